@@ -1,0 +1,14 @@
+#pragma once
+// Conversions between the text encodings records and peers use: UTF-8 (every
+// std::string in the code), UTF-16 (fixed-width text fields) and the "ANSI" code
+// page, which is Windows-1252 on every node so that hashed bytes agree.
+// Malformed input never raises: it becomes U+FFFD (UTF-8, UTF-16) or "?" (ANSI).
+
+#include <string>
+#include <string_view>
+
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+std::string Utf8ToAnsi(std::string_view text);
+std::string AnsiToUtf8(std::string_view ansi);

@@ -1,0 +1,35 @@
+#include "Lib.Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Lib.Exceptions.h"
+
+TEST(MemoryStream, WriteSeekRead) {
+  TMemoryStream s;
+  s.WriteValue<int64_t>(7);
+  s.Write("ab", 2);
+  EXPECT_EQ(s.Size(), 10);
+  s.SetPosition(0);
+  EXPECT_EQ(s.ReadValue<int64_t>(), 7);
+  EXPECT_EQ(s.Remaining(), 2);
+  char buf[3];
+  EXPECT_THROW(s.ReadBuffer(buf, 3), EReadError);
+}
+
+TEST(FileStream, CreateWriteReopen) {
+  const auto path = std::filesystem::temp_directory_path() / "zt_stream_test.bin";
+  {
+    TFileStream f(path.string(), TFileMode::fmCreate);
+    f.WriteValue<uint32_t>(0xA1B2C3D4);
+  }
+  {
+    TFileStream f(path.string(), TFileMode::fmOpenRead);
+    EXPECT_EQ(f.Size(), 4);
+    EXPECT_EQ(f.ReadValue<uint32_t>(), 0xA1B2C3D4u);
+    EXPECT_THROW(f.ReadValue<uint8_t>(), EReadError);
+  }
+  std::filesystem::remove(path);
+  EXPECT_THROW(TFileStream(path.string(), TFileMode::fmOpenRead), EInOutError);
+}
