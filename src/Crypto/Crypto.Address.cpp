@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Lib.Exceptions.h"
+#include "Lib.Text.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ int RandomPosition(int count, double scale, TGeneralRandom& random, TTimeOfDay t
 }
 
 // Position of `c` in the address alphabet counted from 1, or 0 when absent.
-int AddressPosition(char c) {
-  const size_t index = kAddressAlphabet.find(c);
+int AddressPosition(char16_t c) {
+  if (c > 0x7F) return 0;
+  const size_t index = kAddressAlphabet.find(char(c));
   return index == std::string_view::npos ? 0 : int(index) + 1;
 }
 
@@ -70,10 +72,12 @@ std::string EncodeAccountAddress(int64_t AccountID, int Length, TGeneralRandom& 
 }
 
 int64_t DecodeAccountAddress(std::string_view Address) {
-  if (Address.size() != size_t(kAddressLength)) return 0;
+  // Lengths count characters, as users see them, not UTF-8 bytes.
+  const std::u16string units = Utf8ToUtf16(Address);
+  if (units.size() != size_t(kAddressLength)) return 0;
   int64_t id = 0;
   for (int i = 0; i < kScrambledLength; ++i) {
-    int s = AddressPosition(Address[kScrambledLength + i]) - AddressPosition(Address[i]);
+    int s = AddressPosition(units[kScrambledLength + i]) - AddressPosition(units[i]);
     if (s <= 0) s += kAddressModulus;
     if (s < 1) return 0;
     const char digit = kAddressAlphabet[s - 1];
