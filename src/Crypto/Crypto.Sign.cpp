@@ -47,7 +47,7 @@ TBytes ReadWholeFile(const std::string& fileName) {
 
 }  // namespace
 
-void TPublicKeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+void TPemPublicKeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 
 std::string SHA1HexDigest(const TBytes& data) {
   uint8_t digest[EVP_MAX_MD_SIZE];
@@ -57,18 +57,18 @@ std::string SHA1HexDigest(const TBytes& data) {
   return BytesToHex(digest, length);
 }
 
-TPublicKey ReadPublicKey(const TBytes& pem) {
+TPemPublicKey ReadPublicKey(const TBytes& pem) {
   // BIO_new_mem_buf takes an int length; a longer text cannot be a key anyway.
   if (pem.size() > size_t(std::numeric_limits<int>::max())) throw EOpenSSLError("unable read public key", 0);
   const std::unique_ptr<BIO, TBioFree> bio(BIO_new_mem_buf(pem.data(), int(pem.size())));
   if (!bio) RaiseOpenSSLError("unable read public key");
-  TPublicKey key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+  TPemPublicKey key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
   if (!key || !EVP_PKEY_is_a(key.get(), "RSA")) RaiseOpenSSLError("unable read public key");
   return key;
 }
 
 TBytes RSAPublicDecrypt(const TBytes& data, const TBytes& pem) {
-  const TPublicKey key = ReadPublicKey(pem);
+  const TPemPublicKey key = ReadPublicKey(pem);
   TBytes result;
   if (data.empty()) return result;
   const auto context = NewRecoverContext(key.get());

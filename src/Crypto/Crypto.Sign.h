@@ -24,17 +24,17 @@ class EOpenSSLError : public Exception {
   unsigned long FErrorCode;
 };
 
-struct TPublicKeyFree {
+struct TPemPublicKeyFree {
   void operator()(EVP_PKEY* key) const;
 };
-using TPublicKey = std::unique_ptr<EVP_PKEY, TPublicKeyFree>;
+using TPemPublicKey = std::unique_ptr<EVP_PKEY, TPemPublicKeyFree>;
 
 // Lower-case hexadecimal SHA-1 digest of `data` (40 characters).
 std::string SHA1HexDigest(const TBytes& data);
 
 // The RSA public key of the PEM text `pem` ("PUBLIC KEY"). Raises EOpenSSLError
 // "unable read public key" when it holds no such key or the key is not RSA.
-TPublicKey ReadPublicKey(const TBytes& pem);
+TPemPublicKey ReadPublicKey(const TBytes& pem);
 
 // `data` opened with the public key of `pem`, chunk by chunk of the key's size,
 // removing PKCS #1 block-type-1 padding; empty when any chunk fails to open.
