@@ -1,10 +1,11 @@
 #include "Transaction.Utils.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
+#include "Lib.Format.h"
+#include "Lib.Math.h"
 #include "Lib.Types.h"
 
 namespace {
@@ -15,8 +16,6 @@ int DigitValue(char c, unsigned base) {
   if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The one integer syntax of parameter texts; T's range bounds the magnitude.
 // The value of the digits read so far is stored even on failure, because the
@@ -102,33 +101,36 @@ bool TryParamToByte(std::string_view value, uint8_t& result) {
 }
 
 bool TryParamToFloat(std::string_view value, long double& result) {
-  const size_t first = value.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  const std::string_view number = value.substr(first, value.find_last_not_of(' ') - first + 1);
-  // The grammar is checked here because from_chars also takes "inf", "nan" and
-  // hexadecimal mantissas, which a parameter never holds.
-  size_t i = 0;
-  if (number[i] == '+' || number[i] == '-') ++i;
-  size_t digits = 0;
-  for (; i < number.size() && IsDigit(number[i]); ++i) ++digits;
-  if (i < number.size() && number[i] == '.')
-    for (++i; i < number.size() && IsDigit(number[i]); ++i) ++digits;
-  if (digits == 0) return false;
-  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
-    ++i;
-    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    for (; i < number.size() && IsDigit(number[i]); ++i) ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != number.size()) return false;
-  const std::string_view unsignedPlus = number[0] == '+' ? number.substr(1) : number;
-  long double parsed = 0;
-  const auto [end, error] = std::from_chars(unsignedPlus.data(), unsignedPlus.data() + unsignedPlus.size(), parsed);
-  if (error != std::errc() || end != unsignedPlus.data() + unsignedPlus.size()) return false;
+  // The user's number parser also takes "," for the point; a parameter never does.
+  if (value.find(',') != std::string_view::npos) return false;
+  // NaN marks failure: the accepted forms never spell it.
+  const long double parsed = ParseFloatDef(std::string(value), std::numeric_limits<long double>::quiet_NaN());
+  if (std::isnan(parsed)) return false;
   result = parsed;
   return true;
 }
+
+bool TryParamToUnixTime(std::string_view value, TUnixTime& result) {
+  int64_t seconds = 0;
+  if (TryParamToInt64(value, seconds)) {
+    result = TUnixTime{seconds};
+    return true;
+  }
+  try {
+    result = TUnixTime::FromString(std::string(value));
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+std::string UnixTimeToParam(TUnixTime value) { return std::to_string(value.Data); }
+
+TAddress ParamToAddress(std::string_view value) { return TAddress::Create(value); }
+
+std::string AddressToParam(const TAddress& value) { return value.ToString(); }
+
+std::string FloatToParam(uint8_t decimals, long double value) { return AmountToStr(value, decimals, '.'); }
 
 int32_t ParamToInt32(std::string_view value, const std::string& message) {
   return RequireParam(TryParamToInt32, value, message);
@@ -148,8 +150,11 @@ uint8_t ParamToByte(std::string_view value, const std::string& message) {
 long double ParamToFloat(std::string_view value, const std::string& message) {
   return RequireParam(TryParamToFloat, value, message);
 }
+TUnixTime ParamToUnixTime(std::string_view value, const std::string& message) {
+  return RequireParam(TryParamToUnixTime, value, message);
+}
 
-std::string MaskParams(std::string_view params, std::initializer_list<uint16_t> secretIndexes) {
+std::string MaskParams(std::string_view params, const std::vector<uint16_t>& secretIndexes) {
   std::vector<std::string> values = SplitParams(params, -1);
   for (const uint16_t index : secretIndexes)
     if (index < values.size()) values[index] = "******";

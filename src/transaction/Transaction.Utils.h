@@ -6,10 +6,12 @@
 // point) and keeps no state, so all of them may run on any thread.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Blockchain.DataTypes.h"
+#include "Blockchain.Types.h"
 
 constexpr char kParamSeparator = '\x01';
 // Separates the items of a list nested inside one value (the NFT co-authors).
@@ -42,6 +44,10 @@ bool TryParamToByte(std::string_view value, uint8_t& result);
 // fails and leaves `result` unchanged.
 bool TryParamToFloat(std::string_view value, long double& result);
 
+// Decimal seconds since 1970 UTC, or else ISO 8601 text (a zone offset is
+// applied). Any other text returns false and leaves `result` unchanged.
+bool TryParamToUnixTime(std::string_view value, TUnixTime& result);
+
 // The value unchanged.
 inline std::string ParamToStr(std::string_view value) { return std::string(value); }
 
@@ -53,8 +59,22 @@ uint64_t ParamToUInt64(std::string_view value, const std::string& message);
 uint32_t ParamToUInt32(std::string_view value, const std::string& message);
 uint8_t ParamToByte(std::string_view value, const std::string& message);
 long double ParamToFloat(std::string_view value, const std::string& message);
+TUnixTime ParamToUnixTime(std::string_view value, const std::string& message);
+
+// Decimal seconds.
+std::string UnixTimeToParam(TUnixTime value);
+// The address of a text: its first 32 ANSI bytes, zero-filled. Never checked.
+TAddress ParamToAddress(std::string_view value);
+// The address text up to its first zero byte.
+std::string AddressToParam(const TAddress& value);
+
+// At most `decimals` digits after ".", cut (not rounded) at that place after a
+// first rounding to 16 significant digits and decimals + 2 places; no trailing
+// zeros, never an exponent; "0" when no digit remains ("-" only in front of a
+// non-zero text).
+std::string FloatToParam(uint8_t decimals, long double value);
 
 // The values of `params` joined with single blanks, the value at each of
 // `secretIndexes` replaced by "******" (indexes past the last value are ignored).
 // This is the form in which a request may be logged.
-std::string MaskParams(std::string_view params, std::initializer_list<uint16_t> secretIndexes);
+std::string MaskParams(std::string_view params, const std::vector<uint16_t>& secretIndexes);

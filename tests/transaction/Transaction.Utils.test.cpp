@@ -37,7 +37,9 @@ TEST(SplitParams, CutsAtEverySeparator) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(SplitParams(c.Text, -1), c.Values);
     EXPECT_EQ(SplitParams(c.Text, int32_t(c.Values.size())), c.Values);
-    if (!(c.Values.size() == 1 && c.Values[0].empty())) EXPECT_EQ(JoinParams(c.Values), c.Text);
+    if (!(c.Values.size() == 1 && c.Values[0].empty())) {
+      EXPECT_EQ(JoinParams(c.Values), c.Text);
+    }
   }
   EXPECT_EQ(SplitParams("1\x02" "2\x02", -1, kNestedParamSeparator), (TValues{"1", "2", ""}));
 }
@@ -187,12 +189,72 @@ TEST(FloatReader, InvariantDecimalText) {
   }
 }
 
+TEST(UnixTimeReader, DecimalSecondsOrIso8601) {
+  struct {
+    const char* Text;
+    bool Valid;
+    int64_t Seconds;
+  } const cases[] = {
+      {"0", true, 0},
+      {"-60", true, -60},
+      {"$10", true, 16},
+      {"1970-01-01T00:01:00Z", true, 60},
+      {"1970-01-01T03:00:00+03:00", true, 0},
+      {"2038-01-19T03:14:07.000Z", true, 2147483647},
+      {"", false, 7},
+      {"12ab", false, 7},
+      {"tomorrow", false, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TUnixTime time{7};
+    EXPECT_EQ(TryParamToUnixTime(c.Text, time), c.Valid);
+    EXPECT_EQ(time.Data, c.Seconds);
+  }
+  EXPECT_EQ(UnixTimeToParam(TUnixTime{-5}), "-5");
+}
+
+TEST(FloatToParam, CutsAfterTheFirstRounding) {
+  struct {
+    uint8_t Decimals;
+    long double Value;
+    const char* Text;
+  } const cases[] = {
+      {10, 1.5L, "1.5"},
+      {10, 100, "100"},
+      {10, -0.25L, "-0.25"},
+      {10, 0, "0"},
+      {10, 0.1L, "0.1"},
+      {10, 123456789.123456789L, "123456789.1234568"},
+      {10, 1e20L, "100000000000000000000"},
+      {10, 1e-11L, "0"},
+      {10, -1e-11L, "0"},
+      {2, 0.999L, "0.99"},
+      {2, 0.99999L, "1"},
+      {2, 0.004L, "0"},
+      {2, 1.239L, "1.23"},
+      {0, 12.99L, "12"},
+      {8, 1.123456789L, "1.12345678"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FloatToParam(c.Decimals, c.Value), c.Text);
+  }
+}
+
+TEST(AddressParams, TextInKeeps32BytesTextOutStopsAtZero) {
+  EXPECT_EQ(AddressToParam(ParamToAddress("abc")), "abc");
+  EXPECT_EQ(AddressToParam(ParamToAddress(std::string(40, 'x'))), std::string(32, 'x'));
+  EXPECT_EQ(AddressToParam(ParamToAddress("")), "");
+}
+
 TEST(RaisingReaders, BadValueRaisesTheFieldsMessage) {
   EXPECT_EQ(ParamToInt32("12", "wrong X"), 12);
   EXPECT_EQ(ExpectRequireFailure([] { ParamToInt32("12ab", "wrong TokenFrom"); }), "wrong TokenFrom");
   EXPECT_EQ(ExpectRequireFailure([] { ParamToByte("256", "wrong Flags"); }), "wrong Flags");
   EXPECT_EQ(ExpectRequireFailure([] { ParamToFloat("1,5", "wrong Amount"); }), "wrong Amount");
   EXPECT_EQ(ExpectRequireFailure([] { ParamToUInt64("-1", "wrong TotalSupply"); }), "wrong TotalSupply");
+  EXPECT_EQ(ExpectRequireFailure([] { ParamToUnixTime("x", "wrong StartDate"); }), "wrong StartDate");
 }
 
 TEST(MaskParams, MasksEverySecretIndexAndJoinsWithBlanks) {
