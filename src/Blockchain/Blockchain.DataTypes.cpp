@@ -5,22 +5,14 @@
 #include <memory>
 
 #include "Crypto.Address.h"
+#include "Crypto.Hex.h"
 #include "Crypto.SHA1M.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Utils.h"
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr size_t kFileReadPiece = 4096;
-
-std::string BytesToHex(const uint8_t* bytes, size_t count) {
-  std::string text(2 * count, '0');
-  for (size_t i = 0; i < count; ++i) {
-    text[2 * i] = kHexDigits[bytes[i] >> 4];
-    text[2 * i + 1] = kHexDigits[bytes[i] & 15];
-  }
-  return text;
-}
 
 // The value of a hexadecimal digit, or -1.
 int HexDigitValue(char c) {
@@ -110,17 +102,12 @@ TPublicKey TPublicKey::Create(const TBytes& Data) {
 
 TBytes TPublicKey::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
 
-void WriteAnsiField(std::string_view S, uint8_t* dest, size_t size) {
-  const std::string ansi = Utf8ToAnsi(S);
-  std::memset(dest, 0, size);
-  std::memcpy(dest, ansi.data(), std::min(ansi.size(), size));
-}
+namespace {
 
+// The Windows-1252 text of the `size` bytes at `source`, NULs included.
 std::string ReadAnsiField(const uint8_t* source, size_t size) {
   return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(source), size));
 }
-
-namespace {
 
 // The text of a 32-byte ANSI field up to its first NUL.
 std::string ReadAnsiFieldToNul(const uint8_t (&data)[32]) {
@@ -132,7 +119,7 @@ std::string ReadAnsiFieldToNul(const uint8_t (&data)[32]) {
 
 TUserRandomKey TUserRandomKey::Create(std::string_view S) {
   TUserRandomKey key;
-  WriteAnsiField(S, key.Data, sizeof key.Data);
+  StrToAnsiBuffer(std::string(S), key.Data, sizeof key.Data);
   return key;
 }
 
@@ -142,7 +129,7 @@ std::string TUserRandomKey::ToString() const {
 
 TIdentity TIdentity::Create(std::string_view S) {
   TIdentity identity;
-  WriteAnsiField(S, identity.Data, sizeof identity.Data);
+  StrToAnsiBuffer(std::string(S), identity.Data, sizeof identity.Data);
   return identity;
 }
 
@@ -150,7 +137,7 @@ std::string TIdentity::ToString() const { return ReadAnsiFieldToNul(Data); }
 
 TAddress TAddress::Create(std::string_view S) {
   TAddress address;
-  WriteAnsiField(S, address.Data, sizeof address.Data);
+  StrToAnsiBuffer(std::string(S), address.Data, sizeof address.Data);
   return address;
 }
 

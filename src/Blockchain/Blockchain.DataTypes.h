@@ -11,6 +11,7 @@
 
 #include "Lib.Stream.h"
 #include "Lib.Text.h"
+#include "Lib.Utils.h"
 
 // A block hash (THashSHA1_mod) of a record or of request bytes.
 struct TBlockHash {
@@ -69,13 +70,6 @@ struct TPublicKey {
   bool operator==(const TPublicKey&) const = default;
 };
 static_assert(sizeof(TPublicKey) == 200);
-
-// Writes `S` as Windows-1252 into the `size` bytes at `dest`: zero-filled, then
-// the first min(encoded length, size) bytes of the encoding.
-void WriteAnsiField(std::string_view S, uint8_t* dest, size_t size);
-// The Windows-1252 text of the `size` bytes at `source`, decoded whole (NULs
-// included).
-std::string ReadAnsiField(const uint8_t* source, size_t size);
 
 // The random key of a sign-in as Windows-1252 text. Longer texts are cut.
 struct TUserRandomKey {
@@ -156,15 +150,11 @@ struct TAnsiString {
   // Keeps the first N bytes of the encoding of `S`.
   static TAnsiString Create(std::string_view S) {
     TAnsiString result;
-    WriteAnsiField(S, result.Data, N);
+    StrToAnsiBuffer(std::string(S), result.Data, N);
     return result;
   }
   // The text of all N bytes without the NULs at its end (inner NULs stay).
-  std::string ToString() const {
-    std::string text = ReadAnsiField(Data, N);
-    text.erase(text.find_last_not_of('\0') + 1);
-    return text;
-  }
+  std::string ToString() const { return AnsiBufferToStr(Data, N); }
 };
 
 // The widths chain records use.

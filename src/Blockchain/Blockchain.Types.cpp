@@ -158,11 +158,11 @@ TAmount SafeSub(TAmount self, TAmount amount) {
 
 void SafeSet(TAmount& self, long double amount, uint8_t decimals) {
   // NaN compares false, so it fails here too.
-  Require(amount * powl(10, decimals) <= (long double)MaxValue(), "amount overflow");
+  Require(amount * std::pow(10.0L, decimals) <= (long double)MaxValue(), "amount overflow");
   self = AmountToInt(amount, decimals);
 }
 
-long double SafeGet(TAmount self, uint8_t decimals) { return (long double)self / powl(10, decimals); }
+long double SafeGet(TAmount self, uint8_t decimals) { return (long double)self / std::pow(10.0L, decimals); }
 
 std::string ToString(TAmount self, uint8_t decimals, char decimalSeparator) {
   const std::string digits = std::to_string(self);

@@ -146,8 +146,9 @@ bool TryGetFloatByName(const std::string& name, const std::vector<std::string>& 
 
 long double GetFloatByName(const std::string& name, const std::vector<std::string>& names,
                            const std::vector<long double>& values, long double defaultValue) {
-  TryGetByName(name, names, values, defaultValue);
-  return defaultValue;
+  long double value = defaultValue;
+  TryGetByName(name, names, values, value);
+  return value;
 }
 
 bool TryGetIntByName(const std::string& name, const std::vector<std::string>& names,
@@ -157,8 +158,9 @@ bool TryGetIntByName(const std::string& name, const std::vector<std::string>& na
 
 int32_t GetIntByName(const std::string& name, const std::vector<std::string>& names,
                      const std::vector<int32_t>& values, int32_t defaultValue) {
-  TryGetByName(name, names, values, defaultValue);
-  return defaultValue;
+  int32_t value = defaultValue;
+  TryGetByName(name, names, values, value);
+  return value;
 }
 
 void StrToAnsiBuffer(const std::string& text, void* buffer, int64_t length) {

@@ -53,6 +53,7 @@ TEST(Utils, StreamTextByteImages) {
       {"ab", {2, 0, 0, 0, 0, 0, 0, 0, 'a', 'b'}},
       {"", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"\xc3\xa9", {2, 0, 0, 0, 0, 0, 0, 0, 0xC3, 0xA9}},
+      {"\xf0\x9f\x98\x80", {4, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x9F, 0x98, 0x80}},
   };
   for (const auto& c : cases) {
     TMemoryStream stream;
