@@ -1,7 +1,11 @@
 #include "Transaction.Types.h"
 
+#include <random>
+
 #include "Crypto.Address.h"
 #include "PayloadTest.h"
+#include "Transaction.Types.Nft.h"
+#include "Transaction.Types.Storage.h"
 
 namespace {
 
@@ -200,4 +204,37 @@ TEST(SecretParamIndexes, EverySecretOfTheAccountsMethods) {
   EXPECT_TRUE(SecretParamIndexes("Token", "SignInto").empty());
   const std::string registration = TDataRegistrationLight{"a@b.io", "pw", 7, "phrase"}.Format();
   EXPECT_EQ(MaskParams(registration, SecretParamIndexes("Accounts", "RegistrationLight")), "a@b.io ****** 7 ******  ");
+}
+
+namespace {
+
+template <typename... TRecords>
+void ParseAll(const std::string& params) {
+  // Only the requirement failure of a bad value may escape a parser.
+  ((
+       [&] {
+         try {
+           TRecords::Parse(params);
+         } catch (const ERequireException&) {
+         }
+       }()),
+   ...);
+}
+
+}  // namespace
+
+TEST(Payloads, RandomTextsFailOnlyWithRequirementFailures) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("\x01\x01\x01\x02" "0123456789-+.xX$ eEaZ:T\xff\xc3", 29);
+  for (int i = 0; i < 3000; ++i) {
+    std::string params(random() % 48, ' ');
+    for (char& c : params) c = alphabet[random() % alphabet.size()];
+    ParseAll<TDataRegistrationLight, TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress, TDataTokenAdd,
+             TDataIco, TDataIcoCategory, TDataIcoFee, TDataIcoDetail, TDataMineToken, TDataTokenBurn,
+             TDataTokenTransfer, TDataTokenForging, TDataTokenBuy, TDataTokenSell, TDataRoyalty, TDataUpdate,
+             TDataStorage, TDataChangeStorage, TDataFile, TDataFileCategory, TDataNote, TDataContract,
+             TDataContractOwner, TDataDoContract, TDataPayment, TDataNftForge, TDataNftForgeItem, TDataNftBurn,
+             TDataNftTransfer, TDataNftBid, TDataNftState, TDataNftBuy, TDataNftPayment, TDataStake, TDataUnstake>(
+        params);
+  }
 }
