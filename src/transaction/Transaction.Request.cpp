@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Blockchain.DataTypes.h"
+#include "Crypto.RSA.h"
+#include "Crypto.RSACore.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Text.h"
 #include "Transaction.Utils.h"
@@ -96,4 +99,15 @@ TRequestSign TRequestSign::FromBytes(const TBytes& bytes) {
   result.Sign = reader.ReadBytes();
   result.PublicKey = reader.ReadBytes();
   return result;
+}
+
+bool TRequestSign::Verify(const TBytes& publicKey) const {
+  TBytes opened;
+  try {
+    opened = RSADecodeSign(publicKey, Sign);
+  } catch (const ERSA&) {
+    // A signature or key from a peer that does not open is simply not valid.
+    return false;
+  }
+  return TBlockHash::Create(Request) == opened;
 }

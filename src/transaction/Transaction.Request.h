@@ -42,4 +42,10 @@ struct TRequestSign {
   // negative or larger than the bytes left, raise EConvertError: the
   // transaction is malformed. Bytes after the public key are ignored.
   static TRequestSign FromBytes(const TBytes& bytes);
+
+  // True when Sign, opened with `publicKey`, is the block hash of Request:
+  // exactly 32 bytes, equal byte for byte. False, without an error, for an empty
+  // key, a wrong or malformed key, a damaged signature or a signature made over
+  // other bytes.
+  bool Verify(const TBytes& publicKey) const;
 };

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "Blockchain.DataTypes.h"
+#include "Crypto.RSA.h"
 #include "Lib.Exceptions.h"
 
 namespace {
@@ -137,6 +139,70 @@ TEST(TRequestSign, MalformedBytesAreRejected) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
     EXPECT_THROW(TRequestSign::FromBytes(c.Bytes), EConvertError);
+  }
+}
+
+class TRequestSignVerify : public testing::Test {
+ protected:
+  // Key generation is slow, so the suite shares one pair.
+  static void SetUpTestSuite() {
+    FPrivateKey = NewRSAKey();
+    FPublicKey = RSAPublicKeyOf(FPrivateKey);
+  }
+
+  // Signs as the request builders do: the block hash of the request bytes.
+  static TRequestSign Signed(const TRequest& request, int64_t accountID) {
+    TRequestSign sign;
+    sign.AccountID = accountID;
+    sign.Request = request.ToBytes();
+    sign.Sign = RSASignData(FPrivateKey, TBlockHash::Create(sign.Request).ToBytes());
+    if (accountID == 0) sign.PublicKey = FPublicKey;
+    return sign;
+  }
+
+  static inline TBytes FPrivateKey;
+  static inline TBytes FPublicKey;
+  const TRequest FRequest{3, "key", TUnixTime{1700000000}, "Token", "Transfer", "1\x01" "0\x01" "4\x01" "2.5\x01"};
+};
+
+TEST_F(TRequestSignVerify, SignedBytesVerifyAfterTheWireRoundTrip) {
+  const TRequestSign received = TRequestSign::FromBytes(Signed(FRequest, 3).ToBytes());
+  EXPECT_TRUE(received.PublicKey.empty());
+  EXPECT_TRUE(received.Verify(FPublicKey));
+  const TRequestSign newAccount = TRequestSign::FromBytes(Signed(FRequest, 0).ToBytes());
+  EXPECT_EQ(newAccount.PublicKey, FPublicKey);
+  EXPECT_TRUE(newAccount.Verify(newAccount.PublicKey));
+}
+
+TEST_F(TRequestSignVerify, AnythingElseIsFalseWithoutAnError) {
+  const TRequestSign good = Signed(FRequest, 3);
+  EXPECT_FALSE(good.Verify({}));
+  EXPECT_FALSE(good.Verify(RSAPublicKeyOf(NewRSAKey())));
+  EXPECT_FALSE(good.Verify(TBytes(96, 0xAB)));
+
+  TRequestSign otherBytes = good;
+  otherBytes.Request.back() ^= 1;
+  EXPECT_FALSE(otherBytes.Verify(FPublicKey));
+
+  TRequestSign damaged = good;
+  damaged.Sign[10] ^= 0x40;
+  EXPECT_FALSE(damaged.Verify(FPublicKey));
+
+  TRequestSign unsignedRequest = good;
+  unsignedRequest.Sign.clear();
+  EXPECT_FALSE(unsignedRequest.Verify(FPublicKey));
+}
+
+TEST_F(TRequestSignVerify, OpenedValueMustBeExactly32Bytes) {
+  const TBytes digest = TBlockHash::Create(FRequest.ToBytes()).ToBytes();
+  for (const size_t size : {31, 33}) {
+    SCOPED_TRACE(size);
+    TBytes signedBytes = digest;
+    signedBytes.resize(size, 0);
+    TRequestSign sign;
+    sign.Request = FRequest.ToBytes();
+    sign.Sign = RSASignData(FPrivateKey, signedBytes);
+    EXPECT_FALSE(sign.Verify(FPublicKey));
   }
 }
 

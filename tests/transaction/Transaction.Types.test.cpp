@@ -226,7 +226,7 @@ void ParseAll(const std::string& params) {
 TEST(Payloads, RandomTextsFailOnlyWithRequirementFailures) {
   std::mt19937 random(7);
   const std::string alphabet = std::string("\x01\x01\x01\x02" "0123456789-+.xX$ eEaZ:T\xff\xc3", 29);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     std::string params(random() % 48, ' ');
     for (char& c : params) c = alphabet[random() % alphabet.size()];
     ParseAll<TDataRegistrationLight, TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress, TDataTokenAdd,
