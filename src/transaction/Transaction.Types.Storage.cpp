@@ -13,8 +13,7 @@ using TValues = std::vector<std::string>;
 constexpr size_t kFileIdentityLength = 32;
 
 // Values 0 to 4 of "AddFile" and "AddFileCategory".
-template <typename TFileRecord>
-void ReadFileValues(const TValues& v, TFileRecord& r) {
+void ReadFileValues(const TValues& v, TDataFile& r) {
   r.Identity = v[0];
   r.FileName = v[1];
   r.Description = v[2];
@@ -22,8 +21,7 @@ void ReadFileValues(const TValues& v, TFileRecord& r) {
   r.FileHash = v[4];
 }
 
-template <typename TFileRecord>
-void CheckFileValues(const TFileRecord& r) {
+void CheckFileValues(const TDataFile& r) {
   Require(r.FileSize > 0, "wrong FileSize");
   Require(Utf8ToUtf16(r.Identity).size() == kFileIdentityLength, "wrong FileIdentity");
   Require(!r.FileName.empty(), "wrong FileName");
@@ -80,16 +78,6 @@ TDataFile TDataFile::Parse(std::string_view params) {
   TDataFile r;
   ReadFileValues(v, r);
   CheckFileValues(r);
-  return r;
-}
-
-TDataFileCategory TDataFileCategory::FromFile(const TDataFile& file) {
-  TDataFileCategory r;
-  r.Identity = file.Identity;
-  r.FileName = file.FileName;
-  r.Description = file.Description;
-  r.FileSize = file.FileSize;
-  r.FileHash = file.FileHash;
   return r;
 }
 

@@ -52,19 +52,15 @@ struct TDataFile {
   static TDataFile Parse(std::string_view params);
 };
 
-// "Storage", "AddFileCategory": 6 values (FileCategory 0) or 7; the storage fee
-// is accepted in NUBX only (PayCategory 1). Format always writes 7 values.
-struct TDataFileCategory {
-  std::string Identity;
-  std::string FileName;
-  std::string Description;
-  int64_t FileSize = 0;
-  std::string FileHash;
+// "Storage", "AddFileCategory": the fields of "AddFile" with the file's category
+// and the fee currency, which is accepted in NUBX only (PayCategory 1). Parse
+// takes 6 values (FileCategory 0) or 7; Format always writes 7. An "AddFile"
+// record converts to it with both categories 0.
+struct TDataFileCategory : TDataFile {
   uint8_t FileCategory = 0;
   uint8_t PayCategory = 0;
 
-  // The five file fields of `file`, FileCategory and PayCategory 0.
-  static TDataFileCategory FromFile(const TDataFile& file);
+  static TDataFileCategory FromFile(const TDataFile& file) { return {file}; }
   static TDataFileCategory Parse(std::string_view params);
   std::string Format() const;
 };

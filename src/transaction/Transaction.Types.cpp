@@ -12,8 +12,7 @@ using TValues = std::vector<std::string>;
 
 // Values 0 to 9 of "Crowdsale" and "CrowdsaleCategory"; the text order differs
 // from the field order.
-template <typename TIcoRecord>
-void ReadIcoValues(const TValues& v, TIcoRecord& r) {
+void ReadIcoValues(const TValues& v, TDataIco& r) {
   r.Name = v[0];
   r.ShortName = v[1];
   r.Symbol = v[2];
@@ -121,22 +120,6 @@ TDataIco TDataIco::Parse(std::string_view params) {
   return r;
 }
 
-TDataIcoCategory TDataIcoCategory::FromIco(const TDataIco& ico) {
-  TDataIcoCategory r;
-  r.Name = ico.Name;
-  r.ShortName = ico.ShortName;
-  r.Symbol = ico.Symbol;
-  r.TotalSupply = ico.TotalSupply;
-  r.Decimals = ico.Decimals;
-  r.Bounty = ico.Bounty;
-  r.StartDate = ico.StartDate;
-  r.EndDate = ico.EndDate;
-  r.FiatPrice = ico.FiatPrice;
-  r.FiatCurrency = ico.FiatCurrency;
-  r.Address = ico.Address;
-  return r;
-}
-
 TDataIcoCategory TDataIcoCategory::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 13);
   TDataIcoCategory r;
@@ -239,33 +222,15 @@ std::string TDataTokenForging::Format() const {
                      FloatToParam(10, Amount), FloatToParam(10, Commission), AddressToParam(ClientAddress)});
 }
 
-TDataTokenForging TDataTokenBuy::ToForging() const {
-  TDataTokenForging r;
-  r.FromTokenID = FromTokenID;
-  r.ToTokenID = ToTokenID;
-  r.ToClientID = ToClientID;
-  r.Amount = Amount;
-  r.Commission = Commission;
-  r.ClientAddress = ClientAddress;
-  return r;
-}
-
 TDataTokenBuy TDataTokenBuy::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 7);
   TDataTokenBuy r;
   r.Payment = ParamToInt32(v[0], "wrong Payment");
-  TDataTokenForging forging;
-  ReadForgingValues(v, 1, forging);
-  r.FromTokenID = forging.FromTokenID;
-  r.ToTokenID = forging.ToTokenID;
-  r.ToClientID = forging.ToClientID;
-  r.Amount = forging.Amount;
-  r.Commission = forging.Commission;
-  r.ClientAddress = forging.ClientAddress;
+  ReadForgingValues(v, 1, r);
   return r;
 }
 
-std::string TDataTokenBuy::Format() const { return JoinParams({std::to_string(Payment), ToForging().Format()}); }
+std::string TDataTokenBuy::Format() const { return JoinParams({std::to_string(Payment), TDataTokenForging::Format()}); }
 
 TDataTokenSell TDataTokenSell::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 5);

@@ -87,25 +87,14 @@ struct TDataIco {
   static TDataIco Parse(std::string_view params);
 };
 
-// "Token", "CrowdsaleCategory": the token-creation fee is accepted in NUBX only
-// (PayCategory 1).
-struct TDataIcoCategory {
-  std::string Name;
-  std::string ShortName;
-  std::string Symbol;
-  long double TotalSupply = 0;
-  uint8_t Decimals = 0;
-  long double Bounty = 0;
-  TUnixTime StartDate{};
-  TUnixTime EndDate{};
-  long double FiatPrice = 0;
-  uint8_t FiatCurrency = 0;
+// "Token", "CrowdsaleCategory": the fields of "Crowdsale" with an image and the
+// fee currency, which is accepted in NUBX only (PayCategory 1). A "Crowdsale"
+// record converts to it with ImageID and PayCategory 0.
+struct TDataIcoCategory : TDataIco {
   int64_t ImageID = 0;
-  TAddress Address{};
   uint8_t PayCategory = 0;
 
-  // Every common field of `ico`, ImageID and PayCategory 0.
-  static TDataIcoCategory FromIco(const TDataIco& ico);
+  static TDataIcoCategory FromIco(const TDataIco& ico) { return {ico}; }
   static TDataIcoCategory Parse(std::string_view params);
   std::string Format() const;
 };
@@ -179,18 +168,11 @@ struct TDataTokenForging {
   std::string Format() const;
 };
 
-// Treasury "DoMint".
-struct TDataTokenBuy {
+// Treasury "DoMint": Payment and the forging values; the record is the
+// forging it runs.
+struct TDataTokenBuy : TDataTokenForging {
   int32_t Payment = 0;
-  int32_t FromTokenID = 0;
-  int32_t ToTokenID = 0;
-  int32_t ToClientID = 0;
-  long double Amount = 0;
-  long double Commission = 0;
-  TAddress ClientAddress{};
 
-  // Every field but Payment.
-  TDataTokenForging ToForging() const;
   static TDataTokenBuy Parse(std::string_view params);
   std::string Format() const;
 };

@@ -181,7 +181,7 @@ TEST(TokenPayloads, ForgingBuySellAndRoyalty) {
       {P({"8", "x", "2", "3", "4", "0.5", ""}), "", "wrong TokenFrom"},
       {P({"8", "1", "2", "3", "4", "c", ""}), "", "wrong Commission"},
   });
-  const auto forging = TDataTokenBuy::Parse(P({"8", "1", "2", "3", "4", "0.5", kAddress})).ToForging();
+  const TDataTokenForging forging = TDataTokenBuy::Parse(P({"8", "1", "2", "3", "4", "0.5", kAddress}));
   EXPECT_EQ(forging.Format(), P({"1", "2", "3", "4", "0.5", kAddress}));
   RunPayloadCases<TDataTokenSell>({
       {P({"8", "3", "QVX", "4", "0.5"}), P({"8", "3", "QVX", "4", "0.5"}), ""},
