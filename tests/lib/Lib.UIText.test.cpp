@@ -1,5 +1,3 @@
-#include "Lib.UIText.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "Lib.Exceptions.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -69,7 +68,8 @@ TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
     if (placeholders.empty()) continue;
     ++withPlaceholders;
     // Every placeholder text must format with as many text arguments as it holds.
-    const int args = int(placeholders.size()) - int(std::count(placeholders.begin(), placeholders.end(), "%%"));
+    const int args =
+        int(placeholders.size()) - int(std::count(placeholders.begin(), placeholders.end(), "%%"));
     for (int32_t language = 0; language < kUILanguageCount; ++language)
       EXPECT_NO_THROW(args == 1   ? FormatUIText(n, {"1"}, language)
                       : args == 2 ? FormatUIText(n, {"1", "2"}, language)
@@ -97,8 +97,9 @@ TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
       EXPECT_EQ(en, ru) << n;
     }
   }
-  EXPECT_EQ(GetUIText(304, kUILanguageEnglish),
-            "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
+  EXPECT_EQ(
+      GetUIText(304, kUILanguageEnglish),
+      "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
   SetSiteAddress("https://example.org");
   EXPECT_EQ(Matches(GetUIText(376, kUILanguageRussian), kLink, 1),
             std::vector<std::string>{"https://example.org/cabinet/transactions"});
@@ -110,10 +111,13 @@ TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
     const std::string en = GetUIText(n, kUILanguageEnglish), ru = GetUIText(n, kUILanguageRussian);
     for (const bool leading : {true, false}) {
       EXPECT_EQ(Edge(en, leading), Edge(ru, leading)) << n << ": \"" << ru << "\"";
-      if (!withBlanks.count(n)) EXPECT_EQ(Edge(en, leading), "") << n;
+      if (!withBlanks.count(n)) {
+        EXPECT_EQ(Edge(en, leading), "") << n;
+      }
     }
     for (const char lineBreak : {'\r', '\n'})
-      EXPECT_EQ(std::count(en.begin(), en.end(), lineBreak), std::count(ru.begin(), ru.end(), lineBreak)) << n;
+      EXPECT_EQ(std::count(en.begin(), en.end(), lineBreak), std::count(ru.begin(), ru.end(), lineBreak))
+          << n;
   }
   EXPECT_EQ(GetUIText(735, kUILanguageEnglish), "Choose other file from your system\r(max. %s)");
   EXPECT_EQ(GetUIText(735, kUILanguageRussian), "Выберите любой файл из своей системы\r(не более %s)");

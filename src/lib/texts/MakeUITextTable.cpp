@@ -26,10 +26,17 @@ std::string Unescape(const std::string& quoted) {
     }
     if (++i == quoted.size()) throw std::runtime_error("backslash at the end of the text");
     switch (quoted[i]) {
-      case 'r': text += '\r'; break;
-      case 'n': text += '\n'; break;
-      case '\\': text += '\\'; break;
-      default: throw std::runtime_error(std::string("unknown escape \\") + quoted[i]);
+      case 'r':
+        text += '\r';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      default:
+        throw std::runtime_error(std::string("unknown escape \\") + quoted[i]);
     }
   }
   return text;
@@ -73,11 +80,20 @@ std::string Literal(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";
