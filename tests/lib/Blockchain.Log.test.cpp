@@ -1,0 +1,28 @@
+#include "Blockchain.Log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Lib.Log.h"
+#include "Net.Log.h"
+#include "TempFolder.h"
+
+TEST(BlockchainLog, SharesTheNetLogInCallOrder) {
+  TTempFolder folder;
+  SetLogFolder(folder.Path());
+  NetLog("first");
+  BlockchainLog("second");
+  NetLog("third");
+  SetLogFolder("");
+
+  std::ifstream file(folder / "net.log", std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  const std::string text = content.str();
+  const size_t first = text.find("] first\r\n"), second = text.find("] second\r\n"), third = text.find("] third\r\n");
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+}
