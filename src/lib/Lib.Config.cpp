@@ -54,6 +54,8 @@ void TValuesStorage::Save(const std::string& uniqueName, const TBytes& b) {
 
 TBytes TValuesStorage::Get(const std::string& uniqueName) const {
   const std::string fileName = FileOf(uniqueName);
+  // A store not yet pointed at a network holds no values (and must not read the working folder).
+  if (FValuesPath.empty()) return {};
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
   TFileStream file(fileName, TFileMode::fmOpenRead);

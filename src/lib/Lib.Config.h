@@ -18,9 +18,9 @@ class TValuesStorage {
   // missing. The new value replaces the old one whole: a crash leaves one of the
   // two, never a missing or partial file. A key that is not a plain file name
   // (empty, starting with ".", holding "/" or NUL) raises EArgumentException;
-  // file errors raise EInOutError or EWriteError.
+  // file errors (an empty folder path too) raise EInOutError or EWriteError.
   void Save(const std::string& uniqueName, const TBytes& b);
-  // The key's bytes; empty when it was never saved.
+  // The key's bytes; empty when it was never saved or no folder is open.
   TBytes Get(const std::string& uniqueName) const;
 
   // A text is stored as its UTF-8 bytes; any other value as the bytes of its

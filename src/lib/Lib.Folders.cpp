@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,8 @@ int64_t BytesToKB(int64_t bytes) {
 
 void AllocateFile(const std::string& fileName, int64_t sizeKB) {
   std::error_code ec;
+  // The size comes from settings; one that has no byte count is refused before the file is touched.
+  if (sizeKB < 0 || sizeKB > INT64_MAX / 1024) RaiseFileError(EINVAL, fileName);
   TFileStream file(fileName, fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
   int64_t position = file.Size();
   const int64_t target = sizeKB * 1024;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "Lib.Log.h"
 #include "Net.Log.h"
 #include "TempFolder.h"
@@ -17,10 +14,7 @@ TEST(BlockchainLog, SharesTheNetLogInCallOrder) {
   NetLog("third");
   SetLogFolder("");
 
-  std::ifstream file(folder / "net.log", std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  const std::string text = content.str();
+  const std::string text = ReadFile(folder / "net.log");
   const size_t first = text.find("] first\r\n"), second = text.find("] second\r\n"), third = text.find("] third\r\n");
   ASSERT_NE(third, std::string::npos);
   EXPECT_LT(first, second);

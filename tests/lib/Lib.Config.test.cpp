@@ -60,6 +60,12 @@ TEST_F(ValuesStorageTest, DamagedFilesReadSafely) {
   EXPECT_EQ(FStore.GetText("text"), "a\uFFFDb");
 }
 
+TEST(ValuesStorage, StoreWithoutFolderHoldsNothing) {
+  TValuesStorage store;
+  EXPECT_EQ(store.GetText("HiddenAccounts"), "");
+  EXPECT_THROW(store.SaveText("HiddenAccounts", "1"), EInOutError);
+}
+
 TEST_F(ValuesStorageTest, OpenSwitchesToAnotherNetwork) {
   FStore.SaveText("Stock.Exchanges", "testnet list");
   FStore.Open(FFolder / "networks/devnet/values");

@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
 void WriteFile(const std::string& fileName, const std::string& content) {
   std::ofstream(fileName, std::ios::binary) << content;
 }
@@ -205,6 +198,9 @@ TEST(Folders, AllocateFileWritesEveryStep) {
     ASSERT_EQ(::stat((folder / c.name).c_str(), &info), 0);
     EXPECT_GE(int64_t(info.st_blocks) * 512, info.st_size) << c.name;
   }
+  EXPECT_THROW(AllocateFile(folder / "negative", -1), EInOutError);
+  EXPECT_THROW(AllocateFile(folder / "huge", INT64_MAX / 1024 + 1), EInOutError);
+  EXPECT_FALSE(fs::exists(folder / "negative"));
 }
 
 TEST(Folders, AllocateFileAsyncReportsFailureToHook) {

@@ -19,13 +19,6 @@ namespace {
 
 constexpr uintmax_t kMaxSize = 20971520;
 
-std::string ReadFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
 system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second, int ms) {
   std::tm local{};
   local.tm_year = year - 1900;

@@ -1,12 +1,21 @@
 #pragma once
 // A fresh folder under the system's temporary folder, deleted with its content
-// when the test ends.
+// when the test ends, and the whole content of a file as text.
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+
+inline std::string ReadFile(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
 
 class TTempFolder {
  public:
