@@ -29,7 +29,8 @@ void SyncFile(const std::string& fileName) {
 std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
   // A key is a file name of the values folder; it may never reach outside it, and
   // a leading dot is kept free for the store's own temporary files.
-  if (uniqueName.empty() || uniqueName[0] == '.' || uniqueName.find_first_of(std::string("/\0", 2)) != std::string::npos)
+  if (uniqueName.empty() || uniqueName[0] == '.' ||
+      uniqueName.find_first_of(std::string("/\0", 2)) != std::string::npos)
     throw EArgumentException("invalid value key \"" + uniqueName + "\"");
   return TFolder::Combine(FValuesPath, uniqueName);
 }
@@ -66,5 +67,6 @@ TBytes TValuesStorage::Get(const std::string& uniqueName) const {
 
 std::string TValuesStorage::DecodeText(const TBytes& bytes) {
   // Stored texts are UTF-8; a malformed sequence in the file reads as U+FFFD.
-  return Utf16ToUtf8(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  return Utf16ToUtf8(
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }

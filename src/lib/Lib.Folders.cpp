@@ -56,9 +56,11 @@ std::string UserDirectory(const std::string& name, const std::string& fallback) 
   const std::string prefix = "XDG_" + name + "_DIR=\"";
   std::string line;
   while (std::getline(file, line)) {
-    if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+    if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+      continue;
     const std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6) return TFolder::Combine(home, value.substr(6));
+    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6)
+      return TFolder::Combine(home, value.substr(6));
     if (!value.empty() && value[0] == '/') return value;
   }
   return TFolder::Combine(home, fallback);
@@ -86,7 +88,8 @@ bool IsUrlWithScheme(const std::string& url) {
     const unsigned char c = url[i];
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
   }
-  return std::none_of(url.begin(), url.end(), [](char c) { return IsControlChar(c) || c == ' ' || c == 0x7F; });
+  return std::none_of(url.begin(), url.end(),
+                      [](char c) { return IsControlChar(c) || c == ' ' || c == 0x7F; });
 }
 
 }  // namespace
@@ -105,7 +108,8 @@ void ForceDirectories(const std::string& path) {
 std::string TFolder::Combine(const std::string& path, const std::string& fileName) {
   if (path.empty()) return fileName;
   if (fileName.empty()) return path;
-  if (HasControlChar(path) || HasControlChar(fileName)) throw EArgumentException("Illegal characters in path");
+  if (HasControlChar(path) || HasControlChar(fileName))
+    throw EArgumentException("Illegal characters in path");
   if (fileName[0] == '/') return fileName;
   return path.back() == '/' ? path + fileName : path + "/" + fileName;
 }
@@ -118,7 +122,9 @@ std::string TFolder::GetAppPath() {
   return argument0;
 }
 
-std::string TFolder::GetDataPath(const std::string& appName) { return GetBundleDataPath(ZT_BUNDLE_IDENTIFIER); }
+std::string TFolder::GetDataPath(const std::string& appName) {
+  return GetBundleDataPath(ZT_BUNDLE_IDENTIFIER);
+}
 
 std::string GetBundleDataPath(const std::string& bundleIdentifier) {
   Panic(bundleIdentifier.empty(), "undefined CFBundleIdentifier", kPanicEnvironment);
@@ -142,7 +148,8 @@ std::string TFolder::GetHomePath() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr)
     return found->pw_dir;
   return {};
 }
@@ -152,7 +159,8 @@ std::string TFolder::GetPicturesPath() { return UserDirectory("PICTURES", "Pictu
 std::string TFolder::GetDownloadsPath() { return UserDirectory("DOWNLOAD", "Downloads"); }
 
 void TFolder::GetPermissionsHomePath(const TPathCallback& proc) {
-  RequestStoragePermission([&](bool granted) { proc(granted ? GetSharedHomePath() : GetHomePath()); });
+  RequestStoragePermission(
+      [&](bool granted) { proc(granted ? GetSharedHomePath() : GetHomePath()); });
 }
 
 void TFolder::GetPermissionsDocumentsPath(const TPathCallback& proc) {
@@ -161,7 +169,8 @@ void TFolder::GetPermissionsDocumentsPath(const TPathCallback& proc) {
 }
 
 void TFolder::GetPermissionsPicturesPath(const TPathCallback& proc) {
-  RequestStoragePermission([&](bool granted) { proc(granted ? GetSharedPicturesPath() : GetPicturesPath()); });
+  RequestStoragePermission(
+      [&](bool granted) { proc(granted ? GetSharedPicturesPath() : GetPicturesPath()); });
 }
 
 void TFolder::GetPermissionsDownloadsPath(const TPathCallback& proc) {
@@ -169,7 +178,8 @@ void TFolder::GetPermissionsDownloadsPath(const TPathCallback& proc) {
       [&](bool granted) { proc(granted ? GetSharedDownloadsPath() : GetDownloadsPath()); });
 }
 
-void TFolder::CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName) {
+void TFolder::CopyExecutableFile(const std::string& sourceFileName,
+                                 const std::string& destFileName) {
   std::error_code ec;
   fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
   if (!ec) fs::permissions(destFileName, fs::status(sourceFileName, ec).permissions(), ec);
@@ -249,10 +259,12 @@ void AllocateFile(const std::string& fileName, int64_t sizeKB) {
   std::error_code ec;
   // The size comes from settings; one that has no byte count is refused before the file is touched.
   if (sizeKB < 0 || sizeKB > INT64_MAX / 1024) RaiseFileError(EINVAL, fileName);
-  TFileStream file(fileName, fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
+  TFileStream file(fileName,
+                   fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
   int64_t position = file.Size();
   const int64_t target = sizeKB * 1024;
-  if (position != target && ::truncate(fileName.c_str(), target) != 0) RaiseFileError(errno, fileName);
+  if (position != target && ::truncate(fileName.c_str(), target) != 0)
+    RaiseFileError(errno, fileName);
   // Setting the size alone leaves a sparse file; a byte in every step takes the space.
   const uint8_t zero = 0;
   while (position < target) {
@@ -268,7 +280,8 @@ void AllocateFileAsync(const std::string& fileName, int64_t sizeKB) {
       try {
         AllocateFile(fileName, sizeKB);
       } catch (const Exception& e) {
-        HandleApplicationException(std::make_exception_ptr(EInOutError(e.Message() + " " + fileName)));
+        HandleApplicationException(
+            std::make_exception_ptr(EInOutError(e.Message() + " " + fileName)));
       } catch (...) {
         HandleApplicationException();
       }

@@ -32,18 +32,21 @@ TLogState& State() {
   return state;
 }
 
-TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
+TClock::time_point Now(const TLogState& state) {
+  return state.Clock ? state.Clock() : TClock::now();
+}
 
 std::string FormatLocalTime(TClock::time_point time) {
   const auto sinceEpoch = time.time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
+  const auto milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
   const std::time_t unixTime = seconds.count();
   std::tm local{};
   ::localtime_r(&unixTime, &local);
   return FormatString("%.2d.%.2d.%.4d %.2d:%.2d:%.2d.%.3d",
-                      {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                       local.tm_sec, int64_t(milliseconds.count())});
+                      {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
+                       local.tm_min, local.tm_sec, int64_t(milliseconds.count())});
 }
 
 [[noreturn]] void RaiseFileSystemError(const std::error_code& ec, const fs::path& path) {
@@ -116,12 +119,14 @@ void WriteLog(const std::string& tag, const std::string& text) {
   std::lock_guard<std::mutex> guard(state.Lock);
   if (state.Folder.empty()) return;
   CheckLogFiles(state, tag);
-  AppendLogLine(TFolder::Combine(state.Folder, tag + ".log"), "[" + FormatLocalTime(Now(state)) + "] " + text);
+  AppendLogLine(TFolder::Combine(state.Folder, tag + ".log"),
+                "[" + FormatLocalTime(Now(state)) + "] " + text);
 }
 
 void AppendLogLine(const std::string& fileName, const std::string& text) {
   std::error_code ec;
-  TFileStream file(fileName, fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
+  TFileStream file(fileName,
+                   fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
   file.Seek(0, TSeekOrigin::soEnd);
   const std::string line = text + "\r\n";
   file.WriteBuffer(line.data(), line.size());

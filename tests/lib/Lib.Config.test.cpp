@@ -1,10 +1,9 @@
-#include "Lib.Config.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Lib.Config.h"
 #include "Lib.Exceptions.h"
 #include "TempFolder.h"
 
@@ -32,7 +31,8 @@ TEST_F(ValuesStorageTest, KeyNeverSavedReadsEmpty) {
 
 TEST_F(ValuesStorageTest, ValuesRoundTripAsTheirBytes) {
   FStore.SaveInt64("data_master_index", -2);
-  EXPECT_EQ(FileBytes("data_master_index"), TBytes({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(FileBytes("data_master_index"),
+            TBytes({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(FStore.GetInt64("data_master_index"), -2);
 
   FStore.SaveText("HiddenWallets.17", "Кошелёк,2");
@@ -49,7 +49,9 @@ TEST_F(ValuesStorageTest, ValuesRoundTripAsTheirBytes) {
 
   // Only the values are in the folder: no temporary file is left behind.
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(FFolder / "networks/testnet/values")) ++files;
+  for ([[maybe_unused]] const auto& entry :
+       fs::directory_iterator(FFolder / "networks/testnet/values"))
+    ++files;
   EXPECT_EQ(files, 3u);
 }
 
@@ -84,7 +86,8 @@ TEST_F(ValuesStorageTest, FailedSaveKeepsThePreviousValue) {
 }
 
 TEST_F(ValuesStorageTest, KeysThatAreNoPlainFileNamesAreRefused) {
-  for (const std::string& key : std::vector<std::string>{"", ".", "..", "../escape", "a/b", ".hidden", std::string("a\0b", 3)}) {
+  for (const std::string& key : std::vector<std::string>{"", ".", "..", "../escape", "a/b",
+                                                         ".hidden", std::string("a\0b", 3)}) {
     EXPECT_THROW(FStore.SaveText(key, "x"), EArgumentException) << key;
     EXPECT_THROW(FStore.GetText(key), EArgumentException) << key;
   }

@@ -1,5 +1,3 @@
-#include "Lib.Folders.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "Lib.ExceptionHook.h"
+#include "Lib.Folders.h"
 #include "Lib.Types.h"
 #include "TempFolder.h"
 
@@ -46,10 +45,11 @@ TEST(Folders, Combine) {
   const struct {
     const char *path, *fileName, *result;
   } cases[] = {
-      {"", "x", "x"}, {"/a", "", "/a"}, {"/a/", "b", "/a/b"}, {"/a", "b", "/a/b"}, {"/a", "/b", "/b"},
-      {"/a", "*.log", "/a/*.log"},
+      {"", "x", "x"},      {"/a", "", "/a"},   {"/a/", "b", "/a/b"},
+      {"/a", "b", "/a/b"}, {"/a", "/b", "/b"}, {"/a", "*.log", "/a/*.log"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TFolder::Combine(c.path, c.fileName), c.result) << c.path << " + " << c.fileName;
+  for (const auto& c : cases)
+    EXPECT_EQ(TFolder::Combine(c.path, c.fileName), c.result) << c.path << " + " << c.fileName;
   EXPECT_THROW(TFolder::Combine("/a", "b\tc"), EArgumentException);
   EXPECT_THROW(TFolder::Combine("/a\n", "b"), EArgumentException);
 }
@@ -125,7 +125,9 @@ TEST(Folders, UserFoldersFromUserDirsFile) {
   TScopedEnv configEnv("XDG_CONFIG_HOME", (home / "cfg").c_str());
   fs::create_directory(home / "cfg");
   WriteFile(home / "cfg/user-dirs.dirs",
-            "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+            "# written by "
+            "xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\nXDG_DOCUMENTS_DIR=\"/srv/"
+            "docs\"\n");
   EXPECT_EQ(TFolder::GetHomePath(), home.Path());
   EXPECT_EQ(TFolder::GetDownloadsPath(), home / "Загрузки");
   EXPECT_EQ(TFolder::GetDocumentsPath(), "/srv/docs");
@@ -142,7 +144,9 @@ TEST(Folders, UserFoldersFromUserDirsFile) {
   EXPECT_EQ(given, home / "Загрузки");
 }
 
-TEST(Folders, AppPathIsArgumentZero) { EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib"); }
+TEST(Folders, AppPathIsArgumentZero) {
+  EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib");
+}
 
 TEST(Folders, CopyMoveAndDelete) {
   TTempFolder folder;
@@ -255,12 +259,15 @@ TEST(Folders, DataDirectoryLockIsExclusive) {
 TEST(Folders, OpenerGetsArgumentsWithoutShell) {
   TTempFolder folder;
   // A stand-in opener that records its arguments.
-  WriteFile(folder / "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$(dirname \"$0\")/args\"\n");
+  WriteFile(
+      folder / "xdg-open",
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$(dirname \"$0\")/args\"\n");
   ::chmod((folder / "xdg-open").c_str(), 0755);
   TScopedEnv pathEnv("PATH", (folder.Path() + ":" + std::getenv("PATH")).c_str());
 
   const auto opened = [&](size_t length) {
-    for (int i = 0; i < 3000 && (!fs::exists(folder / "args") || fs::file_size(folder / "args") < length); ++i)
+    for (int i = 0;
+         i < 3000 && (!fs::exists(folder / "args") || fs::file_size(folder / "args") < length); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return ReadFile(folder / "args");
   };

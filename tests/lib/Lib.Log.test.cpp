@@ -1,5 +1,3 @@
-#include "Lib.Log.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "Lib.Exceptions.h"
+#include "Lib.Log.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +18,8 @@ namespace {
 
 constexpr uintmax_t kMaxSize = 20971520;
 
-system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second, int ms) {
+system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second,
+                                   int ms) {
   std::tm local{};
   local.tm_year = year - 1900;
   local.tm_mon = month - 1;
@@ -108,7 +108,8 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtFirstWriteOfWindow) {
   WriteLog("over", "b");
   const std::string part = "over_" + UnixText(FNow) + ".log";
   EXPECT_EQ(fs::file_size(FFolder / part), kMaxSize + 1);
-  EXPECT_EQ(ReadFile(FFolder / "over.log"), "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
+  EXPECT_EQ(ReadFile(FFolder / "over.log"),
+            "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
   EXPECT_EQ(fs::file_size(FFolder / "exact.log"), kMaxSize + LinePrefix().size() + 3);
 
   // Within the window the tag is not checked again, however large its file grew.
@@ -132,14 +133,10 @@ TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
     system_clock::time_point modified;
     bool kept;
   } files[] = {
-      {"dex_100.log", cutOff - seconds(1), false},
-      {"dex_200.log", cutOff, true},
-      {"dex_300.log", cutOff + seconds(1), true},
-      {"dex.log", cutOff - days(5), true},
-      {"dex_server.log", cutOff - days(5), true},
-      {"dex_server_100.log", cutOff - days(5), true},
-      {"dex_old.log", cutOff - days(5), true},
-      {"dexter_100.log", cutOff - days(5), true},
+      {"dex_100.log", cutOff - seconds(1), false}, {"dex_200.log", cutOff, true},
+      {"dex_300.log", cutOff + seconds(1), true},  {"dex.log", cutOff - days(5), true},
+      {"dex_server.log", cutOff - days(5), true},  {"dex_server_100.log", cutOff - days(5), true},
+      {"dex_old.log", cutOff - days(5), true},     {"dexter_100.log", cutOff - days(5), true},
   };
   for (const auto& f : files) {
     std::ofstream(FFolder / f.name) << "x";
@@ -154,13 +151,15 @@ TEST_F(LogTest, LinesOfConcurrentWritersNeverInterleave) {
   std::vector<std::thread> writers;
   for (int t = 0; t < kThreads; ++t)
     writers.emplace_back([t] {
-      for (int i = 0; i < kLines; ++i) WriteLog("net", "writer " + std::to_string(t) + " line " + std::to_string(i));
+      for (int i = 0; i < kLines; ++i)
+        WriteLog("net", "writer " + std::to_string(t) + " line " + std::to_string(i));
     });
   for (auto& w : writers) w.join();
 
   std::istringstream content(ReadFile(FFolder / "net.log"));
   const std::regex pattern(R"(\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] writer \d line \d+\r)");
   int lines = 0;
-  for (std::string line; std::getline(content, line); ++lines) ASSERT_TRUE(std::regex_match(line, pattern)) << line;
+  for (std::string line; std::getline(content, line); ++lines)
+    ASSERT_TRUE(std::regex_match(line, pattern)) << line;
   EXPECT_EQ(lines, kThreads * kLines);
 }
