@@ -92,6 +92,11 @@ bool IsUrlWithScheme(const std::string& url) {
                       [](char c) { return IsControlChar(c) || c == ' ' || c == 0x7F; });
 }
 
+// Calls `proc` with `shared()` when the storage permission is granted, else with `own()`.
+void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std::string (*own)()) {
+  RequestStoragePermission([&](bool granted) { proc(granted ? shared() : own()); });
+}
+
 }  // namespace
 
 void RaiseFileError(int errorCode, const std::string& path) {
@@ -159,23 +164,19 @@ std::string TFolder::GetPicturesPath() { return UserDirectory("PICTURES", "Pictu
 std::string TFolder::GetDownloadsPath() { return UserDirectory("DOWNLOAD", "Downloads"); }
 
 void TFolder::GetPermissionsHomePath(const TPathCallback& proc) {
-  RequestStoragePermission(
-      [&](bool granted) { proc(granted ? GetSharedHomePath() : GetHomePath()); });
+  PassPermittedFolder(proc, GetSharedHomePath, GetHomePath);
 }
 
 void TFolder::GetPermissionsDocumentsPath(const TPathCallback& proc) {
-  RequestStoragePermission(
-      [&](bool granted) { proc(granted ? GetSharedDocumentsPath() : GetDocumentsPath()); });
+  PassPermittedFolder(proc, GetSharedDocumentsPath, GetDocumentsPath);
 }
 
 void TFolder::GetPermissionsPicturesPath(const TPathCallback& proc) {
-  RequestStoragePermission(
-      [&](bool granted) { proc(granted ? GetSharedPicturesPath() : GetPicturesPath()); });
+  PassPermittedFolder(proc, GetSharedPicturesPath, GetPicturesPath);
 }
 
 void TFolder::GetPermissionsDownloadsPath(const TPathCallback& proc) {
-  RequestStoragePermission(
-      [&](bool granted) { proc(granted ? GetSharedDownloadsPath() : GetDownloadsPath()); });
+  PassPermittedFolder(proc, GetSharedDownloadsPath, GetDownloadsPath);
 }
 
 void TFolder::CopyExecutableFile(const std::string& sourceFileName,
