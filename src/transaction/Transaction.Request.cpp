@@ -1,12 +1,11 @@
 #include "Transaction.Request.h"
 
-#include <cstring>
-
 #include "Blockchain.DataTypes.h"
 #include "Crypto.RSA.h"
 #include "Crypto.RSACore.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Text.h"
+#include "Lib.Utils.h"
 #include "Transaction.Utils.h"
 
 namespace {
@@ -14,45 +13,11 @@ namespace {
 constexpr char16_t kFieldSeparator = kParamSeparator;
 constexpr size_t kLeadingFields = 5;  // the fields in front of Params
 
-// Reads the signed transaction bytes front to back; every read is checked
-// against what is left before anything is copied.
-class TSignedReader {
- public:
-  explicit TSignedReader(const TBytes& bytes) : FBytes(bytes) {}
-
-  int64_t ReadInt64() {
-    if (FBytes.size() - FPosition < sizeof(int64_t)) throw EConvertError("malformed transaction: truncated");
-    int64_t value;
-    std::memcpy(&value, FBytes.data() + FPosition, sizeof value);
-    FPosition += sizeof value;
-    return value;
-  }
-
-  TBytes ReadBytes() {
-    const int64_t length = ReadInt64();
-    if (length < 0 || uint64_t(length) > FBytes.size() - FPosition)
-      throw EConvertError("malformed transaction: wrong length " + std::to_string(length));
-    const auto first = FBytes.begin() + ptrdiff_t(FPosition);
-    FPosition += size_t(length);
-    return TBytes(first, first + ptrdiff_t(length));
-  }
-
- private:
-  const TBytes& FBytes;
-  size_t FPosition = 0;
-};
-
-void WriteBytes(TMemoryStream& stream, const TBytes& bytes) {
-  stream.WriteValue(int64_t(bytes.size()));
-  stream.WriteBuffer(bytes.data(), bytes.size());
-}
-
 }  // namespace
 
 TBytes TRequest::ToBytes() const {
-  const std::string text = std::to_string(SenderID) + kParamSeparator + UserRandomKey + kParamSeparator +
-                           TimeEvent.ToString() + kParamSeparator + Contract + kParamSeparator + Method +
-                           kParamSeparator + Params;
+  const std::string text =
+      JoinParams({std::to_string(SenderID), UserRandomKey, TimeEvent.ToString(), Contract, Method, Params});
   return TBytes(text.begin(), text.end());
 }
 
@@ -85,19 +50,20 @@ TRequest TRequest::FromBytes(const TBytes& bytes) {
 TBytes TRequestSign::ToBytes() const {
   TMemoryStream stream;
   stream.WriteValue(AccountID);
-  WriteBytes(stream, Request);
-  WriteBytes(stream, Sign);
-  WriteBytes(stream, PublicKey);
+  WriteBytesToStream(stream, Request);
+  WriteBytesToStream(stream, Sign);
+  WriteBytesToStream(stream, PublicKey);
   return stream.TakeBytes();
 }
 
 TRequestSign TRequestSign::FromBytes(const TBytes& bytes) {
-  TSignedReader reader(bytes);
+  // The byte readers check every length against the bytes left before they copy.
+  TMemoryStream stream(bytes);
   TRequestSign result;
-  result.AccountID = reader.ReadInt64();
-  result.Request = reader.ReadBytes();
-  result.Sign = reader.ReadBytes();
-  result.PublicKey = reader.ReadBytes();
+  result.AccountID = stream.ReadValue<int64_t>();
+  result.Request = ReadBytesFromStream(stream);
+  result.Sign = ReadBytesFromStream(stream);
+  result.PublicKey = ReadBytesFromStream(stream);
   return result;
 }
 

@@ -39,8 +39,8 @@ struct TRequestSign {
   // integers signed 64-bit little-endian.
   TBytes ToBytes() const;
   // Reads what ToBytes wrote. Bytes that end inside a field, or a length that is
-  // negative or larger than the bytes left, raise EConvertError: the
-  // transaction is malformed. Bytes after the public key are ignored.
+  // negative or larger than the bytes left, raise EReadError: the transaction is
+  // malformed. Bytes after the public key are ignored.
   static TRequestSign FromBytes(const TBytes& bytes);
 
   // True when Sign, opened with `publicKey`, is the block hash of Request:

@@ -138,7 +138,7 @@ TEST(TRequestSign, MalformedBytesAreRejected) {
   EXPECT_NO_THROW(TRequestSign::FromBytes(valid));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
-    EXPECT_THROW(TRequestSign::FromBytes(c.Bytes), EConvertError);
+    EXPECT_THROW(TRequestSign::FromBytes(c.Bytes), EReadError);
   }
 }
 
@@ -219,7 +219,7 @@ TEST(TRequestSign, RandomBytesNeverReadOutOfBounds) {
     try {
       const TRequestSign sign = TRequestSign::FromBytes(bytes);
       EXPECT_LE(sign.Request.size() + sign.Sign.size() + sign.PublicKey.size() + 32, bytes.size());
-    } catch (const EConvertError&) {
+    } catch (const EReadError&) {
     }
     try {
       TRequest::FromBytes(bytes);
