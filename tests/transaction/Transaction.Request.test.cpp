@@ -169,6 +169,8 @@ TEST_F(TRequestSignVerify, SignedBytesVerifyAfterTheWireRoundTrip) {
   const TRequestSign received = TRequestSign::FromBytes(Signed(FRequest, 3).ToBytes());
   EXPECT_TRUE(received.PublicKey.empty());
   EXPECT_TRUE(received.Verify(FPublicKey));
+  // The registered key of an account is kept zero-filled to 200 bytes.
+  EXPECT_TRUE(received.Verify(TPublicKey::Create(FPublicKey).ToBytes()));
   const TRequestSign newAccount = TRequestSign::FromBytes(Signed(FRequest, 0).ToBytes());
   EXPECT_EQ(newAccount.PublicKey, FPublicKey);
   EXPECT_TRUE(newAccount.Verify(newAccount.PublicKey));
