@@ -11,21 +11,6 @@
 #include "Lib.Folders.h"
 #include "Lib.Text.h"
 
-namespace {
-
-// Writes the data of a closed file through to the disk, so that a rename that
-// survives a crash never points at a file whose bytes did not.
-void SyncFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseFileError(errno, fileName);
-  const int result = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (result != 0) RaiseFileError(error, fileName);
-}
-
-}  // namespace
-
 std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
   // A key is a file name of the values folder; it may never reach outside it, and
   // a leading dot is kept free for the store's own temporary files.
@@ -38,19 +23,7 @@ std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
 void TValuesStorage::Save(const std::string& uniqueName, const TBytes& b) {
   const std::string fileName = FileOf(uniqueName);
   ForceDirectories(FValuesPath);
-  // Written beside the value and renamed over it: the rename replaces the file whole.
-  const std::string tempName = TFolder::Combine(FValuesPath, "." + uniqueName + ".tmp");
-  try {
-    {
-      TFileStream file(tempName, TFileMode::fmCreate);
-      file.WriteBuffer(b.data(), b.size());
-    }
-    SyncFile(tempName);
-    if (std::rename(tempName.c_str(), fileName.c_str()) != 0) RaiseFileError(errno, fileName);
-  } catch (...) {
-    std::remove(tempName.c_str());
-    throw;
-  }
+  ReplaceFile(fileName, [&](TStream& file) { file.WriteBuffer(b.data(), b.size()); });
 }
 
 TBytes TValuesStorage::Get(const std::string& uniqueName) const {

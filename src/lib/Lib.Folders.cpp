@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Lib.ExceptionHook.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
 
@@ -99,8 +101,26 @@ void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std
 
 }  // namespace
 
-void RaiseFileError(int errorCode, const std::string& path) {
-  throw EInOutError(std::generic_category().message(errorCode) + ": " + path);
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write) {
+  static std::atomic<uint64_t> counter{0};
+  const std::filesystem::path target(fileName);
+  // Hidden and unique per process and call, so that concurrent writers and the
+  // readers of the folder never meet it.
+  const std::string temporaryName =
+      (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(++counter)))
+          .string();
+  bool renamed = false;
+  const TDefer removeTemporary = Defer([&] {
+    if (!renamed) ::unlink(temporaryName.c_str());
+  });
+  {
+    TFileStream file(temporaryName, TFileMode::fmCreate);
+    write(file);
+    if (::fsync(file.Handle()) != 0) RaiseFileError(errno, temporaryName);
+  }
+  if (::rename(temporaryName.c_str(), fileName.c_str()) != 0) RaiseFileError(errno, fileName);
+  renamed = true;
 }
 
 void ForceDirectories(const std::string& path) {

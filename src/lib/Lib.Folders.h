@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "Lib.Stream.h"
+
 // Receives a folder path.
 using TPathCallback = std::function<void(const std::string&)>;
 // Receives whether a permission was granted.
@@ -128,5 +130,8 @@ inline void PlatformStartHookB() {}
 // Creates the folder with every missing parent. Raises EInOutError with the
 // system's reason and the path.
 void ForceDirectories(const std::string& path);
-// Raises EInOutError with the reason of the system error `errorCode` and the path.
-[[noreturn]] void RaiseFileError(int errorCode, const std::string& path);
+// Writes `fileName` whole: `write` fills a temporary file beside it, which is
+// flushed to the disk and renamed over `fileName`. On any failure the temporary
+// file is removed and `fileName` is left as it was; after a crash it is either
+// the old or the new file, never a torn one.
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write);

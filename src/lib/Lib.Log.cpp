@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.FormatString.h"
 #include "Lib.Stream.h"

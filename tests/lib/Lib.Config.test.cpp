@@ -77,14 +77,6 @@ TEST_F(ValuesStorageTest, OpenSwitchesToAnotherNetwork) {
   EXPECT_EQ(FStore.GetText("Stock.Exchanges"), "testnet list");
 }
 
-TEST_F(ValuesStorageTest, FailedSaveKeepsThePreviousValue) {
-  FStore.SaveInt64("nft_owned_index_5", 41);
-  // The temporary file cannot be created where a folder of its name stands.
-  fs::create_directory(FFolder / "networks/testnet/values/.nft_owned_index_5.tmp");
-  EXPECT_THROW(FStore.SaveInt64("nft_owned_index_5", 42), EInOutError);
-  EXPECT_EQ(FStore.GetInt64("nft_owned_index_5"), 41);
-}
-
 TEST_F(ValuesStorageTest, KeysThatAreNoPlainFileNamesAreRefused) {
   for (const std::string& key : std::vector<std::string>{"", ".", "..", "../escape", "a/b",
                                                          ".hidden", std::string("a\0b", 3)}) {

@@ -179,6 +179,27 @@ TEST(Folders, CopyMoveAndDelete) {
   EXPECT_TRUE(fs::is_empty(folder / "dst"));
 }
 
+TEST(Folders, ReplaceFileLeavesOldOrNewContent) {
+  TTempFolder folder;
+  const std::string fileName = folder / "value";
+  const auto write = [](const std::string& text) {
+    return [text](TStream& file) { file.WriteBuffer(text.data(), text.size()); };
+  };
+  ReplaceFile(fileName, write("old"));
+  EXPECT_EQ(ReadFile(fileName), "old");
+  EXPECT_THROW(ReplaceFile(fileName,
+                           [](TStream& file) {
+                             file.WriteBuffer("torn", 4);
+                             throw EWriteError("disk full");
+                           }),
+               EWriteError);
+  EXPECT_EQ(ReadFile(fileName), "old");
+  ReplaceFile(fileName, write("new"));
+  EXPECT_EQ(ReadFile(fileName), "new");
+  // No temporary file stays behind, after a failure or a success.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
 TEST(Folders, AllocateFileWritesEveryStep) {
   TTempFolder folder;
   const std::string head(5000, 'h');
