@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,19 +26,26 @@ void Check(int openSSLResult) {
 // which is then loaded beside the default one.
 EVP_MD* FetchDigest(const char* name) {
   static std::mutex lock;
-  static std::map<std::string, EVP_MD*> fetched;
+  static std::map<std::string, std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>> fetched;
   std::lock_guard<std::mutex> hold(lock);
-  EVP_MD*& md = fetched[name];
-  if (!md) md = EVP_MD_fetch(nullptr, name, nullptr);
-  if (!md && OSSL_PROVIDER_try_load(nullptr, "legacy", 1)) md = EVP_MD_fetch(nullptr, name, nullptr);
+  auto found = fetched.find(name);
+  if (found != fetched.end()) return found->second.get();
+  EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+  if (!md) {
+    static const std::unique_ptr<OSSL_PROVIDER, decltype(&OSSL_PROVIDER_unload)> legacy(
+        OSSL_PROVIDER_try_load(nullptr, "legacy", 1), OSSL_PROVIDER_unload);
+    if (legacy) md = EVP_MD_fetch(nullptr, name, nullptr);
+  }
   if (!md) RaiseInternal();
+  fetched.emplace(name, std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>(md, EVP_MD_free));
   return md;
 }
 
 EVP_MAC* FetchHMAC() {
-  static EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+  static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr),
+                                                                      EVP_MAC_free);
   if (!mac) RaiseInternal();
-  return mac;
+  return mac.get();
 }
 
 template <typename TDigest>
