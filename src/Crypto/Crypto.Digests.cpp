@@ -72,7 +72,7 @@ T160BitDigest SHA1OfBytes(const std::string& bytes) { return SHA1OfBuffer(bytes.
 // --- TDigestHash ---
 
 TDigestHash::TDigestHash(const char* name, int32_t digestSize, int32_t blockSize)
-    : FName(name), FDigestSize(digestSize), FBlockSize(blockSize), FContext(EVP_MD_CTX_new()) {
+    : AOpenSSLHash(name, digestSize, blockSize), FContext(EVP_MD_CTX_new()) {
   if (!FContext) RaiseInternal();
 }
 
@@ -95,7 +95,7 @@ void TDigestHash::ProcessLast(const void* buf, int32_t bufSize, int64_t totalSiz
 // --- THMACHash ---
 
 THMACHash::THMACHash(const char* name, int32_t digestSize, int32_t blockSize)
-    : FName(name), FDigestSize(digestSize), FBlockSize(blockSize), FContext(EVP_MAC_CTX_new(FetchHMAC())) {
+    : AOpenSSLHash(name, digestSize, blockSize), FContext(EVP_MAC_CTX_new(FetchHMAC())) {
   if (!FContext) RaiseInternal();
 }
 

@@ -17,12 +17,24 @@ T256BitDigest SHA256OfBuffer(const void* buf, int32_t bufSize);
 T512BitDigest SHA512OfBuffer(const void* buf, int32_t bufSize);
 T160BitDigest SHA1OfBytes(const std::string& bytes);
 
-// A message digest named by its OpenSSL name.
-class TDigestHash : public AHash {
+// A member computed by OpenSSL, named by its OpenSSL digest name.
+class AOpenSSLHash : public AHash {
  public:
-  ~TDigestHash() override;
   int32_t DigestSize() const override { return FDigestSize; }
   int32_t BlockSize() const override { return FBlockSize; }
+
+ protected:
+  AOpenSSLHash(const char* name, int32_t digestSize, int32_t blockSize)
+      : FName(name), FDigestSize(digestSize), FBlockSize(blockSize) {}
+
+  const char* FName;
+  int32_t FDigestSize;
+  int32_t FBlockSize;
+};
+
+class TDigestHash : public AOpenSSLHash {
+ public:
+  ~TDigestHash() override;
 
  protected:
   TDigestHash(const char* name, int32_t digestSize, int32_t blockSize);
@@ -31,18 +43,13 @@ class TDigestHash : public AHash {
   void ProcessLast(const void* buf, int32_t bufSize, int64_t totalSize) override;
 
  private:
-  const char* FName;
-  int32_t FDigestSize;
-  int32_t FBlockSize;
   EVP_MD_CTX* FContext = nullptr;
 };
 
-// HMAC over the message digest named by its OpenSSL name.
-class THMACHash : public AHash {
+// HMAC over the named digest.
+class THMACHash : public AOpenSSLHash {
  public:
   ~THMACHash() override;
-  int32_t DigestSize() const override { return FDigestSize; }
-  int32_t BlockSize() const override { return FBlockSize; }
 
  protected:
   THMACHash(const char* name, int32_t digestSize, int32_t blockSize);
@@ -51,9 +58,6 @@ class THMACHash : public AHash {
   void ProcessLast(const void* buf, int32_t bufSize, int64_t totalSize) override;
 
  private:
-  const char* FName;
-  int32_t FDigestSize;
-  int32_t FBlockSize;
   EVP_MAC_CTX* FContext = nullptr;
 };
 
