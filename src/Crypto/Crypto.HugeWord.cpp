@@ -64,6 +64,20 @@ int32_t CompareWord64(const HugeWord& A, uint64_t b) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// Adds `carry` into A from word i up; a carry out of the top word becomes one
+// more word.
+void CarryFrom(HugeWord& A, int32_t i, uint64_t carry) {
+  for (; carry && i < A.Used; ++i) {
+    const uint64_t t = A.Data[i] + carry;
+    A.Data[i] = uint32_t(t);
+    carry = t >> 32;
+  }
+  if (carry) {
+    HugeWordSetSizeRaw(A, A.Used + 1);
+    A.Data[A.Used - 1] = uint32_t(carry);
+  }
+}
+
 // Words of B below Used of A are subtracted from A, A >= B.
 void SubtractInPlace(uint32_t* a, int32_t aUsed, const uint32_t* b, int32_t bUsed) {
   uint64_t borrow = 0;
@@ -462,18 +476,7 @@ void HugeWordShr1(HugeWord& A) { HugeWordShr(A, 1); }
 
 // --- arithmetic ---
 
-void HugeWordAddWord32(HugeWord& A, uint32_t W) {
-  uint64_t carry = W;
-  for (int32_t i = 0; carry && i < A.Used; ++i) {
-    const uint64_t t = A.Data[i] + carry;
-    A.Data[i] = uint32_t(t);
-    carry = t >> 32;
-  }
-  if (carry) {
-    HugeWordSetSizeRaw(A, A.Used + 1);
-    A.Data[A.Used - 1] = uint32_t(carry);
-  }
-}
+void HugeWordAddWord32(HugeWord& A, uint32_t W) { CarryFrom(A, 0, W); }
 
 void HugeWordAdd(HugeWord& A, const HugeWord& B) {
   if (B.Used == 0) return;
@@ -490,15 +493,7 @@ void HugeWordAdd(HugeWord& A, const HugeWord& B) {
     A.Data[i] = uint32_t(t);
     carry = t >> 32;
   }
-  for (; carry && i < A.Used; ++i) {
-    const uint64_t t = A.Data[i] + carry;
-    A.Data[i] = uint32_t(t);
-    carry = t >> 32;
-  }
-  if (carry) {
-    HugeWordSetSizeRaw(A, A.Used + 1);
-    A.Data[A.Used - 1] = uint32_t(carry);
-  }
+  CarryFrom(A, i, carry);
 }
 
 int32_t HugeWordSubtractWord32(HugeWord& A, uint32_t W) {
@@ -558,10 +553,7 @@ void HugeWordMultiplyWord32(HugeWord& A, uint32_t W) {
     A.Data[i] = uint32_t(t);
     carry = t >> 32;
   }
-  if (carry) {
-    HugeWordSetSizeRaw(A, A.Used + 1);
-    A.Data[A.Used - 1] = uint32_t(carry);
-  }
+  CarryFrom(A, A.Used, carry);
 }
 
 void HugeWordMultiplyLong(HugeWord& D, const HugeWord& B, const HugeWord& C) {

@@ -34,47 +34,96 @@ void FromLimbs(HugeWord& A, const uint64_t* limbs, int n) {
   HugeWordNormalise(A);
 }
 
-// r := a * b / 2^(64 n) mod m (CIOS), all below m; r may be a or b. N is the
-// limb count when known at compile time (so the loops unroll), else 0 and the
-// count comes from `size`; `scratch` holds n + 2 limbs in that case.
+// The limb count: N when known at compile time (so the loops unroll), else
+// `size`. Scratch areas hold 2 n limbs.
 template <int N>
-void MontMul(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m, uint64_t m0inv,
-             int size, uint64_t* scratch) {
-  const int n = N ? N : size;
-  uint64_t local[N ? N + 2 : 1];
-  uint64_t* t = N ? local : scratch;
-  for (int k = 0; k < n + 2; ++k) t[k] = 0;
+int LimbCount(int size) {
+  return N ? N : size;
+}
+
+// r := t / 2^(64 n) mod m for t (2 n limbs, destroyed) below m 2^(64 n): the
+// Montgomery reduction, one limb of t cleared per step.
+template <int N>
+[[gnu::always_inline]] inline void Reduce(uint64_t* __restrict r, uint64_t* __restrict t, const uint64_t* m, uint64_t m0inv, int size) {
+  const int n = LimbCount<N>(size);
+  uint64_t top = 0;
   for (int i = 0; i < n; ++i) {
-    const uint64_t bi = b[i];
+    const uint64_t q = t[i] * m0inv;
     uint64_t c = 0;
+#pragma GCC unroll 16
     for (int j = 0; j < n; ++j) {
-      const u128 p = u128(a[j]) * bi + t[j] + c;
-      t[j] = uint64_t(p);
+      const u128 p = u128(q) * m[j] + t[i + j] + c;
+      t[i + j] = uint64_t(p);
       c = uint64_t(p >> 64);
     }
-    u128 s = u128(t[n]) + c;
-    t[n] = uint64_t(s);
-    t[n + 1] = uint64_t(s >> 64);
-    const uint64_t q = t[0] * m0inv;
-    u128 p = u128(q) * m[0] + t[0];
-    c = uint64_t(p >> 64);
-    for (int j = 1; j < n; ++j) {
-      p = u128(q) * m[j] + t[j] + c;
-      t[j - 1] = uint64_t(p);
-      c = uint64_t(p >> 64);
-    }
-    s = u128(t[n]) + c;
-    t[n - 1] = uint64_t(s);
-    t[n] = t[n + 1] + uint64_t(s >> 64);
+    const u128 s = u128(t[i + n]) + c + top;
+    t[i + n] = uint64_t(s);
+    top = uint64_t(s >> 64);
   }
-  // t is below 2m: one conditional subtraction brings it below m.
+  // The quotient is below 2m: one conditional subtraction brings it below m.
   uint64_t borrow = 0;
   for (int j = 0; j < n; ++j) {
-    const u128 d = u128(t[j]) - m[j] - borrow;
+    const u128 d = u128(t[n + j]) - m[j] - borrow;
     r[j] = uint64_t(d);
     borrow = uint64_t(d >> 64) & 1;
   }
-  if (t[n] == 0 && borrow) std::memcpy(r, t, size_t(n) * sizeof(uint64_t));
+  if (top == 0 && borrow) std::memcpy(r, t + n, size_t(n) * sizeof(uint64_t));
+}
+
+// r := a b / 2^(64 n) mod m, a and b below m; r may be a or b.
+template <int N>
+void MontMul(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m, uint64_t m0inv, int size,
+             uint64_t* scratch) {
+  const int n = LimbCount<N>(size);
+  // A local product lets the compiler keep it out of reach of the other pointers.
+  uint64_t local[N ? 2 * N : 1];
+  uint64_t* t = N ? local : scratch;
+  for (int j = 0; j < n; ++j) t[j] = 0;
+  for (int i = 0; i < n; ++i) {
+    uint64_t c = 0;
+#pragma GCC unroll 16
+    for (int j = 0; j < n; ++j) {
+      const u128 p = u128(a[j]) * b[i] + t[i + j] + c;
+      t[i + j] = uint64_t(p);
+      c = uint64_t(p >> 64);
+    }
+    t[i + n] = c;
+  }
+  Reduce<N>(r, t, m, m0inv, size);
+}
+
+// r := a a / 2^(64 n) mod m: each cross product is formed once and doubled.
+template <int N>
+void MontSqr(uint64_t* r, const uint64_t* a, const uint64_t* m, uint64_t m0inv, int size, uint64_t* scratch) {
+  const int n = LimbCount<N>(size);
+  uint64_t local[N ? 2 * N : 1];
+  uint64_t* t = N ? local : scratch;
+  for (int j = 0; j < 2 * n; ++j) t[j] = 0;
+  for (int i = 0; i < n - 1; ++i) {
+    uint64_t c = 0;
+#pragma GCC unroll 16
+    for (int j = i + 1; j < n; ++j) {
+      const u128 p = u128(a[i]) * a[j] + t[i + j] + c;
+      t[i + j] = uint64_t(p);
+      c = uint64_t(p >> 64);
+    }
+    t[i + n] = c;
+  }
+  uint64_t carry = 0;
+  for (int j = 0; j < 2 * n; ++j) {
+    const uint64_t v = t[j];
+    t[j] = (v << 1) | carry;
+    carry = v >> 63;
+  }
+  uint64_t c = 0;
+  for (int i = 0; i < n; ++i) {
+    const u128 p = u128(a[i]) * a[i] + t[2 * i] + c;
+    t[2 * i] = uint64_t(p);
+    const u128 s = u128(t[2 * i + 1]) + uint64_t(p >> 64);
+    t[2 * i + 1] = uint64_t(s);
+    c = uint64_t(s >> 64);
+  }
+  Reduce<N>(r, t, m, m0inv, size);
 }
 
 int WindowBits(int32_t exponentBits) {
@@ -96,7 +145,7 @@ void PowerLimbs(uint64_t* x, const uint64_t* base, const HugeWord& E, const uint
   const int32_t top = HugeWordHighestSetBit(E);
   const int w = WindowBits(top + 1);
   const int tableSize = 1 << (w - 1);
-  TLimbs work(size_t(n) * (tableSize + 2) + n + 2);
+  TLimbs work(size_t(n) * (tableSize + 4));
   uint64_t* table = work.Data();
   uint64_t* square = table + size_t(n) * tableSize;
   uint64_t* one = square + n;
@@ -104,7 +153,7 @@ void PowerLimbs(uint64_t* x, const uint64_t* base, const HugeWord& E, const uint
 
   MontMul<N>(table, base, rr, m, m0inv, n, scratch);
   if (tableSize > 1) {
-    MontMul<N>(square, table, table, m, m0inv, n, scratch);
+    MontSqr<N>(square, table, m, m0inv, n, scratch);
     for (int i = 1; i < tableSize; ++i) {
       MontMul<N>(table + size_t(i) * n, table + size_t(i - 1) * n, square, m, m0inv, n, scratch);
     }
@@ -114,7 +163,7 @@ void PowerLimbs(uint64_t* x, const uint64_t* base, const HugeWord& E, const uint
   int32_t i = top;
   while (i >= 0) {
     if (!HugeWordIsBitSet(E, i)) {
-      MontMul<N>(x, x, x, m, m0inv, n, scratch);
+      MontSqr<N>(x, x, m, m0inv, n, scratch);
       --i;
       continue;
     }
@@ -124,7 +173,7 @@ void PowerLimbs(uint64_t* x, const uint64_t* base, const HugeWord& E, const uint
     for (int32_t k = i; k >= low; --k) value = (value << 1) | uint32_t(HugeWordIsBitSet(E, k));
     const uint64_t* power = table + size_t(value >> 1) * n;
     if (started) {
-      for (int32_t k = i; k >= low; --k) MontMul<N>(x, x, x, m, m0inv, n, scratch);
+      for (int32_t k = i; k >= low; --k) MontSqr<N>(x, x, m, m0inv, n, scratch);
       MontMul<N>(x, x, power, m, m0inv, n, scratch);
     } else {
       std::memcpy(x, power, size_t(n) * sizeof(uint64_t));

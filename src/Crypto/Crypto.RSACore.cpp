@@ -207,8 +207,9 @@ TBytes EncryptWithKey(const TRSAPrivateKey& key, const TBytes& data) {
 }
 
 TBytes DecryptWithKey(const TRSAPublicKey& key, const TBytes& data) {
-  CheckKeySize(key.KeySize);
-  TBytes out(size_t(key.KeySize / 8));
+  // The message is shorter than the block, and the block must be as long as
+  // the data; sizing by the data keeps a forged KeySize from sizing the output.
+  TBytes out(data.size());
   const int32_t length =
       RSABlockDecrypt(rsaetPKCS1, key, data.data(), int32_t(data.size()), out.data(), int32_t(out.size()));
   out.resize(size_t(length));

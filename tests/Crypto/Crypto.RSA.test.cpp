@@ -162,6 +162,10 @@ TEST_F(RSAKeys, RejectsBadSignaturesAndKeyBytes) {
     std::memcpy(bad.data() + row.offset, &row.value, 4);
     EXPECT_EQ(MessageOf([&] { RSASignData(bad, Sequence(3)); }), "Invalid RSA key") << row.offset;
   }
+  TBytes huge = *FPublic;
+  const uint32_t hugeSize = 0x7FFFFFE0u;
+  std::memcpy(huge.data(), &hugeSize, 4);
+  EXPECT_EQ(MessageOf([&] { RSADecodeSign(huge, sign); }), "Invalid RSA buffer size");
   TBytes truncated = *FPublic;
   truncated.resize(90);
   EXPECT_EQ(MessageOf([&] { RSADecodeSign(truncated, sign); }), "Invalid RSA key");
