@@ -21,11 +21,6 @@
 
 #include "Lib.Exceptions.h"
 
-// Division or reduction by zero ("Division by zero").
-ZT_DECLARE_EXCEPTION(EDivByZero, Exception);
-// An operation undefined for its operand ("Invalid operation").
-ZT_DECLARE_EXCEPTION(EInvalidOp, Exception);
-
 using HugeWordElement = uint32_t;
 using PHugeWordElement = HugeWordElement*;
 

@@ -37,6 +37,10 @@ ZT_DECLARE_EXCEPTION(EReadError, EStreamError);
 ZT_DECLARE_EXCEPTION(EWriteError, EStreamError);
 // A call to the operating system failed.
 ZT_DECLARE_EXCEPTION(EOSError, Exception);
+// Division or reduction by zero ("Division by zero").
+ZT_DECLARE_EXCEPTION(EDivByZero, Exception);
+// An operation undefined for its operand ("Invalid operation").
+ZT_DECLARE_EXCEPTION(EInvalidOp, Exception);
 // The operation is not supported by this object.
 ZT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 
