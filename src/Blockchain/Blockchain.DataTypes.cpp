@@ -1,0 +1,173 @@
+#include "Blockchain.DataTypes.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include "Crypto.Address.h"
+#include "Crypto.Hex.h"
+#include "Crypto.SHA1M.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Utils.h"
+
+namespace {
+
+constexpr size_t kFileReadPiece = 4096;
+
+// The value of a hexadecimal digit, or -1.
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// SHA-256 of a stream from its position to its end.
+TFileHash Sha256OfStream(TStream& stream) {
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                    EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+    throw Exception("SHA-256 is not available");
+  uint8_t piece[kFileReadPiece];
+  for (size_t count; (count = stream.Read(piece, sizeof piece)) > 0;)
+    EVP_DigestUpdate(ctx.get(), piece, count);
+  TFileHash hash;
+  EVP_DigestFinal_ex(ctx.get(), hash.Data, nullptr);
+  return hash;
+}
+
+}  // namespace
+
+TBlockHash TBlockHash::Create(const void* AData, uint32_t ALength) {
+  THashSHA1_mod hasher;
+  hasher.Update(AData, ALength);
+  TBlockHash hash;
+  std::memcpy(hash.Data, hasher.Hash, sizeof hash.Data);
+  return hash;
+}
+
+TBlockHash TBlockHash::Create(const TBytes& AData) {
+  return Create(AData.data(), uint32_t(AData.size()));
+}
+
+std::string TBlockHash::ToString() const { return BytesToHex(Data, sizeof Data); }
+
+TBytes TBlockHash::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
+
+bool TBlockHash::operator==(const TBytes& Bytes) const {
+  return Bytes.size() == sizeof Data && std::memcmp(Bytes.data(), Data, sizeof Data) == 0;
+}
+
+TFileHash TFileHash::Create(const std::string& FileName) {
+  TFileStream stream(FileName, TFileMode::fmOpenRead);
+  return Sha256OfStream(stream);
+}
+
+TFileHash TFileHash::Create(TStream& Stream) { return Sha256OfStream(Stream); }
+
+TFileHash TFileHash::Create(const TBytes& Data) {
+  TMemoryStream stream(Data);
+  return Sha256OfStream(stream);
+}
+
+TFileHash TFileHash::FromBytes(const TBytes& HashBytes) {
+  TFileHash hash;
+  std::memcpy(hash.Data, HashBytes.data(), std::min(HashBytes.size(), sizeof hash.Data));
+  return hash;
+}
+
+TFileHash TFileHash::FromString(std::string_view S) {
+  TFileHash hash;
+  for (size_t i = 0; i < sizeof hash.Data && 2 * i + 1 < S.size(); ++i) {
+    const int high = HexDigitValue(S[2 * i]), low = HexDigitValue(S[2 * i + 1]);
+    if (high < 0 || low < 0) break;
+    hash.Data[i] = uint8_t(high * 16 + low);
+  }
+  return hash;
+}
+
+std::string TFileHash::ToString() const { return BytesToHex(Data, sizeof Data); }
+
+TBytes TFileHash::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
+
+TPublicKey TPublicKey::Create(const void* AData, uint32_t ALength) {
+  TPublicKey key;
+  if (ALength > 0) std::memcpy(key.Data, AData, std::min<size_t>(ALength, sizeof key.Data));
+  return key;
+}
+
+TPublicKey TPublicKey::Create(const TBytes& Data) {
+  return Create(Data.data(), uint32_t(std::min<size_t>(Data.size(), UINT32_MAX)));
+}
+
+TBytes TPublicKey::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
+
+namespace {
+
+// The Windows-1252 text of the `size` bytes at `source`, NULs included.
+std::string ReadAnsiField(const uint8_t* source, size_t size) {
+  return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(source), size));
+}
+
+// The text of a 32-byte ANSI field up to its first NUL.
+std::string ReadAnsiFieldToNul(const uint8_t (&data)[32]) {
+  const uint8_t* end = std::find(data, data + 32, 0);
+  return ReadAnsiField(data, size_t(end - data));
+}
+
+}  // namespace
+
+TUserRandomKey TUserRandomKey::Create(std::string_view S) {
+  TUserRandomKey key;
+  StrToAnsiBuffer(std::string(S), key.Data, sizeof key.Data);
+  return key;
+}
+
+std::string TUserRandomKey::ToString() const {
+  return Data[0] == 0 ? std::string() : ReadAnsiField(Data, sizeof Data);
+}
+
+TIdentity TIdentity::Create(std::string_view S) {
+  TIdentity identity;
+  StrToAnsiBuffer(std::string(S), identity.Data, sizeof identity.Data);
+  return identity;
+}
+
+std::string TIdentity::ToString() const { return ReadAnsiFieldToNul(Data); }
+
+TAddress TAddress::Create(std::string_view S) {
+  TAddress address;
+  StrToAnsiBuffer(std::string(S), address.Data, sizeof address.Data);
+  return address;
+}
+
+TAddress TAddress::GenerateNew() { return Create(RandomIdString(sizeof(TAddress::Data))); }
+
+std::string TAddress::ToString() const { return ReadAnsiFieldToNul(Data); }
+
+std::string TResultData::ToString() const {
+  std::string text;
+  for (size_t i = 0; i < sizeof Data; ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(Data[i]);
+  }
+  return text;
+}
+
+TBytes TResultData::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
+
+std::string ToString(TDirect Value) {
+  switch (Value) {
+    case TDirect::From: return "from";
+    case TDirect::To: return "to";
+    default: return "indefinite";
+  }
+}
+
+std::string ToString(TTokenType Value) {
+  switch (Value) {
+    case TTokenType::Coin: return "coin";
+    case TTokenType::Token: return "token";
+    default: return "indefinite";
+  }
+}

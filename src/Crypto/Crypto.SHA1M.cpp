@@ -1,0 +1,212 @@
+#include "Crypto.SHA1M.h"
+
+#include <openssl/crypto.h>
+
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Compresses `blocks` consecutive 64-byte blocks at `data` into `state`.
+using TCompress = void (*)(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
+                           const TSHA1RoundConstants& k);
+
+uint32_t LoadBigEndian(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Rounds are spelled out with the working words renamed instead of moved, which
+// keeps all five in registers; the schedule is a ring of sixteen words.
+#define SHA1M_W(i)                                                                         \
+  ((i) < 16 ? w[(i) & 15]                                                                  \
+            : (w[(i) & 15] = std::rotl(w[((i) + 13) & 15] ^ w[((i) + 8) & 15] ^            \
+                                           w[((i) + 2) & 15] ^ w[(i) & 15],                \
+                                       1)))
+#define SHA1M_CH(v, x, y, z, e, i) \
+  e += ((x & (y ^ z)) ^ z) + SHA1M_W(i) + k0 + std::rotl(v, 5); x = std::rotl(x, 30);
+#define SHA1M_PAR(v, x, y, z, e, i, kg) \
+  e += (x ^ y ^ z) + SHA1M_W(i) + kg + std::rotl(v, 5); x = std::rotl(x, 30);
+#define SHA1M_PA1(v, x, y, z, e, i) SHA1M_PAR(v, x, y, z, e, i, k1)
+#define SHA1M_PA3(v, x, y, z, e, i) SHA1M_PAR(v, x, y, z, e, i, k3)
+#define SHA1M_MAJ(v, x, y, z, e, i) \
+  e += (((x | y) & z) | (x & y)) + SHA1M_W(i) + k2 + std::rotl(v, 5); x = std::rotl(x, 30);
+#define SHA1M_FIVE(R, i)      \
+  R(a, b, c, d, e, (i));     \
+  R(e, a, b, c, d, (i) + 1); \
+  R(d, e, a, b, c, (i) + 2); \
+  R(c, d, e, a, b, (i) + 3); \
+  R(b, c, d, e, a, (i) + 4);
+#define SHA1M_TWENTY(R, i) SHA1M_FIVE(R, i) SHA1M_FIVE(R, (i) + 5) SHA1M_FIVE(R, (i) + 10) SHA1M_FIVE(R, (i) + 15)
+
+void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
+                      const TSHA1RoundConstants& k) {
+  const uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+  for (; blocks > 0; --blocks, data += 64) {
+    uint32_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian(data + 4 * i);
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    SHA1M_TWENTY(SHA1M_CH, 0)
+    SHA1M_TWENTY(SHA1M_PA1, 20)
+    SHA1M_TWENTY(SHA1M_MAJ, 40)
+    SHA1M_TWENTY(SHA1M_PA3, 60)
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+  }
+}
+
+#undef SHA1M_TWENTY
+#undef SHA1M_FIVE
+#undef SHA1M_MAJ
+#undef SHA1M_PA3
+#undef SHA1M_PA1
+#undef SHA1M_PAR
+#undef SHA1M_CH
+#undef SHA1M_W
+
+#if defined(__x86_64__)
+
+// The SHA instructions add SHA-1's constants themselves; adding the difference
+// to ours into every schedule word before it enters a round leaves exactly our
+// constant in the sum.
+struct TShaNiState {
+  __m128i msg[4];
+  __m128i e[2];
+  __m128i abcd;
+  __m128i delta[4];
+};
+
+// Rounds 4r..4r+3 with the schedule words of msg[r % 4], computing the later
+// schedule words as soon as their inputs exist.
+template <int R>
+__attribute__((target("sha,sse4.1"), always_inline)) inline void ShaNiQuad(TShaNiState& s) {
+  constexpr int m = R % 4;
+  constexpr int cur = R % 2;
+  const __m128i words = _mm_add_epi32(s.msg[m], s.delta[R / 5]);
+  if constexpr (R == 0) {
+    s.e[cur] = _mm_add_epi32(s.e[cur], words);
+  } else {
+    s.e[cur] = _mm_sha1nexte_epu32(s.e[cur], words);
+  }
+  s.e[1 - cur] = s.abcd;
+  if constexpr (R >= 3 && R <= 18) s.msg[(R + 1) % 4] = _mm_sha1msg2_epu32(s.msg[(R + 1) % 4], s.msg[m]);
+  s.abcd = _mm_sha1rnds4_epu32(s.abcd, s.e[cur], R / 5);
+  if constexpr (R >= 1 && R <= 16) s.msg[(R + 3) % 4] = _mm_sha1msg1_epu32(s.msg[(R + 3) % 4], s.msg[m]);
+  if constexpr (R >= 2 && R <= 17) s.msg[(R + 2) % 4] = _mm_xor_si128(s.msg[(R + 2) % 4], s.msg[m]);
+}
+
+template <int... R>
+__attribute__((target("sha,sse4.1"), always_inline)) inline void ShaNiRounds(
+    TShaNiState& s, std::integer_sequence<int, R...>) {
+  (ShaNiQuad<R>(s), ...);
+}
+
+__attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t (&state)[5], const uint8_t* data,
+                                                          size_t blocks,
+                                                          const TSHA1RoundConstants& k) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
+  TShaNiState s;
+  for (int g = 0; g < 4; ++g) s.delta[g] = _mm_set1_epi32(int(k[g] - kSHA1RoundConstants[g]));
+  s.abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+  __m128i e0 = _mm_set_epi32(int(state[4]), 0, 0, 0);
+  for (; blocks > 0; --blocks, data += 64) {
+    const __m128i abcdSaved = s.abcd;
+    const __m128i eSaved = e0;
+    for (int i = 0; i < 4; ++i)
+      s.msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)),
+                                  byteSwap);
+    s.e[0] = e0;
+    ShaNiRounds(s, std::make_integer_sequence<int, 20>());
+    // After twenty quads the last working E sits in e[0].
+    e0 = _mm_sha1nexte_epu32(s.e[0], eSaved);
+    s.abcd = _mm_add_epi32(s.abcd, abcdSaved);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(s.abcd, 0x1B));
+  state[4] = uint32_t(_mm_extract_epi32(e0, 3));
+}
+
+bool CpuHasShaExtensions() {
+  unsigned eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  const bool ssse3 = ecx & (1u << 9), sse41 = ecx & (1u << 19);
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return ssse3 && sse41 && (ebx & (1u << 29));
+}
+
+TCompress FastestCompress() {
+  static const TCompress compress = CpuHasShaExtensions() ? CompressShaNi : CompressPortable;
+  return compress;
+}
+
+#else
+
+TCompress FastestCompress() { return CompressPortable; }
+
+#endif
+
+}  // namespace
+
+TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstants& constants,
+                        bool allowShaExtensions) {
+  const TCompress compress = allowShaExtensions ? FastestCompress() : CompressPortable;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+
+  // Whole blocks are read in place; only the tail is copied, for the padding.
+  const size_t fullBlocks = length / 64;
+  compress(state, bytes, fullBlocks, constants);
+  const size_t tail = length % 64;
+  uint8_t last[128] = {};
+  if (tail > 0) std::memcpy(last, bytes + fullBlocks * 64, tail);
+  last[tail] = 0x80;
+  // The 64-bit bit count needs 8 bytes after the marker; a tail of 56 or more
+  // pushes it into a second block.
+  const size_t lastBlocks = tail < 56 ? 1 : 2;
+  const uint64_t bitCount = uint64_t(length) * 8;
+  for (int i = 0; i < 8; ++i) last[lastBlocks * 64 - 1 - i] = uint8_t(bitCount >> (8 * i));
+  compress(state, last, lastBlocks, constants);
+
+  TSHA1Digest digest;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(state[i] >> (24 - 8 * j));
+  // The hash also digests passwords: no trace of the input stays on the stack.
+  OPENSSL_cleanse(last, sizeof last);
+  OPENSSL_cleanse(state, sizeof state);
+  return digest;
+}
+
+void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
+  const auto* bytes = static_cast<const uint8_t*>(AData);
+  const TSHA1Digest d = SHA1MDigest(bytes, ALength);
+
+  // t[i - 1] is work position i; position 33 stays zero.
+  uint8_t t[33] = {};
+  std::memcpy(t, d.data(), d.size());
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) t[i - 1] += d[(52 - i) % kSHA1MSpreadModulus];
+  // Ascending order matters: each position reads its successor's old value.
+  for (int i = 1; i <= 32; ++i) t[i - 1] = uint8_t(t[i - 1] + t[i] + i * i);
+  uint8_t s = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int i = 0; i < 32; ++i) s += t[i];
+    for (int i = 0; i < 32; ++i) t[i] += s;
+  }
+
+  // Byte k of the input lands on position (k mod 32) + 1: summing whole 32-byte
+  // rows first lets the compiler add them a vector at a time.
+  uint8_t rows[32] = {};
+  const size_t whole = size_t(ALength) / 32 * 32;
+  for (size_t row = 0; row < whole; row += 32)
+    for (int j = 0; j < 32; ++j) rows[j] += bytes[row + j];
+  for (size_t k = whole; k < ALength; ++k) rows[k - whole] += bytes[k];
+  for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(t[j] + rows[j]);
+  Hash[32] = 0;
+}
+
+TBytes THashSHA1_mod::HashAsBytes() const { return TBytes(Hash, Hash + 32); }

@@ -1,0 +1,28 @@
+#pragma once
+// Display forms of amounts, percentages and dollar values in the current
+// locale, and the parsing of numbers typed by the user, which takes both ","
+// and "." as the decimal separator.
+
+#include <cstdint>
+#include <string>
+
+// The decimal separator of the process's current locale (LC_NUMERIC); "." when
+// that locale's separator is not a single byte.
+char LocaleDecimalSeparator();
+
+// AmountToStr with the current locale's decimal separator.
+std::string FormatAmount(long double value, uint8_t decimals);
+// Two rounded decimals, "+" before a positive value, "-" before a negative one
+// (chosen by the sign before rounding), then "%": "+5.00%", "-0.00%", "0.00%".
+std::string FormatPercent(long double value);
+// "$ " and two rounded decimals, "-" before a negative value: "$ -3.50".
+std::string FormatDollars(long double value);
+
+// The number in `text` after every "," became "."; optional blanks around, an
+// optional sign, digits with an optional ".", an optional exponent. Anything
+// else (grouping, "inf", "nan", the empty text, an overflow) raises EConvertError.
+long double ParseFloat(const std::string& text);
+// ParseFloat, or `defaultValue` when the text is not a number.
+long double ParseFloatDef(const std::string& text, long double defaultValue);
+// `defaultValue` for the empty text, else ParseFloat (which may raise).
+long double ParseFloatOrDefault(const std::string& text, long double defaultValue);

@@ -1,0 +1,55 @@
+#include "Lib.Format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Lib.Exceptions.h"
+
+namespace {
+
+// The expected text written with "." and shown with the locale's separator.
+std::string Localized(std::string text) {
+  std::replace(text.begin(), text.end(), '.', LocaleDecimalSeparator());
+  return text;
+}
+
+}  // namespace
+
+TEST(Format, PercentAndDollars) {
+  const struct {
+    long double value;
+    const char* percent;
+    const char* dollars;
+  } cases[] = {
+      {5, "+5.00%", "$ 5.00"},
+      {-1.234, "-1.23%", "$ -1.23"},
+      {0, "0.00%", "$ 0.00"},
+      {0.001, "+0.00%", "$ 0.00"},
+      {-0.001, "-0.00%", "$ 0.00"},  // the section follows the sign before rounding
+      {3.5, "+3.50%", "$ 3.50"},
+      {-3.5, "-3.50%", "$ -3.50"},
+      {0.125, "+0.13%", "$ 0.13"},  // half away from zero
+      {1234567.891, "+1234567.89%", "$ 1234567.89"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPercent(c.value), Localized(c.percent)) << double(c.value);
+    EXPECT_EQ(FormatDollars(c.value), Localized(c.dollars)) << double(c.value);
+  }
+  EXPECT_EQ(FormatAmount(1.5, 2), Localized("1.5"));
+}
+
+TEST(Format, ParseFloatTakesCommaOrPoint) {
+  const struct {
+    const char* text;
+    long double expected;
+  } cases[] = {{"1,5", 1.5L}, {"1.5", 1.5L}, {" -2.5e3 ", -2500}, {"+3", 3}, {".25", 0.25L}, {"7.", 7}};
+  for (const auto& c : cases) EXPECT_EQ(ParseFloat(c.text), c.expected) << c.text;
+
+  for (const char* bad : {"abc", "", "1,234.5", "1 2", "inf", "nan", "0x10", "1e", "-", "1e99999"})
+    EXPECT_THROW(ParseFloat(bad), EConvertError) << bad;
+  EXPECT_EQ(ParseFloatDef("abc", 7), 7);
+  EXPECT_EQ(ParseFloatDef("2,5", 7), 2.5L);
+  EXPECT_EQ(ParseFloatOrDefault("", 7), 7);
+  EXPECT_THROW(ParseFloatOrDefault("abc", 7), EConvertError);
+}

@@ -1,0 +1,78 @@
+#include "Lib.Math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Lib.Exceptions.h"
+
+TEST(Math, CeilToInt) {
+  const struct {
+    long double value;
+    int64_t expected;
+  } cases[] = {{0, 0}, {0.0001L, 1}, {5, 5}, {-0.5L, 0}, {2.1L, 3}, {-2.5L, -2}, {-9.2e18L, -9200000000000000000}};
+  for (const auto& c : cases) EXPECT_EQ(CeilToInt(c.value), c.expected) << double(c.value);
+  EXPECT_THROW(CeilToInt(1e19L), Exception);
+  EXPECT_THROW(CeilToInt(NAN), Exception);
+}
+
+TEST(Math, AmountToIntRoundsAtOneMoreDecimalThenCuts) {
+  const struct {
+    long double value;
+    uint8_t decimals;
+    uint64_t expected;
+  } cases[] = {
+      {1.5, 8, 150000000},
+      {0.001, 8, 100000},
+      {0, 8, 0},
+      {123, 2, 12300},
+      {1.2349, 2, 123},  // 1.235 at three decimals, then cut
+      {1.2399, 2, 124},
+      {0.001, 2, 0},
+      {0.29, 2, 29},  // the double is 0.28999…; a plain floor gives 28
+      {0.0099999, 2, 1},  // the carry runs out of the first digit
+      {-0.0001, 2, 0},   // negative, but no digit survives
+      {-0.0, 2, 0},
+      {18446744073709551615.0L, 0, 18446744073709551600u},  // 18 significant digits
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AmountToInt(c.value, c.decimals), c.expected) << double(c.value) << " " << int(c.decimals);
+}
+
+TEST(Math, AmountToIntErrors) {
+  const struct {
+    long double value;
+    uint8_t decimals;
+    const char* message;
+  } cases[] = {
+      {-1.5, 8, "-1.5 is negative value"},
+      {1e30L, 0, "1E30 is out of range"},
+      {0.5, 255, "0.5 is out of range"},
+      {NAN, 2, "nan is out of range"},
+  };
+  for (const auto& c : cases) {
+    try {
+      AmountToInt(c.value, c.decimals);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(Math, AmountToStrRoundsAtTwoMoreDecimalsThenCuts) {
+  const struct {
+    long double value;
+    uint8_t decimals;
+    char separator;
+    const char* expected;
+  } cases[] = {
+      {1.5, 2, '.', "1.5"},      {0.05, 2, '.', "0.05"},   {100, 2, '.', "100"},
+      {1.999, 2, '.', "1.99"},   {1.99999, 2, '.', "2"},   {0, 2, '.', "0"},
+      {-0.001, 2, '.', "0"},     {-2.5, 2, '.', "-2.5"},   {12.99, 0, '.', "12"},
+      {12.999, 0, '.', "13"},    {1234.5, 3, ',', "1234,5"}, {1e20L, 2, '.', "100000000000000000000"},
+      {100.001, 2, '.', "100"},  {0.00012, 8, '.', "0.00012"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AmountToStr(c.value, c.decimals, c.separator), c.expected) << double(c.value);
+}

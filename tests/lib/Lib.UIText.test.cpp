@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <vector>
+
+#include "Lib.Exceptions.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+// Restores the language and the site address that a test changes.
+class UIText : public testing::Test {
+ protected:
+  void TearDown() override {
+    SetUILanguage(kUILanguageEnglish);
+    SetSiteAddress(kDefaultSiteAddress);
+  }
+};
+
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern, int group = 0) {
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+    found.push_back((*it)[group]);
+  return found;
+}
+
+const std::regex kPlaceholder(R"(%(-?\d*(\.\d+)?[a-zA-Z]|%))");
+const std::regex kLink(R"re(<a href="([^"]*)">[^<]+</a>)re");
+
+std::string Edge(const std::string& text, bool leading) {
+  const std::string blanks = " \t\r\n";
+  if (leading) return text.substr(0, text.find_first_not_of(blanks));
+  const size_t last = text.find_last_not_of(blanks);
+  return last == std::string::npos ? text : text.substr(last + 1);
+}
+
+}  // namespace
+
+TEST_F(UIText, LanguageSelectsTheText) {
+  EXPECT_EQ(GetUILanguage(), kUILanguageEnglish);
+  EXPECT_EQ(GetUIText(1), "Yes");
+  EXPECT_EQ(GetUILanguageCode(), "en");
+  SetUILanguage(kUILanguageRussian);
+  EXPECT_EQ(GetUIText(1), "Да");
+  EXPECT_EQ(GetUILanguageCode(), "ru");
+  EXPECT_EQ(GetUIText(1, kUILanguageEnglish), "Yes");
+  EXPECT_EQ(GetUIText(2, kUILanguageRussian), "Нет");
+}
+
+TEST_F(UIText, OnlyTextZeroIsEmptyAndNothingOutsideTheTableIsRead) {
+  for (int32_t language = 0; language < kUILanguageCount; ++language) {
+    EXPECT_EQ(GetUIText(0, language), "");
+    for (int32_t n = 1; n < kUITextCount; ++n) EXPECT_NE(GetUIText(n, language), "") << n << "/" << language;
+  }
+  EXPECT_EQ(GetUIText(1085, kUILanguageEnglish), "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(GetUIText(1085, kUILanguageRussian), "Пожалуйста, подтвердите перевод %s %s на адрес %s");
+  for (const auto& [number, language] : {std::pair{-1, 0}, {kUITextCount, 0}, {1, 2}, {1, -2}})
+    EXPECT_EQ(GetUIText(number, language), "") << number << "/" << language;
+}
+
+TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
+  int withPlaceholders = 0;
+  for (int32_t n = 0; n < kUITextCount; ++n) {
+    const std::string en = GetUIText(n, kUILanguageEnglish), ru = GetUIText(n, kUILanguageRussian);
+    const auto placeholders = Matches(en, kPlaceholder);
+    EXPECT_EQ(placeholders, Matches(ru, kPlaceholder)) << n << ": " << en << " / " << ru;
+    if (placeholders.empty()) continue;
+    ++withPlaceholders;
+    // Every placeholder text must format with as many text arguments as it holds.
+    const int args =
+        int(placeholders.size()) - int(std::count(placeholders.begin(), placeholders.end(), "%%"));
+    for (int32_t language = 0; language < kUILanguageCount; ++language)
+      EXPECT_NO_THROW(args == 1   ? FormatUIText(n, {"1"}, language)
+                      : args == 2 ? FormatUIText(n, {"1", "2"}, language)
+                                  : FormatUIText(n, {"1", "2", "3"}, language))
+          << n;
+  }
+  EXPECT_EQ(withPlaceholders, 62);
+  SetUILanguage(kUILanguageRussian);
+  EXPECT_EQ(FormatUIText(335, {"5 QVX"}), "Баланс 5 QVX");
+  EXPECT_EQ(FormatUIText(833, {"12", "01.02.2024", "3 QVX"}),
+            "Вы согласны оплатить счет №12 от 01.02.2024 на сумму 3 QVX ?");
+  EXPECT_THROW(FormatUIText(1085, {"1"}), EConvertError);
+}
+
+TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
+  const std::set<int32_t> linked = {300, 303, 304, 305, 316, 376, 568, 942};
+  for (int32_t n = 0; n < kUITextCount; ++n) {
+    const auto en = Matches(GetUIText(n, kUILanguageEnglish), kLink, 1);
+    auto ru = Matches(GetUIText(n, kUILanguageRussian), kLink, 1);
+    EXPECT_EQ(en.size(), linked.count(n)) << n;
+    if (n == 568) {
+      EXPECT_EQ(en, std::vector<std::string>{"https://zentalor.com/cabinet/docs/install_en.pdf"});
+      EXPECT_EQ(ru, std::vector<std::string>{"https://zentalor.com/cabinet/docs/install_ru.pdf"});
+    } else {
+      EXPECT_EQ(en, ru) << n;
+    }
+  }
+  EXPECT_EQ(
+      GetUIText(304, kUILanguageEnglish),
+      "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
+  SetSiteAddress("https://example.org");
+  EXPECT_EQ(Matches(GetUIText(376, kUILanguageRussian), kLink, 1),
+            std::vector<std::string>{"https://example.org/cabinet/transactions"});
+}
+
+TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
+  const std::set<int32_t> withBlanks = {26, 41, 98, 167, 461, 871, 987, 1001};
+  for (int32_t n = 1; n < kUITextCount; ++n) {
+    const std::string en = GetUIText(n, kUILanguageEnglish), ru = GetUIText(n, kUILanguageRussian);
+    for (const bool leading : {true, false}) {
+      EXPECT_EQ(Edge(en, leading), Edge(ru, leading)) << n << ": \"" << ru << "\"";
+      if (!withBlanks.count(n)) {
+        EXPECT_EQ(Edge(en, leading), "") << n;
+      }
+    }
+    for (const char lineBreak : {'\r', '\n'})
+      EXPECT_EQ(std::count(en.begin(), en.end(), lineBreak), std::count(ru.begin(), ru.end(), lineBreak))
+          << n;
+  }
+  EXPECT_EQ(GetUIText(735, kUILanguageEnglish), "Choose other file from your system\r(max. %s)");
+  EXPECT_EQ(GetUIText(735, kUILanguageRussian), "Выберите любой файл из своей системы\r(не более %s)");
+  EXPECT_EQ(GetUIText(167, kUILanguageEnglish), " sec");
+}
+
+TEST_F(UIText, PluralGroupsDifferOnlyInRussian) {
+  EXPECT_EQ(GetUIText(631, kUILanguageEnglish), "%s day");
+  EXPECT_EQ(GetUIText(631, kUILanguageRussian), "%s день");
+  EXPECT_EQ(GetUIText(780, kUILanguageEnglish), GetUIText(632, kUILanguageEnglish));
+  EXPECT_EQ(GetUIText(780, kUILanguageRussian), "%s дня");
+  EXPECT_EQ(GetUIText(632, kUILanguageRussian), "%s дней");
+}
