@@ -48,16 +48,15 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
   // first block kept after the gap links to a block that is gone: the link is
   // checked only between consecutive indexes.
   void Validate() override {
-    Panic(this->Get(0).GetHash() != this->InitialBlock().GetHash(),
-          this->FDataName + " wrong structure");
+    PanicIf(this->Get(0).GetHash() != this->InitialBlock().GetHash(), " wrong structure");
     TBlockHash previousHash{};
     int64_t previousIndex = -1;
     for (auto blocks = this->GetEnumerator(); blocks.MoveNext();) {
       const TBlock block = blocks.GetCurrent();
       const int64_t index = this->EnumerationIndex();
-      Panic(block.ID != index, this->FDataName + " wrong block index");
-      Panic(index == previousIndex + 1 && block.PreviousHash != previousHash,
-            this->FDataName + " wrong previous hash");
+      PanicIf(block.ID != index, " wrong block index");
+      PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash,
+              " wrong previous hash");
       previousHash = block.GetHash();
       previousIndex = index;
     }
@@ -77,7 +76,14 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
       block.PreviousHash = lastHash;
       return;
     }
-    Panic(block.ID != index, this->FDataName + " wrong block index");
-    Panic(block.PreviousHash != lastHash, this->FDataName + " wrong previous hash");
+    PanicIf(block.ID != index, " wrong block index");
+    PanicIf(block.PreviousHash != lastHash, " wrong previous hash");
+  }
+
+ private:
+  // Panic with the data name before `text`; the message is made only on failure,
+  // since the checks run for every block.
+  void PanicIf(bool broken, const char* text) const {
+    if (broken) Panic(true, this->FDataName + text);
   }
 };
