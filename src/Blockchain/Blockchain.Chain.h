@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -433,10 +434,18 @@ class TBaseChain : public TChain {
     if (FOpenCount == 0) F.Rewrite();
     ++FOpenCount;
   }
+  // Makes the file with its initial record. A file whose initial record could
+  // not be written is removed: it would open later as a chain without one.
   void CreateChain() {
     RewriteChain();
-    const TDefer hold([this] { ReleaseHold(); });
-    WriteInitialBlock();
+    try {
+      WriteInitialBlock();
+    } catch (...) {
+      ReleaseHold();
+      std::remove(FChainFileName.c_str());
+      throw;
+    }
+    CloseChain();
   }
 
   void SeekIndex(int64_t index) { F.Seek(IndexToPosition(index)); }

@@ -69,6 +69,15 @@ TEST_F(Chain, NewChainHasOneZeroRecordAndAClosedFile) {
   EXPECT_EQ(chain.ID(), 0);
 }
 
+TEST_F(Chain, FailedCreationLeavesNoFile) {
+  TFaultyFileIO io;
+  io.FailWrite = 1;
+  io.WrittenBeforeFailure = 5;
+  EXPECT_THROW(TChainT(Path, io), EInOutError);
+  EXPECT_FALSE(std::filesystem::exists(Path));
+  EXPECT_EQ(io.Opens, io.Closes);
+}
+
 TEST_F(Chain, ExistingFileIsLeftUntouched) {
   { std::ofstream(Path) << "not a chain, 29 bytes of text"; }
   TChainT chain(Path);
@@ -486,7 +495,9 @@ TEST_F(Chain, ReadFromAppendsOnlyTheNextIndexes) {
     auto chain = MakeChain(4);
     TBytes bytes;
     for (int64_t index : c.Entries) {
-      const TBytes e = Entry(index, Block(1000 + index));
+      TBlock sent = Block(1000 + index);
+      sent.ID = 77;
+      const TBytes e = Entry(index, sent);
       bytes.insert(bytes.end(), e.begin(), e.end());
     }
     TMemoryStream stream(StreamOf({bytes}));
@@ -499,6 +510,18 @@ TEST_F(Chain, ReadFromAppendsOnlyTheNextIndexes) {
     }
     EXPECT_EQ(chain->OpenCount(), 0);
   }
+}
+
+TEST_F(Chain, ReadFromInCachedModeFillsTheCache) {
+  auto chain = MakeChain(4);
+  chain->SetCachedUpdates(true);
+  chain->StartTransaction();
+  TMemoryStream stream(StreamOf({Entry(4, Block(4)), Entry(5, Block(5))}));
+  chain->ReadFrom(stream);
+  EXPECT_EQ(chain->Count(), 6);
+  EXPECT_EQ(FileRecords(), 4);
+  chain->RollbackTransaction();
+  EXPECT_EQ(chain->Count(), 4);
 }
 
 TEST_F(Chain, TruncatedStreamIsAnError) {
