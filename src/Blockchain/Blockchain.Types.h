@@ -8,8 +8,7 @@
 #include <string>
 #include <type_traits>
 
-// Days since 1899-12-30; the fraction is the time of day.
-using TDateTime = double;
+#include "Lib.Types.h"
 
 // A count of the smallest unit of a token. The amount A of a token with D
 // decimals stands for A / 10^D whole units; D travels beside it.

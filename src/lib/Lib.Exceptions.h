@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 class Exception : public std::runtime_error {
  public:
@@ -38,3 +39,8 @@ ZT_DECLARE_EXCEPTION(EWriteError, EStreamError);
 ZT_DECLARE_EXCEPTION(EOSError, Exception);
 // The operation is not supported by this object.
 ZT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
+
+// Raises EInOutError with the reason of the system error `errorCode` and the path.
+[[noreturn]] inline void RaiseFileError(int errorCode, const std::string& path) {
+  throw EInOutError(std::generic_category().message(errorCode) + ": " + path);
+}

@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-// The platform's date-time value: days since 1899-12-30, the fraction being the
-// time of day.
-using TDateTime = double;
+#include "Lib.Types.h"
 
 // The language code of the user's locale (LC_ALL, LC_MESSAGES or LANG, first
 // set one), such as "ru" for "ru_RU.UTF-8"; "en" when none names a language.

@@ -56,20 +56,12 @@ TBytes TMemoryStream::TakeBytes() {
   return std::move(FData);
 }
 
-namespace {
-
-[[noreturn]] void RaiseFileError(const std::string& fileName) {
-  throw EInOutError(std::string(std::strerror(errno)) + ": " + fileName);
-}
-
-}  // namespace
-
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName) {
   const int flags = mode == TFileMode::fmOpenRead        ? O_RDONLY
                     : mode == TFileMode::fmOpenReadWrite ? O_RDWR
                                                          : O_RDWR | O_CREAT | O_TRUNC;
   FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
-  if (FHandle < 0) RaiseFileError(fileName);
+  if (FHandle < 0) RaiseFileError(errno, fileName);
 }
 
 TFileStream::~TFileStream() {
@@ -80,7 +72,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
   for (;;) {
     const ssize_t n = ::read(FHandle, buffer, count);
     if (n >= 0) return size_t(n);
-    if (errno != EINTR) RaiseFileError(FFileName);
+    if (errno != EINTR) RaiseFileError(errno, FFileName);
   }
 }
 
@@ -102,12 +94,12 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
                      : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                         : SEEK_END;
   const off_t position = ::lseek(FHandle, offset, whence);
-  if (position < 0) RaiseFileError(FFileName);
+  if (position < 0) RaiseFileError(errno, FFileName);
   return position;
 }
 
 int64_t TFileStream::Size() {
   struct stat st {};
-  if (::fstat(FHandle, &st) != 0) RaiseFileError(FFileName);
+  if (::fstat(FHandle, &st) != 0) RaiseFileError(errno, FFileName);
   return st.st_size;
 }

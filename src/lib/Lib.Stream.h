@@ -79,6 +79,7 @@ class TFileStream : public TStream {
   int64_t Size() override;
 
   const std::string& FileName() const { return FFileName; }
+  int Handle() const { return FHandle; }
 
  private:
   std::string FFileName;

@@ -11,6 +11,9 @@
 #include "Lib.Exceptions.h"
 #include "Lib.FormatString.h"
 
+// Days since 1899-12-30 as a float; the fraction is the time of day.
+using TDateTime = double;
+
 // Result of a check that travels as a value. An invalid result always has a
 // message ("unknown error" when none was given); a valid one has none and code 0.
 struct TBoolean {

@@ -1,0 +1,45 @@
+#include "Lib.Config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "Lib.Exceptions.h"
+#include "Lib.Folders.h"
+#include "Lib.Text.h"
+
+std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
+  // A key is a file name of the values folder; it may never reach outside it, and
+  // a leading dot is kept free for the store's own temporary files.
+  if (uniqueName.empty() || uniqueName[0] == '.' ||
+      uniqueName.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    throw EArgumentException("invalid value key \"" + uniqueName + "\"");
+  return TFolder::Combine(FValuesPath, uniqueName);
+}
+
+void TValuesStorage::Save(const std::string& uniqueName, const TBytes& b) {
+  const std::string fileName = FileOf(uniqueName);
+  ForceDirectories(FValuesPath);
+  ReplaceFile(fileName, [&](TStream& file) { file.WriteBuffer(b.data(), b.size()); });
+}
+
+TBytes TValuesStorage::Get(const std::string& uniqueName) const {
+  const std::string fileName = FileOf(uniqueName);
+  // A store not yet pointed at a network holds no values (and must not read the working folder).
+  if (FValuesPath.empty()) return {};
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return {};
+  TFileStream file(fileName, TFileMode::fmOpenRead);
+  TBytes bytes(size_t(file.Size()));
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+std::string TValuesStorage::DecodeText(const TBytes& bytes) {
+  // Stored texts are UTF-8; a malformed sequence in the file reads as U+FFFD.
+  return Utf16ToUtf8(
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}

@@ -1,0 +1,5 @@
+#include "Net.Log.h"
+
+#include "Lib.Log.h"
+
+void NetLog(const std::string& text) { WriteLog("net", text); }

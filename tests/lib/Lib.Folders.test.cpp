@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.Folders.h"
+#include "Lib.Types.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& fileName, const std::string& content) {
+  std::ofstream(fileName, std::ios::binary) << content;
+}
+
+// Sets an environment variable for the scope and puts the old value back after it.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old, FHadOld = true;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~TScopedEnv() { FHadOld ? ::setenv(FName, FOld.c_str(), 1) : ::unsetenv(FName); }
+
+ private:
+  const char* FName;
+  std::string FOld;
+  bool FHadOld = false;
+};
+
+}  // namespace
+
+TEST(Folders, Combine) {
+  const struct {
+    const char *path, *fileName, *result;
+  } cases[] = {
+      {"", "x", "x"},      {"/a", "", "/a"},   {"/a/", "b", "/a/b"},
+      {"/a", "b", "/a/b"}, {"/a", "/b", "/b"}, {"/a", "*.log", "/a/*.log"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TFolder::Combine(c.path, c.fileName), c.result) << c.path << " + " << c.fileName;
+  EXPECT_THROW(TFolder::Combine("/a", "b\tc"), EArgumentException);
+  EXPECT_THROW(TFolder::Combine("/a\n", "b"), EArgumentException);
+}
+
+TEST(Folders, GetValidFileName) {
+  const struct {
+    std::string raw, valid;
+  } cases[] = {
+      {"a/b~c\td", "abcd"},
+      {"my file.v2\\x", "my file.v2\\x"},
+      {"", ""},
+      {std::string("a\0b\x1f", 4), "ab"},
+      {"..", "__"},
+      {".", "_"},
+      {"/../", "__"},
+      {"../../etc/passwd", "....etcpasswd"},
+      {"...", "..."},
+      {".hidden", ".hidden"},
+      {"Фото.png", "Фото.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TFolder::GetValidFileName(c.raw), c.valid) << c.raw;
+}
+
+TEST(Folders, BytesToKB) {
+  const struct {
+    int64_t bytes, kb;
+  } cases[] = {{0, 0}, {-5, -5}, {1, 1}, {1023, 1}, {2047, 1}, {2048, 2}, {1LL << 40, 1LL << 30}};
+  for (const auto& c : cases) EXPECT_EQ(BytesToKB(c.bytes), c.kb) << c.bytes;
+}
+
+TEST(Folders, FileSizeAndFreeSpace) {
+  TTempFolder folder;
+  WriteFile(folder / "f", std::string(3000, 'x'));
+  EXPECT_EQ(GetFileSize(folder / "f"), 3000);
+  EXPECT_EQ(GetFileSizeKB(folder / "f"), 2);
+  try {
+    GetFileSize(folder / "missing");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "No such file or directory\r\n\r\n" + (folder / "missing"));
+  }
+  EXPECT_GT(GetDiskFreeKB(folder.Path()), 0);
+  EXPECT_THROW(GetDiskFreeKB(folder / "missing"), Exception);
+}
+
+TEST(Folders, DataFolderFollowsDesktopBaseDirectories) {
+  TTempFolder home;
+  TScopedEnv homeEnv("HOME", home.Path().c_str());
+  {
+    TScopedEnv dataEnv("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(GetBundleDataPath("org.example.app"), home / ".local/share/org.example.app");
+  }
+  {
+    TScopedEnv dataEnv("XDG_DATA_HOME", "relative/is/ignored");
+    EXPECT_EQ(TFolder::GetLibraryPath(), home / ".local/share");
+  }
+  TScopedEnv dataEnv("XDG_DATA_HOME", (home / "data").c_str());
+  EXPECT_EQ(GetBundleDataPath("org.example.app"), home / "data/org.example.app");
+  EXPECT_EQ(TFolder::GetDataPath("ignored").rfind(home / "data/", 0), 0u);
+  try {
+    GetBundleDataPath("");
+    FAIL();
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Message(), "undefined CFBundleIdentifier");
+    EXPECT_EQ(e.Code(), kPanicEnvironment);
+  }
+  EXPECT_FALSE(fs::exists(home / "data"));
+}
+
+TEST(Folders, UserFoldersFromUserDirsFile) {
+  TTempFolder home;
+  TScopedEnv homeEnv("HOME", home.Path().c_str());
+  TScopedEnv configEnv("XDG_CONFIG_HOME", (home / "cfg").c_str());
+  fs::create_directory(home / "cfg");
+  WriteFile(home / "cfg/user-dirs.dirs",
+            "# written by "
+            "xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\nXDG_DOCUMENTS_DIR=\"/srv/"
+            "docs\"\n");
+  EXPECT_EQ(TFolder::GetHomePath(), home.Path());
+  EXPECT_EQ(TFolder::GetDownloadsPath(), home / "Загрузки");
+  EXPECT_EQ(TFolder::GetDocumentsPath(), "/srv/docs");
+  EXPECT_EQ(TFolder::GetPicturesPath(), home / "Pictures");
+  EXPECT_EQ(TFolder::GetShareDataPath(), home / "Загрузки");
+
+  int calls = 0;
+  std::string given;
+  TFolder::GetPermissionsDownloadsPath([&](const std::string& path) {
+    ++calls;
+    given = path;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(given, home / "Загрузки");
+}
+
+TEST(Folders, AppPathIsArgumentZero) {
+  EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib");
+}
+
+TEST(Folders, CopyMoveAndDelete) {
+  TTempFolder folder;
+  WriteFile(folder / "tool", "#!/bin/sh\n");
+  ::chmod((folder / "tool").c_str(), 0750);
+  TFolder::CopyExecutableFile(folder / "tool", folder / "copy");
+  EXPECT_EQ(fs::status(folder / "copy").permissions(), fs::perms(0750));
+  EXPECT_THROW(TFolder::CopyExecutableFile(folder / "tool", folder / "copy"), EInOutError);
+
+  WriteFile(folder / "other", "new");
+  TFolder::CopyFile(folder / "other", folder / "copy");
+  EXPECT_EQ(ReadFile(folder / "copy"), "new");
+
+  TFolder::DeleteFile(folder / "copy");
+  EXPECT_FALSE(fs::exists(folder / "copy"));
+  EXPECT_THROW(TFolder::DeleteFile(folder / "copy"), EInOutError);
+
+  fs::create_directories(folder / "src/sub");
+  WriteFile(folder / "src/sub/f", "1");
+  fs::create_directory(folder / "dst");
+  TFolder::MoveExists(folder / "src", folder / "dst", false);
+  EXPECT_TRUE(fs::exists(folder / "src/sub/f"));
+  EXPECT_TRUE(fs::is_empty(folder / "dst"));
+  TFolder::MoveExists(folder / "src", folder / "moved", false);
+  EXPECT_EQ(ReadFile(folder / "moved/sub/f"), "1");
+  EXPECT_FALSE(fs::exists(folder / "src"));
+  TFolder::MoveExists(folder / "src", folder / "dst", true);
+  TFolder::MoveExists(folder / "moved", folder / "dst", true);
+  EXPECT_FALSE(fs::exists(folder / "moved"));
+  EXPECT_TRUE(fs::is_empty(folder / "dst"));
+}
+
+TEST(Folders, ReplaceFileLeavesOldOrNewContent) {
+  TTempFolder folder;
+  const std::string fileName = folder / "value";
+  const auto write = [](const std::string& text) {
+    return [text](TStream& file) { file.WriteBuffer(text.data(), text.size()); };
+  };
+  ReplaceFile(fileName, write("old"));
+  EXPECT_EQ(ReadFile(fileName), "old");
+  EXPECT_THROW(ReplaceFile(fileName,
+                           [](TStream& file) {
+                             file.WriteBuffer("torn", 4);
+                             throw EWriteError("disk full");
+                           }),
+               EWriteError);
+  EXPECT_EQ(ReadFile(fileName), "old");
+  ReplaceFile(fileName, write("new"));
+  EXPECT_EQ(ReadFile(fileName), "new");
+  // No temporary file stays behind, after a failure or a success.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(Folders, AllocateFileWritesEveryStep) {
+  TTempFolder folder;
+  const std::string head(5000, 'h');
+  const struct {
+    const char* name;
+    std::string before;  // "-" for a file that does not exist yet
+    int64_t sizeKB;
+    std::string after;
+  } cases[] = {
+      {"new", "-", 10, std::string(10240, '\0')},
+      {"grown", head, 16, head + std::string(16384 - 5000, '\0')},
+      {"cut", std::string(9000, 'c'), 4, std::string(4096, 'c')},
+      {"emptied", std::string(100, 'e'), 0, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.before != "-") WriteFile(folder / c.name, c.before);
+    AllocateFile(folder / c.name, c.sizeKB);
+    EXPECT_EQ(ReadFile(folder / c.name), c.after) << c.name;
+    // Written steps take their blocks; a file only set to its size would stay sparse.
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / c.name).c_str(), &info), 0);
+    EXPECT_GE(int64_t(info.st_blocks) * 512, info.st_size) << c.name;
+  }
+  EXPECT_THROW(AllocateFile(folder / "negative", -1), EInOutError);
+  EXPECT_THROW(AllocateFile(folder / "huge", INT64_MAX / 1024 + 1), EInOutError);
+  EXPECT_FALSE(fs::exists(folder / "negative"));
+}
+
+TEST(Folders, AllocateFileAsyncReportsFailureToHook) {
+  TTempFolder folder;
+  std::promise<std::string> reported;
+  SetExceptionHook([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const EInOutError& ex) {
+      reported.set_value(ex.Message());
+    } catch (...) {
+      reported.set_value("other exception");
+    }
+  });
+  const std::string fileName = folder / "missing/storage";
+  AllocateFileAsync(fileName, 1);
+  auto future = reported.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(future.get(), "No such file or directory: " + fileName + " " + fileName);
+  SetExceptionHook(nullptr);
+}
+
+TEST(Folders, DataDirectoryLockIsExclusive) {
+  TTempFolder folder;
+  const auto lockedInChild = [&] {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int handle = kNoDataDirectoryLock;
+      ::_exit(LockDataDirectory(folder.Path(), handle) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  };
+
+  int handle = kNoDataDirectoryLock;
+  ASSERT_TRUE(LockDataDirectory(folder.Path(), handle));
+  EXPECT_NE(handle, kNoDataDirectoryLock);
+  EXPECT_TRUE(lockedInChild());
+  int second = kNoDataDirectoryLock;
+  EXPECT_FALSE(LockDataDirectory(folder.Path(), second));
+  EXPECT_EQ(second, kNoDataDirectoryLock);
+
+  UnlockDataDirectory(handle);
+  EXPECT_EQ(handle, kNoDataDirectoryLock);
+  EXPECT_FALSE(lockedInChild());
+  EXPECT_TRUE(LockDataDirectory(folder.Path(), second));
+  UnlockDataDirectory(second);
+  EXPECT_FALSE(LockDataDirectory(folder / "missing", second));
+}
+
+TEST(Folders, OpenerGetsArgumentsWithoutShell) {
+  TTempFolder folder;
+  // A stand-in opener that records its arguments.
+  WriteFile(
+      folder / "xdg-open",
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$(dirname \"$0\")/args\"\n");
+  ::chmod((folder / "xdg-open").c_str(), 0755);
+  TScopedEnv pathEnv("PATH", (folder.Path() + ":" + std::getenv("PATH")).c_str());
+
+  const auto opened = [&](size_t length) {
+    for (int i = 0;
+         i < 3000 && (!fs::exists(folder / "args") || fs::file_size(folder / "args") < length); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ReadFile(folder / "args");
+  };
+  OpenURL("no scheme here");
+  OpenURL("https://example.org/?q=1&r=$(touch${IFS}x);`id`");
+  const std::string url = "https://example.org/?q=1&r=$(touch${IFS}x);`id`|";
+  EXPECT_EQ(opened(url.size()), url);
+  EXPECT_TRUE(TryOpenFile("-report.pdf"));
+  EXPECT_EQ(opened(url.size() + 14), url + "./-report.pdf|");
+}

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "Lib.Networks.h"
+
+TEST(Networks, OnlyExactMainNetIsMainNet) {
+  const struct {
+    const char* name;
+    bool mainNet;
+  } cases[] = {
+      {"mainnet", true},  {"testnet", false}, {"devnet", false},   {"", false},
+      {"MainNet", false}, {"MAINNET", false}, {" mainnet", false}, {"mainnet ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsMainNet(c.name), c.mainNet) << '"' << c.name << '"';
+}
