@@ -1,0 +1,564 @@
+#pragma once
+// The base of every chain. TChain is what the chain database sees of a chain
+// without knowing its block type; TBaseChain<T> implements it for one block record
+// T over one chain file: the open count, counting, reading and appending blocks,
+// ranges, enumeration, the write cache with its transactions, and the block
+// stream. TCache<T> holds the cached updates.
+//
+// No chain has a lock: callers serialise every access to a chain.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Blockchain.ChainFile.h"
+#include "Lib.Stream.h"
+#include "Lib.Types.h"
+
+static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
+
+// The index that ends a chain's block stream.
+constexpr int64_t kStreamEndMarker = std::numeric_limits<int64_t>::max();
+
+// Copies a record's whole byte image, padding included: padding is hashed.
+template <typename T>
+void CopyRecord(T& dest, const T& source) {
+  static_assert(std::is_trivially_copyable_v<T>, "records are byte images");
+  std::memcpy(static_cast<void*>(&dest), &source, sizeof(T));
+}
+
+class TChain {
+ public:
+  explicit TChain(const std::string& fileName);
+  virtual ~TChain() = default;
+  TChain(const TChain&) = delete;
+  TChain& operator=(const TChain&) = delete;
+
+  const std::string& ChainFileName() const { return FChainFileName; }
+  // The last component of the file name; it prefixes the chain's error messages.
+  const std::string& DataName() const { return FDataName; }
+  int32_t ID() const { return FID; }
+  void SetID(int32_t id) { FID = id; }
+  // Whether the chain's blocks travel between nodes in the block stream.
+  bool Distributed() const { return FDistributed; }
+
+  bool CachedUpdates() const { return FCachedUpdates; }
+  virtual void SetCachedUpdates(bool value) { FCachedUpdates = value; }
+  int64_t Count() { return GetCount(); }
+  virtual int64_t GetCount() = 0;
+  virtual void SetCount(int64_t value) = 0;
+
+  // Cached updates and transactions: see TBaseChain.
+  virtual void ApplyUpdates() = 0;
+  virtual void StartTransaction() = 0;
+  virtual void RestartTransaction() = 0;
+  virtual void CommitTransaction() = 0;
+  virtual void RollbackTransaction() = 0;
+
+  // The range marks the indexes a batch of work added; the block stream sends it.
+  virtual void RangeReset() = 0;
+  virtual bool ExistRangeData() = 0;
+  virtual void SetRangeStart(int64_t index) = 0;
+  virtual void SetRangeEnd(int64_t index) = 0;
+  virtual void RangeInclude(int64_t index) = 0;
+  virtual void RangeStartToEnumerationStartIndex() = 0;
+  virtual void RangeEndToEnumerationEndIndex() = 0;
+
+  // Returns normally for a sound chain; raises EPanicException (code 2) otherwise.
+  virtual void Validate() = 0;
+  // Writes the blocks of the range as entries of index and record, then the end marker.
+  virtual void WriteTo(TStream& stream) = 0;
+  // Reads one block stream up to its end marker and appends every entry whose
+  // index is the chain's next one; other entries are skipped. A stream that ends
+  // before its end marker raises EReadError; entries appended before stay.
+  virtual void ReadFrom(TStream& stream) = 0;
+
+ protected:
+  void CheckCachedUpdates() const;
+  // Reads exactly `count` bytes of a block stream or raises EReadError.
+  void ReadStreamBytes(TStream& stream, void* buffer, size_t count) const;
+
+  std::string FChainFileName;
+  bool FCachedUpdates = false;
+  bool FDistributed = false;
+  std::string FDataName;
+  int32_t FID = 0;
+};
+
+// A block rewritten in cached-update mode: its index and its new record.
+template <typename T>
+struct TCachePair {
+  int64_t Key;
+  T Value;
+};
+
+// The updates of a chain in cached-update mode. Additional[k] is the block with
+// index MemoryIndex + k; Updated holds blocks below MemoryIndex that were
+// rewritten, one pair per index, in the order of their first rewrite.
+template <typename T>
+class TCache {
+ public:
+  int64_t MemoryIndex = 0;
+  std::vector<T> Additional;
+  std::vector<TCachePair<T>> Updated;
+
+  void Clear() {
+    MemoryIndex = 0;
+    Additional.clear();
+    Updated.clear();
+    FUpdatedPositions.clear();
+  }
+
+  // Appends `block`; returns its index.
+  int64_t Add(const T& block) {
+    Additional.resize(Additional.size() + 1);
+    CopyRecord(Additional.back(), block);
+    return MemoryIndex + int64_t(Additional.size()) - 1;
+  }
+
+  // Finds the cached block of `index`; leaves `block` untouched when there is none.
+  bool TryGet(int64_t index, T& block) const {
+    if (const T* cached = Find(index)) {
+      CopyRecord(block, *cached);
+      return true;
+    }
+    return false;
+  }
+
+  // Replaces the cached block of `index`, or caches the rewrite of a file block.
+  void Update(int64_t index, const T& block) {
+    if (const T* cached = Find(index)) {
+      CopyRecord(const_cast<T&>(*cached), block);
+      return;
+    }
+    FUpdatedPositions.emplace(index, Updated.size());
+    Updated.resize(Updated.size() + 1);
+    Updated.back().Key = index;
+    CopyRecord(Updated.back().Value, block);
+  }
+
+  TCache Clone() const { return *this; }
+
+ private:
+  const T* Find(int64_t index) const {
+    const int64_t k = index - MemoryIndex;
+    if (k >= 0 && k < int64_t(Additional.size())) return &Additional[size_t(k)];
+    const auto found = FUpdatedPositions.find(index);
+    return found == FUpdatedPositions.end() ? nullptr : &Updated[found->second].Value;
+  }
+
+  // Key → element of Updated, so that lookups do not scan.
+  std::unordered_map<int64_t, size_t> FUpdatedPositions;
+};
+
+// End of a for-in over a chain.
+struct TEnumerationEnd {};
+
+template <typename T>
+class TBaseChain : public TChain {
+  static_assert(std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>,
+                "block records are byte images");
+
+ public:
+  // One enumeration of the chain (the for-in statement). It holds the chain file
+  // open for its lifetime and ends the enumeration when destroyed. A chain runs
+  // one enumeration at a time.
+  class TBlockEnumerator {
+   public:
+    explicit TBlockEnumerator(TBaseChain& chain) : FChain(&chain) { chain.EnumerationBegin(); }
+    TBlockEnumerator(TBlockEnumerator&& other) noexcept
+        : FChain(std::exchange(other.FChain, nullptr)), FValid(other.FValid) {}
+    TBlockEnumerator& operator=(TBlockEnumerator&&) = delete;
+    ~TBlockEnumerator() {
+      if (FChain) FChain->EnumerationClose();
+    }
+
+    bool MoveNext() { return FChain->EnumerationMoveNext(); }
+    T GetCurrent() const { return FChain->EnumerationCurrent(); }
+
+    T operator*() const { return GetCurrent(); }
+    TBlockEnumerator& operator++() {
+      FValid = MoveNext();
+      return *this;
+    }
+    bool operator!=(TEnumerationEnd) const { return FValid; }
+
+   private:
+    TBaseChain* FChain;
+    bool FValid = false;
+  };
+
+  // Makes a missing file with its initial block; an existing file is not read.
+  // `io` must outlive the chain.
+  explicit TBaseChain(const std::string& fileName, TFileIO& io = TFileIO::Default())
+      : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io) {
+    if (!F.Exists()) CreateChain();
+  }
+  // Frees an open transaction's snapshot; the chain file closes with the object.
+  ~TBaseChain() override { ResetCache(); }
+
+  // Switching on starts an empty cache at the file's count; switching on again
+  // keeps the cache; switching off drops nothing yet, but unapplied updates are
+  // lost at the next switch-on.
+  void SetCachedUpdates(bool value) override {
+    if (value == FCachedUpdates) return;
+    if (value) {
+      ResetCache();
+      Cache.MemoryIndex = Count();
+    }
+    FCachedUpdates = value;
+  }
+
+  int64_t GetCount() override {
+    if (FCachedUpdates) return Cache.MemoryIndex + int64_t(Cache.Additional.size());
+    return PositionToIndex(FileCount());
+  }
+
+  void SetCount(int64_t) override { RaiseError("set count blockchain forbidden"); }
+
+  // Writes the cache to the file: the rewritten blocks in place, then every
+  // appended block in one write; then starts an empty cache. On failure the cache
+  // is emptied too, the error passes, and no appended block is left in the file
+  // in part.
+  void ApplyUpdates() override {
+    CheckCachedUpdates();
+    CheckNotInTransaction();
+    SetCachedUpdates(false);
+    OpenChain();
+    TDefer hold([this] { ReleaseHold(); });
+    try {
+      for (const auto& pair : Cache.Updated) Update(pair.Key, pair.Value);
+      SeekIndex(Count());
+      WriteBuffer(Cache.Additional.data(), int64_t(Cache.Additional.size()));
+    } catch (...) {
+      SetCachedUpdates(true);
+      throw;
+    }
+    SetCachedUpdates(true);
+  }
+
+  void StartTransaction() override {
+    CheckCachedUpdates();
+    CheckNotInTransaction();
+    RollbackCache = Cache.Clone();
+  }
+
+  void RestartTransaction() override {
+    RollbackTransaction();
+    StartTransaction();
+  }
+
+  void CommitTransaction() override {
+    CheckCachedUpdates();
+    CheckInTransaction();
+    RollbackCache.reset();
+  }
+
+  void RollbackTransaction() override {
+    CheckCachedUpdates();
+    CheckInTransaction();
+    Cache = std::move(*RollbackCache);
+    RollbackCache.reset();
+  }
+
+  void RangeReset() override {
+    SetRangeStart(Count());
+    SetRangeEnd(0);
+  }
+  bool ExistRangeData() override { return FRangeEnd >= FRangeStart; }
+  void SetRangeStart(int64_t index) override { FRangeStart = index; }
+  void SetRangeEnd(int64_t index) override { FRangeEnd = index; }
+  void RangeInclude(int64_t index) override {
+    SetRangeStart(std::min(FRangeStart, index));
+    SetRangeEnd(std::max(FRangeEnd, index));
+  }
+  void RangeStartToEnumerationStartIndex() override { FEnumerationStartIndex = FRangeStart; }
+  void RangeEndToEnumerationEndIndex() override { FEnumerationEndIndex = FRangeEnd; }
+  int64_t RangeStart() const { return FRangeStart; }
+  int64_t RangeEnd() const { return FRangeEnd; }
+
+  void WriteTo(TStream& stream) override {
+    RangeStartToEnumerationStartIndex();
+    RangeEndToEnumerationEndIndex();
+    {
+      TBlockEnumerator blocks = GetEnumerator();
+      while (blocks.MoveNext()) {
+        const T block = blocks.GetCurrent();
+        stream.WriteValue(FEnumerationIndex);
+        stream.WriteBuffer(&block, sizeof(T));
+      }
+    }
+    stream.WriteValue(kStreamEndMarker);
+  }
+
+  void ReadFrom(TStream& stream) override {
+    int64_t index = 0;
+    ReadStreamBytes(stream, &index, sizeof index);
+    if (index == kStreamEndMarker) return;
+    const TDefer hold = OpenDefer();
+    int64_t next = Count();
+    T block;
+    while (index != kStreamEndMarker) {
+      ReadStreamBytes(stream, &block, sizeof(T));
+      // An entry the chain holds already, or one beyond a gap, is skipped.
+      if (index == next) {
+        Add(block);
+        ++next;
+      }
+      ReadStreamBytes(stream, &index, sizeof index);
+    }
+  }
+
+  TBlockEnumerator GetEnumerator() { return TBlockEnumerator(*this); }
+  TBlockEnumerator begin() {
+    TBlockEnumerator blocks = GetEnumerator();
+    ++blocks;
+    return blocks;
+  }
+  TEnumerationEnd end() { return {}; }
+
+  // Take and release one hold on the open file; the file is open exactly while a
+  // hold exists. A failed open takes no hold.
+  void OpenChain() {
+    if (FOpenCount == 0) OpenFile();
+    ++FOpenCount;
+  }
+  void CloseChain() {
+    if (--FOpenCount == 0) CloseFile();
+  }
+  // Takes a hold now and releases it when the returned holder goes.
+  [[nodiscard]] TDefer OpenDefer() {
+    OpenChain();
+    return TDefer([this] { ReleaseHold(); });
+  }
+  int32_t OpenCount() const { return FOpenCount; }
+
+  // A block record of all zero bytes, padding included.
+  T NewBlock() const {
+    T block;
+    std::memset(static_cast<void*>(&block), 0, sizeof(T));
+    return block;
+  }
+
+  // Appends `block` at index Count and returns that index; `block` comes back
+  // linked (LinkBlock). In cached-update mode only the cache changes.
+  int64_t Add(T& block) {
+    if (FCachedUpdates) {
+      const int64_t index = Count();
+      LinkBlock(index, block);
+      Cache.Add(block);
+      return index;
+    }
+    const TDefer hold = OpenDefer();
+    const int64_t index = Count();
+    LinkBlock(index, block);
+    SeekIndex(index);
+    WriteBlock(block);
+    return index;
+  }
+
+  // The block of `index`, from the cache when it holds it. An index the file does
+  // not hold raises EInOutError.
+  T Get(int64_t index) {
+    T block;
+    if (!FCachedUpdates || !Cache.TryGet(index, block)) {
+      const TDefer hold = OpenDefer();
+      ReadBlock(index, block);
+    }
+    return block;
+  }
+
+  // Leaves `block` untouched and returns false when the index does not exist.
+  bool TryGet(int64_t index, T& block) {
+    if (!Exists(index)) return false;
+    const T found = Get(index);
+    CopyRecord(block, found);
+    return true;
+  }
+
+  bool Exists(int64_t index) { return index >= 0 && index <= Count() - 1; }
+
+  // The blocks from `startIndex` to `endIndex`, read with one seek and one read.
+  virtual std::vector<T> GetRange(int64_t startIndex, int64_t endIndex) {
+    Require(startIndex <= endIndex, "invalid index range");
+    Require(endIndex < Count(), "index out of count");
+    if (FCachedUpdates) RaiseError("not implemented in cached mode");
+    const TDefer hold = OpenDefer();
+    return ReadRange(startIndex, endIndex);
+  }
+  std::vector<T> GetRange() { return GetRange(FRangeStart, FRangeEnd); }
+
+  // Replaces the block at `index` (only chains of mutable records allow it).
+  virtual void Update(int64_t index, const T& block) = 0;
+
+  int64_t EnumerationIndex() const { return FEnumerationIndex; }
+  int64_t EnumerationStartIndex() const { return FEnumerationStartIndex; }
+  void SetEnumerationStartIndex(int64_t index) { FEnumerationStartIndex = index; }
+  int64_t EnumerationEndIndex() const { return FEnumerationEndIndex; }
+  void SetEnumerationEndIndex(int64_t index) { FEnumerationEndIndex = index; }
+
+  const TCache<T>& GetCache() const { return Cache; }
+
+ protected:
+  virtual void OpenFile() { F.Open(); }
+  virtual void CloseFile() { F.Close(); }
+  // The blocks of the file from `startIndex` to `endIndex`.
+  virtual std::vector<T> ReadRange(int64_t startIndex, int64_t endIndex) {
+    SeekIndex(startIndex);
+    return ReadBlocks(endIndex - startIndex + 1);
+  }
+  // The smallest index at or above `index` whose block the file holds.
+  virtual int64_t ExistingIndex(int64_t index) { return index; }
+  virtual int64_t IndexToPosition(int64_t index) { return index; }
+  virtual int64_t PositionToIndex(int64_t position) { return position; }
+  virtual void WriteInitialBlock() { WriteBlock(InitialBlock()); }
+  // Prepares `block` for being appended at `index`.
+  virtual void LinkBlock(int64_t index, T& block) {}
+
+  void ReadBlock(int64_t index, T& block) {
+    SeekIndex(index);
+    ReadBuffer(&block, 1);
+  }
+
+  // As OpenChain, but the first hold creates the file anew.
+  void RewriteChain() {
+    if (FOpenCount == 0) F.Rewrite();
+    ++FOpenCount;
+  }
+  // Makes the file with its initial record. A file whose initial record could
+  // not be written is removed: it would open later as a chain without one.
+  void CreateChain() {
+    RewriteChain();
+    try {
+      WriteInitialBlock();
+    } catch (...) {
+      ReleaseHold();
+      std::remove(FChainFileName.c_str());
+      throw;
+    }
+    CloseChain();
+  }
+
+  void SeekIndex(int64_t index) { F.Seek(IndexToPosition(index)); }
+  void SeekPosition(int64_t position) { F.Seek(position); }
+  void ReadBuffer(void* buffer, int64_t count) { F.Read(buffer, count); }
+  std::vector<T> ReadBlocks(int64_t count) {
+    std::vector<T> blocks(static_cast<size_t>(count));
+    ReadBuffer(blocks.data(), count);
+    return blocks;
+  }
+  std::vector<T> ReadBlocksAt(int64_t position, int64_t count) {
+    SeekPosition(position);
+    return ReadBlocks(count);
+  }
+  void WriteBuffer(const void* buffer, int64_t count) {
+    FReadAhead.clear();
+    F.Write(buffer, count);
+  }
+  void WriteBlock(const T& block) { WriteBuffer(&block, 1); }
+  void TruncateFile() {
+    FReadAhead.clear();
+    F.Truncate();
+  }
+  int64_t FileCount() {
+    const TDefer hold = OpenDefer();
+    return F.Count();
+  }
+
+  T InitialBlock() const { return NewBlock(); }
+  T LastBlock() { return Get(Count() - 1); }
+
+  // Get of the current index. File blocks are read ahead in batches, so that a
+  // walk over the chain costs few system calls; any write drops the batch.
+  T EnumerationCurrent() {
+    T block;
+    if (FCachedUpdates && Cache.TryGet(FEnumerationIndex, block)) return block;
+    const int64_t position = IndexToPosition(FEnumerationIndex);
+    int64_t k = position - FReadAheadPosition;
+    if (k < 0 || k >= int64_t(FReadAhead.size())) {
+      const TDefer hold = OpenDefer();
+      const int64_t count = std::max<int64_t>(
+          1, std::min({kReadAheadBlocks, F.Count() - position,
+                       FEnumerationEndIndex - FEnumerationIndex + 1}));
+      FReadAhead.clear();
+      SeekPosition(position);
+      FReadAhead.resize(size_t(count));
+      try {
+        ReadBuffer(FReadAhead.data(), count);
+      } catch (...) {
+        FReadAhead.clear();
+        throw;
+      }
+      FReadAheadPosition = position;
+      k = 0;
+    }
+    CopyRecord(block, FReadAhead[size_t(k)]);
+    return block;
+  }
+  bool EnumerationMoveNext() {
+    FEnumerationIndex = ExistingIndex(FEnumerationIndex + 1);
+    return FEnumerationIndex <= FEnumerationEndIndex;
+  }
+  void EnumerationClose() noexcept {
+    FReadAhead = {};
+    ReleaseHold();
+    FEnumerationIndex = -1;
+    FEnumerationStartIndex = 0;
+    FEnumerationEndIndex = 0;
+  }
+
+  void ResetCache() {
+    Cache.Clear();
+    RollbackCache.reset();
+  }
+  void CheckNotInTransaction() const { Require(!RollbackCache, "transaction started"); }
+  void CheckInTransaction() const { Require(bool(RollbackCache), "transaction not started"); }
+
+  int64_t FRangeStart = 0;
+  int64_t FRangeEnd = 0;
+  int32_t FOpenCount = 0;
+  int64_t FEnumerationIndex = -1;
+  int64_t FEnumerationStartIndex = 0;
+  int64_t FEnumerationEndIndex = 0;
+  TChainFile F;
+  TCache<T> Cache;
+  std::optional<TCache<T>> RollbackCache;
+
+ private:
+  // Records an enumeration reads from the file at a time.
+  static constexpr int64_t kReadAheadBlocks = 4096;
+
+  // The end of a scoped hold, which may run while an exception unwinds: a close
+  // that reports an error has still released the descriptor, so it is not raised.
+  void ReleaseHold() noexcept {
+    try {
+      CloseChain();
+    } catch (const Exception&) {
+    }
+  }
+
+  std::vector<T> FReadAhead;       // file records of the running enumeration
+  int64_t FReadAheadPosition = 0;  // the position of FReadAhead[0]
+
+  void EnumerationBegin() {
+    OpenChain();
+    FEnumerationIndex = FEnumerationStartIndex - 1;
+    try {
+      // An end of 0 stands for the last block; blocks added later are not visited.
+      const int64_t last = Count() - 1;
+      FEnumerationEndIndex = FEnumerationEndIndex != 0 ? std::min(FEnumerationEndIndex, last) : last;
+    } catch (...) {
+      EnumerationClose();
+      throw;
+    }
+  }
+};

@@ -1,0 +1,149 @@
+#include "Blockchain.ChainFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "Lib.Exceptions.h"
+
+int TFileIO::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+ssize_t TFileIO::PRead(int fd, void* buffer, size_t count, off_t offset) {
+  return ::pread(fd, buffer, count, offset);
+}
+
+ssize_t TFileIO::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
+  return ::pwrite(fd, buffer, count, offset);
+}
+
+int TFileIO::FTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+off_t TFileIO::FileSize(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+int TFileIO::Close(int fd) { return ::close(fd); }
+
+TFileIO& TFileIO::Default() {
+  static TFileIO io;
+  return io;
+}
+
+namespace {
+
+// The longest path the chain files accept, a limit every node shares.
+constexpr size_t kMaxPathLength = 259;
+
+}  // namespace
+
+TChainFile::TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io)
+    : FFileName(fileName), FSizeT(sizeT), FIO(io) {
+  if (fileName.size() > kMaxPathLength) RaiseError(ENAMETOOLONG);
+}
+
+TChainFile::~TChainFile() {
+  if (FHandle >= 0) FIO.Close(FHandle);
+}
+
+void TChainFile::RaiseError(int error) const {
+  throw EInOutError(std::string(std::strerror(error)) + ": " + FFileName);
+}
+
+void TChainFile::CheckOpen() const {
+  if (FHandle < 0) RaiseError(EBADF);
+}
+
+void TChainFile::OpenWith(int flags) {
+  if (FHandle >= 0) Close();
+  const int handle = FIO.Open(FFileName.c_str(), flags | O_CLOEXEC, 0644);
+  if (handle < 0) RaiseError(errno);
+  const off_t size = FIO.FileSize(handle);
+  if (size < 0) {
+    const int error = errno;
+    FIO.Close(handle);
+    RaiseError(error);
+  }
+  FHandle = handle;
+  FPosition = 0;
+  FSize = size;
+}
+
+void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
+
+void TChainFile::Open() { OpenWith(O_RDWR); }
+
+void TChainFile::Close() {
+  CheckOpen();
+  const int handle = FHandle;
+  FHandle = -1;
+  if (FIO.Close(handle) != 0) RaiseError(errno);
+}
+
+void TChainFile::Truncate() {
+  CheckOpen();
+  const off_t length = off_t(FPosition) * FSizeT;
+  if (FIO.FTruncate(FHandle, length) != 0) RaiseError(errno);
+  FSize = length;
+}
+
+void TChainFile::Seek(int64_t index) {
+  CheckOpen();
+  // Positions are 32-bit: an index beyond them must not wrap to another record.
+  if (index < 0 || index > std::numeric_limits<int32_t>::max()) RaiseError(EINVAL);
+  FPosition = index;
+}
+
+void TChainFile::Read(void* block, int64_t count) {
+  CheckOpen();
+  if (count < 0) RaiseError(EINVAL);
+  auto* p = static_cast<uint8_t*>(block);
+  const off_t offset = off_t(FPosition) * FSizeT;
+  const int64_t bytes = count * FSizeT;
+  for (int64_t done = 0; done < bytes;) {
+    const ssize_t n = FIO.PRead(FHandle, p + done, size_t(bytes - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseError(errno);
+    // The file ends before the last record asked for.
+    if (n == 0) throw EInOutError("read beyond end of file: " + FFileName);
+    done += n;
+  }
+  FPosition += count;
+}
+
+void TChainFile::Write(const void* blocks, int64_t count) {
+  CheckOpen();
+  if (count < 0) RaiseError(EINVAL);
+  const auto* p = static_cast<const uint8_t*>(blocks);
+  const off_t offset = off_t(FPosition) * FSizeT;
+  const int64_t bytes = count * FSizeT;
+  for (int64_t done = 0; done < bytes;) {
+    const ssize_t n = FIO.PWrite(FHandle, p + done, size_t(bytes - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      // Cut away whatever the failed write appended, so that a record written
+      // only in part, or a batch written only in part, never counts. The size is
+      // asked for, since a failing call may have stored bytes it did not report.
+      if (FIO.FileSize(FHandle) != FSize) FIO.FTruncate(FHandle, FSize);
+      RaiseError(error);
+    }
+    done += n;
+  }
+  FPosition += count;
+  if (offset + bytes > FSize) FSize = offset + bytes;
+}
+
+int64_t TChainFile::Count() {
+  CheckOpen();
+  return FSize / FSizeT;
+}
+
+bool TChainFile::Exists() const {
+  struct stat st {};
+  return ::stat(FFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

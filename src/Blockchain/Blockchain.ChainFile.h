@@ -1,0 +1,115 @@
+#pragma once
+// The chain file: one flat file of fixed-size records, read and written by record
+// position with positioned system calls, so that a range or a batch of records
+// moves in one call. The system calls go through TFileIO, which tests replace to
+// inject faults. Also TStaticArray<T>, the growable record array the engine
+// collects records in.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// The positioned-file calls of the chain files, with the operating system's
+// conventions: -1 and errno on failure. The default object calls the system.
+class TFileIO {
+ public:
+  virtual ~TFileIO() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t PRead(int fd, void* buffer, size_t count, off_t offset);
+  virtual ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset);
+  virtual int FTruncate(int fd, off_t length);
+  // The file's size in bytes, or -1.
+  virtual off_t FileSize(int fd);
+  virtual int Close(int fd);
+
+  static TFileIO& Default();
+};
+
+// A record file of records of `SizeT` bytes. Positions and counts are in records;
+// positions are signed 32-bit numbers. Every failure raises EInOutError naming the
+// reason and the file. `io` must outlive the object. Destroying the object closes
+// an open file.
+class TChainFile {
+ public:
+  TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io = TFileIO::Default());
+  ~TChainFile();
+  TChainFile(const TChainFile&) = delete;
+  TChainFile& operator=(const TChainFile&) = delete;
+
+  // Creates the file anew, empty, and opens it for reading and writing.
+  void Rewrite();
+  // Opens the existing file for reading and writing at record 0.
+  void Open();
+  void Close();
+  bool IsOpen() const { return FHandle >= 0; }
+  // Cuts the file at the current position.
+  void Truncate();
+  // Makes record `Index` the current position; an index outside 0 .. 2^31 − 1 is
+  // refused. Seeking past the end is allowed.
+  void Seek(int64_t index);
+  // Reads `Count` whole records into `Block`; fewer is an error.
+  void Read(void* block, int64_t count);
+  // Writes `Count` records at the current position, overwriting and extending.
+  // A write that fails leaves the file's length as it was, so no record that was
+  // appended only in part is ever counted.
+  void Write(const void* blocks, int64_t count);
+  // The number of whole records in the file.
+  int64_t Count();
+  // Whether a regular file (a symbolic link followed) of the name exists.
+  bool Exists() const;
+
+  const std::string& FileName() const { return FFileName; }
+  int32_t SizeT() const { return FSizeT; }
+
+ private:
+  [[noreturn]] void RaiseError(int error) const;
+  void CheckOpen() const;
+  void OpenWith(int flags);
+
+  std::string FFileName;
+  int32_t FSizeT;
+  TFileIO& FIO;
+  int FHandle = -1;
+  int64_t FPosition = 0;   // current position, in records
+  int64_t FSize = 0;       // the file's length in bytes while it is open
+};
+
+// A record array that grows in steps of its capacity. `Capacity` must be at least 1.
+template <typename T>
+struct TStaticArray {
+  static_assert(std::is_trivially_copyable_v<T>, "records are byte images");
+
+  int64_t FLength = 0;
+  int64_t FCapacity = 0;
+  std::vector<T> Data;
+
+  static TStaticArray Create(int64_t capacity) {
+    TStaticArray result;
+    result.FCapacity = capacity;
+    result.Clear();
+    return result;
+  }
+
+  // Empties the array, with fresh storage of `FCapacity` elements.
+  void Clear() {
+    FLength = 0;
+    Data.assign(size_t(FCapacity), T{});
+    Data.shrink_to_fit();
+  }
+
+  void Add(const T& value) {
+    if (int64_t(Data.size()) == FLength) Data.resize(Data.size() + size_t(FCapacity));
+    std::memcpy(static_cast<void*>(&Data[size_t(FLength)]), &value, sizeof(T));
+    ++FLength;
+  }
+
+  int64_t Length() const { return FLength; }
+  std::vector<T> ToArray() const { return {Data.begin(), Data.begin() + FLength}; }
+  std::vector<T> ToInverseArray() const {
+    return {Data.rbegin() + (int64_t(Data.size()) - FLength), Data.rend()};
+  }
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The append-only, hash-linked chain: every block carries the hash of the block
+// before it, and a block once written is never rewritten. Data chains are the
+// chains whose blocks travel between nodes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Blockchain.Chain.h"
+#include "Blockchain.DataTypes.h"
+#include "Blockchain.Types.h"
+
+// The block record: stored, streamed and hashed as this exact byte image, padding
+// included, so every block starts all zero (NewBlock).
+template <typename T>
+struct TDataBlock {
+  int64_t ID;                // the block's index; 0 for the initial block
+  TBlockHash PreviousHash;   // GetHash of block ID − 1; zero in the initial block
+  uint8_t Status;            // stored and hashed, never interpreted by the engine
+  T Data;
+  TUnixTime TimeEvent;
+
+  // The block hash of the whole record.
+  TBlockHash GetHash() const { return TBlockHash::Create(this, uint32_t(sizeof(TDataBlock))); }
+};
+
+template <typename T>
+class TDataChain : public TBaseChain<TDataBlock<T>> {
+ public:
+  using TBlock = TDataBlock<T>;
+
+  static_assert(alignof(T) <= 8, "payload fields are at most 8-byte aligned");
+  static_assert(offsetof(TBlock, ID) == 0 && offsetof(TBlock, PreviousHash) == 8 &&
+                offsetof(TBlock, Status) == 40);
+  static_assert(offsetof(TBlock, Data) == (41 + alignof(T) - 1) / alignof(T) * alignof(T));
+  static_assert(offsetof(TBlock, TimeEvent) == (offsetof(TBlock, Data) + sizeof(T) + 7) / 8 * 8);
+  static_assert(sizeof(TBlock) == offsetof(TBlock, TimeEvent) + 8);
+
+  explicit TDataChain(const std::string& fileName, TFileIO& io = TFileIO::Default())
+      : TBaseChain<TBlock>(fileName, io) {
+    this->FDistributed = true;
+  }
+
+  // Raises EPanicException (code 2), the data name followed by " wrong structure"
+  // when block 0 is not all zero, " wrong block index" at a block that does not
+  // carry its index and " wrong previous hash" at a block not linked to the one
+  // before it. Cached blocks are checked too. Where blocks were discarded, the
+  // first block kept after the gap links to a block that is gone: the link is
+  // checked only between consecutive indexes.
+  void Validate() override {
+    PanicIf(this->Get(0).GetHash() != this->InitialBlock().GetHash(), " wrong structure");
+    TBlockHash previousHash{};
+    int64_t previousIndex = -1;
+    for (auto blocks = this->GetEnumerator(); blocks.MoveNext();) {
+      const TBlock block = blocks.GetCurrent();
+      const int64_t index = this->EnumerationIndex();
+      PanicIf(block.ID != index, " wrong block index");
+      PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash,
+              " wrong previous hash");
+      previousHash = block.GetHash();
+      previousIndex = index;
+    }
+  }
+
+  // Always raises "updating block forbidden": data blocks are never rewritten.
+  void Update(int64_t, const TBlock&) override { RaiseError("updating block forbidden"); }
+
+ protected:
+  // A block of ID 0 (made here from NewBlock) gets `index` and the hash of the
+  // last block. A block that arrives with its ID must already carry both, or it
+  // is refused with EPanicException (code 2) and the chain is not changed.
+  void LinkBlock(int64_t index, TBlock& block) override {
+    const TBlockHash lastHash = this->LastBlock().GetHash();
+    if (block.ID == 0) {
+      block.ID = index;
+      block.PreviousHash = lastHash;
+      return;
+    }
+    PanicIf(block.ID != index, " wrong block index");
+    PanicIf(block.PreviousHash != lastHash, " wrong previous hash");
+  }
+
+ private:
+  // Panic with the data name before `text`; the message is made only on failure,
+  // since the checks run for every block.
+  void PanicIf(bool broken, const char* text) const {
+    if (broken) Panic(true, this->FDataName + text);
+  }
+};

@@ -1,0 +1,185 @@
+#pragma once
+// A data chain that can discard its history. After a discard the file keeps the
+// initial block, the blocks chosen to stay and the last block, while every index
+// the chain ever had stays an index of it: Count does not shrink, new blocks
+// link to the last one, enumerations and the block stream pass over the gaps,
+// and reading a discarded block raises ESparseIndexException.
+//
+// File layout after a discard: position 0 the initial block; 1 .. P0 − 1 the kept
+// blocks in rising ID order; P0 the block of index FSparseIndex; from P0 + 1 on the
+// blocks appended since, at index − FDiscardCount. P0 = FSparseIndex − FDiscardCount.
+// The discard state lives only in the object: a chain made on a discarded file
+// must be discarded again before anything else uses it.
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "Blockchain.DataChain.h"
+#include "Lib.FormatString.h"
+
+// Reading a block that was discarded.
+ZT_DECLARE_EXCEPTION(ESparseIndexException, Exception);
+
+template <typename T>
+class TSparseDataChain : public TDataChain<T> {
+ public:
+  using TBlock = TDataBlock<T>;
+  // True keeps the block.
+  using TDiscardFilterFunc = std::function<bool(const TBlock&)>;
+
+  using TDataChain<T>::TDataChain;
+
+  // Discards every block between the initial block and the last one.
+  void Discard() {
+    const TDefer hold = this->OpenDefer();
+    CheckNoCachedBlocks();
+    const TBlock last = this->LastBlock();
+    if (last.ID < 2) return;
+    if (this->FileCount() >= 3) {
+      this->SeekPosition(1);
+      this->WriteBlock(last);
+      this->TruncateFile();
+    }
+    SetDiscarded(last.ID);
+  }
+
+  // Discards the blocks between the initial block and the last one for which
+  // `filter` returns false; the filter sees each of them once, in order. A file
+  // from which nothing is dropped is not written. Without a filter raises
+  // EAssertionFailed "filter unassigned".
+  void Discard(const TDiscardFilterFunc& filter) {
+    if (!filter) throw EAssertionFailed("filter unassigned");
+    const TDefer hold = this->OpenDefer();
+    CheckNoCachedBlocks();
+    const TBlock last = this->LastBlock();
+    if (last.ID < 2) return;
+    auto kept = TStaticArray<TBlock>::Create(kKeptRun + 1);
+    const int64_t lastPosition = this->FileCount() - 2;
+    int64_t write = 1;
+    bool dropped = false;
+    for (int64_t p = 1; p <= lastPosition;) {
+      const int64_t e = std::min(p + kReadBatch - 1, lastPosition);
+      for (const TBlock& block : this->ReadBlocksAt(p, e - p + 1)) {
+        if (!filter(block)) {
+          dropped = true;
+          continue;
+        }
+        kept.Add(block);
+        if (kept.Length() == kKeptRun) {
+          // Until the first drop the kept blocks already lie where they belong.
+          if (dropped) WriteKept(kept, write);
+          write += kept.Length();
+          kept.Clear();
+        }
+      }
+      p = e + 1;
+    }
+    if (dropped) {
+      kept.Add(last);
+      WriteKept(kept, write);
+      this->TruncateFile();
+    }
+    SetDiscarded(last.ID);
+  }
+
+  int64_t SparseIndex() const { return FSparseIndex; }
+  int64_t DiscardCount() const { return FDiscardCount; }
+
+ protected:
+  enum class TFindMode { Exact, AtOrBefore, AtOrAfter };
+
+  void CloseFile() override {
+    // The sparse index lives while the file is open.
+    FSparseIndexes = {};
+    TDataChain<T>::CloseFile();
+  }
+
+  std::vector<TBlock> ReadRange(int64_t startIndex, int64_t endIndex) override {
+    if (!Discarded() || startIndex >= FSparseIndex)
+      return TDataChain<T>::ReadRange(startIndex, endIndex);
+    const TDefer hold = this->OpenDefer();
+    const int64_t s = FindSparseIndex(startIndex, TFindMode::AtOrAfter);
+    const int64_t e = FindSparseIndex(endIndex, TFindMode::AtOrBefore);
+    const int64_t beyond = std::max<int64_t>(endIndex - FSparseIndex, 0);
+    return this->ReadBlocksAt(s, e - s + beyond + 1);
+  }
+
+  int64_t ExistingIndex(int64_t index) override {
+    if (!Discarded() || index == 0 || index >= FSparseIndex) return index;
+    const TDefer hold = this->OpenDefer();
+    return FSparseIndexes[size_t(FindSparseIndex(index, TFindMode::AtOrAfter))];
+  }
+
+  int64_t IndexToPosition(int64_t index) override {
+    if (!Discarded() || index == 0) return index;
+    if (index < FSparseIndex) return FindSparseIndex(index, TFindMode::Exact);
+    return index - FDiscardCount;
+  }
+
+  int64_t PositionToIndex(int64_t position) override {
+    if (!Discarded() || position == 0) return position;
+    if (position >= FSparseIndex - FDiscardCount) return position + FDiscardCount;
+    const TDefer hold = this->OpenDefer();
+    LoadSparseIndexes();
+    return FSparseIndexes[size_t(position)];
+  }
+
+  // Builds the sparse index, the ID of every record up to P0, when it is missing.
+  // The caller holds the file open.
+  void LoadSparseIndexes() {
+    if (FDiscardCount <= 0 || !FSparseIndexes.empty()) return;
+    const int64_t p0 = FSparseIndex - FDiscardCount;
+    std::vector<int64_t> indexes(size_t(p0 + 1));
+    for (int64_t p = 0; p <= p0;) {
+      const int64_t e = std::min(p + kReadBatch - 1, p0);
+      const std::vector<TBlock> blocks = this->ReadBlocksAt(p, e - p + 1);
+      for (const TBlock& block : blocks) indexes[size_t(p++)] = block.ID;
+    }
+    FSparseIndexes = std::move(indexes);
+  }
+
+  // The file position of a kept index; for an index that was discarded, the
+  // position of the next kept one (AtOrAfter), of the one before (AtOrBefore), or
+  // ESparseIndexException (Exact).
+  int32_t FindSparseIndex(int64_t index, TFindMode mode) {
+    const TDefer hold = this->OpenDefer();
+    LoadSparseIndexes();
+    const auto found = std::lower_bound(FSparseIndexes.begin(), FSparseIndexes.end(), index);
+    const auto position = int32_t(found - FSparseIndexes.begin());
+    if (found != FSparseIndexes.end() && *found == index) return position;
+    if (mode == TFindMode::Exact)
+      throw ESparseIndexException(
+          FormatString("Sparse index (%d) not found in chain \"%s\"", {index, this->FDataName}));
+    return mode == TFindMode::AtOrAfter ? position : position - 1;
+  }
+
+ private:
+  // Records read at a time, and kept records written at a time, by a discard.
+  static constexpr int64_t kReadBatch = 50001;
+  static constexpr int64_t kKeptRun = 10001;
+
+  // A discard that dropped nothing leaves every index at its own position.
+  bool Discarded() const { return FSparseIndex != 0 && FDiscardCount != 0; }
+
+  // A discard rewrites the file only: blocks waiting in the cache would land at
+  // positions the new layout gives to others.
+  void CheckNoCachedBlocks() const {
+    Require(!this->FCachedUpdates || this->Cache.Additional.empty(), "cached blocks not applied");
+  }
+
+  void WriteKept(const TStaticArray<TBlock>& kept, int64_t position) {
+    this->SeekPosition(position);
+    this->WriteBuffer(kept.Data.data(), kept.Length());
+  }
+
+  void SetDiscarded(int64_t lastIndex) {
+    FSparseIndexes = {};
+    FSparseIndex = lastIndex;
+    FDiscardCount = FSparseIndex - (this->FileCount() - 1);
+  }
+
+  int64_t FSparseIndex = 0;
+  int64_t FDiscardCount = 0;
+  std::vector<int64_t> FSparseIndexes;
+};

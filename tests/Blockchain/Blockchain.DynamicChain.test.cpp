@@ -1,0 +1,169 @@
+#include "Blockchain.DynamicChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ChainTestSupport.h"
+#include "Lib.Exceptions.h"
+
+namespace {
+
+// The layouts of the state records.
+struct TPayload8 {
+  int64_t Value;
+};
+struct TPayload32 {
+  int64_t Values[4];
+};
+struct TBytePayload {
+  uint8_t Bytes[3];
+};
+static_assert(sizeof(TDynamicBlock<TPayload8>) == 24);
+static_assert(offsetof(TDynamicBlock<TPayload8>, Data) == 16);
+static_assert(sizeof(TDynamicBlock<TPayload32>) == 48);
+static_assert(offsetof(TDynamicBlock<TBytePayload>, Data) == 9);
+static_assert(sizeof(TDynamicBlock<TBytePayload>) == 16);
+
+using TChainT = TDynamicChain<TPayload8>;
+using TBlock = TChainT::TBlock;
+
+class DynamicChain : public ::testing::Test {
+ protected:
+  TChainTestFolder Folder;
+  std::string Path = Folder.File("tokens-state");
+  TFaultyFileIO IO;
+  TChainT Chain{Path, IO};
+
+  // Record `index` as the file holds it.
+  TBlock FileRecord(int64_t index) const {
+    TBlock b{};
+    std::ifstream file(Path, std::ios::binary);
+    file.seekg(index * int64_t(sizeof(TBlock)));
+    file.read(reinterpret_cast<char*>(&b), sizeof b);
+    return b;
+  }
+
+  TBlock WithValue(int64_t index, int64_t value) {
+    TBlock b = Chain.Get(index);
+    b.Data.Value = value;
+    return b;
+  }
+};
+
+TEST_F(DynamicChain, SetCountGrowsWithOneWriteAndNeverShrinks) {
+  EXPECT_EQ(Chain.Count(), 1);
+  IO.Writes = 0;
+  Chain.SetCount(5);
+  EXPECT_EQ(IO.Writes, 1);
+  EXPECT_EQ(Chain.Count(), 5);
+  for (int64_t i = 1; i < 5; ++i) {
+    TBlock expected = Chain.NewBlock();
+    expected.ID = i;
+    const TBlock stored = FileRecord(i);
+    EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0) << i;
+  }
+  IO.Writes = 0;
+  Chain.SetCount(5);
+  EXPECT_EQ(IO.Writes, 0);
+  EXPECT_THROW(Chain.SetCount(3), EArgumentException);
+  EXPECT_EQ(Chain.Count(), 5);
+  EXPECT_EQ(std::filesystem::file_size(Path), 5 * sizeof(TBlock));
+}
+
+TEST_F(DynamicChain, AddGivesTheRecordItsIndex) {
+  Chain.SetCount(5);
+  TBlock b = Chain.NewBlock();
+  b.ID = 42;
+  EXPECT_EQ(Chain.Add(b), 5);
+  EXPECT_EQ(b.ID, 5);
+  EXPECT_EQ(Chain.Get(5).ID, 5);
+}
+
+TEST_F(DynamicChain, UpdateRewritesInPlace) {
+  Chain.SetCount(5);
+  Chain.Update(2, WithValue(2, 20));
+  EXPECT_EQ(Chain.Get(2).Data.Value, 20);
+  EXPECT_EQ(FileRecord(2).Data.Value, 20);
+  EXPECT_EQ(Chain.Count(), 5);
+}
+
+TEST_F(DynamicChain, CachedUpdatesKeepOnePairPerIndex) {
+  Chain.SetCount(5);
+  Chain.SetCachedUpdates(true);
+  Chain.Update(2, WithValue(2, 20));
+  Chain.Update(2, WithValue(2, 21));
+  Chain.Update(3, WithValue(3, 30));
+  ASSERT_EQ(Chain.GetCache().Updated.size(), 2u);
+  EXPECT_EQ(Chain.GetCache().Updated[0].Key, 2);
+  EXPECT_EQ(Chain.Get(2).Data.Value, 21);
+  EXPECT_EQ(FileRecord(2).Data.Value, 0);
+
+  TBlock x = Chain.NewBlock();
+  x.Data.Value = 50;
+  EXPECT_EQ(Chain.Add(x), 5);
+  Chain.Update(5, WithValue(5, 51));
+  EXPECT_EQ(Chain.GetCache().Updated.size(), 2u);
+  EXPECT_EQ(Chain.GetCache().Additional.size(), 1u);
+
+  Chain.ApplyUpdates();
+  EXPECT_EQ(FileRecord(2).Data.Value, 21);
+  EXPECT_EQ(FileRecord(3).Data.Value, 30);
+  EXPECT_EQ(FileRecord(5).Data.Value, 51);
+  EXPECT_EQ(FileRecord(5).ID, 5);
+  EXPECT_NO_THROW(Chain.Validate());
+}
+
+TEST_F(DynamicChain, RollbackForgetsRewrites) {
+  Chain.SetCount(5);
+  Chain.SetCachedUpdates(true);
+  Chain.Update(1, WithValue(1, 10));
+  Chain.StartTransaction();
+  Chain.Update(2, WithValue(2, 20));
+  Chain.Update(1, WithValue(1, 11));
+  Chain.RollbackTransaction();
+  EXPECT_EQ(Chain.Get(2).Data.Value, 0);
+  EXPECT_EQ(Chain.Get(1).Data.Value, 10);
+  Chain.Update(2, WithValue(2, 22));  // the restored cache still finds its pairs
+  EXPECT_EQ(Chain.Get(2).Data.Value, 22);
+}
+
+// Growing in cached-update mode would take the indexes of blocks waiting in the
+// cache, or be forgotten by a rollback: it is refused then.
+TEST_F(DynamicChain, SetCountInCachedMode) {
+  Chain.SetCachedUpdates(true);
+  Chain.SetCount(3);
+  EXPECT_EQ(Chain.Count(), 3);
+  TBlock b = Chain.NewBlock();
+  EXPECT_EQ(Chain.Add(b), 3);
+  EXPECT_THROW(Chain.SetCount(6), ERequireException);
+  Chain.ApplyUpdates();
+  Chain.StartTransaction();
+  EXPECT_THROW(Chain.SetCount(6), ERequireException);
+  Chain.CommitTransaction();
+  Chain.SetCount(6);
+  Chain.ApplyUpdates();
+  EXPECT_EQ(Chain.Count(), 6);
+  EXPECT_NO_THROW(Chain.Validate());
+}
+
+TEST_F(DynamicChain, ValidateChecksEveryIndex) {
+  Chain.SetCount(5);
+  EXPECT_NO_THROW(Chain.Validate());
+  TBlock wrong = Chain.Get(3);
+  wrong.ID = 7;
+  Chain.Update(3, wrong);
+  try {
+    Chain.Validate();
+    FAIL();
+  } catch (const EPanicException& e) {
+    EXPECT_STREQ(e.what(), "wrong block index");
+    EXPECT_EQ(e.Code(), 2);
+  }
+  EXPECT_EQ(Chain.OpenCount(), 0);
+  EXPECT_EQ(Chain.EnumerationIndex(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// What the chain tests share: a temporary folder for chain files and a file layer
+// that counts its reads and fails a chosen write part-way.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "Blockchain.ChainFile.h"
+
+// Removed with everything in it at the end.
+class TChainTestFolder {
+ public:
+  TChainTestFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt_chain_XXXXXX").string();
+    FPath = ::mkdtemp(pattern.data());
+  }
+  ~TChainTestFolder() { std::filesystem::remove_all(FPath); }
+  TChainTestFolder(const TChainTestFolder&) = delete;
+  TChainTestFolder& operator=(const TChainTestFolder&) = delete;
+
+  std::string File(const std::string& name) const { return (FPath / name).string(); }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+// Passes every call to the system, counts opens, closes, reads and writes, and makes the
+// write numbered `FailWrite` (from 1) store only `WrittenBeforeFailure` bytes and
+// then fail with ENOSPC, as a full disk does.
+class TFaultyFileIO : public TFileIO {
+ public:
+  int Opens = 0;
+  int Closes = 0;
+  int Reads = 0;
+  int Writes = 0;
+  int FailWrite = 0;
+  size_t WrittenBeforeFailure = 0;
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    ++Opens;
+    return TFileIO::Open(path, flags, mode);
+  }
+
+  int Close(int fd) override {
+    ++Closes;
+    return TFileIO::Close(fd);
+  }
+
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override {
+    ++Reads;
+    return TFileIO::PRead(fd, buffer, count, offset);
+  }
+
+  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    if (++Writes != FailWrite) return TFileIO::PWrite(fd, buffer, count, offset);
+    const size_t part = std::min(count, WrittenBeforeFailure);
+    if (part > 0 && TFileIO::PWrite(fd, buffer, part, offset) != ssize_t(part)) return -1;
+    errno = ENOSPC;
+    return -1;
+  }
+};
