@@ -326,6 +326,15 @@ class TBaseChain : public TChain {
   }
   TEnumerationEnd end() { return {}; }
 
+  // The first block in enumeration order that `match` accepts; nullopt when none.
+  // Uses the chain's enumeration.
+  template <typename TMatch>
+  std::optional<T> FindFirst(const TMatch& match) {
+    for (const T& block : *this)
+      if (match(block)) return block;
+    return std::nullopt;
+  }
+
   // Take and release one hold on the open file; the file is open exactly while a
   // hold exists. A failed open takes no hold.
   void OpenChain() {

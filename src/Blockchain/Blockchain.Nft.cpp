@@ -1,0 +1,28 @@
+#include "Blockchain.Nft.h"
+
+bool TNftChain::ExistsDataFile(int64_t fileID) {
+  return FindFirst([&](const TBlock& b) { return b.Data.DataFileID == fileID; }).has_value();
+}
+
+bool TNftChain::ExistsAnyFile(int64_t fileID) {
+  return FindFirst([&](const TBlock& b) {
+           return b.Data.DataFileID == fileID || b.Data.PromoFileID == fileID || b.Data.CoverFileID == fileID;
+         })
+      .has_value();
+}
+
+TBoolean TNftChain::CheckAlreadyUsedDataFile(int64_t fileID) {
+  return TBoolean::Create(!ExistsDataFile(fileID), "file already used");
+}
+
+TBoolean TNftBidsChain::TryGetByNumber(int64_t dealerID, uint64_t bidNumber, TBlock& bid) {
+  const TDefer hold = OpenDefer();
+  for (int64_t i = Count() - 1; i >= 1; --i) {
+    const TBlock block = Get(i);
+    if (block.Data.DealerID == dealerID && block.Data.BidNumber == bidNumber) {
+      CopyRecord(bid, block);
+      return TBoolean::Create(true);
+    }
+  }
+  return TBoolean::Create(false, "bid not found");
+}
