@@ -45,6 +45,9 @@ static_assert(offsetof(TBlockContractAgent, ContractID) == 0 && offsetof(TBlockC
               sizeof(TBlockContractAgent) == 24);
 static_assert(sizeof(TDataBlock<TBlockContractAgent>) == 80);
 
+// The URI of the payment contract, whose results hold the invoices.
+constexpr char kPaymentsContractURI[] = "system://payments";
+
 class TContractsChain : public TDataChain<TBlockContract> {
  public:
   using TDataChain::TDataChain;

@@ -81,6 +81,13 @@ class TBlockchain {
   // cannot be made or is locked raises EPanicException (code 0); the database
   // then holds the paths and no chain until the next Open or Close.
   void Open(const std::string& network, const std::string& dataPath, const nlohmann::json* jsConfig);
+  // With the discard option on, cuts the history of the master chain,
+  // "accounts-signinto" and "nodes-update" down to their last block, and of
+  // "contracts-result" down to the results of the "system://payments" contract
+  // (nothing when that contract does not exist). Nothing with the option off or
+  // while closed. Writes nothing on chains already cut, but must follow every
+  // Open of a cut database, which it makes readable again.
+  void Discard();
   // Frees every chain, releases the folder lock and forgets the paths; nothing
   // when closed. Callers must not keep chain objects across it.
   void Close();
