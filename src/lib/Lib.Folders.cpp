@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kAllocationStep = 4096;
-// The file in a data folder whose lock marks the folder as in use.
-constexpr char kLockFileName[] = ".lock";
 
 bool IsControlChar(char c) { return static_cast<unsigned char>(c) < 0x20; }
 

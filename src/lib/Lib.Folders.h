@@ -110,6 +110,8 @@ void AllocateFile(const std::string& fileName, int64_t sizeKB);
 // exception hook with " " and the file name appended to its message.
 void AllocateFileAsync(const std::string& fileName, int64_t sizeKB);
 
+// The file in a data folder whose lock marks the folder as in use.
+constexpr char kLockFileName[] = ".lock";
 // No lock is held in a handle of this value.
 constexpr int kNoDataDirectoryLock = -1;
 // Takes an exclusive lock of the data folder `path` (a lock file in it) and keeps

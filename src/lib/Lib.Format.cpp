@@ -14,23 +14,6 @@
 
 namespace {
 
-// Two decimals rounded half away from zero, the way amounts are rounded
-// everywhere else (printf would round half to even), and "-" before a negative
-// value that does not round to zero.
-std::string TwoDecimals(long double value, char separator) {
-  if (!std::isfinite(value)) return FloatToStrGeneral(value);
-  const TFloatDecimal d = FloatToDecimal(value, 18, 2);
-  std::string digits = d.Digits;
-  int exponent = d.Exponent;
-  if (exponent <= 0) {
-    digits.insert(0, size_t(-exponent), '0');
-    exponent = 0;
-  }
-  digits.resize(std::max(digits.size(), size_t(exponent) + 2), '0');
-  const std::string whole = exponent == 0 ? "0" : digits.substr(0, size_t(exponent));
-  return (d.Negative ? "-" : "") + whole + separator + digits.substr(size_t(exponent), 2);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips a run of digits from `i`; returns how many there were.
@@ -70,6 +53,21 @@ std::optional<long double> TryParseFloat(std::string text) {
 
 }  // namespace
 
+std::string FormatFixed(long double value, int minDecimals, int maxDecimals, char separator) {
+  if (!std::isfinite(value)) return FloatToStrGeneral(value);
+  const TFloatDecimal d = FloatToDecimal(value, 18, maxDecimals);
+  std::string digits = d.Digits;
+  int exponent = d.Exponent;
+  if (exponent <= 0) {
+    digits.insert(0, size_t(-exponent), '0');
+    exponent = 0;
+  }
+  digits.resize(std::max(digits.size(), size_t(exponent + minDecimals)), '0');
+  const std::string whole = exponent == 0 ? "0" : digits.substr(0, size_t(exponent));
+  const std::string fraction = digits.substr(size_t(exponent));
+  return (d.Negative ? "-" : "") + whole + (fraction.empty() ? "" : separator + fraction);
+}
+
 char LocaleDecimalSeparator() {
   const char* radix = nl_langinfo(RADIXCHAR);
   return radix != nullptr && std::strlen(radix) == 1 ? radix[0] : '.';
@@ -80,13 +78,13 @@ std::string FormatAmount(long double value, uint8_t decimals) {
 }
 
 std::string FormatPercent(long double value) {
-  const std::string digits = TwoDecimals(std::fabs(value), LocaleDecimalSeparator());
+  const std::string digits = FormatFixed(std::fabs(value), 2, 2, LocaleDecimalSeparator());
   const char* sign = value > 0 ? "+" : value < 0 ? "-" : "";
   return sign + digits + "%";
 }
 
 std::string FormatDollars(long double value) {
-  return "$ " + TwoDecimals(value, LocaleDecimalSeparator());
+  return "$ " + FormatFixed(value, 2, 2, LocaleDecimalSeparator());
 }
 
 long double ParseFloat(const std::string& text) {

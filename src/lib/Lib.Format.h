@@ -10,6 +10,11 @@
 // that locale's separator is not a single byte.
 char LocaleDecimalSeparator();
 
+// `value` rounded half away from zero to at most `maxDecimals` fractional digits
+// and shown with at least `minDecimals` of them (zeros past those are dropped), at
+// least one integer digit, no grouping, and "-" before a negative value that does
+// not round to zero: (1234.5, 2, 2) gives "1234.50", (0.123456, 2, 4) "0.1235".
+std::string FormatFixed(long double value, int minDecimals, int maxDecimals, char separator);
 // AmountToStr with the current locale's decimal separator.
 std::string FormatAmount(long double value, uint8_t decimals);
 // Two rounded decimals, "+" before a positive value, "-" before a negative one

@@ -39,6 +39,20 @@ TEST(Format, PercentAndDollars) {
   EXPECT_EQ(FormatAmount(1.5, 2), Localized("1.5"));
 }
 
+TEST(Format, FixedDecimals) {
+  const struct {
+    long double value;
+    int minDecimals, maxDecimals;
+    const char* expected;
+  } cases[] = {
+      {1234.5, 2, 2, "1234,50"}, {0.123456, 2, 4, "0,1235"}, {2, 2, 8, "2,00"},
+      {0.5, 0, 0, "1"},          {1200, 0, 3, "1200"},       {-0.0001, 2, 3, "0,00"},
+      {-1.25, 1, 4, "-1,25"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatFixed(c.value, c.minDecimals, c.maxDecimals, ','), c.expected) << double(c.value);
+}
+
 TEST(Format, ParseFloatTakesCommaOrPoint) {
   const struct {
     const char* text;

@@ -1,0 +1,165 @@
+#include "Blockchain.Core.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "Blockchain.Log.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Networks.h"
+#include "Lib.Types.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Raises the file error of `error` (set by a std::filesystem call) for `path`.
+void CheckFileError(const std::error_code& error, const fs::path& path) {
+  if (error) RaiseFileError(error.value(), path.string());
+}
+
+}  // namespace
+
+bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool defaultValue) {
+  const nlohmann::json* value = &jsConfig;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('.', start);
+    if (end == std::string::npos) end = path.size();
+    if (!value->is_object()) return defaultValue;
+    const auto found = value->find(path.substr(start, end - start));
+    if (found == value->end()) return defaultValue;
+    value = &*found;
+    start = end + 1;
+  }
+  if (value->is_null()) return defaultValue;
+  if (!value->is_boolean())
+    throw EConvertError("Conversion from " + std::string(value->type_name()) + " to Boolean at \"" +
+                        path + "\" is not supported");
+  return value->get<bool>();
+}
+
+TBlockchain::~TBlockchain() {
+  try {
+    Close();
+  } catch (const Exception&) {
+    // Only the closing log line can fail; the chains are freed by then.
+  }
+}
+
+void TBlockchain::Open(const std::string& network, const std::string& dataPath,
+                       const nlohmann::json* jsConfig) {
+  Close();
+  FNetwork = network;
+  FDataPath = dataPath;
+  FPartDataPath = dataPath + "-parts";
+  std::error_code error;
+  fs::create_directories(FDataPath, error);
+  Panic(!fs::is_directory(FDataPath, error),
+        "can't create data directory \n\n" + FDataPath, kPanicEnvironment);
+  Panic(!LockDataDirectory(FDataPath, LockHandle), "data directory is locked \n\n" + FDataPath,
+        kPanicEnvironment);
+  BlockchainLog("Open Blockchain " + FDataPath);
+  RegisterChains();
+  FSparse = false;
+  ReadDiscardOption(jsConfig);
+}
+
+void TBlockchain::ReadDiscardOption(const nlohmann::json* jsConfig) {
+  if (jsConfig != nullptr) FSparse = GetConfigBool(*jsConfig, "blockchain.discard", FSparse);
+}
+
+void TBlockchain::Close() {
+  if (!Opened()) return;
+  UnlockDataDirectory(LockHandle);
+  for (auto& chain : FChains) chain.reset();
+  FChains.clear();
+  for (const auto& reset : FFieldResets) reset();
+  FFieldResets.clear();
+  const std::string dataPath = FDataPath;
+  FDataPath.clear();
+  FNetwork.clear();
+  BlockchainLog("Close Blockchain " + dataPath);
+}
+
+void TBlockchain::Delete() {
+  if (!Opened()) return;
+  std::error_code error;
+  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename() == kLockFileName) continue;
+    if (entry->is_directory(error)) continue;
+    fs::remove(entry->path(), error);
+    CheckFileError(error, entry->path());
+  }
+  CheckFileError(error, FDataPath);
+  if (fs::exists(FPartDataPath, error)) fs::remove_all(FPartDataPath, error);
+  CheckFileError(error, FPartDataPath);
+}
+
+bool TBlockchain::IsMainnet() const { return IsMainNet(FNetwork); }
+
+int64_t TBlockchain::Size() const {
+  int64_t size = 0;
+  std::error_code error;
+  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!entry->is_regular_file(error)) continue;
+    size += int64_t(entry->file_size(error));
+    CheckFileError(error, entry->path());
+  }
+  CheckFileError(error, FDataPath);
+  return size;
+}
+
+TChain& TBlockchain::ChainByID(int32_t id) const {
+  for (const auto& chain : FChains)
+    if (chain->ID() == id) return *chain;
+  RaiseError("unknown chain: " + std::to_string(id));
+}
+
+TChain& TBlockchain::ChainByDataName(const std::string& dataName) const {
+  for (const auto& chain : FChains)
+    if (chain->DataName() == dataName) return *chain;
+  RaiseError("unknown chain: " + dataName);
+}
+
+void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {
+  for (const auto& chain : FChains) operation(*chain);
+}
+
+void TBlockchain::SetChainsCachedUpdates(bool value) {
+  FCachedUpdates = value;
+  ForEachChain([value](TChain& chain) { chain.SetCachedUpdates(value); });
+}
+
+void TBlockchain::ApplyUpdates() {
+  ForEachChain([](TChain& chain) { chain.ApplyUpdates(); });
+}
+
+void TBlockchain::StartTransaction() {
+  ForEachChain([](TChain& chain) { chain.StartTransaction(); });
+}
+
+void TBlockchain::RestartTransaction() {
+  ForEachChain([](TChain& chain) { chain.RestartTransaction(); });
+}
+
+void TBlockchain::CommitTransaction() {
+  ForEachChain([](TChain& chain) { chain.CommitTransaction(); });
+}
+
+void TBlockchain::RollbackTransaction() {
+  ForEachChain([](TChain& chain) { chain.RollbackTransaction(); });
+}
+
+void TBlockchain::RememberCount() {
+  ForEachChain([](TChain& chain) { chain.RangeReset(); });
+}
+
+void TBlockchain::ResetRememberCount() {
+  ForEachChain([](TChain& chain) { chain.RangeInclude(0); });
+}
+
+void TBlockchain::RangeEndToCount() {
+  ForEachChain([](TChain& chain) { chain.SetRangeEnd(chain.Count() - 1); });
+}

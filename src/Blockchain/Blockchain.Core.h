@@ -1,0 +1,212 @@
+#pragma once
+// The chain database of one network: every typed chain of the network in one
+// data folder, opened and closed together, found by chain ID or data name,
+// switched into cached updates and run through transactions all at once, with a
+// range per chain that marks the blocks added since a remembered moment.
+//
+// The database takes no lock of its own: callers serialise every access. Node
+// networking holds Monitor() for a whole block import and for a network switch.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Blockchain.Chain.h"
+#include "Lib.Folders.h"
+
+class TMasterChain;
+class TAccountChain;
+class TDetailAccountChain;
+class TKeysAccountChain;
+class TAddressAccountChain;
+class TSignIntoChain;
+class TStateAccountChain;
+class TIcoChain;
+class TIcoFeeChain;
+class TStateIcoChain;
+class TOwnedTokenChain;
+class TStateTokenChain;
+class TLockedTokenChain;
+class TTransferChain;
+class TNodesChain;
+class TNodesUpdateChain;
+class TNodesStateChain;
+class TStoragesChain;
+class TStoragesSettingsChain;
+class TStoragesStateChain;
+class TFilesChain;
+class TFilesLocateChain;
+class TFilesStateChain;
+class TNotesChain;
+class TContractsChain;
+class TContractsResultChain;
+class TPaymentsChain;
+class TRoyaltyChain;
+class TStakingChain;
+class TUnstakingChain;
+class TStateStakingChain;
+class TIcoDetailChain;
+class TStateIcoDetailChain;
+class TNftChain;
+class TNftCoauthorsChain;
+class TNftItemsChain;
+class TNftConditionsChain;
+class TNftOwnerChain;
+class TNftBidsChain;
+class TNftStateChain;
+class TNftItemsStateChain;
+
+// The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
+// object: `defaultValue` when a step of the path is missing or not an object, or
+// the value is null; EConvertError when the value is there but not a Boolean.
+bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool defaultValue);
+
+class TBlockchain {
+ public:
+  // A closed database with cached updates off and no chains.
+  TBlockchain() = default;
+  // Closes the database.
+  ~TBlockchain();
+  TBlockchain(const TBlockchain&) = delete;
+  TBlockchain& operator=(const TBlockchain&) = delete;
+
+  // Closes, then opens the network's chains in `dataPath` (created with its
+  // parents when missing), whose lock it holds until Close. Every missing chain
+  // file is made with its initial block. `jsConfig` may be null. A folder that
+  // cannot be made or is locked raises EPanicException (code 0); the database
+  // then holds the paths and no chain until the next Open or Close.
+  void Open(const std::string& network, const std::string& dataPath, const nlohmann::json* jsConfig);
+  // Frees every chain, releases the folder lock and forgets the paths; nothing
+  // when closed. Callers must not keep chain objects across it.
+  void Close();
+  // Deletes every file directly in the data folder except the lock file, and the
+  // part-data folder with its content; nothing when closed. The chains stay
+  // registered. File errors raise EInOutError.
+  void Delete();
+
+  bool Opened() const { return !FDataPath.empty(); }
+  const std::string& Network() const { return FNetwork; }
+  const std::string& DataPath() const { return FDataPath; }
+  // The data folder path with "-parts" appended.
+  const std::string& PartDataPath() const { return FPartDataPath; }
+  bool Sparse() const { return FSparse; }
+  // True when the network is exactly "mainnet".
+  bool IsMainnet() const;
+  // Sum of the sizes of the files directly in the data folder, in bytes.
+  int64_t Size() const;
+
+  // Creates a chain of class C on the file DataPath/`dataName`, sets its ID,
+  // points `field` at it and appends it to Chains. The database owns the chain;
+  // `field` must live as long as the database (Close sets it to null).
+  template <typename C>
+  void RegisterChain(C*& field, const std::string& dataName, int32_t chainID);
+
+  // Every registered chain in registration order: the order of every loop over
+  // all chains and of the chains in the block stream.
+  const std::vector<std::unique_ptr<TChain>>& Chains() const { return FChains; }
+  // The first chain with the ID; chain ID 0 is shared by the state chains and
+  // the master chain. Raises Exception "unknown chain: <id>" when there is none.
+  TChain& ChainByID(int32_t id) const;
+  // The chain with exactly this data name (case-sensitive). Raises Exception
+  // "unknown chain: <name>" when there is none.
+  TChain& ChainByDataName(const std::string& dataName) const;
+  TChain& operator[](const std::string& dataName) const { return ChainByDataName(dataName); }
+
+  // Cached updates and transactions of every chain, in Chains order. The first
+  // failure passes at once: the chains after it are skipped and the chains before
+  // it keep what was done.
+  bool CachedUpdates() const { return FCachedUpdates; }
+  void SetChainsCachedUpdates(bool value);
+  void ApplyUpdates();
+  void StartTransaction();
+  void RestartTransaction();
+  void CommitTransaction();
+  void RollbackTransaction();
+
+  // Empties every chain's range and starts it at the chain's count, so that the
+  // blocks added afterwards form the range.
+  void RememberCount();
+  // Widens every chain's range to include block 0.
+  void ResetRememberCount();
+  // Ends every chain's range at its last block.
+  void RangeEndToCount();
+
+  // The lock of the whole database, held by whoever imports blocks or switches
+  // the network.
+  std::recursive_mutex& Monitor() { return FMonitor; }
+
+  TMasterChain* MasterChain = nullptr;
+  TAccountChain* AccountChain = nullptr;
+  TDetailAccountChain* DetailAccountChain = nullptr;
+  TKeysAccountChain* KeysAccountChain = nullptr;
+  TAddressAccountChain* AddressAccountChain = nullptr;
+  TSignIntoChain* SignIntoChain = nullptr;
+  TStateAccountChain* StateAccountChain = nullptr;
+  TIcoChain* IcoChain = nullptr;
+  TIcoFeeChain* IcoFeeChain = nullptr;
+  TStateIcoChain* StateIcoChain = nullptr;
+  TOwnedTokenChain* OwnedTokenChain = nullptr;
+  TStateTokenChain* StateTokenChain = nullptr;
+  TLockedTokenChain* LockedTokenChain = nullptr;
+  TTransferChain* TransferChain = nullptr;
+  TNodesChain* NodesChain = nullptr;
+  TNodesUpdateChain* NodesUpdateChain = nullptr;
+  TNodesStateChain* NodesStateChain = nullptr;
+  TStoragesChain* StoragesChain = nullptr;
+  TStoragesSettingsChain* StoragesSettingsChain = nullptr;
+  TStoragesStateChain* StoragesStateChain = nullptr;
+  TFilesChain* FilesChain = nullptr;
+  TFilesLocateChain* FilesLocateChain = nullptr;
+  TFilesStateChain* FilesStateChain = nullptr;
+  TNotesChain* NotesChain = nullptr;
+  TContractsChain* ContractsChain = nullptr;
+  TContractsResultChain* ContractsResultChain = nullptr;
+  TPaymentsChain* PaymentsChain = nullptr;
+  TRoyaltyChain* RoyaltyChain = nullptr;
+  TStakingChain* StakingChain = nullptr;
+  TUnstakingChain* UnstakingChain = nullptr;
+  TStateStakingChain* StateStakingChain = nullptr;
+  TIcoDetailChain* IcoDetailChain = nullptr;
+  TStateIcoDetailChain* StateIcoDetailChain = nullptr;
+  TNftChain* NftChain = nullptr;
+  TNftCoauthorsChain* NftCoAuthorsChain = nullptr;
+  TNftItemsChain* NftItemsChain = nullptr;
+  TNftConditionsChain* NftConditionsChain = nullptr;
+  TNftOwnerChain* NftOwnerChain = nullptr;
+  TNftBidsChain* NftBidsChain = nullptr;
+  TNftStateChain* NftStateChain = nullptr;
+  TNftItemsStateChain* NftItemsStateChain = nullptr;
+
+ private:
+  // Registers the network's chains in their fixed order (the chain catalogue).
+  void RegisterChains();
+  // Sets FSparse from "blockchain.discard" when a configuration is given.
+  void ReadDiscardOption(const nlohmann::json* jsConfig);
+  // Runs `operation` on every chain in Chains order.
+  void ForEachChain(const std::function<void(TChain&)>& operation);
+
+  std::string FNetwork;
+  std::string FDataPath;
+  std::string FPartDataPath;
+  bool FCachedUpdates = false;
+  bool FSparse = false;
+  int LockHandle = kNoDataDirectoryLock;
+  std::vector<std::unique_ptr<TChain>> FChains;
+  // Clear the typed fields that RegisterChain set, so that none outlives its chain.
+  std::vector<std::function<void()>> FFieldResets;
+  std::recursive_mutex FMonitor;
+};
+
+template <typename C>
+void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t chainID) {
+  auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName));
+  chain->SetID(chainID);
+  field = chain.get();
+  FFieldResets.push_back([&field] { field = nullptr; });
+  FChains.push_back(std::move(chain));
+}

@@ -1,0 +1,15 @@
+#include "Blockchain.Staking.h"
+
+void TStateStakingChain::UpdateStaking(TBlock& block, TAmount amount, int64_t blockIndex) {
+  if (block.ID == 0 || block.Data.LastStakingBlock >= blockIndex) return;
+  block.Data.Amount = TAmountHelper::SafeAdd(block.Data.Amount, amount);
+  block.Data.LastStakingBlock = blockIndex;
+  Update(block.ID, block);
+}
+
+void TStateStakingChain::UpdateUnstaking(TBlock& block, TAmount amount, int64_t blockIndex) {
+  if (block.ID == 0 || block.Data.LastUnstakingBlock >= blockIndex) return;
+  block.Data.Amount = TAmountHelper::SafeSub(block.Data.Amount, amount);
+  block.Data.LastUnstakingBlock = blockIndex;
+  Update(block.ID, block);
+}
