@@ -1,0 +1,225 @@
+#include "LedgerFixture.h"
+
+TLedgerFixture::TLedgerFixture() { Db.Open("testnet", Folder.File("data"), nullptr); }
+
+int64_t TLedgerFixture::Register(const std::string& email, const std::string& password,
+                                 const std::string& passPhrase, const std::string& publicKey) {
+  ++Time.Data;
+  auto account = Db.AccountChain->NewBlock();
+  account.Data.RegDate = Time;
+  const int64_t accountID = AddWithMaster(*Db.AccountChain, 1, account);
+
+  auto detail = Db.DetailAccountChain->NewBlock();
+  detail.Data.AccountID = accountID;
+  detail.Data.Email = TString<40>::Create(email);
+  detail.Data.PasswordHash = TBlockHash::Create(TBytes(password.begin(), password.end()));
+  detail.Data.PassPhrase = TString<32>::Create(passPhrase);
+  AddWithMaster(*Db.DetailAccountChain, 2, detail);
+
+  auto state = Db.StateAccountChain->NewBlock();
+  state.Status = 1;
+  state.Data.LastAccount = detail.ID;
+  Db.StateAccountChain->Add(state);
+
+  --Time.Data;  // the first key belongs to the same request
+  ChangeKey(accountID, publicKey);
+  return accountID;
+}
+
+int64_t TLedgerFixture::ChangeKey(int64_t accountID, const std::string& publicKey) {
+  ++Time.Data;
+  auto state = Db.StateAccountChain->Get(accountID);
+  auto key = Db.KeysAccountChain->NewBlock();
+  key.Data.AccountID = accountID;
+  key.Data.FromBlock = state.Data.LastKey;
+  key.Data.PublicKey = TPublicKey::Create(publicKey.data(), uint32_t(publicKey.size()));
+  state.Data.LastKey = AddWithMaster(*Db.KeysAccountChain, 14, key);
+  Db.StateAccountChain->Update(accountID, state);
+  return key.ID;
+}
+
+int64_t TLedgerFixture::ChangeAddress(int64_t accountID, const std::string& address) {
+  ++Time.Data;
+  auto state = Db.StateAccountChain->Get(accountID);
+  auto block = Db.AddressAccountChain->NewBlock();
+  block.Data.AccountID = accountID;
+  block.Data.FromBlock = state.Data.LastAddress;
+  block.Data.Address = TAddress::Create(address);
+  state.Data.LastAddress = AddWithMaster(*Db.AddressAccountChain, 15, block);
+  Db.StateAccountChain->Update(accountID, state);
+  return block.ID;
+}
+
+int64_t TLedgerFixture::SignIn(int64_t accountID, const std::string& userRandomKey,
+                               int32_t statusCode) {
+  ++Time.Data;
+  auto block = Db.SignIntoChain->NewBlock();
+  block.Data.UserRandomKey = TUserRandomKey::Create(userRandomKey);
+  block.Data.AccountID = int32_t(accountID);
+  block.Data.StatusCode = statusCode;
+  AddWithMaster(*Db.SignIntoChain, 3, block);
+  if (accountID != 0) {
+    auto state = Db.StateAccountChain->Get(accountID);
+    state.Data.LastSignInto = block.ID;
+    Db.StateAccountChain->Update(accountID, state);
+  }
+  return block.ID;
+}
+
+int64_t TLedgerFixture::CreateToken(int64_t ownerID, const std::string& symbol,
+                                    const std::string& name, TAmount totalSupply,
+                                    uint8_t decimals, float bounty) {
+  ++Time.Data;
+  auto ico = Db.IcoChain->NewBlock();
+  ico.Data.OwnerID = ownerID;
+  ico.Data.TokenType = totalSupply == 0 ? TTokenType::Coin : TTokenType::Token;
+  ico.Data.Name = TString<255>::Create(name);
+  ico.Data.ShortName = TString<32>::Create(name);
+  ico.Data.Symbol = TString<8>::Create(symbol);
+  ico.Data.TotalSupply = totalSupply;
+  ico.Data.Decimals = decimals;
+  ico.Data.Bounty = bounty;
+  ico.Data.RegDate = Time;
+  ico.Data.StartDate = Time;
+  ico.Data.EndDate.Data = Time.Data + 86400;
+  ico.Data.FiatPrice = 1.5f;
+  ico.Data.FiatCurrency = kFiatUSD;
+  const int64_t icoID = AddWithMaster(*Db.IcoChain, 4, ico);
+
+  auto feeState = Db.StateIcoChain->NewBlock();
+  feeState.Status = 1;
+  Db.StateIcoChain->Add(feeState);
+  auto detailState = Db.StateIcoDetailChain->NewBlock();
+  detailState.Status = 1;
+  Db.StateIcoDetailChain->Add(detailState);
+
+  auto detail = Db.IcoDetailChain->NewBlock();
+  detail.Data.IcoID = icoID;
+  detail.Data.Price = 15000000000;  // 1.5 with 10 decimals
+  detail.Data.FiatCurrency = kFiatUSD;
+  detail.Data.ImageID = 77;
+  detailState.Data.LastBlock = AddWithMaster(*Db.IcoDetailChain, 23, detail);
+  Db.StateIcoDetailChain->Update(icoID, detailState);
+  return icoID;
+}
+
+int64_t TLedgerFixture::SetFee(int64_t icoID, int64_t feeAccountID, float innerFee,
+                               float outerFee) {
+  ++Time.Data;
+  auto fee = Db.IcoFeeChain->NewBlock();
+  fee.Data.AccountID = feeAccountID;
+  fee.Data.IcoID = icoID;
+  fee.Data.InnerFee = innerFee;
+  fee.Data.OuterFee = outerFee;
+  auto state = Db.StateIcoChain->Get(icoID);
+  state.Status = 1;
+  state.Data.LastFee = AddWithMaster(*Db.IcoFeeChain, 5, fee);
+  Db.StateIcoChain->Update(icoID, state);
+  return fee.ID;
+}
+
+int64_t TLedgerFixture::NewHolding(int64_t accountID, int64_t icoID, const std::string& address,
+                                   uint8_t status, TAmount holdAmount) {
+  ++Time.Data;
+  auto holding = Db.OwnedTokenChain->NewBlock();
+  holding.Status = status;
+  holding.Data.OwnerID = int32_t(accountID);
+  holding.Data.IcoID = int32_t(icoID);
+  holding.Data.Address = TAddress::Create(address);
+  holding.Data.HoldAmount = holdAmount;
+  const int64_t tokenID = AddWithMaster(*Db.OwnedTokenChain, 6, holding);
+
+  auto state = Db.StateTokenChain->NewBlock();
+  state.Status = 1;
+  state.Data.Direct = TDirect::To;
+  Db.StateTokenChain->Add(state);
+  // The staking state follows the holdings' count, as the rebuild keeps it.
+  Db.StateStakingChain->SetCount(tokenID + 1);
+  return tokenID;
+}
+
+int64_t TLedgerFixture::Transfer(int64_t from, int64_t to, TAmount amount) {
+  ++Time.Data;
+  auto payer = Db.StateTokenChain->Get(from);
+  auto payee = Db.StateTokenChain->Get(to);
+  auto transfer = Db.TransferChain->NewBlock();
+  transfer.Data.Delta = amount;
+  const TAmount payerBalance = payer.ID == 0 ? amount : payer.Data.Amount;
+  transfer.Data.Tkn[0] = {from, TAmountHelper::SafeSub(payerBalance, amount), payer.Data.LastBlock};
+  transfer.Data.Tkn[1] = {to, TAmountHelper::SafeAdd(payee.Data.Amount, amount),
+                          payee.Data.LastBlock};
+  AddWithMaster(*Db.TransferChain, 7, transfer);
+  Db.StateTokenChain->UpdateBalance(payer, transfer.Data.Tkn[0].Amount, transfer.ID, TDirect::From);
+  Db.StateTokenChain->UpdateBalance(payee, transfer.Data.Tkn[1].Amount, transfer.ID, TDirect::To);
+  return transfer.ID;
+}
+
+int64_t TLedgerFixture::Stake(int64_t tokenID, TAmount amount, uint32_t days,
+                              int64_t delegateAccountID) {
+  ++Time.Data;
+  auto state = Db.StateStakingChain->Get(tokenID);
+  auto stake = Db.StakingChain->NewBlock();
+  stake.Data.TokenID = tokenID;
+  stake.Data.Amount = amount;
+  stake.Data.StakeDays = days;
+  stake.Data.DelegateAccountID = delegateAccountID;
+  stake.Data.FromBlock = state.Data.LastStakingBlock;
+  AddWithMaster(*Db.StakingChain, 21, stake);
+  Db.StateStakingChain->UpdateStaking(state, amount, stake.ID);
+  return stake.ID;
+}
+
+int64_t TLedgerFixture::Unstake(int64_t stakingBlock) {
+  ++Time.Data;
+  const auto stake = Db.StakingChain->Get(stakingBlock);
+  auto state = Db.StateStakingChain->Get(stake.Data.TokenID);
+  auto block = Db.UnstakingChain->NewBlock();
+  block.Data.StakingBlock = stakingBlock;
+  block.Data.FromBlock = state.Data.LastUnstakingBlock;
+  AddWithMaster(*Db.UnstakingChain, 22, block);
+  Db.StateStakingChain->UpdateUnstaking(state, stake.Data.Amount, block.ID);
+  return block.ID;
+}
+
+int64_t TLedgerFixture::PayRoyalty(int64_t tokenID, int64_t transferLastBlock, TAmount royalty) {
+  ++Time.Data;
+  auto block = Db.RoyaltyChain->NewBlock();
+  block.Data.TokenID = tokenID;
+  block.Data.TransferLastBlock = transferLastBlock;
+  block.Data.Royalty = royalty;
+  return AddWithMaster(*Db.RoyaltyChain, 20, block);
+}
+
+void TLedgerFixture::BuildHistory() {
+  THistory& h = History;
+  h.Alice = Register("alice@example.com", "alice-password", "alice phrase", "alice key 1");
+  h.AliceFirstKey = Db.StateAccountChain->Get(h.Alice).Data.LastKey;
+  h.Bob = Register("bob@example.com", "bob-password", "bob phrase", "bob key");
+  h.Carol = Register("carol@example.com", "carol-password", "carol phrase", "carol key");
+  h.AliceSecondKey = ChangeKey(h.Alice, "alice key 2");
+  h.AliceAddress = ChangeAddress(h.Alice, "AliceAddress0000000000000000000A");
+  h.SignedIn = SignIn(h.Alice, "alice random key", kSignIntoSucceeded);
+  h.WrongPassword = SignIn(h.Alice, "alice random key 2", kSignIntoWrongPassword);
+  h.UnknownAccount = SignIn(0, "nobody", kSignIntoUnknownAccount);
+
+  h.Abc = CreateToken(h.Alice, "ABC", "Alpha Beta Coin", kAbcSupply, 2, 2.5f);
+  h.Bob0 = CreateToken(h.Bob, "B0B", "Bob Token", kB0bSupply, 0, 0);
+  h.AbcFee = SetFee(h.Abc, h.Alice, 1, 0.5f);
+  const TAmount hold = Db.IcoChain->Get(h.Abc).Data.GetHoldAmount();
+  h.AliceAbc = NewHolding(h.Alice, h.Abc, "AliceAbcHolding", kStatusSupplyHolding, hold);
+  h.IssueAbc = Transfer(0, h.AliceAbc, kAbcSupply);
+  h.BobB0b = NewHolding(h.Bob, h.Bob0, "BobB0bHolding");
+  h.IssueB0b = Transfer(0, h.BobB0b, kB0bSupply);
+  h.BobAbc = NewHolding(h.Bob, h.Abc, "BobAbcHolding");
+  h.PayBob = Transfer(h.AliceAbc, h.BobAbc, 3000);
+  h.BurnBob = Transfer(h.BobAbc, 0, 500);
+
+  h.Stake = Stake(h.BobAbc, 1000, 30, h.Carol);
+  h.SecondStake = Stake(h.BobAbc, 1000, 60, 0);
+  h.Unstake = Unstake(h.Stake);
+
+  h.CarolAbc = NewHolding(h.Carol, h.Abc, "CarolAbcHolding");
+  h.ShareBob = Transfer(h.AliceAbc, h.BobAbc, 200);
+  h.ShareCarol = Transfer(h.AliceAbc, h.CarolAbc, 100);
+  h.Royalty = PayRoyalty(h.AliceAbc, h.ShareCarol, 300);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A chain database in a temporary folder and the writes the contracts make to
+// it, each built with the chains' own Add and Update and followed by its master
+// entry: registrations, key, address and sign-in changes, token creation, fees,
+// holdings, transfers, stakes and royalty payments. BuildHistory runs one short
+// scripted history of them and keeps the indexes it made in History.
+
+#include <cstdint>
+#include <string>
+
+#include "Blockchain.Account.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
+#include "Blockchain.Master.h"
+#include "Blockchain.Royalty.h"
+#include "Blockchain.Staking.h"
+#include "Blockchain.Token.h"
+#include "Blockchain.Transfer.h"
+#include "ChainTestSupport.h"
+
+class TLedgerFixture {
+ public:
+  // Opens the database on "data" in a new temporary folder.
+  TLedgerFixture();
+
+  // What BuildHistory made. Request times run from kStartTime + 1, one second apart.
+  struct THistory {
+    int64_t Alice = 0, Bob = 0, Carol = 0;   // account IDs
+    int64_t AliceFirstKey = 0, AliceSecondKey = 0;
+    int64_t AliceAddress = 0;
+    int64_t SignedIn = 0, WrongPassword = 0, UnknownAccount = 0;  // "accounts-signinto"
+    int64_t Abc = 0, Bob0 = 0;               // ICO IDs of "ABC" (Alice's) and "B0B" (Bob's)
+    int64_t AbcFee = 0;                      // "tokens-fee"
+    int64_t AliceAbc = 0, BobAbc = 0, BobB0b = 0, CarolAbc = 0;  // token IDs
+    int64_t IssueAbc = 0, PayBob = 0, BurnBob = 0, IssueB0b = 0;  // transfers
+    int64_t ShareBob = 0, ShareCarol = 0;    // the royalty's transfers
+    int64_t Stake = 0, SecondStake = 0, Unstake = 0;  // "staking", "unstaking"
+    int64_t Royalty = 0;                     // "royalty"
+  };
+
+  static constexpr int64_t kStartTime = 1700000000;
+  static constexpr TAmount kAbcSupply = 100000;  // 1000.00 ABC
+  static constexpr TAmount kB0bSupply = 5000;    // 5000 B0B
+
+  // Alice, Bob and Carol register; Alice changes her key and address and signs
+  // in (once with a wrong password), and a sign-in names no account. Alice
+  // creates "ABC" (2 decimals, bounty 2.5 %, a fee of 1 % to herself) and gets
+  // its supply; Bob creates "B0B" (no decimals). Alice pays Bob 30.00 ABC, Bob
+  // burns 5.00, Bob stakes 10.00 twice and returns the first stake, and Alice
+  // pays a royalty of 2.00 to Bob and 1.00 to Carol.
+  void BuildHistory();
+
+  // The writes of the contracts. Each returns the index of the block it added
+  // to its chain (the account ID, ICO ID or token ID where it makes one).
+  int64_t Register(const std::string& email, const std::string& password,
+                   const std::string& passPhrase, const std::string& publicKey);
+  int64_t ChangeKey(int64_t accountID, const std::string& publicKey);
+  int64_t ChangeAddress(int64_t accountID, const std::string& address);
+  int64_t SignIn(int64_t accountID, const std::string& userRandomKey, int32_t statusCode);
+  int64_t CreateToken(int64_t ownerID, const std::string& symbol, const std::string& name,
+                      TAmount totalSupply, uint8_t decimals, float bounty);
+  int64_t SetFee(int64_t icoID, int64_t feeAccountID, float innerFee, float outerFee);
+  // A holding with a new state block (balance 0, side 2) and a staking state.
+  int64_t NewHolding(int64_t accountID, int64_t icoID, const std::string& address,
+                     uint8_t status = 1, TAmount holdAmount = 0);
+  // Moves `amount` from holding `from` to `to`; token ID 0 on the paying side
+  // issues, on the receiving side burns. "amount overflow" adds nothing.
+  int64_t Transfer(int64_t from, int64_t to, TAmount amount);
+  int64_t Stake(int64_t tokenID, TAmount amount, uint32_t days, int64_t delegateAccountID);
+  int64_t Unstake(int64_t stakingBlock);
+  int64_t PayRoyalty(int64_t tokenID, int64_t transferLastBlock, TAmount royalty);
+
+  // Appends `block` to `chain` with Status 1 and the next request time, then its
+  // master entry; returns the block's index.
+  template <typename C>
+  int64_t AddWithMaster(C& chain, int32_t chainID, typename C::TBlock& block);
+
+  TChainTestFolder Folder;
+  TBlockchain Db;
+  THistory History;
+  TUnixTime Time{kStartTime};
+};
+
+template <typename C>
+int64_t TLedgerFixture::AddWithMaster(C& chain, int32_t chainID, typename C::TBlock& block) {
+  block.Status = block.Status == 0 ? 1 : block.Status;
+  block.TimeEvent = Time;
+  chain.Add(block);
+  auto entry = Db.MasterChain->NewBlock();
+  entry.Status = 1;
+  entry.Data.ChainID = chainID;
+  entry.Data.BlockIndex = block.ID;
+  entry.Data.BlockHash = block.GetHash();
+  entry.TimeEvent = block.TimeEvent;
+  Db.MasterChain->Add(entry);
+  return block.ID;
+}
