@@ -82,6 +82,19 @@ class TChain {
   // before its end marker raises EReadError; entries appended before stay.
   virtual void ReadFrom(TStream& stream) = 0;
 
+  // The commit journal's access to the chain file: records by file position,
+  // past the cache, in records of RecordSize() bytes.
+  virtual int32_t RecordSize() const = 0;
+  virtual int64_t FileRecordCount() = 0;
+  virtual void ReadRecords(int64_t position, int64_t count, void* records) = 0;
+  virtual void WriteRecords(int64_t position, int64_t count, const void* records) = 0;
+  // Cuts the file to `count` records.
+  virtual void TruncateRecords(int64_t count) = 0;
+  // Whether ApplyUpdates has anything to write.
+  virtual bool PendingUpdates() const = 0;
+  // The file positions ApplyUpdates rewrites in place, ascending, each once.
+  virtual std::vector<int64_t> PendingRewrites() = 0;
+
  protected:
   void CheckCachedUpdates() const;
   // Reads exactly `count` bytes of a block stream or raises EReadError.
@@ -316,6 +329,36 @@ class TBaseChain : public TChain {
       }
       ReadStreamBytes(stream, &index, sizeof index);
     }
+  }
+
+  int32_t RecordSize() const override { return int32_t(sizeof(T)); }
+  int64_t FileRecordCount() override { return FileCount(); }
+  void ReadRecords(int64_t position, int64_t count, void* records) override {
+    const TDefer hold = OpenDefer();
+    SeekPosition(position);
+    ReadBuffer(records, count);
+  }
+  void WriteRecords(int64_t position, int64_t count, const void* records) override {
+    const TDefer hold = OpenDefer();
+    SeekPosition(position);
+    WriteBuffer(records, count);
+  }
+  void TruncateRecords(int64_t count) override {
+    const TDefer hold = OpenDefer();
+    SeekPosition(count);
+    TruncateFile();
+  }
+  bool PendingUpdates() const override {
+    return FCachedUpdates && (!Cache.Additional.empty() || !Cache.Updated.empty());
+  }
+  std::vector<int64_t> PendingRewrites() override {
+    std::vector<int64_t> positions;
+    if (!FCachedUpdates) return positions;
+    positions.reserve(Cache.Updated.size());
+    for (const auto& pair : Cache.Updated) positions.push_back(IndexToPosition(pair.Key));
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
   }
 
   TBlockEnumerator GetEnumerator() { return TBlockEnumerator(*this); }

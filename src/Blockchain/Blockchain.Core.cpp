@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "Blockchain.Journal.h"
 #include "Blockchain.Log.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Networks.h"
@@ -38,6 +39,8 @@ bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool
   return value->get<bool>();
 }
 
+TBlockchain::TBlockchain(TFileIO& io) : FIO(io) {}
+
 TBlockchain::~TBlockchain() {
   try {
     Close();
@@ -60,6 +63,9 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
         kPanicEnvironment);
   BlockchainLog("Open Blockchain " + FDataPath);
   RegisterChains();
+  // A commit that a crash cut short is undone before anything reads the chains.
+  FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO);
+  FJournal->Rollback(FChains);
   FSparse = false;
   ReadDiscardOption(jsConfig);
 }
@@ -71,6 +77,10 @@ void TBlockchain::ReadDiscardOption(const nlohmann::json* jsConfig) {
 void TBlockchain::Close() {
   if (!Opened()) return;
   UnlockDataDirectory(LockHandle);
+  // An import that Reindex did not end keeps what it appended; a journal whose
+  // rollback failed stays for the next Open.
+  if (FJournal && !FJournal->UndoPending()) FJournal->Commit();
+  FJournal.reset();
   for (auto& chain : FChains) chain.reset();
   FChains.clear();
   for (const auto& reset : FFieldResets) reset();
@@ -83,6 +93,7 @@ void TBlockchain::Close() {
 
 void TBlockchain::Delete() {
   if (!Opened()) return;
+  if (FJournal) FJournal->Abandon();
   std::error_code error;
   for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
        entry.increment(error)) {
@@ -127,13 +138,16 @@ void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {
   for (const auto& chain : FChains) operation(*chain);
 }
 
+std::vector<TChain*> TBlockchain::ChainList() const {
+  std::vector<TChain*> chains;
+  chains.reserve(FChains.size());
+  for (const auto& chain : FChains) chains.push_back(chain.get());
+  return chains;
+}
+
 void TBlockchain::SetChainsCachedUpdates(bool value) {
   FCachedUpdates = value;
   ForEachChain([value](TChain& chain) { chain.SetCachedUpdates(value); });
-}
-
-void TBlockchain::ApplyUpdates() {
-  ForEachChain([](TChain& chain) { chain.ApplyUpdates(); });
 }
 
 void TBlockchain::StartTransaction() {

@@ -19,6 +19,7 @@
 #include "Blockchain.Chain.h"
 #include "Lib.Folders.h"
 
+class TCommitJournal;
 class TMasterChain;
 class TAccountChain;
 class TDetailAccountChain;
@@ -61,6 +62,9 @@ class TNftBidsChain;
 class TNftStateChain;
 class TNftItemsStateChain;
 
+// Master entries per part block: parts run 1 .. 10000, 10001 .. 20000, and so on.
+constexpr int64_t kPartSize = 10000;
+
 // The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
 // object: `defaultValue` when a step of the path is missing or not an object, or
 // the value is null; EConvertError when the value is there but not a Boolean.
@@ -68,8 +72,9 @@ bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool
 
 class TBlockchain {
  public:
-  // A closed database with cached updates off and no chains.
-  TBlockchain() = default;
+  // A closed database with cached updates off and no chains. Its chain files and
+  // its commit journal use `io`, which must outlive the database.
+  explicit TBlockchain(TFileIO& io = TFileIO::Default());
   // Closes the database.
   ~TBlockchain();
   TBlockchain(const TBlockchain&) = delete;
@@ -125,10 +130,12 @@ class TBlockchain {
   TChain& operator[](const std::string& dataName) const { return ChainByDataName(dataName); }
 
   // Cached updates and transactions of every chain, in Chains order. The first
-  // failure passes at once: the chains after it are skipped and the chains before
-  // it keep what was done.
+  // failure passes at once and the chains after it are skipped.
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetChainsCachedUpdates(bool value);
+  // Writes the cached updates of every chain as one commit: after a failure, or
+  // after a crash once the database is opened again, no chain keeps any of it.
+  // After a failure the caches it wrote are empty; the others keep their updates.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -142,6 +149,47 @@ class TBlockchain {
   void ResetRememberCount();
   // Ends every chain's range at its last block.
   void RangeEndToCount();
+
+  // The database block stream: for every distributed chain whose range holds
+  // blocks, in Chains order, its data name (WriteStringToStream) and its blocks
+  // (TChain::WriteTo).
+  void WriteTo(TStream& stream);
+  // Appends the blocks of a database block stream whose index is their chain's
+  // next one; known blocks are skipped. A section naming a chain that does not
+  // exist raises Exception "unknown chain: <name>", one naming a chain that does
+  // not travel "chain not distributed: <name>"; a block that does not link
+  // raises EPanicException (code 2), a stream cut short EReadError. With cached
+  // updates off the blocks are written as part of the import that Reindex ends:
+  // a failure, or a crash before Reindex completes, undoes every chain write
+  // since the import began. With cached updates on they only join the caches.
+  void ReadFrom(TStream& stream);
+  // Writes every block produced from master entry `masterStartIndex` on: the
+  // entries and, for every chain, the blocks from the first to the last one the
+  // entries name. Changes every chain's range.
+  void GetBlocks(int64_t masterStartIndex, TStream& stream);
+  // Sets the ranges to the master entries `masterStartIndex` .. `masterEndIndex`
+  // (0: the last) and, for every chain, to the blocks those entries name.
+  void PrepareGetPartBlocks(int64_t masterStartIndex, int64_t masterEndIndex);
+  // PrepareGetPartBlocks, then WriteTo.
+  void WritePartBlocks(int64_t masterStartIndex, int64_t masterEndIndex, TStream& stream);
+  // The part block from `masterStartIndex`: the master chain's count (8 bytes),
+  // then the database block stream of up to kPartSize entries. A complete part
+  // ending at a multiple of kPartSize is kept as a file in the part-data folder
+  // named "<start>-<end>", written whole under a temporary name first, and
+  // served from it afterwards.
+  void GetPartBlocks(int64_t masterStartIndex, TStream& stream);
+
+  // Rebuilds the state chains from the data blocks of the chains' ranges (every
+  // block right after Open) and writes them as one commit that also ends an
+  // import begun by ReadFrom: a failure undoes the whole import. A state block
+  // that the rebuild adds to follow its data chain starts as the one the
+  // contracts add for a new entity.
+  void Reindex();
+  // Checks every chain's structure and links, then that every balance in
+  // "tokens-state" is the sum of the transfers of its holding. Raises the
+  // chain's EPanicException (code 2), or ERequireException "amount overflow" or
+  // "invalid balance token_id=<index>". Changes nothing.
+  void Validate();
 
   // The lock of the whole database, held by whoever imports blocks or switches
   // the network.
@@ -196,12 +244,30 @@ class TBlockchain {
   void ReadDiscardOption(const nlohmann::json* jsConfig);
   // Runs `operation` on every chain in Chains order.
   void ForEachChain(const std::function<void(TChain&)>& operation);
+  std::vector<TChain*> ChainList() const;
+
+  // Runs `write`, one step of a commit whose chain writes the journal protects,
+  // and closes the commit after it when `complete`. A failure undoes the whole
+  // commit, the steps before included, and passes on.
+  void CommitStep(const std::function<void()>& write, bool complete);
+  // Undoes the open commit and empties the caches, whose counts it changed.
+  void RollbackCommit();
+  // ReadFrom's reading: every chain it appends to is put in cached-update mode
+  // and listed in `cached`.
+  void ReadSections(TStream& stream, std::vector<TChain*>& cached);
+  // Reindex's replay into the state chains.
+  void ReplayStates();
+  // RangeInclude, on its chain, of the block that each master entry of the
+  // master chain's enumeration names.
+  void IncludeReferencedBlocks();
 
   std::string FNetwork;
   std::string FDataPath;
   std::string FPartDataPath;
   bool FCachedUpdates = false;
   bool FSparse = false;
+  TFileIO& FIO;
+  std::unique_ptr<TCommitJournal> FJournal;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;
   // Clear the typed fields that RegisterChain set, so that none outlives its chain.
@@ -211,7 +277,7 @@ class TBlockchain {
 
 template <typename C>
 void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t chainID) {
-  auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName));
+  auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName), FIO);
   chain->SetID(chainID);
   field = chain.get();
   FFieldResets.push_back([&field] { field = nullptr; });

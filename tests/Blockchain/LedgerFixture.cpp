@@ -1,6 +1,10 @@
 #include "LedgerFixture.h"
 
-TLedgerFixture::TLedgerFixture() { Db.Open("testnet", Folder.File("data"), nullptr); }
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+TLedgerFixture::TLedgerFixture(TFileIO& io) : Db(io) { Db.Open("testnet", Folder.File("data"), nullptr); }
 
 int64_t TLedgerFixture::Register(const std::string& email, const std::string& password,
                                  const std::string& passPhrase, const std::string& publicKey) {
@@ -222,4 +226,193 @@ void TLedgerFixture::BuildHistory() {
   h.ShareBob = Transfer(h.AliceAbc, h.BobAbc, 200);
   h.ShareCarol = Transfer(h.AliceAbc, h.CarolAbc, 100);
   h.Royalty = PayRoyalty(h.AliceAbc, h.ShareCarol, 300);
+}
+
+int64_t TLedgerFixture::ReportNode(const std::string& identity, const std::string& updatePath) {
+  ++Time.Data;
+  const TIdentity key = TIdentity::Create(identity);
+  auto node = Db.NodesChain->FindFirst([&](const auto& block) { return block.ID != 0 && block.Data.Identity == key; });
+  TNodesStateChain::TBlock state = Db.NodesStateChain->NewBlock();
+  if (node) {
+    state = Db.NodesStateChain->Get(node->ID);
+  } else {
+    node = Db.NodesChain->NewBlock();
+    node->Data.Identity = key;
+    AddWithMaster(*Db.NodesChain, 8, *node);
+    state.Status = 1;
+    Db.NodesStateChain->Add(state);
+  }
+  auto update = Db.NodesUpdateChain->NewBlock();
+  update.Data.NodeID = node->ID;
+  update.Data.FromBlock = state.Data.LastUpdate;
+  update.Data.UpdatePath = TString<1025>::Create(updatePath);
+  state.Data.LastUpdate = AddWithMaster(*Db.NodesUpdateChain, 9, update);
+  Db.NodesStateChain->Update(node->ID, state);
+  return node->ID;
+}
+
+int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity, int64_t sizeKb) {
+  ++Time.Data;
+  auto storage = Db.StoragesChain->NewBlock();
+  storage.Data.Identity = TIdentity::Create(identity);
+  storage.Data.OwnerID = ownerID;
+  storage.Data.Name = TString<32>::Create(identity);
+  const int64_t storageID = AddWithMaster(*Db.StoragesChain, 10, storage);
+  auto settings = Db.StoragesSettingsChain->NewBlock();
+  settings.Data.StorageID = storageID;
+  settings.Data.SizeKb = sizeKb;
+  auto state = Db.StoragesStateChain->NewBlock();
+  state.Status = 1;
+  state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain, 16, settings);
+  Db.StoragesStateChain->Add(state);
+  return storageID;
+}
+
+int64_t TLedgerFixture::ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t flags) {
+  ++Time.Data;
+  auto state = Db.StoragesStateChain->Get(storageID);
+  auto settings = Db.StoragesSettingsChain->NewBlock();
+  settings.Data.StorageID = storageID;
+  settings.Data.SizeKb = sizeKb;
+  settings.Data.Flags = flags;
+  settings.Data.FromBlock = state.Data.LastSettings;
+  state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain, 16, settings);
+  Db.StoragesStateChain->Update(storageID, state);
+  return settings.ID;
+}
+
+int64_t TLedgerFixture::AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
+                                const std::vector<std::vector<int64_t>>& placements) {
+  ++Time.Data;
+  auto file = Db.FilesChain->NewBlock();
+  file.Data.OwnerID = ownerID;
+  file.Data.FileName = TString<1025>::Create(fileName);
+  file.Data.FileSize = fileSize;
+  file.Data.BlockSize = FileBlockSize(fileSize);
+  const int64_t fileID = AddWithMaster(*Db.FilesChain, 11, file);
+  int64_t lastLocate = 0;
+  for (size_t blockIndex = 0; blockIndex < placements.size(); ++blockIndex) {
+    for (const int64_t storageID : placements[blockIndex]) {
+      auto storage = Db.StoragesStateChain->Get(storageID);
+      const int64_t fromStorage = storage.Data.LastFileLocate;
+      auto locate = Db.FilesLocateChain->NewBlock();
+      locate.Data.FileID = fileID;
+      locate.Data.BlockIndex = int64_t(blockIndex);
+      locate.Data.StorageID = storageID;
+      locate.Data.FromFileBlock = lastLocate;
+      locate.Data.FromStorageBlock = fromStorage;
+      locate.Data.StorageUsedKb =
+          (fromStorage == 0 ? 0 : Db.FilesLocateChain->Get(fromStorage).Data.StorageUsedKb) +
+          file.Data.BlockSize / 1024;
+      lastLocate = AddWithMaster(*Db.FilesLocateChain, 12, locate);
+      storage.Data.LastFileLocate = lastLocate;
+      Db.StoragesStateChain->Update(storageID, storage);
+    }
+  }
+  auto state = Db.FilesStateChain->NewBlock();
+  state.Status = 1;
+  state.Data.LastLocate = lastLocate;
+  Db.FilesStateChain->Add(state);
+  return fileID;
+}
+
+int64_t TLedgerFixture::ForgeNft(int64_t authorID, const std::string& name, uint64_t totalSupply,
+                                 uint8_t flags) {
+  ++Time.Data;
+  auto nft = Db.NftChain->NewBlock();
+  nft.Data.AuthorID = authorID;
+  nft.Data.Name = TString<32>::Create(name);
+  nft.Data.TotalSupply = totalSupply;
+  nft.Data.Flags = flags;
+  const int64_t nftID = AddWithMaster(*Db.NftChain, 25, nft);
+  auto state = Db.NftStateChain->NewBlock();
+  state.Status = 1;
+  Db.NftStateChain->Add(state);
+  return nftID;
+}
+
+int64_t TLedgerFixture::ForgeItem(int64_t nftID, int64_t ownerID) {
+  ++Time.Data;
+  auto nftState = Db.NftStateChain->Get(nftID);
+  auto item = Db.NftItemsChain->NewBlock();
+  item.Data.NftID = nftID;
+  item.Data.ItemNumber = nftState.Data.LastItemNumber + 1;
+  item.Data.FromBlock = nftState.Data.LastItemBlock;
+  const int64_t itemID = AddWithMaster(*Db.NftItemsChain, 26, item);
+  nftState.Data.LastItemBlock = itemID;
+  nftState.Data.LastItemNumber = item.Data.ItemNumber;
+  Db.NftStateChain->Update(nftID, nftState);
+  auto itemState = Db.NftItemsStateChain->NewBlock();
+  itemState.Status = 1;
+  Db.NftItemsStateChain->Add(itemState);
+  --Time.Data;  // the owner and condition belong to the same request
+  ChangeOwner(itemID, ownerID);
+  if (Db.NftChain->Get(nftID).Data.Flags & 2) {
+    --Time.Data;
+    ChangeCondition(itemID, TNftCondition::CONDITION_CODE_AVAILABLE, 0);
+  }
+  return itemID;
+}
+
+int64_t TLedgerFixture::ChangeOwner(int64_t itemID, int64_t ownerID) {
+  ++Time.Data;
+  auto state = Db.NftItemsStateChain->Get(itemID);
+  auto owner = Db.NftOwnerChain->NewBlock();
+  owner.Data.ItemID = itemID;
+  owner.Data.OwnerID = ownerID;
+  owner.Data.FromBlock = state.Data.LastOwnerBlock;
+  state.Data.LastOwnerBlock = AddWithMaster(*Db.NftOwnerChain, 28, owner);
+  state.Data.OwnerID = ownerID;
+  Db.NftItemsStateChain->Update(itemID, state);
+  return owner.ID;
+}
+
+int64_t TLedgerFixture::ChangeCondition(int64_t itemID, TNftCondition code, int64_t bidID) {
+  ++Time.Data;
+  auto state = Db.NftItemsStateChain->Get(itemID);
+  auto condition = Db.NftConditionsChain->NewBlock();
+  condition.Data.ItemID = itemID;
+  condition.Data.BidID = bidID;
+  condition.Data.Code = code;
+  condition.Data.FromBlock = state.Data.LastConditionBlock;
+  state.Data.LastConditionBlock = AddWithMaster(*Db.NftConditionsChain, 27, condition);
+  state.Data.ConditionCode = code;
+  Db.NftItemsStateChain->Update(itemID, state);
+  return condition.ID;
+}
+
+void TLedgerFixture::BuildWideHistory() {
+  BuildHistory();
+  BuildMoreHistory();
+}
+
+void TLedgerFixture::BuildMoreHistory() {
+  THistory& h = History;
+  h.CarolB0b = NewHolding(h.Carol, h.Bob0, "CarolB0bHolding");
+  h.NodeA = ReportNode("node-a", "https://a.example/update-1");
+  h.NodeB = ReportNode("node-b", "https://b.example/update-1");
+  ReportNode("node-a", "https://a.example/update-2");
+  h.BobStorage = AddStorage(h.Bob, "bob-storage", 10240);
+  h.CarolStorage = AddStorage(h.Carol, "carol-storage", 1024);
+  ChangeStorage(h.BobStorage, 20480, 0);
+  h.Photo = AddFile(h.Alice, "photo.jpg", 3000, {{h.BobStorage, h.CarolStorage}, {h.BobStorage}, {h.BobStorage}});
+  h.Lost = AddFile(h.Alice, "lost.bin", 100, {});
+  h.Art = ForgeNft(h.Alice, "Art", 3, 2);
+  h.FirstItem = ForgeItem(h.Art, h.Alice);
+  h.SecondItem = ForgeItem(h.Art, h.Alice);
+  ChangeOwner(h.FirstItem, h.Bob);
+  ChangeCondition(h.FirstItem, TNftCondition::CONDITION_CODE_REQUEST, 0);
+  ChangeCondition(h.SecondItem, TNftCondition::CONDITION_CODE_NONE, 0);
+  ChangeOwner(h.SecondItem, 0);
+}
+
+std::map<std::string, std::string> TLedgerFixture::DataFiles() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Db.DataPath())) {
+    if (entry.path().filename() == kLockFileName) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] =
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return files;
 }

@@ -2,26 +2,34 @@
 // A chain database in a temporary folder and the writes the contracts make to
 // it, each built with the chains' own Add and Update and followed by its master
 // entry: registrations, key, address and sign-in changes, token creation, fees,
-// holdings, transfers, stakes and royalty payments. BuildHistory runs one short
-// scripted history of them and keeps the indexes it made in History.
+// holdings, transfers, stakes and royalty payments; node reports, storages and
+// files; NFTs, their items, owners and conditions. BuildHistory runs one short
+// scripted history of the account and token writes and keeps the indexes it
+// made in History; BuildWideHistory adds the others.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Master.h"
+#include "Blockchain.Nft.h"
+#include "Blockchain.Nodes.h"
 #include "Blockchain.Royalty.h"
 #include "Blockchain.Staking.h"
+#include "Blockchain.Storage.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "ChainTestSupport.h"
 
 class TLedgerFixture {
  public:
-  // Opens the database on "data" in a new temporary folder.
-  TLedgerFixture();
+  // Opens the database on "data" in a new temporary folder; its chain files use
+  // `io`, which must outlive the fixture.
+  explicit TLedgerFixture(TFileIO& io = TFileIO::Default());
 
   // What BuildHistory made. Request times run from kStartTime + 1, one second apart.
   struct THistory {
@@ -36,6 +44,12 @@ class TLedgerFixture {
     int64_t ShareBob = 0, ShareCarol = 0;    // the royalty's transfers
     int64_t Stake = 0, SecondStake = 0, Unstake = 0;  // "staking", "unstaking"
     int64_t Royalty = 0;                     // "royalty"
+    int64_t CarolB0b = 0;                    // a holding without transfers
+    int64_t NodeA = 0, NodeB = 0;            // node IDs
+    int64_t BobStorage = 0, CarolStorage = 0;  // storage IDs
+    int64_t Photo = 0, Lost = 0;             // file IDs; Lost has no placement
+    int64_t Art = 0;                         // NFT ID
+    int64_t FirstItem = 0, SecondItem = 0;   // item IDs
   };
 
   static constexpr int64_t kStartTime = 1700000000;
@@ -49,6 +63,19 @@ class TLedgerFixture {
   // burns 5.00, Bob stakes 10.00 twice and returns the first stake, and Alice
   // pays a royalty of 2.00 to Bob and 1.00 to Carol.
   void BuildHistory();
+  // After BuildHistory: Carol opens a holding of "B0B" that no transfer touches;
+  // two nodes report updates (one twice); Bob registers a
+  // storage of 10 MiB and Carol one of 1 MiB, Bob's is resized; Alice stores a
+  // 3 KiB file, one block on both storages and two on Bob's, and a file that
+  // could not be placed; Alice forges an NFT of 3 items (new items available)
+  // and makes two of them, gives the first to Bob, who offers it (request), and
+  // burns the second.
+  void BuildMoreHistory();
+  // BuildHistory, then BuildMoreHistory.
+  void BuildWideHistory();
+
+  // Every file of the data folder but the lock file, by name: its bytes.
+  std::map<std::string, std::string> DataFiles() const;
 
   // The writes of the contracts. Each returns the index of the block it added
   // to its chain (the account ID, ICO ID or token ID where it makes one).
@@ -69,6 +96,22 @@ class TLedgerFixture {
   int64_t Stake(int64_t tokenID, TAmount amount, uint32_t days, int64_t delegateAccountID);
   int64_t Unstake(int64_t stakingBlock);
   int64_t PayRoyalty(int64_t tokenID, int64_t transferLastBlock, TAmount royalty);
+  // A report of the node `identity`, registered on its first report; returns the node ID.
+  int64_t ReportNode(const std::string& identity, const std::string& updatePath);
+  // A storage with its first settings and its state; returns the storage ID.
+  int64_t AddStorage(int64_t ownerID, const std::string& identity, int64_t sizeKb);
+  int64_t ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t flags);
+  // A file of `fileSize` bytes whose block b is placed on each storage of
+  // `placements`[b]; returns the file ID.
+  int64_t AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
+                  const std::vector<std::vector<int64_t>>& placements);
+  // An NFT with its state; `flags` bit 1 makes its items available when made.
+  int64_t ForgeNft(int64_t authorID, const std::string& name, uint64_t totalSupply, uint8_t flags);
+  // The next item of the NFT with its first owner record (and its first
+  // condition when the NFT says so); returns the item ID.
+  int64_t ForgeItem(int64_t nftID, int64_t ownerID);
+  int64_t ChangeOwner(int64_t itemID, int64_t ownerID);
+  int64_t ChangeCondition(int64_t itemID, TNftCondition code, int64_t bidID);
 
   // Appends `block` to `chain` with Status 1 and the next request time, then its
   // master entry; returns the block's index.

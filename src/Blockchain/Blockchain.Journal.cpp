@@ -1,0 +1,213 @@
+#include "Blockchain.Journal.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "Lib.Exceptions.h"
+
+const char* const kCommitJournalName = "commit-journal";
+
+namespace {
+
+// Entry layout, little-endian: magic, kind, name length, name, record size,
+// value, record count, the records (kRecords only), CRC-32 of all before it.
+// kCount carries a chain's record count in `value`; kRecords carries `count`
+// records from file position `value`.
+constexpr uint32_t kEntryMagic = 0x4A43545A;  // "ZTCJ"
+enum : uint8_t { kCount = 1, kRecords = 2 };
+constexpr size_t kHeadSize = 4 + 1 + 2;
+constexpr size_t kFieldsSize = 4 + 8 + 8;
+constexpr size_t kCrcSize = 4;
+// Records between two rewritten ones are read along with them when the gap is
+// at most this many bytes: one read is cheaper than two.
+constexpr int64_t kReadGapBytes = 4096;
+
+template <typename T>
+void Put(std::vector<uint8_t>& out, T value) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&value);
+  out.insert(out.end(), p, p + sizeof value);
+}
+
+template <typename T>
+T Take(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Appends an entry; for kRecords, `count` records of `chain` are read into it.
+void PutEntry(std::vector<uint8_t>& out, uint8_t kind, TChain& chain, int64_t value, int64_t count) {
+  const size_t start = out.size();
+  const std::string& name = chain.DataName();
+  Put<uint32_t>(out, kEntryMagic);
+  Put<uint8_t>(out, kind);
+  Put<uint16_t>(out, uint16_t(name.size()));
+  out.insert(out.end(), name.begin(), name.end());
+  Put<int32_t>(out, chain.RecordSize());
+  Put<int64_t>(out, value);
+  Put<int64_t>(out, count);
+  if (kind == kRecords) {
+    const size_t at = out.size();
+    out.resize(at + size_t(count) * size_t(chain.RecordSize()));
+    chain.ReadRecords(value, count, out.data() + at);
+  }
+  Put<uint32_t>(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+struct TEntry {
+  uint8_t Kind;
+  std::string Name;
+  int32_t RecordSize;
+  int64_t Value;
+  int64_t Count;
+  const uint8_t* Records;
+};
+
+// The entries of `bytes` up to the first one that is cut short or damaged.
+std::vector<TEntry> ParseEntries(const std::vector<uint8_t>& bytes) {
+  std::vector<TEntry> entries;
+  const uint8_t* p = bytes.data();
+  const uint8_t* const end = p + bytes.size();
+  while (size_t(end - p) >= kHeadSize) {
+    if (Take<uint32_t>(p) != kEntryMagic) break;
+    TEntry entry{};
+    entry.Kind = p[4];
+    const size_t nameSize = Take<uint16_t>(p + 5);
+    if (size_t(end - p) < kHeadSize + nameSize + kFieldsSize) break;
+    const uint8_t* fields = p + kHeadSize + nameSize;
+    entry.Name.assign(reinterpret_cast<const char*>(p + kHeadSize), nameSize);
+    entry.RecordSize = Take<int32_t>(fields);
+    entry.Value = Take<int64_t>(fields + 4);
+    entry.Count = Take<int64_t>(fields + 12);
+    const uint8_t* records = fields + kFieldsSize;
+    const int64_t room = int64_t(end - records) - int64_t(kCrcSize);
+    int64_t recordBytes = 0;
+    if (entry.Kind == kRecords) {
+      if (entry.RecordSize <= 0 || entry.Count < 0 || entry.Count > room / entry.RecordSize) break;
+      recordBytes = entry.Count * entry.RecordSize;
+    } else if (entry.Kind != kCount) {
+      break;
+    }
+    if (room < recordBytes) break;
+    const uint8_t* crc = records + recordBytes;
+    if (Take<uint32_t>(crc) != uint32_t(crc32(0, p, uInt(crc - p)))) break;
+    entry.Records = records;
+    entries.push_back(std::move(entry));
+    p = crc + kCrcSize;
+  }
+  return entries;
+}
+
+TChain& JournalChain(const std::vector<std::unique_ptr<TChain>>& chains, const TEntry& entry) {
+  TChain* found = nullptr;
+  for (const auto& chain : chains)
+    if (chain->DataName() == entry.Name) found = chain.get();
+  Panic(found == nullptr, "commit journal names unknown chain " + entry.Name);
+  Panic(found->RecordSize() != entry.RecordSize, "commit journal does not fit chain " + entry.Name);
+  return *found;
+}
+
+}  // namespace
+
+TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io)
+    : FFileName(std::move(fileName)), FIO(io) {}
+
+TCommitJournal::~TCommitJournal() = default;
+
+void TCommitJournal::Protect(const std::vector<TChain*>& chains) {
+  std::vector<uint8_t> entries;
+  for (TChain* chain : chains) {
+    if (!chain->PendingUpdates()) continue;
+    const auto known = std::find_if(FCounts.begin(), FCounts.end(),
+                                    [chain](const auto& count) { return count.first == chain; });
+    int64_t count = 0;
+    if (known == FCounts.end()) {
+      count = chain->FileRecordCount();
+      PutEntry(entries, kCount, *chain, count, 0);
+      FCounts.emplace_back(chain, count);
+    } else {
+      count = known->second;
+    }
+    // Records at or above the count go with the cut; the others are saved in runs.
+    const std::vector<int64_t> positions = chain->PendingRewrites();
+    const int64_t gap = std::max<int64_t>(1, kReadGapBytes / chain->RecordSize());
+    for (size_t i = 0; i < positions.size() && positions[i] < count;) {
+      size_t j = i + 1;
+      while (j < positions.size() && positions[j] < count && positions[j] - positions[j - 1] <= gap) ++j;
+      PutEntry(entries, kRecords, *chain, positions[i], positions[j - 1] - positions[i] + 1);
+      i = j;
+    }
+  }
+  if (!entries.empty()) Append(entries);
+}
+
+void TCommitJournal::Append(const std::vector<uint8_t>& entries) {
+  if (!FFile) {
+    auto file = std::make_unique<TChainFile>(FFileName, 1, FIO);
+    file->Rewrite();
+    FFile = std::move(file);
+    FSize = 0;
+  }
+  FFile->Seek(FSize);
+  FFile->Write(entries.data(), int64_t(entries.size()));
+  FSize += int64_t(entries.size());
+}
+
+void TCommitJournal::Commit() {
+  if (!FFile) return;
+  Reset();
+  if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
+}
+
+void TCommitJournal::Abandon() { Reset(); }
+
+void TCommitJournal::Reset() {
+  FFile.reset();
+  FSize = 0;
+  FCounts.clear();
+  FUndoPending = false;
+}
+
+std::vector<uint8_t> TCommitJournal::ReadFile() {
+  std::vector<uint8_t> bytes;
+  if (FFile) {
+    bytes.resize(size_t(FSize));
+    FFile->Seek(0);
+    FFile->Read(bytes.data(), FSize);
+    return bytes;
+  }
+  TChainFile file(FFileName, 1, FIO);
+  if (!file.Exists()) return bytes;
+  file.Open();
+  bytes.resize(size_t(file.Count()));
+  file.Read(bytes.data(), int64_t(bytes.size()));
+  return bytes;
+}
+
+bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains) {
+  if (!FFile && !TChainFile(FFileName, 1, FIO).Exists()) return false;
+  FUndoPending = true;
+  const std::vector<uint8_t> bytes = ReadFile();
+  const std::vector<TEntry> entries = ParseEntries(bytes);
+  // The earliest saved content of a record is the one before the commit, so it
+  // is put back last.
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+    if (entry->Kind == kRecords)
+      JournalChain(chains, *entry).WriteRecords(entry->Value, entry->Count, entry->Records);
+  std::vector<const TChain*> cut;
+  for (const TEntry& entry : entries) {
+    if (entry.Kind != kCount) continue;
+    TChain& chain = JournalChain(chains, entry);
+    if (std::find(cut.begin(), cut.end(), &chain) != cut.end()) continue;
+    cut.push_back(&chain);
+    if (chain.FileRecordCount() > entry.Value) chain.TruncateRecords(entry.Value);
+  }
+  Reset();
+  if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
+  return true;
+}

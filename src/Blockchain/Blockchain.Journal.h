@@ -1,0 +1,68 @@
+#pragma once
+// The commit journal of a chain database: a file beside the chains that holds,
+// while a commit runs, what the commit is about to change, so that a commit cut
+// short by a failure or a crash is undone as a whole and no chain keeps part of
+// it. Before a chain is first written in a commit the journal holds the chain's
+// record count; before a record is overwritten in place, the record. Undoing
+// puts the records back and cuts every chain to its count. The chain files keep
+// their format; the journal file exists only while a commit is open, or after a
+// crash until the database is opened again.
+//
+// The journal guards against failed writes and killed processes: every entry
+// is in the file (the system's cache) before the chain write it guards starts.
+// It does not flush to the disk, so it does not claim to survive a power loss.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Blockchain.Chain.h"
+
+// The name of the journal file in the data folder.
+extern const char* const kCommitJournalName;
+
+class TCommitJournal {
+ public:
+  // `io` must outlive the journal.
+  TCommitJournal(std::string fileName, TFileIO& io = TFileIO::Default());
+  ~TCommitJournal();
+  TCommitJournal(const TCommitJournal&) = delete;
+  TCommitJournal& operator=(const TCommitJournal&) = delete;
+
+  // Whether a commit is open.
+  bool Active() const { return FFile != nullptr; }
+
+  // Whether a rollback failed and must be run again before the next commit.
+  bool UndoPending() const { return FUndoPending; }
+
+  // Records, before it returns, what ApplyUpdates of `chains` will change: the
+  // record count of each chain with pending updates that the open commit has not
+  // recorded yet, and every record below that count which ApplyUpdates rewrites
+  // in place. Opens a commit when none is open and there is anything to record.
+  void Protect(const std::vector<TChain*>& chains);
+  // Closes the open commit; its writes stay. Nothing when none is open.
+  void Commit();
+  // Forgets the open commit without touching the file: a journal awaiting its
+  // rollback is then undone by the next database that opens the folder.
+  void Abandon();
+  // Undoes the open commit, or the one a crashed process left in the file, on
+  // `chains` (found by data name), and removes the file. Nothing when there is
+  // neither. An entry cut short ends the journal: nothing after it was written.
+  // A journal naming a chain that is not in `chains` or whose record size differs
+  // raises EPanicException (code 2) and is kept. True when there was a journal.
+  bool Rollback(const std::vector<std::unique_ptr<TChain>>& chains);
+
+ private:
+  void Append(const std::vector<uint8_t>& entries);
+  std::vector<uint8_t> ReadFile();
+  void Reset();
+
+  std::string FFileName;
+  TFileIO& FIO;
+  std::unique_ptr<TChainFile> FFile;  // the open commit's journal
+  int64_t FSize = 0;                  // bytes in FFile
+  bool FUndoPending = false;
+  // The chains the open commit has recorded, with their counts.
+  std::vector<std::pair<const TChain*, int64_t>> FCounts;
+};
