@@ -6,7 +6,6 @@
 
 #include "Blockchain.Journal.h"
 #include "LedgerFixture.h"
-#include "LedgerTestSupport.h"
 
 namespace {
 

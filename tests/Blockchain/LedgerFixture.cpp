@@ -194,6 +194,117 @@ int64_t TLedgerFixture::PayRoyalty(int64_t tokenID, int64_t transferLastBlock, T
   return AddWithMaster(*Db.RoyaltyChain, 20, block);
 }
 
+int64_t TLedgerFixture::ReportUpdate(const std::string& identity, const std::string& path) {
+  ++Time.Data;
+  const TIdentity id = TIdentity::Create(identity);
+  const auto node = Db.NodesChain->FindFirst([&](const auto& b) { return b.Data.Identity == id; });
+  int64_t nodeID = node ? node->ID : 0;
+  if (!node) {
+    auto block = Db.NodesChain->NewBlock();
+    block.Data.Identity = id;
+    nodeID = AddWithMaster(*Db.NodesChain, 8, block);
+    auto state = Db.NodesStateChain->NewBlock();
+    state.Status = 1;
+    Db.NodesStateChain->Add(state);
+  }
+  auto state = Db.NodesStateChain->Get(nodeID);
+  auto update = Db.NodesUpdateChain->NewBlock();
+  update.Data.NodeID = nodeID;
+  update.Data.FromBlock = state.Data.LastUpdate;
+  update.Data.UpdatePath = TString<1025>::Create(path);
+  state.Data.LastUpdate = AddWithMaster(*Db.NodesUpdateChain, 9, update);
+  Db.NodesStateChain->Update(nodeID, state);
+  return nodeID;
+}
+
+int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity,
+                                   const std::string& name, const std::string& endPoint,
+                                   int64_t sizeKb) {
+  ++Time.Data;
+  auto storage = Db.StoragesChain->NewBlock();
+  storage.Data.Identity = TIdentity::Create(identity);
+  storage.Data.OwnerID = ownerID;
+  storage.Data.Name = TString<32>::Create(name);
+  storage.Data.EndPoint = TString<61>::Create(endPoint);
+  const int64_t storageID = AddWithMaster(*Db.StoragesChain, 10, storage);
+  auto settings = Db.StoragesSettingsChain->NewBlock();
+  settings.Data.StorageID = storageID;
+  settings.Data.SizeKb = sizeKb;
+  auto state = Db.StoragesStateChain->NewBlock();
+  state.Status = 1;
+  state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain, 16, settings);
+  Db.StoragesStateChain->Add(state);
+  return storageID;
+}
+
+int64_t TLedgerFixture::AddNote(int64_t ownerID, const std::string& note,
+                                const std::string& hashtags, int32_t flags) {
+  ++Time.Data;
+  auto block = Db.NotesChain->NewBlock();
+  block.Data.OwnerID = ownerID;
+  block.Data.Note = TString<301>::Create(note);
+  block.Data.Hashtags = TString<51>::Create(hashtags);
+  block.Data.Flags = flags;
+  return AddWithMaster(*Db.NotesChain, 17, block);
+}
+
+int64_t TLedgerFixture::AddContract(int64_t ownerID, const std::string& uri) {
+  ++Time.Data;
+  auto block = Db.ContractsChain->NewBlock();
+  block.Data.OwnerID = ownerID;
+  block.Data.Name = TString<255>::Create("contract " + uri);
+  block.Data.URI = TString<101>::Create(uri);
+  block.Data.SourceHash = TFileHash::FromString("0123456789abcdef");
+  return AddWithMaster(*Db.ContractsChain, 18, block);
+}
+
+int64_t TLedgerFixture::AddResult(int64_t contractID, int64_t accountID) {
+  ++Time.Data;
+  auto block = Db.ContractsResultChain->NewBlock();
+  block.Data.ContractID = contractID;
+  block.Data.AccountID = accountID;
+  block.Data.Identity = TIdentity::Create("result " + std::to_string(Time.Data));
+  return AddWithMaster(*Db.ContractsResultChain, 19, block);
+}
+
+int64_t TLedgerFixture::AddPayment(TNftPurpose purpose, long double percent, int64_t payment,
+                                   int64_t transfer) {
+  ++Time.Data;
+  auto block = Db.PaymentsChain->NewBlock();
+  block.Data.Purpose = purpose;
+  TAmountHelper::SafeSet(block.Data.Percent, percent, 10);
+  block.Data.Payment = payment;
+  block.Data.Transfer = transfer;
+  return AddWithMaster(*Db.PaymentsChain, 30, block);
+}
+
+int64_t TLedgerFixture::Forge(int64_t authorID, const std::string& name, int64_t dataFileID,
+                              int64_t promoFileID, int64_t coverFileID) {
+  ++Time.Data;
+  auto nft = Db.NftChain->NewBlock();
+  nft.Data.AuthorID = authorID;
+  nft.Data.Name = TString<32>::Create(name);
+  nft.Data.DataFileID = dataFileID;
+  nft.Data.PromoFileID = promoFileID;
+  nft.Data.CoverFileID = coverFileID;
+  nft.Data.TotalSupply = 5;
+  const int64_t nftID = AddWithMaster(*Db.NftChain, 25, nft);
+  auto state = Db.NftStateChain->NewBlock();
+  state.Status = 1;
+  Db.NftStateChain->Add(state);
+  return nftID;
+}
+
+int64_t TLedgerFixture::AddBid(int64_t itemID, int64_t dealerID, uint64_t bidNumber) {
+  ++Time.Data;
+  auto bid = Db.NftBidsChain->NewBlock();
+  bid.Data.ItemID = itemID;
+  bid.Data.DealerID = dealerID;
+  bid.Data.BidNumber = bidNumber;
+  bid.Data.Symbol = TAnsiString<6>::Create("NUBX");
+  return AddWithMaster(*Db.NftBidsChain, 29, bid);
+}
+
 void TLedgerFixture::BuildHistory() {
   THistory& h = History;
   h.Alice = Register("alice@example.com", "alice-password", "alice phrase", "alice key 1");
@@ -226,46 +337,6 @@ void TLedgerFixture::BuildHistory() {
   h.ShareBob = Transfer(h.AliceAbc, h.BobAbc, 200);
   h.ShareCarol = Transfer(h.AliceAbc, h.CarolAbc, 100);
   h.Royalty = PayRoyalty(h.AliceAbc, h.ShareCarol, 300);
-}
-
-int64_t TLedgerFixture::ReportNode(const std::string& identity, const std::string& updatePath) {
-  ++Time.Data;
-  const TIdentity key = TIdentity::Create(identity);
-  auto node = Db.NodesChain->FindFirst([&](const auto& block) { return block.ID != 0 && block.Data.Identity == key; });
-  TNodesStateChain::TBlock state = Db.NodesStateChain->NewBlock();
-  if (node) {
-    state = Db.NodesStateChain->Get(node->ID);
-  } else {
-    node = Db.NodesChain->NewBlock();
-    node->Data.Identity = key;
-    AddWithMaster(*Db.NodesChain, 8, *node);
-    state.Status = 1;
-    Db.NodesStateChain->Add(state);
-  }
-  auto update = Db.NodesUpdateChain->NewBlock();
-  update.Data.NodeID = node->ID;
-  update.Data.FromBlock = state.Data.LastUpdate;
-  update.Data.UpdatePath = TString<1025>::Create(updatePath);
-  state.Data.LastUpdate = AddWithMaster(*Db.NodesUpdateChain, 9, update);
-  Db.NodesStateChain->Update(node->ID, state);
-  return node->ID;
-}
-
-int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity, int64_t sizeKb) {
-  ++Time.Data;
-  auto storage = Db.StoragesChain->NewBlock();
-  storage.Data.Identity = TIdentity::Create(identity);
-  storage.Data.OwnerID = ownerID;
-  storage.Data.Name = TString<32>::Create(identity);
-  const int64_t storageID = AddWithMaster(*Db.StoragesChain, 10, storage);
-  auto settings = Db.StoragesSettingsChain->NewBlock();
-  settings.Data.StorageID = storageID;
-  settings.Data.SizeKb = sizeKb;
-  auto state = Db.StoragesStateChain->NewBlock();
-  state.Status = 1;
-  state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain, 16, settings);
-  Db.StoragesStateChain->Add(state);
-  return storageID;
 }
 
 int64_t TLedgerFixture::ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t flags) {
@@ -316,21 +387,6 @@ int64_t TLedgerFixture::AddFile(int64_t ownerID, const std::string& fileName, in
   return fileID;
 }
 
-int64_t TLedgerFixture::ForgeNft(int64_t authorID, const std::string& name, uint64_t totalSupply,
-                                 uint8_t flags) {
-  ++Time.Data;
-  auto nft = Db.NftChain->NewBlock();
-  nft.Data.AuthorID = authorID;
-  nft.Data.Name = TString<32>::Create(name);
-  nft.Data.TotalSupply = totalSupply;
-  nft.Data.Flags = flags;
-  const int64_t nftID = AddWithMaster(*Db.NftChain, 25, nft);
-  auto state = Db.NftStateChain->NewBlock();
-  state.Status = 1;
-  Db.NftStateChain->Add(state);
-  return nftID;
-}
-
 int64_t TLedgerFixture::ForgeItem(int64_t nftID, int64_t ownerID) {
   ++Time.Data;
   auto nftState = Db.NftStateChain->Get(nftID);
@@ -345,12 +401,8 @@ int64_t TLedgerFixture::ForgeItem(int64_t nftID, int64_t ownerID) {
   auto itemState = Db.NftItemsStateChain->NewBlock();
   itemState.Status = 1;
   Db.NftItemsStateChain->Add(itemState);
-  --Time.Data;  // the owner and condition belong to the same request
+  --Time.Data;  // the first owner belongs to the same request
   ChangeOwner(itemID, ownerID);
-  if (Db.NftChain->Get(nftID).Data.Flags & 2) {
-    --Time.Data;
-    ChangeCondition(itemID, TNftCondition::CONDITION_CODE_AVAILABLE, 0);
-  }
   return itemID;
 }
 
@@ -386,26 +438,6 @@ void TLedgerFixture::BuildWideHistory() {
   BuildMoreHistory();
 }
 
-void TLedgerFixture::BuildMoreHistory() {
-  THistory& h = History;
-  h.CarolB0b = NewHolding(h.Carol, h.Bob0, "CarolB0bHolding");
-  h.NodeA = ReportNode("node-a", "https://a.example/update-1");
-  h.NodeB = ReportNode("node-b", "https://b.example/update-1");
-  ReportNode("node-a", "https://a.example/update-2");
-  h.BobStorage = AddStorage(h.Bob, "bob-storage", 10240);
-  h.CarolStorage = AddStorage(h.Carol, "carol-storage", 1024);
-  ChangeStorage(h.BobStorage, 20480, 0);
-  h.Photo = AddFile(h.Alice, "photo.jpg", 3000, {{h.BobStorage, h.CarolStorage}, {h.BobStorage}, {h.BobStorage}});
-  h.Lost = AddFile(h.Alice, "lost.bin", 100, {});
-  h.Art = ForgeNft(h.Alice, "Art", 3, 2);
-  h.FirstItem = ForgeItem(h.Art, h.Alice);
-  h.SecondItem = ForgeItem(h.Art, h.Alice);
-  ChangeOwner(h.FirstItem, h.Bob);
-  ChangeCondition(h.FirstItem, TNftCondition::CONDITION_CODE_REQUEST, 0);
-  ChangeCondition(h.SecondItem, TNftCondition::CONDITION_CODE_NONE, 0);
-  ChangeOwner(h.SecondItem, 0);
-}
-
 std::map<std::string, std::string> TLedgerFixture::DataFiles() const {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(Db.DataPath())) {
@@ -415,4 +447,25 @@ std::map<std::string, std::string> TLedgerFixture::DataFiles() const {
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   return files;
+}
+
+void TLedgerFixture::BuildMoreHistory() {
+  THistory& h = History;
+  h.CarolB0b = NewHolding(h.Carol, h.Bob0, "CarolB0bHolding");
+  h.NodeA = ReportUpdate("node-a", "https://a.example/update-1");
+  h.NodeB = ReportUpdate("node-b", "https://b.example/update-1");
+  ReportUpdate("node-a", "https://a.example/update-2");
+  h.BobStorage = AddStorage(h.Bob, "bob-storage", "Bob", "10.0.0.2:7777", 10240);
+  h.CarolStorage = AddStorage(h.Carol, "carol-storage", "Carol", "", 1024);
+  ChangeStorage(h.BobStorage, 20480, 0);
+  h.Photo = AddFile(h.Alice, "photo.jpg", 3000, {{h.BobStorage, h.CarolStorage}, {h.BobStorage}, {h.BobStorage}});
+  h.Lost = AddFile(h.Alice, "lost.bin", 100, {});
+  h.Art = Forge(h.Alice, "Art", h.Photo, 0, 0);
+  h.FirstItem = ForgeItem(h.Art, h.Alice);
+  h.SecondItem = ForgeItem(h.Art, h.Alice);
+  ChangeCondition(h.FirstItem, TNftCondition::CONDITION_CODE_AVAILABLE, 0);
+  const int64_t bid = AddBid(h.FirstItem, h.Bob, 1);
+  ChangeCondition(h.FirstItem, TNftCondition::CONDITION_CODE_REQUEST, bid);
+  ChangeOwner(h.FirstItem, h.Bob);
+  ChangeOwner(h.SecondItem, 0);
 }

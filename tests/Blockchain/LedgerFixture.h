@@ -2,10 +2,11 @@
 // A chain database in a temporary folder and the writes the contracts make to
 // it, each built with the chains' own Add and Update and followed by its master
 // entry: registrations, key, address and sign-in changes, token creation, fees,
-// holdings, transfers, stakes and royalty payments; node reports, storages and
-// files; NFTs, their items, owners and conditions. BuildHistory runs one short
+// holdings, transfers, stakes and royalty payments, node reports, storages,
+// notes, contracts and their results, NFT payments, NFTs, their items, owners,
+// conditions and bids, files and their placements. BuildHistory runs one short
 // scripted history of the account and token writes and keeps the indexes it
-// made in History; BuildWideHistory adds the others.
+// made in History; BuildMoreHistory continues it with the others.
 
 #include <cstdint>
 #include <map>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "Blockchain.Account.h"
+#include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Master.h"
 #include "Blockchain.Nft.h"
 #include "Blockchain.Nodes.h"
+#include "Blockchain.Notes.h"
+#include "Blockchain.Payments.h"
 #include "Blockchain.Royalty.h"
 #include "Blockchain.Staking.h"
 #include "Blockchain.Storage.h"
@@ -44,6 +48,7 @@ class TLedgerFixture {
     int64_t ShareBob = 0, ShareCarol = 0;    // the royalty's transfers
     int64_t Stake = 0, SecondStake = 0, Unstake = 0;  // "staking", "unstaking"
     int64_t Royalty = 0;                     // "royalty"
+    // BuildMoreHistory's
     int64_t CarolB0b = 0;                    // a holding without transfers
     int64_t NodeA = 0, NodeB = 0;            // node IDs
     int64_t BobStorage = 0, CarolStorage = 0;  // storage IDs
@@ -64,12 +69,11 @@ class TLedgerFixture {
   // pays a royalty of 2.00 to Bob and 1.00 to Carol.
   void BuildHistory();
   // After BuildHistory: Carol opens a holding of "B0B" that no transfer touches;
-  // two nodes report updates (one twice); Bob registers a
-  // storage of 10 MiB and Carol one of 1 MiB, Bob's is resized; Alice stores a
-  // 3 KiB file, one block on both storages and two on Bob's, and a file that
-  // could not be placed; Alice forges an NFT of 3 items (new items available)
-  // and makes two of them, gives the first to Bob, who offers it (request), and
-  // burns the second.
+  // two nodes report updates (one twice); Bob registers a storage of 10 MiB and
+  // Carol one of 1 MiB, Bob's is resized; Alice stores a 3 KiB file, one block
+  // on both storages and two on Bob's, and a file that could not be placed;
+  // Alice forges an NFT and makes two items, offers the first, which Bob bids
+  // for (request) and gets, and burns the second.
   void BuildMoreHistory();
   // BuildHistory, then BuildMoreHistory.
   void BuildWideHistory();
@@ -96,19 +100,27 @@ class TLedgerFixture {
   int64_t Stake(int64_t tokenID, TAmount amount, uint32_t days, int64_t delegateAccountID);
   int64_t Unstake(int64_t stakingBlock);
   int64_t PayRoyalty(int64_t tokenID, int64_t transferLastBlock, TAmount royalty);
-  // A report of the node `identity`, registered on its first report; returns the node ID.
-  int64_t ReportNode(const std::string& identity, const std::string& updatePath);
-  // A storage with its first settings and its state; returns the storage ID.
-  int64_t AddStorage(int64_t ownerID, const std::string& identity, int64_t sizeKb);
+  // A node's update report; a new identity first gets its node and state block.
+  // Returns the node ID.
+  int64_t ReportUpdate(const std::string& identity, const std::string& path);
+  // A storage with its first settings (active) and its state block.
+  int64_t AddStorage(int64_t ownerID, const std::string& identity, const std::string& name,
+                     const std::string& endPoint, int64_t sizeKb);
+  int64_t AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags,
+                  int32_t flags);
+  int64_t AddContract(int64_t ownerID, const std::string& uri);
+  int64_t AddResult(int64_t contractID, int64_t accountID);
+  // One share of a paid NFT invoice; `percent` in percent.
+  int64_t AddPayment(TNftPurpose purpose, long double percent, int64_t payment, int64_t transfer);
+  int64_t Forge(int64_t authorID, const std::string& name, int64_t dataFileID, int64_t promoFileID,
+                int64_t coverFileID);
+  int64_t AddBid(int64_t itemID, int64_t dealerID, uint64_t bidNumber);
   int64_t ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t flags);
   // A file of `fileSize` bytes whose block b is placed on each storage of
-  // `placements`[b]; returns the file ID.
+  // `placements`[b], with its state block; returns the file ID.
   int64_t AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
                   const std::vector<std::vector<int64_t>>& placements);
-  // An NFT with its state; `flags` bit 1 makes its items available when made.
-  int64_t ForgeNft(int64_t authorID, const std::string& name, uint64_t totalSupply, uint8_t flags);
-  // The next item of the NFT with its first owner record (and its first
-  // condition when the NFT says so); returns the item ID.
+  // The NFT's next item with its state block and its first owner; returns the item ID.
   int64_t ForgeItem(int64_t nftID, int64_t ownerID);
   int64_t ChangeOwner(int64_t itemID, int64_t ownerID);
   int64_t ChangeCondition(int64_t itemID, TNftCondition code, int64_t bidID);
