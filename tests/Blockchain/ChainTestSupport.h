@@ -43,7 +43,8 @@ class TChainTestFolder {
 
 // Passes every call to the system, counts opens, closes, reads and writes, and makes the
 // write numbered `FailWrite` (from 1) store only `WrittenBeforeFailure` bytes and
-// then fail with ENOSPC, as a full disk does.
+// then fail with ENOSPC, as a full disk does; with `KeepFailing` every later
+// write fails too.
 class TFaultyFileIO : public TFileIO {
  public:
   int Opens = 0;
@@ -52,6 +53,7 @@ class TFaultyFileIO : public TFileIO {
   int Writes = 0;
   int FailWrite = 0;
   size_t WrittenBeforeFailure = 0;
+  bool KeepFailing = false;
 
   int Open(const char* path, int flags, mode_t mode) override {
     ++Opens;
@@ -69,7 +71,9 @@ class TFaultyFileIO : public TFileIO {
   }
 
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
-    if (++Writes != FailWrite) return TFileIO::PWrite(fd, buffer, count, offset);
+    ++Writes;
+    if (FailWrite == 0 || Writes < FailWrite || (Writes > FailWrite && !KeepFailing))
+      return TFileIO::PWrite(fd, buffer, count, offset);
     const size_t part = std::min(count, WrittenBeforeFailure);
     if (part > 0 && TFileIO::PWrite(fd, buffer, part, offset) != ssize_t(part)) return -1;
     errno = ENOSPC;

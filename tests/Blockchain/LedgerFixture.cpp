@@ -438,15 +438,23 @@ void TLedgerFixture::BuildWideHistory() {
   BuildMoreHistory();
 }
 
-std::map<std::string, std::string> TLedgerFixture::DataFiles() const {
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(Db.DataPath())) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename() == kLockFileName) continue;
     std::ifstream file(entry.path(), std::ios::binary);
     files[entry.path().filename().string()] =
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   return files;
+}
+
+void WriteFolderFiles(const std::string& folder, const std::map<std::string, std::string>& files) {
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename() != kLockFileName) std::filesystem::remove(entry.path());
+  for (const auto& [name, bytes] : files)
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << bytes;
 }
 
 void TLedgerFixture::BuildMoreHistory() {

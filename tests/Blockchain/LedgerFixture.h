@@ -29,6 +29,11 @@
 #include "Blockchain.Transfer.h"
 #include "ChainTestSupport.h"
 
+// Every file of a data folder but the lock file, by name: its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder);
+// Makes `folder` hold exactly `files` (and the lock file, when there is one).
+void WriteFolderFiles(const std::string& folder, const std::map<std::string, std::string>& files);
+
 class TLedgerFixture {
  public:
   // Opens the database on "data" in a new temporary folder; its chain files use
@@ -78,8 +83,8 @@ class TLedgerFixture {
   // BuildHistory, then BuildMoreHistory.
   void BuildWideHistory();
 
-  // Every file of the data folder but the lock file, by name: its bytes.
-  std::map<std::string, std::string> DataFiles() const;
+  // FolderFiles of the data folder.
+  std::map<std::string, std::string> DataFiles() const { return FolderFiles(Db.DataPath()); }
 
   // The writes of the contracts. Each returns the index of the block it added
   // to its chain (the account ID, ICO ID or token ID where it makes one).

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Blockchain.Journal.h"
+#include "LedgerFixture.h"
+
+namespace {
+
+using TFiles = std::map<std::string, std::string>;
+
+// A commit run again and again on the same starting database, each time cut
+// short at another write; after the database is opened again it must hold
+// exactly the files from before the commit or from after it.
+class Commit : public ::testing::Test {
+ protected:
+  // Closes and opens the database of `f` again, with `files` in its folder when given.
+  void Reopen(TLedgerFixture& f, const TFiles* files = nullptr) {
+    f.Db.Close();
+    if (files) WriteFolderFiles(f.Folder.File("data"), *files);
+    f.Db.Open("testnet", f.Folder.File("data"), nullptr);
+  }
+
+  // Runs `prepare` then `commit` on a copy of `start` once without a fault, then
+  // with the k-th write of `commit` failing, for every k; `keepFailing` makes
+  // every later write fail too, so that the undo fails as well.
+  void ExpectAllOrNothing(const TFiles& start, const std::function<void(TLedgerFixture&)>& prepare,
+                          const std::function<void(TLedgerFixture&)>& commit, bool keepFailing) {
+    TFaultyFileIO io;
+    TFiles before, after;
+    int writes = 0;
+    {
+      TLedgerFixture f(io);
+      Reopen(f, &start);
+      prepare(f);
+      before = f.DataFiles();
+      io.Writes = 0;
+      commit(f);
+      writes = io.Writes;
+      Reopen(f);
+      after = f.DataFiles();
+    }
+    ASSERT_NE(before, after);
+    ASSERT_GT(writes, 2);
+    for (int k = 1; k <= writes; ++k) {
+      TLedgerFixture f(io);
+      Reopen(f, &start);
+      prepare(f);
+      io.Writes = 0;
+      io.FailWrite = k;
+      io.WrittenBeforeFailure = size_t(k * 7);
+      io.KeepFailing = keepFailing;
+      EXPECT_THROW(commit(f), EInOutError) << "write " << k;
+      io.FailWrite = 0;
+      Reopen(f);
+      const TFiles files = f.DataFiles();
+      EXPECT_TRUE(files == before || files == after) << "write " << k;
+      EXPECT_FALSE(files.count(kCommitJournalName)) << "write " << k;
+    }
+  }
+
+  // Producer A's database after BuildHistory, and the stream of the blocks of
+  // a second batch.
+  void Produce(TFiles& start, TBytes& stream) {
+    TLedgerFixture a;
+    a.BuildHistory();
+    start = a.DataFiles();
+    a.Db.RememberCount();
+    a.BuildMoreHistory();
+    a.Transfer(a.History.AliceAbc, a.History.CarolAbc, 5);
+    a.Db.RangeEndToCount();
+    TMemoryStream s;
+    a.Db.WriteTo(s);
+    stream = s.TakeBytes();
+  }
+};
+
+void Import(TBlockchain& db, const TBytes& bytes) {
+  TMemoryStream stream(bytes);
+  db.RememberCount();
+  db.ReadFrom(stream);
+  db.Reindex();
+}
+
+// New accounts and holdings, and rewrites of the balances and stakes of
+// existing ones, waiting in the caches.
+void CacheABatch(TLedgerFixture& f) {
+  f.Db.SetChainsCachedUpdates(true);
+  const int64_t dave = f.Register("dave@example.com", "dave-password", "dave phrase", "dave key");
+  const int64_t daveAbc = f.NewHolding(dave, f.History.Abc, "DaveAbcHolding");
+  f.Transfer(f.History.AliceAbc, daveAbc, 700);
+  f.Transfer(f.History.AliceAbc, f.History.BobAbc, 10);
+  f.Stake(f.History.BobAbc, 50, 10, 0);
+  f.ChangeKey(f.History.Carol, "carol key 2");
+}
+
+TEST_F(Commit, AFailedApplyUpdatesLeavesTheDatabaseWholeAtEveryWrite) {
+  TLedgerFixture a;
+  a.BuildHistory();
+  const TFiles start = a.DataFiles();
+  for (const bool keepFailing : {false, true}) {
+    ExpectAllOrNothing(
+        start,
+        [&](TLedgerFixture& f) {
+          f.History = a.History;
+          f.Time = a.Time;
+          CacheABatch(f);
+        },
+        [](TLedgerFixture& f) { f.Db.ApplyUpdates(); }, keepFailing);
+  }
+}
+
+TEST_F(Commit, AFailedImportLeavesTheDatabaseWholeAtEveryWrite) {
+  TFiles start;
+  TBytes stream;
+  Produce(start, stream);
+  for (const bool keepFailing : {false, true})
+    ExpectAllOrNothing(
+        start, [](TLedgerFixture&) {}, [&](TLedgerFixture& f) { Import(f.Db, stream); }, keepFailing);
+}
+
+// Stops the process at its write numbered `StopAt`: tells the parent through
+// `Pipe` and waits to be killed.
+class TStoppingFileIO : public TFileIO {
+ public:
+  int StopAt = 0;
+  int Pipe = -1;
+  int Writes = 0;
+
+  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    if (++Writes == StopAt) {
+      const char stopped = 's';
+      if (::write(Pipe, &stopped, 1) == 1)
+        for (;;) ::pause();
+    }
+    return TFileIO::PWrite(fd, buffer, count, offset);
+  }
+};
+
+TEST_F(Commit, AnImportKilledAtAnyWriteIsUndoneAtOpen) {
+  TFiles start;
+  TBytes stream;
+  Produce(start, stream);
+  TChainTestFolder folder;
+  const std::string data = folder.File("data");
+  TFiles after;
+  int writes = 0;
+  {
+    TStoppingFileIO io;
+    WriteFolderFiles(data, start);
+    TBlockchain db(io);
+    db.Open("testnet", data, nullptr);
+    io.Writes = 0;
+    Import(db, stream);
+    writes = io.Writes;
+    db.Close();
+    after = FolderFiles(data);
+  }
+  ASSERT_GT(writes, 2);
+  for (int k = 1; k <= writes; ++k) {
+    WriteFolderFiles(data, start);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe[0]);
+      TStoppingFileIO io;
+      io.Pipe = pipe[1];
+      TBlockchain db(io);
+      db.Open("testnet", data, nullptr);
+      io.StopAt = k;
+      try {
+        Import(db, stream);
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(1);  // never stopped: the parent reports it
+    }
+    ::close(pipe[1]);
+    pollfd stopped{pipe[0], POLLIN, 0};
+    const bool inCommit = ::poll(&stopped, 1, 30000) == 1 && (stopped.revents & POLLIN);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipe[0]);
+    EXPECT_TRUE(inCommit && WIFSIGNALED(status)) << "write " << k;
+
+    TBlockchain db;
+    db.Open("testnet", data, nullptr);
+    db.Close();
+    const TFiles files = FolderFiles(data);
+    EXPECT_TRUE(files == start || files == after) << "write " << k;
+  }
+}
+
+}  // namespace
