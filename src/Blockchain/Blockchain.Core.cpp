@@ -82,7 +82,7 @@ void TBlockchain::Close() {
   UnlockDataDirectory(LockHandle);
   // An import that Reindex did not end keeps what it appended; a journal whose
   // rollback failed stays for the next Open.
-  if (FJournal && !FJournal->UndoPending()) FJournal->Commit();
+  if (FJournal && !FJournal->UndoPending()) FJournal->Finish();
   FJournal.reset();
   for (auto& chain : FChains) chain.reset();
   FChains.clear();

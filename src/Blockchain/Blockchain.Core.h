@@ -159,8 +159,8 @@ class TBlockchain {
   // exist raises Exception "unknown chain: <name>", one naming a chain that does
   // not travel "chain not distributed: <name>"; a block that does not link
   // raises EPanicException (code 2), a stream cut short EReadError. With cached
-  // updates off the blocks are written as part of the import that Reindex ends:
-  // a failure, or a crash before Reindex completes, undoes every chain write
+  // updates off the blocks are written as part of the import that Reindex (or
+  // Close) ends: a failure, or a crash before then, undoes every chain write
   // since the import began. With cached updates on they only join the caches.
   void ReadFrom(TStream& stream);
   // Writes every block produced from master entry `masterStartIndex` on: the

@@ -14,13 +14,15 @@ const char* const kCommitJournalName = "commit-journal";
 
 namespace {
 
-// Entry layout, little-endian: magic, kind, name length, name, record size,
-// value, record count, the records (kRecords only), CRC-32 of all before it.
-// kCount carries a chain's record count in `value`; kRecords carries `count`
-// records from file position `value`.
+// Entry layout, little-endian: magic, commit number, kind, name length, name,
+// record size, value, record count, the records (kRecords only), CRC-32 of all
+// before it. kCount carries a chain's record count in `value`; kRecords carries
+// `count` records from file position `value`. The file is reused: a commit's
+// entries are those from offset 0 that carry the first entry's commit number,
+// and zeroing the first magic closes the commit.
 constexpr uint32_t kEntryMagic = 0x4A43545A;  // "ZTCJ"
 enum : uint8_t { kCount = 1, kRecords = 2 };
-constexpr size_t kHeadSize = 4 + 1 + 2;
+constexpr size_t kHeadSize = 4 + 8 + 1 + 2;
 constexpr size_t kFieldsSize = 4 + 8 + 8;
 constexpr size_t kCrcSize = 4;
 // Records between two rewritten ones are read along with them when the gap is
@@ -41,10 +43,12 @@ T Take(const uint8_t* p) {
 }
 
 // Appends an entry; for kRecords, `count` records of `chain` are read into it.
-void PutEntry(std::vector<uint8_t>& out, uint8_t kind, TChain& chain, int64_t value, int64_t count) {
+void PutEntry(std::vector<uint8_t>& out, uint64_t commit, uint8_t kind, TChain& chain, int64_t value,
+              int64_t count) {
   const size_t start = out.size();
   const std::string& name = chain.DataName();
   Put<uint32_t>(out, kEntryMagic);
+  Put<uint64_t>(out, commit);
   Put<uint8_t>(out, kind);
   Put<uint16_t>(out, uint16_t(name.size()));
   out.insert(out.end(), name.begin(), name.end());
@@ -68,16 +72,20 @@ struct TEntry {
   const uint8_t* Records;
 };
 
-// The entries of `bytes` up to the first one that is cut short or damaged.
+// The entries of the commit in `bytes`, up to the first one that is cut short,
+// damaged or left from an earlier commit.
 std::vector<TEntry> ParseEntries(const std::vector<uint8_t>& bytes) {
   std::vector<TEntry> entries;
   const uint8_t* p = bytes.data();
   const uint8_t* const end = p + bytes.size();
+  uint64_t commit = 0;
   while (size_t(end - p) >= kHeadSize) {
     if (Take<uint32_t>(p) != kEntryMagic) break;
+    if (entries.empty()) commit = Take<uint64_t>(p + 4);
+    if (Take<uint64_t>(p + 4) != commit) break;
     TEntry entry{};
-    entry.Kind = p[4];
-    const size_t nameSize = Take<uint16_t>(p + 5);
+    entry.Kind = p[12];
+    const size_t nameSize = Take<uint16_t>(p + 13);
     if (size_t(end - p) < kHeadSize + nameSize + kFieldsSize) break;
     const uint8_t* fields = p + kHeadSize + nameSize;
     entry.Name.assign(reinterpret_cast<const char*>(p + kHeadSize), nameSize);
@@ -120,6 +128,7 @@ TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io)
 TCommitJournal::~TCommitJournal() = default;
 
 void TCommitJournal::Protect(const std::vector<TChain*>& chains) {
+  if (!FActive) ++FCommit;
   std::vector<uint8_t> entries;
   for (TChain* chain : chains) {
     if (!chain->PendingUpdates()) continue;
@@ -128,7 +137,7 @@ void TCommitJournal::Protect(const std::vector<TChain*>& chains) {
     int64_t count = 0;
     if (known == FCounts.end()) {
       count = chain->FileRecordCount();
-      PutEntry(entries, kCount, *chain, count, 0);
+      PutEntry(entries, FCommit, kCount, *chain, count, 0);
       FCounts.emplace_back(chain, count);
     } else {
       count = known->second;
@@ -139,7 +148,7 @@ void TCommitJournal::Protect(const std::vector<TChain*>& chains) {
     for (size_t i = 0; i < positions.size() && positions[i] < count;) {
       size_t j = i + 1;
       while (j < positions.size() && positions[j] < count && positions[j] - positions[j - 1] <= gap) ++j;
-      PutEntry(entries, kRecords, *chain, positions[i], positions[j - 1] - positions[i] + 1);
+      PutEntry(entries, FCommit, kRecords, *chain, positions[i], positions[j - 1] - positions[i] + 1);
       i = j;
     }
   }
@@ -151,23 +160,35 @@ void TCommitJournal::Append(const std::vector<uint8_t>& entries) {
     auto file = std::make_unique<TChainFile>(FFileName, 1, FIO);
     file->Rewrite();
     FFile = std::move(file);
-    FSize = 0;
   }
+  FActive = true;
   FFile->Seek(FSize);
   FFile->Write(entries.data(), int64_t(entries.size()));
   FSize += int64_t(entries.size());
 }
 
 void TCommitJournal::Commit() {
-  if (!FFile) return;
-  Reset();
+  if (!FActive) return;
+  // The commit is closed once its first entry is void; a failure leaves it open.
+  static constexpr uint32_t kVoid = 0;
+  FFile->Seek(0);
+  FFile->Write(&kVoid, sizeof kVoid);
+  Forget();
+}
+
+void TCommitJournal::Finish() {
+  Commit();
+  FFile.reset();
   if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
 }
 
-void TCommitJournal::Abandon() { Reset(); }
-
-void TCommitJournal::Reset() {
+void TCommitJournal::Abandon() {
+  Forget();
   FFile.reset();
+}
+
+void TCommitJournal::Forget() {
+  FActive = false;
   FSize = 0;
   FCounts.clear();
   FUndoPending = false;
@@ -182,7 +203,6 @@ std::vector<uint8_t> TCommitJournal::ReadFile() {
     return bytes;
   }
   TChainFile file(FFileName, 1, FIO);
-  if (!file.Exists()) return bytes;
   file.Open();
   bytes.resize(size_t(file.Count()));
   file.Read(bytes.data(), int64_t(bytes.size()));
@@ -190,7 +210,9 @@ std::vector<uint8_t> TCommitJournal::ReadFile() {
 }
 
 bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains) {
-  if (!FFile && !TChainFile(FFileName, 1, FIO).Exists()) return false;
+  // An open journal file holds only this process's commits; a file found on
+  // disk is one that a crashed process left.
+  if (FFile ? !FActive : !TChainFile(FFileName, 1, FIO).Exists()) return false;
   FUndoPending = true;
   const std::vector<uint8_t> bytes = ReadFile();
   const std::vector<TEntry> entries = ParseEntries(bytes);
@@ -207,7 +229,9 @@ bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains
     cut.push_back(&chain);
     if (chain.FileRecordCount() > entry.Value) chain.TruncateRecords(entry.Value);
   }
-  Reset();
-  if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
+  if (FFile)
+    Commit();
+  else
+    Finish();
   return true;
 }

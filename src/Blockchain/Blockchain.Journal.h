@@ -5,7 +5,7 @@
 // it. Before a chain is first written in a commit the journal holds the chain's
 // record count; before a record is overwritten in place, the record. Undoing
 // puts the records back and cuts every chain to its count. The chain files keep
-// their format; the journal file exists only while a commit is open, or after a
+// their format; the journal file lives while the database is open, and after a
 // crash until the database is opened again.
 //
 // The journal guards against failed writes and killed processes: every entry
@@ -31,8 +31,7 @@ class TCommitJournal {
   TCommitJournal& operator=(const TCommitJournal&) = delete;
 
   // Whether a commit is open.
-  bool Active() const { return FFile != nullptr; }
-
+  bool Active() const { return FActive; }
   // Whether a rollback failed and must be run again before the next commit.
   bool UndoPending() const { return FUndoPending; }
 
@@ -43,25 +42,30 @@ class TCommitJournal {
   void Protect(const std::vector<TChain*>& chains);
   // Closes the open commit; its writes stay. Nothing when none is open.
   void Commit();
+  // Commit, then removes the journal file.
+  void Finish();
   // Forgets the open commit without touching the file: a journal awaiting its
   // rollback is then undone by the next database that opens the folder.
   void Abandon();
   // Undoes the open commit, or the one a crashed process left in the file, on
-  // `chains` (found by data name), and removes the file. Nothing when there is
-  // neither. An entry cut short ends the journal: nothing after it was written.
-  // A journal naming a chain that is not in `chains` or whose record size differs
-  // raises EPanicException (code 2) and is kept. True when there was a journal.
+  // `chains` (found by data name); a file found on disk is removed afterwards.
+  // An entry cut short ends the journal: nothing after it was written. A journal
+  // naming a chain that is not in `chains` or whose record size differs raises
+  // EPanicException (code 2) and is kept. True when there was a commit to undo.
   bool Rollback(const std::vector<std::unique_ptr<TChain>>& chains);
 
  private:
   void Append(const std::vector<uint8_t>& entries);
   std::vector<uint8_t> ReadFile();
-  void Reset();
+  void Forget();
 
   std::string FFileName;
   TFileIO& FIO;
-  std::unique_ptr<TChainFile> FFile;  // the open commit's journal
-  int64_t FSize = 0;                  // bytes in FFile
+  // The journal file, kept open from the first commit on and reused by each.
+  std::unique_ptr<TChainFile> FFile;
+  uint64_t FCommit = 0;  // the number of the open or last commit
+  bool FActive = false;  // a commit is open
+  int64_t FSize = 0;     // bytes of the open commit's entries
   bool FUndoPending = false;
   // The chains the open commit has recorded, with their counts.
   std::vector<std::pair<const TChain*, int64_t>> FCounts;

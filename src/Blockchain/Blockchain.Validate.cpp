@@ -18,6 +18,8 @@ void InvalidBalance(int64_t tokenID) {
 
 void TBlockchain::Validate() {
   for (const auto& chain : FChains) chain->Validate();
+  // The master chain is registered last: without it there is no whole database.
+  if (MasterChain == nullptr) return;
 
   // One balance per holding, summed from every transfer in chain order. A
   // transfer naming a holding that does not exist has no balance to move.

@@ -62,7 +62,7 @@ class Commit : public ::testing::Test {
       Reopen(f);
       const TFiles files = f.DataFiles();
       EXPECT_TRUE(files == before || files == after) << "write " << k;
-      EXPECT_FALSE(files.count(kCommitJournalName)) << "write " << k;
+      EXPECT_FALSE(std::filesystem::exists(f.Folder.File("data/") + kCommitJournalName)) << "write " << k;
     }
   }
 

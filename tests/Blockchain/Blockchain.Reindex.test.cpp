@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "Blockchain.Journal.h"
 #include "LedgerFixture.h"
 
 namespace {
@@ -139,7 +138,6 @@ TEST_F(Reindex, AFailingReplayUndoesTheWholeImport) {
   A.Db.WriteTo(stream);
   EXPECT_THROW(Import(stream), EInOutError);
   EXPECT_EQ(Differences(before, B.DataFiles()), "");
-  EXPECT_FALSE(std::filesystem::exists(B.Folder.File("data/") + kCommitJournalName));
 }
 
 TEST_F(Reindex, StakesApplyOnceHoweverOftenTheyAreReplayed) {

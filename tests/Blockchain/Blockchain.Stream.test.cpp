@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "Blockchain.Journal.h"
 #include "LedgerFixture.h"
 #include "Lib.Utils.h"
 
@@ -118,7 +117,6 @@ TEST_F(Stream, ABadStreamIsRefusedWhole) {
     // The sections before the bad one are not kept either.
     EXPECT_EQ(B.DataFiles(), fresh) << c.what;
   }
-  EXPECT_FALSE(std::filesystem::exists(B.Folder.File("data/") + kCommitJournalName));
 }
 
 // A master chain of `count` entries, each naming an account block.

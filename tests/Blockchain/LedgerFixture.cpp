@@ -1,5 +1,7 @@
 #include "LedgerFixture.h"
 
+#include "Blockchain.Journal.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -441,7 +443,8 @@ void TLedgerFixture::BuildWideHistory() {
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename() == kLockFileName) continue;
+    if (entry.path().filename() == kLockFileName || entry.path().filename() == kCommitJournalName)
+      continue;
     std::ifstream file(entry.path(), std::ios::binary);
     files[entry.path().filename().string()] =
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
