@@ -32,10 +32,7 @@ TBytes TValuesStorage::Get(const std::string& uniqueName) const {
   if (FValuesPath.empty()) return {};
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
-  TFileStream file(fileName, TFileMode::fmOpenRead);
-  TBytes bytes(size_t(file.Size()));
-  file.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
+  return ReadFileBytes(fileName);
 }
 
 std::string TValuesStorage::DecodeText(const TBytes& bytes) {

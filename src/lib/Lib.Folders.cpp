@@ -121,6 +121,13 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   renamed = true;
 }
 
+TBytes ReadFileBytes(const std::string& fileName) {
+  TFileStream file(fileName, TFileMode::fmOpenRead);
+  TBytes bytes(size_t(file.Size()));
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
 void ForceDirectories(const std::string& path) {
   if (path.empty()) RaiseFileError(ENOENT, path);
   std::error_code ec;
