@@ -208,8 +208,12 @@ void TFolder::CopyExecutableFile(const std::string& sourceFileName,
                                  const std::string& destFileName) {
   std::error_code ec;
   fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
-  if (!ec) fs::permissions(destFileName, fs::status(sourceFileName, ec).permissions(), ec);
   if (ec) RaiseFileError(ec.value(), sourceFileName + " -> " + destFileName);
+  // Read apart from the change: a failed status reports every permission bit.
+  const fs::perms permissions = fs::status(sourceFileName, ec).permissions();
+  if (ec) RaiseFileError(ec.value(), sourceFileName);
+  fs::permissions(destFileName, permissions, ec);
+  if (ec) RaiseFileError(ec.value(), destFileName);
 }
 
 void TFolder::CopyFile(const std::string& sourceFileName, const std::string& destFileName) {
