@@ -232,6 +232,22 @@ TEST(RSAKeyBytes, NumbersAreReadNormalised) {
   EXPECT_EQ(MessageOf([&] { RSASignData(privateKey, Sequence(3)); }), "Invalid RSA message");
 }
 
+TEST(RSAKeyBytes, ZeroModulusIsAnRSAError) {
+  TRSAPublicKey key;
+  key.KeySize = 512;
+  HugeWordAssignWord32(key.Exponent, 3);
+  for (const int32_t words : {0, 1, 16}) {
+    HugeWordAssignZero(key.Modulus);
+    HugeWordSetSize(key.Modulus, words);
+    EXPECT_THROW(RSADecodeSign(PublicKeyToBytes(key), Sequence(64)), ERSA) << words;
+  }
+  TRSAPrivateKey privateKey;
+  privateKey.KeySize = 512;
+  HugeWordAssignWord32(privateKey.Exponent, 3);
+  HugeWordAssignWord32(privateKey.PublicExponent, 3);
+  EXPECT_THROW(RSASignData(PrivateKeyToBytes(privateKey), Sequence(3)), ERSA);
+}
+
 TEST(RSAKeyBytes, PositionChecksum16) {
   EXPECT_EQ(PositionChecksum16({'a', 'b', 'c'}), 493);
   EXPECT_EQ(PositionChecksum16({0xFF}), 0);
