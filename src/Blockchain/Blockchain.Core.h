@@ -94,7 +94,8 @@ class TBlockchain {
   // Open of a cut database, which it makes readable again.
   void Discard();
   // Frees every chain, releases the folder lock and forgets the paths; nothing
-  // when closed. Callers must not keep chain objects across it.
+  // when closed. An import that Reindex did not end keeps what it appended.
+  // Callers must not keep chain objects across it.
   void Close();
   // Deletes every file directly in the data folder except the lock file, and the
   // part-data folder with its content; nothing when closed. The chains stay

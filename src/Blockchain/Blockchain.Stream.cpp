@@ -63,18 +63,8 @@ void TBlockchain::ReadSections(TStream& stream, std::vector<TChain*>& cached) {
 }
 
 void TBlockchain::IncludeReferencedBlocks() {
-  // Chain IDs are small: a table spares a search of the chains per entry.
-  std::vector<TChain*> byID;
-  for (const TMasterChain::TBlock& entry : *MasterChain) {
-    const int32_t id = entry.Data.ChainID;
-    if (id >= 0 && id < 256) {
-      if (size_t(id) >= byID.size()) byID.resize(size_t(id) + 1);
-      if (byID[size_t(id)] == nullptr) byID[size_t(id)] = &ChainByID(id);
-      byID[size_t(id)]->RangeInclude(entry.Data.BlockIndex);
-    } else {
-      ChainByID(id).RangeInclude(entry.Data.BlockIndex);
-    }
-  }
+  for (const TMasterChain::TBlock& entry : *MasterChain)
+    ChainByID(entry.Data.ChainID).RangeInclude(entry.Data.BlockIndex);
 }
 
 void TBlockchain::GetBlocks(int64_t masterStartIndex, TStream& stream) {
