@@ -48,10 +48,13 @@ TBlockchain::~TBlockchain() {
 
 void TBlockchain::Open(const std::string& network, const std::string& dataPath,
                        const nlohmann::json* jsConfig) {
+  // The arguments may be this database's own Network() and DataPath(), which Close clears.
+  std::string newNetwork = network;
+  std::string newDataPath = dataPath;
   Close();
-  FNetwork = network;
-  FDataPath = dataPath;
-  FPartDataPath = dataPath + "-parts";
+  FNetwork = std::move(newNetwork);
+  FDataPath = std::move(newDataPath);
+  FPartDataPath = FDataPath + "-parts";
   std::error_code error;
   fs::create_directories(FDataPath, error);
   Panic(!fs::is_directory(FDataPath, error),

@@ -1,100 +1,64 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "Blockchain.Account.h"
-#include "Blockchain.Contracts.h"
-#include "Blockchain.Core.h"
-#include "Blockchain.Ico.h"
-#include "Blockchain.Master.h"
-#include "Blockchain.Nft.h"
-#include "Blockchain.Nodes.h"
-#include "Blockchain.Notes.h"
-#include "Blockchain.Payments.h"
-#include "Blockchain.Royalty.h"
-#include "Blockchain.Staking.h"
-#include "Blockchain.Storage.h"
-#include "Blockchain.Token.h"
-#include "Blockchain.Transfer.h"
-#include "ChainTestSupport.h"
-#include "LedgerTestSupport.h"
 #include "../lib/TempFolder.h"
+#include "LedgerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Catalogue : public ::testing::Test {
+class Catalogue : public ::testing::Test, public TLedgerFixture {
  protected:
-  TChainTestFolder Folder;
-  std::string DataPath = Folder.File("data");
-  TBlockchain Db;
   const nlohmann::json DiscardOn = nlohmann::json::parse(R"({"blockchain": {"discard": true}})");
 
   // Every file of the data folder with its content.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(DataPath))
+    for (const auto& entry : fs::directory_iterator(Folder.File("data")))
       files[entry.path().filename().string()] = ReadFile(entry.path().string());
     return files;
   }
 
-  // Dates every file back, so that a write shows as a changed time.
+  // Dates every file back, so that a later write shows as a changed time.
   void AgeFiles() const {
-    for (const auto& entry : fs::directory_iterator(DataPath))
+    for (const auto& entry : fs::directory_iterator(Db.DataPath()))
       fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
   std::map<std::string, fs::file_time_type> FileTimes() const {
     std::map<std::string, fs::file_time_type> times;
-    for (const auto& entry : fs::directory_iterator(DataPath))
+    for (const auto& entry : fs::directory_iterator(Db.DataPath()))
       times[entry.path().filename().string()] = fs::last_write_time(entry.path());
     return times;
   }
 
-  // Appends `count` blocks to each chain that a discard cuts, each followed by its
-  // master entry; the results alternate between contract `payments` and contract 99.
+  void Reopen(const nlohmann::json* config) { Db.Open("testnet", Folder.File("data"), config); }
+
+  // `count` sign-ins, node reports and results (of contract `payments` at even
+  // steps, of contract 99 at odd ones), each with its master entry.
   void AddHistory(int count, int64_t payments) {
     for (int i = 0; i < count; ++i) {
-      AddWithEntry(*Db.SignIntoChain, [](auto&) {});
-      AddWithEntry(*Db.NodesUpdateChain, [i](TBlockNodeUpdate& u) { u.NodeID = i + 1; });
-      AddWithEntry(*Db.ContractsResultChain,
-                   [&](TBlockContractResult& r) { r.ContractID = i % 2 == 0 ? payments : 99; });
+      SignIn(0, "nobody", kSignIntoUnknownAccount);
+      ReportUpdate("node " + std::to_string(i), "/path");
+      AddResult(i % 2 == 0 ? payments : 99, 1);
     }
   }
 
-  template <typename TChainClass, typename TFill>
-  void AddWithEntry(TChainClass& chain, const TFill& fill) {
-    const int64_t index = AppendBlock(chain, fill);
-    const auto block = chain.Get(index);
-    AppendBlock(*Db.MasterChain, [&](TBlockMaster& m) {
-      m.ChainID = chain.ID();
-      m.BlockIndex = index;
-      m.BlockHash = block.GetHash();
-    });
-  }
-
-  int64_t AddContract(const std::string& uri) {
-    return AppendBlock(*Db.ContractsChain, [&](TBlockContract& c) { c.URI = TString<101>::Create(uri); });
-  }
-
-  template <typename TChainClass>
-  std::vector<int64_t> Visit(TChainClass& chain) {
+  template <typename C>
+  static std::vector<int64_t> Visit(C& chain) {
     std::vector<int64_t> ids;
     for (const auto& block : chain) ids.push_back(block.ID);
     return ids;
   }
-
-  int64_t Records(const TChain& chain, int64_t blockSize) const {
-    return int64_t(fs::file_size(chain.ChainFileName())) / blockSize;
-  }
 };
 
 TEST_F(Catalogue, OpenRegistersTheFixedCatalogue) {
-  Db.Open("testnet", DataPath, nullptr);
   const struct {
     const char* dataName;
     int32_t chainID;
@@ -159,55 +123,58 @@ TEST_F(Catalogue, OpenRegistersTheFixedCatalogue) {
   }
   EXPECT_EQ(total, 12'712);
   EXPECT_EQ(Db.Size(), 12'712);
-  EXPECT_EQ(&Db.ChainByID(0), Db.Chains()[5].get());
+  EXPECT_EQ(&Db.ChainByID(0), Db.StateAccountChain);
   for (const int32_t unused : {13, 24, 32})
     EXPECT_EQ(MessageOf([&] { Db.ChainByID(unused); }), "unknown chain: " + std::to_string(unused));
 }
 
 TEST_F(Catalogue, ReopeningChangesNoByte) {
-  Db.Open("testnet", DataPath, nullptr);
+  BuildHistory();
   AddHistory(2, 1);
   const auto before = Files();
-  Db.Open("testnet", DataPath, &DiscardOn);
+  Db.Open(Db.Network(), Db.DataPath(), &DiscardOn);
+  EXPECT_EQ(Db.DataPath(), Folder.File("data"));
   Db.Close();
   TBlockchain other;
-  other.Open("testnet", DataPath, nullptr);
+  other.Open("testnet", Folder.File("data"), nullptr);
   EXPECT_EQ(Files(), before);
 }
 
-TEST_F(Catalogue, DiscardIsOffWithoutTheOption) {
+TEST_F(Catalogue, DiscardDoesNothingWithoutTheOptionOrWhileClosed) {
   const auto withoutOption = nlohmann::json::parse(R"({"blockchain": {}})");
   for (const nlohmann::json* config : {(const nlohmann::json*)nullptr, &withoutOption}) {
-    Db.Open("testnet", DataPath, config);
+    Reopen(config);
     AddHistory(3, 1);
     const auto before = Files();
     Db.Discard();
     EXPECT_EQ(Files(), before);
   }
+  // Closed with the option on: no chain to cut.
+  Reopen(&DiscardOn);
   Db.Close();
   Db.Discard();
 }
 
 TEST_F(Catalogue, DiscardWithoutThePaymentsContractKeepsEveryResult) {
-  Db.Open("testnet", DataPath, &DiscardOn);
-  AddContract("system://payments/shop");
+  Reopen(&DiscardOn);
+  AddContract(1, "system://payments/shop");
   AddHistory(4, 1);
   Db.Discard();
 
-  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 12}));
-  EXPECT_EQ(Db.MasterChain->Count(), 13);
+  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 17}));
+  EXPECT_EQ(Db.MasterChain->Count(), 18);
   EXPECT_EQ(Visit(*Db.SignIntoChain), (std::vector<int64_t>{0, 4}));
   EXPECT_EQ(Visit(*Db.NodesUpdateChain), (std::vector<int64_t>{0, 4}));
-  EXPECT_EQ(Records(*Db.NodesUpdateChain, 2128), 2);
+  EXPECT_EQ(fs::file_size(Db.NodesUpdateChain->ChainFileName()), 2 * 2128u);
   EXPECT_EQ(Visit(*Db.ContractsResultChain), (std::vector<int64_t>{0, 1, 2, 3, 4}));
-  // The data chains are never cut.
-  EXPECT_EQ(Visit(*Db.ContractsChain), (std::vector<int64_t>{0, 1}));
+  // Data chains are never cut.
+  EXPECT_EQ(Visit(*Db.NodesChain), (std::vector<int64_t>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(Catalogue, DiscardKeepsThePaymentResults) {
-  Db.Open("testnet", DataPath, &DiscardOn);
-  AddContract("system://coin.games");
-  const int64_t payments = AddContract(kPaymentsContractURI);
+  Reopen(&DiscardOn);
+  AddContract(1, "system://coin.games");
+  const int64_t payments = AddContract(1, kPaymentsContractURI);
   AddHistory(6, payments);  // results 1, 3 and 5 are invoices
   const TBlockHash lastHash = Db.MasterChain->GetLastBlockHash();
   Db.Discard();
@@ -219,19 +186,19 @@ TEST_F(Catalogue, DiscardKeepsThePaymentResults) {
   AgeFiles();
   const auto times = FileTimes();
   Db.Discard();
-  Db.Open("testnet", DataPath, &DiscardOn);
+  Reopen(&DiscardOn);
   Db.Discard();
   EXPECT_EQ(FileTimes(), times);
   EXPECT_EQ(Db.ContractsResultChain->Get(5).Data.ContractID, payments);
   EXPECT_EQ(Db.NodesUpdateChain->Get(6).Data.NodeID, 6);
-  EXPECT_EQ(Db.MasterChain->Count(), 19);
+  EXPECT_EQ(Db.MasterChain->Count(), 27);
   EXPECT_EQ(Db.MasterChain->GetLastBlockHash(), lastHash);
 
   // New blocks continue the numbering; only a rejected new result compacts again.
-  AddHistory(2, payments);
+  AddHistory(2, payments);  // known nodes: three entries a step
   Db.Discard();
   EXPECT_EQ(Visit(*Db.ContractsResultChain), (std::vector<int64_t>{0, 1, 3, 5, 7, 8}));
-  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 24}));
+  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 32}));
 }
 
 }  // namespace

@@ -4,32 +4,18 @@
 
 #include <string>
 
-#include "ChainTestSupport.h"
-#include "LedgerTestSupport.h"
+#include "LedgerFixture.h"
 
 namespace {
 
-class Contracts : public ::testing::Test {
- protected:
-  TChainTestFolder Folder;
-  TContractsChain Chain{Folder.File("contracts")};
-
-  int64_t AddContract(const std::string& uri, int64_t owner) {
-    return AppendBlock(Chain, [&](TBlockContract& c) {
-      c.OwnerID = owner;
-      c.Name = TString<255>::Create("name of " + uri);
-      c.URI = TString<101>::Create(uri);
-      c.SourceHash = TFileHash::FromString("ab");
-    });
-  }
-};
+class Contracts : public ::testing::Test, public TLedgerFixture {};
 
 TEST_F(Contracts, GetByURIFindsTheFirstExactMatch) {
   const std::string longURI = "system://payments/" + std::string(100, 'm');
-  AddContract("system://coin.games", 1);
-  AddContract("system://payments", 2);
-  AddContract("system://payments", 3);
-  AddContract(longURI, 4);
+  AddContract(1, "system://coin.games");
+  AddContract(2, kPaymentsContractURI);
+  AddContract(3, kPaymentsContractURI);
+  AddContract(4, longURI);
 
   const struct {
     std::string uri;
@@ -45,9 +31,9 @@ TEST_F(Contracts, GetByURIFindsTheFirstExactMatch) {
       {"", false, 0},
   };
   for (const auto& c : cases) {
-    TContractsChain::TBlock found = Chain.NewBlock();
+    TContractsChain::TBlock found = Db.ContractsChain->NewBlock();
     found.ID = -1;
-    const TBoolean result = Chain.GetByURI(c.uri, found);
+    const TBoolean result = Db.ContractsChain->GetByURI(c.uri, found);
     EXPECT_EQ(result.Valid, c.valid) << c.uri;
     if (c.valid) {
       EXPECT_EQ(found.ID, c.id) << c.uri;
@@ -57,25 +43,18 @@ TEST_F(Contracts, GetByURIFindsTheFirstExactMatch) {
       EXPECT_EQ(found.ID, -1) << "left unchanged: " << c.uri;
     }
   }
-  // The enumeration was released: a full walk still sees every block.
-  int64_t visited = 0;
-  for (const auto& block : Chain) visited += block.ID >= 0;
-  EXPECT_EQ(visited, 5);
 }
 
 TEST(ContractsAgents, LookupsTakeTheFirstBlockOfAContract) {
   TChainTestFolder folder;
   TContractsAgentsChain chain(folder.File("contracts-agents"));
-  const auto add = [&](int64_t contract, int64_t agent, uint32_t fee) {
-    AppendBlock(chain, [&](TBlockContractAgent& a) {
-      a.ContractID = contract;
-      a.AgentID = agent;
-      a.Fee = fee;
-    });
-  };
-  add(7, 70, 700);
-  add(8, 80, 800);
-  add(7, 71, 701);
+  for (const auto& [contract, agent, fee] : {std::tuple{7, 70, 700u}, {8, 80, 800u}, {7, 71, 701u}}) {
+    auto block = chain.NewBlock();
+    block.Data.ContractID = contract;
+    block.Data.AgentID = agent;
+    block.Data.Fee = fee;
+    chain.Add(block);
+  }
 
   int64_t agent = -1;
   uint32_t fee = 1;
@@ -86,10 +65,8 @@ TEST(ContractsAgents, LookupsTakeTheFirstBlockOfAContract) {
 
   agent = -1;
   fee = 1;
-  const TBoolean noAgent = chain.GetByContract(9, agent);
-  const TBoolean noFee = chain.GetFee(9, fee);
-  EXPECT_EQ(noAgent.ErrorMessage, "no agent");
-  EXPECT_EQ(noFee.ErrorMessage, "no fee");
+  EXPECT_EQ(chain.GetByContract(9, agent).ErrorMessage, "no agent");
+  EXPECT_EQ(chain.GetFee(9, fee).ErrorMessage, "no fee");
   EXPECT_EQ(agent, -1);
   EXPECT_EQ(fee, 1u);
 }

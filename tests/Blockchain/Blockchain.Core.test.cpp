@@ -44,16 +44,6 @@ class BlockchainCore : public ::testing::Test {
   TBlockchain Db;
 };
 
-template <typename F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no error";
-}
-
 TEST_F(BlockchainCore, OpenMakesEveryChainFileAndCloseForgetsThem) {
   EXPECT_TRUE(Db.Opened());
   EXPECT_EQ(Db.Network(), "testnet");

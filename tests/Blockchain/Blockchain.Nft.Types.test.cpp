@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LedgerTestSupport.h"
+#include "ChainTestSupport.h"
 
 TEST(NftTypes, ConditionTexts) {
   const char* const texts[] = {"none", "available", "request", "approved",

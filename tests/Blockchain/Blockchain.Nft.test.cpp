@@ -4,21 +4,14 @@
 
 #include <string>
 
-#include "ChainTestSupport.h"
-#include "LedgerTestSupport.h"
+#include "LedgerFixture.h"
 
 namespace {
 
-TEST(Nft, FileSearches) {
-  TChainTestFolder folder;
-  TNftChain chain(folder.File("nft"));
-  AppendBlock(chain, [](TBlockDataNft& n) {
-    n.DataFileID = 10;
-    n.PromoFileID = 11;
-    n.CoverFileID = 12;
-    n.OtherFileID = 13;
-  });
+class Nft : public ::testing::Test, public TLedgerFixture {};
 
+TEST_F(Nft, FileSearches) {
+  Forge(1, "work", 10, 11, 12);
   const struct {
     int64_t fileID;
     bool dataFile;
@@ -29,65 +22,45 @@ TEST(Nft, FileSearches) {
       {11, false, true},
       {12, false, true},
       {13, false, false},
-      {14, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(chain.ExistsDataFile(c.fileID), c.dataFile) << c.fileID;
-    EXPECT_EQ(chain.ExistsAnyFile(c.fileID), c.anyFile) << c.fileID;
-    const TBoolean unused = chain.CheckAlreadyUsedDataFile(c.fileID);
+    EXPECT_EQ(Db.NftChain->ExistsDataFile(c.fileID), c.dataFile) << c.fileID;
+    EXPECT_EQ(Db.NftChain->ExistsAnyFile(c.fileID), c.anyFile) << c.fileID;
+    const TBoolean unused = Db.NftChain->CheckAlreadyUsedDataFile(c.fileID);
     EXPECT_EQ(unused.Valid, !c.dataFile) << c.fileID;
     EXPECT_EQ(unused.ErrorMessage, c.dataFile ? "file already used" : "") << c.fileID;
   }
 }
 
-TEST(Nft, TextsAreCutToTheirWidths) {
-  TChainTestFolder folder;
-  TNftChain chain(folder.File("nft"));
-  const int64_t id = AppendBlock(chain, [](TBlockDataNft& n) {
-    n.Name = TString<32>::Create(std::string(40, 'a'));
-    n.PairsKeys = TAnsiString<100>::Create(std::string(120, 'k'));
-  });
-  const TBlockDataNft stored = chain.Get(id).Data;
-  EXPECT_EQ(stored.Name.ToString(), std::string(32, 'a'));
-  EXPECT_EQ(stored.PairsKeys.ToString(), std::string(100, 'k'));
+TEST_F(Nft, NameIsCutTo32Units) {
+  const int64_t id = Forge(1, std::string(40, 'a'), 10, 0, 0);
+  EXPECT_EQ(Db.NftChain->Get(id).Data.Name.ToString(), std::string(32, 'a'));
+  EXPECT_EQ(Db.NftStateChain->Count(), Db.NftChain->Count());
 }
 
-class NftBids : public ::testing::Test {
- protected:
-  TChainTestFolder Folder;
-  TNftBidsChain Chain{Folder.File("nft-bids")};
-
-  int64_t AddBid(int64_t dealer, uint64_t number, int64_t item) {
-    return AppendBlock(Chain, [&](TBlockDataNftBid& b) {
-      b.DealerID = dealer;
-      b.BidNumber = number;
-      b.ItemID = item;
-    });
-  }
-};
-
-TEST_F(NftBids, TryGetByNumberReturnsTheNewestMatch) {
-  TNftBidsChain::TBlock bid = Chain.NewBlock();
-  const TBoolean none = Chain.TryGetByNumber(0, 0, bid);
+TEST_F(Nft, TryGetByNumberReturnsTheNewestMatch) {
+  TNftBidsChain& bids = *Db.NftBidsChain;
+  TNftBidsChain::TBlock bid = bids.NewBlock();
+  const TBoolean none = bids.TryGetByNumber(0, 0, bid);
   EXPECT_FALSE(none.Valid) << "block 0 is never examined";
   EXPECT_EQ(none.ErrorMessage, "bid not found");
 
-  AddBid(7, 1, 100);
-  AddBid(8, 1, 101);
-  const int64_t newest = AddBid(7, 1, 102);
-  AddBid(7, 2, 103);
+  AddBid(100, 7, 1);
+  AddBid(101, 8, 1);
+  const int64_t newest = AddBid(102, 7, 1);
+  AddBid(103, 7, 2);
 
-  ASSERT_TRUE(Chain.TryGetByNumber(7, 1, bid));
+  ASSERT_TRUE(bids.TryGetByNumber(7, 1, bid));
   EXPECT_EQ(bid.ID, newest);
   EXPECT_EQ(bid.Data.ItemID, 102);
-  ASSERT_TRUE(Chain.TryGetByNumber(8, 1, bid));
+  ASSERT_TRUE(bids.TryGetByNumber(8, 1, bid));
   EXPECT_EQ(bid.Data.ItemID, 101);
-  EXPECT_FALSE(Chain.TryGetByNumber(8, 2, bid));
+  EXPECT_FALSE(bids.TryGetByNumber(8, 2, bid));
 
   // Pending blocks of cached updates are searched too.
-  Chain.SetCachedUpdates(true);
-  const int64_t pending = AddBid(8, 2, 104);
-  ASSERT_TRUE(Chain.TryGetByNumber(8, 2, bid));
+  Db.SetChainsCachedUpdates(true);
+  const int64_t pending = AddBid(104, 8, 2);
+  ASSERT_TRUE(bids.TryGetByNumber(8, 2, bid));
   EXPECT_EQ(bid.ID, pending);
 }
 

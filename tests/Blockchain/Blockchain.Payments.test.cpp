@@ -2,25 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "ChainTestSupport.h"
-#include "LedgerTestSupport.h"
+#include "LedgerFixture.h"
 
-TEST(Payments, SharesReadBackTheirPurposeAndPercent) {
-  TChainTestFolder folder;
-  TPaymentsChain chain(folder.File("payments"));
-  const int64_t id = AppendBlock(chain, [](TBlockDataPayment& p) {
-    p.Purpose = TNftPurpose::PURPOSE_BLOCKCHAIN;
-    TAmountHelper::SafeSet(p.Percent, 1.0L, 10);
-    p.Payment = 4;
-    p.Transfer = 6;
-  });
+namespace {
 
-  TPaymentsChain reopened(folder.File("payments"));
-  const TBlockDataPayment share = reopened.Get(id).Data;
+class Payments : public ::testing::Test, public TLedgerFixture {};
+
+TEST_F(Payments, SharesReadBackTheirPurposeAndPercent) {
+  const int64_t blockchain = AddPayment(TNftPurpose::PURPOSE_BLOCKCHAIN, 1, 4, 6);
+  const int64_t owner = AddPayment(TNftPurpose::PURPOSE_OWNER, 0, 4, 7);
+
+  Db.Open("testnet", Db.DataPath(), nullptr);
+  const TBlockDataPayment share = Db.PaymentsChain->Get(blockchain).Data;
   EXPECT_EQ(TNftPurposeHelper::AsString(share.Purpose), "blockchain");
   EXPECT_EQ(share.Percent, 10'000'000'000u);
   EXPECT_EQ(TAmountHelper::SafeGet(share.Percent, 10), 1.0L);
   EXPECT_EQ(share.Payment, 4);
   EXPECT_EQ(share.Transfer, 6);
   EXPECT_EQ(share.Reserved, 0);
+  EXPECT_EQ(TAmountHelper::SafeGet(Db.PaymentsChain->Get(owner).Data.Percent, 10), 0.0L);
 }
+
+}  // namespace

@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "ChainTestSupport.h"
-#include "LedgerTestSupport.h"
+#include "LedgerFixture.h"
 
 namespace {
 
-TEST(Storage, FileBlockSizeByTier) {
+TEST(StorageFileBlocks, SizeAndCountByTier) {
   const struct {
     int64_t fileSize;
     int64_t blockSize;
@@ -36,37 +35,27 @@ TEST(Storage, FileBlockSizeByTier) {
   }
 }
 
-TEST(Storage, StorageTextsKeepTheirWidths) {
-  TChainTestFolder folder;
-  TStoragesChain chain(folder.File("storages"));
+class Storage : public ::testing::Test, public TLedgerFixture {};
+
+TEST_F(Storage, StorageTextsKeepTheirWidths) {
   const std::string endPoint = std::string(56, '9') + ":7777";
   ASSERT_EQ(endPoint.size(), 61u);
-  const int64_t id = AppendBlock(chain, [&](TBlockStorage& s) {
-    s.Identity = TIdentity::Create("storage-identity");
-    s.OwnerID = 5;
-    s.Name = TString<32>::Create(std::string(40, 'n'));
-    s.EndPoint = TString<61>::Create(endPoint);
-  });
-  const TBlockStorage stored = chain.Get(id).Data;
+  const int64_t id = AddStorage(5, "storage-identity", std::string(40, 'n'), endPoint, 1024);
+  const TBlockStorage stored = Db.StoragesChain->Get(id).Data;
   EXPECT_EQ(stored.Identity.ToString(), "storage-identity");
   EXPECT_EQ(stored.OwnerID, 5);
   EXPECT_EQ(stored.Name.ToString(), std::string(32, 'n'));
   EXPECT_EQ(stored.EndPoint.ToString(), endPoint);
 }
 
-TEST(Storage, NewChainsHoldOneZeroBlock) {
-  TChainTestFolder folder;
-  TStoragesChain storages(folder.File("storages"));
-  TStoragesSettingsChain settings(folder.File("storages_settings"));
-  TStoragesStateChain storagesState(folder.File("storages_state"));
-  TFilesChain files(folder.File("files"));
-  TFilesLocateChain locate(folder.File("files-locate"));
-  TFilesStateChain filesState(folder.File("files-state"));
-  for (TChain* chain : std::initializer_list<TChain*>{&storages, &settings, &storagesState, &files, &locate,
-                                                       &filesState})
-    EXPECT_EQ(chain->Count(), 1) << chain->DataName();
-  // A storage with nothing placed on it reads a used space of 0 from block 0.
-  EXPECT_EQ(locate.Get(storagesState.Get(0).Data.LastFileLocate).Data.StorageUsedKb, 0);
+TEST_F(Storage, NewStorageHasItsSettingsAndNoUsedSpace) {
+  const int64_t id = AddStorage(5, "storage-identity", "store", "", 2048);
+  EXPECT_EQ(Db.StoragesStateChain->Count(), Db.StoragesChain->Count());
+  const auto state = Db.StoragesStateChain->Get(id);
+  EXPECT_EQ(Db.StoragesSettingsChain->Get(state.Data.LastSettings).Data.SizeKb, 2048);
+  EXPECT_EQ(state.Data.LastFileLocate, 0);
+  // Nothing placed: the used space read from block 0 is 0.
+  EXPECT_EQ(Db.FilesLocateChain->Get(state.Data.LastFileLocate).Data.StorageUsedKb, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// What the chain tests share: a temporary folder for chain files and a file layer
-// that counts its reads and fails a chosen write part-way.
+// What the chain tests share: a temporary folder for chain files, a file layer
+// that counts its reads and fails a chosen write part-way, and the message of a
+// call's exception.
 
 #include <stdlib.h>
 
@@ -10,6 +11,18 @@
 #include <string>
 
 #include "Blockchain.ChainFile.h"
+#include "Lib.Exceptions.h"
+
+// The message of the Exception `call` raises; "no exception" when it returns.
+template <typename TCall>
+std::string MessageOf(const TCall& call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no exception";
+}
 
 // Removed with everything in it at the end.
 class TChainTestFolder {

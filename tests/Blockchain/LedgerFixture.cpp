@@ -190,6 +190,117 @@ int64_t TLedgerFixture::PayRoyalty(int64_t tokenID, int64_t transferLastBlock, T
   return AddWithMaster(*Db.RoyaltyChain, 20, block);
 }
 
+int64_t TLedgerFixture::ReportUpdate(const std::string& identity, const std::string& path) {
+  ++Time.Data;
+  const TIdentity id = TIdentity::Create(identity);
+  const auto node = Db.NodesChain->FindFirst([&](const auto& b) { return b.Data.Identity == id; });
+  int64_t nodeID = node ? node->ID : 0;
+  if (!node) {
+    auto block = Db.NodesChain->NewBlock();
+    block.Data.Identity = id;
+    nodeID = AddWithMaster(*Db.NodesChain, 8, block);
+    auto state = Db.NodesStateChain->NewBlock();
+    state.Status = 1;
+    Db.NodesStateChain->Add(state);
+  }
+  auto state = Db.NodesStateChain->Get(nodeID);
+  auto update = Db.NodesUpdateChain->NewBlock();
+  update.Data.NodeID = nodeID;
+  update.Data.FromBlock = state.Data.LastUpdate;
+  update.Data.UpdatePath = TString<1025>::Create(path);
+  state.Data.LastUpdate = AddWithMaster(*Db.NodesUpdateChain, 9, update);
+  Db.NodesStateChain->Update(nodeID, state);
+  return nodeID;
+}
+
+int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity,
+                                   const std::string& name, const std::string& endPoint,
+                                   int64_t sizeKb) {
+  ++Time.Data;
+  auto storage = Db.StoragesChain->NewBlock();
+  storage.Data.Identity = TIdentity::Create(identity);
+  storage.Data.OwnerID = ownerID;
+  storage.Data.Name = TString<32>::Create(name);
+  storage.Data.EndPoint = TString<61>::Create(endPoint);
+  const int64_t storageID = AddWithMaster(*Db.StoragesChain, 10, storage);
+  auto settings = Db.StoragesSettingsChain->NewBlock();
+  settings.Data.StorageID = storageID;
+  settings.Data.SizeKb = sizeKb;
+  auto state = Db.StoragesStateChain->NewBlock();
+  state.Status = 1;
+  state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain, 16, settings);
+  Db.StoragesStateChain->Add(state);
+  return storageID;
+}
+
+int64_t TLedgerFixture::AddNote(int64_t ownerID, const std::string& note,
+                                const std::string& hashtags, int32_t flags) {
+  ++Time.Data;
+  auto block = Db.NotesChain->NewBlock();
+  block.Data.OwnerID = ownerID;
+  block.Data.Note = TString<301>::Create(note);
+  block.Data.Hashtags = TString<51>::Create(hashtags);
+  block.Data.Flags = flags;
+  return AddWithMaster(*Db.NotesChain, 17, block);
+}
+
+int64_t TLedgerFixture::AddContract(int64_t ownerID, const std::string& uri) {
+  ++Time.Data;
+  auto block = Db.ContractsChain->NewBlock();
+  block.Data.OwnerID = ownerID;
+  block.Data.Name = TString<255>::Create("contract " + uri);
+  block.Data.URI = TString<101>::Create(uri);
+  block.Data.SourceHash = TFileHash::FromString("0123456789abcdef");
+  return AddWithMaster(*Db.ContractsChain, 18, block);
+}
+
+int64_t TLedgerFixture::AddResult(int64_t contractID, int64_t accountID) {
+  ++Time.Data;
+  auto block = Db.ContractsResultChain->NewBlock();
+  block.Data.ContractID = contractID;
+  block.Data.AccountID = accountID;
+  block.Data.Identity = TIdentity::Create("result " + std::to_string(Time.Data));
+  return AddWithMaster(*Db.ContractsResultChain, 19, block);
+}
+
+int64_t TLedgerFixture::AddPayment(TNftPurpose purpose, long double percent, int64_t payment,
+                                   int64_t transfer) {
+  ++Time.Data;
+  auto block = Db.PaymentsChain->NewBlock();
+  block.Data.Purpose = purpose;
+  TAmountHelper::SafeSet(block.Data.Percent, percent, 10);
+  block.Data.Payment = payment;
+  block.Data.Transfer = transfer;
+  return AddWithMaster(*Db.PaymentsChain, 30, block);
+}
+
+int64_t TLedgerFixture::Forge(int64_t authorID, const std::string& name, int64_t dataFileID,
+                              int64_t promoFileID, int64_t coverFileID) {
+  ++Time.Data;
+  auto nft = Db.NftChain->NewBlock();
+  nft.Data.AuthorID = authorID;
+  nft.Data.Name = TString<32>::Create(name);
+  nft.Data.DataFileID = dataFileID;
+  nft.Data.PromoFileID = promoFileID;
+  nft.Data.CoverFileID = coverFileID;
+  nft.Data.TotalSupply = 5;
+  const int64_t nftID = AddWithMaster(*Db.NftChain, 25, nft);
+  auto state = Db.NftStateChain->NewBlock();
+  state.Status = 1;
+  Db.NftStateChain->Add(state);
+  return nftID;
+}
+
+int64_t TLedgerFixture::AddBid(int64_t itemID, int64_t dealerID, uint64_t bidNumber) {
+  ++Time.Data;
+  auto bid = Db.NftBidsChain->NewBlock();
+  bid.Data.ItemID = itemID;
+  bid.Data.DealerID = dealerID;
+  bid.Data.BidNumber = bidNumber;
+  bid.Data.Symbol = TAnsiString<6>::Create("NUBX");
+  return AddWithMaster(*Db.NftBidsChain, 29, bid);
+}
+
 void TLedgerFixture::BuildHistory() {
   THistory& h = History;
   h.Alice = Register("alice@example.com", "alice-password", "alice phrase", "alice key 1");

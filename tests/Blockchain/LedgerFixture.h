@@ -2,18 +2,25 @@
 // A chain database in a temporary folder and the writes the contracts make to
 // it, each built with the chains' own Add and Update and followed by its master
 // entry: registrations, key, address and sign-in changes, token creation, fees,
-// holdings, transfers, stakes and royalty payments. BuildHistory runs one short
-// scripted history of them and keeps the indexes it made in History.
+// holdings, transfers, stakes and royalty payments, node reports, storages,
+// notes, contracts and their results, NFT payments, NFTs and bids. BuildHistory
+// runs one short scripted history of them and keeps the indexes it made in History.
 
 #include <cstdint>
 #include <string>
 
 #include "Blockchain.Account.h"
+#include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Master.h"
+#include "Blockchain.Nft.h"
+#include "Blockchain.Nodes.h"
+#include "Blockchain.Notes.h"
+#include "Blockchain.Payments.h"
 #include "Blockchain.Royalty.h"
 #include "Blockchain.Staking.h"
+#include "Blockchain.Storage.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "ChainTestSupport.h"
@@ -69,6 +76,21 @@ class TLedgerFixture {
   int64_t Stake(int64_t tokenID, TAmount amount, uint32_t days, int64_t delegateAccountID);
   int64_t Unstake(int64_t stakingBlock);
   int64_t PayRoyalty(int64_t tokenID, int64_t transferLastBlock, TAmount royalty);
+  // A node's update report; a new identity first gets its node and state block.
+  // Returns the node ID.
+  int64_t ReportUpdate(const std::string& identity, const std::string& path);
+  // A storage with its first settings (active) and its state block.
+  int64_t AddStorage(int64_t ownerID, const std::string& identity, const std::string& name,
+                     const std::string& endPoint, int64_t sizeKb);
+  int64_t AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags,
+                  int32_t flags);
+  int64_t AddContract(int64_t ownerID, const std::string& uri);
+  int64_t AddResult(int64_t contractID, int64_t accountID);
+  // One share of a paid NFT invoice; `percent` in percent.
+  int64_t AddPayment(TNftPurpose purpose, long double percent, int64_t payment, int64_t transfer);
+  int64_t Forge(int64_t authorID, const std::string& name, int64_t dataFileID, int64_t promoFileID,
+                int64_t coverFileID);
+  int64_t AddBid(int64_t itemID, int64_t dealerID, uint64_t bidNumber);
 
   // Appends `block` to `chain` with Status 1 and the next request time, then its
   // master entry; returns the block's index.
