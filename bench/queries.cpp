@@ -1,8 +1,8 @@
 // The scanning queries on a database of 100,000 accounts and 1,000,000
 // holdings, each beside a plain sequential read of the chain files its scan
 // must read, in the same run. The match is the last record, so every call
-// scans to the end. Prints the median time per call and the ratios (read time
-// over query time: 1 means the query runs at the speed of the read).
+// scans to the end. Prints the median time per call and the ratio of the read's
+// time to the query's (1x: the query runs at the speed of the read).
 // Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "Lib.Stream.h"
 #include "Queries.Account.h"
 #include "Queries.Tokens.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -160,26 +160,15 @@ QUERY_BENCHMARK(ReadTokenFile);
 QUERY_BENCHMARK(GetTokenByAccount);
 QUERY_BENCHMARK(ReadHoldingFile);
 
-// Keeps each benchmark's median time per call while printing as usual.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        FMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+// The name of a benchmark's median over its repetitions.
+std::string Median(const std::string& name) { return name + "/repeats:5_median"; }
 
-  void PrintRatio(const char* label, const char* query, const char* read) const {
-    const auto mine = FMedians.find(query), peer = FMedians.find(read);
-    if (mine == FMedians.end() || peer == FMedians.end() || mine->second <= 0) return;
-    std::printf("%-40s %10.1f us per call, read %10.1f us: %5.2fx the read's speed (target >= 0.5x)\n", label,
-                mine->second, peer->second, peer->second / mine->second);
-  }
-
- private:
-  std::map<std::string, double> FMedians;
-};
+void PrintQuery(const TRatioReporter& reporter, const char* label, const std::string& query,
+                const std::string& read) {
+  std::printf("%-44s %10.1f us per call, the read %10.1f us\n", label, reporter.Time(Median(query)),
+              reporter.Time(Median(read)));
+  reporter.PrintRatio("  speed beside the read:", Median(query), Median(read), ">= 0.5x");
+}
 
 }  // namespace
 
@@ -188,9 +177,9 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  reporter.PrintRatio("GetByEmail, 100,000 accounts:", "GetByEmail", "ReadAccountFiles");
-  reporter.PrintRatio("GetBySymbol, 1,000 tokens, uncached:", "GetBySymbol", "ReadTokenFile");
-  reporter.PrintRatio("GetTokenByAccount, 1,000,000 holdings:", "GetTokenByAccount", "ReadHoldingFile");
+  PrintQuery(reporter, "GetByEmail, 100,000 accounts:", "GetByEmail", "ReadAccountFiles");
+  PrintQuery(reporter, "GetBySymbol, 1,000 tokens, uncached:", "GetBySymbol", "ReadTokenFile");
+  PrintQuery(reporter, "GetTokenByAccount, 1,000,000 holdings:", "GetTokenByAccount", "ReadHoldingFile");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());
