@@ -3,9 +3,7 @@
 #include <cstdlib>
 
 #include "Blockchain.Core.h"
-#include "Blockchain.Ico.h"
 #include "Blockchain.Staking.h"
-#include "Blockchain.Token.h"
 #include "Lib.UIText.h"
 #include "Transaction.Core.h"
 #include "Transaction.Types.Nft.h"

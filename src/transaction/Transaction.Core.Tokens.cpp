@@ -3,8 +3,6 @@
 #include <ctime>
 
 #include "Blockchain.Core.h"
-#include "Blockchain.Ico.h"
-#include "Blockchain.Token.h"
 #include "Lib.Format.h"
 #include "Queries.Core.h"
 #include "Transaction.Core.h"

@@ -1,8 +1,6 @@
 #include "Transaction.Core.h"
 
 #include "Blockchain.Core.h"
-#include "Blockchain.Ico.h"
-#include "Blockchain.Token.h"
 #include "Crypto.RSA.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"

@@ -42,7 +42,6 @@ class TTransactionCore {
   // failure the key stays set and every signature fails the same way until
   // another key is set. SetPrivateKey(0, {}) returns to the unsigned state.
   void SetPrivateKey(int64_t signerID, const TBytes& privateKey);
-  int64_t SignerID() const { return FSignerID; }
 
   // Token.Transfer of `amount` whole units. The sending holding is the one at
   // `fromAddress`, or else the holding of `fromClientID` of the token
