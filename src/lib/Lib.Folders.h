@@ -137,3 +137,6 @@ void ForceDirectories(const std::string& path);
 // file is removed and `fileName` is left as it was; after a crash it is either
 // the old or the new file, never a torn one.
 void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write);
+// The whole content of `fileName`. Raises EInOutError when it cannot be opened or
+// read, EReadError when it shrinks while being read.
+TBytes ReadFileBytes(const std::string& fileName);
