@@ -26,6 +26,13 @@ TEST_F(TTransactionCoreTest, SignsWithTheRegisteredKeyOnly) {
   EXPECT_EQ(MessageOf([&] { Core->SetPrivateKey(History.Alice, DaveKey()); }), kKeyMismatch);
 }
 
+TEST_F(TTransactionCoreTest, BytesThatAreNoKeyLeaveTheSignerAsItWas) {
+  EXPECT_NE(MessageOf([&] { Core->SetPrivateKey(History.Alice, TBytes{1, 2, 3}); }), "no exception");
+  const TBytes request = Core->GetRequestUpdate(int32_t(Dave), "node", "path");
+  EXPECT_EQ(TRequestSign::FromBytes(request).AccountID, Dave);
+  ExpectSignedBy(request, DaveKey());
+}
+
 TEST_F(TTransactionCoreTest, StopsSigningWhenTheChainRegistersAnotherKey) {
   ChangeKey(Dave, AsText(RSAPublicKeyOf(OtherKey())));
   EXPECT_EQ(MessageOf([&] { Core->GetRequestUpdate(int32_t(Dave), "node", "path"); }), kKeyMismatch);
