@@ -99,7 +99,8 @@ void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std
 
 }  // namespace
 
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write) {
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
+                 bool ownerOnly) {
   static std::atomic<uint64_t> counter{0};
   const std::filesystem::path target(fileName);
   // Hidden and unique per process and call, so that concurrent writers and the
@@ -114,6 +115,7 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   });
   {
     TFileStream file(temporaryName, TFileMode::fmCreate);
+    if (ownerOnly && ::fchmod(file.Handle(), S_IRUSR | S_IWUSR) != 0) RaiseFileError(errno, temporaryName);
     write(file);
     if (::fsync(file.Handle()) != 0) RaiseFileError(errno, temporaryName);
   }

@@ -135,5 +135,7 @@ void ForceDirectories(const std::string& path);
 // Writes `fileName` whole: `write` fills a temporary file beside it, which is
 // flushed to the disk and renamed over `fileName`. On any failure the temporary
 // file is removed and `fileName` is left as it was; after a crash it is either
-// the old or the new file, never a torn one.
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write);
+// the old or the new file, never a torn one. With `ownerOnly` the new file may be
+// read and written by its owner alone (mode 0600) from before its first byte.
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
+                 bool ownerOnly = false);
