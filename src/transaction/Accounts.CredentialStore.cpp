@@ -1,0 +1,61 @@
+#include "Accounts.CredentialStore.h"
+
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "Crypto.Hex.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Folders.h"
+#include "Lib.Types.h"
+
+namespace {
+
+constexpr size_t kSecretBytes = 32;
+// Longer than any valid file, so that reading a foreign file stays bounded.
+constexpr int64_t kMaxFileSize = 2 * kSecretBytes + 1;
+
+std::string NewSecret() {
+  TBytes random(kSecretBytes);
+  if (RAND_bytes(random.data(), int(random.size())) != 1) RaiseError("random source failed");
+  return BytesToHex(random);
+}
+
+// The secret in the file; empty when there is no file.
+std::string ReadSecret(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return {};
+  TFileStream file(fileName, TFileMode::fmOpenRead);
+  const int64_t size = file.Size();
+  std::string secret(size_t(std::min(size, kMaxFileSize)), '\0');
+  file.ReadBuffer(secret.data(), secret.size());
+  if (secret.size() != 2 * kSecretBytes || !IsHexText(secret))
+    RaiseError("invalid credential file " + fileName);
+  return secret;
+}
+
+// Keeps `secret` in `fileName` unless a file is already there; the secret in the
+// file either way.
+std::string KeepSecret(const std::string& fileName, const std::string& secret) {
+  ForceDirectories(std::filesystem::path(fileName).parent_path().string());
+  const std::string temporaryName = fileName + ".new-" + std::to_string(::getpid());
+  ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true);
+  // A hard link never replaces an existing name, so that a secret another store
+  // made first, and which may already protect key files, wins.
+  const int linked = ::link(temporaryName.c_str(), fileName.c_str());
+  const int linkError = errno;
+  ::unlink(temporaryName.c_str());
+  if (linked != 0 && linkError != EEXIST) RaiseFileError(linkError, fileName);
+  return ReadSecret(fileName);
+}
+
+}  // namespace
+
+std::string TFileCredentialStore::KeyFileSecret() {
+  const std::lock_guard<std::mutex> guard(FLock);
+  if (FSecret.empty()) FSecret = ReadSecret(FFileName);
+  if (FSecret.empty()) FSecret = KeepSecret(FFileName, NewSecret());
+  return FSecret;
+}
