@@ -10,9 +10,9 @@ TEST(QueriesNodes, NodesByIdAndIdentityWithTheirNewestReport) {
   TQueriesFixture f;
   TQueriesNodes q(f.Db);
   const int64_t quiet = f.AddNode("node-quiet");
-  const int64_t busy = f.AddNode("node-busy");
-  f.ReportUpdate(busy, "/v1");
-  const int64_t newest = f.ReportUpdate(busy, "/v2");
+  const int64_t busy = f.ReportUpdate("node-busy", "/v1");
+  f.ReportUpdate("node-busy", "/v2");
+  const int64_t newest = f.Db.NodesStateChain->Get(busy).Data.LastUpdate;
   const struct {
     int64_t id;
     int64_t nodeID;
@@ -39,11 +39,9 @@ TEST(QueriesNodes, NodesByIdAndIdentityWithTheirNewestReport) {
 TEST(QueriesNodes, AReportLostToADiscardFallsBackToAnOlderOneKept) {
   TQueriesFixture f;
   TQueriesNodes q(f.Db);
-  const int64_t one = f.AddNode("one");
-  const int64_t two = f.AddNode("two");
-  f.ReportUpdate(one, "/one");
-  f.ReportUpdate(two, "/two-a");
-  f.ReportUpdate(two, "/two-b");
+  const int64_t one = f.ReportUpdate("one", "/one");
+  const int64_t two = f.ReportUpdate("two", "/two-a");
+  f.ReportUpdate("two", "/two-b");
   f.Db.NodesUpdateChain->Discard();  // keeps only the newest report of all
   EXPECT_EQ(q.GetNodeUpdate(two).UpdatePath, "/two-b");
   EXPECT_EQ(q.GetNodeUpdate(one).UpdatePath, "");

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "LedgerTestSupport.h"
 #include "QueriesFixture.h"
 
 namespace {
@@ -28,10 +27,13 @@ TEST(StorageFile, BlocksCountRoundsUp) {
 class QueriesStorage : public ::testing::Test {
  protected:
   void SetUp() override {
-    A = F.AddStorage(7, "st-a", "Alpha", "10.0.0.1:7777");
-    B = F.AddStorage(8, "st-b", "Beta", "");
-    C = F.AddStorage(8, "st-c", "Gamma", "");
-    F.SetStorageSettings(A, 500, 1);
+    A = F.AddStorage(7, "st-a", "Alpha", "10.0.0.1:7777", 500);
+    B = F.AddStorage(8, "st-b", "Beta", "", 0);
+    C = F.AddStorage(8, "st-c", "Gamma", "", 0);
+    // C stands for a storage whose settings were never written.
+    auto state = F.Db.StoragesStateChain->Get(C);
+    state.Data.LastSettings = 0;
+    F.Db.StoragesStateChain->Update(C, state);
     F.SetStorageSettings(A, 1000, 0);
     F.SetStorageSettings(B, 2000, 2);
     File = F.AddFile(7, "file-1", "one.txt", 10'000, 0);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "LedgerFixture.h"
-#include "LedgerTestSupport.h"
 
 namespace {
 

@@ -1,31 +1,17 @@
 #pragma once
-// The ledger fixture with the writes of the storage, node and contract
-// contracts too, each block followed by its master entry.
+// The ledger fixture with the further writes the queries need: settings
+// changes of a storage, files and the placement of their blocks, a node without
+// reports and the edition results of the games; each block is followed by its
+// master entry.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "Blockchain.Contracts.h"
-#include "Blockchain.Nodes.h"
-#include "Blockchain.Storage.h"
 #include "LedgerFixture.h"
 
 class TQueriesFixture : public TLedgerFixture {
  public:
-  int64_t AddStorage(int64_t ownerID, const std::string& identity, const std::string& name,
-                     const std::string& endPoint) {
-    ++Time.Data;
-    auto block = Db.StoragesChain->NewBlock();
-    block.Data.Identity = TIdentity::Create(identity);
-    block.Data.OwnerID = ownerID;
-    block.Data.Name = TString<32>::Create(name);
-    block.Data.EndPoint = TString<61>::Create(endPoint);
-    const int64_t id = AddWithMaster(*Db.StoragesChain, Db.StoragesChain->ID(), block);
-    Db.StoragesStateChain->SetCount(id + 1);
-    return id;
-  }
-
   int64_t SetStorageSettings(int64_t storageID, int64_t sizeKb, int32_t flags) {
     ++Time.Data;
     auto state = Db.StoragesStateChain->Get(storageID);
@@ -76,6 +62,7 @@ class TQueriesFixture : public TLedgerFixture {
     return id;
   }
 
+  // A node that has not reported yet.
   int64_t AddNode(const std::string& identity) {
     ++Time.Data;
     auto block = Db.NodesChain->NewBlock();
@@ -85,35 +72,12 @@ class TQueriesFixture : public TLedgerFixture {
     return id;
   }
 
-  int64_t ReportUpdate(int64_t nodeID, const std::string& path) {
-    ++Time.Data;
-    auto state = Db.NodesStateChain->Get(nodeID);
-    auto block = Db.NodesUpdateChain->NewBlock();
-    block.Data.NodeID = nodeID;
-    block.Data.FromBlock = state.Data.LastUpdate;
-    block.Data.UpdatePath = TString<1025>::Create(path);
-    state.Data.LastUpdate = AddWithMaster(*Db.NodesUpdateChain, Db.NodesUpdateChain->ID(), block);
-    Db.NodesStateChain->Update(nodeID, state);
-    return block.ID;
-  }
-
-  int64_t AddContract(int64_t ownerID, const std::string& name, const std::string& uri) {
-    ++Time.Data;
-    auto block = Db.ContractsChain->NewBlock();
-    block.Data.OwnerID = ownerID;
-    block.Data.Name = TString<255>::Create(name);
-    block.Data.URI = TString<101>::Create(uri);
-    block.Data.SourceHash = TFileHash::Create(TBytes(uri.begin(), uri.end()));
-    return AddWithMaster(*Db.ContractsChain, Db.ContractsChain->ID(), block);
-  }
-
-  // A result whose data starts with `kind` and names `edition` at offset 4.
-  int64_t AddResult(int64_t contractID, int64_t accountID, uint8_t kind, int32_t edition) {
+  // A game's result whose data starts with `kind` and names `edition` at offset 4.
+  int64_t AddGameResult(int64_t contractID, uint8_t kind, int32_t edition) {
     ++Time.Data;
     auto block = Db.ContractsResultChain->NewBlock();
     block.Data.ContractID = contractID;
-    block.Data.AccountID = accountID;
-    block.Data.Identity = TIdentity::Create("result " + std::to_string(Db.ContractsResultChain->Count()));
+    block.Data.Identity = TIdentity::Create("game " + std::to_string(Time.Data));
     block.Data.ResultData.Data[0] = kind;
     std::memcpy(block.Data.ResultData.Data + 4, &edition, sizeof edition);
     return AddWithMaster(*Db.ContractsResultChain, Db.ContractsResultChain->ID(), block);
