@@ -39,6 +39,12 @@ bool LessTextAscii(const std::string& a, const std::string& b) {
   });
 }
 
+// Adds `name` at its place unless the list holds it already.
+void InsertAccountName(std::vector<std::string>& list, const std::string& name) {
+  const auto at = std::lower_bound(list.begin(), list.end(), name, LessTextAscii);
+  if (at == list.end() || !SameTextAscii(*at, name)) list.insert(at, name);
+}
+
 bool IsKeyOf(const TBytes& privateKey, const TPublicKey& registered) {
   return TPublicKey::Create(RSAPublicKeyOf(privateKey)) == registered;
 }
@@ -112,10 +118,7 @@ void TAccountsCore::LoadAccountsList() {
     if (end == std::string::npos) end = text.size();
     std::string name = text.substr(start, end - start);
     if (!name.empty() && name.back() == '\r') name.pop_back();
-    if (!name.empty()) {
-      const auto at = std::lower_bound(FAccountsList.begin(), FAccountsList.end(), name, LessTextAscii);
-      if (at == FAccountsList.end() || !SameTextAscii(*at, name)) FAccountsList.insert(at, name);
-    }
+    if (!name.empty()) InsertAccountName(FAccountsList, name);
     start = end + 1;
   }
 }
@@ -130,8 +133,7 @@ void TAccountsCore::SaveAccountsList() const {
 }
 
 void TAccountsCore::AddAccountName(const std::string& name) {
-  const auto at = std::lower_bound(FAccountsList.begin(), FAccountsList.end(), name, LessTextAscii);
-  if (at == FAccountsList.end() || !SameTextAscii(*at, name)) FAccountsList.insert(at, name);
+  InsertAccountName(FAccountsList, name);
   SaveAccountsList();
 }
 

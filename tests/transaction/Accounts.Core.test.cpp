@@ -12,6 +12,7 @@
 #include "../lib/TempFolder.h"
 #include "Accounts.KeyFile.h"
 #include "Crypto.RSA.h"
+#include "ChainTestSupport.h"
 #include "LedgerFixture.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
@@ -49,16 +50,6 @@ std::map<std::string, std::string> FolderBytes(const std::string& path) {
 void WriteText(const std::string& fileName, const std::string& text) {
   fs::create_directories(fs::path(fileName).parent_path());
   std::ofstream(fileName, std::ios::binary | std::ios::trunc) << text;
-}
-
-template <typename TCall>
-std::string ErrorOf(TCall call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
 }
 
 class AccountsCore : public ::testing::Test {
@@ -136,17 +127,17 @@ TEST_F(AccountsCore, SwitchNetworkReadsTheListAndDeletesTheRecoveryFile) {
 TEST_F(AccountsCore, RegistrationTakesThePooledKeyAndCompletesWhenTheChainHasIt) {
   SwitchNetwork();
   const std::string waitText = "generating private key. try again after 3 seconds...";
-  EXPECT_EQ(ErrorOf([&] { Core.SetCandidate("new@x.com"); }), waitText);
+  EXPECT_EQ(MessageOf([&] { Core.SetCandidate("new@x.com"); }), waitText);
   Core.GeneratePoolPrivateKey();
   // The key arrives on the pool's thread; until then the user is asked to try again.
   std::string error;
-  while ((error = ErrorOf([&] { Core.SetCandidate("new@x.com"); })) == waitText) std::this_thread::yield();
+  while ((error = MessageOf([&] { Core.SetCandidate("new@x.com"); })) == waitText) std::this_thread::yield();
   ASSERT_EQ(error, "no exception");
   const TBytes key = Core.GetPrivateKey();
   ASSERT_FALSE(key.empty());
   EXPECT_EQ(KeyIn("new@x.com"), key);
   EXPECT_EQ(Core.Candidate(), "new@x.com");
-  EXPECT_EQ(ErrorOf([&] { Core.SetCandidate("other@x.com"); }), waitText) << "the pool holds one key";
+  EXPECT_EQ(MessageOf([&] { Core.SetCandidate("other@x.com"); }), waitText) << "the pool holds one key";
 
   EXPECT_FALSE(Core.DoRegistration()) << "not on the chain yet";
   const int32_t id = RegisterOnChain("new@x.com", "secret", key);
@@ -193,8 +184,8 @@ TEST_F(AccountsCore, WaitingKeyFilesAreCompletedWithoutACandidate) {
 TEST_F(AccountsCore, EmailTextNamesAKeyFileOnlyInsideTheFolder) {
   SwitchNetwork();
   Core.GeneratePoolPrivateKeySync();
-  EXPECT_EQ(ErrorOf([&] { Core.SetCandidate("no e-mail"); }), "wrong email");
-  EXPECT_EQ(ErrorOf([&] { Core.SetCandidate("../../x@evil.com"); }), "no exception");
+  EXPECT_EQ(MessageOf([&] { Core.SetCandidate("no e-mail"); }), "wrong email");
+  EXPECT_EQ(MessageOf([&] { Core.SetCandidate("../../x@evil.com"); }), "no exception");
   EXPECT_TRUE(fs::exists(Path("....x@evil.com")));
   EXPECT_TRUE(Core.ExistsEmailPrivateKey("../../x@evil.com"));
   EXPECT_FALSE(Core.ExistsEmailPrivateKey("no e-mail"));
@@ -226,11 +217,11 @@ TEST_F(AccountsCore, SignInChecksThePasswordBeforeAnyFile) {
     SCOPED_TRACE(f.email);
     Core.AuthLocal("user@x.com", "right");
     ASSERT_EQ(Core.AccountID(), id);
-    const std::string error = f.accountID != 0 ? ErrorOf([&] { Core.AuthLocalWeb(f.email, f.password, f.accountID); })
-                                               : ErrorOf([&] { Core.AuthLocal(f.email, f.password); });
+    const std::string error = f.accountID != 0 ? MessageOf([&] { Core.AuthLocalWeb(f.email, f.password, f.accountID); })
+                                               : MessageOf([&] { Core.AuthLocal(f.email, f.password); });
     EXPECT_EQ(error, f.error);
     if (f.accountID == 0) {
-      EXPECT_EQ(ErrorOf([&] { Core.AuthLocalWeb(f.email, f.password, 0); }), f.error);
+      EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb(f.email, f.password, 0); }), f.error);
     }
     // Signed out: the earlier account's key is gone.
     EXPECT_EQ(Core.AccountID(), 0);
@@ -253,7 +244,7 @@ TEST_F(AccountsCore, WebSignInAdoptsTheRegistrationFileAfterThePassword) {
   const TBytes key = NewRSAKey();
   PutKeyFile("web@x.com", key);
   const int32_t id = RegisterOnChain("web@x.com", "right", key);
-  EXPECT_EQ(ErrorOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }), GetUIText(544));
+  EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }), GetUIText(544));
   EXPECT_TRUE(fs::exists(Path("web@x.com")));
   Core.AuthLocalWeb("web@x.com", "right", 0);
   EXPECT_EQ(Core.AccountID(), id);
@@ -274,7 +265,7 @@ TEST_F(AccountsCore, ImportAcceptsOnlyTheCurrentKeyOfAnAccountNotHeldHere) {
   Ledger.ChangeKey(id, std::string(current.begin(), current.end()));
   const int32_t held = RegisterOnChain("held@x.com", "p", heldKey);
   PutKeyFile(std::to_string(held), heldKey);
-  const std::string notAKey = ErrorOf([&] { Core.ImportPrivateKey(TBytes(20, 7)); });
+  const std::string notAKey = MessageOf([&] { Core.ImportPrivateKey(TBytes(20, 7)); });
   EXPECT_EQ(notAKey.rfind(GetUIText(541) + "\n\n", 0), 0u) << notAKey;
   const struct {
     TBytes key;
@@ -286,7 +277,7 @@ TEST_F(AccountsCore, ImportAcceptsOnlyTheCurrentKeyOfAnAccountNotHeldHere) {
       {currentKey, "no exception"},
   };
   const auto before = FolderBytes(Network);
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Core.ImportPrivateKey(c.key); }), c.error);
+  for (const auto& c : cases) EXPECT_EQ(MessageOf([&] { Core.ImportPrivateKey(c.key); }), c.error);
   EXPECT_EQ(Core.ImportPrivateKey(currentKey).AccountID, id);
   EXPECT_EQ(FolderBytes(Network), before);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "Lib.Exceptions.h"
+#include "ChainTestSupport.h"
 
 namespace {
 
@@ -86,12 +86,7 @@ class TLocalHttpServer {
 };
 
 std::string CheckError(IHttpClient& client, const TWebAccountSettings& settings) {
-  try {
-    IsEmailAvailable(client, settings, "a@b.cd");
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
+  return MessageOf([&] { IsEmailAvailable(client, settings, "a@b.cd"); });
 }
 
 }  // namespace

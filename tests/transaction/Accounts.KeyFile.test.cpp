@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../lib/TempFolder.h"
+#include "ChainTestSupport.h"
 #include "Crypto.RSA.h"
 #include "Lib.Exceptions.h"
 #include "Lib.UIText.h"
@@ -24,15 +25,6 @@ class TFixedCredentials : public ICredentialStore {
 void WriteBytes(const std::string& fileName, const TBytes& bytes) {
   std::ofstream(fileName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string ReadError(const std::string& fileName, ICredentialStore& credentials) {
-  try {
-    ReadKeyFile(fileName, credentials);
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no exception";
 }
 
 class KeyFile : public ::testing::Test {
@@ -78,7 +70,7 @@ TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
       {"empty", Credentials},     {"huge", Credentials},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ReadError(Folder / c.file, c.credentials), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;
+    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;
   EXPECT_THROW(ReadKeyFile(Folder / "missing", Credentials), EInOutError);
 }
 
