@@ -1,10 +1,9 @@
 #include "Blockchain.DataTypes.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 
 #include "Crypto.Address.h"
+#include "Crypto.Digests.h"
 #include "Crypto.Hex.h"
 #include "Crypto.SHA1M.h"
 #include "Lib.Exceptions.h"
@@ -12,28 +11,23 @@
 
 namespace {
 
+// A whole number of 64-byte blocks, as every call but the last must hand.
 constexpr size_t kFileReadPiece = 4096;
-
-// The value of a hexadecimal digit, or -1.
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // SHA-256 of a stream from its position to its end.
 TFileHash Sha256OfStream(TStream& stream) {
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                    EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
-    throw Exception("SHA-256 is not available");
-  uint8_t piece[kFileReadPiece];
-  for (size_t count; (count = stream.Read(piece, sizeof piece)) > 0;)
-    EVP_DigestUpdate(ctx.get(), piece, count);
   TFileHash hash;
-  EVP_DigestFinal_ex(ctx.get(), hash.Data, nullptr);
-  return hash;
+  TSHA256Hash sha;
+  sha.Init(hash.Data);
+  uint8_t piece[kFileReadPiece];
+  for (;;) {
+    size_t filled = 0;
+    for (size_t n; filled < sizeof piece && (n = stream.Read(piece + filled, sizeof piece - filled)) > 0;)
+      filled += n;
+    const bool last = filled < sizeof piece;
+    sha.HashBuf(piece, int32_t(filled), last);
+    if (last) return hash;
+  }
 }
 
 }  // namespace
@@ -72,18 +66,13 @@ TFileHash TFileHash::Create(const TBytes& Data) {
 
 TFileHash TFileHash::FromBytes(const TBytes& HashBytes) {
   TFileHash hash;
-  std::memcpy(hash.Data, HashBytes.data(), std::min(HashBytes.size(), sizeof hash.Data));
+  if (!HashBytes.empty())
+    std::memcpy(hash.Data, HashBytes.data(), std::min(HashBytes.size(), sizeof hash.Data));
   return hash;
 }
 
 TFileHash TFileHash::FromString(std::string_view S) {
-  TFileHash hash;
-  for (size_t i = 0; i < sizeof hash.Data && 2 * i + 1 < S.size(); ++i) {
-    const int high = HexDigitValue(S[2 * i]), low = HexDigitValue(S[2 * i + 1]);
-    if (high < 0 || low < 0) break;
-    hash.Data[i] = uint8_t(high * 16 + low);
-  }
-  return hash;
+  return FromBytes(HexToBytes(S.substr(0, 2 * sizeof(TFileHash::Data))));
 }
 
 std::string TFileHash::ToString() const { return BytesToHex(Data, sizeof Data); }

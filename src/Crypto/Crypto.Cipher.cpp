@@ -1,11 +1,9 @@
 #include "Crypto.Cipher.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <string>
 
+#include "Crypto.Digests.h"
 #include "Crypto.Hex.h"
 #include "Lib.Exceptions.h"
 
@@ -21,33 +19,13 @@ template <typename T>
 class TWipeOnExit {
  public:
   explicit TWipeOnExit(T& secret) : FSecret(secret) {}
-  ~TWipeOnExit() { OPENSSL_cleanse(FSecret.data(), FSecret.size()); }
+  ~TWipeOnExit() { WipeBuffer(FSecret.data(), int32_t(FSecret.size())); }
   TWipeOnExit(const TWipeOnExit&) = delete;
   TWipeOnExit& operator=(const TWipeOnExit&) = delete;
 
  private:
   T& FSecret;
 };
-
-TBytes Sha256(std::string_view data) {
-  TBytes digest(EVP_MAX_MD_SIZE);
-  unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
-    throw Exception("SHA-256 failed");
-  digest.resize(length);
-  return digest;
-}
-
-TBytes HmacSha256(std::string_view key, std::string_view message) {
-  TBytes mac(EVP_MAX_MD_SIZE);
-  size_t length = 0;
-  if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, key.data(), key.size(),
-                reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac.data(),
-                mac.size(), &length) == nullptr)
-    throw Exception("HMAC-SHA-256 failed");
-  mac.resize(length);
-  return mac;
-}
 
 enum class TDirection { Encrypt, Decrypt };
 
@@ -135,11 +113,15 @@ void TransformStream(TDirection direction, const TBytes& key, TStream& source,
 
 TBytes DeriveCipherKey(std::string_view password) {
   // The digest and its text lead to the key as directly as the password does.
-  TBytes digest = Sha256(password);
-  TWipeOnExit wipeDigest(digest);
-  std::string digestHex = BytesToHex(digest);
+  T256BitDigest digest = SHA256OfBuffer(password.data(), int32_t(password.size()));
+  std::string digestHex = BytesToHex(digest.Bytes, sizeof digest.Bytes);
+  WipeBuffer(&digest, sizeof digest);
   TWipeOnExit wipeHex(digestHex);
-  return HmacSha256(digestHex, password);
+  TBytes key(kCipherKeySize);
+  THMAC_SHA256Hash hmac;
+  hmac.Init(key.data(), digestHex);
+  hmac.HashBuf(password.data(), int32_t(password.size()), true);
+  return key;
 }
 
 TBytes BuildKeyTable(const TBytes& key) {

@@ -15,6 +15,12 @@ void CheckKeySize(int32_t bits) {
   if (bits <= 0 || bits % 32 != 0) throw ERSA("Invalid RSA key size");
 }
 
+// A key whose modulus is zero has no RSA operation; it reaches here from key
+// bytes of a peer, whose failures the callers catch as ERSA.
+void CheckModulus(const HugeWord& modulus) {
+  if (HugeWordHighestSetBit(modulus) < 0) throw ERSA("Invalid RSA key");
+}
+
 // A random value of exactly bits/32 words with bit 0 and one of the 15 highest
 // bits set.
 void RandomOddNumberOfBits(int32_t bits, HugeWord& A) {
@@ -109,6 +115,7 @@ int32_t BlockEncrypt(TRSAEncryptionType type, const TKeyView& key, const void* d
   CheckKeySize(key.KeySize);
   if (dataSize < 0 || outputSize <= 0) throw ERSA("Invalid RSA buffer size");
   CheckType(type);
+  CheckModulus(key.Modulus);
   HugeWord m, c;
   PadBlockType2(key.KeySize, static_cast<const uint8_t*>(data), dataSize, m);
   if (HugeWordCompare(m, key.Modulus) >= 0) throw ERSA("Invalid RSA message");
@@ -127,6 +134,7 @@ int32_t BlockDecrypt(TRSAEncryptionType type, const TKeyView& key, const void* d
   CheckKeySize(key.KeySize);
   const int32_t k = key.KeySize / 8;
   if (dataSize != k) throw ERSA("Invalid RSA buffer size");
+  CheckModulus(key.Modulus);
   HugeWord c, m;
   BigEndianToHugeWord(static_cast<const uint8_t*>(data), k, c);
   HugeWordPowerMod(m, c, key.Exponent, key.Modulus);

@@ -44,7 +44,7 @@ void PublicKeyOfPrivateKey(const TRSAPrivateKey& privateKey, TRSAPublicKey& publ
 // Pads the data by `type` and raises it to the key's exponent. Writes exactly
 // KeySize/8 bytes, most significant first, and returns that count; nothing is
 // written when the output is smaller. rsaetOAEP is refused ("Invalid RSA
-// encryption type").
+// encryption type"), a zero modulus too ("Invalid RSA key").
 int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key, const void* data, int32_t dataSize,
                         void* output, int32_t outputSize);
 int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data, int32_t dataSize,

@@ -58,6 +58,9 @@ class TKeyReader {
     if (words < 0 || words > (length - 8) / 4) RaiseUnreadable();
     HugeWordSetSizeRaw(A, words);
     if (words > 0) std::memcpy(A.Data, block + 8, 4 * size_t(words));
+    // Key bytes come from files and peers, and may carry zero top words; the
+    // comparisons of the RSA operation take their operands normalised.
+    HugeWordNormalise(A);
   }
 
  private:

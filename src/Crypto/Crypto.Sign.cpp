@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "Crypto.Digests.h"
 #include "Crypto.Hex.h"
+#include "Lib.Folders.h"
 #include "Lib.Types.h"
 
 namespace {
@@ -38,23 +40,13 @@ std::unique_ptr<EVP_PKEY_CTX, TKeyContextFree> NewRecoverContext(EVP_PKEY* key) 
   return context;
 }
 
-TBytes ReadWholeFile(const std::string& fileName) {
-  TFileStream file(fileName, TFileMode::fmOpenRead);
-  TBytes bytes(size_t(file.Size()));
-  file.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
-}
-
 }  // namespace
 
 void TPemPublicKeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 
 std::string SHA1HexDigest(const TBytes& data) {
-  uint8_t digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-    RaiseOpenSSLError("SHA-1 failed");
-  return BytesToHex(digest, length);
+  const T160BitDigest digest = SHA1OfBuffer(data.data(), int32_t(data.size()));
+  return BytesToHex(digest.Bytes, sizeof digest.Bytes);
 }
 
 TPemPublicKey ReadPublicKey(const TBytes& pem) {
@@ -99,5 +91,5 @@ void CheckSign(const TBytes& data, const TBytes& sign, const TBytes& pem) {
 }
 
 void VerifySignature(const TBytes& data, const TBytes& sign, const std::string& keyFileName) {
-  CheckSign(data, sign, ReadWholeFile(keyFileName));
+  CheckSign(data, sign, ReadFileBytes(keyFileName));
 }

@@ -1,15 +1,9 @@
 #include "Lib.Config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
-#include "Lib.Text.h"
 
 std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
   // A key is a file name of the values folder; it may never reach outside it, and
@@ -32,14 +26,5 @@ TBytes TValuesStorage::Get(const std::string& uniqueName) const {
   if (FValuesPath.empty()) return {};
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
-  TFileStream file(fileName, TFileMode::fmOpenRead);
-  TBytes bytes(size_t(file.Size()));
-  file.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
-}
-
-std::string TValuesStorage::DecodeText(const TBytes& bytes) {
-  // Stored texts are UTF-8; a malformed sequence in the file reads as U+FFFD.
-  return Utf16ToUtf8(
-      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  return ReadFileBytes(fileName);
 }

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Lib.Stream.h"
+#include "Lib.Text.h"
 
 class TValuesStorage {
  public:
@@ -43,7 +44,6 @@ class TValuesStorage {
 
  private:
   std::string FileOf(const std::string& uniqueName) const;
-  static std::string DecodeText(const TBytes& bytes);
 
   std::string FValuesPath;
 };
@@ -64,7 +64,8 @@ template <typename T>
 T TValuesStorage::GetValue(const std::string& uniqueName) const {
   const TBytes bytes = Get(uniqueName);
   if constexpr (std::is_same_v<T, std::string>) {
-    return DecodeText(bytes);
+    // Stored texts are UTF-8; a malformed sequence in the file reads as U+FFFD.
+    return ValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } else {
     static_assert(std::is_trivially_copyable_v<T>, "a stored value is a byte image");
     T value{};

@@ -123,6 +123,15 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   renamed = true;
 }
 
+TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize) {
+  TFileStream file(fileName, TFileMode::fmOpenRead);
+  const int64_t size = file.Size();
+  if (size > maxSize) throw EReadError("file too large: " + fileName);
+  TBytes bytes(static_cast<size_t>(size));
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
 void ForceDirectories(const std::string& path) {
   if (path.empty()) RaiseFileError(ENOENT, path);
   std::error_code ec;
@@ -203,8 +212,12 @@ void TFolder::CopyExecutableFile(const std::string& sourceFileName,
                                  const std::string& destFileName) {
   std::error_code ec;
   fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
-  if (!ec) fs::permissions(destFileName, fs::status(sourceFileName, ec).permissions(), ec);
   if (ec) RaiseFileError(ec.value(), sourceFileName + " -> " + destFileName);
+  // Read apart from the change: a failed status reports every permission bit.
+  const fs::perms permissions = fs::status(sourceFileName, ec).permissions();
+  if (ec) RaiseFileError(ec.value(), sourceFileName);
+  fs::permissions(destFileName, permissions, ec);
+  if (ec) RaiseFileError(ec.value(), destFileName);
 }
 
 void TFolder::CopyFile(const std::string& sourceFileName, const std::string& destFileName) {

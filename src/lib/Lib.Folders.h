@@ -139,3 +139,7 @@ void ForceDirectories(const std::string& path);
 // read and written by its owner alone (mode 0600) from before its first byte.
 void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
                  bool ownerOnly = false);
+// The whole content of `fileName`. Raises EInOutError when it cannot be opened or
+// read, EReadError when it shrinks while being read or holds more than `maxSize`
+// bytes (checked before anything is read).
+TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize = INT64_MAX);

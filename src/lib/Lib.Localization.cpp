@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
+#include "Lib.Format.h"
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
 
@@ -157,12 +157,7 @@ std::string FormatFileSize(int64_t sizeKb) {
     unit = kTextKb;
   else
     size /= 1024;
-  // At most one decimal, rounded half away from zero, and none when it is zero.
-  const int64_t tenths = std::llround(size * 10);
-  const uint64_t magnitude = uint64_t(tenths < 0 ? -tenths : tenths);
-  std::string text = (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10);
-  if (magnitude % 10 != 0) text += std::localeconv()->decimal_point + std::to_string(magnitude % 10);
-  return text + " " + GetUIText(unit);
+  return FormatFixed(size, 0, 1, LocaleDecimalSeparator()) + " " + GetUIText(unit);
 }
 
 int32_t GetPluralForm(int32_t count) {

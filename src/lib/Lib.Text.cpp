@@ -88,6 +88,13 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf8(text, i));
+  return out;
+}
+
 std::string Utf8ToAnsi(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -9,6 +9,9 @@
 
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// `text` with every malformed sequence replaced by U+FFFD: how bytes that should
+// be UTF-8 but come from a file or a peer are read as a text.
+std::string ValidUtf8(std::string_view text);
 
 std::string Utf8ToAnsi(std::string_view text);
 std::string AnsiToUtf8(std::string_view ansi);

@@ -97,7 +97,7 @@ void WriteBytesToStream(TStream& stream, const TBytes& bytes) {
 
 std::string ReadStringFromStream(TStream& stream) {
   const TBytes bytes = ReadBytesFromStream(stream);
-  return Utf16ToUtf8(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  return ValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 TBytes ReadBytesFromStream(TStream& stream) {

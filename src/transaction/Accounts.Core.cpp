@@ -106,11 +106,8 @@ void TAccountsCore::RecoveryAccounts() {
 void TAccountsCore::LoadAccountsList() {
   FAccountsList.clear();
   if (!FileExists(FAccountsFile)) return;
-  TFileStream file(FAccountsFile, TFileMode::fmOpenRead);
-  const int64_t size = file.Size();
-  if (size > kMaxAccountsFileSize) RaiseError("account list too large: " + FAccountsFile);
-  std::string text(size_t(size), '\0');
-  file.ReadBuffer(text.data(), text.size());
+  const TBytes content = ReadFileBytes(FAccountsFile, kMaxAccountsFileSize);
+  std::string text(content.begin(), content.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   size_t start = 0;
   while (start < text.size()) {

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr size_t kSecretBytes = 32;
-// Longer than any valid file, so that reading a foreign file stays bounded.
-constexpr int64_t kMaxFileSize = 2 * kSecretBytes + 1;
+// The size of a valid file: reading a foreign file stays bounded.
+constexpr int64_t kMaxFileSize = 2 * kSecretBytes;
 
 std::string NewSecret() {
   TBytes random(kSecretBytes);
@@ -27,12 +27,9 @@ std::string NewSecret() {
 std::string ReadSecret(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
-  TFileStream file(fileName, TFileMode::fmOpenRead);
-  const int64_t size = file.Size();
-  std::string secret(size_t(std::min(size, kMaxFileSize)), '\0');
-  file.ReadBuffer(secret.data(), secret.size());
-  if (secret.size() != 2 * kSecretBytes || !IsHexText(secret))
-    RaiseError("invalid credential file " + fileName);
+  const TBytes content = ReadFileBytes(fileName, kMaxFileSize);
+  const std::string secret(content.begin(), content.end());
+  if (secret.size() != 2 * kSecretBytes || !IsHexText(secret)) RaiseError("invalid credential file " + fileName);
   return secret;
 }
 
@@ -40,7 +37,8 @@ std::string ReadSecret(const std::string& fileName) {
 // file either way.
 std::string KeepSecret(const std::string& fileName, const std::string& secret) {
   ForceDirectories(std::filesystem::path(fileName).parent_path().string());
-  const std::string temporaryName = fileName + ".new-" + std::to_string(::getpid());
+  // Named by the new secret, so that no other store, in this process or another, uses the same name.
+  const std::string temporaryName = fileName + ".new-" + secret.substr(0, 16);
   ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true);
   // A hard link never replaces an existing name, so that a secret another store
   // made first, and which may already protect key files, wins.

@@ -41,19 +41,10 @@ bool IsPrivateKey(const TBytes& bytes) {
   }
 }
 
-TBytes ReadContent(const std::string& fileName) {
-  TFileStream file(fileName, TFileMode::fmOpenRead);
-  const int64_t size = file.Size();
-  if (size > kMaxKeyFileSize) return {};
-  TBytes content(size_t(size), 0);
-  file.ReadBuffer(content.data(), content.size());
-  return content;
-}
-
 }  // namespace
 
 TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials) {
-  TBytes key = ReadContent(fileName);
+  TBytes key = ReadFileBytes(fileName, kMaxKeyFileSize);
   if (IsProtected(key))
     key = DecryptBytes(TBytes(key.begin() + sizeof kProtectedMarker, key.end()), credentials.KeyFileSecret());
   if (!IsPrivateKey(key)) RaiseError(GetUIText(kTextKeyDecryptionError) + "\n\n" + fileName);

@@ -10,8 +10,8 @@
 #include "Lib.Stream.h"
 
 // The private key in `fileName`, in either form. A missing or unreadable file
-// raises the file error; content that gives no private key raises Exception with
-// UI text 541, two line feeds and the path.
+// raises the file error, a file far larger than a key EReadError; content that
+// gives no private key raises Exception with UI text 541, two line feeds and the path.
 TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials);
 // Writes `privateKey` whole in the protected form, readable by its owner alone.
 void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials);

@@ -57,6 +57,7 @@ TEST(DataTypes, FileHashTextAndBytesConversions) {
   EXPECT_EQ(TFileHash::FromString(upper).ToString(), kSha256Abc);
   EXPECT_EQ(TFileHash::FromString(kSha256Abc + "ff").ToString(), kSha256Abc) << "digits past 64";
   EXPECT_EQ(TFileHash::FromString("zz" + kSha256Abc.substr(2)), TFileHash()) << "bad first pair";
+  EXPECT_EQ(TFileHash::FromString(""), TFileHash()) << "empty text";
   EXPECT_EQ(TFileHash::FromString("ab1").ToString(), "ab" + std::string(62, '0')) << "odd length";
   EXPECT_EQ(TFileHash::FromString("abcg12").ToString(), "ab" + std::string(62, '0'))
       << "stops at the bad pair";

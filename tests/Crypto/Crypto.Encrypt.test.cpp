@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Lib.Exceptions.h"
+#include "../lib/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,16 +21,7 @@ TBytes Pattern(size_t length) {
 
 class CipherFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("zt_cipher_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
-  std::string Path(const char* name) const { return (FFolder / name).string(); }
+  std::string Path(const char* name) const { return FFolder / name; }
   static void Write(const std::string& path, const TBytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 std::streamsize(bytes.size()));
@@ -40,10 +32,10 @@ class CipherFiles : public ::testing::Test {
   }
   // Names in the folder, to show that no temporary file stays behind.
   size_t FileCount() const {
-    return size_t(std::distance(fs::directory_iterator(FFolder), fs::directory_iterator()));
+    return size_t(std::distance(fs::directory_iterator(FFolder.Path()), fs::directory_iterator()));
   }
 
-  fs::path FFolder;
+  TTempFolder FFolder;
 };
 
 }  // namespace

@@ -2,30 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Crypto.Checksums.h"
 #include "Crypto.Digests.h"
+#include "../lib/TempFolder.h"
 
 namespace {
 
 class HashFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("zt_hash_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(FFolder);
     for (int i = 0; i < 20000; ++i) FContent += char('a' + i % 26);
-    std::ofstream(FFolder / "data", std::ios::binary) << FContent;
+    std::ofstream(FileName(), std::ios::binary) << FContent;
   }
-  void TearDown() override { std::filesystem::remove_all(FFolder); }
 
-  std::string FileName() const { return (FFolder / "data").string(); }
+  std::string FileName() const { return FFolder / "data"; }
 
-  std::filesystem::path FFolder;
+  TTempFolder FFolder;
   std::string FContent;
 };
 
@@ -85,7 +80,7 @@ TEST_F(HashFileTest, FailuresCarryTheirCodes) {
     std::string name;
     int64_t offset;
     uint32_t code;
-  } kCases[] = {{"", 0, 7}, {FileName() + ".missing", 0, 8}, {FileName(), -30000, 9}, {FFolder.string(), 0, 10}};
+  } kCases[] = {{"", 0, 7}, {FileName() + ".missing", 0, 8}, {FileName(), -30000, 9}, {FFolder.Path(), 0, 10}};
   for (const auto& row : kCases) {
     hash.Init(&crc);
     try {

@@ -218,6 +218,36 @@ TEST(RSAKeyBytes, SignatureWithZeroTopWordOpens) {
   EXPECT_EQ(RSADecodeSign(PublicKeyToBytes(key), sign), data);
 }
 
+TEST(RSAKeyBytes, NumbersAreReadNormalised) {
+  // A modulus of one significant word written with sixteen zero words above it:
+  // every padded block is larger, so signing must refuse it.
+  TRSAPrivateKey key;
+  key.KeySize = 512;
+  HugeWordSetSize(key.Modulus, 17);
+  key.Modulus.Data[0] = 0xFFFFFFFB;
+  HugeWordAssignWord32(key.Exponent, 3);
+  HugeWordAssignWord32(key.PublicExponent, 3);
+  const TBytes privateKey = PrivateKeyToBytes(key);
+  ASSERT_EQ(Int32At(privateKey, 8), 17u);
+  EXPECT_EQ(MessageOf([&] { RSASignData(privateKey, Sequence(3)); }), "Invalid RSA message");
+}
+
+TEST(RSAKeyBytes, ZeroModulusIsAnRSAError) {
+  TRSAPublicKey key;
+  key.KeySize = 512;
+  HugeWordAssignWord32(key.Exponent, 3);
+  for (const int32_t words : {0, 1, 16}) {
+    HugeWordAssignZero(key.Modulus);
+    HugeWordSetSize(key.Modulus, words);
+    EXPECT_THROW(RSADecodeSign(PublicKeyToBytes(key), Sequence(64)), ERSA) << words;
+  }
+  TRSAPrivateKey privateKey;
+  privateKey.KeySize = 512;
+  HugeWordAssignWord32(privateKey.Exponent, 3);
+  HugeWordAssignWord32(privateKey.PublicExponent, 3);
+  EXPECT_THROW(RSASignData(PrivateKeyToBytes(privateKey), Sequence(3)), ERSA);
+}
+
 TEST(RSAKeyBytes, PositionChecksum16) {
   EXPECT_EQ(PositionChecksum16({'a', 'b', 'c'}), 493);
   EXPECT_EQ(PositionChecksum16({0xFF}), 0);

@@ -216,6 +216,13 @@ TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
   EXPECT_EQ(ReadFile(fileName), "s");
 }
 
+TEST(Folders, ReadFileBytesRefusesAFileOverItsLimit) {
+  TTempFolder folder;
+  WriteFile(folder / "ten", "0123456789");
+  EXPECT_EQ(ReadFileBytes(folder / "ten", 10), TBytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+  EXPECT_THROW(ReadFileBytes(folder / "ten", 9), EReadError);
+}
+
 TEST(Folders, AllocateFileWritesEveryStep) {
   TTempFolder folder;
   const std::string head(5000, 'h');

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 
 TEST(MemoryStream, WriteSeekRead) {
   TMemoryStream s;
@@ -19,7 +20,8 @@ TEST(MemoryStream, WriteSeekRead) {
 }
 
 TEST(FileStream, CreateWriteReopen) {
-  const auto path = std::filesystem::temp_directory_path() / "zt_stream_test.bin";
+  const TTempFolder folder;
+  const std::filesystem::path path = folder / "stream.bin";
   {
     TFileStream f(path.string(), TFileMode::fmCreate);
     f.WriteValue<uint32_t>(0xA1B2C3D4);

@@ -67,10 +67,11 @@ TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
     ICredentialStore& credentials;
   } cases[] = {
       {"protected", otherSecret}, {"tail", Credentials}, {"flipped", Credentials},
-      {"empty", Credentials},     {"huge", Credentials},
+      {"empty", Credentials},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;
+  EXPECT_THROW(ReadKeyFile(Folder / "huge", Credentials), EReadError);
   EXPECT_THROW(ReadKeyFile(Folder / "missing", Credentials), EInOutError);
 }
 
