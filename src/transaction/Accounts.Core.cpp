@@ -78,7 +78,9 @@ void TAccountsCore::DoSwitchNetwork(const std::string& networkName, const std::s
     if (ec) FAccountsPath = config;
   }
   FAccountsFile = KeyFile("accounts");
-  FRecoveryFile = TFolder::Combine(TFolder::GetShareDataPath(), "." + networkName + ".recovery");
+  // The name is deleted below, so no network name may lead it out of the folder.
+  FRecoveryFile =
+      TFolder::Combine(TFolder::GetShareDataPath(), TFolder::GetValidFileName("." + networkName + ".recovery"));
   SetAccount("");
   LoadAccountsList();
   RecoveryAccounts();

@@ -122,6 +122,10 @@ TEST_F(AccountsCore, SwitchNetworkReadsTheListAndDeletesTheRecoveryFile) {
   EXPECT_EQ(Core.AccountsList(), (std::vector<std::string>{"Alice@x.com", "bob@x.com", "carol@x.com"}));
   EXPECT_FALSE(fs::exists(recovery));
   EXPECT_EQ(Reports, 1);
+  // A network name never leads the deletion out of the shared folder.
+  WriteText(Ledger.Folder.File("home/x.recovery"), "");
+  Core.DoSwitchNetwork("/../x", Network);
+  EXPECT_TRUE(fs::exists(Ledger.Folder.File("home/x.recovery")));
 }
 
 TEST_F(AccountsCore, RegistrationTakesThePooledKeyAndCompletesWhenTheChainHasIt) {
