@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Crypto.SHA1M.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -82,25 +83,6 @@ bool OpenSslUsesSha() {
   return std::strtoull(second, nullptr, 0) & kShaBit;
 }
 
-// Keeps each benchmark's time per iteration while printing as usual.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatio(const char* label, const std::string& ours, const std::string& size) const {
-    const auto mine = FTimes.find(ours + "/" + size), peer = FTimes.find("OpenSslSha1/" + size);
-    if (mine == FTimes.end() || peer == FTimes.end()) return;
-    std::printf("%-34s %6.2fx OpenSSL SHA-1 (target >= 0.5x)\n", label, peer->second / mine->second);
-  }
-
- private:
-  std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,10 +91,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU SHA instructions: %s; OpenSSL SHA-1 uses them: %s\n", CpuHasSha() ? "yes" : "no",
               OpenSslUsesSha() ? "yes" : "no");
-  reporter.PrintRatio("block hash, 88 bytes (hashes/s):", "BlockHash", "88");
-  reporter.PrintRatio("block hash, 64 KiB (bytes/s):", "BlockHash", "65536");
-  reporter.PrintRatio("portable first stage, 88 bytes:", "FirstStagePortable", "88");
-  reporter.PrintRatio("portable first stage, 64 KiB:", "FirstStagePortable", "65536");
+  reporter.PrintRatio("block hash, 88 bytes (hashes/s):", "BlockHash/88", "OpenSslSha1/88", ">= 0.5x");
+  reporter.PrintRatio("block hash, 64 KiB (bytes/s):", "BlockHash/65536", "OpenSslSha1/65536", ">= 0.5x");
+  reporter.PrintRatio("portable first stage, 88 bytes:", "FirstStagePortable/88", "OpenSslSha1/88", ">= 0.5x");
+  reporter.PrintRatio("portable first stage, 64 KiB:", "FirstStagePortable/65536", "OpenSslSha1/65536",
+                      ">= 0.5x");
   benchmark::Shutdown();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Crypto.RSA.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -79,37 +80,16 @@ BENCHMARK(BM_OpenSSLPublicModExp);
 // Key generation times vary widely with the prime search: report the median.
 BENCHMARK(BM_NewRSAKey)->Iterations(1)->Repetitions(41)->ReportAggregatesOnly(true);
 
-// Collects the time per iteration of each run to print the ratios at the end.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    Ratio("RSASignData", "BM_RSASignData", "BM_OpenSSLPrivateModExp");
-    Ratio("RSADecodeSign", "BM_RSADecodeSign", "BM_OpenSSLPublicModExp");
-    const auto key = FTimes.find("BM_NewRSAKey/iterations:1/repeats:41_median");
-    if (key != FTimes.end()) {
-      std::cout << "NewRSAKey median per key pair: " << key->second / 1e6 << " ms\n";
-    }
-  }
-
- private:
-  void Ratio(const char* label, const std::string& ours, const std::string& peer) {
-    if (!FTimes.count(ours) || !FTimes.count(peer)) return;
-    std::cout << label << ": " << FTimes[ours] << " ns, OpenSSL BN_mod_exp " << FTimes[peer]
-              << " ns, speed ratio (OpenSSL time / ours) " << FTimes[peer] / FTimes[ours] << "\n";
-  }
-  std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.PrintRatio("RSASignData, 32-byte hash:", "BM_RSASignData", "BM_OpenSSLPrivateModExp", ">= 0.5x");
+  reporter.PrintRatio("RSADecodeSign, 32-byte hash:", "BM_RSADecodeSign", "BM_OpenSSLPublicModExp", ">= 0.5x");
+  std::printf("%-44s %8.2f ms\n", "NewRSAKey, median per key pair:",
+              reporter.Time("BM_NewRSAKey/iterations:1/repeats:41_median") / 1e6);
   benchmark::Shutdown();
 }

@@ -128,17 +128,8 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
-namespace {
-
-template <typename C>
-bool SameUnitsAscii(std::basic_string_view<C> a, std::basic_string_view<C> b) {
-  const auto upper = [](C c) { return c >= C('a') && c <= C('z') ? C(c - C('a') + C('A')) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](C x, C y) { return upper(x) == upper(y); });
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
-
-}  // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b) { return SameUnitsAscii(a, b); }
-
-bool SameTextAscii(std::u16string_view a, std::u16string_view b) { return SameUnitsAscii(a, b); }

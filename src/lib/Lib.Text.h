@@ -19,4 +19,3 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.
 bool SameTextAscii(std::string_view a, std::string_view b);
-bool SameTextAscii(std::u16string_view a, std::u16string_view b);

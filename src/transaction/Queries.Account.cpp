@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
+#include <vector>
 
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
@@ -10,12 +10,6 @@
 #include "Lib.Text.h"
 
 namespace {
-
-// The units of a stored text before its first NUL, without converting them.
-template <size_t N>
-std::u16string_view StoredUnits(const TString<N>& text) {
-  return {text.Data, size_t(std::find(text.Data, text.Data + N, u'\0') - text.Data)};
-}
 
 TBlockHash PasswordDigest(const std::string& password) {
   return TBlockHash::Create(TBytes(password.begin(), password.end()));
@@ -52,12 +46,13 @@ Queries::TAccount TQueriesAccount::GetByEmail(const std::string& email) {
   // account whose current record is among them is the lowest such account. So
   // each chain is read once, in order, instead of one detail read per account.
   const std::u16string key = Utf8ToUtf16(email);
-  std::unordered_set<int64_t> carrying;
+  std::vector<int64_t> carrying;  // ascending, as the scan finds them
   for (const auto& detail : *Blockchain.DetailAccountChain)
-    if (SameTextAscii(StoredUnits(detail.Data.Email), key)) carrying.insert(detail.ID);
+    if (detail.Data.Email.SameTextAscii(key)) carrying.push_back(detail.ID);
   if (carrying.empty()) return result;
   const auto state = Blockchain.StateAccountChain->FindFirst([&](const auto& block) {
-    return block.Data.LastAccount != 0 && carrying.count(block.Data.LastAccount) != 0;
+    return block.Data.LastAccount != 0 &&
+           std::binary_search(carrying.begin(), carrying.end(), block.Data.LastAccount);
   });
   if (state) FillAccount(result, state->Data.LastAccount, state->Data.LastAddress, state->Data.LastKey);
   return result;
