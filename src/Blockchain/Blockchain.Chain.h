@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -196,9 +197,10 @@ class TBaseChain : public TChain {
     }
 
     bool MoveNext() { return FChain->EnumerationMoveNext(); }
-    T GetCurrent() const { return FChain->EnumerationCurrent(); }
+    // Valid until the enumeration moves on or ends.
+    const T& GetCurrent() const { return FChain->EnumerationCurrent(); }
 
-    T operator*() const { return GetCurrent(); }
+    const T& operator*() const { return GetCurrent(); }
     TBlockEnumerator& operator++() {
       FValid = MoveNext();
       return *this;
@@ -513,12 +515,12 @@ class TBaseChain : public TChain {
     return ReadBlocks(count);
   }
   void WriteBuffer(const void* buffer, int64_t count) {
-    FReadAhead.clear();
+    FReadAheadCount = 0;
     F.Write(buffer, count);
   }
   void WriteBlock(const T& block) { WriteBuffer(&block, 1); }
   void TruncateFile() {
-    FReadAhead.clear();
+    FReadAheadCount = 0;
     F.Truncate();
   }
   int64_t FileCount() {
@@ -529,39 +531,40 @@ class TBaseChain : public TChain {
   T InitialBlock() const { return NewBlock(); }
   T LastBlock() { return Get(Count() - 1); }
 
-  // Get of the current index. File blocks are read ahead in batches, so that a
-  // walk over the chain costs few system calls; any write drops the batch.
-  T EnumerationCurrent() {
-    T block;
-    if (FCachedUpdates && Cache.TryGet(FEnumerationIndex, block)) return block;
+  // Get of the current index, valid until the enumeration moves on. File blocks
+  // are read ahead in batches, so that a walk over the chain costs few system
+  // calls, and are not copied; any write drops the batch.
+  const T& EnumerationCurrent() {
+    if (FCachedUpdates && Cache.TryGet(FEnumerationIndex, FCurrent)) return FCurrent;
     const int64_t position = IndexToPosition(FEnumerationIndex);
     int64_t k = position - FReadAheadPosition;
-    if (k < 0 || k >= int64_t(FReadAhead.size())) {
+    if (k < 0 || k >= FReadAheadCount) {
       const TDefer hold = OpenDefer();
       const int64_t count = std::max<int64_t>(
           1, std::min({kReadAheadBlocks, F.Count() - position,
                        FEnumerationEndIndex - FEnumerationIndex + 1}));
-      FReadAhead.clear();
+      FReadAheadCount = 0;
       SeekPosition(position);
-      FReadAhead.resize(size_t(count));
-      try {
-        ReadBuffer(FReadAhead.data(), count);
-      } catch (...) {
-        FReadAhead.clear();
-        throw;
+      // Left uninitialised: the read overwrites it.
+      if (FReadAheadCapacity < count) {
+        FReadAhead = std::make_unique_for_overwrite<T[]>(size_t(count));
+        FReadAheadCapacity = count;
       }
+      ReadBuffer(FReadAhead.get(), count);
+      FReadAheadCount = count;
       FReadAheadPosition = position;
       k = 0;
     }
-    CopyRecord(block, FReadAhead[size_t(k)]);
-    return block;
+    return FReadAhead[size_t(k)];
   }
   bool EnumerationMoveNext() {
     FEnumerationIndex = ExistingIndex(FEnumerationIndex + 1);
     return FEnumerationIndex <= FEnumerationEndIndex;
   }
   void EnumerationClose() noexcept {
-    FReadAhead = {};
+    FReadAhead.reset();
+    FReadAheadCapacity = 0;
+    FReadAheadCount = 0;
     ReleaseHold();
     FEnumerationIndex = -1;
     FEnumerationStartIndex = 0;
@@ -586,8 +589,9 @@ class TBaseChain : public TChain {
   std::optional<TCache<T>> RollbackCache;
 
  private:
-  // Records an enumeration reads from the file at a time.
-  static constexpr int64_t kReadAheadBlocks = 4096;
+  // Records an enumeration reads from the file at a time: about 256 KiB, so
+  // that they are still in the processor's cache when they are visited.
+  static constexpr int64_t kReadAheadBlocks = std::max<int64_t>(1, (256 << 10) / int64_t(sizeof(T)));
 
   // The end of a scoped hold, which may run while an exception unwinds: a close
   // that reports an error has still released the descriptor, so it is not raised.
@@ -598,8 +602,11 @@ class TBaseChain : public TChain {
     }
   }
 
-  std::vector<T> FReadAhead;       // file records of the running enumeration
-  int64_t FReadAheadPosition = 0;  // the position of FReadAhead[0]
+  std::unique_ptr<T[]> FReadAhead;  // file records of the running enumeration
+  int64_t FReadAheadCapacity = 0;
+  int64_t FReadAheadCount = 0;      // how many of them are valid
+  int64_t FReadAheadPosition = 0;   // the position of FReadAhead[0]
+  T FCurrent{};                     // the current block when it comes from the cache
 
   void EnumerationBegin() {
     OpenChain();

@@ -78,10 +78,10 @@ class TChainFile {
   int64_t FSize = 0;       // the file's length in bytes while it is open
 };
 
-// A record array that grows in steps of its capacity. `Capacity` must be at least 1.
+// An array that grows in steps of its capacity. `Capacity` must be at least 1.
+// Records are copied as byte images; other items (query results) by assignment.
 template <typename T>
 struct TStaticArray {
-  static_assert(std::is_trivially_copyable_v<T>, "records are byte images");
 
   int64_t FLength = 0;
   int64_t FCapacity = 0;
@@ -103,7 +103,10 @@ struct TStaticArray {
 
   void Add(const T& value) {
     if (int64_t(Data.size()) == FLength) Data.resize(Data.size() + size_t(FCapacity));
-    std::memcpy(static_cast<void*>(&Data[size_t(FLength)]), &value, sizeof(T));
+    if constexpr (std::is_trivially_copyable_v<T>)
+      std::memcpy(static_cast<void*>(&Data[size_t(FLength)]), &value, sizeof(T));
+    else
+      Data[size_t(FLength)] = value;
     ++FLength;
   }
 

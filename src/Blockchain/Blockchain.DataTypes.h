@@ -140,6 +140,17 @@ struct TString {
     const char16_t* end = std::find(Data, Data + N, u'\0');
     return Utf16ToUtf8(std::u16string_view(Data, size_t(end - Data)));
   }
+  // Whether the text equals the UTF-16 text `key` when the letters a-z are read
+  // as A-Z. Compares in place, for scans; a key holding a NUL never matches.
+  bool SameTextAscii(std::u16string_view key) const {
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    if (key.size() > N) return false;
+    // A shorter text ends before the key's last unit: rejected without a loop.
+    if (!key.empty() && Data[key.size() - 1] == u'\0') return false;
+    for (size_t i = 0; i < key.size(); ++i)
+      if (key[i] == u'\0' || upper(Data[i]) != upper(key[i])) return false;
+    return key.size() == N || Data[key.size()] == u'\0';
+  }
 };
 
 // Up to N bytes of Windows-1252 text, zero-filled.

@@ -79,7 +79,10 @@ TIcoChain::TBlock TIcoChain::FindSymbol(const std::string& key,
 }
 
 TIcoChain::TBlock TIcoChain::GetBySymbol(const std::string& symbol) {
-  return FindSymbol(UpperAscii(symbol), [](const std::string& s) { return UpperAscii(s); });
+  // Compared in place: no text is made for each definition visited.
+  const std::u16string key = Utf8ToUtf16(symbol);
+  const auto found = FindFirst([&](const TBlock& block) { return block.Data.Symbol.SameTextAscii(key); });
+  return found ? *found : NewBlock();
 }
 
 bool TIcoChain::GetBySymbol(const std::string& symbol, TBlock& block) {

@@ -1,6 +1,7 @@
 #include "Blockchain.Types.h"
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <string_view>
 
@@ -197,6 +198,14 @@ TUnixTime TUnixTime::FromString(const std::string& text) {
 }
 
 TDateTime TUnixTime::ToDateTime() const { return kUnixDateDelta + double(Data) / kSecondsPerDay; }
+
+TDateTime TUnixTime::ToLocalDateTime() const {
+  const std::time_t time = std::time_t(Data);
+  std::tm local{};
+  // The zone's offset at that moment, daylight saving included.
+  if (::localtime_r(&time, &local) == nullptr) return ToDateTime();
+  return TUnixTime{Data + local.tm_gmtoff}.ToDateTime();
+}
 
 std::string TUnixTime::ToString() const {
   // Floor division, so that times before 1970 fall into their own day.

@@ -55,6 +55,8 @@ struct TUnixTime {
   static TUnixTime FromString(const std::string& text);
 
   TDateTime ToDateTime() const;
+  // The same moment as a date-time of the device's time zone.
+  TDateTime ToLocalDateTime() const;
   // "yyyy-mm-ddThh:nn:ss.000Z" in UTC; signed requests carry exactly this form.
   std::string ToString() const;
   // True when from ≤ self ≤ to.

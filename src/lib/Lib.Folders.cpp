@@ -99,7 +99,8 @@ void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std
 
 }  // namespace
 
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write) {
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
+                 bool ownerOnly) {
   static std::atomic<uint64_t> counter{0};
   const std::filesystem::path target(fileName);
   // Hidden and unique per process and call, so that concurrent writers and the
@@ -114,6 +115,7 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   });
   {
     TFileStream file(temporaryName, TFileMode::fmCreate);
+    if (ownerOnly && ::fchmod(file.Handle(), S_IRUSR | S_IWUSR) != 0) RaiseFileError(errno, temporaryName);
     write(file);
     if (::fsync(file.Handle()) != 0) RaiseFileError(errno, temporaryName);
   }
@@ -121,9 +123,11 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   renamed = true;
 }
 
-TBytes ReadFileBytes(const std::string& fileName) {
+TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize) {
   TFileStream file(fileName, TFileMode::fmOpenRead);
-  TBytes bytes(size_t(file.Size()));
+  const int64_t size = file.Size();
+  if (size > maxSize) throw EReadError("file too large: " + fileName);
+  TBytes bytes(static_cast<size_t>(size));
   file.ReadBuffer(bytes.data(), bytes.size());
   return bytes;
 }

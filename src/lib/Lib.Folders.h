@@ -135,8 +135,11 @@ void ForceDirectories(const std::string& path);
 // Writes `fileName` whole: `write` fills a temporary file beside it, which is
 // flushed to the disk and renamed over `fileName`. On any failure the temporary
 // file is removed and `fileName` is left as it was; after a crash it is either
-// the old or the new file, never a torn one.
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write);
+// the old or the new file, never a torn one. With `ownerOnly` the new file may be
+// read and written by its owner alone (mode 0600) from before its first byte.
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
+                 bool ownerOnly = false);
 // The whole content of `fileName`. Raises EInOutError when it cannot be opened or
-// read, EReadError when it shrinks while being read.
-TBytes ReadFileBytes(const std::string& fileName);
+// read, EReadError when it shrinks while being read or holds more than `maxSize`
+// bytes (checked before anything is read).
+TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize = INT64_MAX);

@@ -1,5 +1,6 @@
 #include "Lib.Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -125,4 +126,10 @@ std::string AnsiToUtf8(std::string_view ansi) {
     AppendUtf8(out, cp);
   }
   return out;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }

@@ -15,3 +15,7 @@ std::string ValidUtf8(std::string_view text);
 
 std::string Utf8ToAnsi(std::string_view text);
 std::string AnsiToUtf8(std::string_view ansi);
+
+// Whether the texts are equal when the letters a-z are read as A-Z; every other
+// unit must be equal, so texts of different lengths never are.
+bool SameTextAscii(std::string_view a, std::string_view b);

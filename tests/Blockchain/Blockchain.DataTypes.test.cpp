@@ -148,6 +148,21 @@ TEST(DataTypes, FixedWidthUtf16Text) {
   EXPECT_EQ(leadingZero.ToString(), "");
 }
 
+TEST(DataTypes, FixedWidthTextComparedInPlace) {
+  const auto text = TString<8>::Create("Abc1");
+  const auto full = TString<4>::Create("ABCD");
+  const struct {
+    std::u16string key;
+    bool same;
+  } cases[] = {
+      {u"abc1", true}, {u"ABC1", true}, {u"Abc", false}, {u"Abc12", false},
+      {std::u16string(u"Abc1\0", 5), false}, {u"", false}, {std::u16string(9, u'A'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text.SameTextAscii(c.key), c.same) << Utf16ToUtf8(c.key);
+  EXPECT_TRUE(full.SameTextAscii(u"abcd"));  // no NUL after a text that fills the field
+  EXPECT_TRUE(TString<4>().SameTextAscii(u""));
+}
+
 TEST(DataTypes, FixedWidthAnsiText) {
   const struct {
     std::string in;

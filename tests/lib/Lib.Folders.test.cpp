@@ -200,6 +200,29 @@ TEST(Folders, ReplaceFileLeavesOldOrNewContent) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
+  TTempFolder folder;
+  const std::string fileName = folder / "secret";
+  ReplaceFile(fileName, [](TStream& file) {
+    // The mode holds while the bytes are written, not only once the file is renamed.
+    struct stat info {};
+    ASSERT_EQ(::fstat(static_cast<TFileStream&>(file).Handle(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    file.WriteBuffer("s", 1);
+  }, true);
+  struct stat info {};
+  ASSERT_EQ(::stat(fileName.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadFile(fileName), "s");
+}
+
+TEST(Folders, ReadFileBytesRefusesAFileOverItsLimit) {
+  TTempFolder folder;
+  WriteFile(folder / "ten", "0123456789");
+  EXPECT_EQ(ReadFileBytes(folder / "ten", 10), TBytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+  EXPECT_THROW(ReadFileBytes(folder / "ten", 9), EReadError);
+}
+
 TEST(Folders, AllocateFileWritesEveryStep) {
   TTempFolder folder;
   const std::string head(5000, 'h');

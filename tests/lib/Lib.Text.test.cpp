@@ -24,3 +24,17 @@ TEST(Text, Windows1252) {
   EXPECT_EQ(AnsiToUtf8("\x81"), "\xC2\x81");
   EXPECT_EQ(Utf8ToAnsi("\xC2\x81"), "\x81");
 }
+
+TEST(Text, SameTextAsciiFoldsOnlyAsciiLetters) {
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {
+      {"Alice@Example.com", "alice@example.COM", true},
+      {"", "", true},
+      {"abc", "abcd", false},
+      {"\xC3\xA9", "\xC3\x89", false},  // "é" and "É"
+      {"a-z[", "A-Z{", false},          // only letters fold
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameTextAscii(c.a, c.b), c.same) << c.a << " " << c.b;
+}

@@ -1,0 +1,85 @@
+#include "Accounts.KeyFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "../lib/TempFolder.h"
+#include "ChainTestSupport.h"
+#include "Crypto.RSA.h"
+#include "Lib.Exceptions.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+class TFixedCredentials : public ICredentialStore {
+ public:
+  explicit TFixedCredentials(std::string secret) : FSecret(std::move(secret)) {}
+  std::string KeyFileSecret() override { return FSecret; }
+
+ private:
+  std::string FSecret;
+};
+
+void WriteBytes(const std::string& fileName, const TBytes& bytes) {
+  std::ofstream(fileName, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class KeyFile : public ::testing::Test {
+ protected:
+  TTempFolder Folder;
+  TFixedCredentials Credentials{std::string(64, 'a')};
+  const TBytes Key = NewRSAKey();
+};
+
+}  // namespace
+
+TEST_F(KeyFile, WritesTheKeyProtectedAndReadsItBack) {
+  WriteKeyFile(Folder / "42", Key, Credentials);
+  EXPECT_EQ(ReadKeyFile(Folder / "42", Credentials), Key);
+  const std::string content = ReadFile(Folder / "42");
+  EXPECT_EQ(content.find(std::string(Key.begin() + 8, Key.begin() + 40)), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat((Folder / "42").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(KeyFile, ReadsTheRawKeyOfEarlierInstallations) {
+  WriteBytes(Folder / "7", Key);
+  EXPECT_EQ(ReadKeyFile(Folder / "7", Credentials), Key);
+}
+
+TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
+  WriteKeyFile(Folder / "protected", Key, Credentials);
+  TBytes withTail = Key;
+  withTail.push_back(0);
+  TBytes flipped = Key;
+  flipped[100] ^= 1;
+  WriteBytes(Folder / "tail", withTail);
+  WriteBytes(Folder / "flipped", flipped);
+  WriteBytes(Folder / "empty", {});
+  WriteBytes(Folder / "huge", TBytes(5000, 1));
+  TFixedCredentials otherSecret(std::string(64, 'b'));
+  const struct {
+    std::string file;
+    ICredentialStore& credentials;
+  } cases[] = {
+      {"protected", otherSecret}, {"tail", Credentials}, {"flipped", Credentials},
+      {"empty", Credentials},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;
+  EXPECT_THROW(ReadKeyFile(Folder / "huge", Credentials), EReadError);
+  EXPECT_THROW(ReadKeyFile(Folder / "missing", Credentials), EInOutError);
+}
+
+TEST_F(KeyFile, MoveReplacesTheTarget) {
+  WriteKeyFile(Folder / "a@b.c", Key, Credentials);
+  WriteKeyFile(Folder / "5", NewRSAKey(), Credentials);
+  MoveKeyFile(Folder / "a@b.c", Folder / "5");
+  EXPECT_EQ(ReadKeyFile(Folder / "5", Credentials), Key);
+  EXPECT_FALSE(std::filesystem::exists(Folder / "a@b.c"));
+  EXPECT_THROW(MoveKeyFile(Folder / "a@b.c", Folder / "6"), EInOutError);
+}
