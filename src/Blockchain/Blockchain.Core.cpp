@@ -82,7 +82,11 @@ void TBlockchain::Close() {
   UnlockDataDirectory(LockHandle);
   // An import that Reindex did not end keeps what it appended; a journal whose
   // rollback failed stays for the next Open.
-  if (FJournal && !FJournal->UndoPending()) FJournal->Finish();
+  try {
+    if (FJournal && !FJournal->UndoPending()) FJournal->Finish();
+  } catch (const EInOutError&) {
+    // Closing goes on: the next Open undoes what the journal still holds.
+  }
   FJournal.reset();
   for (auto& chain : FChains) chain.reset();
   FChains.clear();
