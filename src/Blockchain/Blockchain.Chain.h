@@ -326,6 +326,7 @@ class TBaseChain : public TChain {
       ReadStreamBytes(stream, &block, sizeof(T));
       // An entry the chain holds already, or one beyond a gap, is skipped.
       if (index == next) {
+        CheckStreamBlock(index, block);
         Add(block);
         ++next;
       }
@@ -477,6 +478,8 @@ class TBaseChain : public TChain {
   virtual void WriteInitialBlock() { WriteBlock(InitialBlock()); }
   // Prepares `block` for being appended at `index`.
   virtual void LinkBlock(int64_t index, T& block) {}
+  // Refuses a block that a stream brings for `index` before it is appended.
+  virtual void CheckStreamBlock(int64_t index, const T& block) {}
 
   void ReadBlock(int64_t index, T& block) {
     SeekIndex(index);
