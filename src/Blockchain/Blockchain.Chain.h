@@ -164,8 +164,10 @@ class TCache {
 
  private:
   const T* Find(int64_t index) const {
-    const int64_t k = index - MemoryIndex;
-    if (k >= 0 && k < int64_t(Additional.size())) return &Additional[size_t(k)];
+    // Compared before subtracting: an index read from a block may be near the
+    // bottom of the range.
+    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size()))
+      return &Additional[size_t(index - MemoryIndex)];
     const auto found = FUpdatedPositions.find(index);
     return found == FUpdatedPositions.end() ? nullptr : &Updated[found->second].Value;
   }
