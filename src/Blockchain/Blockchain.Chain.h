@@ -164,8 +164,10 @@ class TCache {
 
  private:
   const T* Find(int64_t index) const {
-    const int64_t k = index - MemoryIndex;
-    if (k >= 0 && k < int64_t(Additional.size())) return &Additional[size_t(k)];
+    // Compared before subtracting: an index read from a block may be near the
+    // bottom of the range.
+    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size()))
+      return &Additional[size_t(index - MemoryIndex)];
     const auto found = FUpdatedPositions.find(index);
     return found == FUpdatedPositions.end() ? nullptr : &Updated[found->second].Value;
   }
@@ -326,6 +328,7 @@ class TBaseChain : public TChain {
       ReadStreamBytes(stream, &block, sizeof(T));
       // An entry the chain holds already, or one beyond a gap, is skipped.
       if (index == next) {
+        CheckStreamBlock(index, block);
         Add(block);
         ++next;
       }
@@ -477,6 +480,8 @@ class TBaseChain : public TChain {
   virtual void WriteInitialBlock() { WriteBlock(InitialBlock()); }
   // Prepares `block` for being appended at `index`.
   virtual void LinkBlock(int64_t index, T& block) {}
+  // Refuses a block that a stream brings for `index` before it is appended.
+  virtual void CheckStreamBlock(int64_t index, const T& block) {}
 
   void ReadBlock(int64_t index, T& block) {
     SeekIndex(index);

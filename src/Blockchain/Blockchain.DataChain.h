@@ -79,6 +79,11 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     PanicIf(block.ID != index, " wrong block index");
     PanicIf(block.PreviousHash != lastHash, " wrong previous hash");
   }
+  // A streamed block carries its index as ID: one of ID 0 would pass LinkBlock as
+  // made here and be linked anew, so the chain would keep a block the peer lacks.
+  void CheckStreamBlock(int64_t index, const TBlock& block) override {
+    PanicIf(block.ID != index, " wrong block index");
+  }
 
  private:
   // Panic with the data name before `text`; the message is made only on failure,

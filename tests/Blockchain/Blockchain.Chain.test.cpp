@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "Blockchain.DynamicChain.h"
@@ -316,6 +317,17 @@ TEST_F(Chain, EveryOperationInEveryMode) {
     EXPECT_EQ(chain->CachedUpdates(), c.CachedAfter);
     EXPECT_EQ(chain->OpenCount(), 0);
   }
+}
+
+TEST_F(Chain, AnyIndexFromABlockIsSafeToLookUpInTheCache) {
+  auto chain = MakeChain(3);
+  chain->SetCachedUpdates(true);
+  TBlock block = Block(100);
+  chain->Add(block);
+  // Indexes read from received blocks may hold anything.
+  for (const int64_t index :
+       {std::numeric_limits<int64_t>::min(), int64_t(-1), std::numeric_limits<int64_t>::max()})
+    EXPECT_THROW(chain->Get(index), EInOutError) << index;
 }
 
 TEST_F(Chain, CachedBlocksReachTheFileInOneWrite) {

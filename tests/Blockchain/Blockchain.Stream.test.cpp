@@ -69,6 +69,9 @@ TEST_F(Stream, ABadStreamIsRefusedWhole) {
   const int64_t accounts = A.Db.AccountChain->Count();
   auto unlinked = A.Db.AccountChain->NewBlock();
   unlinked.ID = accounts;  // its previous hash is missing
+  // Without its own ID a block would be taken as one made here and linked anew.
+  auto anonymous = A.Db.AccountChain->NewBlock();
+  anonymous.PreviousHash.Data[0] = 1;
   const struct {
     const char* what;
     std::function<void(TMemoryStream&)> append;
@@ -107,6 +110,14 @@ TEST_F(Stream, ABadStreamIsRefusedWhole) {
          s.WriteValue(kStreamEndMarker);
        },
        "accounts wrong previous hash"},
+      {"a block whose ID is not its index",
+       [&](TMemoryStream& s) {
+         WriteStringToStream(s, "accounts");
+         s.WriteValue(accounts);
+         s.WriteBuffer(&anonymous, sizeof anonymous);
+         s.WriteValue(kStreamEndMarker);
+       },
+       "accounts wrong block index"},
   };
   const auto fresh = B.DataFiles();
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the request builder tests share: the scripted ledger history, a fourth
-// account Dave registered with a real RSA key, NFT items with their owners and
-// conditions, a builder that signs for Dave, and the decoding of what it built.
+// account Dave registered with a real RSA key, a builder that signs for Dave,
+// and the decoding of what it built.
 
 #include <gtest/gtest.h>
 
@@ -64,40 +64,6 @@ class TBuilderFixture : public testing::Test, public TLedgerFixture {
         EXPECT_EQ(MessageOf(c.Call), c.Error);
       }
     }
-  }
-
-  // A new item of `nftID` owned by `ownerID`, with its item state; returns the item ID.
-  int64_t AddItem(int64_t nftID, int64_t ownerID) {
-    ++Time.Data;
-    auto item = Db.NftItemsChain->NewBlock();
-    item.Data.NftID = nftID;
-    const int64_t itemID = AddWithMaster(*Db.NftItemsChain, 26, item);
-    auto owner = Db.NftOwnerChain->NewBlock();
-    owner.Data.ItemID = itemID;
-    owner.Data.OwnerID = ownerID;
-    auto state = Db.NftItemsStateChain->NewBlock();
-    state.Status = 1;
-    state.Data.LastOwnerBlock = AddWithMaster(*Db.NftOwnerChain, 28, owner);
-    state.Data.OwnerID = ownerID;
-    Db.NftItemsStateChain->Add(state);
-    auto nftState = Db.NftStateChain->Get(nftID);
-    ++nftState.Data.LastItemNumber;
-    nftState.Data.LastItemBlock = itemID;
-    Db.NftStateChain->Update(nftID, nftState);
-    return itemID;
-  }
-  // Moves the item to `code`, for the bid `bidID` (0 for none).
-  void SetCondition(int64_t itemID, TNftCondition code, int64_t bidID = 0) {
-    ++Time.Data;
-    auto state = Db.NftItemsStateChain->Get(itemID);
-    auto condition = Db.NftConditionsChain->NewBlock();
-    condition.Data.ItemID = itemID;
-    condition.Data.BidID = bidID;
-    condition.Data.Code = code;
-    condition.Data.FromBlock = state.Data.LastConditionBlock;
-    state.Data.LastConditionBlock = AddWithMaster(*Db.NftConditionsChain, 27, condition);
-    state.Data.ConditionCode = code;
-    Db.NftItemsStateChain->Update(itemID, state);
   }
 
   int64_t Dave = 0;

@@ -13,7 +13,7 @@ class TNftBuildersTest : public TBuilderFixture {
     Nft = Forge(History.Bob, "Art", 10, 11, 12);
     CarolMarket = AddContract(History.Carol, "system://marketplace/carol");
     AddContract(History.Bob, "system://marketplace/bob");
-    Fresh = AddItem(Nft, Dave);
+    Fresh = ForgeItem(Nft, Dave);
     Available = ItemIn(CONDITION_CODE_AVAILABLE, 0);
     Approved = ItemIn(CONDITION_CODE_APPROVED, History.Carol);
     OnSale = ItemIn(CONDITION_CODE_SALE, History.Carol);
@@ -21,8 +21,8 @@ class TNftBuildersTest : public TBuilderFixture {
   }
   // An item of Dave's in `code`, for a new bid of `dealerID` when not 0.
   int64_t ItemIn(TNftCondition code, int64_t dealerID) {
-    const int64_t item = AddItem(Nft, Dave);
-    SetCondition(item, code, dealerID != 0 ? AddBid(item, dealerID, uint64_t(item)) : 0);
+    const int64_t item = ForgeItem(Nft, Dave);
+    ChangeCondition(item, code, dealerID != 0 ? AddBid(item, dealerID, uint64_t(item)) : 0);
     return item;
   }
   int32_t Alice() const { return int32_t(History.Alice); }
@@ -71,7 +71,7 @@ TEST_F(TNftBuildersTest, ItemChecksInOrder) {
   const auto give = [this](int32_t accountID, int64_t item, int32_t to) {
     return [=, this] { return Core->GetRequestNftTransfer(accountID, int32_t(item), to); };
   };
-  SetCondition(Fresh, CONDITION_CODE_REJECTED);
+  ChangeCondition(Fresh, CONDITION_CODE_REJECTED, 0);
   ExpectChecks({
       {"burn nothing", burn(Bob(), 0), "wrong nft"},
       {"burn another's", burn(Bob(), Fresh), "not owned"},
@@ -91,7 +91,7 @@ TEST_F(TNftBuildersTest, ItemChecksInOrder) {
 TEST_F(TNftBuildersTest, ForgingItemsStopsAtTheSupply) {
   // Four items of five were made.
   const int64_t small = Forge(History.Bob, "Small", 20, 0, 0);
-  for (int i = 0; i < 4; ++i) AddItem(small, History.Bob);
+  for (int i = 0; i < 4; ++i) ForgeItem(small, History.Bob);
   const auto forgeItem = [this, small](uint64_t amount) {
     return [=, this] { return Core->GetRequestNftForgeItem(Me(), small, amount, "k=v"); };
   };
@@ -103,7 +103,7 @@ TEST_F(TNftBuildersTest, ForgingItemsStopsAtTheSupply) {
   });
   EXPECT_EQ(ParamsOf(forgeItem(1)()), std::to_string(small) + "\x01" "1\x01k=v\x01");
   // An NFT whose supply is used up takes no more.
-  AddItem(small, History.Bob);
+  ForgeItem(small, History.Bob);
   EXPECT_EQ(MessageOf(forgeItem(1)), "limited supply");
 }
 
@@ -128,8 +128,8 @@ TEST_F(TNftBuildersTest, BidsComeFromMarketplacesForAvailableItems) {
 }
 
 TEST_F(TNftBuildersTest, ConditionChangesFollowTheMarketRules) {
-  const int64_t odd = AddItem(Nft, Dave);
-  SetCondition(odd, TNftCondition(9));
+  const int64_t odd = ForgeItem(Nft, Dave);
+  ChangeCondition(odd, TNftCondition(9), 0);
   const auto set = [this](int32_t accountID, int64_t item, TNftCondition code) {
     return [=, this] { return Core->GetRequestNftSetState(accountID, item, uint8_t(code)); };
   };
@@ -151,8 +151,8 @@ TEST_F(TNftBuildersTest, ConditionChangesFollowTheMarketRules) {
       {"unknown condition to any", set(Bob(), odd, CONDITION_CODE_AVAILABLE), ""},
   });
   // A sale needs the bid that the condition record names.
-  SetCondition(Approved, CONDITION_CODE_REQUEST);
-  SetCondition(Approved, CONDITION_CODE_APPROVED);
+  ChangeCondition(Approved, CONDITION_CODE_REQUEST, 0);
+  ChangeCondition(Approved, CONDITION_CODE_APPROVED, 0);
   EXPECT_EQ(MessageOf(set(Carol(), Approved, CONDITION_CODE_CANCELLED)), "invalid bid");
   EXPECT_EQ(ParamsOf(set(Carol(), OnSale, CONDITION_CODE_SOLD)()), std::to_string(OnSale) + "\x01" "6");
 }
