@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <leveldb/db.h>
 #include <leveldb/write_batch.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "BenchFolder.h"
 #include "Blockchain.DataChain.h"
 #include "RatioReporter.h"
 
@@ -29,11 +29,8 @@ static_assert(sizeof(TBlock) == 88);
 constexpr int64_t kBatch = 10'000;
 constexpr int64_t kChainBlocks = 1'000'000;
 
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt_bench_chain_XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-  }();
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = MakeBenchFolder("chain");
   return folder;
 }
 

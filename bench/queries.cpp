@@ -6,7 +6,6 @@
 // Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
@@ -33,11 +33,8 @@ constexpr int64_t kHoldingsPerAccount = kHoldings / kAccounts;
 // Records written at a time while the database is made.
 constexpr size_t kWriteBatch = 65'536;
 
-std::filesystem::path& Folder() {
-  static std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt_bench_queries_XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-  }();
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = MakeBenchFolder("queries");
   return folder;
 }
 
