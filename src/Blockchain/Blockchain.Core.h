@@ -131,7 +131,8 @@ class TBlockchain {
   TChain& operator[](const std::string& dataName) const { return ChainByDataName(dataName); }
 
   // Cached updates and transactions of every chain, in Chains order. The first
-  // failure passes at once and the chains after it are skipped.
+  // failure passes at once and the chains after it are skipped. Cached updates
+  // are off after Open.
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetChainsCachedUpdates(bool value);
   // Writes the cached updates of every chain as one commit: after a failure, or
