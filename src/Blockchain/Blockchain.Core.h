@@ -137,7 +137,11 @@ class TBlockchain {
   void SetChainsCachedUpdates(bool value);
   // Writes the cached updates of every chain as one commit: after a failure, or
   // after a crash once the database is opened again, no chain keeps any of it.
-  // After a failure the caches it wrote are empty; the others keep their updates.
+  // A failure drops the whole batch: every cache is empty (open transactions
+  // go with it) and the chains hold what their files hold. When an earlier
+  // failure could not undo its writes, the next commit undoes them first, and
+  // updates cached in between raise Exception "cached updates dropped: an
+  // earlier commit was undone" and are dropped.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -252,8 +256,12 @@ class TBlockchain {
   // and closes the commit after it when `complete`. A failure undoes the whole
   // commit, the steps before included, and passes on.
   void CommitStep(const std::function<void()>& write, bool complete);
-  // Undoes the open commit and empties the caches, whose counts it changed.
-  void RollbackCommit();
+  // Undoes the commit whose undo failed before; raises when updates were cached
+  // since, which it drops.
+  void UndoPendingCommit();
+  // Empties the cache of every chain in cached-update mode and bases it on the
+  // chain's file.
+  void DropCaches();
   // ReadFrom's reading: every chain it appends to is put in cached-update mode
   // and listed in `cached`.
   void ReadSections(TStream& stream, std::vector<TChain*>& cached);
