@@ -145,6 +145,12 @@ TChain& TBlockchain::ChainByDataName(const std::string& dataName) const {
   RaiseError("unknown chain: " + dataName);
 }
 
+void TBlockchain::CheckOpened() const {
+  // The master chain is registered last: without it the database is closed or
+  // its opening failed part-way.
+  if (MasterChain == nullptr) RaiseError("blockchain not opened");
+}
+
 void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {
   for (const auto& chain : FChains) operation(*chain);
 }

@@ -160,6 +160,12 @@ class TBlockchain {
   // blocks, in Chains order, its data name (WriteStringToStream) and its blocks
   // (TChain::WriteTo).
   void WriteTo(TStream& stream);
+  // ReadFrom, GetBlocks, PrepareGetPartBlocks, WritePartBlocks, GetPartBlocks
+  // and Reindex raise Exception "blockchain not opened" on a closed database.
+  // Those given master indexes refuse a negative one (a peer's request) with
+  // ERequireException "invalid master index: <index>"; both before they change
+  // or write anything.
+  //
   // Appends the blocks of a database block stream whose index is their chain's
   // next one; known blocks are skipped. A section naming a chain that does not
   // exist raises Exception "unknown chain: <name>", one naming a chain that does
@@ -262,6 +268,8 @@ class TBlockchain {
   // Empties the cache of every chain in cached-update mode and bases it on the
   // chain's file.
   void DropCaches();
+  // Raises unless every chain is registered.
+  void CheckOpened() const;
   // ReadFrom's reading: every chain it appends to is put in cached-update mode
   // and listed in `cached`.
   void ReadSections(TStream& stream, std::vector<TChain*>& cached);
