@@ -615,7 +615,8 @@ class TBaseChain : public TChain {
 
   void EnumerationBegin() {
     OpenChain();
-    FEnumerationIndex = FEnumerationStartIndex - 1;
+    // No block lies below 0; a start far below it must not overflow.
+    FEnumerationIndex = std::max<int64_t>(FEnumerationStartIndex, 0) - 1;
     try {
       // An end of 0 stands for the last block; blocks added later are not visited.
       const int64_t last = Count() - 1;

@@ -18,28 +18,41 @@ void TBlockchain::ApplyUpdates() {
 void TBlockchain::CommitStep(const std::function<void()>& write, bool complete) {
   // A closed database has no chains to write.
   if (!FJournal) return;
-  // A commit whose undo failed before is undone before another one starts.
-  if (FJournal->UndoPending()) RollbackCommit();
   try {
+    // A commit whose undo failed before is undone before another one starts.
+    if (FJournal->UndoPending()) UndoPendingCommit();
     write();
     if (complete) FJournal->Commit();
   } catch (...) {
+    // A failure before the commit recorded anything wrote nothing, and leaves the
+    // caches (and their transactions) as they were.
+    bool undone = true;
     try {
-      RollbackCommit();
+      undone = FJournal->Rollback(FChains);
     } catch (const Exception&) {
       // The journal stays, and the next commit or Open undoes it; the first
       // failure is the one to report.
     }
+    if (undone) DropCaches();
     throw;
   }
 }
 
-void TBlockchain::RollbackCommit() {
-  if (!FJournal->Rollback(FChains)) return;
-  // A cache that the failed commit applied is based on a count the undo changed;
-  // the caches of the chains it did not reach are still pending and still right.
+void TBlockchain::UndoPendingCommit() {
+  bool cached = false;
+  for (const auto& chain : FChains) cached = cached || chain->PendingUpdates();
+  FJournal->Rollback(FChains);
+  // Updates cached since the failure build on blocks that the undo took away.
+  if (cached) {
+    DropCaches();
+    RaiseError("cached updates dropped: an earlier commit was undone");
+  }
+}
+
+void TBlockchain::DropCaches() {
+  // Switching a cache off and on again empties it and bases it on the file's count.
   for (const auto& chain : FChains) {
-    if (!chain->CachedUpdates() || chain->PendingUpdates()) continue;
+    if (!chain->CachedUpdates()) continue;
     chain->SetCachedUpdates(false);
     chain->SetCachedUpdates(true);
   }

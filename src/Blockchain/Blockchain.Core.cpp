@@ -55,6 +55,8 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   std::string newNetwork = network;
   std::string newDataPath = dataPath;
   Close();
+  // A database that was never opened may still hold a value set while closed.
+  FCachedUpdates = false;
   FNetwork = std::move(newNetwork);
   FDataPath = std::move(newDataPath);
   FPartDataPath = FDataPath + "-parts";
@@ -92,6 +94,8 @@ void TBlockchain::Close() {
   FChains.clear();
   for (const auto& reset : FFieldResets) reset();
   FFieldResets.clear();
+  // The next Open starts every chain uncached.
+  FCachedUpdates = false;
   const std::string dataPath = FDataPath;
   FDataPath.clear();
   FNetwork.clear();
@@ -139,6 +143,12 @@ TChain& TBlockchain::ChainByDataName(const std::string& dataName) const {
   for (const auto& chain : FChains)
     if (chain->DataName() == dataName) return *chain;
   RaiseError("unknown chain: " + dataName);
+}
+
+void TBlockchain::CheckOpened() const {
+  // The master chain is registered last: without it the database is closed or
+  // its opening failed part-way.
+  if (MasterChain == nullptr) RaiseError("blockchain not opened");
 }
 
 void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {

@@ -131,12 +131,17 @@ class TBlockchain {
   TChain& operator[](const std::string& dataName) const { return ChainByDataName(dataName); }
 
   // Cached updates and transactions of every chain, in Chains order. The first
-  // failure passes at once and the chains after it are skipped.
+  // failure passes at once and the chains after it are skipped. Cached updates
+  // are off after Open.
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetChainsCachedUpdates(bool value);
   // Writes the cached updates of every chain as one commit: after a failure, or
   // after a crash once the database is opened again, no chain keeps any of it.
-  // After a failure the caches it wrote are empty; the others keep their updates.
+  // A failure drops the whole batch: every cache is empty (open transactions
+  // go with it) and the chains hold what their files hold. When an earlier
+  // failure could not undo its writes, the next commit undoes them first, and
+  // updates cached in between raise Exception "cached updates dropped: an
+  // earlier commit was undone" and are dropped.
   void ApplyUpdates();
   void StartTransaction();
   void RestartTransaction();
@@ -155,6 +160,12 @@ class TBlockchain {
   // blocks, in Chains order, its data name (WriteStringToStream) and its blocks
   // (TChain::WriteTo).
   void WriteTo(TStream& stream);
+  // ReadFrom, GetBlocks, PrepareGetPartBlocks, WritePartBlocks, GetPartBlocks
+  // and Reindex raise Exception "blockchain not opened" on a closed database.
+  // Those given master indexes refuse a negative one (a peer's request) with
+  // ERequireException "invalid master index: <index>"; both before they change
+  // or write anything.
+  //
   // Appends the blocks of a database block stream whose index is their chain's
   // next one; known blocks are skipped. A section naming a chain that does not
   // exist raises Exception "unknown chain: <name>", one naming a chain that does
@@ -251,8 +262,14 @@ class TBlockchain {
   // and closes the commit after it when `complete`. A failure undoes the whole
   // commit, the steps before included, and passes on.
   void CommitStep(const std::function<void()>& write, bool complete);
-  // Undoes the open commit and empties the caches, whose counts it changed.
-  void RollbackCommit();
+  // Undoes the commit whose undo failed before; raises when updates were cached
+  // since, which it drops.
+  void UndoPendingCommit();
+  // Empties the cache of every chain in cached-update mode and bases it on the
+  // chain's file.
+  void DropCaches();
+  // Raises unless every chain is registered.
+  void CheckOpened() const;
   // ReadFrom's reading: every chain it appends to is put in cached-update mode
   // and listed in `cached`.
   void ReadSections(TStream& stream, std::vector<TChain*>& cached);

@@ -61,6 +61,7 @@ void SetState(C& state, int64_t index, const TSet& set) {
 }  // namespace
 
 void TBlockchain::Reindex() {
+  CheckOpened();
   const std::vector<TChain*> states = {
       StateTokenChain, StateStakingChain,  StateAccountChain, StateIcoChain,  StateIcoDetailChain,
       NodesStateChain, StoragesStateChain, FilesStateChain,   NftStateChain, NftItemsStateChain};

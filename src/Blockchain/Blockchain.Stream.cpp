@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -11,12 +12,18 @@
 #include "Blockchain.Log.h"
 #include "Blockchain.Master.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Types.h"
 #include "Lib.Utils.h"
 
 namespace {
 
 // The copy buffer of a cached part file.
 constexpr size_t kPartCopyBuffer = 1 << 20;
+
+// Master indexes come from peers; no entry lies below 0.
+void CheckMasterIndex(int64_t index) {
+  Require(index >= 0, "invalid master index: " + std::to_string(index));
+}
 
 }  // namespace
 
@@ -29,6 +36,7 @@ void TBlockchain::WriteTo(TStream& stream) {
 }
 
 void TBlockchain::ReadFrom(TStream& stream) {
+  CheckOpened();
   std::vector<TChain*> cached;
   if (FCachedUpdates) {
     ReadSections(stream, cached);
@@ -68,6 +76,8 @@ void TBlockchain::IncludeReferencedBlocks() {
 }
 
 void TBlockchain::GetBlocks(int64_t masterStartIndex, TStream& stream) {
+  CheckOpened();
+  CheckMasterIndex(masterStartIndex);
   RememberCount();
   MasterChain->SetEnumerationStartIndex(masterStartIndex);
   MasterChain->RangeInclude(masterStartIndex);
@@ -77,6 +87,9 @@ void TBlockchain::GetBlocks(int64_t masterStartIndex, TStream& stream) {
 }
 
 void TBlockchain::PrepareGetPartBlocks(int64_t masterStartIndex, int64_t masterEndIndex) {
+  CheckOpened();
+  CheckMasterIndex(masterStartIndex);
+  CheckMasterIndex(masterEndIndex);
   RememberCount();
   MasterChain->SetEnumerationStartIndex(masterStartIndex);
   MasterChain->SetEnumerationEndIndex(masterEndIndex);
@@ -92,6 +105,8 @@ void TBlockchain::WritePartBlocks(int64_t masterStartIndex, int64_t masterEndInd
 }
 
 void TBlockchain::GetPartBlocks(int64_t masterStartIndex, TStream& stream) {
+  CheckOpened();
+  CheckMasterIndex(masterStartIndex);
   const int64_t count = MasterChain->Count();
   // The start comes from a peer: the part's last index must not overflow.
   const int64_t last = masterStartIndex > std::numeric_limits<int64_t>::max() - (kPartSize - 1)

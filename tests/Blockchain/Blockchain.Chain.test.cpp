@@ -149,6 +149,10 @@ TEST_F(Chain, EnumerationBoundsAreUsedOnce) {
   chain->SetEnumerationStartIndex(1);
   chain->SetEnumerationEndIndex(2);
   EXPECT_EQ(Visit(*chain), (std::vector<int64_t>{1, 2}));
+  // No block lies below index 0, however far below the start is.
+  chain->SetEnumerationStartIndex(std::numeric_limits<int64_t>::min());
+  chain->SetEnumerationEndIndex(1);
+  EXPECT_EQ(Visit(*chain), (std::vector<int64_t>{0, 1}));
   EXPECT_EQ(chain->EnumerationStartIndex(), 0);
   EXPECT_EQ(chain->EnumerationEndIndex(), 0);
   EXPECT_EQ(chain->EnumerationIndex(), -1);

@@ -30,9 +30,11 @@ class Commit : public ::testing::Test {
 
   // Runs `prepare` then `commit` on a copy of `start` once without a fault, then
   // with the k-th write of `commit` failing, for every k; `keepFailing` makes
-  // every later write fail too, so that the undo fails as well.
+  // every later write fail too, so that the undo fails as well. `afterFailure`,
+  // when given, runs right after each failed commit.
   void ExpectAllOrNothing(const TFiles& start, const std::function<void(TLedgerFixture&)>& prepare,
-                          const std::function<void(TLedgerFixture&)>& commit, bool keepFailing) {
+                          const std::function<void(TLedgerFixture&)>& commit, bool keepFailing,
+                          const std::function<void(TLedgerFixture&)>& afterFailure = {}) {
     TFaultyFileIO io;
     TFiles before, after;
     int writes = 0;
@@ -59,6 +61,10 @@ class Commit : public ::testing::Test {
       io.KeepFailing = keepFailing;
       EXPECT_THROW(commit(f), EInOutError) << "write " << k;
       io.FailWrite = 0;
+      if (afterFailure) {
+        SCOPED_TRACE("write " + std::to_string(k));
+        afterFailure(f);
+      }
       Reopen(f);
       const TFiles files = f.DataFiles();
       EXPECT_TRUE(files == before || files == after) << "write " << k;
@@ -101,6 +107,10 @@ void CacheABatch(TLedgerFixture& f) {
   f.ChangeKey(f.History.Carol, "carol key 2");
 }
 
+void ExpectNothingCached(TBlockchain& db) {
+  for (const auto& chain : db.Chains()) EXPECT_FALSE(chain->PendingUpdates()) << chain->DataName();
+}
+
 TEST_F(Commit, AFailedApplyUpdatesLeavesTheDatabaseWholeAtEveryWrite) {
   TLedgerFixture a;
   a.BuildHistory();
@@ -113,8 +123,38 @@ TEST_F(Commit, AFailedApplyUpdatesLeavesTheDatabaseWholeAtEveryWrite) {
           f.Time = a.Time;
           CacheABatch(f);
         },
-        [](TLedgerFixture& f) { f.Db.ApplyUpdates(); }, keepFailing);
+        [](TLedgerFixture& f) { f.Db.ApplyUpdates(); }, keepFailing,
+        [](TLedgerFixture& f) {
+          // No chain keeps any of the batch: applying again writes none of it.
+          ExpectNothingCached(f.Db);
+          f.Db.ApplyUpdates();
+        });
   }
+}
+
+TEST_F(Commit, ABatchCachedWhileAnUndoIsPendingIsRefused) {
+  TFaultyFileIO io;
+  TLedgerFixture f(io);
+  f.BuildHistory();
+  CacheABatch(f);
+  const TFiles before = f.DataFiles();
+  // The third write tears a chain, and the undo fails too.
+  io.Writes = 0;
+  io.FailWrite = 3;
+  io.KeepFailing = true;
+  EXPECT_THROW(f.Db.ApplyUpdates(), EInOutError);
+  io.FailWrite = 0;
+  ASSERT_FALSE(f.DataFiles() == before);
+
+  // This batch builds on blocks that the pending undo removes.
+  auto account = f.Db.AccountChain->NewBlock();
+  f.AddWithMaster(*f.Db.AccountChain, 1, account);
+  EXPECT_EQ(MessageOf([&] { f.Db.ApplyUpdates(); }),
+            "cached updates dropped: an earlier commit was undone");
+  ExpectNothingCached(f.Db);
+  EXPECT_TRUE(f.DataFiles() == before);
+  f.Db.ApplyUpdates();
+  EXPECT_TRUE(f.DataFiles() == before);
 }
 
 TEST_F(Commit, AFailedImportLeavesTheDatabaseWholeAtEveryWrite) {

@@ -82,6 +82,14 @@ TEST_F(Reindex, ImporterEndsWithTheProducersStateChains) {
   EXPECT_EQ(Differences(before, B.DataFiles()), "");
 }
 
+TEST_F(Reindex, AReopenedDatabaseImportsWithCachedUpdatesOff) {
+  B.Db.SetChainsCachedUpdates(true);
+  Reopen(B);
+  EXPECT_FALSE(B.Db.CachedUpdates());
+  Sync([&] { A.BuildHistory(); });
+  ExpectSameDatabases();
+}
+
 TEST_F(Reindex, ReplaysEachKindOfBlockIntoItsEntitysState) {
   Sync([&] { A.BuildWideHistory(); });
   const auto& h = A.History;

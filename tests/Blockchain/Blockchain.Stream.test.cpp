@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "LedgerFixture.h"
@@ -191,6 +193,44 @@ TEST_F(Stream, APartFolderThatCannotBeMadeIsAFatalError) {
     EXPECT_EQ(std::string(e.what()), "can't create part-data directory \n\n" + A.Db.PartDataPath());
     EXPECT_EQ(e.Code(), kPanicEnvironment);
   }
+}
+
+TEST_F(Stream, AClosedDatabaseRefusesEveryStreamOperation) {
+  A.Db.SetChainsCachedUpdates(true);
+  A.Db.Close();
+  TMemoryStream stream;
+  const std::function<void()> calls[] = {
+      [&] { A.Db.Reindex(); },
+      [&] { A.Db.ReadFrom(stream); },
+      [&] { A.Db.GetBlocks(1, stream); },
+      [&] { A.Db.PrepareGetPartBlocks(1, 0); },
+      [&] { A.Db.WritePartBlocks(1, 0, stream); },
+      [&] { A.Db.GetPartBlocks(1, stream); },
+  };
+  for (const auto& call : calls) EXPECT_EQ(MessageOf(call), "blockchain not opened");
+  EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(Stream, ANegativeMasterIndexFromAPeerIsRefusedBeforeAnyWrite) {
+  A.BuildHistory();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  for (const int64_t start : {int64_t(-1), -kPartSize, kMin + 1, kMin}) {
+    const std::string message = "invalid master index: " + std::to_string(start);
+    TMemoryStream stream;
+    EXPECT_EQ(MessageOf([&] { A.Db.GetBlocks(start, stream); }), message);
+    EXPECT_EQ(MessageOf([&] { A.Db.GetPartBlocks(start, stream); }), message);
+    EXPECT_EQ(MessageOf([&] { A.Db.PrepareGetPartBlocks(start, 0); }), message);
+    EXPECT_EQ(MessageOf([&] { A.Db.PrepareGetPartBlocks(1, start); }), message);
+    EXPECT_EQ(stream.Size(), 0) << start;
+  }
+  // Master entry 0 is the initial block: a request from it is answered.
+  TMemoryStream stream;
+  A.Db.GetBlocks(0, stream);
+  B.Db.RememberCount();
+  stream.SetPosition(0);
+  B.Db.ReadFrom(stream);
+  B.Db.Reindex();
+  EXPECT_TRUE(A.Db.MasterChain->GetLastBlockHash() == B.Db.MasterChain->GetLastBlockHash());
 }
 
 }  // namespace
