@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "Lib.Exceptions.h"
+
 // The positioned-file calls of the chain files, with the operating system's
 // conventions: -1 and errno on failure. The default object calls the system.
 class TFileIO {
@@ -88,6 +90,8 @@ struct TStaticArray {
   std::vector<T> Data;
 
   static TStaticArray Create(int64_t capacity) {
+    // The capacity is also the growth step: with none, Add would store past the end.
+    if (capacity < 1) throw EArgumentException("static array capacity below 1");
     TStaticArray result;
     result.FCapacity = capacity;
     result.Clear();

@@ -159,4 +159,9 @@ TEST(StaticArray, GrowsInStepsOfItsCapacity) {
   EXPECT_TRUE(a.ToArray().empty());
 }
 
+TEST(StaticArray, RefusesACapacityBelowOne) {
+  for (int64_t capacity : {int64_t(0), int64_t(-1)})
+    EXPECT_THROW(TStaticArray<int64_t>::Create(capacity), EArgumentException) << capacity;
+}
+
 }  // namespace
