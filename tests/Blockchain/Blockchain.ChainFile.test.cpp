@@ -107,8 +107,14 @@ TEST_F(ChainFile, ExistsFollowsLinksAndIgnoresFolders) {
 }
 
 TEST(ChainFileName, LongerThan259CharactersIsRefused) {
-  EXPECT_NO_THROW(TChainFile("/" + std::string(258, 'a'), 8));
-  EXPECT_THROW(TChainFile("/" + std::string(259, 'a'), 8), EInOutError);
+  // Characters of one to four bytes of UTF-8.
+  for (const char* character : {"a", "\u044f", "\u20ac", "\U0001F600"}) {
+    SCOPED_TRACE(character);
+    std::string path = "/";
+    for (int i = 0; i < 258; ++i) path += character;
+    EXPECT_NO_THROW(TChainFile(path, 8));
+    EXPECT_THROW(TChainFile(path + character, 8), EInOutError);
+  }
 }
 
 // A write that fails part-way, with part of a record or of a batch on the disk,
