@@ -1,9 +1,11 @@
 #include "Blockchain.ChainFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -29,6 +31,13 @@ off_t TFileIO::FileSize(int fd) {
 
 int TFileIO::Close(int fd) { return ::close(fd); }
 
+const void* TFileIO::Map(int fd, size_t length) {
+  void* address = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  return address == MAP_FAILED ? nullptr : address;
+}
+
+void TFileIO::Unmap(const void* address, size_t length) { ::munmap(const_cast<void*>(address), length); }
+
 TFileIO& TFileIO::Default() {
   static TFileIO io;
   return io;
@@ -36,17 +45,23 @@ TFileIO& TFileIO::Default() {
 
 namespace {
 
-// The longest path the chain files accept, a limit every node shares.
+// The longest path the chain files accept, in characters, a limit every node shares.
 constexpr size_t kMaxPathLength = 259;
+
+// The characters of a UTF-8 text: its bytes that do not continue a character.
+size_t CharacterCount(const std::string& text) {
+  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
 
 }  // namespace
 
 TChainFile::TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io)
     : FFileName(fileName), FSizeT(sizeT), FIO(io) {
-  if (fileName.size() > kMaxPathLength) RaiseError(ENAMETOOLONG);
+  if (CharacterCount(fileName) > kMaxPathLength) RaiseError(ENAMETOOLONG);
 }
 
 TChainFile::~TChainFile() {
+  Unmap();
   if (FHandle >= 0) FIO.Close(FHandle);
 }
 
@@ -71,6 +86,8 @@ void TChainFile::OpenWith(int flags) {
   FHandle = handle;
   FPosition = 0;
   FSize = size;
+  FReadSinceOpen = false;
+  FMapRefused = false;
 }
 
 void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
@@ -79,6 +96,7 @@ void TChainFile::Open() { OpenWith(O_RDWR); }
 
 void TChainFile::Close() {
   CheckOpen();
+  Unmap();
   const int handle = FHandle;
   FHandle = -1;
   if (FIO.Close(handle) != 0) RaiseError(errno);
@@ -104,6 +122,13 @@ void TChainFile::Read(void* block, int64_t count) {
   auto* p = static_cast<uint8_t*>(block);
   const off_t offset = off_t(FPosition) * FSizeT;
   const int64_t bytes = count * FSizeT;
+  // Only bytes inside the file are read from the mapping; a read past its end
+  // takes the system call, which tells how much there is.
+  if (bytes > 0 && offset + bytes <= FSize && MapUpTo(offset + bytes)) {
+    std::memcpy(p, FMap + offset, size_t(bytes));
+    FPosition += count;
+    return;
+  }
   for (int64_t done = 0; done < bytes;) {
     const ssize_t n = FIO.PRead(FHandle, p + done, size_t(bytes - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
@@ -136,6 +161,35 @@ void TChainFile::Write(const void* blocks, int64_t count) {
   }
   FPosition += count;
   if (offset + bytes > FSize) FSize = offset + bytes;
+}
+
+// Whether the mapping covers the file's bytes up to `end`, mapping the file anew
+// when it has grown past the mapping.
+bool TChainFile::MapUpTo(int64_t end) {
+  if (end <= FMapLength) return true;
+  // A chain that opens its file for one block would pay for a mapping on every
+  // open: the first read after opening goes without.
+  if (FMapRefused || !FReadSinceOpen) {
+    FReadSinceOpen = true;
+    return false;
+  }
+  Unmap();
+  // Half as much again as the file holds, so that appends between reads do not
+  // remap each time. Pages past the file's end are mapped but never touched.
+  const int64_t length = FSize + FSize / 2;
+  FMap = static_cast<const uint8_t*>(FIO.Map(FHandle, size_t(length)));
+  if (FMap == nullptr) {
+    FMapRefused = true;
+    return false;
+  }
+  FMapLength = length;
+  return true;
+}
+
+void TChainFile::Unmap() {
+  if (FMap != nullptr) FIO.Unmap(FMap, size_t(FMapLength));
+  FMap = nullptr;
+  FMapLength = 0;
 }
 
 int64_t TChainFile::Count() {

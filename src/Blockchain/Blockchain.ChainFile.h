@@ -1,9 +1,11 @@
 #pragma once
 // The chain file: one flat file of fixed-size records, read and written by record
 // position with positioned system calls, so that a range or a batch of records
-// moves in one call. The system calls go through TFileIO, which tests replace to
-// inject faults. Also TStaticArray<T>, the growable record array the engine
-// collects records in.
+// moves in one call. Reads of a file that is read more than once while open are
+// served from a read-only shared mapping of it, which saves a system call per
+// read. The system calls go through TFileIO, which tests replace to inject
+// faults. Also TStaticArray<T>, the growable record array the engine collects
+// records in.
 
 #include <sys/types.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "Lib.Exceptions.h"
 
 // The positioned-file calls of the chain files, with the operating system's
 // conventions: -1 and errno on failure. The default object calls the system.
@@ -25,6 +29,11 @@ class TFileIO {
   // The file's size in bytes, or -1.
   virtual off_t FileSize(int fd);
   virtual int Close(int fd);
+  // A read-only shared mapping of the file's first `length` bytes (which may
+  // reach past its end), or nullptr and errno. Writes through PWrite show in it
+  // at once.
+  virtual const void* Map(int fd, size_t length);
+  virtual void Unmap(const void* address, size_t length);
 
   static TFileIO& Default();
 };
@@ -32,7 +41,9 @@ class TFileIO {
 // A record file of records of `SizeT` bytes. Positions and counts are in records;
 // positions are signed 32-bit numbers. Every failure raises EInOutError naming the
 // reason and the file. `io` must outlive the object. Destroying the object closes
-// an open file.
+// an open file. While the file is open, only this object changes its length: a
+// read from the mapping of bytes that another writer cut away would end the
+// process.
 class TChainFile {
  public:
   TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io = TFileIO::Default());
@@ -69,6 +80,8 @@ class TChainFile {
   [[noreturn]] void RaiseError(int error) const;
   void CheckOpen() const;
   void OpenWith(int flags);
+  bool MapUpTo(int64_t end);
+  void Unmap();
 
   std::string FFileName;
   int32_t FSizeT;
@@ -76,6 +89,10 @@ class TChainFile {
   int FHandle = -1;
   int64_t FPosition = 0;   // current position, in records
   int64_t FSize = 0;       // the file's length in bytes while it is open
+  const uint8_t* FMap = nullptr;
+  int64_t FMapLength = 0;  // bytes mapped, past the file's end as room to grow
+  bool FReadSinceOpen = false;
+  bool FMapRefused = false;  // the file system cannot map this file: read it
 };
 
 // An array that grows in steps of its capacity. `Capacity` must be at least 1.
@@ -88,6 +105,8 @@ struct TStaticArray {
   std::vector<T> Data;
 
   static TStaticArray Create(int64_t capacity) {
+    // The capacity is also the growth step: with none, Add would store past the end.
+    if (capacity < 1) throw EArgumentException("static array capacity below 1");
     TStaticArray result;
     result.FCapacity = capacity;
     result.Clear();

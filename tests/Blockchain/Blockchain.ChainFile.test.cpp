@@ -35,6 +35,14 @@ class ChainFile : public ::testing::Test {
       F.Write(&r, 1);
     }
   }
+
+  // The value of the record at `position`.
+  uint8_t ValueAt(int64_t position) {
+    TRecord r{};
+    F.Seek(position);
+    F.Read(&r, 1);
+    return r.Bytes[7];
+  }
 };
 
 TEST_F(ChainFile, CountsOnlyWholeRecords) {
@@ -107,8 +115,95 @@ TEST_F(ChainFile, ExistsFollowsLinksAndIgnoresFolders) {
 }
 
 TEST(ChainFileName, LongerThan259CharactersIsRefused) {
-  EXPECT_NO_THROW(TChainFile("/" + std::string(258, 'a'), 8));
-  EXPECT_THROW(TChainFile("/" + std::string(259, 'a'), 8), EInOutError);
+  // Characters of one to four bytes of UTF-8.
+  for (const char* character : {"a", "\u044f", "\u20ac", "\U0001F600"}) {
+    SCOPED_TRACE(character);
+    std::string path = "/";
+    for (int i = 0; i < 258; ++i) path += character;
+    EXPECT_NO_THROW(TChainFile(path, 8));
+    EXPECT_THROW(TChainFile(path + character, 8), EInOutError);
+  }
+}
+
+// Reads after the first of an open file come from its mapping; every write,
+// overwrite, cut and failed append made through the file shows in them, and a
+// read past a cut end fails as a read of the file would.
+TEST_F(ChainFile, ReadsFromTheMappingSeeEveryChange) {
+  F.Rewrite();
+  WriteRecords({1, 2, 3});
+  EXPECT_EQ(ValueAt(0), 1);
+  IO.Reads = 0;
+  EXPECT_EQ(ValueAt(2), 3);
+  EXPECT_EQ(IO.Maps, 1);
+  EXPECT_EQ(IO.Reads, 0);
+
+  F.Seek(1);
+  WriteRecords({7});
+  EXPECT_EQ(ValueAt(1), 7);
+  // Growing far past the mapping maps the file anew.
+  F.Seek(3);
+  std::vector<TRecord> many(1000);
+  for (size_t i = 0; i < many.size(); ++i) many[i] = Record(uint8_t(i));
+  F.Write(many.data(), int64_t(many.size()));
+  EXPECT_EQ(ValueAt(1002), uint8_t(999));
+  EXPECT_EQ(IO.Maps, 2);
+
+  // An undo: records put back in place, then the file cut to its old length.
+  F.Seek(1);
+  WriteRecords({2});
+  F.Seek(3);
+  F.Truncate();
+  EXPECT_EQ(ValueAt(1), 2);
+  EXPECT_THROW(ValueAt(3), EInOutError);
+  EXPECT_THROW(ValueAt(1002), EInOutError);  // mapped, but pages past the end
+  F.Seek(2);
+  TRecord two[2];
+  EXPECT_THROW(F.Read(two, 2), EInOutError);
+
+  IO.FailWrite = IO.Writes + 1;
+  IO.WrittenBeforeFailure = 12;
+  F.Seek(3);
+  EXPECT_THROW(F.Write(many.data(), 2), EInOutError);
+  IO.FailWrite = 0;
+  EXPECT_THROW(ValueAt(3), EInOutError);
+  F.Seek(3);
+  WriteRecords({5});
+  EXPECT_EQ(ValueAt(3), 5);
+  EXPECT_EQ(IO.Reads, 5);  // only the reads that run past the end
+}
+
+// A mapping ends with the open: a file replaced while closed is read anew.
+TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
+  F.Rewrite();
+  WriteRecords({1, 2});
+  ValueAt(0);
+  ValueAt(1);
+  EXPECT_EQ(IO.Maps, 1);
+  F.Close();
+  {
+    TChainFile other(Folder.File("other"), int32_t(sizeof(TRecord)));
+    other.Rewrite();
+    const TRecord r = Record(9);
+    other.Write(&r, 1);
+  }
+  std::filesystem::rename(Folder.File("other"), Path);
+  F.Open();
+  EXPECT_EQ(F.Count(), 1);
+  EXPECT_EQ(ValueAt(0), 9);
+  EXPECT_EQ(ValueAt(0), 9);
+  EXPECT_EQ(IO.Maps, 2);
+  EXPECT_THROW(ValueAt(1), EInOutError);
+}
+
+TEST_F(ChainFile, ReadsWhereTheFileCannotBeMapped) {
+  IO.MapFiles = false;
+  F.Rewrite();
+  WriteRecords({1, 2, 3});
+  for (uint8_t value : {1, 2, 3}) EXPECT_EQ(ValueAt(value - 1), value);
+  F.Seek(1);
+  TRecord all[3];
+  EXPECT_THROW(F.Read(all, 3), EInOutError);
+  EXPECT_EQ(IO.Reads, 5);  // the short read asks twice
 }
 
 // A write that fails part-way, with part of a record or of a batch on the disk,
@@ -157,6 +252,11 @@ TEST(StaticArray, GrowsInStepsOfItsCapacity) {
   EXPECT_EQ(a.FLength, 0);
   EXPECT_EQ(a.Data.size(), 2u);
   EXPECT_TRUE(a.ToArray().empty());
+}
+
+TEST(StaticArray, RefusesACapacityBelowOne) {
+  for (int64_t capacity : {int64_t(0), int64_t(-1)})
+    EXPECT_THROW(TStaticArray<int64_t>::Create(capacity), EArgumentException) << capacity;
 }
 
 }  // namespace

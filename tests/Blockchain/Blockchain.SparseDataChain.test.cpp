@@ -220,6 +220,7 @@ TEST_F(SparseDataChain, SparseIndexIsReadInBatches) {
   auto chain = MakeFile(120'002);
   chain->Discard([](const TBlock& b) { return b.ID != 120'000; });
   EXPECT_EQ(chain->SparseIndex() - chain->DiscardCount(), 120'000);
+  IO.MapFiles = false;  // counts the calls a file read without a mapping takes
   IO.Reads = 0;
   EXPECT_EQ(chain->Get(7).Data.Value, 7);  // three reads of the index, one of the block
   EXPECT_EQ(IO.Reads, 4);

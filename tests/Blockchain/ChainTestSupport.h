@@ -41,10 +41,11 @@ class TChainTestFolder {
   std::filesystem::path FPath;
 };
 
-// Passes every call to the system, counts opens, closes, reads and writes, and makes the
-// write numbered `FailWrite` (from 1) store only `WrittenBeforeFailure` bytes and
-// then fail with ENOSPC, as a full disk does; with `KeepFailing` every later
-// write fails too.
+// Passes every call to the system, counts opens, closes, reads, writes and
+// mappings, and makes the write numbered `FailWrite` (from 1) store only
+// `WrittenBeforeFailure` bytes and then fail with ENOSPC, as a full disk does;
+// with `KeepFailing` every later write fails too. Without `MapFiles` every
+// mapping fails, as on a file system that cannot map, and each read is a call.
 class TFaultyFileIO : public TFileIO {
  public:
   int Opens = 0;
@@ -54,6 +55,8 @@ class TFaultyFileIO : public TFileIO {
   int FailWrite = 0;
   size_t WrittenBeforeFailure = 0;
   bool KeepFailing = false;
+  bool MapFiles = true;
+  int Maps = 0;
 
   int Open(const char* path, int flags, mode_t mode) override {
     ++Opens;
@@ -68,6 +71,15 @@ class TFaultyFileIO : public TFileIO {
   ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override {
     ++Reads;
     return TFileIO::PRead(fd, buffer, count, offset);
+  }
+
+  const void* Map(int fd, size_t length) override {
+    if (!MapFiles) {
+      errno = ENODEV;
+      return nullptr;
+    }
+    ++Maps;
+    return TFileIO::Map(fd, length);
   }
 
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
