@@ -250,19 +250,19 @@ void TAccountsCore::ScanCandidates() {
   }
   // Moving files while the folder is listed could list a file twice or not at all.
   for (const std::string& name : names) {
-    Queries::TAccount account{};
-    try {
-      account = QueriesCore.Account().GetByEmail(EmailOfFileName(name));
-      if (account.AccountID != 0 && IsKeyOf(ReadKeyFile(KeyFile(name), Credentials), account.PublicKey))
-        MoveKeyFile(KeyFile(name), IDFile(account.AccountID));
-      else
-        account = {};
-    } catch (const Exception&) {
-      // One file that cannot be read or moved must not hold up the others, nor a
-      // registration completed before the scan; it waits for the next scan.
-      account = {};
+    const Queries::TAccount account = QueriesCore.Account().GetByEmail(EmailOfFileName(name));
+    bool completed = false;
+    if (account.AccountID != 0) {
+      try {
+        completed = IsKeyOf(ReadKeyFile(KeyFile(name), Credentials), account.PublicKey);
+        if (completed) MoveKeyFile(KeyFile(name), IDFile(account.AccountID));
+      } catch (const Exception&) {
+        // One file that cannot be read or moved must not hold up the others, nor a
+        // registration completed before the scan; it waits for the next scan.
+        completed = false;
+      }
     }
-    if (account.AccountID == 0) {
+    if (!completed) {
       FDoRegistrationCandidates = true;
       continue;
     }
