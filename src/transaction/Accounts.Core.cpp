@@ -49,6 +49,52 @@ bool IsKeyOf(const TBytes& privateKey, const TPublicKey& registered) {
   return TPublicKey::Create(RSAPublicKeyOf(privateKey)) == registered;
 }
 
+// Writes every byte that a plain file name cannot hold, and the escape itself, as
+// "~" and two hex digits. No plain file name holds a "~", so the names of plain
+// e-mails stay as they are, and no two e-mails share a name.
+constexpr char kFileNameEscape = '~';
+
+bool NeedsEscape(char c) { return TFolder::GetValidFileName(std::string(1, c)).empty(); }
+
+std::string EmailFileName(const std::string& email) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string result;
+  for (const char c : email) {
+    if (NeedsEscape(c)) {
+      result += kFileNameEscape;
+      result += kHex[uint8_t(c) >> 4];
+      result += kHex[uint8_t(c) & 15];
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The e-mail that EmailFileName turned into `name`; any other name is the e-mail
+// itself, as other installations name their files.
+std::string EmailOfFileName(const std::string& name) {
+  std::string email;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != kFileNameEscape) {
+      email += name[i];
+      continue;
+    }
+    const int high = i + 2 < name.size() ? HexValue(name[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(name[i + 2]) : -1;
+    if (low < 0) return name;
+    email += char(high << 4 | low);
+    i += 2;
+  }
+  return EmailFileName(email) == name ? email : name;
+}
+
 }  // namespace
 
 TAccountsCore::TAccountsCore(TQueriesCore& queriesCore, ICredentialStore& credentials, IHttpClient& httpClient)
@@ -60,7 +106,7 @@ std::string TAccountsCore::IDFile(int64_t accountID) const { return KeyFile(std:
 
 std::string TAccountsCore::EmailKeyFile(const std::string& email) const {
   if (!IsValidEmail(email)) return {};
-  return KeyFile(TFolder::GetValidFileName(email));
+  return KeyFile(EmailFileName(email));
 }
 
 void TAccountsCore::ReportAccounts() const {
@@ -204,14 +250,24 @@ void TAccountsCore::ScanCandidates() {
   }
   // Moving files while the folder is listed could list a file twice or not at all.
   for (const std::string& name : names) {
-    const Queries::TAccount account = QueriesCore.Account().GetByEmail(name);
-    if (account.AccountID != 0 && IsKeyOf(ReadKeyFile(KeyFile(name), Credentials), account.PublicKey)) {
-      MoveKeyFile(KeyFile(name), IDFile(account.AccountID));
-      AddAccountName(account.Email);
-      changed = true;
-    } else {
-      FDoRegistrationCandidates = true;
+    const Queries::TAccount account = QueriesCore.Account().GetByEmail(EmailOfFileName(name));
+    bool completed = false;
+    if (account.AccountID != 0) {
+      try {
+        completed = IsKeyOf(ReadKeyFile(KeyFile(name), Credentials), account.PublicKey);
+        if (completed) MoveKeyFile(KeyFile(name), IDFile(account.AccountID));
+      } catch (const Exception&) {
+        // One file that cannot be read or moved must not hold up the others, nor a
+        // registration completed before the scan; it waits for the next scan.
+        completed = false;
+      }
     }
+    if (!completed) {
+      FDoRegistrationCandidates = true;
+      continue;
+    }
+    AddAccountName(account.Email);
+    changed = true;
   }
   if (changed) ReportAccounts();
 }

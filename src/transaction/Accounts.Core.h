@@ -8,7 +8,7 @@
 // Every operation runs on the owner's thread; only the key pool works on a thread
 // of its own. Key files are named by the account ID in decimal, or, while their
 // account waits for the chain, by the e-mail; an e-mail names a file only after it
-// passed the e-mail check and was reduced to a plain file name.
+// passed the e-mail check, with every character that no file name may hold escaped.
 
 #include <cstdint>
 #include <functional>

@@ -24,11 +24,26 @@ bool IsProtected(const TBytes& content) {
          std::memcmp(content.data(), kProtectedMarker, sizeof kProtectedMarker) == 0;
 }
 
-// The bytes are one private key and nothing else: they parse, and their last two
-// bytes are the checksum of the rest. The cipher has no check of its own, so this
-// is also what tells a wrong secret.
+// The length of the serialised private key at the start of `bytes`: its key size,
+// three blocks behind their lengths and the checksum; 0 when a block runs past the end.
+size_t SerialisedKeyLength(const TBytes& bytes) {
+  size_t position = 4;
+  for (int block = 0; block < 3; ++block) {
+    int32_t length;
+    if (bytes.size() < position + 4) return 0;
+    std::memcpy(&length, bytes.data() + position, 4);
+    position += 4;
+    if (length < 0 || bytes.size() - position < size_t(length)) return 0;
+    position += size_t(length);
+  }
+  return position + 2;
+}
+
+// The bytes are one private key and nothing else: they parse, they end with the
+// key's checksum, and its checksum is of the rest. The cipher has no check of its
+// own, so this is also what tells a wrong secret.
 bool IsPrivateKey(const TBytes& bytes) {
-  if (bytes.size() < 18) return false;
+  if (bytes.size() < 18 || SerialisedKeyLength(bytes) != bytes.size()) return false;
   const TBytes body(bytes.begin(), bytes.end() - 2);
   const uint16_t checksum = uint16_t(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
   if (PositionChecksum16(body) != checksum) return false;

@@ -32,7 +32,7 @@ void TBalancesCore::SetAccount(int64_t accountID) {
 }
 
 void TBalancesCore::DoSetAddress() {
-  FAddress = FAccounts.GetAddress(int32_t(FAccountID)).ToString();
+  FAddress = FAccounts.GetAddress(FAccountID).ToString();
   for (Balances::TBalance& balance : FBalances) balance.Address = FAddress;
 }
 

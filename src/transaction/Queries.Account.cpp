@@ -91,13 +91,13 @@ bool TQueriesAccount::IsValidPassword(int64_t accountID, const std::string& pass
   return !text.empty() && SameTextAscii(text, password);
 }
 
-TBytes TQueriesAccount::GetPublicKey(int32_t accountID) {
+TBytes TQueriesAccount::GetPublicKey(int64_t accountID) {
   const int64_t lastKey = Blockchain.StateAccountChain->Get(accountID).Data.LastKey;
   if (lastKey == 0) return {};
   return Blockchain.KeysAccountChain->Get(lastKey).Data.PublicKey.ToBytes();
 }
 
-TAddress TQueriesAccount::GetAddress(int32_t accountID) {
+TAddress TQueriesAccount::GetAddress(int64_t accountID) {
   if (accountID <= 0 || accountID > Blockchain.AccountChain->Count() - 1) return {};
   const int64_t lastAddress = Blockchain.StateAccountChain->Get(accountID).Data.LastAddress;
   if (lastAddress == 0) return {};

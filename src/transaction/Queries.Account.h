@@ -31,10 +31,11 @@ class TQueriesAccount {
   // stored password hash, or equals its stored clear text (a-z read as A-Z) when
   // that is not empty.
   bool IsValidPassword(int64_t accountID, const std::string& password);
-  // The account's current key as 200 bytes; empty when it has none.
-  TBytes GetPublicKey(int32_t accountID);
+  // The account's current key as 200 bytes; empty when it has none. An ID past the
+  // chain raises the chain's read error.
+  TBytes GetPublicKey(int64_t accountID);
   // The account's current address; all zero for an unknown account or none.
-  TAddress GetAddress(int32_t accountID);
+  TAddress GetAddress(int64_t accountID);
   // The account that holds, or once held, the address `accountAddress`; 0 when none.
   int32_t GetByAddress(const std::string& accountAddress);
 

@@ -1,6 +1,7 @@
 #include "Queries.Tokens.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "Blockchain.Core.h"
@@ -10,6 +11,17 @@
 #include "Queries.Constants.h"
 
 namespace {
+
+bool FitsInt32(int64_t value) {
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+// Holdings name their owner and token in 32 bits: a wider ID has no holding, and
+// must not find the one of the ID in its low bits.
+bool GetHolding(TBlockchain& blockchain, int64_t accountID, int64_t icoID, TOwnedTokenChain::TBlock& holding) {
+  return FitsInt32(accountID) && FitsInt32(icoID) &&
+         blockchain.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding);
+}
 
 struct TCloudCoin {
   const char* Symbol;
@@ -123,16 +135,14 @@ int64_t TQueriesTokens::GetTokenBy(int64_t accountID, const std::string& symbol)
 
 int64_t TQueriesTokens::GetTokenBy(int64_t accountID, int64_t symbolID) {
   TOwnedTokenChain::TBlock holding{};
-  return Blockchain.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(symbolID), holding)
-             ? holding.ID
-             : 0;
+  return GetHolding(Blockchain, accountID, symbolID, holding) ? holding.ID : 0;
 }
 
 Queries::TToken TQueriesTokens::GetToken(int64_t accountID, const std::string& symbol) {
   const TIcoChain::TBlock ico = Blockchain.IcoChain->GetBySymbol(symbol);
   if (Blockchain.IcoChain->Count() <= 1) return {};
   TOwnedTokenChain::TBlock holding{};
-  if (!Blockchain.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(ico.ID), holding)) return {};
+  if (!GetHolding(Blockchain, accountID, ico.ID, holding)) return {};
   return ToToken(holding, ico.Data, Blockchain.StateTokenChain->Get(holding.ID).Data.Amount);
 }
 

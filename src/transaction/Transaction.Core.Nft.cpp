@@ -8,6 +8,7 @@
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
 #include "Transaction.Types.Nft.h"
+#include "Transaction.Utils.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ TBytes TTransactionCore::GetRequestNftAddBid(int32_t accountID, int32_t itemID, 
           "condition forbidden");
   TNftBidsChain::TBlock bid{};
   Require(!Blockchain.NftBidsChain->TryGetByNumber(accountID, uint64_t(number), bid), "duplicate bid number");
+  // The contract reads the price as the request writes it, with 10 decimals.
+  Require(ParamToFloat(FloatToParam(10, priceMin), "wrong PriceMin") > 0, "wrong PriceMin");
 
   TDataNftBid payload;
   payload.ItemID = itemID;

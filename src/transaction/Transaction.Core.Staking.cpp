@@ -12,6 +12,9 @@ namespace {
 
 constexpr int32_t kTextStakeNotCompleted = 911;
 constexpr int64_t kSecondsPerDay = 86400;
+// The longest stake that the token contract's stake weights reward; a longer one
+// would only lock the tokens.
+constexpr uint32_t kMaxStakeDays = 372;
 
 }  // namespace
 
@@ -23,6 +26,7 @@ TBytes TTransactionCore::GetRequestStakeToken(int32_t accountID, const std::stri
   TOwnedTokenChain::TBlock holding{};
   RequireHolding(tokenSymbol, accountID, token, holding);
   Require(delegateAccountID >= 0, "invalid delegate account");
+  Require(stakeDays <= kMaxStakeDays, "wrong StakeDays");
 
   TDataStake payload;
   payload.TokenID = int32_t(holding.ID);

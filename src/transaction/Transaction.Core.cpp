@@ -29,7 +29,7 @@ void TTransactionCore::SetPrivateKey(int64_t signerID, const TBytes& privateKey)
 void TTransactionCore::CheckPrivateKeyMatches() {
   // A registration signs with a key that the chain does not know yet.
   if (FSignerID == 0) return;
-  const TBytes registered = QueriesCore.Account().GetPublicKey(int32_t(FSignerID));
+  const TBytes registered = QueriesCore.Account().GetPublicKey(FSignerID);
   Require(TPublicKey::Create(FPublicKey) == TPublicKey::Create(registered),
           GetUIText(kTextInvalidPrivateKey) + "\n\n" + GetUIText(kTextImportedToAnotherDevice));
 }

@@ -161,7 +161,8 @@ class TTransactionCore {
                                  const std::string& addressTo, int64_t accountTo,
                                  const std::string& currency, long double amount);
 
-  // Staking. `delegateAccountID` 0 is no delegate.
+  // Staking. `delegateAccountID` 0 is no delegate; `stakeDays` at most 372, the
+  // longest stake the token contract rewards.
   TBytes GetRequestStakeToken(int32_t accountID, const std::string& tokenSymbol,
                               long double amount, int32_t delegateAccountID, uint32_t stakeDays);
   TBytes GetRequestUnstakeToken(int32_t accountID, int32_t stakingID);

@@ -12,6 +12,12 @@ namespace {
 
 constexpr char16_t kFieldSeparator = kParamSeparator;
 constexpr size_t kLeadingFields = 5;  // the fields in front of Params
+// The network's keys are 512-bit, but a new account's request brings its own key,
+// and the check's cost grows with the cube of the key's size. Key bytes longer
+// than those of a key whose modulus and exponent have this many bits each are
+// refused unread.
+constexpr size_t kMaxPublicKeyBits = 4096;
+constexpr size_t kMaxPublicKeyBytes = 4 + 2 * (4 + 8 + kMaxPublicKeyBits / 8);
 
 }  // namespace
 
@@ -68,6 +74,7 @@ TRequestSign TRequestSign::FromBytes(const TBytes& bytes) {
 }
 
 bool TRequestSign::Verify(const TBytes& publicKey) const {
+  if (publicKey.size() > kMaxPublicKeyBytes) return false;
   TBytes opened;
   try {
     opened = RSADecodeSign(publicKey, Sign);

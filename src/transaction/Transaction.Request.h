@@ -45,7 +45,8 @@ struct TRequestSign {
 
   // True when Sign, opened with `publicKey`, is the block hash of Request:
   // exactly 32 bytes, equal byte for byte. False, without an error, for an empty
-  // key, a wrong or malformed key, a damaged signature or a signature made over
-  // other bytes.
+  // key, a wrong or malformed key, key bytes longer than those of a 4,096-bit key
+  // with a 4,096-bit exponent (refused before any arithmetic), a damaged signature
+  // or a signature made over other bytes.
   bool Verify(const TBytes& publicKey) const;
 };

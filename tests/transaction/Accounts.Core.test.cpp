@@ -190,10 +190,71 @@ TEST_F(AccountsCore, EmailTextNamesAKeyFileOnlyInsideTheFolder) {
   Core.GeneratePoolPrivateKeySync();
   EXPECT_EQ(MessageOf([&] { Core.SetCandidate("no e-mail"); }), "wrong email");
   EXPECT_EQ(MessageOf([&] { Core.SetCandidate("../../x@evil.com"); }), "no exception");
-  EXPECT_TRUE(fs::exists(Path("....x@evil.com")));
+  EXPECT_TRUE(fs::exists(Path("..~2F..~2Fx@evil.com")));
   EXPECT_TRUE(Core.ExistsEmailPrivateKey("../../x@evil.com"));
   EXPECT_FALSE(Core.ExistsEmailPrivateKey("no e-mail"));
   EXPECT_EQ(FolderBytes(Ledger.Folder.File("testnet")).size(), 2u) << "the folder and the one key file";
+}
+
+TEST_F(AccountsCore, EmailsThatNoFileNameHoldsGetTheirOwnFilesAndAreFoundAgain) {
+  const struct {
+    const char* email;
+    const char* file;
+  } cases[] = {
+      {"ab@x.com", "ab@x.com"},
+      {"a~b@x.com", "a~7Eb@x.com"},
+      {"a~7Eb@x.com", "a~7E7Eb@x.com"},
+      {"a\tb@x.com", "a~09b@x.com"},
+  };
+  SwitchNetwork();
+  std::vector<TBytes> keys;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Core.GeneratePoolPrivateKeySync();
+    Core.SetCandidate(c.email);
+    keys.push_back(Core.GetPrivateKey());
+    EXPECT_EQ(KeyIn(c.file), keys.back());
+    EXPECT_TRUE(Core.ExistsEmailPrivateKey(c.email));
+  }
+  EXPECT_EQ(FolderBytes(AccountsFolder()).size(), std::size(cases)) << "one file per e-mail";
+  // After a restart the files alone lead to their accounts.
+  TAccountsCore restarted{Queries, Credentials, Http};
+  restarted.DoSwitchNetwork("testnet", Network);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    const int32_t id = RegisterOnChain(cases[i].email, "p", keys[i]);
+    restarted.DoRegistration();
+    EXPECT_EQ(KeyIn(std::to_string(id)), keys[i]);
+    EXPECT_FALSE(fs::exists(Path(cases[i].file)));
+  }
+  EXPECT_EQ(restarted.AccountsList().size(), std::size(cases));
+}
+
+TEST_F(AccountsCore, AnUnreadableWaitingFileHoldsUpNeitherTheCandidateNorTheOthers) {
+  SwitchNetwork();
+  const TBytes waiting = NewRSAKey(), broken = NewRSAKey();
+  // Named so that the folder lists them in either order.
+  for (const char* name : {"a-broken@x.com", "z-broken@x.com"}) {
+    WriteText(Path(name), "no key");
+    RegisterOnChain(name, "p", broken);
+  }
+  PutKeyFile("waiting@x.com", waiting);
+  const int32_t waitingID = RegisterOnChain("waiting@x.com", "p", waiting);
+  Core.GeneratePoolPrivateKeySync();
+  Core.SetCandidate("new@x.com");
+  const TBytes candidateKey = Core.GetPrivateKey();
+  const int32_t candidateID = RegisterOnChain("new@x.com", "p", candidateKey);
+  bool done = false;
+  EXPECT_EQ(MessageOf([&] { done = Core.DoRegistration(); }), "no exception");
+  EXPECT_TRUE(done);
+  EXPECT_EQ(KeyIn(std::to_string(candidateID)), candidateKey);
+  EXPECT_EQ(KeyIn(std::to_string(waitingID)), waiting);
+  EXPECT_EQ(Core.AccountsList(), (std::vector<std::string>{"new@x.com", "waiting@x.com"}));
+  // The broken files keep waiting and are completed once they hold their key.
+  PutKeyFile("a-broken@x.com", broken);
+  EXPECT_FALSE(Core.DoRegistration());
+  EXPECT_FALSE(fs::exists(Path("a-broken@x.com")));
+  EXPECT_TRUE(fs::exists(Path("z-broken@x.com")));
 }
 
 TEST_F(AccountsCore, SignInChecksThePasswordBeforeAnyFile) {

@@ -8,6 +8,7 @@
 #include "../lib/TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Crypto.RSA.h"
+#include "Crypto.RSAKeyBytes.h"
 #include "Lib.Exceptions.h"
 #include "Lib.UIText.h"
 
@@ -61,13 +62,21 @@ TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
   WriteBytes(Folder / "flipped", flipped);
   WriteBytes(Folder / "empty", {});
   WriteBytes(Folder / "huge", TBytes(5000, 1));
+  // The key and more bytes behind it, closed by a checksum that matches the whole.
+  TBytes padded(Key.begin(), Key.end() - 2);
+  padded.insert(padded.end(), 16, 0xEE);
+  const uint16_t checksum = PositionChecksum16(padded);
+  padded.push_back(uint8_t(checksum));
+  padded.push_back(uint8_t(checksum >> 8));
+  WriteBytes(Folder / "padded", padded);
+  WriteKeyFile(Folder / "padded protected", padded, Credentials);
   TFixedCredentials otherSecret(std::string(64, 'b'));
   const struct {
     std::string file;
     ICredentialStore& credentials;
   } cases[] = {
       {"protected", otherSecret}, {"tail", Credentials}, {"flipped", Credentials},
-      {"empty", Credentials},
+      {"empty", Credentials}, {"padded", Credentials}, {"padded protected", Credentials},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;

@@ -52,6 +52,12 @@ TEST_F(BalancesCore, BalancesOfEveryHoldingInChainOrder) {
   }
 }
 
+TEST_F(BalancesCore, AnIDPast32BitsNamesNoAccount) {
+  F.ChangeAddress(F.History.Bob, "BobAddress000000000000000000000B");
+  B.SetAccount(F.History.Bob + (int64_t(1) << 32));
+  EXPECT_EQ(B.Address(), "");
+}
+
 TEST_F(BalancesCore, DecimalsAndStakesAndAStakeAboveTheBalance) {
   const int64_t dec = F.CreateToken(F.History.Carol, "DEC", "Decimals", 20000, 2, 0);
   const int64_t over = F.NewHolding(F.History.Carol, F.History.Bob0, "CarolB0b");

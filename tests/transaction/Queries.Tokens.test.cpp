@@ -107,6 +107,7 @@ TEST_F(QueriesTokens, HoldingsOfAnAccount) {
       {h.Carol, "B0B", 0, 0},
       {0, "ABC", 0, 0},
       {h.Bob, "XYZ", 0, 0},
+      {h.Bob + (int64_t(1) << 32), "ABC", 0, 0},  // not Bob
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Q.GetTokenBy(c.accountID, c.symbol), c.tokenID) << c.accountID << c.symbol;
@@ -115,6 +116,7 @@ TEST_F(QueriesTokens, HoldingsOfAnAccount) {
     EXPECT_DOUBLE_EQ(double(token.Amount), c.amount) << c.accountID << c.symbol;
   }
   EXPECT_EQ(Q.GetTokenBy(h.Bob, h.Bob0), h.BobB0b);
+  EXPECT_EQ(Q.GetTokenBy(h.Bob, h.Bob0 + (int64_t(1) << 32)), 0);
 
   const Queries::TTokens all = Q.GetTokensBy(0);
   ASSERT_EQ(all.size(), 4u);

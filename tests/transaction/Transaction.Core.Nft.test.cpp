@@ -108,9 +108,9 @@ TEST_F(TNftBuildersTest, ForgingItemsStopsAtTheSupply) {
 }
 
 TEST_F(TNftBuildersTest, BidsComeFromMarketplacesForAvailableItems) {
-  const auto bid = [this](int32_t accountID, int64_t item, int64_t number) {
+  const auto bid = [this](int32_t accountID, int64_t item, int64_t number, long double priceMin = 10) {
     return [=, this] {
-      return Core->GetRequestNftAddBid(accountID, int32_t(item), number, "NUBX", 10, 2, "7d", "ref");
+      return Core->GetRequestNftAddBid(accountID, int32_t(item), number, "NUBX", priceMin, 2, "7d", "ref");
     };
   };
   ExpectChecks({
@@ -120,6 +120,10 @@ TEST_F(TNftBuildersTest, BidsComeFromMarketplacesForAvailableItems) {
       {"number taken", bid(Carol(), Available, Approved), "duplicate bid number"},
       {"number taken by another market", bid(Bob(), Available, Approved), ""},
       {"new number", bid(Carol(), Available, 99), ""},
+      {"smallest price", bid(Carol(), Available, 99, 1e-10L), ""},
+      {"price written as 0", bid(Carol(), Available, 99, 9e-11L), "wrong PriceMin"},
+      {"no price", bid(Carol(), Available, 99, 0), "wrong PriceMin"},
+      {"negative price", bid(Carol(), Available, 99, -1), "wrong PriceMin"},
   });
   const TDataNftBid payload = TDataNftBid::Parse(ParamsOf(bid(Carol(), Available, 99)()));
   EXPECT_EQ(payload.Number, 99);

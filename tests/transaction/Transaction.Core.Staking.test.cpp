@@ -12,6 +12,9 @@ TEST_F(TStakingBuildersTest, StakeAndUnstakeChecksInOrder) {
   const auto stake = [this](int32_t accountID, const std::string& symbol, int32_t delegate) {
     return [=, this] { return Core->GetRequestStakeToken(accountID, symbol, 2.5L, delegate, 30); };
   };
+  const auto stakeFor = [this, bob](uint32_t days) {
+    return [=, this] { return Core->GetRequestStakeToken(bob, "ABC", 2.5L, 0, days); };
+  };
   const auto unstake = [this](int32_t accountID, int64_t stakingID) {
     return [=, this] { return Core->GetRequestUnstakeToken(accountID, int32_t(stakingID)); };
   };
@@ -25,6 +28,10 @@ TEST_F(TStakingBuildersTest, StakeAndUnstakeChecksInOrder) {
       {"stake without holding", stake(int32_t(Dave), "ABC", -1), "unknown token"},
       {"negative delegate", stake(bob, "ABC", -1), "invalid delegate account"},
       {"no delegate", stake(bob, "ABC", 0), ""},
+      {"no days", stakeFor(0), ""},
+      {"the longest rewarded stake", stakeFor(372), ""},
+      {"longer", stakeFor(373), "wrong StakeDays"},
+      {"negative as a number", stakeFor(3000000000u), "wrong StakeDays"},
       {"unstake without account", unstake(0, 999), "unknown account"},
       {"unstake nothing", unstake(bob, 999), "unknown staking"},
       {"unstake another's", unstake(int32_t(Dave), History.SecondStake), "invalid staking account"},

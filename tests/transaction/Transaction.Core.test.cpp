@@ -24,6 +24,8 @@ TEST_F(TTransactionCoreTest, SignsWithTheRegisteredKeyOnly) {
   EXPECT_EQ(MessageOf([&] { Core->SetPrivateKey(Dave, OtherKey()); }), kKeyMismatch);
   EXPECT_EQ(MessageOf([&] { Core->GetRequestUpdate(int32_t(Dave), "node", "path"); }), kKeyMismatch);
   EXPECT_EQ(MessageOf([&] { Core->SetPrivateKey(History.Alice, DaveKey()); }), kKeyMismatch);
+  // An ID past 32 bits is not Dave, whose ID it holds in its low bits.
+  EXPECT_NE(MessageOf([&] { Core->SetPrivateKey(Dave + (int64_t(1) << 32), DaveKey()); }), "no exception");
 }
 
 TEST_F(TTransactionCoreTest, BytesThatAreNoKeyLeaveTheSignerAsItWas) {

@@ -208,6 +208,44 @@ TEST_F(TRequestSignVerify, OpenedValueMustBeExactly32Bytes) {
   }
 }
 
+// Public-key bytes of `bits` bits with the exponent 1, and a signature that such a
+// key opens to `digest`: a valid pair of any size whose check costs nothing.
+std::pair<TBytes, TBytes> ExponentOneKeyAndSign(int32_t bits, const TBytes& digest) {
+  const auto putInt32 = [](TBytes& out, int32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
+  };
+  TBytes key;
+  putInt32(key, bits);
+  putInt32(key, 8 + bits / 8);
+  putInt32(key, bits / 32);
+  putInt32(key, bits / 32);
+  key.insert(key.end(), size_t(bits / 8), 0xFF);  // the largest odd modulus of that size
+  putInt32(key, 12);
+  for (int i = 0; i < 3; ++i) putInt32(key, 1);
+  // Block type 2: 00 02, non-zero padding, 00, the digest.
+  TBytes sign(size_t(bits / 8), 0xAA);
+  sign[0] = 0;
+  sign[1] = 2;
+  sign[sign.size() - digest.size() - 1] = 0;
+  std::copy(digest.begin(), digest.end(), sign.end() - std::ptrdiff_t(digest.size()));
+  return {key, sign};
+}
+
+TEST_F(TRequestSignVerify, KeysBeyond4096BitsAreRefused) {
+  const TBytes digest = TBlockHash::Create(FRequest.ToBytes()).ToBytes();
+  const struct {
+    int32_t bits;
+    bool verified;
+  } cases[] = {{512, true}, {4096, true}, {8192, false}, {16384, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    TRequestSign sign;
+    sign.Request = FRequest.ToBytes();
+    std::tie(sign.PublicKey, sign.Sign) = ExponentOneKeyAndSign(c.bits, digest);
+    EXPECT_EQ(sign.Verify(sign.PublicKey), c.verified);
+  }
+}
+
 TEST(TRequestSign, RandomBytesNeverReadOutOfBounds) {
   std::mt19937 random(20240611);
   for (int i = 0; i < 4000; ++i) {
