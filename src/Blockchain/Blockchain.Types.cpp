@@ -208,9 +208,14 @@ TDateTime TUnixTime::ToLocalDateTime() const {
 }
 
 std::string TUnixTime::ToString() const {
-  // Floor division, so that times before 1970 fall into their own day.
-  const int64_t days = Data / kSecondsPerDay - (Data % kSecondsPerDay < 0 ? 1 : 0);
-  const int64_t secs = Data - days * kSecondsPerDay;
+  // Floor division, so that times before 1970 fall into their own day; the
+  // remainder is taken from Data directly, since days × 86400 may not fit 64 bits.
+  int64_t days = Data / kSecondsPerDay;
+  int64_t secs = Data % kSecondsPerDay;
+  if (secs < 0) {
+    --days;
+    secs += kSecondsPerDay;
+  }
   const TCivilDate date = CivilFromDays(days);
   return FormatString("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ",
                       {date.Year, date.Month, date.Day, secs / 3600, secs / 60 % 60, secs % 60, 0});

@@ -113,11 +113,15 @@ TEST(UnixTime, ToString) {
       {-1, "1969-12-31T23:59:59.000Z"},
       {951782400, "2000-02-29T00:00:00.000Z"},
       {253402300799, "9999-12-31T23:59:59.000Z"},
+      {-62135596800, "0001-01-01T00:00:00.000Z"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TUnixTime{c.data}.ToString(), c.expected);
     EXPECT_EQ(TUnixTime::FromString(c.expected).Data, c.data) << c.expected;
   }
+  // A received block may carry any time: the extremes are written, not overflowed.
+  EXPECT_EQ(TUnixTime{INT64_MIN}.ToString(), "-292277022657-01-27T08:29:52.000Z");
+  EXPECT_EQ(TUnixTime{INT64_MAX}.ToString(), "292277026596-12-04T15:30:07.000Z");
   EXPECT_EQ(TUnixTime::Max().ToString(), "2038-01-19T03:14:07.000Z");
 }
 
