@@ -200,6 +200,19 @@ TEST(Folders, ReplaceFileLeavesOldOrNewContent) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(Folders, ReplaceFileTakesNamesUpToTheLimit) {
+  TTempFolder folder;
+  std::string cyrillic;
+  for (int i = 0; i < 127; ++i) cyrillic += "\xD0\xB6";  // 254 bytes
+  for (const std::string& name : {std::string(241, 'k'), std::string(255, 'k'), cyrillic}) {
+    const std::string fileName = folder / name;
+    ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("v", 1); });
+    EXPECT_EQ(ReadFile(fileName), "v") << name.size();
+    fs::remove(fileName);
+  }
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
 TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
   TTempFolder folder;
   const std::string fileName = folder / "secret";
