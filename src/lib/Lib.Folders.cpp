@@ -343,11 +343,15 @@ bool LockDataDirectory(const std::string& path, int& handle) {
   UnlockDataDirectory(handle);
   const std::string lockFileName = TFolder::Combine(path, kLockFileName);
   const int fd = ::open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  // A folder that cannot hold the lock file is not locked by anyone: its own
+  // reason (permissions, a missing folder) is what the user must see.
+  if (fd < 0) RaiseFileError(errno, lockFileName);
   // The lock belongs to this open file description: it ends with the descriptor,
   // also when the process dies, and a second opening is refused like another process.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
+    if (error != EWOULDBLOCK) RaiseFileError(error, lockFileName);
     return false;
   }
   handle = fd;

@@ -310,7 +310,28 @@ TEST(Folders, DataDirectoryLockIsExclusive) {
   EXPECT_FALSE(lockedInChild());
   EXPECT_TRUE(LockDataDirectory(folder.Path(), second));
   UnlockDataDirectory(second);
-  EXPECT_FALSE(LockDataDirectory(folder / "missing", second));
+}
+
+TEST(Folders, DataDirectoryLockReportsWhyTheLockFileCannotBeOpened) {
+  TTempFolder folder;
+  fs::create_directory(folder / kLockFileName);  // a folder where the lock file belongs
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder / "missing", "No such file or directory: " + (folder / "missing") + "/" + kLockFileName},
+      {folder.Path(), "Is a directory: " + (folder / kLockFileName)},
+  };
+  for (const auto& c : cases) {
+    int handle = kNoDataDirectoryLock;
+    try {
+      LockDataDirectory(c.path, handle);
+      ADD_FAILURE() << c.path << " reported as locked or lockable";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(handle, kNoDataDirectoryLock);
+  }
 }
 
 TEST(Folders, OpenerGetsArgumentsWithoutShell) {
