@@ -93,9 +93,18 @@ TBytes TPublicKey::ToBytes() const { return TBytes(Data, Data + sizeof Data); }
 
 namespace {
 
-// The Windows-1252 text of the `size` bytes at `source`, NULs included.
+// The text of the `size` bytes at `source`, NULs included.
 std::string ReadAnsiField(const uint8_t* source, size_t size) {
-  return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(source), size));
+  return ValidUtf8(std::string_view(reinterpret_cast<const char*>(source), size));
+}
+
+// A 32-byte field holds as many bytes of the text's UTF-8 form as the text has
+// UTF-16 units, at most 32: the rule of every node, so that stored and hashed
+// bytes agree. Past ASCII this cuts the text short, perhaps inside a character.
+void WriteAnsiField(uint8_t (&data)[32], std::string_view S) {
+  const std::string encoded = ValidUtf8(S);
+  const size_t units = Utf8ToUtf16(encoded).size();
+  std::memcpy(data, encoded.data(), std::min(units, sizeof data));
 }
 
 // The text of a 32-byte ANSI field up to its first NUL.
@@ -108,7 +117,7 @@ std::string ReadAnsiFieldToNul(const uint8_t (&data)[32]) {
 
 TUserRandomKey TUserRandomKey::Create(std::string_view S) {
   TUserRandomKey key;
-  StrToAnsiBuffer(std::string(S), key.Data, sizeof key.Data);
+  WriteAnsiField(key.Data, S);
   return key;
 }
 
@@ -118,7 +127,7 @@ std::string TUserRandomKey::ToString() const {
 
 TIdentity TIdentity::Create(std::string_view S) {
   TIdentity identity;
-  StrToAnsiBuffer(std::string(S), identity.Data, sizeof identity.Data);
+  WriteAnsiField(identity.Data, S);
   return identity;
 }
 
@@ -126,7 +135,7 @@ std::string TIdentity::ToString() const { return ReadAnsiFieldToNul(Data); }
 
 TAddress TAddress::Create(std::string_view S) {
   TAddress address;
-  StrToAnsiBuffer(std::string(S), address.Data, sizeof address.Data);
+  WriteAnsiField(address.Data, S);
   return address;
 }
 

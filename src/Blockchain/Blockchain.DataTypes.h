@@ -71,7 +71,8 @@ struct TPublicKey {
 };
 static_assert(sizeof(TPublicKey) == 200);
 
-// The random key of a sign-in as Windows-1252 text. Longer texts are cut.
+// The random key of a sign-in as ANSI (UTF-8) text. A text keeps as many bytes
+// as it has UTF-16 units, at most 32.
 struct TUserRandomKey {
   uint8_t Data[32] = {};
 
@@ -85,8 +86,8 @@ struct TUserRandomKey {
 };
 static_assert(sizeof(TUserRandomKey) == 32);
 
-// An identity (of a node, a storage, a file, a contract result) as
-// Windows-1252 text. Longer texts are cut.
+// An identity (of a node, a storage, a file, a contract result) as ANSI (UTF-8)
+// text. A text keeps as many bytes as it has UTF-16 units, at most 32.
 struct TIdentity {
   uint8_t Data[32] = {};
 
@@ -98,7 +99,8 @@ struct TIdentity {
 };
 static_assert(sizeof(TIdentity) == 32);
 
-// An account or token holding's address as Windows-1252 text. Longer texts are cut.
+// An account or token holding's address as ANSI (UTF-8) text. A text keeps as
+// many bytes as it has UTF-16 units, at most 32.
 struct TAddress {
   uint8_t Data[32] = {};
 
@@ -153,7 +155,7 @@ struct TString {
   }
 };
 
-// Up to N bytes of Windows-1252 text, zero-filled.
+// Up to N bytes of ANSI (UTF-8) text, zero-filled.
 template <size_t N>
 struct TAnsiString {
   uint8_t Data[N] = {};

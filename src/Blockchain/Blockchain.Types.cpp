@@ -18,7 +18,7 @@ constexpr int64_t kMSecsPerDay = kSecondsPerDay * 1000;
 constexpr int64_t kUnixDateDelta = 25569;
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
   year -= month <= 2;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
   const int64_t yearOfEra = year - era * 400;
@@ -41,6 +41,10 @@ TCivilDate CivilFromDays(int64_t days) {
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
   return {yearOfEra + era * 400 + (month <= 2), month, dayOfYear - (153 * mp + 2) / 5 + 1};
 }
+
+// The moments ToString can write: years 1 to 9999 UTC, as milliseconds since 1970.
+constexpr int64_t kFirstWritableMSecs = DaysFromCivil(1, 1, 1) * kMSecsPerDay;
+constexpr int64_t kEndWritableMSecs = DaysFromCivil(10000, 1, 1) * kMSecsPerDay;
 
 bool IsLeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -132,7 +136,9 @@ bool TryParseIso8601(std::string_view text, int64_t& result) {
   // Hour 24, minute 60 and 1000 ms carry into the next unit by plain addition.
   result = DaysFromCivil(year, month, day) * kMSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 +
            ms - offset;
-  return true;
+  // An offset or a roll-over may leave the years a four-digit year can name; such
+  // a time could be read but never written back, so it is refused here.
+  return result >= kFirstWritableMSecs && result < kEndWritableMSecs;
 }
 
 }  // namespace
@@ -208,9 +214,14 @@ TDateTime TUnixTime::ToLocalDateTime() const {
 }
 
 std::string TUnixTime::ToString() const {
-  // Floor division, so that times before 1970 fall into their own day.
-  const int64_t days = Data / kSecondsPerDay - (Data % kSecondsPerDay < 0 ? 1 : 0);
-  const int64_t secs = Data - days * kSecondsPerDay;
+  // Floor division, so that times before 1970 fall into their own day; the
+  // remainder is taken from Data directly, since days × 86400 may not fit 64 bits.
+  int64_t days = Data / kSecondsPerDay;
+  int64_t secs = Data % kSecondsPerDay;
+  if (secs < 0) {
+    --days;
+    secs += kSecondsPerDay;
+  }
   const TCivilDate date = CivilFromDays(days);
   return FormatString("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ",
                       {date.Year, date.Month, date.Day, secs / 3600, secs / 60 % 60, secs % 60, 0});

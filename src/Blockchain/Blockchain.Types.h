@@ -51,7 +51,9 @@ struct TUnixTime {
   static TUnixTime FromDateTime(TDateTime dateTime);
   // ISO 8601 date or date-time, basic or extended form, optional fraction of a
   // second, optional "Z" or ±hh[[:]mm] offset (none means UTC); hour 24, minute
-  // 60 and a fraction rounding to 1000 ms roll over. Anything else raises EConvertError.
+  // 60 and a fraction rounding to 1000 ms roll over. Anything else, and a moment
+  // outside the years 1 to 9999 UTC (which ToString could not write), raises
+  // EConvertError.
   static TUnixTime FromString(const std::string& text);
 
   TDateTime ToDateTime() const;

@@ -46,8 +46,8 @@ uint32_t LoadBigEndian(const uint8_t* p) {
 void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
                       const TSHA1RoundConstants& k) {
   const uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+  uint32_t w[16];
   for (; blocks > 0; --blocks, data += 64) {
-    uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian(data + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     SHA1M_TWENTY(SHA1M_CH, 0)
@@ -60,6 +60,8 @@ void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
     state[3] += d;
     state[4] += e;
   }
+  // The schedule holds the input's words.
+  OPENSSL_cleanse(w, sizeof w);
 }
 
 #undef SHA1M_TWENTY
@@ -130,6 +132,7 @@ __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t (&state)[5], c
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(s.abcd, 0x1B));
   state[4] = uint32_t(_mm_extract_epi32(e0, 3));
+  OPENSSL_cleanse(&s, sizeof s);
 }
 
 bool CpuHasShaExtensions() {
@@ -184,7 +187,7 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
 
 void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   const auto* bytes = static_cast<const uint8_t*>(AData);
-  const TSHA1Digest d = SHA1MDigest(bytes, ALength);
+  TSHA1Digest d = SHA1MDigest(bytes, ALength);
 
   // t[i - 1] is work position i; position 33 stays zero.
   uint8_t t[33] = {};
@@ -207,6 +210,11 @@ void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   for (size_t k = whole; k < ALength; ++k) rows[k - whole] += bytes[k];
   for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(t[j] + rows[j]);
   Hash[32] = 0;
+  // Passwords pass through here: the sums of the input and the digest go too.
+  OPENSSL_cleanse(rows, sizeof rows);
+  OPENSSL_cleanse(t, sizeof t);
+  OPENSSL_cleanse(d.data(), d.size());
+  OPENSSL_cleanse(&s, sizeof s);
 }
 
 TBytes THashSHA1_mod::HashAsBytes() const { return TBytes(Hash, Hash + 32); }

@@ -34,6 +34,16 @@ void SetExceptionHook(TExceptionHook hook) {
 
 void HandleApplicationException(std::exception_ptr e) noexcept {
   if (!e) return;
+  // Sorted before any hook sees it, so that no hook has to: an abort is silent,
+  // and a thrown object that is not an exception has only the default display.
+  try {
+    std::rethrow_exception(e);
+  } catch (const EAbort&) {
+    return;
+  } catch (const std::exception&) {
+  } catch (...) {
+    return DefaultExceptionHook(e);
+  }
   TExceptionHook hook;
   {
     // Called outside the lock: a hook may take time, report from several threads

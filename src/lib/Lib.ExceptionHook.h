@@ -15,7 +15,9 @@ using TExceptionHook = std::function<void(std::exception_ptr)>;
 void SetExceptionHook(TExceptionHook hook);
 
 // Hands `e` (by default the exception being handled in the current catch block)
-// to the installed hook. Safe from any thread; never raises.
+// to the installed hook. EAbort is dropped and a thrown object that is not a
+// std::exception goes to the default display, whatever hook is installed. Safe
+// from any thread; never raises.
 void HandleApplicationException(std::exception_ptr e = std::current_exception()) noexcept;
 
 // The default display: the class name and the message on standard error. EAbort

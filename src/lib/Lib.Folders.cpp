@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -33,6 +34,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kAllocationStep = 4096;
+// The longest name of a folder entry, in bytes, that file systems take.
+constexpr size_t kMaxFileNameBytes = NAME_MAX;
+
+// The longest start of `text` of at most `maxBytes` bytes that does not end
+// inside a multi-byte character.
+std::string CutUtf8(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 bool IsControlChar(char c) { return static_cast<unsigned char>(c) < 0x20; }
 
@@ -104,10 +116,12 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
   static std::atomic<uint64_t> counter{0};
   const std::filesystem::path target(fileName);
   // Hidden and unique per process and call, so that concurrent writers and the
-  // readers of the folder never meet it.
+  // readers of the folder never meet it. The target's name only helps a person
+  // tell temporary files apart, so it is cut to keep within the name limit.
+  const std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   const std::string temporaryName =
-      (target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                               "-" + std::to_string(++counter)))
+      (target.parent_path() /
+       ("." + CutUtf8(target.filename().string(), kMaxFileNameBytes - 1 - suffix.size()) + suffix))
           .string();
   bool renamed = false;
   const TDefer removeTemporary = Defer([&] {
@@ -329,11 +343,15 @@ bool LockDataDirectory(const std::string& path, int& handle) {
   UnlockDataDirectory(handle);
   const std::string lockFileName = TFolder::Combine(path, kLockFileName);
   const int fd = ::open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  // A folder that cannot hold the lock file is not locked by anyone: its own
+  // reason (permissions, a missing folder) is what the user must see.
+  if (fd < 0) RaiseFileError(errno, lockFileName);
   // The lock belongs to this open file description: it ends with the descriptor,
   // also when the process dies, and a second opening is refused like another process.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
+    if (error != EWOULDBLOCK) RaiseFileError(error, lockFileName);
     return false;
   }
   handle = fd;

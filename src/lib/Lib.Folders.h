@@ -116,8 +116,9 @@ constexpr char kLockFileName[] = ".lock";
 constexpr int kNoDataDirectoryLock = -1;
 // Takes an exclusive lock of the data folder `path` (a lock file in it) and keeps
 // it in `handle` (a lock it held before is released first). False when another
-// holder has the folder locked or the lock file cannot be opened; `handle` then
-// holds no lock.
+// holder has the folder locked; EInOutError with the system's reason and the
+// lock file's path when the lock file cannot be opened or locked. Unless true is
+// returned, `handle` holds no lock.
 bool LockDataDirectory(const std::string& path, int& handle);
 // Releases the lock in `handle`, if any, and leaves `handle` without one.
 void UnlockDataDirectory(int& handle);

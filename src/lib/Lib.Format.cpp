@@ -1,6 +1,7 @@
 #include "Lib.Format.h"
 
 #include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <charconv>
@@ -68,9 +69,19 @@ std::string FormatFixed(long double value, int minDecimals, int maxDecimals, cha
   return (d.Negative ? "-" : "") + whole + (fraction.empty() ? "" : separator + fraction);
 }
 
+char EnvironmentDecimalSeparator() {
+  // The empty name asks for the locale the environment selects for the category.
+  const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", locale_t(0));
+  if (locale == locale_t(0)) return '.';
+  const char* radix = ::nl_langinfo_l(RADIXCHAR, locale);
+  const char separator = radix != nullptr && std::strlen(radix) == 1 ? radix[0] : '.';
+  ::freelocale(locale);
+  return separator;
+}
+
 char LocaleDecimalSeparator() {
-  const char* radix = nl_langinfo(RADIXCHAR);
-  return radix != nullptr && std::strlen(radix) == 1 ? radix[0] : '.';
+  static const char separator = EnvironmentDecimalSeparator();
+  return separator;
 }
 
 std::string FormatAmount(long double value, uint8_t decimals) {

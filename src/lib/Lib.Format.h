@@ -1,21 +1,25 @@
 #pragma once
-// Display forms of amounts, percentages and dollar values in the current
+// Display forms of amounts, percentages and dollar values in the user's
 // locale, and the parsing of numbers typed by the user, which takes both ","
 // and "." as the decimal separator.
 
 #include <cstdint>
 #include <string>
 
-// The decimal separator of the process's current locale (LC_NUMERIC); "." when
-// that locale's separator is not a single byte.
+// The decimal separator of the user's locale: the one the environment names for
+// numbers (LC_ALL, else LC_NUMERIC, else LANG), read at the first call and kept.
+// The process's own C locale is left alone, so no other number format changes.
 char LocaleDecimalSeparator();
+// The same separator as the environment names it now, read afresh; "." when the
+// locale is not installed or its separator is not a single byte.
+char EnvironmentDecimalSeparator();
 
 // `value` rounded half away from zero to at most `maxDecimals` fractional digits
 // and shown with at least `minDecimals` of them (zeros past those are dropped), at
 // least one integer digit, no grouping, and "-" before a negative value that does
 // not round to zero: (1234.5, 2, 2) gives "1234.50", (0.123456, 2, 4) "0.1235".
 std::string FormatFixed(long double value, int minDecimals, int maxDecimals, char separator);
-// AmountToStr with the current locale's decimal separator.
+// AmountToStr with the user's decimal separator.
 std::string FormatAmount(long double value, uint8_t decimals);
 // Two rounded decimals, "+" before a positive value, "-" before a negative one
 // (chosen by the sign before rounding), then "%": "+5.00%", "-0.00%", "0.00%".

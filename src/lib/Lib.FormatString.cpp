@@ -1,12 +1,26 @@
 #include "Lib.FormatString.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
 #include "Lib.Exceptions.h"
 
 namespace {
+
+// C's formatting of one value, as long as the text needs to be.
+__attribute__((format(printf, 1, 2))) std::string PrintfText(const char* spec, ...) {
+  va_list args, again;
+  va_start(args, spec);
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, spec, args);
+  va_end(args);
+  std::string text(size_t(std::max(length, 0)), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, spec, again);
+  va_end(again);
+  return text;
+}
 
 [[noreturn]] void InvalidFormat(std::string_view format) {
   throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
@@ -36,24 +50,18 @@ std::string Pad(std::string text, int width, bool left) {
 }
 
 std::string IntegerText(const TFormatArg::TValue& v, char kind, int precision, std::string_view format) {
-  char buf[80];
+  const int digits = precision < 0 ? 1 : precision;
   if (kind == 'd') {
-    if (const auto* i = std::get_if<int64_t>(&v)) {
-      std::snprintf(buf, sizeof buf, "%.*lld", precision < 0 ? 1 : precision, (long long)*i);
-    } else if (const auto* u = std::get_if<uint64_t>(&v)) {
-      std::snprintf(buf, sizeof buf, "%.*llu", precision < 0 ? 1 : precision, (unsigned long long)*u);
-    } else {
-      InvalidFormat(format);
-    }
-    return buf;
+    if (const auto* i = std::get_if<int64_t>(&v)) return PrintfText("%.*lld", digits, (long long)*i);
+    if (const auto* u = std::get_if<uint64_t>(&v)) return PrintfText("%.*llu", digits, (unsigned long long)*u);
+    InvalidFormat(format);
   }
-  uint64_t u;
+  unsigned long long u;
   if (const auto* i = std::get_if<int64_t>(&v)) u = uint64_t(*i);
   else if (const auto* uu = std::get_if<uint64_t>(&v)) u = *uu;
   else InvalidFormat(format);
-  const char* spec = kind == 'u' ? "%.*llu" : kind == 'x' ? "%.*llx" : "%.*llX";
-  std::snprintf(buf, sizeof buf, spec, precision < 0 ? 1 : precision, (unsigned long long)u);
-  return buf;
+  if (kind == 'u') return PrintfText("%.*llu", digits, u);
+  return kind == 'x' ? PrintfText("%.*llx", digits, u) : PrintfText("%.*llX", digits, u);
 }
 
 long double FloatOf(const TFormatArg::TValue& v, std::string_view format) {
@@ -79,9 +87,7 @@ std::string GroupThousands(const std::string& fixed) {
 }  // namespace
 
 std::string FloatToStrGeneral(long double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15Lg", value);
-  return NormalizeExponent(buf);
+  return NormalizeExponent(PrintfText("%.15Lg", value));
 }
 
 std::string FormatString(std::string_view format, std::initializer_list<TFormatArg> args) {
@@ -118,7 +124,6 @@ std::string FormatString(std::string_view format, std::initializer_list<TFormatA
     const char kind = char(format[i] | 0x20) == 'x' ? format[i] : char(format[i] | 0x20);
     const auto& v = list[next++]->Value();
     std::string text;
-    char buf[128];
     switch (kind) {
       case 's':
         if (const auto* s = std::get_if<std::string>(&v)) {
@@ -137,19 +142,17 @@ std::string FormatString(std::string_view format, std::initializer_list<TFormatA
         if (precision < 0) {
           text = FloatToStrGeneral(FloatOf(v, format));
         } else {
-          std::snprintf(buf, sizeof buf, "%.*Lg", precision, FloatOf(v, format));
-          text = NormalizeExponent(buf);
+          text = NormalizeExponent(PrintfText("%.*Lg", precision, FloatOf(v, format)));
         }
         break;
       case 'f':
       case 'n':
-        std::snprintf(buf, sizeof buf, "%.*Lf", precision < 0 ? 2 : precision, FloatOf(v, format));
-        text = kind == 'f' ? buf : GroupThousands(buf);
+        text = PrintfText("%.*Lf", precision < 0 ? 2 : precision, FloatOf(v, format));
+        if (kind == 'n') text = GroupThousands(text);
         break;
       case 'e':
-        std::snprintf(buf, sizeof buf, "%.*Le", precision < 0 ? 14 : std::max(precision - 1, 0),
-                      FloatOf(v, format));
-        text = NormalizeExponent(buf);
+        text = NormalizeExponent(
+            PrintfText("%.*Le", precision < 0 ? 14 : std::max(precision - 1, 0), FloatOf(v, format)));
         break;
       default:
         InvalidFormat(format);

@@ -64,9 +64,10 @@ std::string DecimalDigitsToStr(const std::string& digits, int exponent, char sep
 }
 
 int64_t CeilToInt(long double value) {
-  const long double whole = std::trunc(value);
-  if (!(whole >= -kTwoPow63 && whole < kTwoPow63)) RaiseError("%g is out of range", {value});
-  return int64_t(whole) + (value - whole > 0 ? 1 : 0);
+  // The range is checked after rounding up: 2^63 - 0.5 rounds to 2^63, past int64_t.
+  const long double ceiling = std::ceil(value);
+  if (!(ceiling >= -kTwoPow63 && ceiling < kTwoPow63)) RaiseError("%g is out of range", {value});
+  return int64_t(ceiling);
 }
 
 uint64_t AmountToInt(long double value, uint8_t decimals) {

@@ -7,33 +7,36 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes, which map to
-// the C1 control of the same value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Decodes one code point at `i`, advancing it; malformed sequences yield U+FFFD
-// and consume one byte.
+// Decodes one code point at `i`, advancing it. A malformed sequence yields one
+// U+FFFD for its longest valid start (at least one byte), so that a character
+// cut short becomes one U+FFFD and the byte after it is read afresh.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
   const auto b0 = uint8_t(s[i++]);
   if (b0 < 0x80) return b0;
+  // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
   int extra;
-  char32_t cp;
-  if ((b0 & 0xE0) == 0xC0) extra = 1, cp = b0 & 0x1F;
-  else if ((b0 & 0xF0) == 0xE0) extra = 2, cp = b0 & 0x0F;
-  else if ((b0 & 0xF8) == 0xF0) extra = 3, cp = b0 & 0x07;
-  else return kReplacement;
-  if (i + extra > s.size()) return kReplacement;
-  for (int k = 0; k < extra; ++k) {
-    const auto b = uint8_t(s[i + k]);
-    if ((b & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (b & 0x3F);
+  uint8_t low = 0x80, high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return kReplacement;
   }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  i += extra;
+  char32_t cp = b0 & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k, low = 0x80, high = 0xBF) {
+    if (i >= s.size()) return kReplacement;
+    const auto b = uint8_t(s[i]);
+    if (b < low || b > high) return kReplacement;
+    cp = (cp << 6) | (b & 0x3F);
+    ++i;
+  }
   return cp;
 }
 
@@ -92,39 +95,6 @@ std::string ValidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf8(text, i));
-  return out;
-}
-
-std::string Utf8ToAnsi(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const char32_t cp = DecodeUtf8(text, i);
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += char(cp);
-      continue;
-    }
-    char mapped = '?';
-    for (int k = 0; k < 32; ++k) {
-      if ((kCp1252High[k] != 0 && kCp1252High[k] == cp) || (kCp1252High[k] == 0 && cp == char32_t(0x80 + k))) {
-        mapped = char(0x80 + k);
-        break;
-      }
-    }
-    out += mapped;
-  }
-  return out;
-}
-
-std::string AnsiToUtf8(std::string_view ansi) {
-  std::string out;
-  out.reserve(ansi.size());
-  for (const char c : ansi) {
-    const auto b = uint8_t(c);
-    char32_t cp = b;
-    if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) cp = kCp1252High[b - 0x80];
-    AppendUtf8(out, cp);
-  }
   return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Conversions between the text encodings records and peers use: UTF-8 (every
-// std::string in the code), UTF-16 (fixed-width text fields) and the "ANSI" code
-// page, which is Windows-1252 on every node so that hashed bytes agree.
-// Malformed input never raises: it becomes U+FFFD (UTF-8, UTF-16) or "?" (ANSI).
+// std::string in the code, and the "ANSI" code page of fixed-width byte fields on
+// every node) and UTF-16 (fixed-width text fields). Malformed input never raises:
+// it becomes U+FFFD.
 
 #include <string>
 #include <string_view>
@@ -10,11 +10,10 @@
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 // `text` with every malformed sequence replaced by U+FFFD: how bytes that should
-// be UTF-8 but come from a file or a peer are read as a text.
+// be UTF-8 but come from a file, a field or a peer are read as a text. The longest
+// valid start of a malformed sequence gives one U+FFFD, so a character cut short
+// at the end of a field reads back as one U+FFFD.
 std::string ValidUtf8(std::string_view text);
-
-std::string Utf8ToAnsi(std::string_view text);
-std::string AnsiToUtf8(std::string_view ansi);
 
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.

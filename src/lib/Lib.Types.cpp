@@ -30,8 +30,10 @@ void Panic(bool condition, const std::string& message, int32_t code) {
 void RunGuarded(const std::function<void()>& proc, int32_t code) {
   try {
     proc();
-  } catch (const Exception& e) {
-    Panic(true, e.Message(), code);
+  } catch (const std::exception& e) {
+    // The standard library's errors too (a failed bind, memory, files, JSON):
+    // they must become the panic of the given code like the system's own.
+    Panic(true, e.what(), code);
   }
 }
 

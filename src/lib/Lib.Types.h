@@ -68,8 +68,9 @@ void Require(const TBoolean& result);
 // Raises EPanicException(message, code) when `condition` is true.
 void Panic(bool condition, const std::string& message, int32_t code = kPanicCorruptedChain);
 
-// Runs `proc`; an Exception it raises (any descendant) becomes an
-// EPanicException with the same message and `code`. Other throwables pass unchanged.
+// Runs `proc`; an exception it raises (an Exception or any other std::exception)
+// becomes an EPanicException with the same message and `code`. Thrown objects
+// that are not exceptions pass unchanged.
 void RunGuarded(const std::function<void()>& proc, int32_t code);
 
 [[noreturn]] void RaiseError(const std::string& message);

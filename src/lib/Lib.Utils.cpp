@@ -166,16 +166,15 @@ int32_t GetIntByName(const std::string& name, const std::vector<std::string>& na
 void StrToAnsiBuffer(const std::string& text, void* buffer, int64_t length) {
   if (length <= 0) return;
   std::memset(buffer, 0, size_t(length));
-  const std::string ansi = Utf8ToAnsi(text);
-  std::memcpy(buffer, ansi.data(), std::min(ansi.size(), size_t(length)));
+  const std::string encoded = ValidUtf8(text);
+  std::memcpy(buffer, encoded.data(), std::min(encoded.size(), size_t(length)));
 }
 
 std::string AnsiBufferToStr(const void* buffer, int32_t length) {
   if (length <= 0) return {};
-  std::string_view ansi(static_cast<const char*>(buffer), size_t(length));
-  const size_t last = ansi.find_last_not_of('\0');
-  ansi = ansi.substr(0, last == std::string_view::npos ? 0 : last + 1);
-  return AnsiToUtf8(ansi);
+  std::string_view field(static_cast<const char*>(buffer), size_t(length));
+  const size_t last = field.find_last_not_of('\0');
+  return ValidUtf8(field.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 std::vector<int32_t> MakeIntSequence(int32_t count, int32_t start) {

@@ -52,10 +52,12 @@ bool TryGetIntByName(const std::string& name, const std::vector<std::string>& na
 int32_t GetIntByName(const std::string& name, const std::vector<std::string>& names,
                      const std::vector<int32_t>& values, int32_t defaultValue);
 
-// Fills the `length` bytes of a fixed-width ANSI field with `text` in
-// Windows-1252, zero-padded; a text that fills the field has no terminating zero.
+// Fills the `length` bytes of a fixed-width ANSI field with the UTF-8 bytes of
+// `text`, zero-padded; a text that fills the field has no terminating zero, and
+// one that is longer is cut after `length` bytes, even inside a character.
 void StrToAnsiBuffer(const std::string& text, void* buffer, int64_t length);
-// The text of a fixed-width ANSI field without its trailing zeros (zeros inside stay).
+// The text of a fixed-width ANSI field without its trailing zeros (zeros inside
+// stay); a character cut by the field's end reads as U+FFFD.
 std::string AnsiBufferToStr(const void* buffer, int32_t length);
 
 // `count` integers start, start + 1, …; empty when `count` ≤ 0.

@@ -92,9 +92,11 @@ TEST(DataTypes, AnsiTextFields) {
       {"", "", ""},
       {"key", "key", "key" + std::string(29, '\0')},
       {forty, forty.substr(0, 32), forty.substr(0, 32)},
-      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC",
-       "caf\xC3\xA9 \xE2\x82\xAC" + std::string(26, '\0')},
-      {"a\xD0\x96", "a?", "a?" + std::string(30, '\0')},  // outside Windows-1252
+      // Past ASCII a text keeps as many UTF-8 bytes as it has characters; a
+      // character cut in two reads back as U+FFFD.
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 ", "caf\xC3\xA9 " + std::string(26, '\0')},
+      {"a\xD0\x96", "a\uFFFD", "a\uFFFD" + std::string(30, '\0')},
+      {"Привет", "При", "При" + std::string(26, '\0')},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(TIdentity::Create(row.in).ToString(), row.identity) << row.in;
@@ -102,7 +104,8 @@ TEST(DataTypes, AnsiTextFields) {
     EXPECT_EQ(TUserRandomKey::Create(row.in).ToString(), row.userKey) << row.in;
     EXPECT_TRUE(TUserRandomKey::Create(row.in) == row.userKey) << row.in;
   }
-  EXPECT_EQ(TIdentity::Create("caf\xC3\xA9").Data[3], 0xE9);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TIdentity::Create("caf\xC3\xA9").Data), 6),
+            std::string("caf\xC3\0", 6));
   EXPECT_EQ(TAddress::Create(""), TAddress());
   EXPECT_FALSE(TUserRandomKey::Create("Key") == std::string("key" + std::string(29, '\0')));
 }
@@ -173,9 +176,15 @@ TEST(DataTypes, FixedWidthAnsiText) {
       {"abcdefgh", "abcdef"},
       {"\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"},
       {"", ""},
+      {"При", "При"},
+      {"Привет", "При"},       // cut between two letters
+      {"a€€", "a€\uFFFD"},  // cut inside the second "€"
   };
   for (const auto& row : rows) EXPECT_EQ(TAnsiString<6>::Create(row.in).ToString(), row.out) << row.in;
-  EXPECT_EQ(TAnsiString<6>::Create("\xE2\x82\xAC").Data[0], 0x80);
+  const auto euro = TAnsiString<6>::Create("\xE2\x82\xAC");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(euro.Data), 6), std::string("\xE2\x82\xAC\0\0\0", 6));
+  const std::string name = "Коллекция «Зима»";
+  EXPECT_EQ(TAnsiString<100>::Create(name).ToString(), name);
 }
 
 TEST(DataTypes, EnumerationTexts) {

@@ -113,11 +113,15 @@ TEST(UnixTime, ToString) {
       {-1, "1969-12-31T23:59:59.000Z"},
       {951782400, "2000-02-29T00:00:00.000Z"},
       {253402300799, "9999-12-31T23:59:59.000Z"},
+      {-62135596800, "0001-01-01T00:00:00.000Z"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TUnixTime{c.data}.ToString(), c.expected);
     EXPECT_EQ(TUnixTime::FromString(c.expected).Data, c.data) << c.expected;
   }
+  // A received block may carry any time: the extremes are written, not overflowed.
+  EXPECT_EQ(TUnixTime{INT64_MIN}.ToString(), "-292277022657-01-27T08:29:52.000Z");
+  EXPECT_EQ(TUnixTime{INT64_MAX}.ToString(), "292277026596-12-04T15:30:07.000Z");
   EXPECT_EQ(TUnixTime::Max().ToString(), "2038-01-19T03:14:07.000Z");
 }
 
@@ -145,6 +149,8 @@ TEST(UnixTime, FromIso8601) {
       {"1970-01-01T24:00:00Z", 86400},
       {"1969-12-31T23:59:59.5Z", 0},  // the fraction is dropped toward zero
       {"2024-02-29T12:00:00Z", 1709208000},
+      {"0001-01-01T01:00:00+01:00", -62135596800},  // the first moment that can be written back
+      {"9999-12-31T23:00:00-00:59", 253402300740},
   };
   for (const auto& c : cases) EXPECT_EQ(TUnixTime::FromString(c.text).Data, c.expected) << c.text;
 }
@@ -153,7 +159,10 @@ TEST(UnixTime, MalformedIso8601RaisesConvertError) {
   for (const char* text :
        {"", "197", "70-01-01", "1970-13-01", "1970-02-30", "2023-02-29", "1970-01-01T25:00:00",
         "1970-01-01T00:61:00", "1970-01-01T00:00:60", "1970-01-01T00:00:00+24:00", "1970-01-01T00:00:00.Z",
-        "1970-01-01T00:00:00Zjunk", "1970-01-01 00:00:00", "0000-01-01", "1970-01-01T0:00", "1970-1-1"}) {
+        "1970-01-01T00:00:00Zjunk", "1970-01-01 00:00:00", "0000-01-01", "1970-01-01T0:00", "1970-1-1",
+        // an offset or a roll-over that leaves the years 1 to 9999
+        "9999-12-31T24", "9999-12-31T23:59:59.9996Z", "9999-12-31T23:30:00-01:00",
+        "0001-01-01T00:00:00+01:00"}) {
     EXPECT_THROW(TUnixTime::FromString(text), EConvertError) << text;
   }
 }

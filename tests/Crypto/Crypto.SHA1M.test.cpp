@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -31,6 +32,26 @@ std::string Pattern(size_t size) {
   std::string data(size, '\0');
   for (size_t i = 0; i < size; ++i) data[i] = char(i % 251);
   return data;
+}
+
+// Hashes `size` bytes at `secret` in call frames below the caller's.
+__attribute__((noinline)) void HashInOwnFrames(const uint8_t* secret, size_t size) {
+  THashSHA1_mod hash;
+  hash.Update(secret, uint32_t(size));
+  asm volatile("" : : "r"(hash.Hash) : "memory");
+}
+
+// Whether the stack just below the caller's frame, where the frames of the calls
+// it made before lay, still holds `secret` as bytes or as big-endian words.
+__attribute__((noinline)) bool StackBelowHolds(const uint8_t (&secret)[20]) {
+  // Left uninitialised on purpose: it is the memory those frames used.
+  uint8_t area[32768];
+  asm volatile("" : : "r"(area) : "memory");
+  uint8_t swapped[16];
+  for (int i = 0; i < 16; ++i) swapped[i] = secret[(i & ~3) + 3 - (i & 3)];
+  for (size_t i = 0; i + 16 <= sizeof area; ++i)
+    if (std::memcmp(area + i, secret, 16) == 0 || std::memcmp(area + i, swapped, 16) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -101,4 +122,12 @@ TEST(SHA1M, EachUpdateStartsAfreshAndKeepsTheLastByteZero) {
   EXPECT_EQ(hash.HashAsBytes(), TBytes(hash.Hash, hash.Hash + 32));
   hash.Update(nullptr, 0);
   EXPECT_EQ(Hex(hash.Hash, 32), BlockHashHex(""));
+}
+
+TEST(SHA1M, LeavesNoInputOnTheStack) {
+  // Passwords are hashed: no copy of the input may outlive the call.
+  uint8_t secret[20];
+  for (int i = 0; i < 20; ++i) secret[i] = uint8_t(0xA1 + 7 * i);
+  HashInOwnFrames(secret, sizeof secret);
+  EXPECT_FALSE(StackBelowHolds(secret));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <new>
 #include <thread>
 
 #include "Lib.ExceptionHook.h"
@@ -25,6 +26,19 @@ TEST(ExceptionHook, DefaultWritesClassAndMessage) {
   EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EAbort("quiet"))), "");
   EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(42)),
             "unknown exception: a thrown object that is not an exception\n");
+}
+
+TEST(ExceptionHook, AbortAndNonExceptionsNeverReachAnInstalledHook) {
+  int calls = 0;
+  SetExceptionHook([&](std::exception_ptr) { ++calls; });
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EAbort("quiet"))), "");
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(42)),
+            "unknown exception: a thrown object that is not an exception\n");
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(std::bad_alloc())), "");
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("disk full"))), "");
+  EXPECT_EQ(calls, 2);
+  SetExceptionHook(nullptr);
 }
 
 TEST(ExceptionHook, InstalledHookReceivesExceptionsOfAnyThread) {

@@ -200,6 +200,19 @@ TEST(Folders, ReplaceFileLeavesOldOrNewContent) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(Folders, ReplaceFileTakesNamesUpToTheLimit) {
+  TTempFolder folder;
+  std::string cyrillic;
+  for (int i = 0; i < 127; ++i) cyrillic += "\xD0\xB6";  // 254 bytes
+  for (const std::string& name : {std::string(241, 'k'), std::string(255, 'k'), cyrillic}) {
+    const std::string fileName = folder / name;
+    ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("v", 1); });
+    EXPECT_EQ(ReadFile(fileName), "v") << name.size();
+    fs::remove(fileName);
+  }
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
 TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
   TTempFolder folder;
   const std::string fileName = folder / "secret";
@@ -297,7 +310,28 @@ TEST(Folders, DataDirectoryLockIsExclusive) {
   EXPECT_FALSE(lockedInChild());
   EXPECT_TRUE(LockDataDirectory(folder.Path(), second));
   UnlockDataDirectory(second);
-  EXPECT_FALSE(LockDataDirectory(folder / "missing", second));
+}
+
+TEST(Folders, DataDirectoryLockReportsWhyTheLockFileCannotBeOpened) {
+  TTempFolder folder;
+  fs::create_directory(folder / kLockFileName);  // a folder where the lock file belongs
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder / "missing", "No such file or directory: " + (folder / "missing") + "/" + kLockFileName},
+      {folder.Path(), "Is a directory: " + (folder / kLockFileName)},
+  };
+  for (const auto& c : cases) {
+    int handle = kNoDataDirectoryLock;
+    try {
+      LockDataDirectory(c.path, handle);
+      ADD_FAILURE() << c.path << " reported as locked or lockable";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(handle, kNoDataDirectoryLock);
+  }
 }
 
 TEST(Folders, OpenerGetsArgumentsWithoutShell) {

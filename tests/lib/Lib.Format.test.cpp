@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Lib.Exceptions.h"
+#include "LocaleEnvironment.h"
 
 namespace {
 
@@ -37,6 +38,28 @@ TEST(Format, PercentAndDollars) {
     EXPECT_EQ(FormatDollars(c.value), Localized(c.dollars)) << double(c.value);
   }
   EXPECT_EQ(FormatAmount(1.5, 2), Localized("1.5"));
+}
+
+TEST(Format, DecimalSeparatorFollowsTheUsersLocale) {
+  const TLocaleEnvironment environment;
+  const struct {
+    const char *lcAll, *lcNumeric, *lang;
+    char separator;
+  } cases[] = {
+      {"ru_RU.UTF-8", nullptr, nullptr, ','},
+      {nullptr, "ru_RU.UTF-8", "C.UTF-8", ','},  // the numbers' own category wins over LANG
+      {nullptr, nullptr, "ru_RU.UTF-8", ','},
+      {"", "", "ru_RU.UTF-8", ','},  // an empty variable counts as unset
+      {"C.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", '.'},
+      {nullptr, nullptr, "en_US.UTF-8", '.'},
+      {nullptr, nullptr, "xx_NOWHERE.UTF-8", '.'},  // not installed
+      {nullptr, nullptr, nullptr, '.'},
+  };
+  for (const auto& c : cases) {
+    TLocaleEnvironment::Set(c.lcAll, c.lcNumeric, nullptr, c.lang);
+    EXPECT_EQ(EnvironmentDecimalSeparator(), c.separator)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
+  }
 }
 
 TEST(Format, FixedDecimals) {

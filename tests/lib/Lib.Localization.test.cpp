@@ -1,40 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 
+#include "Lib.Format.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
+#include "LocaleEnvironment.h"
 
 namespace {
 
 // Runs each test in English and restores the locale variables it changes.
 class Localization : public testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : kLocaleVariables) {
-      const char* value = std::getenv(name);
-      FSaved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  void TearDown() override {
-    for (size_t i = 0; i < std::size(kLocaleVariables); ++i) {
-      if (FSaved[i])
-        setenv(kLocaleVariables[i], FSaved[i]->c_str(), 1);
-      else
-        unsetenv(kLocaleVariables[i]);
-    }
-    SetUILanguage(kUILanguageEnglish);
-  }
+  void TearDown() override { SetUILanguage(kUILanguageEnglish); }
   static void SetLocale(const char* lcAll, const char* lang) {
-    for (const char* name : kLocaleVariables) unsetenv(name);
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-    if (lang) setenv("LANG", lang, 1);
+    TLocaleEnvironment::Set(lcAll, nullptr, nullptr, lang);
   }
 
-  static constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::optional<std::string>> FSaved;
+  TLocaleEnvironment FEnvironment;
 };
 
 TDateTime TimeOfDay(int days, int hours, int minutes, int seconds) {
@@ -47,7 +31,8 @@ TDateTime DateTime(std::chrono::year_month_day date, int hours, int minutes) {
 
 // Checks what `format` gives in English and then in Russian.
 template <typename F>
-void ExpectInBothLanguages(F format, const char* english, const char* russian, const std::string& what) {
+void ExpectInBothLanguages(F format, const std::string& english, const std::string& russian,
+                           const std::string& what) {
   SetUILanguage(kUILanguageEnglish);
   EXPECT_EQ(format(), english) << what;
   SetUILanguage(kUILanguageRussian);
@@ -134,8 +119,14 @@ TEST_F(Localization, FormatFileSize) {
       {3'145'728, "3 GB", "3 Гб"},
       {5'767'168, "5.5 GB", "5.5 Гб"},
   };
+  // The expected texts are written with "." and shown with the user's separator.
+  const auto localized = [](std::string text) {
+    std::replace(text.begin(), text.end(), '.', LocaleDecimalSeparator());
+    return text;
+  };
   for (const auto& c : cases)
-    ExpectInBothLanguages([&] { return FormatFileSize(c.sizeKb); }, c.english, c.russian, c.english);
+    ExpectInBothLanguages([&] { return FormatFileSize(c.sizeKb); }, localized(c.english),
+                          localized(c.russian), c.english);
 }
 
 TEST_F(Localization, PluralForms) {

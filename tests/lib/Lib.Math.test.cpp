@@ -12,7 +12,10 @@ TEST(Math, CeilToInt) {
     int64_t expected;
   } cases[] = {{0, 0}, {0.0001L, 1}, {5, 5}, {-0.5L, 0}, {2.1L, 3}, {-2.5L, -2}, {-9.2e18L, -9200000000000000000}};
   for (const auto& c : cases) EXPECT_EQ(CeilToInt(c.value), c.expected) << double(c.value);
+  EXPECT_EQ(CeilToInt(-0x1p63L), INT64_MIN);
+  EXPECT_EQ(CeilToInt(0x1p63L - 1), INT64_MAX);
   EXPECT_THROW(CeilToInt(1e19L), Exception);
+  EXPECT_THROW(CeilToInt(0x1p63L - 0.5L), Exception);  // rounds up to 2^63
   EXPECT_THROW(CeilToInt(NAN), Exception);
 }
 

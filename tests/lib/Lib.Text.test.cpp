@@ -10,19 +10,25 @@ TEST(Text, Utf8Utf16RoundTrip) {
 
 TEST(Text, MalformedInputIsReplaced) {
   EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");
+  EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD");
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-  EXPECT_EQ(ValidUtf8("a\xFF" "b\xE2\x82"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(ValidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(ValidUtf8("Привет \xF0\x9F\x98\x80"), "Привет \xF0\x9F\x98\x80");
-}
-
-TEST(Text, Windows1252) {
-  EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80");
-  EXPECT_EQ(AnsiToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
-  EXPECT_EQ(Utf8ToAnsi("Привет"), "??????");
-  EXPECT_EQ(AnsiToUtf8("\x81"), "\xC2\x81");
-  EXPECT_EQ(Utf8ToAnsi("\xC2\x81"), "\x81");
+  // One U+FFFD for the longest valid start of a malformed sequence, one for each
+  // byte that cannot start or continue one.
+  const struct {
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {"a\xFF" "b\xE2\x82", "a\uFFFD" "b\uFFFD"},
+      {"\xD0\x9F\xD1", "П\uFFFD"},  // a Cyrillic letter cut at the end
+      {"\xF0\x9F\x98" "x", "\uFFFDx"},
+      {"\xE2\x82" "\xD0\x9F", "\uFFFDП"},  // the next character is read afresh
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xC0\xAF", "\uFFFD\uFFFD"},          // an overlong "/"
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\x80", "\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ValidUtf8(c.bytes), c.text) << c.bytes;
 }
 
 TEST(Text, SameTextAsciiFoldsOnlyAsciiLetters) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
 TEST(TBoolean, CreateKeepsMessageOnlyWhenInvalid) {
   const TBoolean invalid = TBoolean::Create(false, "", 5);
   EXPECT_FALSE(invalid.Valid);
@@ -64,8 +70,34 @@ TEST(Guards, RunGuardedConvertsToPanicWithGivenCode) {
     EXPECT_EQ(e.Code(), 4);
   }
   EXPECT_NO_THROW(RunGuarded([] {}, 4));
-  // Throwables that are not exceptions of the system pass unchanged.
+  // Thrown objects that are not exceptions pass unchanged.
   EXPECT_THROW(RunGuarded([] { throw 5; }, 4), int);
+}
+
+TEST(Guards, RunGuardedConvertsStandardErrors) {
+  const std::function<void()> failures[] = {
+      [] { throw std::system_error(std::make_error_code(std::errc::address_in_use), "bind"); },
+      [] { throw std::bad_alloc(); },
+      [] { [[maybe_unused]] const auto size = std::filesystem::file_size("/nonexistent/zt"); },
+      [] { [[maybe_unused]] const auto json = nlohmann::json::parse("{"); },
+  };
+  for (const auto& failure : failures) {
+    std::string message;
+    try {
+      failure();
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    try {
+      RunGuarded(failure, kPanicServerStart);
+      ADD_FAILURE() << message << " passed unconverted";
+    } catch (const EPanicException& e) {
+      EXPECT_EQ(e.Message(), message);
+      EXPECT_EQ(e.Code(), kPanicServerStart);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << " passed unconverted";
+    }
+  }
 }
 
 TEST(Guards, RaiseErrorFormats) {

@@ -131,9 +131,16 @@ TEST(Utils, AnsiFields) {
   StrToAnsiBuffer("abcdef", field, sizeof field);
   EXPECT_EQ(std::string(field, 4), "abcd");
   char wide[6];
-  StrToAnsiBuffer("\xc3\xa9\xe2\x82\xac", wide, sizeof wide);  // "é€" in Windows-1252
-  EXPECT_EQ(std::string(wide, 6), std::string("\xe9\x80\0\0\0\0", 6));
+  StrToAnsiBuffer("\xc3\xa9\xe2\x82\xac", wide, sizeof wide);  // "é€", in UTF-8
+  EXPECT_EQ(std::string(wide, 6), std::string("\xc3\xa9\xe2\x82\xac\0", 6));
   EXPECT_EQ(AnsiBufferToStr(wide, 6), "\xc3\xa9\xe2\x82\xac");
+  char cyrillic[12];
+  StrToAnsiBuffer("Привет", cyrillic, sizeof cyrillic);
+  EXPECT_EQ(AnsiBufferToStr(cyrillic, sizeof cyrillic), "Привет");
+  // The field's end cuts the third letter: it reads back as U+FFFD.
+  StrToAnsiBuffer("Привет", cyrillic, 5);
+  EXPECT_EQ(std::string(cyrillic, 5), "\xD0\x9F\xD1\x80\xD0");
+  EXPECT_EQ(AnsiBufferToStr(cyrillic, 5), "Пр\uFFFD");
   const char stored[] = {'a', 'b', 0, 'c', 0, 0};
   EXPECT_EQ(AnsiBufferToStr(stored, sizeof stored), std::string("ab\0c", 4));
   EXPECT_EQ(AnsiBufferToStr(stored + 4, 2), "");
