@@ -64,8 +64,15 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   fs::create_directories(FDataPath, error);
   Panic(!fs::is_directory(FDataPath, error),
         "can't create data directory \n\n" + FDataPath, kPanicEnvironment);
-  Panic(!LockDataDirectory(FDataPath, LockHandle), "data directory is locked \n\n" + FDataPath,
-        kPanicEnvironment);
+  bool locked = false;
+  try {
+    locked = LockDataDirectory(FDataPath, LockHandle);
+  } catch (const EInOutError& e) {
+    // A lock file that cannot be opened stops the node as a locked folder does,
+    // with the real reason.
+    Panic(true, e.what(), kPanicEnvironment);
+  }
+  Panic(!locked, "data directory is locked \n\n" + FDataPath, kPanicEnvironment);
   BlockchainLog("Open Blockchain " + FDataPath);
   RegisterChains();
   // A commit that a crash cut short is undone before anything reads the chains.

@@ -102,6 +102,18 @@ TEST_F(BlockchainCore, OpenFailures) {
     EXPECT_EQ(e.Message(), "can't create data directory \n\n" + underFile);
     EXPECT_EQ(e.Code(), kPanicEnvironment);
   }
+
+  // A lock file that cannot be opened stops the node with the real reason.
+  const std::string lockless = Folder.File("lockless");
+  fs::create_directories(lockless + "/.lock");
+  try {
+    second.Open("testnet", lockless, nullptr);
+    FAIL() << "a folder whose lock file cannot be opened opened";
+  } catch (const EPanicException& e) {
+    EXPECT_NE(e.Message().find(lockless + "/.lock"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().find("is locked"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Code(), kPanicEnvironment);
+  }
 }
 
 TEST_F(BlockchainCore, DeleteRemovesChainFilesAndPartsButNotTheLock) {
