@@ -573,7 +573,8 @@ class TBaseChain : public TChain {
       // A negative position is left for the file to refuse.
       int64_t count = 1;
       if (position >= 0 && walk.Index >= 0)
-        count = std::max<int64_t>(1, std::min({kReadAheadBlocks, F.Count() - position, walk.End - walk.Index + 1}));
+        count = std::max<int64_t>(
+            1, std::min({kReadAheadBlocks, F.Count() - position, walk.End - walk.Index + 1}));
       walk.Count = 0;
       SeekPosition(position);
       // Left uninitialised: the read overwrites it.

@@ -9,11 +9,14 @@
 // blocks in rising ID order; P0 the block of index FSparseIndex; from P0 + 1 on the
 // blocks appended since, at index − FDiscardCount. P0 = FSparseIndex − FDiscardCount.
 // The discard state lives only in the object: a chain made on a discarded file
-// must be discarded again before anything else uses it.
+// must be discarded again before anything else uses it. A discard writes the new
+// layout to a file beside the chain file and renames it over it, so that a
+// failure or a crash part-way leaves the file as it was; discarding again
+// completes it.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -40,7 +43,9 @@ class TSparseDataChain : public TDataChain<T> {
     std::remove(TReplacement::TempName(this->FChainFileName).c_str());
   }
 
-  // Discards every block between the initial block and the last one.
+  // Discards every block between the initial block and the last one. A file
+  // whose last block cannot carry the chain's last index is left as it was and
+  // raises EPanicException (code 2), the data name followed by " wrong block index".
   void Discard() {
     const TDefer hold = this->OpenDefer();
     CheckNoCachedBlocks();
@@ -58,7 +63,7 @@ class TSparseDataChain : public TDataChain<T> {
   // Discards the blocks between the initial block and the last one for which
   // `filter` returns false; the filter sees each of them once, in order. A file
   // from which nothing is dropped is not written. Without a filter raises
-  // EAssertionFailed "filter unassigned".
+  // EAssertionFailed "filter unassigned"; IDs that do not rise raise as Discard.
   void Discard(const TDiscardFilterFunc& filter) {
     if (!filter) throw EAssertionFailed("filter unassigned");
     const TDefer hold = this->OpenDefer();
@@ -210,7 +215,9 @@ class TSparseDataChain : public TDataChain<T> {
   class TReplacement {
    public:
     explicit TReplacement(TSparseDataChain& chain)
-        : FChain(chain), FName(TempName(chain.FChainFileName)), FFile(FName, int32_t(sizeof(TBlock)), chain.FIO) {
+        : FChain(chain),
+          FName(TempName(chain.FChainFileName)),
+          FFile(FName, int32_t(sizeof(TBlock)), chain.FIO) {
       FFile.Rewrite();
     }
     ~TReplacement() {
