@@ -184,25 +184,44 @@ class TBaseChain : public TChain {
   static_assert(std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>,
                 "block records are byte images");
 
+  // The state of one enumeration.
+  struct TWalk {
+    int64_t Next = 0;           // the index MoveNext looks for first
+    int64_t Index = -1;         // the current index
+    int64_t End = 0;            // the last index visited
+    int64_t PreviousIndex = -1; // the chain's EnumerationIndex before, put back at the end
+    // File records read ahead: Count of them from position Position, valid while
+    // the chain has seen Writes writes.
+    std::unique_ptr<T[]> ReadAhead;
+    int64_t Capacity = 0;
+    int64_t Count = 0;
+    int64_t Position = 0;
+    uint64_t Writes = 0;
+    T Current{};  // the current block when it comes from the cache
+  };
+
  public:
   // One enumeration of the chain (the for-in statement). It holds the chain file
-  // open for its lifetime and ends the enumeration when destroyed. A chain runs
-  // one enumeration at a time.
+  // open for its lifetime and ends the enumeration when destroyed. Each
+  // enumeration keeps its own position, bounds and read-ahead, so that a walk or
+  // a lookup inside a walk of the same chain leaves the outer walk as it was.
   class TBlockEnumerator {
    public:
-    explicit TBlockEnumerator(TBaseChain& chain) : FChain(&chain) { chain.EnumerationBegin(); }
+    explicit TBlockEnumerator(TBaseChain& chain) : FChain(&chain) { chain.EnumerationBegin(FWalk); }
     TBlockEnumerator(TBlockEnumerator&& other) noexcept
-        : FChain(std::exchange(other.FChain, nullptr)), FValid(other.FValid) {}
+        : FChain(std::exchange(other.FChain, nullptr)), FValid(other.FValid), FWalk(std::move(other.FWalk)) {}
     TBlockEnumerator& operator=(TBlockEnumerator&&) = delete;
     ~TBlockEnumerator() {
-      if (FChain) FChain->EnumerationClose();
+      if (FChain) FChain->EnumerationClose(FWalk);
     }
 
-    bool MoveNext() { return FChain->EnumerationMoveNext(); }
+    bool MoveNext() { return FChain->EnumerationMoveNext(FWalk); }
     // Valid until the enumeration moves on or ends.
-    const T& GetCurrent() const { return FChain->EnumerationCurrent(); }
+    const T& GetCurrent() { return FChain->EnumerationCurrent(FWalk); }
+    // The index of the current block.
+    int64_t Index() const { return FWalk.Index; }
 
-    const T& operator*() const { return GetCurrent(); }
+    const T& operator*() { return GetCurrent(); }
     TBlockEnumerator& operator++() {
       FValid = MoveNext();
       return *this;
@@ -212,12 +231,13 @@ class TBaseChain : public TChain {
    private:
     TBaseChain* FChain;
     bool FValid = false;
+    typename TBaseChain::TWalk FWalk;
   };
 
   // Makes a missing file with its initial block; an existing file is not read.
   // `io` must outlive the chain.
   explicit TBaseChain(const std::string& fileName, TFileIO& io = TFileIO::Default())
-      : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io) {
+      : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io), FIO(io) {
     if (!F.Exists()) CreateChain();
   }
   // Frees an open transaction's snapshot; the chain file closes with the object.
@@ -310,7 +330,7 @@ class TBaseChain : public TChain {
       TBlockEnumerator blocks = GetEnumerator();
       while (blocks.MoveNext()) {
         const T block = blocks.GetCurrent();
-        stream.WriteValue(FEnumerationIndex);
+        stream.WriteValue(blocks.Index());
         stream.WriteBuffer(&block, sizeof(T));
       }
     }
@@ -389,7 +409,10 @@ class TBaseChain : public TChain {
     if (FOpenCount == 0) OpenFile();
     ++FOpenCount;
   }
+  // A close without a hold is a caller's fault: it is refused before it could
+  // close the file under another holder.
   void CloseChain() {
+    if (FOpenCount <= 0) Require(false, FDataName + " closed more often than opened");
     if (--FOpenCount == 0) CloseFile();
   }
   // Takes a hold now and releases it when the returned holder goes.
@@ -520,14 +543,16 @@ class TBaseChain : public TChain {
     return ReadBlocks(count);
   }
   void WriteBuffer(const void* buffer, int64_t count) {
-    FReadAheadCount = 0;
+    ++FWrites;
     F.Write(buffer, count);
   }
   void WriteBlock(const T& block) { WriteBuffer(&block, 1); }
   void TruncateFile() {
-    FReadAheadCount = 0;
+    ++FWrites;
     F.Truncate();
   }
+  // Drops what enumerations read ahead: the file changed.
+  void FileChanged() { ++FWrites; }
   int64_t FileCount() {
     const TDefer hold = OpenDefer();
     return F.Count();
@@ -539,41 +564,45 @@ class TBaseChain : public TChain {
   // Get of the current index, valid until the enumeration moves on. File blocks
   // are read ahead in batches, so that a walk over the chain costs few system
   // calls, and are not copied; any write drops the batch.
-  const T& EnumerationCurrent() {
-    if (FCachedUpdates && Cache.TryGet(FEnumerationIndex, FCurrent)) return FCurrent;
-    const int64_t position = IndexToPosition(FEnumerationIndex);
-    int64_t k = position - FReadAheadPosition;
-    if (k < 0 || k >= FReadAheadCount) {
+  const T& EnumerationCurrent(TWalk& walk) {
+    if (FCachedUpdates && Cache.TryGet(walk.Index, walk.Current)) return walk.Current;
+    const int64_t position = IndexToPosition(walk.Index);
+    int64_t k = position - walk.Position;
+    if (walk.Writes != FWrites || k < 0 || k >= walk.Count) {
       const TDefer hold = OpenDefer();
-      const int64_t count = std::max<int64_t>(
-          1, std::min({kReadAheadBlocks, F.Count() - position,
-                       FEnumerationEndIndex - FEnumerationIndex + 1}));
-      FReadAheadCount = 0;
+      // A negative position is left for the file to refuse.
+      int64_t count = 1;
+      if (position >= 0 && walk.Index >= 0)
+        count = std::max<int64_t>(
+            1, std::min({kReadAheadBlocks, F.Count() - position, walk.End - walk.Index + 1}));
+      walk.Count = 0;
       SeekPosition(position);
       // Left uninitialised: the read overwrites it.
-      if (FReadAheadCapacity < count) {
-        FReadAhead = std::make_unique_for_overwrite<T[]>(size_t(count));
-        FReadAheadCapacity = count;
+      if (walk.Capacity < count) {
+        walk.ReadAhead = std::make_unique_for_overwrite<T[]>(size_t(count));
+        walk.Capacity = count;
       }
-      ReadBuffer(FReadAhead.get(), count);
-      FReadAheadCount = count;
-      FReadAheadPosition = position;
+      ReadBuffer(walk.ReadAhead.get(), count);
+      walk.Count = count;
+      walk.Position = position;
+      walk.Writes = FWrites;
       k = 0;
     }
-    return FReadAhead[size_t(k)];
+    return walk.ReadAhead[size_t(k)];
   }
-  bool EnumerationMoveNext() {
-    FEnumerationIndex = ExistingIndex(FEnumerationIndex + 1);
-    return FEnumerationIndex <= FEnumerationEndIndex;
+  bool EnumerationMoveNext(TWalk& walk) {
+    const int64_t index = ExistingIndex(walk.Next);
+    walk.Index = index;
+    FEnumerationIndex = index;
+    if (index > walk.End) return false;
+    walk.Next = index + 1;  // below the end, which is below the largest index
+    return true;
   }
-  void EnumerationClose() noexcept {
-    FReadAhead.reset();
-    FReadAheadCapacity = 0;
-    FReadAheadCount = 0;
+  void EnumerationClose(TWalk& walk) noexcept {
+    walk.ReadAhead.reset();
+    walk.Capacity = walk.Count = 0;
     ReleaseHold();
-    FEnumerationIndex = -1;
-    FEnumerationStartIndex = 0;
-    FEnumerationEndIndex = 0;
+    FEnumerationIndex = walk.PreviousIndex;
   }
 
   void ResetCache() {
@@ -590,6 +619,7 @@ class TBaseChain : public TChain {
   int64_t FEnumerationStartIndex = 0;
   int64_t FEnumerationEndIndex = 0;
   TChainFile F;
+  TFileIO& FIO;
   TCache<T> Cache;
   std::optional<TCache<T>> RollbackCache;
 
@@ -607,22 +637,24 @@ class TBaseChain : public TChain {
     }
   }
 
-  std::unique_ptr<T[]> FReadAhead;  // file records of the running enumeration
-  int64_t FReadAheadCapacity = 0;
-  int64_t FReadAheadCount = 0;      // how many of them are valid
-  int64_t FReadAheadPosition = 0;   // the position of FReadAhead[0]
-  T FCurrent{};                     // the current block when it comes from the cache
+  uint64_t FWrites = 0;  // writes to the file so far: read-ahead older than the last is stale
 
-  void EnumerationBegin() {
+  // Takes the bounds set for this enumeration (0 and 0 for the next one again)
+  // and the hold it keeps.
+  void EnumerationBegin(TWalk& walk) {
     OpenChain();
-    // No block lies below 0; a start far below it must not overflow.
-    FEnumerationIndex = std::max<int64_t>(FEnumerationStartIndex, 0) - 1;
+    walk.PreviousIndex = FEnumerationIndex;
+    // No block lies below 0; a start far below it must not reach the file.
+    walk.Next = std::max<int64_t>(FEnumerationStartIndex, 0);
+    const int64_t end = FEnumerationEndIndex;
+    FEnumerationStartIndex = 0;
+    FEnumerationEndIndex = 0;
     try {
       // An end of 0 stands for the last block; blocks added later are not visited.
       const int64_t last = Count() - 1;
-      FEnumerationEndIndex = FEnumerationEndIndex != 0 ? std::min(FEnumerationEndIndex, last) : last;
+      walk.End = end != 0 ? std::min(end, last) : last;
     } catch (...) {
-      EnumerationClose();
+      EnumerationClose(walk);
       throw;
     }
   }

@@ -53,7 +53,7 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     int64_t previousIndex = -1;
     for (auto blocks = this->GetEnumerator(); blocks.MoveNext();) {
       const TBlock block = blocks.GetCurrent();
-      const int64_t index = this->EnumerationIndex();
+      const int64_t index = blocks.Index();
       PanicIf(block.ID != index, " wrong block index");
       PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash,
               " wrong previous hash");

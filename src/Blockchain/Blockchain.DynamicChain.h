@@ -55,7 +55,7 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
   // does not carry its own index.
   void Validate() override {
     for (auto blocks = this->GetEnumerator(); blocks.MoveNext();)
-      Panic(blocks.GetCurrent().ID != this->EnumerationIndex(), "wrong block index");
+      Panic(blocks.GetCurrent().ID != blocks.Index(), "wrong block index");
   }
 
   // Replaces the record at `index`: in the cache in cached-update mode, in the

@@ -9,13 +9,22 @@
 // blocks in rising ID order; P0 the block of index FSparseIndex; from P0 + 1 on the
 // blocks appended since, at index − FDiscardCount. P0 = FSparseIndex − FDiscardCount.
 // The discard state lives only in the object: a chain made on a discarded file
-// must be discarded again before anything else uses it.
+// must be discarded again before anything else uses it. A discard writes the new
+// layout to a file beside the chain file and renames it over it, so that a
+// failure or a crash part-way leaves the file as it was; discarding again
+// completes it.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Blockchain.DataChain.h"
+#include "Lib.Exceptions.h"
 #include "Lib.FormatString.h"
 
 // Reading a block that was discarded.
@@ -28,18 +37,25 @@ class TSparseDataChain : public TDataChain<T> {
   // True keeps the block.
   using TDiscardFilterFunc = std::function<bool(const TBlock&)>;
 
-  using TDataChain<T>::TDataChain;
+  explicit TSparseDataChain(const std::string& fileName, TFileIO& io = TFileIO::Default())
+      : TDataChain<T>(fileName, io) {
+    // A discard cut short by a crash leaves its new file behind.
+    std::remove(TReplacement::TempName(this->FChainFileName).c_str());
+  }
 
-  // Discards every block between the initial block and the last one.
+  // Discards every block between the initial block and the last one. A file
+  // whose last block cannot carry the chain's last index is left as it was and
+  // raises EPanicException (code 2), the data name followed by " wrong block index".
   void Discard() {
     const TDefer hold = this->OpenDefer();
     CheckNoCachedBlocks();
-    const TBlock last = this->LastBlock();
+    const TBlock last = LastRecord();
     if (last.ID < 2) return;
     if (this->FileCount() >= 3) {
-      this->SeekPosition(1);
-      this->WriteBlock(last);
-      this->TruncateFile();
+      TReplacement replacement(*this);
+      replacement.Append(this->ReadBlocksAt(0, 1));
+      replacement.Append({last});
+      replacement.PutInPlace();
     }
     SetDiscarded(last.ID);
   }
@@ -47,38 +63,44 @@ class TSparseDataChain : public TDataChain<T> {
   // Discards the blocks between the initial block and the last one for which
   // `filter` returns false; the filter sees each of them once, in order. A file
   // from which nothing is dropped is not written. Without a filter raises
-  // EAssertionFailed "filter unassigned".
+  // EAssertionFailed "filter unassigned"; IDs that do not rise raise as Discard.
   void Discard(const TDiscardFilterFunc& filter) {
     if (!filter) throw EAssertionFailed("filter unassigned");
     const TDefer hold = this->OpenDefer();
     CheckNoCachedBlocks();
-    const TBlock last = this->LastBlock();
+    const TBlock last = LastRecord();
     if (last.ID < 2) return;
     auto kept = TStaticArray<TBlock>::Create(kKeptRun + 1);
     const int64_t lastPosition = this->FileCount() - 2;
-    int64_t write = 1;
-    bool dropped = false;
+    std::optional<TReplacement> replacement;
+    int64_t previousID = 0;
     for (int64_t p = 1; p <= lastPosition;) {
       const int64_t e = std::min(p + kReadBatch - 1, lastPosition);
-      for (const TBlock& block : this->ReadBlocksAt(p, e - p + 1)) {
+      const std::vector<TBlock> blocks = this->ReadBlocksAt(p, e - p + 1);
+      for (int64_t i = 0; i < int64_t(blocks.size()); ++i) {
+        const TBlock& block = blocks[size_t(i)];
+        PanicIfNotRising(previousID, block.ID, last.ID);
+        previousID = block.ID;
         if (!filter(block)) {
-          dropped = true;
+          // Until the first drop the kept blocks already lie where they belong.
+          if (!replacement) {
+            replacement.emplace(*this);
+            replacement->CopyFrom(p + i - kept.Length());
+          }
           continue;
         }
         kept.Add(block);
         if (kept.Length() == kKeptRun) {
-          // Until the first drop the kept blocks already lie where they belong.
-          if (dropped) WriteKept(kept, write);
-          write += kept.Length();
+          if (replacement) replacement->Append(kept);
           kept.Clear();
         }
       }
       p = e + 1;
     }
-    if (dropped) {
+    if (replacement) {
       kept.Add(last);
-      WriteKept(kept, write);
-      this->TruncateFile();
+      replacement->Append(kept);
+      replacement->PutInPlace();
     }
     SetDiscarded(last.ID);
   }
@@ -126,7 +148,8 @@ class TSparseDataChain : public TDataChain<T> {
   }
 
   // Builds the sparse index, the ID of every record up to P0, when it is missing.
-  // The caller holds the file open.
+  // The caller holds the file open. IDs that do not rise are a corrupted chain:
+  // the lookups could not find every kept block.
   void LoadSparseIndexes() {
     if (FDiscardCount <= 0 || !FSparseIndexes.empty()) return;
     const int64_t p0 = FSparseIndex - FDiscardCount;
@@ -134,8 +157,12 @@ class TSparseDataChain : public TDataChain<T> {
     for (int64_t p = 0; p <= p0;) {
       const int64_t e = std::min(p + kReadBatch - 1, p0);
       const std::vector<TBlock> blocks = this->ReadBlocksAt(p, e - p + 1);
-      for (const TBlock& block : blocks) indexes[size_t(p++)] = block.ID;
+      for (const TBlock& block : blocks) {
+        if (p > 0) PanicIfNotRising(indexes[size_t(p - 1)], block.ID, FSparseIndex + 1);
+        indexes[size_t(p++)] = block.ID;
+      }
     }
+    if (indexes[size_t(p0)] != FSparseIndex) PanicWrongIndex();
     FSparseIndexes = std::move(indexes);
   }
 
@@ -168,10 +195,84 @@ class TSparseDataChain : public TDataChain<T> {
     Require(!this->FCachedUpdates || this->Cache.Additional.empty(), "cached blocks not applied");
   }
 
-  void WriteKept(const TStaticArray<TBlock>& kept, int64_t position) {
-    this->SeekPosition(position);
-    this->WriteBuffer(kept.Data.data(), kept.Length());
+  // The last record of the file. Its ID is at least its position, since IDs rise
+  // from 0, and leaves room for a next index; anything else is a damaged file.
+  TBlock LastRecord() {
+    const int64_t position = this->FileCount() - 1;
+    const TBlock last = this->ReadBlocksAt(position, 1)[0];
+    if (last.ID < position || last.ID == std::numeric_limits<int64_t>::max()) PanicWrongIndex();
+    return last;
   }
+
+  void PanicIfNotRising(int64_t previousID, int64_t id, int64_t limit) const {
+    if (id <= previousID || id >= limit) PanicWrongIndex();
+  }
+  void PanicWrongIndex() const { Panic(true, this->FDataName + " wrong block index"); }
+
+  // The discarded file, written beside the chain file and renamed over it, so
+  // that a failure or a crash leaves the old file or the new one, never a mix.
+  // Until then the chain file is only read. Destroyed unplaced, it is removed.
+  class TReplacement {
+   public:
+    explicit TReplacement(TSparseDataChain& chain)
+        : FChain(chain),
+          FName(TempName(chain.FChainFileName)),
+          FFile(FName, int32_t(sizeof(TBlock)), chain.FIO) {
+      FFile.Rewrite();
+    }
+    ~TReplacement() {
+      if (FPlaced) return;
+      if (FFile.IsOpen()) {
+        try {
+          FFile.Close();
+        } catch (const Exception&) {
+        }
+      }
+      std::remove(FName.c_str());
+    }
+    TReplacement(const TReplacement&) = delete;
+    TReplacement& operator=(const TReplacement&) = delete;
+
+    void Append(const std::vector<TBlock>& blocks) { Append(blocks.data(), int64_t(blocks.size())); }
+    void Append(const TStaticArray<TBlock>& blocks) { Append(blocks.Data.data(), blocks.Length()); }
+    // Copies the chain file's records from position 0 up to `end`.
+    void CopyFrom(int64_t end) {
+      for (int64_t p = 0; p < end;) {
+        const int64_t count = std::min(kReadBatch, end - p);
+        Append(FChain.ReadBlocksAt(p, count));
+        p += count;
+      }
+    }
+    // Renames the new file over the chain file and reopens the chain on it.
+    void PutInPlace() {
+      FFile.Close();
+      if (std::rename(FName.c_str(), FChain.FChainFileName.c_str()) != 0)
+        RaiseFileError(errno, FChain.FChainFileName);
+      FPlaced = true;
+      FChain.FileChanged();
+      try {
+        FChain.F.Close();
+      } catch (const Exception&) {
+        // The descriptor is released all the same.
+      }
+      FChain.F.Open();
+    }
+
+    static std::string TempName(const std::string& chainFileName) { return chainFileName + ".discard"; }
+
+   private:
+    void Append(const TBlock* blocks, int64_t count) {
+      FFile.Seek(FCount);
+      FFile.Write(blocks, count);
+      FCount += count;
+    }
+
+    TSparseDataChain& FChain;
+    std::string FName;
+    TChainFile FFile;
+    int64_t FCount = 0;
+    bool FPlaced = false;
+  };
 
   void SetDiscarded(int64_t lastIndex) {
     FSparseIndexes = {};

@@ -194,6 +194,34 @@ TEST_F(Chain, EnumerationSeesWritesMadeDuringIt) {
   EXPECT_EQ(values, (std::vector<int64_t>{0, 1, 2, 33}));
 }
 
+// A walk, or a lookup, inside a walk of the same chain runs on its own: the
+// outer walk keeps its block, its position and its bounds.
+TEST_F(Chain, NestedEnumerationsOfOneChainDoNotDisturbEachOther) {
+  auto chain = MakeChain(5);
+  chain->SetEnumerationStartIndex(1);
+  std::vector<int64_t> outer;
+  for (const TBlock& b : *chain) {
+    EXPECT_EQ(Visit(*chain), (std::vector<int64_t>{0, 1, 2, 3, 4}));
+    const auto found = chain->FindFirst([](const TBlock& c) { return c.ID == 0; });
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(chain->EnumerationIndex(), b.ID);
+    outer.push_back(b.Data.Value);
+  }
+  EXPECT_EQ(outer, (std::vector<int64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(chain->EnumerationIndex(), -1);
+  EXPECT_EQ(chain->OpenCount(), 0);
+}
+
+TEST_F(Chain, ClosingMoreOftenThanOpeningIsRefused) {
+  auto chain = MakeChain(3);
+  chain->OpenChain();
+  chain->CloseChain();
+  EXPECT_THROW(chain->CloseChain(), ERequireException);
+  EXPECT_EQ(chain->OpenCount(), 0);
+  EXPECT_EQ(chain->Get(2).Data.Value, 2);
+  EXPECT_EQ(chain->OpenCount(), 0);
+}
+
 TEST_F(Chain, NestedHoldsOpenTheFileOnce) {
   TFaultyFileIO io;
   TChainT chain(Path, io);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "Blockchain.Journal.h"
@@ -31,10 +32,13 @@ class Commit : public ::testing::Test {
   // Runs `prepare` then `commit` on a copy of `start` once without a fault, then
   // with the k-th write of `commit` failing, for every k; `keepFailing` makes
   // every later write fail too, so that the undo fails as well. `afterFailure`,
-  // when given, runs right after each failed commit.
+  // when given, runs right after each failed commit. `check`, when given,
+  // judges the reopened database in place of the all-or-nothing test.
+  using TCheck = std::function<void(TLedgerFixture&, const TFiles& before, const TFiles& after)>;
   void ExpectAllOrNothing(const TFiles& start, const std::function<void(TLedgerFixture&)>& prepare,
                           const std::function<void(TLedgerFixture&)>& commit, bool keepFailing,
-                          const std::function<void(TLedgerFixture&)>& afterFailure = {}) {
+                          const std::function<void(TLedgerFixture&)>& afterFailure = {},
+                          const TCheck& check = {}) {
     TFaultyFileIO io;
     TFiles before, after;
     int writes = 0;
@@ -67,7 +71,12 @@ class Commit : public ::testing::Test {
       }
       Reopen(f);
       const TFiles files = f.DataFiles();
-      EXPECT_TRUE(files == before || files == after) << "write " << k;
+      if (check) {
+        SCOPED_TRACE("write " + std::to_string(k));
+        check(f, before, after);
+      } else {
+        EXPECT_TRUE(files == before || files == after) << "write " << k;
+      }
       EXPECT_FALSE(std::filesystem::exists(f.Folder.File("data/") + kCommitJournalName)) << "write " << k;
     }
   }
@@ -164,6 +173,41 @@ TEST_F(Commit, AFailedImportLeavesTheDatabaseWholeAtEveryWrite) {
   for (const bool keepFailing : {false, true})
     ExpectAllOrNothing(
         start, [](TLedgerFixture&) {}, [&](TLedgerFixture& f) { Import(f.Db, stream); }, keepFailing);
+}
+
+// A discard cut short at any write leaves every chain file as it was before or
+// after, and the next discard completes it.
+TEST_F(Commit, AFailedDiscardLeavesEveryChainWholeAtEveryWrite) {
+  const nlohmann::json discardOn = nlohmann::json::parse(R"({"blockchain": {"discard": true}})");
+  TFiles start;
+  {
+    TLedgerFixture a;
+    a.BuildHistory();
+    a.AddContract(a.History.Alice, "system://coin.games");
+    const int64_t payments = a.AddContract(a.History.Alice, kPaymentsContractURI);
+    for (int i = 0; i < 6; ++i) {
+      a.SignIn(0, "nobody", kSignIntoUnknownAccount);
+      a.ReportUpdate("node " + std::to_string(i), "/path");
+      a.AddResult(i % 3 == 0 ? 1 : payments, a.History.Alice);
+    }
+    start = a.DataFiles();
+  }
+  const auto openDiscarding = [&](TLedgerFixture& f) {
+    f.Db.Open("testnet", f.Folder.File("data"), &discardOn);
+  };
+  const auto discard = [](TLedgerFixture& f) { f.Db.Discard(); };
+  for (const bool keepFailing : {false, true})
+    ExpectAllOrNothing(start, openDiscarding, discard, keepFailing, {},
+                       [&](TLedgerFixture& f, const TFiles& before, const TFiles& after) {
+                         const TFiles files = f.DataFiles();
+                         ASSERT_EQ(files.size(), before.size());
+                         for (const auto& [name, content] : files)
+                           EXPECT_TRUE(content == before.at(name) || content == after.at(name)) << name;
+                         openDiscarding(f);
+                         discard(f);
+                         Reopen(f);
+                         EXPECT_EQ(f.DataFiles(), after);
+                       });
 }
 
 // Stops the process at its write numbered `StopAt`: tells the parent through

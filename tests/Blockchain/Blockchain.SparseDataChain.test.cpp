@@ -5,8 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "../lib/TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Lib.Exceptions.h"
 
@@ -132,6 +136,70 @@ TEST_F(SparseDataChain, ValidateChecksTheKeptBlocks) {
   } catch (const EPanicException& e) {
     EXPECT_STREQ(e.what(), "nodes-update wrong previous hash");
     EXPECT_EQ(e.Code(), 2);
+  }
+}
+
+// A record of the file given another ID, as a damaged file holds it.
+void SetRecordID(const std::string& path, int64_t position, int64_t id) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(position * int64_t(sizeof(TBlock))));
+  file.write(reinterpret_cast<const char*>(&id), sizeof id);
+}
+
+std::string PanicMessage(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const EPanicException& e) {
+    return std::to_string(e.Code()) + " " + e.what();
+  }
+  return "";
+}
+
+// A file whose IDs cannot be those of a discarded chain is reported as a
+// corrupted chain, and the discard leaves it as it was.
+TEST_F(SparseDataChain, DiscardOfADamagedFileIsACorruptedChain) {
+  struct TCase {
+    int64_t Position;
+    int64_t ID;
+    bool Filtered;
+  };
+  const TCase cases[] = {
+      {9, 3, true},          // the last block below its position
+      {9, 3, false},
+      {9, INT64_MAX, true},  // no index could follow it
+      {4, 6, true},          // IDs that do not rise
+      {4, 3, true},
+      {4, 9, true},          // as high as the last one
+  };
+  for (const TCase& c : cases) {
+    std::filesystem::remove(Path);
+    MakeChain(10);
+    SetRecordID(Path, c.Position, c.ID);
+    const std::string before = ReadFile(Path);
+    TTestChain chain(Path, IO);
+    const std::string message = PanicMessage([&] {
+      if (c.Filtered)
+        chain.Discard([](const TBlock& b) { return b.ID % 2 == 0; });
+      else
+        chain.Discard();
+    });
+    EXPECT_EQ(message, "2 nodes-update wrong block index") << c.Position << " " << c.ID;
+    EXPECT_EQ(ReadFile(Path), before);
+    EXPECT_EQ(chain.SparseIndex(), 0);
+    EXPECT_EQ(chain.OpenCount(), 0);
+  }
+}
+
+// Kept blocks out of order would hide others from every lookup.
+TEST_F(SparseDataChain, ValidateRefusesKeptIDsThatDoNotRise) {
+  const std::pair<int64_t, int64_t> damages[] = {{1, 7}, {2, 3}, {3, 8}};  // position, ID
+  for (const auto& [position, id] : damages) {
+    std::filesystem::remove(Path);
+    auto chain = MakeChain(10);
+    chain->Discard([](const TBlock& b) { return b.ID == 5 || b.ID == 7; });  // 0 5 7 9
+    ASSERT_NO_THROW(chain->Validate());
+    SetRecordID(Path, position, id);
+    EXPECT_EQ(PanicMessage([&] { chain->Validate(); }), "2 nodes-update wrong block index") << id;
   }
 }
 
