@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "BenchFolder.h"
+#include "TempFolder.h"
 #include "Blockchain.DataChain.h"
 #include "RatioReporter.h"
 
@@ -30,7 +30,7 @@ constexpr int64_t kBatch = 10'000;
 constexpr int64_t kChainBlocks = 1'000'000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = MakeBenchFolder("chain");
+  static const std::filesystem::path folder = MakeTempFolder("zt_bench_chain");
   return folder;
 }
 

@@ -162,7 +162,7 @@ void ApplyWithoutJournal(benchmark::State& state) { ApplyBatch(state, false); }
 // What flushing a journal of a batch to the disk would cost: a 64 KiB write
 // and its fdatasync, in a new file.
 void SyncJournalSizedFile(benchmark::State& state) {
-  TChainTestFolder folder;
+  TTempFolder folder;
   const std::string name = folder.File("journal");
   const std::vector<char> bytes(64 << 10, 'j');
   for (auto _ : state) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchFolder.h"
+#include "TempFolder.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
@@ -34,7 +34,7 @@ constexpr int64_t kHoldingsPerAccount = kHoldings / kAccounts;
 constexpr size_t kWriteBatch = 65'536;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = MakeBenchFolder("queries");
+  static const std::filesystem::path folder = MakeTempFolder("zt_bench_queries");
   return folder;
 }
 

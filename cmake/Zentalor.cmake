@@ -15,16 +15,19 @@ function(zt_library name)
 endfunction()
 
 # zt_test(<folder> DEPS <targets...>): one GoogleTest program from tests/<folder>/*.cpp,
-# registered with CTest under the folder's name.
+# named after the folder's last component ("Blockchain/engine" makes test_engine).
+# Every case is registered with CTest on its own, as "<name>.<Suite>.<Case>", so
+# that ctest spreads the cases over the cores.
 function(zt_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  set(exe test_${folder})
+  get_filename_component(name ${folder} NAME)
+  set(exe test_${name})
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  add_test(NAME ${folder} COMMAND ${exe})
+  gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -17,7 +17,7 @@
 
 #include "Accounts.CredentialStore.h"
 #include "Accounts.EmailCheck.h"
-#include "Accounts.HttpClient.h"
+#include "Lib.HttpClient.h"
 #include "Accounts.KeyPool.h"
 #include "Blockchain.DataTypes.h"
 #include "Lib.Stream.h"

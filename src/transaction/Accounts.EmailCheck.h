@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Accounts.HttpClient.h"
+#include "Lib.HttpClient.h"
 #include "Lib.UIText.h"
 
 // Where the web-account service is and the key it wants with every request.

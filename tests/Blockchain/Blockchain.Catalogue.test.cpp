@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 #include "LedgerFixture.h"
 
 namespace fs = std::filesystem;

@@ -232,7 +232,7 @@ TEST_F(Commit, AnImportKilledAtAnyWriteIsUndoneAtOpen) {
   TFiles start;
   TBytes stream;
   Produce(start, stream);
-  TChainTestFolder folder;
+  TTempFolder folder;
   const std::string data = folder.File("data");
   TFiles after;
   int writes = 0;

@@ -46,7 +46,7 @@ TEST_F(Contracts, GetByURIFindsTheFirstExactMatch) {
 }
 
 TEST(ContractsAgents, LookupsTakeTheFirstBlockOfAContract) {
-  TChainTestFolder folder;
+  TTempFolder folder;
   TContractsAgentsChain chain(folder.File("contracts-agents"));
   for (const auto& [contract, agent, fee] : {std::tuple{7, 70, 700u}, {8, 80, 800u}, {7, 71, 701u}}) {
     auto block = chain.NewBlock();

@@ -39,7 +39,7 @@ class BlockchainCore : public ::testing::Test {
     Db.StateAccountChain->Add(state);
   }
 
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string DataPath = Folder.File("data");
   TBlockchain Db;
 };

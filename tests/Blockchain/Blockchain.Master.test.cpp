@@ -22,7 +22,7 @@ class MasterChain : public ::testing::Test {
     return entry;
   }
 
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   TMasterChain Chain{Folder.File("master")};
 };
 

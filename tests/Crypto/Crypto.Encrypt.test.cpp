@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "Lib.Exceptions.h"
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

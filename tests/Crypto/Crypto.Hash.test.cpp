@@ -7,7 +7,7 @@
 
 #include "Crypto.Checksums.h"
 #include "Crypto.Digests.h"
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,7 @@ TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); 
 class SignCheck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FFolder = fs::temp_directory_path() / ("zt_sign_" + std::to_string(::getpid()));
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
+    FFolder = MakeTempFolder("zt_sign");
     const std::string digest = SHA1HexDigest(Text(kData));
     std::string upper = digest;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 #include "Accounts.KeyFile.h"
 #include "Crypto.RSA.h"
 #include "ChainTestSupport.h"

@@ -8,7 +8,7 @@
 #include <future>
 #include <vector>
 
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 #include "Lib.Exceptions.h"
 
 TEST(CredentialStore, MakesTheSecretOnceAndKeepsItForTheUserAlone) {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Crypto.RSA.h"
 #include "Crypto.RSAKeyBytes.h"

@@ -24,7 +24,7 @@ TRecord Record(uint8_t value) {
 
 class ChainFile : public ::testing::Test {
  protected:
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string Path = Folder.File("records");
   TFaultyFileIO IO;
   TChainFile F{Path, int32_t(sizeof(TRecord)), IO};

@@ -32,7 +32,7 @@ TBlock Block(int64_t value) {
 
 class Chain : public ::testing::Test {
  protected:
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string Path = Folder.File("tokens-transfer");
 
   // A chain of `count` records whose values are their indexes.

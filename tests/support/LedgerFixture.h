@@ -136,7 +136,7 @@ class TLedgerFixture {
   template <typename C>
   int64_t AddWithMaster(C& chain, int32_t chainID, typename C::TBlock& block);
 
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   TBlockchain Db;
   THistory History;
   TUnixTime Time{kStartTime};

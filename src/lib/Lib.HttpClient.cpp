@@ -1,4 +1,4 @@
-#include "Accounts.HttpClient.h"
+#include "Lib.HttpClient.h"
 
 #include <curl/curl.h>
 

@@ -51,7 +51,7 @@ TBlockHash HashOfZeros(size_t size) {
 
 class DataChain : public ::testing::Test {
  protected:
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string Path = Folder.File("nodes");
   TChainT Chain{Path};
 

@@ -3,8 +3,6 @@
 // that counts its reads and fails a chosen write part-way, and the message of a
 // call's exception.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "Blockchain.ChainFile.h"
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 
 // The message of the Exception `call` raises; "no exception" when it returns.
 template <typename TCall>
@@ -23,23 +22,6 @@ std::string MessageOf(const TCall& call) {
   }
   return "no exception";
 }
-
-// Removed with everything in it at the end.
-class TChainTestFolder {
- public:
-  TChainTestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt_chain_XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data());
-  }
-  ~TChainTestFolder() { std::filesystem::remove_all(FPath); }
-  TChainTestFolder(const TChainTestFolder&) = delete;
-  TChainTestFolder& operator=(const TChainTestFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (FPath / name).string(); }
-
- private:
-  std::filesystem::path FPath;
-};
 
 // Passes every call to the system, counts opens, closes, reads, writes and
 // mappings, and makes the write numbered `FailWrite` (from 1) store only

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../lib/TempFolder.h"
+#include "TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Lib.Exceptions.h"
 
@@ -29,7 +29,7 @@ using TBlock = TTestChain::TBlock;
 
 class SparseDataChain : public ::testing::Test {
  protected:
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string Path = Folder.File("nodes-update");
   TFaultyFileIO IO;
 

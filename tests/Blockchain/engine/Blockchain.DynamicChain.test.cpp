@@ -32,7 +32,7 @@ using TBlock = TChainT::TBlock;
 
 class DynamicChain : public ::testing::Test {
  protected:
-  TChainTestFolder Folder;
+  TTempFolder Folder;
   std::string Path = Folder.File("tokens-state");
   TFaultyFileIO IO;
   TChainT Chain{Path, IO};
