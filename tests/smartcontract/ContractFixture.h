@@ -76,6 +76,9 @@ class TContractFixture : public testing::Test, public TLedgerFixture {
     sign.PublicKey = carriedKey;
     return sign.ToBytes();
   }
+  static TRequest RequestOf(const TBytes& signedRequest) {
+    return TRequest::FromBytes(TRequestSign::FromBytes(signedRequest).Request);
+  }
   static TRequest NewRequest(int32_t senderID, const std::string& contract, const std::string& method,
                              const std::string& params) {
     return TRequest{senderID, "urk", TUnixTime::Now(), contract, method, params};
