@@ -102,6 +102,29 @@ TEST_F(AccountsContract, RegistrationRefusesAKnownEmailAndAForeignKey) {
   EXPECT_EQ(DataFiles(), files);
 }
 
+TEST_F(AccountsContract, ARegistrationSeesTheOnesBeforeItInTheSameBatch) {
+  // The producing server keeps one batch of requests in the caches until it
+  // writes them all.
+  Db.SetChainsCachedUpdates(true);
+  for (const int key : {0, 1}) {
+    Db.StartTransaction();
+    try {
+      Contracts.DoTransaction(TRequestSign::FromBytes(
+          As(0, Key(key)).GetRequestRegistrationLight(0, "urk", "same@example.com", "pw", "", 0)));
+      Db.CommitTransaction();
+    } catch (const Exception& e) {
+      Db.RollbackTransaction();
+      EXPECT_EQ(key, 1);
+      EXPECT_STREQ(e.what(), "duplicate email");
+    }
+  }
+  Db.ApplyUpdates();
+  Db.SetChainsCachedUpdates(false);
+  Smartcontract::TAccount account(Db, TUnixTime::Now());
+  ASSERT_TRUE(account.GetByEmail("same@example.com"));
+  EXPECT_EQ(account.Account.ID, Db.AccountChain->Count() - 1);
+}
+
 TEST_F(AccountsContract, SignInRecordsEveryOutcome) {
   const int64_t account = RegisterWithKey("me@example.com", 0, "right");
   const struct {

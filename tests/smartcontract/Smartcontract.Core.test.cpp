@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "Lib.Log.h"
+
 #include "Blockchain.Notes.h"
 #include "ContractFixture.h"
 #include "Transaction.Types.Storage.h"
@@ -96,6 +101,20 @@ TEST(ContractCallText, MasksTheSecretsOfTheAccountsRequestsOnly) {
       {{42, "", {}, "Accounts", "SignInto", "42"}, "Accounts SignInto 42"},
   };
   for (const auto& c : cases) EXPECT_EQ(ContractCallText(c.Request), c.Text);
+}
+
+TEST_F(ContractCore, LogsEveryCallWithItsSecretsMasked) {
+  SetLogFolder(Folder.File("logs"));
+  const TBytes signInto = As(Signer, Key(0)).GetRequestSignInto(int32_t(Signer), "urk", "", "top-secret");
+  const std::string error = ErrorOf(signInto);
+  SetLogFolder("");
+  EXPECT_EQ(error, "");
+  std::ifstream log(Folder.File("logs/net.log"));
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("DoTransaction(Accounts SignInto " + std::to_string(Signer) + " ******)"),
+            std::string::npos);
+  EXPECT_EQ(text.str().find("top-secret"), std::string::npos);
 }
 
 TEST_F(ContractCore, DispatchesByExactNameAndSystemContractsByHash) {
