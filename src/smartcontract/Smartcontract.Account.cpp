@@ -4,8 +4,8 @@
 
 namespace {
 
-// The grant of every new account on the networks other than the main one.
-constexpr long double kTestnetRegistrationGrant = 1000;
+// The NUBX every new account gets on every network but "mainnet".
+constexpr long double kRegistrationGrant = 1000;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void TContractAccount::RegistrationLight(const TDataRegistrationLight& data) {
   Account.SetPublicKey(RequestPublicKey);
   AddRegistrationToken(Account.Account.ID, "QVX", data.TokenAddress1, 0);
   AddRegistrationToken(Account.Account.ID, "NUBX", data.TokenAddress2,
-                       Blockchain.IsMainnet() ? 0 : kTestnetRegistrationGrant);
+                       Blockchain.IsMainnet() ? 0 : kRegistrationGrant);
 }
 
 void TContractAccount::AddRegistrationToken(int64_t accountID, const std::string& symbol,
