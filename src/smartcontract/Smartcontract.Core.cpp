@@ -7,6 +7,7 @@
 #include "Lib.Types.h"
 #include "Smartcontract.Account.h"
 #include "Smartcontract.Notes.h"
+#include "Smartcontract.Token.h"
 #include "Smartcontract.Update.h"
 #include "Transaction.Types.h"
 #include "Transaction.Utils.h"
@@ -20,6 +21,7 @@ using TRegistry = std::map<std::string, TContractClass>;
 TRegistry& Registry() {
   static TRegistry registry{
       {"Accounts", NewContract<TContractAccount>},
+      {"Token", NewContract<TContractToken>},
       {"Update", NewContract<TContractUpdate>},
       {"Notes", NewContract<TContractNotes>},
   };
