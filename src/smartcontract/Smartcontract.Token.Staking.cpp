@@ -109,8 +109,8 @@ void TContractToken::Royalty(const TDataRoyalty& data) {
                           Blockchain.StateTokenChain->OpenDefer(),   Blockchain.TransferChain->OpenDefer(),
                           Blockchain.StateStakingChain->OpenDefer(), Blockchain.StakingChain->OpenDefer()};
   const TIcoChain::TBlock holdersIco = Blockchain.IcoChain->GetBySymbol(data.HoldersSymbol);
-  FromToken.Get(data.TokenID, 0, 0);
-  Require(FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
+  const bool found = FromToken.Get(data.TokenID, 0, 0);
+  Require(found && FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
   const TAmount total = FromToken.StateToken.Data.Amount;
   const int64_t paidIcoID = FromToken.OwnedToken.Data.IcoID;
 

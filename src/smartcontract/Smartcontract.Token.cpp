@@ -78,17 +78,18 @@ void TContractToken::CrowdsaleCategory(const TDataIcoCategory& data) {
 }
 
 void TContractToken::SetTokenFee(const TDataIcoFee& data) {
-  Ico.Get(data.IcoID);
   // The issuer names the first fee account; from then on only that account may.
+  // Nobody owns a definition that does not exist, not even account 0.
+  const bool found = Ico.Get(data.IcoID);
   const int64_t entitled = Ico.IcoFee.Data.AccountID == 0 ? Ico.Ico.Data.OwnerID : Ico.IcoFee.Data.AccountID;
-  Require(Request.SenderID == entitled, "only owner can");
+  Require(found && Request.SenderID == entitled, "only owner can");
   Ico.SetFee(data.AccountID, float(data.InnerFee), float(data.OuterFee));
   ToToken.Create(0, data.AccountID, Ico.Ico.ID, data.AccountAddress.ToString(), 1, 0);
 }
 
 void TContractToken::SetTokenDetail(const TDataIcoDetail& data) {
-  Ico.Get(data.IcoID);
-  Require(Request.SenderID == Ico.Ico.Data.OwnerID, "only owner can");
+  const bool found = Ico.Get(data.IcoID);
+  Require(found && Request.SenderID == Ico.Ico.Data.OwnerID, "only owner can");
   Require(data.Price >= 0, "wrong amount");
   Ico.SetDetail(data.FiatCurrency, data.ImageID, data.Price);
 }

@@ -144,6 +144,30 @@ TEST_F(TokenIssue, OnlyTheIssuerSetsTheDetail) {
   EXPECT_EQ(detail.Data.ImageID, 77);
 }
 
+TEST_F(TokenIssue, ASenderWithoutAccountOwnsNothing) {
+  // Account 0 signs with the key it carries, as a registration does.
+  TDataIcoDetail detail;
+  detail.IcoID = 999;
+  TDataIcoFee fee;
+  fee.IcoID = 999;
+  fee.AccountID = 4;
+  TDataRoyalty royalty;
+  royalty.HoldersSymbol = "JXT";
+  struct TCase {
+    std::string Method, Params, Error;
+  };
+  const TCase cases[] = {
+      {"SetTokenDetail", detail.Format(), "only owner can"},
+      {"SetTokenFee", fee.Format(), "only owner can"},
+      {"Royalty", royalty.Format(), "foreign token"},
+  };
+  for (const TCase& c : cases) {
+    const auto files = DataFiles();
+    EXPECT_EQ(ErrorOf(Sign(NewRequest(0, "Token", c.Method, c.Params), 0, Key(0), PublicKey(0))), c.Error);
+    EXPECT_EQ(DataFiles(), files);
+  }
+}
+
 TEST_F(TokenIssue, OnlyTheIssuerMinesItsCoin) {
   const int64_t coin = CreateToken(2, "CN", "Coin", 0, 8, 0);
   const int64_t fixed = CreateToken(2, "FX", "Fixed", 1000, 0, 0);
