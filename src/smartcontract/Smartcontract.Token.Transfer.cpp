@@ -58,7 +58,7 @@ void TContractToken::Transfer(const TDataTokenTransfer& data) {
   if (FeeToken.Get(0, Ico.IcoFee.Data.AccountID, Ico.Ico.ID) &&
       FeeToken.OwnedToken.ID != ToToken.OwnedToken.ID) {
     fee = Ico.IcoFee.Data.InnerFeeAmount(amount);
-    amount -= fee;
+    amount = TAmountHelper::SafeSub(amount, fee);  // a fee above 100 % is refused
   }
   Move(ToToken, amount);
   if (fee != 0) Move(FeeToken, fee);
