@@ -1,0 +1,140 @@
+// Signed token transfers executed as the producing server executes a batch:
+// each request through TContractCore.DoTransaction (signature check, contract,
+// chain writes) in a chain transaction of its own, then one ApplyUpdates for the
+// batch. Printed beside the bare signature check of the same request. The
+// chain database is written with the ledger tests' fixture in a temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Blockchain.Account.h"
+#include "Blockchain.Ico.h"
+#include "Blockchain.Master.h"
+#include "Blockchain.Staking.h"
+#include "Blockchain.Token.h"
+#include "Blockchain.Transfer.h"
+#include "Crypto.RSA.h"
+#include "LedgerFixture.h"
+#include "RatioReporter.h"
+#include "Smartcontract.Core.h"
+#include "Transaction.Types.h"
+
+namespace {
+
+constexpr int kAccounts = 100;
+constexpr int kBatchRequests = 1000;
+constexpr TAmount kFunded = 1'000'000'000;
+
+// Accounts 1 to kAccounts, all signing with one key, each holding kFunded units
+// of a token without fee; kBatchRequests signed transfers of one unit around
+// the ring of accounts.
+struct TBench {
+  TLedgerFixture Fixture;
+  TBytes Key = NewRSAKey();
+  std::vector<TRequestSign> Requests;
+
+  TBench() {
+    const TBytes publicKey = RSAPublicKeyOf(Key);
+    const std::string keyText(publicKey.begin(), publicKey.end());
+    std::vector<int64_t> holdings;
+    for (int account = 1; account <= kAccounts; ++account)
+      Fixture.Register("user" + std::to_string(account) + "@example.com", "pw", "", keyText);
+    const int64_t token = Fixture.CreateToken(1, "BEN", "Bench", kFunded * kAccounts, 0, 0);
+    for (int account = 1; account <= kAccounts; ++account) {
+      holdings.push_back(Fixture.NewHolding(account, token, ""));
+      Fixture.Transfer(0, holdings.back(), kFunded);
+    }
+    for (int r = 0; r < kBatchRequests; ++r) {
+      const int from = r % kAccounts, to = (r + 1) % kAccounts;
+      TDataTokenTransfer data;
+      data.FromTokenID = int32_t(holdings[size_t(from)]);
+      data.ToTokenID = int32_t(holdings[size_t(to)]);
+      data.ToClientID = to + 1;
+      data.Amount = 1;
+      const TRequest request{from + 1, "urk", TUnixTime::Now(), "Token", "Transfer", data.Format()};
+      TRequestSign sign;
+      sign.AccountID = from + 1;
+      sign.Request = request.ToBytes();
+      sign.Sign = RSASignData(Key, TBlockHash::Create(sign.Request).ToBytes());
+      Requests.push_back(sign);
+    }
+  }
+};
+
+TBench& Bench() {
+  static TBench bench;
+  return bench;
+}
+
+std::vector<TDefer> HoldTokenChains(TBlockchain& db) {
+  std::vector<TDefer> holds;
+  holds.push_back(db.MasterChain->OpenDefer());
+  holds.push_back(db.AccountChain->OpenDefer());
+  holds.push_back(db.StateAccountChain->OpenDefer());
+  holds.push_back(db.KeysAccountChain->OpenDefer());
+  holds.push_back(db.IcoChain->OpenDefer());
+  holds.push_back(db.StateIcoChain->OpenDefer());
+  holds.push_back(db.IcoFeeChain->OpenDefer());
+  holds.push_back(db.IcoDetailChain->OpenDefer());
+  holds.push_back(db.StateIcoDetailChain->OpenDefer());
+  holds.push_back(db.OwnedTokenChain->OpenDefer());
+  holds.push_back(db.StateTokenChain->OpenDefer());
+  holds.push_back(db.LockedTokenChain->OpenDefer());
+  holds.push_back(db.TransferChain->OpenDefer());
+  holds.push_back(db.StateStakingChain->OpenDefer());
+  return holds;
+}
+
+// Argument 1: the token chains' files are held open over the batch.
+void TransferBatch(benchmark::State& state) {
+  TBench& b = Bench();
+  TBlockchain& db = b.Fixture.Db;
+  TContractCore contracts(db);
+  const bool filesHeld = state.range(0) != 0;
+  for (auto _ : state) {
+    // A producer may keep the files a batch reads open while it executes it;
+    // otherwise every read opens and closes its file.
+    std::vector<TDefer> holds;
+    if (filesHeld) holds = HoldTokenChains(db);
+    db.SetChainsCachedUpdates(true);
+    for (const TRequestSign& request : b.Requests) {
+      db.StartTransaction();
+      contracts.DoTransaction(request);
+      db.CommitTransaction();
+    }
+    db.ApplyUpdates();
+    db.SetChainsCachedUpdates(false);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(b.Requests.size()));
+}
+
+void SignatureCheck(benchmark::State& state) {
+  TBench& b = Bench();
+  const TRequestSign& request = b.Requests.front();
+  const TBytes publicKey = RSAPublicKeyOf(b.Key);
+  for (auto _ : state) benchmark::DoNotOptimize(request.Verify(publicKey));
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(TransferBatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(SignatureCheck);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  std::printf("%-44s %10.0f /s (target >= 20,000)\n", "signed transfers, batches of 1,000:",
+              reporter.Rate("TransferBatch/1"));
+  std::printf("%-44s %10.0f /s\n", "the same, every read opening its file:", reporter.Rate("TransferBatch/0"));
+  std::printf("%-44s %10.0f /s\n", "bare signature checks:", reporter.Rate("SignatureCheck"));
+  reporter.PrintRatio("transfers against signature checks:", "TransferBatch/1", "SignatureCheck", "as measured");
+  benchmark::Shutdown();
+  return 0;
+}

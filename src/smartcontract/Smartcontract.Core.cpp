@@ -1,0 +1,81 @@
+#include "Smartcontract.Core.h"
+
+#include <map>
+
+#include "Blockchain.Account.h"
+#include "Blockchain.Log.h"
+#include "Lib.Types.h"
+#include "Smartcontract.Account.h"
+#include "Smartcontract.Notes.h"
+#include "Smartcontract.Token.h"
+#include "Smartcontract.Update.h"
+#include "Transaction.Types.h"
+#include "Transaction.Utils.h"
+
+namespace {
+
+using TRegistry = std::map<std::string, TContractClass>;
+
+// Holds the contracts of this library from its first use, so that it is
+// complete whatever the order in which static objects start.
+TRegistry& Registry() {
+  static TRegistry registry{
+      {"Accounts", NewContract<TContractAccount>},
+      {"Token", NewContract<TContractToken>},
+      {"Update", NewContract<TContractUpdate>},
+      {"Notes", NewContract<TContractNotes>},
+  };
+  return registry;
+}
+
+// The key registered for `accountID`: that of its newest key block, empty when
+// it has none. An ID outside the account chains fails in the chain read.
+TBytes RegisteredPublicKey(TBlockchain& blockchain, int64_t accountID) {
+  const int64_t lastKey = blockchain.StateAccountChain->Get(accountID).Data.LastKey;
+  if (lastKey == 0) return {};
+  return blockchain.KeysAccountChain->Get(lastKey).Data.PublicKey.ToBytes();
+}
+
+}  // namespace
+
+void RegisterContract(const std::string& name, TContractClass contractClass) {
+  if (!Registry().emplace(name, contractClass).second)
+    throw EAssertionFailed("contract registered twice: " + name);
+}
+
+TContractClass FindContract(const std::string& name) {
+  const TRegistry& registry = Registry();
+  const auto found = registry.find(name);
+  return found == registry.end() ? nullptr : found->second;
+}
+
+std::string ContractLookupName(const std::string& contract) {
+  return contract.starts_with('#') ? std::string("#") : contract;
+}
+
+std::string ContractCallText(const TRequest& request) {
+  return request.Contract + " " + request.Method + " " +
+         MaskParams(request.Params, SecretParamIndexes(request.Contract, request.Method));
+}
+
+bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now) {
+  return now.Data - kRequestTimeWindow < timeEvent.Data && timeEvent.Data < now.Data + kRequestTimeWindow;
+}
+
+void TContractCore::DoTransaction(const TRequestSign& requestSign) {
+  const TRequest request = TRequest::FromBytes(requestSign.Request);
+  BlockchainLog("DoTransaction(" + ContractCallText(request) + ")");
+  Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
+  const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
+  Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
+
+  const std::unique_ptr<TContract> contract = contractClass(request, FBlockchain);
+  contract->RequestPublicKey = requestSign.PublicKey;
+  // A new account signs with the key it registers.
+  contract->AccountPublicKey = requestSign.AccountID != 0
+                                   ? RegisteredPublicKey(FBlockchain, requestSign.AccountID)
+                                   : requestSign.PublicKey;
+  contract->ValidSigned =
+      requestSign.Verify(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
+  contract->DoTransaction();
+}

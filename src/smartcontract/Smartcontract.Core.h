@@ -1,0 +1,60 @@
+#pragma once
+// The dispatcher of signed requests: the process-wide registry from contract
+// name to contract class, and TContractCore, which decodes, logs and checks one
+// request, creates its contract, establishes whether it is validly signed and
+// lets the contract execute it.
+//
+// The dispatcher opens, commits and rolls back nothing: the caller runs each
+// request inside a chain transaction of its own and rolls it back when
+// DoTransaction raises. Main thread only, one request at a time.
+
+#include <memory>
+#include <string>
+
+#include "Blockchain.Types.h"
+#include "Smartcontract.Types.h"
+#include "Transaction.Request.h"
+
+// How the registry makes a contract of one class for one request.
+using TContractClass = std::unique_ptr<TContract> (*)(const TRequest& request, TBlockchain& blockchain);
+
+template <typename T>
+std::unique_ptr<TContract> NewContract(const TRequest& request, TBlockchain& blockchain) {
+  return std::make_unique<T>(request, blockchain);
+}
+
+// Adds `name` (compared exactly, letter case included). The contracts of this
+// library are registered before the first lookup; a name may be registered once,
+// a second time raises EAssertionFailed.
+void RegisterContract(const std::string& name, TContractClass contractClass);
+// The class registered as `name`; null when there is none.
+TContractClass FindContract(const std::string& name);
+// The registry name of a request's contract: "#" for every system contract
+// called by its ID ("#7"), else the name itself.
+std::string ContractLookupName(const std::string& contract);
+
+// The log text of a request: contract, method and the parameter values joined
+// by single blanks, each secret value (passwords, pass phrase) as "******".
+std::string ContractCallText(const TRequest& request);
+
+// Requests are accepted up to four hours, exclusive, either side of the clock.
+constexpr int64_t kRequestTimeWindow = 14400;
+// True when now − kRequestTimeWindow < timeEvent < now + kRequestTimeWindow.
+bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now = TUnixTime::Now());
+
+class TContractCore {
+ public:
+  // `blockchain` is borrowed and must outlive the core.
+  explicit TContractCore(TBlockchain& blockchain) : FBlockchain(blockchain) {}
+  TContractCore(const TContractCore&) = delete;
+  TContractCore& operator=(const TContractCore&) = delete;
+
+  // Executes one signed request: logs "DoTransaction(<call text>)", requires its
+  // time ("time not accepted") and a registered contract ("unregistered
+  // contract: <name>"), then runs the contract. Returns normally when the request
+  // was executed; every failure passes to the caller unchanged.
+  void DoTransaction(const TRequestSign& requestSign);
+
+ private:
+  TBlockchain& FBlockchain;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The base of every native contract: the decoded request it executes, whether
+// that request was validly signed by its sender, the keys the signature was
+// checked with, and the one rule by which a contract records a new data block in
+// the master chain.
+
+#include <cstdint>
+
+#include "Blockchain.Core.h"
+#include "Blockchain.Master.h"
+#include "Lib.Stream.h"
+#include "Transaction.Request.h"
+
+class TContract {
+ public:
+  // Copies the request; `blockchain` is borrowed and must outlive the contract.
+  TContract(const TRequest& request, TBlockchain& blockchain)
+      : Blockchain(blockchain), Request(request) {}
+  virtual ~TContract() = default;
+  TContract(const TContract&) = delete;
+  TContract& operator=(const TContract&) = delete;
+
+  // Executes Request.Method against the chains. Raises on any failure; the caller
+  // undoes what was appended by rolling its chain transaction back.
+  virtual void DoTransaction() = 0;
+
+  TBlockchain& Blockchain;
+  TRequest Request;
+  // Set by the dispatcher: the signature is good and its account is the sender.
+  bool ValidSigned = false;
+  TBytes AccountPublicKey;  // the key the signature was checked with
+  TBytes RequestPublicKey;  // the key carried inside the signed request (often empty)
+
+ protected:
+  // ERequireException "invalid signature" unless ValidSigned.
+  void RequireSigned() const;
+  // ERequireException "unknown call <method>": the last branch of every dispatch.
+  [[noreturn]] static void RaiseUnknownCall(const std::string& method);
+};
+
+// Appends the master entry of `block`, just appended to the data chain of
+// `chainID`: status 1, the block's index and hash, and its time.
+template <typename TBlock>
+void AddMasterEntry(TBlockchain& blockchain, int32_t chainID, const TBlock& block) {
+  auto entry = blockchain.MasterChain->NewBlock();
+  entry.Status = 1;
+  entry.Data.ChainID = chainID;
+  entry.Data.BlockIndex = block.ID;
+  entry.Data.BlockHash = block.GetHash();
+  entry.TimeEvent = block.TimeEvent;
+  blockchain.MasterChain->Add(entry);
+}
+
+// Appends a new block of a contract (`status`, time `timeEvent`) to the data
+// chain `chain`, then its master entry; `block` comes back with its ID.
+template <typename C>
+int64_t AppendBlock(TBlockchain& blockchain, C& chain, typename C::TBlock& block, TUnixTime timeEvent,
+                    uint8_t status = 1) {
+  block.Status = status;
+  block.TimeEvent = timeEvent;
+  chain.Add(block);
+  AddMasterEntry(blockchain, chain.ID(), block);
+  return block.ID;
+}

@@ -1,0 +1,189 @@
+#include "Smartcontract.Core.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Lib.Log.h"
+
+#include "Blockchain.Notes.h"
+#include "ContractFixture.h"
+#include "Transaction.Types.Storage.h"
+#include "Transaction.Types.h"
+
+namespace {
+
+// What the last probe saw, and how many probes are alive.
+struct TProbeLog {
+  std::string Contract;
+  bool ValidSigned = false;
+  TBytes AccountPublicKey, RequestPublicKey;
+  int Alive = 0;
+};
+TProbeLog ProbeLog;
+
+// A contract that records what the dispatcher gave it; method "Fail" appends a
+// note with its master entry and then raises.
+class TProbeContract : public TContract {
+ public:
+  TProbeContract(const TRequest& request, TBlockchain& blockchain) : TContract(request, blockchain) {
+    ++ProbeLog.Alive;
+  }
+  ~TProbeContract() override { --ProbeLog.Alive; }
+
+  void DoTransaction() override {
+    ProbeLog.Contract = Request.Contract;
+    ProbeLog.ValidSigned = ValidSigned;
+    ProbeLog.AccountPublicKey = AccountPublicKey;
+    ProbeLog.RequestPublicKey = RequestPublicKey;
+    if (Request.Method != "Fail") return;
+    auto note = Blockchain.NotesChain->NewBlock();
+    AppendBlock(Blockchain, *Blockchain.NotesChain, note, Request.TimeEvent);
+    Require(false, "probe failed");
+  }
+};
+
+// "#" stands in for the system contracts until their own contract registers it.
+void RegisterProbes() {
+  static const bool registered = [] {
+    RegisterContract("Probe", NewContract<TProbeContract>);
+    RegisterContract("#", NewContract<TProbeContract>);
+    return true;
+  }();
+  (void)registered;
+}
+
+class ContractCore : public TContractFixture {
+ protected:
+  ContractCore() {
+    RegisterProbes();
+    ProbeLog = {};
+    Signer = RegisterWithKey("signer@example.com", 0);
+  }
+  int64_t Signer = 0;
+};
+
+TEST(RequestTime, AcceptedStrictlyInsideFourHoursEitherSide) {
+  const TUnixTime now{1800000000};
+  const struct {
+    int64_t Offset;
+    bool Accepted;
+  } cases[] = {{0, true}, {-14399, true}, {14399, true}, {-14400, false}, {14400, false}, {-86400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Offset);
+    EXPECT_EQ(IsRequestTimeAccepted(TUnixTime{now.Data + c.Offset}, now), c.Accepted);
+  }
+}
+
+TEST(ContractCallText, MasksTheSecretsOfTheAccountsRequestsOnly) {
+  TDataRegistrationLight registration;
+  registration.Email = "a@b.io";
+  registration.Password = "pw";
+  registration.ReferID = 7;
+  registration.PassPhrase = "phrase";
+  registration.TokenAddress1 = TAddress::Create("A1");
+  registration.TokenAddress2 = TAddress::Create("A2");
+  TDataSignInto signInto;
+  signInto.AccountID = 42;
+  signInto.Password = "pw";
+  TDataNote note;
+  note.Note = "pw";
+  note.Hashtags = "#x";
+  const struct {
+    TRequest Request;
+    std::string Text;
+  } cases[] = {
+      {{0, "", {}, "Accounts", "RegistrationLight", registration.Format()},
+       "Accounts RegistrationLight a@b.io ****** 7 ****** A1 A2"},
+      {{42, "", {}, "Accounts", "SignInto", signInto.Format()}, "Accounts SignInto 42 ******"},
+      {{42, "", {}, "Notes", "AddNote", note.Format()}, "Notes AddNote pw #x 0"},
+      {{42, "", {}, "Accounts", "SignInto", "42"}, "Accounts SignInto 42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ContractCallText(c.Request), c.Text);
+}
+
+TEST_F(ContractCore, LogsEveryCallWithItsSecretsMasked) {
+  SetLogFolder(Folder.File("logs"));
+  const TBytes signInto = As(Signer, Key(0)).GetRequestSignInto(int32_t(Signer), "urk", "", "top-secret");
+  const std::string error = ErrorOf(signInto);
+  SetLogFolder("");
+  EXPECT_EQ(error, "");
+  std::ifstream log(Folder.File("logs/net.log"));
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("DoTransaction(Accounts SignInto " + std::to_string(Signer) + " ******)"),
+            std::string::npos);
+  EXPECT_EQ(text.str().find("top-secret"), std::string::npos);
+}
+
+TEST_F(ContractCore, DispatchesByExactNameAndSystemContractsByHash) {
+  EXPECT_EQ(ContractLookupName("#7"), "#");
+  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "#7", "Any", ""), Signer, Key(0))), "");
+  EXPECT_EQ(ProbeLog.Contract, "#7");
+
+  const struct {
+    std::string Contract, Error;
+  } refused[] = {{"Nothing", "unregistered contract: Nothing"},
+                 {"accounts", "unregistered contract: accounts"},
+                 {"probe", "unregistered contract: probe"},
+                 {"", "unregistered contract: "}};
+  for (const auto& c : refused)
+    EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), c.Contract, "Any", ""), Signer, Key(0))), c.Error);
+}
+
+TEST_F(ContractCore, RefusesARequestMadeOutsideTheTimeWindow) {
+  TRequest request = NewRequest(int32_t(Signer), "Probe", "Any", "");
+  request.TimeEvent.Data -= kRequestTimeWindow + 60;
+  EXPECT_EQ(ErrorOf(Sign(request, Signer, Key(0))), "time not accepted");
+  EXPECT_EQ(ProbeLog.Contract, "");
+}
+
+TEST_F(ContractCore, SignedOnlyWhenTheSignatureIsGoodAndItsAccountIsTheSender) {
+  const int64_t other = RegisterWithKey("other@example.com", 1);
+  const struct {
+    std::string Name;
+    int32_t Sender;
+    int64_t Account;
+    const TBytes& Key;
+    TBytes Carried;
+    bool Valid;
+  } cases[] = {
+      // The registered key is checked as its 200-byte record holds it.
+      {"own key", int32_t(Signer), Signer, Key(0), {}, true},
+      {"another account's key", int32_t(Signer), Signer, Key(1), {}, false},
+      {"signer not the sender", int32_t(other), Signer, Key(0), {}, false},
+      {"registration with its key", 0, 0, Key(2), PublicKey(2), true},
+      {"registration with another key", 0, 0, Key(2), PublicKey(1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ProbeLog = {};
+    ASSERT_EQ(ErrorOf(Sign(NewRequest(c.Sender, "Probe", "Any", ""), c.Account, c.Key, c.Carried)), "");
+    EXPECT_EQ(ProbeLog.ValidSigned, c.Valid);
+    EXPECT_EQ(ProbeLog.RequestPublicKey, c.Carried);
+    if (c.Account == 0) EXPECT_EQ(ProbeLog.AccountPublicKey, c.Carried);
+  }
+}
+
+TEST_F(ContractCore, AFailingContractIsFreedAndLeavesEveryChainUnchanged) {
+  const auto files = DataFiles();
+  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "Probe", "Fail", ""), Signer, Key(0))), "probe failed");
+  EXPECT_EQ(ProbeLog.Alive, 0);
+  EXPECT_EQ(Db.NotesChain->Count(), 1);
+  EXPECT_EQ(DataFiles(), files);
+
+}
+
+TEST_F(ContractCore, AnAccountOutsideTheChainsFailsInTheKeyLookup) {
+  EXPECT_NE(ErrorOf(Sign(NewRequest(99, "Probe", "Any", ""), 99, Key(0))), "");
+  EXPECT_EQ(ProbeLog.Contract, "");
+}
+
+TEST_F(ContractCore, EveryContractRefusesAnUnknownMethod) {
+  for (const std::string contract : {"Accounts", "Update", "Notes"})
+    EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), contract, "Nothing", ""), Signer, Key(0))),
+              "unknown call Nothing");
+}
+
+}  // namespace
