@@ -72,20 +72,20 @@ TBench& Bench() {
 
 std::vector<TDefer> HoldTokenChains(TBlockchain& db) {
   std::vector<TDefer> holds;
-  holds.push_back(db.MasterChain->OpenDefer());
-  holds.push_back(db.AccountChain->OpenDefer());
-  holds.push_back(db.StateAccountChain->OpenDefer());
-  holds.push_back(db.KeysAccountChain->OpenDefer());
-  holds.push_back(db.IcoChain->OpenDefer());
-  holds.push_back(db.StateIcoChain->OpenDefer());
-  holds.push_back(db.IcoFeeChain->OpenDefer());
-  holds.push_back(db.IcoDetailChain->OpenDefer());
-  holds.push_back(db.StateIcoDetailChain->OpenDefer());
-  holds.push_back(db.OwnedTokenChain->OpenDefer());
-  holds.push_back(db.StateTokenChain->OpenDefer());
-  holds.push_back(db.LockedTokenChain->OpenDefer());
-  holds.push_back(db.TransferChain->OpenDefer());
-  holds.push_back(db.StateStakingChain->OpenDefer());
+  holds.push_back(db.MasterChain()->OpenDefer());
+  holds.push_back(db.AccountChain()->OpenDefer());
+  holds.push_back(db.StateAccountChain()->OpenDefer());
+  holds.push_back(db.KeysAccountChain()->OpenDefer());
+  holds.push_back(db.IcoChain()->OpenDefer());
+  holds.push_back(db.StateIcoChain()->OpenDefer());
+  holds.push_back(db.IcoFeeChain()->OpenDefer());
+  holds.push_back(db.IcoDetailChain()->OpenDefer());
+  holds.push_back(db.StateIcoDetailChain()->OpenDefer());
+  holds.push_back(db.OwnedTokenChain()->OpenDefer());
+  holds.push_back(db.StateTokenChain()->OpenDefer());
+  holds.push_back(db.LockedTokenChain()->OpenDefer());
+  holds.push_back(db.TransferChain()->OpenDefer());
+  holds.push_back(db.StateStakingChain()->OpenDefer());
   return holds;
 }
 

@@ -52,7 +52,7 @@ struct TPart {
     std::mt19937_64 random(7);
     const int64_t supply = kSupplyHolding;
     std::vector<int64_t> holdings{supply};
-    while (f.Db.MasterChain->Count() <= kPartSize + 1) {
+    while (f.Db.MasterChain()->Count() <= kPartSize + 1) {
       f.Db.SetChainsCachedUpdates(true);
       for (int r = 0; r < kBatchRequests; ++r) {
         if (r % (kTransfersPerHolding + 1) == 0) {

@@ -17,61 +17,61 @@
 // The order is a network format: it is the order of the chains in the block
 // stream. The master chain comes last, after every chain its entries name.
 void TBlockchain::RegisterChains() {
-  RegisterChain(AccountChain, "accounts", 1);
-  RegisterChain(DetailAccountChain, "accounts-detail", 2);
-  RegisterChain(KeysAccountChain, "accounts-keys", 14);
-  RegisterChain(AddressAccountChain, "accounts-addresses", 15);
-  RegisterChain(SignIntoChain, "accounts-signinto", 3);
-  RegisterChain(StateAccountChain, "accounts-state", 0);
-  RegisterChain(IcoChain, "tokens", 4);
-  RegisterChain(IcoFeeChain, "tokens-fee", 5);
-  RegisterChain(StateIcoChain, "tokens-fee-state", 0);
-  RegisterChain(IcoDetailChain, "tokens-detail", 23);
-  RegisterChain(StateIcoDetailChain, "tokens-detail-state", 0);
-  RegisterChain(OwnedTokenChain, "tokens-owned", 6);
-  RegisterChain(StateTokenChain, "tokens-state", 0);
-  RegisterChain(LockedTokenChain, "tokens-locked", 0);
-  RegisterChain(TransferChain, "tokens-transfer", 7);
-  RegisterChain(NodesChain, "nodes", 8);
-  RegisterChain(NodesUpdateChain, "nodes-update", 9);
-  RegisterChain(NodesStateChain, "nodes-state", 0);
-  RegisterChain(StoragesChain, "storages", 10);
-  RegisterChain(StoragesSettingsChain, "storages_settings", 16);
-  RegisterChain(StoragesStateChain, "storages_state", 0);
-  RegisterChain(FilesChain, "files", 11);
-  RegisterChain(FilesLocateChain, "files-locate", 12);
-  RegisterChain(FilesStateChain, "files-state", 0);
-  RegisterChain(NotesChain, "notes", 17);
-  RegisterChain(ContractsChain, "contracts", 18);
-  RegisterChain(ContractsResultChain, "contracts-result", 19);
-  RegisterChain(RoyaltyChain, "royalty", 20);
-  RegisterChain(StakingChain, "staking", 21);
-  RegisterChain(UnstakingChain, "unstaking", 22);
-  RegisterChain(StateStakingChain, "staking-state", 0);
-  RegisterChain(PaymentsChain, "payments", 30);
-  RegisterChain(NftChain, "nft", 25);
-  RegisterChain(NftStateChain, "nft-state", 0);
-  RegisterChain(NftItemsChain, "nft-items", 26);
-  RegisterChain(NftConditionsChain, "nft-items-conditions", 27);
-  RegisterChain(NftOwnerChain, "nft-items-owner", 28);
-  RegisterChain(NftItemsStateChain, "nft-items-state", 0);
-  RegisterChain(NftBidsChain, "nft-bids", 29);
-  RegisterChain(NftCoAuthorsChain, "nft-coauthors", 31);
-  RegisterChain(MasterChain, "master", 0);
+  RegisterChain(FAccountChain, "accounts", 1);
+  RegisterChain(FDetailAccountChain, "accounts-detail", 2);
+  RegisterChain(FKeysAccountChain, "accounts-keys", 14);
+  RegisterChain(FAddressAccountChain, "accounts-addresses", 15);
+  RegisterChain(FSignIntoChain, "accounts-signinto", 3);
+  RegisterChain(FStateAccountChain, "accounts-state", 0);
+  RegisterChain(FIcoChain, "tokens", 4);
+  RegisterChain(FIcoFeeChain, "tokens-fee", 5);
+  RegisterChain(FStateIcoChain, "tokens-fee-state", 0);
+  RegisterChain(FIcoDetailChain, "tokens-detail", 23);
+  RegisterChain(FStateIcoDetailChain, "tokens-detail-state", 0);
+  RegisterChain(FOwnedTokenChain, "tokens-owned", 6);
+  RegisterChain(FStateTokenChain, "tokens-state", 0);
+  RegisterChain(FLockedTokenChain, "tokens-locked", 0);
+  RegisterChain(FTransferChain, "tokens-transfer", 7);
+  RegisterChain(FNodesChain, "nodes", 8);
+  RegisterChain(FNodesUpdateChain, "nodes-update", 9);
+  RegisterChain(FNodesStateChain, "nodes-state", 0);
+  RegisterChain(FStoragesChain, "storages", 10);
+  RegisterChain(FStoragesSettingsChain, "storages_settings", 16);
+  RegisterChain(FStoragesStateChain, "storages_state", 0);
+  RegisterChain(FFilesChain, "files", 11);
+  RegisterChain(FFilesLocateChain, "files-locate", 12);
+  RegisterChain(FFilesStateChain, "files-state", 0);
+  RegisterChain(FNotesChain, "notes", 17);
+  RegisterChain(FContractsChain, "contracts", 18);
+  RegisterChain(FContractsResultChain, "contracts-result", 19);
+  RegisterChain(FRoyaltyChain, "royalty", 20);
+  RegisterChain(FStakingChain, "staking", 21);
+  RegisterChain(FUnstakingChain, "unstaking", 22);
+  RegisterChain(FStateStakingChain, "staking-state", 0);
+  RegisterChain(FPaymentsChain, "payments", 30);
+  RegisterChain(FNftChain, "nft", 25);
+  RegisterChain(FNftStateChain, "nft-state", 0);
+  RegisterChain(FNftItemsChain, "nft-items", 26);
+  RegisterChain(FNftConditionsChain, "nft-items-conditions", 27);
+  RegisterChain(FNftOwnerChain, "nft-items-owner", 28);
+  RegisterChain(FNftItemsStateChain, "nft-items-state", 0);
+  RegisterChain(FNftBidsChain, "nft-bids", 29);
+  RegisterChain(FNftCoAuthorsChain, "nft-coauthors", 31);
+  RegisterChain(FMasterChain, "master", 0);
 }
 
 void TBlockchain::Discard() {
   // The master chain is registered last: without it the database is closed or
   // its opening failed part-way.
-  if (!FSparse || MasterChain == nullptr) return;
+  if (!FSparse || FMasterChain == nullptr) return;
   BlockchainLog("Discard Blockchain");
-  MasterChain->Discard();
-  SignIntoChain->Discard();
-  NodesUpdateChain->Discard();
+  MasterChain()->Discard();
+  SignIntoChain()->Discard();
+  NodesUpdateChain()->Discard();
   // Invoices must outlive the history: paid ones are joined by the payments chain.
-  TContractsChain::TBlock payments = ContractsChain->NewBlock();
-  if (ContractsChain->GetByURI(kPaymentsContractURI, payments))
-    ContractsResultChain->Discard([paymentsID = payments.ID](const TContractsResultChain::TBlock& result) {
+  TContractsChain::TBlock payments = ContractsChain()->NewBlock();
+  if (ContractsChain()->GetByURI(kPaymentsContractURI, payments))
+    ContractsResultChain()->Discard([paymentsID = payments.ID](const TContractsResultChain::TBlock& result) {
       return result.Data.ContractID == paymentsID;
     });
 }

@@ -155,7 +155,7 @@ TChain& TBlockchain::ChainByDataName(const std::string& dataName) const {
 void TBlockchain::CheckOpened() const {
   // The master chain is registered last: without it the database is closed or
   // its opening failed part-way.
-  if (MasterChain == nullptr) RaiseError("blockchain not opened");
+  if (FMasterChain == nullptr) RaiseError("blockchain not opened");
 }
 
 void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {

@@ -207,47 +207,49 @@ class TBlockchain {
   // the network.
   std::recursive_mutex& Monitor() { return FMonitor; }
 
-  TMasterChain* MasterChain = nullptr;
-  TAccountChain* AccountChain = nullptr;
-  TDetailAccountChain* DetailAccountChain = nullptr;
-  TKeysAccountChain* KeysAccountChain = nullptr;
-  TAddressAccountChain* AddressAccountChain = nullptr;
-  TSignIntoChain* SignIntoChain = nullptr;
-  TStateAccountChain* StateAccountChain = nullptr;
-  TIcoChain* IcoChain = nullptr;
-  TIcoFeeChain* IcoFeeChain = nullptr;
-  TStateIcoChain* StateIcoChain = nullptr;
-  TOwnedTokenChain* OwnedTokenChain = nullptr;
-  TStateTokenChain* StateTokenChain = nullptr;
-  TLockedTokenChain* LockedTokenChain = nullptr;
-  TTransferChain* TransferChain = nullptr;
-  TNodesChain* NodesChain = nullptr;
-  TNodesUpdateChain* NodesUpdateChain = nullptr;
-  TNodesStateChain* NodesStateChain = nullptr;
-  TStoragesChain* StoragesChain = nullptr;
-  TStoragesSettingsChain* StoragesSettingsChain = nullptr;
-  TStoragesStateChain* StoragesStateChain = nullptr;
-  TFilesChain* FilesChain = nullptr;
-  TFilesLocateChain* FilesLocateChain = nullptr;
-  TFilesStateChain* FilesStateChain = nullptr;
-  TNotesChain* NotesChain = nullptr;
-  TContractsChain* ContractsChain = nullptr;
-  TContractsResultChain* ContractsResultChain = nullptr;
-  TPaymentsChain* PaymentsChain = nullptr;
-  TRoyaltyChain* RoyaltyChain = nullptr;
-  TStakingChain* StakingChain = nullptr;
-  TUnstakingChain* UnstakingChain = nullptr;
-  TStateStakingChain* StateStakingChain = nullptr;
-  TIcoDetailChain* IcoDetailChain = nullptr;
-  TStateIcoDetailChain* StateIcoDetailChain = nullptr;
-  TNftChain* NftChain = nullptr;
-  TNftCoauthorsChain* NftCoAuthorsChain = nullptr;
-  TNftItemsChain* NftItemsChain = nullptr;
-  TNftConditionsChain* NftConditionsChain = nullptr;
-  TNftOwnerChain* NftOwnerChain = nullptr;
-  TNftBidsChain* NftBidsChain = nullptr;
-  TNftStateChain* NftStateChain = nullptr;
-  TNftItemsStateChain* NftItemsStateChain = nullptr;
+  // The typed chains. Each raises Exception "blockchain not opened" while the
+  // database is closed or its opening failed.
+  TMasterChain* MasterChain() const { return OpenedChain(FMasterChain); }
+  TAccountChain* AccountChain() const { return OpenedChain(FAccountChain); }
+  TDetailAccountChain* DetailAccountChain() const { return OpenedChain(FDetailAccountChain); }
+  TKeysAccountChain* KeysAccountChain() const { return OpenedChain(FKeysAccountChain); }
+  TAddressAccountChain* AddressAccountChain() const { return OpenedChain(FAddressAccountChain); }
+  TSignIntoChain* SignIntoChain() const { return OpenedChain(FSignIntoChain); }
+  TStateAccountChain* StateAccountChain() const { return OpenedChain(FStateAccountChain); }
+  TIcoChain* IcoChain() const { return OpenedChain(FIcoChain); }
+  TIcoFeeChain* IcoFeeChain() const { return OpenedChain(FIcoFeeChain); }
+  TStateIcoChain* StateIcoChain() const { return OpenedChain(FStateIcoChain); }
+  TOwnedTokenChain* OwnedTokenChain() const { return OpenedChain(FOwnedTokenChain); }
+  TStateTokenChain* StateTokenChain() const { return OpenedChain(FStateTokenChain); }
+  TLockedTokenChain* LockedTokenChain() const { return OpenedChain(FLockedTokenChain); }
+  TTransferChain* TransferChain() const { return OpenedChain(FTransferChain); }
+  TNodesChain* NodesChain() const { return OpenedChain(FNodesChain); }
+  TNodesUpdateChain* NodesUpdateChain() const { return OpenedChain(FNodesUpdateChain); }
+  TNodesStateChain* NodesStateChain() const { return OpenedChain(FNodesStateChain); }
+  TStoragesChain* StoragesChain() const { return OpenedChain(FStoragesChain); }
+  TStoragesSettingsChain* StoragesSettingsChain() const { return OpenedChain(FStoragesSettingsChain); }
+  TStoragesStateChain* StoragesStateChain() const { return OpenedChain(FStoragesStateChain); }
+  TFilesChain* FilesChain() const { return OpenedChain(FFilesChain); }
+  TFilesLocateChain* FilesLocateChain() const { return OpenedChain(FFilesLocateChain); }
+  TFilesStateChain* FilesStateChain() const { return OpenedChain(FFilesStateChain); }
+  TNotesChain* NotesChain() const { return OpenedChain(FNotesChain); }
+  TContractsChain* ContractsChain() const { return OpenedChain(FContractsChain); }
+  TContractsResultChain* ContractsResultChain() const { return OpenedChain(FContractsResultChain); }
+  TPaymentsChain* PaymentsChain() const { return OpenedChain(FPaymentsChain); }
+  TRoyaltyChain* RoyaltyChain() const { return OpenedChain(FRoyaltyChain); }
+  TStakingChain* StakingChain() const { return OpenedChain(FStakingChain); }
+  TUnstakingChain* UnstakingChain() const { return OpenedChain(FUnstakingChain); }
+  TStateStakingChain* StateStakingChain() const { return OpenedChain(FStateStakingChain); }
+  TIcoDetailChain* IcoDetailChain() const { return OpenedChain(FIcoDetailChain); }
+  TStateIcoDetailChain* StateIcoDetailChain() const { return OpenedChain(FStateIcoDetailChain); }
+  TNftChain* NftChain() const { return OpenedChain(FNftChain); }
+  TNftCoauthorsChain* NftCoAuthorsChain() const { return OpenedChain(FNftCoAuthorsChain); }
+  TNftItemsChain* NftItemsChain() const { return OpenedChain(FNftItemsChain); }
+  TNftConditionsChain* NftConditionsChain() const { return OpenedChain(FNftConditionsChain); }
+  TNftOwnerChain* NftOwnerChain() const { return OpenedChain(FNftOwnerChain); }
+  TNftBidsChain* NftBidsChain() const { return OpenedChain(FNftBidsChain); }
+  TNftStateChain* NftStateChain() const { return OpenedChain(FNftStateChain); }
+  TNftItemsStateChain* NftItemsStateChain() const { return OpenedChain(FNftItemsStateChain); }
 
  private:
   // Registers the network's chains in their fixed order (the chain catalogue).
@@ -270,6 +272,11 @@ class TBlockchain {
   void DropCaches();
   // Raises unless every chain is registered.
   void CheckOpened() const;
+  template <typename C>
+  C* OpenedChain(C* chain) const {
+    CheckOpened();
+    return chain;
+  }
   // ReadFrom's reading: every chain it appends to is put in cached-update mode
   // and listed in `cached`.
   void ReadSections(TStream& stream, std::vector<TChain*>& cached);
@@ -291,6 +298,48 @@ class TBlockchain {
   // Clear the typed fields that RegisterChain set, so that none outlives its chain.
   std::vector<std::function<void()>> FFieldResets;
   std::recursive_mutex FMonitor;
+  // The typed chains, set by RegisterChain and cleared by Close.
+  TMasterChain* FMasterChain = nullptr;
+  TAccountChain* FAccountChain = nullptr;
+  TDetailAccountChain* FDetailAccountChain = nullptr;
+  TKeysAccountChain* FKeysAccountChain = nullptr;
+  TAddressAccountChain* FAddressAccountChain = nullptr;
+  TSignIntoChain* FSignIntoChain = nullptr;
+  TStateAccountChain* FStateAccountChain = nullptr;
+  TIcoChain* FIcoChain = nullptr;
+  TIcoFeeChain* FIcoFeeChain = nullptr;
+  TStateIcoChain* FStateIcoChain = nullptr;
+  TOwnedTokenChain* FOwnedTokenChain = nullptr;
+  TStateTokenChain* FStateTokenChain = nullptr;
+  TLockedTokenChain* FLockedTokenChain = nullptr;
+  TTransferChain* FTransferChain = nullptr;
+  TNodesChain* FNodesChain = nullptr;
+  TNodesUpdateChain* FNodesUpdateChain = nullptr;
+  TNodesStateChain* FNodesStateChain = nullptr;
+  TStoragesChain* FStoragesChain = nullptr;
+  TStoragesSettingsChain* FStoragesSettingsChain = nullptr;
+  TStoragesStateChain* FStoragesStateChain = nullptr;
+  TFilesChain* FFilesChain = nullptr;
+  TFilesLocateChain* FFilesLocateChain = nullptr;
+  TFilesStateChain* FFilesStateChain = nullptr;
+  TNotesChain* FNotesChain = nullptr;
+  TContractsChain* FContractsChain = nullptr;
+  TContractsResultChain* FContractsResultChain = nullptr;
+  TPaymentsChain* FPaymentsChain = nullptr;
+  TRoyaltyChain* FRoyaltyChain = nullptr;
+  TStakingChain* FStakingChain = nullptr;
+  TUnstakingChain* FUnstakingChain = nullptr;
+  TStateStakingChain* FStateStakingChain = nullptr;
+  TIcoDetailChain* FIcoDetailChain = nullptr;
+  TStateIcoDetailChain* FStateIcoDetailChain = nullptr;
+  TNftChain* FNftChain = nullptr;
+  TNftCoauthorsChain* FNftCoAuthorsChain = nullptr;
+  TNftItemsChain* FNftItemsChain = nullptr;
+  TNftConditionsChain* FNftConditionsChain = nullptr;
+  TNftOwnerChain* FNftOwnerChain = nullptr;
+  TNftBidsChain* FNftBidsChain = nullptr;
+  TNftStateChain* FNftStateChain = nullptr;
+  TNftItemsStateChain* FNftItemsStateChain = nullptr;
 };
 
 template <typename C>

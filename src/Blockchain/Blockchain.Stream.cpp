@@ -71,7 +71,7 @@ void TBlockchain::ReadSections(TStream& stream, std::vector<TChain*>& cached) {
 }
 
 void TBlockchain::IncludeReferencedBlocks() {
-  for (const TMasterChain::TBlock& entry : *MasterChain)
+  for (const TMasterChain::TBlock& entry : *MasterChain())
     ChainByID(entry.Data.ChainID).RangeInclude(entry.Data.BlockIndex);
 }
 
@@ -79,9 +79,9 @@ void TBlockchain::GetBlocks(int64_t masterStartIndex, TStream& stream) {
   CheckOpened();
   CheckMasterIndex(masterStartIndex);
   RememberCount();
-  MasterChain->SetEnumerationStartIndex(masterStartIndex);
-  MasterChain->RangeInclude(masterStartIndex);
-  MasterChain->SetRangeEnd(MasterChain->Count());
+  MasterChain()->SetEnumerationStartIndex(masterStartIndex);
+  MasterChain()->RangeInclude(masterStartIndex);
+  MasterChain()->SetRangeEnd(MasterChain()->Count());
   IncludeReferencedBlocks();
   WriteTo(stream);
 }
@@ -91,10 +91,10 @@ void TBlockchain::PrepareGetPartBlocks(int64_t masterStartIndex, int64_t masterE
   CheckMasterIndex(masterStartIndex);
   CheckMasterIndex(masterEndIndex);
   RememberCount();
-  MasterChain->SetEnumerationStartIndex(masterStartIndex);
-  MasterChain->SetEnumerationEndIndex(masterEndIndex);
-  MasterChain->RangeInclude(masterStartIndex);
-  MasterChain->RangeInclude(masterEndIndex);
+  MasterChain()->SetEnumerationStartIndex(masterStartIndex);
+  MasterChain()->SetEnumerationEndIndex(masterEndIndex);
+  MasterChain()->RangeInclude(masterStartIndex);
+  MasterChain()->RangeInclude(masterEndIndex);
   IncludeReferencedBlocks();
 }
 
@@ -107,7 +107,7 @@ void TBlockchain::WritePartBlocks(int64_t masterStartIndex, int64_t masterEndInd
 void TBlockchain::GetPartBlocks(int64_t masterStartIndex, TStream& stream) {
   CheckOpened();
   CheckMasterIndex(masterStartIndex);
-  const int64_t count = MasterChain->Count();
+  const int64_t count = MasterChain()->Count();
   // The start comes from a peer: the part's last index must not overflow.
   const int64_t last = masterStartIndex > std::numeric_limits<int64_t>::max() - (kPartSize - 1)
                            ? std::numeric_limits<int64_t>::max()

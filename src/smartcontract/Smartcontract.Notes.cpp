@@ -11,10 +11,10 @@ void TContractNotes::DoTransaction() {
 }
 
 void TContractNotes::AddNote(const TDataNote& data) {
-  auto block = Blockchain.NotesChain->NewBlock();
+  auto block = Blockchain.NotesChain()->NewBlock();
   block.Data.OwnerID = Request.SenderID;
   block.Data.Note = TString<301>::Create(data.Note);
   block.Data.Hashtags = TString<51>::Create(data.Hashtags);
   block.Data.Flags = data.Flags;
-  AppendBlock(Blockchain, *Blockchain.NotesChain, block, Request.TimeEvent);
+  AppendBlock(Blockchain, *Blockchain.NotesChain(), block, Request.TimeEvent);
 }

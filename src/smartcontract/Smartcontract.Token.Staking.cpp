@@ -49,16 +49,16 @@ struct THolder {
 // issuer's and, for the native coin on mainnet, the system accounts'.
 std::vector<THolder> HoldersOf(TBlockchain& blockchain, const std::string& symbol) {
   std::vector<THolder> holders;
-  const TIcoChain::TBlock ico = blockchain.IcoChain->GetBySymbol(symbol);
+  const TIcoChain::TBlock ico = blockchain.IcoChain()->GetBySymbol(symbol);
   if (ico.ID == 0) return holders;
   const bool systemExcluded = blockchain.IsMainnet() && SameTextAscii(symbol, kStakedSymbol);
-  const TDefer holdStates = blockchain.StateTokenChain->OpenDefer();
-  for (const auto& holding : *blockchain.OwnedTokenChain) {
+  const TDefer holdStates = blockchain.StateTokenChain()->OpenDefer();
+  for (const auto& holding : *blockchain.OwnedTokenChain()) {
     const int64_t owner = holding.Data.OwnerID;
     if (holding.Data.IcoID != ico.ID || owner == ico.Data.OwnerID) continue;
     if (systemExcluded && std::ranges::find(kMainnetSystemHolders, owner) != std::end(kMainnetSystemHolders))
       continue;
-    holders.push_back({owner, blockchain.StateTokenChain->Get(holding.ID).Data.Amount});
+    holders.push_back({owner, blockchain.StateTokenChain()->Get(holding.ID).Data.Amount});
   }
   return holders;
 }
@@ -78,13 +78,13 @@ void TContractToken::Stake(const TDataStake& data) {
 }
 
 void TContractToken::Unstake(const TDataUnstake& data) {
-  const auto staking = Blockchain.StakingChain->Get(data.StakingID);
+  const auto staking = Blockchain.StakingChain()->Get(data.StakingID);
   Require(FromToken.Get(staking.Data.TokenID, 0, 0));
   const int64_t days = (TUnixTime::Now().Data - staking.TimeEvent.Data) / kSecondsPerDay;
   Require(days >= int64_t(staking.Data.StakeDays), "staking time less than require");
   Require(FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "invalid staking account");
   for (int64_t index = FromToken.StateStaking.Data.LastUnstakingBlock; index != 0;) {
-    const auto unstaking = Blockchain.UnstakingChain->Get(index);
+    const auto unstaking = Blockchain.UnstakingChain()->Get(index);
     Require(unstaking.Data.StakingBlock != data.StakingID, "already unstake");
     index = unstaking.Data.FromBlock;
   }
@@ -94,8 +94,8 @@ void TContractToken::Unstake(const TDataUnstake& data) {
 TAmount TContractToken::StakeWeight(int64_t tokenID, TUnixTime now) {
   TAmount weight = 0;
   // A stake is returned only after its end, so the returns need no look.
-  for (int64_t index = Blockchain.StateStakingChain->Get(tokenID).Data.LastStakingBlock; index > 0;) {
-    const auto stake = Blockchain.StakingChain->Get(index);
+  for (int64_t index = Blockchain.StateStakingChain()->Get(tokenID).Data.LastStakingBlock; index > 0;) {
+    const auto stake = Blockchain.StakingChain()->Get(index);
     if (stake.TimeEvent.Data + int64_t(stake.Data.StakeDays) * kSecondsPerDay > now.Data)
       weight = TAmountHelper::SafeAdd(weight, WeightOf(stake));
     index = stake.Data.FromBlock;
@@ -105,10 +105,10 @@ TAmount TContractToken::StakeWeight(int64_t tokenID, TUnixTime now) {
 
 void TContractToken::Royalty(const TDataRoyalty& data) {
   // Every holding and its stakes are read; the files stay open throughout.
-  const TDefer holds[] = {Blockchain.IcoChain->OpenDefer(),          Blockchain.OwnedTokenChain->OpenDefer(),
-                          Blockchain.StateTokenChain->OpenDefer(),   Blockchain.TransferChain->OpenDefer(),
-                          Blockchain.StateStakingChain->OpenDefer(), Blockchain.StakingChain->OpenDefer()};
-  const TIcoChain::TBlock holdersIco = Blockchain.IcoChain->GetBySymbol(data.HoldersSymbol);
+  const TDefer holds[] = {Blockchain.IcoChain()->OpenDefer(),          Blockchain.OwnedTokenChain()->OpenDefer(),
+                          Blockchain.StateTokenChain()->OpenDefer(),   Blockchain.TransferChain()->OpenDefer(),
+                          Blockchain.StateStakingChain()->OpenDefer(), Blockchain.StakingChain()->OpenDefer()};
+  const TIcoChain::TBlock holdersIco = Blockchain.IcoChain()->GetBySymbol(data.HoldersSymbol);
   const bool found = FromToken.Get(data.TokenID, 0, 0);
   Require(found && FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
   const TAmount total = FromToken.StateToken.Data.Amount;
@@ -120,10 +120,10 @@ void TContractToken::Royalty(const TDataRoyalty& data) {
     int64_t Token = 0;
     TAmount Weight = 0;
   };
-  std::vector<TEntry> entries(size_t(Blockchain.AccountChain->Count()));
+  std::vector<TEntry> entries(size_t(Blockchain.AccountChain()->Count()));
   TAmount totalWeight = 0;
   const TUnixTime now = TUnixTime::Now();
-  for (const auto& holding : *Blockchain.OwnedTokenChain) {
+  for (const auto& holding : *Blockchain.OwnedTokenChain()) {
     const int64_t owner = holding.Data.OwnerID;
     if (owner <= 0 || owner >= int64_t(entries.size())) continue;
     if (holding.Data.IcoID == paidIcoID) entries[size_t(owner)].Token = holding.ID;
@@ -173,9 +173,9 @@ void TContractToken::Award(const std::string& holdersSymbol, const std::string& 
 }
 
 void TContractToken::AddRoyaltyBlock(TAmount distributed) {
-  auto block = Blockchain.RoyaltyChain->NewBlock();
+  auto block = Blockchain.RoyaltyChain()->NewBlock();
   block.Data.TokenID = FromToken.OwnedToken.ID;
   block.Data.TransferLastBlock = FromToken.StateToken.Data.LastBlock;
   block.Data.Royalty = distributed;
-  AppendBlock(Blockchain, *Blockchain.RoyaltyChain, block, Request.TimeEvent);
+  AppendBlock(Blockchain, *Blockchain.RoyaltyChain(), block, Request.TimeEvent);
 }

@@ -20,9 +20,9 @@ TAmount RoundHalfEven(unsigned __int128 numerator, TAmount denominator) {
 // The address of `accountID`'s current address block; "" (a random one will be
 // made) when it has none or the account does not exist.
 std::string CurrentAddress(TBlockchain& blockchain, int64_t accountID) {
-  if (accountID == 0 || !blockchain.AccountChain->Exists(accountID)) return "";
-  const int64_t lastAddress = blockchain.StateAccountChain->Get(accountID).Data.LastAddress;
-  return lastAddress == 0 ? "" : blockchain.AddressAccountChain->Get(lastAddress).Data.Address.ToString();
+  if (accountID == 0 || !blockchain.AccountChain()->Exists(accountID)) return "";
+  const int64_t lastAddress = blockchain.StateAccountChain()->Get(accountID).Data.LastAddress;
+  return lastAddress == 0 ? "" : blockchain.AddressAccountChain()->Get(lastAddress).Data.Address.ToString();
 }
 
 }  // namespace

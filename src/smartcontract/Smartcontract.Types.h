@@ -42,13 +42,13 @@ class TContract {
 // `chainID`: status 1, the block's index and hash, and its time.
 template <typename TBlock>
 void AddMasterEntry(TBlockchain& blockchain, int32_t chainID, const TBlock& block) {
-  auto entry = blockchain.MasterChain->NewBlock();
+  auto entry = blockchain.MasterChain()->NewBlock();
   entry.Status = 1;
   entry.Data.ChainID = chainID;
   entry.Data.BlockIndex = block.ID;
   entry.Data.BlockHash = block.GetHash();
   entry.TimeEvent = block.TimeEvent;
-  blockchain.MasterChain->Add(entry);
+  blockchain.MasterChain()->Add(entry);
 }
 
 // Appends a new block of a contract (`status`, time `timeEvent`) to the data

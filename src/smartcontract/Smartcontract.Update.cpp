@@ -12,23 +12,23 @@ void TContractUpdate::DoTransaction() {
 
 void TContractUpdate::SetUpdate(const TDataUpdate& data) {
   const TIdentity identity = TIdentity::Create(data.NodeIdentity);
-  auto node = Blockchain.NodesChain->FindFirst(
+  auto node = Blockchain.NodesChain()->FindFirst(
                   [&](const TNodesChain::TBlock& block) { return block.ID != 0 && block.Data.Identity == identity; })
-                  .value_or(Blockchain.NodesChain->NewBlock());
-  auto state = Blockchain.NodesStateChain->NewBlock();
+                  .value_or(Blockchain.NodesChain()->NewBlock());
+  auto state = Blockchain.NodesStateChain()->NewBlock();
   if (node.ID != 0) {
-    state = Blockchain.NodesStateChain->Get(node.ID);
+    state = Blockchain.NodesStateChain()->Get(node.ID);
   } else {
     node.Data.Identity = identity;
-    AppendBlock(Blockchain, *Blockchain.NodesChain, node, Request.TimeEvent);
+    AppendBlock(Blockchain, *Blockchain.NodesChain(), node, Request.TimeEvent);
     state.Status = 1;
-    Blockchain.NodesStateChain->Add(state);
+    Blockchain.NodesStateChain()->Add(state);
   }
 
-  auto update = Blockchain.NodesUpdateChain->NewBlock();
+  auto update = Blockchain.NodesUpdateChain()->NewBlock();
   update.Data.NodeID = node.ID;
   update.Data.FromBlock = state.Data.LastUpdate;
   update.Data.UpdatePath = TString<1025>::Create(data.UpdatePath);
-  state.Data.LastUpdate = AppendBlock(Blockchain, *Blockchain.NodesUpdateChain, update, Request.TimeEvent);
-  Blockchain.NodesStateChain->Update(state.ID, state);
+  state.Data.LastUpdate = AppendBlock(Blockchain, *Blockchain.NodesUpdateChain(), update, Request.TimeEvent);
+  Blockchain.NodesStateChain()->Update(state.ID, state);
 }

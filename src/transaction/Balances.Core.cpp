@@ -43,7 +43,7 @@ void TBalancesCore::Update() {
 }
 
 void TBalancesCore::UpdateTokens() {
-  auto& holdings = *Blockchain.OwnedTokenChain;
+  auto& holdings = *Blockchain.OwnedTokenChain();
   const int64_t count = holdings.Count();
   const TDefer hold = holdings.OpenDefer();
   // In batches, so that a first look at a long chain holds little memory.
@@ -52,7 +52,7 @@ void TBalancesCore::UpdateTokens() {
       if (holding.Data.OwnerID != FAccountID) continue;
       TToken token;
       token.ID = holding.ID;
-      token.Ico = Blockchain.IcoChain->Get(holding.Data.IcoID).Data;
+      token.Ico = Blockchain.IcoChain()->Get(holding.Data.IcoID).Data;
       FBalances.push_back({token.Ico.Name.ToString(), token.Ico.Symbol.ToString(), FAddress, 0, "", 0});
       FTokens.push_back(std::move(token));
     }
@@ -61,14 +61,14 @@ void TBalancesCore::UpdateTokens() {
 }
 
 void TBalancesCore::UpdateBalances() {
-  const TDefer holdBalances = Blockchain.StateTokenChain->OpenDefer();
-  const TDefer holdStakes = Blockchain.StateStakingChain->OpenDefer();
+  const TDefer holdBalances = Blockchain.StateTokenChain()->OpenDefer();
+  const TDefer holdStakes = Blockchain.StateStakingChain()->OpenDefer();
   for (size_t i = 0; i < FTokens.size(); ++i) {
     TToken& token = FTokens[i];
-    const TBlockStateToken state = Blockchain.StateTokenChain->Get(token.ID).Data;
+    const TBlockStateToken state = Blockchain.StateTokenChain()->Get(token.ID).Data;
     // A holding newer than the staking state has nothing staked yet.
     TStateStakingChain::TBlock stake{};
-    const TAmount staked = Blockchain.StateStakingChain->TryGet(token.ID, stake) ? stake.Data.Amount : 0;
+    const TAmount staked = Blockchain.StateStakingChain()->TryGet(token.ID, stake) ? stake.Data.Amount : 0;
     token.NeedUpdateTransactions = token.LastTransactionBlock != state.LastBlock;
     token.LastTransactionBlock = state.LastBlock;
     Balances::TBalance& balance = FBalances[i];
@@ -102,16 +102,16 @@ Balances::TTransactions TBalancesCore::GetLastTransactions(const std::string& sy
 }
 
 Balances::TTransactions TBalancesCore::GetTokenTransactions(const TToken& token, int32_t count) {
-  const TDefer holdTransfers = Blockchain.TransferChain->OpenDefer();
-  const TDefer holdHoldings = Blockchain.OwnedTokenChain->OpenDefer();
-  const TDefer holdAddresses = Blockchain.AddressAccountChain->OpenDefer();
-  const TDefer holdAccounts = Blockchain.AccountChain->OpenDefer();
-  const TDefer holdStates = Blockchain.StateAccountChain->OpenDefer();
+  const TDefer holdTransfers = Blockchain.TransferChain()->OpenDefer();
+  const TDefer holdHoldings = Blockchain.OwnedTokenChain()->OpenDefer();
+  const TDefer holdAddresses = Blockchain.AddressAccountChain()->OpenDefer();
+  const TDefer holdAccounts = Blockchain.AccountChain()->OpenDefer();
+  const TDefer holdStates = Blockchain.StateAccountChain()->OpenDefer();
   Balances::TTransactions result;
   const std::string symbol = token.Ico.Symbol.ToString();
   int64_t current = token.LastTransactionBlock;
   while (current > 0 && count > 0) {
-    const auto transfer = Blockchain.TransferChain->Get(current);
+    const auto transfer = Blockchain.TransferChain()->Get(current);
     const TTknFromTo& paying = transfer.Data.Tkn[0];
     const TTknFromTo& receiving = transfer.Data.Tkn[1];
     Balances::TTransaction item;
@@ -133,7 +133,7 @@ Balances::TTransactions TBalancesCore::GetTokenTransactions(const TToken& token,
     item.Index = transfer.ID;
     item.Token = symbol;
     item.Date = transfer.TimeEvent.ToLocalDateTime();
-    item.Address = FAccounts.GetAddress(Blockchain.OwnedTokenChain->Get(other).Data.OwnerID).ToString();
+    item.Address = FAccounts.GetAddress(Blockchain.OwnedTokenChain()->Get(other).Data.OwnerID).ToString();
     item.Hash = transfer.PreviousHash.ToString();
     result.push_back(std::move(item));
     --count;

@@ -22,7 +22,7 @@ constexpr uint8_t kFlagAvailableMarket = 2;
 constexpr uint8_t kFlagPromoFixed = 4;
 
 TBlockDataNftItemState ItemState(TBlockchain& blockchain, int64_t itemID) {
-  return blockchain.NftItemsStateChain->Get(itemID).Data;
+  return blockchain.NftItemsStateChain()->Get(itemID).Data;
 }
 
 // Whether an item in condition `current` may move to `next` (any move from a
@@ -51,8 +51,8 @@ bool ConditionMoveAllowed(TCondition current, TCondition next) {
 
 // The bid that put the item in its current condition.
 TBlockDataNftBid CurrentBid(TBlockchain& blockchain, const TBlockDataNftItemState& item) {
-  const int64_t bidID = blockchain.NftConditionsChain->Get(item.LastConditionBlock).Data.BidID;
-  return blockchain.NftBidsChain->Get(bidID).Data;
+  const int64_t bidID = blockchain.NftConditionsChain()->Get(item.LastConditionBlock).Data.BidID;
+  return blockchain.NftBidsChain()->Get(bidID).Data;
 }
 
 // The purchase and payment checks of an item: on sale and not to its owner.
@@ -106,8 +106,8 @@ TBytes TTransactionCore::GetRequestNftForge(
 TBytes TTransactionCore::GetRequestNftForgeItem(int32_t accountID, int64_t nftID, uint64_t amount,
                                                 const std::string& keyPairs) {
   Require(amount != 0, "invalid amount");
-  const uint64_t totalSupply = Blockchain.NftChain->Get(nftID).Data.TotalSupply;
-  const uint64_t made = Blockchain.NftStateChain->Get(nftID).Data.LastItemNumber;
+  const uint64_t totalSupply = Blockchain.NftChain()->Get(nftID).Data.TotalSupply;
+  const uint64_t made = Blockchain.NftStateChain()->Get(nftID).Data.LastItemNumber;
   // Compared without the sum, which could wrap past the largest number.
   Require(made <= totalSupply && amount <= totalSupply - made, "limited supply");
 
@@ -155,7 +155,7 @@ TBytes TTransactionCore::GetRequestNftAddBid(int32_t accountID, int32_t itemID, 
   Require(ItemState(Blockchain, itemID).ConditionCode == TCondition::CONDITION_CODE_AVAILABLE,
           "condition forbidden");
   TNftBidsChain::TBlock bid{};
-  Require(!Blockchain.NftBidsChain->TryGetByNumber(accountID, uint64_t(number), bid), "duplicate bid number");
+  Require(!Blockchain.NftBidsChain()->TryGetByNumber(accountID, uint64_t(number), bid), "duplicate bid number");
   // The contract reads the price as the request writes it, with 10 decimals.
   Require(ParamToFloat(FloatToParam(10, priceMin), "wrong PriceMin") > 0, "wrong PriceMin");
 
@@ -190,9 +190,9 @@ TBytes TTransactionCore::GetRequestNftSetState(int32_t accountID, int64_t itemID
     case CONDITION_CODE_CANCELLED: {
       // Only the marketplace that placed the bid moves the sale on.
       QueriesCore.Contracts().GetMarketContract(accountID, true);
-      const int64_t bidID = Blockchain.NftConditionsChain->Get(item.LastConditionBlock).Data.BidID;
+      const int64_t bidID = Blockchain.NftConditionsChain()->Get(item.LastConditionBlock).Data.BidID;
       Require(bidID != 0, "invalid bid");
-      Require(Blockchain.NftBidsChain->Get(bidID).Data.DealerID == accountID, "invalid dealer");
+      Require(Blockchain.NftBidsChain()->Get(bidID).Data.DealerID == accountID, "invalid dealer");
       break;
     }
     default:

@@ -38,9 +38,9 @@ TBytes TTransactionCore::GetRequestStakeToken(int32_t accountID, const std::stri
 
 TBytes TTransactionCore::GetRequestUnstakeToken(int32_t accountID, int32_t stakingID) {
   Require(accountID != 0, "unknown account");
-  Require(Blockchain.StakingChain->Exists(stakingID), "unknown staking");
-  const auto stake = Blockchain.StakingChain->Get(stakingID);
-  const int32_t owner = Blockchain.OwnedTokenChain->Get(stake.Data.TokenID).Data.OwnerID;
+  Require(Blockchain.StakingChain()->Exists(stakingID), "unknown staking");
+  const auto stake = Blockchain.StakingChain()->Get(stakingID);
+  const int32_t owner = Blockchain.OwnedTokenChain()->Get(stake.Data.TokenID).Data.OwnerID;
   Require(owner == accountID, "invalid staking account");
   const int64_t days = std::llabs(TUnixTime::Now().Data - stake.TimeEvent.Data) / kSecondsPerDay;
   Require(days >= int64_t(stake.Data.StakeDays), GetUIText(kTextStakeNotCompleted));

@@ -46,7 +46,7 @@ TBytes TTransactionCore::GetRequestCrowdsale(int32_t accountID, const std::strin
   const TAmount maxAmount = TAmountHelper::MaxIntValue(uint8_t(decimals));
   Require(amount <= TAmountHelper::SafeGet(maxAmount, uint8_t(decimals)),
           "amount overflow: max=" + TAmountHelper::ToString(maxAmount, uint8_t(decimals), LocaleDecimalSeparator()));
-  const TIcoChain::TBlock existing = Blockchain.IcoChain->GetLikeBySymbol(symbol);
+  const TIcoChain::TBlock existing = Blockchain.IcoChain()->GetLikeBySymbol(symbol);
   Require(existing.ID == 0, "duplicate asset " + existing.Data.Symbol.ToString());
 
   TDataIcoCategory payload;
@@ -70,11 +70,11 @@ TBytes TTransactionCore::GetRequestIcoFee(int32_t accountID, const std::string& 
                                           const std::string& symbol, int32_t recipientFeeID,
                                           long double innerFee, long double outerFee) {
   TIcoChain::TBlock token{};
-  Require(Blockchain.IcoChain->GetBySymbol(symbol, token), "unknown ico project " + symbol);
-  const auto state = Blockchain.StateIcoChain->Get(token.ID);
+  Require(Blockchain.IcoChain()->GetBySymbol(symbol, token), "unknown ico project " + symbol);
+  const auto state = Blockchain.StateIcoChain()->Get(token.ID);
   if (state.Data.ValidLastFee()) {
     // Once a fee names its receiver, only that account sets the next one.
-    const int64_t feeAccountID = Blockchain.IcoFeeChain->Get(state.Data.LastFee).Data.AccountID;
+    const int64_t feeAccountID = Blockchain.IcoFeeChain()->Get(state.Data.LastFee).Data.AccountID;
     if (feeAccountID != 0)
       Require(accountID == feeAccountID, "only owner can (" + std::to_string(feeAccountID) + ")");
   }
@@ -93,7 +93,7 @@ TBytes TTransactionCore::GetRequestIcoDetail(int32_t accountID, const std::strin
                                              int32_t fiatCurrency, int64_t imageID) {
   Require(IsFiatCurrency(fiatCurrency), "incorrect asset fiat code");
   // An unknown symbol reads as the all-zero token, whose owner is account 0.
-  const TIcoChain::TBlock token = Blockchain.IcoChain->GetBySymbol(symbol);
+  const TIcoChain::TBlock token = Blockchain.IcoChain()->GetBySymbol(symbol);
   Require(accountID == token.Data.OwnerID, "only owner can (" + std::to_string(token.Data.OwnerID) + ")");
 
   TDataIcoDetail payload;
@@ -108,7 +108,7 @@ TBytes TTransactionCore::GetRequestMineCoin(int32_t accountID, const std::string
                                             const std::string& symbol, int32_t clientID,
                                             const std::string& clientAddress, long double amount) {
   TIcoChain::TBlock token{};
-  Require(Blockchain.IcoChain->GetBySymbol(symbol, token), "unknown coin " + symbol);
+  Require(Blockchain.IcoChain()->GetBySymbol(symbol, token), "unknown coin " + symbol);
   // Only coins are minted: a token has its whole supply from the start.
   Require(token.Data.TokenType == TTokenType::Coin, "unknown coin " + symbol);
 
@@ -117,7 +117,7 @@ TBytes TTransactionCore::GetRequestMineCoin(int32_t accountID, const std::string
   payload.ToClientID = clientID;
   payload.Amount = amount;
   payload.ClientAddress = TAddress::GenerateNew();
-  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain;
+  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain();
   TOwnedTokenChain::TBlock holding{};
   if (!clientAddress.empty()) {
     Require(holdings.GetTokenByAddress(clientAddress, holding), "unknown address");
@@ -169,9 +169,9 @@ TBytes TTransactionCore::GetRequestAddToken(int32_t accountID, int32_t ownerID,
                                             const std::string& tokenSymbol) {
   Require(accountID != 0, "unknown account");
   TIcoChain::TBlock token{};
-  Require(Blockchain.IcoChain->GetBySymbol(tokenSymbol, token), "unknown token");
+  Require(Blockchain.IcoChain()->GetBySymbol(tokenSymbol, token), "unknown token");
   TOwnedTokenChain::TBlock holding{};
-  Require(!Blockchain.OwnedTokenChain->GetTokenByAccount(ownerID, int32_t(token.ID), holding),
+  Require(!Blockchain.OwnedTokenChain()->GetTokenByAccount(ownerID, int32_t(token.ID), holding),
           "token exists");
 
   TDataTokenAdd payload;
@@ -185,10 +185,10 @@ TBytes TTransactionCore::GetRequestBuyToken(int32_t accountID, const std::string
                                             const std::string& symbol, int32_t toClientID,
                                             const std::string& clientAddress, long double amount) {
   TIcoChain::TBlock token{};
-  Require(Blockchain.IcoChain->GetBySymbol(symbol, token), "unknown token " + symbol);
+  Require(Blockchain.IcoChain()->GetBySymbol(symbol, token), "unknown token " + symbol);
   Require(token.Data.TokenType == TTokenType::Token, "foreign token " + symbol);
   Require(token.Data.OwnerID == accountID, "foreign token " + symbol);
-  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain;
+  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain();
   TOwnedTokenChain::TBlock ownerHolding{};
   Require(holdings.GetTokenByAccount(accountID, int32_t(token.ID), ownerHolding), "unknown token " + symbol);
 
@@ -201,7 +201,7 @@ TBytes TTransactionCore::GetRequestBuyToken(int32_t accountID, const std::string
 
 TBytes TTransactionCore::GetRequestRoyalty(int32_t tokenID, const std::string& holdersSymbol) {
   TOwnedTokenChain::TBlock holding{};
-  Require(Blockchain.OwnedTokenChain->TryGet(tokenID, holding), "unknown token");
+  Require(Blockchain.OwnedTokenChain()->TryGet(tokenID, holding), "unknown token");
 
   TDataRoyalty payload;
   payload.TokenID = tokenID;

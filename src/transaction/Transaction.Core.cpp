@@ -65,8 +65,8 @@ std::string_view TTransactionCore::Trimmed(std::string_view text) {
 
 void TTransactionCore::RequireHolding(const std::string& symbol, int32_t accountID, TIcoChain::TBlock& token,
                                       TOwnedTokenChain::TBlock& holding) {
-  Require(Blockchain.IcoChain->GetBySymbol(symbol, token), "unknown token");
-  Require(Blockchain.OwnedTokenChain->GetTokenByAccount(accountID, int32_t(token.ID), holding), "unknown token");
+  Require(Blockchain.IcoChain()->GetBySymbol(symbol, token), "unknown token");
+  Require(Blockchain.OwnedTokenChain()->GetTokenByAccount(accountID, int32_t(token.ID), holding), "unknown token");
 }
 
 TDataTokenTransfer TTransactionCore::NewTransfer(int64_t fromTokenID, int64_t toTokenID, int32_t toClientID,
@@ -86,12 +86,12 @@ TDataTokenTransfer TTransactionCore::CheckTransfer(int32_t accountID, const std:
                                                    int32_t fromClientID, int32_t toClientID,
                                                    long double amount) {
   Require(accountID != 0, "unknown account");
-  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain;
+  TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain();
   TOwnedTokenChain::TBlock from{};
   TIcoChain::TBlock token{};
   if (holdings.GetTokenByAddress(fromAddress, from)) {
     // The holding names its token; the symbol is not needed.
-    Require(Blockchain.IcoChain->TryGet(from.Data.IcoID, token), "unknown token");
+    Require(Blockchain.IcoChain()->TryGet(from.Data.IcoID, token), "unknown token");
   } else {
     Require(fromAddress.empty(), "unknown address");
     RequireHolding(tokenSymbol, fromClientID, token, from);

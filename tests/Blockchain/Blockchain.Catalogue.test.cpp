@@ -66,47 +66,47 @@ TEST_F(Catalogue, OpenRegistersTheFixedCatalogue) {
     bool distributed;
     TChain* field;
   } catalogue[] = {
-      {"accounts", 1, 64, true, Db.AccountChain},
-      {"accounts-detail", 2, 312, true, Db.DetailAccountChain},
-      {"accounts-keys", 14, 272, true, Db.KeysAccountChain},
-      {"accounts-addresses", 15, 104, true, Db.AddressAccountChain},
-      {"accounts-signinto", 3, 96, true, Db.SignIntoChain},
-      {"accounts-state", 0, 48, false, Db.StateAccountChain},
-      {"tokens", 4, 704, true, Db.IcoChain},
-      {"tokens-fee", 5, 80, true, Db.IcoFeeChain},
-      {"tokens-fee-state", 0, 24, false, Db.StateIcoChain},
-      {"tokens-detail", 23, 88, true, Db.IcoDetailChain},
-      {"tokens-detail-state", 0, 24, false, Db.StateIcoDetailChain},
-      {"tokens-owned", 6, 104, true, Db.OwnedTokenChain},
-      {"tokens-state", 0, 40, false, Db.StateTokenChain},
-      {"tokens-locked", 0, 32, false, Db.LockedTokenChain},
-      {"tokens-transfer", 7, 112, true, Db.TransferChain},
-      {"nodes", 8, 88, true, Db.NodesChain},
-      {"nodes-update", 9, 2128, true, Db.NodesUpdateChain},
-      {"nodes-state", 0, 24, false, Db.NodesStateChain},
-      {"storages", 10, 288, true, Db.StoragesChain},
-      {"storages_settings", 16, 88, true, Db.StoragesSettingsChain},
-      {"storages_state", 0, 32, false, Db.StoragesStateChain},
-      {"files", 11, 4248, true, Db.FilesChain},
-      {"files-locate", 12, 104, true, Db.FilesLocateChain},
-      {"files-state", 0, 24, false, Db.FilesStateChain},
-      {"notes", 17, 776, true, Db.NotesChain},
-      {"contracts", 18, 808, true, Db.ContractsChain},
-      {"contracts-result", 19, 168, true, Db.ContractsResultChain},
-      {"royalty", 20, 80, true, Db.RoyaltyChain},
-      {"staking", 21, 104, true, Db.StakingChain},
-      {"unstaking", 22, 72, true, Db.UnstakingChain},
-      {"staking-state", 0, 48, false, Db.StateStakingChain},
-      {"payments", 30, 96, true, Db.PaymentsChain},
-      {"nft", 25, 472, true, Db.NftChain},
-      {"nft-state", 0, 40, false, Db.NftStateChain},
-      {"nft-items", 26, 248, true, Db.NftItemsChain},
-      {"nft-items-conditions", 27, 96, true, Db.NftConditionsChain},
-      {"nft-items-owner", 28, 88, true, Db.NftOwnerChain},
-      {"nft-items-state", 0, 56, false, Db.NftItemsStateChain},
-      {"nft-bids", 29, 232, true, Db.NftBidsChain},
-      {"nft-coauthors", 31, 96, true, Db.NftCoAuthorsChain},
-      {"master", 0, 104, true, Db.MasterChain},
+      {"accounts", 1, 64, true, Db.AccountChain()},
+      {"accounts-detail", 2, 312, true, Db.DetailAccountChain()},
+      {"accounts-keys", 14, 272, true, Db.KeysAccountChain()},
+      {"accounts-addresses", 15, 104, true, Db.AddressAccountChain()},
+      {"accounts-signinto", 3, 96, true, Db.SignIntoChain()},
+      {"accounts-state", 0, 48, false, Db.StateAccountChain()},
+      {"tokens", 4, 704, true, Db.IcoChain()},
+      {"tokens-fee", 5, 80, true, Db.IcoFeeChain()},
+      {"tokens-fee-state", 0, 24, false, Db.StateIcoChain()},
+      {"tokens-detail", 23, 88, true, Db.IcoDetailChain()},
+      {"tokens-detail-state", 0, 24, false, Db.StateIcoDetailChain()},
+      {"tokens-owned", 6, 104, true, Db.OwnedTokenChain()},
+      {"tokens-state", 0, 40, false, Db.StateTokenChain()},
+      {"tokens-locked", 0, 32, false, Db.LockedTokenChain()},
+      {"tokens-transfer", 7, 112, true, Db.TransferChain()},
+      {"nodes", 8, 88, true, Db.NodesChain()},
+      {"nodes-update", 9, 2128, true, Db.NodesUpdateChain()},
+      {"nodes-state", 0, 24, false, Db.NodesStateChain()},
+      {"storages", 10, 288, true, Db.StoragesChain()},
+      {"storages_settings", 16, 88, true, Db.StoragesSettingsChain()},
+      {"storages_state", 0, 32, false, Db.StoragesStateChain()},
+      {"files", 11, 4248, true, Db.FilesChain()},
+      {"files-locate", 12, 104, true, Db.FilesLocateChain()},
+      {"files-state", 0, 24, false, Db.FilesStateChain()},
+      {"notes", 17, 776, true, Db.NotesChain()},
+      {"contracts", 18, 808, true, Db.ContractsChain()},
+      {"contracts-result", 19, 168, true, Db.ContractsResultChain()},
+      {"royalty", 20, 80, true, Db.RoyaltyChain()},
+      {"staking", 21, 104, true, Db.StakingChain()},
+      {"unstaking", 22, 72, true, Db.UnstakingChain()},
+      {"staking-state", 0, 48, false, Db.StateStakingChain()},
+      {"payments", 30, 96, true, Db.PaymentsChain()},
+      {"nft", 25, 472, true, Db.NftChain()},
+      {"nft-state", 0, 40, false, Db.NftStateChain()},
+      {"nft-items", 26, 248, true, Db.NftItemsChain()},
+      {"nft-items-conditions", 27, 96, true, Db.NftConditionsChain()},
+      {"nft-items-owner", 28, 88, true, Db.NftOwnerChain()},
+      {"nft-items-state", 0, 56, false, Db.NftItemsStateChain()},
+      {"nft-bids", 29, 232, true, Db.NftBidsChain()},
+      {"nft-coauthors", 31, 96, true, Db.NftCoAuthorsChain()},
+      {"master", 0, 104, true, Db.MasterChain()},
   };
   ASSERT_EQ(Db.Chains().size(), std::size(catalogue));
   int64_t total = 0;
@@ -123,7 +123,7 @@ TEST_F(Catalogue, OpenRegistersTheFixedCatalogue) {
   }
   EXPECT_EQ(total, 12'712);
   EXPECT_EQ(Db.Size(), 12'712);
-  EXPECT_EQ(&Db.ChainByID(0), Db.StateAccountChain);
+  EXPECT_EQ(&Db.ChainByID(0), Db.StateAccountChain());
   for (const int32_t unused : {13, 24, 32})
     EXPECT_EQ(MessageOf([&] { Db.ChainByID(unused); }), "unknown chain: " + std::to_string(unused));
 }
@@ -161,14 +161,14 @@ TEST_F(Catalogue, DiscardWithoutThePaymentsContractKeepsEveryResult) {
   AddHistory(4, 1);
   Db.Discard();
 
-  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 17}));
-  EXPECT_EQ(Db.MasterChain->Count(), 18);
-  EXPECT_EQ(Visit(*Db.SignIntoChain), (std::vector<int64_t>{0, 4}));
-  EXPECT_EQ(Visit(*Db.NodesUpdateChain), (std::vector<int64_t>{0, 4}));
-  EXPECT_EQ(fs::file_size(Db.NodesUpdateChain->ChainFileName()), 2 * 2128u);
-  EXPECT_EQ(Visit(*Db.ContractsResultChain), (std::vector<int64_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Visit(*Db.MasterChain()), (std::vector<int64_t>{0, 17}));
+  EXPECT_EQ(Db.MasterChain()->Count(), 18);
+  EXPECT_EQ(Visit(*Db.SignIntoChain()), (std::vector<int64_t>{0, 4}));
+  EXPECT_EQ(Visit(*Db.NodesUpdateChain()), (std::vector<int64_t>{0, 4}));
+  EXPECT_EQ(fs::file_size(Db.NodesUpdateChain()->ChainFileName()), 2 * 2128u);
+  EXPECT_EQ(Visit(*Db.ContractsResultChain()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
   // Data chains are never cut.
-  EXPECT_EQ(Visit(*Db.NodesChain), (std::vector<int64_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Visit(*Db.NodesChain()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(Catalogue, DiscardKeepsThePaymentResults) {
@@ -176,11 +176,11 @@ TEST_F(Catalogue, DiscardKeepsThePaymentResults) {
   AddContract(1, "system://coin.games");
   const int64_t payments = AddContract(1, kPaymentsContractURI);
   AddHistory(6, payments);  // results 1, 3 and 5 are invoices
-  const TBlockHash lastHash = Db.MasterChain->GetLastBlockHash();
+  const TBlockHash lastHash = Db.MasterChain()->GetLastBlockHash();
   Db.Discard();
-  EXPECT_EQ(Visit(*Db.ContractsResultChain), (std::vector<int64_t>{0, 1, 3, 5, 6}));
-  EXPECT_EQ(Db.ContractsResultChain->Count(), 7);
-  EXPECT_EQ(Db.MasterChain->GetLastBlockHash(), lastHash);
+  EXPECT_EQ(Visit(*Db.ContractsResultChain()), (std::vector<int64_t>{0, 1, 3, 5, 6}));
+  EXPECT_EQ(Db.ContractsResultChain()->Count(), 7);
+  EXPECT_EQ(Db.MasterChain()->GetLastBlockHash(), lastHash);
 
   // A second discard, also after reopening, writes nothing and reads the cut chains.
   AgeFiles();
@@ -189,16 +189,16 @@ TEST_F(Catalogue, DiscardKeepsThePaymentResults) {
   Reopen(&DiscardOn);
   Db.Discard();
   EXPECT_EQ(FileTimes(), times);
-  EXPECT_EQ(Db.ContractsResultChain->Get(5).Data.ContractID, payments);
-  EXPECT_EQ(Db.NodesUpdateChain->Get(6).Data.NodeID, 6);
-  EXPECT_EQ(Db.MasterChain->Count(), 27);
-  EXPECT_EQ(Db.MasterChain->GetLastBlockHash(), lastHash);
+  EXPECT_EQ(Db.ContractsResultChain()->Get(5).Data.ContractID, payments);
+  EXPECT_EQ(Db.NodesUpdateChain()->Get(6).Data.NodeID, 6);
+  EXPECT_EQ(Db.MasterChain()->Count(), 27);
+  EXPECT_EQ(Db.MasterChain()->GetLastBlockHash(), lastHash);
 
   // New blocks continue the numbering; only a rejected new result compacts again.
   AddHistory(2, payments);  // known nodes: three entries a step
   Db.Discard();
-  EXPECT_EQ(Visit(*Db.ContractsResultChain), (std::vector<int64_t>{0, 1, 3, 5, 7, 8}));
-  EXPECT_EQ(Visit(*Db.MasterChain), (std::vector<int64_t>{0, 32}));
+  EXPECT_EQ(Visit(*Db.ContractsResultChain()), (std::vector<int64_t>{0, 1, 3, 5, 7, 8}));
+  EXPECT_EQ(Visit(*Db.MasterChain()), (std::vector<int64_t>{0, 32}));
 }
 
 }  // namespace

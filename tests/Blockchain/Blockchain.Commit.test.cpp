@@ -156,8 +156,8 @@ TEST_F(Commit, ABatchCachedWhileAnUndoIsPendingIsRefused) {
   ASSERT_FALSE(f.DataFiles() == before);
 
   // This batch builds on blocks that the pending undo removes.
-  auto account = f.Db.AccountChain->NewBlock();
-  f.AddWithMaster(*f.Db.AccountChain, 1, account);
+  auto account = f.Db.AccountChain()->NewBlock();
+  f.AddWithMaster(*f.Db.AccountChain(), 1, account);
   EXPECT_EQ(MessageOf([&] { f.Db.ApplyUpdates(); }),
             "cached updates dropped: an earlier commit was undone");
   ExpectNothingCached(f.Db);

@@ -31,9 +31,9 @@ TEST_F(Contracts, GetByURIFindsTheFirstExactMatch) {
       {"", false, 0},
   };
   for (const auto& c : cases) {
-    TContractsChain::TBlock found = Db.ContractsChain->NewBlock();
+    TContractsChain::TBlock found = Db.ContractsChain()->NewBlock();
     found.ID = -1;
-    const TBoolean result = Db.ContractsChain->GetByURI(c.uri, found);
+    const TBoolean result = Db.ContractsChain()->GetByURI(c.uri, found);
     EXPECT_EQ(result.Valid, c.valid) << c.uri;
     if (c.valid) {
       EXPECT_EQ(found.ID, c.id) << c.uri;

@@ -29,14 +29,14 @@ class BlockchainCore : public ::testing::Test {
   }
 
   void AddAccount(int64_t time) {
-    auto account = Db.AccountChain->NewBlock();
+    auto account = Db.AccountChain()->NewBlock();
     account.Status = 1;
     account.Data.RegDate.Data = time;
     account.TimeEvent.Data = time;
-    Db.AccountChain->Add(account);
-    auto state = Db.StateAccountChain->NewBlock();
+    Db.AccountChain()->Add(account);
+    auto state = Db.StateAccountChain()->NewBlock();
     state.Status = 1;
-    Db.StateAccountChain->Add(state);
+    Db.StateAccountChain()->Add(state);
   }
 
   TTempFolder Folder;
@@ -57,15 +57,16 @@ TEST_F(BlockchainCore, OpenMakesEveryChainFileAndCloseForgetsThem) {
     size += fs::file_size(chain->ChainFileName());
   }
   EXPECT_EQ(Db.Size(), size);
-  EXPECT_EQ(fs::file_size(Db.MasterChain->ChainFileName()), 104u);
+  EXPECT_EQ(fs::file_size(Db.MasterChain()->ChainFileName()), 104u);
 
   Db.Close();
   EXPECT_FALSE(Db.Opened());
   EXPECT_EQ(Db.Network(), "");
   EXPECT_EQ(Db.DataPath(), "");
   EXPECT_TRUE(Db.Chains().empty());
-  EXPECT_EQ(Db.MasterChain, nullptr);
-  EXPECT_EQ(Db.AccountChain, nullptr);
+  // A closed database hands out no chain.
+  EXPECT_EQ(MessageOf([&] { Db.MasterChain(); }), "blockchain not opened");
+  EXPECT_EQ(MessageOf([&] { Db.AccountChain()->Count(); }), "blockchain not opened");
   Db.Close();
   Db.Delete();
   EXPECT_TRUE(fs::exists(DataPath + "/master"));
@@ -75,8 +76,8 @@ TEST_F(BlockchainCore, ReopenKeepsTheBlocks) {
   AddAccount(100);
   Db.Open("mainnet", DataPath, nullptr);
   EXPECT_TRUE(Db.IsMainnet());
-  EXPECT_EQ(Db.AccountChain->Count(), 2);
-  EXPECT_EQ(Db.AccountChain->Get(1).Data.RegDate.Data, 100);
+  EXPECT_EQ(Db.AccountChain()->Count(), 2);
+  EXPECT_EQ(Db.AccountChain()->Get(1).Data.RegDate.Data, 100);
 }
 
 TEST_F(BlockchainCore, OpenFailures) {
@@ -130,16 +131,16 @@ TEST_F(BlockchainCore, DeleteRemovesChainFilesAndPartsButNotTheLock) {
   EXPECT_FALSE(Db.Chains().empty());
 
   Db.Open("testnet", DataPath, nullptr);
-  EXPECT_EQ(Db.MasterChain->Count(), 1);
+  EXPECT_EQ(Db.MasterChain()->Count(), 1);
 }
 
 TEST_F(BlockchainCore, ChainLookups) {
-  EXPECT_EQ(&Db.ChainByID(1), Db.AccountChain);
-  EXPECT_EQ(&Db.ChainByID(15), Db.AddressAccountChain);
+  EXPECT_EQ(&Db.ChainByID(1), Db.AccountChain());
+  EXPECT_EQ(&Db.ChainByID(15), Db.AddressAccountChain());
   // The state chains and the master chain share ID 0; the first registered wins.
-  EXPECT_EQ(&Db.ChainByID(0), Db.StateAccountChain);
-  EXPECT_EQ(&Db.ChainByDataName("master"), Db.MasterChain);
-  EXPECT_EQ(&Db["accounts-keys"], Db.KeysAccountChain);
+  EXPECT_EQ(&Db.ChainByID(0), Db.StateAccountChain());
+  EXPECT_EQ(&Db.ChainByDataName("master"), Db.MasterChain());
+  EXPECT_EQ(&Db["accounts-keys"], Db.KeysAccountChain());
 
   const struct {
     std::function<void()> lookup;
@@ -162,7 +163,7 @@ TEST_F(BlockchainCore, RollbackLeavesEveryCountAsItWas) {
   Db.StartTransaction();
   AddAccount(2);
   AddAccount(3);
-  EXPECT_EQ(Db.AccountChain->Count(), 4);
+  EXPECT_EQ(Db.AccountChain()->Count(), 4);
   Db.RollbackTransaction();
   EXPECT_EQ(Counts(), before);
   Db.SetChainsCachedUpdates(false);
@@ -186,11 +187,11 @@ TEST_F(BlockchainCore, CommitAndApplyUpdatesWriteEveryChain) {
   TBlockchain reopened;
   Db.Close();
   reopened.Open("testnet", DataPath, nullptr);
-  ASSERT_EQ(reopened.AccountChain->Count(), 3);
-  EXPECT_EQ(reopened.AccountChain->Get(1).Data.RegDate.Data, 7);
-  EXPECT_EQ(reopened.AccountChain->Get(2).Data.RegDate.Data, 9);
-  EXPECT_EQ(reopened.StateAccountChain->Count(), 3);
-  EXPECT_EQ(reopened.StateAccountChain->Get(2).ID, 2);
+  ASSERT_EQ(reopened.AccountChain()->Count(), 3);
+  EXPECT_EQ(reopened.AccountChain()->Get(1).Data.RegDate.Data, 7);
+  EXPECT_EQ(reopened.AccountChain()->Get(2).Data.RegDate.Data, 9);
+  EXPECT_EQ(reopened.StateAccountChain()->Count(), 3);
+  EXPECT_EQ(reopened.StateAccountChain()->Get(2).ID, 2);
 }
 
 TEST_F(BlockchainCore, OperationsOverAllChainsStopAtTheFirstFailure) {
@@ -208,19 +209,19 @@ TEST_F(BlockchainCore, RangesMarkExactlyTheNewBlocks) {
   for (const auto& chain : Db.Chains()) EXPECT_FALSE(chain->ExistRangeData()) << chain->DataName();
 
   Db.RememberCount();
-  auto account = Db.AccountChain->NewBlock();
-  Db.AccountChain->Add(account);
+  auto account = Db.AccountChain()->NewBlock();
+  Db.AccountChain()->Add(account);
   Db.RangeEndToCount();
   for (const auto& chain : Db.Chains())
-    EXPECT_EQ(chain->ExistRangeData(), chain.get() == Db.AccountChain) << chain->DataName();
-  EXPECT_EQ(Db.AccountChain->RangeStart(), 2);
-  EXPECT_EQ(Db.AccountChain->RangeEnd(), 2);
+    EXPECT_EQ(chain->ExistRangeData(), chain.get() == Db.AccountChain()) << chain->DataName();
+  EXPECT_EQ(Db.AccountChain()->RangeStart(), 2);
+  EXPECT_EQ(Db.AccountChain()->RangeEnd(), 2);
 
   Db.ResetRememberCount();
-  EXPECT_EQ(Db.AccountChain->RangeStart(), 0);
-  EXPECT_EQ(Db.AccountChain->RangeEnd(), 2);
-  EXPECT_EQ(Db.MasterChain->RangeStart(), 0);
-  EXPECT_TRUE(Db.MasterChain->ExistRangeData());
+  EXPECT_EQ(Db.AccountChain()->RangeStart(), 0);
+  EXPECT_EQ(Db.AccountChain()->RangeEnd(), 2);
+  EXPECT_EQ(Db.MasterChain()->RangeStart(), 0);
+  EXPECT_TRUE(Db.MasterChain()->ExistRangeData());
 }
 
 TEST(GetConfigBool, ReadsTheDottedPath) {

@@ -69,7 +69,7 @@ class IcoChain : public ::testing::Test {
     EXPECT_EQ(block.ID, Icos().GetLikeBySymbol(symbol).ID);
     return block.ID;
   }
-  TIcoChain& Icos() { return *L.Db.IcoChain; }
+  TIcoChain& Icos() { return *L.Db.IcoChain(); }
 
   TLedgerFixture L;
 };
@@ -95,20 +95,20 @@ TEST_F(IcoChain, CreationWritesTheStateAndDetailLinks) {
   const auto ico = Icos().Get(2);
   EXPECT_EQ(ico.Data.TokenType, TTokenType::Token);
   EXPECT_EQ(ico.Data.RegDate, ico.TimeEvent);
-  EXPECT_EQ(L.Db.StateIcoChain->Count(), Icos().Count());
-  EXPECT_EQ(L.Db.StateIcoDetailChain->Count(), Icos().Count());
-  const auto detailState = L.Db.StateIcoDetailChain->Get(2);
+  EXPECT_EQ(L.Db.StateIcoChain()->Count(), Icos().Count());
+  EXPECT_EQ(L.Db.StateIcoDetailChain()->Count(), Icos().Count());
+  const auto detailState = L.Db.StateIcoDetailChain()->Get(2);
   EXPECT_EQ(detailState.Status, 1);
-  const auto detail = L.Db.IcoDetailChain->Get(detailState.Data.LastBlock);
+  const auto detail = L.Db.IcoDetailChain()->Get(detailState.Data.LastBlock);
   EXPECT_EQ(detail.Data.IcoID, 2);
   EXPECT_EQ(detail.Data.PriceFloat(), 1.5L);
-  EXPECT_FALSE(L.Db.StateIcoChain->Get(2).Data.ValidLastFee());
+  EXPECT_FALSE(L.Db.StateIcoChain()->Get(2).Data.ValidLastFee());
 
   const int64_t fee = L.SetFee(2, 1, 1.5f, 0);
-  const auto feeState = L.Db.StateIcoChain->Get(2).Data;
+  const auto feeState = L.Db.StateIcoChain()->Get(2).Data;
   EXPECT_TRUE(feeState.ValidLastFee());
   EXPECT_EQ(feeState.LastFee, fee);
-  EXPECT_EQ(L.Db.IcoFeeChain->Get(fee).Data.InnerFeeAmount(1000), 15u);
+  EXPECT_EQ(L.Db.IcoFeeChain()->Get(fee).Data.InnerFeeAmount(1000), 15u);
 }
 
 TBlockIco Ico(TAmount totalSupply, float bounty, uint8_t decimals) {

@@ -17,7 +17,7 @@ class Journal : public ::testing::Test {
   void SetUp() override {
     F.BuildHistory();
     Before = F.DataFiles();
-    TStateTokenChain& state = *F.Db.StateTokenChain;
+    TStateTokenChain& state = *F.Db.StateTokenChain();
     state.SetCachedUpdates(true);
     auto block = state.Get(F.History.BobAbc);
     block.Data.Amount = 1;
@@ -50,9 +50,9 @@ TEST_F(Journal, AnEntryCutShortEndsTheJournal) {
   // The saved balance is the last entry; without it only the count is undone.
   std::filesystem::resize_file(FileName, std::filesystem::file_size(FileName) - 1);
   TCommitJournal(FileName).Rollback(F.Db.Chains());
-  EXPECT_EQ(size_t(F.Db.StateTokenChain->Count()),
+  EXPECT_EQ(size_t(F.Db.StateTokenChain()->Count()),
             Before.at("tokens-state").size() / sizeof(TStateTokenChain::TBlock));
-  EXPECT_EQ(F.Db.StateTokenChain->Get(F.History.BobAbc).Data.Amount, 1u);
+  EXPECT_EQ(F.Db.StateTokenChain()->Get(F.History.BobAbc).Data.Amount, 1u);
 }
 
 TEST_F(Journal, AJournalThatDoesNotFitTheDatabaseIsKept) {

@@ -24,9 +24,9 @@ TEST_F(Nft, FileSearches) {
       {13, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Db.NftChain->ExistsDataFile(c.fileID), c.dataFile) << c.fileID;
-    EXPECT_EQ(Db.NftChain->ExistsAnyFile(c.fileID), c.anyFile) << c.fileID;
-    const TBoolean unused = Db.NftChain->CheckAlreadyUsedDataFile(c.fileID);
+    EXPECT_EQ(Db.NftChain()->ExistsDataFile(c.fileID), c.dataFile) << c.fileID;
+    EXPECT_EQ(Db.NftChain()->ExistsAnyFile(c.fileID), c.anyFile) << c.fileID;
+    const TBoolean unused = Db.NftChain()->CheckAlreadyUsedDataFile(c.fileID);
     EXPECT_EQ(unused.Valid, !c.dataFile) << c.fileID;
     EXPECT_EQ(unused.ErrorMessage, c.dataFile ? "file already used" : "") << c.fileID;
   }
@@ -34,12 +34,12 @@ TEST_F(Nft, FileSearches) {
 
 TEST_F(Nft, NameIsCutTo32Units) {
   const int64_t id = Forge(1, std::string(40, 'a'), 10, 0, 0);
-  EXPECT_EQ(Db.NftChain->Get(id).Data.Name.ToString(), std::string(32, 'a'));
-  EXPECT_EQ(Db.NftStateChain->Count(), Db.NftChain->Count());
+  EXPECT_EQ(Db.NftChain()->Get(id).Data.Name.ToString(), std::string(32, 'a'));
+  EXPECT_EQ(Db.NftStateChain()->Count(), Db.NftChain()->Count());
 }
 
 TEST_F(Nft, TryGetByNumberReturnsTheNewestMatch) {
-  TNftBidsChain& bids = *Db.NftBidsChain;
+  TNftBidsChain& bids = *Db.NftBidsChain();
   TNftBidsChain::TBlock bid = bids.NewBlock();
   const TBoolean none = bids.TryGetByNumber(0, 0, bid);
   EXPECT_FALSE(none.Valid) << "block 0 is never examined";

@@ -48,7 +48,7 @@ class Reindex : public ::testing::Test {
 
   void ExpectSameDatabases() {
     EXPECT_EQ(Differences(A.DataFiles(), B.DataFiles()), "");
-    EXPECT_TRUE(A.Db.MasterChain->GetLastBlockHash() == B.Db.MasterChain->GetLastBlockHash());
+    EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
   }
 
   void Reopen(TLedgerFixture& f) {
@@ -62,7 +62,7 @@ class Reindex : public ::testing::Test {
 TEST_F(Reindex, ImporterEndsWithTheProducersStateChains) {
   Sync([&] { A.BuildHistory(); });
   Sync([&] { A.BuildMoreHistory(); });
-  ASSERT_GT(A.Db.MasterChain->Count(), 60);
+  ASSERT_GT(A.Db.MasterChain()->Count(), 60);
   ExpectSameDatabases();
 
   // A full rebuild, on either node, gives the same state again.
@@ -94,32 +94,32 @@ TEST_F(Reindex, ReplaysEachKindOfBlockIntoItsEntitysState) {
   Sync([&] { A.BuildWideHistory(); });
   const auto& h = A.History;
   TBlockchain& db = B.Db;
-  const auto account = db.StateAccountChain->Get(h.Alice);
+  const auto account = db.StateAccountChain()->Get(h.Alice);
   EXPECT_EQ(account.Data.LastKey, h.AliceSecondKey);
   EXPECT_EQ(account.Data.LastAddress, h.AliceAddress);
   EXPECT_EQ(account.Data.LastSignInto, h.WrongPassword);
-  const auto bob = db.StateTokenChain->Get(h.BobAbc);
+  const auto bob = db.StateTokenChain()->Get(h.BobAbc);
   EXPECT_EQ(bob.Data.Amount, 3000u - 500 + 200);
   EXPECT_EQ(bob.Data.LastBlock, h.ShareBob);
   EXPECT_EQ(bob.Data.Direct, TDirect::To);
   // An unstaking block takes off the amount of the stake it names.
-  EXPECT_EQ(db.StateStakingChain->Get(h.BobAbc).Data.Amount, 1000u);
-  EXPECT_EQ(db.StateIcoChain->Get(h.Abc).Data.LastFee, h.AbcFee);
+  EXPECT_EQ(db.StateStakingChain()->Get(h.BobAbc).Data.Amount, 1000u);
+  EXPECT_EQ(db.StateIcoChain()->Get(h.Abc).Data.LastFee, h.AbcFee);
   // A token without a fee keeps the state its creation gave it.
-  EXPECT_EQ(db.StateIcoChain->Get(h.Bob0).Status, 1);
-  EXPECT_EQ(db.StateIcoChain->Get(h.Bob0).Data.LastFee, 0);
+  EXPECT_EQ(db.StateIcoChain()->Get(h.Bob0).Status, 1);
+  EXPECT_EQ(db.StateIcoChain()->Get(h.Bob0).Data.LastFee, 0);
   // A placement updates both the file's and the storage's state.
-  const int64_t lastLocate = db.FilesLocateChain->Count() - 1;
-  EXPECT_EQ(db.FilesStateChain->Get(h.Photo).Data.LastLocate, lastLocate);
-  EXPECT_EQ(db.StoragesStateChain->Get(h.BobStorage).Data.LastFileLocate, lastLocate);
-  EXPECT_EQ(db.FilesStateChain->Get(h.Lost).Data.LastLocate, 0);
-  EXPECT_EQ(db.NftStateChain->Get(h.Art).Data.LastItemNumber, 2u);
-  const auto first = db.NftItemsStateChain->Get(h.FirstItem);
+  const int64_t lastLocate = db.FilesLocateChain()->Count() - 1;
+  EXPECT_EQ(db.FilesStateChain()->Get(h.Photo).Data.LastLocate, lastLocate);
+  EXPECT_EQ(db.StoragesStateChain()->Get(h.BobStorage).Data.LastFileLocate, lastLocate);
+  EXPECT_EQ(db.FilesStateChain()->Get(h.Lost).Data.LastLocate, 0);
+  EXPECT_EQ(db.NftStateChain()->Get(h.Art).Data.LastItemNumber, 2u);
+  const auto first = db.NftItemsStateChain()->Get(h.FirstItem);
   EXPECT_EQ(first.Data.OwnerID, h.Bob);
   EXPECT_EQ(first.Data.ConditionCode, TNftCondition::CONDITION_CODE_REQUEST);
-  EXPECT_EQ(db.NftItemsStateChain->Get(h.SecondItem).Data.OwnerID, 0);
+  EXPECT_EQ(db.NftItemsStateChain()->Get(h.SecondItem).Data.OwnerID, 0);
   // Block 0 of a state chain belongs to no entity and stays all zero.
-  EXPECT_EQ(db.StateIcoChain->Get(0).Status, 0);
+  EXPECT_EQ(db.StateIcoChain()->Get(0).Status, 0);
 }
 
 TEST_F(Reindex, AnImportThatAppendsNothingChangesNoStateBlock) {
@@ -137,10 +137,10 @@ TEST_F(Reindex, AFailingReplayUndoesTheWholeImport) {
   A.Register("dave@example.com", "dave-password", "dave phrase", "dave key");
   // A transfer paying a holding that does not exist.
   A.Transfer(0, A.History.AliceAbc, 1);
-  auto transfer = A.Db.TransferChain->NewBlock();
+  auto transfer = A.Db.TransferChain()->NewBlock();
   transfer.Data.Delta = 1;
   transfer.Data.Tkn[1].TokenID = 999;
-  A.AddWithMaster(*A.Db.TransferChain, 7, transfer);
+  A.AddWithMaster(*A.Db.TransferChain(), 7, transfer);
   A.Db.RangeEndToCount();
   TMemoryStream stream;
   A.Db.WriteTo(stream);
@@ -151,11 +151,11 @@ TEST_F(Reindex, AFailingReplayUndoesTheWholeImport) {
 TEST_F(Reindex, StakesApplyOnceHoweverOftenTheyAreReplayed) {
   Sync([&] { A.BuildHistory(); });
   Sync([&] { A.Stake(A.History.BobAbc, 300, 7, 0); });
-  const TAmount staked = B.Db.StateStakingChain->Get(A.History.BobAbc).Data.Amount;
+  const TAmount staked = B.Db.StateStakingChain()->Get(A.History.BobAbc).Data.Amount;
   EXPECT_EQ(staked, 1300u);
   B.Db.ResetRememberCount();
   B.Db.Reindex();
-  EXPECT_EQ(B.Db.StateStakingChain->Get(A.History.BobAbc).Data.Amount, staked);
+  EXPECT_EQ(B.Db.StateStakingChain()->Get(A.History.BobAbc).Data.Amount, staked);
 }
 
 }  // namespace

@@ -10,21 +10,21 @@ class StakingChains : public ::testing::Test {
  protected:
   void SetUp() override { L.BuildHistory(); }
 
-  TStateStakingChain& States() { return *L.Db.StateStakingChain; }
+  TStateStakingChain& States() { return *L.Db.StateStakingChain(); }
 
   TLedgerFixture L;
 };
 
 TEST_F(StakingChains, StakesAndReturnsAreLinkedPerHolding) {
   const auto& h = L.History;
-  const auto first = L.Db.StakingChain->Get(h.Stake);
+  const auto first = L.Db.StakingChain()->Get(h.Stake);
   EXPECT_EQ(first.Data.TokenID, h.BobAbc);
   EXPECT_EQ(first.Data.StakeDays, 30u);
   EXPECT_EQ(first.Data.DelegateAccountID, h.Carol);
   EXPECT_EQ(first.Data.FromBlock, 0);
-  EXPECT_EQ(L.Db.StakingChain->Get(h.SecondStake).Data.FromBlock, h.Stake);
+  EXPECT_EQ(L.Db.StakingChain()->Get(h.SecondStake).Data.FromBlock, h.Stake);
 
-  const auto unstake = L.Db.UnstakingChain->Get(h.Unstake);
+  const auto unstake = L.Db.UnstakingChain()->Get(h.Unstake);
   EXPECT_EQ(unstake.Data.StakingBlock, h.Stake);
   EXPECT_EQ(unstake.Data.FromBlock, 0);
 

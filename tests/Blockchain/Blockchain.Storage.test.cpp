@@ -41,7 +41,7 @@ TEST_F(Storage, StorageTextsKeepTheirWidths) {
   const std::string endPoint = std::string(56, '9') + ":7777";
   ASSERT_EQ(endPoint.size(), 61u);
   const int64_t id = AddStorage(5, "storage-identity", std::string(40, 'n'), endPoint, 1024);
-  const TBlockStorage stored = Db.StoragesChain->Get(id).Data;
+  const TBlockStorage stored = Db.StoragesChain()->Get(id).Data;
   EXPECT_EQ(stored.Identity.ToString(), "storage-identity");
   EXPECT_EQ(stored.OwnerID, 5);
   EXPECT_EQ(stored.Name.ToString(), std::string(32, 'n'));
@@ -50,12 +50,12 @@ TEST_F(Storage, StorageTextsKeepTheirWidths) {
 
 TEST_F(Storage, NewStorageHasItsSettingsAndNoUsedSpace) {
   const int64_t id = AddStorage(5, "storage-identity", "store", "", 2048);
-  EXPECT_EQ(Db.StoragesStateChain->Count(), Db.StoragesChain->Count());
-  const auto state = Db.StoragesStateChain->Get(id);
-  EXPECT_EQ(Db.StoragesSettingsChain->Get(state.Data.LastSettings).Data.SizeKb, 2048);
+  EXPECT_EQ(Db.StoragesStateChain()->Count(), Db.StoragesChain()->Count());
+  const auto state = Db.StoragesStateChain()->Get(id);
+  EXPECT_EQ(Db.StoragesSettingsChain()->Get(state.Data.LastSettings).Data.SizeKb, 2048);
   EXPECT_EQ(state.Data.LastFileLocate, 0);
   // Nothing placed: the used space read from block 0 is 0.
-  EXPECT_EQ(Db.FilesLocateChain->Get(state.Data.LastFileLocate).Data.StorageUsedKb, 0);
+  EXPECT_EQ(Db.FilesLocateChain()->Get(state.Data.LastFileLocate).Data.StorageUsedKb, 0);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(Stream, CarriesExactlyTheBlocksOfTheRanges) {
   A.Db.WriteTo(stream);
   EXPECT_EQ(stream.Size(), 0);
 
-  auto account = A.Db.AccountChain->NewBlock();
-  A.Db.AccountChain->Add(account);
+  auto account = A.Db.AccountChain()->NewBlock();
+  A.Db.AccountChain()->Add(account);
   A.Db.RangeEndToCount();
   A.Db.WriteTo(stream);
   TMemoryStream expected;
@@ -58,7 +58,7 @@ TEST_F(Stream, KnownBlocksAndAnEmptyStreamChangeNothing) {
   A.BuildWideHistory();
   const TBytes whole = WholeStream();
   Import(whole);
-  EXPECT_TRUE(A.Db.MasterChain->GetLastBlockHash() == B.Db.MasterChain->GetLastBlockHash());
+  EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
   const auto imported = B.DataFiles();
   Import(whole);
   Import({});
@@ -68,11 +68,11 @@ TEST_F(Stream, KnownBlocksAndAnEmptyStreamChangeNothing) {
 TEST_F(Stream, ABadStreamIsRefusedWhole) {
   A.BuildHistory();
   const TBytes whole = WholeStream();
-  const int64_t accounts = A.Db.AccountChain->Count();
-  auto unlinked = A.Db.AccountChain->NewBlock();
+  const int64_t accounts = A.Db.AccountChain()->Count();
+  auto unlinked = A.Db.AccountChain()->NewBlock();
   unlinked.ID = accounts;  // its previous hash is missing
   // Without its own ID a block would be taken as one made here and linked anew.
-  auto anonymous = A.Db.AccountChain->NewBlock();
+  auto anonymous = A.Db.AccountChain()->NewBlock();
   anonymous.PreviousHash.Data[0] = 1;
   const struct {
     const char* what;
@@ -135,9 +135,9 @@ TEST_F(Stream, ABadStreamIsRefusedWhole) {
 // A master chain of `count` entries, each naming an account block.
 void GrowMaster(TLedgerFixture& f, int64_t count) {
   f.Db.SetChainsCachedUpdates(true);
-  while (f.Db.MasterChain->Count() < count) {
-    auto account = f.Db.AccountChain->NewBlock();
-    f.AddWithMaster(*f.Db.AccountChain, 1, account);
+  while (f.Db.MasterChain()->Count() < count) {
+    auto account = f.Db.AccountChain()->NewBlock();
+    f.AddWithMaster(*f.Db.AccountChain(), 1, account);
   }
   f.Db.ApplyUpdates();
   f.Db.SetChainsCachedUpdates(false);
@@ -160,7 +160,7 @@ TEST_F(Stream, PartBlocksAreCachedOnceComplete) {
   EXPECT_EQ(count, kPartSize);
   EXPECT_FALSE(std::filesystem::exists(cacheFile));
   Import(part);
-  EXPECT_EQ(B.Db.MasterChain->Count(), kPartSize);
+  EXPECT_EQ(B.Db.MasterChain()->Count(), kPartSize);
 
   GrowMaster(A, kPartSize + 1);
   std::tie(count, part) = PartBlocks(A.Db, 1);
@@ -168,8 +168,8 @@ TEST_F(Stream, PartBlocksAreCachedOnceComplete) {
   std::ifstream file(cacheFile, std::ios::binary);
   EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), part);
   Import(part);
-  EXPECT_EQ(B.Db.MasterChain->Count(), kPartSize + 1);
-  EXPECT_TRUE(A.Db.MasterChain->GetLastBlockHash() == B.Db.MasterChain->GetLastBlockHash());
+  EXPECT_EQ(B.Db.MasterChain()->Count(), kPartSize + 1);
+  EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
 
   // A cached part is served as it is, never written again.
   std::ofstream(cacheFile, std::ios::binary | std::ios::trunc) << "cached";
@@ -230,7 +230,7 @@ TEST_F(Stream, ANegativeMasterIndexFromAPeerIsRefusedBeforeAnyWrite) {
   stream.SetPosition(0);
   B.Db.ReadFrom(stream);
   B.Db.Reindex();
-  EXPECT_TRUE(A.Db.MasterChain->GetLastBlockHash() == B.Db.MasterChain->GetLastBlockHash());
+  EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class TokenChains : public ::testing::Test {
     block.ID = -7;
     return block;
   }
-  TOwnedTokenChain& Owned() { return *L.Db.OwnedTokenChain; }
+  TOwnedTokenChain& Owned() { return *L.Db.OwnedTokenChain(); }
 
   TLedgerFixture L;
 };
@@ -30,7 +30,7 @@ TEST_F(TokenChains, NewHoldings) {
   const auto carol = Owned().Get(h.CarolAbc);
   EXPECT_EQ(carol.Status, 1);
   EXPECT_EQ(carol.Data.HoldAmount, 0u);
-  EXPECT_EQ(L.Db.StateTokenChain->Count(), Owned().Count());
+  EXPECT_EQ(L.Db.StateTokenChain()->Count(), Owned().Count());
 }
 
 TEST_F(TokenChains, GetTokenByAccount) {
@@ -74,7 +74,7 @@ TEST_F(TokenChains, GetTokenByAddressComparesTheStoredBytes) {
 }
 
 TEST_F(TokenChains, UpdateBalanceLeavesBlockZeroAlone) {
-  auto& states = *L.Db.StateTokenChain;
+  auto& states = *L.Db.StateTokenChain();
   auto zero = states.Get(0);
   states.UpdateBalance(zero, 55, 9, TDirect::From);
   EXPECT_EQ(zero.Data.Amount, 0u);
@@ -92,7 +92,7 @@ TEST_F(TokenChains, UpdateBalanceLeavesBlockZeroAlone) {
 
 TEST(LockedTokens, LockedAmountSumsTheHoldingsBlocks) {
   TLedgerFixture l;
-  auto& locked = *l.Db.LockedTokenChain;
+  auto& locked = *l.Db.LockedTokenChain();
   for (int64_t id = 0; id < 10; ++id) EXPECT_EQ(locked.LockedAmount(id), 0u);
   const struct {
     int64_t tokenID;

@@ -13,8 +13,8 @@ class TransferChain : public ::testing::Test {
  protected:
   void SetUp() override { L.BuildHistory(); }
 
-  TBlockTransfer Transfer(int64_t index) { return L.Db.TransferChain->Get(index).Data; }
-  TBlockStateToken State(int64_t tokenID) { return L.Db.StateTokenChain->Get(tokenID).Data; }
+  TBlockTransfer Transfer(int64_t index) { return L.Db.TransferChain()->Get(index).Data; }
+  TBlockStateToken State(int64_t tokenID) { return L.Db.StateTokenChain()->Get(tokenID).Data; }
 
   TLedgerFixture L;
 };
@@ -40,11 +40,11 @@ TEST_F(TransferChain, IssuePaymentAndBurnRecordBothSides) {
   ExpectSide(burn.Tkn[0], h.BobAbc, 2500, h.PayBob);
   ExpectSide(burn.Tkn[1], 0, 500, 0);
 
-  const auto block = L.Db.TransferChain->Get(h.BurnBob);
+  const auto block = L.Db.TransferChain()->Get(h.BurnBob);
   EXPECT_EQ(block.Status, 1);
-  EXPECT_EQ(block.PreviousHash, L.Db.TransferChain->Get(h.BurnBob - 1).GetHash());
+  EXPECT_EQ(block.PreviousHash, L.Db.TransferChain()->Get(h.BurnBob - 1).GetHash());
   // Block 0 of the balances stays all zero through issues and burns.
-  const auto zero = L.Db.StateTokenChain->Get(0);
+  const auto zero = L.Db.StateTokenChain()->Get(0);
   EXPECT_EQ(zero.Data.Amount, 0u);
   EXPECT_EQ(zero.Data.LastBlock, 0);
 }
@@ -91,24 +91,24 @@ TEST_F(TransferChain, HistoryWalkEndsAtZero) {
 
 TEST_F(TransferChain, OverdraftAppendsNothing) {
   const auto& h = L.History;
-  const int64_t transfers = L.Db.TransferChain->Count();
-  const int64_t entries = L.Db.MasterChain->Count();
+  const int64_t transfers = L.Db.TransferChain()->Count();
+  const int64_t entries = L.Db.MasterChain()->Count();
   try {
     L.Transfer(h.CarolAbc, h.BobAbc, 101);
     FAIL() << "an overdraft was written";
   } catch (const ERequireException& e) {
     EXPECT_EQ(e.Message(), "amount overflow");
   }
-  EXPECT_EQ(L.Db.TransferChain->Count(), transfers);
-  EXPECT_EQ(L.Db.MasterChain->Count(), entries);
+  EXPECT_EQ(L.Db.TransferChain()->Count(), transfers);
+  EXPECT_EQ(L.Db.MasterChain()->Count(), entries);
   EXPECT_EQ(State(h.CarolAbc).Amount, 100u);
 }
 
 TEST_F(TransferChain, ReplayAndDeltaSumsGiveTheWrittenBalances) {
   TStateTokenChain replay(L.Folder.File("replayed-state"));
-  replay.SetCount(L.Db.OwnedTokenChain->Count());
+  replay.SetCount(L.Db.OwnedTokenChain()->Count());
   std::map<int64_t, TAmount> received, paid;
-  for (const auto& block : *L.Db.TransferChain) {
+  for (const auto& block : *L.Db.TransferChain()) {
     for (TDirect side : {TDirect::From, TDirect::To}) {
       const TTknFromTo& tkn = block.Data.Tkn[size_t(side) - 1];
       auto state = replay.Get(tkn.TokenID);
@@ -131,17 +131,17 @@ TEST_F(TransferChain, ReplayAndDeltaSumsGiveTheWrittenBalances) {
 
 TEST_F(TransferChain, EveryDataBlockHasItsMasterEntry) {
   int64_t transfers = 0;
-  for (const auto& entry : *L.Db.MasterChain) {
+  for (const auto& entry : *L.Db.MasterChain()) {
     if (entry.ID == 0) continue;
     EXPECT_EQ(entry.Status, 1);
     if (entry.Data.ChainID != 7) continue;
     ++transfers;
-    const auto transfer = L.Db.TransferChain->Get(entry.Data.BlockIndex);
+    const auto transfer = L.Db.TransferChain()->Get(entry.Data.BlockIndex);
     EXPECT_EQ(entry.Data.BlockHash, transfer.GetHash());
     EXPECT_EQ(entry.TimeEvent, transfer.TimeEvent);
   }
-  EXPECT_EQ(transfers, L.Db.TransferChain->Count() - 1);
-  L.Db.MasterChain->CheckLastBlockHash(L.Db.MasterChain->GetLastBlockHash());
+  EXPECT_EQ(transfers, L.Db.TransferChain()->Count() - 1);
+  L.Db.MasterChain()->CheckLastBlockHash(L.Db.MasterChain()->GetLastBlockHash());
 }
 
 }  // namespace

@@ -27,40 +27,40 @@ TEST(Validate, ChecksStructureLinksAndBalances) {
       {"a balance changed by hand",
        [](TLedgerFixture& f) {
          f.BuildHistory();
-         auto state = f.Db.StateTokenChain->Get(f.History.BobAbc);
+         auto state = f.Db.StateTokenChain()->Get(f.History.BobAbc);
          ++state.Data.Amount;
-         f.Db.StateTokenChain->Update(state.ID, state);
+         f.Db.StateTokenChain()->Update(state.ID, state);
        },
        "invalid balance token_id=3"},
       {"a transfer that pays a holding that does not exist",
        [](TLedgerFixture& f) {
          f.BuildHistory();
-         auto transfer = f.Db.TransferChain->NewBlock();
+         auto transfer = f.Db.TransferChain()->NewBlock();
          transfer.Data.Delta = 1;
          transfer.Data.Tkn[1].TokenID = 99;
-         f.Db.TransferChain->Add(transfer);
+         f.Db.TransferChain()->Add(transfer);
        },
        "invalid balance token_id=99"},
       {"a transfer paying more than the holding has",
        [](TLedgerFixture& f) {
          f.BuildHistory();
-         auto transfer = f.Db.TransferChain->NewBlock();
+         auto transfer = f.Db.TransferChain()->NewBlock();
          transfer.Data.Delta = 1;
          transfer.Data.Tkn[0].TokenID = f.History.CarolAbc;
          transfer.Data.Tkn[0].Amount = 100;
-         f.Db.TransferChain->Add(transfer);
-         transfer = f.Db.TransferChain->NewBlock();
+         f.Db.TransferChain()->Add(transfer);
+         transfer = f.Db.TransferChain()->NewBlock();
          transfer.Data.Delta = 200;
          transfer.Data.Tkn[0].TokenID = f.History.CarolAbc;
-         f.Db.TransferChain->Add(transfer);
+         f.Db.TransferChain()->Add(transfer);
        },
        "amount overflow"},
       {"a transfer block changed in its file",
        [](TLedgerFixture& f) {
          f.BuildHistory();
-         auto transfer = f.Db.TransferChain->Get(f.History.PayBob);
+         auto transfer = f.Db.TransferChain()->Get(f.History.PayBob);
          transfer.Data.Delta = 1;
-         f.Db.TransferChain->WriteRecords(transfer.ID, 1, &transfer);
+         f.Db.TransferChain()->WriteRecords(transfer.ID, 1, &transfer);
        },
        "tokens-transfer wrong previous hash"},
   };

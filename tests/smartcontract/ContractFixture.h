@@ -62,7 +62,7 @@ class TContractFixture : public testing::Test, public TLedgerFixture {
   // Registers `email` through the contract with key pair `key`; its account ID.
   int64_t RegisterWithKey(const std::string& email, int key, const std::string& password = "password") {
     Execute(As(0, Key(key)).GetRequestRegistrationLight(0, "urk", email, password, "", 0));
-    return Db.AccountChain->Count() - 1;
+    return Db.AccountChain()->Count() - 1;
   }
 
   // A request the builders would refuse to make: `request` signed with `key` for

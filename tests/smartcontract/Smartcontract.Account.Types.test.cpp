@@ -12,7 +12,7 @@ class AccountRecord : public TContractFixture {
  protected:
   AccountRecord() {
     BuildHistory();
-    Last = Db.AccountChain->Count() - 1;
+    Last = Db.AccountChain()->Count() - 1;
   }
   TAccount NewRecord() { return TAccount(Db, TUnixTime{kStartTime + 1000}); }
   TDataRegistrationLight Registration(const std::string& email, const std::string& password) {
@@ -34,19 +34,19 @@ TEST_F(AccountRecord, GetLoadsOnlyAccountsOfTheChain) {
   EXPECT_EQ(account.Account.ID, History.Alice);
   EXPECT_EQ(account.StateAccount.ID, History.Alice);
   EXPECT_EQ(account.DetailAccount.Data.AccountID, History.Alice);
-  EXPECT_EQ(account.SignInto.ID, Db.StateAccountChain->Get(History.Alice).Data.LastSignInto);
+  EXPECT_EQ(account.SignInto.ID, Db.StateAccountChain()->Get(History.Alice).Data.LastSignInto);
   EXPECT_TRUE(account.Get(Last));
 }
 
 TEST_F(AccountRecord, CreateStoresTheEmailCutAndOnlyThePasswordHash) {
   const std::string longEmail = std::string(36, 'l') + "@example.com";
   TAccount account = NewRecord();
-  const int64_t masterBefore = Db.MasterChain->Count();
+  const int64_t masterBefore = Db.MasterChain()->Count();
   account.Create(Registration(longEmail, "pw"));
   EXPECT_EQ(account.Account.ID, Last + 1);
-  EXPECT_EQ(Db.MasterChain->Count(), masterBefore + 2);
+  EXPECT_EQ(Db.MasterChain()->Count(), masterBefore + 2);
 
-  const auto detail = Db.DetailAccountChain->Get(account.StateAccount.Data.LastAccount);
+  const auto detail = Db.DetailAccountChain()->Get(account.StateAccount.Data.LastAccount);
   EXPECT_EQ(detail.Data.Email.ToString(), longEmail.substr(0, 40));
   EXPECT_EQ(detail.Data.PasswordText.ToString(), "");
   EXPECT_EQ(detail.Data.PassPhrase.ToString(), "");
@@ -69,18 +69,18 @@ TEST_F(AccountRecord, KeysAndAddressesLinkToTheirPredecessors) {
   const int64_t first = account.StateAccount.Data.LastKey;
   account.SetKey(PublicKey(1));
   account.SetKey(PublicKey(2));
-  const int64_t newest = Db.KeysAccountChain->Count() - 1;
-  EXPECT_EQ(Db.StateAccountChain->Get(account.Account.ID).Data.LastKey, newest);
-  EXPECT_EQ(Db.KeysAccountChain->Get(newest).Data.FromBlock, newest - 1);
-  EXPECT_EQ(Db.KeysAccountChain->Get(newest - 1).Data.FromBlock, first);
-  EXPECT_EQ(Db.KeysAccountChain->Get(first).Data.FromBlock, 0);
-  EXPECT_EQ(Db.KeysAccountChain->Get(newest).Data.PublicKey, TPublicKey::Create(PublicKey(2)));
+  const int64_t newest = Db.KeysAccountChain()->Count() - 1;
+  EXPECT_EQ(Db.StateAccountChain()->Get(account.Account.ID).Data.LastKey, newest);
+  EXPECT_EQ(Db.KeysAccountChain()->Get(newest).Data.FromBlock, newest - 1);
+  EXPECT_EQ(Db.KeysAccountChain()->Get(newest - 1).Data.FromBlock, first);
+  EXPECT_EQ(Db.KeysAccountChain()->Get(first).Data.FromBlock, 0);
+  EXPECT_EQ(Db.KeysAccountChain()->Get(newest).Data.PublicKey, TPublicKey::Create(PublicKey(2)));
 
   account.SetAddress(TAddress::Create("first"));
   account.SetAddress(TAddress::Create("second"));
-  const auto address = Db.AddressAccountChain->Get(Db.StateAccountChain->Get(account.Account.ID).Data.LastAddress);
+  const auto address = Db.AddressAccountChain()->Get(Db.StateAccountChain()->Get(account.Account.ID).Data.LastAddress);
   EXPECT_EQ(address.Data.Address.ToString(), "second");
-  EXPECT_EQ(Db.AddressAccountChain->Get(address.Data.FromBlock).Data.Address.ToString(), "first");
+  EXPECT_EQ(Db.AddressAccountChain()->Get(address.Data.FromBlock).Data.Address.ToString(), "first");
 }
 
 TEST_F(AccountRecord, SignInOfNoAccountNamesAccountZeroAndChangesNoState) {
@@ -88,7 +88,7 @@ TEST_F(AccountRecord, SignInOfNoAccountNamesAccountZeroAndChangesNoState) {
   ASSERT_FALSE(account.Get(Last + 5));
   const auto states = FolderFiles(Db.DataPath())["accounts-state"];
   account.SetSignInto("client key", kSignIntoUnknownAccount);
-  const auto block = Db.SignIntoChain->Get(Db.SignIntoChain->Count() - 1);
+  const auto block = Db.SignIntoChain()->Get(Db.SignIntoChain()->Count() - 1);
   EXPECT_EQ(block.Data.AccountID, 0);
   EXPECT_EQ(block.Data.StatusCode, kSignIntoUnknownAccount);
   EXPECT_EQ(block.Data.UserRandomKey.ToString(), TUserRandomKey::Create("client key").ToString());
@@ -96,7 +96,7 @@ TEST_F(AccountRecord, SignInOfNoAccountNamesAccountZeroAndChangesNoState) {
 
   ASSERT_TRUE(account.Get(History.Bob));
   account.SetSignInto("bob key", kSignIntoSucceeded);
-  EXPECT_EQ(Db.StateAccountChain->Get(History.Bob).Data.LastSignInto, Db.SignIntoChain->Count() - 1);
+  EXPECT_EQ(Db.StateAccountChain()->Get(History.Bob).Data.LastSignInto, Db.SignIntoChain()->Count() - 1);
 }
 
 TEST_F(AccountRecord, SamePasswordAcceptsClearTextThenHashThenTheHashOfItsFirst16Characters) {

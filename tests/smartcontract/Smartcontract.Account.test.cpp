@@ -24,8 +24,8 @@ class AccountsContract : public TContractFixture {
   }
   // The new account's holding of `icoID`: its block, and its balance in `balance`.
   bool HoldingOf(int64_t accountID, int64_t icoID, TOwnedTokenChain::TBlock& holding, TAmount& balance) {
-    if (!Db.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding)) return false;
-    balance = Db.StateTokenChain->Get(holding.ID).Data.Amount;
+    if (!Db.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding)) return false;
+    balance = Db.StateTokenChain()->Get(holding.ID).Data.Amount;
     return true;
   }
   TAmount BalanceOf(int64_t accountID, int64_t icoID) {
@@ -43,11 +43,11 @@ TEST_F(AccountsContract, RegistrationOnTestnetGrantsNubxFromTheIssuer) {
   const TBytes request = As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "new@example.com", "pw", "phrase", 3);
   const TDataRegistrationLight sent = TDataRegistrationLight::Parse(RequestOf(request).Params);
   ASSERT_EQ(ErrorOf(request), "");
-  const int64_t account = Db.AccountChain->Count() - 1;
+  const int64_t account = Db.AccountChain()->Count() - 1;
 
-  const auto state = Db.StateAccountChain->Get(account);
-  EXPECT_EQ(Db.DetailAccountChain->Get(state.Data.LastAccount).Data.Email.ToString(), "new@example.com");
-  EXPECT_EQ(Db.KeysAccountChain->Get(state.Data.LastKey).Data.PublicKey, TPublicKey::Create(PublicKey(0)));
+  const auto state = Db.StateAccountChain()->Get(account);
+  EXPECT_EQ(Db.DetailAccountChain()->Get(state.Data.LastAccount).Data.Email.ToString(), "new@example.com");
+  EXPECT_EQ(Db.KeysAccountChain()->Get(state.Data.LastKey).Data.PublicKey, TPublicKey::Create(PublicKey(0)));
 
   TOwnedTokenChain::TBlock holding;
   TAmount balance = 1;
@@ -82,15 +82,15 @@ TEST_F(AccountsContract, GrantOnlyOffMainnetAndOnlyWhileTheIssuerCoversIt) {
 
 TEST_F(AccountsContract, CoinGrantIsMintedAndAMissingTokenIsSkipped) {
   DefineRegistrationTokens(0, true, false);
-  const int64_t transfers = Db.TransferChain->Count();
+  const int64_t transfers = Db.TransferChain()->Count();
   const int64_t account = RegisterWithKey("new@example.com", 0);
   EXPECT_EQ(BalanceOf(account, Nubx), kGrant);
-  const auto mint = Db.TransferChain->Get(transfers);
+  const auto mint = Db.TransferChain()->Get(transfers);
   EXPECT_EQ(mint.Data.Tkn[0].TokenID, 0);
-  EXPECT_EQ(Db.TransferChain->Count(), transfers + 1);
-  EXPECT_EQ(Db.OwnedTokenChain->Get(Db.OwnedTokenChain->Count() - 1).Data.IcoID, Nubx);
+  EXPECT_EQ(Db.TransferChain()->Count(), transfers + 1);
+  EXPECT_EQ(Db.OwnedTokenChain()->Get(Db.OwnedTokenChain()->Count() - 1).Data.IcoID, Nubx);
   TOwnedTokenChain::TBlock holding;
-  EXPECT_FALSE(Db.OwnedTokenChain->GetTokenByAccount(int32_t(account), int32_t(History.Abc), holding));
+  EXPECT_FALSE(Db.OwnedTokenChain()->GetTokenByAccount(int32_t(account), int32_t(History.Abc), holding));
 }
 
 TEST_F(AccountsContract, RegistrationRefusesAKnownEmailAndAForeignKey) {
@@ -122,7 +122,7 @@ TEST_F(AccountsContract, ARegistrationSeesTheOnesBeforeItInTheSameBatch) {
   Db.SetChainsCachedUpdates(false);
   Smartcontract::TAccount account(Db, TUnixTime::Now());
   ASSERT_TRUE(account.GetByEmail("same@example.com"));
-  EXPECT_EQ(account.Account.ID, Db.AccountChain->Count() - 1);
+  EXPECT_EQ(account.Account.ID, Db.AccountChain()->Count() - 1);
 }
 
 TEST_F(AccountsContract, SignInRecordsEveryOutcome) {
@@ -145,11 +145,11 @@ TEST_F(AccountsContract, SignInRecordsEveryOutcome) {
     TRequest request = NewRequest(int32_t(account), "Accounts", "SignInto", data.Format());
     request.UserRandomKey = c.Name;
     ASSERT_EQ(ErrorOf(Sign(request, account, Key(0))), "");
-    const auto block = Db.SignIntoChain->Get(Db.SignIntoChain->Count() - 1);
+    const auto block = Db.SignIntoChain()->Get(Db.SignIntoChain()->Count() - 1);
     EXPECT_EQ(block.Data.StatusCode, c.Status);
     EXPECT_EQ(block.Data.AccountID, c.RecordedAccount);
     EXPECT_EQ(block.Data.UserRandomKey.ToString(), TUserRandomKey::Create(c.Name).ToString());
-    if (c.RecordedAccount != 0) EXPECT_EQ(Db.StateAccountChain->Get(account).Data.LastSignInto, block.ID);
+    if (c.RecordedAccount != 0) EXPECT_EQ(Db.StateAccountChain()->Get(account).Data.LastSignInto, block.ID);
   }
 }
 
@@ -164,9 +164,9 @@ TEST_F(AccountsContract, OnlyTheAccountItselfReplacesItsKey) {
             "invalid signature");
   EXPECT_EQ(DataFiles(), files);
 
-  const int64_t firstKey = Db.StateAccountChain->Get(owner).Data.LastKey;
+  const int64_t firstKey = Db.StateAccountChain()->Get(owner).Data.LastKey;
   ASSERT_EQ(ErrorOf(As(owner, Key(0)).GetRequestSetAccountKey(int32_t(owner), Key(2))), "");
-  const auto key = Db.KeysAccountChain->Get(Db.StateAccountChain->Get(owner).Data.LastKey);
+  const auto key = Db.KeysAccountChain()->Get(Db.StateAccountChain()->Get(owner).Data.LastKey);
   EXPECT_EQ(key.Data.PublicKey, TPublicKey::Create(PublicKey(2)));
   EXPECT_EQ(key.Data.FromBlock, firstKey);
   // The old key no longer signs for the account.
@@ -179,7 +179,7 @@ TEST_F(AccountsContract, SetAddressRecordsTheAccountsOwnAddress) {
   const int64_t account = RegisterWithKey("me@example.com", 0);
   const std::string address = EncodeAccountAddress(account, 32);
   ASSERT_EQ(ErrorOf(As(account, Key(0)).GetRequestSetAccountAddress(int32_t(account), address)), "");
-  const auto block = Db.AddressAccountChain->Get(Db.StateAccountChain->Get(account).Data.LastAddress);
+  const auto block = Db.AddressAccountChain()->Get(Db.StateAccountChain()->Get(account).Data.LastAddress);
   EXPECT_EQ(block.Data.Address.ToString(), address);
   EXPECT_EQ(block.Data.AccountID, account);
 }

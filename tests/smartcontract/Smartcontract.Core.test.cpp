@@ -38,8 +38,8 @@ class TProbeContract : public TContract {
     ProbeLog.AccountPublicKey = AccountPublicKey;
     ProbeLog.RequestPublicKey = RequestPublicKey;
     if (Request.Method != "Fail") return;
-    auto note = Blockchain.NotesChain->NewBlock();
-    AppendBlock(Blockchain, *Blockchain.NotesChain, note, Request.TimeEvent);
+    auto note = Blockchain.NotesChain()->NewBlock();
+    AppendBlock(Blockchain, *Blockchain.NotesChain(), note, Request.TimeEvent);
     Require(false, "probe failed");
   }
 };
@@ -170,7 +170,7 @@ TEST_F(ContractCore, AFailingContractIsFreedAndLeavesEveryChainUnchanged) {
   const auto files = DataFiles();
   EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "Probe", "Fail", ""), Signer, Key(0))), "probe failed");
   EXPECT_EQ(ProbeLog.Alive, 0);
-  EXPECT_EQ(Db.NotesChain->Count(), 1);
+  EXPECT_EQ(Db.NotesChain()->Count(), 1);
   EXPECT_EQ(DataFiles(), files);
 
 }

@@ -45,8 +45,8 @@ TEST_F(IcoRecord, SupplyDecidesTheTypeAndIsStoredInSmallestUnits) {
   EXPECT_EQ(fixed.IcoDetail.Data.Price, 22500000000u);
   EXPECT_EQ(fixed.IcoDetail.Data.ImageID, 77);
   EXPECT_EQ(fixed.IcoDetail.Data.FiatCurrency, kFiatEUR);
-  EXPECT_EQ(Db.StateIcoChain->Count(), fixed.Ico.ID + 1);
-  const auto entry = Db.MasterChain->Get(Db.MasterChain->Count() - 1);
+  EXPECT_EQ(Db.StateIcoChain()->Count(), fixed.Ico.ID + 1);
+  const auto entry = Db.MasterChain()->Get(Db.MasterChain()->Count() - 1);
   EXPECT_EQ(entry.Data.ChainID, 23);
   EXPECT_EQ(entry.Data.BlockIndex, fixed.IcoDetail.ID);
 }
@@ -73,7 +73,7 @@ TEST_F(IcoRecord, AddRefusesBadLookAlikeAndNegativeDefinitions) {
 TEST_F(IcoRecord, GetLoadsTheCurrentFeeAndDetail) {
   TIco ico = NewRecord();
   EXPECT_EQ(ico.Get("XYZ").ErrorMessage, "unknown symbol: XYZ");
-  EXPECT_EQ(ico.Get(Db.IcoChain->Count()).ErrorMessage, "not found");
+  EXPECT_EQ(ico.Get(Db.IcoChain()->Count()).ErrorMessage, "not found");
   ASSERT_TRUE(ico.Get("abc"));
   EXPECT_EQ(ico.Ico.ID, History.Abc);
   EXPECT_EQ(ico.IcoFee.ID, History.AbcFee);

@@ -27,8 +27,8 @@ class TokenProperty : public TTokenFixture {
 
   std::vector<int64_t> Holdings(int64_t icoID) {
     std::vector<int64_t> result;
-    for (int64_t token = 1; token < Db.OwnedTokenChain->Count(); ++token)
-      if (Db.OwnedTokenChain->Get(token).Data.IcoID == icoID) result.push_back(token);
+    for (int64_t token = 1; token < Db.OwnedTokenChain()->Count(); ++token)
+      if (Db.OwnedTokenChain()->Get(token).Data.IcoID == icoID) result.push_back(token);
     return result;
   }
 
@@ -41,7 +41,7 @@ class TokenProperty : public TTokenFixture {
       sum += balance;
       EXPECT_GE(balance, holding.StateStaking.Data.Amount) << "holding " << token;
       EXPECT_GE(balance, holding.OwnedToken.Data.HoldAmount) << "holding " << token;
-      EXPECT_GE(balance, Db.LockedTokenChain->LockedAmount(token)) << "holding " << token;
+      EXPECT_GE(balance, Db.LockedTokenChain()->LockedAmount(token)) << "holding " << token;
     }
     EXPECT_EQ(sum, Supply[icoID]);
   }
@@ -58,14 +58,14 @@ TEST_F(TokenProperty, SupplyChangesOnlyByMintAndBurn) {
     const int64_t ico = pick(0, 2) == 0 ? Coin : Fixed;
     const std::vector<int64_t> holdings = Holdings(ico);
     const int64_t from = holdings[size_t(pick(0, int(holdings.size()) - 1))];
-    const int64_t owner = Db.OwnedTokenChain->Get(from).Data.OwnerID;
+    const int64_t owner = Db.OwnedTokenChain()->Get(from).Data.OwnerID;
     // Mostly the holder or the issuer, sometimes anybody.
     const int64_t sender = pick(0, 4) == 0 ? pick(1, kAccounts) : (pick(0, 1) == 0 ? owner : 2);
     // Sometimes a named holding, the source itself included.
     const int64_t toToken = pick(0, 3) == 0 ? holdings[size_t(pick(0, int(holdings.size()) - 1))] : 0;
     const int64_t toAccount = pick(1, kAccounts);
     const long double amount = pick(0, 6000) / (pick(0, 3) == 0 ? 10.0L : 1.0L);
-    const TAmount units = Db.IcoChain->Get(ico).Data.ToAmount(amount);
+    const TAmount units = Db.IcoChain()->Get(ico).Data.ToAmount(amount);
 
     std::string error;
     switch (pick(0, 2)) {

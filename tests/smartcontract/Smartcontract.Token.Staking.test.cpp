@@ -95,7 +95,7 @@ TEST_F(TokenStaking, OnlyTheOwnerStakesAvailableQvx) {
       EXPECT_EQ(DataFiles(), files);
     }
   }
-  const auto stake = Db.StakingChain->Get(Db.StakingChain->Count() - 1);
+  const auto stake = Db.StakingChain()->Get(Db.StakingChain()->Count() - 1);
   EXPECT_EQ(stake.Data.TokenID, holding);
   EXPECT_EQ(stake.Data.Amount, 10u);
   EXPECT_EQ(stake.Data.StakeDays, 30u);
@@ -111,13 +111,13 @@ TEST_F(TokenStaking, AStakeIsReturnedOnceAfterItsDays) {
   const int64_t holding = Fund(4, Qvx, 1000);
   const int64_t early = StakeAt(holding, 100, 30, 29 * kDay + 3600, now);
   const int64_t due = StakeAt(holding, 200, 30, 30 * kDay + 60, now);
-  EXPECT_EQ(Db.StateStakingChain->Get(holding).Data.Amount, 300u);
+  EXPECT_EQ(Db.StateStakingChain()->Get(holding).Data.Amount, 300u);
 
   EXPECT_EQ(Call(4, "Unstake", UnstakeParams(early)), "staking time less than require");
   EXPECT_EQ(Call(5, "Unstake", UnstakeParams(due)), "invalid staking account");
   ASSERT_EQ(Call(4, "Unstake", UnstakeParams(due)), "");
-  EXPECT_EQ(Db.StateStakingChain->Get(holding).Data.Amount, 100u);
-  EXPECT_EQ(Db.UnstakingChain->Get(Db.UnstakingChain->Count() - 1).Data.StakingBlock, due);
+  EXPECT_EQ(Db.StateStakingChain()->Get(holding).Data.Amount, 100u);
+  EXPECT_EQ(Db.UnstakingChain()->Get(Db.UnstakingChain()->Count() - 1).Data.StakingBlock, due);
   EXPECT_EQ(Call(4, "Unstake", UnstakeParams(due)), "already unstake");
   EXPECT_EQ(Call(4, "Unstake", UnstakeParams(0)), "token not found");
 }
@@ -139,20 +139,20 @@ TEST_F(TokenStaking, RoyaltySharesTheBalanceByStakeWeight) {
   EXPECT_EQ(BalanceOf(5, Paid), 750u);
   EXPECT_EQ(HoldingOf(6, Paid), 0);
   EXPECT_EQ(Balance(payer), 0u);
-  const auto royalty = Db.RoyaltyChain->Get(Db.RoyaltyChain->Count() - 1);
+  const auto royalty = Db.RoyaltyChain()->Get(Db.RoyaltyChain()->Count() - 1);
   EXPECT_EQ(royalty.Data.TokenID, payer);
   EXPECT_EQ(royalty.Data.Royalty, 1000u);
-  EXPECT_EQ(royalty.Data.TransferLastBlock, Db.TransferChain->Count() - 1);
-  EXPECT_EQ(Db.MasterChain->Get(Db.MasterChain->Count() - 1).Data.ChainID, 20);
+  EXPECT_EQ(royalty.Data.TransferLastBlock, Db.TransferChain()->Count() - 1);
+  EXPECT_EQ(Db.MasterChain()->Get(Db.MasterChain()->Count() - 1).Data.ChainID, 20);
 }
 
 TEST_F(TokenStaking, RoyaltyWithoutStakersWritesOnlyItsBlock) {
   const int64_t payer = Fund(kPlatform, Paid, 1000);
-  const int64_t lastTransfer = Db.TransferChain->Count() - 1;
+  const int64_t lastTransfer = Db.TransferChain()->Count() - 1;
   for (const std::string symbol : {"QVX", "NONE"}) {
     ASSERT_EQ(Call(kPlatform, "Royalty", RoyaltyParams(payer, symbol)), "");
-    EXPECT_EQ(Db.TransferChain->Count() - 1, lastTransfer);
-    const auto royalty = Db.RoyaltyChain->Get(Db.RoyaltyChain->Count() - 1);
+    EXPECT_EQ(Db.TransferChain()->Count() - 1, lastTransfer);
+    const auto royalty = Db.RoyaltyChain()->Get(Db.RoyaltyChain()->Count() - 1);
     EXPECT_EQ(royalty.Data.Royalty, 0u);
     EXPECT_EQ(royalty.Data.TransferLastBlock, lastTransfer);
   }
@@ -174,7 +174,7 @@ TEST_F(TokenStaking, AwardPaysTheHoldersAndThePayerKeepsItsShare) {
   EXPECT_EQ(BalanceOf(5, Paid), 30u);
   EXPECT_EQ(Balance(payer), 20u);
   EXPECT_EQ(HoldingOf(2, Paid), 0);
-  const auto royalty = Db.RoyaltyChain->Get(Db.RoyaltyChain->Count() - 1);
+  const auto royalty = Db.RoyaltyChain()->Get(Db.RoyaltyChain()->Count() - 1);
   EXPECT_EQ(royalty.Data.TokenID, payer);
   EXPECT_EQ(royalty.Data.Royalty, 80u);
 }

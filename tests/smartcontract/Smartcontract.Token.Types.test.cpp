@@ -41,24 +41,24 @@ TEST_F(TokenRecord, GetReadsTheBalanceFromTheLastTransfer) {
 
   TToken byID = NewRecord();
   ASSERT_TRUE(byID.Get(History.BobAbc, 0, 0));
-  EXPECT_EQ(byID.StateToken.Data.Amount, Db.StateTokenChain->Get(History.BobAbc).Data.Amount);
+  EXPECT_EQ(byID.StateToken.Data.Amount, Db.StateTokenChain()->Get(History.BobAbc).Data.Amount);
   EXPECT_NE(byID.StateToken.Data.Amount, 0u);
 }
 
 TEST_F(TokenRecord, CreateRefusesUnknownAccountsAndIcoZero) {
-  const int64_t last = Db.AccountChain->Count() - 1;
+  const int64_t last = Db.AccountChain()->Count() - 1;
   TToken token = NewRecord();
   EXPECT_EQ(MessageOf([&] { token.Create(0, Coin, "", 1, 0); }), "unknown account");
   EXPECT_EQ(MessageOf([&] { token.Create(last + 1, Coin, "", 1, 0); }), "unknown account");
   EXPECT_EQ(MessageOf([&] { token.Create(last, 0, "", 1, 0); }), "unknown ico");
 
   token.Create(last, Coin, "", kStatusSupplyHolding, 7);
-  const auto holding = Db.OwnedTokenChain->Get(token.OwnedToken.ID);
+  const auto holding = Db.OwnedTokenChain()->Get(token.OwnedToken.ID);
   EXPECT_EQ(holding.Status, kStatusSupplyHolding);
   EXPECT_EQ(holding.Data.HoldAmount, 7u);
   EXPECT_EQ(holding.Data.Address.ToString().size(), 32u);
-  EXPECT_EQ(Db.StateTokenChain->Count(), token.OwnedToken.ID + 1);
-  EXPECT_EQ(Db.StateStakingChain->Count(), token.OwnedToken.ID + 1);
+  EXPECT_EQ(Db.StateTokenChain()->Count(), token.OwnedToken.ID + 1);
+  EXPECT_EQ(Db.StateStakingChain()->Count(), token.OwnedToken.ID + 1);
 }
 
 TEST_F(TokenRecord, AvailableAmountChecksEachReserveAlone) {
@@ -79,11 +79,11 @@ TEST_F(TokenRecord, AvailableAmountChecksEachReserveAlone) {
     SCOPED_TRACE(c.Name);
     const int64_t tokenID = Holding(c.Balance, c.Staked, c.Hold);
     if (c.Locked != 0) {
-      Db.LockedTokenChain->SetCount(Db.LockedTokenChain->Count());
-      auto locked = Db.LockedTokenChain->NewBlock();
+      Db.LockedTokenChain()->SetCount(Db.LockedTokenChain()->Count());
+      auto locked = Db.LockedTokenChain()->NewBlock();
       locked.Data.TokenID = tokenID;
       locked.Data.Amount = c.Locked;
-      Db.LockedTokenChain->Add(locked);
+      Db.LockedTokenChain()->Add(locked);
     }
     TToken token = NewRecord();
     ASSERT_TRUE(token.Get(tokenID, 0, 0));
@@ -101,17 +101,17 @@ TEST_F(TokenRecord, MintingFromTheIndefiniteTokenAndTransfersInARow) {
   TToken indefinite = NewRecord();
   TToken receiver = NewRecord();
   receiver.Create(History.Carol, Coin, "", 1, 0);
-  const auto stateZero = Db.StateTokenChain->Get(0);
+  const auto stateZero = Db.StateTokenChain()->Get(0);
   TTransferChain::TBlock mint;
   indefinite.TransferTo(receiver, 500, mint);
   EXPECT_EQ(mint.Data.Tkn[0].TokenID, 0);
   EXPECT_EQ(mint.Data.Tkn[0].Amount, 0u);
   EXPECT_EQ(mint.Data.Tkn[1].Amount, 500u);
-  EXPECT_EQ(Db.StateTokenChain->Get(0).Data.Amount, stateZero.Data.Amount);
-  const auto entry = Db.MasterChain->Get(Db.MasterChain->Count() - 1);
+  EXPECT_EQ(Db.StateTokenChain()->Get(0).Data.Amount, stateZero.Data.Amount);
+  const auto entry = Db.MasterChain()->Get(Db.MasterChain()->Count() - 1);
   EXPECT_EQ(entry.Data.ChainID, 7);
   EXPECT_EQ(entry.Data.BlockIndex, mint.ID);
-  EXPECT_EQ(entry.Data.BlockHash, Db.TransferChain->Get(mint.ID).GetHash());
+  EXPECT_EQ(entry.Data.BlockHash, Db.TransferChain()->Get(mint.ID).GetHash());
 
   TToken other = NewRecord();
   other.Create(History.Bob, Coin, "", 1, 0);
@@ -122,31 +122,31 @@ TEST_F(TokenRecord, MintingFromTheIndefiniteTokenAndTransfersInARow) {
   EXPECT_EQ(second.Data.Tkn[0].FromBlock, first.ID);
   EXPECT_EQ(second.Data.Tkn[1].Amount, 300u);
   EXPECT_EQ(second.Data.Tkn[1].FromBlock, first.ID);
-  const auto state = Db.StateTokenChain->Get(other.OwnedToken.ID);
+  const auto state = Db.StateTokenChain()->Get(other.OwnedToken.ID);
   EXPECT_EQ(state.Data.Amount, 300u);
   EXPECT_EQ(state.Data.LastBlock, second.ID);
   EXPECT_EQ(state.Data.Direct, TDirect::To);
-  EXPECT_EQ(Db.StateTokenChain->Get(receiver.OwnedToken.ID).Data.Direct, TDirect::From);
+  EXPECT_EQ(Db.StateTokenChain()->Get(receiver.OwnedToken.ID).Data.Direct, TDirect::From);
 
-  const int64_t transfers = Db.TransferChain->Count();
+  const int64_t transfers = Db.TransferChain()->Count();
   TTransferChain::TBlock refused;
   EXPECT_EQ(MessageOf([&] { receiver.TransferTo(other, 201, refused); }), "amount overflow");
-  EXPECT_EQ(Db.TransferChain->Count(), transfers);
+  EXPECT_EQ(Db.TransferChain()->Count(), transfers);
 }
 
 TEST_F(TokenRecord, StakeAndUnstakeKeepTheStakedAmount) {
   TToken token = NewRecord();
   ASSERT_TRUE(token.Get(Holding(100, 0, 0), 0, 0));
   token.Stake(40, 9, 30);
-  const auto stake = Db.StakingChain->Get(Db.StakingChain->Count() - 1);
+  const auto stake = Db.StakingChain()->Get(Db.StakingChain()->Count() - 1);
   EXPECT_EQ(stake.Data.DelegateAccountID, 9);
   token.Stake(20, 9, 30);
-  EXPECT_EQ(Db.StakingChain->Get(Db.StakingChain->Count() - 1).Data.FromBlock, stake.ID);
+  EXPECT_EQ(Db.StakingChain()->Get(Db.StakingChain()->Count() - 1).Data.FromBlock, stake.ID);
   token.Unstake(stake);
-  const auto state = Db.StateStakingChain->Get(token.OwnedToken.ID);
+  const auto state = Db.StateStakingChain()->Get(token.OwnedToken.ID);
   EXPECT_EQ(state.Data.Amount, 20u);
-  EXPECT_EQ(state.Data.LastUnstakingBlock, Db.UnstakingChain->Count() - 1);
-  EXPECT_EQ(Db.MasterChain->Get(Db.MasterChain->Count() - 1).Data.ChainID, 22);
+  EXPECT_EQ(state.Data.LastUnstakingBlock, Db.UnstakingChain()->Count() - 1);
+  EXPECT_EQ(Db.MasterChain()->Get(Db.MasterChain()->Count() - 1).Data.ChainID, 22);
   EXPECT_EQ(MessageOf([&] { token.Unstake(stake); }), "amount overflow");
 }
 

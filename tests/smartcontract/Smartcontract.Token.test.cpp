@@ -60,18 +60,18 @@ TEST_F(TokenIssue, CrowdsaleIssuesTheSupplyWithItsHoldAndTakesTheFee) {
     const int64_t feeIco = c.Category ? Nubx : Jxt;
     const TAmount payerBefore = c.Fee ? BalanceOf(c.Sender, feeIco) : 0;
     const TAmount platformBefore = BalanceOf(kPlatform, feeIco);
-    const int64_t transfers = Db.TransferChain->Count();
+    const int64_t transfers = Db.TransferChain()->Count();
     ASSERT_EQ(Call(c.Sender, c.Category ? "CrowdsaleCategory" : "Crowdsale", IcoParams(c.Symbol, 1000, c.Category)),
               "");
 
-    const auto ico = Db.IcoChain->GetBySymbol(c.Symbol);
+    const auto ico = Db.IcoChain()->GetBySymbol(c.Symbol);
     EXPECT_EQ(ico.Data.OwnerID, c.Sender);
     EXPECT_EQ(ico.Data.TokenType, TTokenType::Token);
     const int64_t issued = HoldingOf(c.Sender, ico.ID);
     EXPECT_EQ(Balance(issued), 100000u);
-    EXPECT_EQ(Db.OwnedTokenChain->Get(issued).Data.HoldAmount, 10000u);
-    EXPECT_EQ(Db.OwnedTokenChain->Get(issued).Status, kStatusSupplyHolding);
-    EXPECT_EQ(Db.TransferChain->Count(), transfers + (c.Fee ? 2 : 1));
+    EXPECT_EQ(Db.OwnedTokenChain()->Get(issued).Data.HoldAmount, 10000u);
+    EXPECT_EQ(Db.OwnedTokenChain()->Get(issued).Status, kStatusSupplyHolding);
+    EXPECT_EQ(Db.TransferChain()->Count(), transfers + (c.Fee ? 2 : 1));
     EXPECT_EQ(BalanceOf(kPlatform, feeIco), platformBefore + (c.Fee ? kFee : 0));
     if (!c.Fee) continue;
     EXPECT_EQ(BalanceOf(c.Sender, feeIco), payerBefore - kFee);
@@ -82,11 +82,11 @@ TEST_F(TokenIssue, CrowdsaleIssuesTheSupplyWithItsHoldAndTakesTheFee) {
 }
 
 TEST_F(TokenIssue, AnUnlimitedCoinIsIssuedWithATransferOfNothing) {
-  const int64_t transfers = Db.TransferChain->Count();
+  const int64_t transfers = Db.TransferChain()->Count();
   ASSERT_EQ(Call(kAdministrator, "Crowdsale", IcoParams("COIN", 0, false)), "");
-  const auto ico = Db.IcoChain->GetBySymbol("COIN");
+  const auto ico = Db.IcoChain()->GetBySymbol("COIN");
   EXPECT_EQ(ico.Data.TokenType, TTokenType::Coin);
-  EXPECT_EQ(Db.TransferChain->Count(), transfers + 1);
+  EXPECT_EQ(Db.TransferChain()->Count(), transfers + 1);
   EXPECT_EQ(BalanceOf(kAdministrator, ico.ID), 0u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(TokenIssue, AFeeThatCannotBePaidUndoesTheWholeIssue) {
     EXPECT_EQ(Call(c.Sender, "Crowdsale", IcoParams("DDD", 1000, false)), c.Error);
     EXPECT_EQ(DataFiles(), files);
   }
-  EXPECT_EQ(Db.IcoChain->GetBySymbol("DDD").ID, 0);
+  EXPECT_EQ(Db.IcoChain()->GetBySymbol("DDD").ID, 0);
 }
 
 TEST_F(TokenIssue, TheFeeAccountNamedByTheIssuerTakesOverTheFee) {
@@ -121,9 +121,9 @@ TEST_F(TokenIssue, TheFeeAccountNamedByTheIssuerTakesOverTheFee) {
   EXPECT_NE(HoldingOf(5, ico), 0);
   EXPECT_EQ(Call(2, "SetTokenFee", feeParams(2)), "only owner can");
   EXPECT_EQ(Call(5, "SetTokenFee", feeParams(6)), "");
-  const auto state = Db.StateIcoChain->Get(ico);
-  EXPECT_EQ(Db.IcoFeeChain->Get(state.Data.LastFee).Data.AccountID, 6);
-  EXPECT_FLOAT_EQ(Db.IcoFeeChain->Get(state.Data.LastFee).Data.InnerFee, 1.5f);
+  const auto state = Db.StateIcoChain()->Get(ico);
+  EXPECT_EQ(Db.IcoFeeChain()->Get(state.Data.LastFee).Data.AccountID, 6);
+  EXPECT_FLOAT_EQ(Db.IcoFeeChain()->Get(state.Data.LastFee).Data.InnerFee, 1.5f);
 }
 
 TEST_F(TokenIssue, OnlyTheIssuerSetsTheDetail) {
@@ -139,7 +139,7 @@ TEST_F(TokenIssue, OnlyTheIssuerSetsTheDetail) {
   EXPECT_EQ(Call(4, "SetTokenDetail", detailParams(2)), "only owner can");
   EXPECT_EQ(Call(2, "SetTokenDetail", detailParams(-1)), "wrong amount");
   ASSERT_EQ(Call(2, "SetTokenDetail", detailParams(2.5)), "");
-  const auto detail = Db.IcoDetailChain->Get(Db.StateIcoDetailChain->Get(ico).Data.LastBlock);
+  const auto detail = Db.IcoDetailChain()->Get(Db.StateIcoDetailChain()->Get(ico).Data.LastBlock);
   EXPECT_EQ(detail.Data.Price, 25000000000u);
   EXPECT_EQ(detail.Data.ImageID, 77);
 }
@@ -210,11 +210,11 @@ TEST_F(TokenIssue, AnAccountJoinsATokenForItselfOrThroughTheAdministrator) {
   EXPECT_EQ(Call(4, "AddToken", addParams(4, "NONE")), "unknown ico");
   EXPECT_EQ(Call(4, "AddToken", addParams(4, "JXT")), "");
   EXPECT_EQ(Call(kAdministrator, "AddToken", addParams(5, "JXT")), "");
-  EXPECT_EQ(Db.OwnedTokenChain->Get(HoldingOf(5, Jxt)).Data.Address.ToString(), "JoinedAddress");
+  EXPECT_EQ(Db.OwnedTokenChain()->Get(HoldingOf(5, Jxt)).Data.Address.ToString(), "JoinedAddress");
   // Joining again finds the holding.
-  const int64_t holdings = Db.OwnedTokenChain->Count();
+  const int64_t holdings = Db.OwnedTokenChain()->Count();
   EXPECT_EQ(Call(4, "AddToken", addParams(4, "jxt")), "");
-  EXPECT_EQ(Db.OwnedTokenChain->Count(), holdings);
+  EXPECT_EQ(Db.OwnedTokenChain()->Count(), holdings);
   EXPECT_EQ(Call(4, "Nothing", ""), "unknown call Nothing");
 }
 
@@ -282,18 +282,18 @@ TEST_F(TokenTransfer, ARefusedTransferWritesNothing) {
 TEST_F(TokenTransfer, AccountToAccountTransfersOfOtherContracts) {
   ChangeAddress(6, "SixthAccountAddress");
   TContractToken contract = ContractOf(4);
-  const int64_t transfers = Db.TransferChain->Count();
+  const int64_t transfers = Db.TransferChain()->Count();
   contract.Transfer(4, 6, "FEE", 0);
   contract.Transfer(4, 4, "FEE", 50);  // within one holding: nothing moves
-  EXPECT_EQ(Db.TransferChain->Count(), transfers);
+  EXPECT_EQ(Db.TransferChain()->Count(), transfers);
   EXPECT_EQ(Balance(Sender), 10000u);
 
   // No fee; a missing holding is made with the receiver's current address.
   contract.Transfer(4, 6, "fee", 100);
   EXPECT_EQ(BalanceOf(6, Fee), 100u);
-  EXPECT_EQ(Db.OwnedTokenChain->Get(HoldingOf(6, Fee)).Data.Address.ToString(), "SixthAccountAddress");
+  EXPECT_EQ(Db.OwnedTokenChain()->Get(HoldingOf(6, Fee)).Data.Address.ToString(), "SixthAccountAddress");
   contract.Transfer(4, 1, "FEE", "GivenAddress", 10);
-  EXPECT_EQ(Db.OwnedTokenChain->Get(HoldingOf(1, Fee)).Data.Address.ToString(), "GivenAddress");
+  EXPECT_EQ(Db.OwnedTokenChain()->Get(HoldingOf(1, Fee)).Data.Address.ToString(), "GivenAddress");
   EXPECT_EQ(Balance(Sender), 9890u);
 
   const auto failure = [&](auto&& operation) {
@@ -320,7 +320,7 @@ TEST_F(TokenTransfer, TheIssuerBurnsFromAnyHoldingAndNobodyElse) {
   EXPECT_EQ(Call(4, "Burn", BurnParams(Sender, 0.2)), "wrong amount");
   EXPECT_EQ(Call(4, "Burn", BurnParams(0, 1)), "unknown token");
   EXPECT_EQ(Balance(Sender), 9900u);
-  const auto burn = Db.TransferChain->Get(Db.TransferChain->Count() - 1);
+  const auto burn = Db.TransferChain()->Get(Db.TransferChain()->Count() - 1);
   EXPECT_EQ(burn.Data.Tkn[1].TokenID, 0);
   EXPECT_EQ(burn.Data.Delta, 50u);
 }

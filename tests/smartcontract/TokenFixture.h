@@ -36,7 +36,7 @@ class TTokenFixture : public TContractFixture {
   // `accountID`'s first holding of `icoID`; 0 when it has none.
   int64_t HoldingOf(int64_t accountID, int64_t icoID) {
     TOwnedTokenChain::TBlock holding;
-    return Db.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding) ? holding.ID : 0;
+    return Db.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding) ? holding.ID : 0;
   }
   // The balance as the contract reads it: its side of the holding's last transfer.
   TAmount Balance(int64_t tokenID) {

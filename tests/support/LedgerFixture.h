@@ -147,12 +147,12 @@ int64_t TLedgerFixture::AddWithMaster(C& chain, int32_t chainID, typename C::TBl
   block.Status = block.Status == 0 ? 1 : block.Status;
   block.TimeEvent = Time;
   chain.Add(block);
-  auto entry = Db.MasterChain->NewBlock();
+  auto entry = Db.MasterChain()->NewBlock();
   entry.Status = 1;
   entry.Data.ChainID = chainID;
   entry.Data.BlockIndex = block.ID;
   entry.Data.BlockHash = block.GetHash();
   entry.TimeEvent = block.TimeEvent;
-  Db.MasterChain->Add(entry);
+  Db.MasterChain()->Add(entry);
   return block.ID;
 }

@@ -100,7 +100,7 @@ TEST_F(BalancesCore, LastTransactionsNewestFirstWithTheOtherSide) {
     EXPECT_EQ(last[i].Token, expected[i].token) << i;
     EXPECT_EQ(last[i].Address, expected[i].address) << i;
   }
-  const auto transfer = F.Db.TransferChain->Get(h.ShareBob);
+  const auto transfer = F.Db.TransferChain()->Get(h.ShareBob);
   EXPECT_EQ(last[0].Hash, transfer.PreviousHash.ToString());
   EXPECT_EQ(last[0].Date, transfer.TimeEvent.ToLocalDateTime());
 
@@ -144,9 +144,9 @@ TEST_F(BalancesCore, UpdatesFollowNewHoldingsAndChangedTransfersOnly) {
 
 TEST_F(BalancesCore, ATransferOfOtherHoldingsInTheListIsPassedOver) {
   // Bob's newest transfer points at Carol's: the walk moves on below it.
-  auto state = F.Db.StateTokenChain->Get(F.History.BobAbc);
+  auto state = F.Db.StateTokenChain()->Get(F.History.BobAbc);
   state.Data.LastBlock = F.History.ShareCarol;
-  F.Db.StateTokenChain->Update(F.History.BobAbc, state);
+  F.Db.StateTokenChain()->Update(F.History.BobAbc, state);
   B.SetAccount(F.History.Bob);
   B.Update();
   EXPECT_EQ(Indexes(B.GetLastTransactions("ABC", 20)),

@@ -8,12 +8,12 @@ class TStorageBuildersTest : public TBuilderFixture {
   TStorageBuildersTest() {
     StorageID = AddStorage(Dave, "store-1", "Store", "127.0.0.1:7777", 100);
     // 40 KiB of the storage are used.
-    auto locate = Db.FilesLocateChain->NewBlock();
+    auto locate = Db.FilesLocateChain()->NewBlock();
     locate.Data.StorageID = StorageID;
     locate.Data.StorageUsedKb = 40;
-    auto state = Db.StoragesStateChain->Get(StorageID);
-    state.Data.LastFileLocate = AddWithMaster(*Db.FilesLocateChain, 12, locate);
-    Db.StoragesStateChain->Update(StorageID, state);
+    auto state = Db.StoragesStateChain()->Get(StorageID);
+    state.Data.LastFileLocate = AddWithMaster(*Db.FilesLocateChain(), 12, locate);
+    Db.StoragesStateChain()->Update(StorageID, state);
     AddStorage(History.Bob, "store-2", "Bob's", "", 100);
   }
   std::function<TBytes()> Change(const std::string& identity, int64_t sizeKb, int32_t flags) {

@@ -37,8 +37,8 @@ Queries::TContract TQueriesContracts::GetContract(const std::string& uri, bool r
   if (cached != CacheContractsByURI.end()) return cached->second;
   TContractsChain::TBlock block{};
   // The initial block is the contract of the empty URI.
-  const bool found = uri.empty() ? Blockchain.ContractsChain->TryGet(0, block)
-                                 : bool(Blockchain.ContractsChain->GetByURI(uri, block));
+  const bool found = uri.empty() ? Blockchain.ContractsChain()->TryGet(0, block)
+                                 : bool(Blockchain.ContractsChain()->GetByURI(uri, block));
   if (!found) {
     if (required) Require(false, "unknown contract '%s'", {uri});
     return {};
@@ -50,7 +50,7 @@ Queries::TContract TQueriesContracts::GetContract(int64_t contractID, bool requi
   const auto cached = CacheContractsByID.find(contractID);
   if (cached != CacheContractsByID.end()) return cached->second;
   TContractsChain::TBlock block{};
-  if (!Blockchain.ContractsChain->TryGet(contractID, block)) {
+  if (!Blockchain.ContractsChain()->TryGet(contractID, block)) {
     if (required) Require(false, "unknown contract '%d'", {contractID});
     return {};
   }
@@ -59,13 +59,13 @@ Queries::TContract TQueriesContracts::GetContract(int64_t contractID, bool requi
 
 Queries::TContracts TQueriesContracts::GetOwnedContracts(int64_t accountID) {
   Queries::TContracts result;
-  for (const auto& block : *Blockchain.ContractsChain)
+  for (const auto& block : *Blockchain.ContractsChain())
     if (block.Data.OwnerID == accountID) result.emplace_back(block);
   return result;
 }
 
 Queries::TContract TQueriesContracts::GetMarketContract(int64_t accountID, bool required) {
-  const auto found = Blockchain.ContractsChain->FindFirst([&](const auto& block) {
+  const auto found = Blockchain.ContractsChain()->FindFirst([&](const auto& block) {
     return block.Data.OwnerID == accountID && block.Data.URI.ToString().starts_with(kMarketplaceURIPrefix);
   });
   if (found) return Queries::TContract(*found);
@@ -76,7 +76,7 @@ Queries::TContract TQueriesContracts::GetMarketContract(int64_t accountID, bool 
 Queries::TContractResults TQueriesContracts::GetContractResultOfAccount(int64_t accountID, int64_t startIndex,
                                                                         int64_t& stopIndex) {
   Queries::TContractResults result;
-  auto& chain = *Blockchain.ContractsResultChain;
+  auto& chain = *Blockchain.ContractsResultChain();
   stopIndex = chain.Count();
   const TDefer hold = chain.OpenDefer();
   for (int64_t first = startIndex; first < stopIndex;) {
@@ -107,7 +107,7 @@ void TQueriesContracts::ScanEditions() {
     CacheStopEditions[contractID];
     games.push_back(contractID);
   }
-  auto& chain = *Blockchain.ContractsResultChain;
+  auto& chain = *Blockchain.ContractsResultChain();
   if (StartIndex >= chain.Count()) return;
   chain.SetEnumerationStartIndex(StartIndex);
   for (const auto& block : chain) {
@@ -140,7 +140,7 @@ std::vector<TQueriesContracts::TResultBlock> TQueriesContracts::GetEditions(TEdi
                                                                             const std::string& contractURI,
                                                                             int32_t edition) {
   const int64_t contractID = GetContract(contractURI, true).ID;
-  auto& chain = *Blockchain.ContractsResultChain;
+  auto& chain = *Blockchain.ContractsResultChain();
   const TDefer hold = chain.OpenDefer();
   if (edition != 0) return {chain.Get(GetEditionIndex(editions, contractURI, edition, true))};
   ScanEditions();

@@ -20,7 +20,7 @@ bool FitsInt32(int64_t value) {
 // must not find the one of the ID in its low bits.
 bool GetHolding(TBlockchain& blockchain, int64_t accountID, int64_t icoID, TOwnedTokenChain::TBlock& holding) {
   return FitsInt32(accountID) && FitsInt32(icoID) &&
-         blockchain.OwnedTokenChain->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding);
+         blockchain.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding);
 }
 
 struct TCloudCoin {
@@ -55,9 +55,9 @@ Queries::TIco ToIco(TBlockchain& db, const TIcoChain::TBlock& block) {
   result.FiatPrice = ico.FiatPrice;
   result.TotalSupply = ico.ToAmountFloat(ico.TotalSupply);
   result.FiatCurrency = ico.FiatCurrency;
-  const int64_t lastDetail = db.StateIcoDetailChain->Get(block.ID).Data.LastBlock;
+  const int64_t lastDetail = db.StateIcoDetailChain()->Get(block.ID).Data.LastBlock;
   if (lastDetail != 0) {
-    const TBlockIcoDetail detail = db.IcoDetailChain->Get(lastDetail).Data;
+    const TBlockIcoDetail detail = db.IcoDetailChain()->Get(lastDetail).Data;
     result.FiatPrice = detail.PriceFloat();
     result.FiatCurrency = detail.FiatCurrency;
     result.ImageID = int32_t(detail.ImageID);
@@ -97,13 +97,13 @@ TQueriesTokens::TQueriesTokens(TBlockchain& blockchain) : Blockchain(blockchain)
 
 void TQueriesTokens::ResetCache() { Cache.clear(); }
 
-Queries::TIco TQueriesTokens::GetIco(int32_t icoID) { return ToIco(Blockchain, Blockchain.IcoChain->Get(icoID)); }
+Queries::TIco TQueriesTokens::GetIco(int32_t icoID) { return ToIco(Blockchain, Blockchain.IcoChain()->Get(icoID)); }
 
 Queries::TIcos TQueriesTokens::GetOwnedIco(int32_t accountID) {
   Queries::TIcos result;
-  const int64_t count = Blockchain.IcoChain->Count();
+  const int64_t count = Blockchain.IcoChain()->Count();
   if (count <= 1) return result;
-  for (const auto& block : Blockchain.IcoChain->GetRange(1, count - 1))
+  for (const auto& block : Blockchain.IcoChain()->GetRange(1, count - 1))
     if (block.Data.OwnerID == accountID) result.push_back(ToIco(Blockchain, block));
   return result;
 }
@@ -112,7 +112,7 @@ Queries::TIco TQueriesTokens::GetBySymbol(const std::string& symbol) {
   const auto cached = Cache.find(symbol);
   if (cached != Cache.end()) return cached->second;
   // A miss is kept too: the symbol stays unknown until the cache is reset.
-  return Cache[symbol] = ToIco(Blockchain, Blockchain.IcoChain->GetBySymbol(symbol));
+  return Cache[symbol] = ToIco(Blockchain, Blockchain.IcoChain()->GetBySymbol(symbol));
 }
 
 Queries::TIco TQueriesTokens::GetCloudBySymbol(const std::string& symbol) const {
@@ -122,9 +122,9 @@ Queries::TIco TQueriesTokens::GetCloudBySymbol(const std::string& symbol) const 
 
 Queries::TIcos TQueriesTokens::GetCoins() {
   Queries::TIcos result;
-  const int64_t count = Blockchain.IcoChain->Count();
+  const int64_t count = Blockchain.IcoChain()->Count();
   if (count <= 1) return result;
-  for (const auto& block : Blockchain.IcoChain->GetRange(1, count - 1))
+  for (const auto& block : Blockchain.IcoChain()->GetRange(1, count - 1))
     if (block.Data.TokenType == TTokenType::Coin) result.push_back(ToIco(Blockchain, block));
   return result;
 }
@@ -139,25 +139,25 @@ int64_t TQueriesTokens::GetTokenBy(int64_t accountID, int64_t symbolID) {
 }
 
 Queries::TToken TQueriesTokens::GetToken(int64_t accountID, const std::string& symbol) {
-  const TIcoChain::TBlock ico = Blockchain.IcoChain->GetBySymbol(symbol);
-  if (Blockchain.IcoChain->Count() <= 1) return {};
+  const TIcoChain::TBlock ico = Blockchain.IcoChain()->GetBySymbol(symbol);
+  if (Blockchain.IcoChain()->Count() <= 1) return {};
   TOwnedTokenChain::TBlock holding{};
   if (!GetHolding(Blockchain, accountID, ico.ID, holding)) return {};
-  return ToToken(holding, ico.Data, Blockchain.StateTokenChain->Get(holding.ID).Data.Amount);
+  return ToToken(holding, ico.Data, Blockchain.StateTokenChain()->Get(holding.ID).Data.Amount);
 }
 
 Queries::TTokens TQueriesTokens::GetTokensBy(int32_t accountID) {
   Queries::TTokens result;
-  if (Blockchain.IcoChain->Count() <= 1) return result;
-  const TDefer holdIcos = Blockchain.IcoChain->OpenDefer();
-  const TDefer holdBalances = Blockchain.StateTokenChain->OpenDefer();
+  if (Blockchain.IcoChain()->Count() <= 1) return result;
+  const TDefer holdIcos = Blockchain.IcoChain()->OpenDefer();
+  const TDefer holdBalances = Blockchain.StateTokenChain()->OpenDefer();
   // Many holdings share a definition; each is read once.
   std::map<int32_t, TBlockIco> icos;
-  for (const auto& holding : *Blockchain.OwnedTokenChain) {
+  for (const auto& holding : *Blockchain.OwnedTokenChain()) {
     if (holding.ID == 0 || (accountID != 0 && holding.Data.OwnerID != accountID)) continue;
     auto ico = icos.find(holding.Data.IcoID);
-    if (ico == icos.end()) ico = icos.emplace(holding.Data.IcoID, Blockchain.IcoChain->Get(holding.Data.IcoID).Data).first;
-    result.push_back(ToToken(holding, ico->second, Blockchain.StateTokenChain->Get(holding.ID).Data.Amount));
+    if (ico == icos.end()) ico = icos.emplace(holding.Data.IcoID, Blockchain.IcoChain()->Get(holding.Data.IcoID).Data).first;
+    result.push_back(ToToken(holding, ico->second, Blockchain.StateTokenChain()->Get(holding.ID).Data.Amount));
   }
   return result;
 }
@@ -170,21 +170,21 @@ Queries::THolders TQueriesTokens::GetHoldersWithOwner(const std::string& symbol)
 
 Queries::THolders TQueriesTokens::ListHolders(const std::string& symbol, bool withOwner) {
   Queries::THolders result;
-  const TIcoChain::TBlock ico = Blockchain.IcoChain->GetBySymbol(symbol);
+  const TIcoChain::TBlock ico = Blockchain.IcoChain()->GetBySymbol(symbol);
   if (ico.ID == 0) return result;
   std::vector<int64_t> excluded;
   if (!withOwner) {
     excluded = GetSystemHolders(ico.Data.Symbol.ToString());
     excluded.insert(excluded.begin(), ico.Data.OwnerID);
   }
-  const TDefer hold = Blockchain.StateTokenChain->OpenDefer();
-  for (const auto& holding : *Blockchain.OwnedTokenChain) {
+  const TDefer hold = Blockchain.StateTokenChain()->OpenDefer();
+  for (const auto& holding : *Blockchain.OwnedTokenChain()) {
     if (holding.Data.IcoID != ico.ID) continue;
     if (std::find(excluded.begin(), excluded.end(), holding.Data.OwnerID) != excluded.end()) continue;
     Queries::THolder holder;
     holder.AccountID = holding.Data.OwnerID;
     holder.Token = holding.ID;
-    holder.Amount = Blockchain.StateTokenChain->Get(holding.ID).Data.Amount;
+    holder.Amount = Blockchain.StateTokenChain()->Get(holding.ID).Data.Amount;
     holder.AmountFloat = ico.Data.ToAmountFloat(holder.Amount);
     result.push_back(holder);
   }

@@ -62,12 +62,12 @@ TEST_F(QueriesAccount, GetByEmailIgnoresTheCaseOfAsciiLettersOnly) {
 
 TEST_F(QueriesAccount, GetByEmailTakesOnlyTheCurrentDetails) {
   // Bob's details change to a new e-mail: the old one no longer finds him.
-  auto detail = F.Db.DetailAccountChain->NewBlock();
+  auto detail = F.Db.DetailAccountChain()->NewBlock();
   detail.Data.AccountID = F.History.Bob;
   detail.Data.Email = TString<40>::Create("robert@example.com");
-  auto state = F.Db.StateAccountChain->Get(F.History.Bob);
-  state.Data.LastAccount = F.Db.DetailAccountChain->Add(detail);
-  F.Db.StateAccountChain->Update(F.History.Bob, state);
+  auto state = F.Db.StateAccountChain()->Get(F.History.Bob);
+  state.Data.LastAccount = F.Db.DetailAccountChain()->Add(detail);
+  F.Db.StateAccountChain()->Update(F.History.Bob, state);
   EXPECT_EQ(Q.GetByEmail("bob@example.com").AccountID, 0);
   EXPECT_EQ(Q.GetByEmail("robert@example.com").AccountID, F.History.Bob);
 }
@@ -108,12 +108,12 @@ TEST_F(QueriesAccount, GetSignIntoReadsTheNewestSignInOfEachAccount) {
 TEST_F(QueriesAccount, IsValidPasswordByDigestPrefixOrClearText) {
   const int64_t sixteen = F.Register("s@example.com", "0123456789abcdef", "", "s key");
   const int64_t clear = F.Register("c@example.com", "hashed", "", "c key");
-  auto detail = F.Db.DetailAccountChain->Get(F.Db.StateAccountChain->Get(clear).Data.LastAccount);
+  auto detail = F.Db.DetailAccountChain()->Get(F.Db.StateAccountChain()->Get(clear).Data.LastAccount);
   detail.ID = 0;
   detail.Data.PasswordText = TString<16>::Create("Clear-Text");
-  auto state = F.Db.StateAccountChain->Get(clear);
-  state.Data.LastAccount = F.Db.DetailAccountChain->Add(detail);
-  F.Db.StateAccountChain->Update(clear, state);
+  auto state = F.Db.StateAccountChain()->Get(clear);
+  state.Data.LastAccount = F.Db.DetailAccountChain()->Add(detail);
+  F.Db.StateAccountChain()->Update(clear, state);
   const struct {
     int64_t accountID;
     const char* password;
@@ -136,7 +136,7 @@ TEST_F(QueriesAccount, IsValidPasswordByDigestPrefixOrClearText) {
 TEST_F(QueriesAccount, GetPublicKeyAndGetAddressOfKnownAndUnknownAccounts) {
   EXPECT_EQ(Q.GetPublicKey(int32_t(F.History.Alice)), KeyBytes("alice key 2"));
   EXPECT_TRUE(Q.GetPublicKey(0).empty());
-  const int32_t count = int32_t(F.Db.AccountChain->Count());
+  const int32_t count = int32_t(F.Db.AccountChain()->Count());
   EXPECT_EQ(Q.GetAddress(int32_t(F.History.Alice)).ToString(), "AliceAddress0000000000000000000A");
   for (const int32_t id : {0, -1, count, int32_t(F.History.Bob)})
     EXPECT_EQ(Q.GetAddress(id), TAddress{}) << id;

@@ -58,10 +58,10 @@ TEST_F(QueriesContracts, ContractsByUriAndId) {
   EXPECT_EQ(lotto.URI, kLotto);
   EXPECT_EQ(lotto.Name, std::string("contract ") + kLotto);
   EXPECT_EQ(lotto.OwnerID, F.History.Alice);
-  EXPECT_EQ(lotto.SourceHash, F.Db.ContractsChain->Get(Lotto).Data.SourceHash.ToString());
-  EXPECT_EQ(lotto.CreateTime, F.Db.ContractsChain->Get(Lotto).TimeEvent);
+  EXPECT_EQ(lotto.SourceHash, F.Db.ContractsChain()->Get(Lotto).Data.SourceHash.ToString());
+  EXPECT_EQ(lotto.CreateTime, F.Db.ContractsChain()->Get(Lotto).TimeEvent);
   EXPECT_EQ(Q.GetContract(int64_t(0), true).URI, "");
-  const int64_t count = F.Db.ContractsChain->Count();
+  const int64_t count = F.Db.ContractsChain()->Count();
   EXPECT_EQ(MessageOf([&] { Q.GetContract(count, true); }), "unknown contract '" + std::to_string(count) + "'");
   EXPECT_EQ(Q.GetContract(int64_t(-1), false).ID, 0);
 }
@@ -90,7 +90,7 @@ TEST_F(QueriesContracts, ResultsOfAnAccountAreReadIncrementally) {
   const int64_t second = F.AddResult(Lotto, F.History.Carol);
   int64_t stop = 0;
   const Queries::TContractResults results = Q.GetContractResultOfAccount(F.History.Carol, 0, stop);
-  EXPECT_EQ(stop, F.Db.ContractsResultChain->Count());
+  EXPECT_EQ(stop, F.Db.ContractsResultChain()->Count());
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].ID, first);
   EXPECT_EQ(results[0].ContractURI, "system://other");

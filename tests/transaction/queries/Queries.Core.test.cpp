@@ -40,7 +40,7 @@ TEST(QueriesCore, TheDatabaseOutlivesTheQueries) {
     EXPECT_EQ(queries.Transactions().GetTransactionsCount(0, viewCount).size(), 2u);
   }
   EXPECT_TRUE(f.Db.Opened());
-  EXPECT_EQ(f.Db.AccountChain->Count(), 4);
+  EXPECT_EQ(f.Db.AccountChain()->Count(), 4);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ class QueriesStorage : public ::testing::Test {
     B = F.AddStorage(8, "st-b", "Beta", "", 0);
     C = F.AddStorage(8, "st-c", "Gamma", "", 0);
     // C stands for a storage whose settings were never written.
-    auto state = F.Db.StoragesStateChain->Get(C);
+    auto state = F.Db.StoragesStateChain()->Get(C);
     state.Data.LastSettings = 0;
-    F.Db.StoragesStateChain->Update(C, state);
+    F.Db.StoragesStateChain()->Update(C, state);
     F.SetStorageSettings(A, 1000, 0);
     F.SetStorageSettings(B, 2000, 2);
     File = F.AddFile(7, "file-1", "one.txt", 10'000, 0);
@@ -73,7 +73,7 @@ TEST_F(QueriesStorage, StoragesWithTheirSettingsAndUsedSpace) {
   EXPECT_EQ(a.StorageName, "Alpha");
   EXPECT_EQ(a.OwnerID, 7);
   EXPECT_EQ(a.EngagedKb, 0);
-  EXPECT_EQ(a.CreationTime, F.Db.StoragesChain->Get(A).TimeEvent.ToLocalDateTime());
+  EXPECT_EQ(a.CreationTime, F.Db.StoragesChain()->Get(A).TimeEvent.ToLocalDateTime());
 
   const std::vector<Queries::TStorage> all = Q.GetStorages();
   ASSERT_EQ(all.size(), 3u);
@@ -109,26 +109,26 @@ TEST_F(QueriesStorage, FileLocationsOldestFirstAndStorageBlocksNewestFirst) {
 TEST_F(QueriesStorage, ALocationOfAnotherFileBreaksTheList) {
   const int64_t other = F.AddFile(7, "file-2", "two.txt", 100, 0);
   const int64_t foreign = F.PlaceBlock(other, 0, C, 1);
-  auto state = F.Db.FilesStateChain->Get(File);
+  auto state = F.Db.FilesStateChain()->Get(File);
   state.Data.LastLocate = foreign;
-  F.Db.FilesStateChain->Update(File, state);
+  F.Db.FilesStateChain()->Update(File, state);
   EXPECT_EQ(MessageOf([&] { Q.GetStorageFile(int32_t(File)); }), "storage: wrong FileID file-1");
 }
 
 TEST_F(QueriesStorage, ALinkThatDoesNotGoBackEndsTheWalk) {
   // A location that names itself as the previous one would be walked forever.
-  auto locate = F.Db.FilesLocateChain->NewBlock();
+  auto locate = F.Db.FilesLocateChain()->NewBlock();
   locate.Data.FileID = File;
   locate.Data.StorageID = C;
-  locate.Data.FromFileBlock = F.Db.FilesLocateChain->Count();
-  locate.Data.FromStorageBlock = F.Db.FilesLocateChain->Count();
-  const int64_t looping = F.Db.FilesLocateChain->Add(locate);
-  auto state = F.Db.FilesStateChain->Get(File);
+  locate.Data.FromFileBlock = F.Db.FilesLocateChain()->Count();
+  locate.Data.FromStorageBlock = F.Db.FilesLocateChain()->Count();
+  const int64_t looping = F.Db.FilesLocateChain()->Add(locate);
+  auto state = F.Db.FilesStateChain()->Get(File);
   state.Data.LastLocate = looping;
-  F.Db.FilesStateChain->Update(File, state);
-  auto storageState = F.Db.StoragesStateChain->Get(C);
+  F.Db.FilesStateChain()->Update(File, state);
+  auto storageState = F.Db.StoragesStateChain()->Get(C);
   storageState.Data.LastFileLocate = looping;
-  F.Db.StoragesStateChain->Update(C, storageState);
+  F.Db.StoragesStateChain()->Update(C, storageState);
   EXPECT_EQ(Q.GetStorageFile(int32_t(File)).Locates.size(), 1u);
   EXPECT_EQ(Q.GetStorageBlocks(int32_t(C)).size(), 1u);
 }
@@ -157,7 +157,7 @@ TEST_F(QueriesStorage, FilesByIdentityOwnerAndCategory) {
   EXPECT_EQ(item.OwnerID, 8);
   EXPECT_EQ(item.FileSize, 10);
   EXPECT_EQ(item.LocalFilePath, "");
-  EXPECT_EQ(item.FileHash, F.Db.FilesChain->Get(bobs).Data.FileHash.ToString());
+  EXPECT_EQ(item.FileHash, F.Db.FilesChain()->Get(bobs).Data.FileHash.ToString());
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST_F(QueriesTokens, GetBySymbolConvertsTheDefinitionWithItsDetail) {
 
   // Without a detail the definition's own price stands and there is no image.
   const int64_t plain = F.CreateToken(F.History.Carol, "PLAIN", "Plain", 10, 0, 0);
-  auto state = F.Db.StateIcoDetailChain->Get(plain);
+  auto state = F.Db.StateIcoDetailChain()->Get(plain);
   state.Data.LastBlock = 0;
-  F.Db.StateIcoDetailChain->Update(plain, state);
+  F.Db.StateIcoDetailChain()->Update(plain, state);
   const Queries::TIco ico = Q.GetIco(int32_t(plain));
   EXPECT_DOUBLE_EQ(double(ico.FiatPrice), 1.5);
   EXPECT_EQ(ico.ImageID, 0);

@@ -25,7 +25,7 @@ TEST(QueriesTransactions, CountsTheTransfersEachAccountSent) {
   const int64_t carolB0b = f.NewHolding(h.Carol, h.Bob0, "CarolB0bHolding");
   f.Transfer(h.BobB0b, carolB0b, 10);
   TQueriesTransactions q(f.Db);
-  const int64_t count = f.Db.TransferChain->Count();
+  const int64_t count = f.Db.TransferChain()->Count();
   const struct {
     int64_t start;
     TCounts counts;
