@@ -6,11 +6,12 @@
 
 #include "Lib.FileIO.h"
 
-// Passes every call to the system, counts opens, closes, reads, writes and
-// mappings, and makes the write numbered `FailWrite` (from 1) store only
-// `WrittenBeforeFailure` bytes and then fail with ENOSPC, as a full disk does;
-// with `KeepFailing` every later write fails too. Without `MapFiles` every
-// mapping fails, as on a file system that cannot map, and each read is a call.
+// Passes every call to the system, counts opens, closes, reads, writes (both
+// kinds in one count) and mappings, and makes the write numbered `FailWrite`
+// (from 1) store only `WrittenBeforeFailure` bytes and then fail with ENOSPC, as
+// a full disk does; with `KeepFailing` every later write fails too. Without
+// `MapFiles` every mapping fails, as on a file system that cannot map, and each
+// read is a call.
 class TFaultyFileIO : public TFileIO {
  public:
   int Opens = 0;
@@ -48,11 +49,22 @@ class TFaultyFileIO : public TFileIO {
   }
 
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    return Written(count, [&](size_t part) { return TFileIO::PWrite(fd, buffer, part, offset); });
+  }
+
+  ssize_t Write(int fd, const void* buffer, size_t count) override {
+    return Written(count, [&](size_t part) { return TFileIO::Write(fd, buffer, part); });
+  }
+
+ private:
+  // Counts a write of `count` bytes that `write(n)` makes of the first n, and
+  // fails it when its turn has come.
+  template <typename TWrite>
+  ssize_t Written(size_t count, const TWrite& write) {
     ++Writes;
-    if (FailWrite == 0 || Writes < FailWrite || (Writes > FailWrite && !KeepFailing))
-      return TFileIO::PWrite(fd, buffer, count, offset);
+    if (FailWrite == 0 || Writes < FailWrite || (Writes > FailWrite && !KeepFailing)) return write(count);
     const size_t part = std::min(count, WrittenBeforeFailure);
-    if (part > 0 && TFileIO::PWrite(fd, buffer, part, offset) != ssize_t(part)) return -1;
+    if (part > 0 && write(part) != ssize_t(part)) return -1;
     errno = ENOSPC;
     return -1;
   }
