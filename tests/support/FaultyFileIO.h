@@ -1,9 +1,11 @@
 #pragma once
-// A file layer that counts its calls and fails a chosen write part-way.
+// A file layer that counts its calls and fails a chosen write part-way, and a
+// loop that fails each write of an operation in turn.
 
 #include <algorithm>
 #include <cerrno>
 
+#include "Lib.Exceptions.h"
 #include "Lib.FileIO.h"
 
 // Passes every call to the system, counts opens, closes, reads, writes (both
@@ -69,3 +71,24 @@ class TFaultyFileIO : public TFileIO {
     return -1;
   }
 };
+
+// Runs `write` once for each write it makes, failing that write (the k-th after
+// k * 7 of its bytes) and calling `check(k)` after the Exception it raises; then
+// once more with no failure. Returns the number of writes of that last run.
+template <typename TWrite, typename TCheck>
+int FailEachWrite(TFaultyFileIO& io, const TWrite& write, const TCheck& check) {
+  for (int k = 1;; ++k) {
+    io.Writes = 0;
+    io.FailWrite = k;
+    io.WrittenBeforeFailure = size_t(k) * 7;
+    bool failed = false;
+    try {
+      write();
+    } catch (const Exception&) {
+      failed = true;
+    }
+    io.FailWrite = 0;
+    if (!failed) return io.Writes;
+    check(k);
+  }
+}
