@@ -1,7 +1,7 @@
 #pragma once
 // The file layer: every write of a file that must outlive the process goes
-// through these calls (log lines aside), so that tests replace them to inject
-// faults.
+// through these calls, so that tests replace them to inject faults. Log lines
+// and the whole-file copies of TFolder are written directly.
 //
 // When written bytes reach the disk. A call that returns has put its bytes in
 // the system's cache, which keeps them when the process fails or is killed;
@@ -9,19 +9,19 @@
 // away. The code base writes in this one order:
 // - A file written whole (ReplaceFile: key files, the credential file, the
 //   account list, stored values, part-cache files, the cipher's files) is
-//   written to a temporary file beside it, flushed, closed and renamed over the
-//   old name. The folder
-//   is not flushed: after a power loss the name may still give the old file,
-//   never a torn new one.
+//   written to a temporary file beside it, flushed, closed and renamed over
+//   the old name. The folder is not flushed: after a power loss the name may
+//   still give the old file, never a torn new one.
 // - A commit of the chain database (1) appends its entries to the commit
 //   journal, the file created on the first commit and kept open; (2) writes
 //   the chain files; (3) voids the journal's first entry, which closes the
-//   commit. Closing the database removes the journal. Each step starts only
-//   once the one before returned, so a failed write or a killed process leaves
-//   a journal that undoes the commit whole (undoing writes the saved records
-//   back, cuts the chains, then voids or removes the journal). Nothing of a
-//   commit is flushed, for its speed: after a power loss the disk may hold any
-//   part of the three steps, and the commit may be torn.
+//   commit. Closing the database removes the journal, unless an undo is still
+//   owed. Each step starts only once the one before returned, so a failed
+//   write or a killed process leaves a journal that undoes the commit whole
+//   (the undo writes the saved records back, cuts the chains, then voids or
+//   removes the journal). Nothing of a commit is flushed, for its speed: after
+//   a power loss the disk may hold any part of the three steps, and the commit
+//   may be torn.
 // - The discard of a sparse chain writes the new chain file beside the old one
 //   and renames it over it, without a flush: after a power loss the chain may
 //   be torn.
