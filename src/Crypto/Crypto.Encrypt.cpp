@@ -11,9 +11,10 @@ using TStreamTransform = void (*)(std::string_view, TStream&, TStream&);
 
 // The destination is either the complete result or untouched.
 void TransformFile(TStreamTransform transform, const std::string& sourceName,
-                   const std::string& destinationName, std::string_view password) {
+                   const std::string& destinationName, std::string_view password, TFileIO& io) {
   TFileStream source(sourceName, TFileMode::fmOpenRead);
-  ReplaceFile(destinationName, [&](TStream& destination) { transform(password, source, destination); });
+  ReplaceFile(destinationName, [&](TStream& destination) { transform(password, source, destination); }, false,
+              io);
 }
 
 TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::string_view password) {
@@ -26,13 +27,13 @@ TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::strin
 }  // namespace
 
 void EncryptFile(const std::string& destinationName, const std::string& sourceName,
-                 std::string_view password) {
-  TransformFile(EncryptStream, sourceName, destinationName, password);
+                 std::string_view password, TFileIO& io) {
+  TransformFile(EncryptStream, sourceName, destinationName, password, io);
 }
 
 void DecryptFile(const std::string& sourceName, const std::string& destinationName,
-                 std::string_view password) {
-  TransformFile(DecryptStream, sourceName, destinationName, password);
+                 std::string_view password, TFileIO& io) {
+  TransformFile(DecryptStream, sourceName, destinationName, password, io);
 }
 
 TBytes EncryptBytes(const TBytes& data, std::string_view password) {

@@ -12,6 +12,9 @@
 
 class TValuesStorage {
  public:
+  // Values are written through `io`, which must outlive the store.
+  explicit TValuesStorage(TFileIO& io = TFileIO::Default()) : FIO(io) {}
+
   // Points the store at `valuesPath`; nothing is read, created or checked.
   void Open(const std::string& valuesPath) { FValuesPath = valuesPath; }
 
@@ -45,6 +48,7 @@ class TValuesStorage {
  private:
   std::string FileOf(const std::string& uniqueName) const;
 
+  TFileIO& FIO;
   std::string FValuesPath;
 };
 

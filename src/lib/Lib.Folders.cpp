@@ -112,7 +112,7 @@ void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std
 }  // namespace
 
 void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
-                 bool ownerOnly) {
+                 bool ownerOnly, TFileIO& io) {
   static std::atomic<uint64_t> counter{0};
   const std::filesystem::path target(fileName);
   // Hidden and unique per process and call, so that concurrent writers and the
@@ -125,15 +125,15 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
           .string();
   bool renamed = false;
   const TDefer removeTemporary = Defer([&] {
-    if (!renamed) ::unlink(temporaryName.c_str());
+    if (!renamed) io.Unlink(temporaryName.c_str());
   });
   {
-    TFileStream file(temporaryName, TFileMode::fmCreate);
+    TFileStream file(temporaryName, TFileMode::fmCreate, io);
     if (ownerOnly && ::fchmod(file.Handle(), S_IRUSR | S_IWUSR) != 0) RaiseFileError(errno, temporaryName);
     write(file);
-    if (::fsync(file.Handle()) != 0) RaiseFileError(errno, temporaryName);
+    file.Flush();
   }
-  if (::rename(temporaryName.c_str(), fileName.c_str()) != 0) RaiseFileError(errno, fileName);
+  if (io.Rename(temporaryName.c_str(), fileName.c_str()) != 0) RaiseFileError(errno, fileName);
   renamed = true;
 }
 
@@ -246,8 +246,8 @@ void TFolder::MoveExists(const std::string& sourceDirectory, const std::string& 
   std::error_code ec;
   if (!fs::exists(sourceDirectory, ec)) return;
   if (!fs::exists(destDirectory, ec)) {
-    fs::rename(sourceDirectory, destDirectory, ec);
-    if (ec) RaiseFileError(ec.value(), sourceDirectory + " -> " + destDirectory);
+    if (TFileIO::Default().Rename(sourceDirectory.c_str(), destDirectory.c_str()) != 0)
+      RaiseFileError(errno, sourceDirectory + " -> " + destDirectory);
   } else if (deleteSource) {
     fs::remove_all(sourceDirectory, ec);
     if (ec) RaiseFileError(ec.value(), sourceDirectory);
@@ -256,7 +256,7 @@ void TFolder::MoveExists(const std::string& sourceDirectory, const std::string& 
 
 void TFolder::DeleteFile(const std::string& fileName) {
   SetFileAttributesNormal(fileName);
-  if (::unlink(fileName.c_str()) != 0) RaiseFileError(errno, fileName);
+  if (TFileIO::Default().Unlink(fileName.c_str()) != 0) RaiseFileError(errno, fileName);
 }
 
 std::string TFolder::GetValidFileName(const std::string& rawFileName) {
@@ -311,7 +311,7 @@ void AllocateFile(const std::string& fileName, int64_t sizeKB) {
                    fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
   int64_t position = file.Size();
   const int64_t target = sizeKB * 1024;
-  if (position != target && ::truncate(fileName.c_str(), target) != 0)
+  if (position != target && TFileIO::Default().FTruncate(file.Handle(), target) != 0)
     RaiseFileError(errno, fileName);
   // Setting the size alone leaves a sparse file; a byte in every step takes the space.
   const uint8_t zero = 0;

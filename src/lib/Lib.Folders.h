@@ -133,13 +133,14 @@ inline void PlatformStartHookB() {}
 // Creates the folder with every missing parent. Raises EInOutError with the
 // system's reason and the path.
 void ForceDirectories(const std::string& path);
-// Writes `fileName` whole: `write` fills a temporary file beside it, which is
-// flushed to the disk and renamed over `fileName`. On any failure the temporary
-// file is removed and `fileName` is left as it was; after a crash it is either
-// the old or the new file, never a torn one. With `ownerOnly` the new file may be
-// read and written by its owner alone (mode 0600) from before its first byte.
+// Writes `fileName` whole through `io`: `write` fills a temporary file beside
+// it, which is flushed to the disk and renamed over `fileName`. On any failure
+// the temporary file is removed and `fileName` is left as it was; after a crash
+// it is either the old or the new file, never a torn one. With `ownerOnly` the
+// new file may be read and written by its owner alone (mode 0600) from before
+// its first byte.
 void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
-                 bool ownerOnly = false);
+                 bool ownerOnly = false, TFileIO& io = TFileIO::Default());
 // The whole content of `fileName`. Raises EInOutError when it cannot be opened or
 // read, EReadError when it shrinks while being read or holds more than `maxSize`
 // bytes (checked before anything is read).

@@ -1,7 +1,6 @@
 #include "Lib.Stream.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,16 +55,17 @@ TBytes TMemoryStream::TakeBytes() {
   return std::move(FData);
 }
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName) {
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io)
+    : FFileName(fileName), FIO(io) {
   const int flags = mode == TFileMode::fmOpenRead        ? O_RDONLY
                     : mode == TFileMode::fmOpenReadWrite ? O_RDWR
                                                          : O_RDWR | O_CREAT | O_TRUNC;
-  FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+  FHandle = FIO.Open(fileName.c_str(), flags | O_CLOEXEC, 0644);
   if (FHandle < 0) RaiseFileError(errno, fileName);
 }
 
 TFileStream::~TFileStream() {
-  if (FHandle >= 0) ::close(FHandle);
+  if (FHandle >= 0) FIO.Close(FHandle);
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
@@ -79,7 +79,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
 void TFileStream::Write(const void* buffer, size_t count) {
   const auto* p = static_cast<const uint8_t*>(buffer);
   while (count > 0) {
-    const ssize_t n = ::write(FHandle, p, count);
+    const ssize_t n = FIO.Write(FHandle, p, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EWriteError(std::string(std::strerror(errno)) + ": " + FFileName);
@@ -99,7 +99,11 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 int64_t TFileStream::Size() {
-  struct stat st {};
-  if (::fstat(FHandle, &st) != 0) RaiseFileError(errno, FFileName);
-  return st.st_size;
+  const off_t size = FIO.FileSize(FHandle);
+  if (size < 0) RaiseFileError(errno, FFileName);
+  return size;
+}
+
+void TFileStream::Flush() {
+  if (FIO.FSync(FHandle) != 0) RaiseFileError(errno, FFileName);
 }

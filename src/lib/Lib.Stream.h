@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Lib.FileIO.h"
+
 using TBytes = std::vector<uint8_t>;
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -64,11 +66,12 @@ class TMemoryStream : public TStream {
 
 enum class TFileMode { fmOpenRead, fmOpenReadWrite, fmCreate };
 
-// A file opened for the stream's lifetime. Failures raise EInOutError with the
+// A file opened for the stream's lifetime, opened, written and closed through
+// `io`, which must outlive the stream. Failures raise EInOutError with the
 // system's reason and the file name.
 class TFileStream : public TStream {
  public:
-  TFileStream(const std::string& fileName, TFileMode mode);
+  TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io = TFileIO::Default());
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -80,8 +83,11 @@ class TFileStream : public TStream {
 
   const std::string& FileName() const { return FFileName; }
   int Handle() const { return FHandle; }
+  // Puts the written bytes on the disk.
+  void Flush();
 
  private:
   std::string FFileName;
+  TFileIO& FIO;
   int FHandle = -1;
 };

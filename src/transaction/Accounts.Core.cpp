@@ -119,9 +119,8 @@ void TAccountsCore::DoSwitchNetwork(const std::string& networkName, const std::s
   const std::string config = TFolder::Combine(dataPath, "config");
   std::error_code ec;
   if (fs::is_directory(config, ec)) {
-    fs::rename(config, FAccountsPath, ec);
     // Keys that cannot move stay where they are and are used there.
-    if (ec) FAccountsPath = config;
+    if (TFileIO::Default().Rename(config.c_str(), FAccountsPath.c_str()) != 0) FAccountsPath = config;
   }
   FAccountsFile = KeyFile("accounts");
   // The name is deleted below, so no network name may lead it out of the folder.

@@ -1,7 +1,6 @@
 #include "Accounts.CredentialStore.h"
 
 #include <openssl/rand.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -35,16 +34,16 @@ std::string ReadSecret(const std::string& fileName) {
 
 // Keeps `secret` in `fileName` unless a file is already there; the secret in the
 // file either way.
-std::string KeepSecret(const std::string& fileName, const std::string& secret) {
+std::string KeepSecret(const std::string& fileName, const std::string& secret, TFileIO& io) {
   ForceDirectories(std::filesystem::path(fileName).parent_path().string());
   // Named by the new secret, so that no other store, in this process or another, uses the same name.
   const std::string temporaryName = fileName + ".new-" + secret.substr(0, 16);
-  ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true);
+  ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true, io);
   // A hard link never replaces an existing name, so that a secret another store
   // made first, and which may already protect key files, wins.
-  const int linked = ::link(temporaryName.c_str(), fileName.c_str());
+  const int linked = io.Link(temporaryName.c_str(), fileName.c_str());
   const int linkError = errno;
-  ::unlink(temporaryName.c_str());
+  io.Unlink(temporaryName.c_str());
   if (linked != 0 && linkError != EEXIST) RaiseFileError(linkError, fileName);
   return ReadSecret(fileName);
 }
@@ -54,6 +53,6 @@ std::string KeepSecret(const std::string& fileName, const std::string& secret) {
 std::string TFileCredentialStore::KeyFileSecret() {
   const std::lock_guard<std::mutex> guard(FLock);
   if (FSecret.empty()) FSecret = ReadSecret(FFileName);
-  if (FSecret.empty()) FSecret = KeepSecret(FFileName, NewSecret());
+  if (FSecret.empty()) FSecret = KeepSecret(FFileName, NewSecret(), FIO);
   return FSecret;
 }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "Lib.FileIO.h"
+
 // Name of the credential file in the application's data folder.
 constexpr char kCredentialFileName[] = "credentials";
 
@@ -23,13 +25,16 @@ class ICredentialStore {
 // that does not hold such a secret raises and is left as it is.
 class TFileCredentialStore : public ICredentialStore {
  public:
-  // `fileName` is where the secret is kept; its folder is made when missing.
-  explicit TFileCredentialStore(std::string fileName) : FFileName(std::move(fileName)) {}
+  // `fileName` is where the secret is kept; its folder is made when missing. The
+  // file is written through `io`, which must outlive the store.
+  explicit TFileCredentialStore(std::string fileName, TFileIO& io = TFileIO::Default())
+      : FFileName(std::move(fileName)), FIO(io) {}
 
   std::string KeyFileSecret() override;
 
  private:
   std::mutex FLock;
   std::string FFileName;
+  TFileIO& FIO;
   std::string FSecret;  // empty until read or made
 };

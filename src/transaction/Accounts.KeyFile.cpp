@@ -1,7 +1,6 @@
 #include "Accounts.KeyFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "Crypto.Encrypt.h"
@@ -66,14 +65,15 @@ TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials) {
   return key;
 }
 
-void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials) {
+void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials,
+                  TFileIO& io) {
   const TBytes enciphered = EncryptBytes(privateKey, credentials.KeyFileSecret());
   ReplaceFile(fileName, [&](TStream& file) {
     file.WriteBuffer(kProtectedMarker, sizeof kProtectedMarker);
     file.WriteBuffer(enciphered.data(), enciphered.size());
-  }, true);
+  }, true, io);
 }
 
-void MoveKeyFile(const std::string& fromName, const std::string& toName) {
-  if (std::rename(fromName.c_str(), toName.c_str()) != 0) RaiseFileError(errno, fromName + " -> " + toName);
+void MoveKeyFile(const std::string& fromName, const std::string& toName, TFileIO& io) {
+  if (io.Rename(fromName.c_str(), toName.c_str()) != 0) RaiseFileError(errno, fromName + " -> " + toName);
 }

@@ -13,7 +13,9 @@
 // raises the file error, a file far larger than a key EReadError; content that
 // gives no private key raises Exception with UI text 541, two line feeds and the path.
 TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials);
-// Writes `privateKey` whole in the protected form, readable by its owner alone.
-void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials);
-// Moves `fromName` to `toName`, replacing a file there in the same step.
-void MoveKeyFile(const std::string& fromName, const std::string& toName);
+// Writes `privateKey` whole in the protected form, readable by its owner alone,
+// through `io`.
+void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials,
+                  TFileIO& io = TFileIO::Default());
+// Moves `fromName` to `toName` through `io`, replacing a file there in the same step.
+void MoveKeyFile(const std::string& fromName, const std::string& toName, TFileIO& io = TFileIO::Default());

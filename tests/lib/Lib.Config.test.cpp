@@ -5,6 +5,7 @@
 
 #include "Lib.Config.h"
 #include "Lib.Exceptions.h"
+#include "FaultyFileIO.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -84,4 +85,34 @@ TEST_F(ValuesStorageTest, KeysThatAreNoPlainFileNamesAreRefused) {
     EXPECT_THROW(FStore.GetText(key), EArgumentException) << key;
   }
   EXPECT_FALSE(fs::exists(FFolder / "networks/testnet/escape"));
+}
+
+TEST(ValuesStorage, AFailedWriteLeavesTheOldValueWhole) {
+  TTempFolder folder;
+  const std::string values = folder / "values";
+  TFaultyFileIO io;
+  TValuesStorage store(io);
+  store.Open(values);
+  // Nothing but the value's own file (when it has one) is in the folder.
+  const auto expectFiles = [&](bool saved) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(values)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, saved ? std::vector<std::string>{"key"} : std::vector<std::string>{});
+  };
+  const TBytes oldValue(100, 0x11), newValue(300, 0x22);
+  // The second case writes over what the first one saved.
+  const struct {
+    TBytes before;
+    TBytes after;
+  } cases[] = {{{}, oldValue}, {oldValue, newValue}};
+  for (const auto& c : cases) {
+    const int writes = FailEachWrite(io, [&] { store.Save("key", c.after); }, [&](int k) {
+      SCOPED_TRACE("write " + std::to_string(k));
+      EXPECT_EQ(store.Get("key"), c.before);
+      expectFiles(!c.before.empty());
+    });
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(store.Get("key"), c.after);
+    expectFiles(true);
+  }
 }

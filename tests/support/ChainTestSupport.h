@@ -1,14 +1,12 @@
 #pragma once
-// What the chain tests share: a temporary folder for chain files, a file layer
-// that counts its reads and fails a chosen write part-way, and the message of a
-// call's exception.
+// What the chain tests share: a temporary folder for chain files, the faulty
+// file layer, and the message of a call's exception.
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "Blockchain.ChainFile.h"
+#include "FaultyFileIO.h"
 #include "Lib.Exceptions.h"
 #include "TempFolder.h"
 
@@ -22,55 +20,3 @@ std::string MessageOf(const TCall& call) {
   }
   return "no exception";
 }
-
-// Passes every call to the system, counts opens, closes, reads, writes and
-// mappings, and makes the write numbered `FailWrite` (from 1) store only
-// `WrittenBeforeFailure` bytes and then fail with ENOSPC, as a full disk does;
-// with `KeepFailing` every later write fails too. Without `MapFiles` every
-// mapping fails, as on a file system that cannot map, and each read is a call.
-class TFaultyFileIO : public TFileIO {
- public:
-  int Opens = 0;
-  int Closes = 0;
-  int Reads = 0;
-  int Writes = 0;
-  int FailWrite = 0;
-  size_t WrittenBeforeFailure = 0;
-  bool KeepFailing = false;
-  bool MapFiles = true;
-  int Maps = 0;
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    ++Opens;
-    return TFileIO::Open(path, flags, mode);
-  }
-
-  int Close(int fd) override {
-    ++Closes;
-    return TFileIO::Close(fd);
-  }
-
-  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override {
-    ++Reads;
-    return TFileIO::PRead(fd, buffer, count, offset);
-  }
-
-  const void* Map(int fd, size_t length) override {
-    if (!MapFiles) {
-      errno = ENODEV;
-      return nullptr;
-    }
-    ++Maps;
-    return TFileIO::Map(fd, length);
-  }
-
-  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
-    ++Writes;
-    if (FailWrite == 0 || Writes < FailWrite || (Writes > FailWrite && !KeepFailing))
-      return TFileIO::PWrite(fd, buffer, count, offset);
-    const size_t part = std::min(count, WrittenBeforeFailure);
-    if (part > 0 && TFileIO::PWrite(fd, buffer, part, offset) != ssize_t(part)) return -1;
-    errno = ENOSPC;
-    return -1;
-  }
-};

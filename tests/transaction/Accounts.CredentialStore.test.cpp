@@ -8,8 +8,9 @@
 #include <future>
 #include <vector>
 
-#include "TempFolder.h"
+#include "FaultyFileIO.h"
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 
 TEST(CredentialStore, MakesTheSecretOnceAndKeepsItForTheUserAlone) {
   TTempFolder folder;
@@ -47,4 +48,16 @@ TEST(CredentialStore, ADamagedFileRaisesAndIsKept) {
     EXPECT_THROW(TFileCredentialStore(folder / "credentials").KeyFileSecret(), Exception) << content;
     EXPECT_EQ(ReadFile(folder / "credentials"), content);
   }
+}
+
+TEST(CredentialStore, AFailedWriteKeepsNoSecret) {
+  TTempFolder folder;
+  TFaultyFileIO io;
+  const std::string fileName = folder / "credentials";
+  const int writes = FailEachWrite(io, [&] { TFileCredentialStore(fileName, io).KeyFileSecret(); }, [&](int k) {
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0) << "write " << k;
+  });
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(ReadFile(fileName).size(), 64u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }

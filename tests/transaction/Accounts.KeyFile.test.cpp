@@ -92,3 +92,24 @@ TEST_F(KeyFile, MoveReplacesTheTarget) {
   EXPECT_FALSE(std::filesystem::exists(Folder / "a@b.c"));
   EXPECT_THROW(MoveKeyFile(Folder / "a@b.c", Folder / "6"), EInOutError);
 }
+
+TEST_F(KeyFile, AFailedWriteLeavesTheOldKeyWhole) {
+  TFaultyFileIO io;
+  const std::string fileName = Folder / "42";
+  const TBytes newKey = NewRSAKey();
+  // The second case writes over the key the first one wrote.
+  const struct {
+    const TBytes* before;
+    const TBytes& after;
+  } cases[] = {{nullptr, Key}, {&Key, newKey}};
+  for (const auto& c : cases) {
+    const int writes = FailEachWrite(io, [&] { WriteKeyFile(fileName, c.after, Credentials, io); }, [&](int k) {
+      SCOPED_TRACE("write " + std::to_string(k));
+      // Nothing but the key file (when there is one) is in the folder.
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), c.before ? 1 : 0);
+      if (c.before) EXPECT_EQ(ReadKeyFile(fileName, Credentials), *c.before);
+    });
+    EXPECT_EQ(writes, 2);  // the marker, then the enciphered key
+    EXPECT_EQ(ReadKeyFile(fileName, Credentials), c.after);
+  }
+}

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -524,7 +523,7 @@ class TBaseChain : public TChain {
       WriteInitialBlock();
     } catch (...) {
       ReleaseHold();
-      std::remove(FChainFileName.c_str());
+      FIO.Unlink(FChainFileName.c_str());
       throw;
     }
     CloseChain();

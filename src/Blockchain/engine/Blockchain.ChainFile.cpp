@@ -1,7 +1,6 @@
 #include "Blockchain.ChainFile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,37 +10,6 @@
 #include <limits>
 
 #include "Lib.Exceptions.h"
-
-int TFileIO::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-
-ssize_t TFileIO::PRead(int fd, void* buffer, size_t count, off_t offset) {
-  return ::pread(fd, buffer, count, offset);
-}
-
-ssize_t TFileIO::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
-  return ::pwrite(fd, buffer, count, offset);
-}
-
-int TFileIO::FTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
-
-off_t TFileIO::FileSize(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
-}
-
-int TFileIO::Close(int fd) { return ::close(fd); }
-
-const void* TFileIO::Map(int fd, size_t length) {
-  void* address = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-  return address == MAP_FAILED ? nullptr : address;
-}
-
-void TFileIO::Unmap(const void* address, size_t length) { ::munmap(const_cast<void*>(address), length); }
-
-TFileIO& TFileIO::Default() {
-  static TFileIO io;
-  return io;
-}
 
 namespace {
 

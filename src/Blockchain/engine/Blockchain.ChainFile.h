@@ -7,8 +7,6 @@
 // faults. Also TStaticArray<T>, the growable record array the engine collects
 // records in.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,27 +14,7 @@
 #include <vector>
 
 #include "Lib.Exceptions.h"
-
-// The positioned-file calls of the chain files, with the operating system's
-// conventions: -1 and errno on failure. The default object calls the system.
-class TFileIO {
- public:
-  virtual ~TFileIO() = default;
-  virtual int Open(const char* path, int flags, mode_t mode);
-  virtual ssize_t PRead(int fd, void* buffer, size_t count, off_t offset);
-  virtual ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset);
-  virtual int FTruncate(int fd, off_t length);
-  // The file's size in bytes, or -1.
-  virtual off_t FileSize(int fd);
-  virtual int Close(int fd);
-  // A read-only shared mapping of the file's first `length` bytes (which may
-  // reach past its end), or nullptr and errno. Writes through PWrite show in it
-  // at once.
-  virtual const void* Map(int fd, size_t length);
-  virtual void Unmap(const void* address, size_t length);
-
-  static TFileIO& Default();
-};
+#include "Lib.FileIO.h"
 
 // A record file of records of `SizeT` bytes. Positions and counts are in records;
 // positions are signed 32-bit numbers. Every failure raises EInOutError naming the

@@ -1,6 +1,5 @@
 #include "Blockchain.Journal.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -179,7 +178,7 @@ void TCommitJournal::Commit() {
 void TCommitJournal::Finish() {
   Commit();
   FFile.reset();
-  if (::unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
+  if (FIO.Unlink(FFileName.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, FFileName);
 }
 
 void TCommitJournal::Abandon() {

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -40,7 +39,7 @@ class TSparseDataChain : public TDataChain<T> {
   explicit TSparseDataChain(const std::string& fileName, TFileIO& io = TFileIO::Default())
       : TDataChain<T>(fileName, io) {
     // A discard cut short by a crash leaves its new file behind.
-    std::remove(TReplacement::TempName(this->FChainFileName).c_str());
+    this->FIO.Unlink(TReplacement::TempName(this->FChainFileName).c_str());
   }
 
   // Discards every block between the initial block and the last one. A file
@@ -228,7 +227,7 @@ class TSparseDataChain : public TDataChain<T> {
         } catch (const Exception&) {
         }
       }
-      std::remove(FName.c_str());
+      FChain.FIO.Unlink(FName.c_str());
     }
     TReplacement(const TReplacement&) = delete;
     TReplacement& operator=(const TReplacement&) = delete;
@@ -246,7 +245,7 @@ class TSparseDataChain : public TDataChain<T> {
     // Renames the new file over the chain file and reopens the chain on it.
     void PutInPlace() {
       FFile.Close();
-      if (std::rename(FName.c_str(), FChain.FChainFileName.c_str()) != 0)
+      if (FChain.FIO.Rename(FName.c_str(), FChain.FChainFileName.c_str()) != 0)
         RaiseFileError(errno, FChain.FChainFileName);
       FPlaced = true;
       FChain.FileChanged();
