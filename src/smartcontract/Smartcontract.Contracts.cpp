@@ -7,10 +7,6 @@
 
 namespace {
 
-// The administrator registers the system contracts and contracts for others.
-constexpr int64_t kAdministratorID = 1;
-// Receives the payment-contract fee, and pays none itself.
-constexpr int64_t kFeeAccountID = 3;
 constexpr char kPaymentContractFeeSymbol[] = "NUBX";
 constexpr long double kPaymentContractFee = 50;
 
@@ -73,10 +69,10 @@ void TContractContracts::AddContract(const TDataContract& data) {
   Require(!IsSystemContractURI(uri) || Request.SenderID == kAdministratorID, "forbidden sender");
   AppendContract(Request.SenderID, data.Name, uri, data.SourceHash);
   // Taken after the block is written: a failing fee undoes the whole request.
-  if (Request.SenderID != kAdministratorID && Request.SenderID != kFeeAccountID &&
+  if (Request.SenderID != kAdministratorID && Request.SenderID != kPlatformFeeAccountID &&
       uri.starts_with(kPaymentContractsURIPrefix))
     TContractToken(Request, Blockchain)
-        .Transfer(Request.SenderID, kFeeAccountID, kPaymentContractFeeSymbol, kPaymentContractFee);
+        .Transfer(Request.SenderID, kPlatformFeeAccountID, kPaymentContractFeeSymbol, kPaymentContractFee);
 }
 
 void TContractContracts::AddContractOwner(const TDataContractOwner& data) {
