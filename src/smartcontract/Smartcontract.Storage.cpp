@@ -14,8 +14,8 @@ constexpr int32_t kStorageDeleted = 2;
 
 // The storage's use: that recorded by its newest copy, 0 before the first.
 int64_t UsedKb(TBlockchain& blockchain, const TStoragesStateChain::TBlock& state) {
-  return state.Data.LastFileLocate == 0 ? 0
-                                        : blockchain.FilesLocateChain()->Get(state.Data.LastFileLocate).Data.StorageUsedKb;
+  const int64_t last = state.Data.LastFileLocate;
+  return last == 0 ? 0 : blockchain.FilesLocateChain()->Get(last).Data.StorageUsedKb;
 }
 
 // The enabled storages in chain order, each with its current size and use.
