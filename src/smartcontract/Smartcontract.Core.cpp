@@ -6,7 +6,9 @@
 #include "Blockchain.Log.h"
 #include "Lib.Types.h"
 #include "Smartcontract.Account.h"
+#include "Smartcontract.Contracts.h"
 #include "Smartcontract.Notes.h"
+#include "Smartcontract.Storage.h"
 #include "Smartcontract.Token.h"
 #include "Smartcontract.Update.h"
 #include "Transaction.Types.h"
@@ -23,7 +25,10 @@ TRegistry& Registry() {
       {"Accounts", NewContract<TContractAccount>},
       {"Token", NewContract<TContractToken>},
       {"Update", NewContract<TContractUpdate>},
+      {"Storage", NewContract<TContractStorage>},
       {"Notes", NewContract<TContractNotes>},
+      {"Contract", NewContract<TContractContracts>},
+      {"#", NewContract<TContractContracts>},
   };
   return registry;
 }

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The account that receives two thirds of a forging commission.
-constexpr int64_t kCommissionAccountID = 3;
-
 // numerator ÷ denominator rounded to the nearest integer, halves to even.
 TAmount RoundHalfEven(unsigned __int128 numerator, TAmount denominator) {
   unsigned __int128 quotient = numerator / denominator;
@@ -132,6 +129,6 @@ void TContractToken::Forge(const TDataTokenForging& data, bool withCommission) {
   Move(ToToken, amount);
   if (commission == 0) return;
   // Two thirds go to the platform; the last third stays in the source holding.
-  Require(ToToken.Get(0, kCommissionAccountID, Ico.Ico.ID));
+  Require(ToToken.Get(0, kPlatformFeeAccountID, Ico.Ico.ID));
   Move(ToToken, RoundHalfEven((unsigned __int128)commission * 2, 3));
 }

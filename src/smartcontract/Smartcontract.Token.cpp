@@ -5,13 +5,6 @@
 
 #include "Smartcontract.Token.Payments.h"
 
-namespace {
-
-// The administrator: issues tokens without fee and joins any account to a token.
-constexpr int64_t kAdministratorID = 1;
-
-}  // namespace
-
 TContractToken::TContractToken(const TRequest& request, TBlockchain& blockchain)
     : TContract(request, blockchain),
       Ico(blockchain, request.TimeEvent),

@@ -11,6 +11,13 @@
 #include "Lib.Stream.h"
 #include "Transaction.Request.h"
 
+// The administrator: issues tokens without fee, joins any account to a token
+// and registers the system contracts and contracts for other owners.
+constexpr int64_t kAdministratorID = 1;
+// The platform's fee account on every network: it receives the payment-contract
+// fee and two thirds of a forging commission, and pays no payment-contract fee.
+constexpr int64_t kPlatformFeeAccountID = 3;
+
 class TContract {
  public:
   // Copies the request; `blockchain` is borrowed and must outlive the contract.

@@ -44,11 +44,9 @@ class TProbeContract : public TContract {
   }
 };
 
-// "#" stands in for the system contracts until their own contract registers it.
 void RegisterProbes() {
   static const bool registered = [] {
     RegisterContract("Probe", NewContract<TProbeContract>);
-    RegisterContract("#", NewContract<TProbeContract>);
     return true;
   }();
   (void)registered;
@@ -119,8 +117,8 @@ TEST_F(ContractCore, LogsEveryCallWithItsSecretsMasked) {
 
 TEST_F(ContractCore, DispatchesByExactNameAndSystemContractsByHash) {
   EXPECT_EQ(ContractLookupName("#7"), "#");
-  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "#7", "Any", ""), Signer, Key(0))), "");
-  EXPECT_EQ(ProbeLog.Contract, "#7");
+  // The Contract contract takes every "#" call: contract 7 is not on the chain.
+  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "#7", "Any", ""), Signer, Key(0))), "unknown contract 7");
 
   const struct {
     std::string Contract, Error;
@@ -181,7 +179,7 @@ TEST_F(ContractCore, AnAccountOutsideTheChainsFailsInTheKeyLookup) {
 }
 
 TEST_F(ContractCore, EveryContractRefusesAnUnknownMethod) {
-  for (const std::string contract : {"Accounts", "Update", "Notes"})
+  for (const std::string contract : {"Accounts", "Update", "Storage", "Notes", "Contract"})
     EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), contract, "Nothing", ""), Signer, Key(0))),
               "unknown call Nothing");
 }

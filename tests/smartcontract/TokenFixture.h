@@ -2,7 +2,7 @@
 // The Token contract tests' chain database: six accounts that all sign with the
 // same real key (1 the administrator, 3 the platform's fee account), tokens and
 // holdings written straight to the chains, and "Token" requests sent in one
-// line: Call(4, "Transfer", data.Format()).
+// line: Call(4, "Transfer", data.Format()), or to another contract with CallContract.
 
 #include <string>
 
@@ -24,7 +24,12 @@ class TTokenFixture : public TContractFixture {
 
   // The failure of `method` sent by `sender` to the Token contract; "" when it passed.
   std::string Call(int64_t sender, const std::string& method, const std::string& params) {
-    return ErrorOf(Sign(NewRequest(int32_t(sender), "Token", method, params), sender, Key(0)));
+    return CallContract(sender, "Token", method, params);
+  }
+  // The same for any contract.
+  std::string CallContract(int64_t sender, const std::string& contract, const std::string& method,
+                           const std::string& params) {
+    return ErrorOf(Sign(NewRequest(int32_t(sender), contract, method, params), sender, Key(0)));
   }
 
   // A holding of `icoID` for `accountID` with `amount` issued into it.

@@ -1,0 +1,34 @@
+#pragma once
+// What the system contracts' result records share: the byte that names the
+// layout of a result's 64 data bytes, and the token symbol a result carries.
+//
+// RESULT_TYPE_GAME and RESULT_TYPE_START are the same byte: a reader tells a
+// game from a lottery start by the result's ContractID, never by the type alone.
+
+#include <cstdint>
+#include <string>
+
+// The first data byte of the lottery and payment layouts; the byte at offset 2
+// of the coin and dice layouts.
+constexpr uint8_t RESULT_TYPE_START = 0x3A;
+constexpr uint8_t RESULT_TYPE_STOP = 0x3B;
+constexpr uint8_t RESULT_TYPE_TICKET = 0x3F;
+constexpr uint8_t RESULT_TYPE_WIN = 0x3E;
+constexpr uint8_t RESULT_TYPE_JACKPOT = 0x3D;
+constexpr uint8_t RESULT_TYPE_GAME = 0x3A;
+constexpr uint8_t RESULT_TYPE_PAYMENT = 0x9A;
+constexpr uint8_t RESULT_TYPE_PAY = 0x3C;
+constexpr uint8_t RESULT_TYPE_PAY_MARKET = 0x4B;
+
+// A token symbol inside a result record: 6 ANSI bytes, zero-padded.
+struct TContractCurrency {
+  char Data[6] = {};
+
+  // The text's bytes, cut after 6.
+  static TContractCurrency Create(const std::string& text);
+  // "" when the first byte is 0; else the bytes without their trailing zeros.
+  std::string ToString() const;
+
+  bool operator==(const TContractCurrency&) const = default;
+};
+static_assert(sizeof(TContractCurrency) == 6);
