@@ -42,6 +42,9 @@ bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool
 TBlockchain::TBlockchain(TFileIO& io) : FIO(io) {}
 
 TBlockchain::~TBlockchain() {
+  // Outside the handler: freeing the database from a thread that may not use it
+  // must not pass unseen (it ends the process in check builds).
+  FOwnership.CheckAccess();
   try {
     Close();
   } catch (const Exception&) {
@@ -51,6 +54,7 @@ TBlockchain::~TBlockchain() {
 
 void TBlockchain::Open(const std::string& network, const std::string& dataPath,
                        const nlohmann::json* jsConfig) {
+  FOwnership.CheckAccess();
   // The arguments may be this database's own Network() and DataPath(), which Close clears.
   std::string newNetwork = network;
   std::string newDataPath = dataPath;
@@ -125,9 +129,13 @@ void TBlockchain::Delete() {
   CheckFileError(error, FPartDataPath);
 }
 
-bool TBlockchain::IsMainnet() const { return IsMainNet(FNetwork); }
+bool TBlockchain::IsMainnet() const {
+  FOwnership.CheckAccess();
+  return IsMainNet(FNetwork);
+}
 
 int64_t TBlockchain::Size() const {
+  FOwnership.CheckAccess();
   int64_t size = 0;
   std::error_code error;
   for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
@@ -141,28 +149,33 @@ int64_t TBlockchain::Size() const {
 }
 
 TChain& TBlockchain::ChainByID(int32_t id) const {
+  FOwnership.CheckAccess();
   for (const auto& chain : FChains)
     if (chain->ID() == id) return *chain;
   RaiseError("unknown chain: " + std::to_string(id));
 }
 
 TChain& TBlockchain::ChainByDataName(const std::string& dataName) const {
+  FOwnership.CheckAccess();
   for (const auto& chain : FChains)
     if (chain->DataName() == dataName) return *chain;
   RaiseError("unknown chain: " + dataName);
 }
 
 void TBlockchain::CheckOpened() const {
+  FOwnership.CheckAccess();
   // The master chain is registered last: without it the database is closed or
   // its opening failed part-way.
   if (FMasterChain == nullptr) RaiseError("blockchain not opened");
 }
 
 void TBlockchain::ForEachChain(const std::function<void(TChain&)>& operation) {
+  FOwnership.CheckAccess();
   for (const auto& chain : FChains) operation(*chain);
 }
 
 std::vector<TChain*> TBlockchain::ChainList() const {
+  FOwnership.CheckAccess();
   std::vector<TChain*> chains;
   chains.reserve(FChains.size());
   for (const auto& chain : FChains) chains.push_back(chain.get());

@@ -4,13 +4,19 @@
 // switched into cached updates and run through transactions all at once, with a
 // range per chain that marks the blocks added since a remembered moment.
 //
-// The database takes no lock of its own: callers serialise every access. Node
-// networking holds Monitor() for a whole block import and for a network switch.
+// The database takes no lock of its own: callers serialise every access. The
+// thread that constructs the database owns it and uses it without a lock; any
+// other thread (the part-block import) only while it holds Monitor(), which node
+// networking also holds for a whole block import and for a network switch. The
+// owner may not use the database while another thread holds the monitor. Debug
+// and sanitizer builds check this wherever the database or one of its chains is
+// read or changed, and raise EAssertionFailed "chain database accessed from
+// another thread without its monitor" (or "... by its owner thread while another
+// thread holds its monitor") before anything changes.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,7 @@
 
 #include "Blockchain.Chain.h"
 #include "Lib.Folders.h"
+#include "Lib.Monitor.h"
 
 class TCommitJournal;
 class TMasterChain;
@@ -72,8 +79,9 @@ bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool
 
 class TBlockchain {
  public:
-  // A closed database with cached updates off and no chains. Its chain files and
-  // its commit journal use `io`, which must outlive the database.
+  // A closed database with cached updates off and no chains, owned by the calling
+  // thread. Its chain files and its commit journal use `io`, which must outlive
+  // the database.
   explicit TBlockchain(TFileIO& io = TFileIO::Default());
   // Closes the database.
   ~TBlockchain();
@@ -102,12 +110,27 @@ class TBlockchain {
   // registered. File errors raise EInOutError.
   void Delete();
 
-  bool Opened() const { return !FDataPath.empty(); }
-  const std::string& Network() const { return FNetwork; }
-  const std::string& DataPath() const { return FDataPath; }
+  bool Opened() const {
+    FOwnership.CheckAccess();
+    return !FDataPath.empty();
+  }
+  const std::string& Network() const {
+    FOwnership.CheckAccess();
+    return FNetwork;
+  }
+  const std::string& DataPath() const {
+    FOwnership.CheckAccess();
+    return FDataPath;
+  }
   // The data folder path with "-parts" appended.
-  const std::string& PartDataPath() const { return FPartDataPath; }
-  bool Sparse() const { return FSparse; }
+  const std::string& PartDataPath() const {
+    FOwnership.CheckAccess();
+    return FPartDataPath;
+  }
+  bool Sparse() const {
+    FOwnership.CheckAccess();
+    return FSparse;
+  }
   // True when the network is exactly "mainnet".
   bool IsMainnet() const;
   // Sum of the sizes of the files directly in the data folder, in bytes.
@@ -121,7 +144,10 @@ class TBlockchain {
 
   // Every registered chain in registration order: the order of every loop over
   // all chains and of the chains in the block stream.
-  const std::vector<std::unique_ptr<TChain>>& Chains() const { return FChains; }
+  const std::vector<std::unique_ptr<TChain>>& Chains() const {
+    FOwnership.CheckAccess();
+    return FChains;
+  }
   // The first chain with the ID; chain ID 0 is shared by the state chains and
   // the master chain. Raises Exception "unknown chain: <id>" when there is none.
   TChain& ChainByID(int32_t id) const;
@@ -133,7 +159,10 @@ class TBlockchain {
   // Cached updates and transactions of every chain, in Chains order. The first
   // failure passes at once and the chains after it are skipped. Cached updates
   // are off after Open.
-  bool CachedUpdates() const { return FCachedUpdates; }
+  bool CachedUpdates() const {
+    FOwnership.CheckAccess();
+    return FCachedUpdates;
+  }
   void SetChainsCachedUpdates(bool value);
   // Writes the cached updates of every chain as one commit: after a failure, or
   // after a crash once the database is opened again, no chain keeps any of it.
@@ -204,8 +233,8 @@ class TBlockchain {
   void Validate();
 
   // The lock of the whole database, held by whoever imports blocks or switches
-  // the network.
-  std::recursive_mutex& Monitor() { return FMonitor; }
+  // the network, and by any thread but the owner while it uses the database.
+  TMonitor& Monitor() { return FMonitor; }
 
   // The typed chains. Each raises Exception "blockchain not opened" while the
   // database is closed or its opening failed.
@@ -270,7 +299,8 @@ class TBlockchain {
   // Empties the cache of every chain in cached-update mode and bases it on the
   // chain's file.
   void DropCaches();
-  // Raises unless every chain is registered.
+  // Raises unless every chain is registered (and the calling thread may use the
+  // database).
   void CheckOpened() const;
   template <typename C>
   C* OpenedChain(C* chain) const {
@@ -297,7 +327,8 @@ class TBlockchain {
   std::vector<std::unique_ptr<TChain>> FChains;
   // Clear the typed fields that RegisterChain set, so that none outlives its chain.
   std::vector<std::function<void()>> FFieldResets;
-  std::recursive_mutex FMonitor;
+  TMonitor FMonitor;
+  TThreadOwnership FOwnership{FMonitor, "chain database"};
   // The typed chains, set by RegisterChain and cleared by Close.
   TMasterChain* FMasterChain = nullptr;
   TAccountChain* FAccountChain = nullptr;
@@ -344,8 +375,10 @@ class TBlockchain {
 
 template <typename C>
 void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t chainID) {
+  FOwnership.CheckAccess();
   auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName), FIO);
   chain->SetID(chainID);
+  chain->SetThreadOwnership(&FOwnership);
   field = chain.get();
   FFieldResets.push_back([&field] { field = nullptr; });
   FChains.push_back(std::move(chain));

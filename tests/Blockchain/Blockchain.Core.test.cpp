@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "Blockchain.Master.h"
 #include "ChainTestSupport.h"
 #include "Lib.Types.h"
+#include "MonitorTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +156,53 @@ TEST_F(BlockchainCore, ChainLookups) {
       {[&] { Db["accounts-state "]; }, "unknown chain: accounts-state "},
   };
   for (const auto& failure : failures) EXPECT_EQ(MessageOf(failure.lookup), failure.message);
+}
+
+TEST_F(BlockchainCore, AnotherThreadUsesTheDatabaseOnlyUnderItsMonitor) {
+  if (!kCheckThreadOwnership) GTEST_SKIP() << "thread checks are compiled out";
+  AddAccount(1);
+  // Chains taken on the owner thread check the thread that uses them too.
+  TAccountChain* accounts = Db.AccountChain();
+  TStateAccountChain* states = Db.StateAccountChain();
+  const std::vector<int64_t> before = Counts();
+  const struct {
+    const char* name;
+    std::function<void()> access;
+  } accesses[] = {
+      {"typed chain", [&] { Db.AccountChain(); }},
+      {"lookup", [&] { Db.ChainByDataName("accounts"); }},
+      {"state", [&] { Db.Opened(); }},
+      {"all chains", [&] { Db.SetChainsCachedUpdates(false); }},
+      {"count", [&] { accounts->Count(); }},
+      {"get", [&] { accounts->Get(1); }},
+      {"walk", [&] { for ([[maybe_unused]] const auto& block : *accounts) {} }},
+      {"add", [&] {
+         auto block = accounts->NewBlock();
+         accounts->Add(block);
+       }},
+      {"update", [&] { states->Update(1, states->NewBlock()); }},
+  };
+  for (const auto& access : accesses)
+    EXPECT_EQ(OnAnotherThread([&] { return MessageOf(access.access); }),
+              "chain database accessed from another thread without its monitor")
+        << access.name;
+  // Refused before anything changed.
+  EXPECT_EQ(Counts(), before);
+  EXPECT_EQ(states->Get(1).Status, 1);
+
+  for (const auto& access : accesses)
+    EXPECT_EQ(OnAnotherThread([&] {
+                const std::lock_guard hold(Db.Monitor());
+                return MessageOf(access.access);
+              }),
+              "no exception")
+        << access.name;
+
+  // The owner needs no monitor, but may not run beside a thread that holds it.
+  EXPECT_EQ(MessageOf([&] { accounts->Get(1); }), "no exception");
+  const THeldElsewhere elsewhere(Db.Monitor());
+  EXPECT_EQ(MessageOf([&] { accounts->Get(1); }),
+            "chain database accessed by its owner thread while another thread holds its monitor");
 }
 
 TEST_F(BlockchainCore, RollbackLeavesEveryCountAsItWas) {

@@ -5,7 +5,9 @@
 // ranges, enumeration, the write cache with its transactions, and the block
 // stream. TCache<T> holds the cached updates.
 //
-// No chain has a lock: callers serialise every access to a chain.
+// No chain has a lock: callers serialise every access to a chain. A chain that
+// a chain database holds checks that rule at its entry points in debug and
+// sanitizer builds (SetThreadOwnership).
 
 #include <algorithm>
 #include <bit>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "Blockchain.ChainFile.h"
+#include "Lib.Monitor.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
 
@@ -50,6 +53,9 @@ class TChain {
   void SetID(int32_t id) { FID = id; }
   // Whether the chain's blocks travel between nodes in the block stream.
   bool Distributed() const { return FDistributed; }
+  // The thread rule that the chain's entry points check from now on; null
+  // checks nothing. `ownership` must outlive the chain.
+  void SetThreadOwnership(const TThreadOwnership* ownership) { FOwnership = ownership; }
 
   bool CachedUpdates() const { return FCachedUpdates; }
   virtual void SetCachedUpdates(bool value) { FCachedUpdates = value; }
@@ -97,6 +103,13 @@ class TChain {
 
  protected:
   void CheckCachedUpdates() const;
+  // Raises when the calling thread may not use the chain now; compiled away in
+  // release builds.
+  void CheckAccess() const {
+    if constexpr (kCheckThreadOwnership) {
+      if (FOwnership) FOwnership->CheckAccess();
+    }
+  }
   // Reads exactly `count` bytes of a block stream or raises EReadError.
   void ReadStreamBytes(TStream& stream, void* buffer, size_t count) const;
 
@@ -105,6 +118,7 @@ class TChain {
   bool FDistributed = false;
   std::string FDataName;
   int32_t FID = 0;
+  const TThreadOwnership* FOwnership = nullptr;
 };
 
 // A block rewritten in cached-update mode: its index and its new record.
@@ -246,6 +260,7 @@ class TBaseChain : public TChain {
   // keeps the cache; switching off drops nothing yet, but unapplied updates are
   // lost at the next switch-on.
   void SetCachedUpdates(bool value) override {
+    CheckAccess();
     if (value == FCachedUpdates) return;
     if (value) {
       ResetCache();
@@ -255,6 +270,7 @@ class TBaseChain : public TChain {
   }
 
   int64_t GetCount() override {
+    CheckAccess();
     if (FCachedUpdates) return Cache.MemoryIndex + int64_t(Cache.Additional.size());
     return PositionToIndex(FileCount());
   }
@@ -283,6 +299,7 @@ class TBaseChain : public TChain {
   }
 
   void StartTransaction() override {
+    CheckAccess();
     CheckCachedUpdates();
     CheckNotInTransaction();
     RollbackCache = Cache.Clone();
@@ -294,12 +311,14 @@ class TBaseChain : public TChain {
   }
 
   void CommitTransaction() override {
+    CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
     RollbackCache.reset();
   }
 
   void RollbackTransaction() override {
+    CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
     Cache = std::move(*RollbackCache);
@@ -310,9 +329,18 @@ class TBaseChain : public TChain {
     SetRangeStart(Count());
     SetRangeEnd(0);
   }
-  bool ExistRangeData() override { return FRangeEnd >= FRangeStart; }
-  void SetRangeStart(int64_t index) override { FRangeStart = index; }
-  void SetRangeEnd(int64_t index) override { FRangeEnd = index; }
+  bool ExistRangeData() override {
+    CheckAccess();
+    return FRangeEnd >= FRangeStart;
+  }
+  void SetRangeStart(int64_t index) override {
+    CheckAccess();
+    FRangeStart = index;
+  }
+  void SetRangeEnd(int64_t index) override {
+    CheckAccess();
+    FRangeEnd = index;
+  }
   void RangeInclude(int64_t index) override {
     SetRangeStart(std::min(FRangeStart, index));
     SetRangeEnd(std::max(FRangeEnd, index));
@@ -373,9 +401,11 @@ class TBaseChain : public TChain {
     TruncateFile();
   }
   bool PendingUpdates() const override {
+    CheckAccess();
     return FCachedUpdates && (!Cache.Additional.empty() || !Cache.Updated.empty());
   }
   std::vector<int64_t> PendingRewrites() override {
+    CheckAccess();
     std::vector<int64_t> positions;
     if (!FCachedUpdates) return positions;
     positions.reserve(Cache.Updated.size());
@@ -405,6 +435,7 @@ class TBaseChain : public TChain {
   // Take and release one hold on the open file; the file is open exactly while a
   // hold exists. A failed open takes no hold.
   void OpenChain() {
+    CheckAccess();
     if (FOpenCount == 0) OpenFile();
     ++FOpenCount;
   }
@@ -448,6 +479,7 @@ class TBaseChain : public TChain {
   // The block of `index`, from the cache when it holds it. An index the file does
   // not hold raises EInOutError.
   T Get(int64_t index) {
+    CheckAccess();
     T block;
     if (!FCachedUpdates || !Cache.TryGet(index, block)) {
       const TDefer hold = OpenDefer();
@@ -481,11 +513,20 @@ class TBaseChain : public TChain {
 
   int64_t EnumerationIndex() const { return FEnumerationIndex; }
   int64_t EnumerationStartIndex() const { return FEnumerationStartIndex; }
-  void SetEnumerationStartIndex(int64_t index) { FEnumerationStartIndex = index; }
+  void SetEnumerationStartIndex(int64_t index) {
+    CheckAccess();
+    FEnumerationStartIndex = index;
+  }
   int64_t EnumerationEndIndex() const { return FEnumerationEndIndex; }
-  void SetEnumerationEndIndex(int64_t index) { FEnumerationEndIndex = index; }
+  void SetEnumerationEndIndex(int64_t index) {
+    CheckAccess();
+    FEnumerationEndIndex = index;
+  }
 
-  const TCache<T>& GetCache() const { return Cache; }
+  const TCache<T>& GetCache() const {
+    CheckAccess();
+    return Cache;
+  }
 
  protected:
   virtual void OpenFile() { F.Open(); }

@@ -61,6 +61,7 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
   // Replaces the record at `index`: in the cache in cached-update mode, in the
   // file otherwise (a write past the end extends the file). `block` keeps its ID.
   void Update(int64_t index, const TBlock& block) override {
+    this->CheckAccess();
     if (this->FCachedUpdates) {
       this->Cache.Update(index, block);
       return;
