@@ -1,0 +1,63 @@
+#include "Net.StreamSocket.h"
+
+#include "Lib.Text.h"
+#include "Net.StreamFramer.h"
+
+std::unique_ptr<TNetStream> CreatePackageStream(const void* data, int32_t dataSize, int32_t dataType) {
+  auto stream = std::make_unique<TNetStream>();
+  stream->WriteHeader(1);
+  stream->WritePackage(dataSize, dataType, data);
+  return stream;
+}
+
+std::unique_ptr<TNetStream> CreatePackageStream(const TBytes& data, int32_t dataType) {
+  return CreatePackageStream(data.data(), int32_t(data.size()), dataType);
+}
+
+std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t dataType) {
+  const std::string ansi = Utf8ToAnsi(data);
+  return CreatePackageStream(ansi.data(), int32_t(ansi.size()), dataType);
+}
+
+void TStreamSocket::SendStream(const TMemoryStream& stream) {
+  const TBytes& body = stream.Bytes();
+  const uint64_t size = body.size();
+  Log("Send " + std::to_string(size) + " bytes to " + RemoteAddress());
+  uint8_t length[sizeof size];
+  for (size_t i = 0; i < sizeof size; ++i) length[i] = uint8_t(size >> (8 * i));
+  Send(length, int(sizeof length));
+  Send(body);
+  Log("End Send");
+}
+
+void TStreamSocket::SendPackage(const void* data, int32_t dataSize, int32_t dataType) {
+  SendStream(*CreatePackageStream(data, dataSize, dataType));
+}
+
+void TStreamSocket::SendPackage(const TBytes& data, int32_t dataType) {
+  SendStream(*CreatePackageStream(data, dataType));
+}
+
+void TStreamSocket::SendPackage(const std::string& data, int32_t dataType) {
+  SendStream(*CreatePackageStream(data, dataType));
+}
+
+void TStreamSocket::DoOpen() {
+  Validated = false;
+  TTCPSocket::DoOpen();
+}
+
+void TStreamSocket::DoReceived(TBytes unit) {
+  Validated = true;
+  DataStream = std::make_unique<TNetStream>(std::move(unit));
+  if (OnReceived) OnReceived(*this);
+}
+
+void TStreamSocket::DoDisconnected() {
+  Validated = false;
+  TTCPSocket::DoDisconnected();
+}
+
+std::unique_ptr<TReceiveFilter> TStreamSocket::CreateReceiveFilter() const {
+  return std::make_unique<TStreamFramer>();
+}
