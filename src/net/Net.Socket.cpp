@@ -42,8 +42,7 @@ class TChunkFilter final : public TReceiveFilter {
 TTCPSocket::TTCPSocket() : FName(NextSocketName()), FLock(std::make_shared<TLock>()) {}
 
 TTCPSocket::TTCPSocket(TPlatformSocketRef socket) : TTCPSocket() {
-  FSession = std::make_shared<TConnectionSession>(this, FLock, CreateReceiveFilter(),
-                                                  std::move(socket->Socket));
+  FSession = std::make_shared<TConnectionSession>(this, FLock, std::move(socket->Socket));
   FRemoteAddress = FSession->PeerAddress;
 }
 
@@ -96,18 +95,21 @@ void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
     if (FSession->PeerAddress == address && FSession->PeerPort == port) return DoConnected();
     Disconnect();
   }
-  auto session = std::make_shared<TConnectionSession>(this, FLock, CreateReceiveFilter(),
-                                                      asio::ip::tcp::socket(NetIOContext()));
+  auto session = std::make_shared<TConnectionSession>(this, FLock, asio::ip::tcp::socket(NetIOContext()));
+  session->SetFilter(CreateReceiveFilter());
   session->PeerAddress = address;
   session->PeerPort = port;
+  // Sends may start as soon as the connection is up, before OnConnect runs.
+  FRemoteAddress = address;
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4(address), port);
   Log("Socket(" + FName + ") DoConnect");
   StartSession(session, [session, endpoint] { session->Connect(endpoint); });
 }
 
 void TTCPSocket::Connect() {
-  if (!FLock || !FSession) return;
+  if (!FLock || !FSession || FSession->Started) return;
   Log("Socket(" + FName + ") DoConnect");
+  FSession->SetFilter(CreateReceiveFilter());
   StartSession(FSession, [session = FSession] { session->Open(); });
 }
 
@@ -115,6 +117,7 @@ void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
                               std::function<void()> start) {
   const std::shared_ptr<TConnectionSession> previous = FSession;
   FSession = session;
+  session->Started = true;
   auto post = [start = std::move(start)] { asio::post(NetIOContext(), start); };
   // The previous connection of this socket reports its end before the next begins.
   if (previous && previous != session && !previous->Finished)

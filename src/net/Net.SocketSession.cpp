@@ -59,11 +59,9 @@ void TSocketChannel::Drain() {
 }
 
 TConnectionSession::TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock,
-                                       std::unique_ptr<TReceiveFilter> filter,
                                        asio::ip::tcp::socket socket)
     : TSocketChannel(owner, std::move(lock)),
       FSocket(std::move(socket)),
-      FFilter(std::move(filter)),
       FStallTimer(NetIOContext()) {
   if (!FSocket.is_open()) return;
   asio::error_code ignored;

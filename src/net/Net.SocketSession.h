@@ -38,7 +38,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
 
   // Set by the I/O thread once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
-  // Main thread: whether Closed has been handled, and what starts then.
+  // Main thread: whether the connection was started, whether its Closed has been
+  // handled, and what starts then.
+  bool Started = false;
   bool Finished = false;
   std::function<void()> AfterFinish;
   // Main thread: a socket error of the receive handler ended this connection.
@@ -67,8 +69,7 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
 
 class TConnectionSession final : public TSocketChannel, private IReceiveSink {
  public:
-  TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock,
-                     std::unique_ptr<TReceiveFilter> filter, asio::ip::tcp::socket socket);
+  TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock, asio::ip::tcp::socket socket);
 
   // I/O thread.
   void Connect(const asio::ip::tcp::endpoint& endpoint);
@@ -77,6 +78,10 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   void Close() override;
   // I/O thread: ends reading, keeping the connection counted as connected.
   void EndReading();
+
+  // Main thread, before Open or Connect: a socket's filter cannot be made while
+  // its constructor runs.
+  void SetFilter(std::unique_ptr<TReceiveFilter> filter) { FFilter = std::move(filter); }
 
   // Main thread: hands bytes to the writer; false when the pending output would
   // pass kMaxPendingOutput.
@@ -103,7 +108,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   const std::string& RemoteAddress() const override { return PeerAddress; }
 
   asio::ip::tcp::socket FSocket;
-  const std::unique_ptr<TReceiveFilter> FFilter;
+  std::unique_ptr<TReceiveFilter> FFilter;
   // I/O thread only.
   bool FClosed = false, FConnecting = false, FReading = false, FFinished = false;
   bool FReadEnded = false, FPauseWanted = false;

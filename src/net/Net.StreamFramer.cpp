@@ -35,9 +35,12 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
     const uint8_t* start = FStaging.data() + FBegin;
     uint64_t length = 0;
     for (size_t i = 0; i < kLengthSize; ++i) length |= uint64_t(start[i]) << (8 * i);
-    if (length > kMaxMessageSize)
-      throw ESocketError(FormatString("Message of %u bytes is over the limit of %u bytes",
-                                      {length, kMaxMessageSize}));
+    if (length > kMaxMessageSize) {
+      const std::string text = FormatString("Message of %u bytes is over the limit of %u bytes",
+                                            {length, kMaxMessageSize});
+      sink.Log(text);
+      throw ESocketError(text);
+    }
     const size_t available = FEnd - FBegin - kLengthSize;
     if (available >= length) {
       sink.Deliver(TBytes(start + kLengthSize, start + kLengthSize + length));

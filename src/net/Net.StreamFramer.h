@@ -1,8 +1,9 @@
 #pragma once
 // Cuts a connection's byte stream into messages: an unsigned 64-bit little-endian
-// body length, then the body. A length over kMaxMessageSize raises ESocketError,
-// so a peer can make a connection hold at most one capped message. Small messages
-// are read in bulk and cut out; a large body is read straight into its own buffer.
+// body length, then the body. A length over kMaxMessageSize is logged and raises
+// ESocketError, so a peer can make a connection hold at most one capped message.
+// Small messages are read in bulk and cut out; a large body is read straight into
+// its own buffer.
 
 #include "Net.Socket.h"
 

@@ -219,7 +219,7 @@ TEST(TCPSocket, WritesThatMakeNoProgressCloseTheConnection) {
   client.Connect("127.0.0.1", listener.Port());
   ASSERT_TRUE(WaitFor(loop, [&] { return client.Connected() && trace.Has("c OnAfterConnect"); }));
   TRawSocket peer;
-  ASSERT_TRUE(WaitFor(loop, [&] { return (peer = listener.TryAccept()).Valid(); }));
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer.Valid() || (peer = listener.TryAccept()).Valid(); }));
   // The peer never reads: the kernel buffers fill and the writes stall.
   const TBytes big(32 * 1024 * 1024, 0x42);
   EXPECT_EQ(client.Send(big), int(big.size()));

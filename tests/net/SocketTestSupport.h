@@ -138,6 +138,11 @@ class TRawSocket {
   int FFd = -1;
 };
 
+inline TBytes operator+(TBytes a, const TBytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The 8-byte little-endian length and the body.
 inline TBytes Framed(const TBytes& body) {
   TBytes bytes;
