@@ -168,18 +168,23 @@ std::string TTCPSocket::ReceiveString() {
 }
 
 int TTCPSocket::Send(const void* buf, int count) {
+  const auto* bytes = static_cast<const uint8_t*>(buf);
+  return Send(TBytes(bytes, bytes + std::max(count, 0)));
+}
+
+int TTCPSocket::Send(const TBytes& bytes) { return Send(TBytes(bytes)); }
+
+int TTCPSocket::Send(TBytes&& bytes) {
   if (!Connected() || !FSession) {
     Log("Do not sent: client not connected");
     return 0;
   }
-  if (count <= 0) return 0;
-  const auto* bytes = static_cast<const uint8_t*>(buf);
-  if (FSession->Queue(TBytes(bytes, bytes + count))) return count;
+  const int count = int(bytes.size());
+  if (count == 0) return 0;
+  if (FSession->Queue(std::move(bytes))) return count;
   FailSend(FormatString("Error sending data: send %d bytes, sending %d bytes", {count, 0}));
   return 0;
 }
-
-int TTCPSocket::Send(const TBytes& bytes) { return Send(bytes.data(), int(bytes.size())); }
 
 int TTCPSocket::Send(const std::string& text) {
   const std::string ansi = Utf8ToAnsi(text);

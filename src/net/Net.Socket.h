@@ -108,6 +108,8 @@ class TTCPSocket {
   // Hands `count` bytes to the connection; returns `count`, or 0 when nothing was sent.
   int Send(const void* buf, int count);
   int Send(const TBytes& bytes);
+  // The same without copying the bytes.
+  int Send(TBytes&& bytes);
   int Send(const std::string& text);
 
   const std::string& Name() const { return FName; }

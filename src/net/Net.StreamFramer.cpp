@@ -47,7 +47,7 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       FBegin += kLengthSize + size_t(length);
       continue;
     }
-    if (kLengthSize + length > FStaging.size()) {
+    if (length >= kDirectBodySize) {
       FBody.resize(size_t(length));
       std::memcpy(FBody.data(), start + kLengthSize, available);
       FBodyFilled = available;

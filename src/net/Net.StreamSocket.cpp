@@ -19,27 +19,30 @@ std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t
   return CreatePackageStream(ansi.data(), int32_t(ansi.size()), dataType);
 }
 
-void TStreamSocket::SendStream(const TMemoryStream& stream) {
-  const TBytes& body = stream.Bytes();
-  const uint64_t size = body.size();
-  Log("Send " + std::to_string(size) + " bytes to " + RemoteAddress());
-  uint8_t length[sizeof size];
-  for (size_t i = 0; i < sizeof size; ++i) length[i] = uint8_t(size >> (8 * i));
-  Send(length, int(sizeof length));
-  Send(body);
-  Log("End Send");
-}
+void TStreamSocket::SendStream(const TMemoryStream& stream) { SendBody(stream.Bytes()); }
 
 void TStreamSocket::SendPackage(const void* data, int32_t dataSize, int32_t dataType) {
-  SendStream(*CreatePackageStream(data, dataSize, dataType));
+  SendBody(CreatePackageStream(data, dataSize, dataType)->TakeBytes());
 }
 
 void TStreamSocket::SendPackage(const TBytes& data, int32_t dataType) {
-  SendStream(*CreatePackageStream(data, dataType));
+  SendBody(CreatePackageStream(data, dataType)->TakeBytes());
 }
 
 void TStreamSocket::SendPackage(const std::string& data, int32_t dataType) {
-  SendStream(*CreatePackageStream(data, dataType));
+  SendBody(CreatePackageStream(data, dataType)->TakeBytes());
+}
+
+// The length and the body go as two sends, so a failed first one leaves the
+// second to find the connection closed.
+void TStreamSocket::SendBody(TBytes body) {
+  const uint64_t size = body.size();
+  Log("Send " + std::to_string(size) + " bytes to " + RemoteAddress());
+  TBytes length(sizeof size);
+  for (size_t i = 0; i < sizeof size; ++i) length[i] = uint8_t(size >> (8 * i));
+  Send(std::move(length));
+  Send(std::move(body));
+  Log("End Send");
 }
 
 void TStreamSocket::DoOpen() {

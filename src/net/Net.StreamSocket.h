@@ -35,4 +35,7 @@ class TStreamSocket : public TTCPSocket {
   void DoReceived(TBytes unit) override;
   void DoDisconnected() override;
   std::unique_ptr<TReceiveFilter> CreateReceiveFilter() const override;
+
+ private:
+  void SendBody(TBytes body);
 };

@@ -57,7 +57,8 @@ TEST(StreamFramer, CutsMessagesWhateverTheReads) {
       {"a zero-length body", {{}, Pattern(2, 5)}, {}},
       {"byte by byte", {Pattern(3, 6), {}, Pattern(9, 7)}, std::vector<size_t>(40, 1)},
       {"bodies larger than the read buffer", {Pattern(200'000, 8), Pattern(10, 9), Pattern(70'000, 10)}, {100, 65'000}},
-      {"a small message filling the buffer's end", {Pattern(65'000, 11), Pattern(2'000, 12), Pattern(1, 13)}, {}},
+      {"small messages across the read buffer's end", std::vector<TBytes>(40, Pattern(10'000, 11)), {}},
+      {"a large message left incomplete by a read", {Pattern(20'000, 12), Pattern(40'000, 13)}, {30'000}},
   };
   for (const TFramingCase& c : cases) {
     TBytes wire;
