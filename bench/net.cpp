@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <semaphore>
 #include <stdexcept>
 #include <thread>
 
@@ -58,22 +59,31 @@ void PlainTCP(benchmark::State& state) {
   TPlainPair pair;
   const TBytes message(size, 0x5A);
   TBytes buffer(256 * 1024);
-  for (auto _ : state) {
-    std::thread sender([&] {
+  std::counting_semaphore<> go(0);
+  bool stop = false;
+  std::thread sender([&] {
+    for (;;) {
+      go.acquire();
+      if (stop) return;
       for (int64_t i = 0; i < kBatch; ++i)
         for (size_t done = 0; done < size;) {
           const ssize_t n = ::send(pair.Sender, message.data() + done, size - done, MSG_NOSIGNAL);
           if (n <= 0) return;
           done += size_t(n);
         }
-    });
+    }
+  });
+  for (auto _ : state) {
+    go.release();
     for (size_t left = size * kBatch; left > 0;) {
       const ssize_t n = ::recv(pair.Receiver, buffer.data(), std::min(buffer.size(), left), 0);
       if (n <= 0) break;
       left -= size_t(n);
     }
-    sender.join();
   }
+  stop = true;
+  go.release();
+  sender.join();
   state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
   state.SetBytesProcessed(int64_t(state.iterations()) * kBatch * int64_t(size));
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The one I/O thread of node networking: every connection and listener of the
-// process waits, reads and writes on it, so a thousand connections cost no
-// thousand threads. Started on first use; stopped and joined at process exit.
+// The I/O threads of node networking: two threads wait, read and write for every
+// connection and listener of the process, so a thousand connections cost no
+// thousand threads, while the two ends of a transfer inside one process (or two
+// busy peers) do not take turns. Each connection's handlers run on a strand of
+// its own, never at the same time. Started on first use; stopped and joined at
+// process exit.
 
 #include <asio.hpp>
 

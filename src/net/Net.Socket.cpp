@@ -58,7 +58,7 @@ void TTCPSocket::Terminate() {
        {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
     if (!channel) continue;
     channel->Connected = false;
-    asio::post(NetIOContext(), [channel] { channel->Close(); });
+    channel->Post([channel] { channel->Close(); });
   }
 }
 
@@ -95,7 +95,7 @@ void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
     if (FSession->PeerAddress == address && FSession->PeerPort == port) return DoConnected();
     Disconnect();
   }
-  auto session = std::make_shared<TConnectionSession>(this, FLock, asio::ip::tcp::socket(NetIOContext()));
+  auto session = std::make_shared<TConnectionSession>(this, FLock, NewSocket());
   session->SetFilter(CreateReceiveFilter());
   session->PeerAddress = address;
   session->PeerPort = port;
@@ -118,7 +118,7 @@ void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
   const std::shared_ptr<TConnectionSession> previous = FSession;
   FSession = session;
   session->Started = true;
-  auto post = [start = std::move(start)] { asio::post(NetIOContext(), start); };
+  auto post = [session, start = std::move(start)] { session->Post(start); };
   // The previous connection of this socket reports its end before the next begins.
   if (previous && previous != session && !previous->Finished)
     previous->AfterFinish = post;
@@ -140,14 +140,14 @@ void TTCPSocket::Start(uint16_t port) {
   } catch (...) {
     return DoException(std::current_exception());
   }
-  asio::post(NetIOContext(), [listener] { listener->Accept(); });
+  listener->Post([listener] { listener->Accept(); });
 }
 
 void TTCPSocket::Disconnect() {
   for (std::shared_ptr<TSocketChannel> channel :
        {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
     if (!channel || !channel->Connected.exchange(false)) continue;
-    asio::post(NetIOContext(), [channel] { channel->Close(); });
+    channel->Post([channel] { channel->Close(); });
   }
 }
 
@@ -194,7 +194,7 @@ int TTCPSocket::Send(const std::string& text) {
 void TTCPSocket::FailSend(const std::string& message) {
   Log("Exception send: " + message);
   FSession->Connected = false;
-  asio::post(NetIOContext(), [session = FSession] { session->Close(); });
+  FSession->Post([session = FSession] { session->Close(); });
   DoException(std::make_exception_ptr(ESocketError(message)));
 }
 
@@ -281,7 +281,7 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
         }
         channel.ReadEnded = true;
         DoException(error);
-        asio::post(NetIOContext(), [session = FSession] { session->EndReading(); });
+        FSession->Post([session = FSession] { session->EndReading(); });
       }
       break;
     case TKind::Log:
@@ -296,7 +296,7 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
       if (channel.Terminated()) break;
       FAccepted.reset();
       if (FListener && FListener->Connected)
-        asio::post(NetIOContext(), [listener = FListener] { listener->Accept(); });
+        FListener->Post([listener = FListener] { listener->Accept(); });
       break;
     case TKind::Closed:
       HandleClosed(channel);
@@ -308,7 +308,7 @@ void TTCPSocket::HandleClosed(TSocketChannel& channel) {
   const bool listener = &channel == FListener.get();
   if (!listener) Log("Socket(" + FName + ") Receive loop is terminated");
   if (channel.Connected.exchange(false)) {
-    asio::post(NetIOContext(), [closing = channel.shared_from_this()] { closing->Close(); });
+    channel.Post([closing = channel.shared_from_this()] { closing->Close(); });
     // OnClose may terminate and destroy the socket.
     DoDisconnected();
     if (channel.Terminated()) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The node's TCP connection and listener. All waiting, reading and writing runs
-// on the networking I/O thread; every event reaches its handler on the main
+// on the networking I/O threads; every event reaches its handler on the main
 // thread, in order, through the main loop. Send never waits on the peer: it hands
 // the bytes to the connection, which writes them; a connection whose writes make
 // no progress for kSendTimeout, or whose pending output passes kMaxPendingOutput,
@@ -57,7 +57,7 @@ class IReceiveSink {
 };
 
 // Turns the bytes a connection reads into the units its socket receives. Runs on
-// the I/O thread; each connection gets a fresh filter.
+// the I/O threads, one read at a time; each connection gets a fresh filter.
 class TReceiveFilter {
  public:
   virtual ~TReceiveFilter() = default;
@@ -144,7 +144,7 @@ class TTCPSocket {
  private:
   friend class TSocketChannel;
 
-  // Makes `session` the current connection and runs `start` on the I/O thread once
+  // Makes `session` the current connection and runs `start` on its strand once
   // the previous connection has reported its end.
   void StartSession(std::shared_ptr<TConnectionSession> session, std::function<void()> start);
   void ConnectResolved(const std::string& address, uint16_t port);

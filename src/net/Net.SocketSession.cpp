@@ -18,6 +18,8 @@ std::exception_ptr SocketError(const std::string& message) {
 
 }  // namespace
 
+asio::ip::tcp::socket NewSocket() { return asio::ip::tcp::socket(asio::make_strand(NetIOContext())); }
+
 bool TSocketChannel::Emit(TSocketEvent event) {
   bool post = false, pause = false;
   {
@@ -50,7 +52,7 @@ void TSocketChannel::Drain() {
     FQueuedBytes = 0;
     std::swap(resume, FPaused);
   }
-  if (resume) asio::post(NetIOContext(), [self = shared_from_this()] { self->Resume(); });
+  if (resume) Post([self = shared_from_this()] { self->Resume(); });
   for (TSocketEvent& event : events) {
     // A handler may terminate and destroy the socket; its lock tells.
     if (Terminated()) return;
@@ -62,7 +64,7 @@ TConnectionSession::TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock>
                                        asio::ip::tcp::socket socket)
     : TSocketChannel(owner, std::move(lock)),
       FSocket(std::move(socket)),
-      FStallTimer(NetIOContext()) {
+      FStallTimer(FSocket.get_executor()) {
   if (!FSocket.is_open()) return;
   asio::error_code ignored;
   const auto peer = FSocket.remote_endpoint(ignored);
@@ -180,7 +182,7 @@ bool TConnectionSession::Queue(TBytes bytes) {
     post = !FFlushPosted;
     FFlushPosted = true;
   }
-  if (post) asio::post(NetIOContext(), [self = Self()] { self->Flush(); });
+  if (post) Post([self = Self()] { self->Flush(); });
   return true;
 }
 
@@ -267,7 +269,7 @@ void TConnectionSession::FailSend(const std::string& message) {
 }
 
 TListenerSession::TListenerSession(TTCPSocket* owner, std::shared_ptr<ILock> lock)
-    : TSocketChannel(owner, std::move(lock)), FAcceptor(NetIOContext()) {}
+    : TSocketChannel(owner, std::move(lock)), FAcceptor(asio::make_strand(NetIOContext())) {}
 
 void TListenerSession::Listen(uint16_t port) {
   const asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), port);
@@ -282,7 +284,7 @@ void TListenerSession::Listen(uint16_t port) {
 void TListenerSession::Accept() {
   if (FClosed) return Finish();
   FAccepting = true;
-  FAcceptor.async_accept([self = std::static_pointer_cast<TListenerSession>(shared_from_this())](
+  FAcceptor.async_accept(asio::make_strand(NetIOContext()), [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](
                              const asio::error_code& error, asio::ip::tcp::socket socket) {
     self->FAccepting = false;
     // A failed accept ends the listener without a report.

@@ -1,5 +1,5 @@
 #pragma once
-// The I/O-thread side of a TTCPSocket: one TConnectionSession per connection and
+// The I/O side of a TTCPSocket: one TConnectionSession per connection and
 // one TListenerSession per listener, each owned jointly by its socket and by the
 // operations pending for it, so that it outlives a socket destroyed after
 // Terminate. Everything they report travels as TSocketEvent, in order, to the
@@ -32,11 +32,14 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   TSocketChannel(TTCPSocket* owner, std::shared_ptr<ILock> lock) : FOwner(owner), FLock(std::move(lock)) {}
   virtual ~TSocketChannel() = default;
 
-  // I/O thread: closes the platform socket at once (a forced close for a connection).
+  // On the strand: closes the platform socket at once (a forced close for a connection).
   virtual void Close() = 0;
+  // Runs `proc` on the I/O threads, after every other handler of this channel:
+  // a channel's handlers never run at the same time.
+  void Post(std::function<void()> proc) { asio::post(Executor(), std::move(proc)); }
   bool Terminated() const { return FLock->GetTerminated(); }
 
-  // Set by the I/O thread once connected; cleared by whoever closes the socket.
+  // Set on the strand once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
   // Main thread: whether the connection was started, whether its Closed has been
   // handled, and what starts then.
@@ -52,8 +55,10 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool Emit(TSocketEvent event);
   void EmitLog(std::string text);
   void EmitException(std::exception_ptr error);
-  // I/O thread: the main thread has taken the data of a pause.
+  // On the strand: the main thread has taken the data of a pause.
   virtual void Resume() {}
+  // The strand of this channel's handlers.
+  virtual asio::any_io_executor Executor() = 0;
 
  private:
   void Drain();
@@ -67,16 +72,20 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool FPaused = false;
 };
 
+// A socket of the networking I/O threads with a strand of its own.
+asio::ip::tcp::socket NewSocket();
+
 class TConnectionSession final : public TSocketChannel, private IReceiveSink {
  public:
+  // `socket` must have a strand of its own as executor (NewSocket or an accepted one).
   TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock, asio::ip::tcp::socket socket);
 
-  // I/O thread.
+  // On the strand.
   void Connect(const asio::ip::tcp::endpoint& endpoint);
-  // I/O thread: reports the open connection and starts reading.
+  // On the strand: reports the open connection and starts reading.
   void Open();
   void Close() override;
-  // I/O thread: ends reading, keeping the connection counted as connected.
+  // On the strand: ends reading, keeping the connection counted as connected.
   void EndReading();
 
   // Main thread, before Open or Connect: a socket's filter cannot be made while
@@ -95,6 +104,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   void Read();
   void OnRead(const asio::error_code& error, size_t count);
   void Resume() override;
+  asio::any_io_executor Executor() override { return FSocket.get_executor(); }
   void Finish();
   void Flush();
   void WriteSome();
@@ -109,7 +119,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
 
   asio::ip::tcp::socket FSocket;
   std::unique_ptr<TReceiveFilter> FFilter;
-  // I/O thread only.
+  // On the strand only.
   bool FClosed = false, FConnecting = false, FReading = false, FFinished = false;
   bool FReadEnded = false, FPauseWanted = false;
   std::deque<TBytes> FWriting;
@@ -132,11 +142,12 @@ class TListenerSession final : public TSocketChannel {
   // asio::system_error.
   void Listen(uint16_t port);
   uint16_t Port() const { return FPort; }
-  // I/O thread: waits for the next connection.
+  // On the strand: waits for the next connection.
   void Accept();
   void Close() override;
 
  private:
+  asio::any_io_executor Executor() override { return FAcceptor.get_executor(); }
   void Finish();
 
   asio::ip::tcp::acceptor FAcceptor;

@@ -4,7 +4,10 @@
 #include "Net.StreamFramer.h"
 
 std::unique_ptr<TNetStream> CreatePackageStream(const void* data, int32_t dataSize, int32_t dataType) {
-  auto stream = std::make_unique<TNetStream>();
+  // Sized once: a growing stream would reallocate and zero-fill the payload's room.
+  TBytes body;
+  body.reserve(size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize + std::max(dataSize, 0)));
+  auto stream = std::make_unique<TNetStream>(std::move(body));
   stream->WriteHeader(1);
   stream->WritePackage(dataSize, dataType, data);
   return stream;
