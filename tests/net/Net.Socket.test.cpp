@@ -210,17 +210,30 @@ TEST(TCPSocket, AHandlerExceptionGoesToTheHookAndTheConnectionGoesOn) {
   EXPECT_EQ(hooked, std::vector<std::string>{"bad message"});
 }
 
+// A watched client connected to a plain peer that never reads.
+struct TStalledPeer {
+  TPlainMainLoop Loop;
+  TRawSocket Listener = TRawSocket::Listen();
+  TRawSocket Peer;
+  TTrace Trace;
+  TTCPSocket Client;
+
+  TStalledPeer() {
+    Trace.Watch(Client, "c");
+    Client.Connect("127.0.0.1", Listener.Port());
+    if (!WaitFor(Loop, [&] {
+          return Trace.Has("c OnAfterConnect") && (Peer.Valid() || (Peer = Listener.TryAccept()).Valid());
+        }))
+      throw std::runtime_error("no connection");
+  }
+};
+
 TEST(TCPSocket, WritesThatMakeNoProgressCloseTheConnection) {
-  TPlainMainLoop loop;
-  TRawSocket listener = TRawSocket::Listen();
-  TTrace trace;
-  TTCPSocket client;
-  trace.Watch(client, "c");
-  client.Connect("127.0.0.1", listener.Port());
-  ASSERT_TRUE(WaitFor(loop, [&] { return client.Connected() && trace.Has("c OnAfterConnect"); }));
-  TRawSocket peer;
-  ASSERT_TRUE(WaitFor(loop, [&] { return peer.Valid() || (peer = listener.TryAccept()).Valid(); }));
-  // The peer never reads: the kernel buffers fill and the writes stall.
+  TStalledPeer f;
+  TPlainMainLoop& loop = f.Loop;
+  TTrace& trace = f.Trace;
+  TTCPSocket& client = f.Client;
+  // The kernel buffers fill and the writes stall.
   const TBytes big(32 * 1024 * 1024, 0x42);
   EXPECT_EQ(client.Send(big), int(big.size()));
   ASSERT_TRUE(WaitFor(loop, [&] { return !trace.Only("c OnExcept").empty(); }));
@@ -233,14 +246,10 @@ TEST(TCPSocket, WritesThatMakeNoProgressCloseTheConnection) {
 }
 
 TEST(TCPSocket, OutputPastTheCapClosesTheConnection) {
-  TPlainMainLoop loop;
-  TRawSocket listener = TRawSocket::Listen();
-  TTrace trace;
-  TTCPSocket client;
-  trace.Watch(client, "c");
-  client.Connect("127.0.0.1", listener.Port());
-  ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("c OnAfterConnect"); }));
-  // The peer never reads, so the output piles up until a send would pass the cap.
+  TStalledPeer f;
+  TTrace& trace = f.Trace;
+  TTCPSocket& client = f.Client;
+  // The output piles up until a send would pass the cap.
   const TBytes half(kMaxPendingOutput / 2 + 1, 1);
   int accepted = 0;
   while (accepted < 10 && client.Send(half) == int(half.size())) ++accepted;
