@@ -291,6 +291,8 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
       DoException(event.Error);
       break;
     case TKind::Accepted:
+      // A listener closed meanwhile accepts nothing more.
+      if (!FListener || !FListener->Connected) break;
       FAccepted = std::move(event.Accepted);
       if (OnAccept) OnAccept(*this);
       if (channel.Terminated()) break;
