@@ -3,7 +3,7 @@
 // on the networking I/O threads; every event reaches its handler on the main
 // thread, in order, through the main loop. Send never waits on the peer: it hands
 // the bytes to the connection, which writes them; a connection whose writes make
-// no progress for kSendTimeout, or whose pending output passes kMaxPendingOutput,
+// no progress for kSendTimeoutMs, or whose pending output passes kMaxPendingOutput,
 // is closed and reported through OnExcept. Terminate is final: no event of the
 // socket runs after it, so the owner may destroy the socket at once.
 
@@ -22,7 +22,8 @@
 // A failure of the connection itself: connecting, reading, writing, listening.
 ZT_DECLARE_EXCEPTION(ESocketError, Exception);
 
-// The largest message body a connection accepts, and the output it lets pile up.
+// The largest message body a connection accepts, and the output it lets pile up
+// (one such message with its length).
 constexpr uint64_t kMaxMessageSize = 64ull * 1024 * 1024;
 constexpr size_t kMaxPendingOutput = kMaxMessageSize + sizeof(uint64_t);
 // Writes that make no progress for this long close the connection.
