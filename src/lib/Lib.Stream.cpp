@@ -30,8 +30,14 @@ size_t TMemoryStream::Read(void* buffer, size_t count) {
 void TMemoryStream::Write(const void* buffer, size_t count) {
   if (count == 0) return;
   const size_t end = size_t(FPosition) + count;
-  if (end > FData.size()) FData.resize(end);
-  std::memcpy(FData.data() + FPosition, buffer, count);
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  if (size_t(FPosition) == FData.size()) {
+    // Appending: copied once, with no zero-filling of the room first.
+    FData.insert(FData.end(), bytes, bytes + count);
+  } else {
+    if (end > FData.size()) FData.resize(end);
+    std::memcpy(FData.data() + FPosition, buffer, count);
+  }
   FPosition = int64_t(end);
 }
 

@@ -51,7 +51,7 @@ Queries::TContract TQueriesContracts::GetContract(int64_t contractID, bool requi
   if (cached != CacheContractsByID.end()) return cached->second;
   TContractsChain::TBlock block{};
   if (!Blockchain.ContractsChain()->TryGet(contractID, block)) {
-    if (required) Require(false, "unknown contract '%d'", {contractID});
+    if (required) Require(false, "unknown contract '%d'", {TFormatArg(contractID)});
     return {};
   }
   return CacheContractsByID[contractID] = Queries::TContract(block);
@@ -132,7 +132,7 @@ int64_t TQueriesContracts::GetEditionIndex(TEditions& editions, const std::strin
     found = positions.find(edition);
   }
   if (found != positions.end()) return found->second;
-  if (required) Require(false, "unknown edition '%d'", {edition});
+  if (required) Require(false, "unknown edition '%d'", {TFormatArg(edition)});
   return 0;
 }
 

@@ -1,0 +1,47 @@
+// The byte stream of a connection cut into messages, in reads of sizes the input
+// chooses: the first byte seeds the read sizes, the rest is the stream.
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "Net.StreamFramer.h"
+
+namespace {
+
+struct TCountingSink final : IReceiveSink {
+  size_t Bytes = 0, Messages = 0;
+  void Deliver(TBytes unit) override {
+    Bytes += unit.size();
+    ++Messages;
+  }
+  void Log(const std::string&) override {}
+  const std::string& RemoteAddress() const override { return FAddress; }
+
+ private:
+  std::string FAddress = "127.0.0.1";
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TFuzzInput input(data, size);
+  uint32_t seed = input.Byte() | 1u;
+  const TBytes stream = input.Rest();
+  TStreamFramer framer;
+  TCountingSink sink;
+  size_t done = 0;
+  try {
+    while (done < stream.size()) {
+      seed = seed * 1103515245u + 12345u;
+      const std::span<uint8_t> buffer = framer.ReadBuffer();
+      if (buffer.empty()) std::abort();
+      const size_t n = std::min({size_t(seed >> 16) % 300 + 1, buffer.size(), stream.size() - done});
+      std::memcpy(buffer.data(), stream.data() + done, n);
+      done += n;
+      framer.Commit(n, sink);
+    }
+  } catch (const ESocketError&) {
+  }
+  // Every message delivered came out of the bytes read, behind its length.
+  if (sink.Bytes + 8 * sink.Messages > done) std::abort();
+  return 0;
+}

@@ -1,0 +1,324 @@
+#include "Net.Socket.h"
+
+#include <charconv>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.FormatString.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Text.h"
+#include "Net.IOService.h"
+#include "Net.SocketSession.h"
+
+namespace {
+
+std::atomic<uint64_t> gSocketCounter = 0;
+
+std::string NextSocketName() { return std::to_string(++gSocketCounter); }
+
+bool IsSocketError(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const ESocketError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Bytes read without framing: each chunk as it came.
+class TChunkFilter final : public TReceiveFilter {
+ public:
+  std::span<uint8_t> ReadBuffer() override { return FBuffer; }
+  void Commit(size_t count, IReceiveSink& sink) override {
+    sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(count)));
+  }
+
+ private:
+  TBytes FBuffer = TBytes(64 * 1024);
+};
+
+}  // namespace
+
+TTCPSocket::TTCPSocket() : FName(NextSocketName()), FLock(std::make_shared<TLock>()) {}
+
+TTCPSocket::TTCPSocket(TPlatformSocketRef socket) : TTCPSocket() {
+  FSession = std::make_shared<TConnectionSession>(this, FLock, std::move(socket->Socket));
+  FRemoteAddress = FSession->PeerAddress;
+}
+
+TTCPSocket::~TTCPSocket() { Terminate(); }
+
+void TTCPSocket::Terminate() {
+  if (FLock) {
+    FLock->SetTerminated(true);
+    FLock.reset();
+  }
+  // Whatever is still open is closed, connected or not: nothing may outlive the socket.
+  for (std::shared_ptr<TSocketChannel> channel :
+       {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
+    if (!channel) continue;
+    channel->Connected = false;
+    channel->Post([channel] { channel->Close(); });
+  }
+}
+
+void TTCPSocket::Connect(const std::string& address, uint16_t port) {
+  if (!FLock) return;
+  auto resolver = std::make_shared<asio::ip::tcp::resolver>(NetIOContext());
+  resolver->async_resolve(
+      asio::ip::tcp::v4(), address, std::to_string(port),
+      [this, lock = FLock, resolver, port](const asio::error_code& error,
+                                           const asio::ip::tcp::resolver::results_type& results) {
+        std::string ip = "0.0.0.0";
+        if (!error && !results.empty()) ip = results.begin()->endpoint().address().to_string();
+        std::exception_ptr failure;
+        if (error) failure = std::make_exception_ptr(ESocketError(error.message()));
+        ForceQueue([this, lock, ip, port, failure] {
+          if (lock->GetTerminated()) return;
+          if (failure) return DoException(failure);
+          ConnectResolved(ip, port);
+        });
+      });
+}
+
+void TTCPSocket::Connect(const std::string& url) {
+  const size_t colon = url.rfind(':');
+  uint16_t port = 0;
+  const char* end = url.data() + url.size();
+  if (colon == std::string::npos || std::from_chars(url.data() + colon + 1, end, port).ptr != end)
+    throw EArgumentException("invalid address \"" + url + "\"");
+  Connect(url.substr(0, colon), port);
+}
+
+void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
+  if (Connected() && FSession) {
+    if (FSession->PeerAddress == address && FSession->PeerPort == port) return DoConnected();
+    Disconnect();
+  }
+  auto session = std::make_shared<TConnectionSession>(this, FLock, NewSocket());
+  session->SetFilter(CreateReceiveFilter());
+  session->PeerAddress = address;
+  session->PeerPort = port;
+  // Sends may start as soon as the connection is up, before OnConnect runs.
+  FRemoteAddress = address;
+  const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4(address), port);
+  Log("Socket(" + FName + ") DoConnect");
+  StartSession(session, [session, endpoint] { session->Connect(endpoint); });
+}
+
+void TTCPSocket::Connect() {
+  if (!FLock || !FSession || FSession->Started) return;
+  Log("Socket(" + FName + ") DoConnect");
+  FSession->SetFilter(CreateReceiveFilter());
+  StartSession(FSession, [session = FSession] { session->Open(); });
+}
+
+void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
+                              std::function<void()> start) {
+  const std::shared_ptr<TConnectionSession> previous = FSession;
+  FSession = session;
+  session->Started = true;
+  auto post = [session, start = std::move(start)] { session->Post(start); };
+  // The previous connection of this socket reports its end before the next begins.
+  if (previous && previous != session && !previous->Finished)
+    previous->AfterFinish = post;
+  else
+    post();
+}
+
+void TTCPSocket::Start(uint16_t port) {
+  if (!FLock) return;
+  auto listener = std::make_shared<TListenerSession>(this, FLock);
+  try {
+    try {
+      listener->Listen(port);
+    } catch (const asio::system_error& e) {
+      throw ESocketError(e.code().message());
+    }
+    FListener = listener;
+    DoOpen();
+  } catch (...) {
+    return DoException(std::current_exception());
+  }
+  listener->Post([listener] { listener->Accept(); });
+}
+
+void TTCPSocket::Disconnect() {
+  for (std::shared_ptr<TSocketChannel> channel :
+       {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
+    if (!channel || !channel->Connected.exchange(false)) continue;
+    channel->Post([channel] { channel->Close(); });
+  }
+}
+
+bool TTCPSocket::Connected() const {
+  return FLock && ((FSession && FSession->Connected) || (FListener && FListener->Connected));
+}
+
+TPlatformSocketRef TTCPSocket::Accept() {
+  if (!FAccepted) throw ESocketError("no connection is waiting to be accepted");
+  return std::move(FAccepted);
+}
+
+TBytes TTCPSocket::Receive() { return std::move(FReceived); }
+
+std::string TTCPSocket::ReceiveString() {
+  const TBytes bytes = Receive();
+  // The ANSI code page is UTF-8; a peer's broken sequences read as U+FFFD.
+  return ValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int TTCPSocket::Send(const void* buf, int count) {
+  const auto* bytes = static_cast<const uint8_t*>(buf);
+  return Send(TBytes(bytes, bytes + std::max(count, 0)));
+}
+
+int TTCPSocket::Send(const TBytes& bytes) { return Send(TBytes(bytes)); }
+
+int TTCPSocket::Send(TBytes&& bytes) {
+  if (!Connected() || !FSession) {
+    Log("Do not sent: client not connected");
+    return 0;
+  }
+  const int count = int(bytes.size());
+  if (count == 0) return 0;
+  if (FSession->Queue(std::move(bytes))) return count;
+  FailSend(FormatString("Error sending data: send %d bytes, sending %d bytes", {count, 0}));
+  return 0;
+}
+
+int TTCPSocket::Send(const std::string& text) {
+  return Send(text.data(), int(text.size()));
+}
+
+void TTCPSocket::FailSend(const std::string& message) {
+  Log("Exception send: " + message);
+  FSession->Connected = false;
+  FSession->Post([session = FSession] { session->Close(); });
+  DoException(std::make_exception_ptr(ESocketError(message)));
+}
+
+std::string TTCPSocket::Address() const {
+  if (FListener) return "0.0.0.0";
+  return FSession ? FSession->LocalAddress : std::string();
+}
+
+uint16_t TTCPSocket::Port() const {
+  if (FListener) return FListener->Port();
+  return FSession ? FSession->LocalPort : 0;
+}
+
+std::string TTCPSocket::LocalHost() { return asio::ip::host_name(); }
+
+std::string TTCPSocket::LocalAddress() const {
+  if (!FListener) return Address();
+  asio::error_code error;
+  asio::ip::tcp::resolver resolver(NetIOContext());
+  const auto results = resolver.resolve(asio::ip::tcp::v4(), LocalHost(), "", error);
+  return error || results.empty() ? std::string() : results.begin()->endpoint().address().to_string();
+}
+
+void TTCPSocket::DoConnected() {
+  if (OnAfterConnect) OnAfterConnect(*this);
+}
+
+void TTCPSocket::DoOpen() {
+  if (OnConnect) OnConnect(*this);
+}
+
+void TTCPSocket::DoReceived(TBytes unit) {
+  FReceived.insert(FReceived.end(), unit.begin(), unit.end());
+  if (OnReceived) OnReceived(*this);
+}
+
+void TTCPSocket::DoDisconnected() {
+  if (OnClose) OnClose(*this);
+}
+
+void TTCPSocket::DoException(std::exception_ptr e) {
+  if (!FLock) return;
+  if (IsSocketError(e) && OnExcept) {
+    const std::shared_ptr<ILock> lock = FLock;
+    FException = e;
+    DoExcept();
+    if (!lock->GetTerminated()) FException = nullptr;
+    return;
+  }
+  ForceQueue([e] { HandleApplicationException(e); });
+}
+
+void TTCPSocket::DoExcept() {
+  if (OnExcept) OnExcept(*this);
+}
+
+std::unique_ptr<TReceiveFilter> TTCPSocket::CreateReceiveFilter() const {
+  return std::make_unique<TChunkFilter>();
+}
+
+void TTCPSocket::Log(const std::string& text) {
+  if (OnLog) OnLog(text);
+}
+
+void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
+  using TKind = TSocketEvent::TKind;
+  switch (event.Kind) {
+    case TKind::Open:
+      FRemoteAddress = event.Text;
+      DoOpen();
+      if (!channel.Terminated()) DoConnected();
+      break;
+    case TKind::Received:
+      if (channel.ReadEnded || &channel != FSession.get()) break;
+      try {
+        DoReceived(std::move(event.Data));
+      } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (channel.Terminated()) break;
+        if (!IsSocketError(error)) {
+          // A bad message does not end the connection.
+          ForceQueue([error] { HandleApplicationException(error); });
+          break;
+        }
+        channel.ReadEnded = true;
+        DoException(error);
+        FSession->Post([session = FSession] { session->EndReading(); });
+      }
+      break;
+    case TKind::Log:
+      Log(event.Text);
+      break;
+    case TKind::Exception:
+      DoException(event.Error);
+      break;
+    case TKind::Accepted:
+      // A listener closed meanwhile accepts nothing more.
+      if (!FListener || !FListener->Connected) break;
+      FAccepted = std::move(event.Accepted);
+      if (OnAccept) OnAccept(*this);
+      if (channel.Terminated()) break;
+      FAccepted.reset();
+      if (FListener && FListener->Connected)
+        FListener->Post([listener = FListener] { listener->Accept(); });
+      break;
+    case TKind::Closed:
+      HandleClosed(channel);
+      break;
+  }
+}
+
+void TTCPSocket::HandleClosed(TSocketChannel& channel) {
+  const bool listener = &channel == FListener.get();
+  if (!listener) Log("Socket(" + FName + ") Receive loop is terminated");
+  if (channel.Connected.exchange(false)) {
+    channel.Post([closing = channel.shared_from_this()] { closing->Close(); });
+    // OnClose may terminate and destroy the socket.
+    DoDisconnected();
+    if (channel.Terminated()) return;
+  }
+  if (!listener) Log("Socket(" + FName + ") Lock.Leave");
+  channel.Finished = true;
+  if (channel.AfterFinish) {
+    const std::function<void()> next = std::move(channel.AfterFinish);
+    next();
+  }
+}

@@ -1,0 +1,312 @@
+#include "Net.SocketSession.h"
+
+#include "Lib.FormatString.h"
+#include "Lib.MainLoop.h"
+#include "Net.IOService.h"
+
+namespace {
+
+// Received data waiting for the main thread beyond which a connection stops
+// reading, so that a fast peer cannot fill the memory of a busy node.
+constexpr size_t kPauseReadingBytes = 4 * 1024 * 1024;
+// Chunks handed to one gathered write.
+constexpr size_t kMaxWriteBuffers = 64;
+
+std::exception_ptr SocketError(const std::string& message) {
+  return std::make_exception_ptr(ESocketError(message));
+}
+
+}  // namespace
+
+asio::ip::tcp::socket NewSocket() { return asio::ip::tcp::socket(asio::make_strand(NetIOContext())); }
+
+bool TSocketChannel::Emit(TSocketEvent event) {
+  bool post = false, pause = false;
+  {
+    std::lock_guard lock(FMutex);
+    FQueuedBytes += event.Data.size();
+    FEvents.push_back(std::move(event));
+    post = !FDrainPosted;
+    FDrainPosted = true;
+    if (FQueuedBytes > kPauseReadingBytes) pause = FPaused = true;
+  }
+  if (post) ForceQueue([self = shared_from_this()] { self->Drain(); });
+  return pause;
+}
+
+void TSocketChannel::EmitLog(std::string text) {
+  Emit({TSocketEvent::TKind::Log, {}, std::move(text), nullptr, nullptr});
+}
+
+void TSocketChannel::EmitException(std::exception_ptr error) {
+  Emit({TSocketEvent::TKind::Exception, {}, {}, std::move(error), nullptr});
+}
+
+void TSocketChannel::Drain() {
+  std::vector<TSocketEvent> events;
+  bool resume = false;
+  {
+    std::lock_guard lock(FMutex);
+    events.swap(FEvents);
+    FDrainPosted = false;
+    FQueuedBytes = 0;
+    std::swap(resume, FPaused);
+  }
+  if (resume) Post([self = shared_from_this()] { self->Resume(); });
+  for (TSocketEvent& event : events) {
+    // A handler may terminate and destroy the socket; its lock tells.
+    if (Terminated()) return;
+    FOwner->HandleEvent(*this, event);
+  }
+}
+
+TConnectionSession::TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock,
+                                       asio::ip::tcp::socket socket)
+    : TSocketChannel(owner, std::move(lock)),
+      FSocket(std::move(socket)),
+      FStallTimer(FSocket.get_executor()) {
+  if (!FSocket.is_open()) return;
+  asio::error_code ignored;
+  const auto peer = FSocket.remote_endpoint(ignored);
+  if (ignored) return;
+  PeerAddress = peer.address().to_string();
+  PeerPort = peer.port();
+  Connected = true;
+}
+
+std::shared_ptr<TConnectionSession> TConnectionSession::Self() {
+  return std::static_pointer_cast<TConnectionSession>(shared_from_this());
+}
+
+void TConnectionSession::Connect(const asio::ip::tcp::endpoint& endpoint) {
+  if (FClosed) return Finish();
+  FConnecting = true;
+  FSocket.async_connect(endpoint, [self = Self()](const asio::error_code& error) {
+    self->FConnecting = false;
+    if (self->FClosed) return self->Finish();
+    if (error) {
+      self->EmitException(SocketError(error.message()));
+      return self->Finish();
+    }
+    self->Open();
+  });
+}
+
+void TConnectionSession::Open() {
+  if (FClosed) return Finish();
+  asio::error_code ignored;
+  FSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  const auto peer = FSocket.remote_endpoint(ignored);
+  const auto local = FSocket.local_endpoint(ignored);
+  PeerAddress = peer.address().to_string();
+  PeerPort = peer.port();
+  LocalAddress = local.address().to_string();
+  LocalPort = local.port();
+  Connected = true;
+  Emit({TSocketEvent::TKind::Open, {}, PeerAddress, nullptr, nullptr});
+  Read();
+}
+
+void TConnectionSession::Read() {
+  const std::span<uint8_t> buffer = FFilter->ReadBuffer();
+  FReading = true;
+  FSocket.async_read_some(asio::buffer(buffer.data(), buffer.size()),
+                          [self = Self()](const asio::error_code& error, size_t count) {
+                            self->OnRead(error, count);
+                          });
+}
+
+void TConnectionSession::OnRead(const asio::error_code& error, size_t count) {
+  FReading = false;
+  if (FClosed || FReadEnded) return Finish();
+  if (error) {
+    // End of stream is the peer's orderly close, not a failure.
+    if (error != asio::error::eof) EmitException(SocketError(error.message()));
+    return Finish();
+  }
+  FPauseWanted = false;
+  try {
+    FFilter->Commit(count, *this);
+  } catch (...) {
+    EmitException(std::current_exception());
+    return Finish();
+  }
+  if (!FPauseWanted) Read();
+}
+
+void TConnectionSession::Resume() {
+  if (!FClosed && !FReadEnded && !FReading && !FFinished) Read();
+}
+
+void TConnectionSession::Deliver(TBytes unit) {
+  if (Emit({TSocketEvent::TKind::Received, std::move(unit), {}, nullptr, nullptr})) FPauseWanted = true;
+}
+
+void TConnectionSession::Log(const std::string& text) { EmitLog(text); }
+
+void TConnectionSession::Finish() {
+  if (FFinished) return;
+  FFinished = true;
+  Emit({TSocketEvent::TKind::Closed, {}, {}, nullptr, nullptr});
+}
+
+void TConnectionSession::Close() {
+  if (FClosed) return;
+  FClosed = true;
+  Connected = false;
+  asio::error_code ignored;
+  if (FSocket.is_open()) {
+    // A forced close: the connection is dropped without draining.
+    FSocket.set_option(asio::socket_base::linger(true, 0), ignored);
+    FSocket.close(ignored);
+  }
+  FStallTimer.cancel();
+  // A pending connect or read reports the close itself.
+  if (!FConnecting && !FReading) Finish();
+}
+
+void TConnectionSession::EndReading() {
+  FReadEnded = true;
+  asio::error_code ignored;
+  FSocket.shutdown(asio::socket_base::shutdown_receive, ignored);
+  if (!FConnecting && !FReading) Finish();
+}
+
+bool TConnectionSession::Queue(TBytes bytes) {
+  bool post = false;
+  {
+    std::lock_guard lock(FOutMutex);
+    if (FPendingBytes + bytes.size() > kMaxPendingOutput) return false;
+    FPendingBytes += bytes.size();
+    FOutbox.push_back(std::move(bytes));
+    post = !FFlushPosted;
+    FFlushPosted = true;
+  }
+  if (post) Post([self = Self()] { self->Flush(); });
+  return true;
+}
+
+void TConnectionSession::Flush() {
+  {
+    std::lock_guard lock(FOutMutex);
+    FFlushPosted = false;
+    for (TBytes& chunk : FOutbox) FWriting.push_back(std::move(chunk));
+    FOutbox.clear();
+  }
+  if (FWriteActive || FClosed) return;
+  FLastProgress = std::chrono::steady_clock::now();
+  WriteSome();
+}
+
+void TConnectionSession::WriteSome() {
+  if (FWriting.empty()) {
+    FWriteActive = false;
+    return;
+  }
+  FWriteActive = true;
+  std::vector<asio::const_buffer> buffers;
+  buffers.reserve(std::min(FWriting.size(), kMaxWriteBuffers));
+  size_t offset = FHeadSent;
+  for (const TBytes& chunk : FWriting) {
+    buffers.emplace_back(chunk.data() + offset, chunk.size() - offset);
+    offset = 0;
+    if (buffers.size() == kMaxWriteBuffers) break;
+  }
+  if (!FStallArmed) CheckStall();
+  FSocket.async_write_some(buffers, [self = Self()](const asio::error_code& error, size_t count) {
+    self->OnWrite(error, count);
+  });
+}
+
+void TConnectionSession::OnWrite(const asio::error_code& error, size_t count) {
+  if (FClosed) return;
+  if (error) return FailSend(error.message());
+  FLastProgress = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(FOutMutex);
+    FPendingBytes -= count;
+    for (TBytes& chunk : FOutbox) FWriting.push_back(std::move(chunk));
+    FOutbox.clear();
+  }
+  while (count > 0) {
+    const size_t left = FWriting.front().size() - FHeadSent;
+    if (count < left) {
+      FHeadSent += count;
+      break;
+    }
+    count -= left;
+    FHeadSent = 0;
+    FWriting.pop_front();
+  }
+  WriteSome();
+}
+
+// Runs while a write is active and fails the connection once no byte has gone out
+// for kSendTimeoutMs.
+void TConnectionSession::CheckStall() {
+  const auto deadline = FLastProgress + std::chrono::milliseconds(kSendTimeoutMs);
+  if (std::chrono::steady_clock::now() >= deadline) {
+    const TBytes& head = FWriting.front();
+    return FailSend(FormatString("Error sending data: send %d bytes, sending %d bytes",
+                                 {head.size(), FHeadSent}));
+  }
+  FStallArmed = true;
+  FStallTimer.expires_at(deadline);
+  FStallTimer.async_wait([self = Self()](const asio::error_code& error) {
+    self->FStallArmed = false;
+    if (error || self->FClosed || !self->FWriteActive) return;
+    self->CheckStall();
+  });
+}
+
+void TConnectionSession::FailSend(const std::string& message) {
+  // Not counted as connected any more, so the close raises no OnClose: the owner
+  // learns of the failure through OnExcept.
+  Connected = false;
+  EmitLog("Exception send: " + message);
+  EmitException(SocketError(message));
+  Close();
+}
+
+TListenerSession::TListenerSession(TTCPSocket* owner, std::shared_ptr<ILock> lock)
+    : TSocketChannel(owner, std::move(lock)), FAcceptor(asio::make_strand(NetIOContext())) {}
+
+void TListenerSession::Listen(uint16_t port) {
+  const asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), port);
+  FAcceptor.open(endpoint.protocol());
+  FAcceptor.set_option(asio::socket_base::reuse_address(true));
+  FAcceptor.bind(endpoint);
+  FAcceptor.listen(asio::socket_base::max_listen_connections);
+  FPort = FAcceptor.local_endpoint().port();
+  Connected = true;
+}
+
+void TListenerSession::Accept() {
+  if (FClosed) return Finish();
+  FAccepting = true;
+  FAcceptor.async_accept(asio::make_strand(NetIOContext()), [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](
+                             const asio::error_code& error, asio::ip::tcp::socket socket) {
+    self->FAccepting = false;
+    // A failed accept ends the listener without a report.
+    if (error || self->FClosed) return self->Finish();
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    self->Emit({TSocketEvent::TKind::Accepted, {}, {}, nullptr,
+                std::make_shared<TPlatformSocket>(std::move(socket))});
+  });
+}
+
+void TListenerSession::Close() {
+  if (FClosed) return;
+  FClosed = true;
+  Connected = false;
+  asio::error_code ignored;
+  FAcceptor.close(ignored);
+  if (!FAccepting) Finish();
+}
+
+void TListenerSession::Finish() {
+  if (FFinished) return;
+  FFinished = true;
+  Emit({TSocketEvent::TKind::Closed, {}, {}, nullptr, nullptr});
+}

@@ -1,0 +1,60 @@
+#include "Net.StreamFramer.h"
+
+#include <cstring>
+
+#include "Lib.FormatString.h"
+
+std::span<uint8_t> TStreamFramer::ReadBuffer() {
+  if (FInBody) return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
+  if (FEnd == FStaging.size()) {
+    // Only the start of a message that fits the buffer is left: move it to the front.
+    std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
+    FEnd -= FBegin;
+    FBegin = 0;
+  }
+  return {FStaging.data() + FEnd, FStaging.size() - FEnd};
+}
+
+void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
+  sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
+  if (FInBody) {
+    FBodyFilled += count;
+    if (FBodyFilled < FBody.size()) return;
+    FInBody = false;
+    sink.Deliver(std::move(FBody));
+    FBody = {};
+    return;
+  }
+  FEnd += count;
+  Cut(sink);
+}
+
+void TStreamFramer::Cut(IReceiveSink& sink) {
+  constexpr size_t kLengthSize = sizeof(uint64_t);
+  while (FEnd - FBegin >= kLengthSize) {
+    const uint8_t* start = FStaging.data() + FBegin;
+    uint64_t length = 0;
+    for (size_t i = 0; i < kLengthSize; ++i) length |= uint64_t(start[i]) << (8 * i);
+    if (length > kMaxMessageSize) {
+      const std::string text = FormatString("Message of %u bytes is over the limit of %u bytes",
+                                            {length, kMaxMessageSize});
+      sink.Log(text);
+      throw ESocketError(text);
+    }
+    const size_t available = FEnd - FBegin - kLengthSize;
+    if (available >= length) {
+      sink.Deliver(TBytes(start + kLengthSize, start + kLengthSize + length));
+      FBegin += kLengthSize + size_t(length);
+      continue;
+    }
+    if (length >= kDirectBodySize) {
+      FBody.resize(size_t(length));
+      std::memcpy(FBody.data(), start + kLengthSize, available);
+      FBodyFilled = available;
+      FInBody = true;
+      FBegin = FEnd = 0;
+    }
+    break;
+  }
+  if (FBegin == FEnd) FBegin = FEnd = 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Cuts a connection's byte stream into messages: an unsigned 64-bit little-endian
+// body length, then the body. A length over kMaxMessageSize is logged and raises
+// ESocketError, so a peer can make a connection hold at most one capped message.
+// Messages are read in bulk and cut out; the rest of a large body that a read
+// left incomplete is read straight into its own buffer.
+
+#include "Net.Socket.h"
+
+class TStreamFramer final : public TReceiveFilter {
+ public:
+  std::span<uint8_t> ReadBuffer() override;
+  // Logs "Received <count> bytes from <address>", then delivers every message
+  // completed by the bytes, in order (a zero-length body too).
+  void Commit(size_t count, IReceiveSink& sink) override;
+
+ private:
+  static constexpr size_t kStagingSize = 256 * 1024;
+  // An incomplete body from this size on is finished in its own buffer rather
+  // than moved to the staging buffer's front.
+  static constexpr size_t kDirectBodySize = 16 * 1024;
+
+  void Cut(IReceiveSink& sink);
+
+  // Bytes [FBegin, FEnd) of the staging buffer are read and not yet cut.
+  TBytes FStaging = TBytes(kStagingSize);
+  size_t FBegin = 0, FEnd = 0;
+  // The large body being finished in place while FInBody.
+  TBytes FBody;
+  size_t FBodyFilled = 0;
+  bool FInBody = false;
+};

@@ -1,0 +1,108 @@
+#include "Net.StreamFramer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "SocketTestSupport.h"
+
+namespace {
+
+struct TCollectingSink final : IReceiveSink {
+  std::vector<TBytes> Messages;
+  std::vector<std::string> Lines;
+  void Deliver(TBytes unit) override { Messages.push_back(std::move(unit)); }
+  void Log(const std::string& text) override { Lines.push_back(text); }
+  const std::string& RemoteAddress() const override { return FAddress; }
+
+ private:
+  std::string FAddress = "127.0.0.9";
+};
+
+// Feeds `wire` to the framer in reads of the given sizes (the rest in one last
+// read), each read no larger than the buffer the framer offers.
+void Feed(TStreamFramer& framer, TCollectingSink& sink, const TBytes& wire, std::vector<size_t> reads = {}) {
+  size_t done = 0, next = 0;
+  while (done < wire.size()) {
+    size_t want = next < reads.size() ? reads[next++] : wire.size() - done;
+    while (want > 0) {
+      const std::span<uint8_t> buffer = framer.ReadBuffer();
+      const size_t n = std::min({want, buffer.size(), wire.size() - done});
+      std::memcpy(buffer.data(), wire.data() + done, n);
+      framer.Commit(n, sink);
+      done += n;
+      want -= n;
+    }
+  }
+}
+
+TBytes Pattern(size_t size, uint8_t seed) {
+  TBytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(seed + i * 7);
+  return bytes;
+}
+
+struct TFramingCase {
+  const char* Sentence;
+  std::vector<TBytes> Bodies;
+  std::vector<size_t> Reads;
+};
+
+TEST(StreamFramer, CutsMessagesWhateverTheReads) {
+  const TFramingCase cases[] = {
+      {"two messages in one read", {Pattern(5, 1), Pattern(3, 2)}, {}},
+      {"a message in three pieces", {Pattern(30, 3)}, {4, 20}},
+      {"a length split over two reads", {Pattern(10, 4)}, {3, 5}},
+      {"a zero-length body", {{}, Pattern(2, 5)}, {}},
+      {"byte by byte", {Pattern(3, 6), {}, Pattern(9, 7)}, std::vector<size_t>(40, 1)},
+      {"bodies larger than the read buffer", {Pattern(200'000, 8), Pattern(10, 9), Pattern(70'000, 10)}, {100, 65'000}},
+      {"small messages across the read buffer's end", std::vector<TBytes>(40, Pattern(10'000, 11)), {}},
+      {"a large message left incomplete by a read", {Pattern(20'000, 12), Pattern(40'000, 13)}, {30'000}},
+  };
+  for (const TFramingCase& c : cases) {
+    TBytes wire;
+    for (const TBytes& body : c.Bodies) wire = wire + Framed(body);
+    TStreamFramer framer;
+    TCollectingSink sink;
+    Feed(framer, sink, wire, c.Reads);
+    EXPECT_EQ(sink.Messages, c.Bodies) << c.Sentence;
+  }
+}
+
+TEST(StreamFramer, DeliversNothingUntilTheBodyIsComplete) {
+  TStreamFramer framer;
+  TCollectingSink sink;
+  const TBytes wire = Framed(Pattern(100, 1));
+  Feed(framer, sink, TBytes(wire.begin(), wire.end() - 1));
+  EXPECT_TRUE(sink.Messages.empty());
+  Feed(framer, sink, TBytes(wire.end() - 1, wire.end()));
+  EXPECT_EQ(sink.Messages.size(), 1u);
+}
+
+TEST(StreamFramer, LogsEveryRead) {
+  TStreamFramer framer;
+  TCollectingSink sink;
+  Feed(framer, sink, Framed(Pattern(4, 1)), {5});
+  EXPECT_EQ(sink.Lines, (std::vector<std::string>{"Received 5 bytes from 127.0.0.9", "Received 7 bytes from 127.0.0.9"}));
+}
+
+TEST(StreamFramer, RefusesALengthOverTheCap) {
+  const uint64_t lengths[] = {kMaxMessageSize + 1, UINT64_MAX};
+  for (uint64_t length : lengths) {
+    TStreamFramer framer;
+    TCollectingSink sink;
+    TBytes wire = Framed(Pattern(3, 1));
+    for (size_t i = 0; i < 8; ++i) wire.push_back(uint8_t(length >> (8 * i)));
+    EXPECT_THROW(Feed(framer, sink, wire), ESocketError);
+    EXPECT_EQ(sink.Messages.size(), 1u);
+  }
+  // The cap itself is allowed.
+  TStreamFramer framer;
+  TCollectingSink sink;
+  TBytes header;
+  for (size_t i = 0; i < 8; ++i) header.push_back(uint8_t(kMaxMessageSize >> (8 * i)));
+  EXPECT_NO_THROW(Feed(framer, sink, header));
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "Net.StreamSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "SocketTestSupport.h"
+
+namespace {
+
+// A stream socket connected to a plain peer that the test drives byte by byte.
+struct TRawPeerFixture {
+  TPlainMainLoop Loop;
+  TRawSocket Listener = TRawSocket::Listen();
+  TRawSocket Peer;
+  TStreamSocket Client;
+  std::vector<std::string> Lines;  // log lines and events
+  std::vector<std::vector<TPackage>> Messages;
+
+  TRawPeerFixture() {
+    Client.OnLog = [this](const std::string& text) { Lines.push_back(text); };
+    Client.OnReceived = [this](TTCPSocket&) {
+      std::vector<TPackage> packages;
+      Client.DataStream->ReadPackages(packages);
+      Messages.push_back(std::move(packages));
+    };
+    Client.OnExcept = [this](TTCPSocket& s) {
+      try {
+        std::rethrow_exception(s.E());
+      } catch (const Exception& e) {
+        Lines.push_back("OnExcept " + e.Message());
+      }
+    };
+    Client.OnClose = [this](TTCPSocket&) { Lines.push_back("OnClose"); };
+    ConnectTo(Listener);
+  }
+  void ConnectTo(TRawSocket& listener) {
+    Peer = TRawSocket();
+    Client.Connect("127.0.0.1", listener.Port());
+    if (!WaitFor(Loop, [&] { return Client.Connected() && (Peer.Valid() || (Peer = listener.TryAccept()).Valid()); }))
+      throw std::runtime_error("no connection");
+  }
+};
+
+TBytes Body(int32_t typ, const std::string& payload) {
+  return CreatePackageStream(payload, typ)->Bytes();
+}
+
+TEST(StreamSocket, APackageOfThreeBytesIs32BytesOnTheWire) {
+  TRawPeerFixture f;
+  const TBytes payload{'a', 'b', 'c'};
+  f.Client.SendPackage(payload, 720);
+  ASSERT_TRUE(WaitFor(f.Loop, [&] { return f.Peer.Poll() && f.Peer.Received.size() >= 32; }));
+  const TBytes expected{24, 0, 0, 0, 0, 0, 0, 0,                     // body length
+                        1,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,      // count 1, reserved
+                        3,  0, 0, 0, 0xD0, 2, 0, 0, 'a', 'b', 'c'};  // size 3, code 720
+  EXPECT_EQ(f.Peer.Received, expected);
+  EXPECT_EQ(f.Lines, (std::vector<std::string>{"Socket(" + f.Client.Name() + ") DoConnect",
+                                               "Send 24 bytes to 127.0.0.1", "End Send"}));
+}
+
+TEST(StreamSocket, EveryMessageOfARead) {
+  TRawPeerFixture f;
+  EXPECT_FALSE(f.Client.Validated);
+  f.Peer.SendAll(Framed(Body(500, "one")) + Framed(Body(501, "two")) + Framed({}));
+  ASSERT_TRUE(WaitFor(f.Loop, [&] { return f.Messages.size() == 3; }));
+  ASSERT_EQ(f.Messages[0].size(), 1u);
+  EXPECT_EQ(f.Messages[0][0].typ, 500);
+  EXPECT_EQ(f.Messages[0][0].obj, (TBytes{'o', 'n', 'e'}));
+  EXPECT_EQ(f.Messages[1][0].typ, 501);
+  // A zero-length body is a message that holds no packages.
+  EXPECT_TRUE(f.Messages[2].empty());
+  EXPECT_EQ(f.Client.DataStream->Size(), 0);
+  EXPECT_TRUE(f.Client.Validated);
+  EXPECT_EQ(f.Lines.at(1).rfind("Received ", 0), 0u);
+}
+
+TEST(StreamSocket, ALengthOverTheCapClosesTheConnection) {
+  TRawPeerFixture f;
+  f.Peer.SendAll(Framed(Body(500, "ok")) + TBytes{1, 0, 0, 0, 1, 0, 0, 0});
+  ASSERT_TRUE(WaitFor(f.Loop, [&] { return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos; }));
+  const std::string n = f.Client.Name();
+  const std::string text = "Message of 4294967297 bytes is over the limit of 67108864 bytes";
+  const std::vector<std::string> tail(f.Lines.end() - 5, f.Lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{text, "OnExcept " + text, "Socket(" + n + ") Receive loop is terminated",
+                                            "OnClose", "Socket(" + n + ") Lock.Leave"}));
+  EXPECT_EQ(f.Messages.size(), 1u);
+  EXPECT_FALSE(f.Client.Connected());
+  EXPECT_FALSE(f.Client.Validated);
+}
+
+TEST(StreamSocket, AReconnectStartsWithAnEmptyBuffer) {
+  TRawPeerFixture f;
+  const TBytes first = Framed(Body(500, "never completed"));
+  f.Peer.SendAll(TBytes(first.begin(), first.end() - 4));
+  ASSERT_TRUE(WaitFor(f.Loop, [&] {
+    return std::count_if(f.Lines.begin(), f.Lines.end(), [](const std::string& l) { return l.rfind("Received", 0) == 0; }) > 0;
+  }));
+  TRawSocket other = TRawSocket::Listen();
+  f.ConnectTo(other);
+  f.Peer.SendAll(Framed(Body(502, "fresh")));
+  ASSERT_TRUE(WaitFor(f.Loop, [&] { return f.Messages.size() == 1; }));
+  EXPECT_EQ(f.Messages[0][0].typ, 502);
+  EXPECT_EQ(f.Messages[0][0].obj, (TBytes{'f', 'r', 'e', 's', 'h'}));
+}
+
+TEST(StreamSocket, ManyConnectionsDeliverEveryMessageWholeAndInOrder) {
+  constexpr int kClients = 200, kMessages = 1000;
+  TPlainMainLoop loop;
+  TTestServer<> server;
+  std::map<uint32_t, uint32_t> next;  // client -> next sequence number
+  size_t received = 0, bad = 0;
+  // A payload names its client and sequence and carries bytes derived from both.
+  auto payload = [](uint32_t client, uint32_t seq, size_t size) {
+    TBytes bytes(8 + size);
+    std::memcpy(bytes.data(), &client, 4);
+    std::memcpy(bytes.data() + 4, &seq, 4);
+    for (size_t i = 0; i < size; ++i) bytes[8 + i] = uint8_t(client * 31 + seq * 7 + i);
+    return bytes;
+  };
+  server.Setup = [&](TStreamSocket& s) {
+    s.OnReceived = [&](TTCPSocket& socket) {
+      std::vector<TPackage> packages;
+      static_cast<TStreamSocket&>(socket).DataStream->ReadPackages(packages);
+      ++received;
+      if (packages.size() != 1 || packages[0].obj.size() < 8) return void(++bad);
+      uint32_t client, seq;
+      std::memcpy(&client, packages[0].obj.data(), 4);
+      std::memcpy(&seq, packages[0].obj.data() + 4, 4);
+      if (seq != next[client]++ || packages[0].obj != payload(client, seq, packages[0].obj.size() - 8)) ++bad;
+    };
+  };
+  std::vector<std::unique_ptr<TStreamSocket>> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.push_back(std::make_unique<TStreamSocket>());
+    clients.back()->Connect("127.0.0.1", server.Port());
+  }
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->Connected(); });
+  }));
+  std::mt19937 random(24);
+  std::uniform_int_distribution<size_t> size(0, 600);
+  for (uint32_t seq = 0; seq < kMessages; ++seq)
+    for (uint32_t c = 0; c < kClients; ++c) clients[c]->SendPackage(payload(c, seq, size(random)), 500);
+  ASSERT_TRUE(WaitFor(loop, [&] { return received == size_t(kClients) * kMessages; }, 120s)) << received << " bad " << bad;
+  EXPECT_EQ(bad, 0u);
+  EXPECT_EQ(next.size(), size_t(kClients));
+}
+
+TEST(StreamSocket, AReceiverThatFallsBehindLosesNothing) {
+  // Far more than a connection queues for the main thread before it stops reading.
+  constexpr int kMessages = 10'000;
+  constexpr size_t kSize = 2048;
+  TPlainMainLoop loop;
+  TTestServer<> server;
+  std::vector<uint32_t> seen;
+  server.Setup = [&](TStreamSocket& s) {
+    s.OnReceived = [&](TTCPSocket& socket) {
+      std::vector<TPackage> packages;
+      static_cast<TStreamSocket&>(socket).DataStream->ReadPackages(packages);
+      uint32_t seq = UINT32_MAX;
+      if (packages.size() == 1 && packages[0].obj.size() == kSize) std::memcpy(&seq, packages[0].obj.data(), 4);
+      seen.push_back(seq);
+    };
+  };
+  TStreamSocket client;
+  client.Connect("127.0.0.1", server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return client.Connected() && server.Accepted.size() == 1; }));
+  TBytes payload(kSize, 0x33);
+  for (uint32_t seq = 0; seq < kMessages; ++seq) {
+    std::memcpy(payload.data(), &seq, 4);
+    client.SendPackage(payload, 502);
+  }
+  ASSERT_TRUE(WaitFor(loop, [&] { return seen.size() == kMessages; }, 60s)) << seen.size();
+  for (uint32_t seq = 0; seq < kMessages; ++seq) ASSERT_EQ(seen[seq], seq);
+}
+
+}  // namespace
