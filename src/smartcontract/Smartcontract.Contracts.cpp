@@ -3,6 +3,10 @@
 #include <map>
 
 #include "Lib.Types.h"
+#include "Smartcontract.System.Coin.h"
+#include "Smartcontract.System.Dice.h"
+#include "Smartcontract.System.Payment.h"
+#include "Smartcontract.System.Treasury.h"
 #include "Transaction.Utils.h"
 
 namespace {
@@ -15,9 +19,15 @@ using TSystemRegistry = std::map<std::string, TSystemContractClass>;
 // Every system contract URI; a class joins its row when its contract exists.
 TSystemRegistry& SystemRegistry() {
   static TSystemRegistry registry{
-      {kCoinGamesURI, nullptr}, {kDiceGamesURI, nullptr},     {kPaymentsContractURI, nullptr},
-      {kLotto649URI, nullptr},  {kDuziVidudEverURI, nullptr}, {kDadorUzidURI, nullptr},
-      {kZorizOdurURI, nullptr}, {kTreasuryURI, nullptr},      {kZuduzariduURI, nullptr},
+      {kCoinGamesURI, NewSystemContract<TContractSystemCoin>},
+      {kDiceGamesURI, NewSystemContract<TContractSystemDice>},
+      {kPaymentsContractURI, NewSystemContract<TContractSystemPayment>},
+      {kLotto649URI, nullptr},
+      {kDuziVidudEverURI, nullptr},
+      {kDadorUzidURI, nullptr},
+      {kZorizOdurURI, nullptr},
+      {kTreasuryURI, NewSystemContract<TContractSystemTreasury>},
+      {kZuduzariduURI, nullptr},
   };
   return registry;
 }
