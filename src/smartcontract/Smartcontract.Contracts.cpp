@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Lib.Types.h"
+#include "Smartcontract.Contracts.Payments.h"
 #include "Smartcontract.System.Coin.h"
 #include "Smartcontract.System.Dice.h"
 #include "Smartcontract.System.Payment.h"
@@ -10,9 +11,6 @@
 #include "Transaction.Utils.h"
 
 namespace {
-
-constexpr char kPaymentContractFeeSymbol[] = "NUBX";
-constexpr long double kPaymentContractFee = 50;
 
 using TSystemRegistry = std::map<std::string, TSystemContractClass>;
 
@@ -82,7 +80,8 @@ void TContractContracts::AddContract(const TDataContract& data) {
   if (Request.SenderID != kAdministratorID && Request.SenderID != kPlatformFeeAccountID &&
       uri.starts_with(kPaymentContractsURIPrefix))
     TContractToken(Request, Blockchain)
-        .Transfer(Request.SenderID, kPlatformFeeAccountID, kPaymentContractFeeSymbol, kPaymentContractFee);
+        .Transfer(Request.SenderID, GetContractPaymentAccount(Blockchain.Network()), GetContractPaySymbol(),
+                  GetContractPrice());
 }
 
 void TContractContracts::AddContractOwner(const TDataContractOwner& data) {
