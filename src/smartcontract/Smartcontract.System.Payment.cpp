@@ -80,7 +80,8 @@ void TContractSystemPayment::DoPayment(const std::string& params) {
   uint8_t failureCode = PAYMENT_INCORRECT_DATA;
   const std::string failure = RunUndoable([&] {
     uint8_t status = 0;
-    Require(payment.Status == PAYMENT_UNPAID && !Settled(paymentID), "incorrect data format");
+    Require(payment.Status == PAYMENT_UNPAID && !IsStatusBlock(paymentID, payment) && !Settled(paymentID),
+            "incorrect data format");
     Require(TryParamToByte(fields[2], status), "incorrect data format");
     payment.Status = status;
     Require(Blockchain.ContractsChain()->TryGet(payment.ContractID, paidContract),
@@ -99,6 +100,13 @@ void TContractSystemPayment::DoPayment(const std::string& params) {
   payment.Link = paymentID;
   AddResult(payer, identity, ToResultData(payment));
   if (payment.Status == PAYMENT_PAID) PaidContract.DoPaid(paidContract);
+}
+
+bool TContractSystemPayment::IsStatusBlock(int64_t id, const TPaymentData& payment) {
+  if (payment.Link <= 0 || payment.Link >= id) return false;
+  const auto linked = Blockchain.ContractsResultChain()->Get(payment.Link);
+  return linked.Data.ContractID == ContractBlock.ID &&
+         FromResultData<TPaymentData>(linked.Data.ResultData).DataType == RESULT_TYPE_PAYMENT;
 }
 
 bool TContractSystemPayment::Settled(int64_t paymentID) {

@@ -39,6 +39,9 @@ class TContractSystemPayment : public TContractSystem {
  private:
   void DoNew(const std::string& params);
   void DoPayment(const std::string& params);
+  // Whether block `id`, holding `payment`, is the status block of an earlier
+  // invoice: one recording status 0 must not be paid as an invoice of its own.
+  bool IsStatusBlock(int64_t id, const TPaymentData& payment);
   // Whether a status block after invoice `paymentID` records it as paid or declined.
   bool Settled(int64_t paymentID);
   // Moves the invoice's amount to whoever it pays.

@@ -175,9 +175,17 @@ TEST_F(PaymentContract, AnInvoiceIsPaidAtMostOnce) {
   ASSERT_EQ(Pay(kPayer, invoice, "1"), "");
   EXPECT_EQ(LastStatus().Status, PAYMENT_INCORRECT_DATA);
   EXPECT_EQ(Held(kPayer), payer - 150 * kUnit);
-  // A status block is no invoice of its own.
+  // A status block is no invoice of its own, not even one that records status 0.
   ASSERT_EQ(Pay(kPayer, Db.ContractsResultChain()->Count() - 2, "1"), "");
   EXPECT_EQ(LastStatus().Status, PAYMENT_INCORRECT_DATA);
+  const int64_t second = Bill(10);
+  ASSERT_EQ(Pay(kPayer, second, "0"), "");
+  const int64_t unpaidStatus = Db.ContractsResultChain()->Count() - 1;
+  ASSERT_EQ(Pay(kPayer, second, "1"), "");
+  const TAmount paid = Held(kPayer);
+  ASSERT_EQ(Pay(kPayer, unpaidStatus, "1"), "");
+  EXPECT_EQ(LastStatus().Status, PAYMENT_INCORRECT_DATA);
+  EXPECT_EQ(Held(kPayer), paid);
 }
 
 TEST_F(PaymentContract, RequestsThatNameNoInvoiceOfTheirPayerWriteNothing) {
