@@ -203,6 +203,18 @@ void TBlockchain::RollbackTransaction() {
   ForEachChain([](TChain& chain) { chain.RollbackTransaction(); });
 }
 
+void TBlockchain::Savepoint() {
+  ForEachChain([](TChain& chain) { chain.Savepoint(); });
+}
+
+void TBlockchain::RollbackToSavepoint() {
+  ForEachChain([](TChain& chain) { chain.RollbackToSavepoint(); });
+}
+
+void TBlockchain::ReleaseSavepoint() {
+  ForEachChain([](TChain& chain) { chain.ReleaseSavepoint(); });
+}
+
 void TBlockchain::RememberCount() {
   ForEachChain([](TChain& chain) { chain.RangeReset(); });
 }

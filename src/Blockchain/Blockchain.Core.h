@@ -176,6 +176,12 @@ class TBlockchain {
   void RestartTransaction();
   void CommitTransaction();
   void RollbackTransaction();
+  // Savepoints of the open transaction on every chain, innermost last (see
+  // TChain): a contract undoes the writes of its own failed steps and keeps
+  // what the request wrote before them.
+  void Savepoint();
+  void RollbackToSavepoint();
+  void ReleaseSavepoint();
 
   // Empties every chain's range and starts it at the chain's count, so that the
   // blocks added afterwards form the range.

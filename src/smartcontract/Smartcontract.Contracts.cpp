@@ -3,21 +3,29 @@
 #include <map>
 
 #include "Lib.Types.h"
+#include "Smartcontract.Contracts.Payments.h"
+#include "Smartcontract.System.Coin.h"
+#include "Smartcontract.System.Dice.h"
+#include "Smartcontract.System.Payment.h"
+#include "Smartcontract.System.Treasury.h"
 #include "Transaction.Utils.h"
 
 namespace {
-
-constexpr char kPaymentContractFeeSymbol[] = "NUBX";
-constexpr long double kPaymentContractFee = 50;
 
 using TSystemRegistry = std::map<std::string, TSystemContractClass>;
 
 // Every system contract URI; a class joins its row when its contract exists.
 TSystemRegistry& SystemRegistry() {
   static TSystemRegistry registry{
-      {kCoinGamesURI, nullptr}, {kDiceGamesURI, nullptr},     {kPaymentsContractURI, nullptr},
-      {kLotto649URI, nullptr},  {kDuziVidudEverURI, nullptr}, {kDadorUzidURI, nullptr},
-      {kZorizOdurURI, nullptr}, {kTreasuryURI, nullptr},      {kZuduzariduURI, nullptr},
+      {kCoinGamesURI, NewSystemContract<TContractSystemCoin>},
+      {kDiceGamesURI, NewSystemContract<TContractSystemDice>},
+      {kPaymentsContractURI, NewSystemContract<TContractSystemPayment>},
+      {kLotto649URI, nullptr},
+      {kDuziVidudEverURI, nullptr},
+      {kDadorUzidURI, nullptr},
+      {kZorizOdurURI, nullptr},
+      {kTreasuryURI, NewSystemContract<TContractSystemTreasury>},
+      {kZuduzariduURI, nullptr},
   };
   return registry;
 }
@@ -72,7 +80,8 @@ void TContractContracts::AddContract(const TDataContract& data) {
   if (Request.SenderID != kAdministratorID && Request.SenderID != kPlatformFeeAccountID &&
       uri.starts_with(kPaymentContractsURIPrefix))
     TContractToken(Request, Blockchain)
-        .Transfer(Request.SenderID, kPlatformFeeAccountID, kPaymentContractFeeSymbol, kPaymentContractFee);
+        .Transfer(Request.SenderID, GetContractPaymentAccount(Blockchain.Network()), GetContractPaySymbol(),
+                  GetContractPrice());
 }
 
 void TContractContracts::AddContractOwner(const TDataContractOwner& data) {

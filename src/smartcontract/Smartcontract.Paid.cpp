@@ -1,7 +1,7 @@
 #include "Smartcontract.Paid.h"
 
 #include "Lib.Types.h"
-#include "Smartcontract.System.h"
+#include "Smartcontract.System.Treasury.h"
 
 namespace {
 
@@ -23,6 +23,13 @@ bool HandleNotImplemented(TPaidContract&, const TContractsChain::TBlock& contrac
   RaiseNotImplemented(contract);
 }
 
+// The treasury burns what its burn invoices are paid; nothing goes to its owner.
+bool HandleTreasury(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t payer, int64_t,
+                    const std::string& currency, int64_t, long double amount) {
+  TContractSystemTreasury(contract, paid.Request, paid.Blockchain).DoPaid(payer, currency, amount);
+  return true;
+}
+
 struct TPaidRow {
   const char* URI;
   bool Prefix;  // the URI begins with it, else equals it
@@ -39,7 +46,7 @@ constexpr TPaidRow kPaidContracts[] = {
     {kZorizOdurURI, false, AskNotImplemented, nullptr},
     // Its editions close like the others': a drawn edition's tickets cannot win.
     {kDuziVidudEverURI, false, AskNotImplemented, nullptr},
-    {kTreasuryURI, false, nullptr, HandleNotImplemented},
+    {kTreasuryURI, false, nullptr, HandleTreasury},
     {kMarketplacesURIPrefix, true, AskNotImplemented, HandleNotImplemented},
 };
 

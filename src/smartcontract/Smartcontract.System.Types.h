@@ -6,7 +6,11 @@
 // game from a lottery start by the result's ContractID, never by the type alone.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
+
+#include "Blockchain.DataTypes.h"
 
 // The first data byte of the lottery and payment layouts; the byte at offset 2
 // of the coin and dice layouts.
@@ -32,3 +36,19 @@ struct TContractCurrency {
   bool operator==(const TContractCurrency&) const = default;
 };
 static_assert(sizeof(TContractCurrency) == 6);
+
+// The 64 result bytes of a result layout, and the layout of result bytes.
+template <typename TLayout>
+TResultData ToResultData(const TLayout& layout) {
+  static_assert(sizeof(TLayout) == sizeof(TResultData) && std::is_trivially_copyable_v<TLayout>);
+  TResultData data;
+  std::memcpy(data.Data, &layout, sizeof data.Data);
+  return data;
+}
+template <typename TLayout>
+TLayout FromResultData(const TResultData& data) {
+  static_assert(sizeof(TLayout) == sizeof(TResultData) && std::is_trivially_copyable_v<TLayout>);
+  TLayout layout;
+  std::memcpy(static_cast<void*>(&layout), data.Data, sizeof data.Data);
+  return layout;
+}

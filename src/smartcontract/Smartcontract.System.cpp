@@ -1,6 +1,7 @@
 #include "Smartcontract.System.h"
 
 #include "Lib.Types.h"
+#include "Transaction.Utils.h"
 
 TContractSystem::TContractSystem(const TContractsChain::TBlock& contractBlock, const TRequest& request,
                                  TBlockchain& blockchain)
@@ -19,4 +20,37 @@ int64_t TContractSystem::AddResult(int64_t accountID, const std::string& identit
   result.Data.Identity = TIdentity::Create(identity);
   result.Data.ResultData = data;
   return AppendBlock(Blockchain, *Blockchain.ContractsResultChain(), result, Request.TimeEvent);
+}
+
+std::string TContractSystem::RunUndoable(const std::function<void()>& steps) {
+  Blockchain.Savepoint();
+  try {
+    steps();
+  } catch (const Exception& e) {
+    Blockchain.RollbackToSavepoint();
+    return e.what();
+  } catch (...) {
+    Blockchain.RollbackToSavepoint();
+    throw;
+  }
+  Blockchain.ReleaseSavepoint();
+  return "";
+}
+
+namespace {
+constexpr uint8_t kResultDecimals = 10;
+}
+
+TAmount ResultAmount(long double value) {
+  TAmount amount = 0;
+  TAmountHelper::SafeSet(amount, value, kResultDecimals);
+  return amount;
+}
+
+long double ResultAmountValue(TAmount amount) { return TAmountHelper::SafeGet(amount, kResultDecimals); }
+
+std::pair<std::string, std::string> SplitIdentity(const std::string& params) {
+  const size_t separator = params.find(kParamSeparator);
+  Require(separator != std::string::npos, "invalid data");
+  return {params.substr(0, separator), params.substr(separator + 1)};
 }

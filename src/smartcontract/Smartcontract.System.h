@@ -6,8 +6,10 @@
 // block of the contract-result chain.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Blockchain.Contracts.h"
 #include "Smartcontract.Token.h"
@@ -47,7 +49,23 @@ class TContractSystem : public TContract {
   // the result block's ID. A result is never rewritten: a later change of an
   // outcome is a new result that names the earlier one.
   int64_t AddResult(int64_t accountID, const std::string& identity, const TResultData& data);
+  // Runs `steps` in a savepoint of the request's chain transaction. When they
+  // raise one of the system's exceptions their writes are undone (what the
+  // request wrote before them stays) and its message is returned; "" when they
+  // passed. Other exceptions pass on after the undo.
+  std::string RunUndoable(const std::function<void()>& steps);
 };
+
+// The identity before the first parameter separator of `params` and the
+// parameters after it; "invalid data" when there is no separator.
+std::pair<std::string, std::string> SplitIdentity(const std::string& params);
+
+// `value` with 10 decimals, as the result records carry amounts, rounded;
+// ERequireException "amount overflow" when it does not fit, "%g is negative
+// value" when it is negative.
+TAmount ResultAmount(long double value);
+// The inverse: a stored 10-decimal amount as a value.
+long double ResultAmountValue(TAmount amount);
 
 // How the Contract contract makes the system contract of one registered block.
 using TSystemContractClass = std::unique_ptr<TContractSystem> (*)(const TContractsChain::TBlock& contractBlock,

@@ -220,6 +220,25 @@ TEST_F(BlockchainCore, RollbackLeavesEveryCountAsItWas) {
   EXPECT_EQ(Counts(), before);
 }
 
+TEST_F(BlockchainCore, ASavepointUndoesOnlyWhatFollowedIt) {
+  Db.SetChainsCachedUpdates(true);
+  Db.StartTransaction();
+  AddAccount(1);
+  const std::vector<int64_t> kept = Counts();
+  const int64_t accounts = Db.AccountChain()->Count();
+  Db.Savepoint();
+  AddAccount(2);
+  Db.RollbackToSavepoint();
+  EXPECT_EQ(Counts(), kept);
+  EXPECT_EQ(MessageOf([&] { Db.ReleaseSavepoint(); }), "no savepoint");
+  Db.Savepoint();
+  AddAccount(3);
+  Db.ReleaseSavepoint();
+  Db.CommitTransaction();
+  EXPECT_EQ(Db.AccountChain()->Count(), accounts + 1);
+  Db.SetChainsCachedUpdates(false);
+}
+
 TEST_F(BlockchainCore, CommitAndApplyUpdatesWriteEveryChain) {
   Db.SetChainsCachedUpdates(true);
   Db.StartTransaction();

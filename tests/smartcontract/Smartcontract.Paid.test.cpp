@@ -42,7 +42,8 @@ TEST_F(PaidContract, AsksOnlyTheContractsThatSellOrSettle) {
       {"system://epic.dadoruzid", "not implemented contract system://epic.dadoruzid", ""},
       {"system://epic.zorizodur", "not implemented contract system://epic.zorizodur", ""},
       {"system://zuduzaridu", "not implemented contract system://zuduzaridu", ""},
-      {"system://treasury", "", "not implemented contract system://treasury"},
+      // Its burn: the payer (account 4) holds no NUBX, there is no such token.
+      {"system://treasury", "", "invalid ico"},
       {"system://marketplace/art", "not implemented contract system://marketplace/art",
        "not implemented contract system://marketplace/art"},
       // Not asked: the amount goes to the contract's owner.

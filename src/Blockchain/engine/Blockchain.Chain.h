@@ -69,6 +69,12 @@ class TChain {
   virtual void RestartTransaction() = 0;
   virtual void CommitTransaction() = 0;
   virtual void RollbackTransaction() = 0;
+  // Savepoints inside the open transaction, innermost last: RollbackToSavepoint
+  // undoes the updates since the innermost one, ReleaseSavepoint keeps them;
+  // both drop it. Ending or restarting the transaction drops every savepoint.
+  virtual void Savepoint() = 0;
+  virtual void RollbackToSavepoint() = 0;
+  virtual void ReleaseSavepoint() = 0;
 
   // The range marks the indexes a batch of work added; the block stream sends it.
   virtual void RangeReset() = 0;
@@ -315,6 +321,7 @@ class TBaseChain : public TChain {
     CheckCachedUpdates();
     CheckInTransaction();
     RollbackCache.reset();
+    Savepoints.clear();
   }
 
   void RollbackTransaction() override {
@@ -323,6 +330,25 @@ class TBaseChain : public TChain {
     CheckInTransaction();
     Cache = std::move(*RollbackCache);
     RollbackCache.reset();
+    Savepoints.clear();
+  }
+
+  void Savepoint() override {
+    CheckAccess();
+    CheckCachedUpdates();
+    CheckInTransaction();
+    Savepoints.push_back(Cache.Clone());
+  }
+
+  void RollbackToSavepoint() override {
+    CheckSavepoint();
+    Cache = std::move(Savepoints.back());
+    Savepoints.pop_back();
+  }
+
+  void ReleaseSavepoint() override {
+    CheckSavepoint();
+    Savepoints.pop_back();
   }
 
   void RangeReset() override {
@@ -648,9 +674,16 @@ class TBaseChain : public TChain {
   void ResetCache() {
     Cache.Clear();
     RollbackCache.reset();
+    Savepoints.clear();
   }
   void CheckNotInTransaction() const { Require(!RollbackCache, "transaction started"); }
   void CheckInTransaction() const { Require(bool(RollbackCache), "transaction not started"); }
+  void CheckSavepoint() const {
+    CheckAccess();
+    CheckCachedUpdates();
+    CheckInTransaction();
+    Require(!Savepoints.empty(), "no savepoint");
+  }
 
   int64_t FRangeStart = 0;
   int64_t FRangeEnd = 0;
@@ -662,6 +695,7 @@ class TBaseChain : public TChain {
   TFileIO& FIO;
   TCache<T> Cache;
   std::optional<TCache<T>> RollbackCache;
+  std::vector<TCache<T>> Savepoints;
 
  private:
   // Records an enumeration reads from the file at a time: about 256 KiB, so

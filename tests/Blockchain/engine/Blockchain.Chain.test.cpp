@@ -428,6 +428,41 @@ TEST_F(Chain, TransactionsRollBackAndCommit) {
   EXPECT_EQ(chain->Get(4).Data.Value, 8);
 }
 
+TEST_F(Chain, SavepointsUndoOnlyTheUpdatesSinceThem) {
+  auto chain = MakeChain(3);
+  chain->SetCachedUpdates(true);
+  EXPECT_EQ(MessageOf([&] { chain->Savepoint(); }), "transaction not started");
+  chain->StartTransaction();
+  EXPECT_EQ(MessageOf([&] { chain->RollbackToSavepoint(); }), "no savepoint");
+  TBlock before = Block(7);
+  chain->Add(before);
+  chain->Update(1, Block(11));
+  chain->Savepoint();
+  TBlock dropped = Block(8);
+  chain->Add(dropped);
+  chain->Update(1, Block(12));
+  chain->Update(2, Block(20));
+  chain->Savepoint();  // nested: released with its updates kept
+  TBlock inner = Block(9);
+  chain->Add(inner);
+  chain->ReleaseSavepoint();
+  EXPECT_EQ(chain->Count(), 6);
+  chain->RollbackToSavepoint();
+  EXPECT_EQ(chain->Count(), 4);
+  EXPECT_EQ(chain->Get(1).Data.Value, 11);
+  EXPECT_EQ(chain->Get(2).Data.Value, 2);
+  EXPECT_EQ(chain->Get(3).Data.Value, 7);
+  EXPECT_EQ(MessageOf([&] { chain->ReleaseSavepoint(); }), "no savepoint");
+
+  // Ending the transaction drops the savepoints; the whole of it rolls back.
+  chain->Savepoint();
+  chain->RollbackTransaction();
+  EXPECT_EQ(chain->Count(), 3);
+  chain->StartTransaction();
+  EXPECT_EQ(MessageOf([&] { chain->RollbackToSavepoint(); }), "no savepoint");
+  chain->CommitTransaction();
+}
+
 // A batch whose write fails part-way leaves no appended block in the file: the
 // chain counts what it counted before, and the next batch appends where it should.
 TEST_F(Chain, FailedApplyUpdatesLeavesNoTornBlock) {
