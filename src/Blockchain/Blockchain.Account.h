@@ -95,6 +95,14 @@ static_assert(offsetof(TBlockStateAccount, LastSignInto) == 8 &&
 static_assert(offsetof(TDynamicBlock<TBlockStateAccount>, Data) == 16 &&
               sizeof(TDynamicBlock<TBlockStateAccount>) == 48);
 
+// Compiled once, in Blockchain.Account.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockAccount);
+ZT_EXTERN_DATA_CHAIN(TBlockDetailAccount);
+ZT_EXTERN_DATA_CHAIN(TBlockKeyAccount);
+ZT_EXTERN_DATA_CHAIN(TBlockAddressAccount);
+ZT_EXTERN_SPARSE_DATA_CHAIN(TBlockSignInto);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStateAccount);
+
 class TAccountChain : public TDataChain<TBlockAccount> {
  public:
   using TDataChain::TDataChain;

@@ -1,5 +1,9 @@
 #include "Blockchain.Contracts.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockContract);
+ZT_INSTANTIATE_SPARSE_DATA_CHAIN(TBlockContractResult);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockContractAgent);
+
 TBoolean TContractsChain::GetByURI(const std::string& uri, TBlock& contract) {
   // Block 0 holds an empty URI, so the empty text would name the initial block.
   if (!uri.empty()) {

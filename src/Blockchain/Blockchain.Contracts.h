@@ -48,6 +48,11 @@ static_assert(sizeof(TDataBlock<TBlockContractAgent>) == 80);
 // The URI of the payment contract, whose results hold the invoices.
 constexpr char kPaymentsContractURI[] = "system://payments";
 
+// Compiled once, in Blockchain.Contracts.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockContract);
+ZT_EXTERN_SPARSE_DATA_CHAIN(TBlockContractResult);
+ZT_EXTERN_DATA_CHAIN(TBlockContractAgent);
+
 class TContractsChain : public TDataChain<TBlockContract> {
  public:
   using TDataChain::TDataChain;

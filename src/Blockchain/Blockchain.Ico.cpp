@@ -4,6 +4,12 @@
 
 #include "Lib.Format.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockIco);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockIcoFee);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStateIco);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockIcoDetail);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStateIcoDetail);
+
 namespace {
 
 constexpr char kSymbolCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";

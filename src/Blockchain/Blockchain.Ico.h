@@ -107,6 +107,13 @@ static_assert(sizeof(TDynamicBlock<TBlockStateIcoDetail>) == 24);
 // normalises to itself.
 std::string NormalizeLookAlikeSymbol(const std::string& symbol);
 
+// Compiled once, in Blockchain.Ico.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockIco);
+ZT_EXTERN_DATA_CHAIN(TBlockIcoFee);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStateIco);
+ZT_EXTERN_DATA_CHAIN(TBlockIcoDetail);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStateIcoDetail);
+
 // The chain "tokens". Its symbol lookups scan from the enumeration start (0
 // unless set) to the last block, block 0 included, and return the first match,
 // so they must not run inside another enumeration of the chain.

@@ -1,5 +1,7 @@
 #include "Blockchain.Master.h"
 
+ZT_INSTANTIATE_SPARSE_DATA_CHAIN(TBlockMaster);
+
 TBlockHash TMasterChain::GetLastBlockHash() { return LastBlock().GetHash(); }
 
 void TMasterChain::CheckLastBlockHash(const TBlockHash& hash) {

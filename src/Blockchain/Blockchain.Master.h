@@ -21,6 +21,9 @@ static_assert(offsetof(TDataBlock<TBlockMaster>, Data) == 48 &&
               offsetof(TDataBlock<TBlockMaster>, TimeEvent) == 96 &&
               sizeof(TDataBlock<TBlockMaster>) == 104);
 
+// Compiled once, in Blockchain.Master.cpp.
+ZT_EXTERN_SPARSE_DATA_CHAIN(TBlockMaster);
+
 class TMasterChain : public TSparseDataChain<TBlockMaster> {
  public:
   using TSparseDataChain::TSparseDataChain;

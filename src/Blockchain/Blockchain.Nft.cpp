@@ -1,5 +1,14 @@
 #include "Blockchain.Nft.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNft);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNftCoauthors);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNftItem);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNftOwner);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNftBid);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataNftCondition);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockDataNftState);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockDataNftItemState);
+
 bool TNftChain::ExistsDataFile(int64_t fileID) {
   return FindFirst([&](const TBlock& b) { return b.Data.DataFileID == fileID; }).has_value();
 }

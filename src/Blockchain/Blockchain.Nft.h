@@ -143,6 +143,16 @@ static_assert(offsetof(TBlockDataNftItemState, LastOwnerBlock) == 0 &&
               offsetof(TBlockDataNftItemState, Reserved) == 32 && sizeof(TBlockDataNftItemState) == 40);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftItemState>) == 56);
 
+// Compiled once, in Blockchain.Nft.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockDataNft);
+ZT_EXTERN_DATA_CHAIN(TBlockDataNftCoauthors);
+ZT_EXTERN_DATA_CHAIN(TBlockDataNftItem);
+ZT_EXTERN_DATA_CHAIN(TBlockDataNftOwner);
+ZT_EXTERN_DATA_CHAIN(TBlockDataNftBid);
+ZT_EXTERN_DATA_CHAIN(TBlockDataNftCondition);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockDataNftState);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockDataNftItemState);
+
 class TNftChain : public TDataChain<TBlockDataNft> {
  public:
   using TDataChain::TDataChain;

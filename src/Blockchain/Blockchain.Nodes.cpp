@@ -1,5 +1,9 @@
 #include "Blockchain.Nodes.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockNode);
+ZT_INSTANTIATE_SPARSE_DATA_CHAIN(TBlockNodeUpdate);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockNodeState);
+
 TNodesUpdateChain::TBlock TNodesUpdateChain::GetLastUpdate(int64_t nodeID, int64_t lastUpdate) {
   try {
     return Get(lastUpdate);

@@ -33,6 +33,11 @@ struct TBlockNodeState {
 static_assert(offsetof(TBlockNodeState, LastUpdate) == 0 && sizeof(TBlockNodeState) == 8);
 static_assert(sizeof(TDynamicBlock<TBlockNodeState>) == 24);
 
+// Compiled once, in Blockchain.Nodes.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockNode);
+ZT_EXTERN_SPARSE_DATA_CHAIN(TBlockNodeUpdate);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockNodeState);
+
 class TNodesChain : public TDataChain<TBlockNode> {
  public:
   using TDataChain::TDataChain;

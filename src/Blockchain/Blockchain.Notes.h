@@ -19,6 +19,9 @@ static_assert(offsetof(TBlockNote, OwnerID) == 0 && offsetof(TBlockNote, Note) =
 static_assert(offsetof(TDataBlock<TBlockNote>, Data) == 48 && offsetof(TDataBlock<TBlockNote>, TimeEvent) == 768 &&
               sizeof(TDataBlock<TBlockNote>) == 776);
 
+// Compiled once, in Blockchain.Notes.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockNote);
+
 class TNotesChain : public TDataChain<TBlockNote> {
  public:
   using TDataChain::TDataChain;

@@ -23,6 +23,9 @@ static_assert(offsetof(TBlockDataPayment, Purpose) == 0 && offsetof(TBlockDataPa
 static_assert(offsetof(TDataBlock<TBlockDataPayment>, Data) == 48 &&
               sizeof(TDataBlock<TBlockDataPayment>) == 96);
 
+// Compiled once, in Blockchain.Payments.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockDataPayment);
+
 class TPaymentsChain : public TDataChain<TBlockDataPayment> {
  public:
   using TDataChain::TDataChain;

@@ -18,6 +18,9 @@ static_assert(offsetof(TBlockRoyalty, TransferLastBlock) == 8 &&
 static_assert(offsetof(TDataBlock<TBlockRoyalty>, TimeEvent) == 72 &&
               sizeof(TDataBlock<TBlockRoyalty>) == 80);
 
+// Compiled once, in Blockchain.Royalty.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockRoyalty);
+
 class TRoyaltyChain : public TDataChain<TBlockRoyalty> {
  public:
   using TDataChain::TDataChain;

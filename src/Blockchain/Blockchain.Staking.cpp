@@ -1,5 +1,9 @@
 #include "Blockchain.Staking.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockStaking);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockUnstaking);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStateStaking);
+
 void TStateStakingChain::UpdateStaking(TBlock& block, TAmount amount, int64_t blockIndex) {
   if (block.ID == 0 || block.Data.LastStakingBlock >= blockIndex) return;
   block.Data.Amount = TAmountHelper::SafeAdd(block.Data.Amount, amount);

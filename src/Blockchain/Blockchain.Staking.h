@@ -46,6 +46,11 @@ static_assert(offsetof(TBlockStateStaking, LastUnstakingBlock) == 8 &&
               offsetof(TBlockStateStaking, Reserved) == 24 && sizeof(TBlockStateStaking) == 32);
 static_assert(sizeof(TDynamicBlock<TBlockStateStaking>) == 48);
 
+// Compiled once, in Blockchain.Staking.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockStaking);
+ZT_EXTERN_DATA_CHAIN(TBlockUnstaking);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStateStaking);
+
 class TStakingChain : public TDataChain<TBlockStaking> {
  public:
   using TDataChain::TDataChain;

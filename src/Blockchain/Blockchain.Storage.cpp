@@ -1,5 +1,12 @@
 #include "Blockchain.Storage.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockStorage);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockSettingsStorage);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStorageState);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockFile);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockFileLocate);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockFileState);
+
 namespace {
 
 // The largest file size of each tier and its block size; larger files take kLargestBlock.

@@ -87,6 +87,14 @@ int64_t FileBlockSize(int64_t fileSize);
 // 0 for a size of 0 or below.
 int64_t FileBlockCount(int64_t fileSize);
 
+// Compiled once, in Blockchain.Storage.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockStorage);
+ZT_EXTERN_DATA_CHAIN(TBlockSettingsStorage);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStorageState);
+ZT_EXTERN_DATA_CHAIN(TBlockFile);
+ZT_EXTERN_DATA_CHAIN(TBlockFileLocate);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockFileState);
+
 class TStoragesChain : public TDataChain<TBlockStorage> {
  public:
   using TDataChain::TDataChain;

@@ -1,5 +1,9 @@
 #include "Blockchain.Token.h"
 
+ZT_INSTANTIATE_DATA_CHAIN(TBlockOwnedToken);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStateToken);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockLockedToken);
+
 bool TOwnedTokenChain::GetTokenByAccount(int32_t accountID, int32_t icoID, TBlock& block) {
   // Block 0 has owner 0, so account 0 could only ever find it.
   if (accountID == 0) return false;

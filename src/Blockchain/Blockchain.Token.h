@@ -49,6 +49,11 @@ struct TBlockLockedToken {
 static_assert(offsetof(TBlockLockedToken, Amount) == 8 && sizeof(TBlockLockedToken) == 16);
 static_assert(sizeof(TDynamicBlock<TBlockLockedToken>) == 32);
 
+// Compiled once, in Blockchain.Token.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockOwnedToken);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockStateToken);
+ZT_EXTERN_DYNAMIC_CHAIN(TBlockLockedToken);
+
 // Its lookups scan the chain from the enumeration start (0 unless set) to the
 // last block and take the first match; they must not run inside another
 // enumeration of the chain.

@@ -31,6 +31,9 @@ static_assert(offsetof(TDataBlock<TBlockTransfer>, Data) == 48 &&
               offsetof(TDataBlock<TBlockTransfer>, TimeEvent) == 104 &&
               sizeof(TDataBlock<TBlockTransfer>) == 112);
 
+// Compiled once, in Blockchain.Transfer.cpp.
+ZT_EXTERN_DATA_CHAIN(TBlockTransfer);
+
 class TTransferChain : public TDataChain<TBlockTransfer> {
  public:
   using TDataChain::TDataChain;

@@ -118,7 +118,9 @@ TEST_F(Catalogue, OpenRegistersTheFixedCatalogue) {
     EXPECT_EQ(chain.ID(), row.chainID) << row.dataName;
     EXPECT_EQ(chain.Distributed(), row.distributed) << row.dataName;
     EXPECT_EQ(ReadFile(chain.ChainFileName()), std::string(size_t(row.blockSize), '\0')) << row.dataName;
-    if (row.chainID != 0) EXPECT_EQ(&Db.ChainByID(row.chainID), &chain) << row.dataName;
+    if (row.chainID != 0) {
+      EXPECT_EQ(&Db.ChainByID(row.chainID), &chain) << row.dataName;
+    }
     total += row.blockSize;
   }
   EXPECT_EQ(total, 12'712);

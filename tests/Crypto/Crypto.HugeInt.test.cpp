@@ -188,7 +188,9 @@ TEST(HugeInt, ArithmeticAndInverseAgreeWithOpenSSL) {
     BIGNUM* inv = BN_mod_inverse(expected.get(), x.get(), y.get(), ctx.get());
     const bool invertible = HugeWordModInv(a.Value, b.Value, inverse);
     ASSERT_EQ(invertible, inv != nullptr) << HugeIntToStr(a) << " mod " << HugeIntToStr(b);
-    if (invertible) ASSERT_EQ(HugeWordToStr(inverse), Dec(expected.get()));
+    if (invertible) {
+      ASSERT_EQ(HugeWordToStr(inverse), Dec(expected.get()));
+    }
   }
 }
 

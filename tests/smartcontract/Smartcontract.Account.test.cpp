@@ -149,7 +149,9 @@ TEST_F(AccountsContract, SignInRecordsEveryOutcome) {
     EXPECT_EQ(block.Data.StatusCode, c.Status);
     EXPECT_EQ(block.Data.AccountID, c.RecordedAccount);
     EXPECT_EQ(block.Data.UserRandomKey.ToString(), TUserRandomKey::Create(c.Name).ToString());
-    if (c.RecordedAccount != 0) EXPECT_EQ(Db.StateAccountChain()->Get(account).Data.LastSignInto, block.ID);
+    if (c.RecordedAccount != 0) {
+      EXPECT_EQ(Db.StateAccountChain()->Get(account).Data.LastSignInto, block.ID);
+    }
   }
 }
 

@@ -160,7 +160,9 @@ TEST_F(ContractCore, SignedOnlyWhenTheSignatureIsGoodAndItsAccountIsTheSender) {
     ASSERT_EQ(ErrorOf(Sign(NewRequest(c.Sender, "Probe", "Any", ""), c.Account, c.Key, c.Carried)), "");
     EXPECT_EQ(ProbeLog.ValidSigned, c.Valid);
     EXPECT_EQ(ProbeLog.RequestPublicKey, c.Carried);
-    if (c.Account == 0) EXPECT_EQ(ProbeLog.AccountPublicKey, c.Carried);
+    if (c.Account == 0) {
+      EXPECT_EQ(ProbeLog.AccountPublicKey, c.Carried);
+    }
   }
 }
 

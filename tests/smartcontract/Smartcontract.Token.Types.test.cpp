@@ -89,7 +89,9 @@ TEST_F(TokenRecord, AvailableAmountChecksEachReserveAlone) {
     ASSERT_TRUE(token.Get(tokenID, 0, 0));
     const TBoolean result = token.AvailableAmount(c.Amount, c.Divisor);
     EXPECT_EQ(result.Valid, c.Available);
-    if (!c.Available) EXPECT_EQ(result.ErrorMessage, "insufficient funds");
+    if (!c.Available) {
+      EXPECT_EQ(result.ErrorMessage, "insufficient funds");
+    }
   }
   TToken token = NewRecord();
   ASSERT_TRUE(token.Get(Holding(10, 10, 0), 0, 0));

@@ -733,3 +733,9 @@ class TBaseChain : public TChain {
     }
   }
 };
+
+// The templates of one block type's chain, for ZT_EXTERN_*_CHAIN and
+// ZT_INSTANTIATE_*_CHAIN of the chain headers: `how` is extern or empty.
+#define ZT_BASE_CHAIN_TEMPLATES(how, Block) \
+  how template class TCache<Block>;         \
+  how template class TBaseChain<Block>

@@ -92,3 +92,12 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     if (broken) Panic(true, this->FDataName + text);
   }
 };
+
+// A ledger header declares each of its chains with ZT_EXTERN_DATA_CHAIN(T) and
+// the ledger's unit compiles it once with ZT_INSTANTIATE_DATA_CHAIN(T), instead
+// of every unit that uses the chain compiling it again.
+#define ZT_DATA_CHAIN_TEMPLATES(how, T)         \
+  ZT_BASE_CHAIN_TEMPLATES(how, TDataBlock<T>); \
+  how template class TDataChain<T>
+#define ZT_EXTERN_DATA_CHAIN(T) ZT_DATA_CHAIN_TEMPLATES(extern, T)
+#define ZT_INSTANTIATE_DATA_CHAIN(T) ZT_DATA_CHAIN_TEMPLATES(, T)

@@ -74,3 +74,10 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
  protected:
   void LinkBlock(int64_t index, TBlock& block) override { block.ID = index; }
 };
+
+// As ZT_EXTERN_DATA_CHAIN and ZT_INSTANTIATE_DATA_CHAIN, for a chain of state records.
+#define ZT_DYNAMIC_CHAIN_TEMPLATES(how, T)         \
+  ZT_BASE_CHAIN_TEMPLATES(how, TDynamicBlock<T>); \
+  how template class TDynamicChain<T>
+#define ZT_EXTERN_DYNAMIC_CHAIN(T) ZT_DYNAMIC_CHAIN_TEMPLATES(extern, T)
+#define ZT_INSTANTIATE_DYNAMIC_CHAIN(T) ZT_DYNAMIC_CHAIN_TEMPLATES(, T)

@@ -283,3 +283,10 @@ class TSparseDataChain : public TDataChain<T> {
   int64_t FDiscardCount = 0;
   std::vector<int64_t> FSparseIndexes;
 };
+
+// As ZT_EXTERN_DATA_CHAIN and ZT_INSTANTIATE_DATA_CHAIN, for a sparse chain.
+#define ZT_SPARSE_DATA_CHAIN_TEMPLATES(how, T) \
+  ZT_DATA_CHAIN_TEMPLATES(how, T);            \
+  how template class TSparseDataChain<T>
+#define ZT_EXTERN_SPARSE_DATA_CHAIN(T) ZT_SPARSE_DATA_CHAIN_TEMPLATES(extern, T)
+#define ZT_INSTANTIATE_SPARSE_DATA_CHAIN(T) ZT_SPARSE_DATA_CHAIN_TEMPLATES(, T)

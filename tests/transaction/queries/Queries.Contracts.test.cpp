@@ -52,7 +52,9 @@ TEST_F(QueriesContracts, ContractsByUriAndId) {
   for (const auto& c : byURI) {
     int64_t id = -1;
     EXPECT_EQ(MessageOf([&] { id = Q.GetContract(c.uri, c.required).ID; }), c.message) << c.uri;
-    if (std::string(c.message) == "no exception") EXPECT_EQ(id, c.id) << c.uri;
+    if (std::string(c.message) == "no exception") {
+      EXPECT_EQ(id, c.id) << c.uri;
+    }
   }
   const Queries::TContract lotto = Q.GetContract(Lotto, true);
   EXPECT_EQ(lotto.URI, kLotto);
@@ -136,7 +138,9 @@ TEST_F(QueriesContracts, EditionsOfTheGames) {
     int64_t position = -1;
     EXPECT_EQ(MessageOf([&] { position = Q.GetStartEditionIndex(c.uri, c.edition, c.required); }), c.message)
         << c.uri << " " << c.edition;
-    if (c.message == "no exception") EXPECT_EQ(position, c.position) << c.uri << " " << c.edition;
+    if (c.message == "no exception") {
+      EXPECT_EQ(position, c.position) << c.uri << " " << c.edition;
+    }
   }
   EXPECT_EQ(Q.GetStopEditionIndex(kLotto, 1, true), stop1);
   EXPECT_EQ(Q.GetStopEditionIndex(kLotto, 2, false), 0);

@@ -1,0 +1,8 @@
+#include "Blockchain.Account.h"
+
+ZT_INSTANTIATE_DATA_CHAIN(TBlockAccount);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDetailAccount);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockKeyAccount);
+ZT_INSTANTIATE_DATA_CHAIN(TBlockAddressAccount);
+ZT_INSTANTIATE_SPARSE_DATA_CHAIN(TBlockSignInto);
+ZT_INSTANTIATE_DYNAMIC_CHAIN(TBlockStateAccount);

@@ -1,0 +1,3 @@
+#include "Blockchain.Notes.h"
+
+ZT_INSTANTIATE_DATA_CHAIN(TBlockNote);

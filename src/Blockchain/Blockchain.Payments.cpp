@@ -1,0 +1,3 @@
+#include "Blockchain.Payments.h"
+
+ZT_INSTANTIATE_DATA_CHAIN(TBlockDataPayment);

@@ -1,0 +1,3 @@
+#include "Blockchain.Royalty.h"
+
+ZT_INSTANTIATE_DATA_CHAIN(TBlockRoyalty);

@@ -1,0 +1,3 @@
+#include "Blockchain.Transfer.h"
+
+ZT_INSTANTIATE_DATA_CHAIN(TBlockTransfer);
