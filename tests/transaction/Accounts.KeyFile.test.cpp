@@ -107,7 +107,9 @@ TEST_F(KeyFile, AFailedWriteLeavesTheOldKeyWhole) {
       SCOPED_TRACE("write " + std::to_string(k));
       // Nothing but the key file (when there is one) is in the folder.
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), c.before ? 1 : 0);
-      if (c.before) EXPECT_EQ(ReadKeyFile(fileName, Credentials), *c.before);
+      if (c.before) {
+        EXPECT_EQ(ReadKeyFile(fileName, Credentials), *c.before);
+      }
     });
     EXPECT_EQ(writes, 2);  // the marker, then the enciphered key
     EXPECT_EQ(ReadKeyFile(fileName, Credentials), c.after);
