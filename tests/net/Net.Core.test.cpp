@@ -15,12 +15,6 @@ bool WaitForOwnConnection(TPlainMainLoop& loop, TNode& node) {
   return WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; });
 }
 
-TNodeSocket* ClientFrom(TNode& node, const std::string& address) {
-  for (const auto& c : node.Core.Clients())
-    if (c->RemoteAddress() == address) return c.get();
-  return nullptr;
-}
-
 TEST(NetCoreServer, BindsAnAccountOnlyToTheAddressItComesFrom) {
   TPlainMainLoop loop;
   const std::string address = TestAddress(2), near = TestAddress(3), far = TestAddress(4);

@@ -37,6 +37,13 @@ struct TNode {
   }
 };
 
+// The node's accepted connection from `address`; null when there is none.
+inline TNodeSocket* ClientFrom(TNode& node, const std::string& address) {
+  for (const auto& c : node.Core.Clients())
+    if (c->RemoteAddress() == address) return c.get();
+  return nullptr;
+}
+
 // A stream socket that keeps every package it receives, in order.
 struct TPeer {
   std::unique_ptr<TStreamSocket> Socket;
