@@ -307,4 +307,21 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
   }
 }
 
+TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(26), serverAddress = TestAddress(27);
+  TScriptedServer server(serverAddress);
+  TNode node(address);
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted[0]->Texts(BIND_ACCOUNT).empty(); }));
+  // More than a connection takes at once: the send fails and closes the connection.
+  node.Core.SendUnconfirmedTransactions({TBytes(kMaxPendingOutput), {'s', 'm', 'a', 'l', 'l'}});
+  EXPECT_FALSE(node.Core.Connected());
+  EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 2u);
+  EXPECT_EQ(node.Count("Exception send: "), 1u);
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+}
+
 }  // namespace
