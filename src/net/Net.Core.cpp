@@ -142,11 +142,11 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
     if (jsConfig.contains("servers") && !jsConfig["servers"].is_null()) ServerHosts = ConfigTexts(jsConfig["servers"]);
     if (jsConfig.contains("services") && !jsConfig["services"].is_null())
       ServiceHosts = ConfigTexts(jsConfig["services"]);
-    if (jsConfig.contains("net") && jsConfig["net"].is_object()) {
-      const nlohmann::json& net = jsConfig["net"];
-      if (net.contains("ip4") && !net["ip4"].is_null()) HostAddress = net["ip4"].get<std::string>();
-      if (net.contains("server-enabled") && !net["server-enabled"].is_null())
-        ServerEnabled = net["server-enabled"].get<bool>();
+    if (jsConfig.contains("net") && !jsConfig["net"].is_null()) {
+      const auto net = jsConfig["net"].get<nlohmann::json::object_t>();
+      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
+      if (ip4 != net.end() && !ip4->second.is_null()) HostAddress = ip4->second.get<std::string>();
+      if (enabled != net.end() && !enabled->second.is_null()) ServerEnabled = enabled->second.get<bool>();
     }
   }
   FClient.SourceAddress = ListenAddress;

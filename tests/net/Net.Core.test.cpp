@@ -296,7 +296,9 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     EXPECT_FALSE(node.Core.IsServer());
   }
   TNode wrongType(TestAddress(24));
-  EXPECT_THROW(wrongType.Start({{"servers", "10.0.0.1"}}), nlohmann::json::type_error);
+  for (const nlohmann::json& config : {nlohmann::json{{"servers", "10.0.0.1"}}, nlohmann::json{{"net", "on"}},
+                                       nlohmann::json{{"net", {{"server-enabled", "yes"}}}}})
+    EXPECT_THROW(wrongType.Start(config), nlohmann::json::type_error) << config;
   TScriptedServer busy(TestAddress(24));
   TNode second(TestAddress(24));
   try {
