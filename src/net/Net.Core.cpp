@@ -401,24 +401,9 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           accumulated.push_back(package.obj);
         break;
       case REQUEST_BLOCKS:
-      case REQUEST_PARTBLOCKS: {
-        if (!client) break;
-        const bool part = package.typ == REQUEST_PARTBLOCKS;
-        int64_t index = 0;
-        if (!ReadMasterIndex(package.obj, index)) {
-          Log(std::string(part ? "REQUEST_PARTBLOCKS" : "REQUEST_BLOCKS") + " without index from " + from);
-          break;
-        }
-        Log(std::string(part ? "REQUEST_PARTBLOCKS (" : "REQUEST_BLOCKS (") + std::to_string(index) + ") from " + from);
-        TMemoryStream blocks;
-        const auto& fill = part ? OnRequestPartBlocks : OnRequestBlocks;
-        if (fill) fill(index, blocks);
-        if (part)
-          SendPartBlocksData(blocks, client);
-        else
-          SendBlocksData(blocks, client);
+      case REQUEST_PARTBLOCKS:
+        if (client) SendRequestedBlocks(*client, package);
         break;
-      }
       case ACCEPT_SERVER:
         if (client) AcceptServer(*client, text);
         break;
@@ -435,21 +420,13 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
         Log("ECHO");
         client->SendPackage(package.obj, ECHO);
         break;
-      case NET_CLIENTS: {
+      case NET_CLIENTS:
         if (!client) break;
-        if (!local) {
+        if (local)
+          SendNetClients(*client);
+        else
           Log("Ignore NET_CLIENTS from " + from);
-          break;
-        }
-        std::vector<std::string> descriptions;
-        for (const auto& c : FClients)
-          if (c.get() != client && c->Connected()) descriptions.push_back(c->GetNetInfo());
-        std::string logged;
-        for (const std::string& d : descriptions) logged += " " + d;
-        Log("Send NET_CLIENTS" + logged);
-        client->SendPackage(Join(descriptions, " "), NET_CLIENTS);
         break;
-      }
       case NET_SERVERS:
         if (!client) break;
         Log("Send NET_SERVERS " + GetNetServers());
@@ -477,6 +454,31 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
     Log("ACCUMULATED_TRANSACTIONS: " + std::to_string(accumulated.size()));
     if (OnAccumulatedTransactionsReceived) OnAccumulatedTransactionsReceived(accumulated);
   }
+}
+
+void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package) {
+  const bool part = package.typ == REQUEST_PARTBLOCKS;
+  const std::string name = part ? "REQUEST_PARTBLOCKS" : "REQUEST_BLOCKS";
+  int64_t index = 0;
+  if (!ReadMasterIndex(package.obj, index)) return Log(name + " without index from " + client.RemoteAddress());
+  Log(name + " (" + std::to_string(index) + ") from " + client.RemoteAddress());
+  TMemoryStream blocks;
+  const auto& fill = part ? OnRequestPartBlocks : OnRequestBlocks;
+  if (fill) fill(index, blocks);
+  if (part)
+    SendPartBlocksData(blocks, &client);
+  else
+    SendBlocksData(blocks, &client);
+}
+
+void TNetCore::SendNetClients(TNodeSocket& client) {
+  std::vector<std::string> descriptions;
+  for (const auto& c : FClients)
+    if (c.get() != &client && c->Connected()) descriptions.push_back(c->GetNetInfo());
+  std::string logged;
+  for (const std::string& d : descriptions) logged += " " + d;
+  Log("Send NET_CLIENTS" + logged);
+  client.SendPackage(Join(descriptions, " "), NET_CLIENTS);
 }
 
 void TNetCore::Bind(TNodeSocket& client, const std::string& text) {

@@ -137,6 +137,8 @@ class TNetCore {
   void RemoveClient(TNodeSocket* client);
   void ExecuteAccumulated();
   void ChangeServer(const std::string& text);
+  void SendRequestedBlocks(TNodeSocket& client, const TPackage& package);
+  void SendNetClients(TNodeSocket& client);
   void Bind(TNodeSocket& client, const std::string& text);
   void SendChangeServer(TNodeSocket& client);
   void BroadcastChangeServer(const std::string& address);
