@@ -274,6 +274,37 @@ TEST(NetCoreClient, ReconnectsToTheFirstServerHostASecondAfterAClose) {
   EXPECT_GE(TClock::now() - closed, 900ms);
 }
 
+TEST(NetCoreClient, SynchronisesFromTheServiceNodeItsServerNames) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(44), serverAddress = TestAddress(45), serviceAddress = TestAddress(46);
+  TScriptedServer server(serverAddress), service(serviceAddress);
+  TNode node(address);
+  int alive = 0;
+  node.Core.OnAlive = [&] { ++alive; };
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress + " " + serviceAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return alive == 1; }));
+  EXPECT_EQ(node.Core.ServiceAddress, serviceAddress);
+
+  EXPECT_FALSE(node.Core.ConnectToService());
+  ASSERT_TRUE(WaitFor(loop, [&] { return service.Accepted.size() == 1; }));
+  // While it is connected to the service, requests wait for the server.
+  node.Core.SendUnconfirmedTransactions({{'t', 'x'}});
+  service.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return alive == 2 && service.Accepted[0]->Received.size() == 2; }));
+  EXPECT_EQ(service.Accepted[0]->Codes(), (std::vector<int32_t>{CLIENT_INFO, BIND_ACCOUNT}));
+  EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 1u);
+  EXPECT_TRUE(node.Core.ConnectToService());
+
+  node.Core.ConnectToServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+  server.Accepted[1]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted[1]->Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_TRUE(node.Core.UnconfirmedTransactions.empty());
+  EXPECT_FALSE(node.Core.UseService);
+}
+
 TEST(NetCoreSwitch, ReadsTheConfiguration) {
   TPlainMainLoop loop;
   {

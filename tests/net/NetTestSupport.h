@@ -55,6 +55,8 @@ struct TPeer {
       Socket->DataStream->ReadPackages(packages);
       Received.insert(Received.end(), packages.begin(), packages.end());
     };
+    // The scripts close connections on purpose; their resets are no failure.
+    Socket->OnExcept = [](TTCPSocket&) {};
   }
   // A peer that connects from `from` to `to` on the protocol's port.
   static std::unique_ptr<TPeer> ConnectFrom(const std::string& from, const std::string& to) {
