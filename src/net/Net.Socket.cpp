@@ -103,7 +103,7 @@ void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
   FRemoteAddress = address;
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4(address), port);
   Log("Socket(" + FName + ") DoConnect");
-  StartSession(session, [session, endpoint] { session->Connect(endpoint); });
+  StartSession(session, [session, endpoint, source = SourceAddress] { session->Connect(endpoint, source); });
 }
 
 void TTCPSocket::Connect() {
@@ -126,12 +126,12 @@ void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
     post();
 }
 
-void TTCPSocket::Start(uint16_t port) {
+void TTCPSocket::Start(uint16_t port, const std::string& address) {
   if (!FLock) return;
   auto listener = std::make_shared<TListenerSession>(this, FLock);
   try {
     try {
-      listener->Listen(port);
+      listener->Listen(address, port);
     } catch (const asio::system_error& e) {
       throw ESocketError(e.code().message());
     }
@@ -158,6 +158,10 @@ bool TTCPSocket::Connected() const {
 TPlatformSocketRef TTCPSocket::Accept() {
   if (!FAccepted) throw ESocketError("no connection is waiting to be accepted");
   return std::move(FAccepted);
+}
+
+bool TTCPSocket::SetKeepAlive(uint32_t idleMs) {
+  return Connected() && FSession && FSession->Connected && FSession->SetKeepAlive(idleMs);
 }
 
 TBytes TTCPSocket::Receive() { return std::move(FReceived); }

@@ -97,12 +97,16 @@ class TTCPSocket {
   void Connect(const std::string& url);
   // Starts reading a connection made by Accept.
   void Connect();
-  // Listens on every address (port 0: a free one) and accepts through OnAccept.
-  void Start(uint16_t port);
+  // Listens on `address`, every address when empty (port 0: a free one), and
+  // accepts through OnAccept.
+  void Start(uint16_t port, const std::string& address = {});
   void Disconnect();
   bool Connected() const;
   // The connection waiting in OnAccept; raises ESocketError outside OnAccept.
   TPlatformSocketRef Accept();
+  // Switches on TCP keep-alive probes after `idleMs` of silence on the current
+  // connection; false when it is not connected or the system refuses.
+  bool SetKeepAlive(uint32_t idleMs);
   // Every byte received and not yet taken.
   TBytes Receive();
   std::string ReceiveString();
@@ -125,6 +129,8 @@ class TTCPSocket {
 
   TNotifyEvent OnConnect, OnAfterConnect, OnClose, OnAccept, OnReceived, OnExcept;
   std::function<void(const std::string&)> OnLog;
+  // The local address outgoing connections start from; empty: the system's choice.
+  std::string SourceAddress;
   intptr_t Tag = 0;
   void* TagObject = nullptr;
   std::string TagString;

@@ -1,5 +1,9 @@
 #include "Net.SocketSession.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
@@ -78,8 +82,17 @@ std::shared_ptr<TConnectionSession> TConnectionSession::Self() {
   return std::static_pointer_cast<TConnectionSession>(shared_from_this());
 }
 
-void TConnectionSession::Connect(const asio::ip::tcp::endpoint& endpoint) {
+void TConnectionSession::Connect(const asio::ip::tcp::endpoint& endpoint, const std::string& source) {
   if (FClosed) return Finish();
+  if (!source.empty()) {
+    asio::error_code error;
+    FSocket.open(asio::ip::tcp::v4(), error);
+    if (!error) FSocket.bind(asio::ip::tcp::endpoint(asio::ip::make_address_v4(source, error), 0), error);
+    if (error) {
+      EmitException(SocketError(error.message()));
+      return Finish();
+    }
+  }
   FConnecting = true;
   FSocket.async_connect(endpoint, [self = Self()](const asio::error_code& error) {
     self->FConnecting = false;
@@ -105,6 +118,14 @@ void TConnectionSession::Open() {
   Connected = true;
   Emit({TSocketEvent::TKind::Open, {}, PeerAddress, nullptr, nullptr});
   Read();
+}
+
+bool TConnectionSession::SetKeepAlive(uint32_t idleMs) {
+  // Options of the descriptor itself: safe beside the strand's reads and writes.
+  const int fd = FSocket.native_handle();
+  const int on = 1, idle = int(std::max<uint32_t>(idleMs / 1000, 1));
+  return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0;
 }
 
 void TConnectionSession::Read() {
@@ -271,8 +292,9 @@ void TConnectionSession::FailSend(const std::string& message) {
 TListenerSession::TListenerSession(TTCPSocket* owner, std::shared_ptr<ILock> lock)
     : TSocketChannel(owner, std::move(lock)), FAcceptor(asio::make_strand(NetIOContext())) {}
 
-void TListenerSession::Listen(uint16_t port) {
-  const asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), port);
+void TListenerSession::Listen(const std::string& address, uint16_t port) {
+  const asio::ip::tcp::endpoint endpoint(
+      address.empty() ? asio::ip::address_v4::any() : asio::ip::make_address_v4(address), port);
   FAcceptor.open(endpoint.protocol());
   FAcceptor.set_option(asio::socket_base::reuse_address(true));
   FAcceptor.bind(endpoint);

@@ -80,11 +80,13 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   // `socket` must have a strand of its own as executor (NewSocket or an accepted one).
   TConnectionSession(TTCPSocket* owner, std::shared_ptr<ILock> lock, asio::ip::tcp::socket socket);
 
-  // On the strand.
-  void Connect(const asio::ip::tcp::endpoint& endpoint);
+  // On the strand; a non-empty `source` is the local address to connect from.
+  void Connect(const asio::ip::tcp::endpoint& endpoint, const std::string& source);
   // On the strand: reports the open connection and starts reading.
   void Open();
   void Close() override;
+  // Main thread, while connected: TCP keep-alive after `idleMs` of silence.
+  bool SetKeepAlive(uint32_t idleMs);
   // On the strand: ends reading, keeping the connection counted as connected.
   void EndReading();
 
@@ -138,9 +140,9 @@ class TListenerSession final : public TSocketChannel {
  public:
   TListenerSession(TTCPSocket* owner, std::shared_ptr<ILock> lock);
 
-  // Main thread, before any I/O: listens on every IPv4 address; raises
-  // asio::system_error.
-  void Listen(uint16_t port);
+  // Main thread, before any I/O: listens on `address` (empty: every IPv4
+  // address); raises asio::system_error.
+  void Listen(const std::string& address, uint16_t port);
   uint16_t Port() const { return FPort; }
   // On the strand: waits for the next connection.
   void Accept();

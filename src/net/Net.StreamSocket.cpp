@@ -22,7 +22,7 @@ std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t
   return CreatePackageStream(data.data(), int32_t(data.size()), dataType);
 }
 
-void TStreamSocket::SendStream(const TMemoryStream& stream) { SendBody(stream.Bytes()); }
+bool TStreamSocket::SendStream(const TMemoryStream& stream) { return SendBody(stream.Bytes()); }
 
 void TStreamSocket::SendPackage(const void* data, int32_t dataSize, int32_t dataType) {
   SendBody(CreatePackageStream(data, dataSize, dataType)->TakeBytes());
@@ -38,14 +38,16 @@ void TStreamSocket::SendPackage(const std::string& data, int32_t dataType) {
 
 // The length and the body go as two sends, so a failed first one leaves the
 // second to find the connection closed.
-void TStreamSocket::SendBody(TBytes body) {
+bool TStreamSocket::SendBody(TBytes body) {
   const uint64_t size = body.size();
   Log("Send " + std::to_string(size) + " bytes to " + RemoteAddress());
   TBytes length(sizeof size);
   for (size_t i = 0; i < sizeof size; ++i) length[i] = uint8_t(size >> (8 * i));
-  Send(std::move(length));
-  Send(std::move(body));
+  const bool sent = Send(std::move(length)) > 0;
+  // An empty body is sent by its length alone.
+  const bool bodySent = Send(std::move(body)) > 0 || size == 0;
   Log("End Send");
+  return sent && bodySent;
 }
 
 void TStreamSocket::DoOpen() {

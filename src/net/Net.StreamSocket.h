@@ -19,8 +19,9 @@ class TStreamSocket : public TTCPSocket {
  public:
   using TTCPSocket::TTCPSocket;
 
-  // Sends the whole content of `stream` (from offset 0) as one message.
-  void SendStream(const TMemoryStream& stream);
+  // Sends the whole content of `stream` (from offset 0) as one message; true
+  // when the connection took all of it.
+  bool SendStream(const TMemoryStream& stream);
   void SendPackage(const void* data, int32_t dataSize, int32_t dataType);
   void SendPackage(const TBytes& data, int32_t dataType);
   void SendPackage(const std::string& data, int32_t dataType);
@@ -37,5 +38,5 @@ class TStreamSocket : public TTCPSocket {
   std::unique_ptr<TReceiveFilter> CreateReceiveFilter() const override;
 
  private:
-  void SendBody(TBytes body);
+  bool SendBody(TBytes body);
 };

@@ -1,0 +1,714 @@
+#include "Net.Core.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "Lib.MainLoop.h"
+#include "Lib.Random.h"
+#include "Lib.Types.h"
+#include "Net.Election.h"
+#include "Net.Log.h"
+#include "Net.Rating.h"
+
+namespace {
+
+constexpr uint32_t kReconnectMs = 1000;
+constexpr uint32_t kAccumulateMs = 1000;
+constexpr uint32_t kKeepAliveIdleMs = 2000;
+// An accepted connection that bound no account is dropped after this long.
+constexpr int64_t kAccountlessLifetime = 600;
+// Every this many batches the server hands its role on.
+constexpr int64_t kBatchesPerElection = 10;
+
+std::string MessageOf(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+std::string Join(const std::vector<std::string>& items, const std::string& separator) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : separator) + items[i];
+  return text;
+}
+
+bool Listed(const std::string& address, const std::vector<std::string>& hosts) {
+  return std::find(hosts.begin(), hosts.end(), address) != hosts.end();
+}
+
+// The last IPv4 address the system resolver gives for the name; "0.0.0.0" when none.
+std::string ResolveHost(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* list = nullptr;
+  std::string address = "0.0.0.0";
+  if (::getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0) return address;
+  char text[INET_ADDRSTRLEN];
+  for (addrinfo* a = list; a != nullptr; a = a->ai_next)
+    if (::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text)) address = text;
+  ::freeaddrinfo(list);
+  return address;
+}
+
+std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
+  return value.get<std::vector<std::string>>();
+}
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items) {
+  auto body = std::make_unique<TNetStream>();
+  body->WriteHeader(int32_t(items.size()));
+  for (const TBytes& item : items) body->WritePackage(int32_t(item.size()), code, item.data());
+  return body;
+}
+
+}  // namespace
+
+TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
+  FClient.OS = kClientPlatform;
+  FClient.OnLog = [this](const std::string& text) { Log(text); };
+  FClient.OnConnect = [this](TTCPSocket&) { ClientOpened(); };
+  FClient.OnReceived = [this](TTCPSocket&) {
+    Log("Client OnRead (" + std::to_string(FClient.DataStream->Size()) + " bytes)");
+    std::vector<TPackage> packages;
+    FClient.DataStream->ReadPackages(packages);
+    HandleServerPackages(packages);
+  };
+  FClient.OnClose = [this](TTCPSocket&) { ClientClosed(); };
+  FClient.OnExcept = [this](TTCPSocket& socket) {
+    Log("Client Exception: " + MessageOf(socket.E()));
+    ClientFailed();
+  };
+  FServer.OnLog = FClient.OnLog;
+  FServer.OnAccept = [this](TTCPSocket&) { AcceptClient(); };
+  // Raised out of Start, where the network switch turns it into its panic.
+  FServer.OnExcept = [](TTCPSocket& socket) { throw Exception(MessageOf(socket.E())); };
+  for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer}) {
+    timer->SetOneShot(true);
+    timer->SetEnabled(false);
+  }
+  ConnectionTimer.SetInterval(kReconnectMs);
+  ConnectionTimer.OnTimer = [this] { ConnectClient(ServerAddress, true, false); };
+  AccumulatedTimer.SetInterval(kAccumulateMs);
+  AccumulatedTimer.OnTimer = [this] { ExecuteAccumulated(); };
+}
+
+TNetCore::~TNetCore() {
+  FAliveToken.reset();
+  if (FProbe.joinable()) FProbe.join();
+  FClient.OnReceived = nullptr;
+  FClient.OnClose = nullptr;
+  FClient.OnExcept = nullptr;
+  FClient.Terminate();
+  FServer.Terminate();
+  FClients.clear();
+}
+
+void TNetCore::Log(const std::string& text) const {
+  if (OnLog)
+    OnLog(text);
+  else
+    NetLog(text);
+}
+
+void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) {
+  UseService = false;
+  SetConnected(false);
+  DropConnections();
+  Network = networkName;
+  ServerHosts.clear();
+  ServiceHosts.clear();
+  ServerEnabled = true;
+  HostAddress.clear();
+  FNotifyOnConnectException = false;
+  NET_VERSION = kNetVersion;
+  FElectedName.clear();
+  FElectedAddress.clear();
+  // No seed list is built in: the configured servers stand in for the seed nodes.
+  if (jsConfig.is_object()) {
+    if (jsConfig.contains("servers") && !jsConfig["servers"].is_null()) ServerHosts = ConfigTexts(jsConfig["servers"]);
+    if (jsConfig.contains("services") && !jsConfig["services"].is_null())
+      ServiceHosts = ConfigTexts(jsConfig["services"]);
+    if (jsConfig.contains("net") && !jsConfig["net"].is_null()) {
+      const auto net = jsConfig["net"].get<nlohmann::json::object_t>();
+      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
+      if (ip4 != net.end() && !ip4->second.is_null()) HostAddress = ip4->second.get<std::string>();
+      if (enabled != net.end() && !enabled->second.is_null()) ServerEnabled = enabled->second.get<bool>();
+    }
+  }
+  FClient.SourceAddress = ListenAddress;
+  if (ServerEnabled) {
+    if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, ListenAddress); }, kPanicServerStart);
+    if (HostAddress.empty()) HostAddress = ResolveHost(TTCPSocket::LocalHost());
+    Log("Server started on " + HostAddress);
+  } else {
+    FServer.Disconnect();
+    Log("Server disabled");
+  }
+  if (ServerHosts.empty()) ServerHosts = {HostAddress};
+  ServerAddress = ServerHosts.front();
+  ServiceAddress.clear();
+  Log("ServerHosts: [" + Join(ServerHosts, ",") + "]");
+  Log("ServiceHosts: [" + Join(ServiceHosts, ",") + "]");
+  if (OnConnected) OnConnected(false, ServerAddress);
+  ConnectionTimer.SetEnabled(true);
+  if (NetRating) NetRating->GetNetRatings();
+}
+
+// Outgoing connection
+
+bool TNetCore::ClientGoesTo(const std::string& address) const {
+  return FClient.Connected() && FClient.RemoteAddress() == address;
+}
+
+void TNetCore::ConnectClient(const std::string& address, bool toServer, bool notify) {
+  FNotifyOnConnectException = notify;
+  FClientAlive = false;
+  FClient.BindAddress.clear();
+  if (toServer) Log("Client Connecting to Server: " + address);
+  FClient.Connect(address, Port);
+}
+
+void TNetCore::SetConnected(bool active) {
+  if (active == FClient.Connected()) return;
+  if (active) return ConnectClient(ServerAddress, true, true);
+  FClientAlive = false;
+  FClient.Disconnect();
+  Log("Client Closed");
+  if (OnConnected) OnConnected(false, FClient.RemoteAddress());
+}
+
+bool TNetCore::ConnectToService() {
+  UseService = true;
+  if (ClientGoesTo(ServiceAddress)) return true;
+  Log("Client Connecting to Service: " + ServiceAddress);
+  ConnectClient(ServiceAddress, false, false);
+  return false;
+}
+
+void TNetCore::ConnectToServer() {
+  UseService = false;
+  ConnectClient(ServerAddress, true, false);
+}
+
+void TNetCore::ClientOpened() {
+  const std::string address = FClient.RemoteAddress();
+  Log("Client Connected to " + address);
+  if (OnConnected) OnConnected(true, address);
+  Log(std::string("Client SetKeepAlive: ") + (FClient.SetKeepAlive(kKeepAliveIdleMs) ? "True" : "False"));
+}
+
+void TNetCore::ClientClosed() {
+  Log("Client Closed");
+  FClientAlive = false;
+  if (OnConnected) OnConnected(false, FClient.RemoteAddress());
+  ServerAddress = ServerHosts.empty() ? std::string() : ServerHosts.front();
+  ServiceAddress.clear();
+  ConnectionTimer.SetEnabled(true);
+}
+
+void TNetCore::ClientFailed() {
+  if (!FClient.Connected() && FNotifyOnConnectException && OnConnected) OnConnected(false, FClient.RemoteAddress());
+  ConnectionTimer.SetEnabled(true);
+}
+
+void TNetCore::ConfirmConnection(bool server) {
+  if (FClientAlive) return;
+  FClientAlive = true;
+  Log("Send CLIENT_INFO (" + std::to_string(FClient.OS) + ") to " + FClient.RemoteAddress());
+  FClient.SendPackage(std::to_string(FClient.OS), CLIENT_INFO);
+  if (server) SendUnconfirmedTransactions();
+  SetAccount(FClient.AccountID);
+  if (OnAlive) OnAlive();
+}
+
+void TNetCore::SetAccount(int64_t accountID) {
+  FClient.AccountID = accountID;
+  if (!FClient.Connected()) return;
+  const std::string text = std::to_string(accountID) + " " + HostAddress;
+  Log("Send BIND_ACCOUNT (" + text + ") to " + FClient.RemoteAddress());
+  FClient.SendPackage(text, BIND_ACCOUNT);
+}
+
+void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
+  UnconfirmedTransactions.insert(UnconfirmedTransactions.end(), transactions.begin(), transactions.end());
+  SendUnconfirmedTransactions();
+}
+
+void TNetCore::SendUnconfirmedTransactions() {
+  if (UnconfirmedTransactions.empty() || !ClientGoesTo(ServerAddress)) return;
+  Log("Send Unconfirmed Transactions to " + ServerAddress);
+  // Kept until the connection took them: a failed send must not lose a user's request.
+  if (FClient.SendStream(*RequestsBody(UNCONFIRMED_TRANSACTIONS, UnconfirmedTransactions)))
+    UnconfirmedTransactions.clear();
+}
+
+void TNetCore::SendRequests(int32_t code, const TData& items) { FClient.SendStream(*RequestsBody(code, items)); }
+
+void TNetCore::RequestBlocks(int64_t masterIndex) {
+  Log("Request Blocks (" + std::to_string(masterIndex) + ")");
+  SendRequests(REQUEST_BLOCKS, {MasterIndexPayload(masterIndex)});
+}
+
+void TNetCore::RequestPartBlocks(int64_t masterIndex) {
+  Log("Request Partial Blocks (" + std::to_string(masterIndex) + ")");
+  SendRequests(REQUEST_PARTBLOCKS, {MasterIndexPayload(masterIndex)});
+}
+
+// Accepted connections
+
+void TNetCore::AcceptClient() {
+  const int64_t now = Now();
+  auto client = std::make_unique<TNodeSocket>(FServer.Accept());
+  TNodeSocket* socket = client.get();
+  socket->AcceptTime = now;
+  socket->Compromised = false;
+  socket->OnLog = FClient.OnLog;
+  socket->OnReceived = [this, socket](TTCPSocket&) {
+    std::vector<TPackage> packages;
+    socket->DataStream->ReadPackages(packages);
+    HandleClientPackages(socket, packages);
+  };
+  socket->OnClose = [this, socket](TTCPSocket&) {
+    Log("Close ServerClient(" + socket->Name() + ") " + socket->RemoteAddress());
+    RemoveClient(socket);
+  };
+  socket->OnExcept = [this, socket](TTCPSocket&) {
+    Log("ServerClient(" + socket->Name() + ") Exception: " + MessageOf(socket->E()));
+  };
+  socket->Connect();
+  AddClient(std::move(client));
+  SendChangeServer(*socket);
+  std::vector<TNodeSocket*> stale;
+  for (const auto& c : FClients)
+    if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
+  for (TNodeSocket* c : stale) RemoveClient(c);
+}
+
+void TNetCore::AddClient(std::unique_ptr<TNodeSocket> client) {
+  Log("Add ServerClient " + client->RemoteAddress());
+  FClients.push_back(std::move(client));
+  Log("Server Clients Count: " + std::to_string(FClients.size()));
+}
+
+void TNetCore::RemoveClient(TNodeSocket* client) {
+  const auto it = std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c.get() == client; });
+  if (it == FClients.end()) return;
+  Log("Remove ServerClient " + client->RemoteAddress());
+  if (client->Name() == FElectedName) FElectedName.clear();
+  // Out of the list first: its destruction may not find itself listed.
+  std::unique_ptr<TNodeSocket> removed = std::move(*it);
+  FClients.erase(it);
+  removed.reset();
+  Log("Server Clients Count: " + std::to_string(FClients.size()));
+}
+
+void TNetCore::DropConnections() {
+  while (!FClients.empty()) RemoveClient(FClients.back().get());
+}
+
+std::string TNetCore::GetNetServers() const { return Join(ServerHosts, " "); }
+
+std::string TNetCore::GetNetServices() const { return Join(ServiceHosts, " "); }
+
+std::string TNetCore::GetNetClients() const {
+  std::vector<std::string> descriptions;
+  for (const auto& c : FClients)
+    if (c->Connected()) descriptions.push_back(c->GetNetInfo());
+  return Join(descriptions, " ");
+}
+
+// Batches
+
+void TNetCore::ExecuteAccumulated() {
+  AccumulatedTimer.SetEnabled(false);
+  const std::vector<TPackage> batch = std::move(AccumulatedPackages);
+  AccumulatedPackages.clear();
+  HandleClientPackages(nullptr, batch);
+  if (++AccumulatedCount % kBatchesPerElection == 0) ElectServer();
+}
+
+// Blocks
+
+void TNetCore::SendBlocks(const TMemoryStream& blocksStream) { SendBlocksData(blocksStream, nullptr); }
+
+void TNetCore::SendBlocksData(const TMemoryStream& stream, TNodeSocket* client) {
+  SendPacked(stream, client, BLOCKS_DATA, BLOCKS_ZIPDATA);
+}
+
+void TNetCore::SendPartBlocksData(const TMemoryStream& stream, TNodeSocket* client) {
+  SendPacked(stream, client, BLOCKS_PARTDATA, BLOCKS_ZIPPARTDATA);
+}
+
+void TNetCore::SendPacked(const TMemoryStream& stream, TNodeSocket* client, int32_t plainCode, int32_t zipCode) {
+  const TBytes& bytes = stream.Bytes();
+  if (int64_t(bytes.size()) < kZipThreshold) return SendBlocksTo(*CreatePackageStream(bytes, plainCode), client);
+  const TBytes zipped = Deflate(bytes.data(), bytes.size());
+  Log("Data zipped");
+  SendBlocksTo(*CreatePackageStream(zipped, zipCode), client);
+}
+
+void TNetCore::SendBlocksTo(const TMemoryStream& body, TNodeSocket* client) {
+  if (client) {
+    Log("Send Blocks to Client=" + client->RemoteAddress());
+    client->SendStream(body);
+    return;
+  }
+  Log("Send Blocks Broadcast: Clients=" + std::to_string(FClients.size()));
+  for (const auto& c : FClients)
+    if (c->Connected() && c->Validated) c->SendStream(body);
+}
+
+// The server side
+
+void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPackage>& packages) {
+  const std::string from = client ? client->RemoteAddress() : std::string();
+  // The administration and monitoring programs these serve run beside the node.
+  const bool local = client && IsLoopbackAddress(from);
+  int64_t unconfirmed = 0;
+  TData accumulated;
+  for (const TPackage& package : packages) {
+    const std::string text = package.typ >= ACCEPT_SERVER ? PayloadText(package.obj) : std::string();
+    switch (package.typ) {
+      case UNCONFIRMED_TRANSACTIONS:
+        if (IsServer()) {
+          ++unconfirmed;
+          AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
+          AccumulatedTimer.SetEnabled(true);
+        } else {
+          Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
+          SendUnconfirmedTransactions({package.obj});
+        }
+        break;
+      case ACCUMULATED_TRANSACTIONS:
+        // Only the node's own batch is executed: a peer cannot make it run requests.
+        if (client)
+          Log("Ignore ACCUMULATED_TRANSACTIONS from " + from);
+        else
+          accumulated.push_back(package.obj);
+        break;
+      case REQUEST_BLOCKS:
+      case REQUEST_PARTBLOCKS:
+        if (client) SendRequestedBlocks(*client, package);
+        break;
+      case ACCEPT_SERVER:
+        if (client) AcceptServer(*client, text);
+        break;
+      case BIND_ACCOUNT:
+        if (client) Bind(*client, text);
+        break;
+      case RESPONSE_ROLL:
+        if (!client) break;
+        Log("RESPONSE_ROLL (" + text + ") from " + from);
+        client->Roll = uint32_t(Decimal32Or0(text));
+        break;
+      case ECHO:
+        if (!client) break;
+        Log("ECHO");
+        client->SendPackage(package.obj, ECHO);
+        break;
+      case NET_CLIENTS:
+        if (!client) break;
+        if (local)
+          SendNetClients(*client);
+        else
+          Log("Ignore NET_CLIENTS from " + from);
+        break;
+      case NET_SERVERS:
+        if (!client) break;
+        Log("Send NET_SERVERS " + GetNetServers());
+        client->SendPackage(GetNetServers(), NET_SERVERS);
+        break;
+      case CLIENT_INFO:
+        if (!client) break;
+        Log("Receive CLIENT_INFO (" + text + ") from " + from);
+        client->OS = Decimal32Or0(text);
+        break;
+      case REMOTE_COMMAND:
+        if (!client) break;
+        Log("Receive remote command \"" + text + "\" from " + from);
+        if (local)
+          HandleRemoteCommand(text);
+        else
+          Log("Ignore remote command from " + from);
+        break;
+      default:
+        break;
+    }
+  }
+  if (unconfirmed > 0) Log("UNCONFIRMED_TRANSACTIONS: " + std::to_string(unconfirmed));
+  if (!accumulated.empty()) {
+    Log("ACCUMULATED_TRANSACTIONS: " + std::to_string(accumulated.size()));
+    if (OnAccumulatedTransactionsReceived) OnAccumulatedTransactionsReceived(accumulated);
+  }
+}
+
+void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package) {
+  const bool part = package.typ == REQUEST_PARTBLOCKS;
+  const std::string name = part ? "REQUEST_PARTBLOCKS" : "REQUEST_BLOCKS";
+  int64_t index = 0;
+  if (!ReadMasterIndex(package.obj, index)) return Log(name + " without index from " + client.RemoteAddress());
+  Log(name + " (" + std::to_string(index) + ") from " + client.RemoteAddress());
+  TMemoryStream blocks;
+  const auto& fill = part ? OnRequestPartBlocks : OnRequestBlocks;
+  if (fill) fill(index, blocks);
+  if (part)
+    SendPartBlocksData(blocks, &client);
+  else
+    SendBlocksData(blocks, &client);
+}
+
+void TNetCore::SendNetClients(TNodeSocket& client) {
+  std::vector<std::string> descriptions;
+  for (const auto& c : FClients)
+    if (c.get() != &client && c->Connected()) descriptions.push_back(c->GetNetInfo());
+  std::string logged;
+  for (const std::string& d : descriptions) logged += " " + d;
+  Log("Send NET_CLIENTS" + logged);
+  client.SendPackage(Join(descriptions, " "), NET_CLIENTS);
+}
+
+void TNetCore::Bind(TNodeSocket& client, const std::string& text) {
+  Log("BIND_ACCOUNT " + text);
+  const std::vector<std::string> parts = SplitAtSpaces(text);
+  if (parts.size() == 2) {
+    client.AccountID = DecimalOr0(parts[0]);
+    // A node behind address translation is not bound: others could not reach it there.
+    if (parts[1] != client.RemoteAddress()) {
+      client.BindAddress.clear();
+    } else {
+      client.BindAddress = parts[1];
+      Log("Binded Account: " + std::to_string(client.AccountID) + " to " + client.BindAddress);
+      SendChangeServer(client);
+      if (client.AccountID != 0) {
+        const std::string n = std::to_string(FClients.size());
+        Log("Send REQUEST_ROLL (" + n + ") to " + client.BindAddress);
+        client.SendPackage(n, REQUEST_ROLL);
+      }
+    }
+  }
+  Log("Send BIND_ADDRESS " + client.RemoteAddress() + " to client");
+  client.SendPackage(client.RemoteAddress(), BIND_ADDRESS);
+}
+
+void TNetCore::SendChangeServer(TNodeSocket& client) {
+  std::string second;
+  if (IsServer()) {
+    for (const auto* hosts : {&ServiceHosts, &ServerHosts}) {
+      std::vector<const TNodeSocket*> choices;
+      for (const auto& c : FClients)
+        if (c->IsCandidate() && Listed(c->BindAddress, *hosts) && c->BindAddress != client.RemoteAddress() &&
+            c->BindAddress != ServerAddress)
+          choices.push_back(c.get());
+      if (choices.empty()) continue;
+      const size_t pick = std::min(choices.size() - 1, size_t(GeneralRandom().NextFraction() * double(choices.size())));
+      second = choices[pick]->BindAddress;
+      break;
+    }
+  }
+  Log("Send CHANGE_SERVER (" + ServerAddress + "," + second + ") to " + client.RemoteAddress());
+  client.SendPackage(ChangeServerText(VersionText(Network, NET_VERSION), ServerAddress, second), CHANGE_SERVER);
+}
+
+void TNetCore::BroadcastChangeServer(const std::string& address) {
+  Log("Send Broadcast CHANGE_SERVER (" + address + "): Clients=" + std::to_string(FClients.size()));
+  const auto body = CreatePackageStream(ChangeServerText(VersionText(Network, NET_VERSION), address), CHANGE_SERVER);
+  for (const auto& c : FClients)
+    if (c->Connected() && !c->BindAddress.empty()) c->SendStream(*body);
+}
+
+void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
+  Log("ACCEPT_SERVER " + text);
+  // Only the node this server elected takes the role, and only for its own address.
+  if (FElectedName.empty() || client.Name() != FElectedName || text != FElectedAddress) {
+    Log("Ignore ACCEPT_SERVER from " + client.RemoteAddress() + ": not the elected node");
+    return;
+  }
+  FElectedName.clear();
+  ServerAddress = text;
+  BroadcastChangeServer(ServerAddress);
+}
+
+void TNetCore::HandleRemoteCommand(const std::string& command) {
+  const size_t space = command.find(' ');
+  if (space != std::string::npos) {
+    if (command.substr(0, space) == "-1" && OnCommand) OnCommand(command.substr(space + 1));
+    return;
+  }
+  if (command != "change_server" || !IsServer()) return;
+  ExecuteAccumulated();
+  // A batch that was the tenth has elected already.
+  if (AccumulatedCount % kBatchesPerElection != 0) ElectServer();
+}
+
+// The client side
+
+void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
+  const std::string server = FClient.RemoteAddress();
+  TData blocks, partBlocks;
+  for (const TPackage& package : packages) {
+    const std::string text = package.typ >= REQUEST_BLOCKS ? PayloadText(package.obj) : std::string();
+    switch (package.typ) {
+      case BLOCKS_DATA:
+      case BLOCKS_ZIPDATA:
+      case BLOCKS_PARTDATA:
+      case BLOCKS_ZIPPARTDATA: {
+        static const char* const kNames[] = {"BLOCKS_DATA", "BLOCKS_ZIPDATA", "", "BLOCKS_PARTDATA",
+                                             "BLOCKS_ZIPPARTDATA"};
+        Log(kNames[package.typ - BLOCKS_DATA]);
+        const bool zipped = package.typ == BLOCKS_ZIPDATA || package.typ == BLOCKS_ZIPPARTDATA;
+        TBytes data;
+        if (zipped) {
+          try {
+            data = Inflate(package.obj);
+          } catch (const EInflateLimit& e) {
+            // A payload that inflates without bound is an attack, not a damaged message.
+            Log("Refuse " + std::string(kNames[package.typ - BLOCKS_DATA]) + " from " + server + ": " + e.Message());
+            FClient.Disconnect();
+            ClientClosed();
+            return;
+          }
+        }
+        const bool part = package.typ == BLOCKS_PARTDATA || package.typ == BLOCKS_ZIPPARTDATA;
+        (part ? partBlocks : blocks).push_back(zipped ? std::move(data) : package.obj);
+        // Blocks go on to this node's own clients, unless they came from itself.
+        if (!part && server != HostAddress) SendBlocksTo(*CreatePackageStream(package.obj, package.typ), nullptr);
+        break;
+      }
+      case CHANGE_SERVER:
+        ChangeServer(text);
+        break;
+      case SET_SERVER:
+        Log("SET_SERVER " + text + " from " + server);
+        ServerAddress = text;
+        Log("Send ACCEPT_SERVER " + text + " to " + server);
+        FClient.SendPackage(text, ACCEPT_SERVER);
+        break;
+      case REQUEST_ROLL: {
+        Log("REQUEST_ROLL (" + text + ") from " + server);
+        const int32_t n = Decimal32Or0(text);
+        const int64_t roll = n <= 0 ? 0 : std::min<int64_t>(n - 1, int64_t(GeneralRandom().NextFraction() * n));
+        FClient.SendPackage(std::to_string(roll), RESPONSE_ROLL);
+        break;
+      }
+      case BIND_ADDRESS:
+        Log("BIND_ADDRESS (" + text + ") from " + server);
+        if (text != HostAddress) {
+          Log("Don't have external address (" + HostAddress + " is local address)");
+        } else {
+          Log("Set client external address to " + text);
+          FClient.BindAddress = text;
+        }
+        if (OnBindAddress) OnBindAddress(HostAddress, text);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(blocks);
+  if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
+}
+
+void TNetCore::ChangeServer(const std::string& text) {
+  Log("CHANGE_SERVER " + text);
+  const std::vector<std::string> parts = SplitAtSpaces(text);
+  std::string server = text;
+  if (parts.size() >= 2) {
+    server = parts[1];
+    const std::string own = VersionText(Network, NET_VERSION);
+    Panic(parts[0] != own, "invalid client network \"" + own + "\" (need \"" + parts[0] + "\")", kPanicVersionTooOld);
+  }
+  if (parts.size() >= 3 && !parts[2].empty()) ServiceAddress = parts[2];
+  if (UseService && ClientGoesTo(ServiceAddress)) return ConfirmConnection(false);
+  if (ServiceAddress.empty()) ServiceAddress = server;
+  if (!ClientGoesTo(server)) {
+    Log("Accept CHANGE_SERVER " + server);
+    ServerAddress = server;
+    ConnectClient(ServerAddress, true, false);
+  } else {
+    Log("Reject CHANGE_SERVER " + server + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
+        ")");
+    ConfirmConnection(true);
+  }
+}
+
+// Election
+
+TNodeSocket* TNetCore::SelectServer() {
+  std::vector<TNodeSocket*> kept;
+  std::vector<uint32_t> rolls;
+  std::string text = "Select Server (Candidates:";
+  for (const auto& c : FClients)
+    if (c->IsCandidate() && Listed(c->BindAddress, ServerHosts)) {
+      kept.push_back(c.get());
+      rolls.push_back(c->Roll);
+      text += " " + c->BindAddress + "[" + std::to_string(c->Roll) + "]";
+    }
+  Log(text + ")");
+  const int chosen = ChooseByRolls(rolls);
+  return chosen < 0 ? nullptr : kept[size_t(chosen)];
+}
+
+void TNetCore::ElectServer() {
+  // A pass waits for its probe; the next pass comes with the next batches.
+  if (FProbing) return;
+  TNodeSocket* chosen = SelectServer();
+  if (chosen && chosen->BindAddress != ServerAddress) return CheckServer(*chosen);
+  RequestRolls();
+}
+
+void TNetCore::CheckServer(TNodeSocket& entry) {
+  const std::string address = entry.BindAddress;
+  if (!Listed(address, ServerHosts)) {
+    Log("Check server " + address + ": Failed");
+    entry.Compromised = true;
+    return RequestRolls();
+  }
+  // The probe connects from a worker, so the main thread never waits on the candidate.
+  if (FProbe.joinable()) FProbe.join();
+  FProbing = true;
+  FProbe = std::thread([token = std::weak_ptr<int>(FAliveToken), this, name = entry.Name(), address, port = Port,
+                        timeout = ProbeTimeout] {
+    const bool ok = ProbeServer(address, port, timeout);
+    ForceQueue([token, this, name, address, ok] {
+      if (!token.expired()) ProbeAnswered(name, address, ok);
+    });
+  });
+}
+
+void TNetCore::ProbeAnswered(const std::string& clientName, const std::string& address, bool ok) {
+  FProbing = false;
+  Log("Check server " + address + ": " + (ok ? "Successed" : "Failed"));
+  const auto it =
+      std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c->Name() == clientName; });
+  // The role is handed on only while this node still holds it and the candidate is still there.
+  if (!ok || it == FClients.end() || !(*it)->IsCandidate() || !IsServer() || (*it)->BindAddress != address)
+    return RequestRolls();
+  ServerAddress = address;
+  FElectedName = clientName;
+  FElectedAddress = address;
+  Log("Send SET_SERVER to " + address);
+  (*it)->SendPackage(address, SET_SERVER);
+}
+
+void TNetCore::RequestRolls() {
+  std::vector<TNodeSocket*> candidates;
+  for (const auto& c : FClients)
+    if (c->IsCandidate()) candidates.push_back(c.get());
+  const std::string n = std::to_string(candidates.size());
+  Log("Send REQUEST_ROLL (" + n + ") Broadcast Clients: " + n);
+  for (TNodeSocket* c : candidates) c->SendPackage(n, REQUEST_ROLL);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The node's peer networking. It listens for other nodes, keeps one outgoing
+// connection to the node it takes for the current server, accumulates the
+// requests it receives while it holds the server role, elects the next server,
+// and raises events for received requests and blocks. The node holds the server
+// role exactly when HostAddress equals ServerAddress. Main thread only: socket
+// events, timers and the election's probe results all arrive there.
+//
+// What a peer may ask is limited to what its connection allows: ACCUMULATED_
+// TRANSACTIONS is never taken from the wire, ACCEPT_SERVER only from the node
+// this server elected, and remote commands and the client list are served only
+// to connections from the loopback range.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Lib.Timer.h"
+#include "Net.NodeSocket.h"
+#include "Net.Protocol.h"
+
+class TNetRating;
+
+class TNetCore {
+ public:
+  // `netRating` is borrowed (may be null: no ratings are computed).
+  explicit TNetCore(TNetRating* netRating);
+  ~TNetCore();
+  TNetCore(const TNetCore&) = delete;
+  TNetCore& operator=(const TNetCore&) = delete;
+
+  // Drops every connection and starts over on the network: reads `servers`,
+  // `services`, `net.ip4` and `net.server-enabled` (a value of the wrong JSON
+  // type raises nlohmann's type error before the listener is touched), listens
+  // when enabled (a failure raises EPanicException code 4), and connects to the
+  // first server host a second later.
+  void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
+  void SetConnected(bool active);
+  // Enters service mode; true when the outgoing connection already goes to the service.
+  bool ConnectToService();
+  void ConnectToServer();
+  // Binds the account on the outgoing connection (now when connected).
+  void SetAccount(int64_t accountID);
+  void DropConnections();
+  // Queues the requests for the server and sends the queue when connected to it;
+  // a request leaves the queue only once a send of it was handed over.
+  void SendUnconfirmedTransactions(const TData& transactions);
+  void SendUnconfirmedTransactions();
+  // A chain stream to every validated client, as 502 or, from kZipThreshold bytes, 503.
+  void SendBlocks(const TMemoryStream& blocksStream);
+  // The same to one client (null: every validated client).
+  void SendBlocksData(const TMemoryStream& stream, TNodeSocket* client);
+  void SendPartBlocksData(const TMemoryStream& stream, TNodeSocket* client);
+  void SendBlocksTo(const TMemoryStream& body, TNodeSocket* client);
+  void RequestBlocks(int64_t masterIndex);
+  void RequestPartBlocks(int64_t masterIndex);
+
+  std::string GetExternalAddress() const { return FClient.BindAddress; }
+  std::string GetServerAddress() const { return ServerAddress; }
+  std::string GetNetServers() const;
+  std::string GetNetServices() const;
+  std::string GetNetClients() const;
+  bool IsServer() const { return HostAddress == ServerAddress; }
+  bool Connected() const { return FClient.Connected(); }
+  const std::vector<std::unique_ptr<TNodeSocket>>& Clients() const { return FClients; }
+  TNodeSocket& Client() { return FClient; }
+
+  // The server side: the packages of one message of an accepted connection, or
+  // (client null) the node's own accumulated batch.
+  void HandleClientPackages(TNodeSocket* client, const std::vector<TPackage>& packages);
+  // The client side: the packages of one message of the outgoing connection.
+  void HandleServerPackages(const std::vector<TPackage>& packages);
+  // "-1 <command>" goes to OnCommand; "change_server" makes the server close its
+  // batch and elect; anything else does nothing.
+  void HandleRemoteCommand(const std::string& command);
+
+  // One election pass: hands the role to the candidate the rolls choose, once it
+  // answers a probe, or else asks the candidates for new rolls.
+  void ElectServer();
+  // The candidate listed in ServerHosts that the rolls choose; null when none is.
+  TNodeSocket* SelectServer();
+  void RequestRolls();
+
+  std::function<void(const TData&)> OnAccumulatedTransactionsReceived;
+  std::function<void(const TData&)> OnBlocksReceived;
+  std::function<void(const TData&)> OnPartBlocksReceived;
+  std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
+  std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
+  std::function<void(bool active, const std::string& connectionText)> OnConnected;
+  std::function<void()> OnAlive;
+  std::function<void(const std::string& command)> OnCommand;
+  std::function<void(const std::string& localIP, const std::string& externalIP)> OnBindAddress;
+  // Where the log lines go ("net" log by default).
+  std::function<void(const std::string&)> OnLog;
+  // Unix seconds now (UTC); replaceable for tests.
+  std::function<int64_t()> Now;
+
+  int32_t NET_VERSION = kNetVersion;
+  std::string HostAddress;
+  std::vector<std::string> ServerHosts;
+  std::vector<std::string> ServiceHosts;
+  std::string Network;
+  TTimer ConnectionTimer;
+  TTimer AccumulatedTimer;
+  std::vector<TPackage> AccumulatedPackages;
+  int64_t AccumulatedCount = 0;
+  TData UnconfirmedTransactions;
+  std::string ServerAddress;
+  std::string ServiceAddress;
+  bool UseService = false;
+  bool ServerEnabled = true;
+  // The port of every node, and the local address this node listens on and
+  // connects from (empty: every address, and the system's choice). Set before
+  // DoSwitchNetwork.
+  uint16_t Port = kNetPort;
+  std::string ListenAddress;
+  // How long the election waits for a chosen candidate to accept a connection.
+  std::chrono::milliseconds ProbeTimeout{1000};
+
+ private:
+  void Log(const std::string& text) const;
+  void ConnectClient(const std::string& address, bool toServer, bool notify);
+  bool ClientGoesTo(const std::string& address) const;
+  void ClientOpened();
+  void ClientClosed();
+  void ClientFailed();
+  void ConfirmConnection(bool server);
+  void SendRequests(int32_t code, const TData& items);
+  void AcceptClient();
+  void AddClient(std::unique_ptr<TNodeSocket> client);
+  void RemoveClient(TNodeSocket* client);
+  void ExecuteAccumulated();
+  void ChangeServer(const std::string& text);
+  void SendRequestedBlocks(TNodeSocket& client, const TPackage& package);
+  void SendNetClients(TNodeSocket& client);
+  void Bind(TNodeSocket& client, const std::string& text);
+  void SendChangeServer(TNodeSocket& client);
+  void BroadcastChangeServer(const std::string& address);
+  void AcceptServer(TNodeSocket& client, const std::string& text);
+  void SendPacked(const TMemoryStream& stream, TNodeSocket* client, int32_t plainCode, int32_t zipCode);
+  void CheckServer(TNodeSocket& entry);
+  void ProbeAnswered(const std::string& clientName, const std::string& address, bool ok);
+
+  TNetRating* NetRating;
+  TTCPSocket FServer;
+  TNodeSocket FClient;
+  bool FClientAlive = false;
+  std::vector<std::unique_ptr<TNodeSocket>> FClients;
+  bool FNotifyOnConnectException = false;
+  // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
+  std::string FElectedName, FElectedAddress;
+  // The election's probe of a chosen candidate, and what its answer may still reach.
+  std::thread FProbe;
+  bool FProbing = false;
+  std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
+};

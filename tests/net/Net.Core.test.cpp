@@ -1,0 +1,360 @@
+#include "Net.Core.h"
+
+#include <gtest/gtest.h>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.Types.h"
+#include "NetTestSupport.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// Waits until the node's own outgoing connection reached its listener.
+bool WaitForOwnConnection(TPlainMainLoop& loop, TNode& node) {
+  return WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; });
+}
+
+TEST(NetCoreServer, BindsAnAccountOnlyToTheAddressItComesFrom) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(2), near = TestAddress(3), far = TestAddress(4);
+  TNode node(address);
+  node.Start(NodeConfig(address, {address}));
+  ASSERT_TRUE(WaitForOwnConnection(loop, node));
+  auto a = TPeer::ConnectFrom(near, address);
+  auto b = TPeer::ConnectFrom(far, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return a->Received.size() == 1 && b->Received.size() == 1; }));
+  EXPECT_EQ(a->Texts(CHANGE_SERVER), std::vector<std::string>{"testnet.7 " + address});
+
+  a->Send(BIND_ACCOUNT, "42 " + near);
+  b->Send(BIND_ACCOUNT, "42 10.0.0.5");
+  ASSERT_TRUE(WaitFor(loop, [&] { return !a->Texts(BIND_ADDRESS).empty() && !b->Texts(BIND_ADDRESS).empty(); }));
+  EXPECT_EQ(a->Codes(), (std::vector<int32_t>{CHANGE_SERVER, CHANGE_SERVER, REQUEST_ROLL, BIND_ADDRESS}));
+  EXPECT_EQ(a->Texts(REQUEST_ROLL), std::vector<std::string>{"3"});  // the node's own connection, a and b
+  EXPECT_EQ(a->Texts(BIND_ADDRESS), std::vector<std::string>{near});
+  EXPECT_EQ(b->Codes(), (std::vector<int32_t>{CHANGE_SERVER, BIND_ADDRESS}));
+  EXPECT_EQ(b->Texts(BIND_ADDRESS), std::vector<std::string>{far});
+  ASSERT_NE(ClientFrom(node, near), nullptr);
+  EXPECT_EQ(ClientFrom(node, near)->AccountID, 42);
+  EXPECT_EQ(ClientFrom(node, near)->BindAddress, near);
+  EXPECT_EQ(ClientFrom(node, far)->AccountID, 42);
+  EXPECT_EQ(ClientFrom(node, far)->BindAddress, "");
+  EXPECT_EQ(node.Count("Binded Account: 42 to " + near), 1u);
+}
+
+TEST(NetCoreServer, AnswersPeersAndRefusesWhatTheirConnectionDoesNotAllow) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(5), from = TestAddress(6);
+  TNode node(address);
+  std::vector<TData> batches;
+  std::vector<std::string> commands;
+  std::vector<int64_t> requested;
+  node.Core.OnAccumulatedTransactionsReceived = [&](const TData& data) { batches.push_back(data); };
+  node.Core.OnCommand = [&](const std::string& command) { commands.push_back(command); };
+  node.Core.OnRequestBlocks = [&](int64_t index, TMemoryStream& stream) {
+    requested.push_back(index);
+    stream.Write("0123456789", 10);
+  };
+  node.Core.OnRequestPartBlocks = [&](int64_t index, TMemoryStream& stream) {
+    requested.push_back(index);
+    const TBytes part(2000, 'p');
+    stream.Write(part.data(), int64_t(part.size()));
+  };
+  node.Start(NodeConfig(address, {address}));
+  auto peer = TPeer::ConnectFrom(from, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer->Received.size() == 1; }));
+  auto answered = [&](int32_t code) { return WaitFor(loop, [&] { return !peer->Texts(code).empty(); }); };
+
+  peer->Send(ACCUMULATED_TRANSACTIONS, "not from a peer");
+  peer->Send(ACCEPT_SERVER, from);
+  peer->Send(REMOTE_COMMAND, "5 update");
+  peer->Send(REMOTE_COMMAND, "-1 update");
+  ASSERT_TRUE(WaitFor(loop, [&] { return !commands.empty(); }));
+  EXPECT_EQ(commands, std::vector<std::string>{"update"});
+  EXPECT_TRUE(batches.empty());
+  EXPECT_EQ(node.Count("Ignore ACCUMULATED_TRANSACTIONS from " + from), 1u);
+  EXPECT_EQ(node.Count("Ignore ACCEPT_SERVER from " + from), 1u);
+  EXPECT_EQ(node.Core.ServerAddress, address);
+
+  peer->Send(ECHO, "ping");
+  ASSERT_TRUE(answered(ECHO));
+  EXPECT_EQ(peer->Texts(ECHO), std::vector<std::string>{"ping"});
+  peer->Send(NET_SERVERS, "");
+  ASSERT_TRUE(answered(NET_SERVERS));
+  EXPECT_EQ(peer->Texts(NET_SERVERS), std::vector<std::string>{address});
+  peer->Send(NET_CLIENTS, "");
+  ASSERT_TRUE(answered(NET_CLIENTS));
+  peer->Send(CLIENT_INFO, "6");
+  peer->Send(RESPONSE_ROLL, "12");
+  peer->Send(REQUEST_BLOCKS, TBytes{1, 2, 3});
+  peer->Send(REQUEST_BLOCKS, MasterIndexPayload(7));
+  ASSERT_TRUE(answered(BLOCKS_DATA));
+  EXPECT_EQ(peer->Texts(BLOCKS_DATA), std::vector<std::string>{"0123456789"});
+  EXPECT_EQ(ClientFrom(node, from)->OS, 6);
+  EXPECT_EQ(ClientFrom(node, from)->Roll, 12u);
+  EXPECT_EQ(node.Count("REQUEST_BLOCKS without index from " + from), 1u);
+  peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(9));
+  ASSERT_TRUE(answered(BLOCKS_ZIPPARTDATA));
+  EXPECT_EQ(Inflate(peer->Received.back().obj), TBytes(2000, 'p'));
+  EXPECT_EQ(node.Count("Data zipped"), 1u);
+  EXPECT_EQ(requested, (std::vector<int64_t>{7, 9}));
+
+  // From outside the loopback range, remote commands and the client list are refused.
+  TNodeSocket stranger;
+  node.Core.HandleClientPackages(&stranger, {{REMOTE_COMMAND, {'-', '1', ' ', 'x'}}, {NET_CLIENTS, {}}});
+  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_EQ(node.Count("Ignore remote command from "), 1u);
+  EXPECT_EQ(node.Count("Ignore NET_CLIENTS from "), 1u);
+}
+
+TEST(NetCoreServer, ChangeServerDoesNothingOnANodeThatIsNotTheServer) {
+  TPlainMainLoop loop;
+  TNetCore core(nullptr);
+  std::vector<std::string> lines;
+  core.OnLog = [&](const std::string& text) { lines.push_back(text); };
+  core.HostAddress = "10.0.0.1";
+  core.ServerAddress = "10.0.0.2";
+  core.HandleRemoteCommand("change_server");
+  EXPECT_EQ(core.AccumulatedCount, 0);
+  core.ServerAddress = core.HostAddress;
+  core.HandleRemoteCommand("change_server");
+  EXPECT_EQ(core.AccumulatedCount, 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Select Server (Candidates:)"), 1);
+}
+
+TEST(NetCoreServer, ABatchClosesOneSecondAfterItsFirstRequest) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(11);
+  TNode node(address);
+  std::vector<TData> batches;
+  TClock::time_point executed;
+  node.Core.OnAccumulatedTransactionsReceived = [&](const TData& data) {
+    batches.push_back(data);
+    executed = TClock::now();
+  };
+  node.Start(NodeConfig(address, {address}));
+  auto peer = TPeer::ConnectFrom(TestAddress(12), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer->Received.size() == 1; }));
+  const auto sent = TClock::now();
+  peer->Send(UNCONFIRMED_TRANSACTIONS, "a");
+  RunFor(loop, 300ms);
+  peer->Send(UNCONFIRMED_TRANSACTIONS, "b");
+  ASSERT_TRUE(WaitFor(loop, [&] { return !batches.empty(); }));
+  EXPECT_EQ(batches[0], (TData{{'a'}, {'b'}}));
+  EXPECT_GE(executed - sent, 1000ms);
+  EXPECT_EQ(node.Core.AccumulatedCount, 1);
+  EXPECT_EQ(node.Count("UNCONFIRMED_TRANSACTIONS: 1"), 2u);
+  EXPECT_EQ(node.Count("ACCUMULATED_TRANSACTIONS: 2"), 1u);
+}
+
+TEST(NetCoreServer, EveryTenthBatchElects) {
+  TPlainMainLoop loop;
+  TNetCore core(nullptr);
+  std::vector<std::string> lines;
+  core.OnLog = [&](const std::string& text) { lines.push_back(text); };
+  core.AccumulatedTimer.SetInterval(5);
+  TNodeSocket peer;
+  auto elections = [&] { return std::count(lines.begin(), lines.end(), "Select Server (Candidates:)"); };
+  for (int64_t batch = 1; batch <= 10; ++batch) {
+    core.HandleClientPackages(&peer, {{UNCONFIRMED_TRANSACTIONS, {uint8_t(batch)}}});
+    ASSERT_TRUE(WaitFor(loop, [&] { return core.AccumulatedCount == batch; }));
+    EXPECT_EQ(elections(), batch == 10 ? 1 : 0) << batch;
+  }
+}
+
+TEST(NetCoreServer, DropsAccountlessClientsTenMinutesAfterTheirAccept) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(14), idle = TestAddress(15), bound = TestAddress(16);
+  TNode node(address);
+  int64_t now = 1000;
+  node.Core.Now = [&] { return now; };
+  node.Start(NodeConfig(address, {address}));
+  ASSERT_TRUE(WaitForOwnConnection(loop, node));
+  auto a = TPeer::ConnectFrom(idle, address);
+  auto b = TPeer::ConnectFrom(bound, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Clients().size() == 3; }));
+  b->Send(BIND_ACCOUNT, "5 " + bound);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty(); }));
+
+  now = 1600;
+  auto c = TPeer::ConnectFrom(TestAddress(17), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Clients().size() == 4; }));
+  now = 1601;
+  auto d = TPeer::ConnectFrom(TestAddress(18), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, TestAddress(18)) != nullptr; }));
+  EXPECT_EQ(ClientFrom(node, idle), nullptr);
+  EXPECT_NE(ClientFrom(node, bound), nullptr);
+  EXPECT_NE(ClientFrom(node, TestAddress(17)), nullptr);
+  EXPECT_TRUE(WaitFor(loop, [&] { return !a->Socket->Connected(); }));
+}
+
+TEST(NetCoreClient, HandlesWhatItsServerSends) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(8), serverAddress = TestAddress(9);
+  TScriptedServer server(serverAddress);
+  TNode node(address);
+  std::vector<std::string> events;
+  std::vector<std::exception_ptr> failures;
+  SetExceptionHook([&](std::exception_ptr e) { failures.push_back(e); });
+  const TDefer restore([] { SetExceptionHook(nullptr); });
+  node.Core.OnAlive = [&] { events.push_back("alive"); };
+  node.Core.OnBlocksReceived = [&](const TData& data) { events.push_back("blocks " + PayloadText(data.at(0))); };
+  node.Core.OnPartBlocksReceived = [&](const TData& data) { events.push_back("part " + PayloadText(data.at(0))); };
+  node.Core.OnBindAddress = [&](const std::string& local, const std::string& external) {
+    events.push_back("bind " + local + " " + external);
+  };
+  node.Core.SetAccount(77);
+  node.Core.SendUnconfirmedTransactions({{'t', 'x'}});
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  TPeer& s = *server.Accepted[0];
+  // Confirming the connection announces the node and sends what waited.
+  s.Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return s.Received.size() == 3; }));
+  EXPECT_EQ(s.Codes(), (std::vector<int32_t>{CLIENT_INFO, UNCONFIRMED_TRANSACTIONS, BIND_ACCOUNT}));
+  EXPECT_EQ(s.Texts(CLIENT_INFO), std::vector<std::string>{"6"});
+  EXPECT_EQ(s.Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"tx"});
+  EXPECT_EQ(s.Texts(BIND_ACCOUNT), std::vector<std::string>{"77 " + address});
+  EXPECT_TRUE(node.Core.UnconfirmedTransactions.empty());
+
+  s.Send(REQUEST_ROLL, "0");
+  s.Send(BIND_ADDRESS, "10.1.1.1");
+  s.Send(BIND_ADDRESS, address);
+  auto body = std::make_unique<TNetStream>();
+  body->WriteHeader(2);
+  body->WritePackage(4, BLOCKS_PARTDATA, "part");
+  body->WritePackage(6, BLOCKS_DATA, "blocks");
+  s.Socket->SendStream(*body);
+  s.Send(SET_SERVER, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !s.Texts(ACCEPT_SERVER).empty(); }));
+  EXPECT_EQ(s.Texts(RESPONSE_ROLL), std::vector<std::string>{"0"});
+  EXPECT_EQ(s.Texts(ACCEPT_SERVER), std::vector<std::string>{address});
+  EXPECT_EQ(node.Core.ServerAddress, address);
+  EXPECT_EQ(node.Core.GetExternalAddress(), address);
+  EXPECT_EQ(node.Count("Don't have external address (" + address + " is local address)"), 1u);
+  EXPECT_EQ(events, (std::vector<std::string>{"alive", "bind " + address + " 10.1.1.1",
+                                              "bind " + address + " " + address, "blocks blocks", "part part"}));
+
+  s.Send(CHANGE_SERVER, "mainnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !failures.empty(); }));
+  try {
+    std::rethrow_exception(failures[0]);
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicVersionTooOld);
+    EXPECT_EQ(e.Message(), "invalid client network \"testnet.7\" (need \"mainnet.7\")");
+  }
+
+  // A payload that inflates past the cap closes the connection; the node comes back a second later.
+  const TBytes zeros(kMaxInflatedSize + 1);
+  s.Send(BLOCKS_ZIPDATA, Deflate(zeros.data(), zeros.size()));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Refuse BLOCKS_ZIPDATA from " + serverAddress) == 1; }));
+  const auto closed = TClock::now();
+  EXPECT_EQ(node.Core.ServerAddress, serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+  EXPECT_GE(TClock::now() - closed, 900ms);
+  EXPECT_EQ(events.size(), 5u);
+}
+
+TEST(NetCoreClient, ReconnectsToTheFirstServerHostASecondAfterAClose) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(20), first = TestAddress(21), second = TestAddress(22);
+  TScriptedServer s1(first), s2(second);
+  TNode node(address);
+  node.Start(NodeConfig(address, {first, second}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return s1.Accepted.size() == 1; }));
+  s1.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + second);
+  ASSERT_TRUE(WaitFor(loop, [&] { return s2.Accepted.size() == 1 && node.Core.Connected(); }));
+  EXPECT_EQ(node.Core.ServerAddress, second);
+  EXPECT_EQ(node.Count("Accept CHANGE_SERVER " + second), 1u);
+  s2.Accepted[0]->Socket->Disconnect();
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Client Closed") == 1; }));
+  const auto closed = TClock::now();
+  EXPECT_EQ(node.Core.ServerAddress, first);
+  ASSERT_TRUE(WaitFor(loop, [&] { return s1.Accepted.size() == 2; }));
+  EXPECT_GE(TClock::now() - closed, 900ms);
+}
+
+TEST(NetCoreClient, SynchronisesFromTheServiceNodeItsServerNames) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(44), serverAddress = TestAddress(45), serviceAddress = TestAddress(46);
+  TScriptedServer server(serverAddress), service(serviceAddress);
+  TNode node(address);
+  int alive = 0;
+  node.Core.OnAlive = [&] { ++alive; };
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress + " " + serviceAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return alive == 1; }));
+  EXPECT_EQ(node.Core.ServiceAddress, serviceAddress);
+
+  EXPECT_FALSE(node.Core.ConnectToService());
+  ASSERT_TRUE(WaitFor(loop, [&] { return service.Accepted.size() == 1; }));
+  // While it is connected to the service, requests wait for the server.
+  node.Core.SendUnconfirmedTransactions({{'t', 'x'}});
+  service.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return alive == 2 && service.Accepted[0]->Received.size() == 2; }));
+  EXPECT_EQ(service.Accepted[0]->Codes(), (std::vector<int32_t>{CLIENT_INFO, BIND_ACCOUNT}));
+  EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 1u);
+  EXPECT_TRUE(node.Core.ConnectToService());
+
+  node.Core.ConnectToServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+  server.Accepted[1]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted[1]->Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_TRUE(node.Core.UnconfirmedTransactions.empty());
+  EXPECT_FALSE(node.Core.UseService);
+}
+
+TEST(NetCoreSwitch, ReadsTheConfiguration) {
+  TPlainMainLoop loop;
+  {
+    TNode node(TestAddress(23));
+    node.Start({{"net", {{"server-enabled", false}}}});
+    EXPECT_EQ(node.Core.HostAddress, "");
+    EXPECT_EQ(node.Core.ServerHosts, std::vector<std::string>{""});
+    EXPECT_EQ(node.Core.ServerAddress, "");
+    EXPECT_EQ(node.Count("Server disabled"), 1u);
+    EXPECT_EQ(node.Count("ServerHosts: []"), 1u);
+  }
+  {
+    TNode node(TestAddress(23));
+    node.Start({{"servers", {"10.0.0.1", "10.0.0.2"}}, {"services", {"10.0.0.3"}},
+                {"net", {{"ip4", TestAddress(23)}, {"server-enabled", nullptr}}}});
+    EXPECT_EQ(node.Core.ServerAddress, "10.0.0.1");
+    EXPECT_EQ(node.Core.GetNetServers(), "10.0.0.1 10.0.0.2");
+    EXPECT_EQ(node.Core.GetNetServices(), "10.0.0.3");
+    EXPECT_EQ(node.Count("Server started on " + TestAddress(23)), 1u);
+    EXPECT_FALSE(node.Core.IsServer());
+  }
+  TNode wrongType(TestAddress(24));
+  for (const nlohmann::json& config : {nlohmann::json{{"servers", "10.0.0.1"}}, nlohmann::json{{"net", "on"}},
+                                       nlohmann::json{{"net", {{"server-enabled", "yes"}}}}})
+    EXPECT_THROW(wrongType.Start(config), nlohmann::json::type_error) << config;
+  TScriptedServer busy(TestAddress(24));
+  TNode second(TestAddress(24));
+  try {
+    second.Start(NodeConfig(TestAddress(24), {}));
+    ADD_FAILURE() << "a busy port must not start";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicServerStart);
+  }
+}
+
+TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(26), serverAddress = TestAddress(27);
+  TScriptedServer server(serverAddress);
+  TNode node(address);
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted[0]->Texts(BIND_ACCOUNT).empty(); }));
+  // More than a connection takes at once: the send fails and closes the connection.
+  node.Core.SendUnconfirmedTransactions({TBytes(kMaxPendingOutput), {'s', 'm', 'a', 'l', 'l'}});
+  EXPECT_FALSE(node.Core.Connected());
+  EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 2u);
+  EXPECT_EQ(node.Count("Exception send: "), 1u);
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "Net.Election.h"
+
+#include <gtest/gtest.h>
+
+#include "NetTestSupport.h"
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+TEST(Election, ChoosesAmongListedCandidatesByTheirRolls) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(30);
+  const std::string a = TestAddress(31), b = TestAddress(32), c = TestAddress(33);
+  const std::string unlisted = TestAddress(34), accountless = TestAddress(35), unbound = TestAddress(36);
+  TNode node(address);
+  node.Start(NodeConfig(address, {address, a, b, c, accountless, unbound}));
+  const struct {
+    std::string from, bind;
+  } peers[] = {{a, "1 " + a},
+               {b, "2 " + b},
+               {c, "3 " + c},
+               {unlisted, "4 " + unlisted},
+               {accountless, "0 " + accountless},
+               {unbound, "6 10.0.0.6"}};
+  std::vector<std::unique_ptr<TPeer>> connected;
+  for (const auto& p : peers) {
+    connected.push_back(TPeer::ConnectFrom(p.from, address));
+    ASSERT_TRUE(WaitFor(loop, [&] { return !connected.back()->Received.empty(); }));
+    connected.back()->Send(BIND_ACCOUNT, p.bind);
+  }
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return std::all_of(connected.begin(), connected.end(), [](const auto& p) { return !p->Texts(BIND_ADDRESS).empty(); });
+  }));
+  for (const std::string& other : {unlisted, accountless, unbound}) ClientFrom(node, other)->Roll = 4000000000u;
+
+  const struct {
+    uint32_t rolls[3];
+    std::string chosen;
+  } cases[] = {
+      {{5, 7, 9}, a},
+      {{5, 7, 10}, b},
+      {{4294967295u, 1, 2}, c},  // the sum wraps to 2
+  };
+  for (const auto& k : cases) {
+    for (int i = 0; i < 3; ++i) ClientFrom(node, TestAddress(31 + i))->Roll = k.rolls[i];
+    TNodeSocket* chosen = node.Core.SelectServer();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->BindAddress, k.chosen);
+  }
+  EXPECT_EQ(node.Count("Select Server (Candidates: " + a + "[4294967295] " + b + "[1] " + c + "[2])"), 1u);
+
+  // The role is not handed to the node that already holds it; rolls are asked of every candidate.
+  for (auto& p : connected) p->Received.clear();
+  node.Core.ServerAddress = c;
+  node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return connected[0]->Texts(REQUEST_ROLL).size() == 1; }));
+  EXPECT_EQ(node.Count("Send REQUEST_ROLL (4) Broadcast Clients: 4"), 1u);
+  RunFor(loop, 200ms);
+  EXPECT_EQ(connected[3]->Texts(REQUEST_ROLL), std::vector<std::string>{"4"});  // unlisted, but a candidate
+  EXPECT_TRUE(connected[4]->Texts(REQUEST_ROLL).empty());
+  EXPECT_TRUE(connected[5]->Texts(REQUEST_ROLL).empty());
+}
+
+TEST(Election, AnUnreachableChoiceRefreshesTheRolls) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(37), candidate = TestAddress(38);
+  TNode node(address);
+  node.Core.ProbeTimeout = 300ms;
+  node.Start(NodeConfig(address, {address, candidate}));
+  auto peer = TPeer::ConnectFrom(candidate, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Received.empty(); }));
+  peer->Send(BIND_ACCOUNT, "9 " + candidate);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Texts(BIND_ADDRESS).empty(); }));
+  peer->Received.clear();
+  node.Core.ElectServer();
+  // Nobody listens on the candidate's address: no SET_SERVER, new rolls instead.
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Texts(REQUEST_ROLL).empty(); }));
+  EXPECT_EQ(node.Count("Check server " + candidate + ": Failed"), 1u);
+  EXPECT_TRUE(peer->Texts(SET_SERVER).empty());
+  EXPECT_EQ(node.Core.ServerAddress, address);
+}
+
+TEST(Election, HandsTheServerRoleOverAndBlocksFollowTheNewServer) {
+  TPlainMainLoop loop;
+  const std::string addressA = TestAddress(40), addressB = TestAddress(41), addressC = TestAddress(42);
+  TNode a(addressA), b(addressB), c(addressC);
+  std::map<std::string, std::vector<TData>> blocks;
+  for (TNode* n : {&a, &b, &c}) {
+    n->Core.OnBlocksReceived = [&, n](const TData& data) { blocks[n->Core.HostAddress].push_back(data); };
+    n->Start(NodeConfig(n->Core.ListenAddress, {addressA, addressB}));
+  }
+  b.Core.SetAccount(7);
+  c.Core.SetAccount(8);
+  // B and C are the first server host's clients once it has bound them.
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    const TNodeSocket* nb = ClientFrom(a, addressB);
+    const TNodeSocket* nc = ClientFrom(a, addressC);
+    return nb && nc && nb->BindAddress == addressB && nc->BindAddress == addressC;
+  }));
+  auto admin = TPeer::ConnectFrom(TestAddress(43), addressA);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !admin->Received.empty(); }));
+  admin->Send(REMOTE_COMMAND, "change_server");
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return a.Core.ServerAddress == addressB && b.Core.IsServer() && c.Core.Client().RemoteAddress() == addressB &&
+           c.Core.Connected() && a.Core.Client().RemoteAddress() == addressB && ClientFrom(b, addressA) &&
+           ClientFrom(b, addressC) && ClientFrom(b, addressA)->Validated && ClientFrom(b, addressC)->Validated;
+  })) << Join(a.Lines) << "\n----\n" << Join(b.Lines) << "\n----\n" << Join(c.Lines);
+  EXPECT_EQ(a.Count("Send SET_SERVER to " + addressB), 1u);
+  EXPECT_EQ(b.Count("Send ACCEPT_SERVER " + addressB), 1u);
+  EXPECT_FALSE(a.Core.IsServer());
+
+  // A request sent to the old server goes on to the new one.
+  std::vector<TData> batches;
+  b.Core.OnAccumulatedTransactionsReceived = [&](const TData& data) { batches.push_back(data); };
+  admin->Send(UNCONFIRMED_TRANSACTIONS, "tx");
+  ASSERT_TRUE(WaitFor(loop, [&] { return !batches.empty(); }));
+  EXPECT_EQ(batches[0], (TData{{'t', 'x'}}));
+  EXPECT_EQ(a.Count("Redirect received UNCONFIRMED_TRANSACTIONS to " + addressB), 1u);
+
+  // The new server's blocks reach every node once; A passes them on to its own client.
+  TMemoryStream stream;
+  stream.Write("chain stream", 12);
+  b.Core.SendBlocks(stream);
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return blocks[addressA].size() == 1 && blocks[addressB].size() == 1 && blocks[addressC].size() == 1 &&
+           !admin->Texts(BLOCKS_DATA).empty();
+  }));
+  RunFor(loop, 300ms);
+  for (const std::string& n : {addressA, addressB, addressC}) {
+    ASSERT_EQ(blocks[n].size(), 1u) << n;
+    EXPECT_EQ(PayloadText(blocks[n][0].at(0)), "chain stream");
+  }
+  EXPECT_EQ(admin->Texts(BLOCKS_DATA), std::vector<std::string>{"chain stream"});
+}
+
+}  // namespace
