@@ -136,6 +136,7 @@ void TContractNft::Forge(const TDataNftForge& data) {
   AppendBlock(Blockchain, *Blockchain.NftChain(), nft, Request.TimeEvent);
 
   auto state = Blockchain.NftStateChain()->NewBlock();
+  state.Status = 1;
   if (data.TotalSupply == 1) AddItem(nft, state, "");
   Blockchain.NftStateChain()->Add(state);
 }
@@ -164,6 +165,7 @@ void TContractNft::AddItem(const TNftChain::TBlock& nft, TNftStateChain::TBlock&
   TItem item;
   item.ID = block.ID;
   item.State = Blockchain.NftItemsStateChain()->NewBlock();
+  item.State.Status = 1;
   AddCondition(item, (nft.Data.Flags & kNftFlagAvailable) != 0 ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE,
                0);
   AddOwner(item, Request.SenderID);
