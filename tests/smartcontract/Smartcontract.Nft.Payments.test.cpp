@@ -6,6 +6,7 @@
 
 #include "Blockchain.Payments.h"
 #include "NftFixture.h"
+#include "Transaction.Core.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
     expected.push_back(TNftPurpose::PURPOSE_OWNER);
     EXPECT_EQ(purposes, expected);
   }
+}
+
+TEST_F(NftMarket, AnInvoiceIsPaidWhenItsSaleHasTheIndexOfAnotherInvoice) {
+  // The sale an item gets below is condition block Count + 4 (forge, available,
+  // bid, approval, sale); line it up with an earlier invoice's index.
+  const int64_t pad = ForgeItem(Forge(kAuthor, "Pad", AddFile(kAuthor, "p.png", 10, {}), 0, 0), kAuthor);
+  ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
+  while (Db.NftConditionsChain()->Count() + 4 != LastResult()) {
+    if (Db.NftConditionsChain()->Count() + 4 < LastResult())
+      ChangeCondition(pad, CONDITION_CODE_NONE, 0);
+    else
+      ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
+  }
+  const int64_t earlier = LastResult();
+  const int64_t item = ItemOnSale(10, 10);
+  ASSERT_EQ(ItemState(item).Data.LastConditionBlock, earlier);
+  ASSERT_EQ(Buy(kDealer, item, kBuyer, 0, 110), "");
+  ASSERT_EQ(Pay(kBuyer, LastResult()), "");
+  EXPECT_EQ(LastStatus(), PAYMENT_PAID);
+  EXPECT_EQ(ItemState(item).Data.OwnerID, kBuyer);
 }
 
 TEST_F(NftMarket, AnInvoiceOnTheApprovalPaysTheMarketplaceAndLeavesTheSale) {
@@ -181,6 +202,42 @@ TEST_F(NftMarket, MarketplaceRequestsAreCheckedBeforeAnyInvoice) {
   EXPECT_EQ(CreatePayment(kDealer, approved, kBuyer, 110), "forbidden condition");
   EXPECT_EQ(CreatePayment(kDealer, item, kBuyer, 110, 0, "JXT"), "different currencies");
   EXPECT_EQ(DataFiles(), files);
+}
+
+// The life of an item as the wallet's builders send it: forge, items, on the
+// market, bid, approval, sale, purchase, payment.
+TEST_F(NftMarket, AnItemIsSoldEndToEndThroughSignedRequests) {
+  const auto as = [&](int64_t account) -> TTransactionCore& { return As(account, Key(0)); };
+  const std::vector<TAmount> start = Balances();
+  const int64_t file = AddFile(kAuthor, "sunrise.png", 2 * 1024 * 1024, {});
+  Execute(as(kAuthor).GetRequestNftForge(kAuthor, "Sunrise", "at dawn", "https://example.com/sunrise", "", false,
+                                         true, false, 10, {kCoauthor}, {5}, 3, "", file, 0, 0));
+  const int64_t nftID = Db.NftChain()->Count() - 1;
+  EXPECT_EQ(Nubxs(kAuthor), start[1] - 14 * kUnit);  // 10 + 2 for three items, 2 for 2 MiB
+  Execute(as(kAuthor).GetRequestNftForgeItem(kAuthor, nftID, 2, "a=1"));
+  const int64_t item = Db.NftStateChain()->Get(nftID).Data.LastItemBlock;
+  EXPECT_EQ(ConditionOf(item), CONDITION_CODE_AVAILABLE);
+  Execute(as(kAuthor).GetRequestNftTransfer(kAuthor, int32_t(item), kSeller));
+  EXPECT_EQ(ConditionOf(item), CONDITION_CODE_NONE);
+  Execute(as(kSeller).GetRequestNftSetState(kSeller, item, uint8_t(CONDITION_CODE_AVAILABLE)));
+  Execute(as(kDealer).GetRequestNftAddBid(kDealer, int32_t(item), 1, "NUBX", 100, 10, "7d", "lot 1"));
+  Execute(as(kSeller).GetRequestNftSetState(kSeller, item, uint8_t(CONDITION_CODE_APPROVED)));
+  Execute(as(kDealer).GetRequestNftSetState(kDealer, item, uint8_t(CONDITION_CODE_SALE)));
+
+  const std::vector<TAmount> before = Balances();
+  Execute(as(kDealer).GetRequestNftBuy(kDealer, 5, item, "", kBuyer, "", 0, "NUBX", 110));
+  ASSERT_EQ(Pay(kBuyer, LastResult()), "");
+  EXPECT_EQ(LastStatus(), PAYMENT_PAID);
+
+  const auto state = ItemState(item);
+  EXPECT_EQ(state.Data.OwnerID, kBuyer);
+  EXPECT_EQ(state.Data.ConditionCode, CONDITION_CODE_SOLD);
+  const long double changes[] = {5, 10, 1, 10, -110, 84};
+  const std::vector<TAmount> after = Balances();
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ((long double)after[i] - (long double)before[i], changes[i] * kUnit) << "account " << kShareholders[i];
+  // The fees went to account 3: every unit is still with one of the accounts.
+  EXPECT_EQ(Sum(after), Sum(start));
 }
 
 }  // namespace
