@@ -142,12 +142,16 @@ bool TContractNft::DoPaid(int64_t payer, int64_t paymentID, const std::string& c
   int64_t newOwner = payer;
   TContractsResultChain::TBlock before;
   if (paymentID > 1 && Blockchain.ContractsResultChain()->TryGet(paymentID - 1, before)) {
+    const auto invoice = Blockchain.ContractsResultChain()->Get(paymentID);
+    const int64_t marketID = FromResultData<TPaymentData>(invoice.Data.ResultData).ContractID;
+    const bool ofThisPurchase = before.Data.ContractID == marketID && before.Data.AccountID == payer;
+    // A merchant's bill ("DoNew") for the marketplace follows its pay block;
+    // its link only happens to be a condition's index, and its price is the
+    // payer's own: it buys no item.
+    Require(!(ofThisPurchase && before.Data.ResultData.Data[0] == RESULT_TYPE_PAY), "invalid purchase");
     const auto purchase = FromResultData<TPayMarketData>(before.Data.ResultData);
     if (purchase.DataType == RESULT_TYPE_PAY_MARKET && purchase.ConditionID == link && purchase.OwnerID != 0) {
-      const auto invoice = Blockchain.ContractsResultChain()->Get(paymentID);
-      Require(before.Data.ContractID == FromResultData<TPaymentData>(invoice.Data.ResultData).ContractID &&
-                  before.Data.AccountID == payer && before.Data.Identity == invoice.Data.Identity,
-              "invalid purchase");
+      Require(ofThisPurchase && before.Data.Identity == invoice.Data.Identity, "invalid purchase");
       Require(purchase.OwnerID != payer, "owned account");
       Require(purchase.OwnerID != dealerID, "market account");
       newOwner = purchase.OwnerID;

@@ -7,6 +7,7 @@
 #include "Blockchain.Payments.h"
 #include "NftFixture.h"
 #include "Transaction.Core.h"
+#include "Transaction.Types.Storage.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ class NftMarket : public TNftFixture {
     return sum;
   }
   uint8_t LastStatus() { return PaymentOf(LastResult()).Status; }
+  // Pads the condition and result chains until the sale that the next
+  // ItemOnSale makes (condition Count + 4: forge, available, bid, approval,
+  // sale) gets the index of result LastResult() + `offset`.
+  void LineUpNextSale(int64_t offset) {
+    const int64_t pad = ForgeItem(Forge(kAuthor, "Pad", AddFile(kAuthor, "p.png", 10, {}), 0, 0), kAuthor);
+    while (Db.NftConditionsChain()->Count() + 4 != LastResult() + offset) {
+      if (Db.NftConditionsChain()->Count() + 4 < LastResult() + offset)
+        ChangeCondition(pad, CONDITION_CODE_NONE, 0);
+      else
+        ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
+    }
+  }
 };
 
 TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
@@ -58,7 +71,9 @@ TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
     EXPECT_EQ(data.Link, sale);
     EXPECT_EQ(data.ContractID, Market);
     EXPECT_EQ(data.Currency.ToString(), "NUBX");
-    if (c.Payer != kDealer) ASSERT_EQ(Pay(c.Payer, invoice), "");
+    if (c.Payer != kDealer) {
+      ASSERT_EQ(Pay(c.Payer, invoice), "");
+    }
     EXPECT_EQ(LastStatus(), PAYMENT_PAID);
 
     const std::vector<TAmount> after = Balances();
@@ -93,16 +108,8 @@ TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
 }
 
 TEST_F(NftMarket, AnInvoiceIsPaidWhenItsSaleHasTheIndexOfAnotherInvoice) {
-  // The sale an item gets below is condition block Count + 4 (forge, available,
-  // bid, approval, sale); line it up with an earlier invoice's index.
-  const int64_t pad = ForgeItem(Forge(kAuthor, "Pad", AddFile(kAuthor, "p.png", 10, {}), 0, 0), kAuthor);
   ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
-  while (Db.NftConditionsChain()->Count() + 4 != LastResult()) {
-    if (Db.NftConditionsChain()->Count() + 4 < LastResult())
-      ChangeCondition(pad, CONDITION_CODE_NONE, 0);
-    else
-      ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
-  }
+  LineUpNextSale(0);
   const int64_t earlier = LastResult();
   const int64_t item = ItemOnSale(10, 10);
   ASSERT_EQ(ItemState(item).Data.LastConditionBlock, earlier);
@@ -110,6 +117,29 @@ TEST_F(NftMarket, AnInvoiceIsPaidWhenItsSaleHasTheIndexOfAnotherInvoice) {
   ASSERT_EQ(Pay(kBuyer, LastResult()), "");
   EXPECT_EQ(LastStatus(), PAYMENT_PAID);
   EXPECT_EQ(ItemState(item).Data.OwnerID, kBuyer);
+}
+
+TEST_F(NftMarket, AMerchantBillForTheMarketplaceBuysNoItem) {
+  // The bill's link, its pay block, happens to be the index of a sale.
+  LineUpNextSale(1);
+  const int64_t item = ItemOnSale(10, 10);
+  TDataPayment bill;
+  bill.ContractID = int32_t(Market);
+  bill.Payment = 1;
+  bill.FromClientID = int32_t(kBuyer);
+  bill.ToClientID = int32_t(kBuyer);
+  bill.TokenSymbol = "NUBX";
+  bill.Amount = 1;
+  ASSERT_EQ(ErrorOf(As(kBuyer, Key(0)).GetRequestDoContract(int32_t(kBuyer), "bill", Payments, "DoNew",
+                                                            bill.Format())),
+            "");
+  ASSERT_EQ(PaymentOf(LastResult()).Link, ItemState(item).Data.LastConditionBlock);
+  const std::vector<TAmount> before = Balances();
+  ASSERT_EQ(Pay(kBuyer, LastResult()), "");
+  EXPECT_EQ(LastStatus(), PAYMENT_TRANSFER_ERROR);
+  EXPECT_EQ(Balances(), before);
+  EXPECT_EQ(ItemState(item).Data.OwnerID, kSeller);
+  EXPECT_EQ(ConditionOf(item), CONDITION_CODE_SALE);
 }
 
 TEST_F(NftMarket, AnInvoiceOnTheApprovalPaysTheMarketplaceAndLeavesTheSale) {
@@ -149,7 +179,9 @@ TEST_F(NftMarket, PaymentsThatCannotSettleMoveNothing) {
     const int64_t item = ItemOnSale(10, 10);
     ASSERT_EQ(Buy(kDealer, item, kBuyer, c.OwnerID, 110), "");
     const int64_t invoice = LastResult();
-    if (c.Cancel) ASSERT_EQ(SetCondition(kDealer, item, CONDITION_CODE_CANCELLED), "");
+    if (c.Cancel) {
+      ASSERT_EQ(SetCondition(kDealer, item, CONDITION_CODE_CANCELLED), "");
+    }
     const std::vector<TAmount> before = Balances();
     ASSERT_EQ(Pay(kBuyer, invoice), "");
     EXPECT_EQ(LastStatus(), c.Status);
