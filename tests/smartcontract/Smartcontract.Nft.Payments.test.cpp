@@ -209,6 +209,18 @@ TEST_F(NftMarket, PaymentsThatCannotSettleMoveNothing) {
   EXPECT_EQ(Balances(), before);
   EXPECT_EQ(ConditionOf(item), CONDITION_CODE_SALE);
 
+  // The marketplace paying for its client with too little: the failure is
+  // recorded after the purchase and the invoice, which stay.
+  const int64_t dear = ItemOnSale(10, 10);
+  const std::vector<TAmount> unpaid = Balances();
+  ASSERT_EQ(Buy(kDealer, dear, kDealer, kBuyer, 5000), "");
+  EXPECT_EQ(LastStatus(), PAYMENT_TRANSFER_ERROR);
+  EXPECT_EQ(PaymentOf(LastResult() - 1).DataType, RESULT_TYPE_PAYMENT);
+  EXPECT_EQ(FromResultData<TPayMarketData>(Db.ContractsResultChain()->Get(LastResult() - 2).Data.ResultData).OwnerID,
+            kBuyer);
+  EXPECT_EQ(Balances(), unpaid);
+  EXPECT_EQ(ConditionOf(dear), CONDITION_CODE_SALE);
+
   // An invoice without an item links to no offer.
   ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
   EXPECT_EQ(PaymentOf(LastResult()).Link, 0);
