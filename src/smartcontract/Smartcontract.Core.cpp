@@ -7,6 +7,7 @@
 #include "Lib.Types.h"
 #include "Smartcontract.Account.h"
 #include "Smartcontract.Contracts.h"
+#include "Smartcontract.Nft.h"
 #include "Smartcontract.Notes.h"
 #include "Smartcontract.Storage.h"
 #include "Smartcontract.Token.h"
@@ -27,6 +28,7 @@ TRegistry& Registry() {
       {"Update", NewContract<TContractUpdate>},
       {"Storage", NewContract<TContractStorage>},
       {"Notes", NewContract<TContractNotes>},
+      {"NFT", NewContract<TContractNft>},
       {"Contract", NewContract<TContractContracts>},
       {"#", NewContract<TContractContracts>},
   };

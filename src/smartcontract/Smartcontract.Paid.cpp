@@ -1,6 +1,7 @@
 #include "Smartcontract.Paid.h"
 
 #include "Lib.Types.h"
+#include "Smartcontract.Nft.h"
 #include "Smartcontract.System.Treasury.h"
 
 namespace {
@@ -18,9 +19,16 @@ using THandlePaid = bool (*)(TPaidContract& paid, const TContractsChain::TBlock&
 void AskNotImplemented(TPaidContract&, const TContractsChain::TBlock& contract, int64_t) {
   RaiseNotImplemented(contract);
 }
-bool HandleNotImplemented(TPaidContract&, const TContractsChain::TBlock& contract, int64_t, int64_t,
-                          const std::string&, int64_t, long double) {
-  RaiseNotImplemented(contract);
+
+// A marketplace's item must still be offered through the invoice's condition.
+void AskMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t link) {
+  TContractNft(paid.Request, paid.Blockchain).CheckOpened(link);
+}
+// A sale is settled with every share; an invoice on an approval goes to the
+// marketplace's owner.
+bool HandleMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t payer, int64_t paymentID,
+                       const std::string& currency, int64_t link, long double amount) {
+  return TContractNft(paid.Request, paid.Blockchain).DoPaid(payer, paymentID, currency, link, amount);
 }
 
 // The treasury burns what its burn invoices are paid; nothing goes to its owner.
@@ -47,7 +55,7 @@ constexpr TPaidRow kPaidContracts[] = {
     // Its editions close like the others': a drawn edition's tickets cannot win.
     {kDuziVidudEverURI, false, AskNotImplemented, nullptr},
     {kTreasuryURI, false, nullptr, HandleTreasury},
-    {kMarketplacesURIPrefix, true, AskNotImplemented, HandleNotImplemented},
+    {kMarketplacesURIPrefix, true, AskMarketplace, HandleMarketplace},
 };
 
 const TPaidRow* FindPaidRow(const TContractsChain::TBlock& contract) {

@@ -1,5 +1,7 @@
 #include "Smartcontract.System.Payment.h"
 
+#include <cstring>
+
 #include "Blockchain.Log.h"
 #include "Lib.Types.h"
 #include "Transaction.Types.Storage.h"
@@ -105,8 +107,14 @@ void TContractSystemPayment::DoPayment(const std::string& params) {
 bool TContractSystemPayment::IsStatusBlock(int64_t id, const TPaymentData& payment) {
   if (payment.Link <= 0 || payment.Link >= id) return false;
   const auto linked = Blockchain.ContractsResultChain()->Get(payment.Link);
-  return linked.Data.ContractID == ContractBlock.ID &&
-         FromResultData<TPaymentData>(linked.Data.ResultData).DataType == RESULT_TYPE_PAYMENT;
+  if (linked.Data.ContractID != ContractBlock.ID) return false;
+  // A status block copies its invoice but for the status and the link; a
+  // marketplace invoice's link is a condition block, whose index may well be
+  // that of another invoice.
+  TPaymentData invoice = FromResultData<TPaymentData>(linked.Data.ResultData), status = payment;
+  invoice.Status = status.Status = 0;
+  invoice.Link = status.Link = 0;
+  return invoice.DataType == RESULT_TYPE_PAYMENT && std::memcmp(&invoice, &status, sizeof invoice) == 0;
 }
 
 bool TContractSystemPayment::Settled(int64_t paymentID) {

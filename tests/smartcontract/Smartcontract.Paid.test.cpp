@@ -44,8 +44,8 @@ TEST_F(PaidContract, AsksOnlyTheContractsThatSellOrSettle) {
       {"system://zuduzaridu", "not implemented contract system://zuduzaridu", ""},
       // Its burn: the payer (account 4) holds no NUBX, there is no such token.
       {"system://treasury", "", "invalid ico"},
-      {"system://marketplace/art", "not implemented contract system://marketplace/art",
-       "not implemented contract system://marketplace/art"},
+      // The NFT contract: condition 1 offers no item.
+      {"system://marketplace/art", "forbidden condition", "forbidden condition"},
       // Not asked: the amount goes to the contract's owner.
       {"system://marketplace", "", ""},
       {"system://payments/shop", "", ""},
