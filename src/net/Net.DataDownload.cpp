@@ -27,7 +27,8 @@ void TNetDataDownload::GetData(const std::string& URL) {
   FActive = true;
   FAborted = false;
   FUpdateReadCount = 0;
-  const std::string name = ArchiveName(URL);
+  // Without a folder the name would be taken relative to the working folder.
+  const std::string name = FDownloadPath.empty() ? std::string() : ArchiveName(URL);
   FDownloadedFileName = name.empty() ? std::string() : TFolder::Combine(FDownloadPath, name);
   FJob.Start([this, URL, fileName = FDownloadedFileName,
               caFile = FSettings.CAFile] { Download(URL, fileName, caFile); },

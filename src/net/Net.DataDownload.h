@@ -30,8 +30,10 @@ class TNetDataDownload {
   // Starts a download of `URL` into the download folder, under the name after
   // the URL's last "/" or "\" (replacing a file of that name); nothing while a
   // download runs. Its end calls OnReceived, or OnException (the exception hook
-  // without one) with the failure, an answer other than 200 raising
-  // "<status> <status text>"; a failed download leaves no file.
+  // without one) with the failure (an answer other than 200 raising
+  // "<status> <status text>", an address without a file name, or any address
+  // before SetDownloadPath, "invalid archive address: <URL>"); a failed
+  // download leaves no file.
   void GetData(const std::string& URL);
   // Ends a running download without a report, waits for its thread and deletes
   // the archive.

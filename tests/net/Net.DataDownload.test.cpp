@@ -82,6 +82,14 @@ TEST_F(DataDownload, AFailedDownloadLeavesNoFile) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(Folder / "temp/downloads"));
 
+  // Before its folder is set, a worker has nowhere to write.
+  TNetDataDownload unplaced;
+  unplaced.OnException = End.FailureHandler();
+  End = {};
+  unplaced.GetData(base + "/a.zip");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return End.Ended(); }));
+  EXPECT_EQ(End.Message, "invalid archive address: " + base + "/a.zip");
+
   // Without the authority the certificate check refuses the server.
   TSnapshotSettings untrusted = Settings;
   untrusted.CAFile.clear();

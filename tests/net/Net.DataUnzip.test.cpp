@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "LedgerFixture.h"
@@ -149,6 +152,21 @@ TEST_F(DataUnzip, ABadArchiveLeavesTheOldChain) {
   Run();
   ExpectOldChain("cut archive");
   EXPECT_EQ(End.ClassName, "EZipException");
+
+  // An entry that holds more than its headers declare.
+  MakeZip(ZipFile, {{"accounts", std::string(100000, 'a')}});
+  std::string bytes = ReadFile(ZipFile);
+  const auto understate = [&](const std::string& signature, size_t sizeOffset) {
+    const size_t at = bytes.find(signature);
+    ASSERT_NE(at, std::string::npos);
+    const uint32_t declared = 1000;
+    std::memcpy(&bytes[at + sizeOffset], &declared, sizeof declared);
+  };
+  understate(std::string("PK\x03\x04", 4), 22);  // local header
+  understate(std::string("PK\x01\x02", 4), 24);  // central directory
+  std::ofstream(ZipFile, std::ios::binary | std::ios::trunc) << bytes;
+  Run();
+  ExpectOldChain("understated size");
 }
 
 TEST_F(DataUnzip, AbortStopsAndRemovesWhatWasUnpacked) {
@@ -169,4 +187,17 @@ TEST_F(DataUnzip, AbortStopsAndRemovesWhatWasUnpacked) {
   EXPECT_FALSE(End.Ended());
   EXPECT_EQ(Node.DataFiles(), OldFiles);
   EXPECT_FALSE(fs::exists(Node.Db.DataPath() + "-unzip"));
+}
+
+TEST_F(DataUnzip, ANodeThatDiscardsHistoryGetsTheArchiveDiscarded) {
+  const nlohmann::json discard = {{"blockchain", {{"discard", true}}}};
+  const std::string dataPath = Node.Db.DataPath();
+  Node.Db.Open("testnet", dataPath, &discard);
+  Unpack(EntriesOf(SnapshotFiles));
+  ASSERT_EQ(End.Done, 1) << End.Message;
+  ASSERT_TRUE(Node.Db.Sparse());
+  EXPECT_LT(Node.DataFiles().at("master").size(), SnapshotFiles.at("master").size());
+  Node.Db.Discard();  // what every opening of a discarded database needs
+  Node.Db.Validate();
+  EXPECT_EQ(Node.Db.MasterChain()->Count(), Source.Db.MasterChain()->Count());
 }
