@@ -13,13 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "Lib.Exceptions.h"
 #include "Net.BackgroundJob.h"
+#include "Net.SnapshotArchive.h"
 
 class TBlockchain;
-
-// An archive that cannot be read or may not be unpacked.
-ZT_DECLARE_EXCEPTION(EZipException, Exception);
 
 class TNetDataUnzip {
  public:

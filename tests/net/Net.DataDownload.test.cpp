@@ -78,7 +78,9 @@ TEST_F(DataDownload, AFailedDownloadLeavesNoFile) {
   for (const auto& c : cases) {
     Get(c.url);
     EXPECT_EQ(End.Failed, 1) << c.url;
-    if (!c.message.empty()) EXPECT_EQ(End.Message, c.message) << c.url;
+    if (!c.message.empty()) {
+      EXPECT_EQ(End.Message, c.message) << c.url;
+    }
   }
   EXPECT_TRUE(std::filesystem::is_empty(Folder / "temp/downloads"));
 
