@@ -1,4 +1,5 @@
 // The chain-snapshot descriptor read for a network.
+#include "Lib.Exceptions.h"
 #include "Net.SourceDownload.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
