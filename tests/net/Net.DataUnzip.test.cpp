@@ -167,6 +167,7 @@ TEST_F(DataUnzip, ABadArchiveLeavesTheOldChain) {
   std::ofstream(ZipFile, std::ios::binary | std::ios::trunc) << bytes;
   Run();
   ExpectOldChain("understated size");
+  EXPECT_EQ(End.Message, "entry \"accounts\" exceeds its size");
 }
 
 TEST_F(DataUnzip, AbortStopsAndRemovesWhatWasUnpacked) {
