@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -9,20 +10,74 @@
 
 namespace {
 
-struct TAnswerSink {
+using TCurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+// One transfer's state, seen by libcurl's callbacks on the transfer's thread.
+struct TTransfer {
+  CURL* Handle = nullptr;
   std::string Body;
   bool TooLarge = false;
+  std::string StatusText;
+  // Set for a download: the body goes to Target instead of Body.
+  TStream* Target = nullptr;
+  const THttpProgress* Progress = nullptr;
+  const THttpStopCheck* Stop = nullptr;
+  int64_t ReadCount = 0;
+  bool Stopped = false;
+  // An exception cannot cross libcurl: it waits here until the transfer ends.
+  std::exception_ptr Failure;
 };
 
+bool StopAsked(TTransfer& transfer) {
+  if (transfer.Stop != nullptr && *transfer.Stop && (*transfer.Stop)()) transfer.Stopped = true;
+  return transfer.Stopped;
+}
+
 size_t WriteAnswer(char* data, size_t size, size_t count, void* userData) {
-  auto& sink = *static_cast<TAnswerSink*>(userData);
+  auto& transfer = *static_cast<TTransfer*>(userData);
   const size_t length = size * count;
-  if (length > kMaxHttpAnswerSize - sink.Body.size()) {
-    sink.TooLarge = true;
-    return 0;  // libcurl ends the transfer with a write error
+  if (transfer.Target == nullptr) {
+    if (length > kMaxHttpAnswerSize - transfer.Body.size()) {
+      transfer.TooLarge = true;
+      return 0;  // libcurl ends the transfer with a write error
+    }
+    transfer.Body.append(data, length);
+    return length;
   }
-  sink.Body.append(data, length);
+  if (StopAsked(transfer)) return 0;
+  try {
+    transfer.Target->Write(data, length);
+    transfer.ReadCount += int64_t(length);
+    if (transfer.Progress != nullptr && *transfer.Progress) {
+      curl_off_t contentLength = 0;
+      curl_easy_getinfo(transfer.Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
+      (*transfer.Progress)(contentLength > 0 ? int64_t(contentLength) : 0, transfer.ReadCount);
+    }
+  } catch (...) {
+    transfer.Failure = std::current_exception();
+    return 0;
+  }
   return length;
+}
+
+// Keeps the reason phrase of the status line; a later status line (after an
+// interim answer) replaces an earlier one.
+size_t ReadHeader(char* data, size_t size, size_t count, void* userData) {
+  auto& transfer = *static_cast<TTransfer*>(userData);
+  const std::string line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) {
+    const size_t code = line.find(' ');
+    const size_t text = code == std::string::npos ? code : line.find(' ', code + 1);
+    transfer.StatusText = text == std::string::npos ? "" : line.substr(text + 1);
+    while (!transfer.StatusText.empty() &&
+           (transfer.StatusText.back() == '\r' || transfer.StatusText.back() == '\n'))
+      transfer.StatusText.pop_back();
+  }
+  return size * count;
+}
+
+int CheckStop(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return StopAsked(*static_cast<TTransfer*>(userData)) ? 1 : 0;
 }
 
 void InitCurlOnce() {
@@ -32,35 +87,80 @@ void InitCurlOnce() {
   });
 }
 
+TCurlHandle NewHandle() {
+  InitCurlOnce();
+  TCurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) RaiseError("HTTP client cannot start");
+  return curl;
+}
+
+// Sets what every request shares, runs it and returns the answer; failures raise.
+THttpAnswer Perform(CURL* handle, const std::string& url, TTransfer& transfer,
+                    const TCurlHttpClient& client) {
+  char error[CURL_ERROR_SIZE] = {};
+  transfer.Handle = handle;
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, client.Protocols.c_str());
+  if (!client.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, client.CAFile.c_str());
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteAnswer);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+  // Signals would be taken from the application; time-outs keep working without them.
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kHttpTimeoutSeconds);
+  if (transfer.Stop != nullptr && *transfer.Stop) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckStop);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  }
+  const CURLcode result = curl_easy_perform(handle);
+  if (transfer.Failure) std::rethrow_exception(transfer.Failure);
+  if (transfer.Stopped) throw EAbort("Aborted");
+  if (transfer.TooLarge) RaiseError("answer too large");
+  if (result != CURLE_OK) RaiseError(error[0] != '\0' ? error : curl_easy_strerror(result));
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return THttpAnswer{int32_t(status), std::move(transfer.Body), std::move(transfer.StatusText)};
+}
+
 }  // namespace
 
 THttpAnswer TCurlHttpClient::PostForm(const std::string& url, const std::string& body) {
-  InitCurlOnce();
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) RaiseError("HTTP client cannot start");
+  const TCurlHandle curl = NewHandle();
   const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
       curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"), curl_slist_free_all);
-  TAnswerSink sink;
-  char error[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_POST, 1L);
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteAnswer);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-  // Signals would be taken from the application; time-outs keep working without them.
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
-  const CURLcode result = curl_easy_perform(handle);
-  if (sink.TooLarge) RaiseError("answer too large");
-  if (result != CURLE_OK) RaiseError(error[0] != '\0' ? error : curl_easy_strerror(result));
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return THttpAnswer{int32_t(status), std::move(sink.Body)};
+  TTransfer transfer;
+  return Perform(handle, url, transfer, *this);
+}
+
+THttpAnswer TCurlHttpClient::Get(const std::string& url, const THttpStopCheck& stop) {
+  const TCurlHandle curl = NewHandle();
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
+  TTransfer transfer;
+  transfer.Stop = &stop;
+  return Perform(curl.get(), url, transfer, *this);
+}
+
+THttpAnswer TCurlHttpClient::Download(const std::string& url, TStream& target, int64_t stallTimeoutMs,
+                                      const THttpProgress& progress, const THttpStopCheck& stop) {
+  const TCurlHandle curl = NewHandle();
+  CURL* handle = curl.get();
+  // A download may take hours: only a transfer that stands still gives up.
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long((stallTimeoutMs + 999) / 1000));
+  TTransfer transfer;
+  transfer.Target = &target;
+  transfer.Progress = &progress;
+  transfer.Stop = &stop;
+  return Perform(handle, url, transfer, *this);
 }
 
 std::string UrlEncode(const std::string& text) {

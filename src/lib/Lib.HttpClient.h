@@ -1,14 +1,18 @@
 #pragma once
-// Form posts to the platform's web services, behind an interface so that tests
-// can stand the service in; the real client is libcurl.
+// Form posts and downloads from the platform's web services, behind an
+// interface so that tests can stand the service in; the real client is libcurl.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "Lib.Stream.h"
 
 // What a web service answered.
 struct THttpAnswer {
   int32_t Status = 0;  // the HTTP status code
   std::string Body;
+  std::string StatusText;  // the reason phrase of the status line; empty when none was sent
 };
 
 class IHttpClient {
@@ -19,11 +23,34 @@ class IHttpClient {
   virtual THttpAnswer PostForm(const std::string& url, const std::string& body) = 0;
 };
 
-// HTTP and HTTPS only, the server certificate checked, no redirects followed;
-// gives up after kHttpTimeoutSeconds and refuses answers over kMaxHttpAnswerSize.
+// Called on the transfer's thread for every piece of the body written: the
+// announced content length (0 when unknown) and the bytes read so far.
+using THttpProgress = std::function<void(int64_t contentLength, int64_t readCount)>;
+// Asked on the transfer's thread, at least once a second and for every piece of
+// the body; true stops the transfer.
+using THttpStopCheck = std::function<bool()>;
+
+// The protocols named by Protocols only (HTTP and HTTPS unless set otherwise),
+// the server certificate always checked, no redirects followed. PostForm and Get
+// give up after kHttpTimeoutSeconds and refuse answers over kMaxHttpAnswerSize.
 class TCurlHttpClient : public IHttpClient {
  public:
   THttpAnswer PostForm(const std::string& url, const std::string& body) override;
+  // GETs `url` and returns the answer, whatever its status. When `stop` says so,
+  // the transfer ends and EAbort "Aborted" is raised.
+  THttpAnswer Get(const std::string& url, const THttpStopCheck& stop = {});
+  // GETs `url` and writes the body, of any size, to `target`; the answer's Body
+  // stays empty. Gives up when no byte arrives for `stallTimeoutMs`. When `stop`
+  // says so, the transfer ends and EAbort "Aborted" is raised; a write failure
+  // of `target` passes on.
+  THttpAnswer Download(const std::string& url, TStream& target, int64_t stallTimeoutMs,
+                       const THttpProgress& progress, const THttpStopCheck& stop);
+
+  // The protocols allowed, as libcurl names them ("http,https").
+  std::string Protocols = "http,https";
+  // A PEM file of the certificate authorities to trust instead of the system's;
+  // empty: the system's.
+  std::string CAFile;
 };
 
 constexpr long kHttpTimeoutSeconds = 30;
