@@ -1,7 +1,12 @@
 #include "Smartcontract.Paid.h"
 
 #include "Lib.Types.h"
+#include "Smartcontract.System.DadorUzid.h"
+#include "Smartcontract.System.DuziVidudEver.h"
+#include "Smartcontract.System.Lotto.h"
 #include "Smartcontract.System.Treasury.h"
+#include "Smartcontract.System.ZorizOdur.h"
+#include "Smartcontract.System.Zuduzaridu.h"
 
 namespace {
 
@@ -23,6 +28,12 @@ bool HandleNotImplemented(TPaidContract&, const TContractsChain::TBlock& contrac
   RaiseNotImplemented(contract);
 }
 
+// A lottery or game: the edition that the invoice links to must still be open.
+template <typename TLottery>
+void AskLottery(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t link) {
+  TLottery(contract, paid.Request, paid.Blockchain).CheckOpened(link);
+}
+
 // The treasury burns what its burn invoices are paid; nothing goes to its owner.
 bool HandleTreasury(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t payer, int64_t,
                     const std::string& currency, int64_t, long double amount) {
@@ -40,12 +51,12 @@ struct TPaidRow {
 // The lotteries and the game sell tickets of editions that close; the
 // treasury burns what it is paid; a marketplace settles its sales.
 constexpr TPaidRow kPaidContracts[] = {
-    {kLotto649URI, false, AskNotImplemented, nullptr},
-    {kZuduzariduURI, false, AskNotImplemented, nullptr},
-    {kDadorUzidURI, false, AskNotImplemented, nullptr},
-    {kZorizOdurURI, false, AskNotImplemented, nullptr},
+    {kLotto649URI, false, AskLottery<TContractSystemLotto>, nullptr},
+    {kZuduzariduURI, false, AskLottery<TContractSystemZuduzaridu>, nullptr},
+    {kDadorUzidURI, false, AskLottery<TContractSystemDadorUzid>, nullptr},
+    {kZorizOdurURI, false, AskLottery<TContractSystemZorizOdur>, nullptr},
     // Its editions close like the others': a drawn edition's tickets cannot win.
-    {kDuziVidudEverURI, false, AskNotImplemented, nullptr},
+    {kDuziVidudEverURI, false, AskLottery<TContractSystemDuziVidudEver>, nullptr},
     {kTreasuryURI, false, nullptr, HandleTreasury},
     {kMarketplacesURIPrefix, true, AskNotImplemented, HandleNotImplemented},
 };
