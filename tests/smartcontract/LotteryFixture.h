@@ -65,6 +65,19 @@ class TLotteryFixture : public TTokenFixture {
   }
   static std::string Json(const nlohmann::json& json) { return json.dump(); }
 
+  // A "DoBuy" of `payer`'s tickets in the form of the games whose payer holds
+  // them; `extra` joins the purchase's "data".
+  std::string BuyTickets(int64_t contract, int64_t start, int32_t edition, int64_t payer, double amount,
+                         const std::vector<nlohmann::json>& numbers, nlohmann::json extra = nlohmann::json::object()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t i = 0; i < numbers.size(); ++i) list.push_back({{"id", i + 1}, {"numbers", numbers[i]}});
+    extra["payment"] = 77;
+    extra["edition"] = edition;
+    extra["tickets"] = list;
+    const nlohmann::json params = {{"account", payer}, {"amount", amount}, {"currency", "NUBX"}, {"data", extra}};
+    return Call(contract, "DoBuy", {"buy", std::to_string(start), Json(params)});
+  }
+
   int64_t Nubx = 0, Payments = 0;
   uint32_t NextDraw = 0;
   int Draws = 0;
