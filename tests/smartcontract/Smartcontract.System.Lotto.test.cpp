@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Crypto.Base64.h"
 #include "Crypto.Digests.h"
+#include "Lib.Log.h"
 #include "LotteryFixture.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -156,6 +160,9 @@ TEST_F(LottoContract, RefusesWrongTicketsAndCallsWritingNothing) {
 }
 
 TEST_F(LottoContract, TheWinningNumbersCannotBeKnownBeforeTheDraw) {
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  const TDefer logsOff([] { SetLogFolder(""); });
   NextDraw = 1234;
   const int64_t start = Start({{"edition", 1}});
   // The start drew nothing and its record holds no trace of numbers.
@@ -166,11 +173,26 @@ TEST_F(LottoContract, TheWinningNumbersCannotBeKnownBeforeTheDraw) {
   BuyPaid(start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}});
   EXPECT_EQ(Draws, 0);
 
+  // A failed payment is logged before the draw too.
+  ASSERT_EQ(Buy(start, 1, kSecond, 5000, {J{1, 2, 3, 4, 5, 6}}), "");
+  ASSERT_EQ(Pay(kSecond, LastInvoice()), "");
+  ASSERT_TRUE(std::filesystem::exists(logs.Path() + "/net.log"));
+  auto written = DataFiles();
+  for (const auto& entry : std::filesystem::directory_iterator(logs.Path()))
+    written[entry.path().string()] = ReadFile(entry.path().string());
+
   // The draw's own source decides.
   NextDraw = 9876;
   const TLottoNumbers expected = TLottoNumbers::FromBytes(RandomDistinctNumbers(1, 49, 6, true));
   ASSERT_EQ(Draw(start), "");
-  EXPECT_EQ(Record<TLottoStopData>(LastID()).WinNumbers, expected);
+  const TLottoNumbers drawn = Record<TLottoStopData>(LastID()).WinNumbers;
+  EXPECT_EQ(drawn, expected);
+  // Nothing written before the draw holds them, in bytes or as text.
+  const std::string bytes(drawn.Data, drawn.Data + 6), text = drawn.ToString();
+  for (const auto& [name, content] : written) {
+    EXPECT_EQ(content.find(bytes), std::string::npos) << name;
+    EXPECT_EQ(content.find(text.substr(1, text.size() - 2)), std::string::npos) << name;
+  }
 }
 
 TEST_F(LottoContract, OnTheMainNetworkNoCallerFixesTheNumbers) {
