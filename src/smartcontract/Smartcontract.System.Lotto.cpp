@@ -58,11 +58,12 @@ void TContractSystemLotto::DoStart(const std::string& data) {
     }
   } else {
     Require(fixed.is_string(), "wrong member win_numbers");
+    // Only a hash the draw can check is taken: an edition it could never draw
+    // would keep its players' money.
     const TBytes hash = DecodeBase64(fixed.get<std::string>());
-    // Its length must fit beside the cipher flag.
-    Require(!hash.empty() && hash.size() < kHashCiphered, "wrong numbers hash");
-    start.HashLen = uint8_t(hash.size());
-    std::copy_n(hash.begin(), std::min<size_t>(hash.size(), sizeof start.WinNumberHash), start.WinNumberHash);
+    Require(hash.size() == kCommitmentLength, "wrong numbers hash");
+    start.HashLen = kCommitmentLength;
+    std::copy(hash.begin(), hash.end(), start.WinNumberHash);
   }
 
   const int64_t searchFrom = ParseIndex(parts[1], "wrong start search block");

@@ -61,9 +61,11 @@ void TContractSystemZuduzaridu::DoStart(const std::string& data) {
   const std::vector<std::string> parts = SplitParams(data, 3);
   const int64_t previousIndex = ParseIndex(parts[1], "wrong block index");
   int32_t previous = 0;
-  if (previousIndex > 0)
-    previous = UnpackResult<TZuduzariduStartData>(Blockchain.ContractsResultChain()->Get(previousIndex).Data.ResultData)
-                   .Game;
+  if (previousIndex > 0) {
+    TContractsResultChain::TBlock block;
+    Require(Blockchain.ContractsResultChain()->TryGet(previousIndex, block), "wrong block index");
+    previous = UnpackResult<TZuduzariduStartData>(block.Data.ResultData).Game;
+  }
   const nlohmann::json params = ParseJsonObject(parts[2]);
   TZuduzariduStartData start{};
   start.DataType = RESULT_TYPE_START;

@@ -102,9 +102,13 @@ TEST_F(SystemGames, PayOutAtOnceOrRecordTheStepThatFailed) {
     EXPECT_EQ(data.BetChoice, c.Choice);
     EXPECT_EQ(data.BetAmount, ResultAmount(c.Stake));
     EXPECT_EQ(data.WinAmount, ResultAmount(c.Win));
-    if (c.ErrorCode != 1) EXPECT_EQ(data.Currency.ToString(), c.Params.size() == 3 ? c.Params[2] : "JXT");
+    if (c.ErrorCode != 1) {
+      EXPECT_EQ(data.Currency.ToString(), c.Params.size() == 3 ? c.Params[2] : "JXT");
+    }
 
-    if (c.Player == kPlayer) EXPECT_NEAR(Jxts(BalanceOf(c.Player, Jxt), player), c.PlayerDelta, 1e-8);
+    if (c.Player == kPlayer) {
+      EXPECT_NEAR(Jxts(BalanceOf(c.Player, Jxt), player), c.PlayerDelta, 1e-8);
+    }
     EXPECT_NEAR(Jxts(BalanceOf(kHouse, Jxt), house), c.HouseDelta, 1e-8);
     EXPECT_NEAR(Jxts(BalanceOf(kPlatform, Jxt), platform), c.PlatformDelta, 1e-8);
   }

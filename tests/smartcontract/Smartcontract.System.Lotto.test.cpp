@@ -214,6 +214,11 @@ TEST_F(LottoContract, AHashCommitmentMustMatchTheRevealedNumbers) {
             "win_numbers do not match the hash");
   EXPECT_EQ(Draw(start, Json({{"win_numbers", {3, 7, 19, 22, 40, 41}}})), "win_numbers do not match the hash");
   ASSERT_EQ(Draw(start, Json({{"win_numbers", {3, 7, 19, 22, 40, 41}}, {"salt", "salt"}})), "");
+  // A hash the draw could not check is refused at the start.
+  const TBytes longer(40, 1);
+  EXPECT_EQ(Call(Lotto, "DoStart", {"s", "0", Json({{"edition", 2}, {"jackpot", 0}, {"currency", "NUBX"},
+                                                    {"win_numbers", EncodeBase64(longer, false)}})}),
+            "wrong numbers hash");
   EXPECT_EQ(Record<TLottoStopData>(LastID()).WinNumbers.ToString(), "[3,7,19,22,40,41]");
 }
 
