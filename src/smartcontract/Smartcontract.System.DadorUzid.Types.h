@@ -34,24 +34,13 @@ struct TDadorUzidStartData {
   };
   uint8_t Reserved2;
 };
-static_assert(offsetof(TDadorUzidStartData, HashLen) == 22 && offsetof(TDadorUzidStartData, WinNumbers) == 23 &&
-              sizeof(TDadorUzidStartData) == 56);
+static_assert(offsetof(TDadorUzidStartData, HashLen) == 22 &&
+              offsetof(TDadorUzidStartData, WinNumbers) == 23 && sizeof(TDadorUzidStartData) == 56);
 
-struct TDadorUzidStopData {
-  uint8_t DataType;  // RESULT_TYPE_STOP
-  uint8_t Reserved1[3];
-  int32_t Edition;
-  TAmount Amount;
-  TAmount GameAmount;
-  TContractCurrency Currency;
-  TDadorUzidNumbers WinNumbers;
-  uint8_t Reserved2[3];
-  TAmount WinAmount;
-  int32_t WinCount;
-  uint8_t Reserved3[4];
-};
-static_assert(offsetof(TDadorUzidStopData, WinNumbers) == 30 && offsetof(TDadorUzidStopData, WinAmount) == 40 &&
-              offsetof(TDadorUzidStopData, WinCount) == 48 && sizeof(TDadorUzidStopData) == 56);
+using TDadorUzidStopData = TDrawStopData<TDadorUzidNumbers>;
+static_assert(offsetof(TDadorUzidStopData, WinNumbers) == 30 &&
+              offsetof(TDadorUzidStopData, WinAmount) == 40 && offsetof(TDadorUzidStopData, WinCount) == 48 &&
+              sizeof(TDadorUzidStopData) == 56);
 
 struct TDadorUzidTicketData {
   uint8_t DataType;  // RESULT_TYPE_TICKET or RESULT_TYPE_WIN
@@ -69,9 +58,10 @@ struct TDadorUzidTicketData {
   TAmount WinAmount;
 };
 static_assert(offsetof(TDadorUzidTicketData, Numbers) == 24 && offsetof(TDadorUzidTicketData, Amount) == 32 &&
-              offsetof(TDadorUzidTicketData, Currency) == 40 && offsetof(TDadorUzidTicketData, WinMul) == 46 &&
-              offsetof(TDadorUzidTicketData, WinCount) == 47 && offsetof(TDadorUzidTicketData, WinAmount) == 48 &&
-              sizeof(TDadorUzidTicketData) == 56);
+              offsetof(TDadorUzidTicketData, Currency) == 40 &&
+              offsetof(TDadorUzidTicketData, WinMul) == 46 &&
+              offsetof(TDadorUzidTicketData, WinCount) == 47 &&
+              offsetof(TDadorUzidTicketData, WinAmount) == 48 && sizeof(TDadorUzidTicketData) == 56);
 
 struct TPaymentDadorUzidData {
   int32_t Edition;

@@ -13,15 +13,14 @@ constexpr size_t kJoker = kDigits - 1;
 constexpr uint8_t kUnitMul = 10;  // the multiplier 1.0 in tenths
 constexpr long double kOutsidePoolRate = 0.4L, kHoldersRate = 0.15L;
 
-
 }  // namespace
 
 void TContractSystemDadorUzid::DoTransaction() {
   DispatchOwnerCall(*this, {
-       {"DoStart", &TContractSystemDadorUzid::DoStart},
-       {"DoBuy", &TContractSystemDadorUzid::DoBuy},
-       {"DoDraw", &TContractSystemDadorUzid::DoDraw},
-                          });
+                               {"DoStart", &TContractSystemDadorUzid::DoStart},
+                               {"DoBuy", &TContractSystemDadorUzid::DoBuy},
+                               {"DoDraw", &TContractSystemDadorUzid::DoDraw},
+                           });
 }
 
 void TContractSystemDadorUzid::DoStart(const std::string& data) {
@@ -73,8 +72,6 @@ void TContractSystemDadorUzid::DoDraw(const std::string& data) {
   const TDadorUzidNumbers win = TDadorUzidNumbers::FromString(
       sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDigits));
 
-  TAmount totalWin = 0;
-  int32_t winners = 0;
   for (auto& ticket : tickets) {
     TDadorUzidTicketData& record = ticket.Ticket;
     Require(record.Currency == start.Currency, "different currencies");
@@ -83,18 +80,9 @@ void TContractSystemDadorUzid::DoDraw(const std::string& data) {
     record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDigits - record.WinCount];
     if (record.Numbers.Data[kJoker] == win.Data[kJoker])
       record.WinAmount = TAmount(std::truncl((long double)(uint64_t(record.WinMul) * record.WinAmount) / 10));
-    if (record.WinAmount != 0) {
-      totalWin = TAmountHelper::SafeAdd(totalWin, record.WinAmount);
-      ++winners;
-    }
   }
-  TDadorUzidStopData stop{};
-  stop.DataType = RESULT_TYPE_STOP;
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
-  stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winners;
-  SettleDraw(tickets, [](const TDadorUzidTicketData& ticket) { return ticket.WinCount != 0; }, startIndex, parts[0], stop, h);
+  const auto stop = StopOf<TDadorUzidStopData>(start.Edition, total, start.Currency, win, tickets);
+  SettleDraw(
+      tickets, [](const TDadorUzidTicketData& ticket) { return ticket.WinCount != 0; }, startIndex, parts[0],
+      stop, h);
 }

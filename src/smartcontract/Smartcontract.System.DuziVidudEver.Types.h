@@ -39,19 +39,7 @@ static_assert(offsetof(TDuziVidudEverStartData, JackpotLink) == 8 &&
               offsetof(TDuziVidudEverStartData, HashLen) == 22 &&
               offsetof(TDuziVidudEverStartData, WinNumbers) == 23 && sizeof(TDuziVidudEverStartData) == 56);
 
-struct TDuziVidudEverStopData {
-  uint8_t DataType;  // RESULT_TYPE_STOP
-  uint8_t Reserved1[3];
-  int32_t Edition;
-  TAmount Amount;
-  TAmount GameAmount;
-  TContractCurrency Currency;
-  TDuziVidudEverNumbers WinNumbers;
-  uint8_t Reserved2[4];
-  TAmount WinAmount;
-  int32_t WinCount;
-  uint8_t Reserved3[4];
-};
+using TDuziVidudEverStopData = TDrawStopData<TDuziVidudEverNumbers>;
 static_assert(offsetof(TDuziVidudEverStopData, Currency) == 24 &&
               offsetof(TDuziVidudEverStopData, WinNumbers) == 30 &&
               offsetof(TDuziVidudEverStopData, WinAmount) == 40 &&

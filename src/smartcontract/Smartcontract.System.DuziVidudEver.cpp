@@ -8,14 +8,13 @@ namespace {
 
 constexpr int32_t kDigits = 6;
 
-
 }  // namespace
 
 void TContractSystemDuziVidudEver::DoTransaction() {
   DispatchOwnerCall(*this, {
-       {"DoStart", &TContractSystemDuziVidudEver::DoStart},
-       {"DoDraw", &TContractSystemDuziVidudEver::DoDraw},
-                          });
+                               {"DoStart", &TContractSystemDuziVidudEver::DoStart},
+                               {"DoDraw", &TContractSystemDuziVidudEver::DoDraw},
+                           });
 }
 
 void TContractSystemDuziVidudEver::DoStart(const std::string& data) {
@@ -77,8 +76,6 @@ void TContractSystemDuziVidudEver::DoEnd(int64_t editionIndex) {
   const TDuziVidudEverNumbers win = TDuziVidudEverNumbers::FromString(
       sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDigits));
 
-  TAmount totalWin = 0;
-  int32_t winners = 0;
   for (auto& ticket : tickets) {
     TDuziVidudEverTicketData& record = ticket.Ticket;
     record.WinNumbers = win;
@@ -87,20 +84,10 @@ void TContractSystemDuziVidudEver::DoEnd(int64_t editionIndex) {
     Require(record.Currency == start.Currency, "different currencies");
     record.WinCount = record.Numbers.MatchingPositions(win);
     record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDigits - record.WinCount];
-    if (record.WinAmount != 0) {
-      totalWin = TAmountHelper::SafeAdd(totalWin, record.WinAmount);
-      ++winners;
-    }
   }
-  TDuziVidudEverStopData stop{};
-  stop.DataType = RESULT_TYPE_STOP;
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
-  stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winners;
+  const auto stop = StopOf<TDuziVidudEverStopData>(start.Edition, total, start.Currency, win, tickets);
   // Every ticket gets its record, paid or not, under the edition's identity.
-  SettleDraw(tickets, [](const TDuziVidudEverTicketData&) { return true; }, editionIndex,
-             startBlock.Data.Identity.ToString(), stop, std::nullopt);
+  SettleDraw(
+      tickets, [](const TDuziVidudEverTicketData&) { return true; }, editionIndex,
+      startBlock.Data.Identity.ToString(), stop, std::nullopt);
 }

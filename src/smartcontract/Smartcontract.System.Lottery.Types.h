@@ -11,6 +11,7 @@
 
 #include "Blockchain.DataTypes.h"
 #include "Blockchain.Types.h"
+#include "Smartcontract.System.Types.h"
 
 // A record of at most 64 bytes as result data, the bytes past it zero.
 template <typename TRecord>
@@ -49,6 +50,23 @@ struct TDigitNumbers {
   uint8_t MatchingPositions(const TDigitNumbers& other) const;
 
   bool operator==(const TDigitNumbers&) const = default;
+};
+
+// The stop record of a lottery's draw; its numbers at 30 and the padding after
+// them fill 10 bytes.
+template <typename TNumbers>
+struct TDrawStopData {
+  uint8_t DataType;  // RESULT_TYPE_STOP
+  uint8_t Reserved1[3];
+  int32_t Edition;
+  TAmount Amount;      // the paid tickets' prices
+  TAmount GameAmount;  // the Lotto's pool plus jackpot; 0 for the others
+  TContractCurrency Currency;
+  TNumbers WinNumbers;
+  uint8_t Reserved2[10 - sizeof(TNumbers)];
+  TAmount WinAmount;  // all prizes
+  int32_t WinCount;   // tickets with a prize
+  uint8_t Reserved3[4];
 };
 
 extern template struct TDigitNumbers<6>;

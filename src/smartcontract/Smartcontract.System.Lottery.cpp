@@ -31,12 +31,14 @@ long double Round(long double value) { return std::nearbyintl(value); }
 void TContractSystemLottery::CheckOpened(int64_t index) {
   if (index == 0) return;
   TContractsResultChain::TBlock start;
-  Require(Blockchain.ContractsResultChain()->TryGet(index, start) && start.Data.ContractID == ContractBlock.ID,
-          "wrong block contract");
+  Require(
+      Blockchain.ContractsResultChain()->TryGet(index, start) && start.Data.ContractID == ContractBlock.ID,
+      "wrong block contract");
   Require(ResultDataType(start.Data.ResultData) == RESULT_TYPE_START, "wrong start lotto block");
   const int32_t edition = EditionOf(start.Data.ResultData);
   ScanFrom(index + 1, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID == ContractBlock.ID && ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
+    if (block.Data.ContractID == ContractBlock.ID &&
+        ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
       Require(EditionOf(block.Data.ResultData) != edition, "edition closed");
   });
 }
@@ -66,7 +68,7 @@ int64_t TContractSystemLottery::ParseIndex(const std::string& text, const char* 
 }
 
 TContractsResultChain::TBlock TContractSystemLottery::StartBlock(int64_t index, uint8_t dataType,
-                                                                  const char* message) {
+                                                                 const char* message) {
   TContractsResultChain::TBlock block;
   Require(Blockchain.ContractsResultChain()->TryGet(index, block) && block.ID != 0 &&
               block.Data.ContractID == ContractBlock.ID,
@@ -93,7 +95,7 @@ std::optional<TBytes> TContractSystemLottery::SealedNumbers(uint8_t hashLen, con
 }
 
 std::optional<TBytes> TContractSystemLottery::StartNumbers(uint8_t hashLen, const uint8_t* hash,
-                                                            const TIdentity& identity, size_t clearLength) {
+                                                           const TIdentity& identity, size_t clearLength) {
   if (hashLen == 0) return TBytes(hash, hash + clearLength);
   if ((hashLen & kHashCiphered) == 0) RaiseError("not implements win_number hash");
   return SealedNumbers(hashLen, hash, identity);
@@ -109,7 +111,7 @@ void TContractSystemLottery::SealOrDraw(const std::optional<TBytes>& numbers, co
 
 template <typename TTicket>
 std::vector<TPaidTicket<TTicket>> TContractSystemLottery::CollectTickets(int64_t startIndex, int32_t edition,
-                                                                        TAmount& total) {
+                                                                         TAmount& total) {
   const int64_t payments = PaymentContractOf(Request, Blockchain).ContractBlock.ID;
   std::vector<TPaidTicket<TTicket>> tickets;
   std::map<int64_t, TAmount> paid;
@@ -157,7 +159,8 @@ bool TContractSystemLottery::PayFrom(Smartcontract::TToken& from, const Smartcon
 }
 
 template <typename TTicket>
-void TContractSystemLottery::PayOutPrizes(std::vector<TPaidTicket<TTicket>>& tickets, const std::string& currency) {
+void TContractSystemLottery::PayOutPrizes(std::vector<TPaidTicket<TTicket>>& tickets,
+                                          const std::string& currency) {
   Smartcontract::TIco ico(Blockchain, Request.TimeEvent);
   Require(ico.Get(currency));
   Smartcontract::TToken owner = OwnerToken(ico);
@@ -193,7 +196,8 @@ void TContractSystemLottery::HoldersShare(const std::string& currency, TAmount h
   TokenContract.Award(kHoldersSymbol, currency, ContractBlock.Data.OwnerID, ResultAmountValue(h));
 }
 
-TContractSystemLottery::TPurchase TContractSystemLottery::ReadPurchase(const std::string& data, bool holderInData) {
+TContractSystemLottery::TPurchase TContractSystemLottery::ReadPurchase(const std::string& data,
+                                                                       bool holderInData) {
   const std::vector<std::string> parts = SplitParams(data, 3);
   TPurchase purchase;
   purchase.Identity = parts[0];
@@ -218,8 +222,9 @@ TContractSystemLottery::TPurchase TContractSystemLottery::ReadPurchase(const std
 
 template <typename TTicket>
 void TContractSystemLottery::AddTickets(const std::string& identity, int64_t startIndex, int32_t edition,
-                                        int64_t payer, int64_t holder, int32_t invoice, const std::string& currency,
-                                        long double amount, std::vector<TTicket>& tickets) {
+                                        int64_t payer, int64_t holder, int32_t invoice,
+                                        const std::string& currency, long double amount,
+                                        std::vector<TTicket>& tickets) {
   TPaymentContractData contractData{};
   const TPaymentLottoData paidEdition{edition};
   std::memcpy(contractData.data(), &paidEdition, sizeof paidEdition);
@@ -232,14 +237,14 @@ void TContractSystemLottery::AddTickets(const std::string& identity, int64_t sta
   }
 }
 
-#define ZT_LOTTERY_TEMPLATES(TTicket)                                                                         \
-  template std::vector<TPaidTicket<TTicket>> TContractSystemLottery::CollectTickets<TTicket>(int64_t, int32_t, \
-                                                                                            TAmount&);        \
-  template void TContractSystemLottery::PayOutPrizes<TTicket>(std::vector<TPaidTicket<TTicket>>&,           \
-                                                              const std::string&);                           \
-  template void TContractSystemLottery::AddTickets<TTicket>(const std::string&, int64_t, int32_t, int64_t,   \
-                                                            int64_t, int32_t, const std::string&, long double, \
-                                                            std::vector<TTicket>&);
+#define ZT_LOTTERY_TEMPLATES(TTicket)                                                                      \
+  template std::vector<TPaidTicket<TTicket>> TContractSystemLottery::CollectTickets<TTicket>(              \
+      int64_t, int32_t, TAmount&);                                                                         \
+  template void TContractSystemLottery::PayOutPrizes<TTicket>(std::vector<TPaidTicket<TTicket>>&,          \
+                                                              const std::string&);                         \
+  template void TContractSystemLottery::AddTickets<TTicket>(const std::string&, int64_t, int32_t, int64_t, \
+                                                            int64_t, int32_t, const std::string&,          \
+                                                            long double, std::vector<TTicket>&);
 ZT_LOTTERY_TEMPLATES(TLottoTicketData)
 ZT_LOTTERY_TEMPLATES(TDuziVidudEverTicketData)
 ZT_LOTTERY_TEMPLATES(TDadorUzidTicketData)

@@ -54,8 +54,9 @@ class TContractSystemLottery : public TContractSystem {
   // Runs the method of `methods` the request names, for the owner only
   // ("unknown call <method>" for any other).
   template <typename TGame>
-  void DispatchOwnerCall(TGame& game,
-                         std::initializer_list<std::pair<const char*, void (TGame::*)(const std::string&)>> methods) {
+  void DispatchOwnerCall(
+      TGame& game,
+      std::initializer_list<std::pair<const char*, void (TGame::*)(const std::string&)>> methods) {
     RequireOwner();
     for (const auto& [name, method] : methods)
       if (Request.Method == name) return (game.*method)(Request.Params);
@@ -111,6 +112,25 @@ class TContractSystemLottery : public TContractSystem {
   // `currency`; a prize the balance cannot cover sets the ticket's Error.
   template <typename TTicket>
   void PayOutPrizes(std::vector<TPaidTicket<TTicket>>& tickets, const std::string& currency);
+  // The stop record of a draw of `win`: the paid tickets' `total` and what
+  // their prizes sum to, counting each ticket with a prize as a winner.
+  template <typename TStop, typename TTicket, typename TNumbers>
+  static TStop StopOf(int32_t edition, TAmount total, const TContractCurrency& currency, const TNumbers& win,
+                      const std::vector<TPaidTicket<TTicket>>& tickets) {
+    TStop stop{};
+    stop.DataType = RESULT_TYPE_STOP;
+    stop.Edition = edition;
+    stop.Amount = total;
+    stop.Currency = currency;
+    stop.WinNumbers = win;
+    for (const auto& ticket : tickets) {
+      if (ticket.Ticket.WinAmount == 0) continue;
+      stop.WinAmount = TAmountHelper::SafeAdd(stop.WinAmount, ticket.Ticket.WinAmount);
+      ++stop.WinCount;
+    }
+    return stop;
+  }
+
   // Ends a draw: pays the prizes, records the tickets that `recorded` selects
   // as wins of the edition started at `startIndex`, appends `stop` and pays the
   // referral share and, when given, the holders' share.
@@ -154,8 +174,8 @@ class TContractSystemLottery : public TContractSystem {
   // Records the invoice of a purchase of `edition`'s tickets and then the
   // tickets, each linked to the invoice, for `holder`.
   template <typename TTicket>
-  void AddTickets(const std::string& identity, int64_t startIndex, int32_t edition, int64_t payer, int64_t holder,
-                  int32_t invoice, const std::string& currency, long double amount,
+  void AddTickets(const std::string& identity, int64_t startIndex, int32_t edition, int64_t payer,
+                  int64_t holder, int32_t invoice, const std::string& currency, long double amount,
                   std::vector<TTicket>& tickets);
   // The tickets of `purchase`, `read` filling each one's numbers (and the
   // game's own fields) from its JSON element; the rest comes from the purchase.
@@ -180,7 +200,8 @@ class TContractSystemLottery : public TContractSystem {
   Smartcontract::TToken OwnerToken(const Smartcontract::TIco& ico);
   // Moves `amount` from `from` to `accountID`'s holding, made when missing;
   // false, moving nothing, when `from`'s balance cannot cover it.
-  bool PayFrom(Smartcontract::TToken& from, const Smartcontract::TIco& ico, int64_t accountID, TAmount amount);
+  bool PayFrom(Smartcontract::TToken& from, const Smartcontract::TIco& ico, int64_t accountID,
+               TAmount amount);
 };
 
 long double Round(long double value);

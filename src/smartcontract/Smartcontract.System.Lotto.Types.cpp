@@ -31,7 +31,9 @@ std::string TLottoNumbers::ToString() const {
   return text + "]";
 }
 
-bool TLottoNumbers::Contains(uint8_t number) const { return std::ranges::find(Data, number) != std::end(Data); }
+bool TLottoNumbers::Contains(uint8_t number) const {
+  return std::ranges::find(Data, number) != std::end(Data);
+}
 
 bool TLottoNumbers::DistinctIn(uint8_t lo, uint8_t hi) const {
   for (size_t i = 0; i < 6; ++i)
@@ -42,7 +44,8 @@ bool TLottoNumbers::DistinctIn(uint8_t lo, uint8_t hi) const {
 uint8_t operator*(const TLottoNumbers& first, const TLottoNumbers& second) {
   uint8_t count = 0;
   for (size_t i = 0; i < 6; ++i)
-    if (std::find(first.Data, first.Data + i, first.Data[i]) == first.Data + i && second.Contains(first.Data[i]))
+    if (std::find(first.Data, first.Data + i, first.Data[i]) == first.Data + i &&
+        second.Contains(first.Data[i]))
       ++count;
   return count;
 }

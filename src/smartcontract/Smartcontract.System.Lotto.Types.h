@@ -53,19 +53,7 @@ static_assert(offsetof(TLottoStartData, Edition) == 4 && offsetof(TLottoStartDat
               offsetof(TLottoStartData, Currency) == 16 && offsetof(TLottoStartData, HashLen) == 22 &&
               offsetof(TLottoStartData, WinNumberHash) == 23 && sizeof(TLottoStartData) == 56);
 
-struct TLottoStopData {
-  uint8_t DataType;  // RESULT_TYPE_STOP
-  uint8_t Reserved1[3];
-  int32_t Edition;
-  TAmount Amount;      // the paid tickets' prices
-  TAmount GameAmount;  // pool plus jackpot
-  TContractCurrency Currency;
-  TLottoNumbers WinNumbers;
-  uint8_t Reserved2[4];
-  TAmount WinAmount;  // all prizes
-  int32_t WinCount;   // tickets with a prize
-  uint8_t Reserved3[4];
-};
+using TLottoStopData = TDrawStopData<TLottoNumbers>;
 static_assert(offsetof(TLottoStopData, Amount) == 8 && offsetof(TLottoStopData, GameAmount) == 16 &&
               offsetof(TLottoStopData, Currency) == 24 && offsetof(TLottoStopData, WinNumbers) == 30 &&
               offsetof(TLottoStopData, WinAmount) == 40 && offsetof(TLottoStopData, WinCount) == 48 &&

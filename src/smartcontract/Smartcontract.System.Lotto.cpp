@@ -20,7 +20,9 @@ constexpr long double kPoolShares[] = {0, 0, 0, 30, 24, 16, 30};
 // A hash committed at the start covers the numbers and the owner's salt.
 constexpr uint8_t kCommitmentLength = 32;
 
-TLottoNumbers DrawNumbers() { return TLottoNumbers::FromBytes(RandomDistinctNumbers(kLowest, kHighest, kDrawn, true)); }
+TLottoNumbers DrawNumbers() {
+  return TLottoNumbers::FromBytes(RandomDistinctNumbers(kLowest, kHighest, kDrawn, true));
+}
 
 TLottoNumbers TicketNumbers(const nlohmann::json& numbers) {
   const TLottoNumbers ticket = TLottoNumbers::FromJson(numbers);
@@ -32,10 +34,10 @@ TLottoNumbers TicketNumbers(const nlohmann::json& numbers) {
 
 void TContractSystemLotto::DoTransaction() {
   DispatchOwnerCall(*this, {
-       {"DoStart", &TContractSystemLotto::DoStart},
-       {"DoBuy", &TContractSystemLotto::DoBuy},
-       {"DoDraw", &TContractSystemLotto::DoEnd},
-                          });
+                               {"DoStart", &TContractSystemLotto::DoStart},
+                               {"DoBuy", &TContractSystemLotto::DoBuy},
+                               {"DoDraw", &TContractSystemLotto::DoEnd},
+                           });
 }
 
 void TContractSystemLotto::DoStart(const std::string& data) {
@@ -69,28 +71,32 @@ void TContractSystemLotto::DoStart(const std::string& data) {
   const int64_t searchFrom = ParseIndex(parts[1], "wrong start search block");
   std::optional<TLottoStopData> previous;
   ScanFrom(searchFrom, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID == ContractBlock.ID && ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
+    if (block.Data.ContractID == ContractBlock.ID &&
+        ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
       previous = UnpackResult<TLottoStopData>(block.Data.ResultData);
   });
   if (previous) {
     Require(previous->Edition < start.Edition, "wrong edition number");
-    if (start.Jackpot == 0 && previous->Currency == start.Currency && previous->WinAmount < previous->GameAmount)
+    if (start.Jackpot == 0 && previous->Currency == start.Currency &&
+        previous->WinAmount < previous->GameAmount)
       start.Jackpot = previous->GameAmount - previous->WinAmount;
   }
   AddResult(Request.SenderID, parts[0], PackResult(start));
 }
 
 void TContractSystemLotto::DoBuy(const std::string& data) {
-  AddTickets<TLottoTicketData>(ReadPurchase(data, true), [](const nlohmann::json& ticket, TLottoTicketData& record) {
-    record.Numbers = TicketNumbers(JsonMember(ticket, "numbers"));
-  });
+  AddTickets<TLottoTicketData>(ReadPurchase(data, true),
+                               [](const nlohmann::json& ticket, TLottoTicketData& record) {
+                                 record.Numbers = TicketNumbers(JsonMember(ticket, "numbers"));
+                               });
 }
 
 TLottoNumbers TContractSystemLotto::WinNumbers(const TContractsResultChain::TBlock& startBlock,
                                                const std::string& revealed) {
   const auto start = UnpackResult<TLottoStartData>(startBlock.Data.ResultData);
   if ((start.HashLen & kHashCiphered) != 0) {
-    const std::optional<TBytes> sealed = SealedNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity);
+    const std::optional<TBytes> sealed =
+        SealedNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity);
     return sealed ? TLottoNumbers::FromBytes(*sealed) : DrawNumbers();
   }
   // The owner reveals the numbers its hash committed to, with the salt that hid them.
@@ -102,9 +108,9 @@ TLottoNumbers TContractSystemLotto::WinNumbers(const TContractsResultChain::TBlo
     committed.insert(committed.end(), salt.begin(), salt.end());
   }
   const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
-  Require(start.HashLen == kCommitmentLength &&
-              std::memcmp(&digest, start.WinNumberHash, kCommitmentLength) == 0,
-          "win_numbers do not match the hash");
+  Require(
+      start.HashLen == kCommitmentLength && std::memcmp(&digest, start.WinNumberHash, kCommitmentLength) == 0,
+      "win_numbers do not match the hash");
   return numbers;
 }
 
@@ -126,8 +132,6 @@ void TContractSystemLotto::DoEnd(const std::string& data) {
     ticket.Ticket.WinCount = ticket.Ticket.Numbers * win;
     ++count[ticket.Ticket.WinCount];
   }
-  TAmount totalWin = 0;
-  int32_t winners = 0;
   for (auto& ticket : tickets) {
     const uint8_t matches = ticket.Ticket.WinCount;
     if (matches < 2) continue;
@@ -136,17 +140,10 @@ void TContractSystemLotto::DoEnd(const std::string& data) {
                          : TAmount(Round((long double)pool * kPoolShares[matches] / 100 / count[matches]));
     if (matches == kDrawn)
       prize = TAmountHelper::SafeAdd(prize, TAmount(Round((long double)start.Jackpot / count[kDrawn])));
-    totalWin = TAmountHelper::SafeAdd(totalWin, prize);
-    ++winners;
   }
-  TLottoStopData stop{};
-  stop.DataType = RESULT_TYPE_STOP;
-  stop.Edition = start.Edition;
-  stop.Amount = total;
+  auto stop = StopOf<TLottoStopData>(start.Edition, total, start.Currency, win, tickets);
   stop.GameAmount = TAmountHelper::SafeAdd(pool, start.Jackpot);
-  stop.Currency = start.Currency;
-  stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winners;
-  SettleDraw(tickets, [](const TLottoTicketData& ticket) { return ticket.WinCount != 0; }, startIndex, parts[0], stop, h);
+  SettleDraw(
+      tickets, [](const TLottoTicketData& ticket) { return ticket.WinCount != 0; }, startIndex, parts[0],
+      stop, h);
 }

@@ -49,21 +49,10 @@ struct TZorizOdurStartData {
 static_assert(offsetof(TZorizOdurStartData, Currency) == 16 && offsetof(TZorizOdurStartData, HashLen) == 22 &&
               offsetof(TZorizOdurStartData, WinNumbers) == 23 && sizeof(TZorizOdurStartData) == 56);
 
-struct TZorizOdurStopData {
-  uint8_t DataType;  // RESULT_TYPE_STOP
-  uint8_t Reserved1[3];
-  int32_t Edition;
-  TAmount Amount;
-  TAmount GameAmount;
-  TContractCurrency Currency;
-  TZorizOdurNumbers WinNumbers;
-  uint8_t Reserved2[3];
-  TAmount WinAmount;
-  int32_t WinCount;
-  uint8_t Reserved3[4];
-};
-static_assert(offsetof(TZorizOdurStopData, WinNumbers) == 30 && offsetof(TZorizOdurStopData, WinAmount) == 40 &&
-              offsetof(TZorizOdurStopData, WinCount) == 48 && sizeof(TZorizOdurStopData) == 56);
+using TZorizOdurStopData = TDrawStopData<TZorizOdurNumbers>;
+static_assert(offsetof(TZorizOdurStopData, WinNumbers) == 30 &&
+              offsetof(TZorizOdurStopData, WinAmount) == 40 && offsetof(TZorizOdurStopData, WinCount) == 48 &&
+              sizeof(TZorizOdurStopData) == 56);
 
 struct TZorizOdurTicketData {
   uint8_t DataType;  // RESULT_TYPE_TICKET or RESULT_TYPE_WIN

@@ -42,10 +42,10 @@ uint8_t ZorizOdurCategory(uint8_t matches, bool letter) {
 
 void TContractSystemZorizOdur::DoTransaction() {
   DispatchOwnerCall(*this, {
-       {"DoStart", &TContractSystemZorizOdur::DoStart},
-       {"DoBuy", &TContractSystemZorizOdur::DoBuy},
-       {"DoDraw", &TContractSystemZorizOdur::DoDraw},
-                          });
+                               {"DoStart", &TContractSystemZorizOdur::DoStart},
+                               {"DoBuy", &TContractSystemZorizOdur::DoBuy},
+                               {"DoDraw", &TContractSystemZorizOdur::DoDraw},
+                           });
 }
 
 void TContractSystemZorizOdur::DoStart(const std::string& data) {
@@ -80,30 +80,19 @@ void TContractSystemZorizOdur::DoDraw(const std::string& data) {
   auto tickets = CollectTickets<TZorizOdurTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
   const TAmount h = TAmount(std::truncl(Round((long double)total * kOutsidePoolRate) * kHoldersRate));
-  const std::optional<TBytes> sealed = StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity,
-                                                    sizeof(TZorizOdurNumbers));
+  const std::optional<TBytes> sealed =
+      StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, sizeof(TZorizOdurNumbers));
   const TZorizOdurNumbers win = sealed ? TZorizOdurNumbers::FromBytes(*sealed) : DrawNumbers();
 
-  TAmount totalWin = 0;
-  int32_t winners = 0;
   for (auto& ticket : tickets) {
     TZorizOdurTicketData& record = ticket.Ticket;
     Require(record.Currency == start.Currency, "different currencies");
     record.WinCategory =
         ZorizOdurCategory(record.Numbers.Numbers() * win.Numbers(), record.Numbers.Letter() == win.Letter());
     record.WinAmount = TAmount(std::truncl((long double)record.Amount * kMultipliers[record.WinCategory]));
-    if (record.WinAmount != 0) {
-      totalWin = TAmountHelper::SafeAdd(totalWin, record.WinAmount);
-      ++winners;
-    }
   }
-  TZorizOdurStopData stop{};
-  stop.DataType = RESULT_TYPE_STOP;
-  stop.Edition = start.Edition;
-  stop.Amount = total;
-  stop.Currency = start.Currency;
-  stop.WinNumbers = win;
-  stop.WinAmount = totalWin;
-  stop.WinCount = winners;
-  SettleDraw(tickets, [](const TZorizOdurTicketData& ticket) { return ticket.WinCategory != 0; }, startIndex, parts[0], stop, h);
+  const auto stop = StopOf<TZorizOdurStopData>(start.Edition, total, start.Currency, win, tickets);
+  SettleDraw(
+      tickets, [](const TZorizOdurTicketData& ticket) { return ticket.WinCategory != 0; }, startIndex,
+      parts[0], stop, h);
 }

@@ -22,7 +22,8 @@ struct TZuduzariduStartData {
   TContractCurrency Currency;
   uint8_t Reserved2[6];
 };
-static_assert(offsetof(TZuduzariduStartData, Amount) == 8 && offsetof(TZuduzariduStartData, UserCount) == 16 &&
+static_assert(offsetof(TZuduzariduStartData, Amount) == 8 &&
+              offsetof(TZuduzariduStartData, UserCount) == 16 &&
               offsetof(TZuduzariduStartData, Currency) == 20 && sizeof(TZuduzariduStartData) == 32);
 
 struct TZuduzariduStopData {
@@ -63,7 +64,8 @@ struct TZuduzariduProfitData {
   TContractCurrency Currency;
   uint8_t Reserved2[6];
 };
-static_assert(offsetof(TZuduzariduProfitData, Amount) == 8 && offsetof(TZuduzariduProfitData, CountHolder) == 16 &&
+static_assert(offsetof(TZuduzariduProfitData, Amount) == 8 &&
+              offsetof(TZuduzariduProfitData, CountHolder) == 16 &&
               offsetof(TZuduzariduProfitData, Currency) == 20 && sizeof(TZuduzariduProfitData) == 32);
 
 struct TPaymentZuduzariduData {

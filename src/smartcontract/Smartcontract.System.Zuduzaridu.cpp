@@ -22,8 +22,8 @@ const std::vector<TGameSize>& GameSizes() {
       {5, {0.8L}, 0.1L},
       {10, {0.4L, 0.3L, 0.2L}, 0.05L},
       {50,
-       {0.14L, 0.1L, 0.08L, 0.06L, 0.05L, 0.04L, 0.04L, 0.03L, 0.03L, 0.03L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L,
-        0.02L, 0.02L, 0.02L, 0.02L, 0.02L},
+       {0.14L, 0.1L,  0.08L, 0.06L, 0.05L, 0.04L, 0.04L, 0.03L, 0.03L, 0.03L,
+        0.02L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L, 0.02L},
        0.1L},
   };
   return sizes;
@@ -49,12 +49,12 @@ int32_t GameOf(const TPaymentData& payment) {
 
 void TContractSystemZuduzaridu::DoTransaction() {
   DispatchOwnerCall(*this, {
-       {"DoStart", &TContractSystemZuduzaridu::DoStart},
-       {"DoBuy", &TContractSystemZuduzaridu::DoBuy},
-       {"DoCancelPay", &TContractSystemZuduzaridu::DoCancel},
-       {"DoEnd", &TContractSystemZuduzaridu::DoEnd},
-       {"DoProfit", &TContractSystemZuduzaridu::DoProfit},
-                          });
+                               {"DoStart", &TContractSystemZuduzaridu::DoStart},
+                               {"DoBuy", &TContractSystemZuduzaridu::DoBuy},
+                               {"DoCancelPay", &TContractSystemZuduzaridu::DoCancel},
+                               {"DoEnd", &TContractSystemZuduzaridu::DoEnd},
+                               {"DoProfit", &TContractSystemZuduzaridu::DoProfit},
+                           });
 }
 
 void TContractSystemZuduzaridu::DoStart(const std::string& data) {
@@ -99,7 +99,7 @@ void TContractSystemZuduzaridu::DoBuy(const std::string& data) {
 }
 
 std::vector<TContractsResultChain::TBlock> TContractSystemZuduzaridu::GamePayments(int64_t startIndex,
-                                                                                  int32_t game) {
+                                                                                   int32_t game) {
   const int64_t payments = PaymentContractOf(Request, Blockchain).ContractBlock.ID;
   std::vector<TContractsResultChain::TBlock> found;
   ScanFrom(startIndex + 1, [&](const TContractsResultChain::TBlock& block) {
@@ -113,7 +113,7 @@ std::vector<TContractsResultChain::TBlock> TContractSystemZuduzaridu::GamePaymen
 }
 
 TContractsResultChain::TBlock TContractSystemZuduzaridu::FindPaidPayment(int64_t startIndex, int32_t game,
-                                                                        int64_t account, int32_t payment) {
+                                                                         int64_t account, int32_t payment) {
   TContractsResultChain::TBlock found{};
   for (const auto& block : GamePayments(startIndex, game)) {
     const auto record = UnpackResult<TPaymentData>(block.Data.ResultData);
@@ -153,8 +153,9 @@ void TContractSystemZuduzaridu::DoCancel(const std::string& data) {
   const TAmount refund = ico.Ico.Data.ToAmount(ResultAmountValue(call.Start.Amount));
   PayOrRecord(owner, ico, identity, account, found.ID, call.Start.Game, refund);
   PaymentContractOf(Request, Blockchain)
-      .AddPayment(identity, account, payment, call.Start.Currency.ToString(), ResultAmountValue(call.Start.Amount),
-                  found.ID, ContractBlock.ID, GameData(call.Start.Game), PAYMENT_DECLINED);
+      .AddPayment(identity, account, payment, call.Start.Currency.ToString(),
+                  ResultAmountValue(call.Start.Amount), found.ID, ContractBlock.ID, GameData(call.Start.Game),
+                  PAYMENT_DECLINED);
 }
 
 void TContractSystemZuduzaridu::DoEnd(const std::string& data) {
@@ -162,7 +163,8 @@ void TContractSystemZuduzaridu::DoEnd(const std::string& data) {
   const TZuduzariduStartData& start = call.Start;
   const std::string& identity = call.Parts[0];
   ScanFrom(call.StartIndex + 1, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID == ContractBlock.ID && ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
+    if (block.Data.ContractID == ContractBlock.ID &&
+        ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
       Require(UnpackResult<TZuduzariduStopData>(block.Data.ResultData).Game != start.Game, "game is stopped");
   });
 
@@ -199,7 +201,8 @@ void TContractSystemZuduzaridu::DoEnd(const std::string& data) {
   stop.Amount = pot;
   stop.Count = count;
   if (!played) {
-    const TAmount price = payments.empty() ? 0 : UnpackResult<TPaymentData>(payments.back().Data.ResultData).Amount;
+    const TAmount price =
+        payments.empty() ? 0 : UnpackResult<TPaymentData>(payments.back().Data.ResultData).Amount;
     for (const auto& entry : entries)
       PayOrRecord(owner, ico, identity, entry.Data.AccountID, entry.ID, start.Game,
                   ico.Ico.Data.ToAmount(ResultAmountValue(price)));
@@ -242,13 +245,15 @@ void TContractSystemZuduzaridu::DoProfit(const std::string& data) {
 
   int64_t from = 0;
   ScanFrom(1, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID == ContractBlock.ID && ResultDataType(block.Data.ResultData) == RESULT_TYPE_PROFIT &&
+    if (block.Data.ContractID == ContractBlock.ID &&
+        ResultDataType(block.Data.ResultData) == RESULT_TYPE_PROFIT &&
         UnpackResult<TZuduzariduProfitData>(block.Data.ResultData).Currency == symbol)
       from = block.ID;
   });
   TAmount profit = 0;
   ScanFrom(from, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID != ContractBlock.ID || ResultDataType(block.Data.ResultData) != RESULT_TYPE_STOP)
+    if (block.Data.ContractID != ContractBlock.ID ||
+        ResultDataType(block.Data.ResultData) != RESULT_TYPE_STOP)
       return;
     const auto stop = UnpackResult<TZuduzariduStopData>(block.Data.ResultData);
     const TGameSize* size = GameSizeOf(stop.WinCount);

@@ -68,13 +68,15 @@ class TLotteryFixture : public TTokenFixture {
   // A "DoBuy" of `payer`'s tickets in the form of the games whose payer holds
   // them; `extra` joins the purchase's "data".
   std::string BuyTickets(int64_t contract, int64_t start, int32_t edition, int64_t payer, double amount,
-                         const std::vector<nlohmann::json>& numbers, nlohmann::json extra = nlohmann::json::object()) {
+                         const std::vector<nlohmann::json>& numbers,
+                         nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json list = nlohmann::json::array();
     for (size_t i = 0; i < numbers.size(); ++i) list.push_back({{"id", i + 1}, {"numbers", numbers[i]}});
     extra["payment"] = 77;
     extra["edition"] = edition;
     extra["tickets"] = list;
-    const nlohmann::json params = {{"account", payer}, {"amount", amount}, {"currency", "NUBX"}, {"data", extra}};
+    const nlohmann::json params = {
+        {"account", payer}, {"amount", amount}, {"currency", "NUBX"}, {"data", extra}};
     return Call(contract, "DoBuy", {"buy", std::to_string(start), Json(params)});
   }
 

@@ -29,9 +29,9 @@ TEST_F(DadorUzidContract, PrizesFollowTheTableAndTheJoker) {
   EXPECT_EQ(Record<TDadorUzidStartData>(start).JackpotLink, start - 1);
 
   const TAmount before = AllBalances();
-  ASSERT_EQ(BuyTickets(Game, start, 1, kPlayer, 4, {"1234567", "1234560", "0000007", "9999990"},
-                       {{"winmul", 1.5}}),
-            "");
+  ASSERT_EQ(
+      BuyTickets(Game, start, 1, kPlayer, 4, {"1234567", "1234560", "0000007", "9999990"}, {{"winmul", 1.5}}),
+      "");
   ASSERT_EQ(Pay(kPlayer, LastInvoice()), "");
   ASSERT_EQ(Call(Game, "DoDraw", {"draw", std::to_string(start), ""}), "");
 
@@ -73,9 +73,10 @@ TEST_F(DadorUzidContract, RefusesTicketsThatAreNotSevenDigits) {
   const int64_t start = Start({1});
   for (const char* numbers : {"123456", "12345678", "12345a7"})
     EXPECT_EQ(BuyTickets(Game, start, 1, kPlayer, 1, {numbers}), "wrong numbers") << numbers;
-  EXPECT_EQ(Call(Game, "DoStart", {"s", Json({{"edition", 2}, {"jackpot", {1}}, {"currency", "NUBX"},
-                                              {"win_numbers", "12"}})}),
-            "wrong numbers");
+  EXPECT_EQ(
+      Call(Game, "DoStart",
+           {"s", Json({{"edition", 2}, {"jackpot", {1}}, {"currency", "NUBX"}, {"win_numbers", "12"}})}),
+      "wrong numbers");
 }
 
 TEST_F(DadorUzidContract, ADrawnNumberComesFromTheDraw) {

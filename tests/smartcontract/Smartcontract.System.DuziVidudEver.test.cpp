@@ -14,8 +14,10 @@ class DuziVidudEverContract : public TLotteryFixture {
   int64_t Start(int32_t edition, const std::vector<std::string>& tickets, const std::string& win = "123456") {
     nlohmann::json list = nlohmann::json::array();
     for (size_t i = 0; i < tickets.size(); ++i) list.push_back({{"id", i + 1}, {"numbers", tickets[i]}});
-    nlohmann::json params = {{"edition", edition}, {"currency", "NUBX"}, {"jackpot", {600, 500, 400, 300, 200, 100, 7, 8}},
-                             {"payment", 5}, {"amount", 2}, {"account", kPlayer}, {"tickets", list}};
+    nlohmann::json params = {
+        {"edition", edition}, {"currency", "NUBX"}, {"jackpot", {600, 500, 400, 300, 200, 100, 7, 8}},
+        {"payment", 5},       {"amount", 2},        {"account", kPlayer},
+        {"tickets", list}};
     if (!win.empty()) params["win_numbers"] = win;
     EXPECT_EQ(Call(Game, "DoStart", {"edition-identity", Json(params)}), "");
     return Results(Game, RESULT_TYPE_START).back().ID;
@@ -36,7 +38,8 @@ TEST_F(DuziVidudEverContract, AnEditionIsStartedCompleteAndEveryTicketGetsARecor
 
   const auto wins = Results(Game, RESULT_TYPE_WIN);
   ASSERT_EQ(wins.size(), 2u);
-  const auto first = Record<TDuziVidudEverTicketData>(wins[0].ID), second = Record<TDuziVidudEverTicketData>(wins[1].ID);
+  const auto first = Record<TDuziVidudEverTicketData>(wins[0].ID),
+             second = Record<TDuziVidudEverTicketData>(wins[1].ID);
   EXPECT_EQ(first.WinCount, 5);
   EXPECT_EQ(first.WinAmount, 500 * kUnits);
   EXPECT_EQ(first.WinNumbers.ToString(), "123456");
@@ -61,10 +64,17 @@ TEST_F(DuziVidudEverContract, UnpaidTicketsWinNothingAndADrawnEditionTakesNoPaym
 
 TEST_F(DuziVidudEverContract, RefusesAnotherContractsEditionAndWrongTickets) {
   const int64_t other = AddContract(kOwner, "system://epic.dadoruzid");
-  ASSERT_EQ(Call(other, "DoStart", {"d", Json({{"edition", 1}, {"jackpot", {1}}, {"currency", "NUBX"}})}), "");
+  ASSERT_EQ(Call(other, "DoStart", {"d", Json({{"edition", 1}, {"jackpot", {1}}, {"currency", "NUBX"}})}),
+            "");
   EXPECT_EQ(Draw(LastID()), "wrong contract");
-  EXPECT_EQ(Call(Game, "DoStart", {"s", Json({{"edition", 1}, {"currency", "NUBX"}, {"jackpot", {1}}, {"payment", 5},
-                                              {"amount", 2}, {"account", kPlayer}, {"tickets", {{{"id", 1}, {"numbers", "12345"}}}}})}),
+  EXPECT_EQ(Call(Game, "DoStart",
+                 {"s", Json({{"edition", 1},
+                             {"currency", "NUBX"},
+                             {"jackpot", {1}},
+                             {"payment", 5},
+                             {"amount", 2},
+                             {"account", kPlayer},
+                             {"tickets", {{{"id", 1}, {"numbers", "12345"}}}}})}),
             "wrong numbers");
 }
 

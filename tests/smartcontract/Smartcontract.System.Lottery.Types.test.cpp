@@ -9,7 +9,9 @@
 
 namespace {
 
-TLottoNumbers Lotto(std::initializer_list<uint8_t> numbers) { return TLottoNumbers::FromBytes(TBytes(numbers)); }
+TLottoNumbers Lotto(std::initializer_list<uint8_t> numbers) {
+  return TLottoNumbers::FromBytes(TBytes(numbers));
+}
 
 std::string ErrorOf(const std::function<void()>& make) {
   try {
@@ -64,7 +66,8 @@ TEST(LotteryRecords, DigitNumbersAreCutPaddedAndChecked) {
   const TDadorUzidNumbers empty = TDadorUzidNumbers::FromString("");
   EXPECT_EQ(empty, TDadorUzidNumbers{});
   EXPECT_EQ(empty.ToString(), "");
-  EXPECT_EQ(TDuziVidudEverNumbers::FromString("123450").MatchingPositions(TDuziVidudEverNumbers::FromString("123456")),
+  EXPECT_EQ(TDuziVidudEverNumbers::FromString("123450").MatchingPositions(
+                TDuziVidudEverNumbers::FromString("123456")),
             5);
   EXPECT_EQ(TDadorUzidNumbers::Ticket("0000007").ToString(), "0000007");
   for (const char* wrong : {"123456", "12345678", "12345a7", ""})

@@ -17,7 +17,8 @@ class LottoContract : public TLotteryFixture {
   LottoContract() { Lotto = AddContract(kOwner, "system://epic.lotto649"); }
 
   // Starts edition `edition`; the start block's ID.
-  int64_t Start(nlohmann::json params, int64_t searchFrom = 0, const std::string& identity = "start-identity") {
+  int64_t Start(nlohmann::json params, int64_t searchFrom = 0,
+                const std::string& identity = "start-identity") {
     params["currency"] = params.value("currency", "NUBX");
     params["jackpot"] = params.value("jackpot", 0.0);
     EXPECT_EQ(Call(Lotto, "DoStart", {identity, std::to_string(searchFrom), Json(params)}), "");
@@ -55,7 +56,8 @@ TEST_F(LottoContract, AFullEditionPaysWhatItsRulesSayAndCreatesNoMoney) {
   EXPECT_EQ(Record<TLottoStartData>(start).HashLen, 0x86);
 
   const TAmount before = AllBalances(), owner = Held(kOwner), player = Held(kPlayer);
-  ASSERT_EQ(Buy(start, 1, kPlayer, 10, {J{1, 2, 3, 4, 5, 6}, J{1, 2, 3, 10, 11, 12}, J{1, 2, 20, 21, 22, 23}}), "");
+  ASSERT_EQ(
+      Buy(start, 1, kPlayer, 10, {J{1, 2, 3, 4, 5, 6}, J{1, 2, 3, 10, 11, 12}, J{1, 2, 20, 21, 22, 23}}), "");
   const int64_t invoice = LastInvoice();
   const auto tickets = Results(Lotto, RESULT_TYPE_TICKET);
   ASSERT_EQ(tickets.size(), 3u);
@@ -126,7 +128,8 @@ TEST_F(LottoContract, WhatAnEditionDidNotPayOutCarriesOverInItsCurrency) {
   EXPECT_EQ(Record<TLottoStartData>(Start({{"edition", 2}}, first)).Jackpot, unpaidPool);
   CreateToken(kAdministrator, "QVX", "qvx", 0, 8, 0);
   EXPECT_EQ(Record<TLottoStartData>(Start({{"edition", 3}, {"currency", "QVX"}}, first)).Jackpot, 0u);
-  EXPECT_EQ(Call(Lotto, "DoStart", {"s", std::to_string(first), Json({{"edition", 1}, {"jackpot", 0}, {"currency", "NUBX"}})}),
+  EXPECT_EQ(Call(Lotto, "DoStart",
+                 {"s", std::to_string(first), Json({{"edition", 1}, {"jackpot", 0}, {"currency", "NUBX"}})}),
             "wrong edition number");
 }
 
@@ -141,17 +144,55 @@ TEST_F(LottoContract, RefusesWrongTicketsAndCallsWritingNothing) {
     std::function<std::string()> Send;
     std::string Error;
   } cases[] = {
-      {"a repeated number", [&] { return Buy(start, 1, kPlayer, 1, {J{1, 1, 1, 1, 1, 1}}); }, "wrong numbers"},
-      {"number 50", [&] { return Buy(start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 50}}); }, "wrong numbers"},
-      {"number 0", [&] { return Buy(start, 1, kPlayer, 1, {J{0, 2, 3, 4, 5, 6}}); }, "wrong numbers"},
-      {"five numbers", [&] { return Buy(start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5}}); }, "wrong numbers"},
-      {"another edition", [&] { return Buy(start, 2, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}}); }, "wrong edition"},
-      {"another contract's start", [&] { return Buy(otherStart, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}}); },
+      {"a repeated number",
+       [&] {
+         return Buy(start, 1, kPlayer, 1, {J{1, 1, 1, 1, 1, 1}});
+       },
+       "wrong numbers"},
+      {"number 50",
+       [&] {
+         return Buy(start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 50}});
+       },
+       "wrong numbers"},
+      {"number 0",
+       [&] {
+         return Buy(start, 1, kPlayer, 1, {J{0, 2, 3, 4, 5, 6}});
+       },
+       "wrong numbers"},
+      {"five numbers",
+       [&] {
+         return Buy(start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5}});
+       },
+       "wrong numbers"},
+      {"another edition",
+       [&] {
+         return Buy(start, 2, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}});
+       },
+       "wrong edition"},
+      {"another contract's start",
+       [&] {
+         return Buy(otherStart, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}});
+       },
        "wrong contract"},
-      {"not JSON", [&] { return Call(Lotto, "DoBuy", {"b", std::to_string(start), "nope"}); }, "wrong JSON"},
-      {"no start index", [&] { return Call(Lotto, "DoDraw", {"d", "x", ""}); }, "wrong block index"},
-      {"two parts", [&] { return Call(Lotto, "DoDraw", {"d", "1"}); }, "wrong params count"},
-      {"not the owner", [&] { return Call(Lotto, "DoDraw", {"d", std::to_string(start), ""}, kPlayer); },
+      {"not JSON",
+       [&] {
+         return Call(Lotto, "DoBuy", {"b", std::to_string(start), "nope"});
+       },
+       "wrong JSON"},
+      {"no start index",
+       [&] {
+         return Call(Lotto, "DoDraw", {"d", "x", ""});
+       },
+       "wrong block index"},
+      {"two parts",
+       [&] {
+         return Call(Lotto, "DoDraw", {"d", "1"});
+       },
+       "wrong params count"},
+      {"not the owner",
+       [&] {
+         return Call(Lotto, "DoDraw", {"d", std::to_string(start), ""}, kPlayer);
+       },
        "only contract owner can call this method"},
       {"unknown method", [&] { return Call(Lotto, "DoFoo", {}); }, "unknown call DoFoo"},
   };
@@ -205,19 +246,25 @@ TEST_F(LottoContract, OnTheMainNetworkNoCallerFixesTheNumbers) {
 TEST_F(LottoContract, AHashCommitmentMustMatchTheRevealedNumbers) {
   const TBytes committed = {3, 7, 19, 22, 40, 41, 's', 'a', 'l', 't'};
   const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
-  const TBytes hash(reinterpret_cast<const uint8_t*>(&digest), reinterpret_cast<const uint8_t*>(&digest) + 32);
+  const TBytes hash(reinterpret_cast<const uint8_t*>(&digest),
+                    reinterpret_cast<const uint8_t*>(&digest) + 32);
   const int64_t start = Start({{"edition", 1}, {"win_numbers", EncodeBase64(hash, false)}});
   EXPECT_EQ(Record<TLottoStartData>(start).HashLen, 32);
   BuyPaid(start, 1, kPlayer, 1, {J{3, 7, 19, 22, 40, 41}});
 
   EXPECT_EQ(Draw(start, Json({{"win_numbers", {1, 2, 3, 4, 5, 6}}, {"salt", "salt"}})),
             "win_numbers do not match the hash");
-  EXPECT_EQ(Draw(start, Json({{"win_numbers", {3, 7, 19, 22, 40, 41}}})), "win_numbers do not match the hash");
+  EXPECT_EQ(Draw(start, Json({{"win_numbers", {3, 7, 19, 22, 40, 41}}})),
+            "win_numbers do not match the hash");
   ASSERT_EQ(Draw(start, Json({{"win_numbers", {3, 7, 19, 22, 40, 41}}, {"salt", "salt"}})), "");
   // A hash the draw could not check is refused at the start.
   const TBytes longer(40, 1);
-  EXPECT_EQ(Call(Lotto, "DoStart", {"s", "0", Json({{"edition", 2}, {"jackpot", 0}, {"currency", "NUBX"},
-                                                    {"win_numbers", EncodeBase64(longer, false)}})}),
+  EXPECT_EQ(Call(Lotto, "DoStart",
+                 {"s", "0",
+                  Json({{"edition", 2},
+                        {"jackpot", 0},
+                        {"currency", "NUBX"},
+                        {"win_numbers", EncodeBase64(longer, false)}})}),
             "wrong numbers hash");
   EXPECT_EQ(Record<TLottoStopData>(LastID()).WinNumbers.ToString(), "[3,7,19,22,40,41]");
 }

@@ -24,8 +24,9 @@ TEST(ZorizOdurCategories, ByMatchesAndLetter) {
 }
 
 TEST_F(ZorizOdurContract, PaysAMultipleOfThePriceByCategory) {
-  ASSERT_EQ(Call(Game, "DoStart", {"start", Json({{"edition", 1}, {"currency", "NUBX"},
-                                                  {"win_numbers", J{1, 4, 7, 9, 12, 16, "C"}}})}),
+  ASSERT_EQ(Call(Game, "DoStart",
+                 {"start",
+                  Json({{"edition", 1}, {"currency", "NUBX"}, {"win_numbers", J{1, 4, 7, 9, 12, 16, "C"}}})}),
             "");
   const int64_t start = LastID();
   const TAmount before = AllBalances(), player = Held(kPlayer);
@@ -68,7 +69,8 @@ TEST_F(ZorizOdurContract, RefusesTicketsTheDrawCannotMatch) {
       {J{1, 2, 3, 4, 5, 6, "R"}, "wrong numbers"},
       {J{1, 2, 3, 4, 5, 6}, "wrong win_numbers"},
   };
-  for (const auto& c : cases) EXPECT_EQ(BuyTickets(Game, start, 1, kPlayer, 1, {c.Numbers}), c.Error) << c.Numbers;
+  for (const auto& c : cases)
+    EXPECT_EQ(BuyTickets(Game, start, 1, kPlayer, 1, {c.Numbers}), c.Error) << c.Numbers;
 }
 
 }  // namespace

@@ -23,21 +23,24 @@ class ZuduzariduGame : public TLotteryFixture {
   int64_t StartWith(int32_t size, int32_t players) {
     const int64_t start = Start(size);
     const int64_t accounts[] = {kPlayer, kSecond, kThird};
-    for (int32_t payment = 1; payment <= players; ++payment) Join(start, accounts[(payment - 1) % 3], payment);
+    for (int32_t payment = 1; payment <= players; ++payment)
+      Join(start, accounts[(payment - 1) % 3], payment);
     return start;
   }
 
   // Opens game 1 for `players` at 1 NUBX; its start block.
   int64_t Start(int32_t players, int32_t game = 1, int64_t previous = 0) {
-    EXPECT_EQ(Call(Game, "DoStart", {"start", std::to_string(previous),
-                                     Json({{"game", game}, {"count", players}, {"amount", 1}, {"currency", "NUBX"}})}),
+    EXPECT_EQ(Call(Game, "DoStart",
+                   {"start", std::to_string(previous),
+                    Json({{"game", game}, {"count", players}, {"amount", 1}, {"currency", "NUBX"}})}),
               "");
     return LastID();
   }
   // `player`'s participation number `payment`, paid; the invoice.
   int64_t Join(int64_t start, int64_t player, int32_t payment) {
-    EXPECT_EQ(Call(Game, "DoBuy", {"join-" + std::to_string(payment), std::to_string(start),
-                                   Json({{"payment", payment}, {"game", 1}, {"account", player}})}),
+    EXPECT_EQ(Call(Game, "DoBuy",
+                   {"join-" + std::to_string(payment), std::to_string(start),
+                    Json({{"payment", payment}, {"game", 1}, {"account", player}})}),
               "");
     const int64_t invoice = LastInvoice();
     EXPECT_EQ(Pay(player, invoice), "");
@@ -54,8 +57,9 @@ class ZuduzariduGame : public TLotteryFixture {
     return Call(Game, "DoEnd", {"end", std::to_string(start), Json({{"wins", wins}})});
   }
   std::string Cancel(int64_t start, int64_t player, int32_t payment) {
-    return Call(Game, "DoCancelPay", {"cancel", std::to_string(start),
-                                      Json({{"payment", payment}, {"game", 1}, {"account", player}})});
+    return Call(
+        Game, "DoCancelPay",
+        {"cancel", std::to_string(start), Json({{"payment", payment}, {"game", 1}, {"account", player}})});
   }
   std::string Profit() { return Call(Game, "DoProfit", {"profit", Json({{"currency", "NUBX"}})}); }
 
@@ -177,10 +181,12 @@ TEST_F(ZuduzariduGame, ARefundTheOwnerCannotPayIsRecorded) {
 
 TEST_F(ZuduzariduGame, GamesNumberUpwardsAndCloseToPayments) {
   const int64_t start = Start(5);
-  EXPECT_EQ(Call(Game, "DoStart", {"s", std::to_string(start),
-                                   Json({{"game", 1}, {"count", 5}, {"amount", 1}, {"currency", "NUBX"}})}),
+  EXPECT_EQ(Call(Game, "DoStart",
+                 {"s", std::to_string(start),
+                  Json({{"game", 1}, {"count", 5}, {"amount", 1}, {"currency", "NUBX"}})}),
             "wrong game index");
-  ASSERT_EQ(Call(Game, "DoBuy", {"late", std::to_string(start), Json({{"payment", 9}, {"game", 1}, {"account", kPlayer}})}),
+  ASSERT_EQ(Call(Game, "DoBuy",
+                 {"late", std::to_string(start), Json({{"payment", 9}, {"game", 1}, {"account", kPlayer}})}),
             "");
   const int64_t invoice = LastInvoice();
   ASSERT_EQ(End(start, nlohmann::json::array()), "");
