@@ -103,8 +103,8 @@ class TContractSystemLottery : public TContractSystem {
   }
 
   // The paid tickets of `edition` started at `startIndex`, their results
-  // zeroed, with their total price; "edition closed" after its stop record.
-  // `edition`, `link` and `amount` read the edition, invoice and price of a ticket.
+  // zeroed, with the total price of the paid ones; "edition closed" after its
+  // stop record. A ticket is paid when a status record pays its invoice.
   template <typename TTicket>
   std::vector<TPaidTicket<TTicket>> CollectTickets(int64_t startIndex, int32_t edition, TAmount& total);
 
