@@ -269,4 +269,31 @@ TEST_F(LottoContract, AHashCommitmentMustMatchTheRevealedNumbers) {
   EXPECT_EQ(Record<TLottoStopData>(LastID()).WinNumbers.ToString(), "[3,7,19,22,40,41]");
 }
 
+TEST_F(LottoContract, TheReferralOwnerAndTheEtHoldersTakeTheirShares) {
+  const int64_t et = CreateToken(kAdministrator, "ET", "et", 1000, 0, 0);
+  Fund(kPlayer, et, 300);
+  Fund(kSecond, et, 100);
+  AddContract(kThird, "system://epic.referral");
+  const int64_t start = Start({{"edition", 1}, {"win_numbers", {1, 2, 3, 4, 5, 6}}});
+  BuyPaid(start, 1, kPlayer, 10, {J{40, 41, 42, 43, 44, 45}});
+  const TAmount before = AllBalances(), owner = Held(kOwner), player = Held(kPlayer), second = Held(kSecond),
+                referral = Held(kThird);
+  ASSERT_EQ(Draw(start), "");
+  // 10 % of 40 % of the prices; 15 % of the 40 % outside the pool, 3 : 1.
+  EXPECT_EQ(Held(kThird) - referral, 40'000'000u);
+  EXPECT_EQ(Held(kPlayer) - player, 45'000'000u);
+  EXPECT_EQ(Held(kSecond) - second, 15'000'000u);
+  EXPECT_EQ(owner - Held(kOwner), 100'000'000u);
+  EXPECT_EQ(AllBalances(), before);
+}
+
+TEST_F(LottoContract, NoReferralShareGoesToTheLotteryOwner) {
+  AddContract(kOwner, "system://epic.referral");
+  const int64_t start = Start({{"edition", 1}, {"win_numbers", {1, 2, 3, 4, 5, 6}}});
+  BuyPaid(start, 1, kPlayer, 10, {J{40, 41, 42, 43, 44, 45}});
+  const TAmount owner = Held(kOwner);
+  ASSERT_EQ(Draw(start), "");
+  EXPECT_EQ(Held(kOwner), owner);
+}
+
 }  // namespace
