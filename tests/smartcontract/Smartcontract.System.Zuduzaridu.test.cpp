@@ -179,6 +179,27 @@ TEST_F(ZuduzariduGame, ARefundTheOwnerCannotPayIsRecorded) {
   EXPECT_EQ(Record<TPaymentData>(LastID()).Status, PAYMENT_DECLINED);
 }
 
+TEST_F(ZuduzariduGame, PrizesAndSharesTheOwnerCannotPayAreRecorded) {
+  const int64_t start = StartFull();
+  ASSERT_EQ(CallContract(kOwner, "Token", "Transfer",
+                         TransferParams(HoldingOf(kOwner, Nubx), HoldingOf(kThird, Nubx), kThird,
+                                        (long double)Held(kOwner) / kCoin)),
+            "");
+  const TAmount before = AllBalances(), winner = Held(kPlayer);
+  ASSERT_EQ(End(start, {kPlayer}), "");
+  EXPECT_EQ(Held(kPlayer), winner);
+  const auto records = Results(Game, RESULT_TYPE_WIN);
+  ASSERT_EQ(records.size(), 2u);
+  const auto prize = Record<TZuduzariduWinData>(records[0].ID),
+             share = Record<TZuduzariduWinData>(records[1].ID);
+  EXPECT_EQ(prize.Error, 1);
+  EXPECT_EQ(prize.WinAmount, 4 * kCoin);
+  EXPECT_EQ(share.Error, 1);
+  EXPECT_EQ(share.WinAmount, kCoin / 2);
+  EXPECT_EQ(records[1].Data.AccountID, kZavidu);
+  EXPECT_EQ(AllBalances(), before);
+}
+
 TEST_F(ZuduzariduGame, GamesNumberUpwardsAndCloseToPayments) {
   const int64_t start = Start(5);
   EXPECT_EQ(Call(Game, "DoStart",
