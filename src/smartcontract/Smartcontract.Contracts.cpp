@@ -5,27 +5,32 @@
 #include "Lib.Types.h"
 #include "Smartcontract.Contracts.Payments.h"
 #include "Smartcontract.System.Coin.h"
+#include "Smartcontract.System.DadorUzid.h"
 #include "Smartcontract.System.Dice.h"
+#include "Smartcontract.System.DuziVidudEver.h"
+#include "Smartcontract.System.Lotto.h"
 #include "Smartcontract.System.Payment.h"
 #include "Smartcontract.System.Treasury.h"
+#include "Smartcontract.System.ZorizOdur.h"
+#include "Smartcontract.System.Zuduzaridu.h"
 #include "Transaction.Utils.h"
 
 namespace {
 
 using TSystemRegistry = std::map<std::string, TSystemContractClass>;
 
-// Every system contract URI; a class joins its row when its contract exists.
+// Every system contract URI with its class.
 TSystemRegistry& SystemRegistry() {
   static TSystemRegistry registry{
       {kCoinGamesURI, NewSystemContract<TContractSystemCoin>},
       {kDiceGamesURI, NewSystemContract<TContractSystemDice>},
       {kPaymentsContractURI, NewSystemContract<TContractSystemPayment>},
-      {kLotto649URI, nullptr},
-      {kDuziVidudEverURI, nullptr},
-      {kDadorUzidURI, nullptr},
-      {kZorizOdurURI, nullptr},
+      {kLotto649URI, NewSystemContract<TContractSystemLotto>},
+      {kDuziVidudEverURI, NewSystemContract<TContractSystemDuziVidudEver>},
+      {kDadorUzidURI, NewSystemContract<TContractSystemDadorUzid>},
+      {kZorizOdurURI, NewSystemContract<TContractSystemZorizOdur>},
       {kTreasuryURI, NewSystemContract<TContractSystemTreasury>},
-      {kZuduzariduURI, nullptr},
+      {kZuduzariduURI, NewSystemContract<TContractSystemZuduzaridu>},
   };
   return registry;
 }

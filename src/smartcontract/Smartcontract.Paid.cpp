@@ -2,7 +2,12 @@
 
 #include "Lib.Types.h"
 #include "Smartcontract.Nft.h"
+#include "Smartcontract.System.DadorUzid.h"
+#include "Smartcontract.System.DuziVidudEver.h"
+#include "Smartcontract.System.Lotto.h"
 #include "Smartcontract.System.Treasury.h"
+#include "Smartcontract.System.ZorizOdur.h"
+#include "Smartcontract.System.Zuduzaridu.h"
 
 namespace {
 
@@ -11,14 +16,6 @@ namespace {
 using TAskOpened = void (*)(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t link);
 using THandlePaid = bool (*)(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t payer,
                              int64_t paymentID, const std::string& currency, int64_t link, long double amount);
-
-// A contract whose class is not present yet can neither accept nor take a payment.
-[[noreturn]] void RaiseNotImplemented(const TContractsChain::TBlock& contract) {
-  RaiseError("not implemented contract " + contract.Data.URI.ToString());
-}
-void AskNotImplemented(TPaidContract&, const TContractsChain::TBlock& contract, int64_t) {
-  RaiseNotImplemented(contract);
-}
 
 // A marketplace's item must still be offered through the invoice's condition.
 void AskMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t link) {
@@ -29,6 +26,12 @@ void AskMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t
 bool HandleMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t payer, int64_t paymentID,
                        const std::string& currency, int64_t link, long double amount) {
   return TContractNft(paid.Request, paid.Blockchain).DoPaid(payer, paymentID, currency, link, amount);
+}
+
+// A lottery or game: the edition that the invoice links to must still be open.
+template <typename TLottery>
+void AskLottery(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t link) {
+  TLottery(contract, paid.Request, paid.Blockchain).CheckOpened(link);
 }
 
 // The treasury burns what its burn invoices are paid; nothing goes to its owner.
@@ -48,12 +51,12 @@ struct TPaidRow {
 // The lotteries and the game sell tickets of editions that close; the
 // treasury burns what it is paid; a marketplace settles its sales.
 constexpr TPaidRow kPaidContracts[] = {
-    {kLotto649URI, false, AskNotImplemented, nullptr},
-    {kZuduzariduURI, false, AskNotImplemented, nullptr},
-    {kDadorUzidURI, false, AskNotImplemented, nullptr},
-    {kZorizOdurURI, false, AskNotImplemented, nullptr},
+    {kLotto649URI, false, AskLottery<TContractSystemLotto>, nullptr},
+    {kZuduzariduURI, false, AskLottery<TContractSystemZuduzaridu>, nullptr},
+    {kDadorUzidURI, false, AskLottery<TContractSystemDadorUzid>, nullptr},
+    {kZorizOdurURI, false, AskLottery<TContractSystemZorizOdur>, nullptr},
     // Its editions close like the others': a drawn edition's tickets cannot win.
-    {kDuziVidudEverURI, false, AskNotImplemented, nullptr},
+    {kDuziVidudEverURI, false, AskLottery<TContractSystemDuziVidudEver>, nullptr},
     {kTreasuryURI, false, nullptr, HandleTreasury},
     {kMarketplacesURIPrefix, true, AskMarketplace, HandleMarketplace},
 };

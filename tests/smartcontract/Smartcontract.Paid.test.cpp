@@ -36,12 +36,12 @@ TEST_F(PaidContract, AsksOnlyTheContractsThatSellOrSettle) {
   const struct {
     std::string URI, CheckOpened, Handle;
   } cases[] = {
-      // Their contracts answer once they exist; until then nothing is accepted.
-      {"system://epic.lotto649", "not implemented contract system://epic.lotto649", ""},
-      {"system://epic.duzividudever", "not implemented contract system://epic.duzividudever", ""},
-      {"system://epic.dadoruzid", "not implemented contract system://epic.dadoruzid", ""},
-      {"system://epic.zorizodur", "not implemented contract system://epic.zorizodur", ""},
-      {"system://zuduzaridu", "not implemented contract system://zuduzaridu", ""},
+      // Block 1 is no start block of theirs; the amount goes to their owner.
+      {"system://epic.lotto649", "wrong block contract", ""},
+      {"system://epic.duzividudever", "wrong block contract", ""},
+      {"system://epic.dadoruzid", "wrong block contract", ""},
+      {"system://epic.zorizodur", "wrong block contract", ""},
+      {"system://zuduzaridu", "wrong block contract", ""},
       // Its burn: the payer (account 4) holds no NUBX, there is no such token.
       {"system://treasury", "", "invalid ico"},
       // The NFT contract: condition 1 offers no item.
