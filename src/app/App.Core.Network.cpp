@@ -77,10 +77,13 @@ void TAppCore::StartWork() {
   }
 }
 
-nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name,
-                                           const std::string& netPath) const {
-  const std::string configFile = TFolder::Combine(netPath, "config");
-  if (!FileExists(configFile)) {
+nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
+  // A name with a control character names no folder, so it has no configuration.
+  const bool folderName = std::none_of(name.begin(), name.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  const std::string configFile =
+      folderName ? TFolder::Combine(TFolder::Combine(FDataPath, name), "config") : std::string();
+  if (!folderName || !FileExists(configFile)) {
     Require(SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet),
             "unknown network \"" + name + "\"");
     return nullptr;
@@ -99,8 +102,8 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
     Panic(true, GetUIText(kTextRestartApplication), kPanicEnvironment);
   }
   // Everything that can refuse the switch is checked before anything changes.
+  const nlohmann::json jsConfig = ReadNetworkConfig(name);
   const std::string netPath = TFolder::Combine(FDataPath, name);
-  const nlohmann::json jsConfig = ReadNetworkConfig(name, netPath);
 
   FAfterBlocksReceivedProc = [this] { AutoLogin(); };
   FNetworkSwitched = false;

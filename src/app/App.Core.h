@@ -128,7 +128,7 @@ class TAppCore : public IAppCore {
   std::string ReadSavedNetwork() const;
   // The configuration of `name` (null when it has none), checked as a switch
   // requires before anything changes.
-  nlohmann::json ReadNetworkConfig(const std::string& name, const std::string& netPath) const;
+  nlohmann::json ReadNetworkConfig(const std::string& name) const;
   void SwitchServices(const std::string& name, const nlohmann::json& jsConfig);
   void AutoLogin();
   void DoPanic(const std::string& text);
