@@ -45,8 +45,12 @@ std::string DeepestMessage(const std::exception& e) {
 }  // namespace
 
 void TAppCore::HandleException(const std::exception& e) {
-  // On record before any reaction, even when a dialog is never answered.
-  NetLog(std::string(ClassNameOf(e)) + " " + e.what());
+  // On record before any reaction, even when a dialog is never answered; a log
+  // that cannot be written must not keep the user from seeing the failure.
+  try {
+    NetLog(std::string(ClassNameOf(e)) + " " + e.what());
+  } catch (const std::exception&) {
+  }
   if (const auto* panic = dynamic_cast<const EPanicException*>(&e)) {
     switch (panic->Code()) {
       case kPanicEnvironment:

@@ -13,6 +13,7 @@
 
 #include "App.Core.h"
 #include "AppDoubles.h"
+#include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"
 
@@ -40,6 +41,7 @@ class TAppCoreFixture : public ::testing::Test {
     SetAppCore(nullptr);
     FCore.reset();
     SetUI(nullptr);
+    SetLogFolder("");
     ::unsetenv("XDG_DATA_HOME");
   }
 
