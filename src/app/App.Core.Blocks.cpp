@@ -160,7 +160,6 @@ void TAppCore::ConfirmResult(bool confirmed, int32_t code) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

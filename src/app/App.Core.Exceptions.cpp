@@ -53,23 +53,15 @@ void TAppCore::HandleException(const std::exception& e) {
   }
   if (const auto* panic = dynamic_cast<const EPanicException*>(&e)) {
     switch (panic->Code()) {
-      case kPanicEnvironment:
-        DoPanic(panic->Message());
-        return;
-      case kPanicCorruptedChain:
-        DoCorrupted(panic->Message());
-        return;
+      case kPanicEnvironment: DoPanic(panic->Message()); return;
+      case kPanicCorruptedChain: DoCorrupted(panic->Message()); return;
       case kPanicVersionTooOld:
         DoSetConnected(false);
         UI().ShowMessage(GetUIText(kTextVersionTooOld));
         UI().WaitUnlock();
         return;
-      case kPanicServerStart:
-        DoPanic(GetUIText(kTextCannotStartServer) + "\n\n" + panic->Message());
-        return;
-      default:
-        DoException(DeepestMessage(e));
-        return;
+      case kPanicServerStart: DoPanic(GetUIText(kTextCannotStartServer) + "\n\n" + panic->Message()); return;
+      default: DoException(DeepestMessage(e)); return;
     }
   }
   if (const auto* require = dynamic_cast<const ERequireException*>(&e)) {

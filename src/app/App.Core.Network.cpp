@@ -79,8 +79,8 @@ void TAppCore::StartWork() {
 
 nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
   // A name with a control character names no folder, so it has no configuration.
-  const bool folderName = std::none_of(name.begin(), name.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  const bool folderName =
+      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   const std::string configFile =
       folderName ? TFolder::Combine(TFolder::Combine(FDataPath, name), "config") : std::string();
   if (!folderName || !FileExists(configFile)) {
@@ -88,8 +88,8 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
             "unknown network \"" + name + "\"");
     return nullptr;
   }
-  nlohmann::json jsConfig = nlohmann::json::parse(ReadText(configFile, kMaxConfigFileSize),
-                                                  nullptr, /*allow_exceptions=*/false);
+  nlohmann::json jsConfig =
+      nlohmann::json::parse(ReadText(configFile, kMaxConfigFileSize), nullptr, /*allow_exceptions=*/false);
   Require(!jsConfig.is_discarded(), name + ": error reading node configuration");
   return jsConfig;
 }
@@ -212,8 +212,7 @@ std::vector<std::string> TAppCore::GetNetworks() {
     std::error_code typeError;
     if (!entry.is_directory(typeError)) continue;
     const std::string name = entry.path().filename().string();
-    if (SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet) ||
-        SameTextAscii(name, kDevNet)) {
+    if (SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet) || SameTextAscii(name, kDevNet)) {
       continue;
     }
     others.push_back(name);

@@ -23,10 +23,10 @@ constexpr char kNetworksFolder[] = "networks";
 constexpr uint32_t kUptimeIntervalMs = 1000;
 
 void CheckFactories(const TAppServiceFactories& f) {
-  Assert(f.UpdateCore && f.NetExchange && f.DEXNode && f.DEXClient && f.StockCore &&
-             f.CloudCore && f.WebAccessCore && f.WebApiCore && f.StorageCore && f.ChatCore &&
-             f.ImportTokenCore && f.NewsCore && f.RoyaltyTask && f.ContractsResultCore &&
-             f.NftCore && f.StakingCore && f.DataWebhook && f.WalletClient,
+  Assert(f.UpdateCore && f.NetExchange && f.DEXNode && f.DEXClient && f.StockCore && f.CloudCore &&
+             f.WebAccessCore && f.WebApiCore && f.StorageCore && f.ChatCore && f.ImportTokenCore &&
+             f.NewsCore && f.RoyaltyTask && f.ContractsResultCore && f.NftCore && f.StakingCore &&
+             f.DataWebhook && f.WalletClient,
          "every service factory must be set");
 }
 
@@ -103,8 +103,7 @@ void TAppCore::Start() {
   ForceDirectories(FDataPath);
 
   const std::string dataFolder = TFolder::GetDataPath("");
-  FCredentials = std::make_unique<TFileCredentialStore>(
-      TFolder::Combine(dataFolder, kCredentialFileName));
+  FCredentials = std::make_unique<TFileCredentialStore>(TFolder::Combine(dataFolder, kCredentialFileName));
   FHttpClient = std::make_unique<TCurlHttpClient>();
 
   ValuesStorage = std::make_unique<TValuesStorage>();
@@ -160,15 +159,17 @@ void TAppCore::UptimeTick() {
   UI().SetUptime(FUptime.Elapsed(), FConnected);
 }
 
-void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
-  RaiseError("not implemented");
-}
+void TAppCore::RequireLoggedIn() { Require(GetAccountID() != 0, "must logged in"); }
 
-void TAppCore::DoSignInto(const std::string& name, const std::string& password) {
-  RaiseError("not implemented");
-}
+int64_t TAppCore::GetAccountID() { return FAccountsCore != nullptr ? FAccountsCore->AccountID() : 0; }
 
-void TAppCore::StartUpdate(bool force, bool silent) { RaiseError("not implemented"); }
+bool TAppCore::IsLocked() { return FScreenLocked; }
+
+void TAppCore::ShowMenu() { UI().ShowMenu(); }
+
+void TAppCore::ShowChat() { ChatCore->Show(); }
+
+void TAppCore::GetEmpty() {}
 
 INetExchange& TAppCore::Net() {
   // Networking is gone only after a fatal error, when the application ends.
@@ -179,6 +180,11 @@ INetExchange& TAppCore::Net() {
 void TAppCore::DropConnections() { Net().DropConnections(); }
 void TAppCore::Unzip(const std::string& dataPath) { Net().Unzip(dataPath); }
 void TAppCore::DoDownload() { Net().DoDownload(); }
+std::string TAppCore::GetExternalAddress() { return Net().GetExternalAddress(); }
+std::string TAppCore::GetServerAddress() { return Net().GetServerAddress(); }
+std::string TAppCore::GetNetServers() { return Net().GetNetServers(); }
+std::string TAppCore::GetNetServices() { return Net().GetNetServices(); }
+std::string TAppCore::GetNetClients() { return Net().GetNetClients(); }
 
 void TAppCore::SendRequest(const TBytes& request) {
   // Handed over also while offline: networking keeps it for the server.

@@ -24,15 +24,13 @@ struct TAppServiceFactories {
   std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCore;
   std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCore;
   std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&)> WebAccessCore;
-  std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&)>
-      WebApiCore;
+  std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&)> WebApiCore;
   std::function<std::unique_ptr<IStorageCore>(TQueriesCore&)> StorageCore;
   std::function<std::unique_ptr<IChatCore>()> ChatCore;
   std::function<std::unique_ptr<IImportTokenCore>()> ImportTokenCore;
   std::function<std::unique_ptr<INewsCore>()> NewsCore;
   std::function<std::unique_ptr<IRoyaltyTask>(TBlockchain&, TQueriesCore&)> RoyaltyTask;
-  std::function<std::unique_ptr<IContractsResultCore>(TBlockchain&, TQueriesCore&,
-                                                      TValuesStorage&)>
+  std::function<std::unique_ptr<IContractsResultCore>(TBlockchain&, TQueriesCore&, TValuesStorage&)>
       ContractsResultCore;
   std::function<std::unique_ptr<INftCore>(TBlockchain&, TQueriesCore&, TValuesStorage&)> NftCore;
   std::function<std::unique_ptr<IStakingCore>(TBlockchain&, TQueriesCore&)> StakingCore;

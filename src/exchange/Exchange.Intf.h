@@ -20,8 +20,7 @@ class IDEXClient {
  public:
   virtual ~IDEXClient() = default;
   virtual void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
-  virtual void SetAuth(const std::string& email, const std::string& password,
-                       int64_t accountID) = 0;
+  virtual void SetAuth(const std::string& email, const std::string& password, int64_t accountID) = 0;
   // Clears the logged-in state and closes the connection.
   virtual void Disconnect() = 0;
 };
@@ -42,8 +41,7 @@ class ICloudCore {
   virtual ~ICloudCore() = default;
   virtual void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   // Empty values clear the credentials.
-  virtual void SetAuth(const std::string& email, const std::string& password,
-                       int64_t accountID) = 0;
+  virtual void SetAuth(const std::string& email, const std::string& password, int64_t accountID) = 0;
   virtual void SetKeepAlive(bool keepAlive, int32_t recoveryIntervalMs) = 0;
   // Queues the coin/USD ratio request.
   virtual void SendRequestRatio() = 0;

@@ -64,8 +64,7 @@ class IUI {
                                             std::chrono::milliseconds leftTime) = 0;
   virtual void SetWaitingReceivedFile(int64_t receivedCount, int64_t totalCount,
                                       std::chrono::milliseconds leftTime) = 0;
-  virtual void SetWaitingProcess(int64_t receivedCount, int64_t totalCount,
-                                 const std::string& action) = 0;
+  virtual void SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const std::string& action) = 0;
 
   // Connection state.
   virtual void SetUptime(std::chrono::milliseconds uptime, bool connected) = 0;

@@ -41,11 +41,11 @@ TEST_F(TAppCoreBlocks, EveryBatchIsFannedOutInOrderAndListChangesOnlyWhenCountsC
 
   FLog.Clear();
   FCore->BlocksReceived();
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
-                            "ContractsResult.DoContractsResult", "Storage.ChangeStorage",
-                            "Storage.Upload", "Royalty.UpdateTimer", "WebAccess.BlocksReceived",
-                            "DEXNode.BlocksReceived", "Nft.Update", "DataWebhook.DoWebhook",
-                            "Staking.DoStaking", "Cloud.BlocksReceived"}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"ContractsResult.DoContractsResult", "Storage.ChangeStorage",
+                                      "Storage.Upload", "Royalty.UpdateTimer", "WebAccess.BlocksReceived",
+                                      "DEXNode.BlocksReceived", "Nft.Update", "DataWebhook.DoWebhook",
+                                      "Staking.DoStaking", "Cloud.BlocksReceived"}));
 }
 
 TEST_F(TAppCoreBlocks, AServiceThatRaisesIsReportedAndTheLaterServicesStillGetTheBatch) {
@@ -55,8 +55,8 @@ TEST_F(TAppCoreBlocks, AServiceThatRaisesIsReportedAndTheLaterServicesStillGetTh
   FCore->BlocksReceived();
   EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{"disk gone", "nft down"}));
   EXPECT_FALSE(FLog.Has("Storage.Upload")) << "a step stops within itself";
-  for (const char* later : {"Royalty.UpdateTimer", "DataWebhook.DoWebhook", "Staking.DoStaking",
-                            "Cloud.BlocksReceived"}) {
+  for (const char* later :
+       {"Royalty.UpdateTimer", "DataWebhook.DoWebhook", "Staking.DoStaking", "Cloud.BlocksReceived"}) {
     EXPECT_TRUE(FLog.Has(later)) << later;
   }
 }
@@ -105,8 +105,8 @@ TEST_F(TAppCoreBlocks, BalancesAreRefreshedOnlyForALoggedInAccount) {
   FCore->UpdateBalances();
   EXPECT_TRUE(FLog.Calls.empty());
   FCore->UpdateWallets();
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.DoUpdateLastTransactions 0",
-                                                  "UI.DoChangeHiddenWallets"}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"UI.DoUpdateLastTransactions 0", "UI.DoChangeHiddenWallets"}));
   FLog.Clear();
   FCore->UpdatePayments();
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"ContractsResult.DoUpdatePayments"}));
@@ -153,9 +153,9 @@ TEST_F(TAppCoreBlocks, NetworkingReportsReachTheScreens) {
   FCore->DropConnections();
   FCore->DoDownload();
   FCore->Unzip("/tmp/archive.zip");
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.SetBindAddress 192.168.1.2 203.0.113.7",
-                                                  "Net.DropConnections", "Net.DoDownload",
-                                                  "Net.Unzip /tmp/archive.zip"}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"UI.SetBindAddress 192.168.1.2 203.0.113.7", "Net.DropConnections",
+                                      "Net.DoDownload", "Net.Unzip /tmp/archive.zip"}));
 }
 
 using TAppCoreSend = TAppCoreFixture;

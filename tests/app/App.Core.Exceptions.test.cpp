@@ -17,9 +17,7 @@ TEST_F(TAppCoreExceptions, EachPanicCodeHasItsReaction) {
       {0, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic boom"}},
       {1, {"UI.ShowException boom"}},
       {3, {"Net.DoSetConnected false", "UI.ShowMessage " + GetUIText(448), "UI.WaitUnlock"}},
-      {4,
-       {"Net.Destroy", "UI.ShowConnected false ",
-        "UI.ShowMessagePanic " + GetUIText(450) + "\n\nboom"}},
+      {4, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic " + GetUIText(450) + "\n\nboom"}},
       {5, {"UI.ShowException boom"}},
   };
   for (const auto& c : cases) {
@@ -66,8 +64,7 @@ TEST_F(TAppCoreExceptions, ACorruptedChainWhileTheDatabaseIsClosedEndsAtOnce) {
   FCore->Start();
   FLog.Clear();
   FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.Destroy", "UI.ShowConnected false ",
-                                                  "UI.Terminate"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.Destroy", "UI.ShowConnected false ", "UI.Terminate"}));
 }
 
 TEST_F(TAppCoreExceptions, TheMessageShownIsTheInnermostOneThatHasText) {

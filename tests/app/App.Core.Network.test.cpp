@@ -7,12 +7,7 @@ namespace {
 using TAppCoreSwitch = TAppCoreFixture;
 
 std::string MessageOfSwitch(TAppCore& core, const std::string& name) {
-  try {
-    core.DoSwitchNetwork(name);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
+  return MessageOf([&] { core.DoSwitchNetwork(name); });
 }
 
 TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
@@ -20,25 +15,24 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
   FCore->Start();
 
   const auto net = NetworkFile("testnet");
-  const std::vector<std::string> expected = {
-      "UI.ShowBlockchainStatus",
-      "UI.DoStartWork",
-      "UI.SetNetwork testnet null",
-      "Stock.Open",
-      "Cloud.SetNetwork testnet",
-      "Storage.DoSwitchNetwork testnet",
-      "Net.DoSwitchNetwork testnet " + net + "/temp",
-      "DEXNode.DoSwitchNetwork testnet",
-      "DEXClient.SetNetwork testnet",
-      "WebAccess.DoSwitchNetwork testnet",
-      "ImportToken.DoSwitchNetwork testnet",
-      "Royalty.DoSwitchNetwork testnet",
-      "Update.DoSwitchNetwork testnet",
-      "ContractsResult.DoSwitchNetwork testnet",
-      "Staking.DoSwitchNetwork testnet",
-      "WebApi.DoSwitchNetwork testnet null",
-      "DataWebhook.DoSwitchNetwork testnet",
-      "UI.WaitLock"};
+  const std::vector<std::string> expected = {"UI.ShowBlockchainStatus",
+                                             "UI.DoStartWork",
+                                             "UI.SetNetwork testnet null",
+                                             "Stock.Open",
+                                             "Cloud.SetNetwork testnet",
+                                             "Storage.DoSwitchNetwork testnet",
+                                             "Net.DoSwitchNetwork testnet " + net + "/temp",
+                                             "DEXNode.DoSwitchNetwork testnet",
+                                             "DEXClient.SetNetwork testnet",
+                                             "WebAccess.DoSwitchNetwork testnet",
+                                             "ImportToken.DoSwitchNetwork testnet",
+                                             "Royalty.DoSwitchNetwork testnet",
+                                             "Update.DoSwitchNetwork testnet",
+                                             "ContractsResult.DoSwitchNetwork testnet",
+                                             "Staking.DoSwitchNetwork testnet",
+                                             "WebApi.DoSwitchNetwork testnet null",
+                                             "DataWebhook.DoSwitchNetwork testnet",
+                                             "UI.WaitLock"};
   const auto first = std::find(FLog.Calls.begin(), FLog.Calls.end(), "UI.ShowBlockchainStatus");
   std::vector<std::string> switching(first, FLog.Calls.end());
   EXPECT_EQ(switching, expected);
@@ -57,8 +51,8 @@ TEST_F(TAppCoreSwitch, DevnetInTheUseFileStartsLikeAFirstRunAndTheFileStays) {
   EXPECT_EQ(ReadUse(), "devnet");
   FLog.Clear();
   FCore->StartWork();
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowBlockchainStatus", "UI.DoStartWork",
-                                                  "UI.ShowNetworkSelect"}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"UI.ShowBlockchainStatus", "UI.DoStartWork", "UI.ShowNetworkSelect"}));
 }
 
 TEST_F(TAppCoreSwitch, ACapitalisedBuiltInNameIsAnotherNetworkThatNeedsNoConfiguration) {
@@ -113,7 +107,8 @@ TEST_F(TAppCoreSwitch, AConfiguredNetworkGetsItsConfigurationAndItsAutomaticLogI
             R"({"http": {"enabled": false}, "autologin": {"name": "a@b.c", "password": "pw"}})");
   StartOn("testnet");
   FCore->DoSwitchNetwork("alpha");
-  EXPECT_TRUE(FLog.Has(R"(WebApi.DoSwitchNetwork alpha {"autologin":{"name":"a@b.c","password":"pw"},"http":{"enabled":false}})"));
+  EXPECT_TRUE(FLog.Has(
+      R"(WebApi.DoSwitchNetwork alpha {"autologin":{"name":"a@b.c","password":"pw"},"http":{"enabled":false}})"));
   EXPECT_EQ(ReadUse(), "alpha");
 
   // The automatic log-in waits for the first blocks and runs once after them.

@@ -9,12 +9,15 @@ TEST_F(TAppCoreStart, FirstStartCreatesEveryServiceInOrderAndShowsTheWelcomePage
 
   EXPECT_TRUE(std::filesystem::is_directory(NetworksPath()));
   EXPECT_TRUE(std::filesystem::is_empty(NetworksPath())) << "no network folder yet";
-  const std::vector<std::string> created = {
-      "Update.Create",    "Net.Create",         "DEXNode.Create",         "DEXClient.Create",
-      "Stock.Create",     "Cloud.Create",       "WebAccess.Create",       "WebApi.Create",
-      "Storage.Create",   "Chat.Create",        "ImportToken.Create",     "News.Create",
-      "Royalty.Create",   "ContractsResult.Create", "Nft.Create",         "Staking.Create",
-      "DataWebhook.Create", "WalletClient.Create"};
+  const std::vector<std::string> created = {"Update.Create",      "Net.Create",
+                                            "DEXNode.Create",     "DEXClient.Create",
+                                            "Stock.Create",       "Cloud.Create",
+                                            "WebAccess.Create",   "WebApi.Create",
+                                            "Storage.Create",     "Chat.Create",
+                                            "ImportToken.Create", "News.Create",
+                                            "Royalty.Create",     "ContractsResult.Create",
+                                            "Nft.Create",         "Staking.Create",
+                                            "DataWebhook.Create", "WalletClient.Create"};
   std::vector<std::string> seen;
   for (const auto& call : FLog.Calls) {
     if (call.ends_with(".Create")) seen.push_back(call);
@@ -31,8 +34,8 @@ TEST_F(TAppCoreStart, AStartFromTheDownloadsFolderCreatesOnlyTheUpdateService) {
   FDoubles.RunFromDownloads = true;
   FCore->Start();
 
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Update.Create", "Update.RunFromDownloads",
-                                                  "UI.ShowInstall"}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"Update.Create", "Update.RunFromDownloads", "UI.ShowInstall"}));
   EXPECT_FALSE(std::filesystem::exists(NetworksPath()));
   EXPECT_EQ(FCore->Blockchain(), nullptr);
   FCore->Shutdown();
@@ -69,11 +72,10 @@ TEST_F(TAppCoreStart, DestructionReleasesTheServicesInTheirFixedOrder) {
   }
   EXPECT_EQ(destroyed,
             (std::vector<std::string>{
-                "Update.Destroy", "Net.Destroy", "Storage.Destroy", "WebApi.Destroy",
-                "Chat.Destroy", "Stock.Destroy", "Cloud.Destroy", "ImportToken.Destroy",
-                "News.Destroy", "Royalty.Destroy", "ContractsResult.Destroy", "Nft.Destroy",
-                "WebAccess.Destroy", "DEXNode.Destroy", "DEXClient.Destroy", "Staking.Destroy",
-                "DataWebhook.Destroy", "WalletClient.Destroy"}));
+                "Update.Destroy", "Net.Destroy", "Storage.Destroy", "WebApi.Destroy", "Chat.Destroy",
+                "Stock.Destroy", "Cloud.Destroy", "ImportToken.Destroy", "News.Destroy", "Royalty.Destroy",
+                "ContractsResult.Destroy", "Nft.Destroy", "WebAccess.Destroy", "DEXNode.Destroy",
+                "DEXClient.Destroy", "Staking.Destroy", "DataWebhook.Destroy", "WalletClient.Destroy"}));
 }
 
 TEST_F(TAppCoreStart, TheUptimeTickReportsTheStoppedStateOnceAfterTheConnectionIsLost) {
@@ -82,13 +84,30 @@ TEST_F(TAppCoreStart, TheUptimeTickReportsTheStoppedStateOnceAfterTheConnectionI
   EXPECT_TRUE(FCore->IsConnected());
   FCore->DoSetConnected(false);
   FCore->SetConnected(false, "");
-  ASSERT_TRUE(FLoop.RunUntil([this] { return FLog.Has("UI.SetUptime false"); },
-                             std::chrono::seconds(5)));
+  ASSERT_TRUE(FLoop.RunUntil([this] { return FLog.Has("UI.SetUptime false"); }, std::chrono::seconds(5)));
   EXPECT_EQ(FUI.LastUptime.count(), 0);
   EXPECT_TRUE(FLog.Has("Net.DoSetConnected false"));
   // Switched off by that tick: no second report.
   FLoop.RunUntil([] { return false; }, std::chrono::milliseconds(1300));
   EXPECT_EQ(FLog.Count("UI.SetUptime false"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreStart, QueriesOfTheNodeAnswerFromTheirServices) {
+  StartOn("testnet");
+  EXPECT_EQ(FCore->GetAccountID(), 0);
+  EXPECT_FALSE(FCore->IsLocked());
+  EXPECT_EQ(MessageOf([this] { FCore->RequireLoggedIn(); }), "must logged in");
+  EXPECT_EQ(FCore->GetServerAddress(), "127.0.0.2");
+  EXPECT_EQ(FCore->GetExternalAddress(), "203.0.113.7");
+  FCore->ShowMenu();
+  FCore->ShowChat();
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMenu", "Chat.Show"}));
+  // The commands of the services still to come say so.
+  EXPECT_EQ(MessageOf([this] { FCore->Transfer("ZTL", "x", 1); }), "not implemented");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "App.Core.h"
 #include "AppDoubles.h"
+#include "ChainTestSupport.h"
 #include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"

@@ -29,9 +29,7 @@ class TRecorder {
   ~TRecorder() { Log.Record(Name + ".Destroy"); }
 
  protected:
-  void Record(const char* method, const std::string& args = {}) {
-    Log.Record(Name + "." + method, args);
-  }
+  void Record(const char* method, const std::string& args = {}) { Log.Record(Name + "." + method, args); }
   TCallLog& Log;
   const std::string Name;
 };
@@ -55,8 +53,7 @@ class TUpdateCoreDouble : public IUpdateCore, TRecorder {
 class TDEXNodeDouble : public IDEXNode, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void DoSwitchNetwork(const std::string& n, const std::string& path,
-                       const nlohmann::json& c) override {
+  void DoSwitchNetwork(const std::string& n, const std::string& path, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n);
   }
   void BlocksReceived() override { Record("BlocksReceived"); }
@@ -65,9 +62,7 @@ class TDEXNodeDouble : public IDEXNode, TRecorder {
 class TDEXClientDouble : public IDEXClient, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void SetNetwork(const std::string& n, const nlohmann::json& c) override {
-    Record("SetNetwork", n);
-  }
+  void SetNetwork(const std::string& n, const nlohmann::json& c) override { Record("SetNetwork", n); }
   void SetAuth(const std::string& email, const std::string&, int64_t id) override {
     Record("SetAuth", email);
   }
@@ -85,9 +80,7 @@ class TStockCoreDouble : public IStockCore, TRecorder {
 class TCloudCoreDouble : public ICloudCore, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void SetNetwork(const std::string& n, const nlohmann::json& c) override {
-    Record("SetNetwork", n);
-  }
+  void SetNetwork(const std::string& n, const nlohmann::json& c) override { Record("SetNetwork", n); }
   void SetAuth(const std::string& email, const std::string&, int64_t id) override {
     Record("SetAuth", email);
   }
@@ -133,9 +126,7 @@ class TChatCoreDouble : public IChatCore, TRecorder {
 class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override {
-    Record("DoSwitchNetwork", n);
-  }
+  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
 };
 
 class TNewsCoreDouble : public INewsCore, TRecorder {
@@ -146,9 +137,7 @@ class TNewsCoreDouble : public INewsCore, TRecorder {
 class TRoyaltyTaskDouble : public IRoyaltyTask, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override {
-    Record("DoSwitchNetwork", n);
-  }
+  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void UpdateTimer() override { Record("UpdateTimer"); }
 };
@@ -180,9 +169,7 @@ class TStakingCoreDouble : public IStakingCore, TRecorder {
 class TDataWebhookDouble : public IDataWebhook, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override {
-    Record("DoSwitchNetwork", n);
-  }
+  void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
   void DoWebhook() override { Record("DoWebhook"); }
 };
 
@@ -219,13 +206,9 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&) {
     return std::make_unique<TWebApiCoreDouble>(log, "WebApi");
   };
-  f.StorageCore = [&log](TQueriesCore&) {
-    return std::make_unique<TStorageCoreDouble>(log, "Storage");
-  };
+  f.StorageCore = [&log](TQueriesCore&) { return std::make_unique<TStorageCoreDouble>(log, "Storage"); };
   f.ChatCore = [&log] { return std::make_unique<TChatCoreDouble>(log, "Chat"); };
-  f.ImportTokenCore = [&log] {
-    return std::make_unique<TImportTokenCoreDouble>(log, "ImportToken");
-  };
+  f.ImportTokenCore = [&log] { return std::make_unique<TImportTokenCoreDouble>(log, "ImportToken"); };
   f.NewsCore = [&log] { return std::make_unique<TNewsCoreDouble>(log, "News"); };
   f.RoyaltyTask = [&log](TBlockchain&, TQueriesCore&) {
     return std::make_unique<TRoyaltyTaskDouble>(log, "Royalty");

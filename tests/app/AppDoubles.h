@@ -74,13 +74,10 @@ class TRecordingUI : public IUI {
   void SetWaitingAvailableDownload(bool visible) override {
     Log.Record("UI.SetWaitingAvailableDownload", visible ? "true" : "false");
   }
-  void SetWaitingReceivedBlockchain(int64_t received, int64_t total,
-                                    std::chrono::milliseconds) override {
-    Log.Record("UI.SetWaitingReceivedBlockchain",
-               std::to_string(received) + "/" + std::to_string(total));
+  void SetWaitingReceivedBlockchain(int64_t received, int64_t total, std::chrono::milliseconds) override {
+    Log.Record("UI.SetWaitingReceivedBlockchain", std::to_string(received) + "/" + std::to_string(total));
   }
-  void SetWaitingReceivedFile(int64_t received, int64_t total,
-                              std::chrono::milliseconds) override {
+  void SetWaitingReceivedFile(int64_t received, int64_t total, std::chrono::milliseconds) override {
     Log.Record("UI.SetWaitingReceivedFile", std::to_string(received) + "/" + std::to_string(total));
   }
   void SetWaitingProcess(int64_t received, int64_t total, const std::string& action) override {
@@ -97,15 +94,9 @@ class TRecordingUI : public IUI {
   void SetBindAddress(const std::string& localIP, const std::string& externalIP) override {
     Log.Record("UI.SetBindAddress", localIP + " " + externalIP);
   }
-  void SetAccount(const std::string& accountName) override {
-    Log.Record("UI.SetAccount", accountName);
-  }
-  void ShowAutoLogin(const std::string& accountName) override {
-    Log.Record("UI.ShowAutoLogin", accountName);
-  }
-  void ShowAccount(const std::string& text, bool active) override {
-    Log.Record("UI.ShowAccount", text);
-  }
+  void SetAccount(const std::string& accountName) override { Log.Record("UI.SetAccount", accountName); }
+  void ShowAutoLogin(const std::string& accountName) override { Log.Record("UI.ShowAutoLogin", accountName); }
+  void ShowAccount(const std::string& text, bool active) override { Log.Record("UI.ShowAccount", text); }
   void DoLogout() override { Log.Record("UI.DoLogout"); }
   void DoLockScreen() override { Log.Record("UI.DoLockScreen"); }
   void DoUnlockScreen() override { Log.Record("UI.DoUnlockScreen"); }
@@ -117,8 +108,8 @@ class TRecordingUI : public IUI {
   }
   void DoTokensChange() override { Log.Record("UI.DoTokensChange"); }
   void DoContractsChange() override { Log.Record("UI.DoContractsChange"); }
-  void SetWalletBalance(const std::string& symbol, const std::string& address,
-                        const std::string& amountS, long double amount) override {
+  void SetWalletBalance(const std::string& symbol, const std::string& address, const std::string& amountS,
+                        long double amount) override {
     Log.Record("UI.SetWalletBalance", symbol + " " + amountS);
   }
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
@@ -145,9 +136,7 @@ class TRecordingUI : public IUI {
     Exceptions.push_back(message);
     Log.Record("UI.ShowException", message);
   }
-  void ShowToastMessage(const std::string& text) override {
-    Log.Record("UI.ShowToastMessage", text);
-  }
+  void ShowToastMessage(const std::string& text) override { Log.Record("UI.ShowToastMessage", text); }
 
  private:
   TCallLog& Log;
@@ -164,12 +153,8 @@ class TRecordingNetExchange : public INetExchange {
                        const std::string& downloadPath) override {
     Log.Record("Net.DoSwitchNetwork", networkName + " " + downloadPath);
   }
-  void DoSetConnected(bool active) override {
-    Log.Record("Net.DoSetConnected", active ? "true" : "false");
-  }
-  void SetAccount(int64_t accountID) override {
-    Log.Record("Net.SetAccount", std::to_string(accountID));
-  }
+  void DoSetConnected(bool active) override { Log.Record("Net.DoSetConnected", active ? "true" : "false"); }
+  void SetAccount(int64_t accountID) override { Log.Record("Net.SetAccount", std::to_string(accountID)); }
   void DropConnections() override { Log.Record("Net.DropConnections"); }
   void SendUnconfirmedTransactions(const std::vector<TBytes>& transactions) override {
     Sent.insert(Sent.end(), transactions.begin(), transactions.end());
