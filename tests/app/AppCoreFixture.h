@@ -3,7 +3,6 @@
 // a recording user interface and recording services around the real chain
 // database, queries, accounts and balances.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "ChainTestSupport.h"
 #include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 // Opens the protected parts of the core to the tests.
@@ -33,7 +33,6 @@ class TTestAppCore : public TAppCore {
 class TAppCoreFixture : public ::testing::Test {
  protected:
   TAppCoreFixture() {
-    ::setenv("XDG_DATA_HOME", FTemp.Path().c_str(), 1);
     SetUI(&FUI);
     FCore = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
     SetAppCore(FCore);
@@ -43,7 +42,6 @@ class TAppCoreFixture : public ::testing::Test {
     FCore.reset();
     SetUI(nullptr);
     SetLogFolder("");
-    ::unsetenv("XDG_DATA_HOME");
   }
 
   std::string NetworksPath() const { return FCore->DataPath(); }
@@ -66,6 +64,10 @@ class TAppCoreFixture : public ::testing::Test {
   }
 
   TTempFolder FTemp{"zt_app"};
+  // The data folder, and the user's shared folders the accounts touch.
+  TScopedEnv FDataHome{"XDG_DATA_HOME", FTemp.Path()};
+  TScopedEnv FHome{"HOME", FTemp.File("home")};
+  TScopedEnv FConfigHome{"XDG_CONFIG_HOME", FTemp.File("home/.config")};
   TPlainMainLoop FLoop;
   TCallLog FLog;
   TRecordingUI FUI{FLog};
