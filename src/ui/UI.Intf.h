@@ -1,6 +1,8 @@
 #pragma once
 // IUI: the one way from the node core to the screens. The core calls it on the
 // main thread only; the screens implement it (a recording double in tests).
+// The screens' sinks of the cloud and DEX records and of the account list join
+// with the services that define those records.
 // The process-wide reference is set by the program entry before the core
 // starts and cleared when the message loop has ended.
 
@@ -8,11 +10,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "Balances.Types.h"
 #include "Lib.Assert.h"
+#include "Lib.Types.h"
+#include "Queries.Storage.Types.h"
+#include "Queries.Tokens.Types.h"
 
 // Called when a message dialog is closed.
 using TMessageOKProc = std::function<void()>;
@@ -103,6 +109,60 @@ class IUI {
   // Ends the waiting states and shows the error.
   virtual void ShowException(const std::string& message) = 0;
   virtual void ShowToastMessage(const std::string& text) = 0;
+
+  // Storage transfers.
+  virtual void DoAddUploadFile(const std::string& fileIdentity) = 0;
+  virtual void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;
+  virtual void DoBeginUploadFile(int64_t fileID) = 0;
+  virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) = 0;
+  virtual void DoEndUploadFile(int64_t fileID, bool success) = 0;
+  virtual void DoBeginDownloadFile(int64_t fileID) = 0;
+  virtual void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) = 0;
+  virtual void DoEndDownloadFile(const Queries::TFileItem& fileItem) = 0;
+  virtual void DoEndDownloadSymbolImage(const std::string& symbol, const std::string& localFileName) = 0;
+  virtual void ShowStorageFile(const Queries::TFileItem& fileItem) = 0;
+  // Updates.
+  virtual void SetAvailableUpdate(const std::string& version, const std::string& description,
+                                  TDateTime date) = 0;
+  virtual void DoBeginUpdate() = 0;
+  virtual void DoCancelUpdate() = 0;
+  // The cloud exchange.
+  virtual void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) = 0;
+  virtual void SetCloudConnected(bool connected) = 0;
+  virtual void SetCloudConnecting() = 0;
+  // Sends the notification subscription again when notifications are enabled.
+  virtual void SetCloudLogin() = 0;
+  virtual void SetCloudCreateOffer(int64_t offerID) = 0;
+  virtual void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
+                                         long double commissionETH) = 0;
+  virtual void SetCloudForgingResult(const std::string& tx) = 0;
+  virtual void SetCloudKillOffers(const std::vector<int64_t>& offers) = 0;
+  virtual void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                                   int32_t eventCode) = 0;
+  virtual void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) = 0;
+  virtual void SetCloudSetNotifications(bool enabled) = 0;
+  virtual void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
+                                        long double commissionETH) = 0;
+  virtual void ShowCloudExchangeConfirmation(const std::string& symbol, bool reverse, long double amount,
+                                             int32_t targetID) = 0;
+  virtual void ShowCloudExchangeResult(const std::string& error) = 0;
+  // The DEX.
+  virtual void SetDEXCountActiveOrders(int32_t countOrders) = 0;
+  // Does nothing.
+  virtual void SetDEXOrderAlert() = 0;
+  virtual void SetDEXOrderAndTradeAlert() = 0;
+  // An empty error: the DEX client is ready; otherwise offline.
+  virtual void SetDEXReady(const std::string& error) = 0;
+  virtual void SetDEXTradeAlert() = 0;
+  virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
+  // NFT and tokens.
+  virtual void ShowNftBurnConfirmation(const std::string& name, int32_t targetID) = 0;
+  virtual void ShowNftForgeConfirmation(const std::string& commissionSymbol, long double commissionCreate,
+                                        long double commissionDataFile, int32_t targetID) = 0;
+  virtual void ShowNftForging() = 0;
+  virtual void ShowNftGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
+                                           int32_t targetID) = 0;
+  virtual void ShowZTokenCreateCongrat(const Queries::TIco& ico) = 0;
 };
 
 namespace UIDetail {

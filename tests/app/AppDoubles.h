@@ -138,6 +138,88 @@ class TRecordingUI : public IUI {
   }
   void ShowToastMessage(const std::string& text) override { Log.Record("UI.ShowToastMessage", text); }
 
+  void DoAddUploadFile(const std::string& fileIdentity) override { Log.Record("UI.DoAddUploadFile"); }
+  void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) override {
+    Log.Record("UI.DoUploadFileIdentity");
+  }
+  void DoBeginUploadFile(int64_t fileID) override { Log.Record("UI.DoBeginUploadFile"); }
+  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
+    Log.Record("UI.DoProcessUploadFile");
+  }
+  void DoEndUploadFile(int64_t fileID, bool success) override { Log.Record("UI.DoEndUploadFile"); }
+  void DoBeginDownloadFile(int64_t fileID) override { Log.Record("UI.DoBeginDownloadFile"); }
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
+    Log.Record("UI.DoProcessDownloadFile");
+  }
+  void DoEndDownloadFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.DoEndDownloadFile"); }
+  void DoEndDownloadSymbolImage(const std::string& symbol, const std::string& localFileName) override {
+    Log.Record("UI.DoEndDownloadSymbolImage");
+  }
+  void ShowStorageFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.ShowStorageFile"); }
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override {
+    Log.Record("UI.SetAvailableUpdate");
+  }
+  void DoBeginUpdate() override { Log.Record("UI.DoBeginUpdate"); }
+  void DoCancelUpdate() override { Log.Record("UI.DoCancelUpdate"); }
+  void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) override {
+    Log.Record("UI.SetCloudBalance");
+  }
+  void SetCloudConnected(bool connected) override { Log.Record("UI.SetCloudConnected"); }
+  void SetCloudConnecting() override { Log.Record("UI.SetCloudConnecting"); }
+  void SetCloudLogin() override { Log.Record("UI.SetCloudLogin"); }
+  void SetCloudCreateOffer(int64_t offerID) override { Log.Record("UI.SetCloudCreateOffer"); }
+  void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
+                                 long double commissionETH) override {
+    Log.Record("UI.SetCloudDynamicCommission");
+  }
+  void SetCloudForgingResult(const std::string& tx) override { Log.Record("UI.SetCloudForgingResult"); }
+  void SetCloudKillOffers(const std::vector<int64_t>& offers) override {
+    Log.Record("UI.SetCloudKillOffers");
+  }
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override {
+    Log.Record("UI.SetCloudNotifyEvent");
+  }
+  void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) override {
+    Log.Record("UI.SetCloudRatio");
+  }
+  void SetCloudSetNotifications(bool enabled) override { Log.Record("UI.SetCloudSetNotifications"); }
+  void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
+                                long double commissionETH) override {
+    Log.Record("UI.SetCloudStaticCommission");
+  }
+  void ShowCloudExchangeConfirmation(const std::string& symbol, bool reverse, long double amount,
+                                     int32_t targetID) override {
+    Log.Record("UI.ShowCloudExchangeConfirmation");
+  }
+  void ShowCloudExchangeResult(const std::string& error) override {
+    Log.Record("UI.ShowCloudExchangeResult");
+  }
+  void SetDEXCountActiveOrders(int32_t countOrders) override { Log.Record("UI.SetDEXCountActiveOrders"); }
+  void SetDEXOrderAlert() override { Log.Record("UI.SetDEXOrderAlert"); }
+  void SetDEXOrderAndTradeAlert() override { Log.Record("UI.SetDEXOrderAndTradeAlert"); }
+  void SetDEXReady(const std::string& error) override { Log.Record("UI.SetDEXReady"); }
+  void SetDEXTradeAlert() override { Log.Record("UI.SetDEXTradeAlert"); }
+  void SetUSDRate(const std::string& symbol, long double exchangeRate) override {
+    Log.Record("UI.SetUSDRate");
+  }
+  void ShowNftBurnConfirmation(const std::string& name, int32_t targetID) override {
+    Log.Record("UI.ShowNftBurnConfirmation");
+  }
+  void ShowNftForgeConfirmation(const std::string& commissionSymbol, long double commissionCreate,
+                                long double commissionDataFile, int32_t targetID) override {
+    Log.Record("UI.ShowNftForgeConfirmation");
+  }
+  void ShowNftForging() override { Log.Record("UI.ShowNftForging"); }
+  void ShowNftGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
+                                   int32_t targetID) override {
+    Log.Record("UI.ShowNftGetAssetConfirmation");
+  }
+  void ShowZTokenCreateCongrat(const Queries::TIco& ico) override {
+    Log.Record("UI.ShowZTokenCreateCongrat");
+  }
+
  private:
   TCallLog& Log;
 };
