@@ -28,7 +28,7 @@ void TAppCore::BlocksReceived() {
     FBlocksReceived = true;
     UI().HideWaitingBlockchain();
     // Runs after this call, never inside the fan-out.
-    if (FAfterBlocksReceivedProc) ForceQueue(std::move(FAfterBlocksReceivedProc));
+    if (FAfterBlocksReceivedProc) ForceQueue(WhileAlive(std::move(FAfterBlocksReceivedProc)));
     FAfterBlocksReceivedProc = nullptr;
   }
   // A service that fails is reported; the others still get the batch.
@@ -128,7 +128,8 @@ void TAppCore::SetConnected(bool connected, const std::string& serverAddress) {
 }
 
 void TAppCore::DoSetConnected(bool connected) {
-  Net().DoSetConnected(connected);
+  // After a fatal error networking is gone for good: nothing to switch.
+  if (FNetExchange != nullptr) FNetExchange->DoSetConnected(connected);
   FUptime.Reset();
 }
 

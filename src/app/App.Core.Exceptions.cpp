@@ -75,7 +75,9 @@ void TAppCore::DoException(const std::string& text) {
   // A worker that holds the chain database's monitor may not wait for the main
   // thread, which may be waiting for that monitor itself.
   if (!IsMainThread() && FBlockchain != nullptr && FBlockchain->Monitor().HeldByThisThread()) {
-    Queue([text] { UI().ShowException(text); });
+    Queue([text] {
+      if (HasUI()) UI().ShowException(text);
+    });
     return;
   }
   Synchronize([&text] { UI().ShowException(text); });

@@ -38,7 +38,7 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   // Those of other threads are handed to the main thread, so that a worker
   // never waits for it (it may hold the chain database's monitor).
   SetExceptionHook([this](std::exception_ptr e) {
-    auto handle = [this, e] {
+    TThreadProcedure handle = [this, e] {
       try {
         std::rethrow_exception(e);
       } catch (const std::exception& x) {
@@ -49,9 +49,11 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
     };
     if (IsMainThread()) {
       handle();
-    } else {
-      Queue(handle);
+      return;
     }
+    // Shown by the default display instead when the core is gone meanwhile.
+    const std::weak_ptr<int> alive = FAliveToken;
+    Queue([alive, handle, e] { alive.expired() ? DefaultExceptionHook(e) : handle(); });
   });
   FUptimeTimer.SetEnabled(false);
   FUptimeTimer.SetInterval(kUptimeIntervalMs);
@@ -151,6 +153,12 @@ void TAppCore::Shutdown() {
 }
 
 void TAppCore::Terminate() { UI().Terminate(); }
+
+TThreadProcedure TAppCore::WhileAlive(TThreadProcedure proc) {
+  return [alive = std::weak_ptr<int>(FAliveToken), proc = std::move(proc)] {
+    if (!alive.expired()) proc();
+  };
+}
 
 void TAppCore::UptimeTick() {
   // Switches itself off on the first tick after the connection is lost, so the

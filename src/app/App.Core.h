@@ -279,7 +279,11 @@ class TAppCore : public IAppCore {
   void ClearWait(TWaitData flag) { FWaitData &= ~static_cast<uint8_t>(flag); }
   INetExchange& Net();
 
+  // Calls queued to the main loop run only while the core still exists.
+  TThreadProcedure WhileAlive(TThreadProcedure proc);
+
   TAppServiceFactories FFactories;
+  std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
 
   std::string FDataPath;
   std::string FNetDataPath;

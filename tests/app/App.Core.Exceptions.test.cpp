@@ -145,3 +145,34 @@ TEST_F(TAppCoreExceptions, ALogThatCannotBeWrittenDoesNotHideTheFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TAppCoreExceptions, WhatIsQueuedForAReleasedCoreIsNotRunOnIt) {
+  StartOn("testnet");
+  int ran = 0;
+  FCore->RunWhenChainReady([&ran] { ++ran; });
+  FCore->BlocksReceived();  // queues the action
+  std::thread([] {
+    try {
+      throw ERequireException("late failure", 0);
+    } catch (...) {
+      HandleApplicationException();
+    }
+  }).join();
+  FCore->Shutdown();
+  FCore.reset();
+  FLoop.ProcessMessages();
+  EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(FUI.Exceptions.empty());
+}
+
+TEST_F(TAppCoreExceptions, ATooOldProgramAfterAFatalErrorIsStillReported) {
+  StartOn("testnet");
+  FCore->HandleException(EPanicException("boom", kPanicEnvironment));
+  FLog.Clear();
+  FCore->HandleException(EPanicException("version 6", kPanicVersionTooOld));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMessage " + GetUIText(448), "UI.WaitUnlock"}));
+}
+
+}  // namespace
