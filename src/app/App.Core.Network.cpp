@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "Accounts.Core.h"
 #include "App.Core.h"
@@ -112,7 +113,12 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
   FShowCloudDisconnected = false;
   FNetwork = name;
   FNetDataPath = netPath;
-  FBlockchain->Close();
+  {
+    // A part-block import may still be writing on its own thread: it holds the
+    // monitor for its whole run, so the chains are closed once it has left.
+    std::lock_guard lock(FBlockchain->Monitor());
+    FBlockchain->Close();
+  }
   TransactionCores.clear();
   MapSymbols.clear();
   MapFiles.clear();

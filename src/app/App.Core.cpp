@@ -145,6 +145,7 @@ void TAppCore::Start() {
 
 void TAppCore::Shutdown() {
   FAfterBlocksReceivedProc = nullptr;
+  FNftForgeAfterUploadedProc = nullptr;
   FNftForgeConfirmationProc = nullptr;
   FNftBurnConfirmationProc = nullptr;
   FExchangeConfirmProc = nullptr;

@@ -255,6 +255,7 @@ class TAppCore : public IAppCore {
   bool FExchangeWait = false;
   bool FBlocksReceived = false;
   TThreadProcedure FAfterBlocksReceivedProc;
+  TThreadProcedure FNftForgeAfterUploadedProc;
   uint8_t FWaitData = 0;
 
   // Runs `proc` now when the chain has delivered its first blocks since the

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "AppCoreFixture.h"
 #include "Blockchain.Core.h"
 #include "Lib.UIText.h"
@@ -175,6 +177,27 @@ TEST_F(TAppCoreSwitch, TheExplorerAddressDependsOnTheNetwork) {
   WriteFile("alpha/config", "{}");
   FCore->DoSwitchNetwork("alpha");
   EXPECT_EQ(FCore->GetExplorerURL("/a"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreSwitch, ASwitchClosesTheChainsOnlyAfterARunningImportLeftThem) {
+  StartOn("testnet");
+  std::atomic<bool> holding = false, released = false;
+  std::thread import([&] {
+    std::lock_guard lock(FCore->Blockchain()->Monitor());
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    released = true;
+  });
+  while (!holding) std::this_thread::yield();
+  FCore->DoSwitchNetwork("mainnet");
+  EXPECT_TRUE(released);
+  import.join();
+  EXPECT_TRUE(FCore->Blockchain()->Opened());
+  EXPECT_EQ(FCore->Blockchain()->Network(), "mainnet");
 }
 
 }  // namespace
