@@ -14,6 +14,7 @@
 #include "Lib.ExceptionHook.h"
 #include "Lib.Folders.h"
 #include "Lib.Types.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,21 +24,6 @@ namespace {
 void WriteFile(const std::string& fileName, const std::string& content) {
   std::ofstream(fileName, std::ios::binary) << content;
 }
-
-// Sets an environment variable for the scope and puts the old value back after it.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const char* value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old, FHadOld = true;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~TScopedEnv() { FHadOld ? ::setenv(FName, FOld.c_str(), 1) : ::unsetenv(FName); }
-
- private:
-  const char* FName;
-  std::string FOld;
-  bool FHadOld = false;
-};
 
 }  // namespace
 

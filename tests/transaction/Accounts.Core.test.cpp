@@ -17,27 +17,12 @@
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
+#include "ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const std::string& value) : FName(name) {
-    if (const char* old = ::getenv(name)) FOld = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~TScopedEnv() {
-    if (FOld) ::setenv(FName, FOld->c_str(), 1);
-    else ::unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
 
 // Every file and folder below `path` with its content.
 std::map<std::string, std::string> FolderBytes(const std::string& path) {

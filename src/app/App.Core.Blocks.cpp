@@ -1,0 +1,166 @@
+// Deferred work, the fan-out of received blocks, the connection state and the
+// answers of confirmation dialogs.
+
+#include "Accounts.Core.h"
+#include "App.Core.h"
+#include "Balances.Core.h"
+#include "Blockchain.Contracts.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
+#include "Lib.Config.h"
+#include "Queries.Core.h"
+#include "Queries.Tokens.h"
+#include "UI.Intf.h"
+
+void TAppCore::RunWhenChainReady(TThreadProcedure proc) {
+  if (FBlocksReceived) {
+    FAfterBlocksReceivedProc = nullptr;
+    proc();
+    return;
+  }
+  // Only one action waits: the newest request replaces the one before.
+  FAfterBlocksReceivedProc = std::move(proc);
+  UI().ShowWaitingBlockchain();
+}
+
+void TAppCore::BlocksReceived() {
+  if (!FBlocksReceived) {
+    FBlocksReceived = true;
+    UI().HideWaitingBlockchain();
+    // Runs after this call, never inside the fan-out.
+    if (FAfterBlocksReceivedProc) ForceQueue(WhileAlive(std::move(FAfterBlocksReceivedProc)));
+    FAfterBlocksReceivedProc = nullptr;
+  }
+  // A service that fails is reported; the others still get the batch.
+  auto step = [this](const std::function<void()>& proc) {
+    try {
+      proc();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  };
+  step([this] {
+    if (!FAccountsCore->DoRegistration()) return;
+    if (HasWait(TWaitData::WaitRegistration)) {
+      ClearWait(TWaitData::WaitRegistration);
+      UI().WaitCancel();
+      UI().ShowCongrats();
+      UI().WaitUnlock();
+    }
+    if (HasWait(TWaitData::WaitSetKey)) {
+      ClearWait(TWaitData::WaitSetKey);
+      UI().WaitCancel();
+      UI().ShowImportKeySuccess();
+      UI().WaitUnlock();
+    }
+  });
+  step([this] {
+    if (!HasWait(TWaitData::WaitSetAddress) || !FAccountsCore->DoSetAddress()) return;
+    ClearWait(TWaitData::WaitSetAddress);
+    BalancesCore->DoSetAddress();
+    UI().DoCreatedAccountAddress(FAccountsCore->GetAddressText());
+    UI().DoSetAccountAddress(FAccountsCore->GetAddressText());
+  });
+  step([this] {
+    // Counts only: three reads per batch, no chain scan.
+    const int64_t icoDetailCount = FBlockchain->IcoDetailChain()->GetCount();
+    const int64_t icoCount = FBlockchain->IcoChain()->GetCount();
+    if (icoDetailCount == IcoDetailChainCount && icoCount == IcoChainCount) return;
+    IcoDetailChainCount = icoDetailCount;
+    IcoChainCount = icoCount;
+    QueriesCore->Tokens().ResetCache();
+    UI().DoTokensChange();
+  });
+  step([this] {
+    const int64_t contractsCount = FBlockchain->ContractsChain()->GetCount();
+    if (contractsCount == ContractsChainCount) return;
+    ContractsChainCount = contractsCount;
+    UI().DoContractsChange();
+  });
+  step([this] { UpdateBalances(); });
+  step([this] { ContractsResultCore->DoContractsResult(); });
+  step([this] {
+    StorageCore->ChangeStorage();
+    StorageCore->Upload();
+  });
+  step([this] { RoyaltyTask->UpdateTimer(); });
+  step([this] { WebAccessCore->BlocksReceived(); });
+  step([this] { FDEXNode->BlocksReceived(); });
+  step([this] { NftCore->Update(); });
+  step([this] { DataWebhook->DoWebhook(); });
+  step([this] { StakingCore->DoStaking(); });
+  step([this] { CloudCore->BlocksReceived(); });
+}
+
+void TAppCore::UpdateBalances() {
+  if (FAccountsCore->AccountID() == 0) return;
+  BalancesCore->Update();
+  PushWalletBalances();
+  if (BalancesCore->LastTransactionsUpdated()) {
+    UI().DoUpdateLastTransactions(BalancesCore->LastTransactions());
+  }
+}
+
+void TAppCore::PushWalletBalances() {
+  for (const auto& balance : BalancesCore->Balances()) {
+    UI().SetWalletBalance(balance.Symbol, balance.Address, balance.AmountS, balance.Amount);
+  }
+}
+
+void TAppCore::UpdateWallets() {
+  PushWalletBalances();
+  UI().DoUpdateLastTransactions(BalancesCore->LastTransactions());
+  UI().DoChangeHiddenWallets(
+      ValuesStorage->GetText("HiddenWallets." + std::to_string(FAccountsCore->AccountID())));
+}
+
+void TAppCore::UpdatePayments() { ContractsResultCore->DoUpdatePayments(); }
+
+void TAppCore::SetConnected(bool connected, const std::string& serverAddress) {
+  FConnected = connected;
+  UI().ShowConnected(connected, serverAddress);
+  if (connected) {
+    FUptime.Start();
+  } else {
+    FUptime.Stop();
+  }
+  FUptimeTimer.SetEnabled(true);
+}
+
+void TAppCore::DoSetConnected(bool connected) {
+  // After a fatal error networking is gone for good: nothing to switch.
+  if (FNetExchange != nullptr) FNetExchange->DoSetConnected(connected);
+  FUptime.Reset();
+}
+
+void TAppCore::SetBindAddress(const std::string& localIP, const std::string& externalIP) {
+  UI().SetBindAddress(localIP, externalIP);
+}
+
+void TAppCore::ConfirmResult(bool confirmed, int32_t code) {
+  switch (code) {
+    case kConfirmNftForge:
+      // Kept: the user may be asked again.
+      if (confirmed && FNftForgeConfirmationProc) FNftForgeConfirmationProc();
+      break;
+    case kConfirmNftBurn: {
+      const TThreadProcedure proc = std::move(FNftBurnConfirmationProc);
+      FNftBurnConfirmationProc = nullptr;
+      if (confirmed && proc) proc();
+      break;
+    }
+    case kConfirmNftGetCoins:
+      if (confirmed) OpenTokenSite(FNftFeeSymbol, FNftCommissionTotal);
+      break;
+    case kConfirmCloudExchange: {
+      const TThreadProcedure proc = std::move(FExchangeConfirmProc);
+      FExchangeConfirmProc = nullptr;
+      if (confirmed && proc) {
+        proc();
+        FExchangeWait = true;
+      }
+      break;
+    }
+    default: break;
+  }
+}

@@ -1,0 +1,110 @@
+// Exception handling: the one place every failure ends in.
+
+#include <exception>
+#include <vector>
+
+#include "App.Core.h"
+#include "Blockchain.Core.h"
+#include "Lib.UIText.h"
+#include "Net.Log.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int32_t kTextBlockchainReloaded = 301;
+constexpr int32_t kTextVersionTooOld = 448;
+constexpr int32_t kTextCannotStartServer = 450;
+
+const char* ClassNameOf(const std::exception& e) {
+  const auto* known = dynamic_cast<const Exception*>(&e);
+  return known != nullptr ? known->ClassName() : "Exception";
+}
+
+// The message of the innermost exception nested in `e` that has one; `e`'s own
+// when none has.
+std::string DeepestMessage(const std::exception& e) {
+  std::string result = e.what();
+  std::vector<std::exception_ptr> chain;  // keeps every link alive while walked
+  const std::exception* current = &e;
+  for (;;) {
+    const auto* nested = dynamic_cast<const std::nested_exception*>(current);
+    if (nested == nullptr || nested->nested_ptr() == nullptr) break;
+    chain.push_back(nested->nested_ptr());
+    try {
+      std::rethrow_exception(chain.back());
+    } catch (const std::exception& inner) {
+      current = &inner;
+    } catch (...) {
+      break;
+    }
+    if (current->what()[0] != '\0') result = current->what();
+  }
+  return result;
+}
+
+}  // namespace
+
+void TAppCore::HandleException(const std::exception& e) {
+  // On record before any reaction, even when a dialog is never answered; a log
+  // that cannot be written must not keep the user from seeing the failure.
+  try {
+    NetLog(std::string(ClassNameOf(e)) + " " + e.what());
+  } catch (const std::exception&) {
+  }
+  if (const auto* panic = dynamic_cast<const EPanicException*>(&e)) {
+    switch (panic->Code()) {
+      case kPanicEnvironment: DoPanic(panic->Message()); return;
+      case kPanicCorruptedChain: DoCorrupted(panic->Message()); return;
+      case kPanicVersionTooOld:
+        DoSetConnected(false);
+        UI().ShowMessage(GetUIText(kTextVersionTooOld));
+        UI().WaitUnlock();
+        return;
+      case kPanicServerStart: DoPanic(GetUIText(kTextCannotStartServer) + "\n\n" + panic->Message()); return;
+      default: DoException(DeepestMessage(e)); return;
+    }
+  }
+  if (const auto* require = dynamic_cast<const ERequireException*>(&e)) {
+    DoException(require->Message());
+    return;
+  }
+  DoException(DeepestMessage(e));
+}
+
+void TAppCore::DoException(const std::string& text) {
+  // A worker that holds the chain database's monitor may not wait for the main
+  // thread, which may be waiting for that monitor itself.
+  if (!IsMainThread() && FBlockchain != nullptr && FBlockchain->Monitor().HeldByThisThread()) {
+    Queue([text] {
+      if (HasUI()) UI().ShowException(text);
+    });
+    return;
+  }
+  Synchronize([&text] { UI().ShowException(text); });
+}
+
+void TAppCore::StopNetworking() {
+  FNetExchange.reset();
+  SetConnected(false, "");
+}
+
+void TAppCore::DoPanic(const std::string& text) {
+  StopNetworking();
+  UI().ShowMessagePanic(text, [this] { Terminate(); });
+}
+
+void TAppCore::DoCorrupted(const std::string& text) {
+  StopNetworking();
+  if (FBlockchain == nullptr || !FBlockchain->Opened()) {
+    Terminate();
+    return;
+  }
+  UI().ShowMessageOKCancel(
+      "blockchain is corrupted: " + text + "\n\n" + GetUIText(kTextBlockchainReloaded),
+      [this](bool ok) {
+        const TDefer terminate([this] { Terminate(); });
+        // The next start loads the chain again.
+        if (ok) FBlockchain->Delete();
+      },
+      false);
+}

@@ -1,0 +1,238 @@
+// Network selection and switching.
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "Accounts.Core.h"
+#include "App.Core.h"
+#include "Balances.Core.h"
+#include "Blockchain.Core.h"
+#include "Lib.Config.h"
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
+#include "Lib.Networks.h"
+#include "Lib.Text.h"
+#include "Lib.UIText.h"
+#include "Queries.Core.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int32_t kTextRestartApplication = 534;
+// Bounds of the files read here; both are small texts written by hand.
+constexpr int64_t kMaxUseFileSize = 4096;
+constexpr int64_t kMaxConfigFileSize = 16 * 1024 * 1024;
+
+std::string ReadText(const std::string& fileName, int64_t maxSize) {
+  const TBytes bytes = ReadFileBytes(fileName, maxSize);
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  return ValidUtf8(text);
+}
+
+bool FileExists(const std::string& fileName) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(fileName, ec);
+}
+
+// The text of `key` in the object `section`; "" when missing or not a text.
+std::string StringMember(const nlohmann::json& section, const char* key) {
+  const auto it = section.find(key);
+  return it != section.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// `e` raised again with `prefix` before its message, keeping its class and code.
+[[noreturn]] void RaisePrefixed(const std::string& prefix) {
+  try {
+    throw;
+  } catch (const ERequireException& e) {
+    throw ERequireException(prefix + e.Message(), e.Code());
+  } catch (const EPanicException& e) {
+    throw EPanicException(prefix + e.Message(), e.Code());
+  } catch (const std::exception& e) {
+    throw Exception(prefix + e.what());
+  }
+}
+
+}  // namespace
+
+std::string TAppCore::ReadSavedNetwork() const {
+  const std::string useFile = TFolder::Combine(FDataPath, kUseFileName);
+  if (!FileExists(useFile)) return {};
+  // The whole text, not trimmed: a name edited by hand is taken as it is.
+  std::string name = ReadText(useFile, kMaxUseFileSize);
+  return name == kDevNet ? std::string() : name;
+}
+
+void TAppCore::StartWork() {
+  const std::string name = ReadSavedNetwork();
+  UI().ShowBlockchainStatus();
+  UI().DoStartWork();
+  if (!name.empty()) {
+    DoSwitchNetwork(name);
+  } else {
+    UI().ShowNetworkSelect();
+  }
+}
+
+nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
+  // A name with a control character names no folder, so it has no configuration.
+  const bool folderName =
+      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  const std::string configFile =
+      folderName ? TFolder::Combine(TFolder::Combine(FDataPath, name), "config") : std::string();
+  if (!folderName || !FileExists(configFile)) {
+    Require(SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet),
+            "unknown network \"" + name + "\"");
+    return nullptr;
+  }
+  nlohmann::json jsConfig =
+      nlohmann::json::parse(ReadText(configFile, kMaxConfigFileSize), nullptr, /*allow_exceptions=*/false);
+  Require(!jsConfig.is_discarded(), name + ": error reading node configuration");
+  return jsConfig;
+}
+
+void TAppCore::DoSwitchNetwork(const std::string& name) {
+  if (name == FNetwork) return;
+  const std::string useFile = TFolder::Combine(FDataPath, kUseFileName);
+  if (name.empty()) {
+    if (FileExists(useFile)) TFolder::DeleteFile(useFile);
+    Panic(true, GetUIText(kTextRestartApplication), kPanicEnvironment);
+  }
+  // Everything that can refuse the switch is checked before anything changes.
+  const nlohmann::json jsConfig = ReadNetworkConfig(name);
+  const std::string netPath = TFolder::Combine(FDataPath, name);
+
+  FAfterBlocksReceivedProc = [this] { AutoLogin(); };
+  FNetworkSwitched = false;
+  FBlocksReceived = false;
+  FShowDisconnected = false;
+  FShowCloudDisconnected = false;
+  FNetwork = name;
+  FNetDataPath = netPath;
+  {
+    // A part-block import may still be writing on its own thread: it holds the
+    // monitor for its whole run, so the chains are closed once it has left.
+    std::lock_guard lock(FBlockchain->Monitor());
+    FBlockchain->Close();
+  }
+  TransactionCores.clear();
+  MapSymbols.clear();
+  MapFiles.clear();
+  FAutoLoginName.clear();
+  FAutoLoginPassword.clear();
+  Logout();
+  SetLogFolder("");
+  SetLogFolder(TFolder::Combine(FNetDataPath, "logs"));
+
+  SwitchServices(name, jsConfig);
+
+  if (jsConfig.is_object()) {
+    const auto autoLogin = jsConfig.find("autologin");
+    if (autoLogin != jsConfig.end() && autoLogin->is_object()) {
+      FAutoLoginName = StringMember(*autoLogin, "name");
+      FAutoLoginPassword = StringMember(*autoLogin, "password");
+    }
+  }
+  FShowDisconnected = true;
+  FNetworkSwitched = true;
+  UI().WaitLock();
+  // Written only now: a switch that failed on the way leaves the node starting
+  // on the network it worked on before.
+  ReplaceFile(useFile, [&name](TStream& stream) { stream.WriteBuffer(name.data(), name.size()); });
+}
+
+void TAppCore::SwitchServices(const std::string& name, const nlohmann::json& jsConfig) {
+  auto at = [this](const char* folder) { return TFolder::Combine(FNetDataPath, folder); };
+  UI().SetNetwork(name, jsConfig);
+  ValuesStorage->Open(at("values"));
+  StockCore->Open();
+  FAccountsCore->DoSwitchNetwork(name, FNetDataPath);
+  FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
+  FBlockchain->Discard();
+  CloudCore->SetNetwork(name, jsConfig);
+  StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"));
+  Net().DoSwitchNetwork(name, jsConfig, at("temp"));
+  FDEXNode->DoSwitchNetwork(name, FNetDataPath, jsConfig);
+  DEXClient->SetNetwork(name, jsConfig);
+  WebAccessCore->DoSwitchNetwork(name, FNetDataPath, jsConfig);
+  ImportTokenCore->DoSwitchNetwork(name, jsConfig);
+  RoyaltyTask->DoSwitchNetwork(name, jsConfig);
+  UpdateCore->DoSwitchNetwork(name, jsConfig);
+  ContractsResultCore->DoSwitchNetwork(name);
+  StakingCore->DoSwitchNetwork(name);
+  QueriesCore->DoSwitchNetwork(name, jsConfig);
+  WebApiCore->DoSwitchNetwork(name, jsConfig);
+  DataWebhook->DoSwitchNetwork(name, jsConfig);
+}
+
+void TAppCore::AutoLogin() {
+  if (FAutoLoginName.empty()) {
+    UI().WaitUnlock();
+    return;
+  }
+  try {
+    UI().SetAccount(FAutoLoginName);
+    UI().ShowAutoLogin(FAutoLoginName);
+    DoSignInto(FAutoLoginName, FAutoLoginPassword);
+  } catch (...) {
+    RaisePrefixed("autologin: ");
+  }
+}
+
+void TAppCore::Logout() {
+  if (FAccountsCore->AccountID() == 0) return;
+  // The next batch of blocks reports the token and contract lists again.
+  ContractsChainCount = 0;
+  IcoDetailChainCount = 0;
+  IcoChainCount = 0;
+  SetAccount("");
+  UI().DoLogout();
+}
+
+void TAppCore::SetAccount(const std::string& name) {
+  DEXClient->Disconnect();
+  StockCore->DEXDisconnect();
+  CloudCore->SetAuth("", "", 0);
+  RoyaltyTask->SetAccount(0);
+  FAccountsCore->SetAccount(name);
+  const int64_t accountID = FAccountsCore->AccountID();
+  ContractsResultCore->SetAccount(accountID);
+  BalancesCore->SetAccount(accountID);
+  NftCore->SetAccount(accountID);
+  StakingCore->SetAccount(accountID);
+  if (accountID == 0) FUnlockPassword.clear();
+  UI().WaitCancel();
+  UI().SetAccount(FAccountsCore->AccountName());
+  UI().WaitUnlock();
+}
+
+std::vector<std::string> TAppCore::GetNetworks() {
+  std::vector<std::string> networks = {kTestNet, kMainNet};
+  std::vector<std::string> others;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FDataPath, ec)) {
+    std::error_code typeError;
+    if (!entry.is_directory(typeError)) continue;
+    const std::string name = entry.path().filename().string();
+    if (SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet) || SameTextAscii(name, kDevNet)) {
+      continue;
+    }
+    others.push_back(name);
+  }
+  // The file system lists in no fixed order; names sort as the user reads them.
+  std::sort(others.begin(), others.end());
+  networks.insert(networks.end(), others.begin(), others.end());
+  return networks;
+}
+
+std::string TAppCore::GetExplorerURL(const std::string& path) {
+  const char* explorer = FNetwork == kDevNet    ? "explorer/dev"
+                         : FNetwork == kTestNet ? "explorer/stage"
+                         : FNetwork == kMainNet ? "explorer/main"
+                                                : nullptr;
+  return explorer == nullptr ? std::string() : ExplorerHost + "/" + explorer + path;
+}

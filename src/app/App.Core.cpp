@@ -1,0 +1,202 @@
+#include "App.Core.h"
+
+#include "Accounts.Core.h"
+#include "Accounts.CredentialStore.h"
+#include "Balances.Core.h"
+#include "Blockchain.Core.h"
+#include "Lib.Assert.h"
+#include "Lib.Config.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.Folders.h"
+#include "Lib.HttpClient.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "Net.Rating.h"
+#include "Queries.Core.h"
+#include "Smartcontract.Core.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr char kNetworksFolder[] = "networks";
+constexpr uint32_t kUptimeIntervalMs = 1000;
+
+void CheckFactories(const TAppServiceFactories& f) {
+  Assert(f.UpdateCore && f.NetExchange && f.DEXNode && f.DEXClient && f.StockCore && f.CloudCore &&
+             f.WebAccessCore && f.WebApiCore && f.StorageCore && f.ChatCore && f.ImportTokenCore &&
+             f.NewsCore && f.RoyaltyTask && f.ContractsResultCore && f.NftCore && f.StakingCore &&
+             f.DataWebhook && f.WalletClient,
+         "every service factory must be set");
+}
+
+}  // namespace
+
+TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factories)) {
+  CheckFactories(FFactories);
+  // Exceptions that escape timers, queued calls and worker threads end here.
+  // Those of other threads are handed to the main thread, so that a worker
+  // never waits for it (it may hold the chain database's monitor).
+  SetExceptionHook([this](std::exception_ptr e) {
+    TThreadProcedure handle = [this, e] {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& x) {
+        HandleException(x);
+      } catch (...) {
+        DefaultExceptionHook(std::current_exception());
+      }
+    };
+    if (IsMainThread()) {
+      handle();
+      return;
+    }
+    // Shown by the default display instead when the core is gone meanwhile.
+    const std::weak_ptr<int> alive = FAliveToken;
+    Queue([alive, handle, e] { alive.expired() ? DefaultExceptionHook(e) : handle(); });
+  });
+  FUptimeTimer.SetEnabled(false);
+  FUptimeTimer.SetInterval(kUptimeIntervalMs);
+  FUptimeTimer.OnTimer = [this] { UptimeTick(); };
+  FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
+  ExplorerHost = GetSiteAddress();
+  SetUILanguage(DetectLanguage());
+}
+
+TAppCore::~TAppCore() {
+  SetExceptionHook({});
+  FUptimeTimer.SetEnabled(false);
+  // The fixed order of release; empty fields are skipped by reset().
+  UpdateCore.reset();
+  FNetExchange.reset();
+  NetRating.reset();
+  StorageCore.reset();
+  WebApiCore.reset();
+  TransactionCore.reset();
+  TransactionCores.clear();
+  QueriesCore.reset();
+  ContractCore.reset();
+  FBlockchain.reset();
+  ChatCore.reset();
+  StockCore.reset();
+  FAccountsCore.reset();
+  BalancesCore.reset();
+  ValuesStorage.reset();
+  CloudCore.reset();
+  ImportTokenCore.reset();
+  NewsCore.reset();
+  RoyaltyTask.reset();
+  ContractsResultCore.reset();
+  NftCore.reset();
+  WebAccessCore.reset();
+  FDEXNode.reset();
+  DEXClient.reset();
+  StakingCore.reset();
+  DataWebhook.reset();
+  WalletClient.reset();
+}
+
+void TAppCore::Start() {
+  UpdateCore = FFactories.UpdateCore();
+  if (UpdateCore->RunFromDownloads()) {
+    UI().ShowInstall();
+    return;
+  }
+  ForceDirectories(FDataPath);
+
+  const std::string dataFolder = TFolder::GetDataPath("");
+  FCredentials = std::make_unique<TFileCredentialStore>(TFolder::Combine(dataFolder, kCredentialFileName));
+  FHttpClient = std::make_unique<TCurlHttpClient>();
+
+  ValuesStorage = std::make_unique<TValuesStorage>();
+  FBlockchain = std::make_unique<TBlockchain>();
+  QueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
+  FAccountsCore = std::make_unique<TAccountsCore>(*QueriesCore, *FCredentials, *FHttpClient);
+  BalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
+  TransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
+  TransactionCores.clear();
+  ContractCore = std::make_unique<TContractCore>(*FBlockchain);
+  NetRating = std::make_unique<TNetRating>(*QueriesCore, *ValuesStorage);
+  FNetExchange = FFactories.NetExchange(*FBlockchain, *ContractCore, *NetRating);
+  FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore);
+  DEXClient = FFactories.DEXClient();
+  StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
+  CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
+  WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore);
+  WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore);
+  StorageCore = FFactories.StorageCore(*QueriesCore);
+  ChatCore = FFactories.ChatCore();
+  ImportTokenCore = FFactories.ImportTokenCore();
+  NewsCore = FFactories.NewsCore();
+  RoyaltyTask = FFactories.RoyaltyTask(*FBlockchain, *QueriesCore);
+  ContractsResultCore = FFactories.ContractsResultCore(*FBlockchain, *QueriesCore, *ValuesStorage);
+  NftCore = FFactories.NftCore(*FBlockchain, *QueriesCore, *ValuesStorage);
+  StakingCore = FFactories.StakingCore(*FBlockchain, *QueriesCore);
+  DataWebhook = FFactories.DataWebhook(*FBlockchain, *ValuesStorage);
+  WalletClient = FFactories.WalletClient();
+
+  UpdateCore->DoLaunch();
+  if (!ReadSavedNetwork().empty()) {
+    StartWork();
+  } else {
+    UI().ShowWelcome();
+  }
+}
+
+void TAppCore::Shutdown() {
+  FAfterBlocksReceivedProc = nullptr;
+  FNftForgeAfterUploadedProc = nullptr;
+  FNftForgeConfirmationProc = nullptr;
+  FNftBurnConfirmationProc = nullptr;
+  FExchangeConfirmProc = nullptr;
+  // May destroy this object: nothing may follow.
+  SetAppCore(nullptr);
+}
+
+void TAppCore::Terminate() { UI().Terminate(); }
+
+TThreadProcedure TAppCore::WhileAlive(TThreadProcedure proc) {
+  return [alive = std::weak_ptr<int>(FAliveToken), proc = std::move(proc)] {
+    if (!alive.expired()) proc();
+  };
+}
+
+void TAppCore::UptimeTick() {
+  // Switches itself off on the first tick after the connection is lost, so the
+  // stopped state is reported once.
+  FUptimeTimer.SetEnabled(FConnected);
+  UI().SetUptime(FUptime.Elapsed(), FConnected);
+}
+
+void TAppCore::RequireLoggedIn() { Require(GetAccountID() != 0, "must logged in"); }
+
+int64_t TAppCore::GetAccountID() { return FAccountsCore != nullptr ? FAccountsCore->AccountID() : 0; }
+
+bool TAppCore::IsLocked() { return FScreenLocked; }
+
+void TAppCore::ShowMenu() { UI().ShowMenu(); }
+
+void TAppCore::ShowChat() { ChatCore->Show(); }
+
+void TAppCore::GetEmpty() {}
+
+INetExchange& TAppCore::Net() {
+  // Networking is gone only after a fatal error, when the application ends.
+  Require(FNetExchange != nullptr, "no connection");
+  return *FNetExchange;
+}
+
+void TAppCore::DropConnections() { Net().DropConnections(); }
+void TAppCore::Unzip(const std::string& dataPath) { Net().Unzip(dataPath); }
+void TAppCore::DoDownload() { Net().DoDownload(); }
+std::string TAppCore::GetExternalAddress() { return Net().GetExternalAddress(); }
+std::string TAppCore::GetServerAddress() { return Net().GetServerAddress(); }
+std::string TAppCore::GetNetServers() { return Net().GetNetServers(); }
+std::string TAppCore::GetNetServices() { return Net().GetNetServices(); }
+std::string TAppCore::GetNetClients() { return Net().GetNetClients(); }
+
+void TAppCore::SendRequest(const TBytes& request) {
+  // Handed over also while offline: networking keeps it for the server.
+  Net().SendUnconfirmedTransactions({request});
+  if (!FConnected && FShowDisconnected) UI().ShowToastMessage("no connection");
+}

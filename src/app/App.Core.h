@@ -1,0 +1,339 @@
+#pragma once
+// TAppCore: the one implementation of IAppCore. It owns every service, starts
+// them in a fixed order, moves them from network to network, turns every
+// exception into what the user sees, keeps the one action that waits for the
+// chain and fans each batch of received blocks out to the services.
+//
+// Everything runs on the main thread (the process's main loop); the core
+// takes no lock of its own.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "App.Intf.h"
+#include "App.Services.h"
+#include "App.Stopwatch.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Timer.h"
+
+class IHttpClient;
+class ICredentialStore;
+class TAccountsCore;
+class TBalancesCore;
+class TBlockchain;
+class TContractCore;
+class TNetRating;
+class TQueriesCore;
+class TTransactionCore;
+class TValuesStorage;
+
+// Requests sent and not yet seen in the chain.
+enum class TWaitData : uint8_t {
+  WaitRegistration = 1,
+  WaitSetAddress = 2,
+  WaitSetKey = 4,
+};
+
+// Questions of the confirmation dialogs, answered through ConfirmResult.
+enum : int32_t {
+  kConfirmNftForge = 95,
+  kConfirmNftBurn = 96,
+  kConfirmNftGetCoins = 97,
+  kConfirmCloudExchange = 145,
+};
+
+// The built-in networks, offered first.
+constexpr char kTestNet[] = "testnet";
+constexpr char kDevNet[] = "devnet";
+// File of the networks folder naming the network last switched to.
+constexpr char kUseFileName[] = "use";
+
+class TAppCore : public IAppCore {
+ public:
+  // Installs the core's exception hook, prepares the uptime timer and finds the
+  // networks folder in the per-user data folder. Every factory must be set.
+  explicit TAppCore(TAppServiceFactories factories);
+  ~TAppCore() override;
+  TAppCore(const TAppCore&) = delete;
+  TAppCore& operator=(const TAppCore&) = delete;
+
+  // The scheme and host of the block explorer; the site address by default.
+  std::string ExplorerHost;
+
+  void Start() override;
+  void Shutdown() override;
+  void DoCorrupted(const std::string& text) override;
+  void HandleException(const std::exception& e) override;
+  void DoException(const std::string& text) override;
+  void DoSwitchNetwork(const std::string& name) override;
+  void StartWork() override;
+  void ConfirmResult(bool confirmed, int32_t code) override;
+  void Logout() override;
+  void SetAccount(const std::string& name) override;
+  void UpdateWallets() override;
+  void OpenTokenSite(const std::string& symbol, long double amount) override;
+  void DoSignInto(const std::string& name, const std::string& password) override;
+  void UpdateBalances() override;
+  void UpdatePayments() override;
+  void StartUpdate(bool force, bool silent) override;
+  void DropConnections() override;
+  void BlocksReceived() override;
+  void Unzip(const std::string& dataPath) override;
+  void DoDownload() override;
+  void SetConnected(bool connected, const std::string& serverAddress) override;
+  void DoSetConnected(bool connected) override;
+  void SetBindAddress(const std::string& localIP, const std::string& externalIP) override;
+  void SelectOtherNetwork() override {}
+  void Terminate() override;
+  void Noop() override {}
+  std::string GetExplorerURL(const std::string& path) override;
+  std::vector<std::string> GetNetworks() override;
+  bool IsConnected() override { return FConnected; }
+  void SendRequest(const TBytes& request) override;
+
+  void MoveApp(const std::string& toPath, std::string& movedApp) override;
+  void RequireLoggedIn() override;
+  void LockScreen() override;
+  void UnlockScreen(const std::string& password) override;
+  void DoRegistration(const std::string& email, const std::string& password, const std::string& confirmation,
+                      const std::string& passPhrase) override;
+  void ShowMenu() override;
+  void SetAccountAddress(const std::string& address) override;
+  void SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) override;
+  void CreateStorage(const std::string& name, int64_t sizeKb) override;
+  void ChangeStorageSize(int64_t sizeKb) override;
+  void SetStorageEnabled(bool enabled) override;
+  void DoDeleteStorage() override;
+  void DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,
+                 const std::string& password, uint8_t category, std::string& identity) override;
+  void AddNote(const std::string& note, const std::string& hashtags, int32_t flags) override;
+  void GetNews(bool async) override;
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override;
+  void ShowUpdate() override;
+  void GetUpdates(bool async) override;
+  void CancelUpdate() override;
+  void ShowStorageFile(int32_t fileID) override;
+  void DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
+                   int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
+                   TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) override;
+  void SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
+                    int64_t imageID) override;
+  void MineCoin(const std::string& symbol, long double amount) override;
+  void BurnToken(const std::string& symbol, long double amount) override;
+  void AddToken(const std::string& symbol) override;
+  void AddTokenToAllAccounts(const std::string& symbol) override;
+  void TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
+                     int32_t toAccountID, long double amount) override;
+  void Transfer(const std::string& symbol, const std::string& receiver, long double amount) override;
+  void ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
+                       long double commission) override;
+  void Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long double amount,
+               long double commission) override;
+  void Royalty(int64_t tokenID, const std::string& holdersSymbol) override;
+  void AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) override;
+  void DoAddPaymentContract(const std::string& vendor, const std::string& name,
+                            const std::string& agent) override;
+  void AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
+                        const std::string& sourceHash) override;
+  void DoContract(const std::string& identity, const std::string& uri, const std::string& method,
+                  const std::string& params) override;
+  void DoOwnerContract(const std::string& identity, const std::string& uri, const std::string& method,
+                       const std::string& params) override;
+  void DoPayment(int64_t paymentID, TPaymentStatus status) override;
+  std::vector<Queries::TContract> GetOwnedContracts() override;
+  void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) override;
+  void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) override;
+  void ShowImportPrivateKey() override;
+  void DownloadFile(int64_t fileID, const std::string& password) override;
+  void DownloadCacheFile(int64_t fileID, const std::string& password) override;
+  void LoadSymbolImage(const std::string& symbol, int64_t fileID) override;
+  std::string GetCacheFileName(int64_t fileID) override;
+  void ShowRegistration() override;
+  void ShowSelectAccount() override;
+  void DoBeginDownloadFile(int64_t fileID) override;
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override;
+  void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override;
+  void CancelDownload(int64_t fileID) override;
+  void CancelDownloadCache(int64_t fileID) override;
+  void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) override;
+  void DoUploadFileIdentity(const std::string& identity, int64_t fileID) override;
+  void DoBeginUploadFile(int64_t fileID) override;
+  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override;
+  void DoEndUploadFile(int64_t fileID, bool success) override;
+  bool IsDownloadingCache(int64_t fileID) override;
+  void ShowChat() override;
+  std::string GetInstallFolder() override;
+  int64_t GetDiskFreeSpace() override;
+  long double GetRate(const std::string& symbolFrom, const std::string& symbolTo) override;
+  long double GetTokenAmount(const std::string& symbol) override;
+  long double GetBalance(const std::string& symbol, bool available) override;
+  std::string GetTokenName(const std::string& symbol) override;
+  std::string GetCloudTokenName(const std::string& symbol) override;
+  std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) override;
+  std::string FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) override;
+  std::string GetCloudDisplaySymbol(const std::string& symbol) override;
+  std::vector<std::string> GetCoinSymbols() override;
+  std::vector<std::string> GetWrappedCoinSymbols() override;
+  std::vector<Queries::TFileItem> GetStorageFiles() override;
+  std::vector<Queries::TIco> GetOwnedIcos() override;
+  Queries::TIco GetIco(int32_t icoID) override;
+  void GetEmpty() override;
+  int64_t GetAccountID() override;
+  std::string GetAppVersion() override;
+  TDateTime GetAppDate() override;
+  std::string GetExternalAddress() override;
+  std::string GetServerAddress() override;
+  std::string GetNetServers() override;
+  std::string GetNetServices() override;
+  std::string GetNetClients() override;
+  bool IsLocked() override;
+  std::string ExportPrivateKey(const std::string& pin) override;
+  void ImportPrivateKey(const std::string& keyText, const std::string& pin) override;
+  TBytes TextToBytes(const std::string& text) override;
+  std::string ReadKeyFile(const std::string& fileName) override;
+  void UpdateAccounts() override;
+  void ImportTokenAuth(const std::string& email, const std::string& pass,
+                       const std::string& twoFactorCode) override;
+  void ImportTokenAuth2fa(const std::string& code) override;
+  TBytes SignedData(const TBytes& bytes) override;
+  void VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) override;
+  void ImportTokenStart() override;
+  void LoadNewsImages(float scale) override;
+  void SetHiddenWallets(const std::string& symbols) override;
+  void SetDataWebhook(const std::string& url, int64_t masterIndex) override;
+  void SetNftWebhook(const std::string& url) override;
+  void NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) override;
+  void NftSetAvailable(int64_t itemID, bool available) override;
+  void NftApprove(int64_t itemID) override;
+  void NftReject(int64_t itemID) override;
+  void NftSale(int64_t itemID) override;
+  void NftCancel(int64_t itemID) override;
+  void DoNftBurn(int64_t itemID) override;
+  void NftTransfer(int64_t itemID, const std::string& receiver) override;
+  void NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
+                 long double bonus, const std::string& auctionPeriod, const std::string& ref) override;
+  void NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
+              const std::string& addressOwner, int64_t accountOwner, const std::string& currency,
+              long double amount) override;
+  void NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
+                     const std::string& currency, long double amount) override;
+  void AddFavoriteDEXPair(const std::string& pair) override;
+  void RemoveFavoriteDEXPair(const std::string& pair) override;
+  std::string GetFavoriteDEXPairs() override;
+  void StakeToken(const std::string& symbol, long double amount, int64_t delegateAccountID,
+                  int32_t stakeDays) override;
+  void UnstakeToken(int32_t stakingID) override;
+  void UpdateStaking() override;
+  std::string GetStakingSymbol() override;
+  void SetPaymentsWebhook(const std::string& url, const std::string& payName) override;
+  void SetGamesWebhook(const std::string& url, const std::string& gameURI) override;
+  void SetUSDRate(const std::string& symbol, long double exchangeRate) override;
+  void GetWalletTransactions(const std::string& address, const std::string& symbol) override;
+
+  const std::string& DataPath() const { return FDataPath; }
+  const std::string& NetDataPath() const { return FNetDataPath; }
+  const std::string& Network() const { return FNetwork; }
+  bool NetworkSwitched() const { return FNetworkSwitched; }
+  // Empty before Start and after a fatal networking error.
+  INetExchange* NetExchange() const { return FNetExchange.get(); }
+  TBlockchain* Blockchain() const { return FBlockchain.get(); }
+  TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
+
+ protected:
+  // The confirmation procedures, stored by the commands that ask.
+  TThreadProcedure FNftForgeConfirmationProc;
+  TThreadProcedure FNftBurnConfirmationProc;
+  TThreadProcedure FExchangeConfirmProc;
+  std::string FNftFeeSymbol;
+  long double FNftCommissionTotal = 0;
+  bool FExchangeWait = false;
+  bool FBlocksReceived = false;
+  TThreadProcedure FAfterBlocksReceivedProc;
+  TThreadProcedure FNftForgeAfterUploadedProc;
+  uint8_t FWaitData = 0;
+
+  // Runs `proc` now when the chain has delivered its first blocks since the
+  // last switch; otherwise keeps it (replacing the one kept) and shows the
+  // waiting screen.
+  void RunWhenChainReady(TThreadProcedure proc);
+
+ private:
+  void UptimeTick();
+  // The text of the networks folder's "use" file; empty when absent or "devnet".
+  std::string ReadSavedNetwork() const;
+  // The configuration of `name` (null when it has none), checked as a switch
+  // requires before anything changes.
+  nlohmann::json ReadNetworkConfig(const std::string& name) const;
+  void SwitchServices(const std::string& name, const nlohmann::json& jsConfig);
+  void AutoLogin();
+  void DoPanic(const std::string& text);
+  // Frees the networking facade and reports the node offline.
+  void StopNetworking();
+  void PushWalletBalances();
+  bool HasWait(TWaitData flag) const { return FWaitData & static_cast<uint8_t>(flag); }
+  void ClearWait(TWaitData flag) { FWaitData &= ~static_cast<uint8_t>(flag); }
+  INetExchange& Net();
+
+  // Calls queued to the main loop run only while the core still exists.
+  TThreadProcedure WhileAlive(TThreadProcedure proc);
+
+  TAppServiceFactories FFactories;
+  std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
+
+  std::string FDataPath;
+  std::string FNetDataPath;
+  std::string FNetwork;
+  bool FNetworkSwitched = false;
+  bool FConnected = false;
+  bool FShowDisconnected = false;
+  bool FShowCloudDisconnected = false;
+  bool FScreenLocked = false;
+  std::string FUnlockPassword;
+  TTimer FUptimeTimer;
+  TStopwatch FUptime;
+  std::string FAutoLoginName;
+  std::string FAutoLoginPassword;
+  std::vector<std::string> MapSymbols;
+  std::vector<int64_t> MapFiles;
+  int64_t ContractsChainCount = 0;
+  int64_t IcoDetailChainCount = 0;
+  int64_t IcoChainCount = 0;
+
+  std::unique_ptr<ICredentialStore> FCredentials;
+  std::unique_ptr<IHttpClient> FHttpClient;
+
+  std::unique_ptr<TBlockchain> FBlockchain;
+  std::unique_ptr<TContractCore> ContractCore;
+  std::unique_ptr<TTransactionCore> TransactionCore;
+  std::unique_ptr<IWebApiCore> WebApiCore;
+  std::unique_ptr<INetExchange> FNetExchange;
+  std::unique_ptr<TNetRating> NetRating;
+  std::unique_ptr<TQueriesCore> QueriesCore;
+  std::unique_ptr<TAccountsCore> FAccountsCore;
+  std::unique_ptr<TBalancesCore> BalancesCore;
+  std::unique_ptr<IUpdateCore> UpdateCore;
+  std::unique_ptr<IStorageCore> StorageCore;
+  std::unique_ptr<IChatCore> ChatCore;
+  std::unique_ptr<IStockCore> StockCore;
+  std::unique_ptr<ICloudCore> CloudCore;
+  std::unique_ptr<TValuesStorage> ValuesStorage;
+  std::unique_ptr<IImportTokenCore> ImportTokenCore;
+  std::unique_ptr<INewsCore> NewsCore;
+  std::unique_ptr<IRoyaltyTask> RoyaltyTask;
+  std::unique_ptr<IContractsResultCore> ContractsResultCore;
+  std::unique_ptr<INftCore> NftCore;
+  std::unique_ptr<IWebAccessCore> WebAccessCore;
+  std::unique_ptr<IDEXNode> FDEXNode;
+  std::unique_ptr<IDEXClient> DEXClient;
+  std::unique_ptr<IDataWebhook> DataWebhook;
+  std::unique_ptr<IStakingCore> StakingCore;
+  std::unique_ptr<IWalletClient> WalletClient;
+  // Request builders of the other local accounts that own contracts.
+  std::map<int64_t, std::unique_ptr<TTransactionCore>> TransactionCores;
+};

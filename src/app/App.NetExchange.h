@@ -1,0 +1,50 @@
+#pragma once
+// The application core's view of the networking facade: the operations it
+// calls, and how the facade is made. The real facade is plugged in through
+// TNetExchangeFactory; tests give a recording double.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Lib.Stream.h"
+
+class TBlockchain;
+class TContractCore;
+class TNetRating;
+
+class INetExchange {
+ public:
+  // Stops networking; waits for the chain database's monitor before the node
+  // core goes.
+  virtual ~INetExchange() = default;
+  // Moves networking to the network; `jsConfig` may be null; `downloadPath` is
+  // the snapshot download folder. Raises what the node core raises (a panic of
+  // code 4 when the node's server cannot start).
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                               const std::string& downloadPath) = 0;
+  virtual void DoSetConnected(bool active) = 0;
+  virtual void SetAccount(int64_t accountID) = 0;
+  virtual void DropConnections() = 0;
+  // Keeps the signed requests for the current server and sends them when the
+  // connection to it is up, also when it comes up only later.
+  virtual void SendUnconfirmedTransactions(const std::vector<TBytes>& transactions) = 0;
+  virtual std::string GetExternalAddress() = 0;
+  virtual std::string GetServerAddress() = 0;
+  virtual std::string GetNetServers() = 0;
+  virtual std::string GetNetServices() = 0;
+  virtual std::string GetNetClients() = 0;
+  // Starts the chain snapshot download.
+  virtual void DoDownload() = 0;
+  // Only while the snapshot download runs: aborts it and unpacks `dataPath`.
+  virtual void Unzip(const std::string& dataPath) = 0;
+};
+
+// Makes the facade on the main thread; the three arguments are borrowed and
+// outlive it. The facade reports through the process-wide IAppCore and IUI.
+using TNetExchangeFactory = std::function<std::unique_ptr<INetExchange>(
+    TBlockchain& blockchain, TContractCore& contractCore, TNetRating& netRating)>;

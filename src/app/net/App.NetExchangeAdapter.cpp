@@ -1,0 +1,93 @@
+#include "App.NetExchangeAdapter.h"
+
+#include <chrono>
+
+#include "App.Intf.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.MainLoop.h"
+#include "Net.Exchange.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+// Events that come after the core was released (at exit) are dropped.
+template <typename TProc>
+void WithCore(TProc proc) {
+  if (HasAppCore()) proc(AppCore());
+}
+
+template <typename TProc>
+void WithUI(TProc proc) {
+  if (HasUI()) proc(UI());
+}
+
+class TNetExchangeAdapter final : public INetExchange {
+ public:
+  TNetExchangeAdapter(TBlockchain& blockchain, TContractCore& contractCore, TNetRating& netRating)
+      : FNet(blockchain, contractCore, &netRating) {
+    FNet.OnSetConnected = [](bool active, const std::string& connectionText) {
+      WithCore([&](IAppCore& core) { core.SetConnected(active, connectionText); });
+    };
+    FNet.OnSetBindAddress = [](const std::string& localIP, const std::string& externalIP) {
+      WithCore([&](IAppCore& core) { core.SetBindAddress(localIP, externalIP); });
+    };
+    FNet.OnBlocksReceived = [] { WithCore([](IAppCore& core) { core.BlocksReceived(); }); };
+    FNet.OnHandleException = [](std::exception_ptr e) {
+      // The core handles failures on the main thread; a worker hands them over.
+      Queue([e] {
+        try {
+          std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+          WithCore([&](IAppCore& core) { core.HandleException(x); });
+        } catch (...) {
+          HandleApplicationException();
+        }
+      });
+    };
+    FNet.OnStartUpdate = [](bool force, bool silent) {
+      WithCore([&](IAppCore& core) { core.StartUpdate(force, silent); });
+    };
+    FNet.OnTerminate = [] { WithCore([](IAppCore& core) { core.Terminate(); }); };
+    FNet.OnShowRequestBlockchain = [](int64_t masterIndex) {
+      WithUI([&](IUI& ui) { ui.ShowRequestBlockchain(masterIndex); });
+    };
+    FNet.OnSetWaitingReceivedBlockchain = [](int64_t count, int64_t target, TDateTime remaining) {
+      const std::chrono::milliseconds left(static_cast<int64_t>(remaining * kMillisecondsPerDay));
+      WithUI([&](IUI& ui) { ui.SetWaitingReceivedBlockchain(count, target, left); });
+    };
+    FNet.OnSetWaitingAvailableDownload = [](bool available) {
+      WithUI([&](IUI& ui) { ui.SetWaitingAvailableDownload(available); });
+    };
+  }
+
+  void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                       const std::string& downloadPath) override {
+    FNet.DoSwitchNetwork(networkName, jsConfig, downloadPath);
+  }
+  void DoSetConnected(bool active) override { FNet.DoSetConnected(active); }
+  void SetAccount(int64_t accountID) override { FNet.SetAccount(accountID); }
+  void DropConnections() override { FNet.DropConnections(); }
+  void SendUnconfirmedTransactions(const std::vector<TBytes>& transactions) override {
+    FNet.SendUnconfirmedTransactions(transactions);
+  }
+  std::string GetExternalAddress() override { return FNet.GetExternalAddress(); }
+  std::string GetServerAddress() override { return FNet.GetServerAddress(); }
+  std::string GetNetServers() override { return FNet.GetNetServers(); }
+  std::string GetNetServices() override { return FNet.GetNetServices(); }
+  std::string GetNetClients() override { return FNet.GetNetClients(); }
+  void DoDownload() override { FNet.DoDownload(); }
+  void Unzip(const std::string& dataPath) override { FNet.Unzip(dataPath); }
+
+ private:
+  TNetExchange FNet;
+};
+
+}  // namespace
+
+TNetExchangeFactory NetExchangeFactory() {
+  return [](TBlockchain& blockchain, TContractCore& contractCore, TNetRating& netRating) {
+    return std::make_unique<TNetExchangeAdapter>(blockchain, contractCore, netRating);
+  };
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the application core calls of the background services.
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+class IUpdateCore {
+ public:
+  virtual ~IUpdateCore() = default;
+  // True when the first command-line argument is "move" or the program runs
+  // from the downloads or the temporary folder.
+  virtual bool RunFromDownloads() = 0;
+  virtual void DoLaunch() = 0;
+  // Logs the program's version.
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+};
+
+class IChatCore {
+ public:
+  virtual ~IChatCore() = default;
+  // Opens the secret chat.
+  virtual void Show() = 0;
+};
+
+class IImportTokenCore {
+ public:
+  virtual ~IImportTokenCore() = default;
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+};
+
+class INewsCore {
+ public:
+  virtual ~INewsCore() = default;
+};
+
+class IRoyaltyTask {
+ public:
+  virtual ~IRoyaltyTask() = default;
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  virtual void SetAccount(int64_t accountID) = 0;
+  // Pays the due royalties and re-arms.
+  virtual void UpdateTimer() = 0;
+};
+
+class IContractsResultCore {
+ public:
+  virtual ~IContractsResultCore() = default;
+  virtual void DoSwitchNetwork(const std::string& networkName) = 0;
+  virtual void SetAccount(int64_t accountID) = 0;
+  virtual void DoContractsResult() = 0;
+  virtual void DoUpdatePayments() = 0;
+};
+
+class INftCore {
+ public:
+  virtual ~INftCore() = default;
+  virtual void SetAccount(int64_t accountID) = 0;
+  // Rescans the NFT chains for the account.
+  virtual void Update() = 0;
+};
+
+class IStakingCore {
+ public:
+  virtual ~IStakingCore() = default;
+  virtual void DoSwitchNetwork(const std::string& networkName) = 0;
+  virtual void SetAccount(int64_t accountID) = 0;
+  virtual void DoStaking() = 0;
+};
+
+class IDataWebhook {
+ public:
+  virtual ~IDataWebhook() = default;
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // Posts the chain changes to the configured address.
+  virtual void DoWebhook() = 0;
+};
+
+class IWalletClient {
+ public:
+  virtual ~IWalletClient() = default;
+};

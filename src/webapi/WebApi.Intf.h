@@ -1,0 +1,25 @@
+#pragma once
+// What the application core calls of the local HTTP API and the custodial web
+// access. Both are created once by the core and told every network switch.
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+class IWebAccessCore {
+ public:
+  virtual ~IWebAccessCore() = default;
+  // Reads the "webuser.*" settings of the network.
+  virtual void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
+                               const nlohmann::json& jsConfig) = 0;
+  // Answers held transfer replies whose transactions are now in a block.
+  virtual void BlocksReceived() = 0;
+};
+
+class IWebApiCore {
+ public:
+  virtual ~IWebApiCore() = default;
+  // Reads "http.enabled" and "http.port", passes the configuration on to the
+  // handlers and starts or stops the HTTP server.
+  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+};

@@ -1,0 +1,178 @@
+#include <thread>
+
+#include "AppCoreFixture.h"
+#include "Blockchain.Core.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+using TAppCoreExceptions = TAppCoreFixture;
+
+TEST_F(TAppCoreExceptions, EachPanicCodeHasItsReaction) {
+  struct TCase {
+    int32_t Code;
+    std::vector<std::string> Calls;
+  } cases[] = {
+      {0, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic boom"}},
+      {1, {"UI.ShowException boom"}},
+      {3, {"Net.DoSetConnected false", "UI.ShowMessage " + GetUIText(448), "UI.WaitUnlock"}},
+      {4, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic " + GetUIText(450) + "\n\nboom"}},
+      {5, {"UI.ShowException boom"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    StartOn("testnet");
+    FCore->HandleException(EPanicException("boom", c.Code));
+    EXPECT_EQ(FLog.Calls, c.Calls);
+  }
+}
+
+TEST_F(TAppCoreExceptions, AfterAFatalErrorTheDialogEndsTheApplicationAndShutdownIsClean) {
+  StartOn("testnet");
+  FCore->HandleException(EPanicException("boom", kPanicEnvironment));
+  EXPECT_EQ(FCore->NetExchange(), nullptr);
+  EXPECT_FALSE(FCore->IsConnected());
+  ASSERT_TRUE(FUI.PanicProc);
+  FUI.PanicProc();
+  EXPECT_EQ(FLog.Calls.back(), "UI.Terminate");
+  EXPECT_THROW(FCore->SendRequest({1, 2}), ERequireException);
+  FCore->Shutdown();
+  FCore.reset();
+  EXPECT_FALSE(FLog.Has("Net.Destroy Net.Destroy"));
+  EXPECT_EQ(FLog.Count("Net.Destroy"), 1);
+}
+
+TEST_F(TAppCoreExceptions, ACorruptedChainMayBeDeletedBeforeTheApplicationEnds) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    StartOn(ok ? "testnet" : "mainnet");
+    const std::string chainFile = FCore->Blockchain()->DataPath() + "/accounts";
+    ASSERT_TRUE(std::filesystem::exists(chainFile));
+    FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
+    EXPECT_EQ(FLog.Calls.back(),
+              "UI.ShowMessageOKCancel blockchain is corrupted: bad block\n\n" + GetUIText(301));
+    EXPECT_TRUE(FLog.Has("Net.Destroy"));
+    ASSERT_TRUE(FUI.OKCancelProc);
+    FUI.OKCancelProc(ok);
+    EXPECT_EQ(FLog.Calls.back(), "UI.Terminate");
+    EXPECT_EQ(std::filesystem::exists(chainFile), !ok);
+  }
+}
+
+TEST_F(TAppCoreExceptions, ACorruptedChainWhileTheDatabaseIsClosedEndsAtOnce) {
+  FCore->Start();
+  FLog.Clear();
+  FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.Destroy", "UI.ShowConnected false ", "UI.Terminate"}));
+}
+
+TEST_F(TAppCoreExceptions, TheMessageShownIsTheInnermostOneThatHasText) {
+  auto nestedIn = [](const std::string& outer, const std::string& inner) {
+    try {
+      try {
+        throw EConvertError(inner);
+      } catch (...) {
+        std::throw_with_nested(Exception(outer));
+      }
+    } catch (const std::exception& e) {
+      return std::current_exception();
+    }
+    return std::exception_ptr();
+  };
+  struct TCase {
+    std::exception_ptr E;
+    std::string Shown;
+  } cases[] = {
+      {std::make_exception_ptr(ERequireException("must logged in", 7)), "must logged in"},
+      {std::make_exception_ptr(EInOutError("disk full")), "disk full"},
+      {nestedIn("outer", "inner"), "inner"},
+      {nestedIn("outer", ""), "outer"},
+  };
+  FCore->Start();
+  for (const auto& c : cases) {
+    FLog.Clear();
+    try {
+      std::rethrow_exception(c.E);
+    } catch (const std::exception& e) {
+      FCore->HandleException(e);
+    }
+    EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowException " + c.Shown}));
+  }
+}
+
+TEST_F(TAppCoreExceptions, AWorkerHoldingTheChainMonitorNeverWaitsForTheMainThread) {
+  StartOn("testnet");
+  std::thread worker([this] {
+    std::lock_guard lock(FCore->Blockchain()->Monitor());
+    FCore->DoException("import failed");
+    // Reported through the hook: handed to the main thread as well.
+    try {
+      throw ERequireException("import stopped", 0);
+    } catch (...) {
+      HandleApplicationException();
+    }
+  });
+  worker.join();  // would never end if the worker waited for the main thread
+  EXPECT_TRUE(FUI.Exceptions.empty());
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{"import failed", "import stopped"}));
+}
+
+TEST_F(TAppCoreExceptions, AnotherThreadWaitsUntilTheMainThreadShowedTheText) {
+  FCore->Start();
+  std::atomic<bool> returned = false;
+  std::thread worker([this, &returned] {
+    FCore->DoException("download failed");
+    returned = true;
+  });
+  ASSERT_TRUE(FLoop.RunUntil([this] { return !FUI.Exceptions.empty(); }, std::chrono::seconds(5)));
+  worker.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{"download failed"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreExceptions, ALogThatCannotBeWrittenDoesNotHideTheFailure) {
+  StartOn("testnet");
+  std::filesystem::remove_all(FCore->NetDataPath() + "/logs");
+  std::ofstream(FCore->NetDataPath() + "/logs") << "a file where the folder was";
+  FCore->HandleException(ERequireException("wrong amount", 0));
+  EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{"wrong amount"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreExceptions, WhatIsQueuedForAReleasedCoreIsNotRunOnIt) {
+  StartOn("testnet");
+  int ran = 0;
+  FCore->RunWhenChainReady([&ran] { ++ran; });
+  FCore->BlocksReceived();  // queues the action
+  std::thread([] {
+    try {
+      throw ERequireException("late failure", 0);
+    } catch (...) {
+      HandleApplicationException();
+    }
+  }).join();
+  FCore->Shutdown();
+  FCore.reset();
+  FLoop.ProcessMessages();
+  EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(FUI.Exceptions.empty());
+}
+
+TEST_F(TAppCoreExceptions, ATooOldProgramAfterAFatalErrorIsStillReported) {
+  StartOn("testnet");
+  FCore->HandleException(EPanicException("boom", kPanicEnvironment));
+  FLog.Clear();
+  FCore->HandleException(EPanicException("version 6", kPanicVersionTooOld));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMessage " + GetUIText(448), "UI.WaitUnlock"}));
+}
+
+}  // namespace

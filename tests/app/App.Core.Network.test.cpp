@@ -1,0 +1,219 @@
+#include <thread>
+
+#include "AppCoreFixture.h"
+#include "Blockchain.Core.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+using TAppCoreSwitch = TAppCoreFixture;
+
+std::string MessageOfSwitch(TAppCore& core, const std::string& name) {
+  return MessageOf([&] { core.DoSwitchNetwork(name); });
+}
+
+TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
+  WriteFile("use", "testnet");
+  FCore->Start();
+
+  const auto net = NetworkFile("testnet");
+  const std::vector<std::string> expected = {"UI.ShowBlockchainStatus",
+                                             "UI.DoStartWork",
+                                             "UI.SetNetwork testnet null",
+                                             "Stock.Open",
+                                             "Cloud.SetNetwork testnet",
+                                             "Storage.DoSwitchNetwork testnet",
+                                             "Net.DoSwitchNetwork testnet " + net + "/temp",
+                                             "DEXNode.DoSwitchNetwork testnet",
+                                             "DEXClient.SetNetwork testnet",
+                                             "WebAccess.DoSwitchNetwork testnet",
+                                             "ImportToken.DoSwitchNetwork testnet",
+                                             "Royalty.DoSwitchNetwork testnet",
+                                             "Update.DoSwitchNetwork testnet",
+                                             "ContractsResult.DoSwitchNetwork testnet",
+                                             "Staking.DoSwitchNetwork testnet",
+                                             "WebApi.DoSwitchNetwork testnet null",
+                                             "DataWebhook.DoSwitchNetwork testnet",
+                                             "UI.WaitLock"};
+  const auto first = std::find(FLog.Calls.begin(), FLog.Calls.end(), "UI.ShowBlockchainStatus");
+  std::vector<std::string> switching(first, FLog.Calls.end());
+  EXPECT_EQ(switching, expected);
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_EQ(FCore->Network(), "testnet");
+  EXPECT_TRUE(FCore->Blockchain()->Opened());
+  EXPECT_TRUE(std::filesystem::is_directory(net + "/data"));
+  EXPECT_TRUE(std::filesystem::is_directory(net + "/logs"));
+  EXPECT_EQ(ReadUse(), "testnet");
+}
+
+TEST_F(TAppCoreSwitch, DevnetInTheUseFileStartsLikeAFirstRunAndTheFileStays) {
+  WriteFile("use", "devnet");
+  FCore->Start();
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowWelcome");
+  EXPECT_EQ(ReadUse(), "devnet");
+  FLog.Clear();
+  FCore->StartWork();
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{"UI.ShowBlockchainStatus", "UI.DoStartWork", "UI.ShowNetworkSelect"}));
+}
+
+TEST_F(TAppCoreSwitch, ACapitalisedBuiltInNameIsAnotherNetworkThatNeedsNoConfiguration) {
+  StartOn("mainnet");
+  FCore->DoSwitchNetwork("Mainnet");
+  EXPECT_EQ(FCore->Network(), "Mainnet");
+  EXPECT_EQ(ReadUse(), "Mainnet");
+  EXPECT_TRUE(std::filesystem::is_directory(NetworkFile("Mainnet/data")));
+}
+
+TEST_F(TAppCoreSwitch, SwitchingToTheCurrentNetworkDoesNothing) {
+  StartOn("testnet");
+  FCore->DoSwitchNetwork("testnet");
+  EXPECT_TRUE(FLog.Calls.empty());
+}
+
+TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
+  struct TCase {
+    const char* Name;
+    const char* Config;  // nullptr: no configuration file
+    std::string Message;
+  } cases[] = {
+      {"alpha", nullptr, "unknown network \"alpha\""},
+      {"testnet\n", nullptr, "unknown network \"testnet\n\""},
+      {"beta", "{\"servers\": [", "beta: error reading node configuration"},
+      {"gamma", "\xEF\xBB\xBF{} trailing", "gamma: error reading node configuration"},
+  };
+  StartOn("testnet");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Config != nullptr) WriteFile(std::string(c.Name) + "/config", c.Config);
+    EXPECT_EQ(MessageOfSwitch(*FCore, c.Name), c.Message);
+    EXPECT_EQ(FCore->Network(), "testnet");
+    EXPECT_TRUE(FCore->NetworkSwitched());
+    EXPECT_EQ(ReadUse(), "testnet");
+    EXPECT_TRUE(FLog.Calls.empty());
+  }
+}
+
+TEST_F(TAppCoreSwitch, ATrailingLineBreakInTheSavedNameFailsTheStart) {
+  WriteFile("use", "testnet\n");
+  try {
+    FCore->Start();
+    FAIL() << "no exception";
+  } catch (const ERequireException& e) {
+    EXPECT_STREQ(e.what(), "unknown network \"testnet\n\"");
+  }
+}
+
+TEST_F(TAppCoreSwitch, AConfiguredNetworkGetsItsConfigurationAndItsAutomaticLogIn) {
+  WriteFile("alpha/config",
+            R"({"http": {"enabled": false}, "autologin": {"name": "a@b.c", "password": "pw"}})");
+  StartOn("testnet");
+  FCore->DoSwitchNetwork("alpha");
+  EXPECT_TRUE(FLog.Has(
+      R"(WebApi.DoSwitchNetwork alpha {"autologin":{"name":"a@b.c","password":"pw"},"http":{"enabled":false}})"));
+  EXPECT_EQ(ReadUse(), "alpha");
+
+  // The automatic log-in waits for the first blocks and runs once after them.
+  FLog.Clear();
+  FCore->BlocksReceived();
+  EXPECT_FALSE(FLog.Has("UI.SetAccount a@b.c"));
+  FLoop.ProcessMessages();
+  EXPECT_TRUE(FLog.Has("UI.SetAccount a@b.c"));
+  EXPECT_TRUE(FLog.Has("UI.ShowAutoLogin a@b.c"));
+  ASSERT_EQ(FUI.Exceptions.size(), 1u);
+  EXPECT_TRUE(FUI.Exceptions[0].starts_with("autologin: ")) << FUI.Exceptions[0];
+}
+
+TEST_F(TAppCoreSwitch, WithoutAutomaticLogInTheFirstBlocksOnlyUnlockTheScreens) {
+  StartOn("testnet");
+  FCore->BlocksReceived();
+  FLog.Clear();
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.WaitUnlock"}));
+}
+
+TEST_F(TAppCoreSwitch, AServiceThatRaisesMidSwitchLeavesTheNodeStartingOnItsPreviousNetwork) {
+  StartOn("testnet");
+  FLog.Faults["DEXNode.DoSwitchNetwork"] = [] { throw ERequireException("dex down", 0); };
+  EXPECT_EQ(MessageOfSwitch(*FCore, "mainnet"), "dex down");
+  EXPECT_EQ(ReadUse(), "testnet");
+  EXPECT_FALSE(FCore->NetworkSwitched());
+  EXPECT_TRUE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"));
+  EXPECT_FALSE(FLog.Has("DEXClient.SetNetwork mainnet")) << "the switch stops at that service";
+  EXPECT_FALSE(FLog.Has("UI.WaitLock"));
+}
+
+TEST_F(TAppCoreSwitch, AnEmptyNameDeletesTheSavedNetworkAndAsksForARestart) {
+  StartOn("testnet");
+  try {
+    FCore->DoSwitchNetwork("");
+    FAIL() << "no exception";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicEnvironment);
+    EXPECT_EQ(e.Message(), GetUIText(534));
+  }
+  EXPECT_FALSE(UseExists());
+}
+
+TEST_F(TAppCoreSwitch, TheOfferedNetworksAreTheBuiltInOnesThenTheOtherFolders) {
+  FCore->Start();
+  for (const char* folder : {"mainnet", "Devnet", "alpha", "TESTNET"}) {
+    std::filesystem::create_directories(NetworkFile(folder));
+  }
+  WriteFile("use", "alpha");
+  EXPECT_EQ(FCore->GetNetworks(), (std::vector<std::string>{"testnet", "mainnet", "alpha"}));
+}
+
+TEST_F(TAppCoreSwitch, TheExplorerAddressDependsOnTheNetwork) {
+  FCore->ExplorerHost = "https://example.test";
+  EXPECT_EQ(FCore->GetExplorerURL("/tx/1"), "");
+  StartOn("testnet");
+  EXPECT_EQ(FCore->GetExplorerURL("/tx/1"), "https://example.test/explorer/stage/tx/1");
+  StartOn("mainnet");
+  EXPECT_EQ(FCore->GetExplorerURL(""), "https://example.test/explorer/main");
+  WriteFile("devnet/config", "{}");
+  FCore->DoSwitchNetwork("devnet");
+  EXPECT_EQ(FCore->GetExplorerURL("/a"), "https://example.test/explorer/dev/a");
+  WriteFile("alpha/config", "{}");
+  FCore->DoSwitchNetwork("alpha");
+  EXPECT_EQ(FCore->GetExplorerURL("/a"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreSwitch, ASwitchClosesTheChainsOnlyAfterARunningImportLeftThem) {
+  StartOn("testnet");
+  std::atomic<bool> holding = false, released = false;
+  std::thread import([&] {
+    std::lock_guard lock(FCore->Blockchain()->Monitor());
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    released = true;
+  });
+  while (!holding) std::this_thread::yield();
+  FCore->DoSwitchNetwork("mainnet");
+  EXPECT_TRUE(released);
+  import.join();
+  EXPECT_TRUE(FCore->Blockchain()->Opened());
+  EXPECT_EQ(FCore->Blockchain()->Network(), "mainnet");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
+  StartOn("testnet");
+  FCore->SetAccount("");
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
+                            "DEXClient.Disconnect", "Stock.DEXDisconnect", "Cloud.SetAuth",
+                            "Royalty.SetAccount 0", "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
+                            "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount", "UI.WaitUnlock"}));
+  FLog.Clear();
+  FCore->Logout();  // nobody is logged in
+  EXPECT_TRUE(FLog.Calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#pragma once
+// Recording doubles of the screens, the networking facade and the services the
+// application core drives. Every call is written to one shared journal, so
+// that tests see the order across services; a call can be made to raise.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "App.Services.h"
+#include "UI.Intf.h"
+
+// The journal of calls: "<Double>.<Method>" and, when given, a blank and the
+// arguments.
+struct TCallLog {
+  std::vector<std::string> Calls;
+  // A call named here runs the procedure (which raises) after it is recorded.
+  std::map<std::string, std::function<void()>> Faults;
+
+  void Record(const std::string& name, const std::string& args = {}) {
+    Calls.push_back(args.empty() ? name : name + " " + args);
+    const auto fault = Faults.find(name);
+    if (fault != Faults.end()) fault->second();
+  }
+  bool Has(const std::string& call) const;
+  int Count(const std::string& call) const;
+  // The calls whose text starts with `prefix`, in order.
+  std::vector<std::string> Starting(const std::string& prefix) const;
+  void Clear() { Calls.clear(); }
+};
+
+inline std::string ConfigText(const nlohmann::json& jsConfig) {
+  return jsConfig.is_null() ? "null" : jsConfig.dump();
+}
+
+class TRecordingUI : public IUI {
+ public:
+  explicit TRecordingUI(TCallLog& log) : Log(log) {}
+
+  TMessageOKProc PanicProc;
+  TMessageOKCancelProc OKCancelProc;
+  std::vector<std::string> Exceptions;
+
+  void Run() override { Log.Record("UI.Run"); }
+  void Terminate() override { Log.Record("UI.Terminate"); }
+  void ShowInstall() override { Log.Record("UI.ShowInstall"); }
+  void ShowWelcome() override { Log.Record("UI.ShowWelcome"); }
+  void ShowBlockchainStatus() override { Log.Record("UI.ShowBlockchainStatus"); }
+  void ShowNetworkSelect() override { Log.Record("UI.ShowNetworkSelect"); }
+  void ShowRegistration() override { Log.Record("UI.ShowRegistration"); }
+  void ShowSelectAccount() override { Log.Record("UI.ShowSelectAccount"); }
+  void ShowImportPrivateKey() override { Log.Record("UI.ShowImportPrivateKey"); }
+  void ShowMenu() override { Log.Record("UI.ShowMenu"); }
+  void ShowAccountAddress() override { Log.Record("UI.ShowAccountAddress"); }
+  void ShowCongrats() override { Log.Record("UI.ShowCongrats"); }
+  void ShowImportKeySuccess() override { Log.Record("UI.ShowImportKeySuccess"); }
+  void ShowUpdate() override { Log.Record("UI.ShowUpdate"); }
+  void DoStartWork() override { Log.Record("UI.DoStartWork"); }
+  void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override {
+    Log.Record("UI.SetNetwork", networkName + " " + ConfigText(jsConfig));
+  }
+  void WaitLock() override { Log.Record("UI.WaitLock"); }
+  void WaitUnlock() override { Log.Record("UI.WaitUnlock"); }
+  void WaitCancel() override { Log.Record("UI.WaitCancel"); }
+  void ShowWaitingBlockchain() override { Log.Record("UI.ShowWaitingBlockchain"); }
+  void HideWaitingBlockchain() override { Log.Record("UI.HideWaitingBlockchain"); }
+  void ShowRequestBlockchain(int64_t count) override {
+    Log.Record("UI.ShowRequestBlockchain", std::to_string(count));
+  }
+  void SetWaitingAvailableDownload(bool visible) override {
+    Log.Record("UI.SetWaitingAvailableDownload", visible ? "true" : "false");
+  }
+  void SetWaitingReceivedBlockchain(int64_t received, int64_t total, std::chrono::milliseconds) override {
+    Log.Record("UI.SetWaitingReceivedBlockchain", std::to_string(received) + "/" + std::to_string(total));
+  }
+  void SetWaitingReceivedFile(int64_t received, int64_t total, std::chrono::milliseconds) override {
+    Log.Record("UI.SetWaitingReceivedFile", std::to_string(received) + "/" + std::to_string(total));
+  }
+  void SetWaitingProcess(int64_t received, int64_t total, const std::string& action) override {
+    Log.Record("UI.SetWaitingProcess", action);
+  }
+  void SetUptime(std::chrono::milliseconds uptime, bool connected) override {
+    LastUptime = uptime;
+    Log.Record("UI.SetUptime", connected ? "true" : "false");
+  }
+  std::chrono::milliseconds LastUptime{-1};
+  void ShowConnected(bool active, const std::string& serverAddress) override {
+    Log.Record("UI.ShowConnected", std::string(active ? "true" : "false") + " " + serverAddress);
+  }
+  void SetBindAddress(const std::string& localIP, const std::string& externalIP) override {
+    Log.Record("UI.SetBindAddress", localIP + " " + externalIP);
+  }
+  void SetAccount(const std::string& accountName) override { Log.Record("UI.SetAccount", accountName); }
+  void ShowAutoLogin(const std::string& accountName) override { Log.Record("UI.ShowAutoLogin", accountName); }
+  void ShowAccount(const std::string& text, bool active) override { Log.Record("UI.ShowAccount", text); }
+  void DoLogout() override { Log.Record("UI.DoLogout"); }
+  void DoLockScreen() override { Log.Record("UI.DoLockScreen"); }
+  void DoUnlockScreen() override { Log.Record("UI.DoUnlockScreen"); }
+  void DoCreatedAccountAddress(const std::string& address) override {
+    Log.Record("UI.DoCreatedAccountAddress", address);
+  }
+  void DoSetAccountAddress(const std::string& address) override {
+    Log.Record("UI.DoSetAccountAddress", address);
+  }
+  void DoTokensChange() override { Log.Record("UI.DoTokensChange"); }
+  void DoContractsChange() override { Log.Record("UI.DoContractsChange"); }
+  void SetWalletBalance(const std::string& symbol, const std::string& address, const std::string& amountS,
+                        long double amount) override {
+    Log.Record("UI.SetWalletBalance", symbol + " " + amountS);
+  }
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
+    Log.Record("UI.DoUpdateLastTransactions", std::to_string(transactions.size()));
+  }
+  void DoChangeHiddenWallets(const std::string& symbols) override {
+    Log.Record("UI.DoChangeHiddenWallets", symbols);
+  }
+  void ShowMessage(const std::string& message) override { Log.Record("UI.ShowMessage", message); }
+  void ShowMessagePanic(const std::string& message, TMessageOKProc proc) override {
+    PanicProc = std::move(proc);
+    Log.Record("UI.ShowMessagePanic", message);
+  }
+  void ShowMessageOKCancel(const std::string& message, TMessageOKCancelProc proc,
+                           bool immediatelyOK) override {
+    Log.Record("UI.ShowMessageOKCancel", message);
+    if (immediatelyOK) {
+      proc(true);
+    } else {
+      OKCancelProc = std::move(proc);
+    }
+  }
+  void ShowException(const std::string& message) override {
+    Exceptions.push_back(message);
+    Log.Record("UI.ShowException", message);
+  }
+  void ShowToastMessage(const std::string& text) override { Log.Record("UI.ShowToastMessage", text); }
+
+  void DoAddUploadFile(const std::string& fileIdentity) override { Log.Record("UI.DoAddUploadFile"); }
+  void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) override {
+    Log.Record("UI.DoUploadFileIdentity");
+  }
+  void DoBeginUploadFile(int64_t fileID) override { Log.Record("UI.DoBeginUploadFile"); }
+  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
+    Log.Record("UI.DoProcessUploadFile");
+  }
+  void DoEndUploadFile(int64_t fileID, bool success) override { Log.Record("UI.DoEndUploadFile"); }
+  void DoBeginDownloadFile(int64_t fileID) override { Log.Record("UI.DoBeginDownloadFile"); }
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
+    Log.Record("UI.DoProcessDownloadFile");
+  }
+  void DoEndDownloadFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.DoEndDownloadFile"); }
+  void DoEndDownloadSymbolImage(const std::string& symbol, const std::string& localFileName) override {
+    Log.Record("UI.DoEndDownloadSymbolImage");
+  }
+  void ShowStorageFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.ShowStorageFile"); }
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override {
+    Log.Record("UI.SetAvailableUpdate");
+  }
+  void DoBeginUpdate() override { Log.Record("UI.DoBeginUpdate"); }
+  void DoCancelUpdate() override { Log.Record("UI.DoCancelUpdate"); }
+  void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) override {
+    Log.Record("UI.SetCloudBalance");
+  }
+  void SetCloudConnected(bool connected) override { Log.Record("UI.SetCloudConnected"); }
+  void SetCloudConnecting() override { Log.Record("UI.SetCloudConnecting"); }
+  void SetCloudLogin() override { Log.Record("UI.SetCloudLogin"); }
+  void SetCloudCreateOffer(int64_t offerID) override { Log.Record("UI.SetCloudCreateOffer"); }
+  void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
+                                 long double commissionETH) override {
+    Log.Record("UI.SetCloudDynamicCommission");
+  }
+  void SetCloudForgingResult(const std::string& tx) override { Log.Record("UI.SetCloudForgingResult"); }
+  void SetCloudKillOffers(const std::vector<int64_t>& offers) override {
+    Log.Record("UI.SetCloudKillOffers");
+  }
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override {
+    Log.Record("UI.SetCloudNotifyEvent");
+  }
+  void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) override {
+    Log.Record("UI.SetCloudRatio");
+  }
+  void SetCloudSetNotifications(bool enabled) override { Log.Record("UI.SetCloudSetNotifications"); }
+  void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
+                                long double commissionETH) override {
+    Log.Record("UI.SetCloudStaticCommission");
+  }
+  void ShowCloudExchangeConfirmation(const std::string& symbol, bool reverse, long double amount,
+                                     int32_t targetID) override {
+    Log.Record("UI.ShowCloudExchangeConfirmation");
+  }
+  void ShowCloudExchangeResult(const std::string& error) override {
+    Log.Record("UI.ShowCloudExchangeResult");
+  }
+  void SetDEXCountActiveOrders(int32_t countOrders) override { Log.Record("UI.SetDEXCountActiveOrders"); }
+  void SetDEXOrderAlert() override { Log.Record("UI.SetDEXOrderAlert"); }
+  void SetDEXOrderAndTradeAlert() override { Log.Record("UI.SetDEXOrderAndTradeAlert"); }
+  void SetDEXReady(const std::string& error) override { Log.Record("UI.SetDEXReady"); }
+  void SetDEXTradeAlert() override { Log.Record("UI.SetDEXTradeAlert"); }
+  void SetUSDRate(const std::string& symbol, long double exchangeRate) override {
+    Log.Record("UI.SetUSDRate");
+  }
+  void ShowNftBurnConfirmation(const std::string& name, int32_t targetID) override {
+    Log.Record("UI.ShowNftBurnConfirmation");
+  }
+  void ShowNftForgeConfirmation(const std::string& commissionSymbol, long double commissionCreate,
+                                long double commissionDataFile, int32_t targetID) override {
+    Log.Record("UI.ShowNftForgeConfirmation");
+  }
+  void ShowNftForging() override { Log.Record("UI.ShowNftForging"); }
+  void ShowNftGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
+                                   int32_t targetID) override {
+    Log.Record("UI.ShowNftGetAssetConfirmation");
+  }
+  void ShowZTokenCreateCongrat(const Queries::TIco& ico) override {
+    Log.Record("UI.ShowZTokenCreateCongrat");
+  }
+
+ private:
+  TCallLog& Log;
+};
+
+class TRecordingNetExchange : public INetExchange {
+ public:
+  explicit TRecordingNetExchange(TCallLog& log) : Log(log) {}
+  ~TRecordingNetExchange() override { Log.Record("Net.Destroy"); }
+
+  std::vector<TBytes> Sent;
+
+  void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                       const std::string& downloadPath) override {
+    Log.Record("Net.DoSwitchNetwork", networkName + " " + downloadPath);
+  }
+  void DoSetConnected(bool active) override { Log.Record("Net.DoSetConnected", active ? "true" : "false"); }
+  void SetAccount(int64_t accountID) override { Log.Record("Net.SetAccount", std::to_string(accountID)); }
+  void DropConnections() override { Log.Record("Net.DropConnections"); }
+  void SendUnconfirmedTransactions(const std::vector<TBytes>& transactions) override {
+    Sent.insert(Sent.end(), transactions.begin(), transactions.end());
+    Log.Record("Net.SendUnconfirmedTransactions", std::to_string(transactions.size()));
+  }
+  std::string GetExternalAddress() override { return "203.0.113.7"; }
+  std::string GetServerAddress() override { return "127.0.0.2"; }
+  std::string GetNetServers() override { return {}; }
+  std::string GetNetServices() override { return {}; }
+  std::string GetNetClients() override { return {}; }
+  void DoDownload() override { Log.Record("Net.DoDownload"); }
+  void Unzip(const std::string& dataPath) override { Log.Record("Net.Unzip", dataPath); }
+
+ private:
+  TCallLog& Log;
+};
+
+// What the recording factories made, and how the update service answers.
+struct TAppDoubles {
+  explicit TAppDoubles(TCallLog& log) : Log(log) {}
+  TCallLog& Log;
+  bool RunFromDownloads = false;
+  TRecordingNetExchange* Net = nullptr;  // owned by the core
+};
+
+// Factories whose services record every call in `doubles.Log`.
+TAppServiceFactories MakeRecordingFactories(TAppDoubles& doubles);
