@@ -1,0 +1,17 @@
+// The facade's side of the chain snapshot, kept in this one unit: the snapshot
+// workers are joined here.
+#include <nlohmann/json.hpp>
+
+#include "Net.Exchange.h"
+
+void TNetExchange::SwitchSnapshot(const nlohmann::json& jsConfig, const std::string& downloadPath) {}
+
+int64_t TNetExchange::SnapshotMasterCount() const { return -1; }
+
+bool TNetExchange::SnapshotDownloadActive() const { return false; }
+
+void TNetExchange::FetchSnapshotSource() {}
+
+void TNetExchange::DoDownload() {}
+
+void TNetExchange::Unzip(const std::string& dataPath) {}
