@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Blockchain.Transfer.h"
+#include "FaultyFileIO.h"
 #include "NetTestSupport.h"
 #include "Smartcontract.Core.h"
 #include "TransferFixture.h"
@@ -98,6 +99,34 @@ TEST(NetExchange, ABatchSendsTheBlocksOfTheRequestsThatPassed) {
     EXPECT_EQ(copy.TransferChain()->Count(), transfers + 2);
   }
   EXPECT_TRUE(FolderFiles(copyRoot.Path() + "/data") == ledger.DataFiles());
+}
+
+// A batch whose writes fail at any point is undone whole, and nothing is sent.
+TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
+  TFaultyFileIO io;
+  TTransferFixture ledger(4, 1000, 0, io);
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> lines;
+  exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
+  const TData batch = {ledger.RingTransfer(0).ToBytes(), ledger.RingTransfer(1).ToBytes()};
+  const auto before = ledger.DataFiles();
+  for (int failing = 1;; ++failing) {
+    ASSERT_LT(failing, 200) << "the batch never succeeded";
+    io.FailWrite = io.Writes + failing;
+    lines.clear();
+    try {
+      exchange.ExecuteAccumulatedTransactions(batch);
+    } catch (const std::exception&) {
+      EXPECT_TRUE(ledger.DataFiles() == before) << "write " << failing;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 0);
+      EXPECT_FALSE(ledger.Db.CachedUpdates());
+      continue;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 1);
+    EXPECT_FALSE(ledger.DataFiles() == before);
+    break;
+  }
 }
 
 // A network switch during an import waits for it, and the import's end then does nothing.

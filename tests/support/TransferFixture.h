@@ -16,7 +16,9 @@ class TTransferFixture : public TLedgerFixture {
  public:
   // `padding` more transfers of one unit around the ring are written straight
   // to the chains, each with its master entry: a longer history to catch up on.
-  TTransferFixture(int accounts, TAmount funded, int padding = 0) : Accounts(accounts) {
+  // The chain files use `io`, which must outlive the fixture.
+  TTransferFixture(int accounts, TAmount funded, int padding = 0, TFileIO& io = TFileIO::Default())
+      : TLedgerFixture(io), Accounts(accounts) {
     const TBytes publicKey = RSAPublicKeyOf(Key());
     const std::string keyText(publicKey.begin(), publicKey.end());
     for (int account = 1; account <= accounts; ++account)
