@@ -198,4 +198,31 @@ TEST(NetExchange, BroadcastsBlocksBySizeToClientsThatHaveSpoken) {
   EXPECT_EQ(blockCodes(*silent), std::vector<int32_t>{BLOCKS_DATA});
 }
 
+// A client passes its server's blocks on to its own clients as they came, code included.
+TEST(NetExchange, RelaysBlocksWithTheCodeTheyCameWith) {
+  TPlainMainLoop loop;
+  TScriptedServer server(FacadeAddress(21));
+  TNode node(FacadeAddress(20));
+  node.Start(NodeConfig(FacadeAddress(20), {FacadeAddress(21)}));
+  auto peer = TPeer::ConnectFrom(FacadeAddress(22), FacadeAddress(20));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted.empty() && ClientFrom(node, FacadeAddress(22)); }));
+  peer->Send(CLIENT_INFO, std::string("6"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(22))->Validated; }));
+
+  const TBytes plain(100, 'p'), zipped = Deflate(TBytes(5000, 'z').data(), 5000);
+  server.Accepted[0]->Send(BLOCKS_ZIPDATA, zipped);
+  server.Accepted[0]->Send(BLOCKS_DATA, plain);
+  const auto relayed = [&] {
+    std::vector<TPackage> blocks;
+    for (const TPackage& p : peer->Received)
+      if (p.typ == BLOCKS_DATA || p.typ == BLOCKS_ZIPDATA) blocks.push_back(p);
+    return blocks;
+  };
+  ASSERT_TRUE(WaitFor(loop, [&] { return relayed().size() == 2; }));
+  EXPECT_EQ(relayed()[0].typ, BLOCKS_ZIPDATA);
+  EXPECT_EQ(relayed()[0].obj, zipped);
+  EXPECT_EQ(relayed()[1].typ, BLOCKS_DATA);
+  EXPECT_EQ(relayed()[1].obj, plain);
+}
+
 }  // namespace
