@@ -61,6 +61,7 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnBindAddress = [this](const std::string& local, const std::string& external) {
     if (OnSetBindAddress) OnSetBindAddress(local, external);
   };
+  Snapshot = CreateSnapshotWorkers();
 }
 
 TNetExchange::~TNetExchange() {
@@ -70,6 +71,7 @@ TNetExchange::~TNetExchange() {
     const std::lock_guard lock(Blockchain.Monitor());
     NetCore.reset();
   }
+  Snapshot.reset();
   JoinImport();
 }
 

@@ -93,6 +93,9 @@ class TNetExchange {
   std::function<void(int64_t masterIndex)> OnShowRequestBlockchain;
   std::function<void(int64_t count, int64_t target, TDateTime remaining)> OnSetWaitingReceivedBlockchain;
   std::function<void(bool available)> OnSetWaitingAvailableDownload;
+  std::function<void(int64_t readCount, int64_t contentLength, TDateTime remaining)> OnSetWaitingReceivedFile;
+  std::function<void(int64_t position, int64_t total, const std::string& fileName)> OnSetWaitingProcess;
+  std::function<void()> OnShowWaitingBlockchain;
   // The time of progress samples, in days; replaceable for tests.
   std::function<TDateTime()> Now;
 
@@ -111,9 +114,14 @@ class TNetExchange {
   void PartBlocksImported(uint64_t generation, std::exception_ptr failure);
   void JoinImport();
 
-  // The chain snapshot, kept in one place: the workers' setup and switch, the
-  // snapshot's master count (-1 while unknown), whether its download runs, and
-  // the descriptor fetch.
+  // The chain snapshot, kept in one unit: its workers with their events, their
+  // reset on a network switch, the snapshot's master count (-1 while unknown),
+  // whether its download runs, and the descriptor fetch.
+  struct TSnapshotWorkers;
+  struct TSnapshotWorkersFree {
+    void operator()(TSnapshotWorkers* workers) const;
+  };
+  std::unique_ptr<TSnapshotWorkers, TSnapshotWorkersFree> CreateSnapshotWorkers();
   void SwitchSnapshot(const nlohmann::json& jsConfig, const std::string& downloadPath);
   int64_t SnapshotMasterCount() const;
   bool SnapshotDownloadActive() const;
@@ -131,5 +139,6 @@ class TNetExchange {
   bool FImporting = false;
   uint64_t FImportGeneration = 0;
   std::vector<TWaitingTime> FWaitingTimes;
+  std::unique_ptr<TSnapshotWorkers, TSnapshotWorkersFree> Snapshot;
   std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
 };
