@@ -67,7 +67,7 @@ TEST(NetNetwork, ThreeNodesAgreeOnEveryTransferAndALateNodeCatchesUp) {
   TNodeProcess first(LoopbackAddress(3), root.Path() + "/b", servers, 2);
   TNodeProcess second(LoopbackAddress(4), root.Path() + "/c", servers, 3);
   const int64_t genesisHeight = genesis.Db.MasterChain()->Count();
-  ASSERT_TRUE(WaitLevel(loop, {&server, &first, &second}, genesisHeight, 120s));
+  ASSERT_TRUE(WaitLevel(loop, {&server, &first, &second}, genesisHeight, 120s)) << Reports({&server, &first, &second});
 
   // 1,000 transfers, half to each client, which pass them on to the server.
   constexpr int kTransfers = 1000;
@@ -95,7 +95,7 @@ TEST(NetNetwork, TheRoleMovesOnAndTheNodesGoOnWhenTheServerIsKilled) {
   nodes.push_back(std::make_unique<TNodeProcess>(servers[2], root.Path() + "/c", servers, 3));
   const auto all = [&] { return std::vector<TNodeProcess*>{nodes[0].get(), nodes[1].get(), nodes[2].get()}; };
   const int64_t height = genesis.Db.MasterChain()->Count();
-  ASSERT_TRUE(WaitLevel(loop, all(), height, 60s));
+  ASSERT_TRUE(WaitLevel(loop, all(), height, 60s)) << Reports(all());
 
   // The server hands its role on when told to; the rolls may pick itself, so ask until one is elected.
   auto admin = TPeer::ConnectFrom("127.0.0.1", servers[0]);

@@ -80,6 +80,17 @@ class TNodeProcess {
     const TNodeStatus s = Status();
     return s.Read && !s.PartBlocks && s.Height == height;
   }
+  // The node's address, status and last log lines, for a failure's message.
+  std::string Report(size_t lines = 40) const {
+    std::ifstream log(Folder + "/logs/net.log");
+    std::vector<std::string> all;
+    for (std::string line; std::getline(log, line);) all.push_back(line);
+    const TNodeStatus s = Status();
+    std::string text = "== " + Address + " height " + std::to_string(s.Height) + " server " + s.Server +
+                       (s.PartBlocks ? " part blocks" : "") + "\n";
+    for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) text += all[i] + "\n";
+    return text;
+  }
   // The chain files, read after the process ended.
   std::map<std::string, std::string> ChainFiles() const { return FolderFiles(Folder + "/data"); }
 
@@ -107,6 +118,12 @@ class TNodeProcess {
 
 // Runs the loop until every node is level with the first one and out of
 // part-block mode, the first at `minimumHeight` or more.
+inline std::string Reports(const std::vector<TNodeProcess*>& nodes) {
+  std::string text;
+  for (const TNodeProcess* n : nodes) text += n->Report();
+  return text;
+}
+
 inline bool WaitLevel(TPlainMainLoop& loop, const std::vector<TNodeProcess*>& nodes, int64_t minimumHeight,
                       std::chrono::milliseconds timeout) {
   return WaitFor(
