@@ -49,6 +49,20 @@ TEST(NetExchange, EstimatesTheTimeLeftFromTheLastThreeSamples) {
   EXPECT_EQ(exchange.EstimateRemaining(150, 1000), 0);
 }
 
+TEST(NetExchange, RunsTheUpdateAndShutdownCommandsWhateverTheirCase) {
+  TLedgerFixture ledger;
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> calls;
+  exchange.OnStartUpdate = [&](bool interactive, bool silent) {
+    calls.push_back(std::string("update ") + (interactive ? "1" : "0") + (silent ? "1" : "0"));
+  };
+  exchange.OnTerminate = [&] { calls.push_back("terminate"); };
+  for (const char* command : {"-1 UPDATE", "-1 Shutdown", "-1 restart", "5 update"})
+    exchange.Core().HandleRemoteCommand(command);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update 01", "terminate"}));
+}
+
 // A batch on a server whose one client listens: the block stream it gets,
 // applied to the chain as it was before the batch, gives the server's chain.
 TEST(NetExchange, ABatchSendsTheBlocksOfTheRequestsThatPassed) {
