@@ -18,10 +18,9 @@
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "Crypto.RSA.h"
-#include "LedgerFixture.h"
 #include "RatioReporter.h"
 #include "Smartcontract.Core.h"
-#include "Transaction.Types.h"
+#include "TransferFixture.h"
 
 namespace {
 
@@ -30,38 +29,13 @@ constexpr int kBatchRequests = 1000;
 constexpr TAmount kFunded = 1'000'000'000;
 
 // Accounts 1 to kAccounts, all signing with one key, each holding kFunded units
-// of a token without fee; kBatchRequests signed transfers of one unit around
-// the ring of accounts.
+// of a token without fee; kBatchRequests signed transfers around the ring.
 struct TBench {
-  TLedgerFixture Fixture;
-  TBytes Key = NewRSAKey();
+  TTransferFixture Fixture{kAccounts, kFunded};
   std::vector<TRequestSign> Requests;
 
   TBench() {
-    const TBytes publicKey = RSAPublicKeyOf(Key);
-    const std::string keyText(publicKey.begin(), publicKey.end());
-    std::vector<int64_t> holdings;
-    for (int account = 1; account <= kAccounts; ++account)
-      Fixture.Register("user" + std::to_string(account) + "@example.com", "pw", "", keyText);
-    const int64_t token = Fixture.CreateToken(1, "BEN", "Bench", kFunded * kAccounts, 0, 0);
-    for (int account = 1; account <= kAccounts; ++account) {
-      holdings.push_back(Fixture.NewHolding(account, token, ""));
-      Fixture.Transfer(0, holdings.back(), kFunded);
-    }
-    for (int r = 0; r < kBatchRequests; ++r) {
-      const int from = r % kAccounts, to = (r + 1) % kAccounts;
-      TDataTokenTransfer data;
-      data.FromTokenID = int32_t(holdings[size_t(from)]);
-      data.ToTokenID = int32_t(holdings[size_t(to)]);
-      data.ToClientID = to + 1;
-      data.Amount = 1;
-      const TRequest request{from + 1, "urk", TUnixTime::Now(), "Token", "Transfer", data.Format()};
-      TRequestSign sign;
-      sign.AccountID = from + 1;
-      sign.Request = request.ToBytes();
-      sign.Sign = RSASignData(Key, TBlockHash::Create(sign.Request).ToBytes());
-      Requests.push_back(sign);
-    }
+    for (int r = 0; r < kBatchRequests; ++r) Requests.push_back(Fixture.RingTransfer(r));
   }
 };
 
@@ -115,7 +89,7 @@ void TransferBatch(benchmark::State& state) {
 void SignatureCheck(benchmark::State& state) {
   TBench& b = Bench();
   const TRequestSign& request = b.Requests.front();
-  const TBytes publicKey = RSAPublicKeyOf(b.Key);
+  const TBytes publicKey = RSAPublicKeyOf(TTransferFixture::Key());
   for (auto _ : state) benchmark::DoNotOptimize(request.Verify(publicKey));
   state.SetItemsProcessed(state.iterations());
 }

@@ -94,6 +94,9 @@ void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
   if (Connected() && FSession) {
     if (FSession->PeerAddress == address && FSession->PeerPort == port) return DoConnected();
     Disconnect();
+  } else if (FSession && FSession->Started && !FSession->Finished) {
+    // A connection still being opened gives way: the new one starts once it has ended.
+    FSession->Post([opening = FSession] { opening->Close(); });
   }
   auto session = std::make_shared<TConnectionSession>(this, FLock, NewSocket());
   session->SetFilter(CreateReceiveFilter());

@@ -1,0 +1,249 @@
+#include "Net.Exchange.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "Blockchain.Core.h"
+#include "Blockchain.Master.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Text.h"
+#include "Net.ChainFiles.h"
+#include "Net.Log.h"
+#include "Smartcontract.Core.h"
+#include "Transaction.Request.h"
+
+namespace {
+
+constexpr TDateTime kSecondsPerDay = 86400.0;
+
+TDateTime NowDays() {
+  return TDateTime(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count()) /
+         (1000.0 * kSecondsPerDay);
+}
+
+// The leading signed 64-bit count of part-block data; 0 when it is cut short.
+int64_t PartCount(const TBytes& payload) {
+  int64_t count = 0;
+  if (payload.size() >= sizeof count) std::memcpy(&count, payload.data(), sizeof count);
+  return count;
+}
+
+}  // namespace
+
+bool SnapshotOffered(int64_t a, int64_t c, int64_t d) {
+  const long double la = a, lc = c, ld = d;
+  return 0.8L * lc > la && 0.9L * ld > la && ld > 0.8L * lc;
+}
+
+TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore, TNetRating* netRating)
+    : Now(NowDays), Blockchain(blockchain), ContractCore(contractCore), NetCore(std::make_unique<TNetCore>(netRating)) {
+  NetCore->OnAccumulatedTransactionsReceived = [this](const TData& data) { ExecuteAccumulatedTransactions(data); };
+  NetCore->OnBlocksReceived = [this](const TData& data) { ApplyReceivedBlocks(data); };
+  NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
+  NetCore->OnRequestBlocks = [this](int64_t index, TMemoryStream& stream) {
+    const std::lock_guard lock(Blockchain.Monitor());
+    Blockchain.GetBlocks(index, stream);
+  };
+  NetCore->OnRequestPartBlocks = [this](int64_t index, TMemoryStream& stream) {
+    const std::lock_guard lock(Blockchain.Monitor());
+    Blockchain.GetPartBlocks(index, stream);
+  };
+  NetCore->OnConnected = [this](bool active, const std::string& text) {
+    if (OnSetConnected) OnSetConnected(active, text);
+  };
+  NetCore->OnAlive = [this] { RequestNextBlocks(); };
+  NetCore->OnCommand = [this](const std::string& command) { RunCommand(command); };
+  NetCore->OnBindAddress = [this](const std::string& local, const std::string& external) {
+    if (OnSetBindAddress) OnSetBindAddress(local, external);
+  };
+  Snapshot = CreateSnapshotWorkers();
+}
+
+TNetExchange::~TNetExchange() {
+  FAliveToken.reset();
+  ++FImportGeneration;
+  {
+    const std::lock_guard lock(Blockchain.Monitor());
+    NetCore.reset();
+  }
+  Snapshot.reset();
+  JoinImport();
+}
+
+void TNetExchange::Log(const std::string& text) const {
+  if (NetCore && NetCore->OnLog)
+    NetCore->OnLog(text);
+  else
+    NetLog(text);
+}
+
+void TNetExchange::HandleException(std::exception_ptr e) const {
+  if (OnHandleException)
+    OnHandleException(e);
+  else
+    HandleApplicationException(e);
+}
+
+void TNetExchange::JoinImport() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                                   const std::string& downloadPath) {
+  // A running import is forgotten: its end must not touch the new network.
+  ++FImportGeneration;
+  FImporting = false;
+  const std::lock_guard lock(Blockchain.Monitor());
+  NetCore->DoSwitchNetwork(networkName, jsConfig);
+  SwitchSnapshot(jsConfig, downloadPath);
+  FWaitingTimes.clear();
+  FShowRequestBlocks = true;
+  FUseRequestPartBlocks = true;
+}
+
+void TNetExchange::RunCommand(const std::string& command) {
+  if (SameTextAscii(command, "update")) {
+    if (OnStartUpdate) OnStartUpdate(false, true);
+  } else if (SameTextAscii(command, "shutdown")) {
+    if (OnTerminate) OnTerminate();
+  }
+}
+
+// Production
+
+void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
+  const std::lock_guard lock(Blockchain.Monitor());
+  Log("Execute accumulated transactions: " + std::to_string(data.size()));
+  Blockchain.RememberCount();
+  {
+    // A batch reads the same chains over and over: their files stay open for it.
+    const auto held = HoldChainFiles(Blockchain);
+    Blockchain.SetChainsCachedUpdates(true);
+    try {
+      for (const TBytes& request : data) {
+        try {
+          Blockchain.StartTransaction();
+          ContractCore.DoTransaction(TRequestSign::FromBytes(request));
+          Blockchain.CommitTransaction();
+        } catch (const std::exception& e) {
+          Blockchain.RollbackTransaction();
+          Log(e.what());
+        }
+      }
+      Blockchain.ApplyUpdates();
+    } catch (...) {
+      Blockchain.SetChainsCachedUpdates(false);
+      throw;
+    }
+    Blockchain.SetChainsCachedUpdates(false);
+  }
+  Blockchain.RangeEndToCount();
+  TMemoryStream stream;
+  Blockchain.WriteTo(stream);
+  NetCore->SendBlocks(stream);
+}
+
+// Synchronisation
+
+int64_t TNetExchange::LocalHeight() {
+  const std::lock_guard lock(Blockchain.Monitor());
+  return Blockchain.MasterChain()->Count();
+}
+
+void TNetExchange::RequestNextBlocks() {
+  const int64_t index = LocalHeight();
+  if (!FUseRequestPartBlocks) {
+    NetCore->RequestBlocks(index);
+  } else {
+    // The service connection is being opened: its confirmation comes back here.
+    if (!NetCore->ConnectToService()) return;
+    NetCore->RequestPartBlocks(index);
+  }
+  if (FShowRequestBlocks) {
+    if (OnShowRequestBlockchain) OnShowRequestBlockchain(index);
+    FShowRequestBlocks = false;
+  }
+}
+
+void TNetExchange::ApplyReceivedBlocks(const TData& data) {
+  if (FUseRequestPartBlocks) return;
+  {
+    const std::lock_guard lock(Blockchain.Monitor());
+    Blockchain.RememberCount();
+    for (const TBytes& payload : data) {
+      TMemoryStream stream(payload);
+      Blockchain.ReadFrom(stream);
+    }
+    Blockchain.Reindex();
+  }
+  if (!FUseRequestPartBlocks && OnBlocksReceived) OnBlocksReceived();
+}
+
+void TNetExchange::StartPartBlocksImport(const TData& data) {
+  // One import at a time: the next part is asked for only after this one ended.
+  if (FImporting) return;
+  JoinImport();
+  FImporting = true;
+  const uint64_t generation = ++FImportGeneration;
+  FThread = std::thread([this, data, generation, token = std::weak_ptr<int>(FAliveToken)] {
+    std::exception_ptr failure;
+    try {
+      ImportPartBlocks(data);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ForceQueue([this, generation, failure, token] {
+      if (!token.expired()) PartBlocksImported(generation, failure);
+    });
+  });
+}
+
+void TNetExchange::ImportPartBlocks(const TData& data) {
+  const std::lock_guard lock(Blockchain.Monitor());
+  FPartMasterChainCount = 0;
+  Blockchain.RememberCount();
+  for (const TBytes& payload : data) {
+    FPartMasterChainCount = std::max(FPartMasterChainCount, PartCount(payload));
+    TMemoryStream stream(payload);
+    stream.SetPosition(std::min<int64_t>(sizeof(int64_t), stream.Size()));
+    Blockchain.ReadFrom(stream);
+  }
+  Blockchain.Reindex();
+}
+
+void TNetExchange::PartBlocksImported(uint64_t generation, std::exception_ptr failure) {
+  JoinImport();
+  if (generation != FImportGeneration || !FImporting || SnapshotDownloadActive()) return;
+  FImporting = false;
+  if (failure) return HandleException(failure);
+  const int64_t a = LocalHeight(), c = FPartMasterChainCount, d = SnapshotMasterCount();
+  const TDateTime t = EstimateRemaining(a, c);
+  if (OnSetWaitingReceivedBlockchain) OnSetWaitingReceivedBlockchain(a, c, t);
+  if (OnSetWaitingAvailableDownload) OnSetWaitingAvailableDownload(SnapshotOffered(a, c, d));
+  if (a == c) {
+    FWaitingTimes.clear();
+    FUseRequestPartBlocks = false;
+    if (OnBlocksReceived) OnBlocksReceived();
+    NetCore->ConnectToServer();
+    return;
+  }
+  if (0.8L * (long double)c > (long double)a && d == -1) FetchSnapshotSource();
+  NetCore->RequestPartBlocks(a);
+}
+
+TDateTime TNetExchange::EstimateRemaining(int64_t count, int64_t target) {
+  FWaitingTimes.push_back({Now(), count});
+  if (FWaitingTimes.size() < 3) return 0;
+  const TWaitingTime& newest = FWaitingTimes.back();
+  const TWaitingTime& before = FWaitingTimes[FWaitingTimes.size() - 3];
+  TDateTime remaining = 0;
+  if (newest.Count > before.Count)
+    remaining = (newest.Time - before.Time) / TDateTime(newest.Count - before.Count) * TDateTime(target - count);
+  FWaitingTimes.erase(FWaitingTimes.begin());
+  return remaining;
+}

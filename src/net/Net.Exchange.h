@@ -1,0 +1,144 @@
+#pragma once
+// The face of node networking that the application core sees. It owns the node
+// core, borrows the chain database and the contract dispatcher, and joins them:
+// as server it executes the accumulated requests into blocks and sends them; as
+// client it applies the blocks of its server, or, far behind, imports part
+// blocks on a thread of its own and switches to the server once level.
+//
+// Main thread only, except the part-block import, which holds the database's
+// monitor for its whole run; the main thread takes the same monitor whenever it
+// uses the database here, so it waits for a running import.
+//
+// The application core and the screens are reached through the On... members,
+// which it sets; unset ones are skipped (exceptions then go to the process's
+// exception hook).
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Lib.Types.h"
+#include "Net.Core.h"
+
+class TBlockchain;
+class TContractCore;
+class TNetRating;
+
+// Whether the snapshot is offered to a node at height `a` whose peers announced
+// `c` master blocks, for a snapshot covering `d` (-1 while unknown): when the
+// node lacks more than a fifth of the chain, and the snapshot is newer than 90 %
+// of the node's height and covers more than 80 % of the chain.
+bool SnapshotOffered(int64_t a, int64_t c, int64_t d);
+
+class TNetExchange {
+ public:
+  // All three are borrowed and must outlive the facade (`netRating` may be null).
+  TNetExchange(TBlockchain& blockchain, TContractCore& contractCore, TNetRating* netRating);
+  // Forgets a running import, frees the node core under the database's monitor
+  // (so after the import left it) and waits for the import's thread.
+  ~TNetExchange();
+  TNetExchange(const TNetExchange&) = delete;
+  TNetExchange& operator=(const TNetExchange&) = delete;
+
+  // Starts over on the network under the database's monitor: the node core's
+  // switch (its exceptions pass on), the snapshot workers reset, and part-block
+  // mode, so the node first catches up in bulk. `downloadPath` takes snapshot archives.
+  void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                       const std::string& downloadPath);
+  void DoSetConnected(bool active) { NetCore->SetConnected(active); }
+  void SetAccount(int64_t accountID) { NetCore->SetAccount(accountID); }
+  void DropConnections() { NetCore->DropConnections(); }
+  void SendUnconfirmedTransactions(const TData& transactions) { NetCore->SendUnconfirmedTransactions(transactions); }
+  std::string GetExternalAddress() const { return NetCore->GetExternalAddress(); }
+  std::string GetServerAddress() const { return NetCore->GetServerAddress(); }
+  std::string GetNetServers() const { return NetCore->GetNetServers(); }
+  std::string GetNetServices() const { return NetCore->GetNetServices(); }
+  std::string GetNetClients() const { return NetCore->GetNetClients(); }
+  // Starts the snapshot download.
+  void DoDownload();
+  // While the snapshot download runs: aborts it and unpacks `dataPath` instead.
+  void Unzip(const std::string& dataPath);
+
+  // The server's batch: every request in a chain transaction of its own (a
+  // failing one is rolled back and logged), the cached writes applied as one
+  // commit, and the new blocks sent to every client. A failing ApplyUpdates
+  // passes on, undone, and sends nothing.
+  void ExecuteAccumulatedTransactions(const TData& data);
+  // Applies the blocks of one message (ignored in part-block mode).
+  void ApplyReceivedBlocks(const TData& data);
+  // Starts the import of part blocks on a thread of its own.
+  void StartPartBlocksImport(const TData& data);
+  // The time left until `count` reaches `target`, in days, from the last three
+  // progress samples; 0 until three were taken or while the count stands still.
+  TDateTime EstimateRemaining(int64_t count, int64_t target);
+
+  TNetCore& Core() { return *NetCore; }
+  bool UseRequestPartBlocks() const { return FUseRequestPartBlocks; }
+  bool Importing() const { return FImporting; }
+
+  // IAppCore
+  std::function<void(bool active, const std::string& connectionText)> OnSetConnected;
+  std::function<void(const std::string& localIP, const std::string& externalIP)> OnSetBindAddress;
+  std::function<void()> OnBlocksReceived;
+  std::function<void(std::exception_ptr)> OnHandleException;
+  std::function<void(bool interactive, bool silent)> OnStartUpdate;
+  std::function<void()> OnTerminate;
+  // IUI
+  std::function<void(int64_t masterIndex)> OnShowRequestBlockchain;
+  std::function<void(int64_t count, int64_t target, TDateTime remaining)> OnSetWaitingReceivedBlockchain;
+  std::function<void(bool available)> OnSetWaitingAvailableDownload;
+  std::function<void(int64_t readCount, int64_t contentLength, TDateTime remaining)> OnSetWaitingReceivedFile;
+  std::function<void(int64_t position, int64_t total, const std::string& fileName)> OnSetWaitingProcess;
+  std::function<void()> OnShowWaitingBlockchain;
+  // The time of progress samples, in days; replaceable for tests.
+  std::function<TDateTime()> Now;
+
+ private:
+  struct TWaitingTime {
+    TDateTime Time;
+    int64_t Count;
+  };
+
+  void Log(const std::string& text) const;
+  void HandleException(std::exception_ptr e) const;
+  int64_t LocalHeight();
+  void RequestNextBlocks();
+  void RunCommand(const std::string& command);
+  void ImportPartBlocks(const TData& data);
+  void PartBlocksImported(uint64_t generation, std::exception_ptr failure);
+  void JoinImport();
+
+  // The chain snapshot, kept in one unit: its workers with their events, their
+  // reset on a network switch, the snapshot's master count (-1 while unknown),
+  // whether its download runs, and the descriptor fetch.
+  struct TSnapshotWorkers;
+  struct TSnapshotWorkersFree {
+    void operator()(TSnapshotWorkers* workers) const;
+  };
+  std::unique_ptr<TSnapshotWorkers, TSnapshotWorkersFree> CreateSnapshotWorkers();
+  void SwitchSnapshot(const nlohmann::json& jsConfig, const std::string& downloadPath);
+  int64_t SnapshotMasterCount() const;
+  bool SnapshotDownloadActive() const;
+  void FetchSnapshotSource();
+
+  TBlockchain& Blockchain;
+  TContractCore& ContractCore;
+  std::unique_ptr<TNetCore> NetCore;
+  bool FShowRequestBlocks = false;
+  bool FUseRequestPartBlocks = false;
+  int64_t FPartMasterChainCount = 0;  // written by the import under the monitor
+  // The running import: its thread, and its generation, which a switch or the
+  // destruction moves on so that the import's end does nothing.
+  std::thread FThread;
+  bool FImporting = false;
+  uint64_t FImportGeneration = 0;
+  std::vector<TWaitingTime> FWaitingTimes;
+  std::unique_ptr<TSnapshotWorkers, TSnapshotWorkersFree> Snapshot;
+  std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
+};

@@ -1,0 +1,242 @@
+#include "Net.Exchange.h"
+
+#include <gtest/gtest.h>
+
+#include "Blockchain.Transfer.h"
+#include "FaultyFileIO.h"
+#include "NetTestSupport.h"
+#include "Smartcontract.Core.h"
+#include "TransferFixture.h"
+
+namespace {
+
+// The facade tests' own addresses, apart from the node-core tests' 127.0.25.x.
+std::string FacadeAddress(int host) { return "127.0.26." + std::to_string(host); }
+
+// A node that does not listen: nothing of the network is reached.
+const nlohmann::json kQuietConfig = {{"servers", {"127.0.26.250"}}, {"net", {{"server-enabled", false}}}};
+
+TEST(NetExchange, OffersTheSnapshotOnlyToANodeFarBehindAFreshSnapshot) {
+  struct TCase {
+    int64_t a, c, d;
+    bool offered;
+  };
+  const TCase cases[] = {
+      {50'000, 1'000'000, 900'000, true},    // far behind, and the snapshot covers most of the chain
+      {50'000, 1'000'000, 700'000, false},   // the snapshot covers no more than 80 % of the chain
+      {850'000, 1'000'000, 900'000, false},  // the node lacks no more than a fifth
+      {50'000, 1'000'000, -1, false},        // the snapshot is not known yet
+  };
+  for (const TCase& c : cases) EXPECT_EQ(SnapshotOffered(c.a, c.c, c.d), c.offered) << c.a << " " << c.c << " " << c.d;
+}
+
+TEST(NetExchange, EstimatesTheTimeLeftFromTheLastThreeSamples) {
+  TLedgerFixture ledger;
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  TDateTime now = 0;
+  exchange.Now = [&] { return now; };
+  const TDateTime second = 1.0 / 86400;
+  EXPECT_EQ(exchange.EstimateRemaining(100, 1000), 0);
+  now = 10 * second;
+  EXPECT_EQ(exchange.EstimateRemaining(150, 1000), 0);
+  now = 20 * second;
+  EXPECT_NEAR(exchange.EstimateRemaining(200, 1000) / second, 160, 1e-6);
+  // A count that stands still estimates nothing.
+  now = 30 * second;
+  exchange.EstimateRemaining(200, 1000);
+  now = 40 * second;
+  EXPECT_EQ(exchange.EstimateRemaining(150, 1000), 0);
+}
+
+TEST(NetExchange, RunsTheUpdateAndShutdownCommandsWhateverTheirCase) {
+  TLedgerFixture ledger;
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> calls;
+  exchange.OnStartUpdate = [&](bool interactive, bool silent) {
+    calls.push_back(std::string("update ") + (interactive ? "1" : "0") + (silent ? "1" : "0"));
+  };
+  exchange.OnTerminate = [&] { calls.push_back("terminate"); };
+  for (const char* command : {"-1 UPDATE", "-1 Shutdown", "-1 restart", "5 update"})
+    exchange.Core().HandleRemoteCommand(command);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update 01", "terminate"}));
+}
+
+// A batch on a server whose one client listens: the block stream it gets,
+// applied to the chain as it was before the batch, gives the server's chain.
+TEST(NetExchange, ABatchSendsTheBlocksOfTheRequestsThatPassed) {
+  TPlainMainLoop loop;
+  TTransferFixture ledger(4, 1000);
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> lines;
+  exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
+  const std::string address = FacadeAddress(1);
+  exchange.Core().ListenAddress = address;
+  exchange.DoSwitchNetwork("testnet", NodeConfig(address, {address}), ledger.Db.DataPath() + "-temp");
+  auto peer = TPeer::ConnectFrom(FacadeAddress(2), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }));
+  peer->Send(CLIENT_INFO, std::string("6"));
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    for (const auto& c : exchange.Core().Clients())
+      if (c->RemoteAddress() == FacadeAddress(2) && c->Validated) return true;
+    return false;
+  }));
+
+  const TTempFolder copyRoot;
+  WriteFolderFiles(copyRoot.Path() + "/data", ledger.DataFiles());
+  const int64_t transfers = ledger.Db.TransferChain()->Count();
+  TRequestSign refused = ledger.RingTransfer(1);
+  refused.Sign.back() ^= 0xFF;
+  exchange.ExecuteAccumulatedTransactions(
+      {ledger.RingTransfer(0).ToBytes(), refused.ToBytes(), ledger.RingTransfer(2).ToBytes()});
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Execute accumulated transactions: 3"), 1);
+
+  const auto blocks = [&] {
+    for (const TPackage& p : peer->Received)
+      if (p.typ == BLOCKS_DATA || p.typ == BLOCKS_ZIPDATA) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(loop, blocks));
+  const auto received = std::find_if(peer->Received.begin(), peer->Received.end(), [](const TPackage& p) {
+    return p.typ == BLOCKS_DATA || p.typ == BLOCKS_ZIPDATA;
+  });
+  TMemoryStream stream(received->typ == BLOCKS_ZIPDATA ? Inflate(received->obj) : received->obj);
+  {
+    TBlockchain copy;
+    copy.Open("testnet", copyRoot.Path() + "/data", nullptr);
+    copy.RememberCount();
+    copy.ReadFrom(stream);
+    copy.Reindex();
+    EXPECT_EQ(copy.TransferChain()->Count(), transfers + 2);
+  }
+  EXPECT_TRUE(FolderFiles(copyRoot.Path() + "/data") == ledger.DataFiles());
+}
+
+// A batch whose writes fail at any point is undone whole, and nothing is sent.
+TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
+  TFaultyFileIO io;
+  TTransferFixture ledger(4, 1000, 0, io);
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> lines;
+  exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
+  const TData batch = {ledger.RingTransfer(0).ToBytes(), ledger.RingTransfer(1).ToBytes()};
+  const auto before = ledger.DataFiles();
+  for (int failing = 1;; ++failing) {
+    ASSERT_LT(failing, 200) << "the batch never succeeded";
+    io.FailWrite = io.Writes + failing;
+    lines.clear();
+    try {
+      exchange.ExecuteAccumulatedTransactions(batch);
+    } catch (const std::exception&) {
+      EXPECT_TRUE(ledger.DataFiles() == before) << "write " << failing;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 0);
+      EXPECT_FALSE(ledger.Db.CachedUpdates());
+      continue;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 1);
+    EXPECT_FALSE(ledger.DataFiles() == before);
+    break;
+  }
+}
+
+// A network switch during an import waits for it, and the import's end then does nothing.
+TEST(NetExchange, ASwitchDuringAnImportWaitsForItAndForgetsIt) {
+  TPlainMainLoop loop;
+  TTransferFixture source(4, 1000, 3000);
+  TMemoryStream part;
+  source.Db.GetPartBlocks(1, part);
+
+  TLedgerFixture target;
+  TContractCore contracts(target.Db);
+  TNetExchange exchange(target.Db, contracts, nullptr);
+  exchange.Core().OnLog = [](const std::string&) {};
+  int reports = 0;
+  exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
+  const std::string downloads = target.Db.DataPath() + "-temp";
+  exchange.DoSwitchNetwork("testnet", kQuietConfig, downloads);
+
+  exchange.StartPartBlocksImport({part.Bytes()});
+  EXPECT_TRUE(exchange.Importing());
+  ASSERT_TRUE(WaitFor(loop, [&] { return target.Db.Monitor().HeldByAnotherThread(); }));
+  exchange.DoSwitchNetwork("testnet", kQuietConfig, downloads);
+  RunFor(loop, 300ms);
+  EXPECT_EQ(reports, 0);
+  EXPECT_TRUE(exchange.UseRequestPartBlocks());
+  EXPECT_EQ(target.Db.MasterChain()->Count(), source.Db.MasterChain()->Count());
+
+  // Without a switch, a part that leaves the node level ends part-block mode.
+  int blocksReceived = 0;
+  exchange.OnBlocksReceived = [&] { ++blocksReceived; };
+  exchange.StartPartBlocksImport({part.Bytes()});
+  ASSERT_TRUE(WaitFor(loop, [&] { return reports == 1; }));
+  EXPECT_FALSE(exchange.UseRequestPartBlocks());
+  EXPECT_EQ(blocksReceived, 1);
+}
+
+// Broadcast blocks reach only clients that have spoken, as 502 up to 1024 bytes
+// and as 503 from 1025 on.
+TEST(NetExchange, BroadcastsBlocksBySizeToClientsThatHaveSpoken) {
+  TPlainMainLoop loop;
+  TNode node(FacadeAddress(10));
+  node.Start(NodeConfig(FacadeAddress(10), {FacadeAddress(10)}));
+  auto talking = TPeer::ConnectFrom(FacadeAddress(11), FacadeAddress(10));
+  auto silent = TPeer::ConnectFrom(FacadeAddress(12), FacadeAddress(10));
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(11)) && ClientFrom(node, FacadeAddress(12)); }));
+  talking->Send(CLIENT_INFO, std::string("6"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(11))->Validated; }));
+
+  const auto blockCodes = [](const TPeer& peer) {
+    std::vector<int32_t> codes;
+    for (const TPackage& p : peer.Received)
+      if (p.typ == BLOCKS_DATA || p.typ == BLOCKS_ZIPDATA) codes.push_back(p.typ);
+    return codes;
+  };
+  for (const size_t size : {size_t(1024), size_t(1025)}) {
+    TMemoryStream stream(TBytes(size, 'b'));
+    node.Core.SendBlocks(stream);
+  }
+  ASSERT_TRUE(WaitFor(loop, [&] { return blockCodes(*talking).size() == 2; }));
+  EXPECT_EQ(blockCodes(*talking), (std::vector<int32_t>{BLOCKS_DATA, BLOCKS_ZIPDATA}));
+  EXPECT_EQ(node.Count("Data zipped"), 1u);
+  EXPECT_EQ(talking->Received.back().obj, Deflate(TBytes(1025, 'b').data(), 1025));
+
+  silent->Send(CLIENT_INFO, std::string("6"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(12))->Validated; }));
+  TMemoryStream stream(TBytes(10, 'c'));
+  node.Core.SendBlocks(stream);
+  ASSERT_TRUE(WaitFor(loop, [&] { return blockCodes(*silent).size() == 1; }));
+  EXPECT_EQ(blockCodes(*silent), std::vector<int32_t>{BLOCKS_DATA});
+}
+
+// A client passes its server's blocks on to its own clients as they came, code included.
+TEST(NetExchange, RelaysBlocksWithTheCodeTheyCameWith) {
+  TPlainMainLoop loop;
+  TScriptedServer server(FacadeAddress(21));
+  TNode node(FacadeAddress(20));
+  node.Start(NodeConfig(FacadeAddress(20), {FacadeAddress(21)}));
+  auto peer = TPeer::ConnectFrom(FacadeAddress(22), FacadeAddress(20));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted.empty() && ClientFrom(node, FacadeAddress(22)); }));
+  peer->Send(CLIENT_INFO, std::string("6"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(22))->Validated; }));
+
+  const TBytes plain(100, 'p'), zipped = Deflate(TBytes(5000, 'z').data(), 5000);
+  server.Accepted[0]->Send(BLOCKS_ZIPDATA, zipped);
+  server.Accepted[0]->Send(BLOCKS_DATA, plain);
+  const auto relayed = [&] {
+    std::vector<TPackage> blocks;
+    for (const TPackage& p : peer->Received)
+      if (p.typ == BLOCKS_DATA || p.typ == BLOCKS_ZIPDATA) blocks.push_back(p);
+    return blocks;
+  };
+  ASSERT_TRUE(WaitFor(loop, [&] { return relayed().size() == 2; }));
+  EXPECT_EQ(relayed()[0].typ, BLOCKS_ZIPDATA);
+  EXPECT_EQ(relayed()[0].obj, zipped);
+  EXPECT_EQ(relayed()[1].typ, BLOCKS_DATA);
+  EXPECT_EQ(relayed()[1].obj, plain);
+}
+
+}  // namespace
