@@ -1,0 +1,128 @@
+#include "Web.Timers.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.MainLoop.h"
+#include "Web.HTTPServer.h"
+#include "WebApi.Types.h"
+
+namespace {
+
+// Ticks compared by their signed distance, so that a deadline just past the wrap
+// of the 32-bit counter is still in the future.
+int32_t TicksUntil(uint32_t due, uint32_t now) { return static_cast<int32_t>(due - now); }
+
+void DoClientTimeout(THTTPServerClient& client, int32_t code) {
+  const char* what = code == TTimers::kKeepAliveTimer ? " keepalive-timeout"
+                     : code == TTimers::kReadTimer    ? " read-timeout"
+                                                      : " timeout";
+  ApiLog(client.ToString() + what);
+  client.Close();
+}
+
+}  // namespace
+
+uint32_t SystemTick() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+TTimers::TTimers(TTickFunction tick) : FTick(std::move(tick)), FThread([this] { Execute(); }) {}
+
+TTimers::~TTimers() {
+  *FAlive = false;
+  {
+    std::lock_guard lock(FMutex);
+    FTerminated = true;
+  }
+  FEvent.notify_all();
+  FThread.join();
+}
+
+void TTimers::SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms) {
+  std::lock_guard lock(FMutex);
+  auto it = std::find_if(FTimers.begin(), FTimers.end(),
+                         [&](const TTimer& t) { return t.Client == client && t.Code == code; });
+  if (ms == 0) {
+    if (it != FTimers.end()) FTimers.erase(it);
+  } else if (it == FTimers.end()) {
+    FTimers.push_back({client, code, FTick() + ms});
+  } else {
+    it->StartTime = FTick() + ms;
+  }
+  UpdateInterval();
+}
+
+void TTimers::RemoveClient(THTTPServerClient* client) {
+  std::lock_guard lock(FMutex);
+  std::erase_if(FTimers, [&](const TTimer& t) { return t.Client == client; });
+}
+
+void TTimers::UpdateInterval() {
+  const uint32_t now = FTick();
+  FInterval = UINT32_MAX;
+  for (const TTimer& timer : FTimers)
+    FInterval = std::min(FInterval, static_cast<uint32_t>(std::max(0, TicksUntil(timer.StartTime, now))));
+  FChanged = true;
+  FEvent.notify_all();
+}
+
+uint32_t TTimers::Interval() const {
+  std::lock_guard lock(FMutex);
+  return FInterval;
+}
+
+void TTimers::CheckTimers() {
+  std::vector<TTimer> due;
+  {
+    std::lock_guard lock(FMutex);
+    const uint32_t now = FTick();
+    auto keep = std::stable_partition(FTimers.begin(), FTimers.end(),
+                                      [&](const TTimer& t) { return TicksUntil(t.StartTime, now) > 0; });
+    due.assign(keep, FTimers.end());
+    FTimers.erase(keep, FTimers.end());
+  }
+  // A time-out closes its connection, which may remove further timers: outside the lock.
+  for (const TTimer& timer : due) DoClientTimeout(*timer.Client, timer.Code);
+  std::lock_guard lock(FMutex);
+  UpdateInterval();
+}
+
+void TTimers::Execute() {
+  std::unique_lock lock(FMutex);
+  while (!FTerminated) {
+    FChanged = false;
+    const bool woken =
+        FInterval == UINT32_MAX
+            ? (FEvent.wait(lock, [this] { return FChanged || FTerminated; }), true)
+            : FEvent.wait_for(lock, std::chrono::milliseconds(FInterval), [this] { return FChanged || FTerminated; });
+    if (woken || FTerminated) continue;
+    // The check runs on the main thread; this thread waits for it, or for the end.
+    auto done = std::make_shared<bool>(false);
+    lock.unlock();
+    try {
+      MainLoop().Post([this, alive = FAlive, done] {
+        if (!*alive) return;  // the table went away on the main thread before this ran
+        CheckTimers();
+        {
+          std::lock_guard doneLock(FMutex);
+          *done = true;
+        }
+        FEvent.notify_all();
+      });
+    } catch (...) {
+      HandleApplicationException();
+    }
+    lock.lock();
+    // Without a main loop nothing runs the check: wait for a change instead of spinning.
+    FEvent.wait(lock, [&] { return *done || FTerminated || FChanged; });
+  }
+}
+
+TTimers& Timers() {
+  static TTimers timers;
+  return timers;
+}
