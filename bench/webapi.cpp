@@ -122,6 +122,7 @@ TFigures MeasureOurs() {
   std::thread load([&] {
     figures = RunWrk(server.Port());
     done = true;
+    loop.Post([] {});  // wakes the loop to see it
   });
   loop.RunUntil([&] { return done.load(); }, 120s);
   load.join();

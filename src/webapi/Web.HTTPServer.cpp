@@ -15,6 +15,8 @@ const char* const kNotFoundPage =
 namespace {
 
 std::atomic<uint64_t> NextClientNumber = 1;
+// Reading pauses while this much output waits for the peer.
+constexpr size_t kMaxPendingOutput = 1024 * 1024;
 
 // Connection objects are destroyed on the main thread, where their events and
 // the handlers that may hold their responses run; a call queued from the last
@@ -100,11 +102,11 @@ void THTTPServerClient::Shutdown() {
   });
 }
 
-// Reads again once every request read so far has been answered and written, so
-// a client that does not take its replies cannot make them pile up.
+// Reads again once every request read so far has been answered, and while the
+// peer takes its replies, so that neither can pile up.
 void THTTPServerClient::Continue() {
   ProcessNext();
-  if (!FBusy && FPending.empty() && FOutput.empty() && !FClosing) StartReading();
+  if (!FBusy && FPending.empty() && FOutputSize < kMaxPendingOutput && !FClosing) StartReading();
 }
 
 void THTTPServerClient::StartReading() {
@@ -190,13 +192,22 @@ void THTTPServerClient::RunHandlers() {
     HandleApplicationException();
     failed = true;
   }
-  if (!failed) {
-    if (!FResponse.FSuspended) FResponse.Send();
-    if (!FKeepConnection) Close();
+  TBytes reply;
+  if (!failed && !FResponse.FSuspended) {
+    FReply = &reply;
+    FResponse.Send();
+    FReply = nullptr;
   }
-  asio::post(FImpl->Strand, [self = shared_from_this()] {
+  // One hand-over to the strand: the reply, the close and the next request.
+  asio::post(FImpl->Strand, [self = shared_from_this(), reply = std::move(reply),
+                             close = !failed && !FKeepConnection]() mutable {
+    if (!reply.empty()) self->QueueOutput(std::move(reply));
     self->FBusy = false;
     self->FCurrent.reset();
+    if (close) {
+      self->FClosing = true;
+      if (self->FOutput.empty()) return self->Shutdown();
+    }
     self->Continue();
   });
 }
@@ -207,21 +218,22 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
   bytes.reserve(head.size() + response.Content.size());
   bytes.insert(bytes.end(), head.begin(), head.end());
   bytes.insert(bytes.end(), response.Content.begin(), response.Content.end());
-  Write(std::move(bytes));
+  if (FReply)
+    *FReply = std::move(bytes);
+  else if (FImpl->Strand.running_in_this_thread())
+    QueueOutput(std::move(bytes));
+  else
+    asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+      self->QueueOutput(std::move(bytes));
+    });
   if (FOnResponse) FOnResponse(*this, response);
 }
 
-void THTTPServerClient::Write(TBytes bytes) {
-  // Queued at once on the strand, so that a close that follows finds it.
-  auto queue = [self = shared_from_this()](TBytes&& output) {
-    if (self->FClosed) return;
-    self->FOutput.push_back(std::move(output));
-    if (self->FOutput.size() == 1) self->WriteNext();
-  };
-  if (FImpl->Strand.running_in_this_thread())
-    queue(std::move(bytes));
-  else
-    asio::post(FImpl->Strand, [queue, bytes = std::move(bytes)]() mutable { queue(std::move(bytes)); });
+void THTTPServerClient::QueueOutput(TBytes bytes) {
+  if (FClosed) return;
+  FOutputSize += bytes.size();
+  FOutput.push_back(std::move(bytes));
+  if (FOutput.size() == 1) WriteNext();
 }
 
 void THTTPServerClient::WriteNext() {
@@ -230,6 +242,7 @@ void THTTPServerClient::WriteNext() {
       asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t) {
         if (self->FClosed) return;
         if (ec) return self->Shutdown();
+        self->FOutputSize -= self->FOutput.front().size();
         self->FOutput.pop_front();
         if (!self->FOutput.empty()) return self->WriteNext();
         if (self->FClosing) return self->Shutdown();

@@ -73,7 +73,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   void ProcessNext();
   void RunHandlers();
   void DoSendResponse(TResponse& response);
-  void Write(TBytes bytes);
+  // Strand: appends to the output and writes.
+  void QueueOutput(TBytes bytes);
   void WriteNext();
   void Shutdown();
 
@@ -94,6 +95,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   bool FClosing = false;     // strand: close once the output is written
   std::atomic<bool> FClosed = false;
   std::deque<TBytes> FOutput;
+  size_t FOutputSize = 0;
+  TBytes* FReply = nullptr;  // main thread: where the handlers' immediate reply goes
   const uint64_t FNumber;
   std::string FRemoteAddress;
   uint16_t FRemotePort = 0;

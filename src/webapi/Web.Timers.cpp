@@ -62,12 +62,23 @@ void TTimers::RemoveClient(THTTPServerClient* client) {
 }
 
 void TTimers::UpdateInterval() {
-  const uint32_t now = FTick();
-  FInterval = UINT32_MAX;
-  for (const TTimer& timer : FTimers)
-    FInterval = std::min(FInterval, static_cast<uint32_t>(std::max(0, TicksUntil(timer.StartTime, now))));
+  int32_t distance = 0;
+  FInterval = NearestDeadline(distance) ? static_cast<uint32_t>(std::max(0, distance)) : UINT32_MAX;
+  // Moving a deadline later needs no wake: the thread finds nothing due and sleeps on.
+  if (FInterval != UINT32_MAX && FSleeping && TicksUntil(FTick() + FInterval, FSleepUntil) >= 0) return;
   FChanged = true;
   FEvent.notify_all();
+}
+
+bool TTimers::NearestDeadline(int32_t& distance) const {
+  const uint32_t now = FTick();
+  bool found = false;
+  for (const TTimer& timer : FTimers) {
+    const int32_t d = TicksUntil(timer.StartTime, now);
+    if (!found || d < distance) distance = d;
+    found = true;
+  }
+  return found;
 }
 
 uint32_t TTimers::Interval() const {
@@ -95,12 +106,21 @@ void TTimers::Execute() {
   std::unique_lock lock(FMutex);
   while (!FTerminated) {
     FChanged = false;
-    const bool woken =
-        FInterval == UINT32_MAX
-            ? (FEvent.wait(lock, [this] { return FChanged || FTerminated; }), true)
-            : FEvent.wait_for(lock, std::chrono::milliseconds(FInterval), [this] { return FChanged || FTerminated; });
-    if (woken || FTerminated) continue;
-    // The check runs on the main thread; this thread waits for it, or for the end.
+    int32_t distance = 0;
+    if (!NearestDeadline(distance)) {
+      FSleeping = false;
+      FEvent.wait(lock, [this] { return FChanged || FTerminated; });
+      continue;
+    }
+    if (distance > 0) {
+      FSleeping = true;
+      FSleepUntil = FTick() + static_cast<uint32_t>(distance);
+      FEvent.wait_for(lock, std::chrono::milliseconds(distance), [this] { return FChanged || FTerminated; });
+      FSleeping = false;
+      continue;
+    }
+    // A timer is due: the check runs on the main thread; this thread waits for it,
+    // or for the end.
     auto done = std::make_shared<bool>(false);
     lock.unlock();
     try {

@@ -1,7 +1,8 @@
 #pragma once
 // The time-outs of the HTTP connections: one table of (connection, code, due
-// tick) watched by one thread that sleeps exactly until the nearest deadline, is
-// woken whenever the table changes, and hands every check to the main thread.
+// tick) watched by one thread that sleeps until the nearest deadline, is woken
+// when a change brings a deadline before the one it sleeps to, and hands every
+// check that finds a timer due to the main thread.
 // The table is shared by the receive threads and the main thread, so every access
 // holds the table's lock; the time-out calls themselves run outside it.
 
@@ -42,6 +43,8 @@ class TTimers {
 
  private:
   void UpdateInterval();  // holds FMutex
+  // The signed distance from now to the nearest deadline; false without timers.
+  bool NearestDeadline(int32_t& distance) const;  // holds FMutex
   void Execute();
 
   TTickFunction FTick;
@@ -50,6 +53,8 @@ class TTimers {
   bool FChanged = false;
   bool FTerminated = false;
   uint32_t FInterval = UINT32_MAX;
+  bool FSleeping = false;       // the thread waits for FSleepUntil
+  uint32_t FSleepUntil = 0;
   std::vector<TTimer> FTimers;
   // Lets a check queued to the main thread know the table is gone.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
