@@ -64,7 +64,7 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
   }
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
   FRequest.FOnComplete = [this](TContent&) {
-    SetReadTimeout(0);
+    ++FCompleted;
     auto request = std::make_unique<TRequest>();
     request->Assign(FRequest);
     FPending.push_back({std::move(request), FRequest.Refusal()});
@@ -126,9 +126,18 @@ void THTTPServerClient::StartReading() {
       }));
 }
 
+// Every arrival restarts the read time-out and every complete request ends it:
+// the table is changed once per arrival, with the outcome of both.
 void THTTPServerClient::DoReceived(size_t count) {
-  SetReadTimeout(FReadTimeout);
+  const uint64_t completed = FCompleted;
   FRequest.DoRead(FImpl->Buffer.data(), count);
+  if (FCompleted == completed) {
+    SetReadTimeout(FReadTimeout);
+    FReadTimerSet = true;
+  } else if (FReadTimerSet) {
+    SetReadTimeout(0);
+    FReadTimerSet = false;
+  }
   Continue();
 }
 

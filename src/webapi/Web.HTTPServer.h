@@ -92,6 +92,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   bool FKeepConnection = false;
   bool FBusy = false;        // a request is with the handlers
   bool FReading = false;
+  uint64_t FCompleted = 0;     // requests the parser completed
+  bool FReadTimerSet = true;   // armed at accept
   bool FClosing = false;     // strand: close once the output is written
   std::atomic<bool> FClosed = false;
   std::deque<TBytes> FOutput;

@@ -47,13 +47,17 @@ void TTimers::SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms) {
   auto it = std::find_if(FTimers.begin(), FTimers.end(),
                          [&](const TTimer& t) { return t.Client == client && t.Code == code; });
   if (ms == 0) {
+    // An earlier wake finds nothing due and sleeps on: no wake needed.
     if (it != FTimers.end()) FTimers.erase(it);
-  } else if (it == FTimers.end()) {
-    FTimers.push_back({client, code, FTick() + ms});
-  } else {
-    it->StartTime = FTick() + ms;
+    return;
   }
-  UpdateInterval();
+  const uint32_t due = FTick() + ms;
+  if (it == FTimers.end())
+    FTimers.push_back({client, code, due});
+  else
+    it->StartTime = due;
+  // Likewise a deadline moved later; only one before the thread's wake-up wakes it.
+  if (!FSleeping || TicksUntil(due, FSleepUntil) < 0) Wake();
 }
 
 void TTimers::RemoveClient(THTTPServerClient* client) {
@@ -61,11 +65,7 @@ void TTimers::RemoveClient(THTTPServerClient* client) {
   std::erase_if(FTimers, [&](const TTimer& t) { return t.Client == client; });
 }
 
-void TTimers::UpdateInterval() {
-  int32_t distance = 0;
-  FInterval = NearestDeadline(distance) ? static_cast<uint32_t>(std::max(0, distance)) : UINT32_MAX;
-  // Moving a deadline later needs no wake: the thread finds nothing due and sleeps on.
-  if (FInterval != UINT32_MAX && FSleeping && TicksUntil(FTick() + FInterval, FSleepUntil) >= 0) return;
+void TTimers::Wake() {
   FChanged = true;
   FEvent.notify_all();
 }
@@ -83,7 +83,8 @@ bool TTimers::NearestDeadline(int32_t& distance) const {
 
 uint32_t TTimers::Interval() const {
   std::lock_guard lock(FMutex);
-  return FInterval;
+  int32_t distance = 0;
+  return NearestDeadline(distance) ? static_cast<uint32_t>(std::max(0, distance)) : UINT32_MAX;
 }
 
 void TTimers::CheckTimers() {
@@ -99,7 +100,7 @@ void TTimers::CheckTimers() {
   // A time-out closes its connection, which may remove further timers: outside the lock.
   for (const TTimer& timer : due) DoClientTimeout(*timer.Client, timer.Code);
   std::lock_guard lock(FMutex);
-  UpdateInterval();
+  Wake();
 }
 
 void TTimers::Execute() {

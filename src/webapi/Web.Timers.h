@@ -42,7 +42,7 @@ class TTimers {
   uint32_t Interval() const;
 
  private:
-  void UpdateInterval();  // holds FMutex
+  void Wake();  // holds FMutex
   // The signed distance from now to the nearest deadline; false without timers.
   bool NearestDeadline(int32_t& distance) const;  // holds FMutex
   void Execute();
@@ -52,7 +52,6 @@ class TTimers {
   std::condition_variable FEvent;
   bool FChanged = false;
   bool FTerminated = false;
-  uint32_t FInterval = UINT32_MAX;
   bool FSleeping = false;       // the thread waits for FSleepUntil
   uint32_t FSleepUntil = 0;
   std::vector<TTimer> FTimers;
