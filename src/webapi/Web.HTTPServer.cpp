@@ -142,7 +142,7 @@ void THTTPServerClient::DoReceived(size_t count) {
 }
 
 void THTTPServerClient::ProcessNext() {
-  if (FBusy || FPending.empty() || FClosing) return;
+  if (FBusy || FPending.empty() || FClosing || FClosed) return;
   FCurrent = std::move(FPending.front().Request);
   const int32_t refusal = FPending.front().Refusal;
   FPending.pop_front();

@@ -65,7 +65,9 @@ TEST(HTTPContent, ParsesFeeds) {
     for (const std::string& feed : c.Feeds) EXPECT_EQ(parser.Feed(feed), static_cast<int32_t>(feed.size())) << c.Name;
     ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name;
     for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
-    if (!c.Bodies.empty()) EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone) << c.Name;
+    if (!c.Bodies.empty()) {
+      EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone) << c.Name;
+    }
   }
 }
 
