@@ -8,6 +8,10 @@
 
 namespace {
 
+// JSONNumber keeps its text in a binary value of this subtype, which the writer
+// alone reads; nothing else of ours makes binary values.
+constexpr std::uint64_t kNumberTextSubtype = 0x4E;
+
 void AppendEscapedUnit(std::string& out, char16_t unit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\u";
@@ -75,6 +79,15 @@ void AppendValue(std::string& out, const TJSON& value, TJSONForm form) {
     case TJSON::value_t::number_integer: out += std::to_string(value.get<int64_t>()); break;
     case TJSON::value_t::number_unsigned: out += std::to_string(value.get<uint64_t>()); break;
     case TJSON::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case TJSON::value_t::binary: {
+      const auto& bytes = value.get_binary();
+      if (bytes.has_subtype() && bytes.subtype() == kNumberTextSubtype) {
+        out.append(bytes.begin(), bytes.end());
+        break;
+      }
+      out += "null";
+      break;
+    }
     default: out += "null"; break;
   }
 }
@@ -166,6 +179,12 @@ std::string JSONFloatText(double value) {
   const bool negative = exponent[0] == '-';
   exponent.erase(0, exponent.find_first_not_of("+-0"));
   return mantissa + "E" + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
+}
+
+TJSON JSONNumber(const std::string& decimalText) {
+  const TJSON parsed = TJSON::parse(decimalText, nullptr, false);
+  if (!parsed.is_number()) throw EConvertError("'" + decimalText + "' is not a valid number");
+  return TJSON::binary(std::vector<std::uint8_t>(decimalText.begin(), decimalText.end()), kNumberTextSubtype);
 }
 
 std::string JSONText(const TJSON& value, TJSONForm form) {

@@ -90,6 +90,13 @@ TEST(WebApiJSON, FloatNumbers) {
       {0.1 + 0.2, "0.3"},   {100.0, "100"},       {1.5e20, "1.5E20"},
   };
   for (const TCase& c : cases) EXPECT_EQ(JSONFloatText(c.Value), c.Text) << c.Text;
+
+  TJSON amounts = TJSON::object();
+  amounts["amount"] = JSONNumber("12345678.0123456789");
+  amounts["zero"] = JSONNumber("0.10");
+  EXPECT_EQ(JSONText(amounts), "{\"amount\":12345678.0123456789,\"zero\":0.10}");
+  EXPECT_THROW(JSONNumber("1,5"), EConvertError);
+  EXPECT_THROW(JSONNumber("\"1\""), EConvertError);
 }
 
 TEST(WebApiJSON, RewriteKeepsOrderAndNumberText) {
