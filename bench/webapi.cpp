@@ -1,0 +1,174 @@
+// GET /api/v over keep-alive connections, driven by wrk, against our HTTP server
+// and against nginx (one worker) serving the same JSON, in the same run. Prints
+// both request rates, their ratio and both 99th-percentile latencies. nginx runs
+// as a child process on 127.0.0.1 with its configuration in a temporary folder
+// and is stopped before the program ends.
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Lib.PlainMainLoop.h"
+#include "TempFolder.h"
+#include "Web.HTTPServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kBody = "{\"success\":true,\"version\":\"1.0.0\"}";
+constexpr const char* kDuration = "5s";
+constexpr const char* kConnections = "64";
+
+struct TFigures {
+  double RequestsPerSecond = 0;
+  double P99Ms = 0;
+};
+
+// Runs `argv` as a child; its standard output is returned once it has ended.
+std::string RunAndCapture(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return output;
+}
+
+double ToMs(double value, const std::string& unit) {
+  if (unit == "us") return value / 1000;
+  if (unit == "s") return value * 1000;
+  if (unit == "m") return value * 60000;
+  return value;
+}
+
+TFigures ParseWrk(const std::string& output) {
+  TFigures figures;
+  std::smatch m;
+  if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) figures.RequestsPerSecond = std::stod(m[1]);
+  if (std::regex_search(output, m, std::regex(R"(\s99%\s+([0-9.]+)(us|ms|s|m))")))
+    figures.P99Ms = ToMs(std::stod(m[1]), m[2]);
+  return figures;
+}
+
+TFigures RunWrk(uint16_t port) {
+  const std::string output =
+      RunAndCapture({"wrk", "-t2", "-c", kConnections, "-d", kDuration, "--latency", "-H", "Connection: keep-alive",
+                     "http://127.0.0.1:" + std::to_string(port) + "/api/v"});
+  if (output.find("Non-2xx") != std::string::npos) std::fprintf(stderr, "wrk saw failures:\n%s\n", output.c_str());
+  return ParseWrk(output);
+}
+
+uint16_t FreePort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(s);
+  return ntohs(address.sin_port);
+}
+
+bool Accepts(uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(s);
+  return ok;
+}
+
+TFigures MeasureOurs() {
+  TPlainMainLoop loop;
+  THTTPCore server;
+  server.FOnApiRequest = [](TRequest& request, TResponse& response) {
+    if (request.ResourceName != "/api/v") return false;
+    response.SetResultOK();
+    response.AddContentJson(kBody);
+    return true;
+  };
+  server.Start(0, "127.0.0.1");
+  TFigures figures;
+  std::atomic<bool> done = false;
+  std::thread load([&] {
+    figures = RunWrk(server.Port());
+    done = true;
+    loop.Post([] {});  // wakes the loop to see it
+  });
+  loop.RunUntil([&] { return done.load(); }, 120s);
+  load.join();
+  server.Stop();
+  return figures;
+}
+
+TFigures MeasureNginx() {
+  TTempFolder folder("zt_bench_nginx");
+  const uint16_t port = FreePort();
+  const std::string conf = folder.Path() + "/nginx.conf";
+  std::ofstream(conf) << "worker_processes 1;\ndaemon off;\npid " << folder.Path() << "/nginx.pid;\n"
+                      << "error_log " << folder.Path() << "/error.log;\n"
+                      << "events { worker_connections 4096; }\n"
+                      << "http {\n  access_log off;\n  keepalive_requests 100000000;\n"
+                      << "  server {\n    listen 127.0.0.1:" << port << ";\n"
+                      << "    location = /api/v {\n      default_type \"application/json; charset=utf-8\";\n"
+                      << "      return 200 '" << kBody << "';\n    }\n  }\n}\n";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execlp("nginx", "nginx", "-p", folder.Path().c_str(), "-c", conf.c_str(), "-e",
+             (folder.Path() + "/error.log").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  TFigures figures;
+  for (int i = 0; i < 100 && !Accepts(port); ++i) std::this_thread::sleep_for(50ms);
+  if (Accepts(port))
+    figures = RunWrk(port);
+  else
+    std::fprintf(stderr, "nginx did not start\n");
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return figures;
+}
+
+}  // namespace
+
+int main() {
+  const TFigures ours = MeasureOurs();
+  const TFigures nginx = MeasureNginx();
+  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk)\n", kConnections, kDuration);
+  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "ours", ours.RequestsPerSecond, ours.P99Ms);
+  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "nginx (1 worker)", nginx.RequestsPerSecond, nginx.P99Ms);
+  if (ours.RequestsPerSecond > 0 && nginx.RequestsPerSecond > 0)
+    std::printf("%-44s %6.2fx nginx (target 1.0x)\n", "web API GET /api/v requests per second",
+                ours.RequestsPerSecond / nginx.RequestsPerSecond);
+  return 0;
+}

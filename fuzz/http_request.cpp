@@ -1,0 +1,36 @@
+// A connection's bytes fed to the HTTP request parser in reads of sizes the input
+// chooses: the first byte seeds the read sizes, the rest is the stream. Every
+// completed request is merged and composed again, as the server does.
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "Lib.HTTPContent.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TFuzzInput input(data, size);
+  uint32_t seed = input.Byte() | 1u;
+  const TBytes stream = input.Rest();
+  TRequest request;
+  size_t fed = 0, bodies = 0;
+  request.FOnComplete = [&](TContent& message) {
+    auto& done = static_cast<TRequest&>(message);
+    bodies += done.Content.size();
+    // A body never holds more than was fed, and a refused one holds nothing.
+    if (bodies > fed || (done.Refusal() != 0 && !done.Content.empty())) std::abort();
+    done.Merge();
+    TRequest copy;
+    copy.Assign(done);
+    copy.Compose();
+  };
+  size_t done = 0;
+  while (done < stream.size()) {
+    seed = seed * 1103515245u + 12345u;
+    const size_t n = std::min(size_t(seed >> 16) % 300 + 1, stream.size() - done);
+    fed += n;
+    request.DoRead(stream.data() + done, n);
+    done += n;
+    // A head without its blank line is never kept beyond the limit.
+    if (request.State() == TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,321 @@
+#include "Lib.HTTPContent.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Lib.Folders.h"
+#include "Lib.HTTPUtils.h"
+#include "Lib.Text.h"
+
+namespace {
+
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::string_view kLastChunk = "0\r\n\r\n";
+
+std::string_view AsText(const TBytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string FileExtension(const std::string& fileName) {
+  const size_t dot = fileName.find_last_of("./");
+  return dot == std::string::npos || fileName[dot] == '/' ? std::string() : fileName.substr(dot);
+}
+
+}  // namespace
+
+std::string SizeText(const TBytes& bytes) { return std::to_string(bytes.size()) + " bytes"; }
+
+TBytes DecodeChunked(const TBytes& in) {
+  const std::string_view text = AsText(in);
+  const int64_t length = static_cast<int64_t>(in.size());
+  TBytes out;
+  out.reserve(in.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t found = text.find("\r\n", pos);
+    if (found == std::string_view::npos) break;
+    const int64_t a = static_cast<int64_t>(found);
+    if (a <= 0 || a > length - 3) break;
+    int64_t size = 0;
+    const std::string line(text.substr(pos, found - pos));
+    if (line.empty() || line.size() > 15 || line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      size = 0;
+    else
+      size = std::stoll(line, nullptr, 16);
+    if (size <= 0 || size > length - a - 7) break;
+    out.insert(out.end(), in.begin() + a + 2, in.begin() + a + 2 + size);
+    pos = static_cast<size_t>(a + 2 + size + 2);
+  }
+  return out;
+}
+
+TContent::TContent() { Reset(); }
+
+TContent::~TContent() {
+  if (FOnDestroy) FOnDestroy(*this);
+}
+
+void TContent::Reset() {
+  FState = TState::stNone;
+  FHeaderLength = 0;
+  FContentReaded = 0;
+  FContentLength = 0;
+  FRefusal = 0;
+  FContentType.clear();
+  FComposes.clear();
+  ResourceName.clear();
+  LocalResource.clear();
+  Description.clear();
+  FHeaders.Clear();
+  Content.clear();
+}
+
+void TContent::Assign(const TContent& source) {
+  FHeaders.Assign(source.FHeaders);
+  FContentType = source.FContentType;
+  Content = source.Content;
+  Protocol = source.Protocol;
+  ResourceName = source.ResourceName;
+  LocalResource = source.LocalResource;
+  Description = source.Description;
+}
+
+void TContent::AddContentText(const std::string& text) { AddContentText(text, GetMIMEType(".txt")); }
+
+void TContent::AddContentText(const std::string& text, const std::string& contentType) {
+  Content.assign(text.begin(), text.end());
+  FContentType = contentType + "; charset=utf-8";
+  Description = text;
+}
+
+void TContent::AddContentJson(const std::string& text) { AddContentText(text, "application/json"); }
+
+void TContent::AddContentFile(const std::string& fileName) {
+  AddContentFile(fileName, GetMIMEType(FileExtension(fileName)));
+}
+
+void TContent::AddContentFile(const std::string& fileName, const std::string& contentType) {
+  AddContentFile(fileName, contentType, ReadFileBytes(fileName));
+}
+
+void TContent::AddContentFile(const std::string& fileName, const TBytes& bytes) {
+  AddContentFile(fileName, GetMIMEType(FileExtension(fileName)), bytes);
+}
+
+void TContent::AddContentFile(const std::string& fileName, const std::string& contentType,
+                              const TBytes& bytes) {
+  Content = bytes;
+  FContentType = contentType;
+  Description = fileName + " (" + SizeText(bytes) + ")";
+}
+
+void TContent::DoHeader() {
+  if (FOnHeader) FOnHeader(*this);
+}
+
+void TContent::DoContent() {
+  if (FOnContent) FOnContent(*this);
+}
+
+void TContent::DoComplete() {
+  if (FOnComplete) FOnComplete(*this);
+}
+
+int32_t TContent::DoRead(const uint8_t* data, size_t count) {
+  TBytes surplus;
+  const int32_t result = Feed(data, count, surplus);
+  // The surplus of each complete message is fed after its completion event; a
+  // loop rather than recursion, so a long pipelined feed cannot exhaust the stack.
+  // An empty feed still completes a message of unknown length.
+  while (!surplus.empty() || FState == TState::stUnknownLength) {
+    TBytes next = std::move(surplus);
+    surplus.clear();
+    Feed(next.data(), next.size(), surplus);
+  }
+  return result;
+}
+
+void TContent::Refuse(int32_t status) {
+  FRefusal = status;
+  Content.clear();
+  FContentReaded = 0;
+  FState = TState::stNone;
+}
+
+int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
+  int32_t result = static_cast<int32_t>(count);
+  if (FState != TState::stUnknownLength) {
+    if (count == 0) return 0;
+    if (FState == TState::stNone) {
+      Reset();
+      FState = TState::stHeader;
+    }
+  }
+  Content.insert(Content.end(), data, data + count);
+  FContentReaded += static_cast<int32_t>(count);
+  int32_t fresh = static_cast<int32_t>(count);
+
+  if (FState == TState::stHeader) {
+    const size_t found = AsText(Content).find(kBlankLine);
+    FHeaderLength = found == std::string_view::npos ? -1 : static_cast<int32_t>(found);
+    if (FHeaderLength > 0) {
+      FHeaders.SetData(ValidUtf8(AsText(Content).substr(0, found)));
+      DoHeader();
+      fresh = FContentReaded - FHeaderLength - 4;
+      Content.erase(Content.begin(), Content.begin() + FHeaderLength + 4);
+      FContentReaded = fresh;
+      int32_t length = 0;
+      if (TryStrToInt32(FHeaders.GetValue("Content-Length"), length)) {
+        FContentLength = length;
+        FState = TState::stContentLength;
+        // Refused before a byte of the body is kept.
+        if (length < 0)
+          Refuse(400);
+        else if (length > kMaxContentLength)
+          Refuse(413);
+      } else if (FHeaders.GetValue("Transfer-Encoding") == "chunked") {
+        FState = TState::stChunked;
+      } else {
+        FState = TState::stUnknownLength;
+      }
+    } else if (Content.size() > kMaxHeaderLength) {
+      FState = TState::stNone;
+      result = 0;
+    }
+  }
+
+  if (FState == TState::stContentLength && FContentReaded >= FContentLength) {
+    surplus.assign(Content.begin() + FContentLength, Content.end());
+    Content.resize(static_cast<size_t>(FContentLength));
+    FContentReaded = FContentLength;
+    DoContent();
+    FState = TState::stNone;
+  } else if (FState == TState::stChunked) {
+    if (Content.size() > static_cast<size_t>(kMaxContentLength)) {
+      Refuse(413);
+    } else if (AsText(Content).ends_with(kLastChunk)) {
+      Content = DecodeChunked(Content);
+      DoContent();
+      FState = TState::stNone;
+    }
+  } else if (FState == TState::stUnknownLength && fresh == 0) {
+    DoContent();
+    FState = TState::stNone;
+  }
+
+  if (FState == TState::stNone) DoComplete();
+  return result;
+}
+
+void TRequest::Reset() {
+  TContent::Reset();
+  Host.clear();
+  Scheme.clear();
+  Method.clear();
+  Resource.clear();
+  Query.clear();
+  Fragment.clear();
+}
+
+void TRequest::Assign(const TContent& source) {
+  TContent::Assign(source);
+  if (const auto* request = dynamic_cast<const TRequest*>(&source)) {
+    Host = request->Host;
+    Scheme = request->Scheme;
+    Method = request->Method;
+    Resource = request->Resource;
+    Query = request->Query;
+    Fragment = request->Fragment;
+  }
+}
+
+void TRequest::DecomposeURL(const std::string& url) { SplitURL(url, Scheme, Host, Resource); }
+
+void TRequest::DoHeader() {
+  FComposes = Headers().Data();
+  if (ParseRequestLine(Headers().FirstLine(), Method, Resource, Protocol)) Headers().DeleteFirstLine();
+  TContent::DoHeader();
+}
+
+namespace {
+
+// The head of a message: content headers set, then the first line, the header
+// lines and the blank line; the body is sent after it.
+std::string ComposeHead(THeaders& headers, const TBytes& content, const std::string& contentType,
+                        const std::string& firstLine, std::string& composes) {
+  if (!content.empty() && !contentType.empty()) headers.SetValue("Content-Type", contentType);
+  headers.SetValue("Content-Length", std::to_string(content.size()));
+  composes = firstLine + "\r\n" + headers.Data();
+  return composes + "\r\n";
+}
+
+}  // namespace
+
+std::string TRequest::Compose() {
+  return ComposeHead(Headers(), Content, FContentType, Method + " " + URLEncode(Resource) + " " + Protocol,
+                     FComposes);
+}
+
+void TRequest::Merge() {
+  ResourceName = ResourcePath(URLDecode(Resource));
+  Description = Headers().ContentType() + " (" + SizeText(Content) + ")";
+}
+
+TResponse::TResponse(TSendMethod sendMethod) : FSendMethod(std::move(sendMethod)) { Reset(); }
+
+void TResponse::Reset() {
+  TContent::Reset();
+  Protocol.clear();
+  ResultCode = 0;
+  ResultText.clear();
+}
+
+void TResponse::Assign(const TContent& source) {
+  TContent::Assign(source);
+  if (const auto* response = dynamic_cast<const TResponse*>(&source)) {
+    Protocol = response->Protocol;
+    ResultCode = response->ResultCode;
+    ResultText = response->ResultText;
+  }
+}
+
+void TResponse::SetResult(int32_t code, const std::string& text) {
+  ResultCode = code;
+  ResultText = text;
+}
+
+std::string TResponse::Compose() {
+  return ComposeHead(Headers(), Content, FContentType,
+                     Protocol + " " + std::to_string(ResultCode) + " " + ResultText, FComposes);
+}
+
+void TResponse::Send() {
+  if (FSendMethod) FSendMethod(*this);
+}
+
+void TResponse::DoHeader() {
+  FComposes = Headers().Data();
+  if (ParseStatusLine(Headers().FirstLine(), Protocol, ResultCode, ResultText)) Headers().DeleteFirstLine();
+  TContent::DoHeader();
+}
+
+void TResponse::Merge(const TRequest& request) {
+  ResourceName = ResourcePath(URLDecode(request.Resource));
+  LocalResource = ResourceName;
+  const std::string fileName =
+      GetParamValue(GetHeaderParam(Headers().GetValue("Content-Disposition"), "filename"));
+  if (ResultCode != 200)
+    LocalResource = "error" + std::to_string(ResultCode);
+  else if (LocalResource.empty())
+    LocalResource = "file";
+  else if (LocalResource == "/")
+    LocalResource = "page";
+  LocalResource = LocalPath(AdjustFileExtension(LocalResource, Headers().ContentType()));
+  // The name a server proposes is reduced to a plain file name: it must not lead
+  // the file out of the folder it is saved to.
+  if (!fileName.empty()) {
+    const std::string plain = fileName.substr(fileName.find_last_of("/\\") + 1);
+    if (!plain.empty() && plain != "." && plain != "..") LocalResource = plain;
+  }
+  Description = ResourceName + " (" + SizeText(Content) + ")";
+}

@@ -1,0 +1,358 @@
+#include "Web.HTTPServer.h"
+
+#include <array>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.HTTPUtils.h"
+#include "Lib.MainLoop.h"
+#include "Net.IOService.h"
+#include "WebApi.Types.h"
+
+const char* const kNotFoundPage =
+    "<html>\r\n<head><title>404 Not Found</title></head>\r\n<body bgcolor=\"white\">\r\n"
+    "<center><h1>404 Not Found</h1></center>\r\n<hr><center>server</center>\r\n</body>\r\n</html>";
+
+namespace {
+
+std::atomic<uint64_t> NextClientNumber = 1;
+// Reading pauses while this much output waits for the peer.
+constexpr size_t kMaxPendingOutput = 1024 * 1024;
+
+// Connection objects are destroyed on the main thread, where their events and
+// the handlers that may hold their responses run; a call queued from the last
+// reference owns the object, so it is freed also when the loop ends first.
+void DestroyOnMainThread(THTTPServerClient* client) {
+  if (IsMainThread()) {
+    delete client;
+    return;
+  }
+  std::shared_ptr<THTTPServerClient> owner(client);
+  try {
+    MainLoop().Post([owner] {});
+  } catch (...) {
+    // No main loop: freed here, with the last reference.
+  }
+}
+
+}  // namespace
+
+struct THTTPServerClient::TImpl {
+  explicit TImpl(asio::io_context& io) : Strand(asio::make_strand(io)), Socket(Strand) {}
+  asio::strand<asio::io_context::executor_type> Strand;
+  asio::ip::tcp::socket Socket;
+  std::array<uint8_t, 16384> Buffer{};
+};
+
+struct THTTPCore::TListener {
+  explicit TListener(asio::io_context& io) : Strand(asio::make_strand(io)), Acceptor(Strand) {}
+  asio::strand<asio::io_context::executor_type> Strand;
+  asio::ip::tcp::acceptor Acceptor;
+  THTTPCore* Core = nullptr;  // main thread; cleared when the server stops listening
+  uint16_t Port = 0;
+};
+
+THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timers)
+    : FImpl(std::move(impl)),
+      FTimers(timers),
+      FResponse([this](TResponse& response) { DoSendResponse(response); }),
+      FNumber(NextClientNumber++) {
+  asio::error_code ec;
+  const auto remote = FImpl->Socket.remote_endpoint(ec);
+  if (!ec) {
+    FRemoteAddress = remote.address().to_string();
+    FRemotePort = remote.port();
+  }
+  FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  FRequest.FOnComplete = [this](TContent&) {
+    ++FCompleted;
+    auto request = std::make_unique<TRequest>();
+    request->Assign(FRequest);
+    FPending.push_back({std::move(request), FRequest.Refusal()});
+  };
+}
+
+THTTPServerClient::~THTTPServerClient() {
+  FTimers.RemoveClient(this);
+  if (FOnDestroy) FOnDestroy(*this);
+}
+
+std::string THTTPServerClient::ToString() const { return "THTTPServerClient(" + std::to_string(FNumber) + ")"; }
+
+void THTTPServerClient::SetReadTimeout(uint32_t ms) { FTimers.SetTimer(this, TTimers::kReadTimer, ms); }
+
+void THTTPServerClient::SetKeepAliveTimeout(int32_t seconds) {
+  FTimers.SetTimer(this, TTimers::kKeepAliveTimer, FKeepAlive ? static_cast<uint32_t>(seconds) * 1000 : 0);
+}
+
+void THTTPServerClient::Close() {
+  asio::post(FImpl->Strand, [self = shared_from_this()] {
+    self->FClosing = true;
+    if (self->FOutput.empty()) self->Shutdown();
+  });
+}
+
+void THTTPServerClient::Shutdown() {
+  if (FClosed.exchange(true)) return;
+  asio::error_code ec;
+  FImpl->Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  FImpl->Socket.close(ec);
+  FTimers.RemoveClient(this);
+  Queue([self = shared_from_this()] {
+    if (self->OnClose) self->OnClose(*self);
+  });
+}
+
+// Reads again once every request read so far has been answered, and while the
+// peer takes its replies, so that neither can pile up.
+void THTTPServerClient::Continue() {
+  ProcessNext();
+  if (!FBusy && FPending.empty() && FOutputSize < kMaxPendingOutput && !FClosing) StartReading();
+}
+
+void THTTPServerClient::StartReading() {
+  if (FReading || FClosed) return;
+  FReading = true;
+  FImpl->Socket.async_read_some(
+      asio::buffer(FImpl->Buffer),
+      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t count) {
+        self->FReading = false;
+        if (self->FClosed) return;
+        if (!ec) return self->DoReceived(count);
+        if (ec != asio::error::eof && ec != asio::error::connection_reset && ec != asio::error::operation_aborted)
+          Queue([self, message = ec.message()] {
+            if (self->OnExcept) self->OnExcept(*self, message);
+          });
+        self->Shutdown();
+      }));
+}
+
+// Every arrival restarts the read time-out and every complete request ends it:
+// the table is changed once per arrival, with the outcome of both.
+void THTTPServerClient::DoReceived(size_t count) {
+  const uint64_t completed = FCompleted;
+  FRequest.DoRead(FImpl->Buffer.data(), count);
+  if (FCompleted == completed) {
+    SetReadTimeout(FReadTimeout);
+    FReadTimerSet = true;
+  } else if (FReadTimerSet) {
+    SetReadTimeout(0);
+    FReadTimerSet = false;
+  }
+  Continue();
+}
+
+void THTTPServerClient::ProcessNext() {
+  if (FBusy || FPending.empty() || FClosing || FClosed) return;
+  FCurrent = std::move(FPending.front().Request);
+  const int32_t refusal = FPending.front().Refusal;
+  FPending.pop_front();
+  FCurrent->Merge();
+  if (FOnRequest) FOnRequest(*this);
+  // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
+  // leaves the stream at an unknown place, so that connection always closes.
+  FKeepConnection = FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
+  if (FKeepConnection) {
+    const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
+    SetKeepAliveTimeout(asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout);
+  }
+  if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
+    FBusy = true;
+    Queue([self = shared_from_this()] { self->RunHandlers(); });
+    return;
+  }
+  // Answered here without a handler; a response of its own, as the connection's
+  // may still be held by a handler of an earlier request.
+  TResponse response([this](TResponse& r) { DoSendResponse(r); });
+  response.Protocol = "HTTP/1.1";
+  response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
+  if (refusal == 413)
+    response.SetResult(413, "Payload Too Large");
+  else if (refusal != 0)
+    response.SetResult(400, "Bad Request");
+  else
+    response.SetResult(505, "HTTP Version Not Supported");
+  response.Send();
+  FCurrent.reset();
+  if (!FKeepConnection) {
+    FClosing = true;
+    if (FOutput.empty()) Shutdown();
+  }
+}
+
+void THTTPServerClient::RunHandlers() {
+  bool failed = false;
+  try {
+    FResponse.Reset();
+    FResponse.Protocol = "HTTP/1.1";
+    FResponse.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
+    bool handled = false;
+    for (IMiddleware* handler : FMiddlewares)
+      if ((handled = handler->HandleRequest(*FCurrent, FResponse, *this))) break;
+    if (!handled) {
+      if (FCurrent->Method != "GET") {
+        FResponse.SetResult(405, "Method Not Allowed");
+      } else {
+        FResponse.SetResult(404, "Not Found");
+        FResponse.AddContentText(kNotFoundPage, GetMIMEType(".html"));
+      }
+    }
+  } catch (...) {
+    // Not answered; the connection stays open until one of its time-outs.
+    HandleApplicationException();
+    failed = true;
+  }
+  TBytes reply;
+  if (!failed && !FResponse.FSuspended) {
+    FReply = &reply;
+    FResponse.Send();
+    FReply = nullptr;
+  }
+  // One hand-over to the strand: the reply, the close and the next request.
+  asio::post(FImpl->Strand, [self = shared_from_this(), reply = std::move(reply),
+                             close = !failed && !FKeepConnection]() mutable {
+    if (!reply.empty()) self->QueueOutput(std::move(reply));
+    self->FBusy = false;
+    self->FCurrent.reset();
+    if (close) {
+      self->FClosing = true;
+      if (self->FOutput.empty()) return self->Shutdown();
+    }
+    self->Continue();
+  });
+}
+
+void THTTPServerClient::DoSendResponse(TResponse& response) {
+  const std::string head = response.Compose();
+  TBytes bytes;
+  bytes.reserve(head.size() + response.Content.size());
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  bytes.insert(bytes.end(), response.Content.begin(), response.Content.end());
+  if (FReply)
+    *FReply = std::move(bytes);
+  else if (FImpl->Strand.running_in_this_thread())
+    QueueOutput(std::move(bytes));
+  else
+    asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+      self->QueueOutput(std::move(bytes));
+    });
+  if (FOnResponse) FOnResponse(*this, response);
+}
+
+void THTTPServerClient::QueueOutput(TBytes bytes) {
+  if (FClosed) return;
+  FOutputSize += bytes.size();
+  FOutput.push_back(std::move(bytes));
+  if (FOutput.size() == 1) WriteNext();
+}
+
+void THTTPServerClient::WriteNext() {
+  asio::async_write(
+      FImpl->Socket, asio::buffer(FOutput.front()),
+      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t) {
+        if (self->FClosed) return;
+        if (ec) return self->Shutdown();
+        self->FOutputSize -= self->FOutput.front().size();
+        self->FOutput.pop_front();
+        if (!self->FOutput.empty()) return self->WriteNext();
+        if (self->FClosing) return self->Shutdown();
+        self->Continue();
+      }));
+}
+
+THTTPCore::THTTPCore(TTimers& timers) : FTimers(timers) {}
+
+THTTPCore::~THTTPCore() {
+  Stop();
+  for (const auto& client : FConnections) {
+    client->OnClose = nullptr;
+    client->OnExcept = nullptr;
+    client->FMiddlewares.clear();
+    client->Close();
+  }
+  FConnections.clear();
+}
+
+void THTTPCore::Start(uint16_t port, const std::string& address) {
+  Stop();
+  try {
+    auto listener = std::make_shared<TListener>(NetIOContext());
+    const asio::ip::tcp::endpoint endpoint(
+        address.empty() ? asio::ip::address(asio::ip::address_v4::any()) : asio::ip::make_address(address), port);
+    listener->Acceptor.open(endpoint.protocol());
+    listener->Acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+    listener->Acceptor.bind(endpoint);
+    listener->Acceptor.listen(asio::socket_base::max_listen_connections);
+    listener->Port = listener->Acceptor.local_endpoint().port();
+    listener->Core = this;
+    FListener = listener;
+    asio::post(listener->Strand, [listener] { Listen(listener); });
+    ApiLog("Server started: " + std::to_string(port));
+  } catch (const std::exception& e) {
+    ApiLog(std::string("Server not started: ") + e.what());
+  }
+}
+
+void THTTPCore::Stop() {
+  if (!FListener) return;
+  FListener->Core = nullptr;
+  asio::post(FListener->Strand, [listener = FListener] {
+    asio::error_code ec;
+    listener->Acceptor.close(ec);
+  });
+  FListener.reset();
+}
+
+uint16_t THTTPCore::Port() const { return FListener ? FListener->Port : 0; }
+
+// Runs on the listener's strand; every accepted socket gets a strand of its own.
+// The connection is set up on the main thread before it reads a byte.
+void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
+  auto socket = std::make_shared<THTTPServerClient::TImpl>(NetIOContext());
+  listener->Acceptor.async_accept(socket->Socket, [listener, socket](const asio::error_code& ec) {
+    if (ec == asio::error::operation_aborted || !listener->Acceptor.is_open()) return;
+    if (!ec) {
+      Queue([listener, socket] {
+        if (listener->Core) listener->Core->DoAccept(socket);
+      });
+      return Listen(listener);
+    }
+    // Out of descriptors or a similar passing failure: try again a little later.
+    auto delay = std::make_shared<asio::steady_timer>(listener->Strand, std::chrono::milliseconds(100));
+    delay->async_wait([listener, delay](const asio::error_code&) {
+      if (listener->Acceptor.is_open()) Listen(listener);
+    });
+  });
+}
+
+void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
+  std::shared_ptr<THTTPServerClient> client(new THTTPServerClient(std::move(socket), FTimers), DestroyOnMainThread);
+  client->FKeepAliveTimeout = 10;
+  client->FKeepAlive = true;
+  client->FReadTimeout = FReadTimeout;
+  client->FOnRequest = [](THTTPServerClient& c) {
+    ApiLog(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol);
+  };
+  client->FOnResponse = [](THTTPServerClient&, const TResponse& response) {
+    ApiLog(std::to_string(response.ResultCode) + " " + response.ResultText);
+  };
+  client->OnClose = [this](THTTPServerClient& c) {
+    ApiLog(c.ToString() + " close");
+    FConnections.remove_if([&](const auto& item) { return item.get() == &c; });
+  };
+  client->OnExcept = [](THTTPServerClient& c, const std::string& message) {
+    ApiLog(c.ToString() + " " + message);
+    c.Close();
+  };
+  client->FOnDestroy = [](THTTPServerClient& c) { ApiLog(c.ToString() + " destroy"); };
+  client->AddMiddleware(this);
+  FConnections.push_back(client);
+  client->SetReadTimeout(FReadTimeout);
+  ApiLog(client->ToString() + " open");
+  ApiLog("Clients: " + std::to_string(FConnections.size()));
+  ApiLog("Remote Host: " + client->RemoteAddress() + ":" + std::to_string(client->RemotePort()));
+  asio::post(client->FImpl->Strand, [client] { client->StartReading(); });
+}
+
+bool THTTPCore::HandleRequest(TRequest& request, TResponse& response, THTTPServerClient&) {
+  return FOnApiRequest && FOnApiRequest(request, response);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The node's small HTTP/1.1 server. Each connection reads, parses, decides
+// keep-alive and writes on the networking I/O threads, one strand per connection
+// (its "receive thread"); every complete request is handled on the main thread,
+// one at a time, while its connection waits. Every request is offered to the
+// connection's handlers (IMiddleware); THTTPCore is the one handler and passes it
+// to FOnApiRequest. A handler may hold its reply (TResponse.FSuspended) and send
+// it later from the main thread. Connections are closed after a reply without
+// keep-alive, on a read or keep-alive time-out (TTimers), or by the peer; a
+// connection object is destroyed on the main thread and never while a call of its
+// own is running.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "Lib.HTTPContent.h"
+#include "Web.Timers.h"
+
+class THTTPServerClient;
+
+class IMiddleware {
+ public:
+  virtual ~IMiddleware() = default;
+  // True when the request was handled (the response filled or held).
+  virtual bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) = 0;
+};
+
+class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient> {
+ public:
+  using TNotifyEvent = std::function<void(THTTPServerClient& sender)>;
+  using TExceptEvent = std::function<void(THTTPServerClient& sender, const std::string& message)>;
+
+  ~THTTPServerClient();
+  THTTPServerClient(const THTTPServerClient&) = delete;
+  THTTPServerClient& operator=(const THTTPServerClient&) = delete;
+
+  // Disconnects (after the replies already handed over are written) and raises
+  // OnClose on the main thread, once. Safe from any thread.
+  void Close();
+  void AddMiddleware(IMiddleware* handler) { FMiddlewares.push_back(handler); }
+  void SetReadTimeout(uint32_t ms);
+  void SetKeepAliveTimeout(int32_t seconds);
+  // "THTTPServerClient(<number>)".
+  std::string ToString() const;
+  const std::string& RemoteAddress() const { return FRemoteAddress; }
+  // The request being handled (valid while FOnRequest and the handlers run).
+  const TRequest& Request() const { return *FCurrent; }
+  uint16_t RemotePort() const { return FRemotePort; }
+
+  using TResponseEvent = std::function<void(THTTPServerClient& sender, const TResponse& response)>;
+
+  TNotifyEvent FOnRequest, FOnDestroy, OnClose;
+  TResponseEvent FOnResponse;
+  TExceptEvent OnExcept;
+  int32_t FKeepAliveTimeout = 10;  // the longest keep-alive granted, in seconds
+  bool FKeepAlive = true;
+  uint32_t FReadTimeout = 30000;
+
+ private:
+  friend class THTTPCore;
+  struct TImpl;
+  THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timers);
+
+  // The receive strand's steps; see the .cpp.
+  void Continue();
+  void StartReading();
+  void DoReceived(size_t count);
+  void ProcessNext();
+  void RunHandlers();
+  void DoSendResponse(TResponse& response);
+  // Strand: appends to the output and writes.
+  void QueueOutput(TBytes bytes);
+  void WriteNext();
+  void Shutdown();
+
+  std::shared_ptr<TImpl> FImpl;
+  TTimers& FTimers;
+  std::vector<IMiddleware*> FMiddlewares;
+  TRequest FRequest;          // the parser; strand only
+  std::unique_ptr<TRequest> FCurrent;  // the request being handled
+  TResponse FResponse;
+  struct TPendingRequest {
+    std::unique_ptr<TRequest> Request;
+    int32_t Refusal;
+  };
+  std::deque<TPendingRequest> FPending;  // complete requests waiting their turn
+  bool FKeepConnection = false;
+  bool FBusy = false;        // a request is with the handlers
+  bool FReading = false;
+  uint64_t FCompleted = 0;     // requests the parser completed
+  bool FReadTimerSet = true;   // armed at accept
+  bool FClosing = false;     // strand: close once the output is written
+  std::atomic<bool> FClosed = false;
+  std::deque<TBytes> FOutput;
+  size_t FOutputSize = 0;
+  TBytes* FReply = nullptr;  // main thread: where the handlers' immediate reply goes
+  const uint64_t FNumber;
+  std::string FRemoteAddress;
+  uint16_t FRemotePort = 0;
+};
+
+class THTTPCore final : public IMiddleware {
+ public:
+  // function(Request, Response): true when handled.
+  using TOnRequestEvent = std::function<bool(TRequest& request, TResponse& response)>;
+
+  explicit THTTPCore(TTimers& timers = Timers());
+  ~THTTPCore() override;
+  THTTPCore(const THTTPCore&) = delete;
+  THTTPCore& operator=(const THTTPCore&) = delete;
+
+  // Listens on `port` of every address (or of `address`); logs instead of raising.
+  void Start(uint16_t port, const std::string& address = {});
+  // Stops listening; open connections stay.
+  void Stop();
+  // The port listened on (the chosen one for port 0); 0 when not listening.
+  uint16_t Port() const;
+  size_t ConnectionCount() const { return FConnections.size(); }
+  bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) override;
+
+  TOnRequestEvent FOnApiRequest;
+  // The read time-out armed for every new connection, in milliseconds.
+  uint32_t FReadTimeout = 30000;
+
+ private:
+  struct TListener;
+  static void Listen(const std::shared_ptr<TListener>& listener);
+  void DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket);
+
+  TTimers& FTimers;
+  std::list<std::shared_ptr<THTTPServerClient>> FConnections;  // main thread only
+  std::shared_ptr<TListener> FListener;
+};
+
+// The page of a GET that no handler takes.
+extern const char* const kNotFoundPage;

@@ -1,0 +1,149 @@
+#include "Web.Timers.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Lib.ExceptionHook.h"
+#include "Lib.MainLoop.h"
+#include "Web.HTTPServer.h"
+#include "WebApi.Types.h"
+
+namespace {
+
+// Ticks compared by their signed distance, so that a deadline just past the wrap
+// of the 32-bit counter is still in the future.
+int32_t TicksUntil(uint32_t due, uint32_t now) { return static_cast<int32_t>(due - now); }
+
+void DoClientTimeout(THTTPServerClient& client, int32_t code) {
+  const char* what = code == TTimers::kKeepAliveTimer ? " keepalive-timeout"
+                     : code == TTimers::kReadTimer    ? " read-timeout"
+                                                      : " timeout";
+  ApiLog(client.ToString() + what);
+  client.Close();
+}
+
+}  // namespace
+
+uint32_t SystemTick() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+TTimers::TTimers(TTickFunction tick) : FTick(std::move(tick)), FThread([this] { Execute(); }) {}
+
+TTimers::~TTimers() {
+  *FAlive = false;
+  {
+    std::lock_guard lock(FMutex);
+    FTerminated = true;
+  }
+  FEvent.notify_all();
+  FThread.join();
+}
+
+void TTimers::SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms) {
+  std::lock_guard lock(FMutex);
+  auto it = std::find_if(FTimers.begin(), FTimers.end(),
+                         [&](const TTimer& t) { return t.Client == client && t.Code == code; });
+  if (ms == 0) {
+    // An earlier wake finds nothing due and sleeps on: no wake needed.
+    if (it != FTimers.end()) FTimers.erase(it);
+    return;
+  }
+  const uint32_t due = FTick() + ms;
+  if (it == FTimers.end())
+    FTimers.push_back({client, code, due});
+  else
+    it->StartTime = due;
+  // Likewise a deadline moved later; only one before the thread's wake-up wakes it.
+  if (!FSleeping || TicksUntil(due, FSleepUntil) < 0) Wake();
+}
+
+void TTimers::RemoveClient(THTTPServerClient* client) {
+  std::lock_guard lock(FMutex);
+  std::erase_if(FTimers, [&](const TTimer& t) { return t.Client == client; });
+}
+
+void TTimers::Wake() {
+  FChanged = true;
+  FEvent.notify_all();
+}
+
+bool TTimers::NearestDeadline(int32_t& distance) const {
+  const uint32_t now = FTick();
+  bool found = false;
+  for (const TTimer& timer : FTimers) {
+    const int32_t d = TicksUntil(timer.StartTime, now);
+    if (!found || d < distance) distance = d;
+    found = true;
+  }
+  return found;
+}
+
+uint32_t TTimers::Interval() const {
+  std::lock_guard lock(FMutex);
+  int32_t distance = 0;
+  return NearestDeadline(distance) ? static_cast<uint32_t>(std::max(0, distance)) : UINT32_MAX;
+}
+
+void TTimers::CheckTimers() {
+  std::vector<TTimer> due;
+  {
+    std::lock_guard lock(FMutex);
+    const uint32_t now = FTick();
+    auto keep = std::stable_partition(FTimers.begin(), FTimers.end(),
+                                      [&](const TTimer& t) { return TicksUntil(t.StartTime, now) > 0; });
+    due.assign(keep, FTimers.end());
+    FTimers.erase(keep, FTimers.end());
+  }
+  // A time-out closes its connection, which may remove further timers: outside the lock.
+  for (const TTimer& timer : due) DoClientTimeout(*timer.Client, timer.Code);
+  std::lock_guard lock(FMutex);
+  Wake();
+}
+
+void TTimers::Execute() {
+  std::unique_lock lock(FMutex);
+  while (!FTerminated) {
+    FChanged = false;
+    int32_t distance = 0;
+    if (!NearestDeadline(distance)) {
+      FSleeping = false;
+      FEvent.wait(lock, [this] { return FChanged || FTerminated; });
+      continue;
+    }
+    if (distance > 0) {
+      FSleeping = true;
+      FSleepUntil = FTick() + static_cast<uint32_t>(distance);
+      FEvent.wait_for(lock, std::chrono::milliseconds(distance), [this] { return FChanged || FTerminated; });
+      FSleeping = false;
+      continue;
+    }
+    // A timer is due: the check runs on the main thread; this thread waits for it,
+    // or for the end.
+    auto done = std::make_shared<bool>(false);
+    lock.unlock();
+    try {
+      MainLoop().Post([this, alive = FAlive, done] {
+        if (!*alive) return;  // the table went away on the main thread before this ran
+        CheckTimers();
+        {
+          std::lock_guard doneLock(FMutex);
+          *done = true;
+        }
+        FEvent.notify_all();
+      });
+    } catch (...) {
+      HandleApplicationException();
+    }
+    lock.lock();
+    // Without a main loop nothing runs the check: wait for a change instead of spinning.
+    FEvent.wait(lock, [&] { return *done || FTerminated || FChanged; });
+  }
+}
+
+TTimers& Timers() {
+  static TTimers timers;
+  return timers;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The time-outs of the HTTP connections: one table of (connection, code, due
+// tick) watched by one thread that sleeps until the nearest deadline, is woken
+// when a change brings a deadline before the one it sleeps to, and hands every
+// check that finds a timer due to the main thread.
+// The table is shared by the receive threads and the main thread, so every access
+// holds the table's lock; the time-out calls themselves run outside it.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class THTTPServerClient;
+
+// The platform's 32-bit millisecond tick; it wraps after about 49.7 days.
+using TTickFunction = std::function<uint32_t()>;
+uint32_t SystemTick();
+
+class TTimers {
+ public:
+  enum : int32_t { kKeepAliveTimer = 1, kReadTimer = 2 };
+  struct TTimer {
+    THTTPServerClient* Client;
+    int32_t Code;
+    uint32_t StartTime;  // the tick at which the timer fires
+  };
+  explicit TTimers(TTickFunction tick = SystemTick);
+  ~TTimers();
+  TTimers(const TTimers&) = delete;
+  TTimers& operator=(const TTimers&) = delete;
+
+  // Ms = 0 deletes the timer of (client, code); otherwise (re)sets it to now + ms.
+  void SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms);
+  void RemoveClient(THTTPServerClient* client);
+  // Main thread: closes the connection of every timer whose tick has come.
+  void CheckTimers();
+  // How long the thread waits next; UINT32_MAX without timers.
+  uint32_t Interval() const;
+
+ private:
+  void Wake();  // holds FMutex
+  // The signed distance from now to the nearest deadline; false without timers.
+  bool NearestDeadline(int32_t& distance) const;  // holds FMutex
+  void Execute();
+
+  TTickFunction FTick;
+  mutable std::mutex FMutex;
+  std::condition_variable FEvent;
+  bool FChanged = false;
+  bool FTerminated = false;
+  bool FSleeping = false;       // the thread waits for FSleepUntil
+  uint32_t FSleepUntil = 0;
+  std::vector<TTimer> FTimers;
+  // Lets a check queued to the main thread know the table is gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  std::thread FThread;
+};
+
+// The process's timer table, created on first use.
+TTimers& Timers();

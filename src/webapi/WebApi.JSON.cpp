@@ -1,0 +1,200 @@
+#include "WebApi.JSON.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "Lib.Exceptions.h"
+#include "Lib.Text.h"
+
+namespace {
+
+// JSONNumber keeps its text in a binary value of this subtype, which the writer
+// alone reads; nothing else of ours makes binary values.
+constexpr std::uint64_t kNumberTextSubtype = 0x4E;
+
+void AppendEscapedUnit(std::string& out, char16_t unit) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
+}
+
+void AppendQuoted(std::string& out, std::string_view text, TJSONForm form) {
+  out += '"';
+  const std::string valid = ValidUtf8(text);
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(valid[i]);
+    switch (c) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '/': out += "\\/"; continue;
+      case '\b': out += "\\b"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\f': out += "\\f"; continue;
+      case '\r': out += "\\r"; continue;
+      default: break;
+    }
+    if (form == TJSONForm::Signing || (c >= 32 && c <= 127)) {
+      out += static_cast<char>(c);
+    } else if (c < 32) {
+      AppendEscapedUnit(out, c);
+    } else {
+      // One UTF-8 sequence, escaped as its UTF-16 units.
+      size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      for (char16_t unit : Utf8ToUtf16(valid.substr(i, length))) AppendEscapedUnit(out, unit);
+      i += length - 1;
+    }
+  }
+  out += '"';
+}
+
+void AppendValue(std::string& out, const TJSON& value, TJSONForm form) {
+  switch (value.type()) {
+    case TJSON::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        AppendQuoted(out, key, form);
+        out += ':';
+        AppendValue(out, member, form);
+      }
+      out += '}';
+      break;
+    }
+    case TJSON::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const TJSON& item : value) {
+        if (!first) out += ',';
+        first = false;
+        AppendValue(out, item, form);
+      }
+      out += ']';
+      break;
+    }
+    case TJSON::value_t::string: AppendQuoted(out, value.get_ref<const std::string&>(), form); break;
+    case TJSON::value_t::number_float: out += JSONFloatText(value.get<double>()); break;
+    case TJSON::value_t::number_integer: out += std::to_string(value.get<int64_t>()); break;
+    case TJSON::value_t::number_unsigned: out += std::to_string(value.get<uint64_t>()); break;
+    case TJSON::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case TJSON::value_t::binary: {
+      const auto& bytes = value.get_binary();
+      if (bytes.has_subtype() && bytes.subtype() == kNumberTextSubtype) {
+        out.append(bytes.begin(), bytes.end());
+        break;
+      }
+      out += "null";
+      break;
+    }
+    default: out += "null"; break;
+  }
+}
+
+// Writes the events of the JSON reader straight out, so that members keep their
+// order and numbers their source text.
+class TRewriter final : public nlohmann::json_sax<TJSON> {
+ public:
+  explicit TRewriter(TJSONForm form) : FForm(form) {}
+  std::string Out;
+
+  bool null() override { return Atom("null"); }
+  bool boolean(bool value) override { return Atom(value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override { return Atom(std::to_string(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Atom(std::to_string(value)); }
+  bool number_float(number_float_t, const string_t& text) override { return Atom(text); }
+  bool string(string_t& value) override {
+    Separate();
+    AppendQuoted(Out, value, FForm);
+    return true;
+  }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return Open('{'); }
+  bool key(string_t& value) override {
+    Separate();
+    AppendQuoted(Out, value, FForm);
+    Out += ':';
+    FAfterKey = true;
+    return true;
+  }
+  bool end_object() override { return Close('}'); }
+  bool start_array(std::size_t) override { return Open('['); }
+  bool end_array() override { return Close(']'); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    throw EConvertError(e.what());
+  }
+
+ private:
+  // A comma before every element or member but the first of its container.
+  void Separate() {
+    if (FAfterKey) {
+      FAfterKey = false;
+      return;
+    }
+    if (!FFirst.empty()) {
+      if (!FFirst.back()) Out += ',';
+      FFirst.back() = false;
+    }
+  }
+  bool Atom(const std::string& text) {
+    Separate();
+    Out += text;
+    return true;
+  }
+  bool Open(char bracket) {
+    Separate();
+    Out += bracket;
+    FFirst.push_back(true);
+    return true;
+  }
+  bool Close(char bracket) {
+    Out += bracket;
+    FFirst.pop_back();
+    return true;
+  }
+
+  TJSONForm FForm;
+  std::vector<bool> FFirst;
+  bool FAfterKey = false;
+};
+
+}  // namespace
+
+std::string JSONQuote(std::string_view text, TJSONForm form) {
+  std::string out;
+  AppendQuoted(out, text, form);
+  return out;
+}
+
+std::string JSONFloatText(double value) {
+  // %.15g switches to the exponent form exactly below 1E-4 and from 1E15 on.
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string text = buffer;
+  const size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  const std::string mantissa = text.substr(0, e);
+  std::string exponent = text.substr(e + 1);
+  const bool negative = exponent[0] == '-';
+  exponent.erase(0, exponent.find_first_not_of("+-0"));
+  return mantissa + "E" + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
+}
+
+TJSON JSONNumber(const std::string& decimalText) {
+  const TJSON parsed = TJSON::parse(decimalText, nullptr, false);
+  if (!parsed.is_number()) throw EConvertError("'" + decimalText + "' is not a valid number");
+  return TJSON::binary(std::vector<std::uint8_t>(decimalText.begin(), decimalText.end()), kNumberTextSubtype);
+}
+
+std::string JSONText(const TJSON& value, TJSONForm form) {
+  std::string out;
+  AppendValue(out, value, form);
+  return out;
+}
+
+std::string RewriteJSON(std::string_view text, TJSONForm form) {
+  TRewriter rewriter(form);
+  if (!TJSON::sax_parse(text, &rewriter)) throw EConvertError("invalid JSON");
+  return rewriter.Out;
+}

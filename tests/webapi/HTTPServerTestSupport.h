@@ -1,0 +1,72 @@
+#pragma once
+// A server on a free loopback port with a scripted handler, plain POSIX clients,
+// and a timer table whose tick the test moves.
+
+#include <atomic>
+#include <string>
+
+#include "../net/SocketTestSupport.h"
+#include "Web.HTTPServer.h"
+
+// A tick counter the test sets; the table's thread then never fires by itself
+// within a test, so the test runs CheckTimers when it wants.
+struct TManualTick {
+  std::atomic<uint32_t> Now;
+  explicit TManualTick(uint32_t start) : Now(start) {}
+  TTickFunction Function() {
+    return [this] { return Now.load(); };
+  }
+};
+
+inline TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
+
+inline std::string Text(const TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The length of the first complete response in `text`, 0 while incomplete.
+inline size_t ResponseLength(const std::string& text) {
+  const size_t end = text.find("\r\n\r\n");
+  if (end == std::string::npos) return 0;
+  const size_t at = text.find("Content-Length: ");
+  size_t length = 0;
+  if (at != std::string::npos && at < end) length = std::stoul(text.substr(at + 16));
+  return text.size() >= end + 4 + length ? end + 4 + length : 0;
+}
+
+struct THTTPServerFixture {
+  TPlainMainLoop Loop;
+  THTTPCore Server;
+
+  explicit THTTPServerFixture(TTimers& timers = Timers()) : Server(timers) {
+    Server.Start(0, "127.0.0.1");
+    if (Server.Port() == 0) throw std::runtime_error("the test server did not start");
+  }
+
+  TRawSocket Connect() { return TRawSocket::ConnectTo(Server.Port()); }
+
+  // Waits for the next complete response on `client` and takes it off Received.
+  std::string NextResponse(TRawSocket& client) {
+    size_t length = 0;
+    WaitFor(Loop, [&] {
+      client.Poll();
+      return (length = ResponseLength(Text(client.Received))) > 0;
+    });
+    const std::string response = Text(client.Received).substr(0, length);
+    client.Received.erase(client.Received.begin(), client.Received.begin() + static_cast<ptrdiff_t>(length));
+    return response;
+  }
+
+  std::string Exchange(TRawSocket& client, const std::string& request) {
+    client.SendAll(Bytes(request));
+    return NextResponse(client);
+  }
+
+  bool WaitClosed(TRawSocket& client, std::chrono::milliseconds timeout = 10s) {
+    return WaitFor(Loop, [&] { return !client.Poll(); }, timeout);
+  }
+
+  // Lets every connection end and be freed.
+  void Drain() {
+    WaitFor(Loop, [&] { return Server.ConnectionCount() == 0; });
+    RunFor(Loop, 50ms);
+  }
+};

@@ -1,0 +1,243 @@
+#include "Lib.HTTPContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TParsed {
+  std::string Method, Resource, Protocol, Body, Headers;
+  int32_t Refusal = 0;
+};
+
+// A request parser that records its events and every completed request.
+class TRecordingParser {
+ public:
+  TRecordingParser() {
+    FRequest.FOnHeader = [this](TContent&) { Events += "H"; };
+    FRequest.FOnContent = [this](TContent&) { Events += "C"; };
+    FRequest.FOnComplete = [this](TContent&) {
+      Events += "E";
+      Done.push_back({FRequest.Method, FRequest.Resource, FRequest.Protocol,
+                      std::string(FRequest.Content.begin(), FRequest.Content.end()), FRequest.Headers().Data(),
+                      FRequest.Refusal()});
+    };
+  }
+  int32_t Feed(const std::string& bytes) {
+    return FRequest.DoRead(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  TRequest FRequest;
+  std::string Events;
+  std::vector<TParsed> Done;
+};
+
+}  // namespace
+
+TEST(HTTPContent, ParsesFeeds) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Feeds;
+    std::vector<std::string> Bodies;  // one per completed message, in order
+  };
+  const std::string post3 = "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\n";
+  const TCase cases[] = {
+      {"one GET", {"GET /a HTTP/1.1\r\nHost: x\r\n\r\n"}, {""}},
+      {"pipelined", {post3 + "abc" + post3 + "def"}, {"abc", "def"}},
+      {"split blank line", {"GET / HTTP/1.1\r\nA: 1\r\n\r", "\n"}, {""}},
+      {"split body", {"POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\n1234", "567890"}, {"1234567890"}},
+      {"chunked", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"}, {"hello"}},
+      {"chunked over feeds",
+       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", "2\r\nde\r\n0\r\n\r\n"},
+       {"abcde"}},
+      {"Chunked not recognised",
+       {"POST / HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n", "0\r\n\r\n"},
+       {"5\r\nhello\r\n", ""}},
+      {"late body starts a new message",
+       {"POST / HTTP/1.1\r\n\r\n", "GET /b HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
+       {"", ""}},
+      {"zero length", {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n"}, {""}},
+      {"a blank line at the start is no end of a head", {"\r\n\r\nGET / HTTP/1.1\r\n\r\n"}, {}},
+  };
+  for (const TCase& c : cases) {
+    TRecordingParser parser;
+    for (const std::string& feed : c.Feeds) EXPECT_EQ(parser.Feed(feed), static_cast<int32_t>(feed.size())) << c.Name;
+    ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name;
+    for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
+    if (!c.Bodies.empty()) {
+      EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone) << c.Name;
+    }
+  }
+}
+
+TEST(HTTPContent, OneFeedGetFiresEventsInOrder) {
+  TRecordingParser parser;
+  parser.Feed("GET /x?y=1 HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(parser.Events, "HCE");
+  ASSERT_EQ(parser.Done.size(), 1u);
+  EXPECT_EQ(parser.Done[0].Method, "GET");
+  EXPECT_EQ(parser.Done[0].Resource, "/x?y=1");
+  EXPECT_EQ(parser.Done[0].Protocol, "HTTP/1.1");
+  EXPECT_EQ(parser.Done[0].Headers, "Host: h\r\n");
+  EXPECT_EQ(parser.FRequest.Composes(), "GET /x?y=1 HTTP/1.1\r\nHost: h\r\n");
+}
+
+TEST(HTTPContent, PipelinedRequestWaitsForTheOwner) {
+  TRecordingParser parser;
+  std::string seenWhileFirst;
+  parser.FRequest.FOnComplete = [&](TContent& message) {
+    auto& request = static_cast<TRequest&>(message);
+    parser.Done.push_back({request.Method, request.Resource, request.Protocol, "", "", 0});
+    if (parser.Done.size() == 1) seenWhileFirst = request.Resource;
+  };
+  parser.Feed("POST /1 HTTP/1.1\r\nContent-Length: 1\r\n\r\naPOST /2 HTTP/1.1\r\nContent-Length: 1\r\n\r\nb");
+  ASSERT_EQ(parser.Done.size(), 2u);
+  EXPECT_EQ(seenWhileFirst, "/1");
+  EXPECT_EQ(parser.Done[1].Resource, "/2");
+}
+
+TEST(HTTPContent, OversizedHeadEndsTheMessage) {
+  TRecordingParser parser;
+  parser.FRequest.Protocol = "";
+  EXPECT_EQ(parser.Feed(std::string(10001, 'a')), 0);
+  ASSERT_EQ(parser.Done.size(), 1u);
+  EXPECT_EQ(parser.Done[0].Method + parser.Done[0].Resource + parser.Done[0].Protocol, "");
+  EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone);
+  // Exactly the limit keeps waiting.
+  TRecordingParser waiting;
+  EXPECT_EQ(waiting.Feed(std::string(10000, 'a')), 10000);
+  EXPECT_TRUE(waiting.Done.empty());
+}
+
+TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
+  struct TCase {
+    std::string Head;
+    int32_t Refusal;
+  };
+  const TCase cases[] = {
+      {"Content-Length: -1", 400},
+      {"Content-Length: " + std::to_string(kMaxContentLength + 1), 413},
+      {"Content-Length: 2147483647", 413},
+      {"Content-Length: " + std::to_string(kMaxContentLength), 0},
+  };
+  for (const TCase& c : cases) {
+    TRecordingParser parser;
+    parser.Feed("POST / HTTP/1.1\r\n" + c.Head + "\r\n\r\nabc");
+    if (c.Refusal == 0) {
+      EXPECT_TRUE(parser.Done.empty()) << c.Head;
+      continue;
+    }
+    ASSERT_EQ(parser.Done.size(), 1u) << c.Head;
+    EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Head;
+    EXPECT_EQ(parser.Done[0].Body, "") << c.Head;
+  }
+  // A chunked body that passes the cap is refused as it grows.
+  TRecordingParser chunked;
+  chunked.Feed("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+  const std::string block(1024 * 1024, 'x');
+  for (int i = 0; i <= kMaxContentLength / static_cast<int>(block.size()) && chunked.Done.empty(); ++i)
+    chunked.Feed(block);
+  ASSERT_EQ(chunked.Done.size(), 1u);
+  EXPECT_EQ(chunked.Done[0].Refusal, 413);
+}
+
+TEST(HTTPContent, DecodeChunkedStopsAtBadSizes) {
+  auto decode = [](const std::string& text) {
+    const TBytes out = DecodeChunked(TBytes(text.begin(), text.end()));
+    return std::string(out.begin(), out.end());
+  };
+  EXPECT_EQ(decode("5\r\nhello\r\n0\r\n\r\n"), "hello");
+  EXPECT_EQ(decode("3\r\nabc\r\n3;x=1\r\ndef\r\n0\r\n\r\n"), "abc");
+  EXPECT_EQ(decode("ff\r\nabc\r\n0\r\n\r\n"), "");
+  EXPECT_EQ(decode("zz\r\nabc\r\n"), "");
+  EXPECT_EQ(decode(""), "");
+}
+
+TEST(HTTPContent, ComposesResponses) {
+  TResponse response;
+  response.Reset();
+  response.Protocol = "HTTP/1.1";
+  response.Headers().SetConnection(true, 10);
+  response.SetResultOK();
+  response.AddContentJson("{\"success\": true}");
+  EXPECT_EQ(response.Compose(),
+            "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
+            "Content-Type: application/json; charset=utf-8\r\nContent-Length: 17\r\n\r\n");
+
+  TResponse empty;
+  empty.Protocol = "HTTP/1.1";
+  empty.SetResult(405, "Method Not Allowed");
+  EXPECT_EQ(empty.Compose(), "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n");
+
+  TRequest request;
+  request.Method = "GET";
+  request.Protocol = "HTTP/1.1";
+  request.DecomposeURL("http://h:1/a b?x=1");
+  EXPECT_EQ(request.Host, "h:1");
+  EXPECT_EQ(request.Compose(), "GET /a%20b?x=1 HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+}
+
+TEST(HTTPContent, ProtocolSurvivesAnOversizedHead) {
+  TRecordingParser parser;
+  parser.Feed("GET / HTTP/1.1\r\n\r\n");
+  parser.Feed(std::string(10001, 'a'));
+  parser.Feed("BAD\r\n\r\n");
+  ASSERT_EQ(parser.Done.size(), 3u);
+  EXPECT_EQ(parser.Done[1].Method, "");
+  EXPECT_EQ(parser.Done[1].Protocol, "HTTP/1.1");
+  // A first line that does not parse empties all three and stays among the headers.
+  EXPECT_EQ(parser.Done[2].Method + parser.Done[2].Protocol, "");
+  EXPECT_EQ(parser.Done[2].Headers, "BAD\r\n");
+}
+
+TEST(HTTPContent, MergesAndNamesFiles) {
+  TRequest request;
+  request.Resource = "/dir/a%20b.txt?x=1";
+  request.Content = {'1', '2'};
+  request.Headers().SetData("Content-Type: text/plain; charset=utf-8");
+  request.Merge();
+  EXPECT_EQ(request.ResourceName, "/dir/a b.txt");
+  EXPECT_EQ(request.Description, "text/plain (2 bytes)");
+
+  struct TCase {
+    const char* Resource;
+    int32_t Code;
+    const char* Headers;
+    const char* Local;
+  };
+  const TCase cases[] = {
+      {"/", 200, "Content-Type: text/html", "page.html"},
+      {"", 200, "Content-Type: application/pdf", "file.pdf"},
+      {"/x", 404, "Content-Type: text/html", "error404.html"},
+      {"/r", 200, "Content-Type: text/csv\r\nContent-Disposition: attachment; filename=\"r.csv\"", "r.csv"},
+      {"/r", 200, "Content-Disposition: attachment; filename=\"../../etc/passwd\"", "passwd"},
+  };
+  for (const TCase& c : cases) {
+    TRequest source;
+    source.Resource = c.Resource;
+    TResponse response;
+    response.ResultCode = c.Code;
+    response.Headers().SetData(c.Headers);
+    response.Merge(source);
+    EXPECT_EQ(response.LocalResource, c.Local) << c.Resource << " " << c.Headers;
+  }
+}
+
+TEST(HTTPContent, ResponseParsesStatusAndFiresDestroyNotice) {
+  bool destroyed = false;
+  {
+    TResponse response;
+    response.FOnDestroy = [&](TContent&) { destroyed = true; };
+    const std::string bytes = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok";
+    response.DoRead(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(response.ResultCode, 201);
+    EXPECT_EQ(response.ResultText, "Created");
+    EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()), "ok");
+    TResponse copy;
+    copy.Assign(response);
+    EXPECT_EQ(copy.ResultCode, 201);
+    EXPECT_EQ(copy.Headers().Data(), "Content-Length: 2\r\n");
+  }
+  EXPECT_TRUE(destroyed);
+}

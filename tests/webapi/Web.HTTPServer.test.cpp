@@ -1,0 +1,248 @@
+#include "Web.HTTPServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "HTTPServerTestSupport.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.Log.h"
+#include "TempFolder.h"
+#include "WebApi.Types.h"
+
+namespace {
+
+// Answers /ok with a JSON body; everything else is left to the server.
+bool OkHandler(TRequest& request, TResponse& response) {
+  if (request.ResourceName != "/ok") return false;
+  response.SetResultOK();
+  response.AddContentJson(SuccessJSON());
+  return true;
+}
+
+std::string ReadLog(const std::string& folder) {
+  std::ifstream file(folder + "/api.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(HTTPServer, AnswersByTheKeepAliveTable) {
+  const std::string okKept =
+      "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
+      "Content-Type: application/json; charset=utf-8\r\nContent-Length: 17\r\n\r\n{\"success\": true}";
+  const std::string notFound = std::string("HTTP/1.1 404 Not Found\r\nConnection: close\r\n") +
+                               "Content-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                               std::to_string(std::string(kNotFoundPage).size()) + "\r\n\r\n" + kNotFoundPage;
+  struct TCase {
+    const char* Name;
+    std::string Request;
+    std::string Response;
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"kept", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", okKept, true},
+      {"any case", "GET /ok HTTP/1.1\r\nConnection: Keep-Alive\r\nKeep-Alive: timeout=60\r\n\r\n", okKept, true},
+      {"no Connection header",
+       "GET /ok HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
+       "Content-Length: 17\r\n\r\n{\"success\": true}",
+       false},
+      {"HTTP/1.0", "GET /ok HTTP/1.0\r\n\r\n",
+       "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"HTTP/1.0 kept", "GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+       "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
+       "Content-Length: 0\r\n\r\n",
+       true},
+      {"PUT nobody takes", "PUT /none HTTP/1.1\r\nContent-Length: 0\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"GET nobody takes", "GET /none HTTP/1.1\r\n\r\n", notFound, false},
+      {"negative length", "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: -5\r\n\r\nabc",
+       "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"body over the cap",
+       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " + std::to_string(kMaxContentLength + 1) +
+           "\r\n\r\nabc",
+       "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+  };
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = OkHandler;
+  for (const TCase& c : cases) {
+    TRawSocket client = fixture.Connect();
+    EXPECT_EQ(fixture.Exchange(client, c.Request), c.Response) << c.Name;
+    if (c.Kept)
+      EXPECT_EQ(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), okKept) << c.Name;
+    else
+      EXPECT_TRUE(fixture.WaitClosed(client)) << c.Name;
+  }
+}
+
+TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
+  THTTPServerFixture fixture;
+  std::vector<std::string> seen;
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    seen.push_back(request.ResourceName + ":" + Text(request.Content));
+    response.SetResultOK();
+    response.AddContentText(request.ResourceName);
+    return true;
+  };
+  TRawSocket client = fixture.Connect();
+  const std::string post = "POST /a HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nxy";
+  client.SendAll(Bytes(post + "POST /b HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nz"));
+  EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/a"), std::string::npos);
+  EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/b"), std::string::npos);
+  EXPECT_EQ(seen, (std::vector<std::string>{"/a:xy", "/b:z"}));
+}
+
+TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
+  THTTPServerFixture fixture;
+  TResponse* held = nullptr;
+  bool heldGone = false;
+  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+    held = &response;
+    response.FOnDestroy = [&](TContent&) { heldGone = true; };
+    response.FSuspended = true;
+    return true;
+  };
+  TRawSocket kept = fixture.Connect();
+  kept.SendAll(Bytes("GET /later HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
+  RunFor(fixture.Loop, 50ms);
+  kept.Poll();
+  EXPECT_TRUE(kept.Received.empty());
+  held->SetResultOK();
+  held->AddContentJson("{}");
+  held->FSuspended = false;
+  held->Send();
+  EXPECT_EQ(fixture.NextResponse(kept),
+            "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
+            "Content-Type: application/json; charset=utf-8\r\nContent-Length: 2\r\n\r\n{}");
+
+  // Without keep-alive the connection closes at once and the held reply never goes out.
+  held = nullptr;
+  TRawSocket closed = fixture.Connect();
+  closed.SendAll(Bytes("GET /later HTTP/1.1\r\n\r\n"));
+  EXPECT_TRUE(fixture.WaitClosed(closed));
+  EXPECT_TRUE(closed.Received.empty());
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return heldGone; }));
+  kept.Close();
+  fixture.Drain();
+}
+
+TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
+  THTTPServerFixture fixture;
+  SetExceptionHook([](std::exception_ptr) {});
+  int calls = 0;
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    if (++calls == 1) throw Exception("handler failed");
+    return OkHandler(request, response);
+  };
+  TRawSocket client = fixture.Connect();
+  client.SendAll(Bytes("GET /ok HTTP/1.1\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return calls == 1; }));
+  RunFor(fixture.Loop, 50ms);
+  EXPECT_TRUE(client.Poll());
+  EXPECT_TRUE(client.Received.empty());
+  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\n\r\n").find("200 OK"), std::string::npos);
+  SetExceptionHook(nullptr);
+}
+
+TEST(HTTPServer, StopLeavesOpenConnectionsWorking) {
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = OkHandler;
+  TRawSocket client = fixture.Connect();
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 1; }));
+  const uint16_t port = fixture.Server.Port();
+  fixture.Server.Stop();
+  EXPECT_EQ(fixture.Server.Port(), 0);
+  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").find("200 OK"),
+            std::string::npos);
+  RunFor(fixture.Loop, 50ms);
+  EXPECT_THROW(TRawSocket::ConnectTo(port), std::runtime_error);
+}
+
+TEST(HTTPServer, TimesOutByTheTick) {
+  // The counter wraps during the test: deadlines are compared across the wrap.
+  struct TCase {
+    const char* Name;
+    std::string Request;  // empty: nothing is sent after connecting
+    uint32_t Stays;       // the connection is still open this many ms on
+    const char* Log;
+  };
+  const TCase cases[] = {
+      {"read time-out before the first bytes", "", 29999, " read-timeout"},
+      {"client's shorter keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n",
+       2999, " keepalive-timeout"},
+      {"longest keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\n", 9999,
+       " keepalive-timeout"},
+  };
+  for (const TCase& c : cases) {
+    TTempFolder logs;
+    SetLogFolder(logs.Path());
+    TManualTick tick(UINT32_MAX - 1000);
+    {
+      TTimers timers(tick.Function());
+      THTTPServerFixture fixture(timers);
+      fixture.Server.FOnApiRequest = OkHandler;
+      TRawSocket client = fixture.Connect();
+      ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 1; })) << c.Name;
+      if (!c.Request.empty()) fixture.Exchange(client, c.Request);
+      tick.Now += c.Stays;
+      timers.CheckTimers();
+      RunFor(fixture.Loop, 50ms);
+      EXPECT_TRUE(client.Poll()) << c.Name;
+      tick.Now += 2;
+      timers.CheckTimers();
+      EXPECT_TRUE(fixture.WaitClosed(client)) << c.Name;
+      fixture.Drain();
+    }
+    SetLogFolder("");
+    const std::string log = ReadLog(logs.Path());
+    EXPECT_NE(log.find(c.Log), std::string::npos) << c.Name << "\n" << log;
+  }
+}
+
+TEST(HTTPServer, TimerThreadClosesIdleConnections) {
+  THTTPServerFixture fixture;
+  fixture.Server.FReadTimeout = 100;
+  TRawSocket client = fixture.Connect();
+  EXPECT_TRUE(fixture.WaitClosed(client, 5s));
+  fixture.Drain();
+}
+
+TEST(HTTPServer, ServesAThousandKeptConnections) {
+  constexpr int kClients = 1000;
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = OkHandler;
+  std::atomic<int> answered = 0;
+  std::atomic<bool> failed = false;
+  std::thread clients([&] {
+    try {
+      std::vector<TRawSocket> sockets;
+      for (int i = 0; i < kClients; ++i) sockets.push_back(TRawSocket::ConnectTo(fixture.Server.Port()));
+      for (int round = 0; round < 2; ++round) {
+        for (TRawSocket& s : sockets) s.SendAll(Bytes("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        for (TRawSocket& s : sockets) {
+          while (ResponseLength(Text(s.Received)) == 0 && std::chrono::steady_clock::now() < until) {
+            if (!s.Poll()) break;
+            std::this_thread::sleep_for(1ms);
+          }
+          if (Text(s.Received).find("200 OK") == std::string::npos) failed = true;
+          s.Received.clear();
+          ++answered;
+        }
+      }
+    } catch (...) {
+      failed = true;
+    }
+  });
+  const bool done = WaitFor(fixture.Loop, [&] { return answered == 2 * kClients || failed; }, 60s);
+  clients.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(failed);
+  fixture.Drain();
+}
