@@ -121,27 +121,6 @@ void TAppCore::DoEndUploadFile(int64_t fileID, bool success) { RaiseError("not i
 bool TAppCore::IsDownloadingCache(int64_t fileID) { RaiseError("not implemented"); }
 std::string TAppCore::GetInstallFolder() { RaiseError("not implemented"); }
 int64_t TAppCore::GetDiskFreeSpace() { RaiseError("not implemented"); }
-long double TAppCore::GetRate(const std::string& symbolFrom, const std::string& symbolTo) {
-  RaiseError("not implemented");
-}
-long double TAppCore::GetTokenAmount(const std::string& symbol) { RaiseError("not implemented"); }
-long double TAppCore::GetBalance(const std::string& symbol, bool available) { RaiseError("not implemented"); }
-std::string TAppCore::GetTokenName(const std::string& symbol) { RaiseError("not implemented"); }
-std::string TAppCore::GetCloudTokenName(const std::string& symbol) { RaiseError("not implemented"); }
-std::string TAppCore::FormatAmount(const std::string& symbol, long double amount, bool withSymbol) {
-  RaiseError("not implemented");
-}
-std::string TAppCore::FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) {
-  RaiseError("not implemented");
-}
-std::string TAppCore::GetCloudDisplaySymbol(const std::string& symbol) { RaiseError("not implemented"); }
-std::vector<std::string> TAppCore::GetCoinSymbols() { RaiseError("not implemented"); }
-std::vector<std::string> TAppCore::GetWrappedCoinSymbols() { RaiseError("not implemented"); }
-std::vector<Queries::TFileItem> TAppCore::GetStorageFiles() { RaiseError("not implemented"); }
-std::vector<Queries::TIco> TAppCore::GetOwnedIcos() { RaiseError("not implemented"); }
-Queries::TIco TAppCore::GetIco(int32_t icoID) { RaiseError("not implemented"); }
-std::string TAppCore::GetAppVersion() { RaiseError("not implemented"); }
-TDateTime TAppCore::GetAppDate() { RaiseError("not implemented"); }
 std::string TAppCore::ExportPrivateKey(const std::string& pin) { RaiseError("not implemented"); }
 void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& pin) {
   RaiseError("not implemented");

@@ -257,6 +257,7 @@ class TAppCore : public IAppCore {
   TThreadProcedure FAfterBlocksReceivedProc;
   TThreadProcedure FNftForgeAfterUploadedProc;
   uint8_t FWaitData = 0;
+  std::unique_ptr<TBalancesCore> BalancesCore;
 
   // Runs `proc` now when the chain has delivered its first blocks since the
   // last switch; otherwise keeps it (replacing the one kept) and shows the
@@ -316,7 +317,6 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TNetRating> NetRating;
   std::unique_ptr<TQueriesCore> QueriesCore;
   std::unique_ptr<TAccountsCore> FAccountsCore;
-  std::unique_ptr<TBalancesCore> BalancesCore;
   std::unique_ptr<IUpdateCore> UpdateCore;
   std::unique_ptr<IStorageCore> StorageCore;
   std::unique_ptr<IChatCore> ChatCore;

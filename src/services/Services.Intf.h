@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Lib.Types.h"
+
 class IUpdateCore {
  public:
   virtual ~IUpdateCore() = default;
@@ -15,6 +17,9 @@ class IUpdateCore {
   virtual void DoLaunch() = 0;
   // Logs the program's version.
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // The running program's own version and build date (not an available update's).
+  virtual std::string AppVersion() = 0;
+  virtual TDateTime AppDate() = 0;
 };
 
 class IChatCore {

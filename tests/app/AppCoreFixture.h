@@ -21,6 +21,7 @@
 // Opens the protected parts of the core to the tests.
 class TTestAppCore : public TAppCore {
  public:
+  using TAppCore::BalancesCore;
   using TAppCore::FExchangeConfirmProc;
   using TAppCore::FExchangeWait;
   using TAppCore::FNftBurnConfirmationProc;

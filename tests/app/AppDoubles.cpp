@@ -45,6 +45,8 @@ class TUpdateCoreDouble : public IUpdateCore, TRecorder {
   void DoSwitchNetwork(const std::string& n, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n);
   }
+  std::string AppVersion() override { return Doubles.AppVersion; }
+  TDateTime AppDate() override { return Doubles.AppDate; }
 
  private:
   TAppDoubles& Doubles;
@@ -75,6 +77,10 @@ class TStockCoreDouble : public IStockCore, TRecorder {
   void Open() override { Record("Open"); }
   void Authorization() override { Record("Authorization"); }
   void DEXDisconnect() override { Record("DEXDisconnect"); }
+  long double GetRate(const std::string& from, const std::string& to) override {
+    Record("GetRate", from + " " + to);
+    return kDoubleRate;
+  }
 };
 
 class TCloudCoreDouble : public ICloudCore, TRecorder {
@@ -115,6 +121,7 @@ class TStorageCoreDouble : public IStorageCore, TRecorder {
   }
   void ChangeStorage() override { Record("ChangeStorage"); }
   void Upload() override { Record("Upload"); }
+  std::string GetDownloadPath() override { return kDoubleDownloadPath; }
 };
 
 class TChatCoreDouble : public IChatCore, TRecorder {

@@ -254,11 +254,18 @@ class TRecordingNetExchange : public INetExchange {
   TCallLog& Log;
 };
 
+// What the stock double answers for every rate, and the storage double's
+// download folder.
+constexpr long double kDoubleRate = 2.5L;
+constexpr char kDoubleDownloadPath[] = "/downloads";
+
 // What the recording factories made, and how the update service answers.
 struct TAppDoubles {
   explicit TAppDoubles(TCallLog& log) : Log(log) {}
   TCallLog& Log;
   bool RunFromDownloads = false;
+  std::string AppVersion = "2.4.1";
+  TDateTime AppDate = 46000.5;
   TRecordingNetExchange* Net = nullptr;  // owned by the core
 };
 
