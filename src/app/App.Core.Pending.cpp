@@ -3,13 +3,6 @@
 #include "App.Core.h"
 
 void TAppCore::MoveApp(const std::string& toPath, std::string& movedApp) { RaiseError("not implemented"); }
-void TAppCore::LockScreen() { RaiseError("not implemented"); }
-void TAppCore::UnlockScreen(const std::string& password) { RaiseError("not implemented"); }
-void TAppCore::DoRegistration(const std::string& email, const std::string& password,
-                              const std::string& confirmation, const std::string& passPhrase) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetAccountAddress(const std::string& address) { RaiseError("not implemented"); }
 void TAppCore::SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) {
   RaiseError("not implemented");
 }
@@ -89,15 +82,12 @@ void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& 
 void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
   RaiseError("not implemented");
 }
-void TAppCore::ShowImportPrivateKey() { RaiseError("not implemented"); }
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) { RaiseError("not implemented"); }
 void TAppCore::DownloadCacheFile(int64_t fileID, const std::string& password) {
   RaiseError("not implemented");
 }
 void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) { RaiseError("not implemented"); }
 std::string TAppCore::GetCacheFileName(int64_t fileID) { RaiseError("not implemented"); }
-void TAppCore::ShowRegistration() { RaiseError("not implemented"); }
-void TAppCore::ShowSelectAccount() { RaiseError("not implemented"); }
 void TAppCore::DoBeginDownloadFile(int64_t fileID) { RaiseError("not implemented"); }
 void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
   RaiseError("not implemented");
@@ -188,7 +178,4 @@ void TAppCore::GetWalletTransactions(const std::string& address, const std::stri
   RaiseError("not implemented");
 }
 void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::DoSignInto(const std::string& name, const std::string& password) {
-  RaiseError("not implemented");
-}
 void TAppCore::StartUpdate(bool force, bool silent) { RaiseError("not implemented"); }

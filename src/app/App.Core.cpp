@@ -58,6 +58,10 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FUptimeTimer.SetEnabled(false);
   FUptimeTimer.SetInterval(kUptimeIntervalMs);
   FUptimeTimer.OnTimer = [this] { UptimeTick(); };
+  FRegistrationTimer.SetEnabled(false);
+  FRegistrationTimer.SetOneShot(true);
+  FRegistrationTimer.SetInterval(kRegistrationTimeoutMs);
+  FRegistrationTimer.OnTimer = [this] { RegistrationTimedOut(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());
@@ -66,6 +70,7 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
 TAppCore::~TAppCore() {
   SetExceptionHook({});
   FUptimeTimer.SetEnabled(false);
+  FRegistrationTimer.SetEnabled(false);
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();
   FNetExchange.reset();

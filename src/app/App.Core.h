@@ -39,6 +39,10 @@ enum class TWaitData : uint8_t {
   WaitSetKey = 4,
 };
 
+// How long a sent registration is awaited in the chain before the user may
+// register again.
+constexpr uint32_t kRegistrationTimeoutMs = 5 * 60 * 1000;
+
 // Questions of the confirmation dialogs, answered through ConfirmResult.
 enum : int32_t {
   kConfirmNftForge = 95,
@@ -257,12 +261,13 @@ class TAppCore : public IAppCore {
   TThreadProcedure FAfterBlocksReceivedProc;
   TThreadProcedure FNftForgeAfterUploadedProc;
   uint8_t FWaitData = 0;
-  std::unique_ptr<TBalancesCore> BalancesCore;
 
   // Runs `proc` now when the chain has delivered its first blocks since the
   // last switch; otherwise keeps it (replacing the one kept) and shows the
   // waiting screen.
   void RunWhenChainReady(TThreadProcedure proc);
+  // Gives up waiting for a registration whose block has not come.
+  void RegistrationTimedOut();
 
  private:
   void UptimeTick();
@@ -279,6 +284,7 @@ class TAppCore : public IAppCore {
   void PushWalletBalances();
   bool HasWait(TWaitData flag) const { return FWaitData & static_cast<uint8_t>(flag); }
   void ClearWait(TWaitData flag) { FWaitData &= ~static_cast<uint8_t>(flag); }
+  void RequireNetworkSwitched() const;
   INetExchange& Net();
 
   // Calls queued to the main loop run only while the core still exists.
@@ -297,6 +303,7 @@ class TAppCore : public IAppCore {
   bool FScreenLocked = false;
   std::string FUnlockPassword;
   TTimer FUptimeTimer;
+  TTimer FRegistrationTimer;
   TStopwatch FUptime;
   std::string FAutoLoginName;
   std::string FAutoLoginPassword;
@@ -317,6 +324,7 @@ class TAppCore : public IAppCore {
   std::unique_ptr<TNetRating> NetRating;
   std::unique_ptr<TQueriesCore> QueriesCore;
   std::unique_ptr<TAccountsCore> FAccountsCore;
+  std::unique_ptr<TBalancesCore> BalancesCore;
   std::unique_ptr<IUpdateCore> UpdateCore;
   std::unique_ptr<IStorageCore> StorageCore;
   std::unique_ptr<IChatCore> ChatCore;

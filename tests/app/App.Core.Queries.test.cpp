@@ -1,28 +1,17 @@
-#include "AppCoreFixture.h"
-#include "Accounts.CredentialStore.h"
-#include "Accounts.KeyFile.h"
-#include "Accounts.Core.h"
-#include "Balances.Core.h"
-#include "Crypto.RSA.h"
-#include "Lib.Folders.h"
+#include "AppChainFixture.h"
 #include "Lib.Format.h"
-#include "LedgerFixture.h"
 
 namespace {
 
 // A core on a test network whose chain holds one user with a key file, the
 // coins "JXT", "ZBTC", "ZETH" and "ZUSD", the user's token "QVX" (4 decimals)
 // with a held part, another user's token "B0B" and two stored files.
-class TAppCoreQueries : public TAppCoreFixture {
+class TAppCoreQueries : public TAppChainFixture {
  protected:
   static constexpr TAmount kQvxSupply = 1234567;  // 123.4567 QVX
   static constexpr TAmount kQvxHold = 25000;      // 2.5 QVX
 
   TAppCoreQueries() {
-    const TBytes key = NewRSAKey();
-    const TBytes publicKey = RSAPublicKeyOf(key);
-    User = Ledger.Register("user@example.com", "pw", "", std::string(publicKey.begin(), publicKey.end()));
-    Other = Ledger.Register("other@example.com", "pw", "", "");
     for (const char* coin : {"JXT", "ZBTC", "ZUSD", "ZETH"}) Ledger.CreateToken(Other, coin, coin, 0, 8, 0);
     Qvx = Ledger.CreateToken(User, "QVX", "Qovax", kQvxSupply, 4, 0);
     const int64_t holding = Ledger.NewHolding(User, Qvx, "", 1, kQvxHold);
@@ -31,21 +20,10 @@ class TAppCoreQueries : public TAppCoreFixture {
     Ledger.NewHolding(Other, b0b, "", 1, 7);
     Ledger.AddFile(User, "photo.png", 100, {});
     Ledger.AddFile(Other, "other.txt", 100, {});
-    WriteFolderFiles(NetworkFile("testnet/data"), Ledger.DataFiles());
-    std::filesystem::create_directories(NetworkFile("testnet/accounts"));
-    TFileCredentialStore credentials(TFolder::Combine(TFolder::GetDataPath(""), kCredentialFileName));
-    WriteKeyFile(NetworkFile("testnet/accounts/" + std::to_string(User)), key, credentials);
-    StartOn(kTestNet);
+    Start();
   }
 
-  void SignIn() {
-    FCore->AccountsCore()->AuthLocal("user@example.com", "pw");
-    FCore->BalancesCore->SetAccount(User);
-    FCore->UpdateBalances();
-  }
-
-  TLedgerFixture Ledger;
-  int64_t User = 0, Other = 0, Qvx = 0;
+  int64_t Qvx = 0;
 };
 
 TEST_F(TAppCoreQueries, BalancesAndHeldAmountsOfTheSignedInAccount) {

@@ -21,12 +21,12 @@
 // Opens the protected parts of the core to the tests.
 class TTestAppCore : public TAppCore {
  public:
-  using TAppCore::BalancesCore;
   using TAppCore::FExchangeConfirmProc;
   using TAppCore::FExchangeWait;
   using TAppCore::FNftBurnConfirmationProc;
   using TAppCore::FNftForgeConfirmationProc;
   using TAppCore::FWaitData;
+  using TAppCore::RegistrationTimedOut;
   using TAppCore::RunWhenChainReady;
   using TAppCore::TAppCore;
 };
