@@ -111,23 +111,6 @@ void TAppCore::DoEndUploadFile(int64_t fileID, bool success) { RaiseError("not i
 bool TAppCore::IsDownloadingCache(int64_t fileID) { RaiseError("not implemented"); }
 std::string TAppCore::GetInstallFolder() { RaiseError("not implemented"); }
 int64_t TAppCore::GetDiskFreeSpace() { RaiseError("not implemented"); }
-std::string TAppCore::ExportPrivateKey(const std::string& pin) { RaiseError("not implemented"); }
-void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& pin) {
-  RaiseError("not implemented");
-}
-TBytes TAppCore::TextToBytes(const std::string& text) { RaiseError("not implemented"); }
-std::string TAppCore::ReadKeyFile(const std::string& fileName) { RaiseError("not implemented"); }
-void TAppCore::UpdateAccounts() { RaiseError("not implemented"); }
-void TAppCore::ImportTokenAuth(const std::string& email, const std::string& pass,
-                               const std::string& twoFactorCode) {
-  RaiseError("not implemented");
-}
-void TAppCore::ImportTokenAuth2fa(const std::string& code) { RaiseError("not implemented"); }
-TBytes TAppCore::SignedData(const TBytes& bytes) { RaiseError("not implemented"); }
-void TAppCore::VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) {
-  RaiseError("not implemented");
-}
-void TAppCore::ImportTokenStart() { RaiseError("not implemented"); }
 void TAppCore::LoadNewsImages(float scale) { RaiseError("not implemented"); }
 void TAppCore::SetHiddenWallets(const std::string& symbols) { RaiseError("not implemented"); }
 void TAppCore::SetDataWebhook(const std::string& url, int64_t masterIndex) { RaiseError("not implemented"); }

@@ -117,6 +117,7 @@ void TAppCore::Start() {
   FBlockchain = std::make_unique<TBlockchain>();
   QueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
   FAccountsCore = std::make_unique<TAccountsCore>(*QueriesCore, *FCredentials, *FHttpClient);
+  FAccountsCore->OnUpdateAccounts = [this] { UpdateAccounts(); };
   BalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
   TransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
   TransactionCores.clear();

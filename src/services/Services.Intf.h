@@ -33,6 +33,11 @@ class IImportTokenCore {
  public:
   virtual ~IImportTokenCore() = default;
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // The steps of the native-coin import: sign in to the old wallet, its second
+  // factor, then the import itself.
+  virtual void Auth(const std::string& email, const std::string& pass, const std::string& twoFactorCode) = 0;
+  virtual void Auth2fa(const std::string& code) = 0;
+  virtual void StartImport() = 0;
 };
 
 class INewsCore {

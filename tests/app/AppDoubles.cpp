@@ -134,6 +134,11 @@ class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
  public:
   using TRecorder::TRecorder;
   void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
+  void Auth(const std::string& email, const std::string&, const std::string& code) override {
+    Record("Auth", email + " " + code);
+  }
+  void Auth2fa(const std::string& code) override { Record("Auth2fa", code); }
+  void StartImport() override { Record("StartImport"); }
 };
 
 class TNewsCoreDouble : public INewsCore, TRecorder {

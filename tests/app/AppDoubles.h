@@ -58,6 +58,11 @@ class TRecordingUI : public IUI {
   void ShowAccountAddress() override { Log.Record("UI.ShowAccountAddress"); }
   void ShowCongrats() override { Log.Record("UI.ShowCongrats"); }
   void ShowImportKeySuccess() override { Log.Record("UI.ShowImportKeySuccess"); }
+  void SetAccounts(const std::vector<Queries::TAccountItem>& accounts) override {
+    std::string text;
+    for (const auto& account : accounts) text += " " + account.Email + (account.IsHidden ? "(hidden)" : "");
+    Log.Record("UI.SetAccounts" + text);
+  }
   void ShowUpdate() override { Log.Record("UI.ShowUpdate"); }
   void DoStartWork() override { Log.Record("UI.DoStartWork"); }
   void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override {
