@@ -2,10 +2,6 @@
 
 #include "App.Core.h"
 
-void TAppCore::MoveApp(const std::string& toPath, std::string& movedApp) { RaiseError("not implemented"); }
-void TAppCore::SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) {
-  RaiseError("not implemented");
-}
 void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) { RaiseError("not implemented"); }
 void TAppCore::ChangeStorageSize(int64_t sizeKb) { RaiseError("not implemented"); }
 void TAppCore::SetStorageEnabled(bool enabled) { RaiseError("not implemented"); }
@@ -14,17 +10,6 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
                          const std::string& password, uint8_t category, std::string& identity) {
   RaiseError("not implemented");
 }
-void TAppCore::AddNote(const std::string& note, const std::string& hashtags, int32_t flags) {
-  RaiseError("not implemented");
-}
-void TAppCore::GetNews(bool async) { RaiseError("not implemented"); }
-void TAppCore::SetAvailableUpdate(const std::string& version, const std::string& description,
-                                  TDateTime date) {
-  RaiseError("not implemented");
-}
-void TAppCore::ShowUpdate() { RaiseError("not implemented"); }
-void TAppCore::GetUpdates(bool async) { RaiseError("not implemented"); }
-void TAppCore::CancelUpdate() { RaiseError("not implemented"); }
 void TAppCore::ShowStorageFile(int32_t fileID) { RaiseError("not implemented"); }
 void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
                            int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
@@ -109,7 +94,6 @@ void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t positio
 }
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success) { RaiseError("not implemented"); }
 bool TAppCore::IsDownloadingCache(int64_t fileID) { RaiseError("not implemented"); }
-std::string TAppCore::GetInstallFolder() { RaiseError("not implemented"); }
 int64_t TAppCore::GetDiskFreeSpace() { RaiseError("not implemented"); }
 void TAppCore::LoadNewsImages(float scale) { RaiseError("not implemented"); }
 void TAppCore::SetHiddenWallets(const std::string& symbols) { RaiseError("not implemented"); }
@@ -161,4 +145,3 @@ void TAppCore::GetWalletTransactions(const std::string& address, const std::stri
   RaiseError("not implemented");
 }
 void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::StartUpdate(bool force, bool silent) { RaiseError("not implemented"); }

@@ -17,6 +17,16 @@ class IUpdateCore {
   virtual void DoLaunch() = 0;
   // Logs the program's version.
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // Copies the application into `toPath` (raising when the folder cannot be
+  // made or is not empty); `movedApp` receives the copied application's path.
+  virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath, std::string& movedApp) = 0;
+  // Checks for a newer version, on a thread of its own or at once.
+  virtual void DoGetUpdatesAsync(bool silent) = 0;
+  virtual void DoGetUpdatesSync(bool silent) = 0;
+  // Downloads and installs the new package.
+  virtual void DoStartUpdate(bool force, bool silent) = 0;
+  // Stops a running download.
+  virtual void DoCancelUpdate() = 0;
   // The running program's own version and build date (not an available update's).
   virtual std::string AppVersion() = 0;
   virtual TDateTime AppDate() = 0;
@@ -43,6 +53,9 @@ class IImportTokenCore {
 class INewsCore {
  public:
   virtual ~INewsCore() = default;
+  // Loads the news list, on a thread of its own or at once.
+  virtual void GetNewsAsync() = 0;
+  virtual void GetNewsSync() = 0;
 };
 
 class IRoyaltyTask {

@@ -45,6 +45,16 @@ class TUpdateCoreDouble : public IUpdateCore, TRecorder {
   void DoSwitchNetwork(const std::string& n, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n);
   }
+  void DoMoveApp(const std::string& toPath, const std::string& networksPath, std::string& movedApp) override {
+    Record("DoMoveApp", toPath + " " + networksPath);
+    movedApp = toPath + "/app";
+  }
+  void DoGetUpdatesAsync(bool silent) override { Record("DoGetUpdatesAsync", silent ? "silent" : ""); }
+  void DoGetUpdatesSync(bool silent) override { Record("DoGetUpdatesSync", silent ? "silent" : ""); }
+  void DoStartUpdate(bool force, bool silent) override {
+    Record("DoStartUpdate", std::string(force ? "force" : "") + (silent ? " silent" : ""));
+  }
+  void DoCancelUpdate() override { Record("DoCancelUpdate"); }
   std::string AppVersion() override { return Doubles.AppVersion; }
   TDateTime AppDate() override { return Doubles.AppDate; }
 
@@ -144,6 +154,8 @@ class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
 class TNewsCoreDouble : public INewsCore, TRecorder {
  public:
   using TRecorder::TRecorder;
+  void GetNewsAsync() override { Record("GetNewsAsync"); }
+  void GetNewsSync() override { Record("GetNewsSync"); }
 };
 
 class TRoyaltyTaskDouble : public IRoyaltyTask, TRecorder {
