@@ -11,62 +11,6 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
   RaiseError("not implemented");
 }
 void TAppCore::ShowStorageFile(int32_t fileID) { RaiseError("not implemented"); }
-void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
-                           int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
-                           TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
-                            int64_t imageID) {
-  RaiseError("not implemented");
-}
-void TAppCore::MineCoin(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::BurnToken(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::AddToken(const std::string& symbol) { RaiseError("not implemented"); }
-void TAppCore::AddTokenToAllAccounts(const std::string& symbol) { RaiseError("not implemented"); }
-void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress,
-                             const std::string& toAddress, int32_t toAccountID, long double amount) {
-  RaiseError("not implemented");
-}
-void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, long double amount) {
-  RaiseError("not implemented");
-}
-void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
-                               long double commission) {
-  RaiseError("not implemented");
-}
-void TAppCore::Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long double amount,
-                       long double commission) {
-  RaiseError("not implemented");
-}
-void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) { RaiseError("not implemented"); }
-void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
-                                    const std::string& agent) {
-  RaiseError("not implemented");
-}
-void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
-                                const std::string& sourceHash) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
-                          const std::string& params) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoOwnerContract(const std::string& identity, const std::string& uri, const std::string& method,
-                               const std::string& params) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { RaiseError("not implemented"); }
-std::vector<Queries::TContract> TAppCore::GetOwnedContracts() { RaiseError("not implemented"); }
-void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
-  RaiseError("not implemented");
-}
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) { RaiseError("not implemented"); }
 void TAppCore::DownloadCacheFile(int64_t fileID, const std::string& password) {
   RaiseError("not implemented");
@@ -144,4 +88,3 @@ void TAppCore::SetUSDRate(const std::string& symbol, long double exchangeRate) {
 void TAppCore::GetWalletTransactions(const std::string& address, const std::string& symbol) {
   RaiseError("not implemented");
 }
-void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) { RaiseError("not implemented"); }

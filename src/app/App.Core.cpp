@@ -62,6 +62,10 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FRegistrationTimer.SetOneShot(true);
   FRegistrationTimer.SetInterval(kRegistrationTimeoutMs);
   FRegistrationTimer.OnTimer = [this] { RegistrationTimedOut(); };
+  FAddTokenTimer.SetEnabled(false);
+  FAddTokenTimer.SetOneShot(true);
+  FAddTokenTimer.SetInterval(kAddTokenPauseMs);
+  FAddTokenTimer.OnTimer = [this] { SendAddTokenBatch(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());
@@ -71,6 +75,7 @@ TAppCore::~TAppCore() {
   SetExceptionHook({});
   FUptimeTimer.SetEnabled(false);
   FRegistrationTimer.SetEnabled(false);
+  FAddTokenTimer.SetEnabled(false);
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();
   FNetExchange.reset();

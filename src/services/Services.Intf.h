@@ -8,6 +8,9 @@
 
 #include "Lib.Types.h"
 
+enum class TPaymentStatus;
+enum class TCoinSide : uint8_t;
+
 class IUpdateCore {
  public:
   virtual ~IUpdateCore() = default;
@@ -74,6 +77,10 @@ class IContractsResultCore {
   virtual void SetAccount(int64_t accountID) = 0;
   virtual void DoContractsResult() = 0;
   virtual void DoUpdatePayments() = 0;
+  // Check, build and send the payment's status and the games' bets.
+  virtual void DoPayment(int64_t paymentID, TPaymentStatus status) = 0;
+  virtual void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) = 0;
+  virtual void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) = 0;
 };
 
 class INftCore {

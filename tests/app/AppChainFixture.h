@@ -27,10 +27,14 @@ class TAppChainFixture : public TAppCoreFixture {
   // file and starts the core on the test network.
   void Start() {
     WriteFolderFiles(NetworkFile("testnet/data"), Ledger.DataFiles());
+    PutKeyFile(User, UserKey);
+    StartOn(kTestNet);
+  }
+  // The local key file of the account, as a finished registration leaves it.
+  void PutKeyFile(int64_t accountID, const TBytes& key) {
     std::filesystem::create_directories(NetworkFile("testnet/accounts"));
     TFileCredentialStore credentials(TFolder::Combine(TFolder::GetDataPath(""), kCredentialFileName));
-    WriteKeyFile(NetworkFile("testnet/accounts/" + std::to_string(User)), UserKey, credentials);
-    StartOn(kTestNet);
+    WriteKeyFile(NetworkFile("testnet/accounts/" + std::to_string(accountID)), key, credentials);
   }
 
   // Signs the user in once the chain has delivered its first blocks.

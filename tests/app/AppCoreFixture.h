@@ -27,6 +27,7 @@ class TTestAppCore : public TAppCore {
   using TAppCore::FNftForgeConfirmationProc;
   using TAppCore::FWaitData;
   using TAppCore::RegistrationTimedOut;
+  using TAppCore::SendAddTokenBatch;
   using TAppCore::RunWhenChainReady;
   using TAppCore::TAppCore;
 };

@@ -173,6 +173,11 @@ class TContractsResultCoreDouble : public IContractsResultCore, TRecorder {
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void DoContractsResult() override { Record("DoContractsResult"); }
   void DoUpdatePayments() override { Record("DoUpdatePayments"); }
+  void DoPayment(int64_t paymentID, TPaymentStatus) override { Record("DoPayment", std::to_string(paymentID)); }
+  void DoDiceGame(uint8_t sides, long double, const std::string& currency) override {
+    Record("DoDiceGame", std::to_string(sides) + " " + currency);
+  }
+  void DoCoinGame(TCoinSide, long double, const std::string& currency) override { Record("DoCoinGame", currency); }
 };
 
 class TNftCoreDouble : public INftCore, TRecorder {
