@@ -43,6 +43,7 @@ void TAppCore::BlocksReceived() {
     if (!FAccountsCore->DoRegistration()) return;
     if (HasWait(TWaitData::WaitRegistration)) {
       ClearWait(TWaitData::WaitRegistration);
+      FRegistrationTimer.SetEnabled(false);
       UI().WaitCancel();
       UI().ShowCongrats();
       UI().WaitUnlock();

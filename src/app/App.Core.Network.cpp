@@ -124,6 +124,8 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
   MapFiles.clear();
   FAutoLoginName.clear();
   FAutoLoginPassword.clear();
+  // A registration sent on the network left is not awaited on the next one.
+  RegistrationTimedOut();
   Logout();
   SetLogFolder("");
   SetLogFolder(TFolder::Combine(FNetDataPath, "logs"));

@@ -2,17 +2,6 @@
 
 #include "App.Core.h"
 
-void TAppCore::MoveApp(const std::string& toPath, std::string& movedApp) { RaiseError("not implemented"); }
-void TAppCore::LockScreen() { RaiseError("not implemented"); }
-void TAppCore::UnlockScreen(const std::string& password) { RaiseError("not implemented"); }
-void TAppCore::DoRegistration(const std::string& email, const std::string& password,
-                              const std::string& confirmation, const std::string& passPhrase) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetAccountAddress(const std::string& address) { RaiseError("not implemented"); }
-void TAppCore::SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) {
-  RaiseError("not implemented");
-}
 void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) { RaiseError("not implemented"); }
 void TAppCore::ChangeStorageSize(int64_t sizeKb) { RaiseError("not implemented"); }
 void TAppCore::SetStorageEnabled(bool enabled) { RaiseError("not implemented"); }
@@ -21,83 +10,13 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
                          const std::string& password, uint8_t category, std::string& identity) {
   RaiseError("not implemented");
 }
-void TAppCore::AddNote(const std::string& note, const std::string& hashtags, int32_t flags) {
-  RaiseError("not implemented");
-}
-void TAppCore::GetNews(bool async) { RaiseError("not implemented"); }
-void TAppCore::SetAvailableUpdate(const std::string& version, const std::string& description,
-                                  TDateTime date) {
-  RaiseError("not implemented");
-}
-void TAppCore::ShowUpdate() { RaiseError("not implemented"); }
-void TAppCore::GetUpdates(bool async) { RaiseError("not implemented"); }
-void TAppCore::CancelUpdate() { RaiseError("not implemented"); }
 void TAppCore::ShowStorageFile(int32_t fileID) { RaiseError("not implemented"); }
-void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
-                           int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
-                           TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
-                            int64_t imageID) {
-  RaiseError("not implemented");
-}
-void TAppCore::MineCoin(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::BurnToken(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::AddToken(const std::string& symbol) { RaiseError("not implemented"); }
-void TAppCore::AddTokenToAllAccounts(const std::string& symbol) { RaiseError("not implemented"); }
-void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress,
-                             const std::string& toAddress, int32_t toAccountID, long double amount) {
-  RaiseError("not implemented");
-}
-void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, long double amount) {
-  RaiseError("not implemented");
-}
-void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
-                               long double commission) {
-  RaiseError("not implemented");
-}
-void TAppCore::Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long double amount,
-                       long double commission) {
-  RaiseError("not implemented");
-}
-void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) { RaiseError("not implemented"); }
-void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
-                                    const std::string& agent) {
-  RaiseError("not implemented");
-}
-void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
-                                const std::string& sourceHash) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
-                          const std::string& params) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoOwnerContract(const std::string& identity, const std::string& uri, const std::string& method,
-                               const std::string& params) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { RaiseError("not implemented"); }
-std::vector<Queries::TContract> TAppCore::GetOwnedContracts() { RaiseError("not implemented"); }
-void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
-  RaiseError("not implemented");
-}
-void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
-  RaiseError("not implemented");
-}
-void TAppCore::ShowImportPrivateKey() { RaiseError("not implemented"); }
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) { RaiseError("not implemented"); }
 void TAppCore::DownloadCacheFile(int64_t fileID, const std::string& password) {
   RaiseError("not implemented");
 }
 void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) { RaiseError("not implemented"); }
 std::string TAppCore::GetCacheFileName(int64_t fileID) { RaiseError("not implemented"); }
-void TAppCore::ShowRegistration() { RaiseError("not implemented"); }
-void TAppCore::ShowSelectAccount() { RaiseError("not implemented"); }
 void TAppCore::DoBeginDownloadFile(int64_t fileID) { RaiseError("not implemented"); }
 void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
   RaiseError("not implemented");
@@ -119,46 +38,7 @@ void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t positio
 }
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success) { RaiseError("not implemented"); }
 bool TAppCore::IsDownloadingCache(int64_t fileID) { RaiseError("not implemented"); }
-std::string TAppCore::GetInstallFolder() { RaiseError("not implemented"); }
 int64_t TAppCore::GetDiskFreeSpace() { RaiseError("not implemented"); }
-long double TAppCore::GetRate(const std::string& symbolFrom, const std::string& symbolTo) {
-  RaiseError("not implemented");
-}
-long double TAppCore::GetTokenAmount(const std::string& symbol) { RaiseError("not implemented"); }
-long double TAppCore::GetBalance(const std::string& symbol, bool available) { RaiseError("not implemented"); }
-std::string TAppCore::GetTokenName(const std::string& symbol) { RaiseError("not implemented"); }
-std::string TAppCore::GetCloudTokenName(const std::string& symbol) { RaiseError("not implemented"); }
-std::string TAppCore::FormatAmount(const std::string& symbol, long double amount, bool withSymbol) {
-  RaiseError("not implemented");
-}
-std::string TAppCore::FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) {
-  RaiseError("not implemented");
-}
-std::string TAppCore::GetCloudDisplaySymbol(const std::string& symbol) { RaiseError("not implemented"); }
-std::vector<std::string> TAppCore::GetCoinSymbols() { RaiseError("not implemented"); }
-std::vector<std::string> TAppCore::GetWrappedCoinSymbols() { RaiseError("not implemented"); }
-std::vector<Queries::TFileItem> TAppCore::GetStorageFiles() { RaiseError("not implemented"); }
-std::vector<Queries::TIco> TAppCore::GetOwnedIcos() { RaiseError("not implemented"); }
-Queries::TIco TAppCore::GetIco(int32_t icoID) { RaiseError("not implemented"); }
-std::string TAppCore::GetAppVersion() { RaiseError("not implemented"); }
-TDateTime TAppCore::GetAppDate() { RaiseError("not implemented"); }
-std::string TAppCore::ExportPrivateKey(const std::string& pin) { RaiseError("not implemented"); }
-void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& pin) {
-  RaiseError("not implemented");
-}
-TBytes TAppCore::TextToBytes(const std::string& text) { RaiseError("not implemented"); }
-std::string TAppCore::ReadKeyFile(const std::string& fileName) { RaiseError("not implemented"); }
-void TAppCore::UpdateAccounts() { RaiseError("not implemented"); }
-void TAppCore::ImportTokenAuth(const std::string& email, const std::string& pass,
-                               const std::string& twoFactorCode) {
-  RaiseError("not implemented");
-}
-void TAppCore::ImportTokenAuth2fa(const std::string& code) { RaiseError("not implemented"); }
-TBytes TAppCore::SignedData(const TBytes& bytes) { RaiseError("not implemented"); }
-void TAppCore::VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) {
-  RaiseError("not implemented");
-}
-void TAppCore::ImportTokenStart() { RaiseError("not implemented"); }
 void TAppCore::LoadNewsImages(float scale) { RaiseError("not implemented"); }
 void TAppCore::SetHiddenWallets(const std::string& symbols) { RaiseError("not implemented"); }
 void TAppCore::SetDataWebhook(const std::string& url, int64_t masterIndex) { RaiseError("not implemented"); }
@@ -208,8 +88,3 @@ void TAppCore::SetUSDRate(const std::string& symbol, long double exchangeRate) {
 void TAppCore::GetWalletTransactions(const std::string& address, const std::string& symbol) {
   RaiseError("not implemented");
 }
-void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) { RaiseError("not implemented"); }
-void TAppCore::DoSignInto(const std::string& name, const std::string& password) {
-  RaiseError("not implemented");
-}
-void TAppCore::StartUpdate(bool force, bool silent) { RaiseError("not implemented"); }

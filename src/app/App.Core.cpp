@@ -58,6 +58,14 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FUptimeTimer.SetEnabled(false);
   FUptimeTimer.SetInterval(kUptimeIntervalMs);
   FUptimeTimer.OnTimer = [this] { UptimeTick(); };
+  FRegistrationTimer.SetEnabled(false);
+  FRegistrationTimer.SetOneShot(true);
+  FRegistrationTimer.SetInterval(kRegistrationTimeoutMs);
+  FRegistrationTimer.OnTimer = [this] { RegistrationTimedOut(); };
+  FAddTokenTimer.SetEnabled(false);
+  FAddTokenTimer.SetOneShot(true);
+  FAddTokenTimer.SetInterval(kAddTokenPauseMs);
+  FAddTokenTimer.OnTimer = [this] { SendAddTokenBatch(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());
@@ -66,6 +74,8 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
 TAppCore::~TAppCore() {
   SetExceptionHook({});
   FUptimeTimer.SetEnabled(false);
+  FRegistrationTimer.SetEnabled(false);
+  FAddTokenTimer.SetEnabled(false);
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();
   FNetExchange.reset();
@@ -112,6 +122,7 @@ void TAppCore::Start() {
   FBlockchain = std::make_unique<TBlockchain>();
   QueriesCore = std::make_unique<TQueriesCore>(*FBlockchain);
   FAccountsCore = std::make_unique<TAccountsCore>(*QueriesCore, *FCredentials, *FHttpClient);
+  FAccountsCore->OnUpdateAccounts = [this] { UpdateAccounts(); };
   BalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
   TransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
   TransactionCores.clear();

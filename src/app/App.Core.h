@@ -39,6 +39,14 @@ enum class TWaitData : uint8_t {
   WaitSetKey = 4,
 };
 
+// How long a sent registration is awaited in the chain before the user may
+// register again.
+constexpr uint32_t kRegistrationTimeoutMs = 5 * 60 * 1000;
+
+// AddTokenToAllAccounts sends this many requests at a time, this far apart.
+constexpr int kAddTokenBatch = 51;
+constexpr uint32_t kAddTokenPauseMs = 10000;
+
 // Questions of the confirmation dialogs, answered through ConfirmResult.
 enum : int32_t {
   kConfirmNftForge = 95,
@@ -262,6 +270,11 @@ class TAppCore : public IAppCore {
   // last switch; otherwise keeps it (replacing the one kept) and shows the
   // waiting screen.
   void RunWhenChainReady(TThreadProcedure proc);
+  // Sends the next requests that give the remembered token to the accounts
+  // without it; another batch follows after a pause.
+  void SendAddTokenBatch();
+  // Gives up waiting for a registration whose block has not come.
+  void RegistrationTimedOut();
 
  private:
   void UptimeTick();
@@ -278,6 +291,14 @@ class TAppCore : public IAppCore {
   void PushWalletBalances();
   bool HasWait(TWaitData flag) const { return FWaitData & static_cast<uint8_t>(flag); }
   void ClearWait(TWaitData flag) { FWaitData &= ~static_cast<uint8_t>(flag); }
+  void RequireNetworkSwitched() const;
+  // Requires a non-negative amount the account can pay from its available balance.
+  void CheckBalance(const std::string& symbol, long double amount);
+  // Asks to accept `fee` (at once when it is 0) and then sends `request`,
+  // checking the balance first; `sent` follows a successful send.
+  void SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
+                   TThreadProcedure sent);
+  TTransactionCore& OwnerTransactionCore(int64_t ownerID);
   INetExchange& Net();
 
   // Calls queued to the main loop run only while the core still exists.
@@ -296,6 +317,13 @@ class TAppCore : public IAppCore {
   bool FScreenLocked = false;
   std::string FUnlockPassword;
   TTimer FUptimeTimer;
+  TTimer FRegistrationTimer;
+  // The run of AddTokenToAllAccounts: per account ID its holding of the token
+  // (0: none), the token and the next account to look at.
+  TTimer FAddTokenTimer;
+  std::vector<int64_t> FAddTokenHoldings;
+  std::string FAddTokenSymbol;
+  size_t FAddTokenIndex = 0;
   TStopwatch FUptime;
   std::string FAutoLoginName;
   std::string FAutoLoginPassword;

@@ -34,6 +34,8 @@ class IStockCore {
   virtual void Authorization() = 0;
   // Disables it.
   virtual void DEXDisconnect() = 0;
+  // The rate of one `symbolFrom` in `symbolTo`.
+  virtual long double GetRate(const std::string& symbolFrom, const std::string& symbolTo) = 0;
 };
 
 class ICloudCore {

@@ -6,6 +6,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Lib.Types.h"
+
+enum class TPaymentStatus;
+enum class TCoinSide : uint8_t;
+
 class IUpdateCore {
  public:
   virtual ~IUpdateCore() = default;
@@ -15,6 +20,19 @@ class IUpdateCore {
   virtual void DoLaunch() = 0;
   // Logs the program's version.
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // Copies the application into `toPath` (raising when the folder cannot be
+  // made or is not empty); `movedApp` receives the copied application's path.
+  virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath, std::string& movedApp) = 0;
+  // Checks for a newer version, on a thread of its own or at once.
+  virtual void DoGetUpdatesAsync(bool silent) = 0;
+  virtual void DoGetUpdatesSync(bool silent) = 0;
+  // Downloads and installs the new package.
+  virtual void DoStartUpdate(bool force, bool silent) = 0;
+  // Stops a running download.
+  virtual void DoCancelUpdate() = 0;
+  // The running program's own version and build date (not an available update's).
+  virtual std::string AppVersion() = 0;
+  virtual TDateTime AppDate() = 0;
 };
 
 class IChatCore {
@@ -28,11 +46,19 @@ class IImportTokenCore {
  public:
   virtual ~IImportTokenCore() = default;
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // The steps of the native-coin import: sign in to the old wallet, its second
+  // factor, then the import itself.
+  virtual void Auth(const std::string& email, const std::string& pass, const std::string& twoFactorCode) = 0;
+  virtual void Auth2fa(const std::string& code) = 0;
+  virtual void StartImport() = 0;
 };
 
 class INewsCore {
  public:
   virtual ~INewsCore() = default;
+  // Loads the news list, on a thread of its own or at once.
+  virtual void GetNewsAsync() = 0;
+  virtual void GetNewsSync() = 0;
 };
 
 class IRoyaltyTask {
@@ -51,6 +77,10 @@ class IContractsResultCore {
   virtual void SetAccount(int64_t accountID) = 0;
   virtual void DoContractsResult() = 0;
   virtual void DoUpdatePayments() = 0;
+  // Check, build and send the payment's status and the games' bets.
+  virtual void DoPayment(int64_t paymentID, TPaymentStatus status) = 0;
+  virtual void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) = 0;
+  virtual void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) = 0;
 };
 
 class INftCore {

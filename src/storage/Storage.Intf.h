@@ -12,4 +12,6 @@ class IStorageCore {
   virtual void ChangeStorage() = 0;
   // Starts uploading the queued files.
   virtual void Upload() = 0;
+  // The folder downloaded files land in.
+  virtual std::string GetDownloadPath() = 0;
 };

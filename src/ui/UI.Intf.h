@@ -17,6 +17,7 @@
 #include "Balances.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Types.h"
+#include "Queries.Account.Types.h"
 #include "Queries.Storage.Types.h"
 #include "Queries.Tokens.Types.h"
 
@@ -47,6 +48,8 @@ class IUI {
   virtual void ShowAccountAddress() = 0;
   virtual void ShowCongrats() = 0;
   virtual void ShowImportKeySuccess() = 0;
+  // The local accounts with their hidden marks.
+  virtual void SetAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
   virtual void ShowUpdate() = 0;
 
   // Asks the core for news and available updates.

@@ -21,6 +21,7 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
                                              "UI.DoStartWork",
                                              "UI.SetNetwork testnet null",
                                              "Stock.Open",
+                                             "UI.SetAccounts",
                                              "Cloud.SetNetwork testnet",
                                              "Storage.DoSwitchNetwork testnet",
                                              "Net.DoSwitchNetwork testnet " + net + "/temp",

@@ -107,7 +107,7 @@ TEST_F(TAppCoreStart, QueriesOfTheNodeAnswerFromTheirServices) {
   FCore->ShowChat();
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMenu", "Chat.Show"}));
   // The commands of the services still to come say so.
-  EXPECT_EQ(MessageOf([this] { FCore->Transfer("ZTL", "x", 1); }), "not implemented");
+  EXPECT_EQ(MessageOf([this] { FCore->CreateStorage("s", 1); }), "not implemented");
 }
 
 }  // namespace

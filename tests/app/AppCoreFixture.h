@@ -26,6 +26,8 @@ class TTestAppCore : public TAppCore {
   using TAppCore::FNftBurnConfirmationProc;
   using TAppCore::FNftForgeConfirmationProc;
   using TAppCore::FWaitData;
+  using TAppCore::RegistrationTimedOut;
+  using TAppCore::SendAddTokenBatch;
   using TAppCore::RunWhenChainReady;
   using TAppCore::TAppCore;
 };

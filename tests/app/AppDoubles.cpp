@@ -45,6 +45,18 @@ class TUpdateCoreDouble : public IUpdateCore, TRecorder {
   void DoSwitchNetwork(const std::string& n, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n);
   }
+  void DoMoveApp(const std::string& toPath, const std::string& networksPath, std::string& movedApp) override {
+    Record("DoMoveApp", toPath + " " + networksPath);
+    movedApp = toPath + "/app";
+  }
+  void DoGetUpdatesAsync(bool silent) override { Record("DoGetUpdatesAsync", silent ? "silent" : ""); }
+  void DoGetUpdatesSync(bool silent) override { Record("DoGetUpdatesSync", silent ? "silent" : ""); }
+  void DoStartUpdate(bool force, bool silent) override {
+    Record("DoStartUpdate", std::string(force ? "force" : "") + (silent ? " silent" : ""));
+  }
+  void DoCancelUpdate() override { Record("DoCancelUpdate"); }
+  std::string AppVersion() override { return Doubles.AppVersion; }
+  TDateTime AppDate() override { return Doubles.AppDate; }
 
  private:
   TAppDoubles& Doubles;
@@ -75,6 +87,10 @@ class TStockCoreDouble : public IStockCore, TRecorder {
   void Open() override { Record("Open"); }
   void Authorization() override { Record("Authorization"); }
   void DEXDisconnect() override { Record("DEXDisconnect"); }
+  long double GetRate(const std::string& from, const std::string& to) override {
+    Record("GetRate", from + " " + to);
+    return kDoubleRate;
+  }
 };
 
 class TCloudCoreDouble : public ICloudCore, TRecorder {
@@ -115,6 +131,7 @@ class TStorageCoreDouble : public IStorageCore, TRecorder {
   }
   void ChangeStorage() override { Record("ChangeStorage"); }
   void Upload() override { Record("Upload"); }
+  std::string GetDownloadPath() override { return kDoubleDownloadPath; }
 };
 
 class TChatCoreDouble : public IChatCore, TRecorder {
@@ -127,11 +144,18 @@ class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
  public:
   using TRecorder::TRecorder;
   void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
+  void Auth(const std::string& email, const std::string&, const std::string& code) override {
+    Record("Auth", email + " " + code);
+  }
+  void Auth2fa(const std::string& code) override { Record("Auth2fa", code); }
+  void StartImport() override { Record("StartImport"); }
 };
 
 class TNewsCoreDouble : public INewsCore, TRecorder {
  public:
   using TRecorder::TRecorder;
+  void GetNewsAsync() override { Record("GetNewsAsync"); }
+  void GetNewsSync() override { Record("GetNewsSync"); }
 };
 
 class TRoyaltyTaskDouble : public IRoyaltyTask, TRecorder {
@@ -149,6 +173,11 @@ class TContractsResultCoreDouble : public IContractsResultCore, TRecorder {
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void DoContractsResult() override { Record("DoContractsResult"); }
   void DoUpdatePayments() override { Record("DoUpdatePayments"); }
+  void DoPayment(int64_t paymentID, TPaymentStatus) override { Record("DoPayment", std::to_string(paymentID)); }
+  void DoDiceGame(uint8_t sides, long double, const std::string& currency) override {
+    Record("DoDiceGame", std::to_string(sides) + " " + currency);
+  }
+  void DoCoinGame(TCoinSide, long double, const std::string& currency) override { Record("DoCoinGame", currency); }
 };
 
 class TNftCoreDouble : public INftCore, TRecorder {

@@ -58,6 +58,11 @@ class TRecordingUI : public IUI {
   void ShowAccountAddress() override { Log.Record("UI.ShowAccountAddress"); }
   void ShowCongrats() override { Log.Record("UI.ShowCongrats"); }
   void ShowImportKeySuccess() override { Log.Record("UI.ShowImportKeySuccess"); }
+  void SetAccounts(const std::vector<Queries::TAccountItem>& accounts) override {
+    std::string text;
+    for (const auto& account : accounts) text += " " + account.Email + (account.IsHidden ? "(hidden)" : "");
+    Log.Record("UI.SetAccounts" + text);
+  }
   void ShowUpdate() override { Log.Record("UI.ShowUpdate"); }
   void DoStartWork() override { Log.Record("UI.DoStartWork"); }
   void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override {
@@ -254,11 +259,18 @@ class TRecordingNetExchange : public INetExchange {
   TCallLog& Log;
 };
 
+// What the stock double answers for every rate, and the storage double's
+// download folder.
+constexpr long double kDoubleRate = 2.5L;
+constexpr char kDoubleDownloadPath[] = "/downloads";
+
 // What the recording factories made, and how the update service answers.
 struct TAppDoubles {
   explicit TAppDoubles(TCallLog& log) : Log(log) {}
   TCallLog& Log;
   bool RunFromDownloads = false;
+  std::string AppVersion = "2.4.1";
+  TDateTime AppDate = 46000.5;
   TRecordingNetExchange* Net = nullptr;  // owned by the core
 };
 

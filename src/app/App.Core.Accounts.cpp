@@ -1,0 +1,129 @@
+// Registration, sign-in, the address of the account and the lock screen.
+
+#include "App.Core.h"
+
+#include "Accounts.Core.h"
+#include "Balances.Core.h"
+#include "Crypto.Address.h"
+#include "Lib.UIText.h"
+#include "Lib.Utils.h"
+#include "Queries.Core.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int32_t kTextWrongPassword = 544;
+constexpr int32_t kTextEmptyPassword = 545;
+constexpr int32_t kTextWrongEmail = 546;
+constexpr int32_t kTextDifferentPasswords = 547;
+// Length of a new account address.
+constexpr int kAddressLength = 32;
+// The account that refers every registration from this program.
+constexpr int32_t kReferrerID = 1;
+// How often the cloud connection of a token issuer is kept alive.
+constexpr int32_t kKeepAliveIntervalMs = 10000;
+
+bool HasBlank(const std::string& text) { return text.find(' ') != std::string::npos; }
+
+}  // namespace
+
+void TAppCore::RequireNetworkSwitched() const {
+  Require(FNetworkSwitched, "during network initialization error occurred");
+}
+
+void TAppCore::DoRegistration(const std::string& email, const std::string& password,
+                              const std::string& confirmation, const std::string& passPhrase) {
+  if (HasWait(TWaitData::WaitRegistration)) return;
+  Require(!HasBlank(email), GetUIText(kTextWrongEmail));
+  Require(IsValidEmail(email), GetUIText(kTextWrongEmail));
+  Require(!password.empty(), GetUIText(kTextEmptyPassword));
+  Require(!HasBlank(password), GetUIText(kTextWrongPassword));
+  Require(password == confirmation, GetUIText(kTextDifferentPasswords));
+  RunWhenChainReady([this, email, password, passPhrase] {
+    Require(QueriesCore->Account().GetByEmail(email).AccountID == 0, "duplicate user");
+    FAccountsCore->SetCandidate(email);
+    const int32_t accountID = FAccountsCore->AccountID();
+    TransactionCore->SetPrivateKey(accountID, FAccountsCore->GetPrivateKey());
+    SendRequest(TransactionCore->GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
+                                                             password, passPhrase, kReferrerID));
+    FWaitData |= static_cast<uint8_t>(TWaitData::WaitRegistration);
+    FRegistrationTimer.SetEnabled(true);
+    UI().WaitLock();
+  });
+}
+
+void TAppCore::RegistrationTimedOut() {
+  FRegistrationTimer.SetEnabled(false);
+  if (!HasWait(TWaitData::WaitRegistration)) return;
+  ClearWait(TWaitData::WaitRegistration);
+  UI().WaitCancel();
+}
+
+void TAppCore::DoSignInto(const std::string& name, const std::string& password) {
+  RequireNetworkSwitched();
+  Require(!password.empty(), GetUIText(kTextEmptyPassword));
+  RunWhenChainReady([this, name, password] {
+    Logout();
+    FAccountsCore->AuthLocal(name, password);
+    FUnlockPassword = password;
+    const int32_t accountID = FAccountsCore->AccountID();
+    TransactionCore->SetPrivateKey(accountID, FAccountsCore->GetPrivateKey(accountID));
+    DEXClient->SetAuth(name, password, accountID);
+    StockCore->Authorization();
+    CloudCore->SetAuth(name, password, accountID);
+    Net().SetAccount(accountID);
+    RoyaltyTask->SetAccount(accountID);
+    CloudCore->SetKeepAlive(!QueriesCore->Tokens().GetOwnedIco(accountID).empty(), kKeepAliveIntervalMs);
+    CloudCore->SendRequestRatio();
+    UI().ShowAccount(FAccountsCore->GetAccountText(), FAccountsCore->GetAccountEntering());
+    ContractsResultCore->SetAccount(accountID);
+    BalancesCore->SetAccount(accountID);
+    NftCore->SetAccount(accountID);
+    StakingCore->SetAccount(accountID);
+    const std::string address = FAccountsCore->GetAddressText();
+    if (!address.empty()) {
+      UI().DoSetAccountAddress(address);
+      UI().ShowMenu();
+    } else {
+      UI().ShowAccountAddress();
+    }
+    BlocksReceived();
+  });
+}
+
+void TAppCore::SetAccountAddress(const std::string& address) {
+  const int32_t accountID = FAccountsCore->AccountID();
+  const std::string text = address.empty() ? EncodeAccountAddress(accountID, kAddressLength) : address;
+  SendRequest(TransactionCore->GetRequestSetAccountAddress(accountID, text));
+  FWaitData |= static_cast<uint8_t>(TWaitData::WaitSetAddress);
+  UI().ShowMenu();
+}
+
+void TAppCore::LockScreen() {
+  if (GetAccountID() == 0) return;
+  FScreenLocked = true;
+  UI().DoLockScreen();
+}
+
+void TAppCore::UnlockScreen(const std::string& password) {
+  Require(password == FUnlockPassword, GetUIText(kTextWrongPassword));
+  FScreenLocked = false;
+  UI().DoUnlockScreen();
+}
+
+void TAppCore::ShowRegistration() {
+  RequireNetworkSwitched();
+  FAccountsCore->GeneratePoolPrivateKey();
+  UI().ShowRegistration();
+}
+
+void TAppCore::ShowImportPrivateKey() {
+  FAccountsCore->GeneratePoolPrivateKey();
+  UI().ShowImportPrivateKey();
+}
+
+void TAppCore::ShowSelectAccount() {
+  RequireNetworkSwitched();
+  UI().ShowSelectAccount();
+}

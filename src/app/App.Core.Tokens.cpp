@@ -1,0 +1,239 @@
+// Token and contract commands: each checks what the core answers for, has the
+// request built and signed, and sends it; fee-bearing ones after the user
+// accepted the fee.
+
+#include "App.Core.h"
+
+#include <charconv>
+
+#include "Accounts.Core.h"
+#include "Blockchain.Account.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
+#include "Blockchain.Token.h"
+#include "Lib.Folders.h"
+#include "Lib.UIText.h"
+#include "Queries.Core.h"
+#include "Smartcontract.Contracts.Payments.h"
+#include "Smartcontract.Token.Payments.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int32_t kTextYouWillBeCharged = 389;
+constexpr int32_t kTextInsufficientFunds = 417;
+// The platform's administrator issues tokens and contracts without a fee.
+constexpr int64_t kAdministratorID = 1;
+// The pay category of the token-creation fee.
+constexpr uint8_t kTokenPayCategory = 1;
+// The only token whose site is offered for buying it.
+constexpr char kSiteToken[] = "NUBX";
+
+// The account ID `text` names when it is a decimal integer.
+bool ParseAccountID(const std::string& text, int64_t& accountID) {
+  const char* end = text.data() + text.size();
+  const auto [next, error] = std::from_chars(text.data(), end, accountID);
+  return !text.empty() && error == std::errc() && next == end;
+}
+
+}  // namespace
+
+void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
+  Require(amount >= 0, "invalid amount");
+  Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
+}
+
+void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
+                           TThreadProcedure sent) {
+  const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
+  UI().ShowMessageOKCancel(
+      question,
+      [this, request, fee, feeSymbol, sent](bool ok) {
+        if (!ok) return;
+        UI().WaitLock();
+        ForceQueue(WhileAlive([this, request, fee, feeSymbol, sent] {
+          CheckBalance(feeSymbol, fee);
+          SendRequest(request);
+          if (sent) sent();
+          UI().WaitUnlock();
+        }));
+      },
+      fee == 0);
+}
+
+void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
+                           int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
+                           TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
+  RequireLoggedIn();
+  const TBytes request = TransactionCore->GetRequestCrowdsale(
+      FAccountsCore->AccountID(), "", name, shortName, symbol, decimals, static_cast<long double>(totalSupply),
+      bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
+  Queries::TIco ico;
+  ico.Symbol = symbol;
+  ico.ShortName = shortName;
+  ico.TotalSupply = static_cast<long double>(totalSupply);
+  ico.ImageID = imageID;
+  const bool free = GetAccountID() == kAdministratorID;
+  SendWithFee(request, free ? 0 : GetTokenPrice(kTokenPayCategory), GetTokenPaySymbol(kTokenPayCategory),
+              [ico] { UI().ShowZTokenCreateCongrat(ico); });
+}
+
+void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
+                                    const std::string& agent) {
+  RequireLoggedIn();
+  const TBytes request = TransactionCore->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
+  const bool free = GetAccountID() == kAdministratorID;
+  SendWithFee(request, free ? 0 : GetContractPrice(), GetContractPaySymbol(), nullptr);
+}
+
+void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
+                            int64_t imageID) {
+  RequireLoggedIn();
+  SendRequest(
+      TransactionCore->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
+}
+
+void TAppCore::MineCoin(const std::string& symbol, long double amount) {
+  RequireLoggedIn();
+  const int32_t accountID = FAccountsCore->AccountID();
+  SendRequest(TransactionCore->GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
+}
+
+void TAppCore::BurnToken(const std::string& symbol, long double amount) {
+  RequireLoggedIn();
+  CheckBalance(symbol, amount);
+  const int32_t accountID = FAccountsCore->AccountID();
+  SendRequest(TransactionCore->GetRequestBurnToken(accountID, symbol, accountID, amount));
+}
+
+void TAppCore::AddToken(const std::string& symbol) {
+  RequireLoggedIn();
+  const int32_t accountID = FAccountsCore->AccountID();
+  SendRequest(TransactionCore->GetRequestAddToken(accountID, accountID, symbol));
+}
+
+void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
+  FAddTokenTimer.SetEnabled(false);
+  FAddTokenHoldings.assign(static_cast<size_t>(FBlockchain->AccountChain()->GetCount()), 0);
+  const int64_t icoID = FBlockchain->IcoChain()->GetBySymbol(symbol).ID;
+  TOwnedTokenChain& holdings = *FBlockchain->OwnedTokenChain();
+  const int64_t count = holdings.GetCount();
+  for (int64_t index = 1; index < count; ++index) {
+    const auto holding = holdings.Get(index);
+    const auto owner = static_cast<size_t>(holding.Data.OwnerID);
+    if (holding.Data.IcoID == icoID && owner < FAddTokenHoldings.size()) FAddTokenHoldings[owner] = holding.ID;
+  }
+  FAddTokenSymbol = symbol;
+  FAddTokenIndex = 1;
+  SendAddTokenBatch();
+}
+
+void TAppCore::SendAddTokenBatch() {
+  int sent = 0;
+  for (; FAddTokenIndex < FAddTokenHoldings.size(); ++FAddTokenIndex) {
+    if (FAddTokenHoldings[FAddTokenIndex] != 0) continue;
+    if (sent == kAddTokenBatch) {
+      FAddTokenTimer.SetEnabled(true);
+      return;
+    }
+    SendRequest(TransactionCore->GetRequestAddToken(FAccountsCore->AccountID(),
+                                                    static_cast<int32_t>(FAddTokenIndex), FAddTokenSymbol));
+    ++sent;
+  }
+}
+
+void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
+                             int32_t toAccountID, long double amount) {
+  const int32_t accountID = FAccountsCore->AccountID();
+  SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
+                                                       fromAddress, toAddress, accountID, toAccountID, amount));
+}
+
+void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, long double amount) {
+  RequireLoggedIn();
+  CheckBalance(symbol, amount);
+  int64_t receiverID = 0;
+  if (!ParseAccountID(receiver, receiverID)) receiverID = QueriesCore->Account().GetByAddress(receiver);
+  const int32_t accountID = FAccountsCore->AccountID();
+  SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
+                                                       accountID, static_cast<int32_t>(receiverID), amount));
+}
+
+void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
+                               long double commission) {
+  const Queries::TIco ico = QueriesCore->Tokens().GetBySymbol(symbol);
+  Require(ico.ID != 0, "unknown symbol");
+  Forging(ico.Owner, buyerID, ico.ID, amount, commission);
+}
+
+void TAppCore::Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long double amount,
+                       long double commission) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestForging(static_cast<int32_t>(ownerID), static_cast<int32_t>(tokenID),
+                                                 static_cast<int32_t>(buyerID), amount, commission));
+}
+
+void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
+  if (symbol == kSiteToken) OpenURL(GetSiteAddress());
+}
+
+void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) {
+  SendRequest(TransactionCore->GetRequestRoyalty(static_cast<int32_t>(tokenID), holdersSymbol));
+}
+
+void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
+}
+
+void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
+                                const std::string& sourceHash) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
+}
+
+void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
+                          const std::string& params) {
+  const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
+  SendRequest(
+      TransactionCore->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
+}
+
+TTransactionCore& TAppCore::OwnerTransactionCore(int64_t ownerID) {
+  if (ownerID == GetAccountID()) return *TransactionCore;
+  auto& stored = TransactionCores[ownerID];
+  if (stored == nullptr) {
+    try {
+      auto builder = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
+      builder->SetPrivateKey(ownerID, FAccountsCore->GetPrivateKey(ownerID));
+      stored = std::move(builder);
+    } catch (...) {
+      TransactionCores.erase(ownerID);
+      throw;
+    }
+  }
+  return *stored;
+}
+
+void TAppCore::DoOwnerContract(const std::string& identity, const std::string& uri, const std::string& method,
+                               const std::string& params) {
+  const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
+  TTransactionCore& builder = OwnerTransactionCore(contract.OwnerID);
+  SendRequest(builder.GetRequestDoContract(static_cast<int32_t>(contract.OwnerID), identity, contract.ID, method,
+                                           params));
+}
+
+void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { ContractsResultCore->DoPayment(paymentID, status); }
+
+void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
+  ContractsResultCore->DoDiceGame(sides, amount, currency);
+}
+
+void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
+  ContractsResultCore->DoCoinGame(side, amount, currency);
+}
+
+std::vector<Queries::TContract> TAppCore::GetOwnedContracts() {
+  return QueriesCore->Contracts().GetOwnedContracts(GetAccountID());
+}

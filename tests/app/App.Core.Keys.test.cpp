@@ -1,0 +1,129 @@
+#include "AppChainFixture.h"
+#include "Accounts.Core.h"
+#include "Lib.Config.h"
+#include "Lib.Networks.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+class TAppCoreKeys : public TAppChainFixture {
+ protected:
+  // The user's key text, exported while signed in, with the user signed out again.
+  std::string ExportedKey(const std::string& pin) {
+    SignIn();
+    const std::string text = FCore->ExportPrivateKey(pin);
+    FCore->Logout();
+    return text;
+  }
+  void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(FTemp.File(name), std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
+  Start();
+  SignIn();
+  for (const char* pin : {"123", "123456789"})
+    EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(413)) << pin;
+  for (const char* pin : {"1234", "12345678"}) EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
+  FCore->Logout();
+  EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey("1234"); }), "indefinite private key");
+}
+
+TEST_F(TAppCoreKeys, AnImportedKeyTextRegistersANewKeyOfTheAccount) {
+  Start();
+  const std::string text = ExportedKey("4711");
+  // As on another device: no local key of the account.
+  std::filesystem::remove(NetworkFile("testnet/accounts/" + std::to_string(User)));
+  FDoubles.Net->Sent.clear();
+  FCore->AccountsCore()->SetPrivateKey(NewRSAKey());
+  FCore->DoSwitchNetwork(kMainNet);
+  FCore->DoSwitchNetwork(kTestNet);
+  FLog.Clear();
+
+  FCore->ImportPrivateKey(text, "4711");
+  EXPECT_TRUE(FLog.Has("UI.ShowWaitingBlockchain")) << "waits for the first blocks";
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  FCore->BlocksReceived();
+  FLoop.ProcessMessages();
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+  EXPECT_EQ(FCore->FWaitData, uint8_t(TWaitData::WaitSetKey));
+
+  Executed = 0;
+  EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "signed with the old key";
+  FCore->BlocksReceived();
+  EXPECT_TRUE(FLog.Has("UI.ShowImportKeySuccess"));
+  EXPECT_EQ(FCore->FWaitData, 0);
+  FCore->DoSignInto("user@example.com", "pw");
+  EXPECT_NE(FCore->ExportPrivateKey("4711"), text) << "the account signs with its new key";
+}
+
+TEST_F(TAppCoreKeys, ABadKeyTextSendsNothing) {
+  Start();
+  const std::string text = ExportedKey("4711");
+  FDoubles.Net->Sent.clear();
+  FCore->AccountsCore()->SetPrivateKey(NewRSAKey());
+  FCore->BlocksReceived();
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(540));
+  EXPECT_NE(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), "no exception");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_EQ(FCore->FWaitData, 0);
+}
+
+TEST_F(TAppCoreKeys, KeyFilesMustHoldBase64Text) {
+  Start();
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string result;
+  } cases[] = {
+      {"plain", "QUJD\r\nREVG==", "QUJD\r\nREVG=="},
+      {"utf8", "\xEF\xBB\xBFQUJD", "QUJD"},
+      {"utf16", std::string("\xFF\xFEQ\0U\0J\0D\0", 10), "QUJD"},
+      {"binary", std::string("\x01\x02\x03", 3), GetUIText(539)},
+      {"empty", "", GetUIText(539)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(c.name, c.bytes);
+    std::string result;
+    const std::string error = MessageOf([&] { result = FCore->ReadKeyFile(FTemp.File(c.name)); });
+    EXPECT_EQ(error == "no exception" ? result : error, c.result);
+  }
+}
+
+TEST_F(TAppCoreKeys, TheAccountListCarriesTheHiddenMarks) {
+  WriteFile("testnet/accounts/accounts", "other@example.com\nuser@example.com\n");
+  TValuesStorage values;
+  values.Open(NetworkFile("testnet/values"));
+  values.SaveText("HiddenAccounts", "nobody@x.com,USER@EXAMPLE.COM");
+  Start();
+  FCore->UpdateAccounts();
+  EXPECT_EQ(FLog.Calls.back(), "UI.SetAccounts other@example.com user@example.com(hidden)");
+}
+
+TEST_F(TAppCoreKeys, SignaturesOfTheAccountKeyVerify) {
+  Start();
+  SignIn();
+  const TBytes data = {'p', 'a', 'y', ' ', '1', '0'};
+  const TBytes sign = FCore->SignedData(data);
+  FCore->VerifyAccountSign(User, data, sign);
+  TBytes changed = data;
+  changed[4] ^= 1;
+  EXPECT_EQ(MessageOf([&] { FCore->VerifyAccountSign(User, changed, sign); }), "invalid account sign");
+  EXPECT_EQ(MessageOf([&] { FCore->VerifyAccountSign(Other, data, sign); }), "invalid account sign");
+  EXPECT_EQ(MessageOf([&] { FCore->VerifyAccountSign(User, data, {1, 2, 3}); }), "invalid account sign");
+}
+
+TEST_F(TAppCoreKeys, TheCoinImportStepsGoToTheImportService) {
+  Start();
+  FCore->ImportTokenAuth("old@example.com", "pass", "123456");
+  FCore->ImportTokenAuth2fa("654321");
+  FCore->ImportTokenStart();
+  EXPECT_EQ(FLog.Starting("ImportToken."),
+            (std::vector<std::string>{"ImportToken.Auth old@example.com 123456", "ImportToken.Auth2fa 654321",
+                                      "ImportToken.StartImport"}));
+  EXPECT_EQ(FCore->TextToBytes("ab"), (TBytes{'a', 'b'}));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "AppChainFixture.h"
+#include "Lib.Format.h"
+
+namespace {
+
+// A core on a test network whose chain holds one user with a key file, the
+// coins "JXT", "ZBTC", "ZETH" and "ZUSD", the user's token "QVX" (4 decimals)
+// with a held part, another user's token "B0B" and two stored files.
+class TAppCoreQueries : public TAppChainFixture {
+ protected:
+  static constexpr TAmount kQvxSupply = 1234567;  // 123.4567 QVX
+  static constexpr TAmount kQvxHold = 25000;      // 2.5 QVX
+
+  TAppCoreQueries() {
+    for (const char* coin : {"JXT", "ZBTC", "ZUSD", "ZETH"}) Ledger.CreateToken(Other, coin, coin, 0, 8, 0);
+    Qvx = Ledger.CreateToken(User, "QVX", "Qovax", kQvxSupply, 4, 0);
+    const int64_t holding = Ledger.NewHolding(User, Qvx, "", 1, kQvxHold);
+    Ledger.Transfer(0, holding, kQvxSupply);
+    const int64_t b0b = Ledger.CreateToken(Other, "B0B", "Bob coin", 10, 0, 0);
+    Ledger.NewHolding(Other, b0b, "", 1, 7);
+    Ledger.AddFile(User, "photo.png", 100, {});
+    Ledger.AddFile(Other, "other.txt", 100, {});
+    Start();
+  }
+
+  int64_t Qvx = 0;
+};
+
+TEST_F(TAppCoreQueries, BalancesAndHeldAmountsOfTheSignedInAccount) {
+  EXPECT_EQ(FCore->GetTokenAmount("QVX"), 0) << "nobody signed in";
+  EXPECT_EQ(FCore->GetBalance("QVX", false), 0);
+  SignIn();
+
+  EXPECT_DOUBLE_EQ(double(FCore->GetBalance("qvx", false)), 123.4567);
+  EXPECT_DOUBLE_EQ(double(FCore->GetBalance("QVX", true)), 123.4567);
+  EXPECT_EQ(FCore->GetBalance("B0B", true), 0) << "not held";
+  EXPECT_EQ(FCore->GetBalance("NOPE", false), 0);
+  EXPECT_DOUBLE_EQ(double(FCore->GetTokenAmount("qvx")), 2.5);
+  EXPECT_EQ(FCore->GetTokenAmount("B0B"), 0) << "another account's holding";
+  EXPECT_EQ(FCore->GetTokenAmount("NOPE"), 0);
+}
+
+TEST_F(TAppCoreQueries, NamesAndAmountTextsFollowTheTokenTables) {
+  EXPECT_EQ(FCore->GetTokenName("qvx"), "Qovax");
+  EXPECT_EQ(FCore->GetTokenName("NOPE"), "");
+  EXPECT_EQ(FCore->GetCloudTokenName("BTC"), "Bitcoin");
+  EXPECT_EQ(FCore->GetCloudTokenName("btc"), "") << "the external table is read exactly";
+  EXPECT_EQ(FCore->GetCloudDisplaySymbol("USDT"), "USDT");
+  EXPECT_EQ(FCore->GetCloudDisplaySymbol("NOPE"), "");
+
+  const struct {
+    bool cloud;
+    const char* symbol;
+    bool withSymbol;
+    std::string text;
+  } cases[] = {
+      {false, "QVX", false, ::FormatAmount(1.5L, 4)},
+      {false, "qvx", false, ::FormatAmount(1.5L, 10)},  // found, but not the symbol asked for
+      {false, "NOPE", true, ::FormatAmount(1.5L, 10) + " "},
+      {true, "BTC", true, ::FormatAmount(1.5L, 8) + " BTC"},
+      {true, "rEDO", false, ::FormatAmount(1.5L, 4)},
+      {true, "REDO", true, ::FormatAmount(1.5L, 10) + " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    EXPECT_EQ(c.cloud ? FCore->FormatCloudAmount(c.symbol, 1.5L, c.withSymbol)
+                      : FCore->FormatAmount(c.symbol, 1.5L, c.withSymbol),
+              c.text);
+  }
+}
+
+TEST_F(TAppCoreQueries, CoinListsLeaveOutTheNativeCoinAndKeepChainOrder) {
+  EXPECT_EQ(FCore->GetCoinSymbols(), (std::vector<std::string>{"ZBTC", "ZUSD", "ZETH"}));
+  EXPECT_EQ(FCore->GetWrappedCoinSymbols(), (std::vector<std::string>{"ZBTC", "ZETH"}));
+}
+
+TEST_F(TAppCoreQueries, StoredFilesAndOwnedTokensAreTheSignedInAccounts) {
+  EXPECT_EQ(MessageOf([&] { FCore->GetStorageFiles(); }), "must logged in");
+  EXPECT_TRUE(FCore->GetOwnedIcos().empty());
+  SignIn();
+
+  const auto files = FCore->GetStorageFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].FileName, "photo.png");
+  EXPECT_EQ(files[0].LocalFilePath, TFolder::Combine(kDoubleDownloadPath, "photo.png"));
+  const auto icos = FCore->GetOwnedIcos();
+  ASSERT_EQ(icos.size(), 1u);
+  EXPECT_EQ(icos[0].Symbol, "QVX");
+  EXPECT_EQ(FCore->GetIco(int32_t(Qvx)).Name, "Qovax");
+  EXPECT_EQ(FCore->GetAccountID(), User);
+
+  FCore->Logout();
+  EXPECT_EQ(FCore->GetAccountID(), 0);
+  EXPECT_EQ(FCore->GetTokenAmount("QVX"), 0);
+}
+
+TEST_F(TAppCoreQueries, VersionAndRatesComeFromTheirServices) {
+  EXPECT_EQ(FCore->GetAppVersion(), FDoubles.AppVersion);
+  EXPECT_EQ(FCore->GetAppDate(), FDoubles.AppDate);
+  EXPECT_EQ(FCore->GetRate("ZBTC", "USDT"), kDoubleRate);
+  EXPECT_TRUE(FLog.Has("Stock.GetRate ZBTC USDT"));
+}
+
+}  // namespace

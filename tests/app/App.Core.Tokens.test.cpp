@@ -1,0 +1,143 @@
+#include "AppChainFixture.h"
+#include "Accounts.Core.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Token.h"
+#include "Crypto.Address.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+// The administrator "user@example.com" issued "QVX" (4 decimals) and holds
+// 100 of it; the other account holds none yet and has an address; "payer"
+// holds 30 "NUBX" and may sign on this node.
+class TAppCoreTokens : public TAppChainFixture {
+ protected:
+  TAppCoreTokens() {
+    const TBytes publicKey = RSAPublicKeyOf(PayerKey);
+    Payer = Ledger.Register("payer@example.com", "pw", "", std::string(publicKey.begin(), publicKey.end()));
+    OtherAddress = EncodeAccountAddress(Other, 32);
+    Ledger.ChangeAddress(Other, OtherAddress);
+    Qvx = Ledger.CreateToken(User, "QVX", "Qovax", 1000000, 4, 0);
+    Ledger.Transfer(0, Ledger.NewHolding(User, Qvx, ""), 1000000);
+    Ledger.NewHolding(Other, Qvx, "");
+    const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
+    Ledger.Transfer(0, Ledger.NewHolding(Payer, nubx, ""), 3000);
+  }
+  void StartAndSignIn(const std::string& email = "user@example.com") {
+    Start();
+    PutKeyFile(Payer, PayerKey);
+    FCore->BlocksReceived();
+    FCore->DoSignInto(email, "pw");
+    FDoubles.Net->Sent.clear();
+    FLog.Clear();
+  }
+
+  const TBytes PayerKey = NewRSAKey();
+  int64_t Payer = 0, Qvx = 0;
+  std::string OtherAddress;
+};
+
+TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
+  StartAndSignIn();
+  ASSERT_EQ(User, 1);
+  FCore->Transfer("QVX", std::to_string(Other), 1.5L);
+  FCore->Transfer("qvx", OtherAddress, 2);
+  EXPECT_EQ(ExecuteSent(), (std::vector<std::string>{"", ""}));
+  FCore->UpdateBalances();
+  EXPECT_DOUBLE_EQ(double(FCore->GetBalance("QVX", true)), 96.5);
+
+  EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", 97); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", -1); }), "invalid amount");
+  EXPECT_EQ(MessageOf([&] { FCore->BurnToken("QVX", 97); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->ForgingBySymbol(Other, "NOPE", 1, 0); }), "unknown symbol");
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 2u);
+}
+
+TEST_F(TAppCoreTokens, CommandsOfAnAccountNeedASignIn) {
+  Start();
+  for (const auto& command : std::vector<std::function<void()>>{
+           [&] { FCore->Transfer("QVX", "2", 1); }, [&] { FCore->AddToken("QVX"); },
+           [&] { FCore->MineCoin("QVX", 1); }, [&] { FCore->SetIcoDetail("QVX", 1, 1, 0); },
+           [&] { FCore->AddContract("c", "system://c", ""); },
+           [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 0); }}) {
+    EXPECT_EQ(MessageOf(command), "must logged in");
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
+TEST_F(TAppCoreTokens, TheAdministratorIssuesATokenWithoutAFeeDialog) {
+  StartAndSignIn();
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
+  EXPECT_EQ(FUI.OKCancelProc, nullptr) << "answered at once";
+  EXPECT_TRUE(FLog.Has("UI.ShowZTokenCreateCongrat"));
+}
+
+TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
+  StartAndSignIn("payer@example.com");
+  FCore->DoAddPaymentContract("Vendor", "shop", "");
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(389) + " " + FCore->FormatAmount("NUBX", 50, true)));
+  ASSERT_NE(FUI.OKCancelProc, nullptr);
+  FUI.OKCancelProc(true);
+  FLoop.ProcessMessages();
+  EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "30 NUBX do not pay 50";
+  EXPECT_TRUE(FLog.Has("UI.ShowException " + GetUIText(417)));
+
+  FUI.OKCancelProc = nullptr;
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  ASSERT_NE(FUI.OKCancelProc, nullptr);
+  FUI.OKCancelProc(false);
+  FLoop.ProcessMessages();
+  EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "cancelled";
+  FUI.OKCancelProc = nullptr;
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  FUI.OKCancelProc(true);
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 1u) << "20 NUBX are affordable";
+}
+
+TEST_F(TAppCoreTokens, AnOwnerContractNeedsTheOwnersKeyFile) {
+  Ledger.AddContract(Other, "system://others");
+  Ledger.AddContract(Payer, "system://payers");
+  StartAndSignIn();
+  const std::string missing = MessageOf([&] { FCore->DoOwnerContract("id", "system://others", "m", ""); });
+  EXPECT_NE(missing, "no exception");
+  EXPECT_EQ(MessageOf([&] { FCore->DoOwnerContract("id", "system://others", "m", ""); }), missing)
+      << "no builder was kept";
+  FCore->DoOwnerContract("id", "system://payers", "m", "");
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
+  EXPECT_EQ(MessageOf([&] { FCore->DoContract("id", "system://none", "m", ""); }),
+            "unknown contract 'system://none'");
+}
+
+TEST_F(TAppCoreTokens, ATokenReachesAllAccountsInBatches) {
+  for (int i = 0; i < 119; ++i) Ledger.Register("u" + std::to_string(i) + "@example.com", "pw", "", "");
+  StartAndSignIn();
+  const int64_t accounts = FCore->Blockchain()->AccountChain()->GetCount() - 1;
+  const int64_t without = accounts - 2;  // the administrator and the other account hold QVX
+  ASSERT_EQ(without, 120);
+  FCore->AddTokenToAllAccounts("QVX");
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 51u);
+  FCore->SendAddTokenBatch();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 102u);
+  FCore->SendAddTokenBatch();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 120u);
+  FCore->SendAddTokenBatch();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 120u) << "the run is over";
+  const int64_t holdings = FCore->Blockchain()->OwnedTokenChain()->GetCount();
+  for (const auto& result : ExecuteSent()) ASSERT_EQ(result, "");
+  EXPECT_EQ(FCore->Blockchain()->OwnedTokenChain()->GetCount(), holdings + without);
+}
+
+TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {
+  StartAndSignIn();
+  FCore->DoPayment(5, TPaymentStatus::PAID);
+  FCore->DoDiceGame(6, 1, "QVX");
+  FCore->DoCoinGame(TCoinSide::Tail, 1, "QVX");
+  EXPECT_EQ(FLog.Starting("ContractsResult.Do"),
+            (std::vector<std::string>{"ContractsResult.DoPayment 5", "ContractsResult.DoDiceGame 6 QVX",
+                                      "ContractsResult.DoCoinGame QVX"}));
+}
+
+}  // namespace
