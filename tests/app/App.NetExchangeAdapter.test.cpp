@@ -19,11 +19,13 @@ class TAppCoreWithNetwork : public TAppCoreFixture {
   }
 };
 
-// A node that is its own server on a loopback address of its own: the core
-// switches the real facade to the network and frees it cleanly at shutdown.
+// A client node whose server is on a loopback address of its own (nobody
+// answers there): the core switches the real facade to the network and frees it
+// cleanly at shutdown. The node does not listen: a listener takes the port on
+// every address and would meet the networking tests' nodes.
 TEST_F(TAppCoreWithNetwork, StartsSwitchesAndStopsOnTheRealFacade) {
   WriteFile("devnet/config",
-            R"({"servers": ["127.0.29.2"], "net": {"ip4": "127.0.29.2", "server-enabled": true}})");
+            R"({"servers": ["127.0.29.2"], "net": {"server-enabled": false}})");
   FCore->Start();
   FCore->DoSwitchNetwork("devnet");
   EXPECT_EQ(FCore->Network(), "devnet");
