@@ -133,3 +133,9 @@ class TStateAccountChain : public TDynamicChain<TBlockStateAccount> {
  public:
   using TDynamicChain::TDynamicChain;
 };
+
+class TBlockchain;
+
+// The key registered for `accountID`: that of its newest key block, empty when
+// it has none. An ID outside the account chains fails in the chain read.
+TBytes RegisteredPublicKey(TBlockchain& blockchain, int64_t accountID);

@@ -25,6 +25,8 @@ constexpr int32_t kTextUnknownFileFormat = 539;
 constexpr int32_t kTextUnknownDataFormat = 540;
 constexpr size_t kMinPinLength = 4;
 constexpr size_t kMaxPinLength = 8;
+// A key text the user picks is a few hundred bytes; a larger file is not one.
+constexpr int64_t kMaxKeyTextFileSize = 64 * 1024;
 constexpr char kHiddenAccountsValue[] = "HiddenAccounts";
 
 // The text of a file's bytes: UTF-16 when its byte-order mark says so, else
@@ -86,7 +88,7 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
 TBytes TAppCore::TextToBytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
 
 std::string TAppCore::ReadKeyFile(const std::string& fileName) {
-  const std::string text = FileText(ReadFileBytes(fileName));
+  const std::string text = FileText(ReadFileBytes(fileName, kMaxKeyTextFileSize));
   Require(IsBase64Text(text), GetUIText(kTextUnknownFileFormat));
   return text;
 }

@@ -69,7 +69,7 @@ void TContractContracts::RunSystemContract() {
 
   const std::string uri = contract.Data.URI.ToString();
   const auto found = SystemRegistry().find(uri);
-  if (found == SystemRegistry().end() || found->second == nullptr) RaiseError("not implemented contract " + uri);
+  if (found == SystemRegistry().end()) RaiseError("not implemented contract " + uri);
   const std::unique_ptr<TContractSystem> system = found->second(contract, Request, Blockchain);
   system->ValidSigned = ValidSigned;
   system->AccountPublicKey = AccountPublicKey;

@@ -35,14 +35,6 @@ TRegistry& Registry() {
   return registry;
 }
 
-// The key registered for `accountID`: that of its newest key block, empty when
-// it has none. An ID outside the account chains fails in the chain read.
-TBytes RegisteredPublicKey(TBlockchain& blockchain, int64_t accountID) {
-  const int64_t lastKey = blockchain.StateAccountChain()->Get(accountID).Data.LastKey;
-  if (lastKey == 0) return {};
-  return blockchain.KeysAccountChain()->Get(lastKey).Data.PublicKey.ToBytes();
-}
-
 }  // namespace
 
 void RegisterContract(const std::string& name, TContractClass contractClass) {

@@ -63,6 +63,10 @@ class TChain {
   virtual int64_t GetCount() = 0;
   virtual void SetCount(int64_t value) = 0;
 
+  // A hold on the open file (see TBaseChain::OpenDefer), released when the
+  // returned holder goes.
+  [[nodiscard]] virtual TDefer HoldFile() = 0;
+
   // Cached updates and transactions: see TBaseChain.
   virtual void ApplyUpdates() = 0;
   virtual void StartTransaction() = 0;
@@ -476,6 +480,7 @@ class TBaseChain : public TChain {
     OpenChain();
     return TDefer([this] { ReleaseHold(); });
   }
+  TDefer HoldFile() override { return OpenDefer(); }
   int32_t OpenCount() const { return FOpenCount; }
 
   // A block record of all zero bytes, padding included.

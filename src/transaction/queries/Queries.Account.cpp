@@ -91,11 +91,7 @@ bool TQueriesAccount::IsValidPassword(int64_t accountID, const std::string& pass
   return !text.empty() && SameTextAscii(text, password);
 }
 
-TBytes TQueriesAccount::GetPublicKey(int64_t accountID) {
-  const int64_t lastKey = Blockchain.StateAccountChain()->Get(accountID).Data.LastKey;
-  if (lastKey == 0) return {};
-  return Blockchain.KeysAccountChain()->Get(lastKey).Data.PublicKey.ToBytes();
-}
+TBytes TQueriesAccount::GetPublicKey(int64_t accountID) { return RegisteredPublicKey(Blockchain, accountID); }
 
 TAddress TQueriesAccount::GetAddress(int64_t accountID) {
   if (accountID <= 0 || accountID > Blockchain.AccountChain()->Count() - 1) return {};
