@@ -112,7 +112,7 @@ void TAppCore::UpdateWallets() {
   PushWalletBalances();
   UI().DoUpdateLastTransactions(BalancesCore->LastTransactions());
   UI().DoChangeHiddenWallets(
-      ValuesStorage->GetText("HiddenWallets." + std::to_string(FAccountsCore->AccountID())));
+      ValuesStorage->GetText(kHiddenWalletsValue + std::to_string(FAccountsCore->AccountID())));
 }
 
 void TAppCore::UpdatePayments() { ContractsResultCore->DoUpdatePayments(); }

@@ -27,7 +27,6 @@ constexpr size_t kMinPinLength = 4;
 constexpr size_t kMaxPinLength = 8;
 // A key text the user picks is a few hundred bytes; a larger file is not one.
 constexpr int64_t kMaxKeyTextFileSize = 64 * 1024;
-constexpr char kHiddenAccountsValue[] = "HiddenAccounts";
 
 // The text of a file's bytes: UTF-16 when its byte-order mark says so, else
 // UTF-8 without a mark.

@@ -39,10 +39,6 @@ void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t positio
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success) { RaiseError("not implemented"); }
 bool TAppCore::IsDownloadingCache(int64_t fileID) { RaiseError("not implemented"); }
 int64_t TAppCore::GetDiskFreeSpace() { RaiseError("not implemented"); }
-void TAppCore::LoadNewsImages(float scale) { RaiseError("not implemented"); }
-void TAppCore::SetHiddenWallets(const std::string& symbols) { RaiseError("not implemented"); }
-void TAppCore::SetDataWebhook(const std::string& url, int64_t masterIndex) { RaiseError("not implemented"); }
-void TAppCore::SetNftWebhook(const std::string& url) { RaiseError("not implemented"); }
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
   RaiseError("not implemented");
 }
@@ -64,27 +60,5 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
 }
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
-  RaiseError("not implemented");
-}
-void TAppCore::AddFavoriteDEXPair(const std::string& pair) { RaiseError("not implemented"); }
-void TAppCore::RemoveFavoriteDEXPair(const std::string& pair) { RaiseError("not implemented"); }
-std::string TAppCore::GetFavoriteDEXPairs() { RaiseError("not implemented"); }
-void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t delegateAccountID,
-                          int32_t stakeDays) {
-  RaiseError("not implemented");
-}
-void TAppCore::UnstakeToken(int32_t stakingID) { RaiseError("not implemented"); }
-void TAppCore::UpdateStaking() { RaiseError("not implemented"); }
-std::string TAppCore::GetStakingSymbol() { RaiseError("not implemented"); }
-void TAppCore::SetPaymentsWebhook(const std::string& url, const std::string& payName) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetGamesWebhook(const std::string& url, const std::string& gameURI) {
-  RaiseError("not implemented");
-}
-void TAppCore::SetUSDRate(const std::string& symbol, long double exchangeRate) {
-  RaiseError("not implemented");
-}
-void TAppCore::GetWalletTransactions(const std::string& address, const std::string& symbol) {
   RaiseError("not implemented");
 }

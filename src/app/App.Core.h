@@ -244,6 +244,15 @@ class TAppCore : public IAppCore {
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override;
   void GetWalletTransactions(const std::string& address, const std::string& symbol) override;
 
+  // Preferences and external wallets.
+  void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override;
+  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override;
+  // Value-store keys of the preferences; those of one account are followed by
+  // its ID in decimal.
+  static constexpr char kHiddenAccountsValue[] = "HiddenAccounts";
+  static constexpr char kHiddenWalletsValue[] = "HiddenWallets.";
+  static constexpr char kFavoriteDEXPairsValue[] = "FavoriteDEXPairs.";
+
   const std::string& DataPath() const { return FDataPath; }
   const std::string& NetDataPath() const { return FNetDataPath; }
   const std::string& Network() const { return FNetwork; }

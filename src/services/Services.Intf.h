@@ -59,6 +59,9 @@ class INewsCore {
   // Loads the news list, on a thread of its own or at once.
   virtual void GetNewsAsync() = 0;
   virtual void GetNewsSync() = 0;
+  // Loads one image per news item for the screens, the large ones when `scale`
+  // is above 1.9.
+  virtual void LoadNewsImages(float scale) = 0;
 };
 
 class IRoyaltyTask {
@@ -81,6 +84,10 @@ class IContractsResultCore {
   virtual void DoPayment(int64_t paymentID, TPaymentStatus status) = 0;
   virtual void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) = 0;
   virtual void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) = 0;
+  // The addresses the payments of `payName` and the results of the game at
+  // `gameURI` are posted to; each checks its own arguments.
+  virtual void SetWebhook(const std::string& url, const std::string& payName) = 0;
+  virtual void SetGamesWebhook(const std::string& url, const std::string& gameURI) = 0;
 };
 
 class INftCore {
@@ -89,6 +96,8 @@ class INftCore {
   virtual void SetAccount(int64_t accountID) = 0;
   // Rescans the NFT chains for the account.
   virtual void Update() = 0;
+  // The address the account's market events are posted to.
+  virtual void SetWebhook(const std::string& url) = 0;
 };
 
 class IStakingCore {
@@ -97,6 +106,10 @@ class IStakingCore {
   virtual void DoSwitchNetwork(const std::string& networkName) = 0;
   virtual void SetAccount(int64_t accountID) = 0;
   virtual void DoStaking() = 0;
+  // Gives the account's stakes and staked balance to the screens again.
+  virtual void DoUpdateStaking() = 0;
+  // The symbol of the coin that is staked.
+  virtual std::string StakingSymbol() = 0;
 };
 
 class IDataWebhook {
@@ -105,9 +118,15 @@ class IDataWebhook {
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   // Posts the chain changes to the configured address.
   virtual void DoWebhook() = 0;
+  // Saves the address and the master block to report from, and reports the
+  // changes from there at once.
+  virtual void SetWebhook(const std::string& url, int64_t masterIndex) = 0;
 };
 
 class IWalletClient {
  public:
   virtual ~IWalletClient() = default;
+  // Fetches the history of an external-chain address in the background; it
+  // comes back through IAppCore::SetTxs.
+  virtual void GetTransactions(const std::string& address, const std::string& symbol) = 0;
 };

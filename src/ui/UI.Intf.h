@@ -166,6 +166,9 @@ class IUI {
   virtual void ShowNftGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
                                            int32_t targetID) = 0;
   virtual void ShowZTokenCreateCongrat(const Queries::TIco& ico) = 0;
+  // External wallets.
+  // The history of an external-chain address for the coin wallet screen.
+  virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
 };
 
 namespace UIDetail {

@@ -156,6 +156,7 @@ class TNewsCoreDouble : public INewsCore, TRecorder {
   using TRecorder::TRecorder;
   void GetNewsAsync() override { Record("GetNewsAsync"); }
   void GetNewsSync() override { Record("GetNewsSync"); }
+  void LoadNewsImages(float scale) override { Record("LoadNewsImages", std::to_string(scale)); }
 };
 
 class TRoyaltyTaskDouble : public IRoyaltyTask, TRecorder {
@@ -178,6 +179,12 @@ class TContractsResultCoreDouble : public IContractsResultCore, TRecorder {
     Record("DoDiceGame", std::to_string(sides) + " " + currency);
   }
   void DoCoinGame(TCoinSide, long double, const std::string& currency) override { Record("DoCoinGame", currency); }
+  void SetWebhook(const std::string& url, const std::string& payName) override {
+    Record("SetWebhook", url + " " + payName);
+  }
+  void SetGamesWebhook(const std::string& url, const std::string& gameURI) override {
+    Record("SetGamesWebhook", url + " " + gameURI);
+  }
 };
 
 class TNftCoreDouble : public INftCore, TRecorder {
@@ -185,6 +192,7 @@ class TNftCoreDouble : public INftCore, TRecorder {
   using TRecorder::TRecorder;
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void Update() override { Record("Update"); }
+  void SetWebhook(const std::string& url) override { Record("SetWebhook", url); }
 };
 
 class TStakingCoreDouble : public IStakingCore, TRecorder {
@@ -193,6 +201,8 @@ class TStakingCoreDouble : public IStakingCore, TRecorder {
   void DoSwitchNetwork(const std::string& n) override { Record("DoSwitchNetwork", n); }
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void DoStaking() override { Record("DoStaking"); }
+  void DoUpdateStaking() override { Record("DoUpdateStaking"); }
+  std::string StakingSymbol() override { return "QVX"; }
 };
 
 class TDataWebhookDouble : public IDataWebhook, TRecorder {
@@ -200,11 +210,17 @@ class TDataWebhookDouble : public IDataWebhook, TRecorder {
   using TRecorder::TRecorder;
   void DoSwitchNetwork(const std::string& n, const nlohmann::json&) override { Record("DoSwitchNetwork", n); }
   void DoWebhook() override { Record("DoWebhook"); }
+  void SetWebhook(const std::string& url, int64_t masterIndex) override {
+    Record("SetWebhook", url + " " + std::to_string(masterIndex));
+  }
 };
 
 class TWalletClientDouble : public IWalletClient, TRecorder {
  public:
   using TRecorder::TRecorder;
+  void GetTransactions(const std::string& address, const std::string& symbol) override {
+    Record("GetTransactions", address + " " + symbol);
+  }
 };
 
 }  // namespace

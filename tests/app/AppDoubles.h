@@ -207,7 +207,7 @@ class TRecordingUI : public IUI {
   void SetDEXReady(const std::string& error) override { Log.Record("UI.SetDEXReady"); }
   void SetDEXTradeAlert() override { Log.Record("UI.SetDEXTradeAlert"); }
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override {
-    Log.Record("UI.SetUSDRate");
+    Log.Record("UI.SetUSDRate", symbol + " " + std::to_string(double(exchangeRate)));
   }
   void ShowNftBurnConfirmation(const std::string& name, int32_t targetID) override {
     Log.Record("UI.ShowNftBurnConfirmation");
@@ -223,6 +223,10 @@ class TRecordingUI : public IUI {
   }
   void ShowZTokenCreateCongrat(const Queries::TIco& ico) override {
     Log.Record("UI.ShowZTokenCreateCongrat");
+  }
+  // External wallets.
+  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {
+    Log.Record("UI.SetTxs", symbol + " " + std::to_string(transactions.size()));
   }
 
  private:

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Balances.Types.h"
 #include "ContractsResult.Games.Types.h"
 #include "ContractsResult.Payments.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
+#include "Queries.Account.Types.h"
 #include "Queries.Contracts.Types.h"
 #include "Queries.Storage.Types.h"
 #include "Queries.Tokens.Types.h"
@@ -246,6 +248,12 @@ class IAppCore {
   virtual void SetGamesWebhook(const std::string& url, const std::string& gameURI) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
   virtual void GetWalletTransactions(const std::string& address, const std::string& symbol) = 0;
+
+  // Hidden accounts and the external-wallet history.
+  // Saves the names of the accounts marked hidden and shows the list as given.
+  virtual void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
+  // The history of an external-chain address, fetched for GetWalletTransactions.
+  virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
 };
 
 namespace AppCoreDetail {
