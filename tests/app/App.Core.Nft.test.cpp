@@ -72,6 +72,7 @@ class TAppCoreNft : public TAppChainFixture {
 
 TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
   const int64_t othersFile = Ledger.AddFile(Other, "x.png", 10, {});
+  const int64_t ownFile = Ledger.AddFile(User, "y.png", 10, {});
   StartAndSignIn();
   const std::string missing = FTemp.File("files/missing.png");
   using TEdit = std::function<void(TForgeArgs&)>;
@@ -130,6 +131,12 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
        GetUIText(254) + "\rpromo: " + missing},
       {"promo 20480 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p1.mp4", 20480); }, ""},
       {"promo 20481 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p2.mp4", 20481); },
+       TooBig(20481, 20480)},
+      {"promo named like a data file given by ID",
+       [&](TForgeArgs& a) {
+         a.DataFileID = ownFile;
+         a.PromoFileName = a.DataFileName = MakeFile("p3.mp4", 20481);
+       },
        TooBig(20481, 20480)},
       {"cover 5120 KiB", [this](TForgeArgs& a) { a.CoverFileName = MakeFile("c1.bin", 5120); }, ""},
       {"cover 5121 KiB", [this](TForgeArgs& a) { a.CoverFileName = MakeFile("c2.bin", 5121); },
@@ -228,6 +235,19 @@ TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "nothing is created late";
   Forge(LocalArgs());
   EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
+}
+
+TEST_F(TAppCoreNft, AFailedUploadLeavesNoCreationWaiting) {
+  StartAndSignIn();
+  FLog.Faults["Storage.AddFile"] = [] { RaiseError("disk full"); };
+  Forge(LocalArgs());
+  EXPECT_EQ(MessageOf([&] { FCore->ConfirmResult(true, kConfirmNftForge); }), "disk full");
+  EXPECT_TRUE(FCore->FNftDataIdentity.empty());
+  EXPECT_FALSE(FCore->FNftUploadTimer.Enabled());
+  FLog.Faults.clear();
+  Forge(LocalArgs());
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_FALSE(FCore->FNftDataIdentity.empty()) << "the next creation runs";
 }
 
 TEST_F(TAppCoreNft, ItemCommandsSendTheirRequests) {
