@@ -142,7 +142,11 @@ void TAppCore::ConfirmResult(bool confirmed, int32_t code) {
   switch (code) {
     case kConfirmNftForge:
       // Kept: the user may be asked again.
-      if (confirmed && FNftForgeConfirmationProc) FNftForgeConfirmationProc();
+      if (confirmed && FNftForgeConfirmationProc) {
+        // A copy runs: the action releases the stored one.
+        const TThreadProcedure proc = FNftForgeConfirmationProc;
+        proc();
+      }
       break;
     case kConfirmNftBurn: {
       const TThreadProcedure proc = std::move(FNftBurnConfirmationProc);

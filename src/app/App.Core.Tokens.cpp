@@ -44,22 +44,28 @@ void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
   Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
 }
 
-void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
-                           TThreadProcedure sent) {
+void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
       question,
-      [this, request, fee, feeSymbol, sent](bool ok) {
+      [this, fee, feeSymbol, action](bool ok) {
         if (!ok) return;
         UI().WaitLock();
-        ForceQueue(WhileAlive([this, request, fee, feeSymbol, sent] {
+        ForceQueue(WhileAlive([this, fee, feeSymbol, action] {
           CheckBalance(feeSymbol, fee);
-          SendRequest(request);
-          if (sent) sent();
-          UI().WaitUnlock();
+          action();
         }));
       },
       fee == 0);
+}
+
+void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
+                           TThreadProcedure sent) {
+  AfterFeeAccepted(fee, feeSymbol, [this, request, sent] {
+    SendRequest(request);
+    if (sent) sent();
+    UI().WaitUnlock();
+  });
 }
 
 void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName, const std::string& symbol,
@@ -150,11 +156,16 @@ void TAppCore::TransferToken(const std::string& symbol, const std::string& fromA
                                                        fromAddress, toAddress, accountID, toAccountID, amount));
 }
 
+int64_t TAppCore::AccountByText(const std::string& text) {
+  int64_t accountID = 0;
+  if (!ParseAccountID(text, accountID)) accountID = QueriesCore->Account().GetByAddress(text);
+  return accountID;
+}
+
 void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, long double amount) {
   RequireLoggedIn();
   CheckBalance(symbol, amount);
-  int64_t receiverID = 0;
-  if (!ParseAccountID(receiver, receiverID)) receiverID = QueriesCore->Account().GetByAddress(receiver);
+  const int64_t receiverID = AccountByText(receiver);
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
                                                        accountID, static_cast<int32_t>(receiverID), amount));

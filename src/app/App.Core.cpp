@@ -66,6 +66,10 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FAddTokenTimer.SetOneShot(true);
   FAddTokenTimer.SetInterval(kAddTokenPauseMs);
   FAddTokenTimer.OnTimer = [this] { SendAddTokenBatch(); };
+  FNftUploadTimer.SetEnabled(false);
+  FNftUploadTimer.SetOneShot(true);
+  FNftUploadTimer.SetInterval(kNftUploadTimeoutMs);
+  FNftUploadTimer.OnTimer = [this] { NftUploadTimedOut(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());
@@ -76,6 +80,7 @@ TAppCore::~TAppCore() {
   FUptimeTimer.SetEnabled(false);
   FRegistrationTimer.SetEnabled(false);
   FAddTokenTimer.SetEnabled(false);
+  FNftUploadTimer.SetEnabled(false);
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();
   FNetExchange.reset();

@@ -231,6 +231,13 @@ class TAppCore : public IAppCore {
               long double amount) override;
   void NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                      const std::string& currency, long double amount) override;
+  // NFT creation.
+  void DoNftForge(const std::string& name, const std::string& description, const std::string& extraURI,
+                  const std::string& unlockContent, bool useUnlockContent, bool availableMarket,
+                  bool promoIsFixed, long double authorRoyalty, const std::vector<TCoautor>& coauthors,
+                  uint64_t supply, const std::string& pairsKeys, int64_t dataFileID,
+                  const std::string& dataFileName, int64_t promoFileID, const std::string& promoFileName,
+                  int64_t coverFileID, const std::string& coverFileName) override;
   void AddFavoriteDEXPair(const std::string& pair) override;
   void RemoveFavoriteDEXPair(const std::string& pair) override;
   std::string GetFavoriteDEXPairs() override;
@@ -274,6 +281,52 @@ class TAppCore : public IAppCore {
   TThreadProcedure FAfterBlocksReceivedProc;
   TThreadProcedure FNftForgeAfterUploadedProc;
   uint8_t FWaitData = 0;
+
+  // Storage uploads and NFT creation. The files of the NFT being created: their
+  // storage file IDs (0 while uploading) and the identities still uploading.
+  int64_t FNftDataFileID = 0;
+  int64_t FNftPromoFileID = 0;
+  int64_t FNftCoverFileID = 0;
+  std::string FNftDataIdentity;
+  std::string FNftPromoIdentity;
+  std::string FNftCoverIdentity;
+  // Abandons the creation whose uploads have not all reported in time.
+  static constexpr uint32_t kNftUploadTimeoutMs = 30 * 60 * 1000;
+  TTimer FNftUploadTimer;
+  // A creation's parameters as checked, with its file sizes in bytes.
+  struct TNftForge {
+    std::string Name, Description, ExtraURI, UnlockContent;
+    bool UseUnlockContent = false, AvailableMarket = false, PromoIsFixed = false;
+    long double AuthorRoyalty = 0;
+    std::vector<int64_t> CoauthorIDs;
+    std::vector<long double> CoauthorRoyalties;
+    uint64_t Supply = 0;
+    std::string PairsKeys;
+    int64_t DataFileID = 0, PromoFileID = 0, CoverFileID = 0;
+    std::string DataFileName, PromoFileName, CoverFileName;
+    int64_t DataSize = 0, PromoSize = 0, CoverSize = 0;
+    long double Total = 0;  // the whole fee
+  };
+  // True while a creation waits for uploads.
+  bool NftUploadPending() const;
+  // The creation after the fee was accepted: checks the balance, queues the
+  // uploads and sends the creation now or once the uploads reported.
+  void NftForgeAccepted(TNftForge forge);
+  void NftForgeUploaded(const TNftForge& forge);
+  void NftUploadTimedOut();
+  void ClearNftUploads();
+  // Sends the move of the item to the condition `code` (the NFT conditions' codes).
+  void SendNftCondition(int64_t itemID, uint8_t code);
+  // Queues `fileName` for upload under `identity` and sends its registration.
+  void UploadFile(const std::string& identity, const std::string& fileName, const std::string& password,
+                  const std::string& displayName, const std::string& description, int64_t size,
+                  uint8_t category);
+  // Asks to accept `fee` (at once when it is 0); on OK runs `action` queued,
+  // once the balance covers the fee.
+  void AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action);
+  // The account `text` names: a decimal account ID, else an account address;
+  // 0 when it names none.
+  int64_t AccountByText(const std::string& text);
 
   // Runs `proc` now when the chain has delivered its first blocks since the
   // last switch; otherwise keeps it (replacing the one kept) and shows the

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -98,6 +99,14 @@ class INftCore {
   virtual void Update() = 0;
   // The address the account's market events are posted to.
   virtual void SetWebhook(const std::string& url) = 0;
+
+  // NFT creation.
+  // The storage's list of uploads changed.
+  virtual void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) = 0;
+  // Remembers the NFT (by its data file) or the NFT's new item that the
+  // screens wait for, to report it once a block holds it.
+  virtual void SetWaitCreated(int64_t dataFileID) = 0;
+  virtual void SetWaitCreatedItem(int64_t nftID) = 0;
 };
 
 class IStakingCore {

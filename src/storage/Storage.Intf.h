@@ -1,6 +1,7 @@
 #pragma once
 // What the application core calls of the distributed storage.
 
+#include <cstdint>
 #include <string>
 
 class IStorageCore {
@@ -14,4 +15,24 @@ class IStorageCore {
   virtual void Upload() = 0;
   // The folder downloaded files land in.
   virtual std::string GetDownloadPath() = 0;
+
+  // The node's storage and the transfers of files.
+  // The identity under which this node registers its storage.
+  virtual std::string StorageIdentity() = 0;
+  // Raises "storage already exists" when the node has registered a storage
+  // before; otherwise records the identity as registered.
+  virtual void StorageCreating() = 0;
+  // Queues the local file for upload under `identity`, encrypted with
+  // `password` unless it is empty.
+  virtual void AddFile(const std::string& identity, const std::string& localFileName,
+                       const std::string& password) = 0;
+  // Downloads into the download folder, or into the cache.
+  virtual void Download(int64_t fileID, const std::string& password) = 0;
+  virtual void DownloadCache(int64_t fileID, const std::string& password) = 0;
+  virtual void CancelDownload(int64_t fileID) = 0;
+  virtual void CancelDownloadCache(int64_t fileID) = 0;
+  virtual bool IsDownloadingCache(int64_t fileID) = 0;
+  // The folder of queued and uploaded files, and the cache of downloaded ones.
+  virtual std::string GetUploadPath() = 0;
+  virtual std::string GetCachePath() = 0;
 };

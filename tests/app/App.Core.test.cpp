@@ -106,8 +106,6 @@ TEST_F(TAppCoreStart, QueriesOfTheNodeAnswerFromTheirServices) {
   FCore->ShowMenu();
   FCore->ShowChat();
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMenu", "Chat.Show"}));
-  // The commands of the services still to come say so.
-  EXPECT_EQ(MessageOf([this] { FCore->CreateStorage("s", 1); }), "not implemented");
 }
 
 }  // namespace

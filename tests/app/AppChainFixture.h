@@ -66,6 +66,19 @@ class TAppChainFixture : public TAppCoreFixture {
     return results;
   }
 
+  // Storage and NFT commands: the request sent at `index`, and a sparse file
+  // of `sizeKb` KiB in the test's folder "files".
+  TRequest SentRequest(size_t index) const {
+    return TRequest::FromBytes(TRequestSign::FromBytes(FDoubles.Net->Sent.at(index)).Request);
+  }
+  std::string MakeFile(const std::string& name, int64_t sizeKb) {
+    const std::string path = FTemp.File("files/" + name);
+    std::filesystem::create_directories(FTemp.File("files"));
+    std::ofstream(path, std::ios::binary).put('x');
+    std::filesystem::resize_file(path, uintmax_t(sizeKb) * 1024);
+    return path;
+  }
+
   const TBytes UserKey = NewRSAKey();
   TLedgerFixture Ledger;
   int64_t User = 0, Other = 0;

@@ -30,6 +30,17 @@ class TTestAppCore : public TAppCore {
   using TAppCore::SendAddTokenBatch;
   using TAppCore::RunWhenChainReady;
   using TAppCore::TAppCore;
+  // Storage uploads and NFT creation.
+  using TAppCore::FNftCoverFileID;
+  using TAppCore::FNftCoverIdentity;
+  using TAppCore::FNftDataFileID;
+  using TAppCore::FNftDataIdentity;
+  using TAppCore::FNftPromoFileID;
+  using TAppCore::FNftPromoIdentity;
+  using TAppCore::FNftUploadTimer;
+  // The free space the core sees; the volume's own when negative.
+  int64_t DiskFreeKb = -1;
+  int64_t GetDiskFreeSpace() override { return DiskFreeKb >= 0 ? DiskFreeKb : TAppCore::GetDiskFreeSpace(); }
 };
 
 class TAppCoreFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "AppDoubles.h"
 
 #include <algorithm>
+#include <sstream>
 
 bool TCallLog::Has(const std::string& call) const {
   return std::find(Calls.begin(), Calls.end(), call) != Calls.end();
@@ -16,6 +17,13 @@ std::vector<std::string> TCallLog::Starting(const std::string& prefix) const {
     if (call.starts_with(prefix)) result.push_back(call);
   }
   return result;
+}
+
+std::string NumberText(long double value) {
+  std::ostringstream text;
+  text.precision(10);
+  text << static_cast<double>(value);
+  return text.str();
 }
 
 namespace {
@@ -124,14 +132,38 @@ class TWebApiCoreDouble : public IWebApiCore, TRecorder {
 
 class TStorageCoreDouble : public IStorageCore, TRecorder {
  public:
-  using TRecorder::TRecorder;
+  explicit TStorageCoreDouble(TAppDoubles& d) : TRecorder(d.Log, "Storage"), Doubles(d) {}
   void DoSwitchNetwork(const std::string& n, const std::string&, const std::string&,
                        const std::string&) override {
     Record("DoSwitchNetwork", n);
   }
   void ChangeStorage() override { Record("ChangeStorage"); }
   void Upload() override { Record("Upload"); }
-  std::string GetDownloadPath() override { return kDoubleDownloadPath; }
+  std::string GetDownloadPath() override { return Doubles.DownloadPath; }
+  // The node's storage and the transfers of files.
+  std::string StorageIdentity() override { return kDoubleStorageIdentity; }
+  void StorageCreating() override { Record("StorageCreating"); }
+  void AddFile(const std::string& identity, const std::string& localFileName,
+               const std::string& password) override {
+    Record("AddFile", identity + " " + localFileName + " " + password);
+  }
+  void Download(int64_t fileID, const std::string& password) override {
+    Record("Download", std::to_string(fileID) + " " + password);
+  }
+  void DownloadCache(int64_t fileID, const std::string& password) override {
+    Record("DownloadCache", std::to_string(fileID) + " " + password);
+  }
+  void CancelDownload(int64_t fileID) override { Record("CancelDownload", std::to_string(fileID)); }
+  void CancelDownloadCache(int64_t fileID) override { Record("CancelDownloadCache", std::to_string(fileID)); }
+  bool IsDownloadingCache(int64_t fileID) override {
+    Record("IsDownloadingCache", std::to_string(fileID));
+    return true;
+  }
+  std::string GetUploadPath() override { return Doubles.UploadPath; }
+  std::string GetCachePath() override { return Doubles.CachePath; }
+
+ private:
+  TAppDoubles& Doubles;
 };
 
 class TChatCoreDouble : public IChatCore, TRecorder {
@@ -193,6 +225,12 @@ class TNftCoreDouble : public INftCore, TRecorder {
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void Update() override { Record("Update"); }
   void SetWebhook(const std::string& url) override { Record("SetWebhook", url); }
+  // NFT creation.
+  void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) override {
+    Record("DoChangeUploadFiles", std::to_string(uploadFiles.size()));
+  }
+  void SetWaitCreated(int64_t dataFileID) override { Record("SetWaitCreated", std::to_string(dataFileID)); }
+  void SetWaitCreatedItem(int64_t nftID) override { Record("SetWaitCreatedItem", std::to_string(nftID)); }
 };
 
 class TStakingCoreDouble : public IStakingCore, TRecorder {
@@ -251,7 +289,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&) {
     return std::make_unique<TWebApiCoreDouble>(log, "WebApi");
   };
-  f.StorageCore = [&log](TQueriesCore&) { return std::make_unique<TStorageCoreDouble>(log, "Storage"); };
+  f.StorageCore = [&d](TQueriesCore&) { return std::make_unique<TStorageCoreDouble>(d); };
   f.ChatCore = [&log] { return std::make_unique<TChatCoreDouble>(log, "Chat"); };
   f.ImportTokenCore = [&log] { return std::make_unique<TImportTokenCoreDouble>(log, "ImportToken"); };
   f.NewsCore = [&log] { return std::make_unique<TNewsCoreDouble>(log, "News"); };

@@ -37,6 +37,9 @@ inline std::string ConfigText(const nlohmann::json& jsConfig) {
   return jsConfig.is_null() ? "null" : jsConfig.dump();
 }
 
+// A recorded amount: up to 10 significant digits, without trailing zeros.
+std::string NumberText(long double value);
+
 class TRecordingUI : public IUI {
  public:
   explicit TRecordingUI(TCallLog& log) : Log(log) {}
@@ -143,24 +146,32 @@ class TRecordingUI : public IUI {
   }
   void ShowToastMessage(const std::string& text) override { Log.Record("UI.ShowToastMessage", text); }
 
-  void DoAddUploadFile(const std::string& fileIdentity) override { Log.Record("UI.DoAddUploadFile"); }
+  void DoAddUploadFile(const std::string& fileIdentity) override {
+    Log.Record("UI.DoAddUploadFile", fileIdentity);
+  }
   void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) override {
-    Log.Record("UI.DoUploadFileIdentity");
+    Log.Record("UI.DoUploadFileIdentity", fileIdentity + " " + std::to_string(fileID));
   }
   void DoBeginUploadFile(int64_t fileID) override { Log.Record("UI.DoBeginUploadFile"); }
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
     Log.Record("UI.DoProcessUploadFile");
   }
-  void DoEndUploadFile(int64_t fileID, bool success) override { Log.Record("UI.DoEndUploadFile"); }
+  void DoEndUploadFile(int64_t fileID, bool success) override {
+    Log.Record("UI.DoEndUploadFile", std::to_string(fileID) + (success ? " true" : " false"));
+  }
   void DoBeginDownloadFile(int64_t fileID) override { Log.Record("UI.DoBeginDownloadFile"); }
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
     Log.Record("UI.DoProcessDownloadFile");
   }
-  void DoEndDownloadFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.DoEndDownloadFile"); }
-  void DoEndDownloadSymbolImage(const std::string& symbol, const std::string& localFileName) override {
-    Log.Record("UI.DoEndDownloadSymbolImage");
+  void DoEndDownloadFile(const Queries::TFileItem& fileItem) override {
+    Log.Record("UI.DoEndDownloadFile", std::to_string(fileItem.FileID) + " " + fileItem.LocalFilePath);
   }
-  void ShowStorageFile(const Queries::TFileItem& fileItem) override { Log.Record("UI.ShowStorageFile"); }
+  void DoEndDownloadSymbolImage(const std::string& symbol, const std::string& localFileName) override {
+    Log.Record("UI.DoEndDownloadSymbolImage", symbol + " " + localFileName);
+  }
+  void ShowStorageFile(const Queries::TFileItem& fileItem) override {
+    Log.Record("UI.ShowStorageFile", std::to_string(fileItem.FileID) + " " + fileItem.LocalFilePath);
+  }
   void SetAvailableUpdate(const std::string& version, const std::string& description,
                           TDateTime date) override {
     Log.Record("UI.SetAvailableUpdate");
@@ -210,16 +221,19 @@ class TRecordingUI : public IUI {
     Log.Record("UI.SetUSDRate", symbol + " " + std::to_string(double(exchangeRate)));
   }
   void ShowNftBurnConfirmation(const std::string& name, int32_t targetID) override {
-    Log.Record("UI.ShowNftBurnConfirmation");
+    Log.Record("UI.ShowNftBurnConfirmation", name + " " + std::to_string(targetID));
   }
   void ShowNftForgeConfirmation(const std::string& commissionSymbol, long double commissionCreate,
                                 long double commissionDataFile, int32_t targetID) override {
-    Log.Record("UI.ShowNftForgeConfirmation");
+    Log.Record("UI.ShowNftForgeConfirmation", commissionSymbol + " " + NumberText(commissionCreate) + " " +
+                                                  NumberText(commissionDataFile) + " " +
+                                                  std::to_string(targetID));
   }
   void ShowNftForging() override { Log.Record("UI.ShowNftForging"); }
   void ShowNftGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
                                    int32_t targetID) override {
-    Log.Record("UI.ShowNftGetAssetConfirmation");
+    Log.Record("UI.ShowNftGetAssetConfirmation",
+               commissionSymbol + " " + NumberText(commission) + " " + std::to_string(targetID));
   }
   void ShowZTokenCreateCongrat(const Queries::TIco& ico) override {
     Log.Record("UI.ShowZTokenCreateCongrat");
@@ -267,6 +281,8 @@ class TRecordingNetExchange : public INetExchange {
 // download folder.
 constexpr long double kDoubleRate = 2.5L;
 constexpr char kDoubleDownloadPath[] = "/downloads";
+// The storage double's node storage identity.
+constexpr char kDoubleStorageIdentity[] = "node-storage-identity";
 
 // What the recording factories made, and how the update service answers.
 struct TAppDoubles {
@@ -276,6 +292,10 @@ struct TAppDoubles {
   std::string AppVersion = "2.4.1";
   TDateTime AppDate = 46000.5;
   TRecordingNetExchange* Net = nullptr;  // owned by the core
+  // The storage double's folders.
+  std::string DownloadPath = kDoubleDownloadPath;
+  std::string UploadPath;
+  std::string CachePath;
 };
 
 // Factories whose services record every call in `doubles.Log`.

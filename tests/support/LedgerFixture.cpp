@@ -355,13 +355,15 @@ int64_t TLedgerFixture::ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t
 }
 
 int64_t TLedgerFixture::AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
-                                const std::vector<std::vector<int64_t>>& placements) {
+                                const std::vector<std::vector<int64_t>>& placements,
+                                const std::string& fileHash) {
   ++Time.Data;
   auto file = Db.FilesChain()->NewBlock();
   file.Data.OwnerID = ownerID;
   file.Data.FileName = TString<1025>::Create(fileName);
   file.Data.FileSize = fileSize;
   file.Data.BlockSize = FileBlockSize(fileSize);
+  file.Data.FileHash = TFileHash::FromString(fileHash);
   const int64_t fileID = AddWithMaster(*Db.FilesChain(), 11, file);
   int64_t lastLocate = 0;
   for (size_t blockIndex = 0; blockIndex < placements.size(); ++blockIndex) {

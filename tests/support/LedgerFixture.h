@@ -123,9 +123,10 @@ class TLedgerFixture {
   int64_t AddBid(int64_t itemID, int64_t dealerID, uint64_t bidNumber);
   int64_t ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t flags);
   // A file of `fileSize` bytes whose block b is placed on each storage of
-  // `placements`[b], with its state block; returns the file ID.
+  // `placements`[b], with its state block; returns the file ID. `fileHash` is
+  // the content's SHA-256 in hexadecimal (none when empty).
   int64_t AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
-                  const std::vector<std::vector<int64_t>>& placements);
+                  const std::vector<std::vector<int64_t>>& placements, const std::string& fileHash = "");
   // The NFT's next item with its state block and its first owner; returns the item ID.
   int64_t ForgeItem(int64_t nftID, int64_t ownerID);
   int64_t ChangeOwner(int64_t itemID, int64_t ownerID);

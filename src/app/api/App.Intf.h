@@ -23,6 +23,13 @@
 #include "Queries.Storage.Types.h"
 #include "Queries.Tokens.Types.h"
 
+// NFT creation: a co-author, given by account ID (decimal text) or by the
+// 32-character account address, and the royalty percent.
+struct TCoautor {
+  std::string Address;
+  long double Royalty = 0;
+};
+
 class IAppCore {
  public:
   virtual ~IAppCore() = default;
@@ -230,6 +237,15 @@ class IAppCore {
                       long double amount) = 0;
   virtual void NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) = 0;
+  // NFT creation. Files are given by storage file ID or, when the ID is 0, by
+  // local file name; the promo file may be the data file.
+  virtual void DoNftForge(const std::string& name, const std::string& description,
+                          const std::string& extraURI, const std::string& unlockContent,
+                          bool useUnlockContent, bool availableMarket, bool promoIsFixed,
+                          long double authorRoyalty, const std::vector<TCoautor>& coauthors, uint64_t supply,
+                          const std::string& pairsKeys, int64_t dataFileID, const std::string& dataFileName,
+                          int64_t promoFileID, const std::string& promoFileName, int64_t coverFileID,
+                          const std::string& coverFileName) = 0;
 
   // Hands one signed request to networking for the current server.
   virtual void SendRequest(const TBytes& request) = 0;

@@ -1,0 +1,315 @@
+// NFT commands: the creation with its checks, fee, confirmations and uploads,
+// and the single requests of items, conditions, burning, transfers, bids,
+// purchases and payments.
+
+#include <climits>
+#include <filesystem>
+
+#include "Accounts.Core.h"
+#include "App.Core.h"
+#include "App.Files.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Nft.h"
+#include "Blockchain.Storage.h"
+#include "Crypto.Address.h"
+#include "Lib.Folders.h"
+#include "Lib.Localization.h"
+#include "Lib.Text.h"
+#include "Lib.UIText.h"
+#include "Lib.Utils.h"
+#include "Queries.Core.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// Every NFT fee is paid in NUBX, the storage's pay category 1.
+constexpr char kNftFeeSymbol[] = "NUBX";
+constexpr uint8_t kNftPayCategory = 1;
+constexpr long double kMaxRoyalty = 50;
+constexpr size_t kMaxPairsKeysLength = 100;
+constexpr size_t kMaxKeyPairsLength = 150;
+constexpr int64_t kMaxDataFileKb = 204800;
+constexpr int64_t kMaxPromoFileKb = 20480;
+constexpr int64_t kMaxCoverFileKb = 5120;
+constexpr int kIdentityLength = 32;
+// Storage categories of an NFT's files.
+constexpr uint8_t kCategoryNftData = 10;
+constexpr uint8_t kCategoryNftPromo = 11;
+constexpr uint8_t kCategoryNftCover = 12;
+constexpr const char* kPromoTypes[] = {".mp3",  ".wav", ".mp4", ".webm", ".jpg",    ".jpeg", ".png",
+                                       ".webp", ".gif", ".doc", ".docx", ".xls",    ".xlsx", ".pdf",
+                                       ".txt",  ".rar", ".zip", ".tar",  ".sketch", ".svg",  ".ai",
+                                       ".eps",  ".cdr", ".stl", ".obj",  ".stp",    ".step"};
+constexpr int32_t kTextFileNotFound = 254;
+constexpr int32_t kTextTitleEmpty = 819;
+constexpr int32_t kTextWrongRoyalty = 820;
+constexpr int32_t kTextWrongSupply = 821;
+constexpr int32_t kTextInvalidURI = 822;
+constexpr int32_t kTextNoTokenFile = 847;
+constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
+// The currencies a marketplace bids in.
+constexpr char kBidCurrencyNubx[] = "NUBX";
+constexpr char kBidCurrencyQvx[] = "QVX";
+
+// The minting fee of `supply` items.
+long double NftItemsFee(uint64_t supply) {
+  return supply < 2 ? 10 : 10 + static_cast<long double>(supply - 1);
+}
+
+long double BytesToMegabytes(int64_t bytes) { return static_cast<long double>(bytes) / 1024 / 1024; }
+
+// `id` when it fits the request fields of 32 bits, else 0, which the request
+// builders refuse with their own message.
+int32_t RequestID(int64_t id) { return id >= INT32_MIN && id <= INT32_MAX ? static_cast<int32_t>(id) : 0; }
+
+bool IsPromoType(const std::string& fileName) {
+  const std::string extension = FileExtension(fileName);
+  for (const char* type : kPromoTypes) {
+    if (SameTextAscii(extension, type)) return true;
+  }
+  return false;
+}
+
+void RequireFileSize(int64_t size, int64_t limitKb) {
+  const int64_t sizeKb = BytesToKB(size);
+  Require(sizeKb <= limitKb, "too big file: %s (limit %s)",
+          {FormatFileSize(sizeKb), FormatFileSize(limitKb)});
+}
+
+// The size of a local file named for the NFT; `role` names it in the message.
+int64_t LocalFileSize(const std::string& fileName, const char* role) {
+  std::error_code error;
+  Require(std::filesystem::is_regular_file(fileName, error),
+          GetUIText(kTextFileNotFound) + "\r" + role + ": " + fileName);
+  return GetFileSize(fileName);
+}
+
+// The size of a promo or cover file that needs an upload of its own: given by
+// name, and not the data file that is being uploaded anyway.
+int64_t ExtraFileSize(int64_t fileID, const std::string& fileName, int64_t dataFileID,
+                      const std::string& dataFileName, const char* role) {
+  if (fileID != 0 || fileName.empty() || (fileName == dataFileName && dataFileID == 0)) return 0;
+  return LocalFileSize(fileName, role);
+}
+
+}  // namespace
+
+bool TAppCore::NftUploadPending() const {
+  return !FNftDataIdentity.empty() || !FNftPromoIdentity.empty() || !FNftCoverIdentity.empty();
+}
+
+void TAppCore::DoNftForge(const std::string& name, const std::string& description,
+                          const std::string& extraURI, const std::string& unlockContent,
+                          bool useUnlockContent, bool availableMarket, bool promoIsFixed,
+                          long double authorRoyalty, const std::vector<TCoautor>& coauthors, uint64_t supply,
+                          const std::string& pairsKeys, int64_t dataFileID, const std::string& dataFileName,
+                          int64_t promoFileID, const std::string& promoFileName, int64_t coverFileID,
+                          const std::string& coverFileName) {
+  RequireLoggedIn();
+  // The uploads of a creation in progress are not given up for a new one.
+  Require(!NftUploadPending(), kCreationPending);
+  Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(kTextNoTokenFile));
+  Require(!name.empty(), GetUIText(kTextTitleEmpty));
+  Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
+  Require(supply != 0, GetUIText(kTextWrongSupply));
+  Require(Utf8ToUtf16(pairsKeys).size() <= kMaxPairsKeysLength, "too long parameters names");
+  Require(extraURI.empty() || IsValidUrl(extraURI), GetUIText(kTextInvalidURI));
+
+  TNftForge forge;
+  forge.Name = name;
+  forge.Description = description;
+  forge.ExtraURI = extraURI;
+  forge.UnlockContent = unlockContent;
+  forge.UseUnlockContent = useUnlockContent;
+  forge.AvailableMarket = availableMarket;
+  forge.PromoIsFixed = promoIsFixed;
+  forge.AuthorRoyalty = authorRoyalty;
+  long double royalties = authorRoyalty;
+  for (const TCoautor& coauthor : coauthors) {
+    const int64_t accountID = AccountByText(coauthor.Address);
+    Require(accountID != 0, "wrong coauthor account");
+    Require(coauthor.Royalty > 0, "wrong coauthor royalty");
+    forge.CoauthorIDs.push_back(accountID);
+    forge.CoauthorRoyalties.push_back(coauthor.Royalty);
+    royalties += coauthor.Royalty;
+  }
+  Require(0 <= royalties && royalties <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
+
+  if (dataFileID != 0) {
+    Require(FBlockchain->FilesChain()->Exists(dataFileID), "file not owned");
+    const Queries::TFileItem item = QueriesCore->Storage().GetFileItem(RequestID(dataFileID));
+    Require(item.OwnerID == GetAccountID(), "file not owned");
+    Require(FBlockchain->NftChain()->CheckAlreadyUsedDataFile(dataFileID));
+    forge.DataSize = item.FileSize;
+  } else {
+    forge.DataSize = LocalFileSize(dataFileName, "data");
+  }
+  RequireFileSize(forge.DataSize, kMaxDataFileKb);
+  Require(promoFileName.empty() || IsPromoType(promoFileName), "forbidden promofile type");
+  forge.PromoSize = ExtraFileSize(promoFileID, promoFileName, dataFileID, dataFileName, "promo");
+  RequireFileSize(forge.PromoSize, kMaxPromoFileKb);
+  forge.CoverSize = ExtraFileSize(coverFileID, coverFileName, dataFileID, dataFileName, "cover");
+  RequireFileSize(forge.CoverSize, kMaxCoverFileKb);
+
+  forge.Supply = supply;
+  forge.PairsKeys = pairsKeys;
+  forge.DataFileID = dataFileID;
+  forge.PromoFileID = promoFileID;
+  forge.CoverFileID = coverFileID;
+  forge.DataFileName = dataFileName;
+  forge.PromoFileName = promoFileName;
+  forge.CoverFileName = coverFileName;
+  const long double itemsFee = NftItemsFee(supply);
+  const long double sizeFee = BytesToMegabytes(forge.DataSize);
+  // The storage price charges at least one unit, so a file of size 0 costs it too.
+  forge.Total = sizeFee + GetStoragePrice(forge.DataSize, kNftPayCategory) +
+                GetStoragePrice(forge.PromoSize, kNftPayCategory) +
+                GetStoragePrice(forge.CoverSize, kNftPayCategory) + itemsFee;
+  FNftForgeConfirmationProc = [this, forge] { NftForgeAccepted(forge); };
+  UI().ShowNftForgeConfirmation(kNftFeeSymbol, itemsFee, sizeFee, kConfirmNftForge);
+}
+
+void TAppCore::NftForgeAccepted(TNftForge forge) {
+  if (GetBalance(kNftFeeSymbol, true) < forge.Total) {
+    // The creation stays stored for another try once the account holds the fee.
+    FNftFeeSymbol = kNftFeeSymbol;
+    FNftCommissionTotal = forge.Total;
+    UI().ShowNftGetAssetConfirmation(kNftFeeSymbol, forge.Total, kConfirmNftGetCoins);
+    return;
+  }
+  Require(!NftUploadPending(), kCreationPending);
+  UI().ShowNftForging();
+  FNftForgeConfirmationProc = nullptr;
+  FNftDataFileID = forge.DataFileID;
+  FNftPromoFileID = forge.PromoFileID;
+  FNftCoverFileID = forge.CoverFileID;
+  // A promo or cover file of its own gets an upload; the data file's serves for it too.
+  const auto extraUpload = [&](int64_t fileID, const std::string& fileName, const std::string& prefix,
+                               int64_t size, uint8_t category) -> std::string {
+    if (fileID != 0 || fileName.empty()) return {};
+    if (fileName == forge.DataFileName && !FNftDataIdentity.empty()) return FNftDataIdentity;
+    const std::string identity = RandomIdString(kIdentityLength);
+    UploadFile(identity, fileName, "", prefix + FileExtension(fileName), "", size, category);
+    return identity;
+  };
+  try {
+    if (forge.DataFileID == 0) {
+      const std::string identity = RandomIdString(kIdentityLength);
+      UploadFile(identity, forge.DataFileName, "", FileNamePart(forge.DataFileName), "", forge.DataSize,
+                 kCategoryNftData);
+      FNftDataIdentity = identity;
+    }
+    FNftPromoIdentity =
+        extraUpload(forge.PromoFileID, forge.PromoFileName, "nft-promo", forge.PromoSize, kCategoryNftPromo);
+    FNftCoverIdentity =
+        extraUpload(forge.CoverFileID, forge.CoverFileName, "nft-cover", forge.CoverSize, kCategoryNftCover);
+  } catch (...) {
+    // Uploads already queued stay queued, but no creation waits for them.
+    ClearNftUploads();
+    throw;
+  }
+  if (NftUploadPending()) {
+    FNftForgeAfterUploadedProc = [this, forge] { NftForgeUploaded(forge); };
+    FNftUploadTimer.SetEnabled(true);
+  } else {
+    NftForgeUploaded(forge);
+  }
+}
+
+void TAppCore::NftForgeUploaded(const TNftForge& forge) {
+  SendRequest(TransactionCore->GetRequestNftForge(
+      FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
+      forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
+      forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, FNftDataFileID,
+      FNftPromoFileID, FNftCoverFileID));
+  NftCore->SetWaitCreated(FNftDataFileID);
+}
+
+void TAppCore::ClearNftUploads() {
+  FNftDataIdentity.clear();
+  FNftPromoIdentity.clear();
+  FNftCoverIdentity.clear();
+  FNftForgeAfterUploadedProc = nullptr;
+  FNftUploadTimer.SetEnabled(false);
+}
+
+void TAppCore::NftUploadTimedOut() {
+  if (!NftUploadPending()) return;
+  ClearNftUploads();
+  UI().ShowMessage(kCreationTimedOut);
+}
+
+void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
+  RequireLoggedIn();
+  Require(Utf8ToUtf16(keyPairs).size() <= kMaxKeyPairsLength, "too long parameters values");
+  SendRequest(TransactionCore->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
+  NftCore->SetWaitCreatedItem(nftID);
+}
+
+void TAppCore::SendNftCondition(int64_t itemID, uint8_t code) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
+}
+
+void TAppCore::NftSetAvailable(int64_t itemID, bool available) {
+  using enum TNftCondition;
+  SendNftCondition(itemID, static_cast<uint8_t>(available ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE));
+}
+
+void TAppCore::NftApprove(int64_t itemID) {
+  SendNftCondition(itemID, static_cast<uint8_t>(TNftCondition::CONDITION_CODE_APPROVED));
+}
+
+void TAppCore::NftReject(int64_t itemID) {
+  SendNftCondition(itemID, static_cast<uint8_t>(TNftCondition::CONDITION_CODE_REJECTED));
+}
+
+void TAppCore::NftSale(int64_t itemID) {
+  SendNftCondition(itemID, static_cast<uint8_t>(TNftCondition::CONDITION_CODE_SALE));
+}
+
+void TAppCore::NftCancel(int64_t itemID) {
+  SendNftCondition(itemID, static_cast<uint8_t>(TNftCondition::CONDITION_CODE_CANCELLED));
+}
+
+void TAppCore::DoNftBurn(int64_t itemID) {
+  RequireLoggedIn();
+  FNftBurnConfirmationProc = [this, itemID] {
+    SendRequest(TransactionCore->GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
+  };
+  UI().ShowNftBurnConfirmation(std::to_string(itemID), kConfirmNftBurn);
+}
+
+void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
+                                                     RequestID(AccountByText(receiver))));
+}
+
+void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
+                         long double bonus, const std::string& auctionPeriod, const std::string& ref) {
+  RequireLoggedIn();
+  Require(FBlockchain->NftItemsChain()->Exists(itemID), "nft not found");
+  Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
+          "invalid value 'currency'");
+  SendRequest(TransactionCore->GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number,
+                                                   currency, priceMin, bonus, auctionPeriod, ref));
+}
+
+void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
+                      const std::string& addressOwner, int64_t accountOwner, const std::string& currency,
+                      long double amount) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+                                                accountTo, addressOwner, accountOwner, currency, amount));
+}
+
+void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
+                             const std::string& currency, long double amount) {
+  RequireLoggedIn();
+  SendRequest(TransactionCore->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+                                                       accountTo, currency, amount));
+}

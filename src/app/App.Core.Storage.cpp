@@ -1,0 +1,234 @@
+// Storage commands: the node's storage on chain, uploads with their fee,
+// downloads of the account's own files and of token images, and the storage
+// clients' progress passed on to the screens.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Accounts.Core.h"
+#include "App.Core.h"
+#include "App.Files.h"
+#include "Blockchain.DataTypes.h"
+#include "Crypto.Address.h"
+#include "Lib.Folders.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "Queries.Core.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Transaction.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// The smallest storage, and the free space a storage must leave on the disk.
+constexpr int64_t kMinStorageSizeKb = 102400;
+constexpr int64_t kDiskReserveKb = 102400;
+constexpr int64_t kMaxFileSizeKb = 102400;
+constexpr size_t kMaxFilesPerAccount = 20;
+constexpr char kStoragePort[] = "7777";
+// Uploads are paid in NUBX.
+constexpr uint8_t kUploadPayCategory = 1;
+constexpr int kIdentityLength = 32;
+// Flags of a storage's settings.
+constexpr int32_t kKeepFlags = -1;
+constexpr int32_t kStorageEnabled = 0;
+constexpr int32_t kStorageDisabled = 1;
+constexpr int32_t kStorageDeleted = 2;
+constexpr int32_t kTextRemoveStorage = 245;
+
+void RequireStorageSize(int64_t sizeKb, int64_t minimum, int64_t maximum) {
+  Require(minimum <= sizeKb && sizeKb <= maximum,
+          "wrong size " + FormatFileSize(minimum) + ".." + FormatFileSize(maximum));
+}
+
+std::string TrimmedText(const std::string& text) {
+  const auto blank = [](unsigned char c) { return c <= ' '; };
+  const auto first = std::find_if_not(text.begin(), text.end(), blank);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+// The name a file is registered under: `name` trimmed, with the extension of
+// `fileName` when it has none; the name part of `fileName` when it is empty.
+std::string UploadDisplayName(const std::string& name, const std::string& fileName) {
+  const std::string trimmed = TrimmedText(name);
+  if (trimmed.empty()) return FileNamePart(fileName);
+  return FileExtension(trimmed).empty() ? trimmed + FileExtension(fileName) : trimmed;
+}
+
+}  // namespace
+
+int64_t TAppCore::GetDiskFreeSpace() { return GetDiskFreeKB(FDataPath); }
+
+void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) {
+  RequireStorageSize(sizeKb, kMinStorageSizeKb, GetDiskFreeSpace() - kDiskReserveKb);
+  std::string endPoint = Net().GetExternalAddress();
+  // Without an external address the storage is a gray one, reached through others.
+  if (!endPoint.empty()) endPoint += std::string(":") + kStoragePort;
+  SendRequest(TransactionCore->GetRequestAddStorage(FAccountsCore->AccountID(),
+                                                    StorageCore->StorageIdentity(), name, endPoint, sizeKb));
+  StorageCore->StorageCreating();
+}
+
+void TAppCore::ChangeStorageSize(int64_t sizeKb) {
+  const std::string identity = StorageCore->StorageIdentity();
+  const Queries::TStorage storage = QueriesCore->Storage().GetStorage(identity);
+  RequireStorageSize(sizeKb, std::max(storage.UsedKb, kMinStorageSizeKb),
+                     storage.SizeKb + GetDiskFreeSpace() - kDiskReserveKb);
+  SendRequest(
+      TransactionCore->GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
+}
+
+void TAppCore::SetStorageEnabled(bool enabled) {
+  SendRequest(TransactionCore->GetRequestChangeStorage(FAccountsCore->AccountID(),
+                                                       StorageCore->StorageIdentity(), 0,
+                                                       enabled ? kStorageEnabled : kStorageDisabled));
+}
+
+void TAppCore::DoDeleteStorage() {
+  UI().ShowMessageOKCancel(
+      GetUIText(kTextRemoveStorage),
+      [this](bool ok) {
+        if (!ok) return;
+        ForceQueue(WhileAlive([this] {
+          SendRequest(TransactionCore->GetRequestChangeStorage(
+              FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
+        }));
+      },
+      false);
+}
+
+void TAppCore::UploadFile(const std::string& identity, const std::string& fileName,
+                          const std::string& password, const std::string& displayName,
+                          const std::string& description, int64_t size, uint8_t category) {
+  StorageCore->AddFile(identity, fileName, password);
+  SendRequest(TransactionCore->GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
+                                                 description, size, TFileHash::Create(fileName).ToString(),
+                                                 category));
+}
+
+void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,
+                         const std::string& password, uint8_t category, std::string& identity) {
+  const size_t files = QueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID())).size();
+  Require(files < kMaxFilesPerAccount, "limit on the number of uploaded files (%d)",
+          {static_cast<int64_t>(kMaxFilesPerAccount)});
+  const int64_t size = GetFileSize(fileName);
+  const int64_t sizeKb = BytesToKB(size);
+  identity = RandomIdString(kIdentityLength);
+  Require(sizeKb <= kMaxFileSizeKb, "too big file: %s (limit %s)",
+          {FormatFileSize(sizeKb), FormatFileSize(kMaxFileSizeKb)});
+  const std::string uploadIdentity = identity;
+  AfterFeeAccepted(GetStoragePrice(size, kUploadPayCategory), GetStoragePaySymbol(kUploadPayCategory),
+                   [this, fileName, name, description, password, category, size, uploadIdentity] {
+                     UploadFile(uploadIdentity, fileName, password, UploadDisplayName(name, fileName),
+                                description, size, category);
+                     UI().DoAddUploadFile(uploadIdentity);
+                   });
+}
+
+void TAppCore::ShowStorageFile(int32_t fileID) {
+  Queries::TFileItem item = QueriesCore->Storage().GetFileItem(fileID);
+  // The name comes from the chain: it may name no folder.
+  const std::string localPath =
+      TFolder::Combine(StorageCore->GetDownloadPath(), TFolder::GetValidFileName(item.FileName));
+  item.LocalFilePath = VerifiedLocalCopy(localPath, item.FileHash);
+  UI().ShowStorageFile(item);
+}
+
+void TAppCore::DownloadFile(int64_t fileID, const std::string& password) {
+  RequireLoggedIn();
+  const Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
+  Require(item.OwnerID == GetAccountID(), "forbidden file");
+  StorageCore->Download(fileID, password);
+}
+
+void TAppCore::DownloadCacheFile(int64_t fileID, const std::string& password) {
+  StorageCore->DownloadCache(fileID, password);
+}
+
+std::string TAppCore::GetCacheFileName(int64_t fileID) {
+  return TFolder::Combine(StorageCore->GetCachePath(), std::to_string(fileID));
+}
+
+void TAppCore::CancelDownload(int64_t fileID) { StorageCore->CancelDownload(fileID); }
+void TAppCore::CancelDownloadCache(int64_t fileID) { StorageCore->CancelDownloadCache(fileID); }
+bool TAppCore::IsDownloadingCache(int64_t fileID) { return StorageCore->IsDownloadingCache(fileID); }
+
+void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) {
+  if (fileID == 0) fileID = QueriesCore->Tokens().GetBySymbol(symbol).ImageID;
+  const auto known = std::find(MapSymbols.begin(), MapSymbols.end(), symbol);
+  if (known == MapSymbols.end()) {
+    MapSymbols.push_back(symbol);
+    MapFiles.push_back(fileID);
+  } else {
+    MapFiles[static_cast<size_t>(known - MapSymbols.begin())] = fileID;
+  }
+  if (fileID != 0) {
+    DownloadCacheFile(fileID, "");
+  } else {
+    UI().DoEndDownloadSymbolImage(symbol, "");
+  }
+}
+
+void TAppCore::DoBeginDownloadFile(int64_t fileID) { UI().DoBeginDownloadFile(fileID); }
+
+void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
+  UI().DoProcessDownloadFile(fileID, size, position);
+}
+
+void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
+  if (fileID == 0) return;
+  Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
+  // A copy that differs from the chain's hash still ends the download, without a path.
+  item.LocalFilePath = VerifiedLocalCopy(fileName, item.FileHash);
+  UI().DoEndDownloadFile(item);
+  for (size_t i = 0; i < MapFiles.size(); ++i) {
+    if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
+  }
+}
+
+void TAppCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) {
+  NftCore->DoChangeUploadFiles(uploadFiles);
+}
+
+void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID) {
+  UI().DoUploadFileIdentity(identity, fileID);
+  if (!NftUploadPending()) return;
+  const std::pair<std::string*, int64_t*> files[] = {{&FNftDataIdentity, &FNftDataFileID},
+                                                     {&FNftPromoIdentity, &FNftPromoFileID},
+                                                     {&FNftCoverIdentity, &FNftCoverFileID}};
+  bool matched = false;
+  for (const auto& [pendingIdentity, pendingFileID] : files) {
+    if (pendingIdentity->empty() || *pendingIdentity != identity) continue;
+    *pendingFileID = fileID;
+    pendingIdentity->clear();
+    matched = true;
+  }
+  if (!matched) return;
+  // The screens show the NFT's files from the cache without downloading them.
+  const std::string uploaded = TFolder::Combine(StorageCore->GetUploadPath(), std::to_string(fileID));
+  const std::string cachePath = StorageCore->GetCachePath();
+  const std::string cached = TFolder::Combine(cachePath, std::to_string(fileID));
+  std::error_code error;
+  if (std::filesystem::exists(uploaded, error) && std::filesystem::is_directory(cachePath, error) &&
+      !std::filesystem::exists(cached, error)) {
+    TFolder::CopyFile(uploaded, cached);
+  }
+  if (!NftUploadPending()) {
+    FNftUploadTimer.SetEnabled(false);
+    const TThreadProcedure proc = std::move(FNftForgeAfterUploadedProc);
+    FNftForgeAfterUploadedProc = nullptr;
+    if (proc) proc();
+  }
+}
+
+void TAppCore::DoBeginUploadFile(int64_t fileID) { UI().DoBeginUploadFile(fileID); }
+
+void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
+  UI().DoProcessUploadFile(fileID, size, position);
+}
+
+void TAppCore::DoEndUploadFile(int64_t fileID, bool success) {
+  UI().DoEndUploadFile(fileID, success);
+  UI().WaitUnlock();
+}

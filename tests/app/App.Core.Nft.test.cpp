@@ -1,0 +1,310 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "AppChainFixture.h"
+#include "Crypto.Address.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "Transaction.Types.Nft.h"
+#include "Transaction.Types.Storage.h"
+
+namespace {
+
+constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
+
+// What DoNftForge is given; a small local data file by default.
+struct TForgeArgs {
+  std::string Name = "Art", Description = "d", ExtraURI, UnlockContent;
+  long double AuthorRoyalty = 10;
+  std::vector<TCoautor> Coauthors;
+  uint64_t Supply = 1;
+  std::string PairsKeys;
+  int64_t DataFileID = 0;
+  std::string DataFileName;
+  int64_t PromoFileID = 0;
+  std::string PromoFileName;
+  int64_t CoverFileID = 0;
+  std::string CoverFileName;
+};
+
+// The user holds 1000.00 "NUBX" and is signed in; the other account has an
+// address, and the platform's account 3 takes the fees.
+class TAppCoreNft : public TAppChainFixture {
+ protected:
+  TAppCoreNft() {
+    const int64_t platform = Ledger.Register("platform@example.com", "pw", "", "");
+    const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
+    Ledger.Transfer(0, Ledger.NewHolding(User, nubx, ""), 100000);
+    Ledger.NewHolding(platform, nubx, "");  // receives the fees
+    OtherAddress = EncodeAccountAddress(Other, 32);
+    Ledger.ChangeAddress(Other, OtherAddress);
+    std::filesystem::create_directories(FTemp.File("files"));
+    std::filesystem::create_directories(FTemp.File("upload"));
+    std::filesystem::create_directories(FTemp.File("cache"));
+  }
+  void StartAndSignIn() {
+    Start();
+    SignIn();
+    FDoubles.UploadPath = FTemp.File("upload");
+    FDoubles.CachePath = FTemp.File("cache");
+    FDoubles.Net->Sent.clear();
+    Executed = 0;
+    FLog.Clear();
+  }
+  TForgeArgs LocalArgs() {
+    TForgeArgs args;
+    args.DataFileName = MakeFile("art.png", 3);
+    return args;
+  }
+  void Forge(const TForgeArgs& a) {
+    FCore->DoNftForge(a.Name, a.Description, a.ExtraURI, a.UnlockContent, false, true, false, a.AuthorRoyalty,
+                      a.Coauthors, a.Supply, a.PairsKeys, a.DataFileID, a.DataFileName, a.PromoFileID,
+                      a.PromoFileName, a.CoverFileID, a.CoverFileName);
+  }
+  std::string TooBig(int64_t sizeKb, int64_t limitKb) {
+    return "too big file: " + FormatFileSize(sizeKb) + " (limit " + FormatFileSize(limitKb) + ")";
+  }
+
+  std::string OtherAddress;
+};
+
+TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
+  const int64_t othersFile = Ledger.AddFile(Other, "x.png", 10, {});
+  const int64_t ownFile = Ledger.AddFile(User, "y.png", 10, {});
+  StartAndSignIn();
+  const std::string missing = FTemp.File("files/missing.png");
+  using TEdit = std::function<void(TForgeArgs&)>;
+  const struct {
+    const char* what;
+    TEdit edit;
+    std::string error;  // empty: passes
+  } cases[] = {
+      {"no data file", [](TForgeArgs& a) { a.DataFileName.clear(); }, GetUIText(847)},
+      {"no name", [](TForgeArgs& a) { a.Name.clear(); }, GetUIText(819)},
+      {"royalty 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50; }, ""},
+      {"royalty above 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50.01L; }, GetUIText(820)},
+      {"negative royalty", [](TForgeArgs& a) { a.AuthorRoyalty = -1; }, GetUIText(820)},
+      {"supply 0", [](TForgeArgs& a) { a.Supply = 0; }, GetUIText(821)},
+      {"100 key characters", [](TForgeArgs& a) { a.PairsKeys = std::string(100, 'k'); }, ""},
+      {"101 key characters", [](TForgeArgs& a) { a.PairsKeys = std::string(101, 'k'); },
+       "too long parameters names"},
+      {"bad link", [](TForgeArgs& a) { a.ExtraURI = "not a link"; }, GetUIText(822)},
+      {"co-author 0",
+       [](TForgeArgs& a) {
+         a.Coauthors = {{"0", 5}};
+       },
+       "wrong coauthor account"},
+      {"unknown co-author",
+       [](TForgeArgs& a) {
+         a.Coauthors = {{"nobody", 5}};
+       },
+       "wrong coauthor account"},
+      {"co-author royalty 0",
+       [](TForgeArgs& a) {
+         a.Coauthors = {{"2", 0}};
+       },
+       "wrong coauthor royalty"},
+      {"royalties 40 + 11",
+       [](TForgeArgs& a) {
+         a.AuthorRoyalty = 40;
+         a.Coauthors = {{"2", 11}};
+       },
+       GetUIText(820)},
+      {"royalties 40 + 10 by address",
+       [this](TForgeArgs& a) {
+         a.AuthorRoyalty = 40;
+         a.Coauthors = {{OtherAddress, 10}};
+       },
+       ""},
+      {"missing data file", [&](TForgeArgs& a) { a.DataFileName = missing; },
+       GetUIText(254) + "\rdata: " + missing},
+      {"another's data file", [&](TForgeArgs& a) { a.DataFileID = othersFile; }, "file not owned"},
+      {"data file 204800 KiB", [this](TForgeArgs& a) { a.DataFileName = MakeFile("d1", 204800); }, ""},
+      {"data file 204801 KiB", [this](TForgeArgs& a) { a.DataFileName = MakeFile("d2", 204801); },
+       TooBig(204801, 204800)},
+      {"promo .MP4", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("clip.MP4", 1); }, ""},
+      {"promo .exe", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("tool.exe", 1); },
+       "forbidden promofile type"},
+      {"missing promo", [&](TForgeArgs& a) { a.PromoFileName = missing; },
+       GetUIText(254) + "\rpromo: " + missing},
+      {"promo 20480 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p1.mp4", 20480); }, ""},
+      {"promo 20481 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p2.mp4", 20481); },
+       TooBig(20481, 20480)},
+      {"promo named like a data file given by ID",
+       [&](TForgeArgs& a) {
+         a.DataFileID = ownFile;
+         a.PromoFileName = a.DataFileName = MakeFile("p3.mp4", 20481);
+       },
+       TooBig(20481, 20480)},
+      {"cover 5120 KiB", [this](TForgeArgs& a) { a.CoverFileName = MakeFile("c1.bin", 5120); }, ""},
+      {"cover 5121 KiB", [this](TForgeArgs& a) { a.CoverFileName = MakeFile("c2.bin", 5121); },
+       TooBig(5121, 5120)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForgeArgs args = LocalArgs();
+    c.edit(args);
+    FLog.Clear();
+    EXPECT_EQ(MessageOf([&] { Forge(args); }), c.error.empty() ? "no exception" : c.error);
+    EXPECT_EQ(FLog.Starting("UI.ShowNftForgeConfirmation").size(), c.error.empty() ? 1u : 0u);
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FCore->FNftDataIdentity.empty());
+}
+
+TEST_F(TAppCoreNft, TheFeeCoversItemsSizeAndStorage) {
+  StartAndSignIn();
+  TForgeArgs args;
+  args.DataFileName = MakeFile("art.png", 2048);
+  args.Supply = 3;
+  Forge(args);
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftForgeConfirmation NUBX 12 2 95"});
+  args.Supply = 2000;  // 2009 for the items alone
+  Forge(args);
+  FLog.Clear();
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftGetAssetConfirmation NUBX 2011.0004 97"});
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_NE(FCore->FNftForgeConfirmationProc, nullptr) << "kept for another try";
+}
+
+TEST_F(TAppCoreNft, APromoThatIsTheDataFileIsUploadedOnce) {
+  StartAndSignIn();
+  TForgeArgs args = LocalArgs();
+  args.PromoFileName = args.DataFileName;
+  Forge(args);
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_EQ(FCore->FNftForgeConfirmationProc, nullptr);
+  ASSERT_EQ(FLog.Starting("Storage.AddFile").size(), 1u);
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u) << "the data file's registration";
+  const TDataFileCategory file = TDataFileCategory::Parse(SentRequest(0).Params);
+  EXPECT_EQ(file.FileName, "art.png");
+  EXPECT_EQ(file.FileCategory, 10);
+  EXPECT_EQ(FCore->FNftPromoIdentity, FCore->FNftDataIdentity);
+  EXPECT_EQ(MessageOf([&] { Forge(LocalArgs()); }), kCreationPending) << "the pending uploads stay";
+
+  std::ofstream(FTemp.File("upload/77")) << "uploaded";
+  FCore->DoUploadFileIdentity("someone else's", 76);
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
+  FCore->DoUploadFileIdentity(file.Identity, 77);
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 2u);
+  const TDataNftForge nft = TDataNftForge::Parse(SentRequest(1).Params);
+  EXPECT_EQ(nft.DataFileID, 77);
+  EXPECT_EQ(nft.PromoFileID, 77);
+  EXPECT_EQ(nft.CoverFileID, 0);
+  EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated 77"));
+  EXPECT_TRUE(std::filesystem::exists(FTemp.File("cache/77"))) << "copied into the cache";
+  EXPECT_FALSE(FCore->FNftUploadTimer.Enabled());
+}
+
+TEST_F(TAppCoreNft, FilesGivenByIDAreSentAtOnce) {
+  const int64_t data = Ledger.AddFile(User, "art.png", 3000, {});
+  const int64_t promo = Ledger.AddFile(User, "promo.mp4", 3000, {});
+  const int64_t cover = Ledger.AddFile(User, "cover.png", 3000, {});
+  StartAndSignIn();
+  TForgeArgs args;
+  args.DataFileID = data;
+  args.PromoFileID = promo;
+  args.CoverFileID = cover;
+  Forge(args);
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForging"));
+  EXPECT_TRUE(FLog.Starting("Storage.AddFile").empty());
+  EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated " + std::to_string(data)));
+  EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
+  EXPECT_EQ(MessageOf([&] { Forge(args); }), "file already used");
+}
+
+TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
+  StartAndSignIn();
+  TForgeArgs args = LocalArgs();
+  args.CoverFileName = MakeFile("cover.png", 1);
+  Forge(args);
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 2u) << "data and cover registered";
+  const std::string dataIdentity = FCore->FNftDataIdentity;
+  FCore->DoUploadFileIdentity(dataIdentity, 80);
+  EXPECT_FALSE(FCore->FNftCoverIdentity.empty());
+  FCore->FNftUploadTimer.SetInterval(5);
+  EXPECT_TRUE(FLoop.RunUntil([&] { return FLog.Has("UI.ShowMessage " + std::string(kCreationTimedOut)); },
+                             std::chrono::seconds(5)));
+  EXPECT_TRUE(FCore->FNftCoverIdentity.empty());
+  FCore->DoUploadFileIdentity(FCore->FNftCoverIdentity, 81);
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "nothing is created late";
+  Forge(LocalArgs());
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
+}
+
+TEST_F(TAppCoreNft, AFailedUploadLeavesNoCreationWaiting) {
+  StartAndSignIn();
+  FLog.Faults["Storage.AddFile"] = [] { RaiseError("disk full"); };
+  Forge(LocalArgs());
+  EXPECT_EQ(MessageOf([&] { FCore->ConfirmResult(true, kConfirmNftForge); }), "disk full");
+  EXPECT_TRUE(FCore->FNftDataIdentity.empty());
+  EXPECT_FALSE(FCore->FNftUploadTimer.Enabled());
+  FLog.Faults.clear();
+  Forge(LocalArgs());
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_FALSE(FCore->FNftDataIdentity.empty()) << "the next creation runs";
+}
+
+TEST_F(TAppCoreNft, ItemCommandsSendTheirRequests) {
+  const int64_t data = Ledger.AddFile(User, "art.png", 3000, {});
+  const int64_t nft = Ledger.Forge(User, "Art", data, 0, 0);
+  const int64_t available = Ledger.ForgeItem(nft, User);
+  Ledger.ChangeCondition(available, TNftCondition::CONDITION_CODE_AVAILABLE, 0);
+  const int64_t kept = Ledger.ForgeItem(nft, User);
+  Ledger.AddContract(User, "system://marketplace/shop");
+  StartAndSignIn();
+
+  FCore->NftSetAvailable(available, false);
+  EXPECT_EQ(TDataNftState::Parse(SentRequest(0).Params).State, 0);
+  FCore->NftAddBid(available, 1, "nubx", 5, 0, "", "");
+  EXPECT_EQ(TDataNftBid::Parse(SentRequest(1).Params).Currency, "nubx");
+  EXPECT_EQ(MessageOf([&] { FCore->NftAddBid(available, 2, "USD", 5, 0, "", ""); }),
+            "invalid value 'currency'");
+  EXPECT_EQ(MessageOf([&] { FCore->NftAddBid(kept + 1, 2, "QVX", 5, 0, "", ""); }), "nft not found");
+  EXPECT_EQ(MessageOf([&] { FCore->NftForgeItem(nft, 1, std::string(151, 'v')); }),
+            "too long parameters values");
+  FCore->NftForgeItem(nft, 1, std::string(150, 'v'));
+  EXPECT_TRUE(FLog.Has("Nft.SetWaitCreatedItem " + std::to_string(nft)));
+
+  FCore->NftTransfer(kept, OtherAddress);
+  EXPECT_EQ(TDataNftTransfer::Parse(SentRequest(3).Params).ToAccountID, Other);
+  // An ID past 32 bits must not wrap onto another account.
+  EXPECT_EQ(MessageOf([&] { FCore->NftTransfer(kept, std::to_string((int64_t(1) << 32) + Other)); }),
+            "wrong account");
+
+  FCore->DoNftBurn(kept);
+  EXPECT_TRUE(FLog.Has("UI.ShowNftBurnConfirmation " + std::to_string(kept) + " 96"));
+  FCore->ConfirmResult(false, kConfirmNftBurn);
+  FCore->ConfirmResult(true, kConfirmNftBurn);
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 4u) << "refused and forgotten";
+  FCore->DoNftBurn(kept);
+  FCore->ConfirmResult(true, kConfirmNftBurn);
+  EXPECT_EQ(TDataNftBurn::Parse(SentRequest(4).Params).ItemID, kept);
+}
+
+TEST_F(TAppCoreNft, CommandsNeedASignIn) {
+  Start();
+  const std::function<void()> commands[] = {
+      [&] { Forge(LocalArgs()); },
+      [&] { FCore->NftForgeItem(1, 1, ""); },
+      [&] { FCore->NftSetAvailable(1, true); },
+      [&] { FCore->NftApprove(1); },
+      [&] { FCore->NftReject(1); },
+      [&] { FCore->NftSale(1); },
+      [&] { FCore->NftCancel(1); },
+      [&] { FCore->DoNftBurn(1); },
+      [&] { FCore->NftTransfer(1, "2"); },
+      [&] { FCore->NftAddBid(1, 1, "QVX", 1, 0, "", ""); },
+      [&] { FCore->NftBuy(1, 1, "", 2, "", 2, "QVX", 1); },
+      [&] { FCore->NftAddPayment(1, 1, "", 2, "QVX", 1); },
+  };
+  for (const auto& command : commands) EXPECT_EQ(MessageOf(command), "must logged in");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <filesystem>
+#include <fstream>
+
+#include "AppChainFixture.h"
+#include "Blockchain.DataTypes.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "Queries.Core.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Transaction.Types.Storage.h"
+
+namespace {
+
+// The user holds 1000.00 "NUBX" and is signed in; the core sees 1 GiB free.
+class TAppCoreStorage : public TAppChainFixture {
+ protected:
+  static constexpr int64_t kFreeKb = 1048576;
+
+  TAppCoreStorage() {
+    const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
+    Ledger.Transfer(0, Ledger.NewHolding(User, nubx, ""), 100000);
+    std::filesystem::create_directories(FTemp.File("files"));
+  }
+  void StartAndSignIn() {
+    Start();
+    FCore->DiskFreeKb = kFreeKb;
+    SignIn();
+    FDoubles.Net->Sent.clear();
+    Executed = 0;
+    FLog.Clear();
+  }
+  using TAppChainFixture::MakeFile;
+  // A file with `content` in the test's folder "files".
+  std::string MakeFile(const std::string& name, const std::string& content) {
+    const std::string path = FTemp.File("files/" + name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  Queries::TStorage NodeStorage() {
+    return TQueriesStorage(*FCore->Blockchain()).GetStorage(kDoubleStorageIdentity);
+  }
+};
+
+std::string WrongSize(int64_t minimum, int64_t maximum) {
+  return "wrong size " + FormatFileSize(minimum) + ".." + FormatFileSize(maximum);
+}
+
+TEST_F(TAppCoreStorage, ANewStorageLeavesTheReserveFree) {
+  StartAndSignIn();
+  const std::string error = WrongSize(102400, 946176);
+  const struct {
+    int64_t sizeKb;
+    std::string error;
+  } cases[] = {{102399, error}, {102400, ""}, {946176, ""}, {946177, error}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sizeKb);
+    const size_t sent = FDoubles.Net->Sent.size();
+    if (c.error.empty()) {
+      FCore->CreateStorage("shelf", c.sizeKb);
+      EXPECT_EQ(FDoubles.Net->Sent.size(), sent + 1);
+    } else {
+      EXPECT_EQ(MessageOf([&] { FCore->CreateStorage("shelf", c.sizeKb); }), c.error);
+      EXPECT_EQ(FDoubles.Net->Sent.size(), sent);
+    }
+  }
+  EXPECT_EQ(FLog.Count("Storage.StorageCreating"), 2);
+  EXPECT_EQ(ExecuteSent().front(), "");
+  const Queries::TStorage storage = NodeStorage();
+  EXPECT_EQ(storage.SizeKb, 102400);
+  EXPECT_EQ(storage.EndPoint, "203.0.113.7:7777") << "the external address with the storage port";
+}
+
+TEST_F(TAppCoreStorage, AStorageIsResizedWithinItsLimitsDisabledAndDeletedOnConfirmation) {
+  Ledger.AddStorage(User, kDoubleStorageIdentity, "shelf", "", 200000);
+  StartAndSignIn();
+  const std::string error = WrongSize(102400, 200000 + kFreeKb - 102400);
+  EXPECT_EQ(MessageOf([&] { FCore->ChangeStorageSize(102399); }), error);
+  EXPECT_EQ(MessageOf([&] { FCore->ChangeStorageSize(200000 + kFreeKb - 102400 + 1); }), error);
+  FCore->ChangeStorageSize(200000 + kFreeKb - 102400);
+  FCore->ChangeStorageSize(102400);
+  FCore->SetStorageEnabled(false);
+  EXPECT_EQ(ExecuteSent(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(NodeStorage().SizeKb, 102400);
+  EXPECT_EQ(NodeStorage().Flags, 1);
+
+  FCore->DoDeleteStorage();
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(245)));
+  FUI.OKCancelProc(false);
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 3u) << "cancelled";
+  FCore->DoDeleteStorage();
+  FUI.OKCancelProc(true);
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 3u) << "queued";
+  FLoop.ProcessMessages();
+  EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
+  EXPECT_EQ(NodeStorage().Flags, 2);
+}
+
+TEST_F(TAppCoreStorage, AnUploadIsCheckedThenRegisteredUnderItsDisplayNameAfterTheFee) {
+  StartAndSignIn();
+  std::string identity;
+  EXPECT_EQ(MessageOf([&] { FCore->DoAddFile(MakeFile("big.bin", 102401), "", "", "", 0, identity); }),
+            "too big file: " + FormatFileSize(102401) + " (limit " + FormatFileSize(102400) + ")");
+  EXPECT_EQ(identity.size(), 32u) << "known before the size check";
+  FCore->DoAddFile(MakeFile("edge.bin", 102400), "", "", "", 0, identity);
+  EXPECT_NE(FUI.OKCancelProc, nullptr) << "the largest file is offered";
+  FUI.OKCancelProc = nullptr;
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+
+  const std::string pdf = MakeFile("a.pdf", "%PDF");
+  const struct {
+    std::string name, registered;
+  } cases[] = {{"report", "report.pdf"}, {"", "a.pdf"}, {" report.txt ", "report.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FLog.Clear();
+    FCore->DoAddFile(pdf, c.name, "notes", "pw", 3, identity);
+    EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(389) + " " +
+                         FCore->FormatAmount("NUBX", GetStoragePrice(4, 1), true)));
+    FUI.OKCancelProc(true);
+    FLoop.ProcessMessages();
+    EXPECT_EQ(FLog.Starting("Storage.AddFile"),
+              std::vector<std::string>{"Storage.AddFile " + identity + " " + pdf + " pw"});
+    EXPECT_TRUE(FLog.Has("UI.DoAddUploadFile " + identity));
+    const TDataFileCategory file =
+        TDataFileCategory::Parse(SentRequest(FDoubles.Net->Sent.size() - 1).Params);
+    EXPECT_EQ(file.FileName, c.registered);
+    EXPECT_EQ(file.Identity, identity);
+    EXPECT_EQ(file.FileSize, 4);
+    EXPECT_EQ(file.FileCategory, 3);
+    EXPECT_EQ(file.FileHash, TFileHash::Create(pdf).ToString());
+  }
+}
+
+TEST_F(TAppCoreStorage, TheTwentyFirstFileIsRefused) {
+  for (int i = 0; i < 20; ++i) Ledger.AddFile(User, "f" + std::to_string(i), 10, {});
+  StartAndSignIn();
+  std::string identity;
+  EXPECT_EQ(MessageOf([&] { FCore->DoAddFile(MakeFile("one.txt", "1"), "", "", "", 0, identity); }),
+            "limit on the number of uploaded files (20)");
+  EXPECT_EQ(FUI.OKCancelProc, nullptr);
+}
+
+TEST_F(TAppCoreStorage, OnlyOwnFilesAreDownloaded) {
+  const int64_t own = Ledger.AddFile(User, "own.txt", 10, {});
+  const int64_t others = Ledger.AddFile(Other, "others.txt", 10, {});
+  Start();
+  EXPECT_EQ(MessageOf([&] { FCore->DownloadFile(own, ""); }), "must logged in");
+  SignIn();
+  EXPECT_EQ(MessageOf([&] { FCore->DownloadFile(others, "pw"); }), "forbidden file");
+  FCore->DownloadFile(own, "pw");
+  EXPECT_EQ(FLog.Starting("Storage.Download"),
+            std::vector<std::string>{"Storage.Download " + std::to_string(own) + " pw"});
+}
+
+TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
+  const std::string content = "stored content";
+  const int64_t fileID = Ledger.AddFile(User, "note.txt", int64_t(content.size()), {},
+                                        TFileHash::Create(TBytes(content.begin(), content.end())).ToString());
+  StartAndSignIn();
+  FDoubles.DownloadPath = FTemp.File("files");
+  const std::string id = std::to_string(fileID);
+  FCore->ShowStorageFile(int32_t(fileID));
+  const std::string copy = MakeFile("note.txt", content);
+  FCore->ShowStorageFile(int32_t(fileID));
+  FCore->DoEndDownloadFile(fileID, copy);
+  MakeFile("note.txt", "changed content");
+  FCore->ShowStorageFile(int32_t(fileID));
+  FCore->DoEndDownloadFile(fileID, copy);
+  FCore->DoEndDownloadFile(0, copy);
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
+                            "UI.ShowStorageFile " + id + " ", "UI.ShowStorageFile " + id + " " + copy,
+                            "UI.DoEndDownloadFile " + id + " " + copy, "UI.ShowStorageFile " + id + " ",
+                            "UI.DoEndDownloadFile " + id + " "}));
+}
+
+TEST_F(TAppCoreStorage, AFileNameFromTheChainStaysInTheDownloadFolder) {
+  const std::string content = "outside";
+  const int64_t fileID = Ledger.AddFile(User, "../outside.txt", int64_t(content.size()), {},
+                                        TFileHash::Create(TBytes(content.begin(), content.end())).ToString());
+  StartAndSignIn();
+  FDoubles.DownloadPath = FTemp.File("files");
+  std::ofstream(FTemp.File("outside.txt"), std::ios::binary) << content;
+  FCore->ShowStorageFile(int32_t(fileID));
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(fileID) + " "});
+}
+
+TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
+  const std::string content = "png";
+  const TFileHash hash = TFileHash::Create(TBytes(content.begin(), content.end()));
+  const int64_t image = Ledger.AddFile(User, "logo.png", 3, {}, hash.ToString());
+  const int64_t otherImage = Ledger.AddFile(User, "other.png", 3, {}, hash.ToString());
+  StartAndSignIn();
+  const std::string path = MakeFile("logo.png", content);
+  FCore->LoadSymbolImage("AAA", image);
+  FCore->LoadSymbolImage("BBB", image);
+  FCore->LoadSymbolImage("CCC", image);
+  FCore->LoadSymbolImage("CCC", otherImage);  // moved to another image
+  FCore->LoadSymbolImage("NUBX", 0);          // the token's own image
+  FCore->LoadSymbolImage("NONE", 0);          // no image at all
+  EXPECT_EQ(FLog.Count("Storage.DownloadCache " + std::to_string(image) + " "), 3);
+  EXPECT_TRUE(FLog.Has("Storage.DownloadCache 77 "));
+  EXPECT_TRUE(FLog.Has("UI.DoEndDownloadSymbolImage NONE "));
+  EXPECT_EQ(FLog.Count("UI.DoEndDownloadSymbolImage NONE "), 1);
+  FLog.Clear();
+  FCore->DoEndDownloadFile(image, path);
+  EXPECT_EQ(FLog.Starting("UI.DoEndDownloadSymbolImage"),
+            (std::vector<std::string>{"UI.DoEndDownloadSymbolImage AAA " + path,
+                                      "UI.DoEndDownloadSymbolImage BBB " + path}));
+}
+
+TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {
+  StartAndSignIn();
+  FDoubles.CachePath = FTemp.File("cache");
+  FCore->DoBeginDownloadFile(4);
+  FCore->DoProcessDownloadFile(4, 100, 50);
+  FCore->DoBeginUploadFile(5);
+  FCore->DoProcessUploadFile(5, 100, 50);
+  FCore->DoUploadFileIdentity("id5", 5);
+  FCore->DoEndUploadFile(5, true);
+  FCore->DoChangeUploadFiles({"a", "b"});
+  EXPECT_TRUE(FCore->IsDownloadingCache(6));
+  FCore->CancelDownload(7);
+  FCore->CancelDownloadCache(8);
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{
+                "UI.DoBeginDownloadFile", "UI.DoProcessDownloadFile", "UI.DoBeginUploadFile",
+                "UI.DoProcessUploadFile", "UI.DoUploadFileIdentity id5 5", "UI.DoEndUploadFile 5 true",
+                "UI.WaitUnlock", "Nft.DoChangeUploadFiles 2", "Storage.IsDownloadingCache 6",
+                "Storage.CancelDownload 7", "Storage.CancelDownloadCache 8"}));
+  EXPECT_EQ(FCore->GetCacheFileName(9), FTemp.File("cache") + "/9");
+}
+
+}  // namespace
