@@ -24,13 +24,16 @@ class TAppCoreDouble : public IAppCore {
   void UnstakeToken(int32_t stakingID) override {
     Calls.push_back("UnstakeToken " + std::to_string(stakingID));
   }
-  // The identity goes to Identities: it is new at every call.
+  struct TOwnerCall {
+    std::string Identity, URI, Method, Params;
+  };
+  // The identity is left out of Calls: it is new at every call.
+  std::vector<TOwnerCall> OwnerCalls;
   void DoOwnerContract(const std::string& identity, const std::string& uri, const std::string& method,
                        const std::string& params) override {
     Calls.push_back("DoOwnerContract " + uri + ' ' + method + ' ' + params);
-    Identities.push_back(identity);
+    OwnerCalls.push_back({identity, uri, method, params});
   }
-  std::vector<std::string> Identities;
 
   void Start() override {}
   void Shutdown() override {}
