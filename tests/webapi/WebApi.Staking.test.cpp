@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppCoreDouble.h"
+#include "GoldenFile.h"
 #include "LedgerFixture.h"
 #include "Queries.Core.h"
 
@@ -18,11 +19,6 @@ class WebApiStaking : public testing::Test, public TLedgerFixture {
   void Verify(const std::string& text, const std::string& sign, const std::string& keyFile) {
     Checked.push_back(text + " " + sign + " " + keyFile);
     Require(sign == "good", "invalid sign");
-  }
-  std::string StakeTime(int64_t stakeID) {
-    const auto stake = Db.StakingChain()->Get(stakeID);
-    return "\"time\":\"" + stake.TimeEvent.ToString() +
-           "\",\"timestamp\":" + std::to_string(stake.TimeEvent.Data);
   }
   // The failure of a command; "" when it was carried out.
   std::string Command(const std::string& method, const std::string& body) {
@@ -62,22 +58,10 @@ TEST_F(WebApiStaking, ReportsTheActiveStakesAndTheirDayAndMonthTables) {
       "{\"months\":6,\"stakes_count\":0,\"stakes_amount\":0},"
       "{\"months\":9,\"stakes_count\":0,\"stakes_amount\":0},"
       "{\"months\":12,\"stakes_count\":1,\"stakes_amount\":5}]";
-  const std::string report =
-      "{\"total\":{\"stakes_delegate\":[]," + summary +
-      "},\"staking\":["
-      "{\"account\":7,\"stakes_amount\":12.5,\"stakes\":["
-      "{\"stake_id\":" +
-      std::to_string(odd) + ",\"delegate_account\":0,\"stake_amount\":2.5,\"stake_days\":200," +
-      StakeTime(odd) +
-      "},"
-      "{\"stake_id\":" +
-      std::to_string(month) + ",\"delegate_account\":5,\"stake_amount\":10,\"stake_days\":30," +
-      StakeTime(month) +
-      "}]},"
-      "{\"account\":9,\"stakes_amount\":5,\"stakes\":["
-      "{\"stake_id\":" +
-      std::to_string(year) + ",\"delegate_account\":0,\"stake_amount\":5,\"stake_days\":365," +
-      StakeTime(year) + "}]}]," + tables + "}";
+  ASSERT_EQ(std::vector<int64_t>({month, odd, year}), std::vector<int64_t>({1, 2, 3}));
+  // Account 7's two stakes newest first, then account 9's active one.
+  const std::string report = GoldenFile("staking-report.json");
+  ASSERT_FALSE(report.empty());
   EXPECT_EQ(Api.DoGet(""), report);
   EXPECT_EQ(Api.DoGet("?x=1"), report);
 
