@@ -1,7 +1,6 @@
 #include "WebApi.Staking.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <limits>
 #include <unordered_set>
@@ -133,9 +132,11 @@ TStakeStatistics TWebApiStaking::StakeStatistics() {
   const int64_t count =
       std::min(Blockchain.StateTokenChain()->Count(), Blockchain.StateStakingChain()->Count());
   if (count == 0) return result;
-  for (const auto& state : Blockchain.StateStakingChain()->GetRange(0, count - 1)) {
+  const auto states = Blockchain.StateStakingChain()->GetRange(0, count - 1);
+  for (int64_t index = 0; index < count; ++index) {
+    const auto& state = states[size_t(index)];
     if (state.Data.Amount == 0) continue;
-    const TOwnedTokenChain::TBlock holding = Blockchain.OwnedTokenChain()->Get(state.ID);
+    const TOwnedTokenChain::TBlock holding = Blockchain.OwnedTokenChain()->Get(index);
     Require(holding.Data.IcoID == qvx.ID, "invalid token");
 
     std::unordered_set<int64_t> ended;
