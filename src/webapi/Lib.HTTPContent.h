@@ -25,6 +25,12 @@ std::string SizeText(const TBytes& bytes);
 // whose size line is not a plain hexadecimal size or that does not fit.
 TBytes DecodeChunked(const TBytes& in);
 
+// The contract request of the transaction layer is also named TRequest; the
+// messages live in their own namespace so that the two never share a symbol in
+// one program (the HTTP one is reached unqualified through the declarations at
+// the end; a unit that needs both names the HTTP one Http::TRequest).
+namespace Http {
+
 class TContent {
  public:
   enum class TState { stNone, stHeader, stContentLength, stChunked, stUnknownLength };
@@ -128,3 +134,9 @@ class TResponse : public TContent {
  private:
   TSendMethod FSendMethod;
 };
+
+}  // namespace Http
+
+using Http::TContent;
+using Http::TRequest;
+using Http::TResponse;
