@@ -204,4 +204,12 @@ class TAppCoreDouble : public IAppCore {
   void SetGamesWebhook(const std::string& url, const std::string& gameURI) override {}
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override {}
   void GetWalletTransactions(const std::string& address, const std::string& symbol) override {}
+  void DoNftForge(const std::string& name, const std::string& description, const std::string& extraURI,
+                  const std::string& unlockContent, bool useUnlockContent, bool availableMarket,
+                  bool promoIsFixed, long double authorRoyalty, const std::vector<TCoautor>& coauthors,
+                  uint64_t supply, const std::string& pairsKeys, int64_t dataFileID,
+                  const std::string& dataFileName, int64_t promoFileID, const std::string& promoFileName,
+                  int64_t coverFileID, const std::string& coverFileName) override {}
+  void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override {}
+  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {}
 };
