@@ -1,6 +1,7 @@
 #include "WebApi.Royalty.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +29,18 @@ constexpr int64_t kSecondsPerDay = 86400;
 int64_t DayOf(TUnixTime time) {
   return time.Data / kSecondsPerDay - (time.Data % kSecondsPerDay < 0 ? 1 : 0);
 }
+
+// TBlockIco::ToAmountFloat with its power of ten computed once rather than for
+// each of a royalty's many holders; the quotient is the same.
+class TAmountScale {
+ public:
+  explicit TAmountScale(const TBlockIco& definition) : FDivisor(std::pow(10.0L, definition.Decimals)) {}
+  // The amount in whole tokens, as the reply writes it.
+  std::string Text(TAmount amount) const { return JSONFloatText(double((long double)amount / FDivisor)); }
+
+ private:
+  long double FDivisor;
+};
 
 // The hash of the last of `count` blocks, so that a chain rewritten below the
 // replayed blocks is noticed; zero for an empty prefix.
@@ -187,6 +200,7 @@ class TWebApiRoyalty::TReplay {
     if (token == RoyaltyTokens.end()) return;
     const TBlockIco& definition = token->second.Definition;
     const int32_t royaltyIcoID = token->second.IcoID;
+    const TAmountScale coin(Coin.Data), royaltyToken(definition);
     int64_t holdersCount = 0;
     TAmount total = 0;
     std::string holders;
@@ -203,16 +217,20 @@ class TWebApiRoyalty::TReplay {
         break;
       }
       if (holdersCount > 1) holders += ',';
-      holders += "{\"account\":" + std::to_string(state.OwnerID) +
-                 ",\"qvx_amount\":" + JSONFloatText(double(Coin.Data.ToAmountFloat(state.Balance))) +
-                 ",\"royalty_amount\":" + JSONFloatText(double(definition.ToAmountFloat(share))) + "}";
+      holders += "{\"account\":";
+      holders += std::to_string(state.OwnerID);
+      holders += ",\"qvx_amount\":";
+      holders += coin.Text(state.Balance);
+      holders += ",\"royalty_amount\":";
+      holders += royaltyToken.Text(share);
+      holders += '}';
     }
     std::string text = "{\"index\":" + std::to_string(royalty.ID) +
                        ",\"time\":" + JSONQuote(royalty.TimeEvent.ToString()) +
                        ",\"timestamp\":" + std::to_string(royalty.TimeEvent.Data) +
                        ",\"symbol\":" + JSONQuote(definition.Symbol.ToString()) +
-                       ",\"royalty_amount\":" + JSONFloatText(double(definition.ToAmountFloat(royalty.Data.Royalty))) +
-                       ",\"qvx_amount\":" + JSONFloatText(double(Coin.Data.ToAmountFloat(total))) +
+                       ",\"royalty_amount\":" + royaltyToken.Text(royalty.Data.Royalty) +
+                       ",\"qvx_amount\":" + coin.Text(total) +
                        ",\"qvx_holders_count\":" + std::to_string(holdersCount) +
                        ",\"qvx_holders\":[" + holders + "]}";
     Entries.push_back({DayOf(royalty.TimeEvent), std::move(text)});
