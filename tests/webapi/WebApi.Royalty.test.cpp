@@ -203,3 +203,22 @@ TEST_F(RoyaltyTest, OverflowingShareFailsEveryRequest) {
   EXPECT_EQ(MessageOf([&] { api.DoGet(""); }), "amount overflow");
   EXPECT_EQ(MessageOf([&] { api.DoGet(""); }), "amount overflow");
 }
+
+// On the main network the coin's fixed system holders are left out with its
+// owner; holdings of accounts the account chain does not reach are followed.
+TEST_F(RoyaltyTest, SystemHoldersOfTheMainNetworkAreNeverCounted) {
+  fx.Db.Open("mainnet", fx.Folder.File("data"), nullptr);
+  BuildHolders();
+  for (const int64_t account : {5960, 6654, 7000}) {
+    const int64_t holding = fx.NewHolding(account, 1, "system" + std::to_string(account));
+    fx.Transfer(qvxOwner, holding, 100);
+  }
+  const int64_t royalty = PayOut({{rt2, 50}});
+  EXPECT_EQ(api.DoGet(""),
+            "{\"royalty\":[" +
+                Entry(royalty, "\"royalty_amount\":5,\"qvx_amount\":71,\"qvx_holders_count\":3,\"qvx_holders\":["
+                               "{\"account\":2,\"qvx_amount\":50,\"royalty_amount\":5},"
+                               "{\"account\":4,\"qvx_amount\":20,\"royalty_amount\":0},"
+                               "{\"account\":7000,\"qvx_amount\":1,\"royalty_amount\":0}]") +
+                "]}");
+}
