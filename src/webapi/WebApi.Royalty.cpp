@@ -13,6 +13,7 @@
 #include "Blockchain.Royalty.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Types.h"
 #include "Lib.Utils.h"
 #include "Queries.Constants.h"
@@ -283,4 +284,10 @@ std::string TWebApiRoyalty::DoGet(const std::string& tail) {
   return UpToDate().Report(day);
 }
 
-void TWebApiRoyalty::BlocksReceived() { UpToDate(); }
+void TWebApiRoyalty::BlocksReceived() {
+  // A failure belongs to the request that meets it, not to the block batch.
+  try {
+    UpToDate();
+  } catch (const Exception&) {
+  }
+}

@@ -31,7 +31,8 @@ class TWebApiRoyalty {
   // that overflows raises "amount overflow".
   std::string DoGet(const std::string& tail);
   // Carries the replay over the blocks of a received batch, so that the next
-  // request finds it up to date.
+  // request finds it up to date. Raises nothing: a replay that fails is
+  // dropped, and the next request starts it again and reports the failure.
   void BlocksReceived();
 
  private:

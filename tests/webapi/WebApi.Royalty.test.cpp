@@ -201,6 +201,7 @@ TEST_F(RoyaltyTest, OverflowingShareFailsEveryRequest) {
     fx.AddWithMaster(*fx.Db.TransferChain(), 7, transfer);
   }
   EXPECT_EQ(MessageOf([&] { api.DoGet(""); }), "amount overflow");
+  EXPECT_NO_THROW(api.BlocksReceived());
   EXPECT_EQ(MessageOf([&] { api.DoGet(""); }), "amount overflow");
 }
 
