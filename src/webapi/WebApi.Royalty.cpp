@@ -61,6 +61,7 @@ class TWebApiRoyalty::TReplay {
     Excluded = queriesCore.Tokens().GetSystemHolders(Coin.Data.Symbol.ToString());
     Excluded.insert(Excluded.begin(), Coin.Data.OwnerID);
     TokenState.resize(1);
+    OwnedHash = LastHash(*blockchain.OwnedTokenChain(), 1);
   }
 
   // Whether the replay still describes the database's chains up to where it read.
@@ -77,9 +78,9 @@ class TWebApiRoyalty::TReplay {
            LastHash(royalties, int64_t(Royalties.size())) == RoyaltyHash;
   }
 
-  // Reads the blocks added since the last call. Returns false, having read
-  // nothing, when a new royalty would have matched a transfer already replayed:
-  // only a replay from the start reports it as the chain says.
+  // Reads the blocks added since the last call. Returns false, and is of no
+  // further use, when a new royalty would have matched a transfer already
+  // replayed: only a replay from the start reports it as the chain says.
   bool CarryForward() {
     ReadRoyalties();
     if (Cursor < int64_t(Royalties.size())) {

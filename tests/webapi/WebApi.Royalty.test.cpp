@@ -223,3 +223,9 @@ TEST_F(RoyaltyTest, SystemHoldersOfTheMainNetworkAreNeverCounted) {
                                "{\"account\":7000,\"qvx_amount\":1,\"royalty_amount\":0}]") +
                 "]}");
 }
+
+// A database of genesis blocks alone: the genesis royalty is matched and reports nothing.
+TEST_F(RoyaltyTest, EmptyDatabaseReportsNothing) {
+  EXPECT_EQ(api.DoGet(""), "{\"royalty\":[]}");
+  EXPECT_EQ(api.DoGet("?date=2023-11-14"), "{\"royalty\":[]}");
+}
