@@ -67,6 +67,21 @@ TEST(BlockToJSON, ValueForms) {
       << text;
 }
 
+// Single-precision fields are written widened; the fiat price is rounded to 6 decimals.
+TEST(BlockToJSON, SinglePrecisionForms) {
+  TLedgerFixture fx;
+  auto ico = fx.Db.IcoChain()->NewBlock();
+  ico.Data.Bounty = 0.1f;
+  ico.Data.FiatPrice = 0.1f;
+  ico.Data.TotalSupply = 123456789012345678ULL;
+  fx.AddWithMaster(*fx.Db.IcoChain(), 4, ico);
+  const std::string text = LastBlockText(*fx.Db.IcoChain());
+  EXPECT_NE(text.find("\"total_supply\":1.23456789012346E17,\"decimals\":0,\"bounty\":0.100000001490116,"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"fiat_price\":0.1,\"fiat_currency\":0,"), std::string::npos) << text;
+}
+
 TEST(BlockToJSON, SecretsOfDetailBlocksAreNeverWritten) {
   TLedgerFixture fx;
   auto detail = fx.Db.DetailAccountChain()->NewBlock();
