@@ -19,7 +19,7 @@
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
-#include "Lib.Stream.h"
+#include "ChainFiles.h"
 #include "Queries.Account.h"
 #include "Queries.Tokens.h"
 #include "RatioReporter.h"
@@ -30,8 +30,6 @@ constexpr int64_t kAccounts = 100'000;
 constexpr int64_t kHoldings = 1'000'000;
 constexpr int64_t kTokens = 1'000;
 constexpr int64_t kHoldingsPerAccount = kHoldings / kAccounts;
-// Records written at a time while the database is made.
-constexpr size_t kWriteBatch = 65'536;
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = MakeTempFolder("zt_bench_queries");
@@ -47,28 +45,9 @@ std::string Symbol(int64_t icoID) { return "T" + std::to_string(icoID); }
 int32_t OwnerOf(int64_t h) { return int32_t(h / kHoldingsPerAccount + 1); }
 int32_t IcoOf(int64_t h) { return int32_t((h % kHoldingsPerAccount + OwnerOf(h)) % kTokens + 1); }
 
-// Writes a chain file of the all-zero block 0 and `count` records that `fill`
-// sets up from zero, ID already set, in large writes rather than one Add each.
-// The records are not hash-linked: the queries never look at the links.
 template <typename TBlock, typename TFill>
 void WriteChain(const char* dataName, int64_t count, const TFill& fill) {
-  TFileStream file(ChainPath(dataName), TFileMode::fmCreate);
-  std::vector<TBlock> batch;
-  batch.reserve(kWriteBatch);
-  for (int64_t id = 0; id <= count; ++id) {
-    TBlock block;
-    std::memset(static_cast<void*>(&block), 0, sizeof block);
-    if (id != 0) {
-      block.ID = id;
-      block.Status = 1;
-      fill(block);
-    }
-    batch.push_back(block);
-    if (batch.size() == kWriteBatch || id == count) {
-      file.WriteBuffer(batch.data(), batch.size() * sizeof(TBlock));
-      batch.clear();
-    }
-  }
+  WriteChainFile<TBlock>(ChainPath(dataName), count, fill);
 }
 
 TBlockchain& Database() {
@@ -99,21 +78,11 @@ TBlockchain& Database() {
   return *db;
 }
 
-// A plain read of whole files from start to end in 1 MiB pieces.
 void ReadFiles(benchmark::State& state, std::initializer_list<const char*> dataNames) {
   Database();
-  std::vector<uint8_t> buffer(1 << 20);
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    for (const char* dataName : dataNames) {
-      TFileStream file(ChainPath(dataName), TFileMode::fmOpenRead);
-      while (const size_t n = file.Read(buffer.data(), buffer.size())) {
-        benchmark::DoNotOptimize(buffer.data());
-        bytes += int64_t(n);
-      }
-    }
-  }
-  state.SetBytesProcessed(bytes);
+  std::vector<std::string> paths;
+  for (const char* dataName : dataNames) paths.push_back(ChainPath(dataName));
+  ReadChainFiles(state, paths);
 }
 
 void GetByEmail(benchmark::State& state) {

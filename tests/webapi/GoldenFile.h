@@ -1,15 +1,20 @@
 #pragma once
-// Replies kept under tests/fixtures, compared byte for byte: a change of a
-// reply's text shows as a change of its file.
+// Replies compared byte for byte with files under tests/fixtures/webapi. With
+// ZT_UPDATE_GOLDEN set in the environment the files are written instead; a
+// rewritten file is read over before it is committed.
 
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
-// The bytes of the golden file `name`; empty when there is none.
-inline std::string GoldenFile(const std::string& name) {
-  std::ifstream file(std::string(ZT_TEST_FIXTURES) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+#include <gtest/gtest.h>
+
+inline void ExpectGolden(const std::string& fileName, const std::string& text) {
+  const std::string path = std::string(ZT_TEST_FIXTURES) + "/webapi/" + fileName;
+  if (std::getenv("ZT_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << text;
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file.is_open()) << "missing " << path;
+  const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(expected, text) << "differs from " << path;
 }

@@ -60,9 +60,8 @@ TEST_F(WebApiStaking, ReportsTheActiveStakesAndTheirDayAndMonthTables) {
       "{\"months\":12,\"stakes_count\":1,\"stakes_amount\":5}]";
   ASSERT_EQ(std::vector<int64_t>({month, odd, year}), std::vector<int64_t>({1, 2, 3}));
   // Account 7's two stakes newest first, then account 9's active one.
-  const std::string report = GoldenFile("staking-report.json");
-  ASSERT_FALSE(report.empty());
-  EXPECT_EQ(Api.DoGet(""), report);
+  const std::string report = Api.DoGet("");
+  ExpectGolden("staking-report.json", report);
   EXPECT_EQ(Api.DoGet("?x=1"), report);
 
   // The platform totals' pieces.

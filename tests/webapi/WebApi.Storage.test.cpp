@@ -30,10 +30,9 @@ TEST_F(WebApiStorage, ListsEveryStorageWithItsStatusAndBlocksNewestFirst) {
 
   // A disabled with 2 KiB used, B active, C deleted, D of an unknown status;
   // A's blocks newest first.
-  const std::string expected = GoldenFile("storage-list.json");
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(Api.DoGet(""), expected);
-  EXPECT_EQ(Api.DoGet("?page=2"), expected);
+  const std::string reply = Api.DoGet("");
+  ExpectGolden("storage-list.json", reply);
+  EXPECT_EQ(Api.DoGet("?page=2"), reply);
 }
 
 TEST_F(WebApiStorage, RefusesAPathAfterTheRoute) {
