@@ -25,6 +25,10 @@ std::string SizeText(const TBytes& bytes);
 // whose size line is not a plain hexadecimal size or that does not fit.
 TBytes DecodeChunked(const TBytes& in);
 
+// The HTTP messages live in a namespace of their own: the signed contract
+// request of the transactions is a TRequest too, and one program holds both.
+namespace Http {
+
 class TContent {
  public:
   enum class TState { stNone, stHeader, stContentLength, stChunked, stUnknownLength };
@@ -128,3 +132,9 @@ class TResponse : public TContent {
  private:
   TSendMethod FSendMethod;
 };
+
+}  // namespace Http
+
+using Http::TContent;
+using Http::TRequest;
+using Http::TResponse;
