@@ -34,6 +34,7 @@ class TContractApiFixture : public TLotteryFixture {
     return indexes;
   }
   std::string TimeOf(int64_t id) { return Result(id).TimeEvent.ToString(); }
+  int64_t ResultCount() { return Db.ContractsResultChain()->Count(); }
 
   TRecordingAppCore AppCore;
 };

@@ -227,6 +227,228 @@ TEST_F(DadorUzidApi, CommandsGoToTheOwnerContract) {
 
 using LotteryApi = TContractApiFixture;
 
+// The Lotto through its contract: edition 1 with a jackpot, one paid ticket.
+class LottoApi : public TContractApiFixture {
+ protected:
+  LottoApi() : Api(Db, Queries, AppCore) { Lotto = AddContract(kOwner, "system://epic.lotto649"); }
+
+  int64_t Start(int32_t edition) {
+    const J params = {
+        {"edition", edition}, {"currency", "NUBX"}, {"jackpot", 0.5}, {"win_numbers", {1, 2, 3, 4, 5, 6}}};
+    EXPECT_EQ(Call(Lotto, "DoStart", {"start", "0", Json(params)}), "");
+    return LastID();
+  }
+  // The reference a "start" sends now.
+  std::string StartReference() {
+    AppCore.OwnerCalls.clear();
+    EXPECT_EQ(Api.DoMethod("start", {{"edition", 9}}), "");
+    return SplitParams(AppCore.OwnerCalls.at(0).Params, 2).at(0);
+  }
+
+  TWebApiLotto Api;
+  int64_t Lotto = 0;
+};
+
+TEST_F(LottoApi, StartRefersToTheLastStopOrTheChainEnd) {
+  EXPECT_EQ(StartReference(), std::to_string(ResultCount()));  // no edition yet
+  const int64_t start = Start(1);
+  EXPECT_EQ(StartReference(), std::to_string(ResultCount()));  // edition 1 open
+  ASSERT_EQ(BuyTickets(Lotto, start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}}, {{"account", kPlayer}}), "");
+  ASSERT_EQ(Pay(kPlayer, LastInvoice()), "");
+  ASSERT_EQ(Call(Lotto, "DoDraw", {"draw", std::to_string(start), ""}), "");
+  const int64_t stop = LastID();
+  AddResult(Lotto, kPlayer);
+  EXPECT_EQ(StartReference(), std::to_string(stop));  // closed
+  EXPECT_EQ(AppCore.OwnerCalls[0].Params, JoinParams({std::to_string(stop), R"({"edition":9})"}));
+  EXPECT_EQ(AppCore.OwnerCalls[0].Method, "DoStart");
+}
+
+TEST_F(LottoApi, EntriesHaveTheLottoKeys) {
+  const int64_t start = Start(1);
+  ASSERT_EQ(BuyTickets(Lotto, start, 1, kPlayer, 1, {J{1, 2, 3, 4, 5, 7}}, {{"account", kPlayer}}), "");
+  ASSERT_EQ(Pay(kPlayer, LastInvoice()), "");
+  const int64_t paid = LastID();
+  ASSERT_EQ(Call(Lotto, "DoDraw", {"draw", std::to_string(start), ""}), "");
+  const int64_t stop = LastID();
+
+  EXPECT_EQ(Api.DoGet("editions"),
+            "{\"editions\":[{\"edition\":1,\"jackpot\":0.5,\"currency\":\"NUBX\",\"time\":\"" +
+                TimeOf(start) + "\"}]}");
+  const TJSON payment = Member(Api.DoGet("payments?edition=1"), "payments").at(0);
+  EXPECT_EQ(payment.dump(), TJSON({{"buyer", kPlayer},
+                                   {"status", 1},
+                                   {"amount", 1},
+                                   {"seller", kOwner},
+                                   {"currency", "NUBX"},
+                                   {"payment", 77},
+                                   {"time", TimeOf(paid)}})
+                                .dump());
+  EXPECT_EQ(Member(Api.DoGet("tickets?edition=1"), "tickets").at(0).at("numbers"), "[1,2,3,4,5,7]");
+  EXPECT_FALSE(Member(Api.DoGet("tickets?edition=1"), "tickets").at(0).contains("winmul"));
+
+  const auto record = Record<TLottoStopData>(stop);
+  EXPECT_EQ(
+      Api.DoGet("results"),
+      "{\"editions\":[{\"edition\":1,\"win_numbers\":\"[1,2,3,4,5,6]\",\"currency\":\"NUBX\",\"amount\":1,"
+      "\"game_amount\":" +
+          JSONText(AmountJSON(record.GameAmount)) +
+          ",\"win_amount\":" + JSONText(AmountJSON(record.WinAmount)) +
+          ",\"win_tickets\":" + std::to_string(record.WinCount) + ",\"time\":\"" + TimeOf(stop) + "\"}]}");
+
+  const TJSON win = Member(Api.DoGet("winresult?edition=1"), "tickets").at(0);
+  const auto winRecord = Record<TLottoTicketData>(Results(Lotto, RESULT_TYPE_WIN).at(0).ID);
+  EXPECT_EQ(win.dump(), TJSON({{"buyer", kPlayer},
+                               {"number", 1},
+                               {"error", winRecord.Error},
+                               {"amount", 1},
+                               {"win_amount", 0.096},  // 5 of 6 pay 0.096 here; the commission is a tenth
+                               {"currency", "NUBX"},
+                               {"win_count", 5},
+                               {"numbers", "[1,2,3,4,5,7]"},
+                               {"commission", 0.0096}})
+                            .dump());
+}
+
+TEST_F(LottoApi, CommissionIsATenthInWholeUnits) {
+  // A scripted closed edition whose wins are 5 and 123 smallest units.
+  TLottoStartData start{};
+  start.DataType = RESULT_TYPE_START;
+  start.Edition = 4;
+  AddResult(Lotto, kOwner, PackResult(start));
+  for (TAmount prize : {TAmount(5), TAmount(123)}) {
+    TLottoTicketData win{};
+    win.DataType = RESULT_TYPE_WIN;
+    win.Edition = 4;
+    win.WinAmount = prize;
+    AddResult(Lotto, kPlayer, PackResult(win));
+  }
+  TLottoStopData stop{};
+  stop.DataType = RESULT_TYPE_STOP;
+  stop.Edition = 4;
+  AddResult(Lotto, kOwner, PackResult(stop));
+  const std::string reply = Api.DoGet("winresult?edition=4");
+  EXPECT_NE(reply.find(
+                "\"win_amount\":0.0000000005,\"currency\":\"\",\"win_count\":0,\"numbers\":\"[0,0,0,0,0,0]\","
+                "\"commission\":0}"),
+            std::string::npos)
+      << reply;
+  EXPECT_NE(reply.find("\"win_amount\":0.0000000123,"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("\"commission\":0.0000000012}"), std::string::npos) << reply;
+}
+
+// ZorizOdur through its contract: one edition, two paid tickets, drawn.
+TEST_F(LotteryApi, ZorizOdurEntriesHaveTheirKeys) {
+  TWebApiZorizOdur api(Db, Queries, AppCore);
+  const int64_t game = AddContract(kOwner, "system://epic.zorizodur");
+  ASSERT_EQ(Call(game, "DoStart",
+                 {"start",
+                  Json({{"edition", 1}, {"currency", "NUBX"}, {"win_numbers", J{1, 4, 7, 9, 12, 16, "C"}}})}),
+            "");
+  const int64_t start = LastID();
+  ASSERT_EQ(BuyTickets(game, start, 1, kPlayer, 2, {J{1, 4, 7, 9, 12, 16, "C"}, J{2, 3, 5, 6, 8, 10, "E"}}),
+            "");
+  ASSERT_EQ(Pay(kPlayer, LastInvoice()), "");
+  ASSERT_EQ(Call(game, "DoDraw", {"draw", std::to_string(start), ""}), "");
+
+  EXPECT_EQ(api.DoGet("editions/1"), "{\"editions\":[{\"index\":" + std::to_string(start) +
+                                         ",\"edition\":1,\"currency\":\"NUBX\",\"time\":\"" + TimeOf(start) +
+                                         "\"}]}");
+  const TJSON ticket = Member(api.DoGet("tickets?edition=1"), "tickets").at(0);
+  EXPECT_EQ(ticket.at("numbers"), "[1,4,7,9,12,16,\"C\"]");
+  EXPECT_EQ(ticket.at("state"), "paid");
+  EXPECT_FALSE(ticket.contains("winmul"));
+  EXPECT_EQ(Member(api.DoGet("results"), "editions").at(0).at("win_numbers"), "[1,4,7,9,12,16,\"C\"]");
+  const TJSON win = Member(api.DoGet("winresult?edition=1"), "tickets").at(0);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : win.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"buyer", "number", "error", "amount", "win_amount", "currency",
+                                            "win_category", "numbers"}));
+  EXPECT_EQ(win.at("win_category"), 1);
+}
+
+// DuziVidudEver through its contract: an edition started with account 4's
+// two tickets and their invoice, paid and drawn.
+TEST_F(LotteryApi, DuziVidudEverReadsPaymentsAndWinsByCursor) {
+  TWebApiDuziVidudEver api(Db, Queries, AppCore);
+  const int64_t game = AddContract(kOwner, "system://epic.duzividudever");
+  const J params = {{"edition", 1},
+                    {"currency", "NUBX"},
+                    {"jackpot", {600, 500, 400, 300, 200, 100}},
+                    {"payment", 5},
+                    {"amount", 2},
+                    {"account", kPlayer},
+                    {"tickets", {{{"id", 1}, {"numbers", "123450"}}, {{"id", 2}, {"numbers", "000000"}}}},
+                    {"win_numbers", "123456"}};
+  ASSERT_EQ(Call(game, "DoStart", {"start", Json(params)}), "");
+  const int64_t start = Results(game, RESULT_TYPE_START).back().ID;
+  ASSERT_EQ(Pay(kPlayer, LastInvoice()), "");
+  const int64_t paid = LastID();
+  ASSERT_EQ(Call(game, "DoDraw", {"draw", std::to_string(start), ""}), "");
+  const auto wins = Results(game, RESULT_TYPE_WIN);
+  ASSERT_EQ(wins.size(), 2u);
+  const std::string count = std::to_string(ResultCount());
+
+  EXPECT_EQ(Member(api.DoGet("editions"), "editions").at(0).at("jackpot").dump(),
+            "[600,500,400,300,200,100]");
+  const struct {
+    const char* Tail;
+    std::vector<int64_t> Payments, Wins;
+  } cursors[] = {
+      {"?index=0", {paid}, {wins[0].ID, wins[1].ID}},
+      {"", {paid}, {wins[0].ID, wins[1].ID}},
+      {"?index=x", {paid}, {wins[0].ID, wins[1].ID}},
+      {"?index=-5", {paid}, {wins[0].ID, wins[1].ID}},
+  };
+  for (const auto& c : cursors) {
+    const std::string payments = api.DoGet(std::string("payments") + c.Tail);
+    EXPECT_EQ(Indexes(payments, "payments"), c.Payments) << c.Tail;
+    EXPECT_EQ(Member(payments, "index").dump(), count) << c.Tail;
+    const std::string results = api.DoGet(std::string("winresult") + c.Tail);
+    EXPECT_EQ(Indexes(results, "tickets"), c.Wins) << c.Tail;
+    EXPECT_EQ(Member(results, "index").dump(), count) << c.Tail;
+  }
+  EXPECT_EQ(Indexes(api.DoGet("payments?index=" + std::to_string(paid + 1)), "payments"),
+            std::vector<int64_t>{});
+  EXPECT_EQ(Indexes(api.DoGet("winresult?index=" + std::to_string(wins[1].ID)), "tickets"),
+            std::vector<int64_t>{wins[1].ID});
+  EXPECT_EQ(Indexes(api.DoGet("winresult?index=" + count), "tickets"), std::vector<int64_t>{});
+
+  const auto invoice = Record<TPaymentData>(paid);
+  EXPECT_EQ(Member(api.DoGet("payments"), "payments").at(0).dump(), TJSON({{"index", paid},
+                                                                           {"payment", invoice.Invoice},
+                                                                           {"edition", 1},
+                                                                           {"buyer", kPlayer},
+                                                                           {"seller", kOwner},
+                                                                           {"status", 1},
+                                                                           {"amount", 2},
+                                                                           {"currency", "NUBX"},
+                                                                           {"time", TimeOf(paid)}})
+                                                                        .dump());
+  const auto first = Record<TDuziVidudEverTicketData>(wins[0].ID);
+  EXPECT_EQ(Member(api.DoGet("winresult"), "tickets").at(0).dump(), TJSON({{"index", wins[0].ID},
+                                                                           {"edition", 1},
+                                                                           {"id", 1},
+                                                                           {"account", kPlayer},
+                                                                           {"error", first.Error},
+                                                                           {"numbers", "123450"},
+                                                                           {"amount", 1},
+                                                                           {"currency", "NUBX"},
+                                                                           {"win_numbers", "123456"},
+                                                                           {"win_count", 5},
+                                                                           {"win_amount", 500},
+                                                                           {"time", TimeOf(wins[0].ID)}})
+                                                                        .dump());
+
+  EXPECT_EQ(FailureOf([&] { api.DoGet("tickets?edition=1"); }),
+            "unknown contract request 'tickets?edition=1'");
+  EXPECT_EQ(FailureOf([&] {
+              api.DoMethod("buy", {{"data", {{"edition", 1}}}});
+            }),
+            "unknown contract method 'buy'");
+  EXPECT_EQ(api.DoMethod("draw", {{"edition", 1}}), "");
+  EXPECT_EQ(AppCore.OwnerCalls.at(0).Params, JoinParams({std::to_string(start), R"({"edition":1})"}));
+}
+
 TEST_F(LotteryApi, AnUnregisteredLotteryIsUnknown) {
   TWebApiZorizOdur api(Db, Queries, AppCore);
   EXPECT_EQ(FailureOf([&] { api.DoGet("editions"); }), "unknown contract 'system://epic.zorizodur'");
