@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "Blockchain.Contracts.h"
 #include "Smartcontract.System.Payment.Types.h"
