@@ -19,12 +19,11 @@ namespace {
 // The length of the identity a command's results carry.
 constexpr int kIdentityLength = 32;
 
+// The statuses held are those the payment filter passes: paid or declined.
 std::string StateText(const std::map<int64_t, uint8_t>& statuses, int64_t link) {
   const auto found = statuses.find(link);
   if (found == statuses.end()) return "unpaid";
-  if (found->second == PAYMENT_PAID) return "paid";
-  if (found->second == PAYMENT_DECLINED) return "declined";
-  return "unpaid";
+  return found->second == PAYMENT_PAID ? "paid" : "declined";
 }
 
 }  // namespace
