@@ -3,7 +3,8 @@
 // every query answers empty, and the commands that send transactions in the
 // logged-in account's or a contract owner's name are recorded, one line each,
 // in Calls ("StakeToken QVX 12.5 0 365"), so that a test sees what was sent
-// and that a refused command sent nothing.
+// and that a refused command sent nothing. The games webhooks are recorded
+// too; without a log-in (LoggedIn false) they raise as the core does.
 
 #include <sstream>
 #include <string>
@@ -35,6 +36,17 @@ class TAppCoreDouble : public IAppCore {
     OwnerCalls.push_back({identity, uri, method, params});
   }
 
+  struct TWebhook {
+    std::string URL, URI;
+  };
+  std::vector<TWebhook> GamesWebhooks;
+  bool LoggedIn = true;
+  void SetGamesWebhook(const std::string& url, const std::string& gameURI) override {
+    RequireLoggedIn();
+    GamesWebhooks.push_back({url, gameURI});
+  }
+  void RequireLoggedIn() override { Require(LoggedIn, "must logged in"); }
+
   void Start() override {}
   void Shutdown() override {}
   void DoCorrupted(const std::string& text) override {}
@@ -44,7 +56,6 @@ class TAppCoreDouble : public IAppCore {
   void MoveApp(const std::string& toPath, std::string& movedApp) override {}
   void StartWork() override {}
   void ConfirmResult(bool confirmed, int32_t code) override {}
-  void RequireLoggedIn() override {}
   void Logout() override {}
   void LockScreen() override {}
   void UnlockScreen(const std::string& password) override {}
@@ -201,7 +212,6 @@ class TAppCoreDouble : public IAppCore {
   void UpdateStaking() override {}
   std::string GetStakingSymbol() override { return {}; }
   void SetPaymentsWebhook(const std::string& url, const std::string& payName) override {}
-  void SetGamesWebhook(const std::string& url, const std::string& gameURI) override {}
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override {}
   void GetWalletTransactions(const std::string& address, const std::string& symbol) override {}
   void DoNftForge(const std::string& name, const std::string& description, const std::string& extraURI,

@@ -1,0 +1,29 @@
+#include "WebApi.Dice.h"
+
+#include "Smartcontract.System.Dice.Types.h"
+#include "Smartcontract.System.h"
+
+namespace {
+
+constexpr int kFaces = 6;
+
+void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
+  const auto game = FromResultData<TResultDiceData>(block.Data.ResultData);
+  entry["index"] = block.ID;
+  entry["account"] = block.Data.AccountID;
+  entry["error"] = game.ErrorCode;
+  // A die has six faces: bits 6 and 7 of the choice name none.
+  TJSON& sides = AddJSONArray(entry, "bet_sides");
+  for (int bit = 0; bit < kFaces; ++bit)
+    if (game.BetChoice & (1u << bit)) sides.push_back(bit + 1);
+  entry["bet_amount"] = AmountJSON(game.BetAmount);
+  entry["win_side"] = game.WinNumber;
+  entry["win_amount"] = AmountJSON(game.WinAmount);
+  entry["currency"] = CurrencyJSON(game.Currency);
+  entry["time"] = TimeJSON(block.TimeEvent);
+}
+
+}  // namespace
+
+TWebApiDice::TWebApiDice(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
+    : TWebApiGame(blockchain, queriesCore, appCore, kDiceGamesURI, WriteGame) {}
