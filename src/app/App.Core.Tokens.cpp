@@ -155,6 +155,8 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   CheckBalance(symbol, amount);
   int64_t receiverID = 0;
   if (!ParseAccountID(receiver, receiverID)) receiverID = QueriesCore->Account().GetByAddress(receiver);
+  // The builder takes any number: a payment to no account would be signed and sent.
+  Require(receiverID > 0 && receiverID < FBlockchain->AccountChain()->GetCount(), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
                                                        accountID, static_cast<int32_t>(receiverID), amount));
