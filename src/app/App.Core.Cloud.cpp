@@ -6,6 +6,8 @@
 #include "App.Core.h"
 
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 #include "Lib.Log.h"
 #include "Lib.Math.h"

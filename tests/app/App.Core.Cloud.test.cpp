@@ -219,7 +219,7 @@ TEST_F(TAppCoreCloud, AnExchangeTheUserDidNotConfirmPaysNothing) {
          FCore->ConfirmResult(true, kConfirmCloudExchange);
          FCore->SetCloudError("1", "failed");
        }},
-      {"another account signed in", [&] {
+      {"the account signed out and in again", [&] {
          FCore->DoCloudExchange("QVX", false, 5, 0);
          FCore->ConfirmResult(true, kConfirmCloudExchange);
          FCore->Logout();
