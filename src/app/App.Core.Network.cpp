@@ -199,6 +199,8 @@ void TAppCore::SetAccount(const std::string& name) {
   DEXClient->Disconnect();
   StockCore->DEXDisconnect();
   CloudCore->SetAuth("", "", 0);
+  // What the previous account agreed to pay is not the next one's to pay.
+  FCloudPayments.Clear();
   RoyaltyTask->SetAccount(0);
   FAccountsCore->SetAccount(name);
   const int64_t accountID = FAccountsCore->AccountID();

@@ -166,6 +166,8 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   RequireLoggedIn();
   CheckBalance(symbol, amount);
   const int64_t receiverID = AccountByText(receiver);
+  // The builder takes any number: a payment to no account would be signed and sent.
+  Require(receiverID > 0 && receiverID < FBlockchain->AccountChain()->GetCount(), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
                                                        accountID, static_cast<int32_t>(receiverID), amount));

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App.CloudPayments.h"
 #include "App.Intf.h"
 #include "App.Services.h"
 #include "App.Stopwatch.h"
@@ -426,4 +427,114 @@ class TAppCore : public IAppCore {
   std::unique_ptr<IWalletClient> WalletClient;
   // Request builders of the other local accounts that own contracts.
   std::map<int64_t, std::unique_ptr<TTransactionCore>> TransactionCores;
+
+  // The cloud exchange and the DEX.
+ public:
+  void CloudRequestBalance(const std::string& symbol) override;
+  void CloudRequestBalances() override;
+  void CloudRequestCommission() override;
+  void CloudTransfer(const std::string& symbol, const std::string& address, long double amount,
+                     long double commission, int32_t confirms) override;
+  void CloudRequestRatio() override;
+  void CloudForging(const std::string& tokenSymbol, const std::string& symbol, long double buyAmount,
+                    long double payAmount, long double ratio, long double commission) override;
+  void CloudRefund(const std::string& tokenSymbol, const std::string& symbol, long double buyAmount,
+                   long double payAmount, long double ratio, long double commission) override;
+  void CloudCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
+                        long double amount, long double ratio, TDateTime endDate) override;
+  void CloudRequestOffers(const std::string& symbol1, const std::string& symbol2) override;
+  void CloudKillOffers(const std::vector<int64_t>& offers) override;
+  void CloudRequestActiveOffers() override;
+  void CloudRequestClosedOffers(TDateTime beginDate, TDateTime endDate) override;
+  void CloudRequestHistoryOffers(TDateTime beginDate, TDateTime endDate) override;
+  void CloudRequestPairsSummary() override;
+  void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
+                           int32_t intervalType) override;
+  void CloudSetNotifications(bool enabled) override;
+  void CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2, int32_t count) override;
+  void DoCloudExchange(const std::string& symbol, bool reverse, long double amount, long double commission) override;
+  void CloudPayOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
+                     int64_t offerAccount, long double amount, long double ratio) override;
+  void SetCloudConnected(bool connected) override;
+  void SetCloudConnecting() override;
+  void SetCloudLogin() override;
+  void SetCloudError(const std::string& code, const std::string& text) override;
+  void SetCloudBalance(const std::string& address, const std::string& symbol, long double amount) override;
+  void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
+                                 long double commissionETH) override;
+  void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
+                                long double commissionETH) override;
+  void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH, long double ratioTRX) override;
+  void SetCloudForgingResult(const std::string& tx) override;
+  void SetCloudCreateOffer(int64_t offerID) override;
+  void SetCloudOffers(const TOffers& offers) override;
+  void SetCloudKillOffers(const std::vector<int64_t>& offers) override;
+  void SetCloudActiveOffers(const TOffers& offers) override;
+  void SetCloudClosedOffers(const TOffers& offers) override;
+  void SetCloudHistoryOffers(const TOffers& offers) override;
+  void SetCloudPairsSummary(const TPairs& pairs) override;
+  void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
+                       const TDataCandles& candles) override;
+  void SetCloudSetNotifications(bool enabled) override;
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
+  void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                              const TDataTrades& trades) override;
+  void CloudExchangeTransfer(const std::string& symbol, const std::string& address, long double amount) override;
+  void CloudExchangeBack(int32_t actionID) override;
+  void DEXRequestPairs() override;
+  void DEXSubscribe(const std::string& pair) override;
+  void DEXUnsubscribe() override;
+  void DEXPlaceOrder(const TDexOrder& order, const std::string& symbol, long double amount) override;
+  void DEXRequestOrderBook(const std::string& pair) override;
+  void DEXCancelOrder(int32_t orderID) override;
+  bool IsDEXReady() override;
+  void DEXRequestActiveOrders(const TDexFilterOrder& filter) override;
+  void DEXRequestHistoryOrders(const TDexFilterOrder& filter) override;
+  void DEXRequestTrades(const std::string& pair) override;
+  void DEXRequestOrderTrades(int32_t orderID) override;
+  void DEXConnect() override;
+  void DEXRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) override;
+  void DEXDisconnect() override;
+  void DEXRequestCountActiveOrders() override;
+  void DEXRequestPairConfig(const std::string& pair) override;
+  void DEXAddListing(const std::string& token, const std::string& counter, const TDexConfig& config,
+                     const TDexTokenInfo& tokenInfo) override;
+  void DEXRequestListingInfo(const std::string& pair) override;
+  void DEXUnListing(const std::string& token, const std::string& counter) override;
+  void DEXViewListing() override;
+  void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) override;
+  void SetDEXReady(const std::string& error) override;
+  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) override;
+  void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) override;
+  void SetDEXOrderNew(const std::string& error) override {}
+  void SetDEXOrderDelete(const std::string& error) override {}
+  void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override;
+  void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override;
+  void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) override;
+  void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) override;
+  void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
+                     const TDexCandles& candles) override;
+  void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) override;
+  void SetDEXOrderAlert() override;
+  void SetDEXTradeAlert() override;
+  void SetDEXOrderAndTradeAlert() override;
+  void SetDEXPairConfig(const TDexPairConfig& pairConfig) override;
+  void SetDEXListingNew(const std::string& answer) override {}
+  void SetZTokenEditTokens(const TDexTokens& tokens) override;
+  void SetDEXListingDelete(const std::string& answer) override {}
+  void SetDEXCountActiveOrders(int32_t countOrders) override;
+
+ private:
+  // A request whose following loss of the cloud connection is reported.
+  void MarkCloudRequest() { FShowCloudDisconnected = true; }
+  // `amount` of `symbol` as a payment of `kind`; 0 units for an unknown token.
+  TCloudPayment CloudPayment(TCloudPaymentKind kind, const std::string& symbol, long double amount);
+  // Whether the user agreed to `payment`; logs a refusal.
+  bool CloudPaymentAgreed(const TCloudPayment& payment, const std::string& receiver);
+  // Transfers an agreed payment and uses its agreement up.
+  void PayAgreedCloudPayment(const TCloudPayment& payment, const std::string& receiver, long double amount);
+
+  bool FCloudConnected = false;
+  // What the cloud exchange may ask the account to pay; emptied when the account changes.
+  TCloudPayments FCloudPayments;
 };

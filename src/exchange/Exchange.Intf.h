@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "DEX.Client.Types.h"
+#include "Lib.Types.h"
 
 class IDEXNode {
  public:
@@ -23,6 +27,32 @@ class IDEXClient {
   virtual void SetAuth(const std::string& email, const std::string& password, int64_t accountID) = 0;
   // Clears the logged-in state and closes the connection.
   virtual void Disconnect() = 0;
+
+  // The DEX bridge: the client's state and its requests, each sent with its arguments.
+  // Logged in to the DEX server.
+  virtual bool IsReady() = 0;
+  // The DEX's on-chain account, as the server named it in its log-in answer.
+  virtual std::string AccountDEX() = 0;
+  // Connects when not connected, then logs in.
+  virtual void ConnectAndLogin() = 0;
+  virtual void SendRequestPairs() = 0;
+  virtual void SendRequestSubscription(const std::string& pair) = 0;
+  virtual void SendRequestUnSubscription() = 0;
+  virtual void SendRequestOrder(const TDexOrder& order) = 0;
+  virtual void SendRequestOrderBook(const std::string& pair) = 0;
+  virtual void SendRequestOrderCancel(int32_t orderID) = 0;
+  virtual void SendRequestActiveOrders(const TDexFilterOrder& filter) = 0;
+  virtual void SendRequestHistoryOrders(const TDexFilterOrder& filter) = 0;
+  virtual void SendRequestTrades(const std::string& pair) = 0;
+  virtual void SendRequestOrderTrades(int32_t orderID) = 0;
+  virtual void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) = 0;
+  virtual void SendRequestCountActiveOrders() = 0;
+  virtual void SendRequestPairConfig(const std::string& pair) = 0;
+  virtual void SendRequestAddListing(const std::string& token, const std::string& counter,
+                                     const TDexTokenInfo& tokenInfo) = 0;
+  virtual void SendRequestListingInfo(const std::string& pair) = 0;
+  virtual void SendRequestUnListing(const std::string& token, const std::string& counter) = 0;
+  virtual void SendRequestViewListing() = 0;
 };
 
 class IStockCore {
@@ -36,6 +66,13 @@ class IStockCore {
   virtual void DEXDisconnect() = 0;
   // The rate of one `symbolFrom` in `symbolTo`.
   virtual long double GetRate(const std::string& symbolFrom, const std::string& symbolTo) = 0;
+
+  // The exchange bridges' inputs to the table.
+  // Stores the cloud's USD ratios and saves the table.
+  virtual void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
+                             long double ratioTRX) = 0;
+  // Stores the DEX pair list.
+  virtual void SetDEXPairs(const TDexPairs& dexPairs) = 0;
 };
 
 class ICloudCore {
@@ -49,4 +86,32 @@ class ICloudCore {
   virtual void SendRequestRatio() = 0;
   // Forwards new chain transactions when configured.
   virtual void BlocksReceived() = 0;
+
+  // The cloud bridge's requests, each queued with its arguments.
+  virtual void SendRequestBalance(const std::string& symbol) = 0;
+  virtual void SendRequestBalances() = 0;
+  virtual void SendRequestCommission() = 0;
+  virtual void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
+                                   long double commission, int32_t confirms) = 0;
+  virtual void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
+                                  long double buyAmount, long double payAmount, long double ratio,
+                                  long double commission1, long double commission2) = 0;
+  virtual void SendRequestRefund(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
+                                 long double buyAmount, long double payAmount, long double ratio,
+                                 long double commission1, long double commission2) = 0;
+  virtual void SendRequestExchange(const std::string& symbol, long double amount, long double commission) = 0;
+  virtual void SendRequestExchangeBack(const std::string& symbol, long double amount, long double commission) = 0;
+  virtual void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
+                                      long double amount, long double ratio, TDateTime endDate) = 0;
+  virtual void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) = 0;
+  virtual void SendRequestKillOffers(const std::vector<int64_t>& offers) = 0;
+  virtual void SendRequestActiveOffer() = 0;
+  virtual void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) = 0;
+  virtual void SendRequestHistoryOffer(TDateTime beginDate, TDateTime endDate) = 0;
+  virtual void SendRequestPairsSummary() = 0;
+  virtual void SendRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
+                                  int32_t intervalType) = 0;
+  virtual void SendRequestSetNotifications(bool enabled) = 0;
+  virtual void SendRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                                         int32_t count) = 0;
 };

@@ -1,8 +1,6 @@
 #pragma once
 // IUI: the one way from the node core to the screens. The core calls it on the
 // main thread only; the screens implement it (a recording double in tests).
-// The screens' sinks of the cloud and DEX records and of the account list join
-// with the services that define those records.
 // The process-wide reference is set by the program entry before the core
 // starts and cleared when the message loop has ended.
 
@@ -15,6 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Balances.Types.h"
+#include "DEX.Client.Types.h"
+#include "DEX.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Types.h"
 #include "Queries.Account.Types.h"
@@ -169,6 +169,32 @@ class IUI {
   // External wallets.
   // The history of an external-chain address for the coin wallet screen.
   virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
+
+  // The records of the cloud exchange and the DEX.
+  // Sorts and groups the order book by price for the cloud exchange screens.
+  virtual void SetCloudOffers(const TOffers& offers) = 0;
+  virtual void SetCloudActiveOffers(const TOffers& offers) = 0;
+  virtual void SetCloudClosedOffers(const TOffers& offers) = 0;
+  virtual void SetCloudHistoryOffers(const TOffers& offers) = 0;
+  // Keeps the pair summaries and reselects the current cloud pair.
+  virtual void SetCloudPairsSummary(const TPairs& pairs) = 0;
+  virtual void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
+                               const TDataCandles& candles) = 0;
+  virtual void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                                      const TDataTrades& trades) = 0;
+  virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) = 0;
+  virtual void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) = 0;
+  virtual void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
+  virtual void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
+  virtual void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) = 0;
+  virtual void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) = 0;
+  virtual void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
+                             const TDexCandles& candles) = 0;
+  virtual void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) = 0;
+  virtual void SetDEXPairConfig(const TDexPairConfig& pairConfig) = 0;
+  virtual void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) = 0;
+  // The listing states of the account's tokens, for the token screens.
+  virtual void SetZTokenEditTokens(const TDexTokens& tokens) = 0;
 };
 
 namespace UIDetail {

@@ -48,6 +48,8 @@ TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
 
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", 97); }), GetUIText(417));
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", -1); }), "invalid amount");
+  // 2^32 + 2 must not wrap to account 2.
+  EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "4294967298", 1); }), "unknown receiver");
   EXPECT_EQ(MessageOf([&] { FCore->BurnToken("QVX", 97); }), GetUIText(417));
   EXPECT_EQ(MessageOf([&] { FCore->ForgingBySymbol(Other, "NOPE", 1, 0); }), "unknown symbol");
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u);

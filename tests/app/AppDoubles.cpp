@@ -81,12 +81,51 @@ class TDEXNodeDouble : public IDEXNode, TRecorder {
 
 class TDEXClientDouble : public IDEXClient, TRecorder {
  public:
-  using TRecorder::TRecorder;
+  explicit TDEXClientDouble(TAppDoubles& d) : TRecorder(d.Log, "DEXClient"), Doubles(d) {}
   void SetNetwork(const std::string& n, const nlohmann::json& c) override { Record("SetNetwork", n); }
   void SetAuth(const std::string& email, const std::string&, int64_t id) override {
     Record("SetAuth", email);
   }
   void Disconnect() override { Record("Disconnect"); }
+  // The DEX bridge's requests.
+  bool IsReady() override { return Doubles.DEXReady; }
+  std::string AccountDEX() override { return Doubles.DEXAccount; }
+  void ConnectAndLogin() override { Record("ConnectAndLogin"); }
+  void SendRequestPairs() override { Record("SendRequestPairs"); }
+  void SendRequestSubscription(const std::string& pair) override { Record("SendRequestSubscription", pair); }
+  void SendRequestUnSubscription() override { Record("SendRequestUnSubscription"); }
+  void SendRequestOrder(const TDexOrder& order) override {
+    Record("SendRequestOrder", std::string(order.Side ? "buy " : "sell ") + order.Pair + " " +
+                                   FloatToStrGeneral(order.Amount) + " " + FloatToStrGeneral(order.Price));
+  }
+  void SendRequestOrderBook(const std::string& pair) override { Record("SendRequestOrderBook", pair); }
+  void SendRequestOrderCancel(int32_t orderID) override { Record("SendRequestOrderCancel", std::to_string(orderID)); }
+  void SendRequestActiveOrders(const TDexFilterOrder& filter) override {
+    Record("SendRequestActiveOrders", filter.Pair);
+  }
+  void SendRequestHistoryOrders(const TDexFilterOrder& filter) override {
+    Record("SendRequestHistoryOrders", filter.Pair);
+  }
+  void SendRequestTrades(const std::string& pair) override { Record("SendRequestTrades", pair); }
+  void SendRequestOrderTrades(int32_t orderID) override { Record("SendRequestOrderTrades", std::to_string(orderID)); }
+  void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) override {
+    Record("SendRequestCandles", pair + " " + std::to_string(period) + " " + std::to_string(begin) + " " +
+                                     std::to_string(end));
+  }
+  void SendRequestCountActiveOrders() override { Record("SendRequestCountActiveOrders"); }
+  void SendRequestPairConfig(const std::string& pair) override { Record("SendRequestPairConfig", pair); }
+  void SendRequestAddListing(const std::string& token, const std::string& counter,
+                             const TDexTokenInfo& tokenInfo) override {
+    Record("SendRequestAddListing", token + " " + counter + " " + tokenInfo.Email);
+  }
+  void SendRequestListingInfo(const std::string& pair) override { Record("SendRequestListingInfo", pair); }
+  void SendRequestUnListing(const std::string& token, const std::string& counter) override {
+    Record("SendRequestUnListing", token + " " + counter);
+  }
+  void SendRequestViewListing() override { Record("SendRequestViewListing"); }
+
+ private:
+  TAppDoubles& Doubles;
 };
 
 class TStockCoreDouble : public IStockCore, TRecorder {
@@ -99,6 +138,12 @@ class TStockCoreDouble : public IStockCore, TRecorder {
     Record("GetRate", from + " " + to);
     return kDoubleRate;
   }
+  // The exchange bridges' inputs.
+  void SetCloudRatio(long double btc, long double ltc, long double eth, long double trx) override {
+    Record("SetCloudRatio", FloatToStrGeneral(btc) + " " + FloatToStrGeneral(ltc) + " " + FloatToStrGeneral(eth) +
+                                " " + FloatToStrGeneral(trx));
+  }
+  void SetDEXPairs(const TDexPairs& dexPairs) override { Record("SetDEXPairs", std::to_string(dexPairs.size())); }
 };
 
 class TCloudCoreDouble : public ICloudCore, TRecorder {
@@ -111,6 +156,63 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
   void SetKeepAlive(bool keepAlive, int32_t) override { Record("SetKeepAlive"); }
   void SendRequestRatio() override { Record("SendRequestRatio"); }
   void BlocksReceived() override { Record("BlocksReceived"); }
+  // The cloud bridge's requests: the arguments the tests look at.
+  void SendRequestBalance(const std::string& symbol) override { Record("SendRequestBalance", symbol); }
+  void SendRequestBalances() override { Record("SendRequestBalances"); }
+  void SendRequestCommission() override { Record("SendRequestCommission"); }
+  void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
+                           long double commission, int32_t confirms) override {
+    Record("SendRequestTransfer", symbol + " " + address + " " + FloatToStrGeneral(amount));
+  }
+  void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
+                          long double buyAmount, long double payAmount, long double ratio, long double commission1,
+                          long double commission2) override {
+    Record("SendRequestForging", Trade(owner, tokenSymbol, symbol, commission1, commission2));
+  }
+  void SendRequestRefund(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
+                         long double buyAmount, long double payAmount, long double ratio, long double commission1,
+                         long double commission2) override {
+    Record("SendRequestRefund", Trade(owner, tokenSymbol, symbol, commission1, commission2));
+  }
+  void SendRequestExchange(const std::string& symbol, long double amount, long double commission) override {
+    Record("SendRequestExchange", symbol + " " + FloatToStrGeneral(amount));
+  }
+  void SendRequestExchangeBack(const std::string& symbol, long double amount, long double commission) override {
+    Record("SendRequestExchangeBack", symbol + " " + FloatToStrGeneral(amount));
+  }
+  void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
+                              long double amount, long double ratio, TDateTime endDate) override {
+    Record("SendRequestCreateOffer", std::to_string(direction) + " " + symbol1 + "/" + symbol2);
+  }
+  void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) override {
+    Record("SendRequestOffers", symbol1 + "/" + symbol2);
+  }
+  void SendRequestKillOffers(const std::vector<int64_t>& offers) override {
+    Record("SendRequestKillOffers", std::to_string(offers.size()));
+  }
+  void SendRequestActiveOffer() override { Record("SendRequestActiveOffer"); }
+  void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) override { Record("SendRequestClosedOffer"); }
+  void SendRequestHistoryOffer(TDateTime beginDate, TDateTime endDate) override {
+    Record("SendRequestHistoryOffer");
+  }
+  void SendRequestPairsSummary() override { Record("SendRequestPairsSummary"); }
+  void SendRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
+                          int32_t intervalType) override {
+    Record("SendRequestCandles", symbol1 + "/" + symbol2);
+  }
+  void SendRequestSetNotifications(bool enabled) override {
+    Record("SendRequestSetNotifications", enabled ? "true" : "false");
+  }
+  void SendRequestTradingHistory(const std::string& symbol1, const std::string& symbol2, int32_t count) override {
+    Record("SendRequestTradingHistory", symbol1 + "/" + symbol2);
+  }
+
+ private:
+  static std::string Trade(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
+                           long double commission1, long double commission2) {
+    return std::to_string(owner) + " " + tokenSymbol + " " + symbol + " " + FloatToStrGeneral(commission1) + " " +
+           FloatToStrGeneral(commission2);
+  }
 };
 
 class TWebAccessCoreDouble : public IWebAccessCore, TRecorder {
@@ -276,7 +378,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.DEXNode = [&log](TBlockchain&, TQueriesCore&) {
     return std::make_unique<TDEXNodeDouble>(log, "DEXNode");
   };
-  f.DEXClient = [&log] { return std::make_unique<TDEXClientDouble>(log, "DEXClient"); };
+  f.DEXClient = [&d] { return std::make_unique<TDEXClientDouble>(d); };
   f.StockCore = [&log](TValuesStorage&, TQueriesCore&) {
     return std::make_unique<TStockCoreDouble>(log, "Stock");
   };

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App.Services.h"
+#include "Lib.FormatString.h"
 #include "UI.Intf.h"
 
 // The journal of calls: "<Double>.<Method>" and, when given, a blank and the
@@ -179,7 +180,7 @@ class TRecordingUI : public IUI {
   void DoBeginUpdate() override { Log.Record("UI.DoBeginUpdate"); }
   void DoCancelUpdate() override { Log.Record("UI.DoCancelUpdate"); }
   void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) override {
-    Log.Record("UI.SetCloudBalance");
+    Log.Record("UI.SetCloudBalance", symbol + " " + address + " " + FloatToStrGeneral(amount));
   }
   void SetCloudConnected(bool connected) override { Log.Record("UI.SetCloudConnected"); }
   void SetCloudConnecting() override { Log.Record("UI.SetCloudConnecting"); }
@@ -210,7 +211,7 @@ class TRecordingUI : public IUI {
     Log.Record("UI.ShowCloudExchangeConfirmation");
   }
   void ShowCloudExchangeResult(const std::string& error) override {
-    Log.Record("UI.ShowCloudExchangeResult");
+    Log.Record("UI.ShowCloudExchangeResult", error);
   }
   void SetDEXCountActiveOrders(int32_t countOrders) override { Log.Record("UI.SetDEXCountActiveOrders"); }
   void SetDEXOrderAlert() override { Log.Record("UI.SetDEXOrderAlert"); }
@@ -243,7 +244,64 @@ class TRecordingUI : public IUI {
     Log.Record("UI.SetTxs", symbol + " " + std::to_string(transactions.size()));
   }
 
+  // The records of the cloud exchange and the DEX: the first text argument or the count.
+  void SetCloudOffers(const TOffers& offers) override { Log.Record("UI.SetCloudOffers", Count(offers)); }
+  void SetCloudActiveOffers(const TOffers& offers) override {
+    Log.Record("UI.SetCloudActiveOffers", Count(offers));
+  }
+  void SetCloudClosedOffers(const TOffers& offers) override {
+    Log.Record("UI.SetCloudClosedOffers", Count(offers));
+  }
+  void SetCloudHistoryOffers(const TOffers& offers) override {
+    Log.Record("UI.SetCloudHistoryOffers", Count(offers));
+  }
+  void SetCloudPairsSummary(const TPairs& pairs) override { Log.Record("UI.SetCloudPairsSummary", Count(pairs)); }
+  void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
+                       const TDataCandles& candles) override {
+    Log.Record("UI.SetCloudCandles", symbol1 + "/" + symbol2);
+  }
+  void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                              const TDataTrades& trades) override {
+    Log.Record("UI.SetCloudTradingHistory", symbol1 + "/" + symbol2);
+  }
+  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) override {
+    Log.Record("UI.SetDEXPairs", Count(dexPairs));
+  }
+  void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) override {
+    Log.Record("UI.SetDEXOrderBook", pair);
+  }
+  void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override {
+    Log.Record("UI.SetDEXActiveOrders", pair);
+  }
+  void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override {
+    Log.Record("UI.SetDEXHistoryOrders", pair);
+  }
+  void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) override {
+    Log.Record("UI.SetDEXHistoryTrades", pair);
+  }
+  void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) override {
+    Log.Record("UI.SetDEXOrderTrades", std::to_string(orderID));
+  }
+  void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
+                     const TDexCandles& candles) override {
+    Log.Record("UI.SetDEXCandles", pair);
+  }
+  void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) override {
+    Log.Record("UI.SetDEXCandleUpdate", candleUpdate.Pair);
+  }
+  void SetDEXPairConfig(const TDexPairConfig& pairConfig) override {
+    Log.Record("UI.SetDEXPairConfig", pairConfig.Pair);
+  }
+  void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) override {
+    Log.Record("UI.SetDEXInfoListing", token);
+  }
+  void SetZTokenEditTokens(const TDexTokens& tokens) override { Log.Record("UI.SetZTokenEditTokens", Count(tokens)); }
+
  private:
+  template <typename T>
+  static std::string Count(const std::vector<T>& items) {
+    return std::to_string(items.size());
+  }
   TCallLog& Log;
 };
 
@@ -296,6 +354,10 @@ struct TAppDoubles {
   std::string DownloadPath = kDoubleDownloadPath;
   std::string UploadPath;
   std::string CachePath;
+
+  // The DEX client's state.
+  bool DEXReady = false;
+  std::string DEXAccount;
 };
 
 // Factories whose services record every call in `doubles.Log`.

@@ -1,0 +1,99 @@
+#include "AppExchangeFixture.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+// The DEX's account is the other account.
+class TAppCoreDEX : public TAppExchangeFixture {
+ protected:
+  TAppCoreDEX() { FDoubles.DEXAccount = std::to_string(Other); }
+  static TDexOrder Order() {
+    TDexOrder order;
+    order.Side = true;
+    order.Pair = "ABC/QVX";
+    order.Amount = 2;
+    order.Price = 1.5L;
+    return order;
+  }
+};
+
+TEST_F(TAppCoreDEX, AnOrderIsPaidToTheDEXBeforeItIsSent) {
+  StartAndSignIn();
+  FCore->DEXPlaceOrder(Order(), "QVX", 3);
+  std::erase(FLog.Calls, "UI.ShowToastMessage no connection");
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.SendUnconfirmedTransactions 1",
+                                                  "DEXClient.SendRequestOrder buy ABC/QVX 2 1.5"}));
+  EXPECT_EQ(ExecuteSent(), (std::vector<std::string>{""}));
+  EXPECT_DOUBLE_EQ(double(QvxBalance()), 97);
+}
+
+TEST_F(TAppCoreDEX, AnOrderWhosePaymentFailsIsNotSent) {
+  StartAndSignIn();
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 100.01L); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", -1); }), "invalid amount");
+  for (const char* account : {"", "3", "4294967298", "-2", "no such address"}) {
+    FDoubles.DEXAccount = account;
+    EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 1); }), "unknown receiver") << account;
+  }
+  FCore->Logout();
+  FDoubles.DEXAccount = OtherID();
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 1); }), "must logged in");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FLog.Starting("DEXClient.SendRequestOrder").empty());
+}
+
+TEST_F(TAppCoreDEX, OnlyAPricedListingPaysItsFee) {
+  StartAndSignIn();
+  const struct {
+    long double Price;
+    const char* Currency;
+    size_t Transfers;
+  } cases[] = {
+      {0, "QVX", 0},
+      {5, "", 0},
+      {-1, "QVX", 0},
+      {5, "QVX", 1},
+  };
+  TDexTokenInfo info;
+  info.Email = "owner@example.com";
+  for (const auto& c : cases) {
+    FDoubles.Net->Sent.clear();
+    FLog.Clear();
+    TDexConfig config;
+    config.ListingPrice = c.Price;
+    config.ListingCurrency = c.Currency;
+    FCore->DEXAddListing("ABC", "QVX", config, info);
+    EXPECT_EQ(FDoubles.Net->Sent.size(), c.Transfers) << double(c.Price) << " " << c.Currency;
+    EXPECT_EQ(FLog.Calls.back(), "DEXClient.SendRequestAddListing ABC QVX owner@example.com");
+  }
+  EXPECT_EQ(ExecuteSent(), (std::vector<std::string>{""}));
+  EXPECT_DOUBLE_EQ(double(QvxBalance()), 95);
+}
+
+TEST_F(TAppCoreDEX, PairsReachTheScreensBeforeTheRateTable) {
+  StartOn(kTestNet);
+  FCore->SetDEXPairs(TDexPairs(3), TDexConfig{}, TDexCounters{});
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.SetDEXPairs 3", "Stock.SetDEXPairs 3"}));
+}
+
+TEST_F(TAppCoreDEX, RequestsAndReportsPassThrough) {
+  StartOn(kTestNet);
+  FDoubles.DEXReady = true;
+  EXPECT_TRUE(FCore->IsDEXReady());
+  FCore->DEXConnect();
+  FCore->DEXRequestCandles("ABC/QVX", 60, 100, 200);
+  FCore->DEXCancelOrder(7);
+  FCore->SetDEXOrderTrades(7, {});
+  FCore->SetDEXReady("Disconnect");
+  // The answers to a new order, a cancellation and the listings change nothing.
+  FCore->SetDEXOrderNew("error");
+  FCore->SetDEXOrderDelete("error");
+  FCore->SetDEXListingNew("{}");
+  FCore->SetDEXListingDelete("{}");
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"DEXClient.ConnectAndLogin",
+                                                  "DEXClient.SendRequestCandles ABC/QVX 60 100 200",
+                                                  "DEXClient.SendRequestOrderCancel 7", "UI.SetDEXOrderTrades 7",
+                                                  "UI.SetDEXReady"}));
+}
+
+}  // namespace
