@@ -64,6 +64,7 @@ TWebApiCore::~TWebApiCore() { HTTPCore.Stop(); }
 void TWebApiCore::AddBuiltInRoutes() {
   using enum TArgument;
   AddGet("/api/v/", None, TGetHandler([](const std::string&) { return std::string("{\"version\":\"1.0\"}"); }));
+  AddReadRoutes();
   AddGet("/api/blocks/", None, TGetHandler([](const std::string&) { return std::string("{\"blocks\":\"none\"}"); }));
 
   AddPost("/api/transfer", None, [this](const std::string&, const std::string& body) { return DoTransfer(body); });
@@ -85,10 +86,10 @@ void TWebApiCore::AddBuiltInRoutes() {
             }});
 }
 
-std::vector<std::string> TWebApiCore::SplitParts(const std::string& text) {
+std::vector<std::string> TWebApiCore::SplitParts(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', start)) {
+  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
     parts.push_back(text.substr(start, at - start));
     start = at + 1;
   }

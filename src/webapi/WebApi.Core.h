@@ -78,6 +78,20 @@ class TWebApiCore final : public IWebApiCore {
   // in `addressName`; raises "account or address not found" when neither is there.
   int64_t AccountFromData(const TJSON& data, const std::string& accountName, const std::string& addressName);
 
+  // Chain and node read replies (WebApi.Core.Read.cpp).
+  std::string GetTransferCount();
+  std::string GetTransactions(const std::string& rest);
+  std::string GetTransaction(const std::string& rest);
+  std::string GetAccount(const std::string& rest);
+  std::string GetAccountTransactions(int64_t account, int64_t count, const std::string& token);
+  std::string GetBalances(int64_t account, const std::string& token);
+  std::string GetAccountInfo(const std::string& email);
+  std::string CheckAddress(const std::string& rest);
+  std::string GetNodeInfo();
+  std::string GetInfoTotal();
+  // 0 "indef", 1 "Windows" … 6 "Linux", any other number its decimal text.
+  static std::string PlatformName(int64_t platform);
+
   TBlockchain& Blockchain;
   TQueriesCore& QueriesCore;
   THTTPCore HTTPCore;
@@ -91,6 +105,9 @@ class TWebApiCore final : public IWebApiCore {
   TDataMethod TreasuryMethod;
   std::function<std::string(const std::string& contract, const std::string& method, const TJSON& data)>
       PaymentsMethod;
+  // The staking statistics over every holding: adds "staking", "stakes_days"
+  // and "stakes_months" to the platform totals.
+  std::function<void(TJSON& reply)> StakeStatistics;
   // Handlers told of every switch, in the order added.
   std::vector<std::function<void(const std::string& networkName, const nlohmann::json& jsConfig)>>
       OnSwitchNetwork;
@@ -112,8 +129,8 @@ class TWebApiCore final : public IWebApiCore {
 
   void ReadSettings(const nlohmann::json& jsConfig);
   void AddBuiltInRoutes();
-  // The parts of `rest` between "/" separators, empty ones included.
-  static std::vector<std::string> SplitParts(const std::string& rest);
+  // The parts of `text` between separators, empty ones included.
+  static std::vector<std::string> SplitParts(const std::string& text, char separator = '/');
   static void AddRoute(std::vector<TRoute>& routes, const std::vector<std::string>& order, TRoute route);
   void Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response);
   // Parses a signed body; with `keyFileName` also checks its signature and that
@@ -122,6 +139,12 @@ class TWebApiCore final : public IWebApiCore {
   void Check(const TSignedBody& signedBody, const std::string& keyFileName);
   static void LogData(const TSignedBody& signedBody);
   std::string KeyFilePath(const std::string& keyFileName) const;
+  void AddReadRoutes();
+  // The address text of the account's newest address record; empty for none.
+  std::string AccountAddress(int64_t account);
+  // Empty text: 0; a whole number: itself; else the account of that address.
+  int64_t AccountFromText(const std::string& text);
+  TJSON TransferToJSON(int64_t index);
 
   IWebAccessCore& WebAccessCore;
   IAppCore& AppCore;
