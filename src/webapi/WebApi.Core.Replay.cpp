@@ -44,7 +44,7 @@ void TReplayStore::Close() {
 }
 
 void TReplayStore::UseSign(const TBytes& sign, int64_t now) {
-  Require(!FFileName.empty(), "no network selected");
+  Require(!FFileName.empty(), "signed commands unavailable");
   const std::string digest = SignDigest(sign);
   Require(!FSigns.contains(digest), "sign already used");
   Expire(now);
@@ -63,7 +63,7 @@ void TReplayStore::CheckPayment(int64_t payment) const {
 }
 
 void TReplayStore::UsePayment(int64_t payment) {
-  Require(!FFileName.empty(), "no network selected");
+  Require(!FFileName.empty(), "signed commands unavailable");
   if (!FPayments.insert(payment).second) return;
   try {
     Save();

@@ -26,7 +26,8 @@ class TReplayStore {
   void Open(const std::string& folder, int64_t now);
   void Close();
   // Records `sign` as accepted at `now`; raises "sign already used" when it is
-  // kept already. The file is written before this returns.
+  // kept already, "signed commands unavailable" when no store is open. The file
+  // is written before this returns.
   void UseSign(const TBytes& sign, int64_t now);
   // Raises "payment already used" when a mint used `payment`.
   void CheckPayment(int64_t payment) const;

@@ -2,10 +2,10 @@
 // only when "sign" is the signature of the compact text of "data" by the key of
 // the command's key file, and only once.
 
-#include <chrono>
 #include <cstring>
 
 #include "App.Intf.h"
+#include "Blockchain.Types.h"
 #include "Crypto.Base64.h"
 #include "Crypto.Sign.h"
 #include "Lib.Folders.h"
@@ -21,11 +21,6 @@ struct TWebApiCore::TSignedBody {
 };
 
 namespace {
-
-int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // The index just past the string literal that starts at `at` in JSON `text`.
 size_t StringEnd(const std::string& text, size_t at) {
@@ -122,7 +117,7 @@ TWebApiCore::TSignedBody TWebApiCore::Parse(const std::string& body) {
 void TWebApiCore::Check(const TSignedBody& signedBody, const std::string& keyFileName) {
   const std::string& sign = TextMember(signedBody.Body, "sign");
   VerifySign(signedBody.DataText, sign, keyFileName);
-  FReplay.UseSign(DecodeBase64(sign), UnixNow());
+  FReplay.UseSign(DecodeBase64(sign), TUnixTime::Now().Data);
 }
 
 void TWebApiCore::LogData(const TSignedBody& signedBody) { ApiLog(TrimText(JSONText(signedBody.Data))); }

@@ -1,9 +1,9 @@
 #include "WebApi.Core.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "Blockchain.Core.h"
+#include "Blockchain.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPUtils.h"
@@ -82,7 +82,7 @@ void TWebApiCore::AddBuiltInRoutes() {
            {0, "/api/user/", ResourceRest,
             [this](const std::string& rest, const std::string& body, TResponse& response) {
               response.SetResultOK();
-              return WebAccessCore.DoMethod(rest, body, response);
+              response.AddContentJson(WebAccessCore.DoMethod(rest, body, response));
             }});
 }
 
@@ -113,7 +113,6 @@ void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TGetHand
               const std::string text = handler(argument);
               response.SetResultOK();
               response.AddContentJson(text);
-              return text;
             }});
 }
 
@@ -123,7 +122,6 @@ void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TOwnRepl
             [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
               response.SetResultOK();
               handler(argument, response);
-              return std::string();
             }});
 }
 
@@ -134,7 +132,6 @@ void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHa
               const std::string text = handler(argument, body);
               response.SetResultOK();
               response.AddContentJson(text.empty() ? SuccessJSON() : text);
-              return text;
             }});
 }
 
@@ -153,9 +150,13 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
     ContractKeyFileName = "lotto_" + networkName + ".pub";
   else
     ContractKeyFileName.clear();
-  const int64_t now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  FReplay.Open(netDataPath, now);
+  try {
+    FReplay.Open(netDataPath, TUnixTime::Now().Data);
+  } catch (const std::exception& e) {
+    // The rest of the node works on; signed commands stay refused until the
+    // file is mended, rather than forgetting which were run.
+    ApiLog(std::string("signed commands refused: ") + e.what());
+  }
   for (const auto& handler : OnSwitchNetwork) handler(networkName, jsConfig);
 }
 
@@ -186,12 +187,18 @@ bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
       response.SetResult(405, "Method Not Allowed");
     }
   } catch (const std::exception& e) {
-    const std::string text = ErrorJSON(e.what());
-    response.SetResultOK();
-    response.AddContentJson(text);
-    ApiLog(text);
+    ReplyError(e.what(), response);
+  } catch (...) {
+    ReplyError("unknown error", response);
   }
   return true;
+}
+
+void TWebApiCore::ReplyError(const std::string& message, TResponse& response) {
+  const std::string text = ErrorJSON(message);
+  response.SetResultOK();
+  response.AddContentJson(text);
+  ApiLog(text);
 }
 
 void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response) {

@@ -122,8 +122,7 @@ class TWebApiCore final : public IWebApiCore {
     size_t Rank;
     std::string Prefix;
     TArgument Argument;
-    std::function<std::string(const std::string& argument, const std::string& body, TResponse& response)>
-        Handler;
+    std::function<void(const std::string& argument, const std::string& body, TResponse& response)> Handler;
   };
   struct TSignedBody;
 
@@ -132,6 +131,7 @@ class TWebApiCore final : public IWebApiCore {
   // The parts of `text` between separators, empty ones included.
   static std::vector<std::string> SplitParts(const std::string& text, char separator = '/');
   static void AddRoute(std::vector<TRoute>& routes, const std::vector<std::string>& order, TRoute route);
+  static void ReplyError(const std::string& message, TResponse& response);
   void Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response);
   // Parses a signed body; with `keyFileName` also checks its signature and that
   // it was not accepted before.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "WebApi.Core.Fixture.h"
 
@@ -46,6 +47,10 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
        R"({"data":{"account":)" + bob + R"(,"amount":1.5,"token":"abc","note":"\/é"},"sign":")" +
            f.Signer.Sign(data) + "\"}",
        Error("invalid sign")},
+      {"a second data member after the signed one",
+       R"({"data":)" + data + R"(,"data":{"account":)" + bob + R"(,"amount":999,"token":"abc"},"sign":")" +
+           f.Signer.Sign(data) + "\"}",
+       Error("invalid sign")},
       {"no sign", R"({"data":)" + data + "}", ""},
       {"unknown address", f.Signed(R"({"address":"Nobody","amount":1,"token":"abc"})", "transfer2.pub"),
        Error("unknown account")},
@@ -71,6 +76,13 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   EXPECT_EQ(f.App.Calls.back(), "Transfer B0B " + std::to_string(f.History.Alice) + " 2");
   f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(f.Call("POST", "/api/transfer", byAddress).Body, Error("sign already used"));
+
+  // A store file that cannot be read refuses every signed command, and only those.
+  std::ofstream(f.NetFolder.File(kReplayFileName)) << "garbage\n";
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub")).Body,
+            Error("signed commands unavailable"));
+  EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
 }
 
 TEST(WebApiSign, TransferTokenAndAmountRules) {
