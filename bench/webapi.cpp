@@ -110,18 +110,12 @@ bool Accepts(uint16_t port) {
   return ok;
 }
 
-class TNoWebAccess final : public IWebAccessCore {
- public:
-  void DoSwitchNetwork(const std::string&, const std::string&, const nlohmann::json&) override {}
-  void BlocksReceived() override {}
-  std::string DoMethod(const std::string&, const std::string&, TResponse&) override { return {}; }
-};
 
 TFigures MeasureOurs() {
   TPlainMainLoop loop;
   TBlockchain blockchain;
   TQueriesCore queries(blockchain);
-  TNoWebAccess webAccess;
+  TWebAccessStub webAccess;
   TAppCoreStub appCore;
   TWebApiCore api(blockchain, queries, webAccess, appCore);
   THTTPCore& server = api.HTTPCore;

@@ -28,6 +28,7 @@ bool IsLowerHex(const std::string& text) {
 
 void TReplayStore::Open(const std::string& folder, int64_t now) {
   Close();
+  if (folder.empty()) return;  // no network: no store, and no signed command runs
   const std::string fileName = TFolder::Combine(folder, kReplayFileName);
   struct stat info {};
   if (stat(fileName.c_str(), &info) == 0) {

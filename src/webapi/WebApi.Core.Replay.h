@@ -20,7 +20,8 @@ constexpr int64_t kReplayMaxFileSize = 64 * 1024 * 1024;
 
 class TReplayStore {
  public:
-  // Loads the store of `folder` (empty when it has none), dropping signatures
+  // Loads the store of `folder` (empty when it has none; none is opened for an
+  // empty `folder`), dropping signatures
   // older than kReplayKeepSeconds at `now` (Unix seconds). Raises the file's
   // error, or EReadError "invalid used commands file" for a file not written here.
   void Open(const std::string& folder, int64_t now);

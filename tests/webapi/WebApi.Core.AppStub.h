@@ -1,8 +1,16 @@
 #pragma once
-// An application core that does nothing and answers every question with an
-// empty value; tests override what the web API asks of it.
+// An application core and a web-user service that do nothing and answer every
+// question with an empty value; tests override what the web API asks of them.
 
 #include "App.Intf.h"
+#include "WebApi.Intf.h"
+
+class TWebAccessStub : public IWebAccessCore {
+ public:
+  void DoSwitchNetwork(const std::string&, const std::string&, const nlohmann::json&) override {}
+  void BlocksReceived() override {}
+  std::string DoMethod(const std::string&, const std::string&, TResponse&) override { return {}; }
+};
 
 class TAppCoreStub : public IAppCore {
  public:

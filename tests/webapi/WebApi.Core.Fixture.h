@@ -77,10 +77,8 @@ class TRecordingAppCore : public TAppCoreStub {
   std::string Clients;
 };
 
-class TRecordingWebAccess : public IWebAccessCore {
+class TRecordingWebAccess : public TWebAccessStub {
  public:
-  void DoSwitchNetwork(const std::string&, const std::string&, const nlohmann::json&) override {}
-  void BlocksReceived() override {}
   std::string DoMethod(const std::string& method, const std::string& body, TResponse&) override {
     Calls.push_back(method + " " + body);
     return Reply;
