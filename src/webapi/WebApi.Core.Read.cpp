@@ -23,7 +23,8 @@ namespace {
 constexpr int64_t kHashSearchWindow = 10001;
 
 // Holders of the native coin whose holdings are not in circulation.
-const std::set<int64_t> kExcludedAccounts = {1, 2, 3, 13, 2673, 5473, 5474, 5475, 5476, 5960, 6654, 7389, 7390};
+const std::set<int64_t> kExcludedAccounts = {1,    2,    3,    13,   2673, 5473, 5474,
+                                             5475, 5476, 5960, 6654, 7389, 7390};
 
 std::vector<std::string> SplitBlanks(const std::string& text) {
   std::vector<std::string> items;
@@ -80,11 +81,15 @@ class TIcoCache {
 
 void TWebApiCore::AddReadRoutes() {
   using enum TArgument;
-  AddGet("/api/transactions/count/", None, TGetHandler([this](const std::string&) { return GetTransferCount(); }));
-  AddGet("/api/transactions/", PathRest, TGetHandler([this](const std::string& r) { return GetTransactions(r); }));
-  AddGet("/api/transaction/", PathRest, TGetHandler([this](const std::string& r) { return GetTransaction(r); }));
+  AddGet("/api/transactions/count/", None,
+         TGetHandler([this](const std::string&) { return GetTransferCount(); }));
+  AddGet("/api/transactions/", PathRest,
+         TGetHandler([this](const std::string& r) { return GetTransactions(r); }));
+  AddGet("/api/transaction/", PathRest,
+         TGetHandler([this](const std::string& r) { return GetTransaction(r); }));
   AddGet("/api/account/", PathRest, TGetHandler([this](const std::string& r) { return GetAccount(r); }));
-  AddGet("/api/address/check/", PathRest, TGetHandler([this](const std::string& r) { return CheckAddress(r); }));
+  AddGet("/api/address/check/", PathRest,
+         TGetHandler([this](const std::string& r) { return CheckAddress(r); }));
   AddGet("/api/node/", None, TGetHandler([this](const std::string&) { return GetNodeInfo(); }));
   AddGet("/api/getinfo/", ResourceRest, TGetHandler([this](const std::string& rest) {
            Require(rest == "total", "unknown getinfo kind");
@@ -222,7 +227,9 @@ std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, 
     int64_t link = state.LastBlock;
     for (int64_t taken = 0; link != 0 && taken < count; ++taken) {
       const auto transfer = transfers->Get(link);
-      const int side = transfer.Data.Tkn[0].TokenID == holding ? 0 : transfer.Data.Tkn[1].TokenID == holding ? 1 : -1;
+      const int side = transfer.Data.Tkn[0].TokenID == holding   ? 0
+                       : transfer.Data.Tkn[1].TokenID == holding ? 1
+                                                                 : -1;
       if (side < 0) break;  // a link that does not name this holding ends the list
       const TTknFromTo& mine = transfer.Data.Tkn[side];
       const int64_t other = holdings->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
@@ -258,7 +265,8 @@ std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) 
     object["account"] = owned.OwnerID;
     object["token"] = icos.Symbol(owned.IcoID);
     object["address"] = AccountAddress(owned.OwnerID);
-    object["amount"] = icos.Amount(owned.IcoID, holding < states->Count() ? states->Get(holding).Data.Amount : 0);
+    object["amount"] =
+        icos.Amount(owned.IcoID, holding < states->Count() ? states->Get(holding).Data.Amount : 0);
   });
   return JSONText(reply);
 }
@@ -328,7 +336,8 @@ std::string TWebApiCore::GetInfoTotal() {
   if (FNetworkName == "mainnet" && qvxID != 0) {
     auto* states = Blockchain.StateTokenChain();
     for (const auto& block : *Blockchain.OwnedTokenChain()) {
-      if (block.ID == 0 || block.Data.IcoID != qvxID || kExcludedAccounts.contains(block.Data.OwnerID)) continue;
+      if (block.ID == 0 || block.Data.IcoID != qvxID || kExcludedAccounts.contains(block.Data.OwnerID))
+        continue;
       const TAmount amount = block.ID < states->Count() ? states->Get(block.ID).Data.Amount : 0;
       Require(sum <= UINT64_MAX - amount, "amount overflow");
       sum += amount;

@@ -8,8 +8,8 @@
 #include "Crypto.Hex.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
-#include "Lib.Types.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Types.h"
 
 namespace {
 

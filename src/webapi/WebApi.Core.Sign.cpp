@@ -75,10 +75,8 @@ const std::string& TextMember(const TJSON& object, const std::string& name) {
   return object.at(name).get_ref<const std::string&>();
 }
 
-// A number sent as a JSON number or as its text.
 long double NumberMember(const TJSON& object, const std::string& name) {
-  const TJSON& value = object.at(name);
-  return value.is_string() ? ParseFloat(value.get<std::string>()) : value.get<long double>();
+  return object.at(name).get<long double>();
 }
 
 std::string UpperCaseAscii(std::string text) {
@@ -167,10 +165,11 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
   }
   // The URL's token and amount are not signed: they move money only when the
   // signed data says the same.
-  const bool signedTokenAndAmount = data.contains("token") && data.at("token").is_string() &&
-                                    data.at("token").get<std::string>() == token && data.contains("amount") &&
-                                    (data.at("amount").is_number() || data.at("amount").is_string()) &&
-                                    static_cast<double>(NumberMember(data, "amount")) == static_cast<double>(amount);
+  const bool signedTokenAndAmount =
+      data.contains("token") && data.at("token").is_string() &&
+      data.at("token").get<std::string>() == token && data.contains("amount") &&
+      data.at("amount").is_number() &&
+      static_cast<double>(NumberMember(data, "amount")) == static_cast<double>(amount);
   Require(signedTokenAndAmount, "invalid sign");
   Check(signedBody, keyFileName);
   AppCore.Transfer(token, std::to_string(receiver), amount);
@@ -222,7 +221,8 @@ std::string TWebApiCore::DoPayments(const std::string& rest, const std::string& 
   return PaymentsMethod(contract, method, signedBody.Data);
 }
 
-std::string TWebApiCore::DoContract(const std::string& name, const std::string& method, const std::string& body) {
+std::string TWebApiCore::DoContract(const std::string& name, const std::string& method,
+                                    const std::string& body) {
   const TSignedBody signedBody = Parse(body);
   for (const TContract& contract : Contracts) {
     if (contract.Name != name) continue;

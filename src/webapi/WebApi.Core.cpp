@@ -12,18 +12,34 @@ namespace {
 
 // The routes in the order tried; the first whose prefix matches takes the request.
 const std::vector<std::string> kGetOrder = {
-    "/api/v/",          "/api/transactions/count/", "/api/transactions/",
-    "/api/transaction/", "/api/account/",           "/api/address/check/",
-    "/api/node/",       "/api/blocks/",             "/api/chains/",
-    "/api/royalty",     "/api/contract/coin/",      "/api/contract/dice/",
-    "/api/contract/lotto/", "/api/contract/zuduzaridu/", "/api/contract/duzividudever/",
-    "/api/contract/dadoruzid/", "/api/contract/zorizodur/", "/api/data/balances",
-    "/api/data/",       "/api/treasury/",           "/api/payments/",
-    "/api/staking/",    "/api/nft/",                "/api/storage/",
+    "/api/v/",
+    "/api/transactions/count/",
+    "/api/transactions/",
+    "/api/transaction/",
+    "/api/account/",
+    "/api/address/check/",
+    "/api/node/",
+    "/api/blocks/",
+    "/api/chains/",
+    "/api/royalty",
+    "/api/contract/coin/",
+    "/api/contract/dice/",
+    "/api/contract/lotto/",
+    "/api/contract/zuduzaridu/",
+    "/api/contract/duzividudever/",
+    "/api/contract/dadoruzid/",
+    "/api/contract/zorizodur/",
+    "/api/data/balances",
+    "/api/data/",
+    "/api/treasury/",
+    "/api/payments/",
+    "/api/staking/",
+    "/api/nft/",
+    "/api/storage/",
     "/api/getinfo/",
 };
 const std::vector<std::string> kPostOrder = {
-    "/api/transfer", "/api/treasury/", "/api/nft/",  "/api/data/",
+    "/api/transfer",  "/api/treasury/", "/api/nft/",  "/api/data/",
     "/api/payments/", "/api/contract/", "/api/user/", "/api/staking/",
 };
 
@@ -63,11 +79,14 @@ TWebApiCore::~TWebApiCore() { HTTPCore.Stop(); }
 
 void TWebApiCore::AddBuiltInRoutes() {
   using enum TArgument;
-  AddGet("/api/v/", None, TGetHandler([](const std::string&) { return std::string("{\"version\":\"1.0\"}"); }));
+  AddGet("/api/v/", None,
+         TGetHandler([](const std::string&) { return std::string("{\"version\":\"1.0\"}"); }));
   AddReadRoutes();
-  AddGet("/api/blocks/", None, TGetHandler([](const std::string&) { return std::string("{\"blocks\":\"none\"}"); }));
+  AddGet("/api/blocks/", None,
+         TGetHandler([](const std::string&) { return std::string("{\"blocks\":\"none\"}"); }));
 
-  AddPost("/api/transfer", None, [this](const std::string&, const std::string& body) { return DoTransfer(body); });
+  AddPost("/api/transfer", None,
+          [this](const std::string&, const std::string& body) { return DoTransfer(body); });
   AddPost("/api/treasury/", ResourceRest,
           [this](const std::string& rest, const std::string& body) { return DoTreasury(rest, body); });
   AddPost("/api/payments/", ResourceRest,
@@ -102,33 +121,37 @@ void TWebApiCore::AddRoute(std::vector<TRoute>& routes, const std::vector<std::s
   Assert(at != order.end(), "unknown API route " + route.Prefix);
   route.Rank = static_cast<size_t>(at - order.begin());
   std::erase_if(routes, [&route](const TRoute& r) { return r.Rank == route.Rank; });
-  const auto place = std::find_if(routes.begin(), routes.end(), [&route](const TRoute& r) { return r.Rank > route.Rank; });
+  const auto place =
+      std::find_if(routes.begin(), routes.end(), [&route](const TRoute& r) { return r.Rank > route.Rank; });
   routes.insert(place, std::move(route));
 }
 
 void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TGetHandler handler) {
-  AddRoute(FGetRoutes, kGetOrder,
-           {0, prefix, argument,
-            [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
-              const std::string text = handler(argument);
-              response.SetResultOK();
-              response.AddContentJson(text);
-            }});
+  AddRoute(
+      FGetRoutes, kGetOrder,
+      {0, prefix, argument,
+       [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
+         const std::string text = handler(argument);
+         response.SetResultOK();
+         response.AddContentJson(text);
+       }});
 }
 
 void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TOwnReplyHandler handler) {
-  AddRoute(FGetRoutes, kGetOrder,
-           {0, prefix, argument,
-            [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
-              response.SetResultOK();
-              handler(argument, response);
-            }});
+  AddRoute(
+      FGetRoutes, kGetOrder,
+      {0, prefix, argument,
+       [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
+         response.SetResultOK();
+         handler(argument, response);
+       }});
 }
 
 void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHandler handler) {
   AddRoute(FPostRoutes, kPostOrder,
            {0, prefix, argument,
-            [handler = std::move(handler)](const std::string& argument, const std::string& body, TResponse& response) {
+            [handler = std::move(handler)](const std::string& argument, const std::string& body,
+                                           TResponse& response) {
               const std::string text = handler(argument, body);
               response.SetResultOK();
               response.AddContentJson(text.empty() ? SuccessJSON() : text);

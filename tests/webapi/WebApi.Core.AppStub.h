@@ -27,7 +27,8 @@ class TAppCoreStub : public IAppCore {
   void Logout() override {}
   void LockScreen() override {}
   void UnlockScreen(const std::string&) override {}
-  void DoRegistration(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  void DoRegistration(const std::string&, const std::string&, const std::string&,
+                      const std::string&) override {}
   void ShowMenu() override {}
   void SetAccountAddress(const std::string&) override {}
   void SetAccount(const std::string&) override {}
@@ -36,7 +37,8 @@ class TAppCoreStub : public IAppCore {
   void ChangeStorageSize(int64_t) override {}
   void SetStorageEnabled(bool) override {}
   void DoDeleteStorage() override {}
-  void DoAddFile(const std::string&, const std::string&, const std::string&, const std::string&, uint8_t, std::string&) override {}
+  void DoAddFile(const std::string&, const std::string&, const std::string&, const std::string&, uint8_t,
+                 std::string&) override {}
   void AddNote(const std::string&, const std::string&, int32_t) override {}
   void GetNews(bool) override {}
   void SetAvailableUpdate(const std::string&, const std::string&, TDateTime) override {}
@@ -46,13 +48,15 @@ class TAppCoreStub : public IAppCore {
   void CancelUpdate() override {}
   void ShowStorageFile(int32_t) override {}
   void UpdateWallets() override {}
-  void DoCrowdsale(const std::string&, const std::string&, const std::string&, int32_t, int64_t, long double, TDateTime, TDateTime, long double, int32_t, int32_t) override {}
+  void DoCrowdsale(const std::string&, const std::string&, const std::string&, int32_t, int64_t, long double,
+                   TDateTime, TDateTime, long double, int32_t, int32_t) override {}
   void SetIcoDetail(const std::string&, long double, int32_t, int64_t) override {}
   void MineCoin(const std::string&, long double) override {}
   void BurnToken(const std::string&, long double) override {}
   void AddToken(const std::string&) override {}
   void AddTokenToAllAccounts(const std::string&) override {}
-  void TransferToken(const std::string&, const std::string&, const std::string&, int32_t, long double) override {}
+  void TransferToken(const std::string&, const std::string&, const std::string&, int32_t,
+                     long double) override {}
   void Transfer(const std::string&, const std::string&, long double) override {}
   void ForgingBySymbol(int64_t, const std::string&, long double, long double) override {}
   void Forging(int64_t, int64_t, int64_t, long double, long double) override {}
@@ -63,7 +67,8 @@ class TAppCoreStub : public IAppCore {
   void DoAddPaymentContract(const std::string&, const std::string&, const std::string&) override {}
   void AddContractOwner(int64_t, const std::string&, const std::string&, const std::string&) override {}
   void DoContract(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-  void DoOwnerContract(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+  void DoOwnerContract(const std::string&, const std::string&, const std::string&,
+                       const std::string&) override {}
   void DoPayment(int64_t, TPaymentStatus) override {}
   std::vector<Queries::TContract> GetOwnedContracts() override { return {}; }
   void DoDiceGame(uint8_t, long double, const std::string&) override {}
@@ -149,9 +154,12 @@ class TAppCoreStub : public IAppCore {
   void NftCancel(int64_t) override {}
   void DoNftBurn(int64_t) override {}
   void NftTransfer(int64_t, const std::string&) override {}
-  void NftAddBid(int64_t, int64_t, const std::string&, long double, long double, const std::string&, const std::string&) override {}
-  void NftBuy(int32_t, int64_t, const std::string&, int64_t, const std::string&, int64_t, const std::string&, long double) override {}
-  void NftAddPayment(int32_t, int64_t, const std::string&, int64_t, const std::string&, long double) override {}
+  void NftAddBid(int64_t, int64_t, const std::string&, long double, long double, const std::string&,
+                 const std::string&) override {}
+  void NftBuy(int32_t, int64_t, const std::string&, int64_t, const std::string&, int64_t, const std::string&,
+              long double) override {}
+  void NftAddPayment(int32_t, int64_t, const std::string&, int64_t, const std::string&,
+                     long double) override {}
   void SendRequest(const TBytes&) override {}
   void AddFavoriteDEXPair(const std::string&) override {}
   void RemoveFavoriteDEXPair(const std::string&) override {}

@@ -63,7 +63,8 @@ class TRecordingAppCore : public TAppCoreStub {
     Calls.push_back("Transfer " + symbol + " " + receiver + " " + JSONFloatText(static_cast<double>(amount)));
   }
   void VerifyAccountSign(int64_t accountID, const TBytes&, const TBytes& sign) override {
-    Calls.push_back("VerifyAccountSign " + std::to_string(accountID) + " " + std::string(sign.begin(), sign.end()));
+    Calls.push_back("VerifyAccountSign " + std::to_string(accountID) + " " +
+                    std::string(sign.begin(), sign.end()));
   }
   std::string GetExternalAddress() override { return "203.0.113.7"; }
   std::string GetServerAddress() override { return "198.51.100.1"; }

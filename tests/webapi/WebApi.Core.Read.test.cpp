@@ -58,11 +58,11 @@ TEST_F(WebApiRead, OneTransferByNumberOrHash) {
   const auto& h = f.History;
   const std::string hash = f.Db.TransferChain()->Get(h.PayBob).PreviousHash.ToString();
   const std::string time = f.Db.TransferChain()->Get(h.PayBob).TimeEvent.ToString();
-  const std::string payBob = "{\"txid\":" + std::to_string(h.PayBob) + ",\"hash\":\"" + hash + "\",\"time\":\"" +
-                             time + "\",\"from_account\":" + std::to_string(h.Alice) +
-                             ",\"from_address\":\"AliceAddress0000000000000000000A\",\"to_account\":" +
-                             std::to_string(h.Bob) + ",\"to_address\":\"" + f.Queries.Account().Get(h.Bob).Address +
-                             "\",\"token\":\"ABC\",\"amount\":30}";
+  const std::string payBob =
+      "{\"txid\":" + std::to_string(h.PayBob) + ",\"hash\":\"" + hash + "\",\"time\":\"" + time +
+      "\",\"from_account\":" + std::to_string(h.Alice) +
+      ",\"from_address\":\"AliceAddress0000000000000000000A\",\"to_account\":" + std::to_string(h.Bob) +
+      ",\"to_address\":\"" + f.Queries.Account().Get(h.Bob).Address + "\",\"token\":\"ABC\",\"amount\":30}";
   const std::string notFound = R"({"success":false,"error":"not found"})";
   struct TCase {
     std::string Target;
@@ -107,8 +107,8 @@ TEST_F(WebApiRead, AccountHoldingsWithTheirTransfers) {
       EXPECT_EQ(item.at("address"), "AliceAddress0000000000000000000A");
     }
   }
-  EXPECT_NE(f.Call("GET", "/api/account/" + std::to_string(h.Bob) + "?type=transactions").Body.find(
-                "\"amount\":-5,"),
+  EXPECT_NE(f.Call("GET", "/api/account/" + std::to_string(h.Bob) + "?type=transactions")
+                .Body.find("\"amount\":-5,"),
             std::string::npos);
 
   struct TCase {
@@ -128,7 +128,8 @@ TEST_F(WebApiRead, AccountHoldingsWithTheirTransfers) {
   for (const TCase& c : cases) {
     const auto data = Get(c.Target).at("data");
     EXPECT_EQ(data.size(), c.Holdings) << c.Target;
-    for (const auto& holding : data) EXPECT_LE(holding.at("transactions").size(), c.MostTransfers) << c.Target;
+    for (const auto& holding : data)
+      EXPECT_LE(holding.at("transactions").size(), c.MostTransfers) << c.Target;
   }
   EXPECT_EQ(f.Call("GET", "/api/account/Nobody?type=transactions").Body,
             R"({"success":false,"error":"unknown address"})");
@@ -141,9 +142,11 @@ TEST_F(WebApiRead, BalancesOfASelectionOfHoldings) {
   ASSERT_EQ(abc.size(), 3u);
   EXPECT_EQ(abc.at(0).at("account"), h.Alice);
   EXPECT_EQ(abc.at(0).at("address"), "AliceAddress0000000000000000000A");
-  const std::string bob = f.Call("GET", "/api/account/" + std::to_string(h.Bob) + "?type=balance&token=B0B").Body;
-  EXPECT_EQ(bob, "{\"balances\":[{\"account\":" + std::to_string(h.Bob) + ",\"token\":\"B0B\",\"address\":\"" +
-                     f.Queries.Account().Get(h.Bob).Address + "\",\"amount\":5000}]}");
+  const std::string bob =
+      f.Call("GET", "/api/account/" + std::to_string(h.Bob) + "?type=balance&token=B0B").Body;
+  EXPECT_EQ(bob, "{\"balances\":[{\"account\":" + std::to_string(h.Bob) +
+                     ",\"token\":\"B0B\",\"address\":\"" + f.Queries.Account().Get(h.Bob).Address +
+                     "\",\"amount\":5000}]}");
 }
 
 TEST_F(WebApiRead, AccountInfoListsKeyChangesNewestFirst) {
@@ -174,12 +177,15 @@ TEST_F(WebApiRead, AddressCheckAndNodeInformation) {
   EXPECT_EQ(node.at("blockchain").at("sparse"), false);
   EXPECT_EQ(node.at("servers"), TJSON::parse(R"(["10.0.0.1","10.0.0.2"])"));
   EXPECT_EQ(node.at("services"), TJSON::array());
-  EXPECT_EQ(node.at("clients").dump(),
-            R"([{"address":"1.2.3.4","accept_timestamp":1700000000,"os":"Linux","account":77,"is_server":true},)"
-            R"({"address":"5.6.7.8","accept_timestamp":0,"os":"indef","account":0,"is_server":false},)"
-            R"({"address":"9.9.9.9","accept_timestamp":0,"os":"12","account":0,"is_server":false}])");
-  const std::vector<std::string> names = {"indef", "Windows", "MacOS", "iOS", "Android", "WinRT", "Linux", "7"};
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(TWebApiCore::PlatformName(static_cast<int64_t>(i)), names[i]);
+  EXPECT_EQ(
+      node.at("clients").dump(),
+      R"([{"address":"1.2.3.4","accept_timestamp":1700000000,"os":"Linux","account":77,"is_server":true},)"
+      R"({"address":"5.6.7.8","accept_timestamp":0,"os":"indef","account":0,"is_server":false},)"
+      R"({"address":"9.9.9.9","accept_timestamp":0,"os":"12","account":0,"is_server":false}])");
+  const std::vector<std::string> names = {"indef",   "Windows", "MacOS", "iOS",
+                                          "Android", "WinRT",   "Linux", "7"};
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(TWebApiCore::PlatformName(static_cast<int64_t>(i)), names[i]);
 }
 
 TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
@@ -194,7 +200,8 @@ TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
   const std::string accounts = std::to_string(f.Db.AccountChain()->Count());
 
   EXPECT_EQ(f.Call("GET", "/api/getinfo/all").Body, R"({"success":false,"error":"unknown getinfo kind"})");
-  EXPECT_EQ(f.Call("GET", "/api/getinfo/total").Body, "{\"accounts\":" + accounts + ",\"amount_qvx\":0,\"staking\":{}}");
+  EXPECT_EQ(f.Call("GET", "/api/getinfo/total").Body,
+            "{\"accounts\":" + accounts + ",\"amount_qvx\":0,\"staking\":{}}");
   f.Api.DoSwitchNetwork("mainnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(f.Call("GET", "/api/getinfo/total").Body,
             "{\"accounts\":" + accounts + ",\"amount_qvx\":1.5,\"staking\":{}}");

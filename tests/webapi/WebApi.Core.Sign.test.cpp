@@ -41,8 +41,8 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   const std::string reordered = R"({"amount":1.50,"account":)" + bob + R"(,"token":"abc","note":"\/é"})";
   const TCase cases[] = {
       {"a replay", body, Error("sign already used")},
-      {"members reordered",
-       R"({"data":)" + reordered + R"(,"sign":")" + f.Signer.Sign(data) + "\"}", Error("invalid sign")},
+      {"members reordered", R"({"data":)" + reordered + R"(,"sign":")" + f.Signer.Sign(data) + "\"}",
+       Error("invalid sign")},
       {"a number's text changed",
        R"({"data":{"account":)" + bob + R"(,"amount":1.5,"token":"abc","note":"\/é"},"sign":")" +
            f.Signer.Sign(data) + "\"}",
@@ -63,7 +63,8 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
     const auto reply = f.Call("POST", "/api/transfer", c.Body);
     EXPECT_EQ(reply.Status, 200) << c.Name;
     if (c.Reply.empty())
-      EXPECT_TRUE(reply.Body.starts_with(R"({"success":false,"error":"[json.exception)")) << c.Name << reply.Body;
+      EXPECT_TRUE(reply.Body.starts_with(R"({"success":false,"error":"[json.exception)"))
+          << c.Name << reply.Body;
     else
       EXPECT_EQ(reply.Body, c.Reply) << c.Name;
   }
@@ -80,8 +81,10 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   // A store file that cannot be read refuses every signed command, and only those.
   std::ofstream(f.NetFolder.File(kReplayFileName)) << "garbage\n";
   f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
-  EXPECT_EQ(f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub")).Body,
-            Error("signed commands unavailable"));
+  EXPECT_EQ(
+      f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub"))
+          .Body,
+      Error("signed commands unavailable"));
   EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
 }
 
@@ -89,8 +92,8 @@ TEST(WebApiSign, TransferTokenAndAmountRules) {
   TWebApiFixture f;
   f.BuildHistory();
   const std::string bob = std::to_string(f.History.Bob);
-  const std::string payout = R"({"signdata":")" + Base64Of(f.History.Carol) +
-                             R"(","sign":"QUJD","token":"qvx","amount":3})";
+  const std::string payout =
+      R"({"signdata":")" + Base64Of(f.History.Carol) + R"(","sign":"QUJD","token":"qvx","amount":3})";
   struct TCase {
     const char* Query;
     std::string Data;
@@ -116,7 +119,8 @@ TEST(WebApiSign, TransferTokenAndAmountRules) {
        Error("invalid sign"), ""},
       {"token=ABC&amount=2.0", R"({"account":)" + bob + R"(,"token":"ABC","amount":2})", "transfer.pub",
        kSuccess, "Transfer ABC " + bob + " 2"},
-      {"token=qvx&amount=3", payout, "finance.pub", kSuccess, "Transfer qvx " + std::to_string(f.History.Carol) + " 3"},
+      {"token=qvx&amount=3", payout, "finance.pub", kSuccess,
+       "Transfer qvx " + std::to_string(f.History.Carol) + " 3"},
   };
   for (const TCase& c : cases) {
     f.App.Calls.clear();
@@ -142,9 +146,12 @@ TEST(WebApiSign, TreasuryMintsEachPaymentOnce) {
     calls.push_back(method + " " + JSONText(data));
     return std::string();
   };
-  const std::string mint1 = f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint2 = f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint3 = f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":8})", "treasury.pub");
+  const std::string mint1 =
+      f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
+  const std::string mint2 =
+      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":7})", "treasury.pub");
+  const std::string mint3 =
+      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":8})", "treasury.pub");
   fail = true;
   EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("must logged in"));
   fail = false;
@@ -187,7 +194,8 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
   const TCase cases[] = {
       {"/api/payments/shop/pay", f.Signed(R"({"n":1})", "payments-shop.pub"), R"({"ok":1})"},
       {"/api/payments/other/pay", f.Signed(R"({"n":2})", "payments-shop.pub"), ""},
-      {"/api/payments/a%00b/pay", f.Signed(R"({"n":3})", "payments-shop.pub"), Error("invalid key file name")},
+      {"/api/payments/a%00b/pay", f.Signed(R"({"n":3})", "payments-shop.pub"),
+       Error("invalid key file name")},
       {"/api/contract/lotto/draw", f.Signed(R"({"n":4})", "lotto_devnet.pub"), R"({"success": true})"},
       {"/api/contract/lotto/draw", f.SignedByOther(R"({"n":5})"), Error("invalid sign")},
       {"/api/contract/lotto/draw", R"({"data":{"n":6}})", ""},
@@ -202,13 +210,16 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
       EXPECT_EQ(reply.Body, c.Reply) << c.Target;
   }
   // Without data.sign_require the Zuduzaridu commands need no sign; the others still do.
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json::parse(R"({"data":{"sign_require":false}})"));
-  EXPECT_EQ(f.Call("POST", "/api/contract/zuduzaridu/end", R"({"data":{"n":9}})").Body, R"({"success": true})");
-  EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", R"({"data":{"n":9}})").Body.starts_with(
-      R"({"success":false,"error":"[json.exception)"));
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(),
+                        nlohmann::json::parse(R"({"data":{"sign_require":false}})"));
+  EXPECT_EQ(f.Call("POST", "/api/contract/zuduzaridu/end", R"({"data":{"n":9}})").Body,
+            R"({"success": true})");
+  EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", R"({"data":{"n":9}})")
+                  .Body.starts_with(R"({"success":false,"error":"[json.exception)"));
   // On a network without a game key every game command fails at the file read.
   f.Api.DoSwitchNetwork("local", f.NetFolder.Path(), nlohmann::json());
   EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", f.Signed(R"({"n":10})", "lotto_devnet.pub"))
                   .Body.starts_with(R"({"success":false,"error":")"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"shop/pay", "lotto/draw", "zuduzaridu/start", "zuduzaridu/end"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"shop/pay", "lotto/draw", "zuduzaridu/start", "zuduzaridu/end"}));
 }

@@ -20,10 +20,12 @@ TEST(WebApiRouter, AnswersByMethodAndPath) {
   f.Access.Reply = "";
   f.Api.AddPost("/api/nft/", TWebApiCore::TArgument::ResourceRest,
                 [](const std::string&, const std::string&) { return std::string(); });
-  f.Api.AddGet("/api/royalty", TWebApiCore::TArgument::ResourceRest,
-               TWebApiCore::TGetHandler([](const std::string& rest) { return "{\"rest\":\"" + rest + "\"}"; }));
-  f.Api.AddGet("/api/staking/", TWebApiCore::TArgument::ResourceRest,
-               TWebApiCore::TGetHandler([](const std::string&) -> std::string { throw Exception("boom\n\xC3\xA9"); }));
+  f.Api.AddGet(
+      "/api/royalty", TWebApiCore::TArgument::ResourceRest,
+      TWebApiCore::TGetHandler([](const std::string& rest) { return "{\"rest\":\"" + rest + "\"}"; }));
+  f.Api.AddGet(
+      "/api/staking/", TWebApiCore::TArgument::ResourceRest,
+      TWebApiCore::TGetHandler([](const std::string&) -> std::string { throw Exception("boom\n\xC3\xA9"); }));
   struct TCase {
     const char* Method;
     const char* Target;
@@ -65,14 +67,16 @@ TEST(WebApiRouter, AnswersByMethodAndPath) {
 
   const auto notJSON = f.Call("POST", "/api/treasury/mint", "not json");
   EXPECT_EQ(notJSON.Status, 200);
-  EXPECT_TRUE(notJSON.Body.starts_with(R"({"success":false,"error":"[json.exception.parse_error)")) << notJSON.Body;
+  EXPECT_TRUE(notJSON.Body.starts_with(R"({"success":false,"error":"[json.exception.parse_error)"))
+      << notJSON.Body;
 }
 
 TEST(WebApiRouter, TriesRoutesInTheirFixedOrderWhateverTheOrderAdded) {
   TWebApiFixture f;
   using TArgument = TWebApiCore::TArgument;
-  f.Api.AddGet("/api/data/", TArgument::ResourceRest,
-               TWebApiCore::TGetHandler([](const std::string& rest) { return "{\"data\":\"" + rest + "\"}"; }));
+  f.Api.AddGet("/api/data/", TArgument::ResourceRest, TWebApiCore::TGetHandler([](const std::string& rest) {
+                 return "{\"data\":\"" + rest + "\"}";
+               }));
   f.Api.AddGet("/api/data/balances", TArgument::ResourceRest,
                TWebApiCore::TOwnReplyHandler([](const std::string& rest, TResponse& response) {
                  response.AddContentText("balances" + rest, "text/csv");
@@ -80,8 +84,9 @@ TEST(WebApiRouter, TriesRoutesInTheirFixedOrderWhateverTheOrderAdded) {
   EXPECT_EQ(f.Call("GET", "/api/data/balances?token=ABC").Body, "balances?token=ABC");
   EXPECT_EQ(f.Call("GET", "/api/data/other").Body, R"({"data":"other"})");
   // A route added again replaces the first.
-  f.Api.AddGet("/api/data/", TArgument::PathRest,
-               TWebApiCore::TGetHandler([](const std::string& rest) { return "{\"path\":\"" + rest + "\"}"; }));
+  f.Api.AddGet("/api/data/", TArgument::PathRest, TWebApiCore::TGetHandler([](const std::string& rest) {
+                 return "{\"path\":\"" + rest + "\"}";
+               }));
   EXPECT_EQ(f.Call("GET", "/api/data/x?y=1").Body, R"({"path":"x"})");
 }
 
@@ -155,8 +160,10 @@ TEST(WebApiSettings, ReadAtEverySwitch) {
 TEST(WebApiSettings, SwitchIsPassedOnInOrder) {
   TWebApiFixture f;
   std::vector<std::string> calls;
-  f.Api.OnSwitchNetwork.push_back([&](const std::string& name, const nlohmann::json&) { calls.push_back("nft " + name); });
-  f.Api.OnSwitchNetwork.push_back([&](const std::string& name, const nlohmann::json&) { calls.push_back("data " + name); });
+  f.Api.OnSwitchNetwork.push_back(
+      [&](const std::string& name, const nlohmann::json&) { calls.push_back("nft " + name); });
+  f.Api.OnSwitchNetwork.push_back(
+      [&](const std::string& name, const nlohmann::json&) { calls.push_back("data " + name); });
   f.Api.DoSwitchNetwork("testnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(calls, (std::vector<std::string>{"nft testnet", "data testnet"}));
 }
