@@ -1,5 +1,5 @@
 // GET /api/v over keep-alive connections, driven by wrk, against our HTTP server
-// and against nginx (one worker) serving the same JSON, in the same run. Prints
+// with the web API's router behind it and against nginx (one worker) serving the same JSON, in the same run. Prints
 // both request rates, their ratio and both 99th-percentile latencies. nginx runs
 // as a child process on 127.0.0.1 with its configuration in a temporary folder
 // and is stopped before the program ends.
@@ -18,15 +18,18 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/webapi/WebAccessStub.h"
+#include "Blockchain.Core.h"
 #include "Lib.PlainMainLoop.h"
+#include "Queries.Core.h"
 #include "TempFolder.h"
-#include "Web.HTTPServer.h"
+#include "WebApi.Core.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kBody = "{\"success\":true,\"version\":\"1.0.0\"}";
+constexpr const char* kBody = "{\"version\":\"1.0\"}";
 constexpr const char* kDuration = "5s";
 constexpr const char* kConnections = "64";
 
@@ -107,15 +110,15 @@ bool Accepts(uint16_t port) {
   return ok;
 }
 
+
 TFigures MeasureOurs() {
   TPlainMainLoop loop;
-  THTTPCore server;
-  server.FOnApiRequest = [](TRequest& request, TResponse& response) {
-    if (request.ResourceName != "/api/v") return false;
-    response.SetResultOK();
-    response.AddContentJson(kBody);
-    return true;
-  };
+  TBlockchain blockchain;
+  TQueriesCore queries(blockchain);
+  TWebAccessStub webAccess;
+  TAppCoreDouble appCore;
+  TWebApiCore api(blockchain, queries, webAccess, appCore);
+  THTTPCore& server = api.HTTPCore;
   server.Start(0, "127.0.0.1");
   TFigures figures;
   std::atomic<bool> done = false;

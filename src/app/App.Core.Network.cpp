@@ -167,7 +167,7 @@ void TAppCore::SwitchServices(const std::string& name, const nlohmann::json& jsC
   ContractsResultCore->DoSwitchNetwork(name);
   StakingCore->DoSwitchNetwork(name);
   QueriesCore->DoSwitchNetwork(name, jsConfig);
-  WebApiCore->DoSwitchNetwork(name, jsConfig);
+  WebApiCore->DoSwitchNetwork(name, FNetDataPath, jsConfig);
   DataWebhook->DoSwitchNetwork(name, jsConfig);
 }
 

@@ -139,7 +139,7 @@ void TAppCore::Start() {
   StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
   CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
   WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore);
-  WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore);
+  WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore, *this);
   StorageCore = FFactories.StorageCore(*QueriesCore);
   ChatCore = FFactories.ChatCore();
   ImportTokenCore = FFactories.ImportTokenCore();

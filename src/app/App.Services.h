@@ -12,6 +12,7 @@
 #include "Storage.Intf.h"
 #include "WebApi.Intf.h"
 
+class IAppCore;
 class TBlockchain;
 class TQueriesCore;
 class TValuesStorage;
@@ -24,7 +25,8 @@ struct TAppServiceFactories {
   std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCore;
   std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCore;
   std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&)> WebAccessCore;
-  std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&)> WebApiCore;
+  std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&)>
+      WebApiCore;
   std::function<std::unique_ptr<IStorageCore>(TQueriesCore&)> StorageCore;
   std::function<std::unique_ptr<IChatCore>()> ChatCore;
   std::function<std::unique_ptr<IImportTokenCore>()> ImportTokenCore;

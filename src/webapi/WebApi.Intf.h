@@ -6,6 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace Http {
+class TResponse;
+}
+
 class IWebAccessCore {
  public:
   virtual ~IWebAccessCore() = default;
@@ -14,12 +18,18 @@ class IWebAccessCore {
                                const nlohmann::json& jsConfig) = 0;
   // Answers held transfer replies whose transactions are now in a block.
   virtual void BlocksReceived() = 0;
+  // POST "/api/user/<method>": the reply text, or empty when the service holds
+  // `response` to send it later.
+  virtual std::string DoMethod(const std::string& method, const std::string& body,
+                               Http::TResponse& response) = 0;
 };
 
 class IWebApiCore {
  public:
   virtual ~IWebApiCore() = default;
   // Reads "http.enabled" and "http.port", passes the configuration on to the
-  // handlers and starts or stops the HTTP server.
-  virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // handlers and starts or stops the HTTP server; the network's folder
+  // `netDataPath` holds the key files of the signed commands.
+  virtual void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
+                               const nlohmann::json& jsConfig) = 0;
 };

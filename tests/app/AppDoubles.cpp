@@ -222,12 +222,16 @@ class TWebAccessCoreDouble : public IWebAccessCore, TRecorder {
     Record("DoSwitchNetwork", n);
   }
   void BlocksReceived() override { Record("BlocksReceived"); }
+  std::string DoMethod(const std::string& method, const std::string&, Http::TResponse&) override {
+    Record("DoMethod", method);
+    return {};
+  }
 };
 
 class TWebApiCoreDouble : public IWebApiCore, TRecorder {
  public:
   using TRecorder::TRecorder;
-  void DoSwitchNetwork(const std::string& n, const nlohmann::json& c) override {
+  void DoSwitchNetwork(const std::string& n, const std::string&, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n + " " + ConfigText(c));
   }
 };
@@ -388,7 +392,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.WebAccessCore = [&log](TBlockchain&, TQueriesCore&) {
     return std::make_unique<TWebAccessCoreDouble>(log, "WebAccess");
   };
-  f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&) {
+  f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&) {
     return std::make_unique<TWebApiCoreDouble>(log, "WebApi");
   };
   f.StorageCore = [&d](TQueriesCore&) { return std::make_unique<TStorageCoreDouble>(d); };

@@ -1,0 +1,352 @@
+// The chain and node read replies. They read the chains directly, on the main
+// thread where blocks are appended too, by index or in bounded windows, and
+// never through a chain's range, so nothing of a reply stays on a chain.
+
+#include <ctime>
+#include <map>
+#include <set>
+
+#include "App.Intf.h"
+#include "Blockchain.Account.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
+#include "Blockchain.Token.h"
+#include "Blockchain.Transfer.h"
+#include "Crypto.Hex.h"
+#include "Lib.HTTPUtils.h"
+#include "Queries.Core.h"
+#include "WebApi.Core.h"
+
+namespace {
+
+// Records read in one go by the search by transfer hash.
+constexpr int64_t kHashSearchWindow = 10001;
+
+// Holders of the native coin whose holdings are not in circulation.
+const std::set<int64_t> kExcludedAccounts = {1,    2,    3,    13,   2673, 5473, 5474,
+                                             5475, 5476, 5960, 6654, 7389, 7390};
+
+std::vector<std::string> SplitBlanks(const std::string& text) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) items.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+int64_t Int64Or0(const std::string& text) {
+  int64_t value = 0;
+  return TryStrToInt64(text, value) ? value : 0;
+}
+
+// "MM/dd/yyyy HH:nn:ss" in UTC, the time left out at exactly midnight.
+std::string KeyChangeDate(TUnixTime time) {
+  const std::time_t seconds = time.Data;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%m/%d/%Y", &utc);
+  std::string text = buffer;
+  if (utc.tm_hour != 0 || utc.tm_min != 0 || utc.tm_sec != 0) {
+    std::strftime(buffer, sizeof buffer, " %H:%M:%S", &utc);
+    text += buffer;
+  }
+  return text;
+}
+
+// The token definitions one reply needs, each read once.
+class TIcoCache {
+ public:
+  explicit TIcoCache(TBlockchain& blockchain) : FBlockchain(blockchain) {}
+  const TBlockIco& Get(int64_t icoID) {
+    auto found = FIcos.find(icoID);
+    if (found == FIcos.end()) found = FIcos.emplace(icoID, FBlockchain.IcoChain()->Get(icoID).Data).first;
+    return found->second;
+  }
+  std::string Symbol(int64_t icoID) { return Get(icoID).Symbol.ToString(); }
+  TJSON Amount(int64_t icoID, TAmount amount, const std::string& sign = {}) {
+    return JSONNumber(sign + Get(icoID).ToStringFloat(amount, '.'));
+  }
+
+ private:
+  TBlockchain& FBlockchain;
+  std::map<int64_t, TBlockIco> FIcos;
+};
+
+}  // namespace
+
+void TWebApiCore::AddReadRoutes() {
+  using enum TArgument;
+  AddGet("/api/transactions/count/", None,
+         TGetHandler([this](const std::string&) { return GetTransferCount(); }));
+  AddGet("/api/transactions/", PathRest,
+         TGetHandler([this](const std::string& r) { return GetTransactions(r); }));
+  AddGet("/api/transaction/", PathRest,
+         TGetHandler([this](const std::string& r) { return GetTransaction(r); }));
+  AddGet("/api/account/", PathRest, TGetHandler([this](const std::string& r) { return GetAccount(r); }));
+  AddGet("/api/address/check/", PathRest,
+         TGetHandler([this](const std::string& r) { return CheckAddress(r); }));
+  AddGet("/api/node/", None, TGetHandler([this](const std::string&) { return GetNodeInfo(); }));
+  AddGet("/api/getinfo/", ResourceRest, TGetHandler([this](const std::string& rest) {
+           Require(rest == "total", "unknown getinfo kind");
+           return GetInfoTotal();
+         }));
+}
+
+std::string TWebApiCore::AccountAddress(int64_t account) {
+  if (account <= 0 || account >= Blockchain.AccountChain()->Count() ||
+      account >= Blockchain.StateAccountChain()->Count())
+    return {};
+  const int64_t lastAddress = Blockchain.StateAccountChain()->Get(account).Data.LastAddress;
+  if (lastAddress == 0) return {};
+  return Blockchain.AddressAccountChain()->Get(lastAddress).Data.Address.ToString();
+}
+
+int64_t TWebApiCore::AccountFromText(const std::string& text) {
+  if (text.empty()) return 0;
+  int64_t account = 0;
+  if (TryStrToInt64(text, account)) return account;
+  account = QueriesCore.Account().GetByAddress(text);
+  Require(account != 0, "unknown address");
+  return account;
+}
+
+TJSON TWebApiCore::TransferToJSON(int64_t index) {
+  const auto block = Blockchain.TransferChain()->Get(index);
+  auto* holdings = Blockchain.OwnedTokenChain();
+  const auto from = holdings->Get(block.Data.Tkn[0].TokenID).Data;
+  const auto to = holdings->Get(block.Data.Tkn[1].TokenID).Data;
+  const int64_t icoID = from.IcoID != 0 ? from.IcoID : to.IcoID;
+  TIcoCache icos(Blockchain);
+  TJSON transfer = TJSON::object();
+  transfer["txid"] = block.ID;
+  transfer["hash"] = block.PreviousHash.ToString();
+  transfer["time"] = block.TimeEvent.ToString();
+  transfer["from_account"] = from.OwnerID;
+  transfer["from_address"] = AccountAddress(from.OwnerID);
+  transfer["to_account"] = to.OwnerID;
+  transfer["to_address"] = AccountAddress(to.OwnerID);
+  transfer["token"] = icos.Symbol(icoID);
+  transfer["amount"] = icos.Amount(icoID, block.Data.Delta);
+  return transfer;
+}
+
+std::string TWebApiCore::GetTransferCount() {
+  TJSON reply = TJSON::object();
+  reply["txs_count"] = Blockchain.TransferChain()->Count();
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::GetTransactions(const std::string& rest) {
+  int64_t page = 1, count = 10;
+  if (!rest.empty()) {
+    if (!TryStrToInt64(rest, count)) count = 10;
+  } else {
+    page = Query.Value("page", int64_t{1});
+    count = Query.Value("count", int64_t{10});
+  }
+  const __int128 n = Blockchain.TransferChain()->Count();
+  const __int128 skipped = n - static_cast<__int128>(count) * page;
+  const __int128 start = std::max<__int128>(skipped, 1);
+  const __int128 take = std::min<__int128>(std::max<__int128>(0, skipped + count - 1), count);
+  TJSON reply = TJSON::object();
+  TJSON& transactions = AddJSONArray(reply, "transactions");
+  for (__int128 index = start; index < start + take && index < n; ++index)
+    transactions.push_back(TransferToJSON(static_cast<int64_t>(index)));
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::GetTransaction(const std::string& rest) {
+  int64_t id = 0;
+  std::string hash;
+  if (!rest.empty()) {
+    if (!TryStrToInt64(rest, id)) id = 0;
+    if (id == 0) hash = rest;
+  } else {
+    id = Query.Value("txid", int64_t{0});
+    hash = Query.Value("txhash", std::string());
+  }
+  auto* chain = Blockchain.TransferChain();
+  const int64_t n = chain->Count();
+  if (id > 0) return id <= n - 1 ? JSONText(TransferToJSON(id)) : ErrorJSON("not found");
+  // Hashes are written in lower-case hex; any other text names no transfer.
+  if (hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return ErrorJSON("not found");
+  const TBytes wanted = HexToBytes(hash);
+  for (int64_t end = n - 1; end > 0;) {
+    const int64_t start = end >= kHashSearchWindow ? end - (kHashSearchWindow - 1) : 1;
+    for (const auto& block : chain->GetRange(start, end))
+      if (block.PreviousHash == wanted) return JSONText(TransferToJSON(block.ID));
+    end = start - 1;
+  }
+  return ErrorJSON("not found");
+}
+
+std::string TWebApiCore::GetAccount(const std::string& rest) {
+  const std::string type = Query.Value("type", std::string());
+  if (type == "transactions")
+    return GetAccountTransactions(AccountFromText(rest), Query.Value("count", int64_t{20}),
+                                  Query.Value("token", std::string()));
+  if (type == "balance") return GetBalances(AccountFromText(rest), Query.Value("token", std::string()));
+  if (rest == "info") return GetAccountInfo(Query.Value("email", std::string()));
+  return ErrorJSON("bad request");
+}
+
+namespace {
+
+// Calls `take`(holding index, holding) for every holding of `account` (every
+// account for 0) whose token's symbol is `token` (any token when empty).
+template <typename TTake>
+void ForHoldings(TBlockchain& blockchain, TIcoCache& icos, int64_t account, const std::string& token,
+                 const TTake& take) {
+  for (const auto& block : *blockchain.OwnedTokenChain()) {
+    if (block.ID == 0) continue;
+    if (account != 0 && block.Data.OwnerID != account) continue;
+    if (!token.empty() && icos.Symbol(block.Data.IcoID) != token) continue;
+    take(block.ID, block.Data);
+  }
+}
+
+}  // namespace
+
+std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {
+  TIcoCache icos(Blockchain);
+  auto* states = Blockchain.StateTokenChain();
+  auto* transfers = Blockchain.TransferChain();
+  auto* holdings = Blockchain.OwnedTokenChain();
+  TJSON reply = TJSON::object();
+  TJSON& data = AddJSONArray(reply, "data");
+  ForHoldings(Blockchain, icos, account, token, [&](int64_t holding, const TBlockOwnedToken& owned) {
+    TBlockStateToken state{};
+    if (holding < states->Count()) state = states->Get(holding).Data;
+    TJSON list = TJSON::array();
+    int64_t link = state.LastBlock;
+    for (int64_t taken = 0; link != 0 && taken < count; ++taken) {
+      const auto transfer = transfers->Get(link);
+      const int side = transfer.Data.Tkn[0].TokenID == holding   ? 0
+                       : transfer.Data.Tkn[1].TokenID == holding ? 1
+                                                                 : -1;
+      if (side < 0) break;  // a link that does not name this holding ends the list
+      const TTknFromTo& mine = transfer.Data.Tkn[side];
+      const int64_t other = holdings->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
+      TJSON& item = AddJSONObject(list);
+      item["txid"] = transfer.ID;
+      item["hash"] = transfer.PreviousHash.ToString();
+      item["time"] = transfer.TimeEvent.ToString();
+      item["amount"] = icos.Amount(owned.IcoID, transfer.Data.Delta, side == 0 ? "-" : "");
+      item["balance"] = icos.Amount(owned.IcoID, mine.Amount);
+      item["account"] = other;
+      item["address"] = AccountAddress(other);
+      // Links run to older transfers; anything else would loop.
+      if (mine.FromBlock >= link) break;
+      link = mine.FromBlock;
+    }
+    TJSON& object = AddJSONObject(data);
+    object["account"] = owned.OwnerID;
+    object["address"] = AccountAddress(owned.OwnerID);
+    object["token"] = icos.Symbol(owned.IcoID);
+    object["balance"] = icos.Amount(owned.IcoID, state.Amount);
+    object["transactions"] = std::move(list);
+  });
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) {
+  TIcoCache icos(Blockchain);
+  auto* states = Blockchain.StateTokenChain();
+  TJSON reply = TJSON::object();
+  TJSON& balances = AddJSONArray(reply, "balances");
+  ForHoldings(Blockchain, icos, account, token, [&](int64_t holding, const TBlockOwnedToken& owned) {
+    TJSON& object = AddJSONObject(balances);
+    object["account"] = owned.OwnerID;
+    object["token"] = icos.Symbol(owned.IcoID);
+    object["address"] = AccountAddress(owned.OwnerID);
+    object["amount"] =
+        icos.Amount(owned.IcoID, holding < states->Count() ? states->Get(holding).Data.Amount : 0);
+  });
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::GetAccountInfo(const std::string& email) {
+  const Queries::TAccount info = QueriesCore.Account().GetByEmail(email);
+  TJSON reply = TJSON::object();
+  reply["account_id"] = info.AccountID;
+  reply["email"] = info.Email;
+  reply["address"] = info.Address;
+  TJSON& changes = AddJSONArray(reply, "change_key");
+  if (info.AccountID != 0) {
+    int64_t link = Blockchain.StateAccountChain()->Get(info.AccountID).Data.LastKey;
+    while (link != 0) {
+      const auto key = Blockchain.KeysAccountChain()->Get(link);
+      changes.push_back(KeyChangeDate(key.TimeEvent));
+      if (key.Data.FromBlock >= link) break;
+      link = key.Data.FromBlock;
+    }
+  }
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::CheckAddress(const std::string& rest) {
+  TJSON reply = TJSON::object();
+  reply["address"] = rest;
+  reply["exist"] = QueriesCore.Account().GetByAddress(rest) != 0;
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::PlatformName(int64_t platform) {
+  static const char* const kNames[] = {"indef", "Windows", "MacOS", "iOS", "Android", "WinRT", "Linux"};
+  return platform >= 0 && platform < 7 ? kNames[platform] : std::to_string(platform);
+}
+
+std::string TWebApiCore::GetNodeInfo() {
+  TJSON reply = TJSON::object();
+  reply["network"] = Blockchain.Network();
+  reply["address"] = AppCore.GetExternalAddress();
+  reply["server"] = AppCore.GetServerAddress();
+  reply["account"] = AppCore.GetAccountID();
+  reply["app_version"] = AppCore.GetAppVersion();
+  reply["blockchain"] = {{"size", Blockchain.Size()}, {"sparse", Blockchain.Sparse()}};
+  reply["servers"] = SplitBlanks(AppCore.GetNetServers());
+  reply["services"] = SplitBlanks(AppCore.GetNetServices());
+  TJSON& clients = AddJSONArray(reply, "clients");
+  for (const std::string& item : SplitBlanks(AppCore.GetNetClients())) {
+    std::vector<std::string> parts = SplitParts(item + ":::", ':');
+    parts.resize(std::max<size_t>(parts.size(), 6));
+    TJSON& client = AddJSONObject(clients);
+    client["address"] = parts[0];
+    client["accept_timestamp"] = Int64Or0(parts[4]);
+    client["os"] = PlatformName(Int64Or0(parts[5]));
+    client["account"] = Int64Or0(parts[2]);
+    client["is_server"] = parts[1] == "1";
+  }
+  return JSONText(reply);
+}
+
+std::string TWebApiCore::GetInfoTotal() {
+  TJSON reply = TJSON::object();
+  reply["accounts"] = Blockchain.AccountChain()->Count();
+  const auto qvxBlock = Blockchain.IcoChain()->GetBySymbol("QVX");
+  const TBlockIco& qvx = qvxBlock.Data;
+  const int64_t qvxID = qvxBlock.ID;
+  TAmount sum = 0;
+  if (FNetworkName == "mainnet" && qvxID != 0) {
+    auto* states = Blockchain.StateTokenChain();
+    for (const auto& block : *Blockchain.OwnedTokenChain()) {
+      if (block.ID == 0 || block.Data.IcoID != qvxID || kExcludedAccounts.contains(block.Data.OwnerID))
+        continue;
+      const TAmount amount = block.ID < states->Count() ? states->Get(block.ID).Data.Amount : 0;
+      Require(sum <= UINT64_MAX - amount, "amount overflow");
+      sum += amount;
+    }
+  }
+  long double scale = 1;
+  for (int i = 0; i < qvx.Decimals; ++i) scale *= 10;
+  reply["amount_qvx"] = static_cast<double>(static_cast<long double>(sum) / scale);
+  Require(static_cast<bool>(StakeStatistics), "not implemented");
+  StakeStatistics(reply);
+  return JSONText(reply);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The node's web API service: owns the HTTP server, reads its settings at every
+// network switch and routes each request under "/api/" to its handler on the
+// main thread. Handlers return JSON text and raise on failure; every exception
+// becomes a 200 reply {"success":false,"error":<message>}, logged under "api".
+//
+// The domain handlers plug in through AddGet/AddPost (their place in the order
+// tried is fixed by the prefix), Contracts, the method seams and OnSwitchNetwork.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lib.HTTPContent.h"
+#include "Web.HTTPServer.h"
+#include "WebApi.Core.Replay.h"
+#include "WebApi.Intf.h"
+#include "WebApi.Types.h"
+
+class IAppCore;
+class TBlockchain;
+class TQueriesCore;
+
+class TWebApiCore final : public IWebApiCore {
+ public:
+  // What a route hands its handler: nothing, all of the target after the prefix
+  // (query included), or the path after the prefix alone.
+  enum class TArgument { None, ResourceRest, PathRest };
+  using TGetHandler = std::function<std::string(const std::string& argument)>;
+  using TPostHandler = std::function<std::string(const std::string& argument, const std::string& body)>;
+  // A handler that writes the reply body into the response itself.
+  using TOwnReplyHandler = std::function<void(const std::string& argument, TResponse& response)>;
+  using TDataMethod = std::function<std::string(const std::string& method, const TJSON& data)>;
+
+  // The network's game key, or "zuduzaridu.pub" while data.sign_require holds.
+  enum class TContractKey { Network, Zuduzaridu };
+  struct TContract {
+    std::string Name;
+    TContractKey Key;
+    TDataMethod Method;
+  };
+
+  // The four objects are borrowed and must outlive the service. The server is
+  // not started here.
+  TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWebAccessCore& webAccessCore,
+              IAppCore& appCore);
+  ~TWebApiCore() override;
+  TWebApiCore(const TWebApiCore&) = delete;
+  TWebApiCore& operator=(const TWebApiCore&) = delete;
+
+  // Reads http.enabled, http.port and data.sign_require (a null `jsConfig` gives
+  // the defaults), starts or stops the server, opens the store of used signed
+  // commands in `netDataPath` (where the key files are read too) and passes the
+  // switch on to OnSwitchNetwork.
+  void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
+                       const nlohmann::json& jsConfig) override;
+  // The server's request callback: true for every path under "/api/".
+  bool DoRequest(TRequest& request, TResponse& response);
+
+  // `prefix` must be one of the router's known prefixes for the method; a route
+  // added twice replaces the first.
+  void AddGet(const std::string& prefix, TArgument argument, TGetHandler handler);
+  void AddGet(const std::string& prefix, TArgument argument, TOwnReplyHandler handler);
+  void AddPost(const std::string& prefix, TArgument argument, TPostHandler handler);
+
+  // Signed commands (WebApi.Core.Sign.cpp).
+  // Raises "invalid sign" unless `signBase64` is the signature of the UTF-8 `text`
+  // by the key of the file `keyFileName`, read from the network's folder.
+  void VerifySign(const std::string& text, const std::string& signBase64, const std::string& keyFileName);
+  std::string DoTransfer(const std::string& body);
+  std::string DoTransferByData(const std::string& body);
+  std::string DoTreasury(const std::string& method, const std::string& body);
+  std::string DoPayments(const std::string& rest, const std::string& body);
+  std::string DoContract(const std::string& name, const std::string& method, const std::string& body);
+  // The number in `data`'s member `accountName`, else the account of the address
+  // in `addressName`; raises "account or address not found" when neither is there.
+  int64_t AccountFromData(const TJSON& data, const std::string& accountName, const std::string& addressName);
+
+  // Chain and node read replies (WebApi.Core.Read.cpp).
+  std::string GetTransferCount();
+  std::string GetTransactions(const std::string& rest);
+  std::string GetTransaction(const std::string& rest);
+  std::string GetAccount(const std::string& rest);
+  std::string GetAccountTransactions(int64_t account, int64_t count, const std::string& token);
+  std::string GetBalances(int64_t account, const std::string& token);
+  std::string GetAccountInfo(const std::string& email);
+  std::string CheckAddress(const std::string& rest);
+  std::string GetNodeInfo();
+  std::string GetInfoTotal();
+  // 0 "indef", 1 "Windows" … 6 "Linux", any other number its decimal text.
+  static std::string PlatformName(int64_t platform);
+
+  TBlockchain& Blockchain;
+  TQueriesCore& QueriesCore;
+  THTTPCore HTTPCore;
+  TWebQuery Query;  // the target of the request being handled
+  std::string ContractKeyFileName;
+
+  // The game-contract commands of "/api/contract/<name>/<method>".
+  std::vector<TContract> Contracts;
+  // DoMethod of the treasury and payments handlers, called once the command's
+  // signature passed.
+  TDataMethod TreasuryMethod;
+  std::function<std::string(const std::string& contract, const std::string& method, const TJSON& data)>
+      PaymentsMethod;
+  // The staking statistics over every holding: adds "staking", "stakes_days"
+  // and "stakes_months" to the platform totals.
+  std::function<void(TJSON& reply)> StakeStatistics;
+  // Handlers told of every switch, in the order added.
+  std::vector<std::function<void(const std::string& networkName, const nlohmann::json& jsConfig)>>
+      OnSwitchNetwork;
+
+  const std::string& NetworkName() const { return FNetworkName; }
+  bool HttpEnabled() const { return FHttpEnabled; }
+  uint16_t HttpPort() const { return FHttpPort; }
+  bool DataSignRequire() const { return FDataSignRequire; }
+
+ private:
+  struct TRoute {
+    size_t Rank;
+    std::string Prefix;
+    TArgument Argument;
+    std::function<void(const std::string& argument, const std::string& body, TResponse& response)> Handler;
+  };
+  struct TSignedBody;
+
+  void ReadSettings(const nlohmann::json& jsConfig);
+  void AddBuiltInRoutes();
+  // The parts of `text` between separators, empty ones included.
+  static std::vector<std::string> SplitParts(const std::string& text, char separator = '/');
+  static void AddRoute(std::vector<TRoute>& routes, const std::vector<std::string>& order, TRoute route);
+  static void ReplyError(const std::string& message, TResponse& response);
+  void Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response);
+  // Parses a signed body; with `keyFileName` also checks its signature and that
+  // it was not accepted before.
+  TSignedBody Parse(const std::string& body);
+  void Check(const TSignedBody& signedBody, const std::string& keyFileName);
+  static void LogData(const TSignedBody& signedBody);
+  std::string KeyFilePath(const std::string& keyFileName) const;
+  void AddReadRoutes();
+  // The address text of the account's newest address record; empty for none.
+  std::string AccountAddress(int64_t account);
+  // Empty text: 0; a whole number: itself; else the account of that address.
+  int64_t AccountFromText(const std::string& text);
+  TJSON TransferToJSON(int64_t index);
+
+  IWebAccessCore& WebAccessCore;
+  IAppCore& AppCore;
+  TReplayStore FReplay;
+  std::vector<TRoute> FGetRoutes, FPostRoutes;
+  std::string FNetworkName;
+  std::string FNetDataPath;
+  bool FHttpEnabled = false;
+  uint16_t FHttpPort = 8080;
+  bool FDataSignRequire = true;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// A web API service on a scripted chain database, with a key pair made for the
+// test, a recording application core and web-user service, and direct calls of
+// the router.
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Crypto.Base64.h"
+#include "Crypto.Sign.h"
+#include "LedgerFixture.h"
+#include "Queries.Core.h"
+#include "WebAccessStub.h"
+#include "WebApi.Core.h"
+
+// An RSA key pair of the test: its public key as a PEM file, and signatures in
+// the node's scheme (the SHA-1 hex digest text, PKCS #1 type-1 padded).
+class TTestSigner {
+ public:
+  TTestSigner() : FKey(EVP_RSA_gen(1024)) {}
+  ~TTestSigner() { EVP_PKEY_free(FKey); }
+  TTestSigner(const TTestSigner&) = delete;
+  TTestSigner& operator=(const TTestSigner&) = delete;
+
+  void WritePublicKey(const std::string& fileName) const {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, FKey);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::ofstream(fileName, std::ios::binary).write(data, size);
+    BIO_free(bio);
+  }
+
+  std::string Sign(const std::string& text) const {
+    const std::string digest = SHA1HexDigest(TBytes(text.begin(), text.end()));
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(FKey, nullptr);
+    EVP_PKEY_sign_init(ctx);
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+    size_t size = 0;
+    EVP_PKEY_sign(ctx, nullptr, &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
+    TBytes sign(size);
+    EVP_PKEY_sign(ctx, sign.data(), &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
+    EVP_PKEY_CTX_free(ctx);
+    sign.resize(size);
+    return EncodeBase64(sign, false);
+  }
+
+ private:
+  EVP_PKEY* FKey;
+};
+
+// Records what the web API asks of the core.
+class TRecordingAppCore : public TAppCoreDouble {
+ public:
+  void Transfer(const std::string& symbol, const std::string& receiver, long double amount) override {
+    Calls.push_back("Transfer " + symbol + " " + receiver + " " + JSONFloatText(static_cast<double>(amount)));
+  }
+  void VerifyAccountSign(int64_t accountID, const TBytes&, const TBytes& sign) override {
+    Calls.push_back("VerifyAccountSign " + std::to_string(accountID) + " " +
+                    std::string(sign.begin(), sign.end()));
+  }
+  std::string GetExternalAddress() override { return "203.0.113.7"; }
+  std::string GetServerAddress() override { return "198.51.100.1"; }
+  int64_t GetAccountID() override { return 2; }
+  std::string GetAppVersion() override { return "1.2.3"; }
+  std::string GetNetServers() override { return "10.0.0.1 10.0.0.2"; }
+  std::string GetNetServices() override { return ""; }
+  std::string GetNetClients() override { return Clients; }
+
+  std::string Clients;
+};
+
+class TRecordingWebAccess : public TWebAccessStub {
+ public:
+  std::string DoMethod(const std::string& method, const std::string& body, TResponse&) override {
+    Calls.push_back(method + " " + body);
+    return Reply;
+  }
+  std::vector<std::string> Calls;
+  std::string Reply;
+};
+
+class TWebApiFixture : public TLedgerFixture {
+ public:
+  struct TReply {
+    bool Handled;
+    int32_t Status;
+    std::string Body;
+  };
+
+  explicit TWebApiFixture(const std::string& network = "devnet") {
+    Api.DoSwitchNetwork(network, NetFolder.Path(), nlohmann::json());
+  }
+
+  TReply Call(const std::string& method, const std::string& target, const std::string& body = {}) {
+    TRequest request;
+    request.Method = method;
+    request.Resource = target;
+    request.Content.assign(body.begin(), body.end());
+    TResponse response;
+    const bool handled = Api.DoRequest(request, response);
+    return {handled, response.ResultCode, std::string(response.Content.begin(), response.Content.end())};
+  }
+
+  // A signed body of the compact `data` with a key whose public half is `keyFile`.
+  std::string Signed(const std::string& data, const std::string& keyFile) {
+    Signer.WritePublicKey(NetFolder.File(keyFile));
+    return "{\"data\":" + data + ",\"sign\":\"" + Signer.Sign(data) + "\"}";
+  }
+
+  // A body signed by a key that no key file holds.
+  std::string SignedByOther(const std::string& data) {
+    return "{\"data\":" + data + ",\"sign\":\"" + Other.Sign(data) + "\"}";
+  }
+
+  TTempFolder NetFolder;
+  TQueriesCore Queries{Db};
+  TRecordingAppCore App;
+  TRecordingWebAccess Access;
+  TWebApiCore Api{Db, Queries, Access, App};
+  TTestSigner Signer, Other;
+};

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "WebApi.Core.Fixture.h"
+
+namespace {
+
+const char kSuccess[] = R"({"success": true})";
+
+std::string Error(const std::string& message) { return ErrorJSON(message); }
+
+std::string Base64Of(int64_t value, size_t size = 8) {
+  TBytes bytes(size);
+  std::memcpy(bytes.data(), &value, std::min(size, sizeof value));
+  return EncodeBase64(bytes, false);
+}
+
+}  // namespace
+
+TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
+  TWebApiFixture f;
+  f.BuildHistory();
+  const std::string bob = std::to_string(f.History.Bob);
+  const std::string data = R"({"account":)" + bob + R"(,"amount":1.50,"token":"abc","note":"\/é"})";
+  const std::string body = f.Signed(data, "transfer2.pub");
+
+  // Blanks between tokens are not signed; member order is.
+  std::string spaced = body;
+  spaced.insert(1, "  \n");
+  spaced.insert(spaced.find("\"amount\""), " ");
+  EXPECT_EQ(f.Call("POST", "/api/transfer", spaced).Body, kSuccess);
+  EXPECT_EQ(f.App.Calls, std::vector<std::string>{"Transfer ABC " + bob + " 1.5"});
+
+  struct TCase {
+    const char* Name;
+    std::string Body;
+    std::string Reply;
+  };
+  const std::string reordered = R"({"amount":1.50,"account":)" + bob + R"(,"token":"abc","note":"\/é"})";
+  const TCase cases[] = {
+      {"a replay", body, Error("sign already used")},
+      {"members reordered", R"({"data":)" + reordered + R"(,"sign":")" + f.Signer.Sign(data) + "\"}",
+       Error("invalid sign")},
+      {"a number's text changed",
+       R"({"data":{"account":)" + bob + R"(,"amount":1.5,"token":"abc","note":"\/é"},"sign":")" +
+           f.Signer.Sign(data) + "\"}",
+       Error("invalid sign")},
+      {"a second data member after the signed one",
+       R"({"data":)" + data + R"(,"data":{"account":)" + bob + R"(,"amount":999,"token":"abc"},"sign":")" +
+           f.Signer.Sign(data) + "\"}",
+       Error("invalid sign")},
+      {"no sign", R"({"data":)" + data + "}", ""},
+      {"unknown address", f.Signed(R"({"address":"Nobody","amount":1,"token":"abc"})", "transfer2.pub"),
+       Error("unknown account")},
+      {"neither account nor address", f.Signed(R"({"amount":1,"token":"abc"})", "transfer2.pub"),
+       Error("account or address not found")},
+      {"no amount", f.Signed(R"({"account":)" + bob + R"(,"amount":0,"token":"abc"})", "transfer2.pub"),
+       Error("invalid amount")},
+  };
+  for (const TCase& c : cases) {
+    const auto reply = f.Call("POST", "/api/transfer", c.Body);
+    EXPECT_EQ(reply.Status, 200) << c.Name;
+    if (c.Reply.empty())
+      EXPECT_TRUE(reply.Body.starts_with(R"({"success":false,"error":"[json.exception)"))
+          << c.Name << reply.Body;
+    else
+      EXPECT_EQ(reply.Body, c.Reply) << c.Name;
+  }
+  EXPECT_EQ(f.App.Calls.size(), 1u);
+
+  // An address names its account; the replay store outlives a switch.
+  const std::string byAddress =
+      f.Signed(R"({"address":"AliceAddress0000000000000000000A","amount":2,"token":"b0b"})", "transfer2.pub");
+  EXPECT_EQ(f.Call("POST", "/api/transfer", byAddress).Body, kSuccess);
+  EXPECT_EQ(f.App.Calls.back(), "Transfer B0B " + std::to_string(f.History.Alice) + " 2");
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(f.Call("POST", "/api/transfer", byAddress).Body, Error("sign already used"));
+
+  // A store file that cannot be read refuses every signed command, and only those.
+  std::ofstream(f.NetFolder.File(kReplayFileName)) << "garbage\n";
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(
+      f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub"))
+          .Body,
+      Error("signed commands unavailable"));
+  EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
+}
+
+TEST(WebApiSign, TransferTokenAndAmountRules) {
+  TWebApiFixture f;
+  f.BuildHistory();
+  const std::string bob = std::to_string(f.History.Bob);
+  const std::string payout =
+      R"({"signdata":")" + Base64Of(f.History.Carol) + R"(","sign":"QUJD","token":"qvx","amount":3})";
+  struct TCase {
+    const char* Query;
+    std::string Data;
+    const char* KeyFile;
+    std::string Reply;
+    std::string Call;
+  };
+  const TCase cases[] = {
+      {"token=qvx&amount=1", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid token"), ""},
+      {"token=QVX&amount=1", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid token"), ""},
+      {"token=Qvx&amount=1", R"({"token":"Qvx","amount":1})", "finance.pub", Error("invalid token"), ""},
+      {"token=qvx&amount=1", R"({"signdata":")" + Base64Of(5, 7) + R"(","sign":"QUJD"})", "finance.pub",
+       Error("invalid value \"signdata\""), ""},
+      {"token=ABC&amount=0", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid amount"), ""},
+      {"token=ABC&amount=-1", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid amount"), ""},
+      {"token=ABC", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid amount"), ""},
+      {"token=ABC&amount=1,5", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid amount"), ""},
+      // The URL's token and amount must be the signed ones.
+      {"token=ABC&amount=2", R"({"account":)" + bob + "}", "transfer.pub", Error("invalid sign"), ""},
+      {"token=ABC&amount=9", R"({"account":)" + bob + R"(,"token":"ABC","amount":2})", "transfer.pub",
+       Error("invalid sign"), ""},
+      {"token=ABC&amount=2", R"({"account":)" + bob + R"(,"token":"B0B","amount":2})", "transfer.pub",
+       Error("invalid sign"), ""},
+      {"token=ABC&amount=2.0", R"({"account":)" + bob + R"(,"token":"ABC","amount":2})", "transfer.pub",
+       kSuccess, "Transfer ABC " + bob + " 2"},
+      {"token=qvx&amount=3", payout, "finance.pub", kSuccess,
+       "Transfer qvx " + std::to_string(f.History.Carol) + " 3"},
+  };
+  for (const TCase& c : cases) {
+    f.App.Calls.clear();
+    const auto reply = f.Call("POST", std::string("/api/transfer?") + c.Query, f.Signed(c.Data, c.KeyFile));
+    EXPECT_EQ(reply.Body, c.Reply) << c.Query << " " << c.Data;
+    const std::string last = f.App.Calls.empty() ? "" : f.App.Calls.back();
+    if (!c.Call.empty())
+      EXPECT_EQ(last, c.Call) << c.Query << " " << c.Data;
+    else
+      EXPECT_FALSE(last.starts_with("Transfer")) << c.Query;
+  }
+  const std::string signedAmount = R"({"account":)" + bob + R"(,"token":"ABC","amount":5})";
+  EXPECT_EQ(f.Call("POST", "/api/transfer?token=ABC&amount=5", f.SignedByOther(signedAmount)).Body,
+            Error("invalid sign"));
+}
+
+TEST(WebApiSign, TreasuryMintsEachPaymentOnce) {
+  TWebApiFixture f;
+  std::vector<std::string> calls;
+  bool fail = false;
+  f.Api.TreasuryMethod = [&](const std::string& method, const TJSON& data) {
+    if (fail) throw Exception("must logged in");
+    calls.push_back(method + " " + JSONText(data));
+    return std::string();
+  };
+  const std::string mint1 =
+      f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
+  const std::string mint2 =
+      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":7})", "treasury.pub");
+  const std::string mint3 =
+      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":8})", "treasury.pub");
+  fail = true;
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("must logged in"));
+  fail = false;
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, R"({"success": true})");
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint2).Body, Error("payment already used"));
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, Error("payment already used"));
+  EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.Signed(R"({"payment":7,"n":1})", "treasury.pub")).Body,
+            R"({"success": true})");
+  // The failed mint's signature was spent, its payment was not.
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("sign already used"));
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":2})", "treasury.pub")).Body,
+            R"({"success": true})");
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":3})", "treasury.pub")).Body,
+            Error("payment already used"));
+  EXPECT_EQ(calls, (std::vector<std::string>{R"(mint {"address":"A","amount":1,"token":"NUBX","payment":7})",
+                                             R"(burn {"payment":7,"n":1})", R"(mint {"payment":8,"n":2})"}));
+}
+
+TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
+  TWebApiFixture f;
+  std::vector<std::string> calls;
+  f.Api.PaymentsMethod = [&](const std::string& contract, const std::string& method, const TJSON&) {
+    calls.push_back(contract + "/" + method);
+    return std::string("{\"ok\":1}");
+  };
+  auto record = [&](const std::string& name) {
+    return [&calls, name](const std::string& method, const TJSON&) {
+      calls.push_back(name + "/" + method);
+      return std::string();
+    };
+  };
+  f.Api.Contracts.push_back({"lotto", TWebApiCore::TContractKey::Network, record("lotto")});
+  f.Api.Contracts.push_back({"zuduzaridu", TWebApiCore::TContractKey::Zuduzaridu, record("zuduzaridu")});
+  struct TCase {
+    const char* Target;
+    std::string Body;
+    std::string Reply;
+  };
+  const TCase cases[] = {
+      {"/api/payments/shop/pay", f.Signed(R"({"n":1})", "payments-shop.pub"), R"({"ok":1})"},
+      {"/api/payments/other/pay", f.Signed(R"({"n":2})", "payments-shop.pub"), ""},
+      {"/api/payments/a%00b/pay", f.Signed(R"({"n":3})", "payments-shop.pub"),
+       Error("invalid key file name")},
+      {"/api/contract/lotto/draw", f.Signed(R"({"n":4})", "lotto_devnet.pub"), R"({"success": true})"},
+      {"/api/contract/lotto/draw", f.SignedByOther(R"({"n":5})"), Error("invalid sign")},
+      {"/api/contract/lotto/draw", R"({"data":{"n":6}})", ""},
+      {"/api/contract/zuduzaridu/start", f.Signed(R"({"n":7})", "zuduzaridu.pub"), R"({"success": true})"},
+      {"/api/contract/zuduzaridu/start", R"({"data":{"n":8}})", ""},
+  };
+  for (const TCase& c : cases) {
+    const auto reply = f.Call("POST", c.Target, c.Body);
+    if (c.Reply.empty())
+      EXPECT_TRUE(reply.Body.starts_with(R"({"success":false,"error":")")) << c.Target << reply.Body;
+    else
+      EXPECT_EQ(reply.Body, c.Reply) << c.Target;
+  }
+  // Without data.sign_require the Zuduzaridu commands need no sign; the others still do.
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(),
+                        nlohmann::json::parse(R"({"data":{"sign_require":false}})"));
+  EXPECT_EQ(f.Call("POST", "/api/contract/zuduzaridu/end", R"({"data":{"n":9}})").Body,
+            R"({"success": true})");
+  EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", R"({"data":{"n":9}})")
+                  .Body.starts_with(R"({"success":false,"error":"[json.exception)"));
+  // On a network without a game key every game command fails at the file read.
+  f.Api.DoSwitchNetwork("local", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", f.Signed(R"({"n":10})", "lotto_devnet.pub"))
+                  .Body.starts_with(R"({"success":false,"error":")"));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"shop/pay", "lotto/draw", "zuduzaridu/start", "zuduzaridu/end"}));
+}

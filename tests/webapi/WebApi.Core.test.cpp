@@ -1,0 +1,169 @@
+#include "WebApi.Core.h"
+
+#include <gtest/gtest.h>
+
+#include "../net/SocketTestSupport.h"
+#include "HTTPServerTestSupport.h"
+#include "WebApi.Core.Fixture.h"
+
+namespace {
+
+const char kBadRequest[] = R"({"success":false,"error":"bad request"})";
+const char kSuccess[] = R"({"success": true})";
+
+std::string Error(const std::string& message) { return ErrorJSON(message); }
+
+}  // namespace
+
+TEST(WebApiRouter, AnswersByMethodAndPath) {
+  TWebApiFixture f;
+  f.Access.Reply = "";
+  f.Api.AddPost("/api/nft/", TWebApiCore::TArgument::ResourceRest,
+                [](const std::string&, const std::string&) { return std::string(); });
+  f.Api.AddGet(
+      "/api/royalty", TWebApiCore::TArgument::ResourceRest,
+      TWebApiCore::TGetHandler([](const std::string& rest) { return "{\"rest\":\"" + rest + "\"}"; }));
+  f.Api.AddGet(
+      "/api/staking/", TWebApiCore::TArgument::ResourceRest,
+      TWebApiCore::TGetHandler([](const std::string&) -> std::string { throw Exception("boom\n\xC3\xA9"); }));
+  struct TCase {
+    const char* Method;
+    const char* Target;
+    const char* Body;
+    bool Handled;
+    int32_t Status;
+    std::string Reply;
+  };
+  const TCase cases[] = {
+      {"GET", "/api/v/", "", true, 200, R"({"version":"1.0"})"},
+      {"GET", "/api/v", "", true, 200, R"({"version":"1.0"})"},
+      {"GET", "/api/v?x=1", "", true, 200, R"({"version":"1.0"})"},
+      {"GET", "/api/blocks/", "", true, 200, R"({"blocks":"none"})"},
+      {"GET", "/api/unknown", "", true, 400, kBadRequest},
+      {"GET", "/api/", "", true, 400, kBadRequest},
+      {"DELETE", "/api/v/", "", true, 405, ""},
+      {"get", "/api/v/", "", true, 405, ""},
+      {"GET", "/other", "", false, 0, ""},
+      {"GET", "/API/v/", "", false, 0, ""},
+      {"GET", "/api/royaltyX?a=1", "", true, 200, R"({"rest":"X?a=1"})"},
+      {"GET", "/api/roy%61lty/a%20b", "", true, 200, R"({"rest":"/a b"})"},
+      {"GET", "/api/staking/x", "", true, 200, Error("boom\n\xC3\xA9")},
+      {"POST", "/api/nft/item", "{}", true, 200, kSuccess},
+      {"POST", "/api/v/", "", true, 400, kBadRequest},
+      {"POST", "/api/contract/lotto", "{}", true, 200, Error("bad request")},
+      {"POST", "/api/contract/a/b/c", "{}", true, 200, Error("bad request")},
+      {"POST", "/api/payments/one", "{}", true, 200, Error("invalid payment request")},
+      {"POST", "/api/contract/poker/bet", R"({"data":{}})", true, 200, Error("unknown contract 'poker'")},
+      {"POST", "/api/user/login", "{\"a\":1}", true, 200, ""},
+  };
+  for (const TCase& c : cases) {
+    const auto reply = f.Call(c.Method, c.Target, c.Body);
+    EXPECT_EQ(reply.Handled, c.Handled) << c.Method << " " << c.Target;
+    EXPECT_EQ(reply.Status, c.Status) << c.Method << " " << c.Target;
+    EXPECT_EQ(reply.Body, c.Reply) << c.Method << " " << c.Target;
+  }
+  EXPECT_EQ(Error("boom\n\xC3\xA9"), R"({"success":false,"error":"boom\n\u00E9"})");
+  EXPECT_EQ(f.Access.Calls, std::vector<std::string>{"login {\"a\":1}"});
+
+  const auto notJSON = f.Call("POST", "/api/treasury/mint", "not json");
+  EXPECT_EQ(notJSON.Status, 200);
+  EXPECT_TRUE(notJSON.Body.starts_with(R"({"success":false,"error":"[json.exception.parse_error)"))
+      << notJSON.Body;
+}
+
+TEST(WebApiRouter, TriesRoutesInTheirFixedOrderWhateverTheOrderAdded) {
+  TWebApiFixture f;
+  using TArgument = TWebApiCore::TArgument;
+  f.Api.AddGet("/api/data/", TArgument::ResourceRest, TWebApiCore::TGetHandler([](const std::string& rest) {
+                 return "{\"data\":\"" + rest + "\"}";
+               }));
+  f.Api.AddGet("/api/data/balances", TArgument::ResourceRest,
+               TWebApiCore::TOwnReplyHandler([](const std::string& rest, TResponse& response) {
+                 response.AddContentText("balances" + rest, "text/csv");
+               }));
+  EXPECT_EQ(f.Call("GET", "/api/data/balances?token=ABC").Body, "balances?token=ABC");
+  EXPECT_EQ(f.Call("GET", "/api/data/other").Body, R"({"data":"other"})");
+  // A route added again replaces the first.
+  f.Api.AddGet("/api/data/", TArgument::PathRest, TWebApiCore::TGetHandler([](const std::string& rest) {
+                 return "{\"path\":\"" + rest + "\"}";
+               }));
+  EXPECT_EQ(f.Call("GET", "/api/data/x?y=1").Body, R"({"path":"x"})");
+}
+
+TEST(WebApiRouter, ServesOverLoopback) {
+  TWebApiFixture f;
+  TPlainMainLoop loop;
+  f.Api.HTTPCore.Start(0, "127.0.0.1");
+  ASSERT_NE(f.Api.HTTPCore.Port(), 0);
+  TRawSocket client = TRawSocket::ConnectTo(f.Api.HTTPCore.Port());
+  auto exchange = [&](const std::string& request) {
+    client.SendAll(Bytes(request));
+    size_t length = 0;
+    EXPECT_TRUE(WaitFor(loop, [&] {
+      client.Poll();
+      return (length = ResponseLength(Text(client.Received))) > 0;
+    }));
+    const std::string response = Text(client.Received).substr(0, length);
+    client.Received.clear();
+    return response;
+  };
+  const std::string version = exchange("GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+  EXPECT_TRUE(version.starts_with("HTTP/1.1 200 OK\r\n")) << version;
+  EXPECT_NE(version.find("application/json; charset=utf-8"), std::string::npos);
+  EXPECT_TRUE(version.ends_with("\r\n\r\n{\"version\":\"1.0\"}")) << version;
+  EXPECT_TRUE(exchange("GET /nothing HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 404 Not Found"));
+  f.Api.HTTPCore.Stop();
+  client.Close();
+  WaitFor(loop, [&] { return f.Api.HTTPCore.ConnectionCount() == 0; });
+}
+
+TEST(WebApiSettings, ReadAtEverySwitch) {
+  struct TCase {
+    const char* Network;
+    const char* Config;
+    uint16_t Port;
+    bool SignRequire;
+    const char* KeyFile;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"devnet", "null", 8080, true, "lotto_devnet.pub", ""},
+      {"testnet", R"({"other":1})", 8080, true, "lotto_testnet.pub", ""},
+      {"mainnet", R"({"http":{"enabled":false,"port":9001},"data":{"sign_require":false}})", 9001, false,
+       "lotto_mainnet.pub", ""},
+      {"Mainnet", R"({"http":{"port":null},"data":{"sign_require":null}})", 8080, true, "", ""},
+      {"local", R"({"http":{"port":"x"}})", 8080, true, "", "type must be number"},
+      {"local", R"({"http":{"port":70000}})", 8080, true, "", "invalid value \"http.port\""},
+      {"local", R"({"http":{"enabled":"yes"}})", 8080, true, "", "Boolean"},
+  };
+  for (const TCase& c : cases) {
+    TWebApiFixture f;
+    std::string error;
+    try {
+      f.Api.DoSwitchNetwork(c.Network, f.NetFolder.Path(), nlohmann::json::parse(c.Config));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (*c.Error) {
+      EXPECT_NE(error.find(c.Error), std::string::npos) << c.Config << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(error, "") << c.Config;
+    EXPECT_FALSE(f.Api.HttpEnabled());
+    EXPECT_EQ(f.Api.HTTPCore.Port(), 0);
+    EXPECT_EQ(f.Api.HttpPort(), c.Port) << c.Config;
+    EXPECT_EQ(f.Api.DataSignRequire(), c.SignRequire) << c.Config;
+    EXPECT_EQ(f.Api.ContractKeyFileName, c.KeyFile) << c.Network;
+  }
+}
+
+TEST(WebApiSettings, SwitchIsPassedOnInOrder) {
+  TWebApiFixture f;
+  std::vector<std::string> calls;
+  f.Api.OnSwitchNetwork.push_back(
+      [&](const std::string& name, const nlohmann::json&) { calls.push_back("nft " + name); });
+  f.Api.OnSwitchNetwork.push_back(
+      [&](const std::string& name, const nlohmann::json&) { calls.push_back("data " + name); });
+  f.Api.DoSwitchNetwork("testnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(calls, (std::vector<std::string>{"nft testnet", "data testnet"}));
+}
