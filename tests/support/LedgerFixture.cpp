@@ -260,12 +260,13 @@ int64_t TLedgerFixture::AddContract(int64_t ownerID, const std::string& uri) {
   return AddWithMaster(*Db.ContractsChain(), 18, block);
 }
 
-int64_t TLedgerFixture::AddResult(int64_t contractID, int64_t accountID) {
+int64_t TLedgerFixture::AddResult(int64_t contractID, int64_t accountID, const TResultData& resultData) {
   ++Time.Data;
   auto block = Db.ContractsResultChain()->NewBlock();
   block.Data.ContractID = contractID;
   block.Data.AccountID = accountID;
   block.Data.Identity = TIdentity::Create("result " + std::to_string(Time.Data));
+  block.Data.ResultData = resultData;
   return AddWithMaster(*Db.ContractsResultChain(), 19, block);
 }
 

@@ -115,7 +115,7 @@ class TLedgerFixture {
   int64_t AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags,
                   int32_t flags);
   int64_t AddContract(int64_t ownerID, const std::string& uri);
-  int64_t AddResult(int64_t contractID, int64_t accountID);
+  int64_t AddResult(int64_t contractID, int64_t accountID, const TResultData& resultData = {});
   // One share of a paid NFT invoice; `percent` in percent.
   int64_t AddPayment(TNftPurpose purpose, long double percent, int64_t payment, int64_t transfer);
   int64_t Forge(int64_t authorID, const std::string& name, int64_t dataFileID, int64_t promoFileID,

@@ -1,0 +1,157 @@
+#include "WebApi.Data.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "App.Intf.h"
+#include "Blockchain.Account.h"
+#include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
+#include "Blockchain.Token.h"
+#include "Crypto.Base64.h"
+#include "Crypto.Sign.h"
+#include "Lib.HTTPContent.h"
+#include "Lib.Types.h"
+#include "Queries.Core.h"
+#include "WebApi.ContractsResult.h"
+
+namespace {
+
+constexpr char kDefaultDataKeyFileName[] = "data.pub";
+
+struct THolder {
+  int64_t AccountID;
+  std::string Email;
+  std::string Address;
+  TAmount Balance;
+};
+
+// "account;email;address;amount", then one line per holder with a balance,
+// largest first, each after a line feed.
+std::string BalancesCSV(TBlockchain& db, const std::string& token) {
+  TOwnedTokenChain& owned = *db.OwnedTokenChain();
+  TStateTokenChain& balances = *db.StateTokenChain();
+  TStateAccountChain& states = *db.StateAccountChain();
+  TDetailAccountChain& details = *db.DetailAccountChain();
+  TAddressAccountChain& addresses = *db.AddressAccountChain();
+  // One open of each file for the whole walk instead of one per read.
+  const TDefer holds[] = {owned.OpenDefer(), balances.OpenDefer(), states.OpenDefer(), details.OpenDefer(),
+                          addresses.OpenDefer()};
+
+  const TIcoChain::TBlock ico = db.IcoChain()->GetBySymbol(token);
+  Require(ico.ID != 0, "unknown token");
+
+  std::vector<THolder> holders;
+  for (const auto& holding : owned) {
+    if (holding.Data.IcoID != ico.ID) continue;
+    const TAmount balance = balances.Get(holding.ID).Data.Amount;
+    if (balance == 0) continue;
+    const auto state = states.Get(holding.Data.OwnerID).Data;
+    holders.push_back({holding.Data.OwnerID, details.Get(state.LastAccount).Data.Email.ToString(),
+                       addresses.Get(state.LastAddress).Data.Address.ToString(), balance});
+  }
+  std::stable_sort(holders.begin(), holders.end(),
+                   [](const THolder& a, const THolder& b) { return a.Balance > b.Balance; });
+
+  std::string csv = "account;email;address;amount";
+  for (const THolder& holder : holders)
+    csv += "\n" + std::to_string(holder.AccountID) + ";" + holder.Email + ";" + holder.Address + ";" +
+           TAmountHelper::ToString(holder.Balance, ico.Data.Decimals, '.');
+  return csv;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
+// The member `name` of `object`, as the JSON library of the signed commands
+// reports a missing one.
+const TJSON& Member(const TJSON& object, const std::string& name) {
+  const auto found = object.find(name);
+  if (found == object.end()) RaiseError("Value '" + name + "' not found");
+  return *found;
+}
+
+const TJSON& ObjectMember(const TJSON& object, const std::string& name) {
+  const TJSON& value = Member(object, name);
+  if (!value.is_object()) throw EConvertError("Value '" + name + "' is not an object");
+  return value;
+}
+
+const std::string& TextMember(const TJSON& object, const std::string& name) {
+  const TJSON& value = Member(object, name);
+  if (!value.is_string()) throw EConvertError("Value '" + name + "' is not a text");
+  return value.get_ref<const std::string&>();
+}
+
+int64_t IntegerMember(const TJSON& object, const std::string& name) {
+  const TJSON& value = Member(object, name);
+  if (value.is_number_integer() && !(value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
+    return value.get<int64_t>();
+  throw EConvertError("Value '" + name + "' is not an integer");
+}
+
+TJSON ParseObject(const std::string& text) {
+  TJSON parsed;
+  try {
+    parsed = TJSON::parse(text);
+  } catch (const TJSON::exception& e) {
+    throw EConvertError(e.what());
+  }
+  if (!parsed.is_object()) throw EConvertError("JSON object expected");
+  return parsed;
+}
+
+}  // namespace
+
+TWebApiData::TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TSetDataWebhook setDataWebhook)
+    : Blockchain(blockchain), QueriesCore(queriesCore), FSetDataWebhook(std::move(setDataWebhook)) {
+  if (!FSetDataWebhook)
+    FSetDataWebhook = [](const std::string& url, int64_t masterIndex) { AppCore().SetDataWebhook(url, masterIndex); };
+}
+
+void TWebApiData::DoSwitchNetwork(const std::string&, const nlohmann::json& config) {
+  FDataSignRequire = true;
+  FDataKeyFileName = kDefaultDataKeyFileName;
+  if (!config.is_object()) return;
+  const auto data = config.find("data");
+  if (data == config.end() || !data->is_object()) return;
+  // A setting of another type keeps the default: the check stays on.
+  const auto signRequire = data->find("sign_require");
+  if (signRequire != data->end() && signRequire->is_boolean()) FDataSignRequire = signRequire->get<bool>();
+  const auto keyFile = data->find("key_file");
+  if (keyFile != data->end() && keyFile->is_string()) FDataKeyFileName = keyFile->get<std::string>();
+}
+
+std::string TWebApiData::DoGet(const std::string& tail) {
+  Query = TWebQuery(tail);
+  if (!Query.Route("contracts_result")) RaiseError("unknown request '" + tail + "'");
+  return ContractsResultJSON(Blockchain, QueriesCore.Contracts(), Query.Value("index", int64_t{1}));
+}
+
+void TWebApiData::DoGetBalances(TResponse& response, const std::string& tail) {
+  Query = TWebQuery(tail);
+  const std::string token = Query.Value("token", std::string());
+  const std::string csv = BalancesCSV(Blockchain, token);
+  response.AddContentText(csv, "text/csv");
+  // The token matched a stored symbol, so it is safe inside the header.
+  response.Headers().AddValue("Content-Disposition", "filename=\"balance-" + LowerAscii(token) + ".csv\"");
+}
+
+std::string TWebApiData::DoMethod(const std::string& tail, const std::string& body) {
+  const TJSON json = ParseObject(body);
+  Query = TWebQuery(tail);
+  if (!Query.Route("setwebhook/")) RaiseError("unknown method '" + tail + "'");
+  const TJSON& data = ObjectMember(json, "data");
+  const std::string& sign = TextMember(json, "sign");
+  if (FDataSignRequire) {
+    const std::string signedText = JSONText(data, TJSONForm::Signing);
+    VerifySignature(TBytes(signedText.begin(), signedText.end()), DecodeBase64(sign), FDataKeyFileName);
+  }
+  FSetDataWebhook(TextMember(data, "url"), IntegerMember(data, "index"));
+  return {};
+}
