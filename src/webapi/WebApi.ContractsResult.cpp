@@ -1,6 +1,7 @@
 #include "WebApi.ContractsResult.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -21,6 +22,47 @@
 
 namespace {
 
+// Appends the bytes in decimal joined by ",".
+void AppendDecimalBytes(std::string& out, const uint8_t* values, size_t count) {
+  char digits[4];
+  for (size_t i = 0; i < count; ++i) {
+    if (i != 0) out += ',';
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, values[i]).ptr);
+  }
+}
+
+// The ISO texts of result times. A text is made in full once per day; within
+// the day only its "hh:nn:ss" (always 13 characters before the end) changes.
+class TTimeText {
+ public:
+  const std::string& Of(TUnixTime time) {
+    constexpr int64_t kSecondsPerDay = 86400;
+    int64_t day = time.Data / kSecondsPerDay;
+    int64_t second = time.Data % kSecondsPerDay;
+    if (second < 0) {
+      --day;
+      second += kSecondsPerDay;
+    }
+    if (FText.empty() || day != FDay) {
+      FDay = day;
+      FText = time.ToString();
+      return FText;
+    }
+    const int64_t parts[] = {second / 3600, second / 60 % 60, second % 60};
+    char* at = FText.data() + FText.size() - 13;
+    for (const int64_t part : parts) {
+      at[0] = char('0' + part / 10);
+      at[1] = char('0' + part % 10);
+      at += 3;
+    }
+    return FText;
+  }
+
+ private:
+  int64_t FDay = 0;
+  std::string FText;
+};
+
 // Writes one JSON object's members straight into the reply text. Member names
 // are the feed's own ASCII constants and need no escaping.
 class TObjectWriter {
@@ -29,46 +71,62 @@ class TObjectWriter {
   void End() { Out += '}'; }
 
   void Raw(std::string_view name, std::string_view json) {
-    if (!FFirst) Out += ',';
-    FFirst = false;
-    Out += '"';
-    Out += name;
-    Out += "\":";
+    Key(name);
     Out += json;
   }
-  void Int(std::string_view name, int64_t value) { Raw(name, std::to_string(value)); }
+  void Int(std::string_view name, int64_t value) {
+    Key(name);
+    char digits[24];
+    Out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
   void Text(std::string_view name, std::string_view value) { Raw(name, JSONQuote(value)); }
+  // A text known to need no escaping: digits and the punctuation of times.
+  void PlainText(std::string_view name, std::string_view value) {
+    Key(name);
+    Out += '"';
+    Out += value;
+    Out += '"';
+  }
+  // The bytes in decimal joined by "," as a text.
+  void DecimalBytes(std::string_view name, const uint8_t* values, size_t count) {
+    Key(name);
+    Out += '"';
+    AppendDecimalBytes(Out, values, count);
+    Out += '"';
+  }
   // Result records keep amounts with 10 decimals.
   void Amount(std::string_view name, TAmount value) { Raw(name, TAmountHelper::ToString(value, 10, '.')); }
   void Currency(const TContractCurrency& currency) { Text("currency", currency.ToString()); }
   // A nested object under `name`; the caller ends it before writing here again.
   TObjectWriter Object(std::string_view name) {
-    Raw(name, "");
+    Key(name);
     return TObjectWriter(Out);
   }
 
  private:
+  void Key(std::string_view name) {
+    if (!FFirst) Out += ',';
+    FFirst = false;
+    Out += '"';
+    Out += name;
+    Out += "\":";
+  }
+
   std::string& Out;
   bool FFirst = true;
 };
 
 std::string IntArray(const uint8_t* values, size_t count) {
   std::string text = "[";
-  for (size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + std::to_string(values[i]);
+  AppendDecimalBytes(text, values, count);
   return text + "]";
 }
 
 std::string AmountArray(const TAmount* values, size_t count) {
   std::string text = "[";
-  for (size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + TAmountHelper::ToString(values[i], 10, '.');
+  for (size_t i = 0; i < count; ++i)
+    text += (i == 0 ? "" : ",") + TAmountHelper::ToString(values[i], 10, '.');
   return text + "]";
-}
-
-// The bytes in decimal joined by ",".
-std::string DecimalBytes(const uint8_t* values, size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + std::to_string(values[i]);
-  return text;
 }
 
 // The chosen faces of a dice bet, ascending. A die has faces 1 to 6, so only
@@ -117,7 +175,7 @@ void WritePayment(TObjectWriter& block, const TResultData& data) {
   member.Amount("amount", payment.Amount);
   member.Currency(payment.Currency);
   member.Int("contract_id", payment.ContractID);
-  member.Text("contract_data", DecimalBytes(payment.ContractData, kPaymentContractDataSize));
+  member.DecimalBytes("contract_data", payment.ContractData, kPaymentContractDataSize);
   member.End();
 }
 
@@ -258,13 +316,15 @@ void WriteZorizOdur(TObjectWriter& block, const TResultData& data) {
   WriteLottery<TZorizOdurTicketData, TZorizOdurStopData>(block, data, WriteZorizOdurStart, nullptr);
 }
 
-
 // The decoder of a contract URI, compared exactly; null for other contracts.
 TDecoder DecoderOf(const std::string& uri) {
   static const std::unordered_map<std::string, TDecoder> decoders = {
-      {kCoinGamesURI, WriteCoin},           {kDiceGamesURI, WriteDice},
-      {kPaymentsContractURI, WritePayment}, {kLotto649URI, WriteLotto},
-      {kDuziVidudEverURI, WriteDuziVidudEver}, {kDadorUzidURI, WriteDadorUzid},
+      {kCoinGamesURI, WriteCoin},
+      {kDiceGamesURI, WriteDice},
+      {kPaymentsContractURI, WritePayment},
+      {kLotto649URI, WriteLotto},
+      {kDuziVidudEverURI, WriteDuziVidudEver},
+      {kDadorUzidURI, WriteDadorUzid},
       {kZorizOdurURI, WriteZorizOdur},
   };
   const auto found = decoders.find(uri);
@@ -284,6 +344,7 @@ std::string ContractsResultJSON(TBlockchain& blockchain, TQueriesContracts& cont
   std::unordered_map<int64_t, TContractForm> forms;
   std::string out = "{\"contracts_result\":[";
   bool first = true;
+  TTimeText times;
   chain.SetEnumerationStartIndex(std::max<int64_t>(index, 1));
   // The enumeration clears its bounds when it starts; this covers a failure before.
   const TDefer clearBounds([&chain] {
@@ -294,19 +355,21 @@ std::string ContractsResultJSON(TBlockchain& blockchain, TQueriesContracts& cont
     auto form = forms.find(result.Data.ContractID);
     if (form == forms.end()) {
       const Queries::TContract contract = contracts.GetContract(result.Data.ContractID, true);
-      form = forms.emplace(result.Data.ContractID, TContractForm{JSONQuote(contract.URI), DecoderOf(contract.URI)})
+      form = forms
+                 .emplace(result.Data.ContractID,
+                          TContractForm{JSONQuote(contract.URI), DecoderOf(contract.URI)})
                  .first;
     }
     if (!first) out += ',';
     first = false;
     TObjectWriter block(out);
     block.Int("index", result.ID);
-    block.Text("time", result.TimeEvent.ToString());
+    block.PlainText("time", times.Of(result.TimeEvent));
     block.Int("timestamp", result.TimeEvent.Data);
     block.Int("contract_id", result.Data.ContractID);
     block.Raw("contract_uri", form->second.QuotedURI);
     block.Int("account", result.Data.AccountID);
-    block.Text("data", result.Data.ResultData.ToString());
+    block.DecimalBytes("data", result.Data.ResultData.Data, sizeof result.Data.ResultData.Data);
     if (form->second.Decoder) form->second.Decoder(block, result.Data.ResultData);
     block.End();
   }

@@ -52,13 +52,24 @@ std::string BalancesCSV(TBlockchain& db, const std::string& token) {
     holders.push_back({holding.Data.OwnerID, details.Get(state.LastAccount).Data.Email.ToString(),
                        addresses.Get(state.LastAddress).Data.Address.ToString(), balance});
   }
-  std::stable_sort(holders.begin(), holders.end(),
-                   [](const THolder& a, const THolder& b) { return a.Balance > b.Balance; });
+  // Sorting positions keeps the rows' texts in place.
+  std::vector<size_t> order(holders.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&holders](size_t a, size_t b) { return holders[a].Balance > holders[b].Balance; });
 
   std::string csv = "account;email;address;amount";
-  for (const THolder& holder : holders)
-    csv += "\n" + std::to_string(holder.AccountID) + ";" + holder.Email + ";" + holder.Address + ";" +
-           TAmountHelper::ToString(holder.Balance, ico.Data.Decimals, '.');
+  for (const size_t i : order) {
+    const THolder& holder = holders[i];
+    csv += '\n';
+    csv += std::to_string(holder.AccountID);
+    csv += ';';
+    csv += holder.Email;
+    csv += ';';
+    csv += holder.Address;
+    csv += ';';
+    csv += TAmountHelper::ToString(holder.Balance, ico.Data.Decimals, '.');
+  }
   return csv;
 }
 
@@ -111,7 +122,9 @@ TJSON ParseObject(const std::string& text) {
 TWebApiData::TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TSetDataWebhook setDataWebhook)
     : Blockchain(blockchain), QueriesCore(queriesCore), FSetDataWebhook(std::move(setDataWebhook)) {
   if (!FSetDataWebhook)
-    FSetDataWebhook = [](const std::string& url, int64_t masterIndex) { AppCore().SetDataWebhook(url, masterIndex); };
+    FSetDataWebhook = [](const std::string& url, int64_t masterIndex) {
+      AppCore().SetDataWebhook(url, masterIndex);
+    };
 }
 
 void TWebApiData::DoSwitchNetwork(const std::string&, const nlohmann::json& config) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "LedgerFixture.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Coin.Types.h"
@@ -52,7 +54,8 @@ const std::vector<TCase>& Cases() {
       {"coin record of another type", kCoinGamesURI,
        Make<TResultCoinData>([](auto& r) { r.DataType = RESULT_TYPE_STOP, r.BetAmount = kUnit; }), ""},
       {"dice bet on faces 1 and 3", kDiceGamesURI, Make<TResultDiceData>([](auto& r) {
-         r.WinNumber = 4, r.ErrorCode = 2, r.DataType = RESULT_TYPE_GAME, r.BetChoice = 0x05, r.BetAmount = kUnit;
+         r.WinNumber = 4, r.ErrorCode = 2, r.DataType = RESULT_TYPE_GAME, r.BetChoice = 0x05,
+         r.BetAmount = kUnit;
        }),
        R"(,"result":{"error":2,"bet_sides":[1,3],"win_side":4,"bet_amount":1,"win_amount":0,"currency":""})"},
       {"dice mask bits past face 6", kDiceGamesURI, Make<TResultDiceData>([](auto& r) {
@@ -83,13 +86,15 @@ const std::vector<TCase>& Cases() {
        R"(,"ticket":{"edition":3,"error":0,"payment_link":11,"number":5,"numbers":[3,7,19,22,40,41],)"
        R"("amount":0.5,"currency":"ZT"})"},
       {"lotto win", kLotto649URI, Make<TLottoTicketData>([](auto& r) {
-         r.DataType = RESULT_TYPE_WIN, r.Error = 1, r.Link = 8, r.Edition = 3, r.Num = 5, r.Numbers = kLottoNumbers;
+         r.DataType = RESULT_TYPE_WIN, r.Error = 1, r.Link = 8, r.Edition = 3, r.Num = 5,
+         r.Numbers = kLottoNumbers;
          r.Amount = kUnit / 2, r.Currency = kZT, r.WinCount = 3, r.WinAmount = 2 * kUnit;
        }),
        R"(,"win_ticket":{"edition":3,"error":1,"start_link":8,"number":5,"numbers":[3,7,19,22,40,41],)"
        R"("amount":0.5,"currency":"ZT","win_count":3,"win_amount":2})"},
       {"lotto draw", kLotto649URI, Make<TLottoStopData>([](auto& r) {
-         r.DataType = RESULT_TYPE_STOP, r.Edition = 3, r.Amount = kUnit, r.GameAmount = 3 * kUnit, r.Currency = kZT;
+         r.DataType = RESULT_TYPE_STOP, r.Edition = 3, r.Amount = kUnit, r.GameAmount = 3 * kUnit,
+         r.Currency = kZT;
          r.WinNumbers = TLottoNumbers{{1, 2, 3, 4, 5, 6}}, r.WinAmount = 2 * kUnit, r.WinCount = 1;
        }),
        R"(,"draw":{"edition":3,"win_numbers":[1,2,3,4,5,6],"currency":"ZT","amount":1,"game_amount":3,)"
@@ -121,13 +126,15 @@ const std::vector<TCase>& Cases() {
        R"("win_amount":5,"win_tickets":1})"},
       {"dadoruzid ticket", kDadorUzidURI, Make<TDadorUzidTicketData>([](auto& r) {
          r.DataType = RESULT_TYPE_TICKET, r.Link = 4, r.Edition = 1, r.Num = 2;
-         r.Numbers = TDadorUzidNumbers::FromString("1234567"), r.Amount = kUnit, r.Currency = kZT, r.WinMul = 25;
+         r.Numbers = TDadorUzidNumbers::FromString("1234567"), r.Amount = kUnit, r.Currency = kZT,
+         r.WinMul = 25;
        }),
        R"(,"ticket":{"edition":1,"error":0,"payment_link":4,"number":2,"numbers":"1234567","win_mul":2.5,)"
        R"("amount":1,"currency":"ZT"})"},
       {"dadoruzid win", kDadorUzidURI, Make<TDadorUzidTicketData>([](auto& r) {
          r.DataType = RESULT_TYPE_WIN, r.Link = 6, r.Edition = 1, r.Num = 2;
-         r.Numbers = TDadorUzidNumbers::FromString("1234567"), r.Amount = kUnit, r.Currency = kZT, r.WinMul = 10;
+         r.Numbers = TDadorUzidNumbers::FromString("1234567"), r.Amount = kUnit, r.Currency = kZT,
+         r.WinMul = 10;
          r.WinCount = 7, r.WinAmount = 70 * kUnit;
        }),
        R"(,"win_ticket":{"edition":1,"error":0,"start_link":6,"number":2,"numbers":"1234567","win_mul":1,)"
@@ -155,8 +162,8 @@ const std::vector<TCase>& Cases() {
        R"(,"draw":{"edition":5,"win_numbers":[16,15,14,13,12,11,"C"],"currency":"ZT","amount":0,)"
        R"("game_amount":0,"win_amount":0,"win_tickets":0})"},
       {"treasury", kTreasuryURI, Make<TLottoStartData>([](auto& r) { r.DataType = RESULT_TYPE_START; }), ""},
-      {"zuduzaridu game", kZuduzariduURI, Make<TLottoStartData>([](auto& r) { r.DataType = RESULT_TYPE_TICKET; }),
-       ""},
+      {"zuduzaridu game", kZuduzariduURI,
+       Make<TLottoStartData>([](auto& r) { r.DataType = RESULT_TYPE_TICKET; }), ""},
   };
   return cases;
 }
@@ -193,10 +200,27 @@ TEST_F(ContractsResultFeed, DecodesTheRecordsOfTheSystemContracts) {
 }
 
 TEST_F(ContractsResultFeed, MatchesTheGoldenReply) {
-  for (const char* name : {"coin game", "dice bet on faces 1 and 3", "unpaid invoice", "lotto win", "treasury"})
+  for (const char* name :
+       {"coin game", "dice bet on faces 1 and 3", "unpaid invoice", "lotto win", "treasury"})
     for (const TCase& c : Cases())
       if (std::string(c.Name) == name) Result(c.URI, c.Data);
   EXPECT_EQ(Feed(1), ReadFile(ZT_TEST_FIXTURES "/webapi/contracts_result.json"));
+}
+
+TEST_F(ContractsResultFeed, WritesEveryTimeInFull) {
+  // Times within a day, across midnight, before 1970 and back to an earlier day.
+  const int64_t times[] = {86399, 86400, 86400 + 5 * 3600 + 61, 86400 + 86399, -1, -86400, 0, 1700000000, 59};
+  const int64_t treasury = Contract(kTreasuryURI);
+  for (const int64_t time : times) {
+    Time.Data = time - 1;
+    AddResult(treasury, 7);
+  }
+  const nlohmann::json reply = nlohmann::json::parse(Feed(1));
+  ASSERT_EQ(reply["contracts_result"].size(), std::size(times));
+  for (size_t i = 0; i < std::size(times); ++i) {
+    EXPECT_EQ(reply["contracts_result"][i]["time"], TUnixTime{times[i]}.ToString()) << times[i];
+    EXPECT_EQ(reply["contracts_result"][i]["timestamp"], times[i]);
+  }
 }
 
 TEST_F(ContractsResultFeed, StartsAtTheAskedPosition) {

@@ -76,8 +76,9 @@ TEST_F(WebApiData, ListsTheHoldersOfATokenAsCSV) {
   response.SetResultOK();
   Api.DoGetBalances(response, "?token=xYz");
   EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()),
-            "account;email;address;amount\n" + std::to_string(carol) + ";carol@example.com;CarolAddress;0.12\n" +
-                std::to_string(alice) + ";alice@example.com;AliceAddress;0.05");
+            "account;email;address;amount\n" + std::to_string(carol) +
+                ";carol@example.com;CarolAddress;0.12\n" + std::to_string(alice) +
+                ";alice@example.com;AliceAddress;0.05");
   EXPECT_EQ(response.ContentType(), "text/csv; charset=utf-8");
   EXPECT_EQ(response.Headers().GetValue("Content-Disposition"), "filename=\"balance-xyz.csv\"");
   EXPECT_EQ(Api.Query.Query, "token=xYz");
@@ -123,7 +124,8 @@ class WebApiDataCommand : public WebApiData {
     Configure(true);
   }
   void Configure(bool signRequire) {
-    Api.DoSwitchNetwork("devnet", {{"data", {{"sign_require", signRequire}, {"key_file", Folder / "data-test.pub"}}}});
+    Api.DoSwitchNetwork("devnet",
+                        {{"data", {{"sign_require", signRequire}, {"key_file", Folder / "data-test.pub"}}}});
   }
   // The webhook command's body; `sign` replaces the signature when given.
   std::string Body(const char* sign = nullptr) const {
@@ -156,7 +158,8 @@ TEST_F(WebApiDataCommand, RefusesWhatItCannotCheckOrRead) {
       {false, "setwebhook/", R"({"sign":""})", "Value 'data' not found"},
       {false, "setwebhook/", R"({"data":{"index":5},"sign":""})", "Value 'url' not found"},
       {false, "setwebhook/", R"({"data":{"url":"u"},"sign":""})", "Value 'index' not found"},
-      {false, "setwebhook/", R"({"data":{"url":"u","index":"5"},"sign":""})", "Value 'index' is not an integer"},
+      {false, "setwebhook/", R"({"data":{"url":"u","index":"5"},"sign":""})",
+       "Value 'index' is not an integer"},
       {false, "setwebhook/", R"({"data":[],"sign":""})", "Value 'data' is not an object"},
       {false, "setwebhook/", "[1]", "JSON object expected"},
   };
@@ -177,8 +180,9 @@ TEST_F(WebApiDataCommand, TakesAnySignatureWhenTheCheckIsOff) {
 
 TEST_F(WebApiDataCommand, EveryNetworkSwitchStartsFromTheDefaults) {
   // The default key file is "data.pub" in the working folder, which has none.
-  for (const nlohmann::json& config : {nlohmann::json(), nlohmann::json::object(), nlohmann::json{{"data", nullptr}},
-                                       nlohmann::json{{"data", {{"sign_require", nullptr}}}}}) {
+  for (const nlohmann::json& config :
+       {nlohmann::json(), nlohmann::json::object(), nlohmann::json{{"data", nullptr}},
+        nlohmann::json{{"data", {{"sign_require", nullptr}}}}}) {
     Api.DoSwitchNetwork("devnet", config);
     EXPECT_THROW(Api.DoMethod("setwebhook/", Body("not a signature")), EInOutError) << config.dump();
   }
