@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
-#include "Lib.Stream.h"
+#include "ChainFiles.h"
 #include "Queries.Account.h"
 #include "Queries.Tokens.h"
-#include "RatioReporter.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -30,8 +29,6 @@ constexpr int64_t kAccounts = 100'000;
 constexpr int64_t kHoldings = 1'000'000;
 constexpr int64_t kTokens = 1'000;
 constexpr int64_t kHoldingsPerAccount = kHoldings / kAccounts;
-// Records written at a time while the database is made.
-constexpr size_t kWriteBatch = 65'536;
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = MakeTempFolder("zt_bench_queries");
@@ -47,73 +44,37 @@ std::string Symbol(int64_t icoID) { return "T" + std::to_string(icoID); }
 int32_t OwnerOf(int64_t h) { return int32_t(h / kHoldingsPerAccount + 1); }
 int32_t IcoOf(int64_t h) { return int32_t((h % kHoldingsPerAccount + OwnerOf(h)) % kTokens + 1); }
 
-// Writes a chain file of the all-zero block 0 and `count` records that `fill`
-// sets up from zero, ID already set, in large writes rather than one Add each.
-// The records are not hash-linked: the queries never look at the links.
-template <typename TBlock, typename TFill>
-void WriteChain(const char* dataName, int64_t count, const TFill& fill) {
-  TFileStream file(ChainPath(dataName), TFileMode::fmCreate);
-  std::vector<TBlock> batch;
-  batch.reserve(kWriteBatch);
-  for (int64_t id = 0; id <= count; ++id) {
-    TBlock block;
-    std::memset(static_cast<void*>(&block), 0, sizeof block);
-    if (id != 0) {
-      block.ID = id;
-      block.Status = 1;
-      fill(block);
-    }
-    batch.push_back(block);
-    if (batch.size() == kWriteBatch || id == count) {
-      file.WriteBuffer(batch.data(), batch.size() * sizeof(TBlock));
-      batch.clear();
-    }
-  }
-}
-
 TBlockchain& Database() {
   static std::unique_ptr<TBlockchain> db = [] {
     std::filesystem::create_directories(DataPath());
-    WriteChain<TAccountChain::TBlock>("accounts", kAccounts, [](auto& b) { b.Data.RegDate.Data = b.ID; });
-    WriteChain<TDetailAccountChain::TBlock>("accounts-detail", kAccounts, [](auto& b) {
+    WriteChainFile<TAccountChain::TBlock>(ChainPath("accounts"), kAccounts,
+                                          [](auto& b) { b.Data.RegDate.Data = b.ID; });
+    WriteChainFile<TDetailAccountChain::TBlock>(ChainPath("accounts-detail"), kAccounts, [](auto& b) {
       b.Data.AccountID = b.ID;
       b.Data.Email = TString<40>::Create(Email(b.ID));
     });
-    WriteChain<TStateAccountChain::TBlock>("accounts-state", kAccounts, [](auto& b) { b.Data.LastAccount = b.ID; });
-    WriteChain<TIcoChain::TBlock>("tokens", kTokens, [](auto& b) {
+    WriteChainFile<TStateAccountChain::TBlock>(ChainPath("accounts-state"), kAccounts,
+                                               [](auto& b) { b.Data.LastAccount = b.ID; });
+    WriteChainFile<TIcoChain::TBlock>(ChainPath("tokens"), kTokens, [](auto& b) {
       b.Data.OwnerID = b.ID;
       b.Data.TokenType = TTokenType::Token;
       b.Data.Symbol = TString<8>::Create(Symbol(b.ID));
       b.Data.Name = TString<255>::Create("Token " + Symbol(b.ID));
       b.Data.Decimals = 2;
     });
-    WriteChain<TStateIcoDetailChain::TBlock>("tokens-detail-state", kTokens, [](auto&) {});
-    WriteChain<TOwnedTokenChain::TBlock>("tokens-owned", kHoldings, [](auto& b) {
+    WriteChainFile<TStateIcoDetailChain::TBlock>(ChainPath("tokens-detail-state"), kTokens, [](auto&) {});
+    WriteChainFile<TOwnedTokenChain::TBlock>(ChainPath("tokens-owned"), kHoldings, [](auto& b) {
       b.Data.OwnerID = OwnerOf(b.ID - 1);
       b.Data.IcoID = IcoOf(b.ID - 1);
     });
-    auto opened = std::make_unique<TBlockchain>();
-    opened->Open("testnet", DataPath(), nullptr);
-    return opened;
+    return OpenChainFiles(DataPath());
   }();
   return *db;
 }
 
-// A plain read of whole files from start to end in 1 MiB pieces.
 void ReadFiles(benchmark::State& state, std::initializer_list<const char*> dataNames) {
   Database();
-  std::vector<uint8_t> buffer(1 << 20);
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    for (const char* dataName : dataNames) {
-      TFileStream file(ChainPath(dataName), TFileMode::fmOpenRead);
-      while (const size_t n = file.Read(buffer.data(), buffer.size())) {
-        benchmark::DoNotOptimize(buffer.data());
-        bytes += int64_t(n);
-      }
-    }
-  }
-  state.SetBytesProcessed(bytes);
+  ReadChainFiles(state, DataPath(), dataNames);
 }
 
 void GetByEmail(benchmark::State& state) {
@@ -157,16 +118,6 @@ QUERY_BENCHMARK(ReadTokenFile);
 QUERY_BENCHMARK(GetTokenByAccount);
 QUERY_BENCHMARK(ReadHoldingFile);
 
-// The name of a benchmark's median over its repetitions.
-std::string Median(const std::string& name) { return name + "/repeats:5_median"; }
-
-void PrintQuery(const TRatioReporter& reporter, const char* label, const std::string& query,
-                const std::string& read) {
-  std::printf("%-44s %10.1f us per call, the read %10.1f us\n", label, reporter.Time(Median(query)),
-              reporter.Time(Median(read)));
-  reporter.PrintRatio("  speed beside the read:", Median(query), Median(read), ">= 0.5x");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,9 +125,12 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  PrintQuery(reporter, "GetByEmail, 100,000 accounts:", "GetByEmail", "ReadAccountFiles");
-  PrintQuery(reporter, "GetBySymbol, 1,000 tokens, uncached:", "GetBySymbol", "ReadTokenFile");
-  PrintQuery(reporter, "GetTokenByAccount, 1,000,000 holdings:", "GetTokenByAccount", "ReadHoldingFile");
+  PrintBesideRead(reporter, "GetByEmail, 100,000 accounts:", "us", "GetByEmail", "ReadAccountFiles",
+                  ">= 0.5x");
+  PrintBesideRead(reporter, "GetBySymbol, 1,000 tokens, uncached:", "us", "GetBySymbol", "ReadTokenFile",
+                  ">= 0.5x");
+  PrintBesideRead(reporter, "GetTokenByAccount, 1,000,000 holdings:", "us", "GetTokenByAccount",
+                  "ReadHoldingFile", ">= 0.5x");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());
