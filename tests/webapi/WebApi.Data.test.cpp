@@ -140,6 +140,13 @@ TEST_F(WebApiDataCommand, SetsTheWebhookOnASignedCommand) {
   EXPECT_EQ(Api.DoMethod("setwebhook/", Body()), "");
   EXPECT_EQ(Webhooks, std::vector<std::string>{"http://127.0.0.1/hook from 5"});
   EXPECT_EQ(Api.Query.Path, "setwebhook/");
+
+  // The signature covers the data object rewritten compactly, with "/" as \/,
+  // other characters as they are and every number's text as it was sent.
+  const std::string data = "{ \"url\": \"u/\u00e9\", \"index\": 7, \"rate\": 1.50, \"big\": 1E2 }";
+  const std::string sign = Signer.Sign("{\"url\":\"u\\/\u00e9\",\"index\":7,\"rate\":1.50,\"big\":1E2}");
+  EXPECT_EQ(Api.DoMethod("setwebhook/", "{\"sign\":\"" + sign + "\",\"data\":" + data + "}"), "");
+  EXPECT_EQ(Webhooks.back(), "u/\u00e9 from 7");
 }
 
 TEST_F(WebApiDataCommand, RefusesWhatItCannotCheckOrRead) {
@@ -167,8 +174,10 @@ TEST_F(WebApiDataCommand, RefusesWhatItCannotCheckOrRead) {
     Configure(c.SignRequire);
     EXPECT_EQ(MessageOf([&] { Api.DoMethod(c.Tail, c.Body); }), c.Error) << c.Body;
   }
-  for (const char* body : {"", "{", "{\"data\":"})
-    EXPECT_THROW(Api.DoMethod("setwebhook/", body), EConvertError) << body;
+  const std::string deep = "{\"data\":{\"url\":\"u\",\"index\":5,\"x\":" + std::string(100000, '[') +
+                           std::string(100000, ']') + "},\"sign\":\"\"}";
+  for (const std::string& body : {std::string(), std::string("{"), std::string("{\"data\":"), deep})
+    EXPECT_THROW(Api.DoMethod("setwebhook/", body), EConvertError) << body.substr(0, 40);
   EXPECT_TRUE(Webhooks.empty());
 }
 
