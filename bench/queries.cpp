@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
@@ -22,7 +21,7 @@
 #include "ChainFiles.h"
 #include "Queries.Account.h"
 #include "Queries.Tokens.h"
-#include "RatioReporter.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -45,44 +44,37 @@ std::string Symbol(int64_t icoID) { return "T" + std::to_string(icoID); }
 int32_t OwnerOf(int64_t h) { return int32_t(h / kHoldingsPerAccount + 1); }
 int32_t IcoOf(int64_t h) { return int32_t((h % kHoldingsPerAccount + OwnerOf(h)) % kTokens + 1); }
 
-template <typename TBlock, typename TFill>
-void WriteChain(const char* dataName, int64_t count, const TFill& fill) {
-  WriteChainFile<TBlock>(ChainPath(dataName), count, fill);
-}
-
 TBlockchain& Database() {
   static std::unique_ptr<TBlockchain> db = [] {
     std::filesystem::create_directories(DataPath());
-    WriteChain<TAccountChain::TBlock>("accounts", kAccounts, [](auto& b) { b.Data.RegDate.Data = b.ID; });
-    WriteChain<TDetailAccountChain::TBlock>("accounts-detail", kAccounts, [](auto& b) {
+    WriteChainFile<TAccountChain::TBlock>(ChainPath("accounts"), kAccounts,
+                                          [](auto& b) { b.Data.RegDate.Data = b.ID; });
+    WriteChainFile<TDetailAccountChain::TBlock>(ChainPath("accounts-detail"), kAccounts, [](auto& b) {
       b.Data.AccountID = b.ID;
       b.Data.Email = TString<40>::Create(Email(b.ID));
     });
-    WriteChain<TStateAccountChain::TBlock>("accounts-state", kAccounts, [](auto& b) { b.Data.LastAccount = b.ID; });
-    WriteChain<TIcoChain::TBlock>("tokens", kTokens, [](auto& b) {
+    WriteChainFile<TStateAccountChain::TBlock>(ChainPath("accounts-state"), kAccounts,
+                                               [](auto& b) { b.Data.LastAccount = b.ID; });
+    WriteChainFile<TIcoChain::TBlock>(ChainPath("tokens"), kTokens, [](auto& b) {
       b.Data.OwnerID = b.ID;
       b.Data.TokenType = TTokenType::Token;
       b.Data.Symbol = TString<8>::Create(Symbol(b.ID));
       b.Data.Name = TString<255>::Create("Token " + Symbol(b.ID));
       b.Data.Decimals = 2;
     });
-    WriteChain<TStateIcoDetailChain::TBlock>("tokens-detail-state", kTokens, [](auto&) {});
-    WriteChain<TOwnedTokenChain::TBlock>("tokens-owned", kHoldings, [](auto& b) {
+    WriteChainFile<TStateIcoDetailChain::TBlock>(ChainPath("tokens-detail-state"), kTokens, [](auto&) {});
+    WriteChainFile<TOwnedTokenChain::TBlock>(ChainPath("tokens-owned"), kHoldings, [](auto& b) {
       b.Data.OwnerID = OwnerOf(b.ID - 1);
       b.Data.IcoID = IcoOf(b.ID - 1);
     });
-    auto opened = std::make_unique<TBlockchain>();
-    opened->Open("testnet", DataPath(), nullptr);
-    return opened;
+    return OpenChainFiles(DataPath());
   }();
   return *db;
 }
 
 void ReadFiles(benchmark::State& state, std::initializer_list<const char*> dataNames) {
   Database();
-  std::vector<std::string> paths;
-  for (const char* dataName : dataNames) paths.push_back(ChainPath(dataName));
-  ReadChainFiles(state, paths);
+  ReadChainFiles(state, DataPath(), dataNames);
 }
 
 void GetByEmail(benchmark::State& state) {
@@ -126,16 +118,6 @@ QUERY_BENCHMARK(ReadTokenFile);
 QUERY_BENCHMARK(GetTokenByAccount);
 QUERY_BENCHMARK(ReadHoldingFile);
 
-// The name of a benchmark's median over its repetitions.
-std::string Median(const std::string& name) { return name + "/repeats:5_median"; }
-
-void PrintQuery(const TRatioReporter& reporter, const char* label, const std::string& query,
-                const std::string& read) {
-  std::printf("%-44s %10.1f us per call, the read %10.1f us\n", label, reporter.Time(Median(query)),
-              reporter.Time(Median(read)));
-  reporter.PrintRatio("  speed beside the read:", Median(query), Median(read), ">= 0.5x");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,9 +125,12 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  PrintQuery(reporter, "GetByEmail, 100,000 accounts:", "GetByEmail", "ReadAccountFiles");
-  PrintQuery(reporter, "GetBySymbol, 1,000 tokens, uncached:", "GetBySymbol", "ReadTokenFile");
-  PrintQuery(reporter, "GetTokenByAccount, 1,000,000 holdings:", "GetTokenByAccount", "ReadHoldingFile");
+  PrintBesideRead(reporter, "GetByEmail, 100,000 accounts:", "us", "GetByEmail", "ReadAccountFiles",
+                  ">= 0.5x");
+  PrintBesideRead(reporter, "GetBySymbol, 1,000 tokens, uncached:", "us", "GetBySymbol", "ReadTokenFile",
+                  ">= 0.5x");
+  PrintBesideRead(reporter, "GetTokenByAccount, 1,000,000 holdings:", "us", "GetTokenByAccount",
+                  "ReadHoldingFile", ">= 0.5x");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());

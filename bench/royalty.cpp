@@ -130,8 +130,7 @@ void RoyaltyKept(benchmark::State& state) {
 // A plain read of the files the replay reads.
 void ReadReplayFiles(benchmark::State& state) {
   Database();
-  ReadChainFiles(state, {ChainPath("tokens"), ChainPath("tokens-owned"), ChainPath("tokens-transfer"),
-                         ChainPath("royalty")});
+  ReadChainFiles(state, DataPath(), {"tokens", "tokens-owned", "tokens-transfer", "royalty"});
 }
 
 #define ROYALTY_BENCHMARK(name) \
