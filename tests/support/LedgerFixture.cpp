@@ -355,12 +355,13 @@ int64_t TLedgerFixture::ChangeStorage(int64_t storageID, int64_t sizeKb, int32_t
 }
 
 int64_t TLedgerFixture::AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
-                                const std::vector<std::vector<int64_t>>& placements) {
+                                const std::vector<std::vector<int64_t>>& placements, const TFileHash& fileHash) {
   ++Time.Data;
   auto file = Db.FilesChain()->NewBlock();
   file.Data.OwnerID = ownerID;
   file.Data.FileName = TString<1025>::Create(fileName);
   file.Data.FileSize = fileSize;
+  file.Data.FileHash = fileHash;
   file.Data.BlockSize = FileBlockSize(fileSize);
   const int64_t fileID = AddWithMaster(*Db.FilesChain(), 11, file);
   int64_t lastLocate = 0;

@@ -125,7 +125,7 @@ class TLedgerFixture {
   // A file of `fileSize` bytes whose block b is placed on each storage of
   // `placements`[b], with its state block; returns the file ID.
   int64_t AddFile(int64_t ownerID, const std::string& fileName, int64_t fileSize,
-                  const std::vector<std::vector<int64_t>>& placements);
+                  const std::vector<std::vector<int64_t>>& placements, const TFileHash& fileHash = {});
   // The NFT's next item with its state block and its first owner; returns the item ID.
   int64_t ForgeItem(int64_t nftID, int64_t ownerID);
   int64_t ChangeOwner(int64_t itemID, int64_t ownerID);
