@@ -184,6 +184,17 @@ TEST_F(WebApiNft, ASaleShowsInTheInvoiceAndTransferFeedsAndTheStatistics) {
   EXPECT_EQ(Get("payments/changes/").value("error", ""), "market contract not found");
 }
 
+TEST_F(WebApiNft, AnInvoicesTypeFollowsTheConditionItLinksTo) {
+  ASSERT_EQ(CreatePayment(kDealer, 0, kBuyer, 5), "");
+  const int64_t item = ItemOnSale(10, 5);
+  ASSERT_EQ(CreatePayment(kDealer, item, kBuyer, 110), "");
+  ASSERT_EQ(Buy(kDealer, item, kBuyer, 0, 110), "");
+  const TJSON feed = Get("payments/changes/");
+  std::vector<std::string> types;
+  for (const TJSON& change : feed["changes"]) types.push_back(change["type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"confirm", "pay", "buy"}));
+}
+
 TEST_F(WebApiNft, AFileIsServedOnlyFromAWholeCachedCopy) {
   const std::string content = "the work itself";
   const TBytes bytes(content.begin(), content.end());
