@@ -1,0 +1,10 @@
+#include "WebApi.Nft.Reply.h"
+
+#include "Lib.HTTPContent.h"
+
+TNftGetReply NftGet(TWebApiNft& api, const std::string& tail) {
+  TResponse response;
+  response.SetResultOK();
+  api.DoGet(tail, response);
+  return {response.ResultCode, response.ContentType(), response.Content};
+}
