@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppCoreDouble.h"
+#include "../support/AppCoreDouble.h"
 #include "Lib.Exceptions.h"
 
 class TNftAppCoreDouble : public TAppCoreDouble {
