@@ -135,7 +135,8 @@ void TWebApiCore::AddHandlerRoutes() {
   using enum TArgument;
   AddGet("/api/chains/", PathRest, TGetHandler([this](const std::string& name) {
            if (name.empty()) return WebApiChains->GetChains();
-           return WebApiChains->GetChain(name, Query.Value("page", int64_t{1}), Query.Value("count", int64_t{10}));
+           return WebApiChains->GetChain(name, Query.Value("page", int64_t{1}),
+                                         Query.Value("count", int64_t{10}));
          }));
   AddGet("/api/royalty", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiRoyalty->DoGet(rest); }));
@@ -167,10 +168,12 @@ void TWebApiCore::AddHandlerRoutes() {
   AddGet("/api/storage/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiStorage->DoGet(rest); }));
 
-  AddPost("/api/nft/", ResourceRest,
-          [this](const std::string& rest, const std::string& body) { return WebApiNft->DoMethod(rest, body); });
-  AddPost("/api/data/", ResourceRest,
-          [this](const std::string& rest, const std::string& body) { return WebApiData->DoMethod(rest, body); });
+  AddPost("/api/nft/", ResourceRest, [this](const std::string& rest, const std::string& body) {
+    return WebApiNft->DoMethod(rest, body);
+  });
+  AddPost("/api/data/", ResourceRest, [this](const std::string& rest, const std::string& body) {
+    return WebApiData->DoMethod(rest, body);
+  });
   AddPost("/api/staking/", ResourceRest, [this](const std::string& rest, const std::string& body) {
     return WebApiStaking->DoMethod(rest, body);
   });
