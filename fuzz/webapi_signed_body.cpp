@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TAppCoreDouble appCore;
   static TWebApiCore api(blockchain, queries, webAccess, appCore);
   static const bool withContract = [] {
+    // An echo in place of the game handler: the chain stays closed here.
+    api.Contracts.clear();
     api.Contracts.push_back({"zuduzaridu", TWebApiCore::TContractKey::Zuduzaridu,
                              [](const std::string&, const TJSON& data) { return JSONText(data); }});
     api.DoSwitchNetwork("fuzz", "", nlohmann::json::parse(R"({"data":{"sign_require":false}})"));

@@ -86,6 +86,7 @@ void TAppCore::BlocksReceived() {
   });
   step([this] { RoyaltyTask->UpdateTimer(); });
   step([this] { WebAccessCore->BlocksReceived(); });
+  step([this] { WebApiCore->BlocksReceived(); });
   step([this] { FDEXNode->BlocksReceived(); });
   step([this] { NftCore->Update(); });
   step([this] { DataWebhook->DoWebhook(); });

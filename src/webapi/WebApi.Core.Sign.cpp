@@ -112,10 +112,14 @@ TWebApiCore::TSignedBody TWebApiCore::Parse(const std::string& body) {
   return result;
 }
 
+void TWebApiCore::CheckSign(const std::string& text, const std::string& signBase64,
+                            const std::string& keyFileName) {
+  VerifySign(text, signBase64, keyFileName);
+  FReplay.UseSign(DecodeBase64(signBase64), TUnixTime::Now().Data);
+}
+
 void TWebApiCore::Check(const TSignedBody& signedBody, const std::string& keyFileName) {
-  const std::string& sign = TextMember(signedBody.Body, "sign");
-  VerifySign(signedBody.DataText, sign, keyFileName);
-  FReplay.UseSign(DecodeBase64(sign), TUnixTime::Now().Data);
+  CheckSign(signedBody.DataText, TextMember(signedBody.Body, "sign"), keyFileName);
 }
 
 void TWebApiCore::LogData(const TSignedBody& signedBody) { ApiLog(TrimText(JSONText(signedBody.Data))); }

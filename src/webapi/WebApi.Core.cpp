@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
+#include "App.Intf.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPUtils.h"
+#include "WebApi.Chains.h"
+#include "WebApi.Coin.h"
+#include "WebApi.DadorUzid.h"
+#include "WebApi.Data.h"
+#include "WebApi.Dice.h"
+#include "WebApi.DuziVidudEver.h"
+#include "WebApi.Lotto.h"
+#include "WebApi.Nft.h"
+#include "WebApi.Royalty.h"
+#include "WebApi.Staking.h"
+#include "WebApi.Storage.h"
+#include "WebApi.ZorizOdur.h"
+#include "WebApi.Zuduzaridu.h"
 
 namespace {
 
@@ -73,9 +87,129 @@ TWebApiCore::TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWe
     return DoRequest(request, response);
   };
   AddBuiltInRoutes();
+  CreateHandlers();
+  AddHandlerRoutes();
 }
 
-TWebApiCore::~TWebApiCore() { HTTPCore.Stop(); }
+TWebApiCore::~TWebApiCore() {
+  HTTPCore.Stop();
+  WebApiCoin.reset();
+  WebApiDice.reset();
+  WebApiDuziVidudEver.reset();
+  WebApiDadorUzid.reset();
+  WebApiLotto.reset();
+  WebApiZorizOdur.reset();
+  WebApiData.reset();
+  WebApiChains.reset();
+  WebApiRoyalty.reset();
+  WebApiNft.reset();
+  WebApiStaking.reset();
+  WebApiStorage.reset();
+  WebApiZuduzaridu.reset();
+}
+
+void TWebApiCore::CreateHandlers() {
+  // The handlers' own signed commands pass the router's check too, so that
+  // each is accepted once like the router's.
+  auto checkSign = [this](const std::string& text, const std::string& sign, const std::string& keyFileName) {
+    CheckSign(text, sign, keyFileName);
+  };
+  WebApiCoin = std::make_unique<TWebApiCoin>(Blockchain, QueriesCore, AppCore);
+  WebApiDice = std::make_unique<TWebApiDice>(Blockchain, QueriesCore, AppCore);
+  WebApiDuziVidudEver = std::make_unique<TWebApiDuziVidudEver>(Blockchain, QueriesCore, AppCore);
+  WebApiDadorUzid = std::make_unique<TWebApiDadorUzid>(Blockchain, QueriesCore, AppCore);
+  WebApiLotto = std::make_unique<TWebApiLotto>(Blockchain, QueriesCore, AppCore);
+  WebApiZorizOdur = std::make_unique<TWebApiZorizOdur>(Blockchain, QueriesCore, AppCore);
+  WebApiData = std::make_unique<TWebApiData>(
+      Blockchain, QueriesCore,
+      [this](const std::string& url, int64_t masterIndex) { AppCore.SetDataWebhook(url, masterIndex); });
+  WebApiChains = std::make_unique<TWebApiChains>(Blockchain);
+  WebApiRoyalty = std::make_unique<TWebApiRoyalty>(Blockchain, QueriesCore);
+  WebApiNft = std::make_unique<TWebApiNft>(Blockchain, QueriesCore, AppCore, checkSign);
+  WebApiStaking = std::make_unique<TWebApiStaking>(Blockchain, QueriesCore, AppCore, checkSign);
+  WebApiStorage = std::make_unique<TWebApiStorage>(Blockchain, QueriesCore);
+  WebApiZuduzaridu = std::make_unique<TWebApiZuduzaridu>(Blockchain, QueriesCore, AppCore);
+}
+
+void TWebApiCore::AddHandlerRoutes() {
+  using enum TArgument;
+  AddGet("/api/chains/", PathRest, TGetHandler([this](const std::string& name) {
+           if (name.empty()) return WebApiChains->GetChains();
+           return WebApiChains->GetChain(name, Query.Value("page", int64_t{1}),
+                                         Query.Value("count", int64_t{10}));
+         }));
+  AddGet("/api/royalty", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiRoyalty->DoGet(rest); }));
+  AddGet("/api/contract/coin/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiCoin->DoGet(rest); }));
+  AddGet("/api/contract/dice/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiDice->DoGet(rest); }));
+  AddGet("/api/contract/lotto/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiLotto->DoGet(rest); }));
+  AddGet("/api/contract/zuduzaridu/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiZuduzaridu->DoGet(rest); }));
+  AddGet("/api/contract/duzividudever/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiDuziVidudEver->DoGet(rest); }));
+  AddGet("/api/contract/dadoruzid/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiDadorUzid->DoGet(rest); }));
+  AddGet("/api/contract/zorizodur/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiZorizOdur->DoGet(rest); }));
+  AddGet("/api/data/balances", ResourceRest,
+         TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+           WebApiData->DoGetBalances(response, rest);
+         }));
+  AddGet("/api/data/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiData->DoGet(rest); }));
+  AddGet("/api/staking/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiStaking->DoGet(rest); }));
+  AddGet("/api/nft/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+           WebApiNft->DoGet(rest, response);
+         }));
+  AddGet("/api/storage/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiStorage->DoGet(rest); }));
+
+  AddPost("/api/nft/", ResourceRest, [this](const std::string& rest, const std::string& body) {
+    return WebApiNft->DoMethod(rest, body);
+  });
+  AddPost("/api/data/", ResourceRest, [this](const std::string& rest, const std::string& body) {
+    return WebApiData->DoMethod(rest, body);
+  });
+  AddPost("/api/staking/", ResourceRest, [this](const std::string& rest, const std::string& body) {
+    return WebApiStaking->DoMethod(rest, body);
+  });
+
+  auto contract = [this](const char* name, TContractKey key, auto& handler) {
+    Contracts.push_back({name, key, [&handler](const std::string& method, const TJSON& data) {
+                           return handler->DoMethod(method, data);
+                         }});
+  };
+  using enum TContractKey;
+  contract("lotto", Network, WebApiLotto);
+  contract("duzividudever", Network, WebApiDuziVidudEver);
+  contract("dadoruzid", Network, WebApiDadorUzid);
+  contract("zorizodur", Network, WebApiZorizOdur);
+  contract("zuduzaridu", Zuduzaridu, WebApiZuduzaridu);
+  contract("coin", Network, WebApiCoin);
+  contract("dice", Network, WebApiDice);
+
+  OnSwitchNetwork.push_back([this](const std::string& name, const nlohmann::json& jsConfig) {
+    WebApiNft->DoSwitchNetwork(name, jsConfig);
+  });
+  OnSwitchNetwork.push_back([this](const std::string& name, const nlohmann::json& jsConfig) {
+    WebApiData->DoSwitchNetwork(name, jsConfig);
+  });
+  OnSwitchNetwork.push_back([this](const std::string& name, const nlohmann::json& jsConfig) {
+    WebApiStaking->DoSwitchNetwork(name, jsConfig.is_object() ? &jsConfig : nullptr);
+  });
+
+  StakeStatistics = [this](TJSON& reply) {
+    const TStakeStatistics statistics = WebApiStaking->StakeStatistics();
+    statistics.AddSummary(reply["staking"] = TJSON::object());
+    statistics.AddTables(reply);
+  };
+}
+
+void TWebApiCore::BlocksReceived() { WebApiRoyalty->BlocksReceived(); }
 
 void TWebApiCore::AddBuiltInRoutes() {
   using enum TArgument;

@@ -4,8 +4,9 @@
 // main thread. Handlers return JSON text and raise on failure; every exception
 // becomes a 200 reply {"success":false,"error":<message>}, logged under "api".
 //
-// The domain handlers plug in through AddGet/AddPost (their place in the order
-// tried is fixed by the prefix), Contracts, the method seams and OnSwitchNetwork.
+// It owns one handler per API domain and plugs each in through AddGet/AddPost
+// (its place in the order tried is fixed by the prefix), Contracts, the method
+// seams and OnSwitchNetwork.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,19 @@
 class IAppCore;
 class TBlockchain;
 class TQueriesCore;
+class TWebApiChains;
+class TWebApiCoin;
+class TWebApiDadorUzid;
+class TWebApiData;
+class TWebApiDice;
+class TWebApiDuziVidudEver;
+class TWebApiLotto;
+class TWebApiNft;
+class TWebApiRoyalty;
+class TWebApiStaking;
+class TWebApiStorage;
+class TWebApiZorizOdur;
+class TWebApiZuduzaridu;
 
 class TWebApiCore final : public IWebApiCore {
  public:
@@ -43,7 +57,7 @@ class TWebApiCore final : public IWebApiCore {
   };
 
   // The four objects are borrowed and must outlive the service. The server is
-  // not started here.
+  // not started here; every domain handler is created and its routes added.
   TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWebAccessCore& webAccessCore,
               IAppCore& appCore);
   ~TWebApiCore() override;
@@ -56,6 +70,8 @@ class TWebApiCore final : public IWebApiCore {
   // switch on to OnSwitchNetwork.
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
+  // Keeps the handlers that follow the chains up to date with a received batch.
+  void BlocksReceived() override;
   // The server's request callback: true for every path under "/api/".
   bool DoRequest(TRequest& request, TResponse& response);
 
@@ -69,6 +85,9 @@ class TWebApiCore final : public IWebApiCore {
   // Raises "invalid sign" unless `signBase64` is the signature of the UTF-8 `text`
   // by the key of the file `keyFileName`, read from the network's folder.
   void VerifySign(const std::string& text, const std::string& signBase64, const std::string& keyFileName);
+  // VerifySign, then "sign already used" unless the signature is new; the
+  // signature is kept as used. Every signed command passes here.
+  void CheckSign(const std::string& text, const std::string& signBase64, const std::string& keyFileName);
   std::string DoTransfer(const std::string& body);
   std::string DoTransferByData(const std::string& body);
   std::string DoTreasury(const std::string& method, const std::string& body);
@@ -112,6 +131,21 @@ class TWebApiCore final : public IWebApiCore {
   std::vector<std::function<void(const std::string& networkName, const nlohmann::json& jsConfig)>>
       OnSwitchNetwork;
 
+  // The domain handlers, created in this order and freed in the same order.
+  std::unique_ptr<TWebApiCoin> WebApiCoin;
+  std::unique_ptr<TWebApiDice> WebApiDice;
+  std::unique_ptr<TWebApiDuziVidudEver> WebApiDuziVidudEver;
+  std::unique_ptr<TWebApiDadorUzid> WebApiDadorUzid;
+  std::unique_ptr<TWebApiLotto> WebApiLotto;
+  std::unique_ptr<TWebApiZorizOdur> WebApiZorizOdur;
+  std::unique_ptr<TWebApiData> WebApiData;
+  std::unique_ptr<TWebApiChains> WebApiChains;
+  std::unique_ptr<TWebApiRoyalty> WebApiRoyalty;
+  std::unique_ptr<TWebApiNft> WebApiNft;
+  std::unique_ptr<TWebApiStaking> WebApiStaking;
+  std::unique_ptr<TWebApiStorage> WebApiStorage;
+  std::unique_ptr<TWebApiZuduzaridu> WebApiZuduzaridu;
+
   const std::string& NetworkName() const { return FNetworkName; }
   bool HttpEnabled() const { return FHttpEnabled; }
   uint16_t HttpPort() const { return FHttpPort; }
@@ -128,6 +162,8 @@ class TWebApiCore final : public IWebApiCore {
 
   void ReadSettings(const nlohmann::json& jsConfig);
   void AddBuiltInRoutes();
+  void CreateHandlers();
+  void AddHandlerRoutes();
   // The parts of `text` between separators, empty ones included.
   static std::vector<std::string> SplitParts(const std::string& text, char separator = '/');
   static void AddRoute(std::vector<TRoute>& routes, const std::vector<std::string>& order, TRoute route);

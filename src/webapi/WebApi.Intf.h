@@ -32,4 +32,6 @@ class IWebApiCore {
   // `netDataPath` holds the key files of the signed commands.
   virtual void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                                const nlohmann::json& jsConfig) = 0;
+  // A batch of blocks was added to the chains.
+  virtual void BlocksReceived() = 0;
 };

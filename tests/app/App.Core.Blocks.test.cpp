@@ -44,7 +44,7 @@ TEST_F(TAppCoreBlocks, EveryBatchIsFannedOutInOrderAndListChangesOnlyWhenCountsC
   EXPECT_EQ(FLog.Calls,
             (std::vector<std::string>{"ContractsResult.DoContractsResult", "Storage.ChangeStorage",
                                       "Storage.Upload", "Royalty.UpdateTimer", "WebAccess.BlocksReceived",
-                                      "DEXNode.BlocksReceived", "Nft.Update", "DataWebhook.DoWebhook",
+                                      "WebApi.BlocksReceived", "DEXNode.BlocksReceived", "Nft.Update", "DataWebhook.DoWebhook",
                                       "Staking.DoStaking", "Cloud.BlocksReceived"}));
 }
 

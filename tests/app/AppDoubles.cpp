@@ -234,6 +234,7 @@ class TWebApiCoreDouble : public IWebApiCore, TRecorder {
   void DoSwitchNetwork(const std::string& n, const std::string&, const nlohmann::json& c) override {
     Record("DoSwitchNetwork", n + " " + ConfigText(c));
   }
+  void BlocksReceived() override { Record("BlocksReceived"); }
 };
 
 class TStorageCoreDouble : public IStorageCore, TRecorder {

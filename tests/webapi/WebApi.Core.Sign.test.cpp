@@ -184,6 +184,8 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
       return std::string();
     };
   };
+  // Recording stand-ins in place of the game handlers.
+  f.Api.Contracts.clear();
   f.Api.Contracts.push_back({"lotto", TWebApiCore::TContractKey::Network, record("lotto")});
   f.Api.Contracts.push_back({"zuduzaridu", TWebApiCore::TContractKey::Zuduzaridu, record("zuduzaridu")});
   struct TCase {

@@ -167,3 +167,76 @@ TEST(WebApiSettings, SwitchIsPassedOnInOrder) {
   f.Api.DoSwitchNetwork("testnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(calls, (std::vector<std::string>{"nft testnet", "data testnet"}));
 }
+
+TEST(WebApiRouter, ReachesEveryDomainHandler) {
+  TWebApiFixture f;
+  struct TCase {
+    const char* Method;
+    const char* Target;
+    std::string Body;
+    std::string ReplyStart;
+  };
+  auto game = [&f](const char* data) { return f.Signed(data, "lotto_devnet.pub"); };
+  auto unknownContract = [](const char* uri) {
+    return R"({"success":false,"error":"unknown contract 'system:\/\/)" + std::string(uri) + "'";
+  };
+  const TCase cases[] = {
+      {"GET", "/api/chains/", "", R"({"chains":[{"accounts":0},)"},
+      {"GET", "/api/chains/nochain?page=2", "", Error("unknown chain: nochain")},
+      {"GET", "/api/royalty", "", R"({"royalty":[])"},
+      {"GET", "/api/contract/coin/results", "", unknownContract("coin.games")},
+      {"GET", "/api/contract/dice/results", "", unknownContract("dice.games")},
+      {"GET", "/api/contract/lotto/editions", "", unknownContract("epic.lotto649")},
+      {"GET", "/api/contract/zuduzaridu/games", "", unknownContract("zuduzaridu")},
+      {"GET", "/api/contract/duzividudever/editions", "", unknownContract("epic.duzividudever")},
+      {"GET", "/api/contract/dadoruzid/editions", "", unknownContract("epic.dadoruzid")},
+      {"GET", "/api/contract/zorizodur/editions", "", unknownContract("epic.zorizodur")},
+      {"GET", "/api/data/balances?token=NONE", "", Error("unknown token")},
+      {"GET", "/api/data/x", "", Error("unknown request 'x'")},
+      {"GET", "/api/staking/", "", R"({"total":{"stakes_delegate":[],)"},
+      {"GET", "/api/nft/info", "", R"({"singletoken_count":0,)"},
+      {"GET", "/api/storage/", "", R"({"storages":[]})"},
+      {"GET", "/api/getinfo/total", "", R"({"accounts":1,"amount_qvx":0,"staking":{"stakes_symbol":"",)"},
+      {"POST", "/api/nft/x", "{}", Error("member 'data' not found")},
+      {"POST", "/api/data/x", "{}", Error("unknown method 'x'")},
+      {"POST", "/api/staking/x", "{}", Error("wrong member data")},
+      {"POST", "/api/contract/lotto/setwebhook", game(R"({"url":"u1"})"), kSuccess},
+      {"POST", "/api/contract/duzividudever/setwebhook", game(R"({"url":"u2"})"), kSuccess},
+      {"POST", "/api/contract/dadoruzid/setwebhook", game(R"({"url":"u3"})"), kSuccess},
+      {"POST", "/api/contract/zorizodur/setwebhook", game(R"({"url":"u4"})"), kSuccess},
+      {"POST", "/api/contract/coin/setwebhook", game(R"({"url":"u5"})"), kSuccess},
+      {"POST", "/api/contract/dice/setwebhook", game(R"({"url":"u6"})"), kSuccess},
+      {"POST", "/api/contract/zuduzaridu/start", f.Signed(R"({"n":7})", "zuduzaridu.pub"),
+       Error("wrong member game")},
+  };
+  for (const TCase& c : cases) {
+    const auto reply = f.Call(c.Method, c.Target, c.Body);
+    EXPECT_EQ(reply.Status, 200) << c.Method << " " << c.Target;
+    EXPECT_TRUE(reply.Body.starts_with(c.ReplyStart)) << c.Method << " " << c.Target << ": " << reply.Body;
+  }
+  std::vector<std::string> webhooks;
+  for (const auto& webhook : f.App.GamesWebhooks) webhooks.push_back(webhook.URL + " " + webhook.URI);
+  EXPECT_EQ(webhooks, (std::vector<std::string>{"u1 system://epic.lotto649", "u2 system://epic.duzividudever",
+                                                "u3 system://epic.dadoruzid", "u4 system://epic.zorizodur",
+                                                "u5 system://coin.games", "u6 system://dice.games"}));
+}
+
+TEST(WebApiRouter, HandlersSignedCommandsAreAcceptedOnce) {
+  TWebApiFixture f;
+  struct TCase {
+    const char* Target;
+    const char* KeyFile;
+    const char* Data;
+  };
+  const TCase cases[] = {
+      {"/api/staking/unstake", "staking.pub", R"({"stake_id":3})"},
+      {"/api/contract/lotto/setwebhook", "lotto_devnet.pub", R"({"url":"u"})"},
+  };
+  for (const TCase& c : cases) {
+    const std::string body = f.Signed(c.Data, c.KeyFile);
+    EXPECT_EQ(f.Call("POST", c.Target, body).Body, kSuccess) << c.Target;
+    EXPECT_EQ(f.Call("POST", c.Target, body).Body, Error("sign already used")) << c.Target;
+  }
+  EXPECT_EQ(std::count(f.App.Calls.begin(), f.App.Calls.end(), "UnstakeToken 3"), 1);
+  EXPECT_EQ(f.App.GamesWebhooks.size(), 1U);
+}
