@@ -112,7 +112,7 @@ void ReadResultFile(benchmark::State& state) { ReadFiles(state, {"contracts-resu
 
 void BalancesCSV(benchmark::State& state) {
   TQueriesCore queries(Database());
-  TWebApiData api(Database(), queries, [](const std::string&, int64_t) {});
+  TWebApiData api(Database(), queries, VerifyTextSign, [](const std::string&, int64_t) {});
   for (auto _ : state) {
     TResponse response;
     api.DoGetBalances(response, "?token=T" + std::to_string(kTokens));

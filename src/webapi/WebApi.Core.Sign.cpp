@@ -7,7 +7,6 @@
 #include "App.Intf.h"
 #include "Blockchain.Types.h"
 #include "Crypto.Base64.h"
-#include "Crypto.Sign.h"
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
 #include "Lib.HTTPUtils.h"
@@ -100,7 +99,7 @@ std::string TWebApiCore::KeyFilePath(const std::string& keyFileName) const {
 
 void TWebApiCore::VerifySign(const std::string& text, const std::string& signBase64,
                              const std::string& keyFileName) {
-  VerifySignature(TBytes(text.begin(), text.end()), DecodeBase64(signBase64), KeyFilePath(keyFileName));
+  VerifyTextSign(text, signBase64, KeyFilePath(keyFileName));
 }
 
 TWebApiCore::TSignedBody TWebApiCore::Parse(const std::string& body) {

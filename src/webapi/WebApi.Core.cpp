@@ -121,7 +121,7 @@ void TWebApiCore::CreateHandlers() {
   WebApiLotto = std::make_unique<TWebApiLotto>(Blockchain, QueriesCore, AppCore);
   WebApiZorizOdur = std::make_unique<TWebApiZorizOdur>(Blockchain, QueriesCore, AppCore);
   WebApiData = std::make_unique<TWebApiData>(
-      Blockchain, QueriesCore,
+      Blockchain, QueriesCore, checkSign,
       [this](const std::string& url, int64_t masterIndex) { AppCore.SetDataWebhook(url, masterIndex); });
   WebApiChains = std::make_unique<TWebApiChains>(Blockchain);
   WebApiRoyalty = std::make_unique<TWebApiRoyalty>(Blockchain, QueriesCore);

@@ -5,13 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "App.Intf.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
-#include "Crypto.Base64.h"
-#include "Crypto.Sign.h"
 #include "Lib.HTTPContent.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
@@ -173,13 +170,12 @@ TJSON ParseObject(const std::string& text) {
 
 }  // namespace
 
-TWebApiData::TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TSetDataWebhook setDataWebhook)
-    : Blockchain(blockchain), QueriesCore(queriesCore), FSetDataWebhook(std::move(setDataWebhook)) {
-  if (!FSetDataWebhook)
-    FSetDataWebhook = [](const std::string& url, int64_t masterIndex) {
-      AppCore().SetDataWebhook(url, masterIndex);
-    };
-}
+TWebApiData::TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TVerifySign verifySign,
+                         TSetDataWebhook setDataWebhook)
+    : Blockchain(blockchain),
+      QueriesCore(queriesCore),
+      FVerifySign(std::move(verifySign)),
+      FSetDataWebhook(std::move(setDataWebhook)) {}
 
 void TWebApiData::DoSwitchNetwork(const std::string&, const nlohmann::json& config) {
   FDataSignRequire = true;
@@ -216,8 +212,7 @@ std::string TWebApiData::DoMethod(const std::string& tail, const std::string& bo
   const TJSON& data = ObjectMember(json, "data");
   const std::string& sign = TextMember(json, "sign");
   if (FDataSignRequire) {
-    const std::string signedText = JSONText(data, TJSONForm::Signing);
-    VerifySignature(TBytes(signedText.begin(), signedText.end()), DecodeBase64(sign), FDataKeyFileName);
+    FVerifySign(JSONText(data, TJSONForm::Signing), sign, FDataKeyFileName);
   }
   FSetDataWebhook(TextMember(data, "url"), IntegerMember(data, "index"));
   return {};

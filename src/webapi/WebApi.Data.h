@@ -24,9 +24,10 @@ class TWebApiData {
   // report from.
   using TSetDataWebhook = std::function<void(const std::string& url, int64_t masterIndex)>;
 
-  // `blockchain` and `queriesCore` are borrowed and must outlive the object.
-  // Without `setDataWebhook` the command goes to the application core.
-  TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TSetDataWebhook setDataWebhook = nullptr);
+  // `blockchain` and `queriesCore` are borrowed and must outlive the object;
+  // the webhook command passes `verifySign`, then goes to `setDataWebhook`.
+  TWebApiData(TBlockchain& blockchain, TQueriesCore& queriesCore, TVerifySign verifySign,
+              TSetDataWebhook setDataWebhook);
   TWebApiData(const TWebApiData&) = delete;
   TWebApiData& operator=(const TWebApiData&) = delete;
 
@@ -51,6 +52,7 @@ class TWebApiData {
  private:
   TBlockchain& Blockchain;
   TQueriesCore& QueriesCore;
+  TVerifySign FVerifySign;
   TSetDataWebhook FSetDataWebhook;
   bool FDataSignRequire = true;
   std::string FDataKeyFileName = "data.pub";

@@ -26,11 +26,6 @@ struct TPaymentData;
 
 class TWebApiNft {
  public:
-  // Raises unless `sign` (Base64) is a valid signature of `text` with the public
-  // key in `keyFile`, and unless that signature is new.
-  using TVerifySign =
-      std::function<void(const std::string& text, const std::string& sign, const std::string& keyFile)>;
-
   // The four references are borrowed and must outlive the object.
   TWebApiNft(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore, TVerifySign verifySign);
 

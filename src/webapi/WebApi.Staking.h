@@ -20,10 +20,6 @@ class IAppCore;
 class TBlockchain;
 class TQueriesCore;
 
-// Checks the signature `signBase64` of `text` against the public key in the file
-// `keyFileName`; raises "invalid sign" (and the key file's errors) on failure.
-using TVerifySign = std::function<void(const std::string& text, const std::string& signBase64,
-                                       const std::string& keyFileName)>;
 // Today's date on the node's clock, in its time zone.
 using TTodayFunc = std::function<std::chrono::year_month_day()>;
 

@@ -1,5 +1,7 @@
 #include "WebApi.Types.h"
 
+#include "Crypto.Base64.h"
+#include "Crypto.Sign.h"
 #include "Lib.HTTPUtils.h"
 #include "Lib.Log.h"
 #include "Lib.Types.h"
@@ -73,3 +75,7 @@ TJSON& AddJSONArray(TJSON& object, const std::string& name) {
 }
 
 void ApiLog(const std::string& text) { WriteLog("api", text); }
+
+void VerifyTextSign(const std::string& text, const std::string& signBase64, const std::string& keyFilePath) {
+  VerifySignature(TBytes(text.begin(), text.end()), DecodeBase64(signBase64), keyFilePath);
+}

@@ -4,9 +4,18 @@
 // two JSON construction shortcuts and the "api" log.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "WebApi.JSON.h"
+
+// Checks the signature `signBase64` of `text` against the public key in the file
+// `keyFileName`; raises "invalid sign" (and the key file's errors) on failure.
+// The router's check also refuses a signature it accepted before.
+using TVerifySign = std::function<void(const std::string& text, const std::string& signBase64,
+                                       const std::string& keyFileName)>;
+// The plain check: the signature of the UTF-8 `text` by the key in the file at `keyFilePath`.
+void VerifyTextSign(const std::string& text, const std::string& signBase64, const std::string& keyFilePath);
 
 struct TWebQuery {
   std::string Resource;  // path, query and fragment as given

@@ -188,7 +188,9 @@ class TAppCoreDouble : public IAppCore {
   void ImportTokenStart() override {}
   void LoadNewsImages(float scale) override {}
   void SetHiddenWallets(const std::string& symbols) override {}
-  void SetDataWebhook(const std::string& url, int64_t masterIndex) override {}
+  void SetDataWebhook(const std::string& url, int64_t masterIndex) override {
+    Calls.push_back("SetDataWebhook " + url + ' ' + std::to_string(masterIndex));
+  }
   void SetNftWebhook(const std::string& url) override {}
   void NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) override {}
   void NftSetAvailable(int64_t itemID, bool available) override {}

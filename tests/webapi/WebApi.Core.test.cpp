@@ -231,6 +231,7 @@ TEST(WebApiRouter, HandlersSignedCommandsAreAcceptedOnce) {
   const TCase cases[] = {
       {"/api/staking/unstake", "staking.pub", R"({"stake_id":3})"},
       {"/api/contract/lotto/setwebhook", "lotto_devnet.pub", R"({"url":"u"})"},
+      {"/api/data/setwebhook/", "data.pub", R"({"url":"d","index":4})"},
   };
   for (const TCase& c : cases) {
     const std::string body = f.Signed(c.Data, c.KeyFile);
@@ -238,5 +239,6 @@ TEST(WebApiRouter, HandlersSignedCommandsAreAcceptedOnce) {
     EXPECT_EQ(f.Call("POST", c.Target, body).Body, Error("sign already used")) << c.Target;
   }
   EXPECT_EQ(std::count(f.App.Calls.begin(), f.App.Calls.end(), "UnstakeToken 3"), 1);
+  EXPECT_EQ(std::count(f.App.Calls.begin(), f.App.Calls.end(), "SetDataWebhook d 4"), 1);
   EXPECT_EQ(f.App.GamesWebhooks.size(), 1U);
 }

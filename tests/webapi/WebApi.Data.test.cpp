@@ -50,7 +50,7 @@ class TCommandSigner {
 class WebApiData : public testing::Test, public TLedgerFixture {
  protected:
   WebApiData()
-      : Queries(Db), Api(Db, Queries, [this](const std::string& url, int64_t index) {
+      : Queries(Db), Api(Db, Queries, VerifyTextSign, [this](const std::string& url, int64_t index) {
           Webhooks.push_back(url + " from " + std::to_string(index));
         }) {}
 
