@@ -199,10 +199,11 @@ void TWebAccount::StartRegistrationKeyThread() {
   if (FKeyThread.joinable()) FKeyThread.join();
   FKeyThreadRunning = true;
   ++GRegistrationThreads;
-  FKeyThread = std::thread(&TWebAccount::RegistrationKeyThread, this);
+  // The account's weak reference is taken here, on the main thread that also drops it.
+  FKeyThread = std::thread([this, self = std::weak_ptr<TWebAccount*>(FSelf)] { RegistrationKeyThread(self); });
 }
 
-void TWebAccount::RegistrationKeyThread() {
+void TWebAccount::RegistrationKeyThread(const std::weak_ptr<TWebAccount*>& self) {
   // 2000 ms for every other registration key thread that runs.
   const auto wait = std::chrono::milliseconds(int64_t(RegistrationCounter()) * 2000 - 4000);
   bool terminated;
@@ -218,7 +219,6 @@ void TWebAccount::RegistrationKeyThread() {
     }
   }
   --GRegistrationThreads;
-  std::weak_ptr<TWebAccount*> self = FSelf;
   FKeyThreadRunning = false;
   if (!terminated)
     Queue([self] {

@@ -111,7 +111,7 @@ class TWebAccount {
   void SendSigned(const TBytes& request);
   void SendRegistration();
   void StartRegistrationKeyThread();
-  void RegistrationKeyThread();
+  void RegistrationKeyThread(const std::weak_ptr<TWebAccount*>& self);
   void OnRegistrationKeyReady();
   // Answers the held registration reply (if any) with `json`.
   void AnswerRegistration(const std::string& json);
