@@ -138,7 +138,7 @@ void TAppCore::Start() {
   DEXClient = FFactories.DEXClient();
   StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
   CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
-  WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore);
+  WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore, *this);
   WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore, *this);
   StorageCore = FFactories.StorageCore(*QueriesCore);
   ChatCore = FFactories.ChatCore();

@@ -24,7 +24,7 @@ struct TAppServiceFactories {
   std::function<std::unique_ptr<IDEXClient>()> DEXClient;
   std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCore;
   std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCore;
-  std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&)> WebAccessCore;
+  std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&, IAppCore&)> WebAccessCore;
   std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&)>
       WebApiCore;
   std::function<std::unique_ptr<IStorageCore>(TQueriesCore&)> StorageCore;

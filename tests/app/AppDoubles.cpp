@@ -390,7 +390,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.CloudCore = [&log](TBlockchain&, TValuesStorage&) {
     return std::make_unique<TCloudCoreDouble>(log, "Cloud");
   };
-  f.WebAccessCore = [&log](TBlockchain&, TQueriesCore&) {
+  f.WebAccessCore = [&log](TBlockchain&, TQueriesCore&, IAppCore&) {
     return std::make_unique<TWebAccessCoreDouble>(log, "WebAccess");
   };
   f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&) {
