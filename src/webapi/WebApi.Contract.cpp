@@ -66,8 +66,8 @@ bool TWebApiContract::IsPaymentFor(const TResultBlock& block, int64_t paymentsID
          (payment.Status == PAYMENT_PAID || payment.Status == PAYMENT_DECLINED);
 }
 
-std::string TWebApiContract::SettledPayments(int64_t contractID, TPaymentType typeOf,
-                                             TPaymentStatus statusOf) {
+std::string TWebApiContract::SettledPayments(int64_t contractID, TPaymentTypeForm typeOf,
+                                             TPaymentStatusForm statusOf) {
   const int64_t paymentsID = PaymentsID();
   TJSON reply = TJSON::object();
   TJSON& payments = AddJSONArray(reply, "payments");
@@ -100,11 +100,11 @@ std::string TWebApiContract::TokenSymbolOf(const TJSON& data) {
 int32_t TWebApiContract::Int32Of(const TJSON& data, const std::string& name) {
   const TJSON& value = data.at(name);
   if (value.is_number()) {
-    const bool fits = value.is_number_unsigned()  ? value.get<uint64_t>() <= uint64_t(INT32_MAX)
-                      : value.is_number_integer() ? value.get<int64_t>() >= INT32_MIN &&
-                                                        value.get<int64_t>() <= INT32_MAX
-                                                  : false;
-    Require(fits, "invalid value \"" + name + "\"");
+    // A large unsigned number would turn negative as int64_t.
+    const bool whole =
+        value.is_number_integer() && !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
+    const int64_t number = whole ? value.get<int64_t>() : 0;
+    Require(whole && number >= INT32_MIN && number <= INT32_MAX, "invalid value \"" + name + "\"");
   }
   return value.get<int32_t>();
 }

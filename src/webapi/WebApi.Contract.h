@@ -67,9 +67,9 @@ class TWebApiContract {
   // the entries "index", "payment", "type" (by `typeOf`; left out when null),
   // "account", "status" (by `statusOf`), "amount", "currency", "time"; then
   // "index", the chain's block count.
-  using TPaymentType = std::string (*)(const TPaymentData& payment);
-  using TPaymentStatus = TJSON (*)(uint8_t status);
-  std::string SettledPayments(int64_t contractID, TPaymentType typeOf, TPaymentStatus statusOf);
+  using TPaymentTypeForm = std::string (*)(const TPaymentData& payment);
+  using TPaymentStatusForm = TJSON (*)(uint8_t status);
+  std::string SettledPayments(int64_t contractID, TPaymentTypeForm typeOf, TPaymentStatusForm statusOf);
 
   // The identity of a new contract request.
   static std::string NewIdentity();

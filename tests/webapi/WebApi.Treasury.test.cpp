@@ -167,6 +167,8 @@ TEST_F(TreasuryApi, RefusedCommandsSendNothing) {
       {"mint", Order({{"amount", -1}}), "invalid amount"},
       {"mint", Order({{"payment", 4'294'967'296}}), "invalid value \"payment\""},
       {"mint", Order({{"payment", 1.5}}), "invalid value \"payment\""},
+      {"burn", Order({{"payment", -2'147'483'649LL}}), "invalid value \"payment\""},
+      {"burn", Order({{"payment", UINT64_MAX}}), "invalid value \"payment\""},
       {"burn", Order({{"address", ""}}), "unknown seller"},
       {"burn", Order({{"token", "QVX"}}), "invalid token"},
       {"burn", Order({{"amount", 0}}), "invalid amount"},
