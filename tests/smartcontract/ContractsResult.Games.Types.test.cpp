@@ -67,7 +67,8 @@ TEST(GameResults, DiceChoiceNamesOnlyTheSixFaces) {
       {0xC0, {}},
       {0xA0, {6}},
   };
-  for (const auto& c : cases) EXPECT_EQ(TDiceResult::From(Dice(0, c.Mask, 0)).BetChoice, c.Faces) << int(c.Mask);
+  for (const auto& c : cases)
+    EXPECT_EQ(TDiceResult::From(Dice(0, c.Mask, 0)).BetChoice, c.Faces) << int(c.Mask);
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ class PaymentsApi : public TContractApiFixture {
   static std::string Address(int64_t account) { return "address-of-" + std::to_string(account); }
   // The data of a "new" command: account 4 bills 12.5 "nubx" to account 2, with `change` applied.
   static J Invoice(const J& change = J::object()) {
-    J data = {{"accountfrom", kPlayer}, {"addressto", Address(kOwner)}, {"amount", 12.5}, {"token", "nubx"},
+    J data = {{"accountfrom", kPlayer},
+              {"addressto", Address(kOwner)},
+              {"amount", 12.5},
+              {"token", "nubx"},
               {"payment", 41}};
     data.update(change);
     return data;
@@ -58,13 +61,14 @@ class PaymentsApi : public TContractApiFixture {
 
 TEST_F(PaymentsApi, PayListsTheShopsSettledInvoicesByCursor) {
   const std::string reply = Api.DoGet("shop", "pay");
-  EXPECT_EQ(reply, "{\"payments\":[{\"index\":" + std::to_string(Paid) +
-                       ",\"payment\":31,\"account\":4,\"status\":\"paid\",\"amount\":1.5,\"currency\":\"NUBX\","
-                       "\"time\":\"" +
-                       TimeOf(Paid) + "\"},{\"index\":" + std::to_string(Declined) +
-                       ",\"payment\":32,\"account\":5,\"status\":\"declain\",\"amount\":1.5,\"currency\":"
-                       "\"NUBX\",\"time\":\"" +
-                       TimeOf(Declined) + "\"}],\"index\":" + std::to_string(ResultCount()) + "}");
+  EXPECT_EQ(reply,
+            "{\"payments\":[{\"index\":" + std::to_string(Paid) +
+                ",\"payment\":31,\"account\":4,\"status\":\"paid\",\"amount\":1.5,\"currency\":\"NUBX\","
+                "\"time\":\"" +
+                TimeOf(Paid) + "\"},{\"index\":" + std::to_string(Declined) +
+                ",\"payment\":32,\"account\":5,\"status\":\"declain\",\"amount\":1.5,\"currency\":"
+                "\"NUBX\",\"time\":\"" +
+                TimeOf(Declined) + "\"}],\"index\":" + std::to_string(ResultCount()) + "}");
 
   const struct {
     std::string Name, Rest;
@@ -147,9 +151,12 @@ TEST_F(PaymentsApi, SetwebhookAndUnknownMethods) {
   EXPECT_EQ(Core.PaymentsWebhooks[0].URL, "https://shop.example/paid");
   EXPECT_EQ(Core.PaymentsWebhooks[0].URI, "shop");
 
-  EXPECT_NE(FailureOf([&] { Api.DoMethod("shop", "setwebhook", J::object()); }).find("'url'"), std::string::npos);
+  EXPECT_NE(FailureOf([&] { Api.DoMethod("shop", "setwebhook", J::object()); }).find("'url'"),
+            std::string::npos);
   Core.LoggedIn = false;
-  EXPECT_EQ(FailureOf([&] { Api.DoMethod("shop", "setwebhook", {{"url", "https://x.example"}}); }),
+  EXPECT_EQ(FailureOf([&] {
+              Api.DoMethod("shop", "setwebhook", {{"url", "https://x.example"}});
+            }),
             "must logged in");
   // The merchant's contract is looked up before the method.
   EXPECT_EQ(FailureOf([&] { Api.DoMethod("none", "bogus", Invoice()); }),

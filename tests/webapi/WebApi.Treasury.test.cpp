@@ -23,7 +23,8 @@ class TreasuryApi : public TContractApiFixture {
   void SetUp() override {
     Treasury = AddContract(kAdministrator, "system://treasury");
     IssuerNubx = Fund(kAdministrator, Nubx, 1000 * kCoin);
-    for (int64_t account : {kAdministrator, kPlatform, kPlayer, kSecond}) ChangeAddress(account, Address(account));
+    for (int64_t account : {kAdministrator, kPlatform, kPlayer, kSecond})
+      ChangeAddress(account, Address(account));
 
     TDataTokenBuy buy;
     buy.Payment = 11;
@@ -180,7 +181,9 @@ TEST_F(TreasuryApi, RefusedCommandsSendNothing) {
   J missing = Order();
   missing.erase("payment");
   EXPECT_NE(FailureOf([&] { Api.DoMethod("burn", missing); }).find("'payment'"), std::string::npos);
-  EXPECT_NE(FailureOf([&] { Api.DoMethod("mint", Order({{"amount", "100"}})); }).find("type"),
+  EXPECT_NE(FailureOf([&] {
+              Api.DoMethod("mint", Order({{"amount", "100"}}));
+            }).find("type"),
             std::string::npos);
   EXPECT_TRUE(Core.ContractCalls.empty());
 }
