@@ -32,7 +32,7 @@ TDiceResult TDiceResult::From(const TResultDiceData& data) {
   TDiceResult result;
   ReadOutcome(result, data, ": ");
   result.WinNumber = data.WinNumber;
-  for (int bit = 0; bit < 8; ++bit)
+  for (int bit = 0; bit < kDiceFaces; ++bit)
     if ((data.BetChoice >> bit & 1) != 0) result.BetChoice.push_back(uint8_t(bit + 1));
   return result;
 }

@@ -8,6 +8,9 @@
 #include "Blockchain.Types.h"
 #include "Smartcontract.System.Types.h"
 
+// A die has six faces; bits 6 and 7 of a choice name none.
+constexpr int kDiceFaces = 6;
+
 struct TResultDiceData {
   uint8_t WinNumber;  // the face rolled, 1 to 6
   uint8_t ErrorCode;  // 0 when the game completed, else the step that failed

@@ -4,8 +4,16 @@
 
 #include "App.Intf.h"
 #include "Blockchain.Core.h"
+#include "Crypto.Address.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
+
+namespace {
+
+// The length of the identity a command's results carry.
+constexpr int kIdentityLength = 32;
+
+}  // namespace
 
 TJSON AmountJSON(TAmount amount) { return JSONNumber(TAmountHelper::ToString(amount, 10, '.')); }
 
@@ -56,6 +64,49 @@ bool TWebApiContract::IsPaymentFor(const TResultBlock& block, int64_t paymentsID
   payment = FromResultData<TPaymentData>(block.Data.ResultData);
   return payment.ContractID == contractID &&
          (payment.Status == PAYMENT_PAID || payment.Status == PAYMENT_DECLINED);
+}
+
+std::string TWebApiContract::SettledPayments(int64_t contractID, TPaymentTypeForm typeOf,
+                                             TPaymentStatusForm statusOf) {
+  const int64_t paymentsID = PaymentsID();
+  TJSON reply = TJSON::object();
+  TJSON& payments = AddJSONArray(reply, "payments");
+  reply["index"] = ScanFrom(CursorIndex(), [&](const TResultBlock& block) {
+    TPaymentData payment;
+    if (!IsPaymentFor(block, paymentsID, contractID, payment)) return true;
+    TJSON& entry = AddJSONObject(payments);
+    entry["index"] = block.ID;
+    entry["payment"] = payment.Invoice;
+    if (typeOf != nullptr) entry["type"] = typeOf(payment);
+    entry["account"] = block.Data.AccountID;
+    entry["status"] = statusOf(payment.Status);
+    entry["amount"] = AmountJSON(payment.Amount);
+    entry["currency"] = CurrencyJSON(payment.Currency);
+    entry["time"] = TimeJSON(block.TimeEvent);
+    return true;
+  });
+  return JSONText(reply);
+}
+
+std::string TWebApiContract::NewIdentity() { return RandomIdString(kIdentityLength); }
+
+std::string TWebApiContract::TokenSymbolOf(const TJSON& data) {
+  std::string symbol = data.at("token").get<std::string>();
+  for (char& c : symbol)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return symbol;
+}
+
+int32_t TWebApiContract::Int32Of(const TJSON& data, const std::string& name) {
+  const TJSON& value = data.at(name);
+  if (value.is_number()) {
+    // A large unsigned number would turn negative as int64_t.
+    const bool whole =
+        value.is_number_integer() && !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
+    const int64_t number = whole ? value.get<int64_t>() : 0;
+    Require(whole && number >= INT32_MIN && number <= INT32_MAX, "invalid value \"" + name + "\"");
+  }
+  return value.get<int32_t>();
 }
 
 void TWebApiContract::UnknownRequest(const std::string& tail) {

@@ -63,6 +63,22 @@ class TWebApiContract {
   static bool IsPaymentFor(const TResultBlock& block, int64_t paymentsID, int64_t contractID,
                            TPaymentData& payment);
 
+  // The cursor scan of the payments settled for `contractID`: "payments" with
+  // the entries "index", "payment", "type" (by `typeOf`; left out when null),
+  // "account", "status" (by `statusOf`), "amount", "currency", "time"; then
+  // "index", the chain's block count.
+  using TPaymentTypeForm = std::string (*)(const TPaymentData& payment);
+  using TPaymentStatusForm = TJSON (*)(uint8_t status);
+  std::string SettledPayments(int64_t contractID, TPaymentTypeForm typeOf, TPaymentStatusForm statusOf);
+
+  // The identity of a new contract request.
+  static std::string NewIdentity();
+  // "token" of `data` with a-z as A-Z.
+  static std::string TokenSymbolOf(const TJSON& data);
+  // The integer `name` of `data`; a number that is not a whole one of 32 bits
+  // raises "invalid value \"<name>\"" rather than being cut.
+  static int32_t Int32Of(const TJSON& data, const std::string& name);
+
   [[noreturn]] static void UnknownRequest(const std::string& tail);
   [[noreturn]] static void UnknownMethod(const std::string& tail);
   // "setwebhook": the games webhook of `uri` through the core, which requires

@@ -5,16 +5,13 @@
 
 namespace {
 
-constexpr int kFaces = 6;
-
 void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
   const auto game = FromResultData<TResultDiceData>(block.Data.ResultData);
   entry["index"] = block.ID;
   entry["account"] = block.Data.AccountID;
   entry["error"] = game.ErrorCode;
-  // A die has six faces: bits 6 and 7 of the choice name none.
   TJSON& sides = AddJSONArray(entry, "bet_sides");
-  for (int bit = 0; bit < kFaces; ++bit)
+  for (int bit = 0; bit < kDiceFaces; ++bit)
     if (game.BetChoice & (1u << bit)) sides.push_back(bit + 1);
   entry["bet_amount"] = AmountJSON(game.BetAmount);
   entry["win_side"] = game.WinNumber;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The length of the identity a command's results carry.
-constexpr int kIdentityLength = 32;
-
 // The statuses held are those the payment filter passes: paid or declined.
 std::string StateText(const std::map<int64_t, uint8_t>& statuses, int64_t link) {
   const auto found = statuses.find(link);
@@ -212,5 +209,5 @@ int32_t TWebApiLottery::PaymentEdition(const TPaymentData& payment) {
 }
 
 void TWebApiLottery::SendCommand(const std::string& method, const std::string& params) {
-  AppCore.DoOwnerContract(RandomIdString(kIdentityLength), URI, method, params);
+  AppCore.DoOwnerContract(NewIdentity(), URI, method, params);
 }

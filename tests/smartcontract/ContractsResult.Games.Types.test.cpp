@@ -55,7 +55,20 @@ TEST(GameResults, ReadTheOutcomeAndTheTextOfAFailedStep) {
     EXPECT_EQ(coin.StatusText, c.CoinText);
     EXPECT_EQ(coin.BetSide, TCoinSide::Tail);
   }
-  EXPECT_EQ(TDiceResult::From(Dice(0, 0xC1, 0)).BetChoice, (std::vector<uint8_t>{1, 7, 8}));
+}
+
+TEST(GameResults, DiceChoiceNamesOnlyTheSixFaces) {
+  const struct {
+    uint8_t Mask;
+    std::vector<uint8_t> Faces;
+  } cases[] = {
+      {0xC1, {1}},
+      {0x3F, {1, 2, 3, 4, 5, 6}},
+      {0xC0, {}},
+      {0xA0, {6}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TDiceResult::From(Dice(0, c.Mask, 0)).BetChoice, c.Faces) << int(c.Mask);
 }
 
 }  // namespace
