@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Lib.Format.h"
+#include "Lib.Text.h"
 
 ZT_INSTANTIATE_DATA_CHAIN(TBlockIco);
 ZT_INSTANTIATE_DATA_CHAIN(TBlockIcoFee);
@@ -14,14 +15,6 @@ namespace {
 
 constexpr char kSymbolCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 constexpr char kForbiddenSymbols[] = ",BTC,LTC,ETH,";
-
-// `text` with the letters a-z as A-Z; ASCII bytes never occur inside a multi-byte
-// UTF-8 sequence, so no other character changes.
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
 
 std::string LookAlikeKey(const std::string& symbol) {
   return NormalizeLookAlikeSymbol(UpperAscii(symbol));

@@ -18,3 +18,8 @@ std::string ValidUtf8(std::string_view text);
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.
 bool SameTextAscii(std::string_view a, std::string_view b);
+
+// `text` with the letters a-z as A-Z (or A-Z as a-z); ASCII bytes never occur
+// inside a multi-byte UTF-8 sequence, so no other character changes.
+std::string UpperAscii(std::string text);
+std::string LowerAscii(std::string text);

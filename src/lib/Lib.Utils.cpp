@@ -16,12 +16,6 @@ static_assert(std::endian::native == std::endian::little, "stream counts are wri
 
 namespace {
 
-std::string AsciiLowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 // Compiled once; a compiled pattern may be matched from any thread.
 const pcre2_code* EmailPattern() {
   static const std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> pattern = [] {
@@ -81,7 +75,7 @@ bool IsValidEmail(const std::string& text) {
 }
 
 bool IsValidUrl(const std::string& text) {
-  const std::string url = AsciiLowerCase(text);
+  const std::string url = LowerAscii(text);
   if (url.find_first_not_of("-./0123456789:_abcdefghijklmnopqrstuvwxyz") != std::string::npos) return false;
   return HasUriShape(url);
 }
@@ -199,7 +193,7 @@ TFileType GetFileType(const std::string& fileName) {
   };
   const size_t dot = fileName.find_last_of("./");
   if (dot == std::string::npos || fileName[dot] != '.') return TFileType::ftAny;
-  const std::string extension = AsciiLowerCase(fileName.substr(dot));
+  const std::string extension = LowerAscii(fileName.substr(dot));
   for (const auto& row : kFileTypes)
     if (extension == row.Extension) return row.Type;
   return TFileType::ftAny;

@@ -22,12 +22,6 @@ using enum TNftCondition;
 // The platform's share of a sale: 1 % of its base.
 constexpr long double kPlatformPercent = 1;
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
-
 TPaymentContractData MarketContractData(uint64_t bidNumber) {
   const TPaymentMarketData market{uint32_t(bidNumber)};
   TPaymentContractData data{};
@@ -70,7 +64,7 @@ void TContractNft::CreatePayment(const TDataNftPayment& data) {
     bidNumber = bid.Data.BidNumber;
   }
   PaymentContractOf(Request, Blockchain)
-      .AddPayment(data.Identity, data.ToClientID, data.Invoice, AsciiUpper(data.Currency), data.Amount, link,
+      .AddPayment(data.Identity, data.ToClientID, data.Invoice, UpperAscii(data.Currency), data.Amount, link,
                   market.ID, MarketContractData(bidNumber), PAYMENT_UNPAID);
 }
 
@@ -94,7 +88,7 @@ void TContractNft::Buy(const TDataNftBuy& data) {
   }
   TContractSystemPayment payments = PaymentContractOf(Request, Blockchain);
   const auto invoice =
-      payments.AddPayment(data.Identity, data.ToClientID, data.Invoice, AsciiUpper(data.Currency), data.Amount,
+      payments.AddPayment(data.Identity, data.ToClientID, data.Invoice, UpperAscii(data.Currency), data.Amount,
                           item.Condition.ID, market.ID, MarketContractData(bid.Data.BidNumber), PAYMENT_UNPAID);
   // The marketplace pays for its client at once: the sender is the payer.
   if (data.ToClientID == dealerID) {

@@ -15,8 +15,8 @@ void THeaders::AddValue(const std::string& name, const std::string& value) {
 }
 
 void THeaders::FindHeader(const std::string& name, int64_t& start, int64_t& length) const {
-  const std::string text = "\r\n" + LowerCaseAscii(FData);
-  const size_t match = text.find("\r\n" + LowerCaseAscii(name) + ":");
+  const std::string text = "\r\n" + LowerAscii(FData);
+  const size_t match = text.find("\r\n" + LowerAscii(name) + ":");
   start = -1;
   length = 0;
   if (match == std::string::npos) return;

@@ -100,17 +100,11 @@ std::string TrimText(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-std::string LowerCaseAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 bool TryStrToInt32(const std::string& text, int32_t& value) { return TryStrToInteger(text, value); }
 bool TryStrToInt64(const std::string& text, int64_t& value) { return TryStrToInteger(text, value); }
 
 std::string GetMIMEType(const std::string& extension) {
-  const std::string ext = LowerCaseAscii(extension);
+  const std::string ext = LowerAscii(extension);
   for (const TMIMERow& row : kMIMETable)
     if (ext == row.Extension) return row.ContentType;
   return "application/octet-stream";

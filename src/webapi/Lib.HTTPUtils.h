@@ -40,7 +40,6 @@ std::string GetHeaderLineValue(const std::string& line);
 
 // Helpers shared by the HTTP units.
 std::string TrimText(const std::string& text);
-std::string LowerCaseAscii(std::string text);
 // A decimal integer that fits 32 bits (optional sign, nothing else).
 bool TryStrToInt32(const std::string& text, int32_t& value);
 bool TryStrToInt64(const std::string& text, int64_t& value);

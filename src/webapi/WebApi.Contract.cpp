@@ -5,6 +5,7 @@
 #include "App.Intf.h"
 #include "Blockchain.Core.h"
 #include "Crypto.Address.h"
+#include "Lib.Text.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 
@@ -91,10 +92,7 @@ std::string TWebApiContract::SettledPayments(int64_t contractID, TPaymentTypeFor
 std::string TWebApiContract::NewIdentity() { return RandomIdString(kIdentityLength); }
 
 std::string TWebApiContract::TokenSymbolOf(const TJSON& data) {
-  std::string symbol = data.at("token").get<std::string>();
-  for (char& c : symbol)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return symbol;
+  return UpperAscii(data.at("token").get<std::string>());
 }
 
 int32_t TWebApiContract::Int32Of(const TJSON& data, const std::string& name) {

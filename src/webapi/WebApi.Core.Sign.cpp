@@ -10,6 +10,7 @@
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Text.h"
 #include "Queries.Core.h"
 #include "WebApi.Core.h"
 
@@ -76,12 +77,6 @@ const std::string& TextMember(const TJSON& object, const std::string& name) {
 
 long double NumberMember(const TJSON& object, const std::string& name) {
   return object.at(name).get<long double>();
-}
-
-std::string UpperCaseAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 // An amount of the query: "." as separator, nothing else around the number.
@@ -155,7 +150,7 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
   int64_t receiver = data.contains("account") ? data.at("account").get<int64_t>() : 0;
   std::string keyFileName;
   if (receiver != 0) {
-    Require(LowerCaseAscii(token) != "qvx", "invalid token");
+    Require(LowerAscii(token) != "qvx", "invalid token");
     keyFileName = "transfer.pub";
   } else {
     Require(token == "qvx", "invalid token");
@@ -185,7 +180,7 @@ std::string TWebApiCore::DoTransferByData(const std::string& body) {
   LogData(signedBody);
   const int64_t receiver = AccountFromData(data, "account", "address");
   const long double amount = NumberMember(data, "amount");
-  const std::string token = UpperCaseAscii(TextMember(data, "token"));
+  const std::string token = UpperAscii(TextMember(data, "token"));
   Require(receiver != 0, "unknown account");
   Require(amount > 0, "invalid amount");
   Check(signedBody, "transfer2.pub");

@@ -16,9 +16,11 @@
 #include "WebApi.DuziVidudEver.h"
 #include "WebApi.Lotto.h"
 #include "WebApi.Nft.h"
+#include "WebApi.Payments.h"
 #include "WebApi.Royalty.h"
 #include "WebApi.Staking.h"
 #include "WebApi.Storage.h"
+#include "WebApi.Treasury.h"
 #include "WebApi.ZorizOdur.h"
 #include "WebApi.Zuduzaridu.h"
 
@@ -101,6 +103,8 @@ TWebApiCore::~TWebApiCore() {
   WebApiZorizOdur.reset();
   WebApiData.reset();
   WebApiChains.reset();
+  WebApiTreasury.reset();
+  WebApiPayments.reset();
   WebApiRoyalty.reset();
   WebApiNft.reset();
   WebApiStaking.reset();
@@ -124,6 +128,8 @@ void TWebApiCore::CreateHandlers() {
       Blockchain, QueriesCore, checkSign,
       [this](const std::string& url, int64_t masterIndex) { AppCore.SetDataWebhook(url, masterIndex); });
   WebApiChains = std::make_unique<TWebApiChains>(Blockchain);
+  WebApiTreasury = std::make_unique<TWebApiTreasury>(Blockchain, QueriesCore, AppCore);
+  WebApiPayments = std::make_unique<TWebApiPayments>(Blockchain, QueriesCore, AppCore);
   WebApiRoyalty = std::make_unique<TWebApiRoyalty>(Blockchain, QueriesCore);
   WebApiNft = std::make_unique<TWebApiNft>(Blockchain, QueriesCore, AppCore, checkSign);
   WebApiStaking = std::make_unique<TWebApiStaking>(Blockchain, QueriesCore, AppCore, checkSign);
@@ -160,6 +166,13 @@ void TWebApiCore::AddHandlerRoutes() {
          }));
   AddGet("/api/data/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiData->DoGet(rest); }));
+  AddGet("/api/treasury/", ResourceRest,
+         TGetHandler([this](const std::string& rest) { return WebApiTreasury->DoGet(rest); }));
+  AddGet("/api/payments/", ResourceRest, TGetHandler([this](const std::string& rest) {
+           const std::vector<std::string> parts = SplitParts(rest);
+           Require(parts.size() == 2, "invalid payment request");
+           return WebApiPayments->DoGet(parts[0], parts[1]);
+         }));
   AddGet("/api/staking/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiStaking->DoGet(rest); }));
   AddGet("/api/nft/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
@@ -171,6 +184,12 @@ void TWebApiCore::AddHandlerRoutes() {
   AddPost("/api/nft/", ResourceRest, [this](const std::string& rest, const std::string& body) {
     return WebApiNft->DoMethod(rest, body);
   });
+  TreasuryMethod = [this](const std::string& method, const TJSON& data) {
+    return WebApiTreasury->DoMethod(method, data);
+  };
+  PaymentsMethod = [this](const std::string& contract, const std::string& method, const TJSON& data) {
+    return WebApiPayments->DoMethod(contract, method, data);
+  };
   AddPost("/api/data/", ResourceRest, [this](const std::string& rest, const std::string& body) {
     return WebApiData->DoMethod(rest, body);
   });

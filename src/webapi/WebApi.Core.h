@@ -31,9 +31,11 @@ class TWebApiDice;
 class TWebApiDuziVidudEver;
 class TWebApiLotto;
 class TWebApiNft;
+class TWebApiPayments;
 class TWebApiRoyalty;
 class TWebApiStaking;
 class TWebApiStorage;
+class TWebApiTreasury;
 class TWebApiZorizOdur;
 class TWebApiZuduzaridu;
 
@@ -140,6 +142,8 @@ class TWebApiCore final : public IWebApiCore {
   std::unique_ptr<TWebApiZorizOdur> WebApiZorizOdur;
   std::unique_ptr<TWebApiData> WebApiData;
   std::unique_ptr<TWebApiChains> WebApiChains;
+  std::unique_ptr<TWebApiTreasury> WebApiTreasury;
+  std::unique_ptr<TWebApiPayments> WebApiPayments;
   std::unique_ptr<TWebApiRoyalty> WebApiRoyalty;
   std::unique_ptr<TWebApiNft> WebApiNft;
   std::unique_ptr<TWebApiStaking> WebApiStaking;

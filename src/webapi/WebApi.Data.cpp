@@ -10,6 +10,7 @@
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
 #include "Lib.HTTPContent.h"
+#include "Lib.Text.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "WebApi.ContractsResult.h"
@@ -70,12 +71,6 @@ std::string BalancesCSV(TBlockchain& db, const std::string& token) {
     csv += TAmountHelper::ToString(holder.Balance, ico.Data.Decimals, '.');
   }
   return csv;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
 }
 
 // The member `name` of `object`, as the JSON library of the signed commands

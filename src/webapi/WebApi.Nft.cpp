@@ -9,6 +9,7 @@
 #include "Lib.Folders.h"
 #include "Lib.HTTPContent.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Text.h"
 #include "Queries.Core.h"
 #include "WebApi.Nft.Format.h"
 
@@ -122,7 +123,7 @@ TJSON TWebApiNft::FileObject(int64_t fileID, bool fixed) {
   json["id"] = fileID;
   json["name"] = fileName;
   json["extension"] =
-      dot == std::string::npos || fileName[dot] != '.' ? std::string() : LowerCaseAscii(fileName.substr(dot + 1));
+      dot == std::string::npos || fileName[dot] != '.' ? std::string() : LowerAscii(fileName.substr(dot + 1));
   json["size"] = file.FileSize;
   json["is_fixed"] = fixed;
   return json;
