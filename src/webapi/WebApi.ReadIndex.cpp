@@ -1,11 +1,13 @@
 #include "WebApi.ReadIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
-#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
@@ -35,6 +37,57 @@ uint64_t HashKey(const TBlockHash& hash) {
   std::memcpy(&key, hash.Data, sizeof key);
   return key;
 }
+
+// Record IDs by a 64-bit key, several per key allowed: open addressing with
+// linear probing, at most half full, so that a million transfers cost two
+// flat arrays rather than a million nodes. ID 0 marks a free slot.
+class TIDsByKey {
+ public:
+  // Room for `count` IDs in all, so that a large batch rehashes once.
+  void Reserve(size_t count) {
+    size_t size = std::max<size_t>(1024, FSlots.size());
+    while (2 * count > size) size *= 2;
+    if (size > FSlots.size()) Rehash(size);
+  }
+
+  void Add(uint64_t key, int64_t id) {
+    Reserve(FSize + 1);
+    Place(key, id);
+    ++FSize;
+  }
+
+  // Calls `take`(id) for every ID added under `key`.
+  template <typename TTake>
+  void ForEach(uint64_t key, const TTake& take) const {
+    if (FSlots.empty()) return;
+    for (size_t i = Home(key); FSlots[i].ID != 0; i = (i + 1) & (FSlots.size() - 1))
+      if (FSlots[i].Key == key) take(FSlots[i].ID);
+  }
+
+ private:
+  struct TSlot {
+    uint64_t Key;
+    int64_t ID;
+  };
+
+  size_t Home(uint64_t key) const { return size_t(key * 0x9E3779B97F4A7C15ull) & (FSlots.size() - 1); }
+
+  void Place(uint64_t key, int64_t id) {
+    size_t i = Home(key);
+    while (FSlots[i].ID != 0) i = (i + 1) & (FSlots.size() - 1);
+    FSlots[i] = {key, id};
+  }
+
+  void Rehash(size_t size) {
+    std::vector<TSlot> slots(size, TSlot{0, 0});
+    slots.swap(FSlots);  // FSlots is the larger table now
+    for (const TSlot& slot : slots)
+      if (slot.ID != 0) Place(slot.Key, slot.ID);
+  }
+
+  std::vector<TSlot> FSlots;
+  size_t FSize = 0;
+};
 
 }  // namespace
 
@@ -66,12 +119,10 @@ class TWebApiReadIndex::TIndex {
     auto& chain = *Blockchain.TransferChain();
     // The search order: newest window first, ascending within a window.
     std::pair<int64_t, int64_t> best{INT64_MAX, 0};
-    const auto [first, last] = TransferByHash.equal_range(HashKey(hash));
-    for (auto it = first; it != last; ++it) {
-      const int64_t id = it->second;
-      if (chain.Get(id).PreviousHash != hash) continue;
-      best = std::min(best, std::pair<int64_t, int64_t>{(TransferCount - 1 - id) / window, id});
-    }
+    TransferByHash.ForEach(HashKey(hash), [&](int64_t id) {
+      if (chain.Get(id).PreviousHash == hash)
+        best = std::min(best, std::pair<int64_t, int64_t>{(TransferCount - 1 - id) / window, id});
+    });
     return best.second;
   }
 
@@ -121,6 +172,7 @@ class TWebApiReadIndex::TIndex {
       if (block.ID != 0) ByOwner[block.Data.OwnerID].push_back(block.ID);
     }
     Balance.resize(Holding.size());
+    Changed.resize(Holding.size());
     OwnedHash = LastHash(chain, HoldingCount());
   }
 
@@ -130,16 +182,19 @@ class TWebApiReadIndex::TIndex {
     const int64_t count = chain.Count();
     std::vector<int64_t> changed;
     if (count == TransferCount) return changed;
+    TransferByHash.Reserve(size_t(count));
     chain.SetEnumerationStartIndex(TransferCount);
     for (const auto& block : chain) {
-      if (block.ID != 0) TransferByHash.emplace(HashKey(block.PreviousHash), block.ID);
+      if (block.ID != 0) TransferByHash.Add(HashKey(block.PreviousHash), block.ID);
       for (const TTknFromTo& side : block.Data.Tkn)
-        if (Counted(side.TokenID)) changed.push_back(side.TokenID);
+        if (Counted(side.TokenID) && !Changed[size_t(side.TokenID)]) {
+          Changed[size_t(side.TokenID)] = true;
+          changed.push_back(side.TokenID);
+        }
     }
     TransferCount = count;
     TransferHash = LastHash(chain, TransferCount);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const int64_t id : changed) Changed[size_t(id)] = false;
     return changed;
   }
 
@@ -169,8 +224,9 @@ class TWebApiReadIndex::TIndex {
   // By holding ID, block 0 included.
   std::vector<TOwner> Holding;
   std::vector<TAmount> Balance;  // of the counted holdings
+  std::vector<bool> Changed;     // ReadTransfers' marks
   std::unordered_map<int32_t, std::vector<int64_t>> ByOwner;
-  std::unordered_multimap<uint64_t, int64_t> TransferByHash;
+  TIDsByKey TransferByHash;
   unsigned __int128 CoinSum = 0;
   int64_t TransferCount = 0;
   int64_t StateCount = 0;
