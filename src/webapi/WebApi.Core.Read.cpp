@@ -3,7 +3,9 @@
 // never through a chain's range, so nothing of a reply stays on a chain.
 
 #include <ctime>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "App.Intf.h"
 #include "Blockchain.Account.h"
@@ -13,6 +15,7 @@
 #include "Blockchain.Transfer.h"
 #include "Crypto.Hex.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "WebApi.Core.h"
 
@@ -52,6 +55,19 @@ std::string KeyChangeDate(TUnixTime time) {
     text += buffer;
   }
   return text;
+}
+
+// Holds the chains behind transfer and holding objects open for a whole reply,
+// rather than opening each file again for every record read.
+std::vector<TDefer> HoldChainsOpen(TBlockchain& blockchain) {
+  std::vector<TDefer> holds;
+  holds.push_back(blockchain.TransferChain()->OpenDefer());
+  holds.push_back(blockchain.OwnedTokenChain()->OpenDefer());
+  holds.push_back(blockchain.StateTokenChain()->OpenDefer());
+  holds.push_back(blockchain.AccountChain()->OpenDefer());
+  holds.push_back(blockchain.StateAccountChain()->OpenDefer());
+  holds.push_back(blockchain.AddressAccountChain()->OpenDefer());
+  return holds;
 }
 
 // The token definitions one reply needs, each read once.
@@ -145,6 +161,7 @@ std::string TWebApiCore::GetTransactions(const std::string& rest) {
     page = Query.Value("page", int64_t{1});
     count = Query.Value("count", int64_t{10});
   }
+  const auto holds = HoldChainsOpen(Blockchain);
   const __int128 n = Blockchain.TransferChain()->Count();
   const __int128 skipped = n - static_cast<__int128>(count) * page;
   const __int128 start = std::max<__int128>(skipped, 1);
@@ -166,6 +183,7 @@ std::string TWebApiCore::GetTransaction(const std::string& rest) {
     id = Query.Value("txid", int64_t{0});
     hash = Query.Value("txhash", std::string());
   }
+  const auto holds = HoldChainsOpen(Blockchain);
   const int64_t n = Blockchain.TransferChain()->Count();
   if (id > 0) return id <= n - 1 ? JSONText(TransferToJSON(id)) : ErrorJSON("not found");
   // Hashes are written in lower-case hex; any other text names no transfer.
@@ -202,6 +220,7 @@ void ForHoldings(TWebApiReadIndex& index, TIcoCache& icos, int64_t account, cons
 }  // namespace
 
 std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {
+  const auto holds = HoldChainsOpen(Blockchain);
   TIcoCache icos(Blockchain);
   auto* states = Blockchain.StateTokenChain();
   auto* transfers = Blockchain.TransferChain();
@@ -245,6 +264,7 @@ std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, 
 }
 
 std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) {
+  const auto holds = HoldChainsOpen(Blockchain);
   TIcoCache icos(Blockchain);
   auto* states = Blockchain.StateTokenChain();
   TJSON reply = TJSON::object();
