@@ -2,9 +2,10 @@
 // holding of the coin, and 1,000,000 transfers between them, each beside a
 // plain sequential read of the chain files a scan for it would read, in the
 // same run: a transfer by hash (the oldest, the search's worst case) and one
-// account's transactions, both answered through the read index, and the
-// index's build from the first block, which the first request or block batch
-// pays once. Everything lives in a temporary folder that is removed at the end.
+// account's transactions, both answered through the read index; every
+// account's transactions (account 0), which walks every holding and its
+// transfers; and the index's build from the first block, which the first
+// request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,18 @@ void AccountTransactions(benchmark::State& state) {
 
 void ReadHoldingFiles(benchmark::State& state) { ReadFiles(state, {"tokens-owned", "tokens-state"}); }
 
+void AllAccountsTransactions(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string reply = Api().GetAccountTransactions(0, 20, "");
+    if (reply.find("\"account\":" + std::to_string(kAccounts) + ",") == std::string::npos)
+      state.SkipWithError("wrong reply");
+  }
+}
+
+void ReadAllHoldingFiles(benchmark::State& state) {
+  ReadFiles(state, {"tokens-owned", "tokens-state", "tokens-transfer", "accounts-state", "accounts-addresses"});
+}
+
 void IndexBuild(benchmark::State& state) {
   for (auto _ : state) {
     TWebApiReadIndex index(Database());
@@ -152,6 +165,8 @@ REPLY_BENCHMARK(TransactionByHash);
 REPLY_BENCHMARK(ReadTransferFile);
 REPLY_BENCHMARK(AccountTransactions);
 REPLY_BENCHMARK(ReadHoldingFiles);
+REPLY_BENCHMARK(AllAccountsTransactions);
+REPLY_BENCHMARK(ReadAllHoldingFiles);
 REPLY_BENCHMARK(IndexBuild);
 REPLY_BENCHMARK(ReadIndexedFiles);
 
@@ -166,6 +181,8 @@ int main(int argc, char** argv) {
                   "ReadTransferFile", "constant time");
   PrintBesideRead(reporter, "an account's 20 transactions, of 100,000:", "ms", "AccountTransactions",
                   "ReadHoldingFiles", "constant time");
+  PrintBesideRead(reporter, "every account's 20 transactions (account 0):", "ms", "AllAccountsTransactions",
+                  "ReadAllHoldingFiles", "none set");
   PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
                   "ReadIndexedFiles", ">= 0.5x");
   benchmark::Shutdown();
