@@ -96,12 +96,18 @@ class TWebApiReadIndex::TIndex {
   // An empty index of the database as it is now.
   explicit TIndex(TBlockchain& blockchain)
       : Blockchain(blockchain), DataPath(blockchain.DataPath()),
-        CoinID(blockchain.IcoChain()->GetBySymbol(kNativeCoinSymbol).ID) {}
+        CoinID(blockchain.IcoChain()->GetBySymbol(kNativeCoinSymbol).ID),
+        IcoCount(blockchain.IcoChain()->Count()) {}
 
   // Whether the index still describes the database's chains up to where it read.
   bool Matches() {
     if (Blockchain.DataPath() != DataPath) return false;
-    if (Blockchain.IcoChain()->GetBySymbol(kNativeCoinSymbol).ID != CoinID) return false;
+    // The coin's definition is looked up again only when token definitions came.
+    auto& icos = *Blockchain.IcoChain();
+    if (icos.Count() != IcoCount) {
+      if (icos.GetBySymbol(kNativeCoinSymbol).ID != CoinID) return false;
+      IcoCount = icos.Count();
+    }
     auto& owned = *Blockchain.OwnedTokenChain();
     auto& transfers = *Blockchain.TransferChain();
     return owned.Count() >= HoldingCount() && LastHash(owned, HoldingCount()) == OwnedHash &&
@@ -221,6 +227,7 @@ class TWebApiReadIndex::TIndex {
   TBlockchain& Blockchain;
   const std::string DataPath;
   const int64_t CoinID;
+  int64_t IcoCount;
   // By holding ID, block 0 included.
   std::vector<TOwner> Holding;
   std::vector<TAmount> Balance;  // of the counted holdings

@@ -196,6 +196,7 @@ TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
   f.Api.StakeStatistics = [](TJSON& reply) { reply["staking"] = TJSON::object(); };
   const int64_t dave = f.Register("dave@example.com", "dave-password", "dave phrase", "dave key");
   ASSERT_GT(dave, 3);  // accounts 1 to 3 are left out of the circulating coin
+  f.Api.ReadIndex.BlocksReceived();  // indexed before the coin is defined
   const int64_t qvx = f.CreateToken(f.History.Alice, "QVX", "Coin", 1000000000, 8, 0);
   const int64_t aliceQvx = f.NewHolding(f.History.Alice, qvx, "AliceQvx", 2, 0);
   f.Transfer(0, aliceQvx, 1000000000);
