@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   PrintBesideRead(reporter, "every account's 20 transactions (account 0):", "ms", "AllAccountsTransactions",
                   "ReadAllHoldingFiles", "none set");
   PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
-                  "ReadIndexedFiles", ">= 0.5x");
+                  "ReadIndexedFiles", "none set: once, then per batch");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());
