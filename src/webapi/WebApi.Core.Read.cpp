@@ -1,10 +1,11 @@
 // The chain and node read replies. They read the chains directly, on the main
-// thread where blocks are appended too, by index or in bounded windows, and
+// thread where blocks are appended too, by record number or through ReadIndex,
 // never through a chain's range, so nothing of a reply stays on a chain.
 
 #include <ctime>
+#include <algorithm>
 #include <map>
-#include <set>
+#include <vector>
 
 #include "App.Intf.h"
 #include "Blockchain.Account.h"
@@ -14,17 +15,15 @@
 #include "Blockchain.Transfer.h"
 #include "Crypto.Hex.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "WebApi.Core.h"
 
 namespace {
 
-// Records read in one go by the search by transfer hash.
+// The search by transfer hash answers as a search from the newest record down
+// in windows of this many records would.
 constexpr int64_t kHashSearchWindow = 10001;
-
-// Holders of the native coin whose holdings are not in circulation.
-const std::set<int64_t> kExcludedAccounts = {1,    2,    3,    13,   2673, 5473, 5474,
-                                             5475, 5476, 5960, 6654, 7389, 7390};
 
 std::vector<std::string> SplitBlanks(const std::string& text) {
   std::vector<std::string> items;
@@ -56,6 +55,19 @@ std::string KeyChangeDate(TUnixTime time) {
     text += buffer;
   }
   return text;
+}
+
+// Holds the chains behind transfer and holding objects open for a whole reply,
+// rather than opening each file again for every record read.
+std::vector<TDefer> HoldChainsOpen(TBlockchain& blockchain) {
+  std::vector<TDefer> holds;
+  holds.push_back(blockchain.TransferChain()->OpenDefer());
+  holds.push_back(blockchain.OwnedTokenChain()->OpenDefer());
+  holds.push_back(blockchain.StateTokenChain()->OpenDefer());
+  holds.push_back(blockchain.AccountChain()->OpenDefer());
+  holds.push_back(blockchain.StateAccountChain()->OpenDefer());
+  holds.push_back(blockchain.AddressAccountChain()->OpenDefer());
+  return holds;
 }
 
 // The token definitions one reply needs, each read once.
@@ -149,6 +161,7 @@ std::string TWebApiCore::GetTransactions(const std::string& rest) {
     page = Query.Value("page", int64_t{1});
     count = Query.Value("count", int64_t{10});
   }
+  const auto holds = HoldChainsOpen(Blockchain);
   const __int128 n = Blockchain.TransferChain()->Count();
   const __int128 skipped = n - static_cast<__int128>(count) * page;
   const __int128 start = std::max<__int128>(skipped, 1);
@@ -170,20 +183,17 @@ std::string TWebApiCore::GetTransaction(const std::string& rest) {
     id = Query.Value("txid", int64_t{0});
     hash = Query.Value("txhash", std::string());
   }
-  auto* chain = Blockchain.TransferChain();
-  const int64_t n = chain->Count();
+  const auto holds = HoldChainsOpen(Blockchain);
+  const int64_t n = Blockchain.TransferChain()->Count();
   if (id > 0) return id <= n - 1 ? JSONText(TransferToJSON(id)) : ErrorJSON("not found");
   // Hashes are written in lower-case hex; any other text names no transfer.
   if (hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
     return ErrorJSON("not found");
-  const TBytes wanted = HexToBytes(hash);
-  for (int64_t end = n - 1; end > 0;) {
-    const int64_t start = end >= kHashSearchWindow ? end - (kHashSearchWindow - 1) : 1;
-    for (const auto& block : chain->GetRange(start, end))
-      if (block.PreviousHash == wanted) return JSONText(TransferToJSON(block.ID));
-    end = start - 1;
-  }
-  return ErrorJSON("not found");
+  const TBytes bytes = HexToBytes(hash);
+  TBlockHash wanted;
+  std::copy(bytes.begin(), bytes.end(), wanted.Data);
+  const int64_t found = ReadIndex.FindTransfer(wanted, kHashSearchWindow);
+  return found != 0 ? JSONText(TransferToJSON(found)) : ErrorJSON("not found");
 }
 
 std::string TWebApiCore::GetAccount(const std::string& rest) {
@@ -198,29 +208,27 @@ std::string TWebApiCore::GetAccount(const std::string& rest) {
 
 namespace {
 
-// Calls `take`(holding index, holding) for every holding of `account` (every
-// account for 0) whose token's symbol is `token` (any token when empty).
+// Calls `take`(holding) for every holding of `account` (every account for 0)
+// whose token's symbol is `token` (any token when empty), in index order.
 template <typename TTake>
-void ForHoldings(TBlockchain& blockchain, TIcoCache& icos, int64_t account, const std::string& token,
+void ForHoldings(TWebApiReadIndex& index, TIcoCache& icos, int64_t account, const std::string& token,
                  const TTake& take) {
-  for (const auto& block : *blockchain.OwnedTokenChain()) {
-    if (block.ID == 0) continue;
-    if (account != 0 && block.Data.OwnerID != account) continue;
-    if (!token.empty() && icos.Symbol(block.Data.IcoID) != token) continue;
-    take(block.ID, block.Data);
-  }
+  for (const TWebApiReadIndex::THolding& holding : index.Holdings(account))
+    if (token.empty() || icos.Symbol(holding.IcoID) == token) take(holding);
 }
 
 }  // namespace
 
 std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {
+  const auto holds = HoldChainsOpen(Blockchain);
   TIcoCache icos(Blockchain);
   auto* states = Blockchain.StateTokenChain();
   auto* transfers = Blockchain.TransferChain();
   auto* holdings = Blockchain.OwnedTokenChain();
   TJSON reply = TJSON::object();
   TJSON& data = AddJSONArray(reply, "data");
-  ForHoldings(Blockchain, icos, account, token, [&](int64_t holding, const TBlockOwnedToken& owned) {
+  ForHoldings(ReadIndex, icos, account, token, [&](const TWebApiReadIndex::THolding& owned) {
+    const int64_t holding = owned.ID;
     TBlockStateToken state{};
     if (holding < states->Count()) state = states->Get(holding).Data;
     TJSON list = TJSON::array();
@@ -256,17 +264,18 @@ std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, 
 }
 
 std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) {
+  const auto holds = HoldChainsOpen(Blockchain);
   TIcoCache icos(Blockchain);
   auto* states = Blockchain.StateTokenChain();
   TJSON reply = TJSON::object();
   TJSON& balances = AddJSONArray(reply, "balances");
-  ForHoldings(Blockchain, icos, account, token, [&](int64_t holding, const TBlockOwnedToken& owned) {
+  ForHoldings(ReadIndex, icos, account, token, [&](const TWebApiReadIndex::THolding& owned) {
     TJSON& object = AddJSONObject(balances);
     object["account"] = owned.OwnerID;
     object["token"] = icos.Symbol(owned.IcoID);
     object["address"] = AccountAddress(owned.OwnerID);
     object["amount"] =
-        icos.Amount(owned.IcoID, holding < states->Count() ? states->Get(holding).Data.Amount : 0);
+        icos.Amount(owned.IcoID, owned.ID < states->Count() ? states->Get(owned.ID).Data.Amount : 0);
   });
   return JSONText(reply);
 }
@@ -332,17 +341,7 @@ std::string TWebApiCore::GetInfoTotal() {
   const auto qvxBlock = Blockchain.IcoChain()->GetBySymbol("QVX");
   const TBlockIco& qvx = qvxBlock.Data;
   const int64_t qvxID = qvxBlock.ID;
-  TAmount sum = 0;
-  if (FNetworkName == "mainnet" && qvxID != 0) {
-    auto* states = Blockchain.StateTokenChain();
-    for (const auto& block : *Blockchain.OwnedTokenChain()) {
-      if (block.ID == 0 || block.Data.IcoID != qvxID || kExcludedAccounts.contains(block.Data.OwnerID))
-        continue;
-      const TAmount amount = block.ID < states->Count() ? states->Get(block.ID).Data.Amount : 0;
-      Require(sum <= UINT64_MAX - amount, "amount overflow");
-      sum += amount;
-    }
-  }
+  const TAmount sum = FNetworkName == "mainnet" && qvxID != 0 ? ReadIndex.CirculatingCoin() : 0;
   long double scale = 1;
   for (int i = 0; i < qvx.Decimals; ++i) scale *= 10;
   reply["amount_qvx"] = static_cast<double>(static_cast<long double>(sum) / scale);

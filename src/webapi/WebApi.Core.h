@@ -18,6 +18,7 @@
 #include "Web.HTTPServer.h"
 #include "WebApi.Core.Replay.h"
 #include "WebApi.Intf.h"
+#include "WebApi.ReadIndex.h"
 #include "WebApi.Types.h"
 
 class IAppCore;
@@ -117,6 +118,9 @@ class TWebApiCore final : public IWebApiCore {
   TQueriesCore& QueriesCore;
   THTTPCore HTTPCore;
   TWebQuery Query;  // the target of the request being handled
+  // What the read replies look up instead of scanning; carried forward with
+  // each block batch.
+  TWebApiReadIndex ReadIndex{Blockchain};
   std::string ContractKeyFileName;
 
   // The game-contract commands of "/api/contract/<name>/<method>".

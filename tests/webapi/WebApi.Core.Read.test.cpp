@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "WebApi.Core.Fixture.h"
+#include "WebApi.ReadIndex.h"
 
 namespace {
 
@@ -192,6 +196,7 @@ TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
   f.Api.StakeStatistics = [](TJSON& reply) { reply["staking"] = TJSON::object(); };
   const int64_t dave = f.Register("dave@example.com", "dave-password", "dave phrase", "dave key");
   ASSERT_GT(dave, 3);  // accounts 1 to 3 are left out of the circulating coin
+  f.Api.ReadIndex.BlocksReceived();  // indexed before the coin is defined
   const int64_t qvx = f.CreateToken(f.History.Alice, "QVX", "Coin", 1000000000, 8, 0);
   const int64_t aliceQvx = f.NewHolding(f.History.Alice, qvx, "AliceQvx", 2, 0);
   f.Transfer(0, aliceQvx, 1000000000);
@@ -205,4 +210,95 @@ TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
   f.Api.DoSwitchNetwork("mainnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(f.Call("GET", "/api/getinfo/total").Body,
             "{\"accounts\":" + accounts + ",\"amount_qvx\":1.5,\"staking\":{}}");
+}
+
+namespace {
+
+// The index against scans of the whole chains, over batches of new accounts,
+// holdings and transfers, with the native coin among the tokens.
+class WebApiReadIndex : public ::testing::Test {
+ protected:
+  using THoldingRow = std::tuple<int64_t, int32_t, int32_t>;
+
+  void SetUp() override {
+    f.BuildHistory();
+    Qvx = f.CreateToken(f.History.Alice, "QVX", "Coin", 1000000000, 8, 0);
+    AliceQvx = f.NewHolding(f.History.Alice, Qvx, "AliceQvx");
+    f.Transfer(0, AliceQvx, 1000000000);
+  }
+
+  // A new account with holdings of the coin and of "ABC", paid from Alice's,
+  // and, from the second batch on, a payment between two earlier accounts.
+  void AddBatch(int batch) {
+    const std::string name = "user" + std::to_string(batch) + "-" + std::to_string(f.Time.Data);
+    const int64_t account = f.Register(name + "@example.com", "password", name + " phrase", name + " key");
+    const int64_t qvx = f.NewHolding(account, Qvx, name + "Qvx");
+    const int64_t abc = f.NewHolding(account, f.History.Abc, name + "Abc");
+    f.Transfer(AliceQvx, qvx, 1000 * TAmount(batch + 1));
+    f.Transfer(f.History.AliceAbc, abc, TAmount(batch + 1));
+    if (!Coins.empty()) f.Transfer(Coins.back(), qvx, 7);
+    Coins.push_back(qvx);
+  }
+
+  std::vector<THoldingRow> ScanHoldings(int64_t account) {
+    std::vector<THoldingRow> rows;
+    for (const auto& block : *f.Db.OwnedTokenChain())
+      if (block.ID != 0 && (account == 0 || block.Data.OwnerID == account))
+        rows.emplace_back(block.ID, block.Data.OwnerID, block.Data.IcoID);
+    return rows;
+  }
+
+  TAmount ScanCirculatingCoin() {
+    const std::set<int64_t> excluded = {1, 2, 3, 13, 2673, 5473, 5474, 5475, 5476, 5960, 6654, 7389, 7390};
+    TAmount sum = 0;
+    for (const auto& block : *f.Db.OwnedTokenChain())
+      if (block.ID != 0 && block.Data.IcoID == Qvx && !excluded.contains(block.Data.OwnerID))
+        sum += f.Db.StateTokenChain()->Get(block.ID).Data.Amount;
+    return sum;
+  }
+
+  void ExpectSameAsScan(TWebApiReadIndex& index) {
+    for (int64_t account = 0; account <= f.Db.AccountChain()->Count(); ++account) {
+      std::vector<THoldingRow> rows;
+      for (const auto& holding : index.Holdings(account)) rows.emplace_back(holding.ID, holding.OwnerID, holding.IcoID);
+      EXPECT_EQ(rows, ScanHoldings(account)) << "account " << account;
+    }
+    auto& transfers = *f.Db.TransferChain();
+    for (int64_t id = 1; id < transfers.Count(); ++id)
+      EXPECT_EQ(index.FindTransfer(transfers.Get(id).PreviousHash, 3), id) << "transfer " << id;
+    EXPECT_EQ(index.FindTransfer(transfers.Get(transfers.Count() - 1).GetHash(), 3), 0);  // no record follows the last
+    EXPECT_EQ(index.CirculatingCoin(), ScanCirculatingCoin());
+  }
+
+  TWebApiFixture f;
+  int64_t Qvx = 0, AliceQvx = 0;
+  std::vector<int64_t> Coins;
+};
+
+}  // namespace
+
+TEST_F(WebApiReadIndex, AnswersAsAScanAfterEveryBatch) {
+  TWebApiReadIndex index(f.Db);
+  ExpectSameAsScan(index);
+  for (int batch = 0; batch < 4; ++batch) {
+    AddBatch(batch);
+    // Odd batches are announced; the others are met by the next request.
+    if (batch % 2 == 1) index.BlocksReceived();
+    ExpectSameAsScan(index);
+  }
+  EXPECT_GT(index.CirculatingCoin(), 0u);
+}
+
+TEST_F(WebApiReadIndex, BuildsAgainOnAReplacedChain) {
+  const auto files = f.DataFiles();
+  TWebApiReadIndex index(f.Db);
+  for (int batch = 0; batch < 3; ++batch) AddBatch(batch);
+  index.BlocksReceived();
+  // The same folder with other, longer chains: the counts alone pass the old ones.
+  f.Db.Close();
+  WriteFolderFiles(f.Folder.File("data"), files);
+  f.Db.Open("testnet", f.Folder.File("data"), nullptr);
+  Coins.clear();
+  for (int batch = 10; batch < 14; ++batch) AddBatch(batch);
+  ExpectSameAsScan(index);
 }
