@@ -228,7 +228,11 @@ void TWebApiCore::AddHandlerRoutes() {
   };
 }
 
-void TWebApiCore::BlocksReceived() { WebApiRoyalty->BlocksReceived(); }
+// The kept indexes read only the blocks of the batch.
+void TWebApiCore::BlocksReceived() {
+  ReadIndex.BlocksReceived();
+  WebApiRoyalty->BlocksReceived();
+}
 
 void TWebApiCore::AddBuiltInRoutes() {
   using enum TArgument;
