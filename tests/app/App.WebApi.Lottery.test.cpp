@@ -1,9 +1,13 @@
 // A lottery run end to end over HTTP: a game site drives the node's web API,
 // the node's core sends the owner's contract requests, the contracts execute
-// them on the node's chain database, and the results are read back.
+// them, and the results are read back. Once on the node's own chain database,
+// once with the core a client node of a loopback network whose server node
+// executes the requests into blocks that reach the core through networking.
 
 #include <nlohmann/json.hpp>
 
+#include "../net/NetworkTestSupport.h"
+#include "App.NetExchangeAdapter.h"
 #include "AppChainFixture.h"
 #include "AppWebApi.h"
 #include "Queries.Core.h"
@@ -16,18 +20,22 @@ namespace {
 using J = nlohmann::json;
 
 constexpr TAmount kCoin = 100'000'000;  // NUBX has 8 decimals
+// The server node of the networked run; the core's node does not listen.
+const std::string kServerAddress = "127.0.28.2";
 
 // The core with the node's real web API, serving on a free loopback port; the
 // user owns the game and the payment contract, the player pays from a wallet
-// of its own.
+// of its own. On a network the core also has the real network facade and a
+// server node on the same chain.
 class AppWebApiLottery : public TAppChainFixture {
  protected:
-  AppWebApiLottery() {
+  explicit AppWebApiLottery(bool onNetwork = false) : FOnNetwork(onNetwork) {
     // The core again, now with the real web API in place of its double.
     SetAppCore(nullptr);
     FCore.reset();
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
     factories.WebApiCore = Api.Factory();
+    if (onNetwork) factories.NetExchange = NetExchangeFactory();
     FCore = std::make_shared<TTestAppCore>(factories);
     SetAppCore(FCore);
 
@@ -42,7 +50,15 @@ class AppWebApiLottery : public TAppChainFixture {
   }
 
   void SetUp() override {
+    if (FOnNetwork) StartServer();
     Start();
+    if (FOnNetwork) {
+      // Until the node is level with its server, its import may hold the chain.
+      ASSERT_TRUE(WaitFor(
+          FLoop, [this] { return FLog.Has("UI.HideWaitingBlockchain"); }, 60s))
+          << Server->Report();
+      Height = LocalHeight();
+    }
     SignIn();
     ASSERT_EQ(FCore->GetAccountID(), User);
     ASSERT_TRUE(Api.Created());
@@ -50,6 +66,39 @@ class AppWebApiLottery : public TAppChainFixture {
     ASSERT_TRUE(Api.Serve());
   }
   void TearDown() override { Api.Stop(); }
+
+  // The server node on a copy of the core's chain, and the core's network
+  // configuration: a client of that server only, since a listener would take
+  // the protocol's port on every address.
+  void StartServer() {
+    const std::string folder = FTemp.File("server");
+    WriteFolderFiles(folder + "/data", Ledger.DataFiles());
+    Server = std::make_unique<TNodeProcess>(kServerAddress, folder, std::vector<std::string>{kServerAddress});
+    WriteFile("testnet/config",
+              J{{"servers", J::array({kServerAddress})}, {"net", {{"server-enabled", false}}}}.dump());
+  }
+  int64_t LocalHeight() {
+    const std::lock_guard lock(FCore->Blockchain()->Monitor());
+    return FCore->Blockchain()->MasterChain()->Count();
+  }
+  // Brings the requests sent since the last call into the core's chain and
+  // fails when one did not pass: on a network, waits until the server's new
+  // blocks reached the core.
+  void Deliver() {
+    if (!FOnNetwork) {
+      EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
+      return;
+    }
+    const int64_t before = Height;
+    EXPECT_TRUE(WaitFor(
+        FLoop,
+        [&] {
+          Height = LocalHeight();
+          return Height > before && Server->Status().Height == Height;
+        },
+        30s))
+        << Server->Report();
+  }
 
   // The body of a 200 reply.
   std::string Exchange(const std::string& method, const std::string& target, const std::string& body = "") {
@@ -72,31 +121,41 @@ class AppWebApiLottery : public TAppChainFixture {
         invoice = block.ID;
     return invoice;
   }
-  // The player's wallet pays `invoice`; the request reaches the chain as the
-  // core's own do.
+  // The player's wallet pays `invoice`; the request leaves through the core's
+  // networking as the core's own do.
   void PayFromPlayer(int64_t invoice) {
     TQueriesCore queries(*FCore->Blockchain());
     TTransactionCore wallet(*FCore->Blockchain(), queries);
     wallet.SetPrivateKey(Player, PlayerKey);
-    FDoubles.Net->Sent.push_back(wallet.GetRequestDoContract(int32_t(Player), "pay", Payments, "DoPayment",
-                                                             JoinParams({std::to_string(invoice), "1"})));
+    FCore->SendRequest(wallet.GetRequestDoContract(int32_t(Player), "pay", Payments, "DoPayment",
+                                                   JoinParams({std::to_string(invoice), "1"})));
   }
 
+  void StartedBoughtPaidDrawnAndReadBack();
+
+  const bool FOnNetwork;
+  std::unique_ptr<TNodeProcess> Server;
+  // The core's master count after the last delivery.
+  int64_t Height = 0;
   const TBytes PlayerKey = NewRSAKey();
   TAppWebApi Api{FLoop};
   int64_t Player = 0, Payments = 0;
 };
 
-TEST_F(AppWebApiLottery, StartedBoughtPaidDrawnAndReadBack) {
+class AppWebApiLotteryOnNetwork : public AppWebApiLottery {
+ protected:
+  AppWebApiLotteryOnNetwork() : AppWebApiLottery(true) {}
+};
+
+void AppWebApiLottery::StartedBoughtPaidDrawnAndReadBack() {
   const std::string success = R"({"success": true})";
-  const std::vector<std::string> executed = {""};
 
   EXPECT_EQ(Command("start", {{"edition", 1},
                               {"jackpot", {1000, 100, 10, 5, 4, 3, 2}},
                               {"currency", "NUBX"},
                               {"win_numbers", "1234567"}}),
             success);
-  EXPECT_EQ(ExecuteSent(), executed);
+  Deliver();
   const J editions = Read("editions")["editions"];
   ASSERT_EQ(editions.size(), 1U) << editions;
   EXPECT_EQ(editions[0]["edition"], 1);
@@ -108,13 +167,13 @@ TEST_F(AppWebApiLottery, StartedBoughtPaidDrawnAndReadBack) {
                             {"currency", "NUBX"},
                             {"data", {{"payment", 77}, {"edition", 1}, {"tickets", tickets}}}}),
             success);
-  EXPECT_EQ(ExecuteSent(), executed);
+  Deliver();
   const int64_t invoice = LastInvoice();
   ASSERT_NE(invoice, 0);
   EXPECT_EQ(Read("tickets?edition=1")["tickets"][0]["state"], "unpaid");
 
   PayFromPlayer(invoice);
-  EXPECT_EQ(ExecuteSent(), executed);
+  Deliver();
   const J payments = Read("payments?edition=1")["payments"];
   ASSERT_EQ(payments.size(), 1U) << payments;
   EXPECT_EQ(payments[0]["buyer"], Player);
@@ -132,7 +191,7 @@ TEST_F(AppWebApiLottery, StartedBoughtPaidDrawnAndReadBack) {
   EXPECT_EQ(Exchange("POST", "/api/contract/dadoruzid/draw", drawBody), success);
   EXPECT_EQ(Exchange("POST", "/api/contract/dadoruzid/draw", drawBody),
             R"({"success":false,"error":"sign already used"})");
-  EXPECT_EQ(ExecuteSent(), executed);
+  Deliver();
 
   const J results = Read("results?edition=1")["editions"];
   ASSERT_EQ(results.size(), 1U) << results;
@@ -148,5 +207,9 @@ TEST_F(AppWebApiLottery, StartedBoughtPaidDrawnAndReadBack) {
   EXPECT_EQ(wins[0]["win_count"], 7);
   EXPECT_EQ(wins[0]["win_amount"], 1000);
 }
+
+TEST_F(AppWebApiLottery, StartedBoughtPaidDrawnAndReadBack) { StartedBoughtPaidDrawnAndReadBack(); }
+
+TEST_F(AppWebApiLotteryOnNetwork, StartedBoughtPaidDrawnAndReadBack) { StartedBoughtPaidDrawnAndReadBack(); }
 
 }  // namespace
