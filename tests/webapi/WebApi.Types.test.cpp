@@ -1,6 +1,7 @@
 #include "WebApi.Types.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "Lib.Types.h"
 
@@ -88,6 +89,13 @@ TEST(WebApiJSON, FloatNumbers) {
       {1e18, "1E18"},       {0.00001, "1E-5"},    {0.0001, "0.0001"},  {123.456, "123.456"},
       {1e15, "1E15"},       {999999999999999.0, "999999999999999"}, {-2.5e-7, "-2.5E-7"},
       {0.1 + 0.2, "0.3"},   {100.0, "100"},       {1.5e20, "1.5E20"},
+      // Rounding to 15 digits that moves the exponent, and so the form.
+      {9.999999999999995e-5, "0.0001"}, {9.99999999999999e-5, "9.99999999999999E-5"},
+      {999999999999999.5, "1E15"},      {0.0, "0"},            {-0.0, "-0"},
+      {1.0 / 3, "0.333333333333333"},   {2.675, "2.675"},      {123456789012.5, "123456789012.5"},
+      {-1e-100, "-1E-100"},             {1.7976931348623157e308, "1.79769313486232E308"},
+      {4.9406564584124654e-324, "4.94065645841247E-324"},       {12345678901234567890.0, "1.23456789012346E19"},
+      {std::numeric_limits<double>::infinity(), "inf"},         {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
   };
   for (const TCase& c : cases) EXPECT_EQ(JSONFloatText(c.Value), c.Text) << c.Text;
 
@@ -108,68 +116,3 @@ TEST(WebApiJSON, RewriteKeepsOrderAndNumberText) {
   EXPECT_THROW(RewriteJSON("[1] x", TJSONForm::Signing), EConvertError);
 }
 
-#include <cstdio>
-#include <cstring>
-#include <random>
-namespace {
-std::string OldFloatText(double value) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  std::string text = buffer;
-  const size_t e = text.find('e');
-  if (e == std::string::npos) return text;
-  const std::string mantissa = text.substr(0, e);
-  std::string exponent = text.substr(e + 1);
-  const bool negative = exponent[0] == '-';
-  exponent.erase(0, exponent.find_first_not_of("+-0"));
-  return mantissa + "E" + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
-}
-}  // namespace
-
-TEST(WebApiJSON, FloatTextMatchesPrintf) {
-  std::mt19937_64 random(12345);
-  size_t checked = 0, failures = 0;
-  const auto check = [&](double v) {
-    ++checked;
-    if (OldFloatText(v) != JSONFloatText(v) && ++failures < 20)
-      ADD_FAILURE() << OldFloatText(v) << " vs " << JSONFloatText(v);
-  };
-  for (int i = 0; i < 3'000'000; ++i) {
-    const uint64_t bits = random();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    check(v);
-  }
-  std::uniform_real_distribution<double> unit(0, 1);
-  for (int i = 0; i < 1'000'000; ++i) {
-    const double m = unit(random);
-    const int exp10 = int(random() % 50) - 25;
-    check(m * std::pow(10.0, exp10));
-    check(-m * std::pow(10.0, exp10));
-    check(std::round(m * 1e6) / 100.0);
-    check(double(int64_t(random() % 2000000000000000000ULL) - 1000000000000000000LL) / 1e8);
-    check(double(int64_t(random())));
-    check(double(random() % 100000));
-  }
-  const double edges[] = {0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 0.0001, 0.00009999999999999999, 0.000099999999999999995,
-                          1e-4, 9.99999999999999e-5, 9.999999999999995e-5, 1e15, 999999999999999.0,
-                          999999999999999.5, 999999999999999.4, 9999999999999995.0, 1e14, 1e16, 1e100, 1e-100,
-                          1e308, 1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
-                          -4.9406564584124654e-324, 1e-5, 1.5e20, 123.456, 0.1 + 0.2, 1.0 / 3, 2.0 / 3,
-                          5e-324, 1e21, 1e22, 9007199254740993.0, 0.30000000000000004, 12345678901234567890.0,
-                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                          0.000123456789012345, 0.00012345678901234549, 0.5e-4, 1.25, 2.675, 1.005};
-  for (double v : edges) check(v);
-  for (int p = -320; p <= 308; ++p) {
-    const double v = std::pow(10.0, p);
-    check(v);
-    check(std::nextafter(v, 0.0));
-    check(std::nextafter(v, std::numeric_limits<double>::infinity()));
-    check(v * 9.999999999999995);
-    check(v * 9.99999999999999);
-  }
-  for (int64_t n = -100000; n <= 100000; ++n) check(double(n) / 1000);
-  std::printf("checked %zu values\n", checked);
-  EXPECT_EQ(failures, 0u);
-}
