@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -33,10 +34,25 @@ constexpr const char* kBody = "{\"version\":\"1.0\"}";
 constexpr const char* kDuration = "5s";
 constexpr const char* kConnections = "64";
 
+constexpr int kRounds = 3;
+
 struct TFigures {
   double RequestsPerSecond = 0;
   double P99Ms = 0;
 };
+
+// The median of each figure on its own.
+TFigures Median(std::vector<TFigures> runs) {
+  const size_t middle = runs.size() / 2;
+  TFigures median;
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
+                   [](const TFigures& a, const TFigures& b) { return a.RequestsPerSecond < b.RequestsPerSecond; });
+  median.RequestsPerSecond = runs[middle].RequestsPerSecond;
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
+                   [](const TFigures& a, const TFigures& b) { return a.P99Ms < b.P99Ms; });
+  median.P99Ms = runs[middle].P99Ms;
+  return median;
+}
 
 // Runs `argv` as a child; its standard output is returned once it has ended.
 std::string RunAndCapture(const std::vector<std::string>& argv) {
@@ -165,13 +181,22 @@ TFigures MeasureNginx() {
 }  // namespace
 
 int main() {
-  const TFigures ours = MeasureOurs();
-  const TFigures nginx = MeasureNginx();
-  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk)\n", kConnections, kDuration);
-  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "ours", ours.RequestsPerSecond, ours.P99Ms);
-  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "nginx (1 worker)", nginx.RequestsPerSecond, nginx.P99Ms);
-  if (ours.RequestsPerSecond > 0 && nginx.RequestsPerSecond > 0)
+  // The machine may be shared: both sides are measured in turn, several rounds,
+  // and the medians compared.
+  std::vector<TFigures> ours, nginx;
+  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk), %d rounds\n", kConnections, kDuration, kRounds);
+  for (int round = 1; round <= kRounds; ++round) {
+    ours.push_back(MeasureOurs());
+    nginx.push_back(MeasureNginx());
+    std::printf("round %d: ours %9.0f req/s p99 %7.3f ms   nginx %9.0f req/s p99 %7.3f ms\n", round,
+                ours.back().RequestsPerSecond, ours.back().P99Ms, nginx.back().RequestsPerSecond, nginx.back().P99Ms);
+  }
+  const TFigures oursMedian = Median(ours), nginxMedian = Median(nginx);
+  std::printf("%-24s %12.0f req/s   p99 %8.3f ms (medians)\n", "ours", oursMedian.RequestsPerSecond, oursMedian.P99Ms);
+  std::printf("%-24s %12.0f req/s   p99 %8.3f ms (medians)\n", "nginx (1 worker)", nginxMedian.RequestsPerSecond,
+              nginxMedian.P99Ms);
+  if (oursMedian.RequestsPerSecond > 0 && nginxMedian.RequestsPerSecond > 0)
     std::printf("%-44s %6.2fx nginx (target 1.0x)\n", "web API GET /api/v requests per second",
-                ours.RequestsPerSecond / nginx.RequestsPerSecond);
+                oursMedian.RequestsPerSecond / nginxMedian.RequestsPerSecond);
   return 0;
 }
