@@ -174,8 +174,8 @@ std::string JSONFloatText(double value) {
   // "E" and the exponent; trailing zeros dropped in both.
   constexpr int kDigits = 15;
   char scientific[48];
-  const auto [end, ec] =
-      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, kDigits - 1);
+  const auto [end, ec] = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, kDigits - 1);
   if (ec != std::errc()) return {};
   const std::string_view text(scientific, static_cast<size_t>(end - scientific));
   const size_t e = text.find('e');
