@@ -1,8 +1,6 @@
 #include "Web.HTTPServer.h"
 
 #include <array>
-#include <utility>
-#include <vector>
 
 #include "Lib.ExceptionHook.h"
 #include "Lib.HTTPUtils.h"
@@ -36,44 +34,11 @@ void DestroyOnMainThread(THTTPServerClient* client) {
   }
 }
 
-using TStrand = asio::strand<asio::io_context::executor_type>;
-
-// Main thread: the calls for the connections' strands made during one turn of
-// the main loop, in order. They go to the I/O threads in one hand-over after the
-// turn's calls have run, so that a burst of requests wakes an I/O thread once
-// instead of once per reply.
-struct TStrandCall {
-  TStrand Strand;
-  std::function<void()> Call;
-};
-std::vector<TStrandCall> gStrandCalls;
-// Alive while a hand-over is queued; expires also when the loop drops it unrun.
-std::weak_ptr<void> gHandOver;
-
-void HandOverStrandCalls() {
-  gHandOver.reset();
-  if (gStrandCalls.empty()) return;
-  asio::post(NetIOContext(), [calls = std::exchange(gStrandCalls, {})]() mutable {
-    for (TStrandCall& call : calls) asio::post(call.Strand, std::move(call.Call));
-  });
-}
-
-// Posts `call` to `strand`; from the main thread after the current turn, in the
-// order of the main thread's calls.
-void PostToStrand(const TStrand& strand, bool onMainThread, std::function<void()> call) {
-  if (!onMainThread) return asio::post(strand, std::move(call));
-  gStrandCalls.push_back({strand, std::move(call)});
-  if (!gHandOver.expired()) return;
-  auto handOver = std::make_shared<bool>();
-  gHandOver = handOver;
-  ForceQueue([handOver] { HandOverStrandCalls(); });
-}
-
 }  // namespace
 
 struct THTTPServerClient::TImpl {
   explicit TImpl(asio::io_context& io) : Strand(asio::make_strand(io)), Socket(Strand) {}
-  TStrand Strand;
+  asio::strand<asio::io_context::executor_type> Strand;
   asio::ip::tcp::socket Socket;
   std::array<uint8_t, 16384> Buffer{};
 };
@@ -121,15 +86,11 @@ void THTTPServerClient::SetKeepAliveTimeout(int32_t seconds) {
   FTimers.SetTimer(this, TTimers::kKeepAliveTimer, FKeepAlive ? static_cast<uint32_t>(seconds) * 1000 : 0);
 }
 
-// From the main thread the close goes with the replies before it, at once: it
-// must not wait for the loop's next turn, which may never come.
 void THTTPServerClient::Close() {
-  const bool onMainThread = IsMainThread();
-  PostToStrand(FImpl->Strand, onMainThread, [self = shared_from_this()] {
+  asio::post(FImpl->Strand, [self = shared_from_this()] {
     self->FClosing = true;
     if (self->FOutput.empty()) self->Shutdown();
   });
-  if (onMainThread) HandOverStrandCalls();
 }
 
 void THTTPServerClient::Shutdown() {
@@ -249,8 +210,8 @@ void THTTPServerClient::RunHandlers() {
     FReply = nullptr;
   }
   // One hand-over to the strand: the reply, the close and the next request.
-  PostToStrand(FImpl->Strand, true, [self = shared_from_this(), reply = std::move(reply),
-                                     close = !failed && !FKeepConnection]() mutable {
+  asio::post(FImpl->Strand, [self = shared_from_this(), reply = std::move(reply),
+                             close = !failed && !FKeepConnection]() mutable {
     if (!reply.empty()) self->QueueOutput(std::move(reply));
     self->FBusy = false;
     self->FSpare = std::move(self->FCurrent);
@@ -273,7 +234,7 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
   else if (FImpl->Strand.running_in_this_thread())
     QueueOutput(std::move(bytes));
   else
-    PostToStrand(FImpl->Strand, IsMainThread(), [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+    asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
       self->QueueOutput(std::move(bytes));
     });
   if (FOnResponse) FOnResponse(*this, response);
