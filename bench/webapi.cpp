@@ -5,17 +5,22 @@
 // and is stopped before the program ends.
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../tests/webapi/WebAccessStub.h"
@@ -33,10 +38,30 @@ constexpr const char* kBody = "{\"version\":\"1.0\"}";
 constexpr const char* kDuration = "5s";
 constexpr const char* kConnections = "64";
 
+constexpr int kRounds = 3;
+
 struct TFigures {
   double RequestsPerSecond = 0;
   double P99Ms = 0;
+  double CpuUsPerRequest = 0;  // the server's processor time, less sensitive to a busy machine
+  double Requests = 0;
 };
+
+// The median of each figure on its own.
+TFigures Median(std::vector<TFigures> runs) {
+  const size_t middle = runs.size() / 2;
+  TFigures median;
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
+                   [](const TFigures& a, const TFigures& b) { return a.RequestsPerSecond < b.RequestsPerSecond; });
+  median.RequestsPerSecond = runs[middle].RequestsPerSecond;
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
+                   [](const TFigures& a, const TFigures& b) { return a.P99Ms < b.P99Ms; });
+  median.P99Ms = runs[middle].P99Ms;
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
+                   [](const TFigures& a, const TFigures& b) { return a.CpuUsPerRequest < b.CpuUsPerRequest; });
+  median.CpuUsPerRequest = runs[middle].CpuUsPerRequest;
+  return median;
+}
 
 // Runs `argv` as a child; its standard output is returned once it has ended.
 std::string RunAndCapture(const std::vector<std::string>& argv) {
@@ -74,6 +99,7 @@ TFigures ParseWrk(const std::string& output) {
   TFigures figures;
   std::smatch m;
   if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) figures.RequestsPerSecond = std::stod(m[1]);
+  if (std::regex_search(output, m, std::regex(R"(([0-9]+) requests in)"))) figures.Requests = std::stod(m[1]);
   if (std::regex_search(output, m, std::regex(R"(\s99%\s+([0-9.]+)(us|ms|s|m))")))
     figures.P99Ms = ToMs(std::stod(m[1]), m[2]);
   return figures;
@@ -85,6 +111,39 @@ TFigures RunWrk(uint16_t port) {
                      "http://127.0.0.1:" + std::to_string(port) + "/api/v"});
   if (output.find("Non-2xx") != std::string::npos) std::fprintf(stderr, "wrk saw failures:\n%s\n", output.c_str());
   return ParseWrk(output);
+}
+
+// Processor seconds (user and system) this process has used, every thread.
+double OwnCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The same for a running process, from /proc.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th of them.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i)
+    if (i >= 12) ticks += std::stod(field);
+  return ticks / double(::sysconf(_SC_CLK_TCK));
+}
+
+// nginx's master and its worker, which serves.
+double NginxCpuSeconds(pid_t master) {
+  double seconds = ProcessCpuSeconds(master);
+  std::ifstream children("/proc/" + std::to_string(master) + "/task/" + std::to_string(master) + "/children");
+  for (pid_t child; children >> child;) seconds += ProcessCpuSeconds(child);
+  return seconds;
+}
+
+void SetCpuPerRequest(TFigures& figures, double cpuSeconds) {
+  if (figures.Requests > 0) figures.CpuUsPerRequest = cpuSeconds * 1e6 / figures.Requests;
 }
 
 uint16_t FreePort() {
@@ -123,7 +182,9 @@ TFigures MeasureOurs() {
   TFigures figures;
   std::atomic<bool> done = false;
   std::thread load([&] {
+    const double cpu = OwnCpuSeconds();
     figures = RunWrk(server.Port());
+    SetCpuPerRequest(figures, OwnCpuSeconds() - cpu);
     done = true;
     loop.Post([] {});  // wakes the loop to see it
   });
@@ -152,10 +213,13 @@ TFigures MeasureNginx() {
   }
   TFigures figures;
   for (int i = 0; i < 100 && !Accepts(port); ++i) std::this_thread::sleep_for(50ms);
-  if (Accepts(port))
+  if (Accepts(port)) {
+    const double cpu = NginxCpuSeconds(pid);
     figures = RunWrk(port);
-  else
+    SetCpuPerRequest(figures, NginxCpuSeconds(pid) - cpu);
+  } else {
     std::fprintf(stderr, "nginx did not start\n");
+  }
   ::kill(pid, SIGTERM);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -165,13 +229,23 @@ TFigures MeasureNginx() {
 }  // namespace
 
 int main() {
-  const TFigures ours = MeasureOurs();
-  const TFigures nginx = MeasureNginx();
-  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk)\n", kConnections, kDuration);
-  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "ours", ours.RequestsPerSecond, ours.P99Ms);
-  std::printf("%-24s %12.0f req/s   p99 %8.3f ms\n", "nginx (1 worker)", nginx.RequestsPerSecond, nginx.P99Ms);
-  if (ours.RequestsPerSecond > 0 && nginx.RequestsPerSecond > 0)
+  // The machine may be shared: both sides are measured in turn, several rounds,
+  // and the medians compared.
+  std::vector<TFigures> ours, nginx;
+  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk), %d rounds\n", kConnections, kDuration, kRounds);
+  for (int round = 1; round <= kRounds; ++round) {
+    ours.push_back(MeasureOurs());
+    nginx.push_back(MeasureNginx());
+    std::printf("round %d: ours %9.0f req/s p99 %7.3f ms %5.1f us cpu   nginx %9.0f req/s p99 %7.3f ms %5.1f us cpu\n",
+                round, ours.back().RequestsPerSecond, ours.back().P99Ms, ours.back().CpuUsPerRequest,
+                nginx.back().RequestsPerSecond, nginx.back().P99Ms, nginx.back().CpuUsPerRequest);
+  }
+  const TFigures oursMedian = Median(ours), nginxMedian = Median(nginx);
+  for (const auto& [name, median] : {std::pair{"ours", oursMedian}, std::pair{"nginx (1 worker)", nginxMedian}})
+    std::printf("%-24s %12.0f req/s   p99 %8.3f ms   %6.1f us cpu per request (medians)\n", name,
+                median.RequestsPerSecond, median.P99Ms, median.CpuUsPerRequest);
+  if (oursMedian.RequestsPerSecond > 0 && nginxMedian.RequestsPerSecond > 0)
     std::printf("%-44s %6.2fx nginx (target 1.0x)\n", "web API GET /api/v requests per second",
-                ours.RequestsPerSecond / nginx.RequestsPerSecond);
+                oursMedian.RequestsPerSecond / nginxMedian.RequestsPerSecond);
   return 0;
 }

@@ -38,12 +38,15 @@ bool IsMainThread() {
   return gLoop != nullptr && gLoop->IsMainThread();
 }
 
+// One look at the loop under its lock: this hands every request of the HTTP
+// server to the main thread.
 void Queue(TThreadProcedure proc) {
-  if (IsMainThread()) {
-    proc();
-    return;
+  {
+    std::lock_guard lock(LoopMutex());
+    if (gLoop == nullptr) return;
+    if (!gLoop->IsMainThread()) return gLoop->Post(std::move(proc));
   }
-  ForceQueue(std::move(proc));
+  proc();
 }
 
 void ForceQueue(TThreadProcedure proc) { Post(std::move(proc)); }

@@ -159,7 +159,12 @@ int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
     const size_t found = AsText(Content).find(kBlankLine);
     FHeaderLength = found == std::string_view::npos ? -1 : static_cast<int32_t>(found);
     if (FHeaderLength > 0) {
-      FHeaders.SetData(ValidUtf8(AsText(Content).substr(0, found)));
+      const std::string_view head = AsText(Content).substr(0, found);
+      // A plain ASCII head, the usual one, is valid as it stands.
+      if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        FHeaders.SetData(head);
+      else
+        FHeaders.SetData(ValidUtf8(head));
       DoHeader();
       fresh = FContentReaded - FHeaderLength - 4;
       Content.erase(Content.begin(), Content.begin() + FHeaderLength + 4);

@@ -1,12 +1,17 @@
 #include "Lib.HTTPHeaders.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "Lib.HTTPUtils.h"
 #include "Lib.Text.h"
 
-void THeaders::SetData(const std::string& text) {
+void THeaders::SetData(std::string_view text) {
   const size_t first = text.find_first_not_of("\r\n");
-  FData = first == std::string::npos ? std::string()
-                                     : text.substr(first, text.find_last_not_of("\r\n") - first + 1);
+  if (first == std::string_view::npos)
+    FData.clear();
+  else
+    FData.assign(text.substr(first, text.find_last_not_of("\r\n") - first + 1));
   FData += "\r\n";
 }
 
@@ -14,18 +19,25 @@ void THeaders::AddValue(const std::string& name, const std::string& value) {
   FData += name + ": " + value + "\r\n";
 }
 
+// Searched in place: this runs several times for every request and reply.
 void THeaders::FindHeader(const std::string& name, int64_t& start, int64_t& length) const {
-  const std::string text = "\r\n" + LowerAscii(FData);
-  const size_t match = text.find("\r\n" + LowerAscii(name) + ":");
   start = -1;
   length = 0;
-  if (match == std::string::npos) return;
-  // The CR LF put in front makes a match position the line's start in FData.
-  start = static_cast<int64_t>(match);
-  const std::string data = FData + "\r\n";
-  size_t end = data.find("\r\n", match);
-  while (end + 2 < data.size() && data[end + 2] == ' ') end = data.find("\r\n", end + 2);
-  length = static_cast<int64_t>(end - match);
+  const std::string_view data = FData;
+  size_t line = 0;
+  while (!(data.size() - line > name.size() && data[line + name.size()] == ':' &&
+           SameTextAscii(data.substr(line, name.size()), name))) {
+    line = data.find("\r\n", line);
+    if (line == std::string_view::npos) return;
+    line += 2;
+  }
+  start = static_cast<int64_t>(line);
+  // The block reads as if one more CR LF followed it; a line starting with a
+  // space continues the line before it.
+  const auto lineEnd = [&data](size_t from) { return std::min(data.find("\r\n", from), data.size()); };
+  size_t end = lineEnd(line);
+  while (end + 2 < data.size() && data[end + 2] == ' ') end = lineEnd(end + 2);
+  length = static_cast<int64_t>(end - line);
 }
 
 void THeaders::SetValue(const std::string& name, const std::string& value) {

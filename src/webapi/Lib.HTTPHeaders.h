@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class THeaders {
  public:
@@ -12,7 +13,7 @@ class THeaders {
   void Assign(const THeaders& source) { SetData(source.FData); }
   void Clear() { FData.clear(); }
   // `text` without surrounding CR and LF, followed by one CR LF.
-  void SetData(const std::string& text);
+  void SetData(std::string_view text);
   // Appends a line even when `name` exists.
   void AddValue(const std::string& name, const std::string& value);
   // Replaces the (possibly folded) line of `name` in place, else appends.

@@ -65,7 +65,9 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
   FRequest.FOnComplete = [this](TContent&) {
     ++FCompleted;
-    auto request = std::make_unique<TRequest>();
+    // The object of the last request handled is filled again, reusing its storage.
+    auto request = FSpare ? std::move(FSpare) : std::make_unique<TRequest>();
+    request->Reset();
     request->Assign(FRequest);
     FPending.push_back({std::move(request), FRequest.Refusal()});
   };
@@ -212,7 +214,7 @@ void THTTPServerClient::RunHandlers() {
                              close = !failed && !FKeepConnection]() mutable {
     if (!reply.empty()) self->QueueOutput(std::move(reply));
     self->FBusy = false;
-    self->FCurrent.reset();
+    self->FSpare = std::move(self->FCurrent);
     if (close) {
       self->FClosing = true;
       if (self->FOutput.empty()) return self->Shutdown();

@@ -83,6 +83,7 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   std::vector<IMiddleware*> FMiddlewares;
   TRequest FRequest;          // the parser; strand only
   std::unique_ptr<TRequest> FCurrent;  // the request being handled
+  std::unique_ptr<TRequest> FSpare;    // strand: a handled request, to be filled again
   TResponse FResponse;
   struct TPendingRequest {
     std::unique_ptr<TRequest> Request;

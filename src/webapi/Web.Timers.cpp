@@ -44,25 +44,20 @@ TTimers::~TTimers() {
 
 void TTimers::SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms) {
   std::lock_guard lock(FMutex);
-  auto it = std::find_if(FTimers.begin(), FTimers.end(),
-                         [&](const TTimer& t) { return t.Client == client && t.Code == code; });
   if (ms == 0) {
     // An earlier wake finds nothing due and sleeps on: no wake needed.
-    if (it != FTimers.end()) FTimers.erase(it);
+    FTimers.erase({client, code});
     return;
   }
   const uint32_t due = FTick() + ms;
-  if (it == FTimers.end())
-    FTimers.push_back({client, code, due});
-  else
-    it->StartTime = due;
+  FTimers[{client, code}] = due;
   // Likewise a deadline moved later; only one before the thread's wake-up wakes it.
   if (!FSleeping || TicksUntil(due, FSleepUntil) < 0) Wake();
 }
 
 void TTimers::RemoveClient(THTTPServerClient* client) {
   std::lock_guard lock(FMutex);
-  std::erase_if(FTimers, [&](const TTimer& t) { return t.Client == client; });
+  std::erase_if(FTimers, [&](const auto& timer) { return timer.first.first == client; });
 }
 
 void TTimers::Wake() {
@@ -73,8 +68,8 @@ void TTimers::Wake() {
 bool TTimers::NearestDeadline(int32_t& distance) const {
   const uint32_t now = FTick();
   bool found = false;
-  for (const TTimer& timer : FTimers) {
-    const int32_t d = TicksUntil(timer.StartTime, now);
+  for (const auto& [key, due] : FTimers) {
+    const int32_t d = TicksUntil(due, now);
     if (!found || d < distance) distance = d;
     found = true;
   }
@@ -92,10 +87,11 @@ void TTimers::CheckTimers() {
   {
     std::lock_guard lock(FMutex);
     const uint32_t now = FTick();
-    auto keep = std::stable_partition(FTimers.begin(), FTimers.end(),
-                                      [&](const TTimer& t) { return TicksUntil(t.StartTime, now) > 0; });
-    due.assign(keep, FTimers.end());
-    FTimers.erase(keep, FTimers.end());
+    std::erase_if(FTimers, [&](const auto& timer) {
+      if (TicksUntil(timer.second, now) > 0) return false;
+      due.push_back({timer.first.first, timer.first.second, timer.second});
+      return true;
+    });
   }
   // A time-out closes its connection, which may remove further timers: outside the lock.
   for (const TTimer& timer : due) DoClientTimeout(*timer.Client, timer.Code);

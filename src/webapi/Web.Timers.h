@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class THTTPServerClient;
@@ -54,7 +56,14 @@ class TTimers {
   bool FTerminated = false;
   bool FSleeping = false;       // the thread waits for FSleepUntil
   uint32_t FSleepUntil = 0;
-  std::vector<TTimer> FTimers;
+  // Keyed by (connection, code): a request changes its connection's timers
+  // without a walk over every connection's.
+  struct TKeyHash {
+    size_t operator()(const std::pair<THTTPServerClient*, int32_t>& key) const {
+      return std::hash<THTTPServerClient*>()(key.first) ^ static_cast<size_t>(key.second);
+    }
+  };
+  std::unordered_map<std::pair<THTTPServerClient*, int32_t>, uint32_t, TKeyHash> FTimers;  // → due tick
   // Lets a check queued to the main thread know the table is gone.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::thread FThread;

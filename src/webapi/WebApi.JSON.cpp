@@ -1,6 +1,7 @@
 #include "WebApi.JSON.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "Lib.Exceptions.h"
@@ -168,17 +169,54 @@ std::string JSONQuote(std::string_view text, TJSONForm form) {
 }
 
 std::string JSONFloatText(double value) {
-  // %.15g switches to the exponent form exactly below 1E-4 and from 1E15 on.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  std::string text = buffer;
+  // The rule of printf's %.15g: the 15 significant digits, correctly rounded, in
+  // fixed form when the rounded decimal exponent is in [-4, 15), else as digits,
+  // "E" and the exponent; trailing zeros dropped in both.
+  constexpr int kDigits = 15;
+  char scientific[48];
+  const auto [end, ec] = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, kDigits - 1);
+  if (ec != std::errc()) return {};
+  const std::string_view text(scientific, static_cast<size_t>(end - scientific));
   const size_t e = text.find('e');
-  if (e == std::string::npos) return text;
-  const std::string mantissa = text.substr(0, e);
-  std::string exponent = text.substr(e + 1);
-  const bool negative = exponent[0] == '-';
-  exponent.erase(0, exponent.find_first_not_of("+-0"));
-  return mantissa + "E" + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
+  if (e == std::string_view::npos) return std::string(text);  // inf and nan
+  const bool negative = text[0] == '-';
+  // "d.dddddddddddddd": the leading digit and the 14 after the point.
+  const std::string_view mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+  char digits[kDigits];
+  digits[0] = mantissa[0];
+  std::copy(mantissa.begin() + 2, mantissa.end(), digits + 1);
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  int count = kDigits;
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  std::string out;
+  out.reserve(32);
+  if (negative) out += '-';
+  if (exponent >= -4 && exponent < kDigits) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out.append(digits, static_cast<size_t>(count));
+    } else if (count <= exponent + 1) {
+      out.append(digits, static_cast<size_t>(count));
+      out.append(static_cast<size_t>(exponent + 1 - count), '0');
+    } else {
+      out.append(digits, static_cast<size_t>(exponent + 1));
+      out += '.';
+      out.append(digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
+    }
+    return out;
+  }
+  out += digits[0];
+  if (count > 1) {
+    out += '.';
+    out.append(digits + 1, static_cast<size_t>(count - 1));
+  }
+  out += 'E';
+  out += std::to_string(exponent);
+  return out;
 }
 
 TJSON JSONNumber(const std::string& decimalText) {

@@ -83,6 +83,13 @@ TEST(HTTPContent, OneFeedGetFiresEventsInOrder) {
   EXPECT_EQ(parser.FRequest.Composes(), "GET /x?y=1 HTTP/1.1\r\nHost: h\r\n");
 }
 
+TEST(HTTPContent, HeadIsMadeValidUtf8) {
+  TRecordingParser parser;
+  parser.Feed("GET /a HTTP/1.1\r\nX-Name: caf\xC3\xA9 \xFF!\r\n\r\n");
+  ASSERT_EQ(parser.Done.size(), 1u);
+  EXPECT_EQ(parser.Done[0].Headers, "X-Name: caf\xC3\xA9 \xEF\xBF\xBD!\r\n");
+}
+
 TEST(HTTPContent, PipelinedRequestWaitsForTheOwner) {
   TRecordingParser parser;
   std::string seenWhileFirst;

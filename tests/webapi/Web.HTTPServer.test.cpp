@@ -132,6 +132,34 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
   fixture.Drain();
 }
 
+// A reply sent on the main thread and a close right after it, in the same turn:
+// the reply still goes out before the connection closes.
+TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  TResponse* held = nullptr;
+  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+    held = &response;
+    response.FSuspended = true;
+    return true;
+  };
+  TRawSocket client = fixture.Connect();
+  client.SendAll(Bytes("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
+  held->SetResultOK();
+  held->AddContentJson("{}");
+  held->FSuspended = false;
+  tick.Now += 10001;
+  held->Send();
+  timers.CheckTimers();
+  EXPECT_TRUE(fixture.WaitClosed(client));
+  EXPECT_EQ(Text(client.Received),
+            "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
+            "Content-Type: application/json; charset=utf-8\r\nContent-Length: 2\r\n\r\n{}");
+  fixture.Drain();
+}
+
 TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
   THTTPServerFixture fixture;
   SetExceptionHook([](std::exception_ptr) {});

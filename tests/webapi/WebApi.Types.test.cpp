@@ -1,6 +1,7 @@
 #include "WebApi.Types.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "Lib.Types.h"
 
@@ -88,6 +89,13 @@ TEST(WebApiJSON, FloatNumbers) {
       {1e18, "1E18"},       {0.00001, "1E-5"},    {0.0001, "0.0001"},  {123.456, "123.456"},
       {1e15, "1E15"},       {999999999999999.0, "999999999999999"}, {-2.5e-7, "-2.5E-7"},
       {0.1 + 0.2, "0.3"},   {100.0, "100"},       {1.5e20, "1.5E20"},
+      // Rounding to 15 digits that moves the exponent, and so the form.
+      {9.999999999999995e-5, "0.0001"}, {9.99999999999999e-5, "9.99999999999999E-5"},
+      {999999999999999.5, "1E15"},      {0.0, "0"},            {-0.0, "-0"},
+      {1.0 / 3, "0.333333333333333"},   {2.675, "2.675"},      {123456789012.5, "123456789012.5"},
+      {-1e-100, "-1E-100"},             {1.7976931348623157e308, "1.79769313486232E308"},
+      {4.9406564584124654e-324, "4.94065645841247E-324"},       {12345678901234567890.0, "1.23456789012346E19"},
+      {std::numeric_limits<double>::infinity(), "inf"},         {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
   };
   for (const TCase& c : cases) EXPECT_EQ(JSONFloatText(c.Value), c.Text) << c.Text;
 
@@ -107,3 +115,4 @@ TEST(WebApiJSON, RewriteKeepsOrderAndNumberText) {
   EXPECT_THROW(RewriteJSON("{\"a\":", TJSONForm::Signing), EConvertError);
   EXPECT_THROW(RewriteJSON("[1] x", TJSONForm::Signing), EConvertError);
 }
+
