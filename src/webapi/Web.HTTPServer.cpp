@@ -209,10 +209,18 @@ void THTTPServerClient::RunHandlers() {
     FResponse.Send();
     FReply = nullptr;
   }
-  // One hand-over to the strand: the reply, the close and the next request.
+  // One hand-over to the strand: the reply, the close and the next request. A
+  // held reply keeps the connection busy until it is sent: the next request
+  // would reuse the response the handler still holds, and a close would lose it.
   asio::post(FImpl->Strand, [self = shared_from_this(), reply = std::move(reply),
-                             close = !failed && !FKeepConnection]() mutable {
+                             close = !failed && !FKeepConnection,
+                             held = !failed && FResponse.FSuspended]() mutable {
     if (!reply.empty()) self->QueueOutput(std::move(reply));
+    if (held) {
+      self->FHeld = true;
+      self->FCloseAfterHeld = close;
+      return;
+    }
     self->FBusy = false;
     self->FSpare = std::move(self->FCurrent);
     if (close) {
@@ -234,8 +242,20 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
   else if (FImpl->Strand.running_in_this_thread())
     QueueOutput(std::move(bytes));
   else
-    asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+    asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes),
+                               release = &response == &FResponse]() mutable {
       self->QueueOutput(std::move(bytes));
+      if (release && self->FHeld) {
+        self->FHeld = false;
+        self->FBusy = false;
+        self->FSpare = std::move(self->FCurrent);
+        if (self->FCloseAfterHeld) {
+          self->FClosing = true;
+          if (self->FOutput.empty()) self->Shutdown();
+          return;
+        }
+        self->Continue();
+      }
     });
   if (FOnResponse) FOnResponse(*this, response);
 }

@@ -92,6 +92,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   std::deque<TPendingRequest> FPending;  // complete requests waiting their turn
   bool FKeepConnection = false;
   bool FBusy = false;        // a request is with the handlers
+  bool FHeld = false;        // strand: its reply is held; later requests wait for it
+  bool FCloseAfterHeld = false;  // strand: the held reply is the connection's last
   bool FReading = false;
   uint64_t FCompleted = 0;     // requests the parser completed
   bool FReadTimerSet = true;   // armed at accept

@@ -121,14 +121,58 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
             "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
             "Content-Type: application/json; charset=utf-8\r\nContent-Length: 2\r\n\r\n{}");
 
-  // Without keep-alive the connection closes at once and the held reply never goes out.
+  // Without keep-alive the connection stays until its held reply went out, then closes.
   held = nullptr;
   TRawSocket closed = fixture.Connect();
   closed.SendAll(Bytes("GET /later HTTP/1.1\r\n\r\n"));
-  EXPECT_TRUE(fixture.WaitClosed(closed));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
+  RunFor(fixture.Loop, 50ms);
+  EXPECT_TRUE(closed.Poll());
   EXPECT_TRUE(closed.Received.empty());
+  held->SetResultOK();
+  held->AddContentJson("{}");
+  held->FSuspended = false;
+  held->Send();
+  EXPECT_TRUE(fixture.WaitClosed(closed));
+  EXPECT_EQ(Text(closed.Received),
+            "HTTP/1.1 200 OK\r\nConnection: close\r\n"
+            "Content-Type: application/json; charset=utf-8\r\nContent-Length: 2\r\n\r\n{}");
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return heldGone; }));
   kept.Close();
+  fixture.Drain();
+}
+
+// A request that arrives while the reply before it is held waits for that reply:
+// the connection has one response, which the handler still holds.
+TEST(HTTPServer, HeldReplyKeepsTheNextRequestWaiting) {
+  THTTPServerFixture fixture;
+  TResponse* held = nullptr;
+  std::vector<std::string> seen;
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    seen.push_back(request.Resource);
+    if (request.Resource == "/first") {
+      held = &response;
+      response.FSuspended = true;
+      return true;
+    }
+    response.SetResultOK();
+    response.AddContentText(request.Resource);
+    return true;
+  };
+  TRawSocket client = fixture.Connect();
+  client.SendAll(Bytes("GET /first HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
+  client.SendAll(Bytes("GET /second HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  RunFor(fixture.Loop, 50ms);
+  EXPECT_EQ(seen, std::vector<std::string>{"/first"});
+  held->SetResultOK();
+  held->AddContentJson("{\"held\":1}");
+  held->FSuspended = false;
+  held->Send();
+  EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n{\"held\":1}"), std::string::npos);
+  EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/second"), std::string::npos);
+  EXPECT_EQ(seen, (std::vector<std::string>{"/first", "/second"}));
+  client.Close();
   fixture.Drain();
 }
 
