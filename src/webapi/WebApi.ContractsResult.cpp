@@ -342,10 +342,11 @@ struct TContractForm {
 
 struct TContractsResultWriter::TState {
   TState(TContractsResultChain& chain, TQueriesContracts& contracts, int64_t next)
-      : Chain(chain), Contracts(contracts), Next(next), Last(chain.Count() - 1) {}
+      : Chain(chain), Contracts(contracts), Start(next), Next(next), Last(chain.Count() - 1) {}
 
   TContractsResultChain& Chain;
   TQueriesContracts& Contracts;
+  const int64_t Start;
   int64_t Next;
   int64_t Last;
   bool Started = false;
@@ -399,6 +400,8 @@ bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions) {
       if (form.Decoder) form.Decoder(block, result.Data.ResultData);
       block.End();
     }
+    // The first slice shows how long a block's text is.
+    if (F->Next == F->Start) ReserveReply(out, size_t(end + 1 - F->Start), size_t(F->Last + 1 - F->Start));
     F->Next = end + 1;
   }
   if (F->Next <= F->Last) return false;

@@ -238,6 +238,8 @@ class THoldingsWriter {
         out += "]}";
         return true;
       }
+      // The first holdings, written whole, show how long a holding's text is.
+      if (FNext == kReserveAfter) ReserveReply(out, FNext, FHoldings.size());
       const TWebApiReadIndex::THolding& owned = FHoldings[FNext++];
       if (!FToken.empty() && FIcos.Symbol(owned.IcoID) != FToken) continue;
       if (!FFirstHolding) out += ',';
@@ -334,6 +336,8 @@ class THoldingsWriter {
   const TKind FKind;
   const std::string FToken;
   const int64_t FCount;
+  // Holdings written before the reply's room is reserved.
+  static constexpr size_t kReserveAfter = 64;
   size_t FNext = 0;
   bool FStarted = false;
   bool FFirstHolding = true;

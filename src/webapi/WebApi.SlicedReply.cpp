@@ -8,6 +8,13 @@
 #include "WebApi.HeldReply.h"
 #include "WebApi.Types.h"
 
+void ReserveReply(std::string& out, size_t done, size_t total) {
+  if (done == 0 || total <= done) return;
+  // An eighth more leaves room for parts larger than the first ones.
+  const double estimate = double(out.size()) / double(done) * double(total) * 1.125;
+  if (estimate < double(out.max_size() / 2)) out.reserve(size_t(estimate));
+}
+
 struct TSlicedReplies::TJob {
   Http::TResponse* Response;
   TWriteSlice WriteSlice;

@@ -16,6 +16,11 @@ class TResponse;
 // The records a sliced reply writes per main-loop turn.
 constexpr int64_t kReplySliceRecords = 1000;
 
+// Reserves room in `out` for a reply of `total` parts of which `done` are
+// written, at their average size so far, so that a long reply is not copied
+// whole as it grows.
+void ReserveReply(std::string& out, size_t done, size_t total);
+
 class TSlicedReplies {
  public:
   // Appends at most `records` more records of a reply to `out`; true once the
