@@ -149,6 +149,7 @@ void AllAccountsTransactions(benchmark::State& state) {
 TSlicedReplyTurns AllAccountsTurns;
 
 void AllAccountsTransactionsSliced(benchmark::State& state) {
+  Api();  // built before the first turn is timed
   TPlainMainLoop loop;
   TRequest request;
   request.Method = "GET";
