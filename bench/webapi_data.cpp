@@ -1,6 +1,7 @@
 // The data API's whole-chain replies, each beside a plain sequential read of
 // the chain files it must read, in the same run: the contract-results feed
-// from its first block over 200,000 coin-game results, and the balances CSV of
+// from its first block over 200,000 coin-game results (in one go, and as the
+// route writes it, a slice per main-loop turn, with its longest turn), and the balances CSV of
 // a token with 100,000 holders among 1,000,000 holdings of 100,000 accounts.
 // Prints the median time per reply and the ratio of the read's time to the
 // reply's (1x: the reply runs at the speed of the read). The feed writes some
@@ -25,10 +26,12 @@
 #include "ChainFiles.h"
 #include "Lib.HTTPContent.h"
 #include "Queries.Core.h"
+#include "SlicedReplyTurns.h"
 #include "Smartcontract.System.Coin.Types.h"
 #include "TempFolder.h"
 #include "WebApi.ContractsResult.h"
 #include "WebApi.Data.h"
+#include "WebApi.SlicedReply.h"
 
 namespace {
 
@@ -108,6 +111,21 @@ void ContractsResultFeed(benchmark::State& state) {
   }
 }
 
+TSlicedReplyTurns FeedTurns;
+
+void ContractsResultFeedSliced(benchmark::State& state) {
+  TPlainMainLoop loop;
+  TQueriesCore queries(Database());
+  TWebApiData api(Database(), queries, VerifyTextSign, [](const std::string&, int64_t) {});
+  TSlicedReplies replies;
+  for (auto _ : state) {
+    const std::string reply =
+        FeedTurns.Run(loop, [&](TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
+    benchmark::DoNotOptimize(reply.data());
+  }
+  state.counters["longest_turn_ms"] = FeedTurns.LongestMs();
+}
+
 void ReadResultFile(benchmark::State& state) { ReadFiles(state, {"contracts-result"}); }
 
 void BalancesCSV(benchmark::State& state) {
@@ -128,6 +146,7 @@ void ReadBalanceFiles(benchmark::State& state) {
 #define REPLY_BENCHMARK(name) \
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 REPLY_BENCHMARK(ContractsResultFeed);
+REPLY_BENCHMARK(ContractsResultFeedSliced);
 REPLY_BENCHMARK(ReadResultFile);
 REPLY_BENCHMARK(BalancesCSV);
 REPLY_BENCHMARK(ReadBalanceFiles);
@@ -141,6 +160,9 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintBesideRead(reporter, "contracts_result, 200,000 coin results:", "ms", "ContractsResultFeed",
                   "ReadResultFile", "none set");
+  PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "ContractsResultFeedSliced",
+                  "ReadResultFile", "none set");
+  FeedTurns.Print("  of which");
   PrintBesideRead(reporter, "balances CSV, 100,000 holders of 1,000,000:", "ms", "BalancesCSV",
                   "ReadBalanceFiles", "none set");
   benchmark::Shutdown();

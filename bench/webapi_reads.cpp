@@ -4,8 +4,9 @@
 // same run: a transfer by hash (the oldest, the search's worst case) and one
 // account's transactions, both answered through the read index; every
 // account's transactions (account 0), which walks every holding and its
-// transfers; and the index's build from the first block, which the first
-// request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
+// transfers, in one go and as the route writes it, a slice per main-loop turn
+// (with the longest turn); and the index's build from the first block, which
+// the first request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include "Blockchain.Transfer.h"
 #include "ChainFiles.h"
 #include "Queries.Core.h"
+#include "SlicedReplyTurns.h"
 #include "TempFolder.h"
 #include "WebApi.Core.h"
 #include "WebApi.ReadIndex.h"
@@ -144,6 +146,23 @@ void AllAccountsTransactions(benchmark::State& state) {
   }
 }
 
+TSlicedReplyTurns AllAccountsTurns;
+
+void AllAccountsTransactionsSliced(benchmark::State& state) {
+  Api();  // built before the first turn is timed
+  TPlainMainLoop loop;
+  TRequest request;
+  request.Method = "GET";
+  request.Resource = "/api/account/0?type=transactions";
+  for (auto _ : state) {
+    const std::string reply =
+        AllAccountsTurns.Run(loop, [&request](TResponse& response) { Api().DoRequest(request, response); });
+    if (reply.find("\"account\":" + std::to_string(kAccounts) + ",") == std::string::npos)
+      state.SkipWithError("wrong reply");
+  }
+  state.counters["longest_turn_ms"] = AllAccountsTurns.LongestMs();
+}
+
 void ReadAllHoldingFiles(benchmark::State& state) {
   ReadFiles(state, {"tokens-owned", "tokens-state", "tokens-transfer", "accounts-state", "accounts-addresses"});
 }
@@ -166,6 +185,7 @@ REPLY_BENCHMARK(ReadTransferFile);
 REPLY_BENCHMARK(AccountTransactions);
 REPLY_BENCHMARK(ReadHoldingFiles);
 REPLY_BENCHMARK(AllAccountsTransactions);
+REPLY_BENCHMARK(AllAccountsTransactionsSliced);
 REPLY_BENCHMARK(ReadAllHoldingFiles);
 REPLY_BENCHMARK(IndexBuild);
 REPLY_BENCHMARK(ReadIndexedFiles);
@@ -183,6 +203,9 @@ int main(int argc, char** argv) {
                   "ReadHoldingFiles", "constant time");
   PrintBesideRead(reporter, "every account's 20 transactions (account 0):", "ms", "AllAccountsTransactions",
                   "ReadAllHoldingFiles", "none set");
+  PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "AllAccountsTransactionsSliced",
+                  "ReadAllHoldingFiles", "none set");
+  AllAccountsTurns.Print("  of which");
   PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
                   "ReadIndexedFiles", "none set: once, then per batch");
   benchmark::Shutdown();

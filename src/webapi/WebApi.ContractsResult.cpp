@@ -19,6 +19,7 @@
 #include "Smartcontract.System.ZorizOdur.Types.h"
 #include "Smartcontract.System.h"
 #include "WebApi.JSON.h"
+#include "WebApi.SlicedReply.h"
 
 namespace {
 
@@ -339,40 +340,79 @@ struct TContractForm {
 
 }  // namespace
 
-std::string ContractsResultJSON(TBlockchain& blockchain, TQueriesContracts& contracts, int64_t index) {
-  TContractsResultChain& chain = *blockchain.ContractsResultChain();
-  std::unordered_map<int64_t, TContractForm> forms;
-  std::string out = "{\"contracts_result\":[";
-  bool first = true;
-  TTimeText times;
-  chain.SetEnumerationStartIndex(std::max<int64_t>(index, 1));
-  // The enumeration clears its bounds when it starts; this covers a failure before.
-  const TDefer clearBounds([&chain] {
-    chain.SetEnumerationStartIndex(0);
-    chain.SetEnumerationEndIndex(0);
-  });
-  for (const auto& result : chain) {
-    auto form = forms.find(result.Data.ContractID);
-    if (form == forms.end()) {
-      const Queries::TContract contract = contracts.GetContract(result.Data.ContractID, true);
-      form = forms
-                 .emplace(result.Data.ContractID,
-                          TContractForm{JSONQuote(contract.URI), DecoderOf(contract.URI)})
-                 .first;
+struct TContractsResultWriter::TState {
+  TState(TContractsResultChain& chain, TQueriesContracts& contracts, int64_t next)
+      : Chain(chain), Contracts(contracts), Start(next), Next(next), Last(chain.Count() - 1) {}
+
+  TContractsResultChain& Chain;
+  TQueriesContracts& Contracts;
+  const int64_t Start;
+  int64_t Next;
+  int64_t Last;
+  bool Started = false;
+  bool First = true;
+  std::unordered_map<int64_t, TContractForm> Forms;
+  TTimeText Times;
+
+  // The written form of a contract, looked up on its first block.
+  const TContractForm& Form(int64_t contractID) {
+    auto form = Forms.find(contractID);
+    if (form == Forms.end()) {
+      const Queries::TContract contract = Contracts.GetContract(contractID, true);
+      form = Forms.emplace(contractID, TContractForm{JSONQuote(contract.URI), DecoderOf(contract.URI)}).first;
     }
-    if (!first) out += ',';
-    first = false;
-    TObjectWriter block(out);
-    block.Int("index", result.ID);
-    block.PlainText("time", times.Of(result.TimeEvent));
-    block.Int("timestamp", result.TimeEvent.Data);
-    block.Int("contract_id", result.Data.ContractID);
-    block.Raw("contract_uri", form->second.QuotedURI);
-    block.Int("account", result.Data.AccountID);
-    block.DecimalBytes("data", result.Data.ResultData.Data, sizeof result.Data.ResultData.Data);
-    if (form->second.Decoder) form->second.Decoder(block, result.Data.ResultData);
-    block.End();
+    return form->second;
   }
+};
+
+TContractsResultWriter::TContractsResultWriter(TBlockchain& blockchain, TQueriesContracts& contracts,
+                                               int64_t index)
+    : F(std::make_unique<TState>(*blockchain.ContractsResultChain(), contracts, std::max<int64_t>(index, 1))) {}
+
+TContractsResultWriter::~TContractsResultWriter() = default;
+
+bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions) {
+  if (!F->Started) {
+    F->Started = true;
+    out += "{\"contracts_result\":[";
+  }
+  if (F->Next <= F->Last && positions > 0) {
+    const int64_t end = F->Last - F->Next < positions ? F->Last : F->Next + positions - 1;
+    F->Chain.SetEnumerationStartIndex(F->Next);
+    F->Chain.SetEnumerationEndIndex(end);
+    // The enumeration clears its bounds when it starts; this covers a failure before.
+    const TDefer clearBounds([this] {
+      F->Chain.SetEnumerationStartIndex(0);
+      F->Chain.SetEnumerationEndIndex(0);
+    });
+    for (const auto& result : F->Chain) {
+      const TContractForm& form = F->Form(result.Data.ContractID);
+      if (!F->First) out += ',';
+      F->First = false;
+      TObjectWriter block(out);
+      block.Int("index", result.ID);
+      block.PlainText("time", F->Times.Of(result.TimeEvent));
+      block.Int("timestamp", result.TimeEvent.Data);
+      block.Int("contract_id", result.Data.ContractID);
+      block.Raw("contract_uri", form.QuotedURI);
+      block.Int("account", result.Data.AccountID);
+      block.DecimalBytes("data", result.Data.ResultData.Data, sizeof result.Data.ResultData.Data);
+      if (form.Decoder) form.Decoder(block, result.Data.ResultData);
+      block.End();
+    }
+    // The first slice shows how long a block's text is.
+    if (F->Next == F->Start) ReserveReply(out, size_t(end + 1 - F->Start), size_t(F->Last + 1 - F->Start));
+    F->Next = end + 1;
+  }
+  if (F->Next <= F->Last) return false;
   out += "]}";
+  return true;
+}
+
+std::string ContractsResultJSON(TBlockchain& blockchain, TQueriesContracts& contracts, int64_t index) {
+  TContractsResultWriter writer(blockchain, contracts, index);
+  std::string out;
+  while (!writer.WriteSlice(out, kReplySliceRecords)) {
+  }
   return out;
 }

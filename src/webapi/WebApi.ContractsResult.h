@@ -4,6 +4,7 @@
 // contracts whose records it knows, its 64 result bytes decoded.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TBlockchain;
@@ -16,3 +17,26 @@ class TQueriesContracts;
 // does not exist fails the whole reply with "unknown contract '%d'". The
 // chain's enumeration bounds are left cleared.
 std::string ContractsResultJSON(TBlockchain& blockchain, TQueriesContracts& contracts, int64_t index);
+
+// The same reply text written a slice at a time.
+class TContractsResultWriter {
+ public:
+  // Lists the blocks from position `index` (below 1 reads as 1) to the last one
+  // at construction. `blockchain` and `contracts` are borrowed and must outlive
+  // the writer.
+  TContractsResultWriter(TBlockchain& blockchain, TQueriesContracts& contracts, int64_t index);
+  ~TContractsResultWriter();
+  TContractsResultWriter(const TContractsResultWriter&) = delete;
+  TContractsResultWriter& operator=(const TContractsResultWriter&) = delete;
+
+  // Appends the blocks of the next `positions` positions of the chain (fewer
+  // blocks where a sparse chain has gaps) to `out`; true once the reply is
+  // whole. Raises as ContractsResultJSON; the chain's enumeration bounds are
+  // cleared before it returns, so nothing of the reply stays on the chain
+  // between slices.
+  bool WriteSlice(std::string& out, int64_t positions);
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> F;
+};

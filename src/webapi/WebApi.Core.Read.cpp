@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -99,7 +101,9 @@ void TWebApiCore::AddReadRoutes() {
          TGetHandler([this](const std::string& r) { return GetTransactions(r); }));
   AddGet("/api/transaction/", PathRest,
          TGetHandler([this](const std::string& r) { return GetTransaction(r); }));
-  AddGet("/api/account/", PathRest, TGetHandler([this](const std::string& r) { return GetAccount(r); }));
+  AddGet("/api/account/", PathRest, TOwnReplyHandler([this](const std::string& r, TResponse& response) {
+           GetAccount(r, response);
+         }));
   AddGet("/api/address/check/", PathRest,
          TGetHandler([this](const std::string& r) { return CheckAddress(r); }));
   AddGet("/api/node/", None, TGetHandler([this](const std::string&) { return GetNodeInfo(); }));
@@ -196,88 +200,187 @@ std::string TWebApiCore::GetTransaction(const std::string& rest) {
   return found != 0 ? JSONText(TransferToJSON(found)) : ErrorJSON("not found");
 }
 
-std::string TWebApiCore::GetAccount(const std::string& rest) {
-  const std::string type = Query.Value("type", std::string());
-  if (type == "transactions")
-    return GetAccountTransactions(AccountFromText(rest), Query.Value("count", int64_t{20}),
-                                  Query.Value("token", std::string()));
-  if (type == "balance") return GetBalances(AccountFromText(rest), Query.Value("token", std::string()));
-  if (rest == "info") return GetAccountInfo(Query.Value("email", std::string()));
-  return ErrorJSON("bad request");
-}
-
 namespace {
 
-// Calls `take`(holding) for every holding of `account` (every account for 0)
-// whose token's symbol is `token` (any token when empty), in index order.
-template <typename TTake>
-void ForHoldings(TWebApiReadIndex& index, TIcoCache& icos, int64_t account, const std::string& token,
-                 const TTake& take) {
-  for (const TWebApiReadIndex::THolding& holding : index.Holdings(account))
-    if (token.empty() || icos.Symbol(holding.IcoID) == token) take(holding);
-}
+// The reply listing the holdings of an account (of every account for 0) whose
+// token's symbol is `token` (any token when empty), in index order, written a
+// slice at a time: {"data":[...]} with each holding's newest `count`
+// transfers, or {"balances":[...]}. Each record is written by the JSON writer
+// as part of the whole reply would be.
+class THoldingsWriter {
+ public:
+  enum class TKind { Transactions, Balances };
+  using TAddressOf = std::function<std::string(int64_t account)>;
+
+  THoldingsWriter(TBlockchain& blockchain, std::vector<TWebApiReadIndex::THolding> holdings, TAddressOf addressOf,
+                  TKind kind, const std::string& token, int64_t count)
+      : FBlockchain(blockchain),
+        FIcos(blockchain),
+        FHoldings(std::move(holdings)),
+        FAddressOf(std::move(addressOf)),
+        FKind(kind),
+        FToken(token),
+        FCount(count) {}
+
+  // Appends at most `records` more holdings or transfers; true once whole.
+  bool WriteSlice(std::string& out, int64_t records) {
+    const auto holds = HoldChainsOpen(FBlockchain);
+    if (!FStarted) {
+      FStarted = true;
+      out += FKind == TKind::Transactions ? "{\"data\":[" : "{\"balances\":[";
+    }
+    for (int64_t written = 0; written < records; ++written) {
+      if (FInList) {
+        WriteTransfer(out);
+        continue;
+      }
+      if (FNext == FHoldings.size()) {
+        out += "]}";
+        return true;
+      }
+      // The first holdings, written whole, show how long a holding's text is.
+      if (FNext == kReserveAfter) ReserveReply(out, FNext, FHoldings.size());
+      const TWebApiReadIndex::THolding& owned = FHoldings[FNext++];
+      if (!FToken.empty() && FIcos.Symbol(owned.IcoID) != FToken) continue;
+      if (!FFirstHolding) out += ',';
+      FFirstHolding = false;
+      if (FKind == TKind::Transactions)
+        StartTransfers(out, owned);
+      else
+        WriteBalance(out, owned);
+    }
+    return false;
+  }
+
+  std::string Whole() {
+    std::string out;
+    while (!WriteSlice(out, kReplySliceRecords)) {
+    }
+    return out;
+  }
+
+ private:
+  TAmount Balance(int64_t holding) {
+    auto* states = FBlockchain.StateTokenChain();
+    return holding < states->Count() ? states->Get(holding).Data.Amount : 0;
+  }
+
+  void WriteBalance(std::string& out, const TWebApiReadIndex::THolding& owned) {
+    TJSON object = TJSON::object();
+    object["account"] = owned.OwnerID;
+    object["token"] = FIcos.Symbol(owned.IcoID);
+    object["address"] = FAddressOf(owned.OwnerID);
+    object["amount"] = FIcos.Amount(owned.IcoID, Balance(owned.ID));
+    out += JSONText(object);
+  }
+
+  // Writes the holding's object up to its open list of transfers, which the
+  // following steps fill and close.
+  void StartTransfers(std::string& out, const TWebApiReadIndex::THolding& owned) {
+    auto* states = FBlockchain.StateTokenChain();
+    TBlockStateToken state{};
+    if (owned.ID < states->Count()) state = states->Get(owned.ID).Data;
+    TJSON object = TJSON::object();
+    object["account"] = owned.OwnerID;
+    object["address"] = FAddressOf(owned.OwnerID);
+    object["token"] = FIcos.Symbol(owned.IcoID);
+    object["balance"] = FIcos.Amount(owned.IcoID, state.Amount);
+    std::string text = JSONText(object);
+    text.pop_back();
+    out += text;
+    out += ",\"transactions\":[";
+    FOwned = owned;
+    FLink = state.LastBlock;
+    FTaken = 0;
+    FFirstTransfer = true;
+    FInList = true;
+  }
+
+  void CloseTransfers(std::string& out) {
+    out += "]}";
+    FInList = false;
+  }
+
+  // The next transfer of the open list, or its end.
+  void WriteTransfer(std::string& out) {
+    if (FLink == 0 || FTaken >= FCount) return CloseTransfers(out);
+    const int64_t holding = FOwned.ID;
+    const auto transfer = FBlockchain.TransferChain()->Get(FLink);
+    const int side = transfer.Data.Tkn[0].TokenID == holding   ? 0
+                     : transfer.Data.Tkn[1].TokenID == holding ? 1
+                                                               : -1;
+    if (side < 0) return CloseTransfers(out);  // a link that does not name this holding ends the list
+    const TTknFromTo& mine = transfer.Data.Tkn[side];
+    const int64_t other = FBlockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
+    TJSON item = TJSON::object();
+    item["txid"] = transfer.ID;
+    item["hash"] = transfer.PreviousHash.ToString();
+    item["time"] = transfer.TimeEvent.ToString();
+    item["amount"] = FIcos.Amount(FOwned.IcoID, transfer.Data.Delta, side == 0 ? "-" : "");
+    item["balance"] = FIcos.Amount(FOwned.IcoID, mine.Amount);
+    item["account"] = other;
+    item["address"] = FAddressOf(other);
+    if (!FFirstTransfer) out += ',';
+    FFirstTransfer = false;
+    out += JSONText(item);
+    // Links run to older transfers; anything else would loop.
+    if (mine.FromBlock >= FLink) return CloseTransfers(out);
+    FLink = mine.FromBlock;
+    ++FTaken;
+  }
+
+  TBlockchain& FBlockchain;
+  TIcoCache FIcos;
+  const std::vector<TWebApiReadIndex::THolding> FHoldings;
+  const TAddressOf FAddressOf;
+  const TKind FKind;
+  const std::string FToken;
+  const int64_t FCount;
+  // Holdings written before the reply's room is reserved.
+  static constexpr size_t kReserveAfter = 64;
+  size_t FNext = 0;
+  bool FStarted = false;
+  bool FFirstHolding = true;
+  // The holding whose list of transfers is open.
+  bool FInList = false;
+  TWebApiReadIndex::THolding FOwned{};
+  int64_t FLink = 0;
+  int64_t FTaken = 0;
+  bool FFirstTransfer = true;
+};
 
 }  // namespace
 
+void TWebApiCore::GetAccount(const std::string& rest, TResponse& response) {
+  const std::string type = Query.Value("type", std::string());
+  if (type != "transactions" && type != "balance") {
+    response.AddContentJson(rest == "info" ? GetAccountInfo(Query.Value("email", std::string()))
+                                           : ErrorJSON("bad request"));
+    return;
+  }
+  const int64_t account = AccountFromText(rest);
+  const auto writer = std::make_shared<THoldingsWriter>(
+      Blockchain, ReadIndex.Holdings(account), [this](int64_t owner) { return AccountAddress(owner); },
+      type == "transactions" ? THoldingsWriter::TKind::Transactions : THoldingsWriter::TKind::Balances,
+      Query.Value("token", std::string()), Query.Value("count", int64_t{20}));
+  // Only the lists of every holding have no bound on their size.
+  if (account != 0) return response.AddContentJson(writer->Whole());
+  SlicedReplies.Start(response,
+                      [writer](std::string& out, int64_t records) { return writer->WriteSlice(out, records); });
+}
+
 std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {
-  const auto holds = HoldChainsOpen(Blockchain);
-  TIcoCache icos(Blockchain);
-  auto* states = Blockchain.StateTokenChain();
-  auto* transfers = Blockchain.TransferChain();
-  auto* holdings = Blockchain.OwnedTokenChain();
-  TJSON reply = TJSON::object();
-  TJSON& data = AddJSONArray(reply, "data");
-  ForHoldings(ReadIndex, icos, account, token, [&](const TWebApiReadIndex::THolding& owned) {
-    const int64_t holding = owned.ID;
-    TBlockStateToken state{};
-    if (holding < states->Count()) state = states->Get(holding).Data;
-    TJSON list = TJSON::array();
-    int64_t link = state.LastBlock;
-    for (int64_t taken = 0; link != 0 && taken < count; ++taken) {
-      const auto transfer = transfers->Get(link);
-      const int side = transfer.Data.Tkn[0].TokenID == holding   ? 0
-                       : transfer.Data.Tkn[1].TokenID == holding ? 1
-                                                                 : -1;
-      if (side < 0) break;  // a link that does not name this holding ends the list
-      const TTknFromTo& mine = transfer.Data.Tkn[side];
-      const int64_t other = holdings->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
-      TJSON& item = AddJSONObject(list);
-      item["txid"] = transfer.ID;
-      item["hash"] = transfer.PreviousHash.ToString();
-      item["time"] = transfer.TimeEvent.ToString();
-      item["amount"] = icos.Amount(owned.IcoID, transfer.Data.Delta, side == 0 ? "-" : "");
-      item["balance"] = icos.Amount(owned.IcoID, mine.Amount);
-      item["account"] = other;
-      item["address"] = AccountAddress(other);
-      // Links run to older transfers; anything else would loop.
-      if (mine.FromBlock >= link) break;
-      link = mine.FromBlock;
-    }
-    TJSON& object = AddJSONObject(data);
-    object["account"] = owned.OwnerID;
-    object["address"] = AccountAddress(owned.OwnerID);
-    object["token"] = icos.Symbol(owned.IcoID);
-    object["balance"] = icos.Amount(owned.IcoID, state.Amount);
-    object["transactions"] = std::move(list);
-  });
-  return JSONText(reply);
+  return THoldingsWriter(Blockchain, ReadIndex.Holdings(account),
+                         [this](int64_t owner) { return AccountAddress(owner); },
+                         THoldingsWriter::TKind::Transactions, token, count)
+      .Whole();
 }
 
 std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) {
-  const auto holds = HoldChainsOpen(Blockchain);
-  TIcoCache icos(Blockchain);
-  auto* states = Blockchain.StateTokenChain();
-  TJSON reply = TJSON::object();
-  TJSON& balances = AddJSONArray(reply, "balances");
-  ForHoldings(ReadIndex, icos, account, token, [&](const TWebApiReadIndex::THolding& owned) {
-    TJSON& object = AddJSONObject(balances);
-    object["account"] = owned.OwnerID;
-    object["token"] = icos.Symbol(owned.IcoID);
-    object["address"] = AccountAddress(owned.OwnerID);
-    object["amount"] =
-        icos.Amount(owned.IcoID, owned.ID < states->Count() ? states->Get(owned.ID).Data.Amount : 0);
-  });
-  return JSONText(reply);
+  return THoldingsWriter(Blockchain, ReadIndex.Holdings(account),
+                         [this](int64_t owner) { return AccountAddress(owner); }, THoldingsWriter::TKind::Balances,
+                         token, 0)
+      .Whole();
 }
 
 std::string TWebApiCore::GetAccountInfo(const std::string& email) {

@@ -164,8 +164,9 @@ void TWebApiCore::AddHandlerRoutes() {
          TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
            WebApiData->DoGetBalances(response, rest);
          }));
-  AddGet("/api/data/", ResourceRest,
-         TGetHandler([this](const std::string& rest) { return WebApiData->DoGet(rest); }));
+  AddGet("/api/data/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+           WebApiData->DoGet(response, SlicedReplies, rest);
+         }));
   AddGet("/api/treasury/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiTreasury->DoGet(rest); }));
   AddGet("/api/payments/", ResourceRest, TGetHandler([this](const std::string& rest) {
@@ -317,6 +318,8 @@ void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHa
 
 void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                                   const nlohmann::json& jsConfig) {
+  // A reply half written from the chains of the network left behind is not finished.
+  SlicedReplies.Stop("network switched");
   FNetworkName = networkName;
   FNetDataPath = netDataPath;
   FHttpEnabled = false;

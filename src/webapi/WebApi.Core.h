@@ -19,6 +19,7 @@
 #include "WebApi.Core.Replay.h"
 #include "WebApi.Intf.h"
 #include "WebApi.ReadIndex.h"
+#include "WebApi.SlicedReply.h"
 #include "WebApi.Types.h"
 
 class IAppCore;
@@ -104,7 +105,9 @@ class TWebApiCore final : public IWebApiCore {
   std::string GetTransferCount();
   std::string GetTransactions(const std::string& rest);
   std::string GetTransaction(const std::string& rest);
-  std::string GetAccount(const std::string& rest);
+  // The lists of every holding (account 0) are written a slice per main-loop
+  // turn; the other replies at once.
+  void GetAccount(const std::string& rest, TResponse& response);
   std::string GetAccountTransactions(int64_t account, int64_t count, const std::string& token);
   std::string GetBalances(int64_t account, const std::string& token);
   std::string GetAccountInfo(const std::string& email);
@@ -121,6 +124,9 @@ class TWebApiCore final : public IWebApiCore {
   // What the read replies look up instead of scanning; carried forward with
   // each block batch.
   TWebApiReadIndex ReadIndex{Blockchain};
+  // The replies being written a slice per main-loop turn; stopped at every
+  // network switch.
+  TSlicedReplies SlicedReplies;
   std::string ContractKeyFileName;
 
   // The game-contract commands of "/api/contract/<name>/<method>".

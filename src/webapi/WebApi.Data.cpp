@@ -1,6 +1,7 @@
 #include "WebApi.Data.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "WebApi.ContractsResult.h"
+#include "WebApi.SlicedReply.h"
 
 namespace {
 
@@ -185,10 +187,20 @@ void TWebApiData::DoSwitchNetwork(const std::string&, const nlohmann::json& conf
   if (keyFile != data->end() && keyFile->is_string()) FDataKeyFileName = keyFile->get<std::string>();
 }
 
-std::string TWebApiData::DoGet(const std::string& tail) {
+int64_t TWebApiData::ContractsResultIndex(const std::string& tail) {
   Query = TWebQuery(tail);
   if (!Query.Route("contracts_result")) RaiseError("unknown request '" + tail + "'");
-  return ContractsResultJSON(Blockchain, QueriesCore.Contracts(), Query.Value("index", int64_t{1}));
+  return Query.Value("index", int64_t{1});
+}
+
+std::string TWebApiData::DoGet(const std::string& tail) {
+  return ContractsResultJSON(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
+}
+
+void TWebApiData::DoGet(TResponse& response, TSlicedReplies& replies, const std::string& tail) {
+  const auto writer =
+      std::make_shared<TContractsResultWriter>(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
+  replies.Start(response, [writer](std::string& out, int64_t records) { return writer->WriteSlice(out, records); });
 }
 
 void TWebApiData::DoGetBalances(TResponse& response, const std::string& tail) {

@@ -14,6 +14,7 @@
 
 class TBlockchain;
 class TQueriesCore;
+class TSlicedReplies;
 namespace Http {
 class TResponse;
 }
@@ -38,6 +39,8 @@ class TWebApiData {
   // GET "/api/data/" behind its prefix: "contracts_result" with "index" (from 1)
   // gives the results feed; anything else raises "unknown request '<tail>'".
   std::string DoGet(const std::string& tail);
+  // DoGet with the reply written into `response` a slice at a time by `replies`.
+  void DoGet(Http::TResponse& response, TSlicedReplies& replies, const std::string& tail);
   // GET "/api/data/balances" behind its prefix: the CSV of the holders of the
   // query's "token", largest balance first, as the body of `response`, which
   // is left untouched when this raises ("unknown token").
@@ -50,6 +53,9 @@ class TWebApiData {
   TWebQuery Query;
 
  private:
+  // Reads the results feed's request into Query: its "index".
+  int64_t ContractsResultIndex(const std::string& tail);
+
   TBlockchain& Blockchain;
   TQueriesCore& QueriesCore;
   TVerifySign FVerifySign;

@@ -270,4 +270,22 @@ TEST_F(ContractsResultFeed, LeavesTheChainsBoundsCleared) {
   EXPECT_EQ(chain.EnumerationEndIndex(), 0);
 }
 
+TEST_F(ContractsResultFeed, WritesTheSameTextInSlicesOverGaps) {
+  for (int i = 0; i < 7; ++i) Result(i % 2 != 0 ? kCoinGamesURI : kTreasuryURI);
+  auto& chain = *Db.ContractsResultChain();
+  chain.Discard([](const auto& block) { return block.ID % 3 != 0; });
+  const std::string whole = Feed(2);
+  ASSERT_EQ(whole.find("\"index\":3,"), std::string::npos);
+  for (const int64_t positions : {1, 2, 5}) {
+    TContractsResultWriter writer(Db, Queries.Contracts(), 2);
+    std::string sliced;
+    while (!writer.WriteSlice(sliced, positions)) {
+      // Between slices the chain is free for other readers.
+      EXPECT_EQ(chain.EnumerationStartIndex(), 0);
+      EXPECT_EQ(chain.EnumerationEndIndex(), 0);
+    }
+    EXPECT_EQ(sliced, whole) << positions;
+  }
+}
+
 }  // namespace

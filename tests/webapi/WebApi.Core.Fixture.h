@@ -1,14 +1,16 @@
 #pragma once
 // A web API service on a scripted chain database, with a key pair made for the
 // test, a recording application core and web-user service, and direct calls of
-// the router.
+// the router. A reply the router holds is waited for on the fixture's main loop.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "LedgerFixture.h"
+#include "Lib.PlainMainLoop.h"
 #include "Queries.Core.h"
 #include "TestSigner.h"
 #include "WebAccessStub.h"
@@ -51,6 +53,7 @@ class TWebApiFixture : public TLedgerFixture {
     bool Handled;
     int32_t Status;
     std::string Body;
+    bool Held = false;  // sent on a later main-loop turn
   };
 
   explicit TWebApiFixture(const std::string& network = "devnet") {
@@ -62,9 +65,18 @@ class TWebApiFixture : public TLedgerFixture {
     request.Method = method;
     request.Resource = target;
     request.Content.assign(body.begin(), body.end());
-    TResponse response;
+    bool sent = false;
+    TResponse response([&sent](TResponse&) { sent = true; });
     const bool handled = Api.DoRequest(request, response);
-    return {handled, response.ResultCode, std::string(response.Content.begin(), response.Content.end())};
+    const bool held = response.FSuspended;
+    if (held) RunUntilSent(sent);
+    return {handled, response.ResultCode, std::string(response.Content.begin(), response.Content.end()), held};
+  }
+
+  // Runs the main loop until `sent` holds; a held reply that is never sent fails the test.
+  void RunUntilSent(const bool& sent) {
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(Loop.RunUntil([&sent] { return sent; }, 30s)) << "held reply not sent";
   }
 
   // A signed body of the compact `data` with a key whose public half is `keyFile`.
@@ -78,6 +90,8 @@ class TWebApiFixture : public TLedgerFixture {
     return "{\"data\":" + data + ",\"sign\":\"" + Other.Sign(data) + "\"}";
   }
 
+  // Installed before the service, which queues the slices of long replies on it.
+  TPlainMainLoop Loop;
   TTempFolder NetFolder;
   TQueriesCore Queries{Db};
   TRecordingAppCore App;

@@ -1,0 +1,77 @@
+#include "WebApi.SlicedReply.h"
+
+#include <exception>
+#include <utility>
+
+#include "Lib.HTTPContent.h"
+#include "Lib.MainLoop.h"
+#include "WebApi.HeldReply.h"
+#include "WebApi.Types.h"
+
+void ReserveReply(std::string& out, size_t done, size_t total) {
+  if (done == 0 || total <= done) return;
+  // An eighth more leaves room for parts larger than the first ones.
+  const double estimate = double(out.size()) / double(done) * double(total) * 1.125;
+  if (estimate < double(out.max_size() / 2)) out.reserve(size_t(estimate));
+}
+
+struct TSlicedReplies::TJob {
+  Http::TResponse* Response;
+  TWriteSlice WriteSlice;
+  std::string Out;
+};
+
+TSlicedReplies::~TSlicedReplies() {
+  for (const auto& job : FJobs) ReturnHeldReply(*job->Response);
+}
+
+void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
+  // The server reuses a connection's response for its next request: a job
+  // still writing into it has lost its request.
+  Remove(&response);
+  auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
+  if (job->WriteSlice(job->Out, SliceRecords)) {
+    response.AddContentJson(job->Out);
+    return;
+  }
+  FJobs.push_back(job);
+  HoldReply(response, [this, held = &response] { Remove(held); });
+  Queue(job);
+}
+
+void TSlicedReplies::Stop(const std::string& message) {
+  const std::string reply = ErrorJSON(message);
+  for (const auto& job : std::exchange(FJobs, {})) SendHeldReply(*job->Response, reply);
+}
+
+void TSlicedReplies::Queue(const std::shared_ptr<TJob>& job) {
+  // Only the list owns a job, so a job ended meanwhile is not run, and a live
+  // one means this object is alive too.
+  ForceQueue([this, weak = std::weak_ptr<TJob>(job)] {
+    if (const auto job = weak.lock()) Run(job);
+  });
+}
+
+void TSlicedReplies::Run(const std::shared_ptr<TJob>& job) {
+  try {
+    if (!job->WriteSlice(job->Out, SliceRecords)) return Queue(job);
+  } catch (const std::exception& e) {
+    job->Out = ErrorJSON(e.what());
+    ApiLog(job->Out);
+  } catch (...) {
+    job->Out = ErrorJSON("unknown error");
+    ApiLog(job->Out);
+  }
+  Remove(job->Response);
+  SendHeldReply(*job->Response, job->Out);
+}
+
+std::shared_ptr<TSlicedReplies::TJob> TSlicedReplies::Remove(const Http::TResponse* response) {
+  for (auto it = FJobs.begin(); it != FJobs.end(); ++it)
+    if ((*it)->Response == response) {
+      auto job = std::move(*it);
+      FJobs.erase(it);
+      return job;
+    }
+  return nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Replies with no bound on their size (the lists over every holding, the feed
+// of contract results) are written a slice per main-loop turn, so that no
+// request holds the main thread, which also appends the blocks, for long.
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+namespace Http {
+class TResponse;
+}
+
+// The records a sliced reply writes per main-loop turn.
+constexpr int64_t kReplySliceRecords = 1000;
+
+// Reserves room in `out` for a reply of `total` parts of which `done` are
+// written, at their average size so far, so that a long reply is not copied
+// whole as it grows.
+void ReserveReply(std::string& out, size_t done, size_t total);
+
+class TSlicedReplies {
+ public:
+  // Appends at most `records` more records of a reply to `out`; true once the
+  // reply is whole. Whatever the writer holds is freed with it.
+  using TWriteSlice = std::function<bool(std::string& out, int64_t records)>;
+
+  TSlicedReplies() = default;
+  // Frees every running job; its response is given back unanswered.
+  ~TSlicedReplies();
+  TSlicedReplies(const TSlicedReplies&) = delete;
+  TSlicedReplies& operator=(const TSlicedReplies&) = delete;
+
+  // Writes the first slice at once: a reply that fits in it becomes the JSON
+  // body of `response` here, and a failure of it is raised to the caller.
+  // Otherwise holds `response`, writes one more slice per main-loop turn and
+  // sends the reply when whole; a later failure sends the error reply instead.
+  // The job ends and frees its writer once sent, when the connection destroys
+  // `response` (nothing is sent then), or at Stop. A job on a response that
+  // still has one replaces it.
+  void Start(Http::TResponse& response, TWriteSlice writeSlice);
+  // Ends every running job, answering it with the error reply `message`.
+  void Stop(const std::string& message);
+  size_t Count() const { return FJobs.size(); }
+
+  // Lowered by tests to slice small fixtures.
+  int64_t SliceRecords = kReplySliceRecords;
+
+ private:
+  struct TJob;
+  void Queue(const std::shared_ptr<TJob>& job);
+  void Run(const std::shared_ptr<TJob>& job);
+  // Takes the job of `response` out of the running ones; null when none.
+  std::shared_ptr<TJob> Remove(const Http::TResponse* response);
+
+  std::list<std::shared_ptr<TJob>> FJobs;
+};
