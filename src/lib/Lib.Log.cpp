@@ -1,5 +1,6 @@
 #include "Lib.Log.h"
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -21,6 +22,9 @@ constexpr auto kPartLifetime = std::chrono::hours(10 * 24);
 struct TLogState {
   std::mutex Lock;
   std::string Folder;
+  // Whether a folder is set, read without the lock: lines written while logging
+  // is off (the web API writes some on every request) take no lock.
+  std::atomic<bool> On{false};
   TLogClock Clock;
   // The tags already checked in the current window, each followed by a comma,
   // after a leading comma: ",net,api,".
@@ -113,10 +117,12 @@ void SetLogFolder(const std::string& folder) {
   // logging as it was instead of failing every later line.
   if (!folder.empty()) ForceDirectories(folder);
   state.Folder = folder;
+  state.On = !folder.empty();
 }
 
 void WriteLog(const std::string& tag, const std::string& text) {
   TLogState& state = State();
+  if (!state.On) return;
   std::lock_guard<std::mutex> guard(state.Lock);
   if (state.Folder.empty()) return;
   CheckLogFiles(state, tag);
