@@ -96,9 +96,7 @@ TBlockchain& Database() {
       b.Data.TransferLastBlock = kTransfers;
       b.Data.Royalty = 100 * kAccounts;
     });
-    auto opened = std::make_unique<TBlockchain>();
-    opened->Open("testnet", DataPath(), nullptr);
-    return opened;
+    return OpenChainFiles(DataPath());
   }();
   return *db;
 }
@@ -139,15 +137,6 @@ ROYALTY_BENCHMARK(RoyaltyReplayed);
 ROYALTY_BENCHMARK(RoyaltyKept);
 ROYALTY_BENCHMARK(ReadReplayFiles);
 
-std::string Median(const std::string& name) { return name + "/repeats:5_median"; }
-
-void PrintReport(const TRatioReporter& reporter, const char* label, const std::string& report,
-                 const char* target) {
-  std::printf("%-44s %10.1f ms per call, the read %10.1f ms\n", label, reporter.Time(Median(report)),
-              reporter.Time(Median("ReadReplayFiles")));
-  reporter.PrintRatio("  speed beside the read:", Median(report), Median("ReadReplayFiles"), target);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,8 +144,10 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  PrintReport(reporter, "Royalty report, replayed from block 0:", "RoyaltyReplayed", ">= 0.5x");
-  PrintReport(reporter, "Royalty report, replay kept:", "RoyaltyKept", "constant time");
+  PrintBesideRead(reporter, "Royalty report, replayed from block 0:", "ms", "RoyaltyReplayed",
+                  "ReadReplayFiles", ">= 0.5x");
+  PrintBesideRead(reporter, "Royalty report, replay kept:", "ms", "RoyaltyKept", "ReadReplayFiles",
+                  "constant time");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());

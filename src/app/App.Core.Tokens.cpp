@@ -5,6 +5,7 @@
 #include "App.Core.h"
 
 #include <charconv>
+#include <limits>
 
 #include "Accounts.Core.h"
 #include "Blockchain.Account.h"
@@ -166,8 +167,9 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   RequireLoggedIn();
   CheckBalance(symbol, amount);
   const int64_t receiverID = AccountByText(receiver);
-  // The builder takes any number: a payment to no account would be signed and sent.
-  Require(receiverID > 0 && receiverID < FBlockchain->AccountChain()->GetCount(), "unknown receiver");
+  // The builder checks the receiver as a 32-bit account ID: a larger number must
+  // not wrap round to another account.
+  Require(receiverID > 0 && receiverID <= std::numeric_limits<int32_t>::max(), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
                                                        accountID, static_cast<int32_t>(receiverID), amount));

@@ -534,7 +534,6 @@ class TAppCore : public IAppCore {
   // Transfers an agreed payment and uses its agreement up.
   void PayAgreedCloudPayment(const TCloudPayment& payment, const std::string& receiver, long double amount);
 
-  bool FCloudConnected = false;
   // What the cloud exchange may ask the account to pay; emptied when the account changes.
   TCloudPayments FCloudPayments;
 };

@@ -1,5 +1,6 @@
 #include "Transaction.Core.h"
 
+#include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Crypto.RSA.h"
 #include "Lib.UIText.h"
@@ -100,6 +101,8 @@ TDataTokenTransfer TTransactionCore::CheckTransfer(int32_t accountID, const std:
   TOwnedTokenChain::TBlock to{};
   if (!holdings.GetTokenByAddress(toAddress, to)) {
     Require(toAddress.empty(), "unknown address");
+    // A payment to no account would be signed and sent as it stands.
+    Require(toClientID > 0 && toClientID < Blockchain.AccountChain()->GetCount(), "unknown receiver");
     // A receiver without a holding of the token keeps ID 0: the contract makes one.
     holdings.GetTokenByAccount(toClientID, int32_t(token.ID), to);
   }

@@ -96,11 +96,6 @@ class TContent {
   THeaders FHeaders;
 };
 
-// In a namespace of its own so that its symbols differ from those of the
-// signed contract request TRequest: a program may link both, and their inline
-// members would otherwise be merged into one. Used as TRequest.
-namespace Http {
-
 class TRequest : public TContent {
  public:
   TRequest() { Reset(); }
@@ -115,10 +110,6 @@ class TRequest : public TContent {
  protected:
   void DoHeader() override;
 };
-
-}  // namespace Http
-
-using Http::TRequest;
 
 class TResponse : public TContent {
  public:

@@ -105,10 +105,12 @@ void THTTPServerClient::Shutdown() {
 }
 
 // Reads again once every request read so far has been answered, and while the
-// peer takes its replies, so that neither can pile up.
+// peer takes its replies, so that neither can pile up. While a reply is held the
+// connection still reads, so that a peer going away is seen, but takes in at most
+// one more request.
 void THTTPServerClient::Continue() {
   ProcessNext();
-  if (!FBusy && FPending.empty() && FOutputSize < kMaxPendingOutput && !FClosing) StartReading();
+  if ((!FBusy || FHeld) && FPending.empty() && FOutputSize < kMaxPendingOutput && !FClosing) StartReading();
 }
 
 void THTTPServerClient::StartReading() {
@@ -219,16 +221,23 @@ void THTTPServerClient::RunHandlers() {
     if (held) {
       self->FHeld = true;
       self->FCloseAfterHeld = close;
+      // A connection's last request may be followed by the peer's half-close;
+      // only a kept connection reads on.
+      if (!close) self->Continue();
       return;
     }
-    self->FBusy = false;
-    self->FSpare = std::move(self->FCurrent);
-    if (close) {
-      self->FClosing = true;
-      if (self->FOutput.empty()) return self->Shutdown();
-    }
-    self->Continue();
+    self->EndRequest(close);
   });
+}
+
+void THTTPServerClient::EndRequest(bool close) {
+  FBusy = false;
+  FSpare = std::move(FCurrent);
+  if (close) {
+    FClosing = true;
+    if (FOutput.empty()) return Shutdown();
+  }
+  Continue();
 }
 
 void THTTPServerClient::DoSendResponse(TResponse& response) {
@@ -247,14 +256,7 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
       self->QueueOutput(std::move(bytes));
       if (release && self->FHeld) {
         self->FHeld = false;
-        self->FBusy = false;
-        self->FSpare = std::move(self->FCurrent);
-        if (self->FCloseAfterHeld) {
-          self->FClosing = true;
-          if (self->FOutput.empty()) self->Shutdown();
-          return;
-        }
-        self->Continue();
+        self->EndRequest(self->FCloseAfterHeld);
       }
     });
   if (FOnResponse) FOnResponse(*this, response);

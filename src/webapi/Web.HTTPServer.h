@@ -68,6 +68,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
 
   // The receive strand's steps; see the .cpp.
   void Continue();
+  // Strand: the handled request is done; closes when `close`, else takes the next.
+  void EndRequest(bool close);
   void StartReading();
   void DoReceived(size_t count);
   void ProcessNext();

@@ -63,17 +63,6 @@ long double Float(const nlohmann::json& request, const char* key) {
   return value.get<long double>();
 }
 
-// Characters as the front ends count them: UTF-16 code units.
-size_t TextLength(const std::string& text) {
-  size_t length = 0;
-  for (const char c : text) {
-    const auto byte = uint8_t(c);
-    if ((byte & 0xC0) != 0x80) ++length;
-    if (byte >= 0xF0) ++length;
-  }
-  return length;
-}
-
 int32_t ConfigInt(const nlohmann::json& config, const char* pointer, int32_t defaultValue) {
   const nlohmann::json::json_pointer path(pointer);
   if (!config.contains(path)) return defaultValue;
@@ -233,7 +222,8 @@ std::string TWebAccessCore::DoMethod(const std::string& method, const std::strin
   } else if (method == "create") {
     const std::string mail = Str(request, "mail");
     const std::string pass = Str(request, "pass");
-    Require(TextLength(mail) <= kMaxMailLength, "login length must be no more than 40");
+    // Counted as the front ends count characters: in UTF-16 code units.
+    Require(Utf8ToUtf16(mail).size() <= kMaxMailLength, "login length must be no more than 40");
     CreateAccount(mail, pass, response);
   } else if (method == "login") {
     const std::string mail = Str(request, "mail");

@@ -1,6 +1,7 @@
 #include "WebApi.Contract.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "App.Intf.h"
 #include "Blockchain.Core.h"
@@ -19,6 +20,14 @@ constexpr int kIdentityLength = 32;
 TJSON AmountJSON(TAmount amount) { return JSONNumber(TAmountHelper::ToString(amount, 10, '.')); }
 
 std::string CurrencyJSON(const TContractCurrency& currency) { return currency.ToString(); }
+
+std::string NewIdentity() { return RandomIdString(kIdentityLength); }
+
+int32_t PaymentEdition(const TPaymentData& payment) {
+  int32_t edition;
+  std::memcpy(&edition, payment.ContractData, sizeof edition);
+  return edition;
+}
 
 std::string TimeJSON(TUnixTime time) { return time.ToString(); }
 
@@ -88,8 +97,6 @@ std::string TWebApiContract::SettledPayments(int64_t contractID, TPaymentTypeFor
   });
   return JSONText(reply);
 }
-
-std::string TWebApiContract::NewIdentity() { return RandomIdString(kIdentityLength); }
 
 std::string TWebApiContract::TokenSymbolOf(const TJSON& data) {
   return UpperAscii(data.at("token").get<std::string>());

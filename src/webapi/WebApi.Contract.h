@@ -25,6 +25,10 @@ TJSON AmountJSON(TAmount amount);
 std::string CurrencyJSON(const TContractCurrency& currency);
 // "yyyy-mm-ddThh:nn:ss.000Z".
 std::string TimeJSON(TUnixTime time);
+// The edition a game's payment is for: the first four bytes of its contract data.
+int32_t PaymentEdition(const TPaymentData& payment);
+// The identity of a new contract request.
+std::string NewIdentity();
 
 class TWebApiContract {
  public:
@@ -71,8 +75,6 @@ class TWebApiContract {
   using TPaymentStatusForm = TJSON (*)(uint8_t status);
   std::string SettledPayments(int64_t contractID, TPaymentTypeForm typeOf, TPaymentStatusForm statusOf);
 
-  // The identity of a new contract request.
-  static std::string NewIdentity();
   // "token" of `data` with a-z as A-Z.
   static std::string TokenSymbolOf(const TJSON& data);
   // The integer `name` of `data`; a number that is not a whole one of 32 bits

@@ -130,12 +130,12 @@ std::string AmountArray(const TAmount* values, size_t count) {
   return text + "]";
 }
 
-// The chosen faces of a dice bet, ascending. A die has faces 1 to 6, so only
-// bits 0 to 5 of the stored mask name a face.
+// The chosen faces of a dice bet, ascending: bit b of the stored mask names face
+// b + 1; bits past the die's faces name none.
 std::string DiceFaces(uint8_t mask) {
-  uint8_t faces[6];
+  uint8_t faces[kDiceFaces];
   size_t count = 0;
-  for (uint8_t bit = 0; bit < 6; ++bit)
+  for (uint8_t bit = 0; bit < kDiceFaces; ++bit)
     if ((mask >> bit & 1) != 0) faces[count++] = uint8_t(bit + 1);
   return IntArray(faces, count);
 }

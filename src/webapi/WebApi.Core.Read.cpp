@@ -69,6 +69,7 @@ std::vector<TDefer> HoldChainsOpen(TBlockchain& blockchain) {
   holds.push_back(blockchain.AccountChain()->OpenDefer());
   holds.push_back(blockchain.StateAccountChain()->OpenDefer());
   holds.push_back(blockchain.AddressAccountChain()->OpenDefer());
+  holds.push_back(blockchain.IcoChain()->OpenDefer());
   return holds;
 }
 

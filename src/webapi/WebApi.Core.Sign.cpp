@@ -200,7 +200,7 @@ std::string TWebApiCore::DoTreasury(const std::string& method, const std::string
     payment = static_cast<int32_t>(value);
     FReplay.CheckPayment(payment);
   }
-  Check(signedBody, "treasury.pub");
+  FReplay.UseSign(DecodeBase64(TextMember(signedBody.Body, "sign")), TUnixTime::Now().Data);
   LogData(signedBody);
   Require(static_cast<bool>(TreasuryMethod), "not implemented");
   const std::string result = TreasuryMethod(method, signedBody.Data);

@@ -12,6 +12,9 @@ namespace {
 // JSONNumber keeps its text in a binary value of this subtype, which the writer
 // alone reads; nothing else of ours makes binary values.
 constexpr std::uint64_t kNumberTextSubtype = 0x4E;
+// The writer recurses once per level: a parsed request body nested deeper than
+// this (a 16 MiB body can hold millions of "[") is refused before the stack runs out.
+constexpr size_t kMaxWriteDepth = 256;
 
 void AppendEscapedUnit(std::string& out, char16_t unit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -49,7 +52,8 @@ void AppendQuoted(std::string& out, std::string_view text, TJSONForm form) {
   out += '"';
 }
 
-void AppendValue(std::string& out, const TJSON& value, TJSONForm form) {
+void AppendValue(std::string& out, const TJSON& value, TJSONForm form, size_t depth = 0) {
+  if (depth > kMaxWriteDepth) throw EConvertError("JSON nested too deeply");
   switch (value.type()) {
     case TJSON::value_t::object: {
       out += '{';
@@ -59,7 +63,7 @@ void AppendValue(std::string& out, const TJSON& value, TJSONForm form) {
         first = false;
         AppendQuoted(out, key, form);
         out += ':';
-        AppendValue(out, member, form);
+        AppendValue(out, member, form, depth + 1);
       }
       out += '}';
       break;
@@ -70,7 +74,7 @@ void AppendValue(std::string& out, const TJSON& value, TJSONForm form) {
       for (const TJSON& item : value) {
         if (!first) out += ',';
         first = false;
-        AppendValue(out, item, form);
+        AppendValue(out, item, form, depth + 1);
       }
       out += ']';
       break;

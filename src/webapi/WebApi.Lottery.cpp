@@ -202,12 +202,6 @@ int64_t TWebApiLottery::StartIndex(int32_t edition) {
   return QueriesCore.Contracts().GetStartEditionIndex(URI, edition, true);
 }
 
-int32_t TWebApiLottery::PaymentEdition(const TPaymentData& payment) {
-  int32_t edition;
-  std::memcpy(&edition, payment.ContractData, sizeof edition);
-  return edition;
-}
-
 void TWebApiLottery::SendCommand(const std::string& method, const std::string& params) {
   AppCore.DoOwnerContract(NewIdentity(), URI, method, params);
 }

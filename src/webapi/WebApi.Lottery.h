@@ -78,7 +78,6 @@ class TWebApiLottery : public TWebApiContract {
   void WriteJackpotEdition(const TResultBlock& start, size_t size, TJSON& entry);
   // The block of the contract's start of `edition`; raises "unknown edition '%d'".
   int64_t StartIndex(int32_t edition);
-  static int32_t PaymentEdition(const TPaymentData& payment);
 
   IAppCore& AppCore;
   const std::string URI;

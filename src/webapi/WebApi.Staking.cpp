@@ -133,6 +133,9 @@ TStakeStatistics TWebApiStaking::StakeStatistics() {
       std::min(Blockchain.StateTokenChain()->Count(), Blockchain.StateStakingChain()->Count());
   if (count == 0) return result;
   const auto states = Blockchain.StateStakingChain()->GetRange(0, count - 1);
+  // Held open for the whole walk rather than opened again for every record.
+  const TDefer holds[] = {Blockchain.OwnedTokenChain()->OpenDefer(), Blockchain.UnstakingChain()->OpenDefer(),
+                          Blockchain.StakingChain()->OpenDefer()};
   for (int64_t index = 0; index < count; ++index) {
     const auto& state = states[size_t(index)];
     if (state.Data.Amount == 0) continue;

@@ -23,6 +23,10 @@ std::string TWebApiStorage::DoGet(const std::string& rest) {
 
   TJSON reply = TJSON::object();
   TJSON& storages = AddJSONArray(reply, "storages");
+  // Held open for the whole list rather than opened again for every record.
+  const TDefer holds[] = {
+      Blockchain.StoragesStateChain()->OpenDefer(), Blockchain.StoragesChain()->OpenDefer(),
+      Blockchain.StoragesSettingsChain()->OpenDefer(), Blockchain.FilesLocateChain()->OpenDefer()};
   const int64_t count = Blockchain.StoragesStateChain()->Count();
   for (int64_t id = 1; id < count; ++id) {
     const auto state = Blockchain.StoragesStateChain()->Get(id);

@@ -1,11 +1,9 @@
 #include "WebApi.Zuduzaridu.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "App.Intf.h"
 #include "Blockchain.Core.h"
-#include "Crypto.Address.h"
 #include "Lib.HTTPUtils.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
@@ -14,22 +12,13 @@
 #include "Smartcontract.System.Payment.Types.h"
 #include "Smartcontract.System.Zuduzaridu.Types.h"
 #include "Transaction.Utils.h"
+#include "WebApi.Contract.h"
 
 namespace {
 
 constexpr char kGameURI[] = "system://zuduzaridu";
-constexpr char kPaymentsURI[] = "system://payments";
 // Results read at once while walking the result chain.
 constexpr int64_t kReadRange = 10000;
-
-// An amount of the contract's records, which carry 10 decimals.
-TJSON ContractAmount(TAmount amount) { return JSONNumber(TAmountHelper::ToString(amount, 10, '.')); }
-
-int32_t EditionOf(const TPaymentData& payment) {
-  int32_t edition = 0;
-  std::memcpy(&edition, payment.ContractData, sizeof edition);
-  return edition;
-}
 
 }  // namespace
 
@@ -48,7 +37,7 @@ std::string TWebApiZuduzaridu::DoGet(const std::string& rest) {
       TJSON& item = AddJSONObject(editions);
       item["game"] = start.Game;
       item["users"] = start.UserCount;
-      item["amount"] = ContractAmount(start.Amount);
+      item["amount"] = AmountJSON(start.Amount);
       item["currency"] = start.Currency.ToString();
       item["time"] = block.TimeEvent.ToString();
     }
@@ -68,9 +57,9 @@ std::string TWebApiZuduzaridu::DoGet(const std::string& rest) {
       TJSON& item = AddJSONObject(games);
       item["game"] = stop.Game;
       item["currency"] = stop.Currency.ToString();
-      item["amount"] = ContractAmount(stop.Amount);
-      item["game_amount"] = ContractAmount(stop.Amount);
-      item["win_amount"] = ContractAmount(stop.WinAmount);
+      item["amount"] = AmountJSON(stop.Amount);
+      item["game_amount"] = AmountJSON(stop.Amount);
+      item["win_amount"] = AmountJSON(stop.WinAmount);
       item["win_count"] = stop.WinCount;
       item["time"] = block.TimeEvent.ToString();
     }
@@ -81,7 +70,7 @@ std::string TWebApiZuduzaridu::DoGet(const std::string& rest) {
 
 std::string TWebApiZuduzaridu::GetPayments(int32_t edition, const int32_t* invoice) {
   TQueriesContracts& contracts = QueriesCore.Contracts();
-  const Queries::TContract payments = contracts.GetContract(kPaymentsURI, true);
+  const Queries::TContract payments = contracts.GetContract(kPaymentsContractURI, true);
   const Queries::TContract game = contracts.GetContract(kGameURI, true);
   TJSON reply = TJSON::object();
   TJSON& list = AddJSONArray(reply, "payments");
@@ -95,7 +84,7 @@ std::string TWebApiZuduzaridu::GetPayments(int32_t edition, const int32_t* invoi
           ResultDataType(block.Data.ResultData) != RESULT_TYPE_PAYMENT)
         continue;
       const auto payment = UnpackResult<TPaymentData>(block.Data.ResultData);
-      if (payment.ContractID != game.ID || EditionOf(payment) != edition) continue;
+      if (payment.ContractID != game.ID || PaymentEdition(payment) != edition) continue;
       if (invoice == nullptr ? payment.Status != PAYMENT_PAID && payment.Status != PAYMENT_DECLINED
                              : payment.Invoice != *invoice)
         continue;
@@ -103,7 +92,7 @@ std::string TWebApiZuduzaridu::GetPayments(int32_t edition, const int32_t* invoi
       item["payment"] = payment.Invoice;
       item["buyer"] = block.Data.AccountID;
       item["status"] = payment.Status;
-      item["amount"] = ContractAmount(payment.Amount);
+      item["amount"] = AmountJSON(payment.Amount);
       item["seller"] = game.OwnerID;
       item["currency"] = payment.Currency.ToString();
       item["time"] = block.TimeEvent.ToString();
@@ -133,11 +122,11 @@ std::string TWebApiZuduzaridu::DoMethod(const std::string& method, const TJSON& 
     Require(contracts.GetStopEditionIndex(kGameURI, edition, false) == 0,
             "game is stopped '" + editionText + "'");
   } else if (Query.Route("profit")) {
-    AppCore.DoOwnerContract(RandomIdString(32), kGameURI, "DoProfit", dataText);
+    AppCore.DoOwnerContract(NewIdentity(), kGameURI, "DoProfit", dataText);
     return "";
   } else {
     RaiseError("unknown contract method '" + method + "'");
   }
-  AppCore.DoOwnerContract(RandomIdString(32), kGameURI, contractMethod, JoinParams({firstParam, dataText}));
+  AppCore.DoOwnerContract(NewIdentity(), kGameURI, contractMethod, JoinParams({firstParam, dataText}));
   return "";
 }

@@ -1,51 +1,19 @@
 #include "WebApi.Data.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "Crypto.Base64.h"
-#include "Crypto.Sign.h"
 #include "LedgerFixture.h"
 #include "Lib.HTTPContent.h"
 #include "Queries.Core.h"
+#include "TestSigner.h"
 #include "WebApi.ContractsResult.h"
 
 namespace {
-
-// An RSA key pair that signs as the senders of signed commands do: the
-// private-key operation with block-type-1 padding over the SHA-1 hex digest.
-class TCommandSigner {
- public:
-  TCommandSigner() : FKey(EVP_RSA_gen(1024), EVP_PKEY_free) {}
-
-  void WritePublicKey(const std::string& fileName) const {
-    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(fileName.c_str(), "w"), BIO_free);
-    ASSERT_TRUE(bio && PEM_write_bio_PUBKEY(bio.get(), FKey.get()) == 1);
-  }
-  std::string Sign(const std::string& text) const {
-    const std::string digest = SHA1HexDigest(TBytes(text.begin(), text.end()));
-    const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-        EVP_PKEY_CTX_new(FKey.get(), nullptr), EVP_PKEY_CTX_free);
-    EVP_PKEY_sign_init(context.get());
-    EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING);
-    size_t length = 0;
-    const auto input = reinterpret_cast<const unsigned char*>(digest.data());
-    EVP_PKEY_sign(context.get(), nullptr, &length, input, digest.size());
-    TBytes sign(length);
-    EVP_PKEY_sign(context.get(), sign.data(), &length, input, digest.size());
-    return EncodeBase64(sign, false);
-  }
-
- private:
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> FKey;
-};
 
 class WebApiData : public testing::Test, public TLedgerFixture {
  protected:
@@ -133,7 +101,7 @@ class WebApiDataCommand : public WebApiData {
            (sign ? sign : Signer.Sign(R"({"url":"http:\/\/127.0.0.1\/hook","index":5})")) + "\"}";
   }
 
-  TCommandSigner Signer;
+  TTestSigner Signer;
 };
 
 TEST_F(WebApiDataCommand, SetsTheWebhookOnASignedCommand) {

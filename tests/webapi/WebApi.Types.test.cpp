@@ -116,3 +116,14 @@ TEST(WebApiJSON, RewriteKeepsOrderAndNumberText) {
   EXPECT_THROW(RewriteJSON("[1] x", TJSONForm::Signing), EConvertError);
 }
 
+
+// A parsed body may nest as deep as it likes; the writer, which recurses per
+// level, refuses one too deep for its stack instead of crashing.
+TEST(WebApiJSON, WriterRefusesDeepNesting) {
+  const auto nested = [](int depth) {
+    return TJSON::parse(std::string(size_t(depth), '[') + std::string(size_t(depth), ']'));
+  };
+  EXPECT_EQ(JSONText(nested(3)), "[[[]]]");
+  EXPECT_NO_THROW(JSONText(nested(200)));
+  EXPECT_THROW(JSONText(nested(100000)), EConvertError);
+}
