@@ -137,10 +137,17 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
       }
       Blockchain.ApplyUpdates();
     } catch (...) {
+      ContractCore.DropExecuted();
       Blockchain.SetChainsCachedUpdates(false);
       throw;
     }
     Blockchain.SetChainsCachedUpdates(false);
+  }
+  try {
+    ContractCore.KeepExecuted();
+  } catch (const std::exception& e) {
+    // The blocks are committed and must go out; only the repeat guard is weaker.
+    Log(std::string("Executed requests not recorded: ") + e.what());
   }
   Blockchain.RangeEndToCount();
   TMemoryStream stream;
