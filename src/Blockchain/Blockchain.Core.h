@@ -202,10 +202,13 @@ class TBlockchain {
   // or write anything.
   //
   // Appends the blocks of a database block stream whose index is their chain's
-  // next one; known blocks are skipped. A section naming a chain that does not
+  // next one. A section naming a chain that does not
   // exist raises Exception "unknown chain: <name>", one naming a chain that does
   // not travel "chain not distributed: <name>"; a block that does not link
-  // raises EPanicException (code 2), a stream cut short EReadError. With cached
+  // raises EPanicException (code 2), a stream cut short EReadError. Known blocks
+  // are compared: one that differs from the block held at its index raises
+  // EPanicException (code 2) "chain fork at master index <N>", N the master
+  // entry that names the held block. With cached
   // updates off the blocks are written as part of the import that Reindex (or
   // Close) ends: a failure, or a crash before then, undoes every chain write
   // since the import began. With cached updates on they only join the caches.
@@ -316,6 +319,9 @@ class TBlockchain {
   // ReadFrom's reading: every chain it appends to is put in cached-update mode
   // and listed in `cached`.
   void ReadSections(TStream& stream, std::vector<TChain*>& cached);
+  // The index of the master entry that names block `index` of `chain`; the
+  // master chain's count when no entry does.
+  int64_t MasterIndexOf(TChain& chain, int64_t index);
   // Reindex's replay into the state chains.
   void ReplayStates();
   // RangeInclude, on its chain, of the block that each master entry of the

@@ -66,8 +66,22 @@ void TBlockchain::ReadSections(TStream& stream, std::vector<TChain*>& cached) {
       chain.SetCachedUpdates(true);
       cached.push_back(&chain);
     }
-    chain.ReadFrom(stream);
+    try {
+      chain.ReadFrom(stream);
+    } catch (const EChainFork& fork) {
+      Panic(true, "chain fork at master index " + std::to_string(MasterIndexOf(chain, fork.Index())));
+    }
   }
+}
+
+int64_t TBlockchain::MasterIndexOf(TChain& chain, int64_t index) {
+  if (&chain == FMasterChain) return index;
+  for (auto entries = MasterChain()->GetEnumerator(); entries.MoveNext();) {
+    const TMasterChain::TBlock entry = entries.GetCurrent();
+    if (entry.Data.ChainID == chain.ID() && entry.Data.BlockIndex == index) return entries.Index();
+  }
+  // The entry went with a discard: the fork lies before the master chain's end.
+  return MasterChain()->Count();
 }
 
 void TBlockchain::IncludeReferencedBlocks() {

@@ -19,6 +19,13 @@ namespace {
 constexpr uint32_t kReconnectMs = 1000;
 constexpr uint32_t kAccumulateMs = 1000;
 constexpr uint32_t kKeepAliveIdleMs = 2000;
+// A configured server answers CHANGE_SERVER as it accepts; one silent this long
+// is asking for the server itself. Generous: passing over a busy server that
+// holds the role would let this node take it as well.
+constexpr uint32_t kJoinAnswerMs = 3000;
+// How long a node that sent SET_SERVER waits for ACCEPT_SERVER before it takes
+// the role back.
+constexpr uint32_t kHandOverTimeoutMs = 10000;
 // An accepted connection that bound no account is dropped after this long.
 constexpr int64_t kAccountlessLifetime = 600;
 // Every this many batches the server hands its role on.
@@ -68,10 +75,16 @@ int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items) {
+// The echo a node sends behind requests: this text and the count of requests
+// sent so far.
+const std::string kSentEcho = "sent ";
+
+// One package of `code` per item, and an ECHO of `echo` behind them when given.
+std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items, const std::string& echo = {}) {
   auto body = std::make_unique<TNetStream>();
-  body->WriteHeader(int32_t(items.size()));
+  body->WriteHeader(int32_t(items.size() + (echo.empty() ? 0 : 1)));
   for (const TBytes& item : items) body->WritePackage(int32_t(item.size()), code, item.data());
+  if (!echo.empty()) body->WritePackage(int32_t(echo.size()), ECHO, echo.data());
   return body;
 }
 
@@ -96,7 +109,7 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
   FServer.OnAccept = [this](TTCPSocket&) { AcceptClient(); };
   // Raised out of Start, where the network switch turns it into its panic.
   FServer.OnExcept = [](TTCPSocket& socket) { throw Exception(MessageOf(socket.E())); };
-  for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer}) {
+  for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer, &JoinTimer, &HandOverTimer}) {
     timer->SetOneShot(true);
     timer->SetEnabled(false);
   }
@@ -104,6 +117,13 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
   ConnectionTimer.OnTimer = [this] { ConnectClient(ServerAddress, true, false); };
   AccumulatedTimer.SetInterval(kAccumulateMs);
   AccumulatedTimer.OnTimer = [this] { ExecuteAccumulated(); };
+  JoinTimer.SetInterval(kJoinAnswerMs);
+  JoinTimer.OnTimer = [this] {
+    Log("No answer from " + ServerAddress);
+    JoinFailed();
+  };
+  HandOverTimer.SetInterval(kHandOverTimeoutMs);
+  HandOverTimer.OnTimer = [this] { HandOverTimedOut(); };
 }
 
 TNetCore::~TNetCore() {
@@ -137,6 +157,7 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   NET_VERSION = kNetVersion;
   FElectedName.clear();
   FElectedAddress.clear();
+  HandOverTimer.SetEnabled(false);
   // No seed list is built in: the configured servers stand in for the seed nodes.
   if (jsConfig.is_object()) {
     if (jsConfig.contains("servers") && !jsConfig["servers"].is_null()) ServerHosts = ConfigTexts(jsConfig["servers"]);
@@ -159,10 +180,10 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
     Log("Server disabled");
   }
   if (ServerHosts.empty()) ServerHosts = {HostAddress};
-  ServerAddress = ServerHosts.front();
   ServiceAddress.clear();
   Log("ServerHosts: [" + Join(ServerHosts, ",") + "]");
   Log("ServiceHosts: [" + Join(ServiceHosts, ",") + "]");
+  StartJoining();
   if (OnConnected) OnConnected(false, ServerAddress);
   ConnectionTimer.SetEnabled(true);
   if (NetRating) NetRating->GetNetRatings();
@@ -176,8 +197,14 @@ bool TNetCore::ClientGoesTo(const std::string& address) const {
 
 void TNetCore::ConnectClient(const std::string& address, bool toServer, bool notify) {
   FNotifyOnConnectException = notify;
+  if (ClientGoesTo(address)) {
+    // The connection stays as it is; a server asked again still owes its answer.
+    if (FJoining) JoinTimer.SetEnabled(true);
+    return;
+  }
   FClientAlive = false;
   FClient.BindAddress.clear();
+  ++FClientAttempt;
   if (toServer) Log("Client Connecting to Server: " + address);
   FClient.Connect(address, Port);
 }
@@ -201,12 +228,23 @@ bool TNetCore::ConnectToService() {
 
 void TNetCore::ConnectToServer() {
   UseService = false;
+  // The server was the service as well: the connection is confirmed for the
+  // server at once, so that what waits is sent and the blocks since are asked for.
+  if (ClientGoesTo(ServerAddress)) {
+    FClientAlive = false;
+    return ConfirmConnection(true);
+  }
   ConnectClient(ServerAddress, true, false);
 }
 
 void TNetCore::ClientOpened() {
   const std::string address = FClient.RemoteAddress();
   Log("Client Connected to " + address);
+  if (FJoining) {
+    const auto asked = std::find(ServerHosts.begin(), ServerHosts.end(), address);
+    if (asked < std::find(ServerHosts.begin(), ServerHosts.end(), HostAddress)) FJoinEarlierReached = true;
+    JoinTimer.SetEnabled(true);
+  }
   if (OnConnected) OnConnected(true, address);
   Log(std::string("Client SetKeepAlive: ") + (FClient.SetKeepAlive(kKeepAliveIdleMs) ? "True" : "False"));
 }
@@ -215,14 +253,81 @@ void TNetCore::ClientClosed() {
   Log("Client Closed");
   FClientAlive = false;
   if (OnConnected) OnConnected(false, FClient.RemoteAddress());
-  ServerAddress = ServerHosts.empty() ? std::string() : ServerHosts.front();
   ServiceAddress.clear();
+  if (!FirstLossOfAttempt()) return;
+  // The server went away: the configured servers are asked who holds the role now.
+  if (FJoining)
+    NextJoinTarget();
+  else
+    StartJoining();
   ConnectionTimer.SetEnabled(true);
 }
 
 void TNetCore::ClientFailed() {
   if (!FClient.Connected() && FNotifyOnConnectException && OnConnected) OnConnected(false, FClient.RemoteAddress());
+  if (FClient.Connected()) return ConnectionTimer.SetEnabled(true);
+  if (!FirstLossOfAttempt()) return;
+  // A server that cannot be reached is passed over at once, within a round.
+  if (FJoining) return JoinFailed();
+  StartJoining();
   ConnectionTimer.SetEnabled(true);
+}
+
+bool TNetCore::FirstLossOfAttempt() {
+  if (FLostAttempt == FClientAttempt) return false;
+  FLostAttempt = FClientAttempt;
+  return true;
+}
+
+// Joining
+
+void TNetCore::StartJoining() {
+  FJoining = true;
+  FJoinNext = 0;
+  FJoinEarlierReached = false;
+  NextJoinTarget();
+}
+
+bool TNetCore::NextJoinTarget() {
+  JoinTimer.SetEnabled(false);
+  for (int round = 0; round < 2; ++round) {
+    while (FJoinNext < ServerHosts.size() && ServerHosts[FJoinNext] == HostAddress) ++FJoinNext;
+    if (FJoinNext < ServerHosts.size()) {
+      ServerAddress = ServerHosts[FJoinNext++];
+      Log("Ask " + ServerAddress + " for the server");
+      return round == 0;
+    }
+    FJoinNext = 0;
+    if (round == 0 && ServerEnabled && Listed(HostAddress, ServerHosts) && !FJoinEarlierReached) {
+      TakeServerRole();
+      return false;
+    }
+    FJoinEarlierReached = false;
+  }
+  // No other server is configured: this node is its own.
+  FJoining = false;
+  ServerAddress = ServerHosts.empty() ? std::string() : ServerHosts.front();
+  return false;
+}
+
+void TNetCore::JoinFailed() {
+  if (NextJoinTarget())
+    ConnectClient(ServerAddress, true, false);
+  else
+    ConnectionTimer.SetEnabled(true);
+}
+
+void TNetCore::TakeServerRole() {
+  FJoining = false;
+  JoinTimer.SetEnabled(false);
+  ServerAddress = HostAddress;
+  Log("Take the server role: no configured server names one");
+  AnnounceServer();
+}
+
+void TNetCore::AnnounceServer() {
+  for (const auto& c : FClients)
+    if (c->Connected()) SendChangeServer(*c);
 }
 
 void TNetCore::ConfirmConnection(bool server) {
@@ -230,7 +335,10 @@ void TNetCore::ConfirmConnection(bool server) {
   FClientAlive = true;
   Log("Send CLIENT_INFO (" + std::to_string(FClient.OS) + ") to " + FClient.RemoteAddress());
   FClient.SendPackage(std::to_string(FClient.OS), CLIENT_INFO);
-  if (server) SendUnconfirmedTransactions();
+  if (server) {
+    ResendOrReportSent();
+    SendUnconfirmedTransactions();
+  }
   SetAccount(FClient.AccountID);
   if (OnAlive) OnAlive();
 }
@@ -249,11 +357,42 @@ void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
 }
 
 void TNetCore::SendUnconfirmedTransactions() {
-  if (UnconfirmedTransactions.empty() || !ClientGoesTo(ServerAddress)) return;
+  if (UnconfirmedTransactions.empty() || !FClientAlive || !ClientGoesTo(ServerAddress)) return;
   Log("Send Unconfirmed Transactions to " + ServerAddress);
+  // The echo comes back in the same turn of the server as the requests are
+  // taken, so a block batch after it was produced after them.
+  const auto body = RequestsBody(UNCONFIRMED_TRANSACTIONS, UnconfirmedTransactions,
+                                 kSentEcho + std::to_string(FSentCount + UnconfirmedTransactions.size()));
   // Kept until the connection took them: a failed send must not lose a user's request.
-  if (FClient.SendStream(*RequestsBody(UNCONFIRMED_TRANSACTIONS, UnconfirmedTransactions)))
-    UnconfirmedTransactions.clear();
+  if (!FClient.SendStream(*body)) return;
+  FSentTo = ServerAddress;
+  FSentCount += UnconfirmedTransactions.size();
+  for (TBytes& request : UnconfirmedTransactions) SentTransactions.push_back(std::move(request));
+  UnconfirmedTransactions.clear();
+}
+
+void TNetCore::ResendOrReportSent() {
+  if (SentTransactions.empty()) return;
+  TData sent = std::move(SentTransactions);
+  SentTransactions.clear();
+  FSentTaken = FSentCount;
+  if (FSentTo == ServerAddress) {
+    // The server may have executed them: it refuses a repeat.
+    Log("Send again " + std::to_string(sent.size()) + " transactions to " + ServerAddress);
+    UnconfirmedTransactions.insert(UnconfirmedTransactions.begin(), std::make_move_iterator(sent.begin()),
+                                   std::make_move_iterator(sent.end()));
+    return;
+  }
+  Log("Unconfirmed transactions: " + std::to_string(sent.size()) + " sent to " + FSentTo +
+      ", the server is now " + ServerAddress);
+  if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(sent);
+}
+
+void TNetCore::ReleaseSent() {
+  const uint64_t first = FSentCount - SentTransactions.size();
+  if (FSentTaken <= first || FClient.RemoteAddress() != FSentTo) return;
+  const uint64_t seen = std::min<uint64_t>(FSentTaken - first, SentTransactions.size());
+  SentTransactions.erase(SentTransactions.begin(), SentTransactions.begin() + std::ptrdiff_t(seen));
 }
 
 void TNetCore::SendRequests(int32_t code, const TData& items) { FClient.SendStream(*RequestsBody(code, items)); }
@@ -291,7 +430,8 @@ void TNetCore::AcceptClient() {
   };
   socket->Connect();
   AddClient(std::move(client));
-  SendChangeServer(*socket);
+  // A node still asking for the server names none: it answers once it knows.
+  if (!FJoining) SendChangeServer(*socket);
   std::vector<TNodeSocket*> stale;
   for (const auto& c : FClients)
     if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
@@ -335,10 +475,23 @@ std::string TNetCore::GetNetClients() const {
 
 void TNetCore::ExecuteAccumulated() {
   AccumulatedTimer.SetEnabled(false);
+  // Only the holder of the role executes: a batch left from before a hand-over
+  // goes on to the new server.
+  if (!IsServer()) return ForwardAccumulated();
   const std::vector<TPackage> batch = std::move(AccumulatedPackages);
   AccumulatedPackages.clear();
   HandleClientPackages(nullptr, batch);
   if (++AccumulatedCount % kBatchesPerElection == 0) ElectServer();
+}
+
+void TNetCore::ForwardAccumulated() {
+  AccumulatedTimer.SetEnabled(false);
+  if (AccumulatedPackages.empty()) return;
+  TData requests;
+  for (TPackage& package : AccumulatedPackages) requests.push_back(std::move(package.obj));
+  AccumulatedPackages.clear();
+  Log("Forward " + std::to_string(requests.size()) + " accumulated transactions to " + ServerAddress);
+  SendUnconfirmedTransactions(requests);
 }
 
 // Blocks
@@ -379,77 +532,86 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
   // The administration and monitoring programs these serve run beside the node.
   const bool local = client && IsLoopbackAddress(from);
   int64_t unconfirmed = 0;
-  TData accumulated;
+  TData accumulated, redirected;
   for (const TPackage& package : packages) {
-    const std::string text = package.typ >= ACCEPT_SERVER ? PayloadText(package.obj) : std::string();
-    switch (package.typ) {
-      case UNCONFIRMED_TRANSACTIONS:
-        if (IsServer()) {
-          ++unconfirmed;
-          AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
-          AccumulatedTimer.SetEnabled(true);
-        } else {
-          Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
-          SendUnconfirmedTransactions({package.obj});
-        }
-        break;
-      case ACCUMULATED_TRANSACTIONS:
-        // Only the node's own batch is executed: a peer cannot make it run requests.
-        if (client)
-          Log("Ignore ACCUMULATED_TRANSACTIONS from " + from);
-        else
-          accumulated.push_back(package.obj);
-        break;
-      case REQUEST_BLOCKS:
-      case REQUEST_PARTBLOCKS:
-        if (client) SendRequestedBlocks(*client, package);
-        break;
-      case ACCEPT_SERVER:
-        if (client) AcceptServer(*client, text);
-        break;
-      case BIND_ACCOUNT:
-        if (client) Bind(*client, text);
-        break;
-      case RESPONSE_ROLL:
-        if (!client) break;
-        Log("RESPONSE_ROLL (" + text + ") from " + from);
-        client->Roll = uint32_t(Decimal32Or0(text));
-        break;
-      case ECHO:
-        if (!client) break;
-        Log("ECHO");
-        client->SendPackage(package.obj, ECHO);
-        break;
-      case NET_CLIENTS:
-        if (!client) break;
-        if (local)
-          SendNetClients(*client);
-        else
-          Log("Ignore NET_CLIENTS from " + from);
-        break;
-      case NET_SERVERS:
-        if (!client) break;
-        Log("Send NET_SERVERS " + GetNetServers());
-        client->SendPackage(GetNetServers(), NET_SERVERS);
-        break;
-      case CLIENT_INFO:
-        if (!client) break;
-        Log("Receive CLIENT_INFO (" + text + ") from " + from);
-        client->OS = Decimal32Or0(text);
-        break;
-      case REMOTE_COMMAND:
-        if (!client) break;
-        Log("Receive remote command \"" + text + "\" from " + from);
-        if (local)
-          HandleRemoteCommand(text);
-        else
-          Log("Ignore remote command from " + from);
-        break;
-      default:
-        break;
+    // A package that fails is reported; the rest of the message is still handled.
+    try {
+      const std::string text = package.typ >= ACCEPT_SERVER ? PayloadText(package.obj) : std::string();
+      switch (package.typ) {
+        case UNCONFIRMED_TRANSACTIONS:
+          if (IsServer()) {
+            ++unconfirmed;
+            AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
+            AccumulatedTimer.SetEnabled(true);
+          } else {
+            Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
+            redirected.push_back(package.obj);
+          }
+          break;
+        case ACCUMULATED_TRANSACTIONS:
+          // Only the node's own batch is executed: a peer cannot make it run requests.
+          if (client)
+            Log("Ignore ACCUMULATED_TRANSACTIONS from " + from);
+          else
+            accumulated.push_back(package.obj);
+          break;
+        case REQUEST_BLOCKS:
+        case REQUEST_PARTBLOCKS:
+          if (client) SendRequestedBlocks(*client, package);
+          break;
+        case ACCEPT_SERVER:
+          if (client) AcceptServer(*client, text);
+          break;
+        case BIND_ACCOUNT:
+          if (client) Bind(*client, text);
+          break;
+        case RESPONSE_ROLL:
+          if (!client) break;
+          Log("RESPONSE_ROLL (" + text + ") from " + from);
+          client->Roll = uint32_t(Decimal32Or0(text));
+          break;
+        case ECHO:
+          if (!client) break;
+          Log("ECHO");
+          client->SendPackage(package.obj, ECHO);
+          break;
+        case NET_CLIENTS:
+          if (!client) break;
+          if (local)
+            SendNetClients(*client);
+          else
+            Log("Ignore NET_CLIENTS from " + from);
+          break;
+        case NET_SERVERS:
+          if (!client) break;
+          Log("Send NET_SERVERS " + GetNetServers());
+          client->SendPackage(GetNetServers(), NET_SERVERS);
+          break;
+        case CLIENT_INFO:
+          if (!client) break;
+          Log("Receive CLIENT_INFO (" + text + ") from " + from);
+          client->OS = Decimal32Or0(text);
+          break;
+        case REMOTE_COMMAND:
+          if (!client) break;
+          Log("Receive remote command \"" + text + "\" from " + from);
+          if (local)
+            HandleRemoteCommand(text);
+          else
+            Log("Ignore remote command from " + from);
+          break;
+        default:
+          break;
+      }
+    } catch (const EPanicException&) {
+      throw;
+    } catch (const std::exception& e) {
+      Log("Package " + std::to_string(package.typ) + " from " + from + " failed: " + e.what());
     }
   }
   if (unconfirmed > 0) Log("UNCONFIRMED_TRANSACTIONS: " + std::to_string(unconfirmed));
+  // Passed on together, in one message to the server.
+  if (!redirected.empty()) SendUnconfirmedTransactions(redirected);
   if (!accumulated.empty()) {
     Log("ACCUMULATED_TRANSACTIONS: " + std::to_string(accumulated.size()));
     if (OnAccumulatedTransactionsReceived) OnAccumulatedTransactionsReceived(accumulated);
@@ -538,8 +700,22 @@ void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
     return;
   }
   FElectedName.clear();
+  FElectedAddress.clear();
+  HandOverTimer.SetEnabled(false);
   ServerAddress = text;
   BroadcastChangeServer(ServerAddress);
+}
+
+void TNetCore::HandOverTimedOut() {
+  // Also when the elected node's connection went away meanwhile.
+  if (FElectedAddress.empty() || ServerAddress != FElectedAddress) return;
+  Log("No ACCEPT_SERVER from " + FElectedAddress + ": take the server role back");
+  FElectedName.clear();
+  FElectedAddress.clear();
+  ServerAddress = HostAddress;
+  BroadcastChangeServer(ServerAddress);
+  // What was forwarded to the elected node comes back to be executed here.
+  SendUnconfirmedTransactions();
 }
 
 void TNetCore::HandleRemoteCommand(const std::string& command) {
@@ -591,8 +767,20 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
       case CHANGE_SERVER:
         ChangeServer(text);
         break;
+      case ECHO:
+        // The server took the requests sent up to the count it echoes.
+        if (text.rfind(kSentEcho, 0) == 0 && server == FSentTo) {
+          const int64_t taken = DecimalOr0(text.substr(kSentEcho.size()));
+          if (taken > 0) FSentTaken = std::max(FSentTaken, std::min(uint64_t(taken), FSentCount));
+        }
+        break;
       case SET_SERVER:
         Log("SET_SERVER " + text + " from " + server);
+        // A node still catching up in bulk would produce on a chain behind the network's.
+        if (UseService) {
+          Log("Refuse SET_SERVER: still synchronising");
+          break;
+        }
         ServerAddress = text;
         Log("Send ACCEPT_SERVER " + text + " to " + server);
         FClient.SendPackage(text, ACCEPT_SERVER);
@@ -618,6 +806,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         break;
     }
   }
+  if (!blocks.empty()) ReleaseSent();
   if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(blocks);
   if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
 }
@@ -632,6 +821,15 @@ void TNetCore::ChangeServer(const std::string& text) {
     Panic(parts[0] != own, "invalid client network \"" + own + "\" (need \"" + parts[0] + "\")", kPanicVersionTooOld);
   }
   if (parts.size() >= 3 && !parts[2].empty()) ServiceAddress = parts[2];
+  if (FJoining) {
+    // No retry of the asking may move the connection once the node joined.
+    FJoining = false;
+    JoinTimer.SetEnabled(false);
+    ConnectionTimer.SetEnabled(false);
+    Log("Join server " + server);
+    ServerAddress = server;
+    AnnounceServer();
+  }
   if (UseService && ClientGoesTo(ServiceAddress)) return ConfirmConnection(false);
   if (ServiceAddress.empty()) ServiceAddress = server;
   if (!ClientGoesTo(server)) {
@@ -641,6 +839,8 @@ void TNetCore::ChangeServer(const std::string& text) {
   } else {
     Log("Reject CHANGE_SERVER " + server + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
         ")");
+    // The node this one is connected to holds the role, whatever this node took it for.
+    ServerAddress = server;
     ConfirmConnection(true);
   }
 }
@@ -697,11 +897,14 @@ void TNetCore::ProbeAnswered(const std::string& clientName, const std::string& a
   // The role is handed on only while this node still holds it and the candidate is still there.
   if (!ok || it == FClients.end() || !(*it)->IsCandidate() || !IsServer() || (*it)->BindAddress != address)
     return RequestRolls();
+  // The role changes hands here: nothing more is executed on this node.
   ServerAddress = address;
   FElectedName = clientName;
   FElectedAddress = address;
   Log("Send SET_SERVER to " + address);
   (*it)->SendPackage(address, SET_SERVER);
+  HandOverTimer.SetEnabled(true);
+  ForwardAccumulated();
 }
 
 void TNetCore::RequestRolls() {

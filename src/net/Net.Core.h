@@ -3,7 +3,11 @@
 // connection to the node it takes for the current server, accumulates the
 // requests it receives while it holds the server role, elects the next server,
 // and raises events for received requests and blocks. The node holds the server
-// role exactly when HostAddress equals ServerAddress. Main thread only: socket
+// role exactly when HostAddress equals ServerAddress, and executes batches only
+// then. At start, and when its server goes away, it asks the configured servers
+// in their order who holds the role (each answers CHANGE_SERVER when it accepts
+// a connection) and joins that server; it takes the role only when none names
+// one and no server listed before it could be reached. Main thread only: socket
 // events, timers and the election's probe results all arrive there.
 //
 // What a peer may ask is limited to what its connection allows: ACCUMULATED_
@@ -39,7 +43,7 @@ class TNetCore {
   // `services`, `net.ip4` and `net.server-enabled` (a value of the wrong JSON
   // type raises nlohmann's type error before the listener is touched), listens
   // when enabled (a failure raises EPanicException code 4), and connects to the
-  // first server host a second later.
+  // configured servers for the server a second later.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
   void SetConnected(bool active);
   // Enters service mode; true when the outgoing connection already goes to the service.
@@ -48,8 +52,12 @@ class TNetCore {
   // Binds the account on the outgoing connection (now when connected).
   void SetAccount(int64_t accountID);
   void DropConnections();
-  // Queues the requests for the server and sends the queue when connected to it;
-  // a request leaves the queue only once a send of it was handed over.
+  // Queues the requests for the server and sends the queue once the connection
+  // to it is confirmed. A request sent is kept in SentTransactions until that
+  // connection delivers a block batch produced after the server took it; when
+  // the connection fails first, it is sent again on the next confirmed
+  // connection to the same server, or, when the server changed, given to
+  // OnTransactionsUnconfirmed.
   void SendUnconfirmedTransactions(const TData& transactions);
   void SendUnconfirmedTransactions();
   // A chain stream to every validated client, as 502 or, from kZipThreshold bytes, 503.
@@ -90,6 +98,9 @@ class TNetCore {
   std::function<void(const TData&)> OnAccumulatedTransactionsReceived;
   std::function<void(const TData&)> OnBlocksReceived;
   std::function<void(const TData&)> OnPartBlocksReceived;
+  // Requests sent to a server that stopped holding the role before they were
+  // seen through: whether they were executed is not known.
+  std::function<void(const TData&)> OnTransactionsUnconfirmed;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
   std::function<void(bool active, const std::string& connectionText)> OnConnected;
@@ -108,9 +119,15 @@ class TNetCore {
   std::string Network;
   TTimer ConnectionTimer;
   TTimer AccumulatedTimer;
+  // How long a configured server asked for the server may take to answer.
+  TTimer JoinTimer;
+  // A node that sent SET_SERVER takes the role back when ACCEPT_SERVER does not
+  // come in time.
+  TTimer HandOverTimer;
   std::vector<TPackage> AccumulatedPackages;
   int64_t AccumulatedCount = 0;
   TData UnconfirmedTransactions;
+  TData SentTransactions;
   std::string ServerAddress;
   std::string ServiceAddress;
   bool UseService = false;
@@ -131,11 +148,28 @@ class TNetCore {
   void ClientClosed();
   void ClientFailed();
   void ConfirmConnection(bool server);
+  // What becomes of SentTransactions when a connection to the server is confirmed.
+  void ResendOrReportSent();
+  // A block batch from the server: the requests it had taken are seen through.
+  void ReleaseSent();
   void SendRequests(int32_t code, const TData& items);
   void AcceptClient();
   void AddClient(std::unique_ptr<TNodeSocket> client);
   void RemoveClient(TNodeSocket* client);
   void ExecuteAccumulated();
+  // Sends the accumulated requests on to the server that holds the role now.
+  void ForwardAccumulated();
+  void StartJoining();
+  // Points ServerAddress at the next configured server to ask; false when a
+  // round ended (the node then took the role or asks again from the first).
+  bool NextJoinTarget();
+  void JoinFailed();
+  // A connection's end may come as a failure, a close or both: it is acted on once.
+  bool FirstLossOfAttempt();
+  void TakeServerRole();
+  // Tells every accepted connection which node holds the role.
+  void AnnounceServer();
+  void HandOverTimedOut();
   void ChangeServer(const std::string& text);
   void SendRequestedBlocks(TNodeSocket& client, const TPackage& package);
   void SendNetClients(TNodeSocket& client);
@@ -155,6 +189,19 @@ class TNetCore {
   bool FNotifyOnConnectException = false;
   // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
   std::string FElectedName, FElectedAddress;
+  // Asking for the server: the next ServerHosts entry to ask, and whether one
+  // listed before this node was reached (it decides first).
+  bool FJoining = false;
+  size_t FJoinNext = 0;
+  bool FJoinEarlierReached = false;
+  // The outgoing connections opened so far, and the last one whose end was acted on.
+  uint64_t FClientAttempt = 0;
+  uint64_t FLostAttempt = 0;
+  // SentTransactions went to FSentTo; FSentCount counts every request sent since
+  // the first, and FSentTaken how many of them the server echoed as taken.
+  std::string FSentTo;
+  uint64_t FSentCount = 0;
+  uint64_t FSentTaken = 0;
   // The election's probe of a chosen candidate, and what its answer may still reach.
   std::thread FProbe;
   bool FProbing = false;

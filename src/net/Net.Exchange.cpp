@@ -45,6 +45,9 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnAccumulatedTransactionsReceived = [this](const TData& data) { ExecuteAccumulatedTransactions(data); };
   NetCore->OnBlocksReceived = [this](const TData& data) { ApplyReceivedBlocks(data); };
   NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
+  NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
+    if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(data);
+  };
   NetCore->OnRequestBlocks = [this](int64_t index, TMemoryStream& stream) {
     const std::lock_guard lock(Blockchain.Monitor());
     Blockchain.GetBlocks(index, stream);
@@ -137,10 +140,17 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
       }
       Blockchain.ApplyUpdates();
     } catch (...) {
+      ContractCore.DropExecuted();
       Blockchain.SetChainsCachedUpdates(false);
       throw;
     }
     Blockchain.SetChainsCachedUpdates(false);
+  }
+  try {
+    ContractCore.KeepExecuted();
+  } catch (const std::exception& e) {
+    // The blocks are committed and must go out; only the repeat guard is weaker.
+    Log(std::string("Executed requests not recorded: ") + e.what());
   }
   Blockchain.RangeEndToCount();
   TMemoryStream stream;
@@ -158,7 +168,9 @@ int64_t TNetExchange::LocalHeight() {
 void TNetExchange::RequestNextBlocks() {
   const int64_t index = LocalHeight();
   if (!FUseRequestPartBlocks) {
-    NetCore->RequestBlocks(index);
+    // From the node's last entry on: the server's copy of it is compared with
+    // the node's own, so a node that went its own way is told at once.
+    NetCore->RequestBlocks(std::max<int64_t>(index - 1, 0));
   } else {
     // The service connection is being opened: its confirmation comes back here.
     if (!NetCore->ConnectToService()) return;
@@ -225,7 +237,9 @@ void TNetExchange::PartBlocksImported(uint64_t generation, std::exception_ptr fa
   const TDateTime t = EstimateRemaining(a, c);
   if (OnSetWaitingReceivedBlockchain) OnSetWaitingReceivedBlockchain(a, c, t);
   if (OnSetWaitingAvailableDownload) OnSetWaitingAvailableDownload(SnapshotOffered(a, c, d));
-  if (a == c) {
+  // A source behind this node has nothing for it: the node leaves it for its server.
+  if (c < a) Log("Part-block source is behind (" + std::to_string(c) + " < " + std::to_string(a) + ")");
+  if (a >= c) {
     FWaitingTimes.clear();
     FUseRequestPartBlocks = false;
     if (OnBlocksReceived) OnBlocksReceived();

@@ -87,6 +87,9 @@ class TNetExchange {
   std::function<void(const std::string& localIP, const std::string& externalIP)> OnSetBindAddress;
   std::function<void()> OnBlocksReceived;
   std::function<void(std::exception_ptr)> OnHandleException;
+  // Requests sent to a server that gave up the role before they were seen
+  // through (TNetCore::SendUnconfirmedTransactions): the user is told.
+  std::function<void(const TData&)> OnTransactionsUnconfirmed;
   std::function<void(bool interactive, bool silent)> OnStartUpdate;
   std::function<void()> OnTerminate;
   // IUI

@@ -4,6 +4,7 @@
 
 #include "Blockchain.Account.h"
 #include "Blockchain.Log.h"
+#include "Lib.Folders.h"
 #include "Lib.Types.h"
 #include "Smartcontract.Account.h"
 #include "Smartcontract.Contracts.h"
@@ -65,6 +66,8 @@ void TContractCore::DoTransaction(const TRequestSign& requestSign) {
   const TRequest request = TRequest::FromBytes(requestSign.Request);
   BlockchainLog("DoTransaction(" + ContractCallText(request) + ")");
   Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
+  FExecuted.Use(TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName), TUnixTime::Now());
+  Require(!FExecuted.Contains(requestSign.Request), "request already executed");
   const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
   Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
 
@@ -77,4 +80,9 @@ void TContractCore::DoTransaction(const TRequestSign& requestSign) {
   contract->ValidSigned =
       requestSign.Verify(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
   contract->DoTransaction();
+  FExecuted.AddPending(requestSign.Request, request.TimeEvent);
 }
+
+void TContractCore::KeepExecuted() { FExecuted.KeepPending(TUnixTime::Now()); }
+
+void TContractCore::DropExecuted() { FExecuted.DropPending(); }

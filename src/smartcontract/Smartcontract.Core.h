@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Blockchain.Types.h"
+#include "Smartcontract.Executed.h"
 #include "Smartcontract.Types.h"
 #include "Transaction.Request.h"
 
@@ -50,11 +51,21 @@ class TContractCore {
   TContractCore& operator=(const TContractCore&) = delete;
 
   // Executes one signed request: logs "DoTransaction(<call text>)", requires its
-  // time ("time not accepted") and a registered contract ("unregistered
-  // contract: <name>"), then runs the contract. Returns normally when the request
-  // was executed; every failure passes to the caller unchanged.
+  // time ("time not accepted"), that it was not executed before ("request
+  // already executed") and a registered contract ("unregistered contract:
+  // <name>"), then runs the contract. Returns normally when the request was
+  // executed; every failure passes to the caller unchanged. The requests
+  // executed are remembered in the database's data folder once the caller
+  // kept them.
   void DoTransaction(const TRequestSign& requestSign);
+  // The caller committed the chain writes of the requests executed since the
+  // last call: they stay executed. Raises EInOutError when the record of them
+  // cannot be written.
+  void KeepExecuted();
+  // The caller undid those writes: the requests may run again.
+  void DropExecuted();
 
  private:
   TBlockchain& FBlockchain;
+  TExecutedRequests FExecuted;
 };

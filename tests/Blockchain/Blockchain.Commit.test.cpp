@@ -228,6 +228,32 @@ class TStoppingFileIO : public TFileIO {
   }
 };
 
+// Runs `commit` in a child process, given the pipe its TStoppingFileIO tells
+// through, and kills the child once it stopped; true when it stopped there.
+bool KilledInCommit(const std::function<void(int pipe)>& commit) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::close(pipe[0]);
+    try {
+      commit(pipe[1]);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(1);  // never stopped: the parent reports it
+  }
+  ::close(pipe[1]);
+  pollfd stopped{pipe[0], POLLIN, 0};
+  const bool inCommit = ::poll(&stopped, 1, 30000) == 1 && (stopped.revents & POLLIN);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipe[0]);
+  return inCommit && WIFSIGNALED(status);
+}
+
 TEST_F(Commit, AnImportKilledAtAnyWriteIsUndoneAtOpen) {
   TFiles start;
   TBytes stream;
@@ -250,38 +276,59 @@ TEST_F(Commit, AnImportKilledAtAnyWriteIsUndoneAtOpen) {
   ASSERT_GT(writes, 2);
   for (int k = 1; k <= writes; ++k) {
     WriteFolderFiles(data, start);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
+    EXPECT_TRUE(KilledInCommit([&](int pipe) {
       TStoppingFileIO io;
-      io.Pipe = pipe[1];
+      io.Pipe = pipe;
       TBlockchain db(io);
       db.Open("testnet", data, nullptr);
       io.StopAt = k;
-      try {
-        Import(db, stream);
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(1);  // never stopped: the parent reports it
-    }
-    ::close(pipe[1]);
-    pollfd stopped{pipe[0], POLLIN, 0};
-    const bool inCommit = ::poll(&stopped, 1, 30000) == 1 && (stopped.revents & POLLIN);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipe[0]);
-    EXPECT_TRUE(inCommit && WIFSIGNALED(status)) << "write " << k;
+      Import(db, stream);
+    })) << "write " << k;
 
     TBlockchain db;
     db.Open("testnet", data, nullptr);
     db.Close();
     const TFiles files = FolderFiles(data);
     EXPECT_TRUE(files == start || files == after) << "write " << k;
+  }
+}
+
+// A cached commit killed at any write is undone by the next Open, which leaves
+// the journal clean: the commits after it go through.
+TEST_F(Commit, CommitsGoOnAfterOpenUndidACommitKilledAtAnyWrite) {
+  TLedgerFixture a;
+  a.BuildHistory();
+  const TFiles start = a.DataFiles();
+  TStoppingFileIO io;
+  TLedgerFixture f(io);
+  f.History = a.History;
+  f.Time = a.Time;
+  const std::string data = f.Folder.File("data");
+  Reopen(f, &start);
+  io.Writes = 0;
+  CacheABatch(f);
+  f.Db.ApplyUpdates();
+  const int writes = io.Writes;
+  ASSERT_GT(writes, 2);
+  for (int k = 1; k <= writes; ++k) {
+    f.Db.Close();
+    WriteFolderFiles(data, start);
+    ASSERT_TRUE(KilledInCommit([&](int pipe) {
+      io.Pipe = pipe;
+      f.Db.Open("testnet", data, nullptr);
+      io.Writes = 0;
+      io.StopAt = k;
+      CacheABatch(f);
+      f.Db.ApplyUpdates();
+    })) << "write " << k;
+
+    f.Db.Open("testnet", data, nullptr);
+    for (int i = 0; i < 10; ++i) {
+      f.Db.SetChainsCachedUpdates(true);
+      f.Transfer(f.History.AliceAbc, f.History.BobAbc, 1);
+      EXPECT_NO_THROW(f.Db.ApplyUpdates()) << "write " << k << ", commit " << i;
+      f.Db.SetChainsCachedUpdates(false);
+    }
   }
 }
 

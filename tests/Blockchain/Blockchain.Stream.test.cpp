@@ -233,4 +233,39 @@ TEST_F(Stream, ANegativeMasterIndexFromAPeerIsRefusedBeforeAnyWrite) {
   EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
 }
 
+// A and B share a history, then each executes a transfer of its own: the
+// blocks of either branch overlap the other's at the same indexes.
+TEST_F(Stream, BlocksThatDifferFromTheHeldOnesReportTheForkAndChangeNothing) {
+  A.BuildHistory();
+  Import(WholeStream());
+  B.History = A.History;
+  B.Time = A.Time;
+  const int64_t forkIndex = A.Db.MasterChain()->Count();  // the transfer's master entry
+  A.Db.RememberCount();
+  A.Transfer(A.History.AliceAbc, A.History.CarolAbc, 5);
+  A.Db.RangeEndToCount();
+  TMemoryStream branch;
+  A.Db.WriteTo(branch);
+  B.Transfer(B.History.AliceAbc, B.History.BobAbc, 7);
+  const auto held = B.DataFiles();
+
+  struct TCase {
+    const char* What;
+    TBytes Stream;
+  } cases[] = {{"the new blocks", branch.TakeBytes()},
+               {"every block", WholeStream()},
+               {"a part block", PartBlocks(A.Db, 1).second}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    try {
+      Import(c.Stream);
+      ADD_FAILURE() << "the fork passed";
+    } catch (const EPanicException& e) {
+      EXPECT_EQ(e.Code(), kPanicCorruptedChain);
+      EXPECT_EQ(std::string(e.what()), "chain fork at master index " + std::to_string(forkIndex));
+    }
+    EXPECT_EQ(B.DataFiles(), held);
+  }
+}
+
 }  // namespace

@@ -208,10 +208,12 @@ TEST(NetCoreClient, HandlesWhatItsServerSends) {
   node.Start(NodeConfig(address, {serverAddress}, false));
   ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
   TPeer& s = *server.Accepted[0];
-  // Confirming the connection announces the node and sends what waited.
+  // Confirming the connection announces the node and sends what waited, with
+  // the echo that tells when the server took it.
   s.Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
-  ASSERT_TRUE(WaitFor(loop, [&] { return s.Received.size() == 3; }));
-  EXPECT_EQ(s.Codes(), (std::vector<int32_t>{CLIENT_INFO, UNCONFIRMED_TRANSACTIONS, BIND_ACCOUNT}));
+  ASSERT_TRUE(WaitFor(loop, [&] { return s.Received.size() == 4; }));
+  EXPECT_EQ(s.Codes(), (std::vector<int32_t>{CLIENT_INFO, UNCONFIRMED_TRANSACTIONS, ECHO, BIND_ACCOUNT}));
+  EXPECT_EQ(s.Texts(ECHO), std::vector<std::string>{"sent 1"});
   EXPECT_EQ(s.Texts(CLIENT_INFO), std::vector<std::string>{"6"});
   EXPECT_EQ(s.Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"tx"});
   EXPECT_EQ(s.Texts(BIND_ACCOUNT), std::vector<std::string>{"77 " + address});
@@ -355,6 +357,78 @@ TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
   EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 2u);
   EXPECT_EQ(node.Count("Exception send: "), 1u);
   ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
+}
+
+TEST(NetCoreServer, APackageThatFailsIsReportedAndTheRestOfItsMessageHandled) {
+  TPlainMainLoop loop;
+  const std::string address = RoleTestAddress(14), from = RoleTestAddress(15);
+  TNode node(address);
+  // As the chain database refuses a negative index from a peer.
+  node.Core.OnRequestBlocks = [](int64_t index, TMemoryStream&) {
+    Require(index >= 0, "invalid master index: " + std::to_string(index));
+  };
+  node.Start(NodeConfig(address, {address}));
+  auto peer = TPeer::ConnectFrom(from, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Received.empty(); }));
+  TNetStream body;
+  body.WriteHeader(2);
+  const TBytes index = MasterIndexPayload(-1);
+  body.WritePackage(int32_t(index.size()), REQUEST_BLOCKS, index.data());
+  body.WritePackage(5, ECHO, "after");
+  peer->Socket->SendStream(body);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); }));
+  EXPECT_EQ(peer->Texts(ECHO), std::vector<std::string>{"after"});
+  EXPECT_EQ(node.Count("Package 700 from " + from + " failed: invalid master index: -1"), 1u);
+}
+
+// Requests sent to a server stay until it delivers a block batch after taking
+// them; when its connection fails first they go to it again once it is back,
+// and when another server holds the role then, the user is told they are unconfirmed.
+TEST(NetCoreClient, KeepsSentRequestsUntilTheServerDeliversAfterTakingThem) {
+  TPlainMainLoop loop;
+  const std::string address = RoleTestAddress(16), first = RoleTestAddress(17), second = RoleTestAddress(18);
+  TScriptedServer s1(first), s2(second);
+  TNode node(address);
+  std::vector<TData> unconfirmed;
+  node.Core.OnTransactionsUnconfirmed = [&](const TData& data) { unconfirmed.push_back(data); };
+  node.Start(NodeConfig(address, {first, second}, false));
+  const auto confirm = [&](TScriptedServer& s, size_t n, const std::string& server) {
+    EXPECT_TRUE(WaitFor(loop, [&] { return s.Accepted.size() == n; }));
+    s.Accepted.back()->Send(CHANGE_SERVER, "testnet.7 " + server);
+  };
+  confirm(s1, 1, first);
+  TPeer& a = *s1.Accepted[0];
+  ASSERT_TRUE(WaitFor(loop, [&] { return !a.Texts(BIND_ACCOUNT).empty(); }));
+
+  node.Core.SendUnconfirmedTransactions({{'a'}});
+  ASSERT_TRUE(WaitFor(loop, [&] { return a.Texts(ECHO).size() == 1; }));
+  EXPECT_EQ(node.Core.SentTransactions.size(), 1u);
+  // A block batch before the server echoed does not release them; one after it does.
+  a.Send(BLOCKS_DATA, std::string("earlier"));
+  a.Send(ECHO, a.Texts(ECHO)[0]);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("BLOCKS_DATA") == 1; }));
+  EXPECT_EQ(node.Core.SentTransactions.size(), 1u);
+  a.Send(BLOCKS_DATA, std::string("later"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.SentTransactions.empty(); }));
+
+  // The connection fails before a batch: the same server gets them again.
+  node.Core.SendUnconfirmedTransactions({{'b'}});
+  ASSERT_TRUE(WaitFor(loop, [&] { return a.Texts(UNCONFIRMED_TRANSACTIONS).size() == 2; }));
+  a.Socket->Disconnect();
+  confirm(s1, 2, first);
+  TPeer& b = *s1.Accepted[1];
+  ASSERT_TRUE(WaitFor(loop, [&] { return !b.Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_EQ(b.Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"b"});
+
+  // This time the first server names another one: nothing is sent again, the user is told.
+  b.Socket->Disconnect();
+  confirm(s1, 3, second);
+  confirm(s2, 1, second);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !unconfirmed.empty(); }));
+  EXPECT_EQ(unconfirmed, std::vector<TData>{TData{{'b'}}});
+  RunFor(loop, 300ms);
+  EXPECT_TRUE(s2.Accepted[0]->Texts(UNCONFIRMED_TRANSACTIONS).empty());
+  EXPECT_TRUE(node.Core.SentTransactions.empty());
 }
 
 }  // namespace

@@ -138,4 +138,78 @@ TEST(Election, HandsTheServerRoleOverAndBlocksFollowTheNewServer) {
   EXPECT_EQ(admin->Texts(BLOCKS_DATA), std::vector<std::string>{"chain stream"});
 }
 
+// A server with one candidate: a scripted node listening on `candidate` that
+// is connected to the server from that address and bound with an account.
+struct TCandidateSetup {
+  TNode Node;
+  std::vector<TData> Executed;
+  std::unique_ptr<TScriptedServer> Listener;
+  std::unique_ptr<TPeer> Peer;
+
+  TCandidateSetup(TPlainMainLoop& loop, const std::string& address, const std::string& candidate)
+      : Node(address) {
+    Node.Core.OnAccumulatedTransactionsReceived = [this](const TData& data) { Executed.push_back(data); };
+    Node.Start(NodeConfig(address, {address, candidate}));
+    // Nobody listens on the candidate's address yet: the node takes the role.
+    EXPECT_TRUE(WaitFor(loop, [&] { return Node.Core.IsServer() && Node.Core.Connected(); }));
+    Listener = std::make_unique<TScriptedServer>(candidate);
+    Peer = TPeer::ConnectFrom(candidate, address);
+    EXPECT_TRUE(WaitFor(loop, [&] { return !Peer->Received.empty(); }));
+    Peer->Send(BIND_ACCOUNT, "9 " + candidate);
+    EXPECT_TRUE(WaitFor(loop, [&] { return !Peer->Texts(BIND_ADDRESS).empty(); }));
+  }
+  // The listener's connection that is still open (the probe's is closed).
+  TPeer* Incoming() const {
+    for (const auto& p : Listener->Accepted)
+      if (p->Socket->Connected()) return p.get();
+    return nullptr;
+  }
+};
+
+TEST(Election, TheRoleChangesHandsAtOnePointAndTheBatchGoesToTheNewServer) {
+  TPlainMainLoop loop;
+  const std::string address = RoleTestAddress(10), candidate = RoleTestAddress(11);
+  TCandidateSetup setup(loop, address, candidate);
+  TNode& node = setup.Node;
+  // A request arrives, and the election decides before its batch closes.
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !node.Core.AccumulatedPackages.empty(); }));
+  node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  EXPECT_FALSE(node.Core.IsServer());
+  RunFor(loop, 1500ms);
+  EXPECT_TRUE(setup.Executed.empty());
+
+  // Once the elected node accepts, the batch goes to it.
+  setup.Peer->Send(ACCEPT_SERVER, candidate);
+  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Incoming() != nullptr; }));
+  setup.Incoming()->Send(CHANGE_SERVER, "testnet.7 " + candidate);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Incoming()->Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_EQ(setup.Incoming()->Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"tx"});
+  EXPECT_TRUE(setup.Executed.empty());
+}
+
+TEST(Election, AnElectedNodeThatNeverAcceptsLeavesTheRoleWhereItWas) {
+  TPlainMainLoop loop;
+  const std::string address = RoleTestAddress(12), candidate = RoleTestAddress(13);
+  TCandidateSetup setup(loop, address, candidate);
+  TNode& node = setup.Node;
+  node.Core.HandOverTimer.SetInterval(500);
+  node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  EXPECT_FALSE(node.Core.IsServer());
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.IsServer(); }));
+  EXPECT_EQ(node.Count("No ACCEPT_SERVER from " + candidate + ": take the server role back"), 1u);
+  // The elected node is told who holds the role (after the answers to its
+  // connection and its binding); its late answer changes nothing.
+  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Peer->Texts(CHANGE_SERVER).size() == 3; }));
+  EXPECT_EQ(setup.Peer->Texts(CHANGE_SERVER).back(), "testnet.7 " + address);
+  setup.Peer->Send(ACCEPT_SERVER, candidate);
+  RunFor(loop, 300ms);
+  EXPECT_TRUE(node.Core.IsServer());
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Executed.empty(); }));
+  EXPECT_EQ(setup.Executed[0], (TData{{'t', 'x'}}));
+}
+
 }  // namespace

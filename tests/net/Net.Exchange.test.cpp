@@ -177,6 +177,32 @@ TEST(NetExchange, ASwitchDuringAnImportWaitsForItAndForgetsIt) {
   EXPECT_EQ(blocksReceived, 1);
 }
 
+// A source that announces fewer master entries than the node holds has nothing
+// for it: the node leaves part-block mode instead of asking it again and again.
+TEST(NetExchange, APartBlockSourceBehindTheNodeIsLeftForTheServer) {
+  TPlainMainLoop loop;
+  TTransferFixture target(4, 1000);
+  TContractCore contracts(target.Db);
+  TNetExchange exchange(target.Db, contracts, nullptr);
+  std::vector<std::string> lines;
+  exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
+  int reports = 0;
+  exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
+  exchange.DoSwitchNetwork("testnet", kQuietConfig, target.Db.DataPath() + "-temp");
+  const int64_t height = target.Db.MasterChain()->Count();
+  TMemoryStream part;
+  part.WriteValue<int64_t>(height - 3);
+
+  exchange.StartPartBlocksImport({part.Bytes()});
+  ASSERT_TRUE(WaitFor(loop, [&] { return reports == 1; }));
+  EXPECT_FALSE(exchange.UseRequestPartBlocks());
+  const std::string behind =
+      "Part-block source is behind (" + std::to_string(height - 3) + " < " + std::to_string(height) + ")";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), behind), 1);
+  const auto asked = [](const std::string& l) { return l.starts_with("Request Partial Blocks"); };
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), asked), 0);
+}
+
 // Broadcast blocks reach only clients that have spoken, as 502 up to 1024 bytes
 // and as 503 from 1025 on.
 TEST(NetExchange, BroadcastsBlocksBySizeToClientsThatHaveSpoken) {

@@ -55,6 +55,39 @@ std::vector<TRequestSign> RingTransfers(const TTransferFixture& genesis, int fir
   return requests;
 }
 
+// Asks the server at `servers[0]` to hand its role on until another of `nodes`
+// holds it; the rolls may pick the server itself, so it asks again each second.
+// The index of the elected node; 0 when none was within a minute.
+size_t ElectAnother(TPlainMainLoop& loop, const std::string& server,
+                    const std::vector<std::unique_ptr<TNodeProcess>>& nodes) {
+  auto admin = TPeer::ConnectFrom("127.0.0.1", server);
+  size_t elected = 0;
+  WaitFor(
+      loop,
+      [&] {
+        for (size_t i = 1; i < nodes.size(); ++i)
+          if (nodes[i]->Status().IsServer) elected = i;
+        if (elected != 0) return true;
+        if (admin->Socket->Connected()) admin->Send(REMOTE_COMMAND, std::string("change_server"));
+        RunFor(loop, 1000ms);
+        return false;
+      },
+      60s);
+  return elected;
+}
+
+// The sum of the counts of the node's "UNCONFIRMED_TRANSACTIONS: <n>" log lines.
+int64_t RequestsTaken(const std::string& folder) {
+  std::ifstream log(folder + "/logs/net.log");
+  const std::string prefix = "UNCONFIRMED_TRANSACTIONS: ";
+  int64_t taken = 0;
+  for (std::string line; std::getline(log, line);) {
+    const size_t at = line.find(prefix);
+    if (at != std::string::npos) taken += std::stoll(line.substr(at + prefix.size()));
+  }
+  return taken;
+}
+
 }  // namespace
 
 TEST(NetNetwork, ThreeNodesAgreeOnEveryTransferAndALateNodeCatchesUp) {
@@ -89,30 +122,16 @@ TEST(NetNetwork, TheRoleMovesOnAndTheNodesGoOnWhenTheServerIsKilled) {
   const TTempFolder root;
   TTransferFixture genesis(kAccounts, kFunded);
   const std::vector<std::string> servers = {LoopbackAddress(12), LoopbackAddress(13), LoopbackAddress(14)};
-  std::vector<std::unique_ptr<TNodeProcess>> nodes;
-  nodes.push_back(std::make_unique<TNodeProcess>(servers[0], SeedFolder(genesis, root, "a"), servers, 1));
-  nodes.push_back(std::make_unique<TNodeProcess>(servers[1], root.Path() + "/b", servers, 2));
-  nodes.push_back(std::make_unique<TNodeProcess>(servers[2], root.Path() + "/c", servers, 3));
-  const auto all = [&] { return std::vector<TNodeProcess*>{nodes[0].get(), nodes[1].get(), nodes[2].get()}; };
+  std::vector<std::unique_ptr<TNodeProcess>> nodes = StartServerNodes(genesis, root.Path(), servers);
+  const auto all = [&] { return Pointers(nodes); };
   const int64_t height = genesis.Db.MasterChain()->Count();
   ASSERT_TRUE(WaitLevel(loop, all(), height, 60s)) << Reports(all());
 
-  // The server hands its role on when told to; the rolls may pick itself, so ask until one is elected.
-  auto admin = TPeer::ConnectFrom("127.0.0.1", servers[0]);
-  size_t elected = 0;
-  ASSERT_TRUE(WaitFor(
-      loop,
-      [&] {
-        for (size_t i = 1; i < nodes.size(); ++i)
-          if (nodes[i]->Status().IsServer) elected = i;
-        if (elected != 0) return true;
-        if (admin->Socket->Connected()) admin->Send(REMOTE_COMMAND, std::string("change_server"));
-        RunFor(loop, 1000ms);
-        return false;
-      },
-      60s));
+  // The server hands its role on when told to.
+  const size_t elected = ElectAnother(loop, servers[0], nodes);
+  ASSERT_NE(elected, 0u) << Reports(all());
 
-  // The new server goes away: the others fall back to the first server host and go on.
+  // The new server goes away: the others ask the configured servers, the first takes the role and they go on.
   nodes[elected]->Kill(SIGKILL);
   nodes.erase(nodes.begin() + std::ptrdiff_t(elected));
   ASSERT_TRUE(WaitFor(loop, [&] { return nodes[0]->Status().IsServer && nodes[1]->Status().Server == servers[0]; }, 60s));
@@ -146,4 +165,108 @@ TEST(NetNetwork, ANodeKilledWhileImportingReopensConsistentAndCatchesUp) {
   server.Kill(SIGTERM);
   client->Kill(SIGTERM);
   EXPECT_TRUE(client->ChainFiles() == server.ChainFiles());
+}
+
+// Servers .20, .21 and .22; .21 or .22 serves when .20 is killed and started
+// again: .20 asks the others who serves and joins it.
+TEST(NetNetwork, TheFirstServerStartedAgainWhileAnotherServesJoinsIt) {
+  TPlainMainLoop loop;
+  const TTempFolder root;
+  TTransferFixture genesis(kAccounts, kFunded);
+  const std::vector<std::string> servers = {RoleTestAddress(20), RoleTestAddress(21), RoleTestAddress(22)};
+  std::vector<std::unique_ptr<TNodeProcess>> nodes = StartServerNodes(genesis, root.Path(), servers);
+  const auto all = [&] { return Pointers(nodes); };
+  const int64_t height = genesis.Db.MasterChain()->Count();
+  ASSERT_TRUE(WaitLevel(loop, all(), height, 120s)) << Reports(all());
+  const size_t elected = ElectAnother(loop, servers[0], nodes);
+  ASSERT_NE(elected, 0u) << Reports(all());
+
+  nodes[0]->Kill(SIGKILL);
+  nodes[0] = std::make_unique<TNodeProcess>(servers[0], nodes[0]->Folder, servers, 1);
+  bool oneServer = true;
+  ASSERT_TRUE(WaitFor(
+      loop,
+      [&] {
+        int serving = 0;
+        for (TNodeProcess* n : all()) serving += n->Status().IsServer ? 1 : 0;
+        oneServer = oneServer && serving <= 1;
+        const TNodeStatus first = nodes[0]->Status();
+        return first.Read && !first.PartBlocks && first.Server == servers[elected];
+      },
+      60s))
+      << Reports(all());
+  EXPECT_TRUE(oneServer);
+
+  SendTransfers(loop, servers[0], RingTransfers(genesis, 0, 50));
+  ASSERT_TRUE(WaitLevel(loop, all(), height + 50, 60s)) << Reports(all());
+  for (TNodeProcess* n : all()) n->Kill(SIGTERM);
+  for (TNodeProcess* n : all()) EXPECT_TRUE(n->ChainFiles() == nodes[elected]->ChainFiles()) << n->Address;
+}
+
+// Two servers kept apart each execute a transfer of their own; when one joins
+// the other, the fork is reported and neither chain takes the other's blocks.
+TEST(NetNetwork, TwoServersKeptApartReportTheForkWhenJoinedAndMergeNothing) {
+  TPlainMainLoop loop;
+  const TTempFolder root;
+  TTransferFixture genesis(kAccounts, kFunded);
+  const std::string addressA = RoleTestAddress(23), addressB = RoleTestAddress(24);
+  TNodeProcess a(addressA, SeedFolder(genesis, root, "a"), {addressA});
+  auto b = std::make_unique<TNodeProcess>(addressB, SeedFolder(genesis, root, "b"), std::vector{addressB});
+  const int64_t height = genesis.Db.MasterChain()->Count();
+  ASSERT_TRUE(WaitLevel(loop, {&a}, height, 60s));
+  ASSERT_TRUE(WaitLevel(loop, {b.get()}, height, 60s));
+  SendTransfers(loop, addressA, RingTransfers(genesis, 0, 1));
+  SendTransfers(loop, addressB, RingTransfers(genesis, 1, 1));
+  ASSERT_TRUE(WaitLevel(loop, {&a}, height + 1, 60s)) << a.Report();
+  ASSERT_TRUE(WaitLevel(loop, {b.get()}, height + 1, 60s)) << b->Report();
+  b->Kill(SIGTERM);
+  const auto branchB = b->ChainFiles();
+
+  b = std::make_unique<TNodeProcess>(addressB, root.Path() + "/b", std::vector{addressA, addressB});
+  const std::string report = "chain fork at master index " + std::to_string(height);
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return ReadFile(b->Folder + "/output.txt").find(report) != std::string::npos; }, 60s))
+      << b->Report();
+  a.Kill(SIGTERM);
+  b->Kill(SIGTERM);
+  EXPECT_TRUE(b->ChainFiles() == branchB);
+  EXPECT_FALSE(a.ChainFiles() == branchB);
+  EXPECT_EQ(TransferCount(a.Folder + "/data"), genesis.Db.TransferChain()->Count() + 1);
+}
+
+// A server killed 250 ms after it took 20 transfers from a client, before its
+// batch ran: the client sends them again once the server is back, and each is
+// executed once, also when they are sent twice and across another restart.
+TEST(NetNetwork, RequestsAServerTookBeforeItWasKilledRunOnceWhenItIsBack) {
+  TPlainMainLoop loop;
+  const TTempFolder root;
+  TTransferFixture genesis(kAccounts, kFunded);
+  const int64_t transfers = genesis.Db.TransferChain()->Count();
+  const std::vector<std::string> servers = {RoleTestAddress(25)};
+  auto server = std::make_unique<TNodeProcess>(servers[0], SeedFolder(genesis, root, "a"), servers);
+  TNodeProcess client(RoleTestAddress(26), root.Path() + "/b", servers, 2);
+  const int64_t height = genesis.Db.MasterChain()->Count();
+  ASSERT_TRUE(WaitLevel(loop, {server.get(), &client}, height, 120s)) << Reports({server.get(), &client});
+
+  const std::vector<TRequestSign> requests = RingTransfers(genesis, 0, 20);
+  SendTransfers(loop, client.Address, requests);
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return RequestsTaken(server->Folder) == 20; }, 10s))
+      << server->Report();
+  RunFor(loop, 250ms);
+  server->Kill(SIGKILL);
+  server = std::make_unique<TNodeProcess>(servers[0], root.Path() + "/a", servers);
+  ASSERT_TRUE(WaitLevel(loop, {server.get(), &client}, height + 20, 60s)) << Reports({server.get(), &client});
+
+  SendTransfers(loop, client.Address, requests);
+  server->Kill(SIGTERM);
+  server = std::make_unique<TNodeProcess>(servers[0], root.Path() + "/a", servers);
+  ASSERT_TRUE(WaitLevel(loop, {server.get()}, height + 20, 60s));
+  SendTransfers(loop, server->Address, requests);
+  RunFor(loop, 3000ms);
+  ASSERT_TRUE(WaitLevel(loop, {server.get(), &client}, height + 20, 60s)) << Reports({server.get(), &client});
+  server->Kill(SIGTERM);
+  client.Kill(SIGTERM);
+  EXPECT_EQ(TransferCount(server->Folder + "/data"), transfers + 20);
+  EXPECT_TRUE(client.ChainFiles() == server->ChainFiles());
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,26 @@ class TNodeProcess {
 
   pid_t FPid = 0;
 };
+
+// A node for each of `servers`, each configured with all of them and bound to
+// account i + 1, in the folders "<root>/n<i>"; the first starts on the chain
+// data of `genesis`, the others empty.
+inline std::vector<std::unique_ptr<TNodeProcess>> StartServerNodes(const TLedgerFixture& genesis,
+                                                                   const std::string& root,
+                                                                   const std::vector<std::string>& servers) {
+  WriteFolderFiles(root + "/n0/data", genesis.DataFiles());
+  std::vector<std::unique_ptr<TNodeProcess>> nodes;
+  for (size_t i = 0; i < servers.size(); ++i)
+    nodes.push_back(
+        std::make_unique<TNodeProcess>(servers[i], root + "/n" + std::to_string(i), servers, int64_t(i) + 1));
+  return nodes;
+}
+
+inline std::vector<TNodeProcess*> Pointers(const std::vector<std::unique_ptr<TNodeProcess>>& nodes) {
+  std::vector<TNodeProcess*> pointers;
+  for (const auto& n : nodes) pointers.push_back(n.get());
+  return pointers;
+}
 
 // Runs the loop until every node is level with the first one and out of
 // part-block mode, the first at `minimumHeight` or more.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -173,6 +174,51 @@ TEST_F(ContractCore, AFailingContractIsFreedAndLeavesEveryChainUnchanged) {
   EXPECT_EQ(Db.NotesChain()->Count(), 1);
   EXPECT_EQ(DataFiles(), files);
 
+}
+
+// A request sent twice (again by its client, by a relaying node, by anyone on
+// the path) runs once, also after a restart; one whose batch was undone may run again.
+TEST_F(ContractCore, ARequestIsExecutedOnce) {
+  const TBytes request = Sign(NewRequest(int32_t(Signer), "Probe", "Once", ""), Signer, Key(0));
+  ASSERT_EQ(ErrorOf(request), "");
+  EXPECT_EQ(ErrorOf(request), "request already executed");
+  Contracts.KeepExecuted();
+  TContractCore restarted(Db);
+  EXPECT_EQ(MessageOf([&] { restarted.DoTransaction(TRequestSign::FromBytes(request)); }),
+            "request already executed");
+
+  const TBytes undone = Sign(NewRequest(int32_t(Signer), "Probe", "Undone", ""), Signer, Key(0));
+  ASSERT_EQ(ErrorOf(undone), "");
+  Contracts.DropExecuted();
+  EXPECT_EQ(ErrorOf(undone), "");
+  // A request that failed did not run: it may come again.
+  const TBytes failing = Sign(NewRequest(int32_t(Signer), "Probe", "Fail", ""), Signer, Key(0));
+  EXPECT_EQ(ErrorOf(failing), "probe failed");
+  EXPECT_EQ(ErrorOf(failing), "probe failed");
+}
+
+// The record holds a request only while its time is inside the window, and a
+// record cut short by a crash is dropped when the file is read.
+TEST(ExecutedRequests, KeepsTheRequestsOfTheWindowInTheirFile) {
+  const TTempFolder folder;
+  const std::string file = folder.File("executed");
+  const TUnixTime now{1'700'000'000};
+  const TBytes early{'e'}, recent{'r'};
+  {
+    TExecutedRequests executed;
+    executed.Use(file, now);
+    executed.AddPending(early, TUnixTime{now.Data - kRequestTimeWindow + 5});
+    executed.AddPending(recent, now);
+    executed.KeepPending(now);
+    EXPECT_TRUE(executed.Contains(early) && executed.Contains(recent));
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), 80u);
+  std::ofstream(file, std::ios::binary | std::ios::app) << "cut";
+  TExecutedRequests later;
+  later.Use(file, TUnixTime{now.Data + 10});
+  EXPECT_FALSE(later.Contains(early));
+  EXPECT_TRUE(later.Contains(recent));
+  EXPECT_EQ(std::filesystem::file_size(file), 40u);
 }
 
 TEST_F(ContractCore, AnAccountOutsideTheChainsFailsInTheKeyLookup) {

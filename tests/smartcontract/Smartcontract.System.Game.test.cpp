@@ -37,10 +37,12 @@ class SystemGames : public TTokenFixture {
   }
 
   // Plays through a signed "#<id>" request of `player`, built as the wallet
-  // builds it; the failure of the request ("" when it passed).
+  // builds it, with an identity of its own (Identity); the failure of the
+  // request ("" when it passed).
   std::string Play(int64_t game, int64_t player, const std::vector<std::string>& params) {
-    return ErrorOf(As(player, Key(0)).GetRequestDoContract(int32_t(player), "game-1", game, "DoGame",
-                                                           JoinParams(params)));
+    Identity = "game-" + std::to_string(++Plays);
+    return ErrorOf(
+        As(player, Key(0)).GetRequestDoContract(int32_t(player), Identity, game, "DoGame", JoinParams(params)));
   }
   TContractsResultChain::TBlock LastResult() {
     return Db.ContractsResultChain()->Get(Db.ContractsResultChain()->Count() - 1);
@@ -51,6 +53,8 @@ class SystemGames : public TTokenFixture {
   }
 
   int64_t Jxt = 0, Coin = 0, Dice = 0;
+  int Plays = 0;
+  std::string Identity;
   uint32_t NextDraw = 0;
 };
 
@@ -94,7 +98,7 @@ TEST_F(SystemGames, PayOutAtOnceOrRecordTheStepThatFailed) {
     const auto result = LastResult();
     EXPECT_EQ(result.Data.ContractID, c.IsDice ? Dice : Coin);
     EXPECT_EQ(result.Data.AccountID, c.Player);
-    EXPECT_EQ(result.Data.Identity.ToString(), "game-1");
+    EXPECT_EQ(result.Data.Identity.ToString(), Identity);
     const auto data = FromResultData<TResultDiceData>(result.Data.ResultData);
     EXPECT_EQ(data.WinNumber, c.Drawn);
     EXPECT_EQ(data.ErrorCode, c.ErrorCode);

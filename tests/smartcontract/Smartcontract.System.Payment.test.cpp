@@ -55,7 +55,7 @@ class PaymentContract : public TTokenFixture {
   int64_t Bill(long double amount, int64_t contract = 0, int64_t payer = kPayer) {
     TDataPayment data;
     data.ContractID = int32_t(contract == 0 ? Shop : contract);
-    data.Payment = 77;
+    data.Payment = 77 + Bills++;  // each bill a request of its own
     data.FromClientID = int32_t(payer);
     data.ToClientID = int32_t(kReceiver);
     data.TokenSymbol = "NUBX";
@@ -65,7 +65,8 @@ class PaymentContract : public TTokenFixture {
     return Db.ContractsResultChain()->Count() - 1;
   }
   std::string Pay(int64_t payer, int64_t invoice, const std::string& status) {
-    return Send(payer, "DoPayment", "ignored", JoinParams({std::to_string(invoice), status}));
+    return Send(payer, "DoPayment", "payment-" + std::to_string(++Payings),
+                JoinParams({std::to_string(invoice), status}));
   }
   TContractsResultChain::TBlock Result(int64_t id) { return Db.ContractsResultChain()->Get(id); }
   TPaymentData LastStatus() {
@@ -74,6 +75,7 @@ class PaymentContract : public TTokenFixture {
   TAmount Held(int64_t account) { return HoldingOf(account, Nubx) == 0 ? 0 : BalanceOf(account, Nubx); }
 
   int64_t Nubx = 0, Payments = 0, Shop = 0;
+  int Bills = 0, Payings = 0;
 };
 
 TEST_F(PaymentContract, DoNewBillsThePayerWithAPayBlockAndAnUnpaidInvoice) {

@@ -79,9 +79,12 @@ class TContractFixture : public testing::Test, public TLedgerFixture {
   static TRequest RequestOf(const TBytes& signedRequest) {
     return TRequest::FromBytes(TRequestSign::FromBytes(signedRequest).Request);
   }
+  // Each with a random key of its own, as a client makes them: the dispatcher
+  // refuses a request it executed before.
   static TRequest NewRequest(int32_t senderID, const std::string& contract, const std::string& method,
                              const std::string& params) {
-    return TRequest{senderID, "urk", TUnixTime::Now(), contract, method, params};
+    static int made = 0;
+    return TRequest{senderID, "urk" + std::to_string(++made), TUnixTime::Now(), contract, method, params};
   }
 
   TQueriesCore Queries;

@@ -446,7 +446,9 @@ void TLedgerFixture::BuildWideHistory() {
 std::map<std::string, std::string> FolderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename() == kLockFileName || entry.path().filename() == kCommitJournalName)
+    // Nor the dispatcher's record of executed requests, which only a server writes.
+    if (entry.path().filename() == kLockFileName || entry.path().filename() == kCommitJournalName ||
+        entry.path().filename() == "executed-requests")
       continue;
     std::ifstream file(entry.path(), std::ios::binary);
     files[entry.path().filename().string()] =

@@ -29,8 +29,8 @@
 #include "Blockchain.Transfer.h"
 #include "ChainTestSupport.h"
 
-// Every chain file of a data folder (neither the lock file nor the commit
-// journal), by name: its bytes.
+// Every chain file of a data folder (neither the lock file, the commit journal
+// nor the record of executed requests), by name: its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
 // Makes `folder` hold exactly `files` (and the lock file, when there is one).
 void WriteFolderFiles(const std::string& folder, const std::map<std::string, std::string>& files);

@@ -403,11 +403,13 @@ class TBaseChain : public TChain {
     T block;
     while (index != kStreamEndMarker) {
       ReadStreamBytes(stream, &block, sizeof(T));
-      // An entry the chain holds already, or one beyond a gap, is skipped.
+      // An entry the chain holds already is compared; one beyond a gap is skipped.
       if (index == next) {
         CheckStreamBlock(index, block);
         Add(block);
         ++next;
+      } else if (index >= 0 && index < next) {
+        CheckHeldBlock(index, block);
       }
       ReadStreamBytes(stream, &index, sizeof index);
     }
@@ -576,6 +578,8 @@ class TBaseChain : public TChain {
   virtual void LinkBlock(int64_t index, T& block) {}
   // Refuses a block that a stream brings for `index` before it is appended.
   virtual void CheckStreamBlock(int64_t index, const T& block) {}
+  // Refuses a block that a stream brings for an `index` the chain holds already.
+  virtual void CheckHeldBlock(int64_t index, const T& block) {}
 
   void ReadBlock(int64_t index, T& block) {
     SeekIndex(index);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Blockchain.Chain.h"
 #include "Blockchain.DataTypes.h"
@@ -22,6 +23,20 @@ struct TDataBlock {
 
   // The block hash of the whole record.
   TBlockHash GetHash() const { return TBlockHash::Create(this, uint32_t(sizeof(TDataBlock))); }
+};
+
+// A streamed block that differs from the block the chain holds at its index:
+// the peer's chain and this one went apart there.
+class EChainFork : public EPanicException {
+ public:
+  EChainFork(const std::string& dataName, int64_t index)
+      : EPanicException(dataName + " fork at index " + std::to_string(index), kPanicCorruptedChain),
+        FIndex(index) {}
+  const char* ClassName() const override { return "EChainFork"; }
+  int64_t Index() const { return FIndex; }
+
+ private:
+  int64_t FIndex;
 };
 
 template <typename T>
@@ -83,6 +98,10 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
   // made here and be linked anew, so the chain would keep a block the peer lacks.
   void CheckStreamBlock(int64_t index, const TBlock& block) override {
     PanicIf(block.ID != index, " wrong block index");
+  }
+  // A block the chain holds must come back unchanged: raises EChainFork otherwise.
+  void CheckHeldBlock(int64_t index, const TBlock& block) override {
+    if (this->Get(index).GetHash() != block.GetHash()) throw EChainFork(this->FDataName, index);
   }
 
  private:

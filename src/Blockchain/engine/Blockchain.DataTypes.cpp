@@ -98,13 +98,16 @@ std::string ReadAnsiField(const uint8_t* source, size_t size) {
   return ValidUtf8(std::string_view(reinterpret_cast<const char*>(source), size));
 }
 
-// A 32-byte field holds as many bytes of the text's UTF-8 form as the text has
-// UTF-16 units, at most 32: the rule of every node, so that stored and hashed
-// bytes agree. Past ASCII this cuts the text short, perhaps inside a character.
+// A 32-byte field holds the text's UTF-8 bytes up to its width, cut before a
+// character that does not fit whole: the rule of every node, so that stored and
+// hashed bytes agree, and a text read back and stored again keeps its bytes.
 void WriteAnsiField(uint8_t (&data)[32], std::string_view S) {
   const std::string encoded = ValidUtf8(S);
-  const size_t units = Utf8ToUtf16(encoded).size();
-  std::memcpy(data, encoded.data(), std::min(units, sizeof data));
+  size_t size = std::min(encoded.size(), sizeof data);
+  // Continuation bytes (10xxxxxx) never start a character.
+  if (size < encoded.size())
+    while (size > 0 && (uint8_t(encoded[size]) & 0xC0) == 0x80) --size;
+  std::memcpy(data, encoded.data(), size);
 }
 
 // The text of a 32-byte ANSI field up to its first NUL.

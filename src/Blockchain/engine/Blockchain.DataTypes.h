@@ -71,8 +71,8 @@ struct TPublicKey {
 };
 static_assert(sizeof(TPublicKey) == 200);
 
-// The random key of a sign-in as ANSI (UTF-8) text. A text keeps as many bytes
-// as it has UTF-16 units, at most 32.
+// The random key of a sign-in as ANSI (UTF-8) text. A text keeps its UTF-8
+// bytes up to 32, cut at a character boundary.
 struct TUserRandomKey {
   uint8_t Data[32] = {};
 
@@ -87,7 +87,7 @@ struct TUserRandomKey {
 static_assert(sizeof(TUserRandomKey) == 32);
 
 // An identity (of a node, a storage, a file, a contract result) as ANSI (UTF-8)
-// text. A text keeps as many bytes as it has UTF-16 units, at most 32.
+// text. A text keeps its UTF-8 bytes up to 32, cut at a character boundary.
 struct TIdentity {
   uint8_t Data[32] = {};
 
@@ -99,8 +99,8 @@ struct TIdentity {
 };
 static_assert(sizeof(TIdentity) == 32);
 
-// An account or token holding's address as ANSI (UTF-8) text. A text keeps as
-// many bytes as it has UTF-16 units, at most 32.
+// An account or token holding's address as ANSI (UTF-8) text. A text keeps its
+// UTF-8 bytes up to 32, cut at a character boundary.
 struct TAddress {
   uint8_t Data[32] = {};
 

@@ -232,5 +232,7 @@ bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains
     Commit();
   else
     Finish();
+  // The undo is complete: the next commit must not wait for it.
+  FUndoPending = false;
   return true;
 }

@@ -126,6 +126,11 @@ class TSparseDataChain : public TDataChain<T> {
     return this->ReadBlocksAt(s, e - s + beyond + 1);
   }
 
+  // A discarded block is gone: there is nothing to compare it with.
+  void CheckHeldBlock(int64_t index, const TBlock& block) override {
+    if (ExistingIndex(index) == index) TDataChain<T>::CheckHeldBlock(index, block);
+  }
+
   int64_t ExistingIndex(int64_t index) override {
     if (!Discarded() || index == 0 || index >= FSparseIndex) return index;
     const TDefer hold = this->OpenDefer();

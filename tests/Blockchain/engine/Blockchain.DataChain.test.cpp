@@ -233,26 +233,37 @@ TEST_F(DataChain, CachedBatchLinksAndKeepsEveryByte) {
   EXPECT_EQ(copy.Get(2).PreviousHash, received.GetHash());
 }
 
-TEST_F(DataChain, ReadFromStopsAtABlockThatDoesNotLink) {
+TEST_F(DataChain, ReadFromStopsAtABlockThatDoesNotLinkOrDiffersFromTheHeldOne) {
   AddBlocks(3);
   TChainT other(Folder.File("other"));
   for (int i = 0; i < 5; ++i) {
     TBlock b = other.NewBlock();
     other.Add(b);
   }
-  other.SetRangeStart(1);
-  other.SetRangeEnd(0);
-  TMemoryStream stream;
-  other.WriteTo(stream);
-  stream.SetPosition(0);
-  try {
-    Chain.ReadFrom(stream);
-    FAIL();
-  } catch (const EPanicException& e) {
-    EXPECT_STREQ(e.what(), "nodes wrong previous hash");  // entry 4 links to another block 3
+  const struct {
+    int64_t From;
+    std::string Message;
+  } cases[] = {
+      {4, "nodes wrong previous hash"},  // entry 4 links to another block 3
+      {2, "nodes fork at index 2"},      // entry 2 is not the block 2 held
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.From);
+    other.SetRangeStart(c.From);
+    other.SetRangeEnd(0);
+    TMemoryStream stream;
+    other.WriteTo(stream);
+    stream.SetPosition(0);
+    try {
+      Chain.ReadFrom(stream);
+      ADD_FAILURE() << "no exception";
+    } catch (const EPanicException& e) {
+      EXPECT_EQ(e.Code(), kPanicCorruptedChain);
+      EXPECT_EQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(Chain.Count(), 4);
+    EXPECT_EQ(Chain.OpenCount(), 0);
   }
-  EXPECT_EQ(Chain.Count(), 4);
-  EXPECT_EQ(Chain.OpenCount(), 0);
 }
 
 }  // namespace

@@ -84,28 +84,36 @@ TEST(DataTypes, PublicKeyKeepsAtMost200Bytes) {
 
 TEST(DataTypes, AnsiTextFields) {
   const std::string forty = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  std::string cyrillic40, cyrillic32;  // 20 and 16 two-byte letters
+  for (int i = 0; i < 20; ++i) cyrillic40 += "Ж";
+  for (int i = 0; i < 16; ++i) cyrillic32 += "Ж";
+  const auto padded = [](const std::string& text) { return text + std::string(32 - text.size(), '\0'); };
   const struct {
     std::string in;
     std::string identity;  // also what TAddress gives back
     std::string userKey;
   } rows[] = {
       {"", "", ""},
-      {"key", "key", "key" + std::string(29, '\0')},
+      {"key", "key", padded("key")},
       {forty, forty.substr(0, 32), forty.substr(0, 32)},
-      // Past ASCII a text keeps as many UTF-8 bytes as it has characters; a
-      // character cut in two reads back as U+FFFD.
-      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 ", "caf\xC3\xA9 " + std::string(26, '\0')},
-      {"a\xD0\x96", "a\uFFFD", "a\uFFFD" + std::string(30, '\0')},
-      {"Привет", "При", "При" + std::string(26, '\0')},
+      // A text keeps its UTF-8 bytes up to the width, never part of a character.
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC", padded("caf\xC3\xA9 \xE2\x82\xAC")},
+      {"Привет", "Привет", padded("Привет")},
+      {cyrillic40, cyrillic32, cyrillic32},
+      {"a" + cyrillic32, "a" + cyrillic32.substr(0, 30), padded("a" + cyrillic32.substr(0, 30))},
+      {"ab" + cyrillic32.substr(0, 28) + "\xE2\x82\xAC", "ab" + cyrillic32.substr(0, 28),
+       padded("ab" + cyrillic32.substr(0, 28))},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(TIdentity::Create(row.in).ToString(), row.identity) << row.in;
     EXPECT_EQ(TAddress::Create(row.in).ToString(), row.identity) << row.in;
     EXPECT_EQ(TUserRandomKey::Create(row.in).ToString(), row.userKey) << row.in;
     EXPECT_TRUE(TUserRandomKey::Create(row.in) == row.userKey) << row.in;
+    // Stored again, a text read back keeps every byte.
+    EXPECT_EQ(TIdentity::Create(row.identity), TIdentity::Create(row.in)) << row.in;
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(TIdentity::Create("caf\xC3\xA9").Data), 6),
-            std::string("caf\xC3\0", 6));
+            std::string("caf\xC3\xA9\0", 6));
   EXPECT_EQ(TAddress::Create(""), TAddress());
   EXPECT_FALSE(TUserRandomKey::Create("Key") == std::string("key" + std::string(29, '\0')));
 }

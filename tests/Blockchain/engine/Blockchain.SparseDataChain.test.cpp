@@ -139,6 +139,33 @@ TEST_F(SparseDataChain, ValidateChecksTheKeptBlocks) {
   }
 }
 
+// Streamed blocks at indexes the chain holds are compared with the kept blocks;
+// a discarded one has nothing to compare with.
+TEST_F(SparseDataChain, ReadFromComparesTheKeptBlocksOnly) {
+  auto chain = MakeChain(6);
+  chain->SetRangeStart(1);
+  chain->SetRangeEnd(0);
+  TMemoryStream stream;
+  chain->WriteTo(stream);
+  chain->Discard([](const TBlock& b) { return b.ID == 2; });
+  stream.SetPosition(0);
+  EXPECT_NO_THROW(chain->ReadFrom(stream));
+  EXPECT_EQ(chain->Count(), 6);
+
+  for (const int64_t changed : {2, 5}) {
+    TBytes bytes = stream.Bytes();
+    // Entry `changed` is entry changed - 1 of the stream: its payload follows its index and its record head.
+    const size_t at = size_t(changed - 1) * (8 + sizeof(TBlock)) + 8 + offsetof(TBlock, Data);
+    bytes[at] ^= 0x01;
+    TMemoryStream altered(bytes);
+    EXPECT_EQ(MessageOf([&] { chain->ReadFrom(altered); }), "nodes-update fork at index " + std::to_string(changed));
+  }
+  TBytes discarded = stream.Bytes();
+  discarded[8 + offsetof(TBlock, Data)] ^= 0x01;  // entry 1 was discarded
+  TMemoryStream altered(discarded);
+  EXPECT_NO_THROW(chain->ReadFrom(altered));
+}
+
 // A record of the file given another ID, as a damaged file holds it.
 void SetRecordID(const std::string& path, int64_t position, int64_t id) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

@@ -1,6 +1,8 @@
 // A node for the network tests: a chain database in a given folder, the
 // contracts, the node core and the network facade on its own main loop. It
 // writes what the tests poll into "<folder>/status" and ends cleanly on SIGTERM.
+// Requests it reports unconfirmed are appended to "<folder>/unconfirmed", one
+// line of hexadecimal bytes each.
 //
 //   node_harness <address> <folder> <server,server,...> [account]
 //
@@ -21,6 +23,7 @@
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Master.h"
+#include "Crypto.Hex.h"
 #include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
 #include "Lib.Timer.h"
@@ -93,6 +96,10 @@ int main(int argc, char** argv) {
       };
       const nlohmann::json config = {{"servers", SplitAtCommas(argv[3])}, {"net", {{"ip4", address}}}};
       exchange.OnTerminate = [&] { loop.Terminate(); };
+      exchange.OnTransactionsUnconfirmed = [&](const TData& requests) {
+        std::ofstream file(folder + "/unconfirmed", std::ios::app);
+        for (const TBytes& request : requests) file << BytesToHex(request) << "\n";
+      };
       exchange.DoSwitchNetwork("testnet", config, folder + "/temp");
       exchange.SetAccount(account);
       TTimer status;

@@ -1,0 +1,102 @@
+#include "Smartcontract.Executed.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "Crypto.Digests.h"
+#include "Lib.Folders.h"
+#include "Lib.Stream.h"
+#include "Smartcontract.Core.h"
+
+const char* const kExecutedRequestsName = "executed-requests";
+
+namespace {
+
+// Record: the SHA-256 of the request bytes, then its time (signed 64-bit, little-endian).
+constexpr size_t kDigestSize = 32;
+constexpr size_t kRecordSize = kDigestSize + sizeof(int64_t);
+// Far beyond what requests of two windows could write: a larger file is not ours.
+constexpr int64_t kMaxFileSize = int64_t(1) << 31;
+
+std::string Digest(const TBytes& request) {
+  const T256BitDigest digest = SHA256OfBuffer(request.data(), int32_t(request.size()));
+  return std::string(reinterpret_cast<const char*>(digest.Bytes), kDigestSize);
+}
+
+// A request of this time can no longer be accepted.
+bool Expired(int64_t timeEvent, TUnixTime now) { return timeEvent <= now.Data - kRequestTimeWindow; }
+
+void PutRecord(TBytes& out, const std::string& digest, int64_t timeEvent) {
+  out.insert(out.end(), digest.begin(), digest.end());
+  const auto* time = reinterpret_cast<const uint8_t*>(&timeEvent);
+  out.insert(out.end(), time, time + sizeof timeEvent);
+}
+
+}  // namespace
+
+void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
+  if (fileName == FFileName) return;
+  FFileName.clear();
+  FKept.clear();
+  FPending.clear();
+  FExpired = 0;
+  TBytes bytes;
+  if (::access(fileName.c_str(), F_OK) == 0) bytes = ReadFileBytes(fileName, kMaxFileSize);
+  bool dropped = bytes.size() % kRecordSize != 0;
+  for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    int64_t timeEvent = 0;
+    std::memcpy(&timeEvent, bytes.data() + at + kDigestSize, sizeof timeEvent);
+    if (Expired(timeEvent, now)) {
+      dropped = true;
+      continue;
+    }
+    FKept[std::string(reinterpret_cast<const char*>(bytes.data() + at), kDigestSize)] = timeEvent;
+  }
+  FFileName = fileName;
+  if (dropped) Rewrite();
+}
+
+bool TExecutedRequests::Contains(const TBytes& request) const {
+  const std::string digest = Digest(request);
+  if (FKept.contains(digest)) return true;
+  for (const auto& pending : FPending)
+    if (pending.first == digest) return true;
+  return false;
+}
+
+void TExecutedRequests::AddPending(const TBytes& request, TUnixTime timeEvent) {
+  FPending.emplace_back(Digest(request), timeEvent.Data);
+}
+
+void TExecutedRequests::KeepPending(TUnixTime now) {
+  if (FPending.empty() || FFileName.empty()) return;
+  TBytes records;
+  for (const auto& [digest, timeEvent] : FPending) PutRecord(records, digest, timeEvent);
+  {
+    const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
+    TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
+    file.Seek(0, TSeekOrigin::soEnd);
+    file.Write(records.data(), records.size());
+  }
+  for (const auto& [digest, timeEvent] : FPending) FKept[digest] = timeEvent;
+  FPending.clear();
+  for (auto it = FKept.begin(); it != FKept.end();) {
+    if (!Expired(it->second, now)) {
+      ++it;
+      continue;
+    }
+    it = FKept.erase(it);
+    ++FExpired;
+  }
+  if (FExpired > FKept.size()) Rewrite();
+}
+
+void TExecutedRequests::Rewrite() {
+  TBytes records;
+  records.reserve(FKept.size() * kRecordSize);
+  for (const auto& [digest, timeEvent] : FKept) PutRecord(records, digest, timeEvent);
+  ReplaceFile(
+      FFileName, [&](TStream& file) { file.Write(records.data(), records.size()); }, false, FIO);
+  FExpired = 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The signed requests a node executed while their time is inside the
+// acceptance window, by digest, so that a request sent twice (by a client that
+// sends again, a relaying node or anyone on the path) runs once. They are kept
+// in a file of the chain data folder, one record of the digest and the
+// request's time each, so that a restart remembers them; a record whose time
+// left the window is dropped, since such a request is refused for its time.
+//
+// A digest is first pending, while the batch that executed its request may
+// still be undone, and is kept (written) only once that batch is committed.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Blockchain.Types.h"
+#include "Lib.FileIO.h"
+#include "Lib.Stream.h"
+
+// The file's name in the chain data folder.
+extern const char* const kExecutedRequestsName;
+
+class TExecutedRequests {
+ public:
+  // `io` must outlive the object.
+  explicit TExecutedRequests(TFileIO& io = TFileIO::Default()) : FIO(io) {}
+  TExecutedRequests(const TExecutedRequests&) = delete;
+  TExecutedRequests& operator=(const TExecutedRequests&) = delete;
+
+  // Reads `fileName` unless it is the file in use (a missing file holds
+  // nothing); pending digests are dropped. A cut last record is ignored and the
+  // file rewritten without it and without the records outside the window.
+  // Raises EInOutError when the file cannot be read or written, EReadError when
+  // it is larger than any window could fill.
+  void Use(const std::string& fileName, TUnixTime now);
+  // Whether `request` (the signed request's bytes) was executed or is pending.
+  bool Contains(const TBytes& request) const;
+  void AddPending(const TBytes& request, TUnixTime timeEvent);
+  // Appends the pending digests to the file and keeps them; forgets the
+  // records outside the window, rewriting the file once they outnumber the rest.
+  void KeepPending(TUnixTime now);
+  void DropPending() { FPending.clear(); }
+
+ private:
+  using TRecords = std::unordered_map<std::string, int64_t>;
+  void Rewrite();
+
+  TFileIO& FIO;
+  std::string FFileName;
+  TRecords FKept;
+  std::vector<std::pair<std::string, int64_t>> FPending;
+  // Records in the file whose time has left the window.
+  size_t FExpired = 0;
+};
