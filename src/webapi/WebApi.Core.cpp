@@ -8,6 +8,7 @@
 #include "Lib.Assert.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Log.h"
 #include "WebApi.Chains.h"
 #include "WebApi.Coin.h"
 #include "WebApi.DadorUzid.h"
@@ -345,6 +346,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
 
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
+  HTTPCore.FMaxConnections = kDefaultMaxConnections;
   if (!jsConfig.is_object()) return;
   FHttpEnabled = GetConfigBool(jsConfig, "http.enabled", FHttpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
@@ -355,6 +357,11 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
     FHttpPort = static_cast<uint16_t>(value);
   }
   FDataSignRequire = GetConfigBool(jsConfig, "data.sign_require", FDataSignRequire);
+  if (const nlohmann::json* count = Member(jsConfig, "http", "max_connections")) {
+    if (!count->is_number_integer() || count->get<int64_t>() < 1)
+      throw EConvertError("invalid value \"http.max_connections\"");
+    HTTPCore.FMaxConnections = size_t(count->get<int64_t>());
+  }
 }
 
 bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
