@@ -109,7 +109,7 @@ TWebApiCore::TSignedBody TWebApiCore::Parse(const std::string& body) {
 void TWebApiCore::CheckSign(const std::string& text, const std::string& signBase64,
                             const std::string& keyFileName) {
   VerifySign(text, signBase64, keyFileName);
-  FReplay.UseSign(DecodeBase64(signBase64), TUnixTime::Now().Data);
+  FReplay.UseSign(DecodeBase64(signBase64));
 }
 
 void TWebApiCore::Check(const TSignedBody& signedBody, const std::string& keyFileName) {
@@ -190,22 +190,10 @@ std::string TWebApiCore::DoTransferByData(const std::string& body) {
 
 std::string TWebApiCore::DoTreasury(const std::string& method, const std::string& body) {
   const TSignedBody signedBody = Parse(body);
-  const bool mint = method == "mint";
-  int32_t payment = 0;
-  VerifySign(signedBody.DataText, TextMember(signedBody.Body, "sign"), "treasury.pub");
-  if (mint) {
-    // One outside payment mints once, whoever signs it again.
-    const int64_t value = signedBody.Data.at("payment").get<int64_t>();
-    Require(value >= INT32_MIN && value <= INT32_MAX, "invalid value \"payment\"");
-    payment = static_cast<int32_t>(value);
-    FReplay.CheckPayment(payment);
-  }
-  FReplay.UseSign(DecodeBase64(TextMember(signedBody.Body, "sign")), TUnixTime::Now().Data);
+  Check(signedBody, "treasury.pub");
   LogData(signedBody);
   Require(static_cast<bool>(TreasuryMethod), "not implemented");
-  const std::string result = TreasuryMethod(method, signedBody.Data);
-  if (mint) FReplay.UsePayment(payment);
-  return result;
+  return TreasuryMethod(method, signedBody.Data);
 }
 
 std::string TWebApiCore::DoPayments(const std::string& rest, const std::string& body) {

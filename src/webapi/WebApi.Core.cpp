@@ -129,7 +129,7 @@ void TWebApiCore::CreateHandlers() {
       Blockchain, QueriesCore, checkSign,
       [this](const std::string& url, int64_t masterIndex) { AppCore.SetDataWebhook(url, masterIndex); });
   WebApiChains = std::make_unique<TWebApiChains>(Blockchain);
-  WebApiTreasury = std::make_unique<TWebApiTreasury>(Blockchain, QueriesCore, AppCore);
+  WebApiTreasury = std::make_unique<TWebApiTreasury>(Blockchain, QueriesCore, AppCore, FReplay);
   WebApiPayments = std::make_unique<TWebApiPayments>(Blockchain, QueriesCore, AppCore);
   WebApiRoyalty = std::make_unique<TWebApiRoyalty>(Blockchain, QueriesCore);
   WebApiNft = std::make_unique<TWebApiNft>(Blockchain, QueriesCore, AppCore, checkSign);
@@ -335,7 +335,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
   else
     ContractKeyFileName.clear();
   try {
-    FReplay.Open(netDataPath, TUnixTime::Now().Data);
+    FReplay.Open(netDataPath);
   } catch (const std::exception& e) {
     // The rest of the node works on; signed commands stay refused until the
     // file is mended, rather than forgetting which were run.

@@ -79,12 +79,12 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   EXPECT_EQ(f.Call("POST", "/api/transfer", byAddress).Body, Error("sign already used"));
 
   // A store file that cannot be read refuses every signed command, and only those.
-  std::ofstream(f.NetFolder.File(kReplayFileName)) << "garbage\n";
+  std::ofstream(f.NetFolder.File(kReplayFileName)) << std::string(48, 'x');
   f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(
       f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub"))
           .Body,
-      Error("signed commands unavailable"));
+      Error("signed commands unavailable: invalid used commands file"));
   EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
 }
 
@@ -137,38 +137,19 @@ TEST(WebApiSign, TransferTokenAndAmountRules) {
             Error("invalid sign"));
 }
 
-TEST(WebApiSign, TreasuryMintsEachPaymentOnce) {
+TEST(WebApiSign, TreasuryCommandsAreSignedAndRunOnce) {
   TWebApiFixture f;
   std::vector<std::string> calls;
-  bool fail = false;
   f.Api.TreasuryMethod = [&](const std::string& method, const TJSON& data) {
-    if (fail) throw Exception("must logged in");
     calls.push_back(method + " " + JSONText(data));
     return std::string();
   };
-  const std::string mint1 =
-      f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint2 =
-      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint3 =
-      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":8})", "treasury.pub");
-  fail = true;
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("must logged in"));
-  fail = false;
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, R"({"success": true})");
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint2).Body, Error("payment already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, Error("payment already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.Signed(R"({"payment":7,"n":1})", "treasury.pub")).Body,
-            R"({"success": true})");
-  // The failed mint's signature was spent, its payment was not.
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("sign already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":2})", "treasury.pub")).Body,
-            R"({"success": true})");
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":3})", "treasury.pub")).Body,
-            Error("payment already used"));
-  EXPECT_EQ(calls, (std::vector<std::string>{R"(mint {"address":"A","amount":1,"token":"NUBX","payment":7})",
-                                             R"(burn {"payment":7,"n":1})", R"(mint {"payment":8,"n":2})"}));
+  const std::string mint = f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint).Body, R"({"success": true})");
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint/", mint).Body, Error("sign already used"));
+  EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.SignedByOther(R"({"payment":7})")).Body,
+            Error("invalid sign"));
+  EXPECT_EQ(calls, std::vector<std::string>{R"(mint {"address":"A","amount":1,"token":"NUBX","payment":7})"});
 }
 
 TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
