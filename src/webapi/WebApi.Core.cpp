@@ -311,6 +311,7 @@ void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHa
            {0, prefix, argument,
             [handler = std::move(handler)](const std::string& argument, const std::string& body,
                                            TResponse& response) {
+              Require(body.size() <= kMaxCommandBodySize, "request too large");
               const std::string text = handler(argument, body);
               response.SetResultOK();
               response.AddContentJson(text.empty() ? SuccessJSON() : text);
@@ -385,10 +386,22 @@ bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
 }
 
 void TWebApiCore::ReplyError(const std::string& message, TResponse& response) {
-  const std::string text = ErrorJSON(message);
+  std::string plain;
+  size_t from = 0;
+  if (!FNetDataPath.empty()) {
+    for (size_t at = message.find(FNetDataPath); at != std::string::npos; at = message.find(FNetDataPath, from)) {
+      // The folder may hold blanks; the names inside it are the node's own.
+      const size_t end = std::min(message.find_first_of("\"' ,;)\r\n", at + FNetDataPath.size()), message.size());
+      const size_t name = message.find_last_of('/', end - 1);
+      plain.append(message, from, at - from);
+      if (name != std::string::npos && name >= at + FNetDataPath.size()) plain.append(message, name + 1, end - name - 1);
+      from = end;
+    }
+  }
+  plain.append(message, from);
   response.SetResultOK();
-  response.AddContentJson(text);
-  ApiLog(text);
+  response.AddContentJson(ErrorJSON(plain));
+  ApiLog(LogExcerpt(ErrorJSON(message)));
 }
 
 void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response) {

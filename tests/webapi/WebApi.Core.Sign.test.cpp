@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "WebApi.Core.Fixture.h"
 
 namespace {
@@ -205,4 +207,83 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
                   .Body.starts_with(R"({"success":false,"error":")"));
   EXPECT_EQ(calls,
             (std::vector<std::string>{"shop/pay", "lotto/draw", "zuduzaridu/start", "zuduzaridu/end"}));
+}
+
+TEST(WebApiSign, RefusesDeeplyNestedBodiesOnEveryRouteAndStaysUp) {
+  TWebApiFixture f;
+  const std::string deep =
+      R"({"x":)" + std::string(5000, '[') + "1" + std::string(5000, ']') + R"(,"y":1})";
+  const std::string deepData = R"({"data":)" + deep + R"(,"sign":""})";
+  const char* const targets[] = {
+      "/api/transfer",          "/api/transfer?token=ABC&amount=1", "/api/treasury/mint",
+      "/api/payments/shop/pay", "/api/contract/lotto/draw",         "/api/nft/bid",
+      "/api/data/setwebhook/",  "/api/staking/stake",
+  };
+  for (const char* target : targets)
+    for (const std::string& body : {deep, deepData})
+      EXPECT_EQ(f.HttpPost(target, body), Error("JSON nested too deeply")) << target;
+  // 64 levels are read as before.
+  const std::string nested = std::string(62, '[') + std::string(62, ']');
+  EXPECT_NE(f.HttpPost("/api/treasury/mint", R"({"data":{"x":)" + nested + R"(},"sign":""})"),
+            Error("JSON nested too deeply"));
+  EXPECT_TRUE(f.Http("GET /api/v HTTP/1.1\r\n\r\n").ends_with(R"({"version":"1.0"})"));
+}
+
+TEST(WebApiSign, TransferReceiversAreWholeNumbers) {
+  TWebApiFixture f;
+  f.BuildHistory();
+  struct TCase {
+    const char* Target;
+    const char* Account;
+    const char* KeyFile;
+  };
+  const TCase cases[] = {
+      {"/api/transfer?token=ABC&amount=1", "2.9", "transfer.pub"},
+      {"/api/transfer?token=ABC&amount=1", "2e0", "transfer.pub"},
+      {"/api/transfer?token=ABC&amount=1", "\"2\"", "transfer.pub"},
+      {"/api/transfer", "2.9", "transfer2.pub"},
+      {"/api/transfer", "18446744073709551615", "transfer2.pub"},
+      {"/api/transfer", "\"2\"", "transfer2.pub"},
+  };
+  for (const TCase& c : cases) {
+    const std::string data = std::string(R"({"account":)") + c.Account + R"(,"token":"ABC","amount":1})";
+    EXPECT_EQ(f.HttpPost(c.Target, f.Signed(data, c.KeyFile)), Error("invalid value \"account\""))
+        << c.Target << " " << c.Account;
+  }
+  EXPECT_TRUE(f.App.Calls.empty());
+}
+
+TEST(WebApiSign, ErrorRepliesNameFilesByTheirPlainNames) {
+  TWebApiFixture f;
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  // No game key file in the network's folder: the file read fails.
+  const std::string reply = f.HttpPost("/api/contract/lotto/draw", f.SignedByOther(R"({"n":1})"));
+  SetLogFolder("");
+  const std::string error = TJSON::parse(reply).at("error").get<std::string>();
+  EXPECT_EQ(error.find(f.NetFolder.Path()), std::string::npos) << error;
+  EXPECT_NE(error.find("lotto_devnet.pub"), std::string::npos) << error;
+  const std::string path = JSONQuote(f.NetFolder.File("lotto_devnet.pub"));
+  const TBytes log = ReadFileBytes(logs.File("api.log"));
+  EXPECT_NE(std::string(log.begin(), log.end()).find(path.substr(1, path.size() - 2)), std::string::npos);
+}
+
+TEST(WebApiSign, ChecksTheSignatureBeforeLoggingAndLogsAnExcerpt) {
+  TWebApiFixture f;
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  f.Signer.WritePublicKey(f.NetFolder.File("transfer2.pub"));
+  const std::string filler(60000, 'a');
+  const std::string data = R"({"account":3,"amount":1,"token":"abc","note":")" + filler + "\"}";
+  // Not signed by the key: refused before the data is written anywhere.
+  EXPECT_EQ(f.HttpPost("/api/transfer", f.SignedByOther(data)), Error("invalid sign"));
+  // Beyond the cap: refused unread.
+  EXPECT_EQ(f.HttpPost("/api/transfer", R"({"data":{"x":")" + std::string(kMaxCommandBodySize, 'b') + "\"}}"),
+            Error("request too large"));
+  EXPECT_EQ(f.HttpPost("/api/transfer", f.Signed(data, "transfer2.pub")), R"({"success": true})");
+  SetLogFolder("");
+  const TBytes log = ReadFileBytes(logs.File("api.log"));
+  // The accepted command's data is logged as an excerpt, nothing else of the three.
+  EXPECT_LT(log.size(), 8 * kLogExcerptBytes);
+  EXPECT_NE(std::string(log.begin(), log.end()).find(R"({"account":3,"amount":1,)"), std::string::npos);
 }
