@@ -1,5 +1,6 @@
 #include "Lib.Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -143,4 +144,40 @@ void SetLogClock(TLogClock clock) {
   TLogState& state = State();
   std::lock_guard<std::mutex> guard(state.Lock);
   state.Clock = std::move(clock);
+}
+
+std::string LogExcerpt(std::string_view text, size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const size_t end = std::min(text.size(), maxBytes);
+  std::string out;
+  out.reserve(end + 32);
+  for (size_t i = 0; i < end;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // The length of a valid UTF-8 sequence starting here, 0 for none.
+    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                    : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length > 1) {
+      if (i + length > end) length = 0;
+      for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+      if (length >= 3) {
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        // No overlong forms, surrogates or code points past U+10FFFF.
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second > 0x8F))
+          length = 0;
+      }
+    }
+    if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  if (end < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
 }

@@ -6,8 +6,10 @@
 // keeps lines and housekeeping apart.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // The log folder; created with its parents when not empty. An empty path switches
 // logging off. File errors raise EInOutError.
@@ -25,3 +27,10 @@ void AppendLogLine(const std::string& fileName, const std::string& text);
 // restores the system clock.
 using TLogClock = std::function<std::chrono::system_clock::time_point()>;
 void SetLogClock(TLogClock clock);
+
+// How much of an outside text a log line keeps.
+inline constexpr size_t kLogExcerptBytes = 1024;
+// `text` fit for one log line: control characters and bytes that are not valid
+// UTF-8 written as \xNN, and cut after `maxBytes` bytes of `text` with a marker
+// giving its whole size.
+std::string LogExcerpt(std::string_view text, size_t maxBytes = kLogExcerptBytes);

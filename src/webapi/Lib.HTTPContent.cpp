@@ -16,6 +16,60 @@ std::string_view AsText(const TBytes& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// How a head frames its body. Each of its faults is refused rather than read
+// past, since a body read as absent would run as the next request, and a
+// proxy in front may have framed it otherwise.
+struct TFraming {
+  int32_t Refusal = 0;  // 400 or 413 when refused
+  bool HasLength = false;
+  int32_t Length = 0;
+};
+
+TFraming ReadFraming(std::string_view head) {
+  TFraming framing;
+  std::string_view length;
+  bool transferEncoding = false;
+  for (size_t line = head.find("\r\n"); line != std::string_view::npos;) {
+    line += 2;
+    const size_t end = std::min(head.find("\r\n", line), head.size());
+    const std::string_view text = head.substr(line, end - line);
+    line = end < head.size() ? end : std::string_view::npos;
+    // A folded line could hide a header from one reader and not the other.
+    if (text.starts_with(' ') || text.starts_with('\t')) return {400};
+    const size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const std::string_view bare = TrimBlanks(name);
+    const bool isLength = SameTextAscii(bare, "Content-Length");
+    if (!isLength && !SameTextAscii(bare, "Transfer-Encoding")) continue;
+    if (colon == std::string_view::npos || bare.size() != name.size()) return {400};
+    if (!isLength) {
+      transferEncoding = true;
+      continue;
+    }
+    const std::string_view value = TrimBlanks(text.substr(colon + 1));
+    if (framing.HasLength && value != length) return {400};
+    framing.HasLength = true;
+    length = value;
+  }
+  if (!framing.HasLength) return framing;
+  if (transferEncoding || length.empty() || length.find_first_not_of("0123456789") != std::string_view::npos)
+    return {400};
+  const size_t digits = length.find_first_not_of('0');
+  const std::string_view number = digits == std::string_view::npos ? "0" : length.substr(digits);
+  if (number.size() > 9) return {413};
+  int32_t value = 0;
+  for (const char c : number) value = value * 10 + (c - '0');
+  if (value > kMaxContentLength) return {413};
+  framing.Length = value;
+  return framing;
+}
+
 std::string FileExtension(const std::string& fileName) {
   const size_t dot = fileName.find_last_of("./");
   return dot == std::string::npos || fileName[dot] == '/' ? std::string() : fileName.substr(dot);
@@ -160,6 +214,7 @@ int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
     FHeaderLength = found == std::string_view::npos ? -1 : static_cast<int32_t>(found);
     if (FHeaderLength > 0) {
       const std::string_view head = AsText(Content).substr(0, found);
+      const TFraming framing = ReadFraming(head);
       // A plain ASCII head, the usual one, is valid as it stands.
       if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         FHeaders.SetData(head);
@@ -169,15 +224,11 @@ int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
       fresh = FContentReaded - FHeaderLength - 4;
       Content.erase(Content.begin(), Content.begin() + FHeaderLength + 4);
       FContentReaded = fresh;
-      int32_t length = 0;
-      if (TryStrToInt32(FHeaders.GetValue("Content-Length"), length)) {
-        FContentLength = length;
+      if (framing.Refusal != 0 || framing.HasLength) {
+        FContentLength = framing.Length;
         FState = TState::stContentLength;
         // Refused before a byte of the body is kept.
-        if (length < 0)
-          Refuse(400);
-        else if (length > kMaxContentLength)
-          Refuse(413);
+        if (framing.Refusal != 0) Refuse(framing.Refusal);
       } else if (FHeaders.GetValue("Transfer-Encoding") == "chunked") {
         FState = TState::stChunked;
       } else {

@@ -1,9 +1,12 @@
 #include "Web.HTTPServer.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Lib.ExceptionHook.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
 #include "WebApi.Types.h"
@@ -17,6 +20,9 @@ namespace {
 std::atomic<uint64_t> NextClientNumber = 1;
 // Reading pauses while this much output waits for the peer.
 constexpr size_t kMaxPendingOutput = 1024 * 1024;
+// A request buffer larger than this is freed once its request is done, so
+// that an idle connection holds little.
+constexpr size_t kKeptBufferBytes = 64 * 1024;
 
 // Connection objects are destroyed on the main thread, where their events and
 // the handlers that may hold their responses run; a call queued from the last
@@ -38,9 +44,13 @@ void DestroyOnMainThread(THTTPServerClient* client) {
 
 struct THTTPServerClient::TImpl {
   explicit TImpl(asio::io_context& io) : Strand(asio::make_strand(io)), Socket(Strand) {}
+  ~TImpl() {
+    if (OpenSockets) --*OpenSockets;
+  }
   asio::strand<asio::io_context::executor_type> Strand;
   asio::ip::tcp::socket Socket;
   std::array<uint8_t, 16384> Buffer{};
+  std::shared_ptr<std::atomic<size_t>> OpenSockets;  // counts this socket while set
 };
 
 struct THTTPCore::TListener {
@@ -49,6 +59,8 @@ struct THTTPCore::TListener {
   asio::ip::tcp::acceptor Acceptor;
   THTTPCore* Core = nullptr;  // main thread; cleared when the server stops listening
   uint16_t Port = 0;
+  std::shared_ptr<std::atomic<size_t>> OpenSockets;
+  size_t MaxConnections = kDefaultMaxConnections;
 };
 
 THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timers)
@@ -93,8 +105,13 @@ void THTTPServerClient::Close() {
   });
 }
 
+void THTTPServerClient::Abort() {
+  asio::post(FImpl->Strand, [self = shared_from_this()] { self->Shutdown(); });
+}
+
 void THTTPServerClient::Shutdown() {
   if (FClosed.exchange(true)) return;
+  if (FBufferedTotal) *FBufferedTotal -= std::exchange(FBuffered, 0);
   asio::error_code ec;
   FImpl->Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   FImpl->Socket.close(ec);
@@ -135,8 +152,21 @@ void THTTPServerClient::StartReading() {
 void THTTPServerClient::DoReceived(size_t count) {
   const uint64_t completed = FCompleted;
   FRequest.DoRead(FImpl->Buffer.data(), count);
+  if (FCompleted != completed) {
+    FInBody = false;
+    if (FRequest.State() == TContent::TState::stNone && FRequest.Content.capacity() > kKeptBufferBytes)
+      TBytes().swap(FRequest.Content);
+  }
+  if (!CountBuffered()) {
+    // The server holds all it will of requests: this one is answered 503 and
+    // the connection closed, its bytes dropped.
+    FRequest.Reset();
+    TBytes().swap(FRequest.Content);
+    FPending.push_back({std::make_unique<TRequest>(), 503});
+    CountBuffered();
+  }
   if (FCompleted == completed) {
-    SetReadTimeout(FReadTimeout);
+    SetReadTimeout(ReadTimeout());
     FReadTimerSet = true;
   } else if (FReadTimerSet) {
     SetReadTimeout(0);
@@ -145,11 +175,39 @@ void THTTPServerClient::DoReceived(size_t count) {
   Continue();
 }
 
+bool THTTPServerClient::CountBuffered() {
+  int64_t bytes = int64_t(FRequest.Content.size());
+  for (const TPendingRequest& pending : FPending) bytes += int64_t(pending.Request->Content.size());
+  const int64_t grown = bytes - std::exchange(FBuffered, bytes);
+  if (!FBufferedTotal) return true;
+  const int64_t total = *FBufferedTotal += grown;
+  // Only the connection that grew past the budget is refused.
+  return grown <= 0 || total <= FBufferedBudget;
+}
+
+uint32_t THTTPServerClient::ReadTimeout() {
+  const TContent::TState state = FRequest.State();
+  if (state != TContent::TState::stContentLength && state != TContent::TState::stChunked) {
+    FInBody = false;
+    return FReadTimeout;
+  }
+  const uint32_t now = FTimers.Now();
+  if (!FInBody) {
+    FInBody = true;
+    FBodyStart = now;
+  }
+  // When the body would fall below its least rate if nothing more came.
+  const int64_t due = kBodyRateGraceMs + int64_t(FRequest.Content.size()) * 1000 / kMinBodyBytesPerSecond -
+                      int64_t(uint32_t(now - FBodyStart));
+  return uint32_t(std::clamp<int64_t>(due, 1, FReadTimeout));
+}
+
 void THTTPServerClient::ProcessNext() {
   if (FBusy || FPending.empty() || FClosing || FClosed) return;
   FCurrent = std::move(FPending.front().Request);
   const int32_t refusal = FPending.front().Refusal;
   FPending.pop_front();
+  CountBuffered();
   FCurrent->Merge();
   if (FOnRequest) FOnRequest(*this);
   // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
@@ -171,6 +229,8 @@ void THTTPServerClient::ProcessNext() {
   response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
   if (refusal == 413)
     response.SetResult(413, "Payload Too Large");
+  else if (refusal == 503)
+    response.SetResult(503, "Service Unavailable");
   else if (refusal != 0)
     response.SetResult(400, "Bad Request");
   else
@@ -233,6 +293,7 @@ void THTTPServerClient::RunHandlers() {
 void THTTPServerClient::EndRequest(bool close) {
   FBusy = false;
   FSpare = std::move(FCurrent);
+  if (FSpare && FSpare->Content.capacity() > kKeptBufferBytes) FSpare.reset();
   if (close) {
     FClosing = true;
     if (FOutput.empty()) return Shutdown();
@@ -269,15 +330,23 @@ void THTTPServerClient::QueueOutput(TBytes bytes) {
   if (FOutput.size() == 1) WriteNext();
 }
 
+// Writes what the socket takes of the output; the peer must take some of it
+// within the write time-out, else the connection is closed and the rest dropped.
 void THTTPServerClient::WriteNext() {
-  asio::async_write(
-      FImpl->Socket, asio::buffer(FOutput.front()),
-      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t) {
+  FTimers.SetTimer(this, TTimers::kWriteTimer, FWriteTimeout);
+  const TBytes& front = FOutput.front();
+  FImpl->Socket.async_write_some(
+      asio::buffer(front.data() + FOutputOffset, front.size() - FOutputOffset),
+      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t count) {
         if (self->FClosed) return;
         if (ec) return self->Shutdown();
-        self->FOutputSize -= self->FOutput.front().size();
+        self->FOutputSize -= count;
+        self->FOutputOffset += count;
+        if (self->FOutputOffset < self->FOutput.front().size()) return self->WriteNext();
         self->FOutput.pop_front();
+        self->FOutputOffset = 0;
         if (!self->FOutput.empty()) return self->WriteNext();
+        self->FTimers.SetTimer(self.get(), TTimers::kWriteTimer, 0);
         if (self->FClosing) return self->Shutdown();
         self->Continue();
       }));
@@ -307,6 +376,8 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
     listener->Acceptor.bind(endpoint);
     listener->Acceptor.listen(asio::socket_base::max_listen_connections);
     listener->Port = listener->Acceptor.local_endpoint().port();
+    listener->OpenSockets = FOpenSockets;
+    listener->MaxConnections = FMaxConnections;
     listener->Core = this;
     FListener = listener;
     asio::post(listener->Strand, [listener] { Listen(listener); });
@@ -335,6 +406,15 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
   listener->Acceptor.async_accept(socket->Socket, [listener, socket](const asio::error_code& ec) {
     if (ec == asio::error::operation_aborted || !listener->Acceptor.is_open()) return;
     if (!ec) {
+      // Past the server's number of connections the newcomer is closed at
+      // once, before it costs more than its socket.
+      if (listener->OpenSockets->load() >= listener->MaxConnections) {
+        asio::error_code ignored;
+        socket->Socket.close(ignored);
+        return Listen(listener);
+      }
+      ++*listener->OpenSockets;
+      socket->OpenSockets = listener->OpenSockets;
       Queue([listener, socket] {
         if (listener->Core) listener->Core->DoAccept(socket);
       });
@@ -353,8 +433,11 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   client->FKeepAliveTimeout = 10;
   client->FKeepAlive = true;
   client->FReadTimeout = FReadTimeout;
+  client->FWriteTimeout = FWriteTimeout;
+  client->FBufferedTotal = FBufferedTotal;
+  client->FBufferedBudget = FBufferedBudget;
   client->FOnRequest = [](THTTPServerClient& c) {
-    ApiLog(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol);
+    ApiLog(LogExcerpt(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol));
   };
   client->FOnResponse = [](THTTPServerClient&, const TResponse& response) {
     ApiLog(std::to_string(response.ResultCode) + " " + response.ResultText);

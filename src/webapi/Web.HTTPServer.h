@@ -23,6 +23,17 @@
 
 class THTTPServerClient;
 
+// The connections a server keeps open by default; the next is closed at once.
+constexpr size_t kDefaultMaxConnections = 1000;
+// The bytes of requests buffered across all connections of a server; the
+// connection whose bytes pass it is answered 503 and closed.
+constexpr int64_t kMaxBufferedRequestBytes = 64 * 1024 * 1024;
+// The slowest a request body may arrive: after a grace of kBodyRateGraceMs it
+// must have brought this many bytes a second, else the connection is closed
+// as at a read time-out.
+constexpr int64_t kMinBodyBytesPerSecond = 1024;
+constexpr int64_t kBodyRateGraceMs = 10000;
+
 class IMiddleware {
  public:
   virtual ~IMiddleware() = default;
@@ -42,6 +53,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   // Disconnects (after the replies already handed over are written) and raises
   // OnClose on the main thread, once. Safe from any thread.
   void Close();
+  // As Close, but at once: the replies not yet written are dropped.
+  void Abort();
   void AddMiddleware(IMiddleware* handler) { FMiddlewares.push_back(handler); }
   void SetReadTimeout(uint32_t ms);
   void SetKeepAliveTimeout(int32_t seconds);
@@ -60,6 +73,8 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   int32_t FKeepAliveTimeout = 10;  // the longest keep-alive granted, in seconds
   bool FKeepAlive = true;
   uint32_t FReadTimeout = 30000;
+  // The longest the peer may take no bytes of pending output, in milliseconds.
+  uint32_t FWriteTimeout = 30000;
 
  private:
   friend class THTTPCore;
@@ -68,6 +83,11 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
 
   // The receive strand's steps; see the .cpp.
   void Continue();
+  // Counts the request bytes this connection buffers into the server's total;
+  // false when that passed its budget.
+  bool CountBuffered();
+  // The read time-out for the bytes received so far: a body must keep its rate.
+  uint32_t ReadTimeout();
   // Strand: the handled request is done; closes when `close`, else takes the next.
   void EndRequest(bool close);
   void StartReading();
@@ -99,10 +119,18 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   bool FReading = false;
   uint64_t FCompleted = 0;     // requests the parser completed
   bool FReadTimerSet = true;   // armed at accept
+  bool FInBody = false;        // strand: a request's body is arriving, since FBodyStart
+  uint32_t FBodyStart = 0;
+  // The server's count of buffered request bytes, shared by its connections,
+  // and this connection's part of it (strand only).
+  std::shared_ptr<std::atomic<int64_t>> FBufferedTotal;
+  int64_t FBufferedBudget = kMaxBufferedRequestBytes;
+  int64_t FBuffered = 0;
   bool FClosing = false;     // strand: close once the output is written
   std::atomic<bool> FClosed = false;
   std::deque<TBytes> FOutput;
-  size_t FOutputSize = 0;
+  size_t FOutputSize = 0;    // bytes of FOutput not yet written
+  size_t FOutputOffset = 0;  // bytes of FOutput's first part written
   TBytes* FReply = nullptr;  // main thread: where the handlers' immediate reply goes
   const uint64_t FNumber;
   std::string FRemoteAddress;
@@ -126,11 +154,17 @@ class THTTPCore final : public IMiddleware {
   // The port listened on (the chosen one for port 0); 0 when not listening.
   uint16_t Port() const;
   size_t ConnectionCount() const { return FConnections.size(); }
+  // The bytes of requests its connections buffer now.
+  int64_t BufferedBytes() const { return FBufferedTotal->load(); }
   bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) override;
 
   TOnRequestEvent FOnApiRequest;
-  // The read time-out armed for every new connection, in milliseconds.
+  // The read and write time-outs armed for every new connection, in milliseconds.
   uint32_t FReadTimeout = 30000;
+  uint32_t FWriteTimeout = 30000;
+  // Taken by Start: connections open at once, and bytes of requests buffered.
+  size_t FMaxConnections = kDefaultMaxConnections;
+  int64_t FBufferedBudget = kMaxBufferedRequestBytes;
 
  private:
   struct TListener;
@@ -139,6 +173,9 @@ class THTTPCore final : public IMiddleware {
 
   TTimers& FTimers;
   std::list<std::shared_ptr<THTTPServerClient>> FConnections;  // main thread only
+  std::shared_ptr<std::atomic<int64_t>> FBufferedTotal = std::make_shared<std::atomic<int64_t>>(0);
+  // The sockets accepted and not yet freed, counted on the I/O threads.
+  std::shared_ptr<std::atomic<size_t>> FOpenSockets = std::make_shared<std::atomic<size_t>>(0);
   std::shared_ptr<TListener> FListener;
 };
 

@@ -17,9 +17,15 @@ int32_t TicksUntil(uint32_t due, uint32_t now) { return static_cast<int32_t>(due
 void DoClientTimeout(THTTPServerClient& client, int32_t code) {
   const char* what = code == TTimers::kKeepAliveTimer ? " keepalive-timeout"
                      : code == TTimers::kReadTimer    ? " read-timeout"
+                     : code == TTimers::kWriteTimer   ? " write-timeout"
                                                       : " timeout";
   ApiLog(client.ToString() + what);
-  client.Close();
+  // A closing connection still writes its output, within the write time-out;
+  // past that, what is queued would wait for a peer that does not read.
+  if (code == TTimers::kWriteTimer)
+    client.Abort();
+  else
+    client.Close();
 }
 
 }  // namespace

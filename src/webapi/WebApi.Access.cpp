@@ -15,6 +15,7 @@
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Json.h"
+#include "WebApi.JSON.h"
 #include "WebApi.Types.h"
 
 namespace {
@@ -213,6 +214,7 @@ std::string TWebAccessCore::DoMethod(const std::string& method, const std::strin
                                      Http::TResponse& response) {
   Require(FBlocksReceived, "waiting data...");
   Require(FWebAccess, "web access disabled");
+  CheckJSONDepth(body);
   const nlohmann::json request = ParseJsonObject(body);
   TJSON reply = TJSON::object();
 

@@ -104,14 +104,10 @@ std::string TWebApiContract::TokenSymbolOf(const TJSON& data) {
 
 int32_t TWebApiContract::Int32Of(const TJSON& data, const std::string& name) {
   const TJSON& value = data.at(name);
-  if (value.is_number()) {
-    // A large unsigned number would turn negative as int64_t.
-    const bool whole =
-        value.is_number_integer() && !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
-    const int64_t number = whole ? value.get<int64_t>() : 0;
-    Require(whole && number >= INT32_MIN && number <= INT32_MAX, "invalid value \"" + name + "\"");
-  }
-  return value.get<int32_t>();
+  if (!value.is_number()) return value.get<int32_t>();  // the JSON library's type error
+  const int64_t number = JSONInteger(value, name);
+  Require(number >= INT32_MIN && number <= INT32_MAX, "invalid value \"" + name + "\"");
+  return int32_t(number);
 }
 
 void TWebApiContract::UnknownRequest(const std::string& tail) {

@@ -9,6 +9,7 @@
 #include "Crypto.Base64.h"
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
+#include "Lib.Log.h"
 #include "Lib.HTTPUtils.h"
 #include "Lib.Text.h"
 #include "Queries.Core.h"
@@ -21,49 +22,6 @@ struct TWebApiCore::TSignedBody {
 };
 
 namespace {
-
-// The index just past the string literal that starts at `at` in JSON `text`.
-size_t StringEnd(const std::string& text, size_t at) {
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '\\')
-      ++i;
-    else if (text[i] == '"')
-      return i + 1;
-  }
-  return text.size();
-}
-
-// The text of the last top-level member `name` of the compact JSON object `text`
-// (a repeated name is read as its last value, as the JSON reader does).
-std::string MemberText(const std::string& text, const std::string& name) {
-  const std::string key = JSONQuote(name, TJSONForm::Signing);
-  std::string result;
-  int depth = 0;
-  bool expectKey = false, capture = false;
-  size_t valueStart = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      const size_t end = StringEnd(text, i);
-      if (depth == 1 && expectKey) {
-        capture = text.compare(i, end - i, key) == 0;
-        valueStart = end + 1;  // past the ":"
-        expectKey = false;
-      }
-      i = end - 1;
-    } else if (c == '{' || c == '[') {
-      if (++depth == 1) expectKey = true;
-    } else if ((c == '}' || c == ']' || c == ',') && depth == 1) {
-      if (capture) result = text.substr(valueStart, i - valueStart);
-      capture = false;
-      expectKey = c == ',';
-      if (c != ',') --depth;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return result;
-}
 
 // The plain file name of `name`: no folder can be named through it.
 std::string PlainFileName(const std::string& name) {
@@ -99,24 +57,24 @@ void TWebApiCore::VerifySign(const std::string& text, const std::string& signBas
 
 TWebApiCore::TSignedBody TWebApiCore::Parse(const std::string& body) {
   TSignedBody result;
-  result.Body = TJSON::parse(body);
+  result.Body = ParseRequestJSON(body);
   result.Data = result.Body.at("data");
   Require(result.Data.is_object(), "invalid value \"data\"");
-  result.DataText = MemberText(RewriteJSON(body, TJSONForm::Signing), "data");
+  result.DataText = SignedDataText(body);
   return result;
 }
 
 void TWebApiCore::CheckSign(const std::string& text, const std::string& signBase64,
                             const std::string& keyFileName) {
   VerifySign(text, signBase64, keyFileName);
-  FReplay.UseSign(DecodeBase64(signBase64), TUnixTime::Now().Data);
+  FReplay.UseSign(DecodeBase64(signBase64));
 }
 
 void TWebApiCore::Check(const TSignedBody& signedBody, const std::string& keyFileName) {
   CheckSign(signedBody.DataText, TextMember(signedBody.Body, "sign"), keyFileName);
 }
 
-void TWebApiCore::LogData(const TSignedBody& signedBody) { ApiLog(TrimText(JSONText(signedBody.Data))); }
+void TWebApiCore::LogData(const TSignedBody& signedBody) { ApiLog(LogExcerpt(signedBody.DataText)); }
 
 int64_t TWebApiCore::AccountFromData(const TJSON& data, const std::string& accountName,
                                      const std::string& addressName) {
@@ -124,9 +82,8 @@ int64_t TWebApiCore::AccountFromData(const TJSON& data, const std::string& accou
   std::string address;
   bool found = false;
   const auto number = data.find(accountName);
-  if (number != data.end() && number->is_number_integer() &&
-      !(number->is_number_unsigned() && number->get<uint64_t>() > INT64_MAX)) {
-    account = number->get<int64_t>();
+  if (number != data.end() && !number->is_null()) {
+    account = JSONInteger(*number, accountName);
     found = true;
   }
   const auto text = data.find(addressName);
@@ -146,8 +103,7 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
   Require(amount > 0, "invalid amount");
   const TSignedBody signedBody = Parse(body);
   const TJSON& data = signedBody.Data;
-  LogData(signedBody);
-  int64_t receiver = data.contains("account") ? data.at("account").get<int64_t>() : 0;
+  int64_t receiver = data.contains("account") ? JSONInteger(data.at("account"), "account") : 0;
   std::string keyFileName;
   if (receiver != 0) {
     Require(LowerAscii(token) != "qvx", "invalid token");
@@ -170,6 +126,7 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
       static_cast<double>(NumberMember(data, "amount")) == static_cast<double>(amount);
   Require(signedTokenAndAmount, "invalid sign");
   Check(signedBody, keyFileName);
+  LogData(signedBody);
   AppCore.Transfer(token, std::to_string(receiver), amount);
   return SuccessJSON();
 }
@@ -177,35 +134,23 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
 std::string TWebApiCore::DoTransferByData(const std::string& body) {
   const TSignedBody signedBody = Parse(body);
   const TJSON& data = signedBody.Data;
-  LogData(signedBody);
   const int64_t receiver = AccountFromData(data, "account", "address");
   const long double amount = NumberMember(data, "amount");
   const std::string token = UpperAscii(TextMember(data, "token"));
   Require(receiver != 0, "unknown account");
   Require(amount > 0, "invalid amount");
   Check(signedBody, "transfer2.pub");
+  LogData(signedBody);
   AppCore.Transfer(token, std::to_string(receiver), amount);
   return SuccessJSON();
 }
 
 std::string TWebApiCore::DoTreasury(const std::string& method, const std::string& body) {
   const TSignedBody signedBody = Parse(body);
-  const bool mint = method == "mint";
-  int32_t payment = 0;
-  VerifySign(signedBody.DataText, TextMember(signedBody.Body, "sign"), "treasury.pub");
-  if (mint) {
-    // One outside payment mints once, whoever signs it again.
-    const int64_t value = signedBody.Data.at("payment").get<int64_t>();
-    Require(value >= INT32_MIN && value <= INT32_MAX, "invalid value \"payment\"");
-    payment = static_cast<int32_t>(value);
-    FReplay.CheckPayment(payment);
-  }
-  FReplay.UseSign(DecodeBase64(TextMember(signedBody.Body, "sign")), TUnixTime::Now().Data);
+  Check(signedBody, "treasury.pub");
   LogData(signedBody);
   Require(static_cast<bool>(TreasuryMethod), "not implemented");
-  const std::string result = TreasuryMethod(method, signedBody.Data);
-  if (mint) FReplay.UsePayment(payment);
-  return result;
+  return TreasuryMethod(method, signedBody.Data);
 }
 
 std::string TWebApiCore::DoPayments(const std::string& rest, const std::string& body) {

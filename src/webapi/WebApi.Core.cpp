@@ -8,6 +8,7 @@
 #include "Lib.Assert.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Log.h"
 #include "WebApi.Chains.h"
 #include "WebApi.Coin.h"
 #include "WebApi.DadorUzid.h"
@@ -128,7 +129,7 @@ void TWebApiCore::CreateHandlers() {
       Blockchain, QueriesCore, checkSign,
       [this](const std::string& url, int64_t masterIndex) { AppCore.SetDataWebhook(url, masterIndex); });
   WebApiChains = std::make_unique<TWebApiChains>(Blockchain);
-  WebApiTreasury = std::make_unique<TWebApiTreasury>(Blockchain, QueriesCore, AppCore);
+  WebApiTreasury = std::make_unique<TWebApiTreasury>(Blockchain, QueriesCore, AppCore, FReplay);
   WebApiPayments = std::make_unique<TWebApiPayments>(Blockchain, QueriesCore, AppCore);
   WebApiRoyalty = std::make_unique<TWebApiRoyalty>(Blockchain, QueriesCore);
   WebApiNft = std::make_unique<TWebApiNft>(Blockchain, QueriesCore, AppCore, checkSign);
@@ -310,6 +311,7 @@ void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHa
            {0, prefix, argument,
             [handler = std::move(handler)](const std::string& argument, const std::string& body,
                                            TResponse& response) {
+              Require(body.size() <= kMaxCommandBodySize, "request too large");
               const std::string text = handler(argument, body);
               response.SetResultOK();
               response.AddContentJson(text.empty() ? SuccessJSON() : text);
@@ -334,7 +336,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
   else
     ContractKeyFileName.clear();
   try {
-    FReplay.Open(netDataPath, TUnixTime::Now().Data);
+    FReplay.Open(netDataPath);
   } catch (const std::exception& e) {
     // The rest of the node works on; signed commands stay refused until the
     // file is mended, rather than forgetting which were run.
@@ -345,6 +347,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
 
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
+  HTTPCore.FMaxConnections = kDefaultMaxConnections;
   if (!jsConfig.is_object()) return;
   FHttpEnabled = GetConfigBool(jsConfig, "http.enabled", FHttpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
@@ -355,6 +358,11 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
     FHttpPort = static_cast<uint16_t>(value);
   }
   FDataSignRequire = GetConfigBool(jsConfig, "data.sign_require", FDataSignRequire);
+  if (const nlohmann::json* count = Member(jsConfig, "http", "max_connections")) {
+    if (!count->is_number_integer() || count->get<int64_t>() < 1)
+      throw EConvertError("invalid value \"http.max_connections\"");
+    HTTPCore.FMaxConnections = size_t(count->get<int64_t>());
+  }
 }
 
 bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
@@ -378,10 +386,22 @@ bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
 }
 
 void TWebApiCore::ReplyError(const std::string& message, TResponse& response) {
-  const std::string text = ErrorJSON(message);
+  std::string plain;
+  size_t from = 0;
+  if (!FNetDataPath.empty()) {
+    for (size_t at = message.find(FNetDataPath); at != std::string::npos; at = message.find(FNetDataPath, from)) {
+      // The folder may hold blanks; the names inside it are the node's own.
+      const size_t end = std::min(message.find_first_of("\"' ,;)\r\n", at + FNetDataPath.size()), message.size());
+      const size_t name = message.find_last_of('/', end - 1);
+      plain.append(message, from, at - from);
+      if (name != std::string::npos && name >= at + FNetDataPath.size()) plain.append(message, name + 1, end - name - 1);
+      from = end;
+    }
+  }
+  plain.append(message, from);
   response.SetResultOK();
-  response.AddContentJson(text);
-  ApiLog(text);
+  response.AddContentJson(ErrorJSON(plain));
+  ApiLog(LogExcerpt(ErrorJSON(message)));
 }
 
 void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response) {

@@ -41,6 +41,10 @@ class TWebApiTreasury;
 class TWebApiZorizOdur;
 class TWebApiZuduzaridu;
 
+// The largest body of a signed command: a larger one is refused before it is
+// read, so that no stranger's body holds the main thread for long.
+constexpr size_t kMaxCommandBodySize = 64 * 1024;
+
 class TWebApiCore final : public IWebApiCore {
  public:
   // What a route hands its handler: nothing, all of the target after the prefix
@@ -68,7 +72,7 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore(const TWebApiCore&) = delete;
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
-  // Reads http.enabled, http.port and data.sign_require (a null `jsConfig` gives
+  // Reads http.enabled, http.port, http.max_connections and data.sign_require (a null `jsConfig` gives
   // the defaults), starts or stops the server, opens the store of used signed
   // commands in `netDataPath` (where the key files are read too) and passes the
   // switch on to OnSwitchNetwork.
@@ -80,7 +84,8 @@ class TWebApiCore final : public IWebApiCore {
   bool DoRequest(TRequest& request, TResponse& response);
 
   // `prefix` must be one of the router's known prefixes for the method; a route
-  // added twice replaces the first.
+  // added twice replaces the first. A POST route is a signed command's: its
+  // body is refused "request too large" beyond kMaxCommandBodySize.
   void AddGet(const std::string& prefix, TArgument argument, TGetHandler handler);
   void AddGet(const std::string& prefix, TArgument argument, TOwnReplyHandler handler);
   void AddPost(const std::string& prefix, TArgument argument, TPostHandler handler);
@@ -181,7 +186,10 @@ class TWebApiCore final : public IWebApiCore {
   // The parts of `text` between separators, empty ones included.
   static std::vector<std::string> SplitParts(const std::string& text, char separator = '/');
   static void AddRoute(std::vector<TRoute>& routes, const std::vector<std::string>& order, TRoute route);
-  static void ReplyError(const std::string& message, TResponse& response);
+  // Answers the error `message`, in which every path inside the network's
+  // folder is cut to its plain file name: a client learns nothing of where the
+  // node keeps its data. The log keeps the whole message.
+  void ReplyError(const std::string& message, TResponse& response);
   void Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response);
   // Parses a signed body; with `keyFileName` also checks its signature and that
   // it was not accepted before.

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr char kDefaultDataKeyFileName[] = "data.pub";
-// Containers a request body may nest.
-constexpr size_t kMaxRequestDepth = 64;
 
 struct THolder {
   int64_t AccountID;
@@ -102,67 +100,10 @@ int64_t IntegerMember(const TJSON& object, const std::string& name) {
   throw EConvertError("Value '" + name + "' is not an integer");
 }
 
-// Builds the value of a request body keeping every fractional number's text,
-// so that the signed member is written back exactly as the signer wrote it.
-class TRequestReader final : public nlohmann::json_sax<TJSON> {
- public:
-  TJSON Root;
-
-  bool null() override { return Put(nullptr); }
-  bool boolean(bool value) override { return Put(value); }
-  bool number_integer(number_integer_t value) override { return Put(value); }
-  bool number_unsigned(number_unsigned_t value) override { return Put(value); }
-  bool number_float(number_float_t, const string_t& text) override { return Put(JSONNumber(text)); }
-  bool string(string_t& value) override { return Put(value); }
-  bool binary(binary_t&) override { return false; }
-  bool start_object(std::size_t) override { return Open(TJSON::object()); }
-  bool key(string_t& value) override {
-    FKey = value;
-    return true;
-  }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(TJSON::array()); }
-  bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    throw EConvertError(e.what());
-  }
-
- private:
-  // Values go into the innermost open container; only that one grows, so the
-  // pointers to the open ones stay valid.
-  TJSON* Place(TJSON value) {
-    if (FOpen.empty()) return &(Root = std::move(value));
-    TJSON& container = *FOpen.back();
-    if (container.is_array()) {
-      container.push_back(std::move(value));
-      return &container.back();
-    }
-    return &(container[FKey] = std::move(value));
-  }
-  bool Put(TJSON value) {
-    Place(std::move(value));
-    return true;
-  }
-  bool Open(TJSON container) {
-    // The writer of the signed text recurses once per level.
-    if (FOpen.size() >= kMaxRequestDepth) throw EConvertError("JSON nested too deeply");
-    FOpen.push_back(Place(std::move(container)));
-    return true;
-  }
-  bool Close() {
-    FOpen.pop_back();
-    return true;
-  }
-
-  std::vector<TJSON*> FOpen;
-  std::string FKey;
-};
-
 TJSON ParseObject(const std::string& text) {
-  TRequestReader reader;
-  if (!TJSON::sax_parse(text, &reader)) throw EConvertError("invalid JSON");
-  if (!reader.Root.is_object()) throw EConvertError("JSON object expected");
-  return std::move(reader.Root);
+  TJSON json = ParseRequestJSON(text);
+  if (!json.is_object()) throw EConvertError("JSON object expected");
+  return json;
 }
 
 }  // namespace
@@ -219,7 +160,7 @@ std::string TWebApiData::DoMethod(const std::string& tail, const std::string& bo
   const TJSON& data = ObjectMember(json, "data");
   const std::string& sign = TextMember(json, "sign");
   if (FDataSignRequire) {
-    FVerifySign(JSONText(data, TJSONForm::Signing), sign, FDataKeyFileName);
+    FVerifySign(SignedDataText(body), sign, FDataKeyFileName);
   }
   FSetDataWebhook(TextMember(data, "url"), IntegerMember(data, "index"));
   return {};

@@ -164,6 +164,17 @@ class TRewriter final : public nlohmann::json_sax<TJSON> {
   bool FAfterKey = false;
 };
 
+// The index just past the string literal that starts at `at` in JSON `text`.
+size_t StringEnd(std::string_view text, size_t at) {
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i + 1;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::string JSONQuote(std::string_view text, TJSONForm form) {
@@ -236,7 +247,72 @@ std::string JSONText(const TJSON& value, TJSONForm form) {
 }
 
 std::string RewriteJSON(std::string_view text, TJSONForm form) {
+  CheckJSONDepth(text);
   TRewriter rewriter(form);
   if (!TJSON::sax_parse(text, &rewriter)) throw EConvertError("invalid JSON");
   return rewriter.Out;
+}
+
+void CheckJSONDepth(std::string_view text) {
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      i = StringEnd(text, i) - 1;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxRequestDepth) throw EConvertError("JSON nested too deeply");
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+}
+
+TJSON ParseRequestJSON(std::string_view text) {
+  CheckJSONDepth(text);
+  try {
+    return TJSON::parse(text);
+  } catch (const TJSON::parse_error& e) {
+    throw EConvertError(e.what());
+  }
+}
+
+std::string MemberText(std::string_view compact, std::string_view name) {
+  const std::string key = JSONQuote(name, TJSONForm::Signing);
+  std::string_view result;
+  size_t depth = 0;
+  bool expectKey = false, capture = false;
+  size_t valueStart = 0;
+  for (size_t i = 0; i < compact.size(); ++i) {
+    const char c = compact[i];
+    if (c == '"') {
+      const size_t end = StringEnd(compact, i);
+      if (depth == 1 && expectKey) {
+        capture = compact.substr(i, end - i) == key;
+        valueStart = end + 1;  // past the ":"
+        expectKey = false;
+      }
+      i = end - 1;
+    } else if (c == '{' || c == '[') {
+      if (++depth == 1) expectKey = true;
+    } else if ((c == '}' || c == ']' || c == ',') && depth == 1) {
+      if (capture) result = compact.substr(valueStart, i - valueStart);
+      capture = false;
+      expectKey = c == ',';
+      if (c != ',') --depth;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string(result);
+}
+
+std::string SignedDataText(std::string_view body) {
+  return MemberText(RewriteJSON(body, TJSONForm::Signing), "data");
+}
+
+int64_t JSONInteger(const TJSON& value, const std::string& name) {
+  // A large unsigned number would turn negative as int64_t.
+  if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
+    throw EConvertError("invalid value \"" + name + "\"");
+  return value.get<int64_t>();
 }

@@ -4,6 +4,7 @@
 // every character above U+007F as \uXXXX (upper-case hex, UTF-16 units); the
 // signing form, over which signed commands are checked, writes them as they are.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 using TJSON = nlohmann::ordered_json;
 
 enum class TJSONForm { Reply, Signing };
+
+// Containers a request's JSON may nest.
+constexpr size_t kMaxRequestDepth = 64;
 
 // A JSON string literal (with its quotes) of UTF-8 `text`.
 std::string JSONQuote(std::string_view text, TJSONForm form = TJSONForm::Reply);
@@ -27,3 +31,22 @@ std::string JSONText(const TJSON& value, TJSONForm form = TJSONForm::Reply);
 // Rewrites JSON `text` in `form`, keeping member order and every number's text
 // as it stands. Raises EConvertError when `text` is not JSON.
 std::string RewriteJSON(std::string_view text, TJSONForm form);
+
+// `value` as a whole number of 64 bits; raises EConvertError
+// "invalid value \"<name>\"" for anything else (a fraction, text, too large).
+int64_t JSONInteger(const TJSON& value, const std::string& name);
+
+// Raises EConvertError "JSON nested too deeply" when `text` nests containers
+// deeper than kMaxRequestDepth. A scan of the bytes that builds nothing, so it
+// runs before any parse or copy of a request's JSON.
+void CheckJSONDepth(std::string_view text);
+// The one reader of JSON from a request: the depth checked, then parsed. Raises
+// EConvertError with the depth error or the JSON library's parse error.
+TJSON ParseRequestJSON(std::string_view text);
+// The text of the last top-level member `name` of the compact JSON object
+// `compact` (a repeated name is read as its last value, as the reader keeps the
+// last); empty when there is none.
+std::string MemberText(std::string_view compact, std::string_view name);
+// The signed text of a signed command's `body`: its "data" member as sent, in
+// the signing form, every number with its text. Raises as RewriteJSON.
+std::string SignedDataText(std::string_view body);

@@ -7,6 +7,7 @@
 #include "App.Intf.h"
 #include "Blockchain.Core.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.Log.h"
 #include "Lib.Types.h"
 #include "WebApi.Nft.h"
 
@@ -75,13 +76,14 @@ void TWebApiNft::DoSwitchNetwork(const std::string& networkName, const nlohmann:
 }
 
 std::string TWebApiNft::DoMethod(const std::string& pathTail, const std::string& body) {
-  const TJSON request = TJSON::parse(body, nullptr, false);
-  if (request.is_discarded()) throw EConvertError("invalid JSON body");
+  const TJSON request = ParseRequestJSON(body);
   if (!request.is_object()) throw EConvertError("member 'data' not found");
   const TJSON& data = Required(request, "data");
   if (!data.is_object()) throw EConvertError("member 'data' is not an object");
-  ApiLog(TrimText(JSONText(data)));
-  if (SignRequire) VerifySign(JSONText(data, TJSONForm::Signing), Text(request, "sign"), KeyFile);
+  // The text as sent is signed, as on every other route.
+  const std::string dataText = SignedDataText(body);
+  if (SignRequire) VerifySign(dataText, Text(request, "sign"), KeyFile);
+  ApiLog(LogExcerpt(dataText));
 
   const TWebQuery command(pathTail);
   if (command.Route("setwebhook/")) {

@@ -10,6 +10,7 @@
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Log.h"
 #include "Lib.Types.h"
 #include "Smartcontract.System.Json.h"
 
@@ -31,42 +32,6 @@ std::string ConfigText(const nlohmann::json& config, const char* pointer, const 
     throw EConvertError("Conversion from " + std::string(value.type_name()) + " to string at \"" +
                         path.to_string() + "\" is not supported");
   return value.get<std::string>();
-}
-
-// The position just past the JSON value that starts at `start` of compact `text`.
-size_t ValueEnd(const std::string& text, size_t start) {
-  int depth = 0;
-  for (size_t i = start; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      if (depth == 0) return i + 1;
-    } else if (c == '{' || c == '[') {
-      ++depth;
-    } else if (c == '}' || c == ']') {
-      if (depth == 0) return i;  // the container's end after a number or literal
-      if (--depth == 0) return i + 1;
-    } else if (c == ',' && depth == 0) {
-      return i;
-    }
-  }
-  return text.size();
-}
-
-// The text of the member `name` of `compact`, a JSON object in the compact form
-// of RewriteJSON; the last one when the name repeats, as the reader keeps the
-// last. Empty when there is none.
-std::string MemberText(const std::string& compact, const std::string& name) {
-  const std::string key = JSONQuote(name, TJSONForm::Signing);
-  std::string found;
-  for (size_t i = 1; i < compact.size() && compact[i] == '"';) {
-    const size_t keyEnd = ValueEnd(compact, i);
-    const size_t valueEnd = ValueEnd(compact, keyEnd + 1);
-    if (compact.compare(i, keyEnd - i, key) == 0) found = compact.substr(keyEnd + 1, valueEnd - keyEnd - 1);
-    i = valueEnd + 1;
-  }
-  return found;
 }
 
 void AddBucket(TStakeBucket& bucket, int64_t count, TAmount amount) {
@@ -206,8 +171,8 @@ std::string TWebApiStaking::DoMethod(const std::string& method, const std::strin
   const nlohmann::json request = ParseJsonObject(compact);
   const nlohmann::json& data = JsonObject(request, "data");
   const std::string dataText = MemberText(compact, "data");
-  ApiLog(RewriteJSON(dataText, TJSONForm::Reply));
   if (FSignRequire) VerifySign(dataText, JsonText(request, "sign"), FKeyFileName);
+  ApiLog(LogExcerpt(dataText));
 
   Query = TWebQuery(method);
   if (Query.Route("stake")) {

@@ -6,6 +6,7 @@
 #include "Smartcontract.System.Treasury.Types.h"
 #include "Smartcontract.System.h"
 #include "Transaction.Types.h"
+#include "WebApi.Core.Replay.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ struct TWebApiTreasury::TOrder {
   Queries::TIco Ico;
 };
 
-TWebApiTreasury::TWebApiTreasury(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
-    : TWebApiContract(blockchain, queriesCore), AppCore(appCore) {}
+TWebApiTreasury::TWebApiTreasury(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore,
+                                 TReplayStore& usedPayments)
+    : TWebApiContract(blockchain, queriesCore), AppCore(appCore), UsedPayments(usedPayments) {}
 
 std::string TWebApiTreasury::DoGet(const std::string& tail) {
   SetQuery(tail);
@@ -71,6 +73,9 @@ void TWebApiTreasury::Mint(const TJSON& data) {
   Require(order.Amount > 0, "invalid amount");
   TDataTokenBuy buy;
   buy.Payment = Int32Of(data, "payment");
+  // Checked here, where every spelling of the method that mints arrives: one
+  // outside payment mints once.
+  UsedPayments.CheckPayment(buy.Payment);
   buy.FromTokenID = static_cast<int32_t>(QueriesCore.Tokens().GetTokenBy(order.Ico.Owner, order.Ico.ID));
   buy.ToTokenID = static_cast<int32_t>(QueriesCore.Tokens().GetTokenBy(order.Client, order.Ico.ID));
   buy.ToClientID = order.Client;
@@ -78,6 +83,7 @@ void TWebApiTreasury::Mint(const TJSON& data) {
   buy.Commission = order.Amount * kMintCommission;
   buy.ClientAddress = TAddress::GenerateNew();
   AppCore.DoContract(NewIdentity(), kTreasuryURI, "DoMint", buy.Format());
+  UsedPayments.UsePayment(buy.Payment);
 }
 
 void TWebApiTreasury::Burn(const TJSON& data) {

@@ -32,6 +32,32 @@ inline size_t ResponseLength(const std::string& text) {
   return text.size() >= end + 4 + length ? end + 4 + length : 0;
 }
 
+// Sends `request` on a new connection to the server on `port` and returns the
+// first whole response, head and body; empty when none came in 30 s.
+inline std::string HttpExchange(TPlainMainLoop& loop, uint16_t port, const std::string& request) {
+  TRawSocket client = TRawSocket::ConnectTo(port);
+  client.SendAll(Bytes(request));
+  size_t length = 0;
+  const bool whole = WaitFor(
+      loop,
+      [&] {
+        client.Poll();
+        return (length = ResponseLength(Text(client.Received))) > 0;
+      },
+      30s);
+  return whole ? Text(client.Received).substr(0, length) : std::string();
+}
+
+// The body of a POST of `body` to `target`, over a new connection.
+inline std::string HttpPostBody(TPlainMainLoop& loop, uint16_t port, const std::string& target,
+                                const std::string& body) {
+  const std::string response = HttpExchange(
+      loop, port,
+      "POST " + target + " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  const size_t end = response.find("\r\n\r\n");
+  return end == std::string::npos ? response : response.substr(end + 4);
+}
+
 struct THTTPServerFixture {
   TPlainMainLoop Loop;
   THTTPCore Server;

@@ -149,6 +149,48 @@ TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
   EXPECT_EQ(chunked.Done[0].Refusal, 413);
 }
 
+TEST(HTTPContent, FramesEveryBodyOneWayOrRefusesIt) {
+  struct TCase {
+    std::string Head;
+    int32_t Refusal;
+  };
+  const TCase cases[] = {
+      {"Content-Length:\t3", 0},
+      {"Content-Length: 3 \t", 0},
+      {"Content-Length: 003", 0},
+      {"content-length: 3\r\nContent-Length: 3", 0},
+      {"Content-Length: 4294967299", 413},
+      {"Content-Length: 99999999999999999999", 413},
+      {"Content-Length: 3, 3", 400},
+      {"Content-Length: 0x3", 400},
+      {"Content-Length: +3", 400},
+      {"Content-Length: ", 400},
+      {"Content-Length: 3\r\nContent-Length: 4", 400},
+      {"Content-Length : 3", 400},
+      {"Content-Length\t: 3", 400},
+      {"Content-Length: 3\r\nTransfer-Encoding: chunked", 400},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 3", 400},
+      {"Transfer-Encoding: identity\r\nContent-Length: 3", 400},
+      {"Host: x\r\n Content-Length: 3", 400},
+      {"Host: x\r\n\tContent-Length: 3", 400},
+  };
+  for (const TCase& c : cases) {
+    TRecordingParser parser;
+    parser.Feed("POST / HTTP/1.1\r\n" + c.Head + "\r\n\r\nabcGET /next HTTP/1.1\r\n\r\n");
+    ASSERT_FALSE(parser.Done.empty()) << c.Head;
+    EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Head;
+    if (c.Refusal == 0) {
+      EXPECT_EQ(parser.Done[0].Body, "abc") << c.Head;
+      ASSERT_EQ(parser.Done.size(), 2u) << c.Head;
+      EXPECT_EQ(parser.Done[1].Resource, "/next") << c.Head;
+    } else {
+      // Nothing of what follows a refused head is read as a request.
+      EXPECT_EQ(parser.Done.size(), 1u) << c.Head;
+      EXPECT_EQ(parser.Done[0].Body, "") << c.Head;
+    }
+  }
+}
+
 TEST(HTTPContent, DecodeChunkedStopsAtBadSizes) {
   auto decode = [](const std::string& text) {
     const TBytes out = DecodeChunked(TBytes(text.begin(), text.end()));

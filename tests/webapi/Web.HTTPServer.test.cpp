@@ -63,6 +63,18 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
       {"GET nobody takes", "GET /none HTTP/1.1\r\n\r\n", notFound, false},
       {"negative length", "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: -5\r\n\r\nabc",
        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"length past 32 bits",
+       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 4294967299\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"two lengths",
+       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Length: 19\r\n\r\n"
+       "GET /ok HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"length after a tab",
+       "POST /ok HTTP/1.1\r\nContent-Length:\t19\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
+       "Content-Length: 17\r\n\r\n{\"success\": true}",
+       false},
       {"body over the cap",
        "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " + std::to_string(kMaxContentLength + 1) +
            "\r\n\r\nabc",
@@ -316,5 +328,100 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
   clients.join();
   EXPECT_TRUE(done);
   EXPECT_FALSE(failed);
+  fixture.Drain();
+}
+
+TEST(HTTPServer, ClosesAPeerThatTakesNoneOfItsRepliesAndDropsThem) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  // More than the two ends' socket buffers hold.
+  const std::string big(24 * 1024 * 1024, 'x');
+  bool handled = false;
+  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+    handled = true;
+    response.SetResultOK();
+    response.AddContentText(big);
+    return true;
+  };
+  TRawSocket client = fixture.Connect();
+  client.SendAll(Bytes("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return handled; }));
+  RunFor(fixture.Loop, 300ms);
+  // The keep-alive time-out alone would wait for the output; the peer reads nothing.
+  tick.Now += fixture.Server.FWriteTimeout + 1;
+  timers.CheckTimers();
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }));
+  fixture.Drain();
+}
+
+TEST(HTTPServer, ClosesConnectionsPastItsNumberAtOnce) {
+  THTTPServerFixture fixture;
+  fixture.Server.FMaxConnections = 3;
+  fixture.Server.Start(0, "127.0.0.1");
+  fixture.Server.FOnApiRequest = OkHandler;
+  std::vector<TRawSocket> kept;
+  for (int i = 0; i < 3; ++i) kept.push_back(fixture.Connect());
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 3; }));
+  TRawSocket extra = fixture.Connect();
+  EXPECT_TRUE(fixture.WaitClosed(extra));
+  const std::string request = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  EXPECT_TRUE(fixture.Exchange(kept[0], request).starts_with("HTTP/1.1 200 OK"));
+  // A place that frees is taken again.
+  kept.pop_back();
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 2; }));
+  RunFor(fixture.Loop, 50ms);
+  TRawSocket next = fixture.Connect();
+  EXPECT_TRUE(fixture.Exchange(next, request).starts_with("HTTP/1.1 200 OK"));
+  kept.clear();
+  next.Close();
+  fixture.Drain();
+}
+
+TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
+  THTTPServerFixture fixture;
+  fixture.Server.FBufferedBudget = 1024 * 1024;
+  fixture.Server.Start(0, "127.0.0.1");
+  fixture.Server.FOnApiRequest = OkHandler;
+  const std::string head = "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string chunk = "60000\r\n" + std::string(0x60000, 'x') + "\r\n";  // 384 KiB
+  std::vector<TRawSocket> senders;
+  for (int i = 0; i < 2; ++i) {
+    senders.push_back(fixture.Connect());
+    senders.back().SendAll(Bytes(head + chunk));
+  }
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.BufferedBytes() > 0x60000 * 2; }));
+  TRawSocket third = fixture.Connect();
+  third.SendAll(Bytes(head + chunk));
+  EXPECT_EQ(fixture.NextResponse(third),
+            "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_TRUE(fixture.WaitClosed(third));
+  // The others go on; a short request still gets through.
+  TRawSocket other = fixture.Connect();
+  EXPECT_TRUE(fixture.Exchange(other, "GET /ok HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+  senders[0].SendAll(Bytes("0\r\n\r\n"));
+  EXPECT_TRUE(fixture.NextResponse(senders[0]).starts_with("HTTP/1.1 200 OK"));
+  senders.clear();
+  fixture.Drain();
+  EXPECT_EQ(fixture.Server.BufferedBytes(), 0);
+}
+
+TEST(HTTPServer, ClosesABodyThatTricklesBelowItsRate) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  fixture.Server.FOnApiRequest = OkHandler;
+  TRawSocket client = fixture.Connect();
+  client.SendAll(Bytes("POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+  // A byte well within every read time-out, but far below the least rate.
+  bool open = true;
+  for (int i = 0; i < 6 && open; ++i) {
+    RunFor(fixture.Loop, 50ms);
+    tick.Now += 9000;
+    timers.CheckTimers();
+    open = !WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms);
+    if (open) client.SendAll(Bytes("x"));
+  }
+  EXPECT_FALSE(open);
   fixture.Drain();
 }

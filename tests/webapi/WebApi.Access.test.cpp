@@ -129,6 +129,7 @@ TEST_F(WebAccess, GatesEveryMethodThenDispatches) {
       {"pkey/export", R"({"auth":"x"})", "unknown method 'pkey/export'"},  // webuser.rw_pkey off
       {"login", R"({"mail":"dave@example.com"})", "Value 'pass' not found"},
       {"login", "[1]", "wrong JSON"},
+      {"login", std::string(5000, '[') + std::string(5000, ']'), "JSON nested too deeply"},
       {"create", R"({"mail":")" + std::string(41, 'a') + R"(","pass":"p"})", "login length must be no more than 40"},
       {"create", R"({"mail":")" + std::string(40, 'a') + R"(","pass":"p"})", "wrong email"},
       {"pay", R"({"auth":"0123456789abcdef0123456789abcdef","id":1,"status":1})", "not authorized"},

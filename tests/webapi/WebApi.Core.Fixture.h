@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "../net/SocketTestSupport.h"
+#include "HTTPServerTestSupport.h"
 #include "LedgerFixture.h"
 #include "Lib.PlainMainLoop.h"
 #include "Queries.Core.h"
@@ -77,6 +79,20 @@ class TWebApiFixture : public TLedgerFixture {
   void RunUntilSent(const bool& sent) {
     using namespace std::chrono_literals;
     EXPECT_TRUE(Loop.RunUntil([&sent] { return sent; }, 30s)) << "held reply not sent";
+  }
+
+  // Sends `request` over loopback to the service's server (started on first
+  // use) and returns the whole response, head and body.
+  std::string Http(const std::string& request) {
+    return HttpExchange(Loop, StartedPort(), request);
+  }
+  // The body of the reply to a POST of `body` to `target` over loopback.
+  std::string HttpPost(const std::string& target, const std::string& body) {
+    return HttpPostBody(Loop, StartedPort(), target, body);
+  }
+  uint16_t StartedPort() {
+    if (Api.HTTPCore.Port() == 0) Api.HTTPCore.Start(0, "127.0.0.1");
+    return Api.HTTPCore.Port();
   }
 
   // A signed body of the compact `data` with a key whose public half is `keyFile`.

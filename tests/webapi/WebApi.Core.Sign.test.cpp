@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "WebApi.Core.Fixture.h"
 
 namespace {
@@ -79,12 +81,12 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   EXPECT_EQ(f.Call("POST", "/api/transfer", byAddress).Body, Error("sign already used"));
 
   // A store file that cannot be read refuses every signed command, and only those.
-  std::ofstream(f.NetFolder.File(kReplayFileName)) << "garbage\n";
+  std::ofstream(f.NetFolder.File(kReplayFileName)) << std::string(48, 'x');
   f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
   EXPECT_EQ(
       f.Call("POST", "/api/transfer", f.Signed(R"({"account":3,"amount":1,"token":"abc"})", "transfer2.pub"))
           .Body,
-      Error("signed commands unavailable"));
+      Error("signed commands unavailable: invalid used commands file"));
   EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
 }
 
@@ -137,38 +139,19 @@ TEST(WebApiSign, TransferTokenAndAmountRules) {
             Error("invalid sign"));
 }
 
-TEST(WebApiSign, TreasuryMintsEachPaymentOnce) {
+TEST(WebApiSign, TreasuryCommandsAreSignedAndRunOnce) {
   TWebApiFixture f;
   std::vector<std::string> calls;
-  bool fail = false;
   f.Api.TreasuryMethod = [&](const std::string& method, const TJSON& data) {
-    if (fail) throw Exception("must logged in");
     calls.push_back(method + " " + JSONText(data));
     return std::string();
   };
-  const std::string mint1 =
-      f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint2 =
-      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":7})", "treasury.pub");
-  const std::string mint3 =
-      f.Signed(R"({"address":"A","amount":2,"token":"NUBX","payment":8})", "treasury.pub");
-  fail = true;
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("must logged in"));
-  fail = false;
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, R"({"success": true})");
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint2).Body, Error("payment already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint1).Body, Error("payment already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.Signed(R"({"payment":7,"n":1})", "treasury.pub")).Body,
-            R"({"success": true})");
-  // The failed mint's signature was spent, its payment was not.
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint3).Body, Error("sign already used"));
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":2})", "treasury.pub")).Body,
-            R"({"success": true})");
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
-  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", f.Signed(R"({"payment":8,"n":3})", "treasury.pub")).Body,
-            Error("payment already used"));
-  EXPECT_EQ(calls, (std::vector<std::string>{R"(mint {"address":"A","amount":1,"token":"NUBX","payment":7})",
-                                             R"(burn {"payment":7,"n":1})", R"(mint {"payment":8,"n":2})"}));
+  const std::string mint = f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint).Body, R"({"success": true})");
+  EXPECT_EQ(f.Call("POST", "/api/treasury/mint/", mint).Body, Error("sign already used"));
+  EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.SignedByOther(R"({"payment":7})")).Body,
+            Error("invalid sign"));
+  EXPECT_EQ(calls, std::vector<std::string>{R"(mint {"address":"A","amount":1,"token":"NUBX","payment":7})"});
 }
 
 TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
@@ -224,4 +207,83 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
                   .Body.starts_with(R"({"success":false,"error":")"));
   EXPECT_EQ(calls,
             (std::vector<std::string>{"shop/pay", "lotto/draw", "zuduzaridu/start", "zuduzaridu/end"}));
+}
+
+TEST(WebApiSign, RefusesDeeplyNestedBodiesOnEveryRouteAndStaysUp) {
+  TWebApiFixture f;
+  const std::string deep =
+      R"({"x":)" + std::string(5000, '[') + "1" + std::string(5000, ']') + R"(,"y":1})";
+  const std::string deepData = R"({"data":)" + deep + R"(,"sign":""})";
+  const char* const targets[] = {
+      "/api/transfer",          "/api/transfer?token=ABC&amount=1", "/api/treasury/mint",
+      "/api/payments/shop/pay", "/api/contract/lotto/draw",         "/api/nft/bid",
+      "/api/data/setwebhook/",  "/api/staking/stake",
+  };
+  for (const char* target : targets)
+    for (const std::string& body : {deep, deepData})
+      EXPECT_EQ(f.HttpPost(target, body), Error("JSON nested too deeply")) << target;
+  // 64 levels are read as before.
+  const std::string nested = std::string(62, '[') + std::string(62, ']');
+  EXPECT_NE(f.HttpPost("/api/treasury/mint", R"({"data":{"x":)" + nested + R"(},"sign":""})"),
+            Error("JSON nested too deeply"));
+  EXPECT_TRUE(f.Http("GET /api/v HTTP/1.1\r\n\r\n").ends_with(R"({"version":"1.0"})"));
+}
+
+TEST(WebApiSign, TransferReceiversAreWholeNumbers) {
+  TWebApiFixture f;
+  f.BuildHistory();
+  struct TCase {
+    const char* Target;
+    const char* Account;
+    const char* KeyFile;
+  };
+  const TCase cases[] = {
+      {"/api/transfer?token=ABC&amount=1", "2.9", "transfer.pub"},
+      {"/api/transfer?token=ABC&amount=1", "2e0", "transfer.pub"},
+      {"/api/transfer?token=ABC&amount=1", "\"2\"", "transfer.pub"},
+      {"/api/transfer", "2.9", "transfer2.pub"},
+      {"/api/transfer", "18446744073709551615", "transfer2.pub"},
+      {"/api/transfer", "\"2\"", "transfer2.pub"},
+  };
+  for (const TCase& c : cases) {
+    const std::string data = std::string(R"({"account":)") + c.Account + R"(,"token":"ABC","amount":1})";
+    EXPECT_EQ(f.HttpPost(c.Target, f.Signed(data, c.KeyFile)), Error("invalid value \"account\""))
+        << c.Target << " " << c.Account;
+  }
+  EXPECT_TRUE(f.App.Calls.empty());
+}
+
+TEST(WebApiSign, ErrorRepliesNameFilesByTheirPlainNames) {
+  TWebApiFixture f;
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  // No game key file in the network's folder: the file read fails.
+  const std::string reply = f.HttpPost("/api/contract/lotto/draw", f.SignedByOther(R"({"n":1})"));
+  SetLogFolder("");
+  const std::string error = TJSON::parse(reply).at("error").get<std::string>();
+  EXPECT_EQ(error.find(f.NetFolder.Path()), std::string::npos) << error;
+  EXPECT_NE(error.find("lotto_devnet.pub"), std::string::npos) << error;
+  const std::string path = JSONQuote(f.NetFolder.File("lotto_devnet.pub"));
+  const TBytes log = ReadFileBytes(logs.File("api.log"));
+  EXPECT_NE(std::string(log.begin(), log.end()).find(path.substr(1, path.size() - 2)), std::string::npos);
+}
+
+TEST(WebApiSign, ChecksTheSignatureBeforeLoggingAndLogsAnExcerpt) {
+  TWebApiFixture f;
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  f.Signer.WritePublicKey(f.NetFolder.File("transfer2.pub"));
+  const std::string filler(60000, 'a');
+  const std::string data = R"({"account":3,"amount":1,"token":"abc","note":")" + filler + "\"}";
+  // Not signed by the key: refused before the data is written anywhere.
+  EXPECT_EQ(f.HttpPost("/api/transfer", f.SignedByOther(data)), Error("invalid sign"));
+  // Beyond the cap: refused unread.
+  EXPECT_EQ(f.HttpPost("/api/transfer", R"({"data":{"x":")" + std::string(kMaxCommandBodySize, 'b') + "\"}}"),
+            Error("request too large"));
+  EXPECT_EQ(f.HttpPost("/api/transfer", f.Signed(data, "transfer2.pub")), R"({"success": true})");
+  SetLogFolder("");
+  const TBytes log = ReadFileBytes(logs.File("api.log"));
+  // The accepted command's data is logged as an excerpt, nothing else of the three.
+  EXPECT_LT(log.size(), 8 * kLogExcerptBytes);
+  EXPECT_NE(std::string(log.begin(), log.end()).find(R"({"account":3,"amount":1,)"), std::string::npos);
 }

@@ -249,3 +249,18 @@ TEST(WebApiRouter, HandlersSignedCommandsAreAcceptedOnce) {
   EXPECT_EQ(std::count(f.App.Calls.begin(), f.App.Calls.end(), "SetDataWebhook d 4"), 1);
   EXPECT_EQ(f.App.GamesWebhooks.size(), 1U);
 }
+
+TEST(WebApiSettings, TheServersNumberOfConnectionsIsASetting) {
+  TWebApiFixture f;
+  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, kDefaultMaxConnections);
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json::parse(R"({"http":{"max_connections":5}})"));
+  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, 5u);
+  for (const char* count : {"0", "-1", "1.5", "\"9\""})
+    EXPECT_THROW(f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(),
+                                       nlohmann::json::parse(std::string(R"({"http":{"max_connections":)") +
+                                                             count + "}}")),
+                 EConvertError)
+        << count;
+  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, kDefaultMaxConnections);
+}

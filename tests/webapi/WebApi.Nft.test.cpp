@@ -43,9 +43,9 @@ class WebApiNft : public TNftFixture {
       return TJSON{{"error", e.what()}};
     }
   }
-  // POST `tail` with `data` signed as the node writes it; "" when accepted, else the failure.
+  // POST `tail` with `data` signed as sent, compact; "" when accepted, else the failure.
   std::string Post(const std::string& tail, const std::string& data, bool signed_ = true) {
-    const std::string text = JSONText(TJSON::parse(data), TJSONForm::Signing);
+    const std::string text = RewriteJSON(data, TJSONForm::Signing);
     const std::string body =
         signed_ ? "{\"data\":" + data + ",\"sign\":" + JSONQuote("ok:" + text) + "}" : "{\"data\":" + data + "}";
     try {
@@ -245,6 +245,9 @@ TEST_F(WebApiNft, SignedCommandsReachTheCoreWithTheirParameters) {
       {"setwebhook/", R"({"url":"https://market.example/hook"})", "SetNftWebhook https://market.example/hook", ""},
       {"bid", R"({"item_id":5,"number":7,"currency":"NUBX","price_min":100.5,"market_bonus":5,"auction_period":"7d"})",
        "NftAddBid 5 7 NUBX 100.5 5 7d ''", ""},
+      // Numbers are signed with the text they were sent with.
+      {"bid", R"({"item_id":5,"number":9,"currency":"NUBX","price_min":12.50,"market_bonus":1.0,"auction_period":"7d"})",
+       "NftAddBid 5 9 NUBX 12.5 1 7d ''", ""},
       {"bids/new", R"({"item_id":5,"number":8,"currency":"NUBX","price_min":1,"market_bonus":0,"ref":"r","auction_period":"1d"})",
        "NftAddBid 5 8 NUBX 1 0 1d r", ""},
       {"action/", R"({"item_id":5,"action":"sale"})", "NftSale 5", ""},

@@ -7,7 +7,9 @@
 #include "ContractCallDouble.h"
 #include "Smartcontract.System.Treasury.Types.h"
 #include "Transaction.Types.h"
+#include "TempFolder.h"
 #include "Transaction.Utils.h"
+#include "WebApi.Core.Replay.h"
 
 namespace {
 
@@ -18,9 +20,10 @@ using J = nlohmann::json;
 // that was declined (13), and an unpaid bill to account 4 (14).
 class TreasuryApi : public TContractApiFixture {
  protected:
-  TreasuryApi() : Api(Db, Queries, Core) {}
+  TreasuryApi() : Api(Db, Queries, Core, Used) {}
 
   void SetUp() override {
+    Used.Open(UsedFolder.Path());
     Treasury = AddContract(kAdministrator, "system://treasury");
     IssuerNubx = Fund(kAdministrator, Nubx, 1000 * kCoin);
     for (int64_t account : {kAdministrator, kPlatform, kPlayer, kSecond})
@@ -60,6 +63,8 @@ class TreasuryApi : public TContractApiFixture {
   }
 
   TContractCallDouble Core;
+  TTempFolder UsedFolder;
+  TReplayStore Used;
   TWebApiTreasury Api;
   int64_t Treasury = 0, IssuerNubx = 0, Minted = 0, Burnt = 0, Declined = 0;
 };
@@ -123,7 +128,8 @@ TEST_F(TreasuryApi, PaymentsListTheSettledMintsAndBurnsByCursor) {
 
 TEST_F(TreasuryApi, MintAndBurnSendTheTreasuryTheirRecords) {
   Api.DoMethod("mint", Order({{"amount", 100.5}}));
-  Api.DoMethod("mint", Order({{"address", Address(kPlatform)}, {"token", "NUBX"}, {"amount", 100}}));
+  Api.DoMethod("mint",
+               Order({{"address", Address(kPlatform)}, {"token", "NUBX"}, {"amount", 100}, {"payment", 23}}));
   Api.DoMethod("burn", Order({{"address", Address(kAdministrator)}, {"amount", 0.25}, {"payment", 22}}));
   ASSERT_EQ(Core.ContractCalls.size(), 3u);
   for (const auto& call : Core.ContractCalls) {
@@ -133,16 +139,17 @@ TEST_F(TreasuryApi, MintAndBurnSendTheTreasuryTheirRecords) {
   EXPECT_NE(Core.ContractCalls[0].Identity, Core.ContractCalls[1].Identity);
 
   const struct {
+    int32_t Payment;
     int64_t Buyer, ToToken;
     long double Amount, Commission;
   } mints[] = {
-      {kPlayer, HoldingOf(kPlayer, Nubx), 100.5L, 3.015L},
-      {kPlatform, 0, 100, 3},  // no holding of the token yet
+      {21, kPlayer, HoldingOf(kPlayer, Nubx), 100.5L, 3.015L},
+      {23, kPlatform, 0, 100, 3},  // no holding of the token yet
   };
   for (size_t i = 0; i < std::size(mints); ++i) {
     EXPECT_EQ(Core.ContractCalls[i].Method, "DoMint");
     const TDataTokenBuy buy = TDataTokenBuy::Parse(Core.ContractCalls[i].Params);
-    EXPECT_EQ(buy.Payment, 21);
+    EXPECT_EQ(buy.Payment, mints[i].Payment);
     EXPECT_EQ(buy.FromTokenID, IssuerNubx);
     EXPECT_EQ(buy.ToTokenID, mints[i].ToToken);
     EXPECT_EQ(buy.ToClientID, mints[i].Buyer);
@@ -152,6 +159,30 @@ TEST_F(TreasuryApi, MintAndBurnSendTheTreasuryTheirRecords) {
   }
   EXPECT_EQ(Core.ContractCalls[2].Method, "DoBurn");
   EXPECT_EQ(Core.ContractCalls[2].Params, JoinParams({"22", "1", "NUBX", "0.25", "0"}));
+}
+
+TEST_F(TreasuryApi, EachPaymentMintsOnceWhateverTheMethodsSpelling) {
+  const char* const spellings[] = {"mint", "mint/", "mint?x=1", "mintX", "mint/burn"};
+  for (const char* method : spellings) {
+    if (Core.ContractCalls.empty()) {
+      Api.DoMethod(method, Order());
+      continue;
+    }
+    EXPECT_EQ(FailureOf([&] { Api.DoMethod(method, Order({{"amount", 5}})); }), "payment already used")
+        << method;
+  }
+  // A burn of that payment number is no mint; the mark outlives a reopening.
+  Api.DoMethod("burn", Order());
+  Used.Open(UsedFolder.Path());
+  EXPECT_EQ(FailureOf([&] { Api.DoMethod("mint", Order()); }), "payment already used");
+  EXPECT_EQ(Core.ContractCalls.size(), 2u);
+
+  // A mint that the core refuses leaves its payment free.
+  Core.Failure = "must logged in";
+  EXPECT_EQ(FailureOf([&] { Api.DoMethod("mint", Order({{"payment", 30}})); }), "must logged in");
+  Core.Failure.clear();
+  Api.DoMethod("mint", Order({{"payment", 30}}));
+  EXPECT_EQ(Core.ContractCalls.back().Method, "DoMint");
 }
 
 TEST_F(TreasuryApi, RefusedCommandsSendNothing) {
@@ -192,10 +223,11 @@ TEST_F(TreasuryApi, RefusedCommandsSendNothing) {
 class BareTreasuryApi : public TTokenFixture {
  protected:
   TContractCallDouble Core;
+  TReplayStore Used;
 };
 
 TEST_F(BareTreasuryApi, NeedsTheTokenAndTheContract) {
-  TWebApiTreasury api(Db, Queries, Core);
+  TWebApiTreasury api(Db, Queries, Core, Used);
   ChangeAddress(4, "buyer");
   EXPECT_EQ(MessageOf([&] {
               api.DoMethod("mint", {{"address", "buyer"}, {"amount", 1}, {"token", "NUBX"}, {"payment", 1}});
