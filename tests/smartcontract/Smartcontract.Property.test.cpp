@@ -52,10 +52,11 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
     Random.seed(GetParam().Seed);
     SetGameRandomSource([this](uint32_t bound) { return uint32_t(Random() % bound); });
 
-    // A token of fixed supply whose issuer keeps 10 % on hold; the houses' currency.
+    // The houses' currency; a second holding of the issuer keeps half on hold.
     Jxt = CreateToken(kHouse, "JXT", "jxt", 0, 8, 10);
     Supply[Jxt] = 0;
-    Issue(kHouse, Jxt, 50'000 * kUnit, 10'000 * kUnit);
+    Issue(kHouse, Jxt, 50'000 * kUnit);
+    Held = Issue(kHouse, Jxt, 5'000 * kUnit, 2'500 * kUnit);
     for (int64_t account = 3; account <= kAccounts; ++account) Issue(account, Jxt, Pick(0, 40) * kUnit);
     // The stakers' token: account 4's and 5's stakes run for another month.
     Qvx = CreateToken(kAdministrator, "QVX", "qvx", 0, 0, 0);
@@ -127,7 +128,7 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
 
   std::mt19937 Random;
   std::map<int64_t, TAmount> Supply;  // per token: issued less burnt
-  int64_t Jxt = 0, Qvx = 0, Coin = 0, Dice = 0, Lotto = 0, Game = 0;
+  int64_t Jxt = 0, Held = 0, Qvx = 0, Coin = 0, Dice = 0, Lotto = 0, Game = 0;
   std::vector<int64_t> Storages, Items;
   // Lotto editions: start block, edition and the committed numbers and salt.
   struct TEdition {
@@ -143,6 +144,21 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
   int64_t Player = -1;
   TAmount PlayerBefore = 0;
 };
+
+void PrintTo(const TRun& run, std::ostream* out) { *out << run.Network << " seed " << run.Seed; }
+
+// The names of the files that differ between two snapshots of a folder.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != bytes) changed.push_back(name);
+  }
+  for (const auto& [name, bytes] : before)
+    if (!after.contains(name)) changed.push_back(name);
+  return changed;
+}
 
 // Six numbers as a start commits to them, with the salt after them.
 std::string Commitment(const std::vector<int>& numbers, const std::string& salt) {
@@ -174,7 +190,7 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
               [=, this] { Supply[ico] -= units; }};
     }
     case 2: {  // a royalty out of the issuer's held holding or a staked one
-      const int64_t payer = Chance(50) ? HoldingOf(kHouse, Jxt) : OneOf(Holdings());
+      const int64_t payer = Chance(50) ? Held : OneOf(Holdings());
       const int64_t owner = Db.OwnedTokenChain()->Get(payer).Data.OwnerID;
       TDataRoyalty data;
       data.TokenID = int32_t(payer);
@@ -377,13 +393,14 @@ void ContractsProperty::CheckInvariants() {
         EXPECT_FALSE(Stopped.contains(game))
             << "cancellation " << block.ID << " after the end of game " << game;
       }
-      // A mint recorded as paid links no invoice.
-      if (payment.Status != PAYMENT_PAID || payment.Link <= 0 || payment.Link >= block.ID) continue;
+      // A status names the invoice it settles; a mint recorded as paid names none.
+      if (payment.Status == PAYMENT_UNPAID || payment.Link <= 0 || payment.Link >= block.ID) continue;
       const auto linked = Db.ContractsResultChain()->Get(payment.Link);
       if (linked.Data.ContractID != Payments) continue;
       TPaymentData invoice;
       EXPECT_TRUE(TryReadResult(linked.Data.ResultData, RESULT_TYPE_PAYMENT, invoice))
-          << "block " << block.ID << " pays block " << payment.Link << ", which is no invoice";
+          << "block " << block.ID << " settles block " << payment.Link << ", which is no invoice";
+      if (payment.Status != PAYMENT_PAID) continue;
       EXPECT_TRUE(Paid.insert(payment.Link).second) << "invoice " << payment.Link << " paid twice";
       TNftConditionsChain::TBlock sale;
       if (invoice.ContractID == Market && Db.NftConditionsChain()->TryGet(invoice.Link, sale) &&
@@ -439,11 +456,13 @@ TEST_P(ContractsProperty, RandomSignedRequestsKeepMoneyAndStateSound) {
       ++passed[next.Name];
       CheckInvariants();
     } else {
-      EXPECT_EQ(DataFiles(), files) << "a refused request changed a file";
+      EXPECT_EQ(ChangedFiles(files, DataFiles()), std::vector<std::string>{})
+          << "a refused request changed them";
     }
     if (HasFailure()) break;
   }
-  // The run meant something: most kinds of request passed now and then.
+  // The run meant something: every kind of request passed now and then.
+  if (HasFailure()) return;
   for (const char* name : {"Transfer", "Burn", "Royalty", "Stake", "CrowdsaleCategory", "DoNew", "DoPayment",
                            "Buy", "Coin", "Dice", "Lotto.DoStart", "Lotto.DoBuy", "Lotto.DoDraw",
                            "Zuduzaridu.DoStart", "Zuduzaridu.DoBuy", "Zuduzaridu.DoEnd", "AddFile"})
