@@ -65,7 +65,7 @@ void TContractAccount::SignInto(const TDataSignInto& data) {
 
 void TContractAccount::SetKey(const TDataSetKey& data) {
   // Only an account may replace its own key.
-  Require(data.AccountID == Request.SenderID, "invalid signature");
+  Require(IsOwner(data.AccountID), "invalid signature");
   Require(Account.Get(data.AccountID), "unknown account");
   // The new key travels in the request's key field; the old one signed it.
   Account.SetKey(RequestPublicKey);

@@ -25,6 +25,8 @@ void TIco::Add(int64_t ownerID, const TDataIcoCategory& data) {
   TIcoChain::TBlock existing;
   Require(!Blockchain.IcoChain()->GetLikeBySymbol(data.Symbol, existing), "duplicate ico");
   Require(data.TotalSupply >= 0, "wrong amount");
+  // The issuer's holding starts at its hold: a bounty past 100 % is a hold above the supply.
+  Require(data.Bounty >= 0 && data.Bounty <= 100, "wrong bounty");
 
   Ico = Blockchain.IcoChain()->NewBlock();
   Ico.Data.TokenType = data.TotalSupply != 0 ? TTokenType::Token : TTokenType::Coin;

@@ -33,7 +33,7 @@ TPaymentContractData MarketContractData(uint64_t bidNumber) {
 
 TContractsChain::TBlock TContractNft::RequireMarket(int64_t contractID) {
   TContractsChain::TBlock market;
-  Require(Blockchain.ContractsChain()->TryGet(contractID, market) && market.Data.OwnerID == Request.SenderID,
+  Require(Blockchain.ContractsChain()->TryGet(contractID, market) && IsOwner(market.Data.OwnerID),
           "invalid contract owner");
   Require(market.Data.URI.ToString().starts_with(kMarketplacesURIPrefix), "invalid market contract");
   return market;
@@ -121,7 +121,7 @@ void TContractNft::CheckOpened(int64_t link) {
 
 bool TContractNft::DoPaid(int64_t payer, int64_t paymentID, const std::string& currency, int64_t link,
                           long double amount) {
-  Require(Request.SenderID == payer, "wrong sender");
+  Require(IsOwner(payer), "wrong sender");
   Require(link != 0, "invalid condition");
   bool approval = false;
   TItem item = LoadOffered(link, approval);
@@ -137,14 +137,18 @@ bool TContractNft::DoPaid(int64_t payer, int64_t paymentID, const std::string& c
   TContractsResultChain::TBlock before;
   if (paymentID > 1 && Blockchain.ContractsResultChain()->TryGet(paymentID - 1, before)) {
     const auto invoice = Blockchain.ContractsResultChain()->Get(paymentID);
-    const int64_t marketID = FromResultData<TPaymentData>(invoice.Data.ResultData).ContractID;
+    const int64_t marketID =
+        ReadResult<TPaymentData>(invoice.Data.ResultData, RESULT_TYPE_PAYMENT).ContractID;
     const bool ofThisPurchase = before.Data.ContractID == marketID && before.Data.AccountID == payer;
     // A merchant's bill ("DoNew") for the marketplace follows its pay block;
     // its link only happens to be a condition's index, and its price is the
     // payer's own: it buys no item.
-    Require(!(ofThisPurchase && before.Data.ResultData.Data[0] == RESULT_TYPE_PAY), "invalid purchase");
-    const auto purchase = FromResultData<TPayMarketData>(before.Data.ResultData);
-    if (purchase.DataType == RESULT_TYPE_PAY_MARKET && purchase.ConditionID == link && purchase.OwnerID != 0) {
+    TPayData bill;
+    Require(!(ofThisPurchase && TryReadResult(before.Data.ResultData, RESULT_TYPE_PAY, bill)),
+            "invalid purchase");
+    TPayMarketData purchase;
+    if (TryReadResult(before.Data.ResultData, RESULT_TYPE_PAY_MARKET, purchase) &&
+        purchase.ConditionID == link && purchase.OwnerID != 0) {
       Require(ofThisPurchase && before.Data.Identity == invoice.Data.Identity, "invalid purchase");
       Require(purchase.OwnerID != payer, "owned account");
       Require(purchase.OwnerID != dealerID, "market account");
@@ -156,6 +160,8 @@ bool TContractNft::DoPaid(int64_t payer, int64_t paymentID, const std::string& c
   Require(ico.Get(currency));
   const TBlockIco& token = ico.Ico.Data;
   const TAmount units = token.ToAmount(amount);
+  // The bid names its currency, which the invoice's must be: both in its units.
+  Require(units >= token.ToAmount(ResultAmountValue(bid.Data.MinPrice)), "amount less than min price");
   Smartcontract::TToken paying(Blockchain, Request.TimeEvent);
   Require(paying.Get(0, payer, ico.Ico.ID));
   Require(paying.AvailableAmount(units, 1));

@@ -101,7 +101,7 @@ void TContractNft::Forge(const TDataNftForge& data) {
   if (data.CoverFileID != 0) Require(files.Exists(data.CoverFileID), "NFT cover file not exists");
   TFilesChain::TBlock file;
   Require(files.TryGet(data.DataFileID, file), "NFT data file not exists");
-  Require(file.Data.OwnerID == Request.SenderID, "NFT data file owner should be same as NFT creator");
+  Require(IsOwner(file.Data.OwnerID), "NFT data file owner should be same as NFT creator");
   Require(Blockchain.NftChain()->CheckAlreadyUsedDataFile(data.DataFileID));
 
   TokenContract.Transfer(Request.SenderID, kPlatformFeeAccountID, kNftFeeSymbol,
@@ -144,7 +144,7 @@ void TContractNft::Forge(const TDataNftForge& data) {
 void TContractNft::ForgeItem(const TDataNftForgeItem& data) {
   TNftChain::TBlock nft;
   Require(data.NftID > 0 && Blockchain.NftChain()->TryGet(data.NftID, nft), "wrong nft");
-  Require(nft.Data.AuthorID == Request.SenderID, "not owned");
+  Require(IsOwner(nft.Data.AuthorID), "not owned");
   auto state = Blockchain.NftStateChain()->Get(data.NftID);
   for (uint64_t k = 0; k < data.Amount; ++k) {
     Require(state.Data.LastItemNumber < nft.Data.TotalSupply, "limited supply");
@@ -218,8 +218,7 @@ void TContractNft::ChangeOwner(int64_t itemID, int64_t newOwner) {
   TItem item = LoadItem(itemID);
   const TNftCondition condition = item.State.Data.ConditionCode;
   Require(Contains(kOwnerChangeable, condition), "condition forbidden");
-  Require(Blockchain.NftOwnerChain()->Get(item.State.Data.LastOwnerBlock).Data.OwnerID == Request.SenderID,
-          "not owned");
+  Require(IsOwner(Blockchain.NftOwnerChain()->Get(item.State.Data.LastOwnerBlock).Data.OwnerID), "not owned");
   AddOwner(item, newOwner);
   if (condition != CONDITION_CODE_NONE) AddCondition(item, CONDITION_CODE_NONE, 0);
   WriteState(item);
@@ -251,11 +250,10 @@ void TContractNft::SetCondition(const TDataNftState& data) {
   const TTransition* transition = FindTransition(current, wanted);
   Require(transition != nullptr, "wrong condition");
   if (transition->Setter == TSetter::Owner) {
-    Require(Request.SenderID == item.State.Data.OwnerID, "not owned");
+    Require(IsOwner(item.State.Data.OwnerID), "not owned");
   } else if (transition->Setter == TSetter::Dealer) {
     TNftBidsChain::TBlock bid;
-    Require(Blockchain.NftBidsChain()->TryGet(item.Condition.Data.BidID, bid) &&
-                bid.Data.DealerID == Request.SenderID,
+    Require(Blockchain.NftBidsChain()->TryGet(item.Condition.Data.BidID, bid) && IsOwner(bid.Data.DealerID),
             "not dealer owned");
   }
   // A bid ends when the item leaves the market or is offered again.

@@ -1,5 +1,7 @@
 #include "Smartcontract.Storage.h"
 
+#include <algorithm>
+
 #include "Blockchain.Storage.h"
 #include "Lib.Assert.h"
 #include "Smartcontract.Storage.Payments.h"
@@ -36,6 +38,15 @@ TStorageCandidates StorageCandidates(TBlockchain& blockchain) {
       candidates.Secondary.push_back(space);
   }
   return candidates;
+}
+
+// The room left on all `candidates` together.
+__int128 FreeKb(const TStorageCandidates& candidates) {
+  __int128 free = 0;
+  for (const auto* group : {&candidates.Primary, &candidates.Secondary, &candidates.Gray})
+    for (const TStorageSpace& storage : *group)
+      free += std::max<__int128>(0, (__int128)storage.SizeKb - storage.UsedKb);
+  return free;
 }
 
 }  // namespace
@@ -84,7 +95,7 @@ void TContractStorage::AddStorage(const TDataStorage& data) {
 void TContractStorage::ChangeStorage(const TDataChangeStorage& data) {
   TStoragesChain::TBlock storage;
   Require(data.StorageID != 0 && Blockchain.StoragesChain()->TryGet(data.StorageID, storage), "unknown storage");
-  Require(storage.Data.OwnerID == Request.SenderID, "not owned storage");
+  Require(IsOwner(storage.Data.OwnerID), "not owned storage");
   auto state = Blockchain.StoragesStateChain()->Get(storage.ID);
   if (data.SizeKb > 0) Require(data.SizeKb >= UsedKb(Blockchain, state), "not possible decrease size");
   const auto current = Blockchain.StoragesSettingsChain()->Get(state.Data.LastSettings);
@@ -103,15 +114,20 @@ void TContractStorage::ChangeStorage(const TDataChangeStorage& data) {
 void TContractStorage::AddFileCategory(const TDataFileCategory& data) {
   // The file's ID is the next index of the file chain; placement depends on it.
   const int64_t fileID = Blockchain.FilesChain()->Count();
-  const int64_t blockSize = FileBlockSize(data.FileSize);
+  const int64_t blockSize = FileBlockSize(data.FileSize), blockCount = FileBlockCount(data.FileSize);
+  const std::string symbol = GetStoragePaySymbol(data.PayCategory);
+  const long double price = GetStoragePrice(data.FileSize, data.PayCategory);
+  TContractToken payment(Request, Blockchain);
+  // Checked before planning, whose work grows with the file's blocks: a sender
+  // who cannot pay, or a file larger than all free room, costs no plan.
+  payment.CheckBalance(Request.SenderID, symbol, 1, price);
+  const TStorageCandidates candidates = StorageCandidates(Blockchain);
+  Require(FreeKb(candidates) >= (__int128)blockCount * (blockSize / 1024), "no storage available");
   // Placed before the fee is taken: a file no storage can keep is refused whole.
-  const auto placements =
-      PlanFilePlacement(StorageCandidates(Blockchain), fileID, FileBlockCount(data.FileSize), blockSize);
+  const auto placements = PlanFilePlacement(candidates, fileID, blockCount, blockSize);
   Require(placements.has_value(), "no storage available");
 
-  TContractToken(Request, Blockchain)
-      .Transfer(Request.SenderID, GetStoragePaymentAccount(Blockchain.Network()),
-                GetStoragePaySymbol(data.PayCategory), GetStoragePrice(data.FileSize, data.PayCategory));
+  payment.Transfer(Request.SenderID, GetStoragePaymentAccount(Blockchain.Network()), symbol, price);
 
   auto file = Blockchain.FilesChain()->NewBlock();
   file.Data.Identity = TIdentity::Create(data.Identity);

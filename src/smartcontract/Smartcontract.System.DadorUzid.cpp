@@ -60,8 +60,8 @@ void TContractSystemDadorUzid::DoDraw(const std::string& data) {
   const std::vector<std::string> parts = SplitParams(data, 3);
   const int64_t startIndex = ParseIndex(parts[1], "wrong block index");
   const auto startBlock = StartBlock(startIndex, RESULT_TYPE_START, "wrong start edition block");
-  const auto start = UnpackResult<TDadorUzidStartData>(startBlock.Data.ResultData);
-  const auto jackpot = UnpackResult<TDadorUzidJackpotData>(JackpotOf(start.JackpotLink));
+  const auto start = ReadResult<TDadorUzidStartData>(startBlock.Data.ResultData, RESULT_TYPE_START);
+  const auto jackpot = ReadResult<TDadorUzidJackpotData>(JackpotOf(start.JackpotLink), RESULT_TYPE_JACKPOT);
 
   TAmount total = 0;
   auto tickets = CollectTickets<TDadorUzidTicketData>(startIndex, start.Edition, total);

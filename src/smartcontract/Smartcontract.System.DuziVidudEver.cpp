@@ -66,8 +66,9 @@ void TContractSystemDuziVidudEver::DoDraw(const std::string& data) {
 
 void TContractSystemDuziVidudEver::DoEnd(int64_t editionIndex) {
   const auto startBlock = StartBlock(editionIndex, RESULT_TYPE_START, "wrong start edition block");
-  const auto start = UnpackResult<TDuziVidudEverStartData>(startBlock.Data.ResultData);
-  const auto jackpot = UnpackResult<TDuziVidudEverJackpotData>(JackpotOf(start.JackpotLink));
+  const auto start = ReadResult<TDuziVidudEverStartData>(startBlock.Data.ResultData, RESULT_TYPE_START);
+  const auto jackpot =
+      ReadResult<TDuziVidudEverJackpotData>(JackpotOf(start.JackpotLink), RESULT_TYPE_JACKPOT);
 
   TAmount total = 0;
   auto tickets = CollectTickets<TDuziVidudEverTicketData>(editionIndex, start.Edition, total);

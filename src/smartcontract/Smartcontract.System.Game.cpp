@@ -25,22 +25,32 @@ long double TContractSystemGame::ParseStake(const std::string& text, const std::
 
 void TContractSystemGame::DoGame(const std::string& params) {
   TOutcome outcome;
-  outcome.Draw = Draw();
   const std::vector<std::string> fields = SplitParams(params, -1);
   const std::string identity = fields.empty() ? std::string() : fields[0];
   RunUndoable([&] {
     ReadBet(fields, outcome);
+    RequireFunds(outcome);
+    // Drawn only for a bet both sides can pay: a refused bet is never played.
+    outcome.Draw = Draw();
     Play(outcome);
   });
   if (outcome.ErrorCode != GAME_COMPLETED) outcome.Win = 0;
   AddResult(Request.SenderID, identity, ResultOf(outcome));
 }
 
+void TContractSystemGame::RequireFunds(TOutcome& outcome) {
+  const TBet& bet = outcome.Bet;
+  outcome.ErrorCode = GAME_HOUSE_BALANCE;
+  TokenContract.CheckBalance(ContractBlock.Data.OwnerID, bet.Currency, kGameHouseDivisor, bet.Stake);
+  // A player who could not pay a loss would bet for free: a win pays in full,
+  // a loss fails and is undone.
+  outcome.ErrorCode = GAME_FIRST_TRANSFER;
+  TokenContract.CheckBalance(Request.SenderID, bet.Currency, 1, bet.Stake + WinFee(bet));
+}
+
 void TContractSystemGame::Play(TOutcome& outcome) {
   const TBet& bet = outcome.Bet;
   const int64_t player = Request.SenderID, house = ContractBlock.Data.OwnerID;
-  outcome.ErrorCode = GAME_HOUSE_BALANCE;
-  TokenContract.CheckBalance(house, bet.Currency, kGameHouseDivisor, bet.Stake);
   if (Wins(outcome)) {
     outcome.ErrorCode = GAME_FIRST_TRANSFER;
     TokenContract.Transfer(player, kPlatformFeeAccountID, bet.Currency, WinFee(bet));

@@ -3,7 +3,9 @@
 // owner (the house), paid out at once. A game never fails as a request: once
 // its parameters are split, whatever goes wrong is undone and recorded with the
 // error code of the step in force in the game's result block, so that the
-// caller always finds an outcome under its identity (the first parameter).
+// caller always finds an outcome under its identity (the first parameter). A
+// bet is played (drawn) only when the player can pay the stake and the fee and
+// the house can pay the win.
 
 #include <cstdint>
 #include <string>
@@ -73,5 +75,8 @@ class TContractSystemGame : public TContractSystem {
 
  private:
   void DoGame(const std::string& params);
+  // Raises unless the house holds 40 times the stake (error code 6) and the
+  // player can pay both the stake and the fee of a win (error code 4).
+  void RequireFunds(TOutcome& outcome);
   void Play(TOutcome& outcome);
 };

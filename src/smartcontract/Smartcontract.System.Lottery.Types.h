@@ -21,15 +21,6 @@ TResultData PackResult(const TRecord& record) {
   std::memcpy(data.Data, &record, sizeof record);
   return data;
 }
-// The record at the start of result data; any layout is read, callers check DataType.
-template <typename TRecord>
-TRecord UnpackResult(const TResultData& data) {
-  static_assert(sizeof(TRecord) <= sizeof(TResultData) && std::is_trivially_copyable_v<TRecord>);
-  TRecord record;
-  std::memcpy(static_cast<void*>(&record), data.Data, sizeof record);
-  return record;
-}
-
 // The drawn byte of a result's first data byte.
 inline uint8_t ResultDataType(const TResultData& data) { return data.Data[0]; }
 
@@ -51,6 +42,14 @@ struct TDigitNumbers {
 
   bool operator==(const TDigitNumbers&) const = default;
 };
+
+// The head that every lottery's start and stop records share.
+struct TEditionHead {
+  uint8_t DataType;  // RESULT_TYPE_START or RESULT_TYPE_STOP
+  uint8_t Reserved[3];
+  int32_t Edition;
+};
+static_assert(offsetof(TEditionHead, Edition) == 4);
 
 // The stop record of a lottery's draw; its numbers at 30 and the padding after
 // them fill 10 bytes.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "Blockchain.Account.h"
 #include "Crypto.Encrypt.h"
 #include "Lib.Types.h"
 #include "Smartcontract.System.DadorUzid.Types.h"
@@ -14,7 +15,9 @@
 namespace {
 
 // The edition of a start or stop record.
-int32_t EditionOf(const TResultData& data) { return UnpackResult<TLottoStartData>(data).Edition; }
+int32_t EditionOf(const TResultData& data) {
+  return ReadResult<TEditionHead>(data, {RESULT_TYPE_START, RESULT_TYPE_STOP}).Edition;
+}
 
 constexpr long double kPayoutRate = 0.9L;
 constexpr long double kOutsidePoolRate = 0.4L;
@@ -119,17 +122,17 @@ std::vector<TPaidTicket<TTicket>> TContractSystemLottery::CollectTickets(int64_t
     const TResultData& data = block.Data.ResultData;
     if (block.Data.ContractID == ContractBlock.ID) {
       if (ResultDataType(data) == RESULT_TYPE_STOP) Require(EditionOf(data) != edition, "edition closed");
-      if (ResultDataType(data) != RESULT_TYPE_TICKET) return;
-      TTicket ticket = UnpackResult<TTicket>(data);
-      if (ticket.Edition != edition) return;
+      TTicket ticket;
+      if (!TryReadResult(data, RESULT_TYPE_TICKET, ticket) || ticket.Edition != edition) return;
       ticket.WinAmount = 0;
       tickets.push_back({ticket, block.Data.AccountID, false});
     } else if (block.Data.ContractID == payments) {
-      const auto payment = UnpackResult<TPaymentData>(data);
+      TPaymentData payment;
+      if (!TryReadResult(data, RESULT_TYPE_PAYMENT, payment)) return;
       TPaymentLottoData paidEdition;
       std::memcpy(&paidEdition, payment.ContractData, sizeof paidEdition);
-      if (payment.DataType == RESULT_TYPE_PAYMENT && payment.Status == PAYMENT_PAID &&
-          payment.ContractID == ContractBlock.ID && paidEdition.Edition == edition)
+      if (payment.Status == PAYMENT_PAID && payment.ContractID == ContractBlock.ID &&
+          paidEdition.Edition == edition)
         paid[payment.Link] = payment.Amount;
     }
   });
@@ -150,6 +153,8 @@ Smartcontract::TToken TContractSystemLottery::OwnerToken(const Smartcontract::TI
 bool TContractSystemLottery::PayFrom(Smartcontract::TToken& from, const Smartcontract::TIco& ico,
                                      int64_t accountID, TAmount amount) {
   if (!from.AvailableAmount(amount, 1)) return false;
+  // Nobody holds for an account that does not exist: the prize is recorded unpaid.
+  if (accountID == 0 || !Blockchain.AccountChain()->Exists(accountID)) return false;
   Smartcontract::TToken to(Blockchain, Request.TimeEvent);
   to.Create(0, accountID, ico.Ico.ID, "", 1, 0);
   if (to.OwnedToken.ID == from.OwnedToken.ID) return true;
@@ -214,6 +219,7 @@ TContractSystemLottery::TPurchase TContractSystemLottery::ReadPurchase(const std
   purchase.Invoice = int32_t(JsonInt(bought, "payment"));
   purchase.Edition = int32_t(JsonInt(bought, "edition"));
   purchase.Holder = holderInData ? JsonInt(bought, "account") : purchase.Payer;
+  Require(purchase.Holder != 0 && Blockchain.AccountChain()->Exists(purchase.Holder), "unknown account");
   Require(EditionOf(purchase.Start.Data.ResultData) == purchase.Edition, "wrong edition");
   Require(!purchase.Tickets.empty(), "wrong numbers");
   purchase.Price = amount / purchase.Tickets.size();

@@ -5,9 +5,9 @@
 // of prizes from the owner's balance, and the referral and holders' shares.
 //
 // The winning numbers of an edition cannot be known before its draw: unless the
-// owner fixed them at the start (only off "mainnet", or as a hash commitment),
-// the start record holds no trace of them and the draw draws them from the
-// random utilities.
+// owner fixed them at the start (given or as a hash commitment, only off
+// "mainnet"), the start record holds no trace of them and the draw draws them
+// from the random utilities.
 
 #include <cstdint>
 #include <functional>
@@ -156,7 +156,7 @@ class TContractSystemLottery : public TContractSystem {
 
   // A "DoBuy" call: the edition's start block (part 1, this contract's) and
   // the purchase (part 2); the holder is "data"."account" when `holderInData`,
-  // else the payer.
+  // else the payer, and must exist ("unknown account").
   struct TPurchase {
     std::string Identity;
     int64_t StartIndex = 0;
@@ -199,7 +199,8 @@ class TContractSystemLottery : public TContractSystem {
   // The owner's holding of the ICO of `currency` ("token not found").
   Smartcontract::TToken OwnerToken(const Smartcontract::TIco& ico);
   // Moves `amount` from `from` to `accountID`'s holding, made when missing;
-  // false, moving nothing, when `from`'s balance cannot cover it.
+  // false, moving nothing, when `from`'s balance cannot cover it or the account
+  // does not exist.
   bool PayFrom(Smartcontract::TToken& from, const Smartcontract::TIco& ico, int64_t accountID,
                TAmount amount);
 };

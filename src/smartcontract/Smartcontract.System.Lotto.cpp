@@ -64,16 +64,23 @@ void TContractSystemLotto::DoStart(const std::string& data) {
     // would keep its players' money.
     const TBytes hash = DecodeBase64(fixed.get<std::string>());
     Require(hash.size() == kCommitmentLength, "wrong numbers hash");
-    start.HashLen = kCommitmentLength;
-    std::copy(hash.begin(), hash.end(), start.WinNumberHash);
+    // A commitment fixes the numbers as surely as giving them, and six numbers
+    // are found from their hash by trying them all.
+    if (MayFixNumbers()) {
+      start.HashLen = kCommitmentLength;
+      std::copy(hash.begin(), hash.end(), start.WinNumberHash);
+    } else {
+      start.HashLen = kDrawnAtDraw;
+    }
   }
 
   const int64_t searchFrom = ParseIndex(parts[1], "wrong start search block");
   std::optional<TLottoStopData> previous;
   ScanFrom(searchFrom, [&](const TContractsResultChain::TBlock& block) {
+    TLottoStopData stop;
     if (block.Data.ContractID == ContractBlock.ID &&
-        ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
-      previous = UnpackResult<TLottoStopData>(block.Data.ResultData);
+        TryReadResult(block.Data.ResultData, RESULT_TYPE_STOP, stop))
+      previous = stop;
   });
   if (previous) {
     Require(previous->Edition < start.Edition, "wrong edition number");
@@ -93,7 +100,7 @@ void TContractSystemLotto::DoBuy(const std::string& data) {
 
 TLottoNumbers TContractSystemLotto::WinNumbers(const TContractsResultChain::TBlock& startBlock,
                                                const std::string& revealed) {
-  const auto start = UnpackResult<TLottoStartData>(startBlock.Data.ResultData);
+  const auto start = ReadResult<TLottoStartData>(startBlock.Data.ResultData, RESULT_TYPE_START);
   if ((start.HashLen & kHashCiphered) != 0) {
     const std::optional<TBytes> sealed =
         SealedNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity);
@@ -101,7 +108,8 @@ TLottoNumbers TContractSystemLotto::WinNumbers(const TContractsResultChain::TBlo
   }
   // The owner reveals the numbers its hash committed to, with the salt that hid them.
   const nlohmann::json params = ParseJsonObject(revealed);
-  const TLottoNumbers numbers = TLottoNumbers::FromJson(JsonArray(params, "win_numbers"));
+  // Numbers no ticket can hold would make an edition nobody wins.
+  const TLottoNumbers numbers = TicketNumbers(JsonArray(params, "win_numbers"));
   TBytes committed(numbers.Data, numbers.Data + 6);
   if (JsonHas(params, "salt")) {
     const std::string salt = JsonText(params, "salt");
@@ -118,7 +126,7 @@ void TContractSystemLotto::DoEnd(const std::string& data) {
   const std::vector<std::string> parts = SplitParams(data, 3);
   const int64_t startIndex = ParseIndex(parts[1], "wrong block index");
   const auto startBlock = StartBlock(startIndex, RESULT_TYPE_START, "wrong start edition block");
-  const auto start = UnpackResult<TLottoStartData>(startBlock.Data.ResultData);
+  const auto start = ReadResult<TLottoStartData>(startBlock.Data.ResultData, RESULT_TYPE_START);
   TAmount total = 0;
   auto tickets = CollectTickets<TLottoTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });

@@ -73,11 +73,12 @@ void TContractSystemPayment::DoPayment(const std::string& params) {
   Require(Blockchain.ContractsResultChain()->TryGet(paymentID, invoiceBlock) &&
               invoiceBlock.Data.ContractID == ContractBlock.ID,
           "wrong contract");
+  // Only an invoice is paid: a pay block of this contract is no bill.
+  TPaymentData payment = ReadResult<TPaymentData>(invoiceBlock.Data.ResultData, RESULT_TYPE_PAYMENT);
   const int64_t payer = invoiceBlock.Data.AccountID;
   const std::string identity = invoiceBlock.Data.Identity.ToString();
-  Require(Request.SenderID == payer, "wrong sender");
+  Require(IsOwner(payer), "wrong sender");
 
-  TPaymentData payment = FromResultData<TPaymentData>(invoiceBlock.Data.ResultData);
   TContractsChain::TBlock paidContract{};
   uint8_t failureCode = PAYMENT_INCORRECT_DATA;
   const std::string failure = RunUndoable([&] {
@@ -111,10 +112,11 @@ bool TContractSystemPayment::IsStatusBlock(int64_t id, const TPaymentData& payme
   // A status block copies its invoice but for the status and the link; a
   // marketplace invoice's link is a condition block, whose index may well be
   // that of another invoice.
-  TPaymentData invoice = FromResultData<TPaymentData>(linked.Data.ResultData), status = payment;
+  TPaymentData invoice, status = payment;
+  if (!TryReadResult(linked.Data.ResultData, RESULT_TYPE_PAYMENT, invoice)) return false;
   invoice.Status = status.Status = 0;
   invoice.Link = status.Link = 0;
-  return invoice.DataType == RESULT_TYPE_PAYMENT && std::memcmp(&invoice, &status, sizeof invoice) == 0;
+  return std::memcmp(&invoice, &status, sizeof invoice) == 0;
 }
 
 bool TContractSystemPayment::Settled(int64_t paymentID) {
@@ -123,8 +125,9 @@ bool TContractSystemPayment::Settled(int64_t paymentID) {
   return results
       .FindFirst([&](const TContractsResultChain::TBlock& block) {
         if (block.Data.ContractID != ContractBlock.ID) return false;
-        const auto status = FromResultData<TPaymentData>(block.Data.ResultData);
-        return status.DataType == RESULT_TYPE_PAYMENT && status.Link == paymentID &&
+        TPaymentData status;
+        return TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, status) &&
+               status.Link == paymentID &&
                (status.Status == PAYMENT_PAID || status.Status == PAYMENT_DECLINED);
       })
       .has_value();
@@ -141,8 +144,8 @@ void TContractSystemPayment::Pay(const TContractsChain::TBlock& paidContract, in
     Require(Blockchain.ContractsResultChain()->TryGet(invoice.Link, payBlock), "invalid pay data");
     Require(payBlock.Data.ContractID == paidContract.ID, "invalid pay data");
     Require(payBlock.Data.AccountID == payer, "invalid pay data");
-    const auto pay = FromResultData<TPayData>(payBlock.Data.ResultData);
-    Require(pay.DataType == RESULT_TYPE_PAY, "invalid pay data");
+    TPayData pay;
+    Require(TryReadResult(payBlock.Data.ResultData, RESULT_TYPE_PAY, pay), "invalid pay data");
     TokenContract.Transfer(payer, pay.ToClientID, currency, pay.ClientAddress.ToString(), amount);
   } else if (!PaidContract.DoHandlePaidTransfer(paidContract, payer, paymentID, currency, invoice.Link,
                                                 amount)) {

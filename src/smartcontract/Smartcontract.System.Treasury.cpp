@@ -32,7 +32,7 @@ void TContractSystemTreasury::DoMint(const std::string& params) {
   Require(Blockchain.OwnedTokenChain()->TryGet(data.FromTokenID, token) && token.ID != 0, "invalid token");
   TIcoChain::TBlock ico;
   Require(Blockchain.IcoChain()->TryGet(token.Data.IcoID, ico) && ico.ID != 0, "invalid ico");
-  Require(Request.SenderID == ico.Data.OwnerID, "sender is not ico owner");
+  Require(IsOwner(ico.Data.OwnerID), "sender is not ico owner");
 
   TokenContract.ForgingWithCommission(data);
   PaymentContractOf(Request, Blockchain)

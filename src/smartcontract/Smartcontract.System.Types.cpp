@@ -1,5 +1,6 @@
 #include "Smartcontract.System.Types.h"
 
+#include "Lib.Types.h"
 #include "Lib.Utils.h"
 
 TContractCurrency TContractCurrency::Create(const std::string& text) {
@@ -11,3 +12,5 @@ TContractCurrency TContractCurrency::Create(const std::string& text) {
 std::string TContractCurrency::ToString() const {
   return Data[0] == 0 ? std::string() : AnsiBufferToStr(Data, sizeof Data);
 }
+
+void RaiseWrongContractData() { throw ERequireException("wrong contract data", 0); }

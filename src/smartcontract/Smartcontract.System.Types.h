@@ -5,8 +5,11 @@
 // RESULT_TYPE_GAME and RESULT_TYPE_START are the same byte: a reader tells a
 // game from a lottery start by the result's ContractID, never by the type alone.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -24,6 +27,9 @@ constexpr uint8_t RESULT_TYPE_PAYMENT = 0x9A;
 constexpr uint8_t RESULT_TYPE_PAY = 0x3C;
 constexpr uint8_t RESULT_TYPE_PAY_MARKET = 0x4B;
 
+// ERequireException "wrong contract data": result bytes of another layout.
+[[noreturn]] void RaiseWrongContractData();
+
 // A token symbol inside a result record: 6 ANSI bytes, zero-padded.
 struct TContractCurrency {
   char Data[6] = {};
@@ -37,7 +43,7 @@ struct TContractCurrency {
 };
 static_assert(sizeof(TContractCurrency) == 6);
 
-// The 64 result bytes of a result layout, and the layout of result bytes.
+// The 64 result bytes of a result layout.
 template <typename TLayout>
 TResultData ToResultData(const TLayout& layout) {
   static_assert(sizeof(TLayout) == sizeof(TResultData) && std::is_trivially_copyable_v<TLayout>);
@@ -45,10 +51,32 @@ TResultData ToResultData(const TLayout& layout) {
   std::memcpy(data.Data, &layout, sizeof data.Data);
   return data;
 }
-template <typename TLayout>
-TLayout FromResultData(const TResultData& data) {
-  static_assert(sizeof(TLayout) == sizeof(TResultData) && std::is_trivially_copyable_v<TLayout>);
-  TLayout layout;
-  std::memcpy(static_cast<void*>(&layout), data.Data, sizeof data.Data);
-  return layout;
+
+// The one reader of result bytes. A record of layout TRecord (at most 64 bytes,
+// read from the start) is taken only from bytes whose type byte, at the offset
+// of the record's DataType, is one of `dataTypes`: a block of another layout
+// under the same contract never passes for it.
+template <typename TRecord>
+bool TryReadResult(const TResultData& data, std::initializer_list<uint8_t> dataTypes, TRecord& record) {
+  static_assert(sizeof(TRecord) <= sizeof(TResultData) && std::is_trivially_copyable_v<TRecord> &&
+                std::is_standard_layout_v<TRecord>);
+  const uint8_t type = data.Data[offsetof(TRecord, DataType)];
+  if (std::find(dataTypes.begin(), dataTypes.end(), type) == dataTypes.end()) return false;
+  std::memcpy(static_cast<void*>(&record), data.Data, sizeof record);
+  return true;
+}
+template <typename TRecord>
+bool TryReadResult(const TResultData& data, uint8_t dataType, TRecord& record) {
+  return TryReadResult(data, {dataType}, record);
+}
+// The same, raising ERequireException "wrong contract data" for another type.
+template <typename TRecord>
+TRecord ReadResult(const TResultData& data, std::initializer_list<uint8_t> dataTypes) {
+  TRecord record;
+  if (!TryReadResult(data, dataTypes, record)) RaiseWrongContractData();
+  return record;
+}
+template <typename TRecord>
+TRecord ReadResult(const TResultData& data, uint8_t dataType) {
+  return ReadResult<TRecord>(data, {dataType});
 }

@@ -75,7 +75,7 @@ void TContractSystemZorizOdur::DoDraw(const std::string& data) {
   const std::vector<std::string> parts = SplitParams(data, 3);
   const int64_t startIndex = ParseIndex(parts[1], "wrong block index");
   const auto startBlock = StartBlock(startIndex, RESULT_TYPE_START, "wrong start edition block");
-  const auto start = UnpackResult<TZorizOdurStartData>(startBlock.Data.ResultData);
+  const auto start = ReadResult<TZorizOdurStartData>(startBlock.Data.ResultData, RESULT_TYPE_START);
   TAmount total = 0;
   auto tickets = CollectTickets<TZorizOdurTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });

@@ -64,7 +64,7 @@ void TContractSystemZuduzaridu::DoStart(const std::string& data) {
   if (previousIndex > 0) {
     TContractsResultChain::TBlock block;
     Require(Blockchain.ContractsResultChain()->TryGet(previousIndex, block), "wrong block index");
-    previous = UnpackResult<TZuduzariduStartData>(block.Data.ResultData).Game;
+    previous = ReadResult<TZuduzariduStartData>(block.Data.ResultData, RESULT_TYPE_START).Game;
   }
   const nlohmann::json params = ParseJsonObject(parts[2]);
   TZuduzariduStartData start{};
@@ -81,10 +81,22 @@ TContractSystemZuduzaridu::TGameCall TContractSystemZuduzaridu::ReadGameCall(con
   TGameCall call;
   call.Parts = SplitParams(data, 3);
   call.StartIndex = ParseIndex(call.Parts[1], "wrong block index");
-  call.Start = UnpackResult<TZuduzariduStartData>(
-      StartBlock(call.StartIndex, RESULT_TYPE_START, "wrong start edition block").Data.ResultData);
+  call.Start = ReadResult<TZuduzariduStartData>(
+      StartBlock(call.StartIndex, RESULT_TYPE_START, "wrong start edition block").Data.ResultData,
+      RESULT_TYPE_START);
   call.Params = ParseJsonObject(call.Parts[2]);
   return call;
+}
+
+bool TContractSystemZuduzaridu::Stopped(const TGameCall& call) {
+  bool stopped = false;
+  ScanFrom(call.StartIndex + 1, [&](const TContractsResultChain::TBlock& block) {
+    TZuduzariduStopData stop;
+    if (block.Data.ContractID == ContractBlock.ID &&
+        TryReadResult(block.Data.ResultData, RESULT_TYPE_STOP, stop))
+      stopped = stopped || stop.Game == call.Start.Game;
+  });
+  return stopped;
 }
 
 void TContractSystemZuduzaridu::DoBuy(const std::string& data) {
@@ -104,9 +116,9 @@ std::vector<TContractsResultChain::TBlock> TContractSystemZuduzaridu::GamePaymen
   std::vector<TContractsResultChain::TBlock> found;
   ScanFrom(startIndex + 1, [&](const TContractsResultChain::TBlock& block) {
     if (block.Data.ContractID != payments) return;
-    const auto payment = UnpackResult<TPaymentData>(block.Data.ResultData);
-    if (payment.DataType == RESULT_TYPE_PAYMENT && payment.ContractID == ContractBlock.ID &&
-        GameOf(payment) == game)
+    TPaymentData payment;
+    if (TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, payment) &&
+        payment.ContractID == ContractBlock.ID && GameOf(payment) == game)
       found.push_back(block);
   });
   return found;
@@ -116,7 +128,7 @@ TContractsResultChain::TBlock TContractSystemZuduzaridu::FindPaidPayment(int64_t
                                                                          int64_t account, int32_t payment) {
   TContractsResultChain::TBlock found{};
   for (const auto& block : GamePayments(startIndex, game)) {
-    const auto record = UnpackResult<TPaymentData>(block.Data.ResultData);
+    const auto record = ReadResult<TPaymentData>(block.Data.ResultData, RESULT_TYPE_PAYMENT);
     if (block.Data.AccountID != account || record.Invoice != payment) continue;
     if (record.Status == PAYMENT_PAID) found = block;
     if (record.Status == PAYMENT_DECLINED) found = {};
@@ -145,6 +157,8 @@ void TContractSystemZuduzaridu::DoCancel(const std::string& data) {
   const int64_t account = JsonInt(call.Params, "account");
   const auto found = FindPaidPayment(call.StartIndex, call.Start.Game, account, payment);
   Require(found.ID != 0, "payment not found");
+  // The end of the game refunded or paid out every entry.
+  Require(!Stopped(call), "payment already settled");
 
   Smartcontract::TIco ico(Blockchain, Request.TimeEvent);
   Require(ico.Get(call.Start.Currency.ToString()));
@@ -162,24 +176,20 @@ void TContractSystemZuduzaridu::DoEnd(const std::string& data) {
   const TGameCall call = ReadGameCall(data);
   const TZuduzariduStartData& start = call.Start;
   const std::string& identity = call.Parts[0];
-  ScanFrom(call.StartIndex + 1, [&](const TContractsResultChain::TBlock& block) {
-    if (block.Data.ContractID == ContractBlock.ID &&
-        ResultDataType(block.Data.ResultData) == RESULT_TYPE_STOP)
-      Require(UnpackResult<TZuduzariduStopData>(block.Data.ResultData).Game != start.Game, "game is stopped");
-  });
+  Require(!Stopped(call), "game is stopped");
 
   const auto payments = GamePayments(call.StartIndex, start.Game);
   const auto cancelled = [&](const TIdentity& paid) {
     return std::ranges::any_of(payments, [&](const TContractsResultChain::TBlock& block) {
       return block.Data.Identity == paid &&
-             UnpackResult<TPaymentData>(block.Data.ResultData).Status == PAYMENT_DECLINED;
+             ReadResult<TPaymentData>(block.Data.ResultData, RESULT_TYPE_PAYMENT).Status == PAYMENT_DECLINED;
     });
   };
   TAmount pot = 0;
   std::vector<TContractsResultChain::TBlock> entries;
   std::map<int64_t, int32_t> entriesOf;
   for (const auto& block : payments) {
-    const auto payment = UnpackResult<TPaymentData>(block.Data.ResultData);
+    const auto payment = ReadResult<TPaymentData>(block.Data.ResultData, RESULT_TYPE_PAYMENT);
     if (payment.Status != PAYMENT_PAID || cancelled(block.Data.Identity)) continue;
     pot = TAmountHelper::SafeAdd(pot, payment.Amount);
     entries.push_back(block);
@@ -202,7 +212,9 @@ void TContractSystemZuduzaridu::DoEnd(const std::string& data) {
   stop.Count = count;
   if (!played) {
     const TAmount price =
-        payments.empty() ? 0 : UnpackResult<TPaymentData>(payments.back().Data.ResultData).Amount;
+        payments.empty()
+            ? 0
+            : ReadResult<TPaymentData>(payments.back().Data.ResultData, RESULT_TYPE_PAYMENT).Amount;
     for (const auto& entry : entries)
       PayOrRecord(owner, ico, identity, entry.Data.AccountID, entry.ID, start.Game,
                   ico.Ico.Data.ToAmount(ResultAmountValue(price)));
@@ -245,17 +257,17 @@ void TContractSystemZuduzaridu::DoProfit(const std::string& data) {
 
   int64_t from = 0;
   ScanFrom(1, [&](const TContractsResultChain::TBlock& block) {
+    TZuduzariduProfitData record;
     if (block.Data.ContractID == ContractBlock.ID &&
-        ResultDataType(block.Data.ResultData) == RESULT_TYPE_PROFIT &&
-        UnpackResult<TZuduzariduProfitData>(block.Data.ResultData).Currency == symbol)
+        TryReadResult(block.Data.ResultData, RESULT_TYPE_PROFIT, record) && record.Currency == symbol)
       from = block.ID;
   });
   TAmount profit = 0;
   ScanFrom(from, [&](const TContractsResultChain::TBlock& block) {
+    TZuduzariduStopData stop;
     if (block.Data.ContractID != ContractBlock.ID ||
-        ResultDataType(block.Data.ResultData) != RESULT_TYPE_STOP)
+        !TryReadResult(block.Data.ResultData, RESULT_TYPE_STOP, stop))
       return;
-    const auto stop = UnpackResult<TZuduzariduStopData>(block.Data.ResultData);
     const TGameSize* size = GameSizeOf(stop.WinCount);
     if (stop.Currency == symbol && size != nullptr)
       profit = TAmountHelper::SafeAdd(profit, TAmount(Round((long double)stop.WinAmount * size->ProfitRate)));

@@ -42,6 +42,8 @@ class TContractSystemZuduzaridu : public TContractSystemLottery {
     nlohmann::json Params;
   };
   TGameCall ReadGameCall(const std::string& data);
+  // Whether a stop record closes the game of `call`: its entries are settled.
+  bool Stopped(const TGameCall& call);
   // The payment records of this contract's game `game` from `startIndex` on.
   std::vector<TContractsResultChain::TBlock> GamePayments(int64_t startIndex, int32_t game);
   // The newest paid, uncancelled status record of `account`'s invoice number

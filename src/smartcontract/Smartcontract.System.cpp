@@ -10,7 +10,7 @@ TContractSystem::TContractSystem(const TContractsChain::TBlock& contractBlock, c
 }
 
 void TContractSystem::RequireOwner() const {
-  Require(Request.SenderID == ContractBlock.Data.OwnerID, "only contract owner can call this method");
+  Require(IsOwner(ContractBlock.Data.OwnerID), "only contract owner can call this method");
 }
 
 int64_t TContractSystem::AddResult(int64_t accountID, const std::string& identity, const TResultData& data) {

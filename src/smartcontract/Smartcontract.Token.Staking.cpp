@@ -67,7 +67,7 @@ std::vector<THolder> HoldersOf(TBlockchain& blockchain, const std::string& symbo
 
 void TContractToken::Stake(const TDataStake& data) {
   Require(FromToken.Get(data.TokenID, 0, 0));
-  Require(FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
+  Require(IsOwner(FromToken.OwnedToken.Data.OwnerID), "foreign token");
   Require(Ico.Get(FromToken.OwnedToken.Data.IcoID));
   Require(Ico.Ico.Data.Symbol.ToString() == kStakedSymbol, "invalid token");
   Require(data.Amount >= kMinStake, "insufficient staking size");
@@ -82,7 +82,7 @@ void TContractToken::Unstake(const TDataUnstake& data) {
   Require(FromToken.Get(staking.Data.TokenID, 0, 0));
   const int64_t days = (TUnixTime::Now().Data - staking.TimeEvent.Data) / kSecondsPerDay;
   Require(days >= int64_t(staking.Data.StakeDays), "staking time less than require");
-  Require(FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "invalid staking account");
+  Require(IsOwner(FromToken.OwnedToken.Data.OwnerID), "invalid staking account");
   for (int64_t index = FromToken.StateStaking.Data.LastUnstakingBlock; index != 0;) {
     const auto unstaking = Blockchain.UnstakingChain()->Get(index);
     Require(unstaking.Data.StakingBlock != data.StakingID, "already unstake");
@@ -110,8 +110,9 @@ void TContractToken::Royalty(const TDataRoyalty& data) {
                           Blockchain.StateStakingChain()->OpenDefer(), Blockchain.StakingChain()->OpenDefer()};
   const TIcoChain::TBlock holdersIco = Blockchain.IcoChain()->GetBySymbol(data.HoldersSymbol);
   const bool found = FromToken.Get(data.TokenID, 0, 0);
-  Require(found && FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
-  const TAmount total = FromToken.StateToken.Data.Amount;
+  Require(found && IsOwner(FromToken.OwnedToken.Data.OwnerID), "foreign token");
+  // Only what may leave the holding is shared: its hold, stakes and locks stay.
+  const TAmount total = FromToken.Available();
   const int64_t paidIcoID = FromToken.OwnedToken.Data.IcoID;
 
   // Per account: its holding of the paid token and the weight of all its stakes

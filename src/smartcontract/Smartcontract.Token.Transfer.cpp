@@ -40,7 +40,7 @@ void TContractToken::LoadReceiver(int64_t tokenID, int64_t accountID, const std:
 
 void TContractToken::Transfer(const TDataTokenTransfer& data) {
   Require(FromToken.Get(data.FromTokenID, 0, 0), "unknown token");
-  Require(FromToken.OwnedToken.Data.OwnerID == Request.SenderID, "foreign token");
+  Require(IsOwner(FromToken.OwnedToken.Data.OwnerID), "foreign token");
   Ico.Get(FromToken.OwnedToken.Data.IcoID);
   TAmount amount = Ico.Ico.Data.ToAmount(data.Amount);
   Require(amount != 0, "wrong amount");
@@ -100,8 +100,7 @@ void TContractToken::Burn(const TDataTokenBurn& data) {
   Require(FromToken.OwnedToken.Data.OwnerID != 0, "unknown account");
   Require(FromToken.OwnedToken.Data.IcoID != 0, "unknown ico");
   // The issuer may burn out of any holding of its token.
-  Require(Request.SenderID == FromToken.OwnedToken.Data.OwnerID || Request.SenderID == Ico.Ico.Data.OwnerID,
-          "foreign token");
+  Require(IsOwner(FromToken.OwnedToken.Data.OwnerID) || IsOwner(Ico.Ico.Data.OwnerID), "foreign token");
   ToToken.Indefinite();
   Move(ToToken, amount);
 }
@@ -114,7 +113,7 @@ void TContractToken::Forge(const TDataTokenForging& data, bool withCommission) {
   Require(FromToken.Get(data.FromTokenID, 0, 0));
   Require(Ico.Get(FromToken.OwnedToken.Data.IcoID));
   // The issuer may forge out of any holding of its token.
-  Require(Request.SenderID == Ico.Ico.Data.OwnerID, "foreign token");
+  Require(IsOwner(Ico.Ico.Data.OwnerID), "foreign token");
   const TAmount amount = Ico.Ico.Data.ToAmount(data.Amount);
   const TAmount commission = withCommission ? Ico.Ico.Data.ToAmount(data.Commission) : 0;
   const TAmount total = TAmountHelper::SafeAdd(amount, commission);

@@ -1,5 +1,7 @@
 #include "Smartcontract.Token.Types.h"
 
+#include <algorithm>
+
 #include "Blockchain.Account.h"
 #include "Smartcontract.Types.h"
 
@@ -73,12 +75,18 @@ TBoolean TToken::Get(int64_t tokenID, int64_t accountID, int64_t icoID) {
 TBoolean TToken::AvailableAmount(TAmount amount, TAmount divisor) {
   if (divisor == 0) throw EDivByZero("Division by zero");
   const TAmount balance = StateToken.Data.Amount / divisor;
-  // Each reserve is checked alone: a held amount may also be staked or locked.
-  const bool covered =
-      balance >= TAmountHelper::SafeAdd(amount, StateStaking.Data.Amount) &&
-      balance >= TAmountHelper::SafeAdd(amount, OwnedToken.Data.HoldAmount) &&
-      balance >= TAmountHelper::SafeAdd(amount, Blockchain.LockedTokenChain()->LockedAmount(OwnedToken.ID));
-  return TBoolean::Create(covered, "insufficient funds");
+  return TBoolean::Create(balance >= TAmountHelper::SafeAdd(amount, LargestReserve()), "insufficient funds");
+}
+
+TAmount TToken::Available() {
+  const TAmount reserve = LargestReserve();
+  return StateToken.Data.Amount > reserve ? StateToken.Data.Amount - reserve : 0;
+}
+
+TAmount TToken::LargestReserve() {
+  // Each reserve counts alone: a held amount may also be staked or locked.
+  return std::max({StateStaking.Data.Amount, OwnedToken.Data.HoldAmount,
+                   Blockchain.LockedTokenChain()->LockedAmount(OwnedToken.ID)});
 }
 
 void TToken::TransferTo(TToken& receiver, TAmount amount, TTransferChain::TBlock& transfer) {

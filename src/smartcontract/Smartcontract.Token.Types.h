@@ -41,6 +41,9 @@ struct TToken {
   // the staked amount, the hold amount and the locked amount. Invalid
   // "insufficient funds" otherwise; EDivByZero for divisor 0.
   TBoolean AvailableAmount(TAmount amount, TAmount divisor);
+  // What may leave the holding: the balance less the largest reserve, 0 when
+  // a reserve exceeds the balance.
+  TAmount Available();
   // Moves `amount` to `receiver` in a new transfer block (returned in
   // `transfer`) and updates both balances. "amount overflow" when the balance is
   // smaller or the receiver's would pass the largest amount.
@@ -55,6 +58,9 @@ struct TToken {
   TStateTokenChain::TBlock StateToken;
   TTransferChain::TBlock LastTransfer;
   TStateStakingChain::TBlock StateStaking;
+
+ private:
+  TAmount LargestReserve();
 };
 
 }  // namespace Smartcontract

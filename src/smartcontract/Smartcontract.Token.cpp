@@ -48,7 +48,7 @@ void TContractToken::DoTransaction() {
 void TContractToken::AddToken(const TDataTokenAdd& data) {
   Ico.Get(data.TokenSymbol);
   // The administrator's network set-up joins every account to the platform's tokens.
-  Require(Request.SenderID == data.ClientID || Request.SenderID == kAdministratorID, "only owner can");
+  Require(IsOwner(data.ClientID) || Request.SenderID == kAdministratorID, "only owner can");
   FromToken.Create(0, data.ClientID, Ico.Ico.ID, data.TokenAddress.ToString(), 1, 0);
 }
 
@@ -75,14 +75,14 @@ void TContractToken::SetTokenFee(const TDataIcoFee& data) {
   // Nobody owns a definition that does not exist, not even account 0.
   const bool found = Ico.Get(data.IcoID);
   const int64_t entitled = Ico.IcoFee.Data.AccountID == 0 ? Ico.Ico.Data.OwnerID : Ico.IcoFee.Data.AccountID;
-  Require(found && Request.SenderID == entitled, "only owner can");
+  Require(found && IsOwner(entitled), "only owner can");
   Ico.SetFee(data.AccountID, float(data.InnerFee), float(data.OuterFee));
   ToToken.Create(0, data.AccountID, Ico.Ico.ID, data.AccountAddress.ToString(), 1, 0);
 }
 
 void TContractToken::SetTokenDetail(const TDataIcoDetail& data) {
   const bool found = Ico.Get(data.IcoID);
-  Require(found && Request.SenderID == Ico.Ico.Data.OwnerID, "only owner can");
+  Require(found && IsOwner(Ico.Ico.Data.OwnerID), "only owner can");
   Require(data.Price >= 0, "wrong amount");
   Ico.SetDetail(data.FiatCurrency, data.ImageID, data.Price);
 }
@@ -91,7 +91,7 @@ void TContractToken::Mine(const TDataMineToken& data) {
   Ico.Get(data.IcoID);
   Require(Ico.Ico.Data.TokenType == TTokenType::Coin, "unknown coin");
   // Minting is the issuer's: anyone else would dilute every holder of the coin.
-  Require(Request.SenderID == Ico.Ico.Data.OwnerID, "only owner can");
+  Require(IsOwner(Ico.Ico.Data.OwnerID), "only owner can");
   const TAmount amount = Ico.Ico.Data.ToAmount(data.Amount);
   FromToken.Indefinite();
   LoadReceiver(data.ToTokenID, data.ToClientID, data.ClientAddress.ToString());

@@ -41,6 +41,9 @@ class TContract {
  protected:
   // ERequireException "invalid signature" unless ValidSigned.
   void RequireSigned() const;
+  // Whether the sender is `ownerID`. Never for owner 0: a request signed as
+  // account 0 carries any key, so it speaks for nobody.
+  bool IsOwner(int64_t ownerID) const { return ownerID != 0 && ownerID == Request.SenderID; }
   // ERequireException "unknown call <method>": the last branch of every dispatch.
   [[noreturn]] static void RaiseUnknownCall(const std::string& method);
 };

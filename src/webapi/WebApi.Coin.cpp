@@ -14,7 +14,7 @@ std::string SideText(uint8_t side) {
 }
 
 void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
-  const auto game = FromResultData<TResultCoinData>(block.Data.ResultData);
+  const auto game = ReadResult<TResultCoinData>(block.Data.ResultData, RESULT_TYPE_GAME);
   entry["index"] = block.ID;
   entry["account"] = block.Data.AccountID;
   entry["error"] = game.ErrorCode;

@@ -71,8 +71,8 @@ int64_t TWebApiContract::PaymentsID() {
 bool TWebApiContract::IsPaymentFor(const TResultBlock& block, int64_t paymentsID, int64_t contractID,
                                    TPaymentData& payment) {
   if (paymentsID == 0 || block.Data.ContractID != paymentsID) return false;
-  payment = FromResultData<TPaymentData>(block.Data.ResultData);
-  return payment.ContractID == contractID &&
+  return TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, payment) &&
+         payment.ContractID == contractID &&
          (payment.Status == PAYMENT_PAID || payment.Status == PAYMENT_DECLINED);
 }
 
@@ -137,7 +137,8 @@ std::string TWebApiGame::DoGet(const std::string& tail) {
     if (count <= 0) return false;
     if (block.Data.ContractID != contractID) return true;
     // Coin and dice results keep their type in byte 2.
-    if (block.Data.ResultData.Data[2] != RESULT_TYPE_GAME) return false;
+    TResultCoinData game;
+    if (!TryReadResult(block.Data.ResultData, RESULT_TYPE_GAME, game)) return false;
     Write(block, AddJSONObject(games));
     --count;
     return true;

@@ -141,8 +141,8 @@ std::string DiceFaces(uint8_t mask) {
 }
 
 void WriteCoin(TObjectWriter& block, const TResultData& data) {
-  const auto game = FromResultData<TResultCoinData>(data);
-  if (game.DataType != RESULT_TYPE_GAME) return;
+  TResultCoinData game;
+  if (!TryReadResult(data, RESULT_TYPE_GAME, game)) return;
   TObjectWriter result = block.Object("result");
   result.Int("error", game.ErrorCode);
   result.Int("bet_side", game.BetChoice);
@@ -154,8 +154,8 @@ void WriteCoin(TObjectWriter& block, const TResultData& data) {
 }
 
 void WriteDice(TObjectWriter& block, const TResultData& data) {
-  const auto game = FromResultData<TResultDiceData>(data);
-  if (game.DataType != RESULT_TYPE_GAME) return;
+  TResultDiceData game;
+  if (!TryReadResult(data, RESULT_TYPE_GAME, game)) return;
   TObjectWriter result = block.Object("result");
   result.Int("error", game.ErrorCode);
   result.Raw("bet_sides", DiceFaces(game.BetChoice));
@@ -166,9 +166,11 @@ void WriteDice(TObjectWriter& block, const TResultData& data) {
   result.End();
 }
 
-// The payment contract writes only invoices and their statuses under its ID.
+// An invoice or a status of one; a pay block of a bill naming the payment
+// contract itself adds nothing.
 void WritePayment(TObjectWriter& block, const TResultData& data) {
-  const auto payment = FromResultData<TPaymentData>(data);
+  TPaymentData payment;
+  if (!TryReadResult(data, RESULT_TYPE_PAYMENT, payment)) return;
   TObjectWriter member = block.Object("payment");
   member.Int("status", payment.Status);
   member.Int(payment.Status != 0 ? "payment_link" : "contract_link", payment.Link);
@@ -195,7 +197,7 @@ std::string NumbersJSON(const TDigitNumbers<N>& numbers) {
 
 template <typename TStop>
 void WriteDraw(TObjectWriter& block, const TResultData& data) {
-  const auto stop = UnpackResult<TStop>(data);
+  const auto stop = ReadResult<TStop>(data, RESULT_TYPE_STOP);
   TObjectWriter draw = block.Object("draw");
   draw.Int("edition", stop.Edition);
   draw.Raw("win_numbers", NumbersJSON(stop.WinNumbers));
@@ -232,7 +234,7 @@ void WriteWinCount(TObjectWriter& member, const TZorizOdurTicketData& ticket) {
 // A ticket names its payment, a win its edition's start.
 template <typename TTicket>
 void WriteTicket(TObjectWriter& block, const TResultData& data) {
-  const auto ticket = UnpackResult<TTicket>(data);
+  const auto ticket = ReadResult<TTicket>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN});
   const bool win = ResultDataType(data) == RESULT_TYPE_WIN;
   TObjectWriter member = block.Object(win ? "win_ticket" : "ticket");
   member.Int("edition", ticket.Edition);
@@ -252,14 +254,14 @@ void WriteTicket(TObjectWriter& block, const TResultData& data) {
 
 template <typename TJackpot>
 void WriteJackpot(TObjectWriter& block, const TResultData& data) {
-  const auto jackpot = UnpackResult<TJackpot>(data);
+  const auto jackpot = ReadResult<TJackpot>(data, RESULT_TYPE_JACKPOT);
   TObjectWriter member = block.Object("jackpot");
   member.Raw("values", AmountArray(jackpot.Values, std::size(jackpot.Values)));
   member.End();
 }
 
 void WriteLottoStart(TObjectWriter& block, const TResultData& data) {
-  const auto start = UnpackResult<TLottoStartData>(data);
+  const auto start = ReadResult<TLottoStartData>(data, RESULT_TYPE_START);
   TObjectWriter member = block.Object("start");
   member.Int("edition", start.Edition);
   member.Amount("jackpot", start.Jackpot);
@@ -270,7 +272,7 @@ void WriteLottoStart(TObjectWriter& block, const TResultData& data) {
 // The starts of the lotteries whose prize table is a block of its own.
 template <typename TStart>
 void WriteLinkedStart(TObjectWriter& block, const TResultData& data) {
-  const auto start = UnpackResult<TStart>(data);
+  const auto start = ReadResult<TStart>(data, RESULT_TYPE_START);
   TObjectWriter member = block.Object("start");
   member.Int("edition", start.Edition);
   member.Int("jackpot_link", start.JackpotLink);
@@ -279,7 +281,7 @@ void WriteLinkedStart(TObjectWriter& block, const TResultData& data) {
 }
 
 void WriteZorizOdurStart(TObjectWriter& block, const TResultData& data) {
-  const auto start = UnpackResult<TZorizOdurStartData>(data);
+  const auto start = ReadResult<TZorizOdurStartData>(data, RESULT_TYPE_START);
   TObjectWriter member = block.Object("start");
   member.Int("edition", start.Edition);
   member.Currency(start.Currency);

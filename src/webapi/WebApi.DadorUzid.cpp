@@ -14,7 +14,7 @@ TWebApiDadorUzid::TWebApiDadorUzid(TBlockchain& blockchain, TQueriesCore& querie
 
 TLotteryTicket TWebApiDadorUzid::ReadTicket(const TResultData& data) const {
   TLotteryTicket ticket = ReadLotteryTicket<TDadorUzidTicketData>(data, NumberText);
-  const auto record = UnpackResult<TDadorUzidTicketData>(data);
+  const auto record = ReadResult<TDadorUzidTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN});
   ticket.WinCount = record.WinCount;
   ticket.WinMul = record.WinMul;
   return ticket;

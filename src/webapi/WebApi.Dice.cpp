@@ -6,7 +6,7 @@
 namespace {
 
 void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
-  const auto game = FromResultData<TResultDiceData>(block.Data.ResultData);
+  const auto game = ReadResult<TResultDiceData>(block.Data.ResultData, RESULT_TYPE_GAME);
   entry["index"] = block.ID;
   entry["account"] = block.Data.AccountID;
   entry["error"] = game.ErrorCode;

@@ -16,7 +16,7 @@ TWebApiDuziVidudEver::TWebApiDuziVidudEver(TBlockchain& blockchain, TQueriesCore
 
 TLotteryTicket TWebApiDuziVidudEver::ReadTicket(const TResultData& data) const {
   TLotteryTicket ticket = ReadLotteryTicket<TDuziVidudEverTicketData>(data, NumberText);
-  const auto record = UnpackResult<TDuziVidudEverTicketData>(data);
+  const auto record = ReadResult<TDuziVidudEverTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN});
   ticket.WinNumbers = NumberText(record.WinNumbers);
   ticket.WinCount = record.WinCount;
   return ticket;

@@ -181,7 +181,7 @@ std::string TWebApiLottery::StartParams(const std::string& dataText) { return da
 
 void TWebApiLottery::WriteJackpotEdition(const TResultBlock& start, size_t size, TJSON& entry) {
   // The two layouts agree on Edition, JackpotLink and Currency.
-  const auto record = UnpackResult<TDadorUzidStartData>(start.Data.ResultData);
+  const auto record = ReadResult<TDadorUzidStartData>(start.Data.ResultData, RESULT_TYPE_START);
   entry["index"] = start.ID;
   entry["edition"] = record.Edition;
   TJSON& jackpot = AddJSONArray(entry, "jackpot");

@@ -92,7 +92,7 @@ class TWebApiLottery : public TWebApiContract {
 // The stop record of a draw game's `TStop` layout.
 template <typename TStop, typename TNumberText>
 TLotteryStop ReadLotteryStop(const TResultData& data, TNumberText numberText) {
-  const auto stop = UnpackResult<TStop>(data);
+  const auto stop = ReadResult<TStop>(data, RESULT_TYPE_STOP);
   TLotteryStop record;
   record.Edition = stop.Edition;
   record.Amount = stop.Amount;
@@ -107,7 +107,7 @@ TLotteryStop ReadLotteryStop(const TResultData& data, TNumberText numberText) {
 // The fields every ticket layout has, from `TTicket`.
 template <typename TTicket, typename TNumberText>
 TLotteryTicket ReadLotteryTicket(const TResultData& data, TNumberText numberText) {
-  const auto ticket = UnpackResult<TTicket>(data);
+  const auto ticket = ReadResult<TTicket>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN});
   TLotteryTicket record;
   record.Error = ticket.Error;
   record.Link = ticket.Link;

@@ -17,7 +17,7 @@ TWebApiLotto::TWebApiLotto(TBlockchain& blockchain, TQueriesCore& queriesCore, I
 
 TLotteryTicket TWebApiLotto::ReadTicket(const TResultData& data) const {
   TLotteryTicket ticket = ReadLotteryTicket<TLottoTicketData>(data, NumberText);
-  ticket.WinCount = UnpackResult<TLottoTicketData>(data).WinCount;
+  ticket.WinCount = ReadResult<TLottoTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN}).WinCount;
   return ticket;
 }
 
@@ -26,7 +26,7 @@ TLotteryStop TWebApiLotto::ReadStop(const TResultData& data) const {
 }
 
 void TWebApiLotto::WriteEdition(const TResultBlock& start, TJSON& entry) {
-  const auto record = UnpackResult<TLottoStartData>(start.Data.ResultData);
+  const auto record = ReadResult<TLottoStartData>(start.Data.ResultData, RESULT_TYPE_START);
   entry["edition"] = record.Edition;
   entry["jackpot"] = AmountJSON(record.Jackpot);
   entry["currency"] = CurrencyJSON(record.Currency);

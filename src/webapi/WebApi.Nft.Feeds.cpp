@@ -77,15 +77,19 @@ TJSON TWebApiNft::PaymentChanges() {
   for (int64_t index = FeedStart(); index < count; ++index) {
     TContractsResultChain::TBlock block;
     if (!results->TryGet(index, block) || block.Data.ContractID != paymentsID) continue;
-    const auto payment = FromResultData<TPaymentData>(block.Data.ResultData);
-    if (payment.DataType != RESULT_TYPE_PAYMENT || payment.ContractID != marketID ||
-        payment.Status > PAYMENT_DECLINED)
+    TPaymentData payment;
+    if (!TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, payment) ||
+        payment.ContractID != marketID || payment.Status > PAYMENT_DECLINED)
       continue;
     // A status block links to its invoice, which links to the condition.
     int64_t link = payment.Link;
     TContractsResultChain::TBlock invoice;
+    TPaymentData invoiceData;
     if (payment.Status != PAYMENT_UNPAID)
-      link = results->TryGet(payment.Link, invoice) ? FromResultData<TPaymentData>(invoice.Data.ResultData).Link : -1;
+      link = results->TryGet(payment.Link, invoice) &&
+                     TryReadResult(invoice.Data.ResultData, RESULT_TYPE_PAYMENT, invoiceData)
+                 ? invoiceData.Link
+                 : -1;
     TJSON& entry = AddJSONObject(changes);
     entry["index"] = block.ID;
     entry["buyer"] = block.Data.AccountID;
@@ -151,8 +155,9 @@ bool TWebApiNft::SaleInvoice(int64_t paymentID, int64_t paymentsID, int64_t mark
   TContractsResultChain::TBlock block;
   Require(Blockchain.ContractsResultChain()->TryGet(paymentID, block) && block.Data.ContractID == paymentsID,
           "invalid payment data");
-  invoice = FromResultData<TPaymentData>(block.Data.ResultData);
-  Require(invoice.DataType == RESULT_TYPE_PAYMENT && invoice.Status == PAYMENT_UNPAID, "invalid payment data");
+  Require(
+      TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, invoice) && invoice.Status == PAYMENT_UNPAID,
+      "invalid payment data");
   if (invoice.ContractID != marketID) return false;
   TNftConditionsChain::TBlock sale;
   Require(Blockchain.NftConditionsChain()->TryGet(invoice.Link, sale) &&

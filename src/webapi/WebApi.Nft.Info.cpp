@@ -94,8 +94,10 @@ TJSON TWebApiNft::Statistics() {
   for (const auto& sale : sales) {
     TContractsResultChain::TBlock block;
     Require(Blockchain.ContractsResultChain()->TryGet(sale.Data.Payment, block), "invalid payment data");
-    const auto invoice = FromResultData<TPaymentData>(block.Data.ResultData);
-    Require(invoice.DataType == RESULT_TYPE_PAYMENT && invoice.Status == PAYMENT_UNPAID, "invalid payment data");
+    TPaymentData invoice;
+    Require(TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, invoice) &&
+                invoice.Status == PAYMENT_UNPAID,
+            "invalid payment data");
     TShares shares;
     shares.Total = invoice.Amount;
     for (const auto& record : sharesOf[sale.Data.Payment]) {

@@ -15,7 +15,8 @@ TWebApiZorizOdur::TWebApiZorizOdur(TBlockchain& blockchain, TQueriesCore& querie
 
 TLotteryTicket TWebApiZorizOdur::ReadTicket(const TResultData& data) const {
   TLotteryTicket ticket = ReadLotteryTicket<TZorizOdurTicketData>(data, NumberText);
-  ticket.WinCategory = UnpackResult<TZorizOdurTicketData>(data).WinCategory;
+  ticket.WinCategory =
+      ReadResult<TZorizOdurTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN}).WinCategory;
   return ticket;
 }
 
@@ -24,7 +25,7 @@ TLotteryStop TWebApiZorizOdur::ReadStop(const TResultData& data) const {
 }
 
 void TWebApiZorizOdur::WriteEdition(const TResultBlock& start, TJSON& entry) {
-  const auto record = UnpackResult<TZorizOdurStartData>(start.Data.ResultData);
+  const auto record = ReadResult<TZorizOdurStartData>(start.Data.ResultData, RESULT_TYPE_START);
   entry["index"] = start.ID;
   entry["edition"] = record.Edition;
   entry["currency"] = CurrencyJSON(record.Currency);

@@ -33,7 +33,7 @@ std::string TWebApiZuduzaridu::DoGet(const std::string& rest) {
     TJSON reply = TJSON::object();
     TJSON& editions = AddJSONArray(reply, "editions");
     for (const auto& block : contracts.GetStartEditions(kGameURI, edition)) {
-      const auto start = UnpackResult<TZuduzariduStartData>(block.Data.ResultData);
+      const auto start = ReadResult<TZuduzariduStartData>(block.Data.ResultData, RESULT_TYPE_START);
       TJSON& item = AddJSONObject(editions);
       item["game"] = start.Game;
       item["users"] = start.UserCount;
@@ -53,7 +53,7 @@ std::string TWebApiZuduzaridu::DoGet(const std::string& rest) {
     TJSON reply = TJSON::object();
     TJSON& games = AddJSONArray(reply, "games");
     for (const auto& block : contracts.GetStopEditions(kGameURI, Query.ExistsIntValue("game", 0))) {
-      const auto stop = UnpackResult<TZuduzariduStopData>(block.Data.ResultData);
+      const auto stop = ReadResult<TZuduzariduStopData>(block.Data.ResultData, RESULT_TYPE_STOP);
       TJSON& item = AddJSONObject(games);
       item["game"] = stop.Game;
       item["currency"] = stop.Currency.ToString();
@@ -80,10 +80,10 @@ std::string TWebApiZuduzaridu::GetPayments(int32_t edition, const int32_t* invoi
        first += kReadRange) {
     for (const auto& block : results.GetRange(first, std::min(first + kReadRange, count) - 1)) {
       // The payment contract writes other records too; only payment records carry an invoice.
+      TPaymentData payment;
       if (block.Data.ContractID != payments.ID ||
-          ResultDataType(block.Data.ResultData) != RESULT_TYPE_PAYMENT)
+          !TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, payment))
         continue;
-      const auto payment = UnpackResult<TPaymentData>(block.Data.ResultData);
       if (payment.ContractID != game.ID || PaymentEdition(payment) != edition) continue;
       if (invoice == nullptr ? payment.Status != PAYMENT_PAID && payment.Status != PAYMENT_DECLINED
                              : payment.Invoice != *invoice)

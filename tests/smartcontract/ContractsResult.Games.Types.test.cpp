@@ -49,7 +49,8 @@ TEST(GameResults, ReadTheOutcomeAndTheTextOfAFailedStep) {
     EXPECT_EQ(dice.ID, 0);
     EXPECT_EQ(dice.ContractID, 0);
 
-    const auto coinData = FromResultData<TResultCoinData>(ToResultData(Dice(c.ErrorCode, 1, c.Win)));
+    const auto coinData =
+        ReadResult<TResultCoinData>(ToResultData(Dice(c.ErrorCode, 1, c.Win)), RESULT_TYPE_GAME);
     const TCoinResult coin = TCoinResult::From(coinData);
     EXPECT_EQ(coin.Status, c.Status);
     EXPECT_EQ(coin.StatusText, c.CoinText);

@@ -142,6 +142,27 @@ TEST_F(NftMarket, AMerchantBillForTheMarketplaceBuysNoItem) {
   EXPECT_EQ(ConditionOf(item), CONDITION_CODE_SALE);
 }
 
+TEST_F(NftMarket, APayBlockOfABillToThePaymentContractIsNoInvoice) {
+  const int64_t item = ItemOnSale(10, 10);
+  // A bill naming the payment contract itself: its pay block, read as an
+  // invoice, would link the sale (ToClientID), pay the marketplace (the
+  // address's ninth byte) and cost a few units (the commission's exponent).
+  const std::string address = std::string("NUBX\0\0\0\0", 8) + char(Market);
+  const std::string params =
+      JoinParams({std::to_string(Payments), "1", std::to_string(kBuyer),
+                  std::to_string(ItemState(item).Data.LastConditionBlock), "NUBX", "1", "1.5", address});
+  ASSERT_EQ(CallContract(kBuyer, "#" + std::to_string(Payments), "DoNew", JoinParams({"bill", params})), "");
+  const int64_t payBlock = LastResult() - 1;
+  ASSERT_EQ(Db.ContractsResultChain()->Get(payBlock).Data.ContractID, Payments);
+  const std::vector<TAmount> before = Balances();
+  const auto files = DataFiles();
+  EXPECT_EQ(Pay(kBuyer, payBlock), "wrong contract data");
+  EXPECT_EQ(DataFiles(), files);
+  EXPECT_EQ(Balances(), before);
+  EXPECT_EQ(ItemState(item).Data.OwnerID, kSeller);
+  EXPECT_EQ(ConditionOf(item), CONDITION_CODE_SALE);
+}
+
 TEST_F(NftMarket, AnInvoiceOnTheApprovalPaysTheMarketplaceAndLeavesTheSale) {
   const int64_t item = ItemOnSale(10, 10);
   const int64_t approval = Db.NftConditionsChain()->Get(ItemState(item).Data.LastConditionBlock).Data.FromBlock;
@@ -216,7 +237,9 @@ TEST_F(NftMarket, PaymentsThatCannotSettleMoveNothing) {
   ASSERT_EQ(Buy(kDealer, dear, kDealer, kBuyer, 5000), "");
   EXPECT_EQ(LastStatus(), PAYMENT_TRANSFER_ERROR);
   EXPECT_EQ(PaymentOf(LastResult() - 1).DataType, RESULT_TYPE_PAYMENT);
-  EXPECT_EQ(FromResultData<TPayMarketData>(Db.ContractsResultChain()->Get(LastResult() - 2).Data.ResultData).OwnerID,
+  EXPECT_EQ(ReadResult<TPayMarketData>(Db.ContractsResultChain()->Get(LastResult() - 2).Data.ResultData,
+                                       RESULT_TYPE_PAY_MARKET)
+                .OwnerID,
             kBuyer);
   EXPECT_EQ(Balances(), unpaid);
   EXPECT_EQ(ConditionOf(dear), CONDITION_CODE_SALE);
@@ -226,6 +249,31 @@ TEST_F(NftMarket, PaymentsThatCannotSettleMoveNothing) {
   EXPECT_EQ(PaymentOf(LastResult()).Link, 0);
   ASSERT_EQ(Pay(kBuyer, LastResult()), "");
   EXPECT_EQ(LastStatus(), PAYMENT_CONTRACT_CLOSED);
+}
+
+TEST_F(NftMarket, ASaleSettlesOnlyAtTheBidsMinimumOrAbove) {
+  // The fixture's bids ask at least 100 NUBX.
+  const struct {
+    const char* Name;
+    long double Price;
+    bool Sold;
+  } cases[] = {
+      {"the dealer's Buy for nothing", 0.00000001L, false},
+      {"just below the minimum", 99.99999999L, false},
+      {"the minimum", 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int64_t item = ItemOnSale(10, 10);
+    const std::vector<TAmount> before = Balances();
+    // The marketplace buys for its client and pays at once.
+    ASSERT_EQ(Buy(kDealer, item, kDealer, kBuyer, c.Price), "");
+    EXPECT_EQ(LastStatus(), c.Sold ? PAYMENT_PAID : PAYMENT_TRANSFER_ERROR);
+    EXPECT_EQ(ItemState(item).Data.OwnerID, c.Sold ? kBuyer : kSeller);
+    if (!c.Sold) {
+      EXPECT_EQ(Balances(), before);
+    }
+  }
 }
 
 TEST_F(NftMarket, MarketplaceRequestsAreCheckedBeforeAnyInvoice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <utility>
 
 #include "TokenFixture.h"
@@ -227,6 +228,40 @@ TEST_F(StorageContract, AFileThatCannotBeKeptOrPaidIsNotRegistered) {
 
   EXPECT_EQ(Storage(6, "AddFileCategory", FileParams(1024)), "token not found");
   EXPECT_EQ(DataFiles(), withStorage);
+}
+
+TEST_F(StorageContract, NothingOfAccount0IsChangedBySomeoneSigningAsAccount0) {
+  // Any key signs as account 0: key 1 registers a storage, key 2 would delete it.
+  const auto as0 = [](const std::string& method, const std::string& params, int key) {
+    return Sign(NewRequest(0, "Storage", method, params), 0, Key(key), PublicKey(key));
+  };
+  ASSERT_EQ(ErrorOf(as0("AddStorage", StorageParams("nobody", "", 100), 1)), "");
+  const int64_t storage = Db.StoragesChain()->Count() - 1;
+  ASSERT_EQ(Db.StoragesChain()->Get(storage).Data.OwnerID, 0);
+  const auto files = DataFiles();
+  for (const int key : {2, 1}) {
+    EXPECT_EQ(ErrorOf(as0("ChangeStorage", ChangeParams(storage, 0, 2), key)), "not owned storage") << key;
+  }
+  EXPECT_EQ(DataFiles(), files);
+}
+
+TEST_F(StorageContract, AHugeFileIsRefusedBeforeItsPlacementIsPlanned) {
+  // 10^14 bytes: a plan would hold some 10^8 copies of blocks.
+  constexpr int64_t kHuge = 100'000'000'000'000;
+  AddStorage(4, "vast", "vast", "", int64_t(1) << 60);
+  const auto files = DataFiles();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Storage(6, "AddFileCategory", FileParams(kHuge)), "token not found");
+  // Account 4 holds 1,000 NUBX, far less than the fee.
+  EXPECT_EQ(Storage(4, "AddFileCategory", FileParams(kHuge)), "insufficient funds");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(DataFiles(), files);
+
+  // A sender who could pay still needs room for every block once.
+  ChangeStorage(Db.StoragesChain()->Count() - 1, 3, 0);
+  const auto small = DataFiles();
+  EXPECT_EQ(Storage(4, "AddFileCategory", FileParams(1'000'000)), "no storage available");
+  EXPECT_EQ(DataFiles(), small);
 }
 
 }  // namespace

@@ -72,20 +72,32 @@ TEST_F(SystemGames, PayOutAtOnceOrRecordTheStepThatFailed) {
       {"coin loss", false, kPlayer, {"1", "10", "JXT"}, 0, 0, 1, 10, 0, -10, 9.6, 0.4},
       {"dice win, faces 2 and 5", true, kPlayer, {"18", "10", "JXT"}, 5, 0, 0x12, 10, 19.8, 19.2, -19.8, 0.6},
       {"dice loss", true, kPlayer, {"18", "10", "JXT"}, 1, 0, 0x12, 10, 0, -10, 9.8, 0.2},
-      {"dice by faces", true, kPlayer, {"2", "5", "0", "0", "0", "10"}, 2, 0, 0x12, 10, 19.8, 19.2, -19.8, 0.6},
+      {"dice by faces",
+       true,
+       kPlayer,
+       {"2", "5", "0", "0", "0", "10"},
+       2,
+       0,
+       0x12,
+       10,
+       19.8,
+       19.2,
+       -19.8,
+       0.6},
       // Six faces pay back less than the stake: the house cannot pay a negative win.
       {"dice, all six faces", true, kPlayer, {"63", "6", "JXT"}, 3, 5, 0x3F, 6, 0, 0, 0, 0},
       {"stake below the minimum", false, kPlayer, {"0", "0.00005", "ZBTC"}, 0, 2, 0, 0, 0, 0, 0, 0},
-      {"stake no number", true, kPlayer, {"1", "ten", "JXT"}, 1, 2, 0, 0, 0, 0, 0, 0},
+      // A refused bet is not drawn: its result shows 0.
+      {"stake no number", true, kPlayer, {"1", "ten", "JXT"}, 0, 2, 0, 0, 0, 0, 0, 0},
       {"house holds less than 40 stakes", false, kPlayer, {"0", "30"}, 0, 6, 0, 30, 0, 0, 0, 0},
-      {"unknown currency", true, kPlayer, {"1", "5", "XYZ"}, 1, 6, 1, 5, 0, 0, 0, 0},
+      {"unknown currency", true, kPlayer, {"1", "5", "XYZ"}, 0, 6, 1, 5, 0, 0, 0, 0},
       {"player holds none", false, kPoorPlayer, {"1", "10"}, 0, 4, 1, 10, 0, 0, 0, 0},
-      {"five fields", true, kPlayer, {"1", "2", "3", "10"}, 1, 1, 0, 0, 0, 0, 0, 0},
+      {"five fields", true, kPlayer, {"1", "2", "3", "10"}, 0, 1, 0, 0, 0, 0, 0, 0},
       {"coin, empty currency", false, kPlayer, {"0", "10", ""}, 0, 1, 0, 0, 0, 0, 0, 0},
       {"coin side that cannot win", false, kPlayer, {"2", "10"}, 0, 3, 0, 10, 0, 0, 0, 0},
-      {"dice mask of face 7 only", true, kPlayer, {"64", "10", "JXT"}, 1, 3, 0, 10, 0, 0, 0, 0},
-      {"dice mask 0", true, kPlayer, {"0", "10", "JXT"}, 1, 3, 0, 10, 0, 0, 0, 0},
-      {"dice faces 7 to 9", true, kPlayer, {"7", "8", "9", "0", "0", "10"}, 1, 3, 0, 10, 0, 0, 0, 0},
+      {"dice mask of face 7 only", true, kPlayer, {"64", "10", "JXT"}, 0, 3, 0, 10, 0, 0, 0, 0},
+      {"dice mask 0", true, kPlayer, {"0", "10", "JXT"}, 0, 3, 0, 10, 0, 0, 0, 0},
+      {"dice faces 7 to 9", true, kPlayer, {"7", "8", "9", "0", "0", "10"}, 0, 3, 0, 10, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -99,7 +111,7 @@ TEST_F(SystemGames, PayOutAtOnceOrRecordTheStepThatFailed) {
     EXPECT_EQ(result.Data.ContractID, c.IsDice ? Dice : Coin);
     EXPECT_EQ(result.Data.AccountID, c.Player);
     EXPECT_EQ(result.Data.Identity.ToString(), Identity);
-    const auto data = FromResultData<TResultDiceData>(result.Data.ResultData);
+    const auto data = ReadResult<TResultDiceData>(result.Data.ResultData, RESULT_TYPE_GAME);
     EXPECT_EQ(data.WinNumber, c.Drawn);
     EXPECT_EQ(data.ErrorCode, c.ErrorCode);
     EXPECT_EQ(data.DataType, RESULT_TYPE_GAME);
@@ -120,10 +132,40 @@ TEST_F(SystemGames, PayOutAtOnceOrRecordTheStepThatFailed) {
   EXPECT_EQ(HoldingOf(kPoorPlayer, Jxt), 0);
 }
 
+TEST_F(SystemGames, ABetThePlayerCouldNotLoseIsNeitherDrawnNorPaid) {
+  constexpr int64_t kFeeHolder = 6;
+  const struct {
+    const char* Name;
+    bool IsDice;
+    std::vector<std::string> Params;  // after the identity
+    TAmount Held;
+  } cases[] = {
+      // The player holds the fee of a win, 0.4, and bets 10 on the side drawn.
+      {"coin, only the fee held", false, {"0", "10"}, 40'000'000},
+      // Faces 2 to 6: a win costs 12 × 0.02 = 0.24 on top of the stake of 10.
+      {"dice, the stake held but not the fee", true, {"62", "10", "JXT"}, 1'010'000'000},
+  };
+  const int64_t holding = Fund(kFeeHolder, Jxt, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Transfer(0, holding, c.Held - Balance(holding));
+    NextDraw = c.IsDice ? DrawOf(1, 6, 2) : DrawOf(0, 1, 0);
+    const TAmount house = BalanceOf(kHouse, Jxt), platform = BalanceOf(kPlatform, Jxt);
+    ASSERT_EQ(Play(c.IsDice ? Dice : Coin, kFeeHolder, c.Params), "");
+    const auto data = ReadResult<TResultDiceData>(LastResult().Data.ResultData, RESULT_TYPE_GAME);
+    EXPECT_EQ(data.ErrorCode, GAME_FIRST_TRANSFER);
+    EXPECT_EQ(data.WinNumber, 0);
+    EXPECT_EQ(data.WinAmount, 0u);
+    EXPECT_EQ(BalanceOf(kFeeHolder, Jxt), c.Held);
+    EXPECT_EQ(BalanceOf(kHouse, Jxt), house);
+    EXPECT_EQ(BalanceOf(kPlatform, Jxt), platform);
+  }
+}
+
 TEST_F(SystemGames, TheCoinResultLayoutIsTheDiceLayout) {
   NextDraw = DrawOf(0, 1, 1);
   ASSERT_EQ(Play(Coin, kPlayer, {"1", "10"}), "");
-  const auto coin = FromResultData<TResultCoinData>(LastResult().Data.ResultData);
+  const auto coin = ReadResult<TResultCoinData>(LastResult().Data.ResultData, RESULT_TYPE_GAME);
   EXPECT_EQ(coin.WinSide, 1);
   EXPECT_EQ(coin.BetChoice, 1);
   EXPECT_EQ(coin.WinAmount, TAmount(98'000'000'000));

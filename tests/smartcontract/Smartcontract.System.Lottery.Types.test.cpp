@@ -108,7 +108,7 @@ TEST(LotteryRecords, RecordsPackAtTheirOffsetsWithTheRestZero) {
   EXPECT_EQ(data.Data[46], 6);
   EXPECT_EQ(data.Data[48], 140);
   for (size_t i = 56; i < 64; ++i) EXPECT_EQ(data.Data[i], 0);
-  EXPECT_EQ(UnpackResult<TLottoTicketData>(data).WinAmount, 140u);
+  EXPECT_EQ(ReadResult<TLottoTicketData>(data, RESULT_TYPE_WIN).WinAmount, 140u);
 
   TZuduzariduProfitData profit{};
   profit.DataType = RESULT_TYPE_PROFIT;

@@ -25,14 +25,17 @@ class LottoContract : public TLotteryFixture {
     return LastID();
   }
   std::string Buy(int64_t start, int32_t edition, int64_t payer, double amount,
-                  const std::vector<nlohmann::json>& tickets) {
+                  const std::vector<nlohmann::json>& tickets, int64_t holder = 0) {
     nlohmann::json list = nlohmann::json::array();
     for (size_t i = 0; i < tickets.size(); ++i) list.push_back({{"id", i + 1}, {"numbers", tickets[i]}});
-    const nlohmann::json params = {
-        {"account", payer},
-        {"amount", amount},
-        {"currency", "NUBX"},
-        {"data", {{"payment", 77}, {"edition", edition}, {"account", payer}, {"tickets", list}}}};
+    const nlohmann::json params = {{"account", payer},
+                                   {"amount", amount},
+                                   {"currency", "NUBX"},
+                                   {"data",
+                                    {{"payment", 77},
+                                     {"edition", edition},
+                                     {"account", holder == 0 ? payer : holder},
+                                     {"tickets", list}}}};
     return Call(Lotto, "DoBuy", {"buy", std::to_string(start), Json(params)});
   }
   // Buys and pays the tickets.
@@ -236,11 +239,57 @@ TEST_F(LottoContract, TheWinningNumbersCannotBeKnownBeforeTheDraw) {
   }
 }
 
+// The hash of `numbers` followed by `salt`, as a start commits to it.
+std::string Commitment(const TBytes& numbers, const std::string& salt) {
+  TBytes committed = numbers;
+  committed.insert(committed.end(), salt.begin(), salt.end());
+  const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&digest);
+  return EncodeBase64(TBytes(bytes, bytes + 32), false);
+}
+
 TEST_F(LottoContract, OnTheMainNetworkNoCallerFixesTheNumbers) {
   const std::string path = Db.DataPath();
   Db.Open("mainnet", path, nullptr);
+  // Given, or as a hash that six numbers without salt are found from by trying.
+  const nlohmann::json fixed[] = {J{1, 2, 3, 4, 5, 6}, Commitment({1, 2, 3, 4, 5, 6}, "")};
+  int32_t edition = 0;
+  for (const nlohmann::json& numbers : fixed) {
+    const int64_t start = Start({{"edition", ++edition}, {"win_numbers", numbers}});
+    EXPECT_EQ(Record<TLottoStartData>(start).HashLen, kDrawnAtDraw) << numbers;
+  }
+}
+
+TEST_F(LottoContract, RevealedNumbersAreCheckedLikeATicket) {
+  const TBytes zeros(6, 0), repeated = {7, 7, 8, 9, 10, 11}, high = {1, 2, 3, 4, 5, 50};
+  int32_t edition = 0;
+  for (const TBytes& numbers : {zeros, repeated, high}) {
+    const int64_t start = Start({{"edition", ++edition}, {"win_numbers", Commitment(numbers, "pepper")}});
+    BuyPaid(start, edition, kPlayer, 1, {J{1, 2, 3, 4, 5, 6}});
+    const auto files = DataFiles();
+    const J revealed(std::vector<int>(numbers.begin(), numbers.end()));
+    EXPECT_EQ(Draw(start, Json({{"win_numbers", revealed}, {"salt", "pepper"}})), "wrong numbers")
+        << revealed;
+    EXPECT_EQ(DataFiles(), files);
+  }
+}
+
+TEST_F(LottoContract, ATicketIsHeldByAnAccountThatExists) {
   const int64_t start = Start({{"edition", 1}, {"win_numbers", {1, 2, 3, 4, 5, 6}}});
-  EXPECT_EQ(Record<TLottoStartData>(start).HashLen, kDrawnAtDraw);
+  const auto files = DataFiles();
+  EXPECT_EQ(Buy(start, 1, kPlayer, 10, {J{1, 2, 3, 4, 5, 6}}, 999), "unknown account");
+  EXPECT_EQ(DataFiles(), files);
+
+  // A winning ticket of a missing account, as older purchases could write one:
+  // its prize is recorded unpaid and the draw completes.
+  BuyPaid(start, 1, kPlayer, 10, {J{1, 2, 3, 4, 5, 6}});
+  AddResult(Lotto, 999, PackResult(Record<TLottoTicketData>(Results(Lotto, RESULT_TYPE_TICKET).back().ID)));
+  ASSERT_EQ(Draw(start), "");
+  const auto wins = Results(Lotto, RESULT_TYPE_WIN);
+  ASSERT_EQ(wins.size(), 2u);
+  for (const auto& win : wins)
+    EXPECT_EQ(Record<TLottoTicketData>(win.ID).Error, win.Data.AccountID == 999 ? 1 : 0)
+        << win.Data.AccountID;
 }
 
 TEST_F(LottoContract, AHashCommitmentMustMatchTheRevealedNumbers) {

@@ -70,7 +70,8 @@ class PaymentContract : public TTokenFixture {
   }
   TContractsResultChain::TBlock Result(int64_t id) { return Db.ContractsResultChain()->Get(id); }
   TPaymentData LastStatus() {
-    return FromResultData<TPaymentData>(Result(Db.ContractsResultChain()->Count() - 1).Data.ResultData);
+    return ReadResult<TPaymentData>(Result(Db.ContractsResultChain()->Count() - 1).Data.ResultData,
+                                    RESULT_TYPE_PAYMENT);
   }
   TAmount Held(int64_t account) { return HoldingOf(account, Nubx) == 0 ? 0 : BalanceOf(account, Nubx); }
 
@@ -84,7 +85,7 @@ TEST_F(PaymentContract, DoNewBillsThePayerWithAPayBlockAndAnUnpaidInvoice) {
   EXPECT_EQ(pay.Data.ContractID, Shop);
   EXPECT_EQ(pay.Data.AccountID, kPayer);
   EXPECT_EQ(pay.Data.Identity.ToString(), "invoice-1");
-  const auto payData = FromResultData<TPayData>(pay.Data.ResultData);
+  const auto payData = ReadResult<TPayData>(pay.Data.ResultData, RESULT_TYPE_PAY);
   EXPECT_EQ(payData.DataType, RESULT_TYPE_PAY);
   EXPECT_EQ(payData.ToClientID, kReceiver);
   EXPECT_EQ(payData.GetCommission(), 1.5L);
@@ -94,7 +95,7 @@ TEST_F(PaymentContract, DoNewBillsThePayerWithAPayBlockAndAnUnpaidInvoice) {
   EXPECT_EQ(block.Data.ContractID, Payments);
   EXPECT_EQ(block.Data.AccountID, kPayer);
   EXPECT_EQ(block.Data.Identity.ToString(), "invoice-1");
-  const auto data = FromResultData<TPaymentData>(block.Data.ResultData);
+  const auto data = ReadResult<TPaymentData>(block.Data.ResultData, RESULT_TYPE_PAYMENT);
   EXPECT_EQ(data.DataType, RESULT_TYPE_PAYMENT);
   EXPECT_EQ(data.Status, PAYMENT_UNPAID);
   EXPECT_EQ(data.Link, invoice - 1);
@@ -149,7 +150,8 @@ TEST_F(PaymentContract, EveryStatusPath) {
     EXPECT_EQ(Held(kReceiver), receiver + TAmount(c.Receiver * kUnit));
     EXPECT_EQ(Held(kShopOwner), owner + TAmount(c.Owner * kUnit));
     // The invoice itself never changes.
-    EXPECT_EQ(FromResultData<TPaymentData>(Result(invoice).Data.ResultData).Status, PAYMENT_UNPAID);
+    EXPECT_EQ(ReadResult<TPaymentData>(Result(invoice).Data.ResultData, RESULT_TYPE_PAYMENT).Status,
+              PAYMENT_UNPAID);
   }
 }
 
@@ -207,7 +209,7 @@ TEST_F(PaymentContract, AFailedPaymentKeepsWhatItsRequestWroteBefore) {
   const TAmount payer = Held(kPayer);
   ASSERT_EQ(ErrorOf(As(kPayer, Key(0)).GetRequestDoContract(int32_t(kPayer), "buy", market, "Buy", "")), "");
   ASSERT_EQ(Db.ContractsResultChain()->Count(), before + 2);
-  const auto invoice = FromResultData<TPaymentData>(Result(before).Data.ResultData);
+  const auto invoice = ReadResult<TPaymentData>(Result(before).Data.ResultData, RESULT_TYPE_PAYMENT);
   EXPECT_EQ(invoice.Status, PAYMENT_UNPAID);
   EXPECT_EQ(invoice.ContractID, market);
   EXPECT_EQ(LastStatus().Status, PAYMENT_TRANSFER_ERROR);

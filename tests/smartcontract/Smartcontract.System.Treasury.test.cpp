@@ -42,7 +42,7 @@ class TreasuryContract : public TTokenFixture {
   }
   int64_t LastResultID() { return Db.ContractsResultChain()->Count() - 1; }
   TPaymentData Payment(int64_t id) {
-    return FromResultData<TPaymentData>(Db.ContractsResultChain()->Get(id).Data.ResultData);
+    return ReadResult<TPaymentData>(Db.ContractsResultChain()->Get(id).Data.ResultData, RESULT_TYPE_PAYMENT);
   }
 
   int64_t Gld = 0, IssuerGld = 0, Payments = 0, Treasury = 0;

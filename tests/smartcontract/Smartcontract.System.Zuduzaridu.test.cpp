@@ -102,6 +102,19 @@ TEST_F(ZuduzariduGame, ACancelledParticipationIsRefundedOnceAndLeavesThePot) {
   EXPECT_EQ(stop.Amount, 5 * kUnits);
 }
 
+TEST_F(ZuduzariduGame, AnEndedGameHasNoParticipationLeftToCancel) {
+  // Played (a winner paid) or not played (everyone refunded): each entry is settled.
+  for (const bool played : {true, false}) {
+    SCOPED_TRACE(played ? "played" : "refunded");
+    const int64_t start = played ? StartFull() : StartWith(5, 4);
+    ASSERT_EQ(End(start, {kThird}), "");
+    const auto files = DataFiles();
+    EXPECT_EQ(Cancel(start, kThird, played ? 5 : 3), "payment already settled");
+    EXPECT_EQ(Cancel(start, kPlayer, 1), "payment already settled");
+    EXPECT_EQ(DataFiles(), files);
+  }
+}
+
 TEST_F(ZuduzariduGame, ARefundTheOwnerCannotPayIsRecorded) {
   const int64_t start = StartFull();
   // The owner keeps half a coin.

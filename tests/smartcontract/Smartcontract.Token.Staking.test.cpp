@@ -146,6 +146,28 @@ TEST_F(TokenStaking, RoyaltySharesTheBalanceByStakeWeight) {
   EXPECT_EQ(Db.MasterChain()->Get(Db.MasterChain()->Count() - 1).Data.ChainID, 20);
 }
 
+TEST_F(TokenStaking, RoyaltyPaysOutOnlyWhatTheHoldAndTheStakesLeave) {
+  const int64_t now = TUnixTime::Now().Data;
+  StakeAt(Fund(4, Qvx, 100), 100, 30, kDay, now);  // the only weight of "QVX"
+  const struct {
+    const char* Name;
+    TAmount Hold, Staked, Shared;
+  } cases[] = {
+      {"the issuer's hold of 10 %", 100, 0, 900},
+      {"a stake of the payer", 0, 300, 700},
+      {"both: the larger reserve stays", 100, 300, 700},
+      {"a reserve above the balance", 1500, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int64_t payer = Fund(2, Paid, 1000, c.Hold);
+    if (c.Staked != 0) Stake(payer, c.Staked, 30, 0);
+    ASSERT_EQ(Call(2, "Royalty", RoyaltyParams(payer, "QVX")), "");
+    EXPECT_EQ(Db.RoyaltyChain()->Get(Db.RoyaltyChain()->Count() - 1).Data.Royalty, c.Shared);
+    EXPECT_EQ(Balance(payer), 1000 - c.Shared);
+  }
+}
+
 TEST_F(TokenStaking, RoyaltyWithoutStakersWritesOnlyItsBlock) {
   const int64_t payer = Fund(kPlatform, Paid, 1000);
   const int64_t lastTransfer = Db.TransferChain()->Count() - 1;

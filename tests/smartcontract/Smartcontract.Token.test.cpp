@@ -23,13 +23,14 @@ class TokenIssue : public TTokenFixture {
   }
   // The parameters of "CrowdsaleCategory", or of "Crowdsale" (the same without
   // the image and the pay category).
-  static std::string IcoParams(const std::string& symbol, long double supply, bool category) {
+  static std::string IcoParams(const std::string& symbol, long double supply, bool category,
+                               long double bounty = 10) {
     TDataIcoCategory data;
     data.Name = data.ShortName = symbol;
     data.Symbol = symbol;
     data.TotalSupply = supply;
     data.Decimals = 2;
-    data.Bounty = 10;
+    data.Bounty = bounty;
     data.FiatCurrency = kFiatUSD;
     data.PayCategory = 1;
     const std::string text = data.Format();
@@ -105,6 +106,27 @@ TEST_F(TokenIssue, AFeeThatCannotBePaidUndoesTheWholeIssue) {
     EXPECT_EQ(DataFiles(), files);
   }
   EXPECT_EQ(Db.IcoChain()->GetBySymbol("DDD").ID, 0);
+}
+
+TEST_F(TokenIssue, ABountyIsAShareOfTheSupply) {
+  const struct {
+    long double Bounty;
+    std::string Error;
+  } cases[] = {{100.01L, "wrong bounty"}, {-0.01L, "wrong bounty"}, {100, ""}, {0, ""}};
+  int symbol = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string((double)c.Bounty));
+    const std::string name = "BB" + std::string(1, char('A' + symbol++));
+    const auto files = DataFiles();
+    EXPECT_EQ(Call(kAdministrator, "Crowdsale", IcoParams(name, 1000, false, c.Bounty)), c.Error);
+    if (!c.Error.empty()) {
+      EXPECT_EQ(DataFiles(), files);
+    } else {
+      const auto ico = Db.IcoChain()->GetBySymbol(name);
+      EXPECT_EQ(BalanceOf(kAdministrator, ico.ID), 100000u);
+      EXPECT_LE(Db.OwnedTokenChain()->Get(HoldingOf(kAdministrator, ico.ID)).Data.HoldAmount, 100000u);
+    }
+  }
 }
 
 TEST_F(TokenIssue, TheFeeAccountNamedByTheIssuerTakesOverTheFee) {

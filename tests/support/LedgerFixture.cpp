@@ -450,9 +450,10 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
     if (entry.path().filename() == kLockFileName || entry.path().filename() == kCommitJournalName ||
         entry.path().filename() == "executed-requests")
       continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] =
-        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Read whole: the property tests take a snapshot before every request.
+    std::string& bytes = files[entry.path().filename().string()];
+    bytes.resize(size_t(entry.file_size()));
+    std::ifstream(entry.path(), std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
   }
   return files;
 }

@@ -42,9 +42,11 @@ class TLotteryFixture : public TTokenFixture {
   }
   int64_t LastID() { return Db.ContractsResultChain()->Count() - 1; }
   TContractsResultChain::TBlock Result(int64_t id) { return Db.ContractsResultChain()->Get(id); }
+  // The record of layout T in block `id`, of whichever type the block holds.
   template <typename T>
   T Record(int64_t id) {
-    return UnpackResult<T>(Result(id).Data.ResultData);
+    const TResultData data = Result(id).Data.ResultData;
+    return ReadResult<T>(data, data.Data[offsetof(T, DataType)]);
   }
   // The results of `contract` whose first data byte is `type`, in chain order.
   std::vector<TContractsResultChain::TBlock> Results(int64_t contract, uint8_t type) {

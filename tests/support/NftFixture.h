@@ -124,7 +124,8 @@ class TNftFixture : public TTokenFixture {
   }
   int64_t LastResult() { return Db.ContractsResultChain()->Count() - 1; }
   TPaymentData PaymentOf(int64_t resultID) {
-    return FromResultData<TPaymentData>(Db.ContractsResultChain()->Get(resultID).Data.ResultData);
+    return ReadResult<TPaymentData>(Db.ContractsResultChain()->Get(resultID).Data.ResultData,
+                                    RESULT_TYPE_PAYMENT);
   }
   // `payer` pays invoice `invoiceID`; the failure of the request, "" when it ran.
   std::string Pay(int64_t payer, int64_t invoiceID) {
