@@ -281,6 +281,7 @@ void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
 void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
                          long double bonus, const std::string& auctionPeriod, const std::string& ref) {
   RequireLoggedIn();
+  RequireFinite({priceMin, bonus});
   Require(FBlockchain->NftItemsChain()->Exists(itemID), "nft not found");
   Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
           "invalid value 'currency'");
@@ -292,6 +293,7 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
                       const std::string& addressOwner, int64_t accountOwner, const std::string& currency,
                       long double amount) {
   RequireLoggedIn();
+  RequireFinite({amount});
   SendRequest(FSigningKey.Builder->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
                                                 accountTo, addressOwner, accountOwner, currency, amount));
 }
@@ -299,6 +301,7 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
   RequireLoggedIn();
+  RequireFinite({amount});
   SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
                                                        accountTo, currency, amount));
 }

@@ -5,6 +5,7 @@
 #include "App.Core.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "Accounts.Core.h"
 #include "Blockchain.Account.h"
@@ -45,6 +46,10 @@ void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
   Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
 }
 
+void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
+  for (const long double amount : amounts) Require(std::isfinite(amount), "wrong amount");
+}
+
 void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
@@ -73,6 +78,7 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
                            int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
                            TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
   RequireLoggedIn();
+  RequireFinite({bounty, fiatPrice});
   const TBytes request = FSigningKey.Builder->GetRequestCrowdsale(
       FAccountsCore->AccountID(), "", name, shortName, symbol, decimals, static_cast<long double>(totalSupply),
       bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
@@ -97,12 +103,14 @@ void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string
 void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
                             int64_t imageID) {
   RequireLoggedIn();
+  RequireFinite({newPrice});
   SendRequest(
       FSigningKey.Builder->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
 }
 
 void TAppCore::MineCoin(const std::string& symbol, long double amount) {
   RequireLoggedIn();
+  RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(FSigningKey.Builder->GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
 }
@@ -154,6 +162,7 @@ void TAppCore::SendAddTokenBatch() {
 
 void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
                              int32_t toAccountID, long double amount) {
+  RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
                                                        fromAddress, toAddress, accountID, toAccountID, amount));
@@ -247,10 +256,12 @@ void TAppCore::DoOwnerContract(const std::string& identity, const std::string& u
 void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { ContractsResultCore->DoPayment(paymentID, status); }
 
 void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
+  RequireFinite({amount});
   ContractsResultCore->DoDiceGame(sides, amount, currency);
 }
 
 void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
+  RequireFinite({amount});
   ContractsResultCore->DoCoinGame(side, amount, currency);
 }
 

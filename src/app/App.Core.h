@@ -8,6 +8,7 @@
 // takes no lock of its own.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -346,6 +347,8 @@ class TAppCore : public IAppCore {
   void RequireNetworkSwitched() const;
   // Requires a non-negative amount the account can pay from its available balance.
   void CheckBalance(const std::string& symbol, long double amount);
+  // Refuses NaN and infinite amounts and prices before anything is signed.
+  static void RequireFinite(std::initializer_list<long double> amounts);
   // Asks to accept `fee` (at once when it is 0) and then sends `request`,
   // checking the balance first; `sent` follows a successful send.
   void SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,

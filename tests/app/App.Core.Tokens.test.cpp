@@ -198,6 +198,32 @@ TEST_F(TAppCoreTokens, ASaleWithoutAFiniteAmountAndCommissionIsNotSigned) {
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
 }
 
+TEST_F(TAppCoreTokens, NoCommandSignsAnAmountOrPriceThatIsNotFinite) {
+  StartAndSignIn();
+  for (const long double bad : {std::numeric_limits<long double>::quiet_NaN(),
+                                std::numeric_limits<long double>::infinity()}) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"token price", [&] { FCore->SetIcoDetail("QVX", bad, 1, 0); }},
+        {"new token's price", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, 0, 46000, 46100, bad, 1, 0); }},
+        {"new token's bounty", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, bad, 46000, 46100, 1, 1, 0); }},
+        {"mining", [&] { FCore->MineCoin("QVX", bad); }},
+        {"transfer by holding", [&] { FCore->TransferToken("QVX", "", "", int32_t(Other), bad); }},
+        {"bid price", [&] { FCore->NftAddBid(1, 1, "NUBX", bad, 0, "1", ""); }},
+        {"bid bonus", [&] { FCore->NftAddBid(1, 1, "NUBX", 1, bad, "1", ""); }},
+        {"purchase", [&] { FCore->NftBuy(1, 1, "", Other, "", User, "NUBX", bad); }},
+        {"payment", [&] { FCore->NftAddPayment(1, 1, "", Other, "NUBX", bad); }},
+        {"dice", [&] { FCore->DoDiceGame(6, bad, "QVX"); }},
+        {"coin", [&] { FCore->DoCoinGame(TCoinSide::Tail, bad, "QVX"); }},
+    };
+    for (const auto& [name, command] : commands) {
+      EXPECT_EQ(MessageOf(command), "wrong amount") << name << " " << double(bad);
+      FLoop.ProcessMessages();
+    }
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FLog.Starting("ContractsResult.Do").empty());
+}
+
 TEST_F(TAppCoreTokens, ARunGivingATokenToAllAccountsEndsWithTheAccountAndTheNetwork) {
   for (int i = 0; i < 60; ++i) Ledger.Register("u" + std::to_string(i) + "@example.com", "pw", "", "");
   const std::pair<const char*, std::function<void()>> endings[] = {
