@@ -37,6 +37,7 @@ class TCloudPayments {
   // Forgets the agreements of `kind`.
   void Drop(TCloudPaymentKind kind);
   void Clear() { FPayments.clear(); }
+  bool Empty() const { return FPayments.empty(); }
 
  private:
   std::deque<TCloudPayment>::const_iterator Find(const TCloudPayment& payment) const;

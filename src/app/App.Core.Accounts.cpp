@@ -34,7 +34,7 @@ void TAppCore::RequireNetworkSwitched() const {
 
 void TAppCore::DoRegistration(const std::string& email, const std::string& password,
                               const std::string& confirmation, const std::string& passPhrase) {
-  if (HasWait(TWaitData::WaitRegistration)) return;
+  if (FRegistrationWait.Has(TWaitData::WaitRegistration)) return;
   Require(!HasBlank(email), GetUIText(kTextWrongEmail));
   Require(IsValidEmail(email), GetUIText(kTextWrongEmail));
   Require(!password.empty(), GetUIText(kTextEmptyPassword));
@@ -44,19 +44,19 @@ void TAppCore::DoRegistration(const std::string& email, const std::string& passw
     Require(QueriesCore->Account().GetByEmail(email).AccountID == 0, "duplicate user");
     FAccountsCore->SetCandidate(email);
     const int32_t accountID = FAccountsCore->AccountID();
-    TransactionCore->SetPrivateKey(accountID, FAccountsCore->GetPrivateKey());
-    SendRequest(TransactionCore->GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
+    FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey());
+    SendRequest(FSigningKey.Builder->GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
                                                              password, passPhrase, kReferrerID));
-    FWaitData |= static_cast<uint8_t>(TWaitData::WaitRegistration);
-    FRegistrationTimer.SetEnabled(true);
+    FRegistrationWait.Set(TWaitData::WaitRegistration);
+    FRegistrationWait.Timer.SetEnabled(true);
     UI().WaitLock();
   });
 }
 
 void TAppCore::RegistrationTimedOut() {
-  FRegistrationTimer.SetEnabled(false);
-  if (!HasWait(TWaitData::WaitRegistration)) return;
-  ClearWait(TWaitData::WaitRegistration);
+  FRegistrationWait.Timer.SetEnabled(false);
+  if (!FRegistrationWait.Has(TWaitData::WaitRegistration)) return;
+  FRegistrationWait.Clear(TWaitData::WaitRegistration);
   UI().WaitCancel();
 }
 
@@ -68,7 +68,7 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
     FAccountsCore->AuthLocal(name, password);
     FUnlockPassword = password;
     const int32_t accountID = FAccountsCore->AccountID();
-    TransactionCore->SetPrivateKey(accountID, FAccountsCore->GetPrivateKey(accountID));
+    FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey(accountID));
     DEXClient->SetAuth(name, password, accountID);
     StockCore->Authorization();
     CloudCore->SetAuth(name, password, accountID);
@@ -95,8 +95,8 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
 void TAppCore::SetAccountAddress(const std::string& address) {
   const int32_t accountID = FAccountsCore->AccountID();
   const std::string text = address.empty() ? EncodeAccountAddress(accountID, kAddressLength) : address;
-  SendRequest(TransactionCore->GetRequestSetAccountAddress(accountID, text));
-  FWaitData |= static_cast<uint8_t>(TWaitData::WaitSetAddress);
+  SendRequest(FSigningKey.Builder->GetRequestSetAccountAddress(accountID, text));
+  FRegistrationWait.Set(TWaitData::WaitSetAddress);
   UI().ShowMenu();
 }
 

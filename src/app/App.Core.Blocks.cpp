@@ -41,23 +41,23 @@ void TAppCore::BlocksReceived() {
   };
   step([this] {
     if (!FAccountsCore->DoRegistration()) return;
-    if (HasWait(TWaitData::WaitRegistration)) {
-      ClearWait(TWaitData::WaitRegistration);
-      FRegistrationTimer.SetEnabled(false);
+    if (FRegistrationWait.Has(TWaitData::WaitRegistration)) {
+      FRegistrationWait.Clear(TWaitData::WaitRegistration);
+      FRegistrationWait.Timer.SetEnabled(false);
       UI().WaitCancel();
       UI().ShowCongrats();
       UI().WaitUnlock();
     }
-    if (HasWait(TWaitData::WaitSetKey)) {
-      ClearWait(TWaitData::WaitSetKey);
+    if (FRegistrationWait.Has(TWaitData::WaitSetKey)) {
+      FRegistrationWait.Clear(TWaitData::WaitSetKey);
       UI().WaitCancel();
       UI().ShowImportKeySuccess();
       UI().WaitUnlock();
     }
   });
   step([this] {
-    if (!HasWait(TWaitData::WaitSetAddress) || !FAccountsCore->DoSetAddress()) return;
-    ClearWait(TWaitData::WaitSetAddress);
+    if (!FRegistrationWait.Has(TWaitData::WaitSetAddress) || !FAccountsCore->DoSetAddress()) return;
+    FRegistrationWait.Clear(TWaitData::WaitSetAddress);
     BalancesCore->DoSetAddress();
     UI().DoCreatedAccountAddress(FAccountsCore->GetAddressText());
     UI().DoSetAccountAddress(FAccountsCore->GetAddressText());
@@ -143,27 +143,27 @@ void TAppCore::ConfirmResult(bool confirmed, int32_t code) {
   switch (code) {
     case kConfirmNftForge:
       // Kept: the user may be asked again.
-      if (confirmed && FNftForgeConfirmationProc) {
+      if (confirmed && FConfirmations.NftForge) {
         // A copy runs: the action releases the stored one.
-        const TThreadProcedure proc = FNftForgeConfirmationProc;
+        const TThreadProcedure proc = FConfirmations.NftForge;
         proc();
       }
       break;
     case kConfirmNftBurn: {
-      const TThreadProcedure proc = std::move(FNftBurnConfirmationProc);
-      FNftBurnConfirmationProc = nullptr;
+      const TThreadProcedure proc = std::move(FConfirmations.NftBurn);
+      FConfirmations.NftBurn = nullptr;
       if (confirmed && proc) proc();
       break;
     }
     case kConfirmNftGetCoins:
-      if (confirmed) OpenTokenSite(FNftFeeSymbol, FNftCommissionTotal);
+      if (confirmed) OpenTokenSite(FNftCreation.FeeSymbol, FNftCreation.FeeTotal);
       break;
     case kConfirmCloudExchange: {
-      const TThreadProcedure proc = std::move(FExchangeConfirmProc);
-      FExchangeConfirmProc = nullptr;
+      const TThreadProcedure proc = std::move(FConfirmations.CloudExchange);
+      FConfirmations.CloudExchange = nullptr;
       if (confirmed && proc) {
         proc();
-        FExchangeWait = true;
+        FCloudExchange.Waiting = true;
       }
       break;
     }

@@ -6,6 +6,7 @@
 #include "App.Core.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -165,7 +166,7 @@ void TAppCore::CloudCreateOffer(int32_t direction, const std::string& symbol1, c
   long double payAmount = 0;
   // The agreement comes first: the client may ask for the payment at once.
   if (amount > 0 && OfferPayment(direction, symbol1, symbol2, amount, ratio, paySymbol, payAmount)) {
-    FCloudPayments.Add(CloudPayment(TCloudPaymentKind::Offer, paySymbol, payAmount));
+    FCloudExchange.Agreements.Add(CloudPayment(TCloudPaymentKind::Offer, paySymbol, payAmount));
   }
   MarkCloudRequest();
   CloudCore->SendRequestCreateOffer(direction, symbol1, symbol2, amount, ratio, endDate);
@@ -219,13 +220,13 @@ void TAppCore::DoCloudExchange(const std::string& symbol, bool reverse, long dou
                                long double commission) {
   Require(amount > 0, GetUIText(kTextWrongAmount));
   if (reverse) {
-    FExchangeConfirmProc = [this, symbol, amount, commission] {
+    FConfirmations.CloudExchange = [this, symbol, amount, commission] {
       CloudCore->SendRequestExchangeBack(symbol, amount, commission);
     };
   } else {
     CheckBalance(symbol, amount);
-    FExchangeConfirmProc = [this, symbol, amount, commission] {
-      FCloudPayments.Add(CloudPayment(TCloudPaymentKind::Exchange, symbol, amount));
+    FConfirmations.CloudExchange = [this, symbol, amount, commission] {
+      FCloudExchange.Agreements.Add(CloudPayment(TCloudPaymentKind::Exchange, symbol, amount));
       CloudCore->SendRequestExchange(symbol, amount, commission);
     };
   }
@@ -247,20 +248,27 @@ void TAppCore::CloudPayOffer(int32_t direction, const std::string& symbol1, cons
 }
 
 void TAppCore::CloudExchangeTransfer(const std::string& symbol, const std::string& address, long double amount) {
-  const bool waiting = std::exchange(FExchangeWait, false);
-  const TCloudPayment payment = CloudPayment(TCloudPaymentKind::Exchange, symbol, amount);
-  const bool agreed = CloudPaymentAgreed(payment, address);
-  if (!agreed && waiting) UI().ShowCloudExchangeResult(kPaymentNotAgreed);
-  if (!agreed && !waiting) UI().ShowException(kPaymentNotAgreed);
-  // The cloud client drops its request.
-  Require(agreed, kPaymentNotAgreed);
-  PayAgreedCloudPayment(payment, address, amount);
+  const bool waiting = std::exchange(FCloudExchange.Waiting, false);
+  try {
+    // The amount is the cloud's text read as a number: "nan" is no payment.
+    Require(std::isfinite(amount) && amount > 0, "wrong amount");
+    const TCloudPayment payment = CloudPayment(TCloudPaymentKind::Exchange, symbol, amount);
+    const bool agreed = CloudPaymentAgreed(payment, address);
+    if (!agreed && !waiting) UI().ShowException(kPaymentNotAgreed);
+    // The cloud client drops its request.
+    Require(agreed, kPaymentNotAgreed);
+    PayAgreedCloudPayment(payment, address, amount);
+  } catch (const std::exception& e) {
+    // Whatever refuses the payment ends the exchange screen that waits for it.
+    if (waiting) UI().ShowCloudExchangeResult(e.what());
+    throw;
+  }
   UI().ShowCloudExchangeResult("");
 }
 
 void TAppCore::CloudExchangeBack(int32_t actionID) {
-  FExchangeWait = false;
-  FCloudPayments.Drop(TCloudPaymentKind::Exchange);
+  FCloudExchange.Waiting = false;
+  FCloudExchange.Agreements.Drop(TCloudPaymentKind::Exchange);
   UI().ShowCloudExchangeResult("");
 }
 
@@ -270,7 +278,7 @@ TCloudPayment TAppCore::CloudPayment(TCloudPaymentKind kind, const std::string& 
 }
 
 bool TAppCore::CloudPaymentAgreed(const TCloudPayment& payment, const std::string& receiver) {
-  if (FCloudPayments.Has(payment)) return true;
+  if (FCloudExchange.Agreements.Has(payment)) return true;
   WriteLog(kCloudLogTag, std::string("refused a payment the user did not confirm: ") + payment.Symbol + " " +
                              std::to_string(payment.Amount) + " units to " + receiver);
   return false;
@@ -280,7 +288,7 @@ void TAppCore::PayAgreedCloudPayment(const TCloudPayment& payment, const std::st
                                      long double amount) {
   // A payment that fails keeps its agreement: it has not been made.
   Transfer(payment.Symbol, receiver, amount);
-  FCloudPayments.Take(payment);
+  FCloudExchange.Agreements.Take(payment);
 }
 
 void TAppCore::SetCloudConnected(bool connected) {
@@ -294,9 +302,9 @@ void TAppCore::SetCloudConnecting() { UI().SetCloudConnecting(); }
 void TAppCore::SetCloudLogin() { UI().SetCloudLogin(); }
 
 void TAppCore::SetCloudError(const std::string& code, const std::string& text) {
-  if (FExchangeWait) {
-    FExchangeWait = false;
-    FCloudPayments.Drop(TCloudPaymentKind::Exchange);
+  if (FCloudExchange.Waiting) {
+    FCloudExchange.Waiting = false;
+    FCloudExchange.Agreements.Drop(TCloudPaymentKind::Exchange);
     UI().ShowCloudExchangeResult(text);
     return;
   }

@@ -90,7 +90,7 @@ void TAppCore::StopNetworking() {
 
 void TAppCore::DoPanic(const std::string& text) {
   StopNetworking();
-  UI().ShowMessagePanic(text, [this] { Terminate(); });
+  UI().ShowMessagePanic(text, WhileAlive([this] { Terminate(); }));
 }
 
 void TAppCore::DoCorrupted(const std::string& text) {
@@ -101,10 +101,10 @@ void TAppCore::DoCorrupted(const std::string& text) {
   }
   UI().ShowMessageOKCancel(
       "blockchain is corrupted: " + text + "\n\n" + GetUIText(kTextBlockchainReloaded),
-      [this](bool ok) {
+      WhileAlive([this](bool ok) {
         const TDefer terminate([this] { Terminate(); });
         // The next start loads the chain again.
         if (ok) FBlockchain->Delete();
-      },
+      }),
       false);
 }

@@ -57,7 +57,9 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 }  // namespace
 
 std::string TAppCore::ExportPrivateKey(const std::string& pin) {
-  Require(pin.size() >= kMinPinLength && pin.size() <= kMaxPinLength, GetUIText(kTextShortPin));
+  // Counted in characters, as the user typed them.
+  const size_t length = Utf8ToUtf16(pin).size();
+  Require(length >= kMinPinLength && length <= kMaxPinLength, GetUIText(kTextShortPin));
   const TBytes key = FAccountsCore->GetPrivateKey();
   Require(!key.empty(), "indefinite private key");
   return EncodeBase64(EncryptBytes(key, pin), true);
@@ -69,17 +71,17 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
     const TBytes oldKey = DecryptBytes(DecodeHexOrBase64(keyText), pin);
     const Queries::TAccount account = FAccountsCore->ImportPrivateKey(oldKey);
     FAccountsCore->SetCandidate(account.Email);
-    TransactionCore->SetPrivateKey(account.AccountID, oldKey);
+    FSigningKey.Set(account.AccountID, oldKey);
     TBytes request;
     try {
-      request = TransactionCore->GetRequestSetAccountKey(account.AccountID, FAccountsCore->GetPrivateKey());
+      request = FSigningKey.Builder->GetRequestSetAccountKey(account.AccountID, FAccountsCore->GetPrivateKey());
     } catch (...) {
-      TransactionCore->SetPrivateKey(0, {});
+      FSigningKey.Set(0, {});
       throw;
     }
-    TransactionCore->SetPrivateKey(0, {});
+    FSigningKey.Set(0, {});
     SendRequest(request);
-    FWaitData |= static_cast<uint8_t>(TWaitData::WaitSetKey);
+    FRegistrationWait.Set(TWaitData::WaitSetKey);
     UI().WaitLock();
   });
 }

@@ -79,14 +79,12 @@ void TAppCore::StartWork() {
 }
 
 nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
-  // A name with a control character names no folder, so it has no configuration.
-  const bool folderName =
-      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-  const std::string configFile =
-      folderName ? TFolder::Combine(TFolder::Combine(FDataPath, name), "config") : std::string();
-  if (!folderName || !FileExists(configFile)) {
-    Require(SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet),
-            "unknown network \"" + name + "\"");
+  const std::string unknown = "unknown network \"" + name + "\"";
+  // Anything but a plain folder name would reach outside the networks folder.
+  Require(IsNetworkName(name), unknown);
+  const std::string configFile = TFolder::Combine(TFolder::Combine(FDataPath, name), "config");
+  if (!FileExists(configFile)) {
+    Require(SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet), unknown);
     return nullptr;
   }
   nlohmann::json jsConfig =
@@ -96,7 +94,58 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
 }
 
 void TAppCore::DoSwitchNetwork(const std::string& name) {
-  if (name == FNetwork) return;
+  // A switch asked for from inside a switch (a screen or service called back)
+  // runs after it; of several, the last.
+  if (FSwitching) {
+    FNextNetwork = name;
+    return;
+  }
+  FSwitching = true;
+  FNextNetwork.reset();
+  const TDefer next([this] {
+    FSwitching = false;
+    if (!FNextNetwork) return;
+    ForceQueue(WhileAlive([this, name = std::move(*FNextNetwork)] { DoSwitchNetwork(name); }));
+    FNextNetwork.reset();
+  });
+  SwitchNetwork(name);
+}
+
+void TAppCore::ResetFlows() {
+  FSigningKey.Reset();
+  FRegistrationWait.Reset();
+  FNftCreation.Reset();
+  FCloudExchange.Reset();
+  FAddTokenRun.Reset();
+  FConfirmations.Reset();
+}
+
+void TAppCore::ResetNetwork() {
+  FAfterBlocksReceivedProc = [this] { AutoLogin(); };
+  FNetworkSwitched = false;
+  FBlocksReceived = false;
+  FShowDisconnected = false;
+  FShowCloudDisconnected = false;
+  FNetwork.clear();
+  FNetDataPath.clear();
+  {
+    // A part-block import may still be writing on its own thread: it holds the
+    // monitor for its whole run, so the chains are closed once it has left.
+    std::lock_guard lock(FBlockchain->Monitor());
+    FBlockchain->Close();
+  }
+  MapSymbols.clear();
+  MapFiles.clear();
+  FAutoLoginName.clear();
+  FAutoLoginPassword.clear();
+  // Also when nobody is logged in: a registration may be waiting.
+  ResetFlows();
+  Logout();
+}
+
+void TAppCore::SwitchNetwork(const std::string& name) {
+  // A switch that failed on the way is no switch: the same name may be tried again.
+  if (name == FNetwork && FNetworkSwitched) return;
   const std::string useFile = TFolder::Combine(FDataPath, kUseFileName);
   if (name.empty()) {
     if (FileExists(useFile)) TFolder::DeleteFile(useFile);
@@ -106,31 +155,11 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
   const nlohmann::json jsConfig = ReadNetworkConfig(name);
   const std::string netPath = TFolder::Combine(FDataPath, name);
 
-  FAfterBlocksReceivedProc = [this] { AutoLogin(); };
-  FNetworkSwitched = false;
-  FBlocksReceived = false;
-  FShowDisconnected = false;
-  FShowCloudDisconnected = false;
-  FNetwork = name;
-  FNetDataPath = netPath;
-  {
-    // A part-block import may still be writing on its own thread: it holds the
-    // monitor for its whole run, so the chains are closed once it has left.
-    std::lock_guard lock(FBlockchain->Monitor());
-    FBlockchain->Close();
-  }
-  TransactionCores.clear();
-  MapSymbols.clear();
-  MapFiles.clear();
-  FAutoLoginName.clear();
-  FAutoLoginPassword.clear();
-  // A registration sent on the network left is not awaited on the next one.
-  RegistrationTimedOut();
-  Logout();
+  ResetNetwork();
   SetLogFolder("");
-  SetLogFolder(TFolder::Combine(FNetDataPath, "logs"));
+  SetLogFolder(TFolder::Combine(netPath, "logs"));
 
-  SwitchServices(name, jsConfig);
+  SwitchServices(name, netPath, jsConfig);
 
   if (jsConfig.is_object()) {
     const auto autoLogin = jsConfig.find("autologin");
@@ -139,6 +168,8 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
       FAutoLoginPassword = StringMember(*autoLogin, "password");
     }
   }
+  FNetwork = name;
+  FNetDataPath = netPath;
   FShowDisconnected = true;
   FNetworkSwitched = true;
   UI().WaitLock();
@@ -147,27 +178,28 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
   ReplaceFile(useFile, [&name](TStream& stream) { stream.WriteBuffer(name.data(), name.size()); });
 }
 
-void TAppCore::SwitchServices(const std::string& name, const nlohmann::json& jsConfig) {
-  auto at = [this](const char* folder) { return TFolder::Combine(FNetDataPath, folder); };
+void TAppCore::SwitchServices(const std::string& name, const std::string& netPath,
+                              const nlohmann::json& jsConfig) {
+  auto at = [&netPath](const char* folder) { return TFolder::Combine(netPath, folder); };
   UI().SetNetwork(name, jsConfig);
   ValuesStorage->Open(at("values"));
   StockCore->Open();
-  FAccountsCore->DoSwitchNetwork(name, FNetDataPath);
+  FAccountsCore->DoSwitchNetwork(name, netPath);
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
   FBlockchain->Discard();
   CloudCore->SetNetwork(name, jsConfig);
   StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"));
   Net().DoSwitchNetwork(name, jsConfig, at("temp"));
-  FDEXNode->DoSwitchNetwork(name, FNetDataPath, jsConfig);
+  FDEXNode->DoSwitchNetwork(name, netPath, jsConfig);
   DEXClient->SetNetwork(name, jsConfig);
-  WebAccessCore->DoSwitchNetwork(name, FNetDataPath, jsConfig);
+  WebAccessCore->DoSwitchNetwork(name, netPath, jsConfig);
   ImportTokenCore->DoSwitchNetwork(name, jsConfig);
   RoyaltyTask->DoSwitchNetwork(name, jsConfig);
   UpdateCore->DoSwitchNetwork(name, jsConfig);
   ContractsResultCore->DoSwitchNetwork(name);
   StakingCore->DoSwitchNetwork(name);
   QueriesCore->DoSwitchNetwork(name, jsConfig);
-  WebApiCore->DoSwitchNetwork(name, FNetDataPath, jsConfig);
+  WebApiCore->DoSwitchNetwork(name, netPath, jsConfig);
   DataWebhook->DoSwitchNetwork(name, jsConfig);
 }
 
@@ -196,11 +228,10 @@ void TAppCore::Logout() {
 }
 
 void TAppCore::SetAccount(const std::string& name) {
+  ResetFlows();
   DEXClient->Disconnect();
   StockCore->DEXDisconnect();
   CloudCore->SetAuth("", "", 0);
-  // What the previous account agreed to pay is not the next one's to pay.
-  FCloudPayments.Clear();
   RoyaltyTask->SetAccount(0);
   FAccountsCore->SetAccount(name);
   const int64_t accountID = FAccountsCore->AccountID();

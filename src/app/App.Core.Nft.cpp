@@ -2,7 +2,6 @@
 // and the single requests of items, conditions, burning, transfers, bids,
 // purchases and payments.
 
-#include <climits>
 #include <filesystem>
 
 #include "Accounts.Core.h"
@@ -20,6 +19,7 @@
 #include "Queries.Core.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Transaction.Core.h"
+#include "Transaction.Types.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -63,7 +63,7 @@ long double BytesToMegabytes(int64_t bytes) { return static_cast<long double>(by
 
 // `id` when it fits the request fields of 32 bits, else 0, which the request
 // builders refuse with their own message.
-int32_t RequestID(int64_t id) { return id >= INT32_MIN && id <= INT32_MAX ? static_cast<int32_t>(id) : 0; }
+int32_t RequestID(int64_t id) { return FitsWireID(id) ? static_cast<int32_t>(id) : 0; }
 
 bool IsPromoType(const std::string& fileName) {
   const std::string extension = FileExtension(fileName);
@@ -97,10 +97,6 @@ int64_t ExtraFileSize(int64_t fileID, const std::string& fileName, int64_t dataF
 
 }  // namespace
 
-bool TAppCore::NftUploadPending() const {
-  return !FNftDataIdentity.empty() || !FNftPromoIdentity.empty() || !FNftCoverIdentity.empty();
-}
-
 void TAppCore::DoNftForge(const std::string& name, const std::string& description,
                           const std::string& extraURI, const std::string& unlockContent,
                           bool useUnlockContent, bool availableMarket, bool promoIsFixed,
@@ -110,7 +106,7 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
                           const std::string& coverFileName) {
   RequireLoggedIn();
   // The uploads of a creation in progress are not given up for a new one.
-  Require(!NftUploadPending(), kCreationPending);
+  Require(!FNftCreation.UploadPending(), kCreationPending);
   Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(kTextNoTokenFile));
   Require(!name.empty(), GetUIText(kTextTitleEmpty));
   Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
@@ -168,29 +164,30 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
   forge.Total = sizeFee + GetStoragePrice(forge.DataSize, kNftPayCategory) +
                 GetStoragePrice(forge.PromoSize, kNftPayCategory) +
                 GetStoragePrice(forge.CoverSize, kNftPayCategory) + itemsFee;
-  FNftForgeConfirmationProc = [this, forge] { NftForgeAccepted(forge); };
+  FConfirmations.NftForge = [this, forge] { NftForgeAccepted(forge); };
   UI().ShowNftForgeConfirmation(kNftFeeSymbol, itemsFee, sizeFee, kConfirmNftForge);
 }
 
 void TAppCore::NftForgeAccepted(TNftForge forge) {
   if (GetBalance(kNftFeeSymbol, true) < forge.Total) {
     // The creation stays stored for another try once the account holds the fee.
-    FNftFeeSymbol = kNftFeeSymbol;
-    FNftCommissionTotal = forge.Total;
+    FNftCreation.FeeSymbol = kNftFeeSymbol;
+    FNftCreation.FeeTotal = forge.Total;
     UI().ShowNftGetAssetConfirmation(kNftFeeSymbol, forge.Total, kConfirmNftGetCoins);
     return;
   }
-  Require(!NftUploadPending(), kCreationPending);
+  Require(!FNftCreation.UploadPending(), kCreationPending);
   UI().ShowNftForging();
-  FNftForgeConfirmationProc = nullptr;
-  FNftDataFileID = forge.DataFileID;
-  FNftPromoFileID = forge.PromoFileID;
-  FNftCoverFileID = forge.CoverFileID;
+  FConfirmations.NftForge = nullptr;
+  TNftCreation& creation = FNftCreation;
+  creation.DataFileID = forge.DataFileID;
+  creation.PromoFileID = forge.PromoFileID;
+  creation.CoverFileID = forge.CoverFileID;
   // A promo or cover file of its own gets an upload; the data file's serves for it too.
   const auto extraUpload = [&](int64_t fileID, const std::string& fileName, const std::string& prefix,
                                int64_t size, uint8_t category) -> std::string {
     if (fileID != 0 || fileName.empty()) return {};
-    if (fileName == forge.DataFileName && !FNftDataIdentity.empty()) return FNftDataIdentity;
+    if (fileName == forge.DataFileName && !creation.DataIdentity.empty()) return creation.DataIdentity;
     const std::string identity = RandomIdString(kIdentityLength);
     UploadFile(identity, fileName, "", prefix + FileExtension(fileName), "", size, category);
     return identity;
@@ -200,58 +197,50 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
       const std::string identity = RandomIdString(kIdentityLength);
       UploadFile(identity, forge.DataFileName, "", FileNamePart(forge.DataFileName), "", forge.DataSize,
                  kCategoryNftData);
-      FNftDataIdentity = identity;
+      creation.DataIdentity = identity;
     }
-    FNftPromoIdentity =
+    creation.PromoIdentity =
         extraUpload(forge.PromoFileID, forge.PromoFileName, "nft-promo", forge.PromoSize, kCategoryNftPromo);
-    FNftCoverIdentity =
+    creation.CoverIdentity =
         extraUpload(forge.CoverFileID, forge.CoverFileName, "nft-cover", forge.CoverSize, kCategoryNftCover);
   } catch (...) {
     // Uploads already queued stay queued, but no creation waits for them.
-    ClearNftUploads();
+    creation.ClearUploads();
     throw;
   }
-  if (NftUploadPending()) {
-    FNftForgeAfterUploadedProc = [this, forge] { NftForgeUploaded(forge); };
-    FNftUploadTimer.SetEnabled(true);
+  if (creation.UploadPending()) {
+    creation.AfterUploaded = [this, forge] { NftForgeUploaded(forge); };
+    creation.UploadTimer.SetEnabled(true);
   } else {
     NftForgeUploaded(forge);
   }
 }
 
 void TAppCore::NftForgeUploaded(const TNftForge& forge) {
-  SendRequest(TransactionCore->GetRequestNftForge(
+  SendRequest(FSigningKey.Builder->GetRequestNftForge(
       FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
       forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
-      forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, FNftDataFileID,
-      FNftPromoFileID, FNftCoverFileID));
-  NftCore->SetWaitCreated(FNftDataFileID);
-}
-
-void TAppCore::ClearNftUploads() {
-  FNftDataIdentity.clear();
-  FNftPromoIdentity.clear();
-  FNftCoverIdentity.clear();
-  FNftForgeAfterUploadedProc = nullptr;
-  FNftUploadTimer.SetEnabled(false);
+      forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, FNftCreation.DataFileID,
+      FNftCreation.PromoFileID, FNftCreation.CoverFileID));
+  NftCore->SetWaitCreated(FNftCreation.DataFileID);
 }
 
 void TAppCore::NftUploadTimedOut() {
-  if (!NftUploadPending()) return;
-  ClearNftUploads();
+  if (!FNftCreation.UploadPending()) return;
+  FNftCreation.ClearUploads();
   UI().ShowMessage(kCreationTimedOut);
 }
 
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
   RequireLoggedIn();
   Require(Utf8ToUtf16(keyPairs).size() <= kMaxKeyPairsLength, "too long parameters values");
-  SendRequest(TransactionCore->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
+  SendRequest(FSigningKey.Builder->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
   NftCore->SetWaitCreatedItem(nftID);
 }
 
 void TAppCore::SendNftCondition(int64_t itemID, uint8_t code) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
+  SendRequest(FSigningKey.Builder->GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
 }
 
 void TAppCore::NftSetAvailable(int64_t itemID, bool available) {
@@ -277,25 +266,26 @@ void TAppCore::NftCancel(int64_t itemID) {
 
 void TAppCore::DoNftBurn(int64_t itemID) {
   RequireLoggedIn();
-  FNftBurnConfirmationProc = [this, itemID] {
-    SendRequest(TransactionCore->GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
+  FConfirmations.NftBurn = [this, itemID] {
+    SendRequest(FSigningKey.Builder->GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
   };
   UI().ShowNftBurnConfirmation(std::to_string(itemID), kConfirmNftBurn);
 }
 
 void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
+  SendRequest(FSigningKey.Builder->GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
                                                      RequestID(AccountByText(receiver))));
 }
 
 void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
                          long double bonus, const std::string& auctionPeriod, const std::string& ref) {
   RequireLoggedIn();
+  RequireFinite({priceMin, bonus});
   Require(FBlockchain->NftItemsChain()->Exists(itemID), "nft not found");
   Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
           "invalid value 'currency'");
-  SendRequest(TransactionCore->GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number,
+  SendRequest(FSigningKey.Builder->GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number,
                                                    currency, priceMin, bonus, auctionPeriod, ref));
 }
 
@@ -303,13 +293,15 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
                       const std::string& addressOwner, int64_t accountOwner, const std::string& currency,
                       long double amount) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+  RequireFinite({amount});
+  SendRequest(FSigningKey.Builder->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
                                                 accountTo, addressOwner, accountOwner, currency, amount));
 }
 
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+  RequireFinite({amount});
+  SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
                                                        accountTo, currency, amount));
 }

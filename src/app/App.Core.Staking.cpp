@@ -3,11 +3,10 @@
 
 #include "App.Core.h"
 
-#include <limits>
-
 #include "Accounts.Core.h"
 #include "Lib.UIText.h"
 #include "Transaction.Core.h"
+#include "Transaction.Types.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -28,16 +27,16 @@ void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t
   }
   Require(stakeDays != 0, "Staking period error");
   // Account IDs are 32-bit on chain: a larger delegate must not wrap round to another account.
-  Require(delegateAccountID >= 0 && delegateAccountID <= std::numeric_limits<int32_t>::max(),
+  Require(delegateAccountID >= 0 && FitsWireID(delegateAccountID),
           "invalid delegate account");
   // A negative period becomes one far above the longest, which the builder refuses.
-  SendRequest(TransactionCore->GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
+  SendRequest(FSigningKey.Builder->GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
                                                     static_cast<int32_t>(delegateAccountID),
                                                     static_cast<uint32_t>(stakeDays)));
 }
 
 void TAppCore::UnstakeToken(int32_t stakingID) {
-  SendRequest(TransactionCore->GetRequestUnstakeToken(FAccountsCore->AccountID(), stakingID));
+  SendRequest(FSigningKey.Builder->GetRequestUnstakeToken(FAccountsCore->AccountID(), stakingID));
 }
 
 void TAppCore::UpdateStaking() { StakingCore->DoUpdateStaking(); }

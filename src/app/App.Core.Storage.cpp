@@ -16,6 +16,7 @@
 #include "Queries.Core.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Transaction.Core.h"
+#include "Transaction.Types.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -65,7 +66,7 @@ void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) {
   std::string endPoint = Net().GetExternalAddress();
   // Without an external address the storage is a gray one, reached through others.
   if (!endPoint.empty()) endPoint += std::string(":") + kStoragePort;
-  SendRequest(TransactionCore->GetRequestAddStorage(FAccountsCore->AccountID(),
+  SendRequest(FSigningKey.Builder->GetRequestAddStorage(FAccountsCore->AccountID(),
                                                     StorageCore->StorageIdentity(), name, endPoint, sizeKb));
   StorageCore->StorageCreating();
 }
@@ -76,11 +77,11 @@ void TAppCore::ChangeStorageSize(int64_t sizeKb) {
   RequireStorageSize(sizeKb, std::max(storage.UsedKb, kMinStorageSizeKb),
                      storage.SizeKb + GetDiskFreeSpace() - kDiskReserveKb);
   SendRequest(
-      TransactionCore->GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
+      FSigningKey.Builder->GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
 }
 
 void TAppCore::SetStorageEnabled(bool enabled) {
-  SendRequest(TransactionCore->GetRequestChangeStorage(FAccountsCore->AccountID(),
+  SendRequest(FSigningKey.Builder->GetRequestChangeStorage(FAccountsCore->AccountID(),
                                                        StorageCore->StorageIdentity(), 0,
                                                        enabled ? kStorageEnabled : kStorageDisabled));
 }
@@ -88,13 +89,13 @@ void TAppCore::SetStorageEnabled(bool enabled) {
 void TAppCore::DoDeleteStorage() {
   UI().ShowMessageOKCancel(
       GetUIText(kTextRemoveStorage),
-      [this](bool ok) {
+      WhileAlive([this](bool ok) {
         if (!ok) return;
         ForceQueue(WhileAlive([this] {
-          SendRequest(TransactionCore->GetRequestChangeStorage(
+          SendRequest(FSigningKey.Builder->GetRequestChangeStorage(
               FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
         }));
-      },
+      }),
       false);
 }
 
@@ -102,7 +103,7 @@ void TAppCore::UploadFile(const std::string& identity, const std::string& fileNa
                           const std::string& password, const std::string& displayName,
                           const std::string& description, int64_t size, uint8_t category) {
   StorageCore->AddFile(identity, fileName, password);
-  SendRequest(TransactionCore->GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
+  SendRequest(FSigningKey.Builder->GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
                                                  description, size, TFileHash::Create(fileName).ToString(),
                                                  category));
 }
@@ -126,17 +127,21 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
                    });
 }
 
+std::string TAppCore::DownloadedFilePath(const std::string& fileName) {
+  // The name comes from the chain: only its plain name part may be used.
+  return TFolder::Combine(StorageCore->GetDownloadPath(), TFolder::GetValidFileName(fileName));
+}
+
 void TAppCore::ShowStorageFile(int32_t fileID) {
   Queries::TFileItem item = QueriesCore->Storage().GetFileItem(fileID);
-  // The name comes from the chain: it may name no folder.
-  const std::string localPath =
-      TFolder::Combine(StorageCore->GetDownloadPath(), TFolder::GetValidFileName(item.FileName));
-  item.LocalFilePath = VerifiedLocalCopy(localPath, item.FileHash);
+  item.LocalFilePath = VerifiedLocalCopy(DownloadedFilePath(item.FileName), item.FileHash);
   UI().ShowStorageFile(item);
 }
 
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) {
   RequireLoggedIn();
+  // The file downloaded is the one whose owner is checked: no ID is cut.
+  Require(FitsWireID(fileID), "forbidden file");
   const Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
   Require(item.OwnerID == GetAccountID(), "forbidden file");
   StorageCore->Download(fileID, password);
@@ -193,10 +198,11 @@ void TAppCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) 
 
 void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID) {
   UI().DoUploadFileIdentity(identity, fileID);
-  if (!NftUploadPending()) return;
-  const std::pair<std::string*, int64_t*> files[] = {{&FNftDataIdentity, &FNftDataFileID},
-                                                     {&FNftPromoIdentity, &FNftPromoFileID},
-                                                     {&FNftCoverIdentity, &FNftCoverFileID}};
+  TNftCreation& creation = FNftCreation;
+  if (!creation.UploadPending()) return;
+  const std::pair<std::string*, int64_t*> files[] = {{&creation.DataIdentity, &creation.DataFileID},
+                                                     {&creation.PromoIdentity, &creation.PromoFileID},
+                                                     {&creation.CoverIdentity, &creation.CoverFileID}};
   bool matched = false;
   for (const auto& [pendingIdentity, pendingFileID] : files) {
     if (pendingIdentity->empty() || *pendingIdentity != identity) continue;
@@ -214,10 +220,10 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
       !std::filesystem::exists(cached, error)) {
     TFolder::CopyFile(uploaded, cached);
   }
-  if (!NftUploadPending()) {
-    FNftUploadTimer.SetEnabled(false);
-    const TThreadProcedure proc = std::move(FNftForgeAfterUploadedProc);
-    FNftForgeAfterUploadedProc = nullptr;
+  if (!creation.UploadPending()) {
+    creation.UploadTimer.SetEnabled(false);
+    const TThreadProcedure proc = std::move(creation.AfterUploaded);
+    creation.AfterUploaded = nullptr;
     if (proc) proc();
   }
 }

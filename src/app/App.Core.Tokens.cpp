@@ -5,7 +5,7 @@
 #include "App.Core.h"
 
 #include <charconv>
-#include <limits>
+#include <cmath>
 
 #include "Accounts.Core.h"
 #include "Blockchain.Account.h"
@@ -18,6 +18,7 @@
 #include "Smartcontract.Contracts.Payments.h"
 #include "Smartcontract.Token.Payments.h"
 #include "Transaction.Core.h"
+#include "Transaction.Types.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -45,18 +46,22 @@ void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
   Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
 }
 
+void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
+  for (const long double amount : amounts) Require(std::isfinite(amount), "wrong amount");
+}
+
 void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
       question,
-      [this, fee, feeSymbol, action](bool ok) {
+      WhileAlive([this, fee, feeSymbol, action](bool ok) {
         if (!ok) return;
         UI().WaitLock();
         ForceQueue(WhileAlive([this, fee, feeSymbol, action] {
           CheckBalance(feeSymbol, fee);
           action();
         }));
-      },
+      }),
       fee == 0);
 }
 
@@ -73,7 +78,8 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
                            int32_t decimals, int64_t totalSupply, long double bounty, TDateTime startDate,
                            TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
   RequireLoggedIn();
-  const TBytes request = TransactionCore->GetRequestCrowdsale(
+  RequireFinite({bounty, fiatPrice});
+  const TBytes request = FSigningKey.Builder->GetRequestCrowdsale(
       FAccountsCore->AccountID(), "", name, shortName, symbol, decimals, static_cast<long double>(totalSupply),
       bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
   Queries::TIco ico;
@@ -89,7 +95,7 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
 void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
                                     const std::string& agent) {
   RequireLoggedIn();
-  const TBytes request = TransactionCore->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
+  const TBytes request = FSigningKey.Builder->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
   const bool free = GetAccountID() == kAdministratorID;
   SendWithFee(request, free ? 0 : GetContractPrice(), GetContractPaySymbol(), nullptr);
 }
@@ -97,63 +103,68 @@ void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string
 void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int32_t fiatCurrency,
                             int64_t imageID) {
   RequireLoggedIn();
+  RequireFinite({newPrice});
   SendRequest(
-      TransactionCore->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
+      FSigningKey.Builder->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
 }
 
 void TAppCore::MineCoin(const std::string& symbol, long double amount) {
   RequireLoggedIn();
+  RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(TransactionCore->GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
+  SendRequest(FSigningKey.Builder->GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
 }
 
 void TAppCore::BurnToken(const std::string& symbol, long double amount) {
   RequireLoggedIn();
   CheckBalance(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(TransactionCore->GetRequestBurnToken(accountID, symbol, accountID, amount));
+  SendRequest(FSigningKey.Builder->GetRequestBurnToken(accountID, symbol, accountID, amount));
 }
 
 void TAppCore::AddToken(const std::string& symbol) {
   RequireLoggedIn();
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(TransactionCore->GetRequestAddToken(accountID, accountID, symbol));
+  SendRequest(FSigningKey.Builder->GetRequestAddToken(accountID, accountID, symbol));
 }
 
 void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
-  FAddTokenTimer.SetEnabled(false);
-  FAddTokenHoldings.assign(static_cast<size_t>(FBlockchain->AccountChain()->GetCount()), 0);
+  FAddTokenRun.Reset();
+  std::vector<int64_t>& holdingOf = FAddTokenRun.Holdings;
+  holdingOf.assign(static_cast<size_t>(FBlockchain->AccountChain()->GetCount()), 0);
   const int64_t icoID = FBlockchain->IcoChain()->GetBySymbol(symbol).ID;
   TOwnedTokenChain& holdings = *FBlockchain->OwnedTokenChain();
   const int64_t count = holdings.GetCount();
   for (int64_t index = 1; index < count; ++index) {
     const auto holding = holdings.Get(index);
     const auto owner = static_cast<size_t>(holding.Data.OwnerID);
-    if (holding.Data.IcoID == icoID && owner < FAddTokenHoldings.size()) FAddTokenHoldings[owner] = holding.ID;
+    if (holding.Data.IcoID == icoID && owner < holdingOf.size()) holdingOf[owner] = holding.ID;
   }
-  FAddTokenSymbol = symbol;
-  FAddTokenIndex = 1;
+  FAddTokenRun.Symbol = symbol;
+  FAddTokenRun.Index = 1;
   SendAddTokenBatch();
 }
 
 void TAppCore::SendAddTokenBatch() {
+  TAddTokenRun& run = FAddTokenRun;
   int sent = 0;
-  for (; FAddTokenIndex < FAddTokenHoldings.size(); ++FAddTokenIndex) {
-    if (FAddTokenHoldings[FAddTokenIndex] != 0) continue;
+  for (; run.Index < run.Holdings.size(); ++run.Index) {
+    if (run.Holdings[run.Index] != 0) continue;
     if (sent == kAddTokenBatch) {
-      FAddTokenTimer.SetEnabled(true);
+      run.Timer.SetEnabled(true);
       return;
     }
-    SendRequest(TransactionCore->GetRequestAddToken(FAccountsCore->AccountID(),
-                                                    static_cast<int32_t>(FAddTokenIndex), FAddTokenSymbol));
+    SendRequest(FSigningKey.Builder->GetRequestAddToken(FAccountsCore->AccountID(), static_cast<int32_t>(run.Index),
+                                                        run.Symbol));
     ++sent;
   }
 }
 
 void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
                              int32_t toAccountID, long double amount) {
+  RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
+  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
                                                        fromAddress, toAddress, accountID, toAccountID, amount));
 }
 
@@ -169,9 +180,9 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   const int64_t receiverID = AccountByText(receiver);
   // The builder checks the receiver as a 32-bit account ID: a larger number must
   // not wrap round to another account.
-  Require(receiverID > 0 && receiverID <= std::numeric_limits<int32_t>::max(), "unknown receiver");
+  Require(receiverID > 0 && FitsWireID(receiverID), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(TransactionCore->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
+  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
                                                        accountID, static_cast<int32_t>(receiverID), amount));
 }
 
@@ -185,8 +196,11 @@ void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long 
 void TAppCore::Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long double amount,
                        long double commission) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestForging(static_cast<int32_t>(ownerID), static_cast<int32_t>(tokenID),
-                                                 static_cast<int32_t>(buyerID), amount, commission));
+  // Sold only from the logged-in account's own tokens: the cloud asks for sales
+  // of any token by symbol.
+  Require(ownerID == GetAccountID(), "foreign token");
+  SendRequest(FSigningKey.Builder->GetRequestForging(static_cast<int32_t>(ownerID), tokenID, buyerID, amount,
+                                                     commission));
 }
 
 void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
@@ -194,37 +208,37 @@ void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
 }
 
 void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) {
-  SendRequest(TransactionCore->GetRequestRoyalty(static_cast<int32_t>(tokenID), holdersSymbol));
+  SendRequest(FSigningKey.Builder->GetRequestRoyalty(tokenID, holdersSymbol));
 }
 
 void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
+  SendRequest(FSigningKey.Builder->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
 }
 
 void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
                                 const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(TransactionCore->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
+  SendRequest(FSigningKey.Builder->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
 }
 
 void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
                           const std::string& params) {
   const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
   SendRequest(
-      TransactionCore->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
+      FSigningKey.Builder->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
 }
 
 TTransactionCore& TAppCore::OwnerTransactionCore(int64_t ownerID) {
-  if (ownerID == GetAccountID()) return *TransactionCore;
-  auto& stored = TransactionCores[ownerID];
+  if (ownerID == GetAccountID()) return *FSigningKey.Builder;
+  auto& stored = FSigningKey.Owners[ownerID];
   if (stored == nullptr) {
     try {
       auto builder = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
       builder->SetPrivateKey(ownerID, FAccountsCore->GetPrivateKey(ownerID));
       stored = std::move(builder);
     } catch (...) {
-      TransactionCores.erase(ownerID);
+      FSigningKey.Owners.erase(ownerID);
       throw;
     }
   }
@@ -242,10 +256,12 @@ void TAppCore::DoOwnerContract(const std::string& identity, const std::string& u
 void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { ContractsResultCore->DoPayment(paymentID, status); }
 
 void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
+  RequireFinite({amount});
   ContractsResultCore->DoDiceGame(sides, amount, currency);
 }
 
 void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
+  RequireFinite({amount});
   ContractsResultCore->DoCoinGame(side, amount, currency);
 }
 

@@ -36,9 +36,12 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   CheckFactories(FFactories);
   // Exceptions that escape timers, queued calls and worker threads end here.
   // Those of other threads are handed to the main thread, so that a worker
-  // never waits for it (it may hold the chain database's monitor).
-  SetExceptionHook([this](std::exception_ptr e) {
-    TThreadProcedure handle = [this, e] {
+  // never waits for it (it may hold the chain database's monitor). A worker
+  // reads nothing of the core: it may be being released meanwhile.
+  SetExceptionHook([alive = std::weak_ptr<int>(FAliveToken), this](std::exception_ptr e) {
+    TThreadProcedure handle = [alive, this, e] {
+      // Shown by the default display when the core is gone.
+      if (alive.expired()) return DefaultExceptionHook(e);
       try {
         std::rethrow_exception(e);
       } catch (const std::exception& x) {
@@ -47,29 +50,20 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
         DefaultExceptionHook(std::current_exception());
       }
     };
-    if (IsMainThread()) {
-      handle();
-      return;
-    }
-    // Shown by the default display instead when the core is gone meanwhile.
-    const std::weak_ptr<int> alive = FAliveToken;
-    Queue([alive, handle, e] { alive.expired() ? DefaultExceptionHook(e) : handle(); });
+    Queue(std::move(handle));
   });
   FUptimeTimer.SetEnabled(false);
   FUptimeTimer.SetInterval(kUptimeIntervalMs);
   FUptimeTimer.OnTimer = [this] { UptimeTick(); };
-  FRegistrationTimer.SetEnabled(false);
-  FRegistrationTimer.SetOneShot(true);
-  FRegistrationTimer.SetInterval(kRegistrationTimeoutMs);
-  FRegistrationTimer.OnTimer = [this] { RegistrationTimedOut(); };
-  FAddTokenTimer.SetEnabled(false);
-  FAddTokenTimer.SetOneShot(true);
-  FAddTokenTimer.SetInterval(kAddTokenPauseMs);
-  FAddTokenTimer.OnTimer = [this] { SendAddTokenBatch(); };
-  FNftUploadTimer.SetEnabled(false);
-  FNftUploadTimer.SetOneShot(true);
-  FNftUploadTimer.SetInterval(kNftUploadTimeoutMs);
-  FNftUploadTimer.OnTimer = [this] { NftUploadTimedOut(); };
+  FRegistrationWait.Timer.SetOneShot(true);
+  FRegistrationWait.Timer.SetInterval(kRegistrationTimeoutMs);
+  FRegistrationWait.Timer.OnTimer = [this] { RegistrationTimedOut(); };
+  FAddTokenRun.Timer.SetOneShot(true);
+  FAddTokenRun.Timer.SetInterval(kAddTokenPauseMs);
+  FAddTokenRun.Timer.OnTimer = [this] { SendAddTokenBatch(); };
+  FNftCreation.UploadTimer.SetOneShot(true);
+  FNftCreation.UploadTimer.SetInterval(kNftUploadTimeoutMs);
+  FNftCreation.UploadTimer.OnTimer = [this] { NftUploadTimedOut(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());
@@ -78,17 +72,15 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
 TAppCore::~TAppCore() {
   SetExceptionHook({});
   FUptimeTimer.SetEnabled(false);
-  FRegistrationTimer.SetEnabled(false);
-  FAddTokenTimer.SetEnabled(false);
-  FNftUploadTimer.SetEnabled(false);
+  ResetFlows();
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();
   FNetExchange.reset();
   NetRating.reset();
   StorageCore.reset();
   WebApiCore.reset();
-  TransactionCore.reset();
-  TransactionCores.clear();
+  FSigningKey.Owners.clear();
+  FSigningKey.Builder.reset();
   QueriesCore.reset();
   ContractCore.reset();
   FBlockchain.reset();
@@ -129,8 +121,8 @@ void TAppCore::Start() {
   FAccountsCore = std::make_unique<TAccountsCore>(*QueriesCore, *FCredentials, *FHttpClient);
   FAccountsCore->OnUpdateAccounts = [this] { UpdateAccounts(); };
   BalancesCore = std::make_unique<TBalancesCore>(*FBlockchain);
-  TransactionCore = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
-  TransactionCores.clear();
+  FSigningKey.Builder = std::make_unique<TTransactionCore>(*FBlockchain, *QueriesCore);
+  FSigningKey.Owners.clear();
   ContractCore = std::make_unique<TContractCore>(*FBlockchain);
   NetRating = std::make_unique<TNetRating>(*QueriesCore, *ValuesStorage);
   FNetExchange = FFactories.NetExchange(*FBlockchain, *ContractCore, *NetRating);
@@ -161,21 +153,12 @@ void TAppCore::Start() {
 
 void TAppCore::Shutdown() {
   FAfterBlocksReceivedProc = nullptr;
-  FNftForgeAfterUploadedProc = nullptr;
-  FNftForgeConfirmationProc = nullptr;
-  FNftBurnConfirmationProc = nullptr;
-  FExchangeConfirmProc = nullptr;
+  ResetFlows();
   // May destroy this object: nothing may follow.
   SetAppCore(nullptr);
 }
 
 void TAppCore::Terminate() { UI().Terminate(); }
-
-TThreadProcedure TAppCore::WhileAlive(TThreadProcedure proc) {
-  return [alive = std::weak_ptr<int>(FAliveToken), proc = std::move(proc)] {
-    if (!alive.expired()) proc();
-  };
-}
 
 void TAppCore::UptimeTick() {
   // Switches itself off on the first tick after the connection is lost, so the

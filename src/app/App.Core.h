@@ -8,14 +8,17 @@
 // takes no lock of its own.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "App.CloudPayments.h"
+#include "App.Flows.h"
 #include "App.Intf.h"
 #include "App.Services.h"
 #include "App.Stopwatch.h"
@@ -32,13 +35,6 @@ class TNetRating;
 class TQueriesCore;
 class TTransactionCore;
 class TValuesStorage;
-
-// Requests sent and not yet seen in the chain.
-enum class TWaitData : uint8_t {
-  WaitRegistration = 1,
-  WaitSetAddress = 2,
-  WaitSetKey = 4,
-};
 
 // How long a sent registration is awaited in the chain before the user may
 // register again.
@@ -271,29 +267,24 @@ class TAppCore : public IAppCore {
   TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
 
  protected:
-  // The confirmation procedures, stored by the commands that ask.
-  TThreadProcedure FNftForgeConfirmationProc;
-  TThreadProcedure FNftBurnConfirmationProc;
-  TThreadProcedure FExchangeConfirmProc;
-  std::string FNftFeeSymbol;
-  long double FNftCommissionTotal = 0;
-  bool FExchangeWait = false;
+  // The long-lived flows, each ended by its Reset.
+  TSigningKey FSigningKey;
+  TRegistrationWait FRegistrationWait;
+  TNftCreation FNftCreation;
+  TCloudExchange FCloudExchange;
+  TAddTokenRun FAddTokenRun;
+  TConfirmations FConfirmations;
+  // The account-change step: ends every flow, the signing key first, so that
+  // nothing that runs afterwards signs for the account being left.
+  void ResetFlows();
+  // The network-switch step: ends every flow and forgets what belongs to the
+  // network being left. Its name and folder stay empty until a switch succeeds.
+  void ResetNetwork();
+
   bool FBlocksReceived = false;
   TThreadProcedure FAfterBlocksReceivedProc;
-  TThreadProcedure FNftForgeAfterUploadedProc;
-  uint8_t FWaitData = 0;
-
-  // Storage uploads and NFT creation. The files of the NFT being created: their
-  // storage file IDs (0 while uploading) and the identities still uploading.
-  int64_t FNftDataFileID = 0;
-  int64_t FNftPromoFileID = 0;
-  int64_t FNftCoverFileID = 0;
-  std::string FNftDataIdentity;
-  std::string FNftPromoIdentity;
-  std::string FNftCoverIdentity;
-  // Abandons the creation whose uploads have not all reported in time.
+  // An NFT creation whose uploads have not all reported in this time is abandoned.
   static constexpr uint32_t kNftUploadTimeoutMs = 30 * 60 * 1000;
-  TTimer FNftUploadTimer;
   // A creation's parameters as checked, with its file sizes in bytes.
   struct TNftForge {
     std::string Name, Description, ExtraURI, UnlockContent;
@@ -308,20 +299,19 @@ class TAppCore : public IAppCore {
     int64_t DataSize = 0, PromoSize = 0, CoverSize = 0;
     long double Total = 0;  // the whole fee
   };
-  // True while a creation waits for uploads.
-  bool NftUploadPending() const;
   // The creation after the fee was accepted: checks the balance, queues the
   // uploads and sends the creation now or once the uploads reported.
   void NftForgeAccepted(TNftForge forge);
   void NftForgeUploaded(const TNftForge& forge);
   void NftUploadTimedOut();
-  void ClearNftUploads();
   // Sends the move of the item to the condition `code` (the NFT conditions' codes).
   void SendNftCondition(int64_t itemID, uint8_t code);
   // Queues `fileName` for upload under `identity` and sends its registration.
   void UploadFile(const std::string& identity, const std::string& fileName, const std::string& password,
                   const std::string& displayName, const std::string& description, int64_t size,
                   uint8_t category);
+  // Where a download of the stored file `fileName` (a name from the chain) is put.
+  std::string DownloadedFilePath(const std::string& fileName);
   // Asks to accept `fee` (at once when it is 0); on OK runs `action` queued,
   // once the balance covers the fee.
   void AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action);
@@ -346,17 +336,19 @@ class TAppCore : public IAppCore {
   // The configuration of `name` (null when it has none), checked as a switch
   // requires before anything changes.
   nlohmann::json ReadNetworkConfig(const std::string& name) const;
-  void SwitchServices(const std::string& name, const nlohmann::json& jsConfig);
+  // The switch itself; DoSwitchNetwork keeps switches from nesting.
+  void SwitchNetwork(const std::string& name);
+  void SwitchServices(const std::string& name, const std::string& netPath, const nlohmann::json& jsConfig);
   void AutoLogin();
   void DoPanic(const std::string& text);
   // Frees the networking facade and reports the node offline.
   void StopNetworking();
   void PushWalletBalances();
-  bool HasWait(TWaitData flag) const { return FWaitData & static_cast<uint8_t>(flag); }
-  void ClearWait(TWaitData flag) { FWaitData &= ~static_cast<uint8_t>(flag); }
   void RequireNetworkSwitched() const;
   // Requires a non-negative amount the account can pay from its available balance.
   void CheckBalance(const std::string& symbol, long double amount);
+  // Refuses NaN and infinite amounts and prices before anything is signed.
+  static void RequireFinite(std::initializer_list<long double> amounts);
   // Asks to accept `fee` (at once when it is 0) and then sends `request`,
   // checking the balance first; `sent` follows a successful send.
   void SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
@@ -364,8 +356,14 @@ class TAppCore : public IAppCore {
   TTransactionCore& OwnerTransactionCore(int64_t ownerID);
   INetExchange& Net();
 
-  // Calls queued to the main loop run only while the core still exists.
-  TThreadProcedure WhileAlive(TThreadProcedure proc);
+  // `proc` made to run only while the core still exists: queued calls and the
+  // answers of dialogs may come after the core was released.
+  template <typename TProc>
+  auto WhileAlive(TProc proc) const {
+    return [alive = std::weak_ptr<int>(FAliveToken), proc = std::move(proc)](auto&&... args) {
+      if (!alive.expired()) proc(std::forward<decltype(args)>(args)...);
+    };
+  }
 
   TAppServiceFactories FFactories;
   std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
@@ -374,19 +372,15 @@ class TAppCore : public IAppCore {
   std::string FNetDataPath;
   std::string FNetwork;
   bool FNetworkSwitched = false;
+  // A switch is running; the network asked for meanwhile, switched to after it.
+  bool FSwitching = false;
+  std::optional<std::string> FNextNetwork;
   bool FConnected = false;
   bool FShowDisconnected = false;
   bool FShowCloudDisconnected = false;
   bool FScreenLocked = false;
   std::string FUnlockPassword;
   TTimer FUptimeTimer;
-  TTimer FRegistrationTimer;
-  // The run of AddTokenToAllAccounts: per account ID its holding of the token
-  // (0: none), the token and the next account to look at.
-  TTimer FAddTokenTimer;
-  std::vector<int64_t> FAddTokenHoldings;
-  std::string FAddTokenSymbol;
-  size_t FAddTokenIndex = 0;
   TStopwatch FUptime;
   std::string FAutoLoginName;
   std::string FAutoLoginPassword;
@@ -401,7 +395,6 @@ class TAppCore : public IAppCore {
 
   std::unique_ptr<TBlockchain> FBlockchain;
   std::unique_ptr<TContractCore> ContractCore;
-  std::unique_ptr<TTransactionCore> TransactionCore;
   std::unique_ptr<IWebApiCore> WebApiCore;
   std::unique_ptr<INetExchange> FNetExchange;
   std::unique_ptr<TNetRating> NetRating;
@@ -425,8 +418,6 @@ class TAppCore : public IAppCore {
   std::unique_ptr<IDataWebhook> DataWebhook;
   std::unique_ptr<IStakingCore> StakingCore;
   std::unique_ptr<IWalletClient> WalletClient;
-  // Request builders of the other local accounts that own contracts.
-  std::map<int64_t, std::unique_ptr<TTransactionCore>> TransactionCores;
 
   // The cloud exchange and the DEX.
  public:
@@ -533,7 +524,4 @@ class TAppCore : public IAppCore {
   bool CloudPaymentAgreed(const TCloudPayment& payment, const std::string& receiver);
   // Transfers an agreed payment and uses its agreement up.
   void PayAgreedCloudPayment(const TCloudPayment& payment, const std::string& receiver, long double amount);
-
-  // What the cloud exchange may ask the account to pay; emptied when the account changes.
-  TCloudPayments FCloudPayments;
 };

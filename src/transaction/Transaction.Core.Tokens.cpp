@@ -1,7 +1,9 @@
 // The builders of the "Token" contract's definitions and movements.
 
+#include <cmath>
 #include <ctime>
 
+#include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Lib.Format.h"
 #include "Queries.Core.h"
@@ -145,20 +147,22 @@ TBytes TTransactionCore::GetRequestBurnToken(int32_t accountID, const std::strin
   return Signed(NewRequest(accountID, "", "Token", "Burn", payload.Format()));
 }
 
-TBytes TTransactionCore::GetRequestForging(int32_t accountID, int32_t symbolID, int32_t toClientID,
+TBytes TTransactionCore::GetRequestForging(int32_t accountID, int64_t symbolID, int64_t toClientID,
                                            long double amount, long double commission) {
   TQueriesTokens& tokens = QueriesCore.Tokens();
-  const Queries::TIco ico = tokens.GetIco(symbolID);
+  // Checked before any narrowing: a larger ID cut to 32 bits names another record.
+  const Queries::TIco ico = FitsWireID(symbolID) ? tokens.GetIco(int32_t(symbolID)) : Queries::TIco{};
   Require(ico.ID != 0, "unknown symbol");
-  Require(toClientID != 0, "unknown bayer");
+  Require(toClientID > 0 && toClientID < Blockchain.AccountChain()->GetCount(), "unknown bayer");
   Require(ico.Owner != toClientID, "yourself");
   Require(ico.Owner == accountID, "foreign token");
-  Require(amount > 0, "wrong amount");
+  Require(std::isfinite(amount) && amount > 0, "wrong amount");
+  Require(std::isfinite(commission) && commission >= 0, "wrong commission");
 
   TDataTokenForging payload;
-  payload.FromTokenID = int32_t(tokens.GetTokenBy(int64_t(accountID), int64_t(symbolID)));
-  payload.ToTokenID = int32_t(tokens.GetTokenBy(int64_t(toClientID), int64_t(symbolID)));
-  payload.ToClientID = toClientID;
+  payload.FromTokenID = int32_t(tokens.GetTokenBy(int64_t(accountID), symbolID));
+  payload.ToTokenID = int32_t(tokens.GetTokenBy(toClientID, symbolID));
+  payload.ToClientID = int32_t(toClientID);
   payload.Amount = amount;
   payload.Commission = commission;
   payload.ClientAddress = TAddress::GenerateNew();
@@ -199,12 +203,12 @@ TBytes TTransactionCore::GetRequestBuyToken(int32_t accountID, const std::string
   return Signed(NewRequest(accountID, userRandomKey, "Token", "Transfer", payload.Format()));
 }
 
-TBytes TTransactionCore::GetRequestRoyalty(int32_t tokenID, const std::string& holdersSymbol) {
+TBytes TTransactionCore::GetRequestRoyalty(int64_t tokenID, const std::string& holdersSymbol) {
   TOwnedTokenChain::TBlock holding{};
-  Require(Blockchain.OwnedTokenChain()->TryGet(tokenID, holding), "unknown token");
+  Require(FitsWireID(tokenID) && Blockchain.OwnedTokenChain()->TryGet(tokenID, holding), "unknown token");
 
   TDataRoyalty payload;
-  payload.TokenID = tokenID;
+  payload.TokenID = int32_t(tokenID);
   payload.HoldersSymbol = holdersSymbol;
   return Signed(NewRequest(holding.Data.OwnerID, "*", "Token", "Royalty", payload.Format()));
 }

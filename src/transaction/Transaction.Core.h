@@ -90,7 +90,8 @@ class TTransactionCore {
                             const std::string& clientAddress, long double amount);
   TBytes GetRequestBurnToken(int32_t accountID, const std::string& symbol, int32_t fromClientID,
                              long double amount);
-  TBytes GetRequestForging(int32_t accountID, int32_t symbolID, int32_t toClientID,
+  // `amount` finite and positive, `commission` finite and not negative.
+  TBytes GetRequestForging(int32_t accountID, int64_t symbolID, int64_t toClientID,
                            long double amount, long double commission);
   TBytes GetRequestAddToken(int32_t accountID, int32_t ownerID, const std::string& tokenSymbol);
   // A Token.Transfer from the token owner's own holding; `clientAddress` only
@@ -99,7 +100,7 @@ class TTransactionCore {
                             const std::string& symbol, int32_t toClientID,
                             const std::string& clientAddress, long double amount);
   // Sent for the owner of the holding `tokenID`.
-  TBytes GetRequestRoyalty(int32_t tokenID, const std::string& holdersSymbol);
+  TBytes GetRequestRoyalty(int64_t tokenID, const std::string& holdersSymbol);
 
   TBytes GetRequestUpdate(int32_t accountID, const std::string& nodeIdentity,
                           const std::string& updatePath);

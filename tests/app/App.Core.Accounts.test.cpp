@@ -35,7 +35,7 @@ TEST_F(TAppCoreAccounts, RegistrationChecksItsFieldsBeforeAnythingIsSent) {
     EXPECT_EQ(MessageOf([&] { FCore->DoRegistration(c.email, c.password, c.confirmation, ""); }), c.error);
   }
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
 
 TEST_F(TAppCoreAccounts, ARegistrationWaitsForTheChainAndEndsInCongratulations) {
@@ -46,7 +46,7 @@ TEST_F(TAppCoreAccounts, ARegistrationWaitsForTheChainAndEndsInCongratulations) 
   FCore->BlocksReceived();
   FLoop.ProcessMessages();
   ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
-  EXPECT_EQ(FCore->FWaitData, uint8_t(TWaitData::WaitRegistration));
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, uint8_t(TWaitData::WaitRegistration));
   FCore->DoRegistration("late@example.com", "x", "y", "");  // ignored, even with its faults
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
 
@@ -55,23 +55,23 @@ TEST_F(TAppCoreAccounts, ARegistrationWaitsForTheChainAndEndsInCongratulations) 
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
   FCore->BlocksReceived();
   EXPECT_TRUE(FLog.Has("UI.ShowCongrats"));
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
   EXPECT_EQ(FCore->AccountsCore()->AccountName(), "new@example.com");
 }
 
 TEST_F(TAppCoreAccounts, ARegistrationNotSeenInTheChainIsGivenUp) {
   FCore->BlocksReceived();
   Register("new@example.com");
-  ASSERT_EQ(FCore->FWaitData, uint8_t(TWaitData::WaitRegistration));
+  ASSERT_EQ(FCore->FRegistrationWait.Flags, uint8_t(TWaitData::WaitRegistration));
   FLog.Clear();
   FCore->RegistrationTimedOut();
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
   EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.WaitCancel"});
   Register("again@example.com");
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "the user may register again";
 
   FCore->DoSwitchNetwork(kMainNet);
-  EXPECT_EQ(FCore->FWaitData, 0) << "a switch ends the wait too";
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0) << "a switch ends the wait too";
 }
 
 TEST_F(TAppCoreAccounts, ARegisteredEmailIsRefusedOnceTheActionRuns) {
@@ -80,7 +80,7 @@ TEST_F(TAppCoreAccounts, ARegisteredEmailIsRefusedOnceTheActionRuns) {
   FLoop.ProcessMessages();
   EXPECT_TRUE(FLog.Has("UI.ShowException duplicate user"));
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
 
 TEST_F(TAppCoreAccounts, SignInMovesEveryServiceToTheAccountInOrder) {
@@ -148,14 +148,14 @@ TEST_F(TAppCoreAccounts, AnEmptyAddressBecomesARandomOneOfTheAccount) {
   SignIn();
   FCore->SetAccountAddress("");
   ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
-  EXPECT_EQ(FCore->FWaitData, uint8_t(TWaitData::WaitSetAddress));
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, uint8_t(TWaitData::WaitSetAddress));
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
   FCore->BlocksReceived();
   const std::string address = FCore->AccountsCore()->GetAddressText();
   EXPECT_EQ(address.size(), 32u);
   EXPECT_EQ(DecodeAccountAddress(address), User);
   EXPECT_TRUE(FLog.Has("UI.DoSetAccountAddress " + address));
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(TAppCoreBlocks, ACompletedRegistrationOrKeyImportShowsItsOwnScreen) {
     FCore->DoSwitchNetwork(network);
     FCore->AccountsCore()->SetPrivateKey(key);  // the pooled key
     FCore->AccountsCore()->SetCandidate(email);
-    FCore->FWaitData = static_cast<uint8_t>(c.Wait);
+    FCore->FRegistrationWait.Flags = static_cast<uint8_t>(c.Wait);
     FLog.Clear();
 
     FCore->BlocksReceived();
@@ -95,7 +95,7 @@ TEST_F(TAppCoreBlocks, ACompletedRegistrationOrKeyImportShowsItsOwnScreen) {
     EXPECT_EQ(*(at - 1), "UI.WaitCancel");
     EXPECT_EQ(*(at + 1), "UI.WaitUnlock");
     EXPECT_FALSE(FLog.Has(c.Other));
-    EXPECT_EQ(FCore->FWaitData, 0);
+    EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
     FCore->Shutdown();
   }
 }
@@ -132,18 +132,18 @@ TEST_F(TAppCoreBlocks, ConfirmationAnswersRunOrReleaseTheirProcedures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
     forge = burn = exchange = 0;
-    FCore->FExchangeWait = false;
-    FCore->FNftForgeConfirmationProc = [&forge] { ++forge; };
-    FCore->FNftBurnConfirmationProc = [&burn] { ++burn; };
-    FCore->FExchangeConfirmProc = [&exchange] { ++exchange; };
+    FCore->FCloudExchange.Waiting = false;
+    FCore->FConfirmations.NftForge = [&forge] { ++forge; };
+    FCore->FConfirmations.NftBurn = [&burn] { ++burn; };
+    FCore->FConfirmations.CloudExchange = [&exchange] { ++exchange; };
     FCore->ConfirmResult(c.Confirmed, c.Code);
     EXPECT_EQ(forge, c.Forge);
     EXPECT_EQ(burn, c.Burn);
     EXPECT_EQ(exchange, c.Exchange);
-    EXPECT_EQ(bool(FCore->FNftForgeConfirmationProc), c.ForgeKept);
-    EXPECT_EQ(bool(FCore->FNftBurnConfirmationProc), c.BurnKept);
-    EXPECT_EQ(bool(FCore->FExchangeConfirmProc), c.ExchangeKept);
-    EXPECT_EQ(FCore->FExchangeWait, c.ExchangeWait);
+    EXPECT_EQ(bool(FCore->FConfirmations.NftForge), c.ForgeKept);
+    EXPECT_EQ(bool(FCore->FConfirmations.NftBurn), c.BurnKept);
+    EXPECT_EQ(bool(FCore->FConfirmations.CloudExchange), c.ExchangeKept);
+    EXPECT_EQ(FCore->FCloudExchange.Waiting, c.ExchangeWait);
   }
 }
 

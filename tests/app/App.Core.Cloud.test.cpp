@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "AppExchangeFixture.h"
 #include "Lib.UIText.h"
@@ -49,10 +50,10 @@ TEST_F(TAppCoreCloudErrors, CodesBecomeTheCoresTexts) {
 }
 
 TEST_F(TAppCoreCloudErrors, AnErrorWhileAnExchangeWaitsIsItsResult) {
-  FCore->FExchangeWait = true;
+  FCore->FCloudExchange.Waiting = true;
   FCore->SetCloudError("782", "exchange refused");
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowCloudExchangeResult exchange refused"}));
-  EXPECT_FALSE(FCore->FExchangeWait);
+  EXPECT_FALSE(FCore->FCloudExchange.Waiting);
   FCore->SetCloudError("782", "later");
   EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{GetUIText(417)}));
 }
@@ -173,19 +174,32 @@ TEST_F(TAppCoreCloud, AnOfferPaymentOtherThanTheOneCreatedIsRefused) {
   EXPECT_DOUBLE_EQ(double(QvxBalance()), 96);
 }
 
+TEST_F(TAppCoreCloud, ANonNumberAmountEndsTheExchangeScreenWithAnError) {
+  StartAndSignIn();
+  FCore->DoCloudExchange("QVX", false, 5, 0.1L);
+  FCore->ConfirmResult(true, kConfirmCloudExchange);
+  FLog.Clear();
+  // The cloud's amount text "nan" read as a number.
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_EQ(MessageOf([&] { FCore->CloudExchangeTransfer("QVX", OtherID(), nan); }), "wrong amount");
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowCloudExchangeResult wrong amount"});
+  EXPECT_FALSE(FCore->FCloudExchange.Waiting);
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
 TEST_F(TAppCoreCloud, AConfirmedExchangePaysWhatWasConfirmedOnce) {
   StartAndSignIn();
   FCore->DoCloudExchange("QVX", false, 5, 0.1L);
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowCloudExchangeConfirmation"}));
   FCore->ConfirmResult(true, kConfirmCloudExchange);
   EXPECT_TRUE(FLog.Has("Cloud.SendRequestExchange QVX 5"));
-  EXPECT_TRUE(FCore->FExchangeWait);
+  EXPECT_TRUE(FCore->FCloudExchange.Waiting);
 
   // The cloud asks for more than was confirmed: refused, and the exchange ends.
   FLog.Clear();
   EXPECT_EQ(MessageOf([&] { FCore->CloudExchangeTransfer("QVX", OtherID(), 6); }), kNotConfirmed);
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{std::string("UI.ShowCloudExchangeResult ") + kNotConfirmed}));
-  EXPECT_FALSE(FCore->FExchangeWait);
+  EXPECT_FALSE(FCore->FCloudExchange.Waiting);
 
   FLog.Clear();
   FCore->CloudExchangeTransfer("qvx", OtherID(), 5);
@@ -239,7 +253,7 @@ TEST_F(TAppCoreCloud, AReturnedExchangeEndsTheWait) {
   FCore->ConfirmResult(true, kConfirmCloudExchange);
   EXPECT_TRUE(FLog.Has("Cloud.SendRequestExchangeBack QVX 5"));
   FCore->CloudExchangeBack(12);
-  EXPECT_FALSE(FCore->FExchangeWait);
+  EXPECT_FALSE(FCore->FCloudExchange.Waiting);
   EXPECT_EQ(FLog.Calls.back(), "UI.ShowCloudExchangeResult");
 }
 

@@ -167,6 +167,76 @@ TEST_F(TAppCoreExceptions, WhatIsQueuedForAReleasedCoreIsNotRunOnIt) {
   EXPECT_TRUE(FUI.Exceptions.empty());
 }
 
+// The process's main loop, which holds a worker thread that asks whether it is
+// the main thread until the test lets it go on.
+class TGateLoop : public IMainLoop {
+ public:
+  explicit TGateLoop(TPlainMainLoop& loop) : Loop(loop) {}
+  std::atomic<bool> Entered = false, Released = false;
+
+  void Post(TThreadProcedure proc) override { Loop.Post(std::move(proc)); }
+  bool IsMainThread() const override {
+    if (Loop.IsMainThread()) return true;
+    const_cast<TGateLoop*>(this)->Entered = true;
+    while (!Released) std::this_thread::yield();
+    return false;
+  }
+  uint64_t StartTimer(std::chrono::milliseconds interval, TThreadProcedure tick) override {
+    return Loop.StartTimer(interval, std::move(tick));
+  }
+  void StopTimer(uint64_t id) override { Loop.StopTimer(id); }
+
+ private:
+  TPlainMainLoop& Loop;
+};
+
+TEST_F(TAppCoreExceptions, AWorkerFailingWhileTheCoreIsReleasedTouchesNothingOfIt) {
+  StartOn("testnet");
+  TGateLoop gate(FLoop);
+  SetMainLoop(&gate);
+  std::thread worker([] {
+    try {
+      throw ERequireException("late failure", 0);
+    } catch (...) {
+      HandleApplicationException();
+    }
+  });
+  while (!gate.Entered) std::this_thread::yield();
+  // The worker is inside the core's hook now.
+  SetAppCore(nullptr);
+  FCore.reset();
+  gate.Released = true;
+  worker.join();
+  SetMainLoop(&FLoop);
+  FLoop.ProcessMessages();
+  EXPECT_TRUE(FUI.Exceptions.empty());
+}
+
+TEST_F(TAppCoreExceptions, ADialogAnsweredAfterTheCoreIsReleasedDoesNothing) {
+  const std::pair<const char*, std::function<void(TAppCore&)>> dialogs[] = {
+      {"delete storage", [](TAppCore& core) { core.DoDeleteStorage(); }},
+      {"corrupted chain", [](TAppCore& core) { core.HandleException(EPanicException("bad", kPanicCorruptedChain)); }},
+      {"fatal error", [](TAppCore& core) { core.HandleException(EPanicException("boom", kPanicEnvironment)); }},
+  };
+  for (const auto& [name, ask] : dialogs) {
+    SCOPED_TRACE(name);
+    SetAppCore(nullptr);
+    FCore = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
+    SetAppCore(FCore);
+    StartOn("testnet");
+    FUI.OKCancelProc = nullptr;
+    FUI.PanicProc = nullptr;
+    ask(*FCore);
+    SetAppCore(nullptr);
+    FCore.reset();
+    FLog.Clear();
+    if (FUI.OKCancelProc) FUI.OKCancelProc(true);
+    if (FUI.PanicProc) FUI.PanicProc();
+    FLoop.ProcessMessages();
+    EXPECT_TRUE(FLog.Calls.empty());
+  }
+}
+
 TEST_F(TAppCoreExceptions, ATooOldProgramAfterAFatalErrorIsStillReported) {
   StartOn("testnet");
   FCore->HandleException(EPanicException("boom", kPanicEnvironment));

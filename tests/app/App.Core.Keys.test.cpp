@@ -23,9 +23,11 @@ class TAppCoreKeys : public TAppChainFixture {
 TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
   Start();
   SignIn();
-  for (const char* pin : {"123", "123456789"})
+  // Counted in characters: "\xC3\xA9" is one "e" with an acute accent.
+  for (const char* pin : {"123", "123456789", "\xC3\xA9\xC3\xA9\xC3\xA9"})
     EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(413)) << pin;
-  for (const char* pin : {"1234", "12345678"}) EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
+  for (const char* pin : {"1234", "12345678", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"})
+    EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
   FCore->Logout();
   EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey("1234"); }), "indefinite private key");
 }
@@ -47,13 +49,13 @@ TEST_F(TAppCoreKeys, AnImportedKeyTextRegistersANewKeyOfTheAccount) {
   FCore->BlocksReceived();
   FLoop.ProcessMessages();
   ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
-  EXPECT_EQ(FCore->FWaitData, uint8_t(TWaitData::WaitSetKey));
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, uint8_t(TWaitData::WaitSetKey));
 
   Executed = 0;
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "signed with the old key";
   FCore->BlocksReceived();
   EXPECT_TRUE(FLog.Has("UI.ShowImportKeySuccess"));
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
   FCore->DoSignInto("user@example.com", "pw");
   EXPECT_NE(FCore->ExportPrivateKey("4711"), text) << "the account signs with its new key";
 }
@@ -67,7 +69,7 @@ TEST_F(TAppCoreKeys, ABadKeyTextSendsNothing) {
   EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(540));
   EXPECT_NE(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), "no exception");
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
-  EXPECT_EQ(FCore->FWaitData, 0);
+  EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
 
 TEST_F(TAppCoreKeys, KeyFilesMustHoldBase64Text) {

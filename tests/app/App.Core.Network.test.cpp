@@ -2,6 +2,7 @@
 
 #include "AppCoreFixture.h"
 #include "Blockchain.Core.h"
+#include "Lib.Networks.h"
 #include "Lib.UIText.h"
 
 namespace {
@@ -82,6 +83,10 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
       {"testnet\n", nullptr, "unknown network \"testnet\n\""},
       {"beta", "{\"servers\": [", "beta: error reading node configuration"},
       {"gamma", "\xEF\xBB\xBF{} trailing", "gamma: error reading node configuration"},
+      // Only plain folder names: a configured folder outside the networks folder stays unknown.
+      {"../outside", "{}", "unknown network \"../outside\""},
+      {"..", nullptr, "unknown network \"..\""},
+      {"a\\b", nullptr, "unknown network \"a\\b\""},
   };
   StartOn("testnet");
   for (const auto& c : cases) {
@@ -142,6 +147,42 @@ TEST_F(TAppCoreSwitch, AServiceThatRaisesMidSwitchLeavesTheNodeStartingOnItsPrev
   EXPECT_TRUE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"));
   EXPECT_FALSE(FLog.Has("DEXClient.SetNetwork mainnet")) << "the switch stops at that service";
   EXPECT_FALSE(FLog.Has("UI.WaitLock"));
+}
+
+TEST_F(TAppCoreSwitch, AFailedSwitchCanBeTriedAgain) {
+  StartOn("testnet");
+  FLog.Faults["DEXNode.DoSwitchNetwork"] = [] { throw ERequireException("dex down", 0); };
+  EXPECT_EQ(MessageOfSwitch(*FCore, "mainnet"), "dex down");
+  FLog.Faults.clear();
+  FCore->DoSwitchNetwork("mainnet");
+  EXPECT_TRUE(FLog.Has("DEXClient.SetNetwork mainnet"));
+  EXPECT_TRUE(FCore->NetworkSwitched()) << "log-in is open again";
+  EXPECT_EQ(FCore->Network(), "mainnet");
+  EXPECT_EQ(ReadUse(), "mainnet");
+}
+
+TEST_F(TAppCoreSwitch, ASwitchAskedForDuringASwitchRunsAfterItTheLastOneWins) {
+  WriteFile("alpha/config", "{}");
+  WriteFile("beta/config", "{}");
+  StartOn("testnet");
+  // A screen asks for other networks while it is told of the new one.
+  bool asked = false;
+  FLog.Faults["UI.SetNetwork"] = [&] {
+    if (std::exchange(asked, true)) return;
+    FCore->DoSwitchNetwork("beta");
+    FCore->DoSwitchNetwork("alpha");
+  };
+  FCore->DoSwitchNetwork(kMainNet);
+  EXPECT_EQ(FCore->Network(), kMainNet);
+  EXPECT_EQ(FCore->Blockchain()->DataPath(), NetworkFile("mainnet/data"));
+  FLoop.ProcessMessages();
+  EXPECT_FALSE(FLog.Has("UI.SetNetwork beta {}"));
+  EXPECT_EQ(FCore->Network(), "alpha");
+  EXPECT_EQ(FCore->NetDataPath(), NetworkFile("alpha"));
+  EXPECT_EQ(FCore->Blockchain()->Network(), "alpha");
+  EXPECT_EQ(FCore->Blockchain()->DataPath(), NetworkFile("alpha/data"));
+  EXPECT_EQ(ReadUse(), "alpha");
+  EXPECT_TRUE(FCore->NetworkSwitched());
 }
 
 TEST_F(TAppCoreSwitch, AnEmptyNameDeletesTheSavedNetworkAndAsksForARestart) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,7 +152,7 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
     EXPECT_EQ(FLog.Starting("UI.ShowNftForgeConfirmation").size(), c.error.empty() ? 1u : 0u);
   }
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
-  EXPECT_TRUE(FCore->FNftDataIdentity.empty());
+  EXPECT_TRUE(FCore->FNftCreation.DataIdentity.empty());
 }
 
 TEST_F(TAppCoreNft, TheFeeCoversItemsSizeAndStorage) {
@@ -167,7 +168,7 @@ TEST_F(TAppCoreNft, TheFeeCoversItemsSizeAndStorage) {
   FCore->ConfirmResult(true, kConfirmNftForge);
   EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftGetAssetConfirmation NUBX 2011.0004 97"});
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
-  EXPECT_NE(FCore->FNftForgeConfirmationProc, nullptr) << "kept for another try";
+  EXPECT_NE(FCore->FConfirmations.NftForge, nullptr) << "kept for another try";
 }
 
 TEST_F(TAppCoreNft, APromoThatIsTheDataFileIsUploadedOnce) {
@@ -176,13 +177,13 @@ TEST_F(TAppCoreNft, APromoThatIsTheDataFileIsUploadedOnce) {
   args.PromoFileName = args.DataFileName;
   Forge(args);
   FCore->ConfirmResult(true, kConfirmNftForge);
-  EXPECT_EQ(FCore->FNftForgeConfirmationProc, nullptr);
+  EXPECT_EQ(FCore->FConfirmations.NftForge, nullptr);
   ASSERT_EQ(FLog.Starting("Storage.AddFile").size(), 1u);
   ASSERT_EQ(FDoubles.Net->Sent.size(), 1u) << "the data file's registration";
   const TDataFileCategory file = TDataFileCategory::Parse(SentRequest(0).Params);
   EXPECT_EQ(file.FileName, "art.png");
   EXPECT_EQ(file.FileCategory, 10);
-  EXPECT_EQ(FCore->FNftPromoIdentity, FCore->FNftDataIdentity);
+  EXPECT_EQ(FCore->FNftCreation.PromoIdentity, FCore->FNftCreation.DataIdentity);
   EXPECT_EQ(MessageOf([&] { Forge(LocalArgs()); }), kCreationPending) << "the pending uploads stay";
 
   std::ofstream(FTemp.File("upload/77")) << "uploaded";
@@ -196,7 +197,7 @@ TEST_F(TAppCoreNft, APromoThatIsTheDataFileIsUploadedOnce) {
   EXPECT_EQ(nft.CoverFileID, 0);
   EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated 77"));
   EXPECT_TRUE(std::filesystem::exists(FTemp.File("cache/77"))) << "copied into the cache";
-  EXPECT_FALSE(FCore->FNftUploadTimer.Enabled());
+  EXPECT_FALSE(FCore->FNftCreation.UploadTimer.Enabled());
 }
 
 TEST_F(TAppCoreNft, FilesGivenByIDAreSentAtOnce) {
@@ -224,15 +225,31 @@ TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
   Forge(args);
   FCore->ConfirmResult(true, kConfirmNftForge);
   ASSERT_EQ(FDoubles.Net->Sent.size(), 2u) << "data and cover registered";
-  const std::string dataIdentity = FCore->FNftDataIdentity;
+  const std::string dataIdentity = FCore->FNftCreation.DataIdentity;
   FCore->DoUploadFileIdentity(dataIdentity, 80);
-  EXPECT_FALSE(FCore->FNftCoverIdentity.empty());
-  FCore->FNftUploadTimer.SetInterval(5);
+  EXPECT_FALSE(FCore->FNftCreation.CoverIdentity.empty());
+  FCore->FNftCreation.UploadTimer.SetInterval(5);
   EXPECT_TRUE(FLoop.RunUntil([&] { return FLog.Has("UI.ShowMessage " + std::string(kCreationTimedOut)); },
                              std::chrono::seconds(5)));
-  EXPECT_TRUE(FCore->FNftCoverIdentity.empty());
-  FCore->DoUploadFileIdentity(FCore->FNftCoverIdentity, 81);
+  EXPECT_TRUE(FCore->FNftCreation.CoverIdentity.empty());
+  FCore->DoUploadFileIdentity(FCore->FNftCreation.CoverIdentity, 81);
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "nothing is created late";
+  Forge(LocalArgs());
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
+}
+
+TEST_F(TAppCoreNft, ACreationWaitingForItsUploadsEndsWithTheLogOut) {
+  StartAndSignIn();
+  Forge(LocalArgs());
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  const std::vector<std::string> added = FLog.Starting("Storage.AddFile ");
+  ASSERT_EQ(added.size(), 1u);
+  const std::string identity = added[0].substr(std::strlen("Storage.AddFile "), 32);
+  FCore->Logout();
+  SignIn();
+  FDoubles.Net->Sent.clear();
+  FCore->DoUploadFileIdentity(identity, 80);
+  EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "the old creation is not signed";
   Forge(LocalArgs());
   EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
 }
@@ -242,12 +259,12 @@ TEST_F(TAppCoreNft, AFailedUploadLeavesNoCreationWaiting) {
   FLog.Faults["Storage.AddFile"] = [] { RaiseError("disk full"); };
   Forge(LocalArgs());
   EXPECT_EQ(MessageOf([&] { FCore->ConfirmResult(true, kConfirmNftForge); }), "disk full");
-  EXPECT_TRUE(FCore->FNftDataIdentity.empty());
-  EXPECT_FALSE(FCore->FNftUploadTimer.Enabled());
+  EXPECT_TRUE(FCore->FNftCreation.DataIdentity.empty());
+  EXPECT_FALSE(FCore->FNftCreation.UploadTimer.Enabled());
   FLog.Faults.clear();
   Forge(LocalArgs());
   FCore->ConfirmResult(true, kConfirmNftForge);
-  EXPECT_FALSE(FCore->FNftDataIdentity.empty()) << "the next creation runs";
+  EXPECT_FALSE(FCore->FNftCreation.DataIdentity.empty()) << "the next creation runs";
 }
 
 TEST_F(TAppCoreNft, ItemCommandsSendTheirRequests) {

@@ -153,6 +153,22 @@ TEST_F(TAppCoreStorage, OnlyOwnFilesAreDownloaded) {
             std::vector<std::string>{"Storage.Download " + std::to_string(own) + " pw"});
 }
 
+TEST_F(TAppCoreStorage, AnIDPast32BitsIsCheckedAsItself) {
+  const int64_t own = Ledger.AddFile(User, "own.txt", 10, {});
+  StartAndSignIn();
+  // 2^32 + own would pass as the account's own file if cut to 32 bits.
+  EXPECT_EQ(MessageOf([&] { FCore->DownloadFile((int64_t(1) << 32) + own, "pw"); }), "forbidden file");
+  EXPECT_TRUE(FLog.Starting("Storage.Download").empty());
+}
+
+TEST_F(TAppCoreStorage, TheLocalPathsOfStoredFilesStayInTheDownloadFolder) {
+  Ledger.AddFile(User, "../../.bashrc", 10, {});
+  StartAndSignIn();
+  const auto files = FCore->GetStorageFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].LocalFilePath, TFolder::Combine(kDoubleDownloadPath, ".....bashrc"));
+}
+
 TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
   const std::string content = "stored content";
   const int64_t fileID = Ledger.AddFile(User, "note.txt", int64_t(content.size()), {},

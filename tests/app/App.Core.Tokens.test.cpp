@@ -1,8 +1,11 @@
+#include <limits>
+
 #include "AppChainFixture.h"
 #include "Accounts.Core.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Token.h"
 #include "Crypto.Address.h"
+#include "Lib.Networks.h"
 #include "Lib.UIText.h"
 
 namespace {
@@ -18,7 +21,8 @@ class TAppCoreTokens : public TAppChainFixture {
     OtherAddress = EncodeAccountAddress(Other, 32);
     Ledger.ChangeAddress(Other, OtherAddress);
     Qvx = Ledger.CreateToken(User, "QVX", "Qovax", 1000000, 4, 0);
-    Ledger.Transfer(0, Ledger.NewHolding(User, Qvx, ""), 1000000);
+    UserQvx = Ledger.NewHolding(User, Qvx, "");
+    Ledger.Transfer(0, UserQvx, 1000000);
     Ledger.NewHolding(Other, Qvx, "");
     const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
     Ledger.Transfer(0, Ledger.NewHolding(Payer, nubx, ""), 3000);
@@ -33,7 +37,7 @@ class TAppCoreTokens : public TAppChainFixture {
   }
 
   const TBytes PayerKey = NewRSAKey();
-  int64_t Payer = 0, Qvx = 0;
+  int64_t Payer = 0, Qvx = 0, UserQvx = 0;
   std::string OtherAddress;
 };
 
@@ -130,6 +134,121 @@ TEST_F(TAppCoreTokens, ATokenReachesAllAccountsInBatches) {
   const int64_t holdings = FCore->Blockchain()->OwnedTokenChain()->GetCount();
   for (const auto& result : ExecuteSent()) ASSERT_EQ(result, "");
   EXPECT_EQ(FCore->Blockchain()->OwnedTokenChain()->GetCount(), holdings + without);
+}
+
+TEST_F(TAppCoreTokens, NothingIsSignedForAnAccountThatWasLeft) {
+  const std::pair<const char*, std::function<void()>> leavings[] = {
+      {"log-out", [&] { FCore->Logout(); }},
+      {"account change", [&] { FCore->SetAccount("payer@example.com"); }},
+  };
+  StartAndSignIn();
+  for (const auto& [name, leave] : leavings) {
+    SCOPED_TRACE(name);
+    FCore->DoSignInto("user@example.com", "pw");
+    FDoubles.Net->Sent.clear();
+    // The royalty needs no log-in: only the key decides for whom it is signed.
+    FCore->Royalty(UserQvx, "QVX");
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+    leave();
+    EXPECT_NE(MessageOf([&] { FCore->Royalty(UserQvx, "QVX"); }), "no exception");
+    EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
+  }
+}
+
+TEST_F(TAppCoreTokens, NoIDOfASaleOrRoyaltyIsCutTo32Bits) {
+  StartAndSignIn();
+  const int64_t past = int64_t(1) << 32;
+  struct {
+    const char* Name;
+    std::function<void()> Command;
+    std::string Message;
+  } const cases[] = {
+      {"a buyer past 32 bits", [&] { FCore->ForgingBySymbol(past + Payer, "QVX", 1, 0); }, "unknown bayer"},
+      {"a token past 32 bits", [&] { FCore->Forging(User, Payer, past + Qvx, 1, 0); }, "unknown symbol"},
+      {"a buyer without account", [&] { FCore->ForgingBySymbol(999, "QVX", 1, 0); }, "unknown bayer"},
+      {"a holding past 32 bits", [&] { FCore->Royalty(past + UserQvx, "QVX"); }, "unknown token"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.Command), c.Message) << c.Name;
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  FCore->ForgingBySymbol(Payer, "QVX", 1, 0);
+  EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
+}
+
+TEST_F(TAppCoreTokens, TheCloudSellsOnlyTheTokensOfTheLoggedInAccount) {
+  StartAndSignIn("payer@example.com");
+  EXPECT_EQ(MessageOf([&] { FCore->ForgingBySymbol(Other, "QVX", 1, 0); }), "foreign token");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
+TEST_F(TAppCoreTokens, ASaleWithoutAFiniteAmountAndCommissionIsNotSigned) {
+  StartAndSignIn();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double infinity = std::numeric_limits<long double>::infinity();
+  struct {
+    long double Amount, Commission;
+    std::string Message;
+  } const cases[] = {
+      {nan, 0, "wrong amount"},        {infinity, 0, "wrong amount"},       {1, nan, "wrong commission"},
+      {1, infinity, "wrong commission"}, {1, -1, "wrong commission"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageOf([&] { FCore->ForgingBySymbol(Other, "QVX", c.Amount, c.Commission); }), c.Message)
+        << double(c.Amount) << " " << double(c.Commission);
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
+TEST_F(TAppCoreTokens, NoCommandSignsAnAmountOrPriceThatIsNotFinite) {
+  StartAndSignIn();
+  for (const long double bad : {std::numeric_limits<long double>::quiet_NaN(),
+                                std::numeric_limits<long double>::infinity()}) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"token price", [&] { FCore->SetIcoDetail("QVX", bad, 1, 0); }},
+        {"new token's price", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, 0, 46000, 46100, bad, 1, 0); }},
+        {"new token's bounty", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, bad, 46000, 46100, 1, 1, 0); }},
+        {"mining", [&] { FCore->MineCoin("QVX", bad); }},
+        {"transfer by holding", [&] { FCore->TransferToken("QVX", "", "", int32_t(Other), bad); }},
+        {"bid price", [&] { FCore->NftAddBid(1, 1, "NUBX", bad, 0, "1", ""); }},
+        {"bid bonus", [&] { FCore->NftAddBid(1, 1, "NUBX", 1, bad, "1", ""); }},
+        {"purchase", [&] { FCore->NftBuy(1, 1, "", Other, "", User, "NUBX", bad); }},
+        {"payment", [&] { FCore->NftAddPayment(1, 1, "", Other, "NUBX", bad); }},
+        {"dice", [&] { FCore->DoDiceGame(6, bad, "QVX"); }},
+        {"coin", [&] { FCore->DoCoinGame(TCoinSide::Tail, bad, "QVX"); }},
+    };
+    for (const auto& [name, command] : commands) {
+      EXPECT_EQ(MessageOf(command), "wrong amount") << name << " " << double(bad);
+      FLoop.ProcessMessages();
+    }
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FLog.Starting("ContractsResult.Do").empty());
+}
+
+TEST_F(TAppCoreTokens, ARunGivingATokenToAllAccountsEndsWithTheAccountAndTheNetwork) {
+  for (int i = 0; i < 60; ++i) Ledger.Register("u" + std::to_string(i) + "@example.com", "pw", "", "");
+  const std::pair<const char*, std::function<void()>> endings[] = {
+      {"log-out", [&] { FCore->Logout(); }},
+      {"switch",
+       [&] {
+         FCore->DoSwitchNetwork(kMainNet);
+         FCore->DoSwitchNetwork(kTestNet);
+       }},
+  };
+  StartAndSignIn();
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    FCore->DoSignInto("user@example.com", "pw");
+    FDoubles.Net->Sent.clear();
+    FCore->AddTokenToAllAccounts("QVX");
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 51u);
+    end();
+    FCore->BlocksReceived();
+    FCore->DoSignInto("user@example.com", "pw");
+    FLoop.ProcessMessages();
+    FDoubles.Net->Sent.clear();
+    FCore->SendAddTokenBatch();  // the pause is over
+    EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  }
 }
 
 TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {

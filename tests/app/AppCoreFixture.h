@@ -21,23 +21,17 @@
 // Opens the protected parts of the core to the tests.
 class TTestAppCore : public TAppCore {
  public:
-  using TAppCore::FExchangeConfirmProc;
-  using TAppCore::FExchangeWait;
-  using TAppCore::FNftBurnConfirmationProc;
-  using TAppCore::FNftForgeConfirmationProc;
-  using TAppCore::FWaitData;
-  using TAppCore::RegistrationTimedOut;
-  using TAppCore::SendAddTokenBatch;
-  using TAppCore::RunWhenChainReady;
   using TAppCore::TAppCore;
-  // Storage uploads and NFT creation.
-  using TAppCore::FNftCoverFileID;
-  using TAppCore::FNftCoverIdentity;
-  using TAppCore::FNftDataFileID;
-  using TAppCore::FNftDataIdentity;
-  using TAppCore::FNftPromoFileID;
-  using TAppCore::FNftPromoIdentity;
-  using TAppCore::FNftUploadTimer;
+  // The long-lived flows.
+  using TAppCore::FAddTokenRun;
+  using TAppCore::FCloudExchange;
+  using TAppCore::FConfirmations;
+  using TAppCore::FNftCreation;
+  using TAppCore::FRegistrationWait;
+  using TAppCore::FSigningKey;
+  using TAppCore::RegistrationTimedOut;
+  using TAppCore::RunWhenChainReady;
+  using TAppCore::SendAddTokenBatch;
   // The free space the core sees; the volume's own when negative.
   int64_t DiskFreeKb = -1;
   int64_t GetDiskFreeSpace() override { return DiskFreeKb >= 0 ? DiskFreeKb : TAppCore::GetDiskFreeSpace(); }

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 
 #include "BuilderFixture.h"
 #include "Transaction.Types.h"
@@ -157,6 +158,16 @@ TEST_F(TTokenBuildersTest, BurnAddAndForgeChecksInOrder) {
       {"forge to oneself", forge(Me(), abc, Alice(), 0), "yourself"},
       {"forge another's", forge(Me(), abc, Bob(), 0), "foreign token"},
       {"forge nothing to give", forge(Alice(), abc, Bob(), 0), "wrong amount"},
+      {"forge a token past 32 bits",
+       [=, this] { return Core->GetRequestForging(Alice(), (int64_t(1) << 32) + abc, Bob(), 2, 0); }, "unknown symbol"},
+      {"forge to a buyer past 32 bits",
+       [=, this] { return Core->GetRequestForging(Alice(), abc, (int64_t(1) << 32) + Bob(), 2, 0); }, "unknown bayer"},
+      {"forge to no account", forge(Alice(), abc, 999, 2), "unknown bayer"},
+      {"forge an infinite amount", forge(Alice(), abc, Bob(), std::numeric_limits<long double>::infinity()),
+       "wrong amount"},
+      {"forge with a NaN commission",
+       [=, this] { return Core->GetRequestForging(Alice(), abc, Bob(), 2, std::numeric_limits<long double>::quiet_NaN()); },
+       "wrong commission"},
       {"forge", forge(Alice(), abc, Bob(), 2), ""},
       {"add without account", add(0, Me(), "XYZ"), "unknown account"},
       {"add unknown", add(Me(), Me(), "XYZ"), "unknown token"},
@@ -187,6 +198,8 @@ TEST_F(TTokenBuildersTest, SaleOfOwnTokensAndRoyalty) {
       {"not the owner", buy(Me(), "ABC", Bob(), ""), "foreign token ABC"},
       {"owner without holding", buy(Me(), "DDD", Bob(), ""), "unknown token DDD"},
       {"royalty of nothing", [this] { return Core->GetRequestRoyalty(999, "ABC"); }, "unknown token"},
+      {"royalty of a holding past 32 bits",
+       [this] { return Core->GetRequestRoyalty((int64_t(1) << 32) + History.BobAbc, "ABC"); }, "unknown token"},
   });
   struct {
     int32_t ToClientID;

@@ -7,6 +7,7 @@
 // formatted text of valid values parses back into an equal record (floats up to
 // the cut of FloatToParam).
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 
 #include "Blockchain.DataTypes.h"
 #include "Blockchain.Types.h"
+
+// True when `id` fits the payloads' 32-bit ID fields; a larger ID cut to them
+// would name another record.
+constexpr bool FitsWireID(int64_t id) { return id >= INT32_MIN && id <= INT32_MAX; }
 
 // "Accounts", "RegistrationLight".
 struct TDataRegistrationLight {

@@ -1,0 +1,116 @@
+#pragma once
+// The long-lived flows of the application core. Each object holds the whole
+// state of one flow, tells whether the flow is alive and ends it with Reset;
+// the core resets them all when the account changes and when it switches
+// networks, so that nothing of one account or network reaches the next.
+// Main thread only, like the core.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App.CloudPayments.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Timer.h"
+#include "Lib.Stream.h"
+
+class TTransactionCore;
+
+// The request builders that sign: the logged-in account's and those of the
+// other local accounts that own contracts.
+class TSigningKey {
+ public:
+  TSigningKey();
+  ~TSigningKey();
+  TSigningKey(const TSigningKey&) = delete;
+  TSigningKey& operator=(const TSigningKey&) = delete;
+
+  // The account's builder; null before the core starts.
+  std::unique_ptr<TTransactionCore> Builder;
+  // The builders of contract owners, by account ID.
+  std::map<int64_t, std::unique_ptr<TTransactionCore>> Owners;
+
+  // Gives the account's builder `signerID` and `key` (see
+  // TTransactionCore::SetPrivateKey); an empty key makes it unsigned.
+  void Set(int64_t signerID, const TBytes& key);
+  bool Alive() const { return FSigned || !Owners.empty(); }
+  // The account's builder unsigned, the owners' builders freed.
+  void Reset();
+
+ private:
+  bool FSigned = false;
+};
+
+// Requests sent and not yet seen in the chain.
+enum class TWaitData : uint8_t {
+  WaitRegistration = 1,
+  WaitSetAddress = 2,
+  WaitSetKey = 4,
+};
+
+// The requests of the account's registration, address and key that wait for
+// their blocks.
+struct TRegistrationWait {
+  uint8_t Flags = 0;  // of TWaitData
+  // Gives up waiting for a registration whose block has not come.
+  TTimer Timer;
+
+  bool Has(TWaitData flag) const { return (Flags & static_cast<uint8_t>(flag)) != 0; }
+  void Set(TWaitData flag) { Flags |= static_cast<uint8_t>(flag); }
+  void Clear(TWaitData flag) { Flags &= static_cast<uint8_t>(~static_cast<uint8_t>(flag)); }
+  bool Alive() const { return Flags != 0 || Timer.Enabled(); }
+  void Reset();
+};
+
+// The NFT being created: its files' storage IDs (0 while uploading), the
+// identities still uploading and the creation that follows the uploads.
+struct TNftCreation {
+  int64_t DataFileID = 0, PromoFileID = 0, CoverFileID = 0;
+  std::string DataIdentity, PromoIdentity, CoverIdentity;
+  TThreadProcedure AfterUploaded;
+  // Abandons the creation whose uploads have not all reported in time.
+  TTimer UploadTimer;
+  // The fee the account lacked, offered through the token's site.
+  std::string FeeSymbol;
+  long double FeeTotal = 0;
+
+  bool UploadPending() const { return !DataIdentity.empty() || !PromoIdentity.empty() || !CoverIdentity.empty(); }
+  // Ends the wait for the uploads (those queued stay queued).
+  void ClearUploads();
+  bool Alive() const { return UploadPending() || AfterUploaded != nullptr || UploadTimer.Enabled(); }
+  void Reset();
+};
+
+// A confirmed cloud exchange waiting for its answer, and the on-chain payments
+// the user agreed to.
+struct TCloudExchange {
+  bool Waiting = false;
+  TCloudPayments Agreements;
+
+  bool Alive() const { return Waiting || !Agreements.Empty(); }
+  void Reset();
+};
+
+// AddTokenToAllAccounts: per account ID its holding of the token (0: none),
+// the token and the next account to look at; batches follow a pause.
+struct TAddTokenRun {
+  std::vector<int64_t> Holdings;
+  std::string Symbol;
+  size_t Index = 0;
+  TTimer Timer;
+
+  bool Alive() const { return Index < Holdings.size() || Timer.Enabled(); }
+  void Reset();
+};
+
+// The actions the confirmation dialogs run when the user answers OK.
+struct TConfirmations {
+  TThreadProcedure NftForge;
+  TThreadProcedure NftBurn;
+  TThreadProcedure CloudExchange;
+
+  bool Alive() const { return NftForge || NftBurn || CloudExchange; }
+  void Reset();
+};
