@@ -45,8 +45,8 @@ void TAppCore::DoRegistration(const std::string& email, const std::string& passw
     FAccountsCore->SetCandidate(email);
     const int32_t accountID = FAccountsCore->AccountID();
     FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey());
-    SendRequest(FSigningKey.Builder->GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
-                                                             password, passPhrase, kReferrerID));
+    SendRequest(FSigningKey.Builder->GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(),
+                                                                 email, password, passPhrase, kReferrerID));
     FRegistrationWait.Set(TWaitData::WaitRegistration);
     FRegistrationWait.Timer.SetEnabled(true);
     UI().WaitLock();

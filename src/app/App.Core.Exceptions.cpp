@@ -99,12 +99,11 @@ void TAppCore::DoCorrupted(const std::string& text) {
     Terminate();
     return;
   }
-  UI().ShowMessageOKCancel(
-      "blockchain is corrupted: " + text + "\n\n" + GetUIText(kTextBlockchainReloaded),
-      WhileAlive([this](bool ok) {
-        const TDefer terminate([this] { Terminate(); });
-        // The next start loads the chain again.
-        if (ok) FBlockchain->Delete();
-      }),
-      false);
+  UI().ShowMessageOKCancel("blockchain is corrupted: " + text + "\n\n" + GetUIText(kTextBlockchainReloaded),
+                           WhileAlive([this](bool ok) {
+                             const TDefer terminate([this] { Terminate(); });
+                             // The next start loads the chain again.
+                             if (ok) FBlockchain->Delete();
+                           }),
+                           false);
 }

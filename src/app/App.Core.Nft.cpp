@@ -234,7 +234,8 @@ void TAppCore::NftUploadTimedOut() {
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
   RequireLoggedIn();
   Require(Utf8ToUtf16(keyPairs).size() <= kMaxKeyPairsLength, "too long parameters values");
-  SendRequest(FSigningKey.Builder->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
+  SendRequest(
+      FSigningKey.Builder->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
   NftCore->SetWaitCreatedItem(nftID);
 }
 
@@ -275,7 +276,7 @@ void TAppCore::DoNftBurn(int64_t itemID) {
 void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
   RequireLoggedIn();
   SendRequest(FSigningKey.Builder->GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
-                                                     RequestID(AccountByText(receiver))));
+                                                         RequestID(AccountByText(receiver))));
 }
 
 void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
@@ -286,7 +287,7 @@ void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& curr
   Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
           "invalid value 'currency'");
   SendRequest(FSigningKey.Builder->GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number,
-                                                   currency, priceMin, bonus, auctionPeriod, ref));
+                                                       currency, priceMin, bonus, auctionPeriod, ref));
 }
 
 void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
@@ -295,13 +296,13 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
   RequireLoggedIn();
   RequireFinite({amount});
   SendRequest(FSigningKey.Builder->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
-                                                accountTo, addressOwner, accountOwner, currency, amount));
+                                                    accountTo, addressOwner, accountOwner, currency, amount));
 }
 
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
-  SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
-                                                       accountTo, currency, amount));
+  SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID,
+                                                           addressTo, accountTo, currency, amount));
 }

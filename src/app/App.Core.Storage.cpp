@@ -66,8 +66,8 @@ void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) {
   std::string endPoint = Net().GetExternalAddress();
   // Without an external address the storage is a gray one, reached through others.
   if (!endPoint.empty()) endPoint += std::string(":") + kStoragePort;
-  SendRequest(FSigningKey.Builder->GetRequestAddStorage(FAccountsCore->AccountID(),
-                                                    StorageCore->StorageIdentity(), name, endPoint, sizeKb));
+  SendRequest(FSigningKey.Builder->GetRequestAddStorage(
+      FAccountsCore->AccountID(), StorageCore->StorageIdentity(), name, endPoint, sizeKb));
   StorageCore->StorageCreating();
 }
 
@@ -82,14 +82,13 @@ void TAppCore::ChangeStorageSize(int64_t sizeKb) {
 
 void TAppCore::SetStorageEnabled(bool enabled) {
   SendRequest(FSigningKey.Builder->GetRequestChangeStorage(FAccountsCore->AccountID(),
-                                                       StorageCore->StorageIdentity(), 0,
-                                                       enabled ? kStorageEnabled : kStorageDisabled));
+                                                           StorageCore->StorageIdentity(), 0,
+                                                           enabled ? kStorageEnabled : kStorageDisabled));
 }
 
 void TAppCore::DoDeleteStorage() {
   UI().ShowMessageOKCancel(
-      GetUIText(kTextRemoveStorage),
-      WhileAlive([this](bool ok) {
+      GetUIText(kTextRemoveStorage), WhileAlive([this](bool ok) {
         if (!ok) return;
         ForceQueue(WhileAlive([this] {
           SendRequest(FSigningKey.Builder->GetRequestChangeStorage(
@@ -104,8 +103,8 @@ void TAppCore::UploadFile(const std::string& identity, const std::string& fileNa
                           const std::string& description, int64_t size, uint8_t category) {
   StorageCore->AddFile(identity, fileName, password);
   SendRequest(FSigningKey.Builder->GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
-                                                 description, size, TFileHash::Create(fileName).ToString(),
-                                                 category));
+                                                     description, size,
+                                                     TFileHash::Create(fileName).ToString(), category));
 }
 
 void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,

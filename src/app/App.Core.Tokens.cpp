@@ -53,8 +53,7 @@ void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
 void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
-      question,
-      WhileAlive([this, fee, feeSymbol, action](bool ok) {
+      question, WhileAlive([this, fee, feeSymbol, action](bool ok) {
         if (!ok) return;
         UI().WaitLock();
         ForceQueue(WhileAlive([this, fee, feeSymbol, action] {
@@ -80,8 +79,8 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
   RequireLoggedIn();
   RequireFinite({bounty, fiatPrice});
   const TBytes request = FSigningKey.Builder->GetRequestCrowdsale(
-      FAccountsCore->AccountID(), "", name, shortName, symbol, decimals, static_cast<long double>(totalSupply),
-      bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
+      FAccountsCore->AccountID(), "", name, shortName, symbol, decimals,
+      static_cast<long double>(totalSupply), bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
   Queries::TIco ico;
   ico.Symbol = symbol;
   ico.ShortName = shortName;
@@ -95,7 +94,8 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
 void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
                                     const std::string& agent) {
   RequireLoggedIn();
-  const TBytes request = FSigningKey.Builder->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
+  const TBytes request =
+      FSigningKey.Builder->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
   const bool free = GetAccountID() == kAdministratorID;
   SendWithFee(request, free ? 0 : GetContractPrice(), GetContractPaySymbol(), nullptr);
 }
@@ -104,8 +104,8 @@ void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int
                             int64_t imageID) {
   RequireLoggedIn();
   RequireFinite({newPrice});
-  SendRequest(
-      FSigningKey.Builder->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
+  SendRequest(FSigningKey.Builder->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice,
+                                                       fiatCurrency, imageID));
 }
 
 void TAppCore::MineCoin(const std::string& symbol, long double amount) {
@@ -154,8 +154,8 @@ void TAppCore::SendAddTokenBatch() {
       run.Timer.SetEnabled(true);
       return;
     }
-    SendRequest(FSigningKey.Builder->GetRequestAddToken(FAccountsCore->AccountID(), static_cast<int32_t>(run.Index),
-                                                        run.Symbol));
+    SendRequest(FSigningKey.Builder->GetRequestAddToken(FAccountsCore->AccountID(),
+                                                        static_cast<int32_t>(run.Index), run.Symbol));
     ++sent;
   }
 }
@@ -165,7 +165,8 @@ void TAppCore::TransferToken(const std::string& symbol, const std::string& fromA
   RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
   SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
-                                                       fromAddress, toAddress, accountID, toAccountID, amount));
+                                                           fromAddress, toAddress, accountID, toAccountID,
+                                                           amount));
 }
 
 int64_t TAppCore::AccountByText(const std::string& text) {
@@ -182,8 +183,9 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   // not wrap round to another account.
   Require(receiverID > 0 && FitsWireID(receiverID), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
-                                                       accountID, static_cast<int32_t>(receiverID), amount));
+  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
+                                                           "", "", accountID,
+                                                           static_cast<int32_t>(receiverID), amount));
 }
 
 void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
@@ -213,20 +215,22 @@ void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) {
 
 void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(FSigningKey.Builder->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
+  SendRequest(
+      FSigningKey.Builder->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
 }
 
 void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
                                 const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(FSigningKey.Builder->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
+  SendRequest(FSigningKey.Builder->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri,
+                                                              sourceHash));
 }
 
 void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
                           const std::string& params) {
   const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
-  SendRequest(
-      FSigningKey.Builder->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
+  SendRequest(FSigningKey.Builder->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID,
+                                                        method, params));
 }
 
 TTransactionCore& TAppCore::OwnerTransactionCore(int64_t ownerID) {

@@ -13,8 +13,8 @@
 
 #include "App.CloudPayments.h"
 #include "Lib.MainLoop.h"
-#include "Lib.Timer.h"
 #include "Lib.Stream.h"
+#include "Lib.Timer.h"
 
 class TTransactionCore;
 
@@ -76,7 +76,9 @@ struct TNftCreation {
   std::string FeeSymbol;
   long double FeeTotal = 0;
 
-  bool UploadPending() const { return !DataIdentity.empty() || !PromoIdentity.empty() || !CoverIdentity.empty(); }
+  bool UploadPending() const {
+    return !DataIdentity.empty() || !PromoIdentity.empty() || !CoverIdentity.empty();
+  }
   // Ends the wait for the uploads (those queued stay queued).
   void ClearUploads();
   bool Alive() const { return UploadPending() || AfterUploaded != nullptr || UploadTimer.Enabled(); }

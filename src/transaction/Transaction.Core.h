@@ -91,8 +91,8 @@ class TTransactionCore {
   TBytes GetRequestBurnToken(int32_t accountID, const std::string& symbol, int32_t fromClientID,
                              long double amount);
   // `amount` finite and positive, `commission` finite and not negative.
-  TBytes GetRequestForging(int32_t accountID, int64_t symbolID, int64_t toClientID,
-                           long double amount, long double commission);
+  TBytes GetRequestForging(int32_t accountID, int64_t symbolID, int64_t toClientID, long double amount,
+                           long double commission);
   TBytes GetRequestAddToken(int32_t accountID, int32_t ownerID, const std::string& tokenSymbol);
   // A Token.Transfer from the token owner's own holding; `clientAddress` only
   // finds the buyer's holding.

@@ -215,8 +215,10 @@ TEST_F(TAppCoreExceptions, AWorkerFailingWhileTheCoreIsReleasedTouchesNothingOfI
 TEST_F(TAppCoreExceptions, ADialogAnsweredAfterTheCoreIsReleasedDoesNothing) {
   const std::pair<const char*, std::function<void(TAppCore&)>> dialogs[] = {
       {"delete storage", [](TAppCore& core) { core.DoDeleteStorage(); }},
-      {"corrupted chain", [](TAppCore& core) { core.HandleException(EPanicException("bad", kPanicCorruptedChain)); }},
-      {"fatal error", [](TAppCore& core) { core.HandleException(EPanicException("boom", kPanicEnvironment)); }},
+      {"corrupted chain",
+       [](TAppCore& core) { core.HandleException(EPanicException("bad", kPanicCorruptedChain)); }},
+      {"fatal error",
+       [](TAppCore& core) { core.HandleException(EPanicException("boom", kPanicEnvironment)); }},
   };
   for (const auto& [name, ask] : dialogs) {
     SCOPED_TRACE(name);

@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "AppChainFixture.h"
 #include "Accounts.Core.h"
+#include "AppChainFixture.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Token.h"
 #include "Crypto.Address.h"
@@ -188,7 +188,7 @@ TEST_F(TAppCoreTokens, ASaleWithoutAFiniteAmountAndCommissionIsNotSigned) {
     long double Amount, Commission;
     std::string Message;
   } const cases[] = {
-      {nan, 0, "wrong amount"},        {infinity, 0, "wrong amount"},       {1, nan, "wrong commission"},
+      {nan, 0, "wrong amount"},          {infinity, 0, "wrong amount"}, {1, nan, "wrong commission"},
       {1, infinity, "wrong commission"}, {1, -1, "wrong commission"},
   };
   for (const auto& c : cases) {
@@ -200,12 +200,14 @@ TEST_F(TAppCoreTokens, ASaleWithoutAFiniteAmountAndCommissionIsNotSigned) {
 
 TEST_F(TAppCoreTokens, NoCommandSignsAnAmountOrPriceThatIsNotFinite) {
   StartAndSignIn();
-  for (const long double bad : {std::numeric_limits<long double>::quiet_NaN(),
-                                std::numeric_limits<long double>::infinity()}) {
+  for (const long double bad :
+       {std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::infinity()}) {
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"token price", [&] { FCore->SetIcoDetail("QVX", bad, 1, 0); }},
-        {"new token's price", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, 0, 46000, 46100, bad, 1, 0); }},
-        {"new token's bounty", [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, bad, 46000, 46100, 1, 1, 0); }},
+        {"new token's price",
+         [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, 0, 46000, 46100, bad, 1, 0); }},
+        {"new token's bounty",
+         [&] { FCore->DoCrowdsale("Zed", "Zed", "ZED", 2, 1000, bad, 46000, 46100, 1, 1, 0); }},
         {"mining", [&] { FCore->MineCoin("QVX", bad); }},
         {"transfer by holding", [&] { FCore->TransferToken("QVX", "", "", int32_t(Other), bad); }},
         {"bid price", [&] { FCore->NftAddBid(1, 1, "NUBX", bad, 0, "1", ""); }},

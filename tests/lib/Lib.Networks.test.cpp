@@ -18,9 +18,9 @@ TEST(Networks, ANetworkIsNamedByOnePlainFolderName) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"mainnet", true},      {"alpha-2", true},  {"Mainnet", true}, {"", false},      {".", false},
-      {"..", false},          {"a/b", false},     {"a\\b", false},   {"../outside", false},
-      {"testnet\n", false},   {"~alpha", false},
+      {"mainnet", true},     {"alpha-2", true},    {"Mainnet", true}, {"", false},
+      {".", false},          {"..", false},        {"a/b", false},    {"a\\b", false},
+      {"../outside", false}, {"testnet\n", false}, {"~alpha", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsNetworkName(c.name), c.valid) << '"' << c.name << '"';
 }

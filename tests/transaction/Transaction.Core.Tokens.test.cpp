@@ -159,14 +159,19 @@ TEST_F(TTokenBuildersTest, BurnAddAndForgeChecksInOrder) {
       {"forge another's", forge(Me(), abc, Bob(), 0), "foreign token"},
       {"forge nothing to give", forge(Alice(), abc, Bob(), 0), "wrong amount"},
       {"forge a token past 32 bits",
-       [=, this] { return Core->GetRequestForging(Alice(), (int64_t(1) << 32) + abc, Bob(), 2, 0); }, "unknown symbol"},
+       [=, this] { return Core->GetRequestForging(Alice(), (int64_t(1) << 32) + abc, Bob(), 2, 0); },
+       "unknown symbol"},
       {"forge to a buyer past 32 bits",
-       [=, this] { return Core->GetRequestForging(Alice(), abc, (int64_t(1) << 32) + Bob(), 2, 0); }, "unknown bayer"},
+       [=, this] { return Core->GetRequestForging(Alice(), abc, (int64_t(1) << 32) + Bob(), 2, 0); },
+       "unknown bayer"},
       {"forge to no account", forge(Alice(), abc, 999, 2), "unknown bayer"},
       {"forge an infinite amount", forge(Alice(), abc, Bob(), std::numeric_limits<long double>::infinity()),
        "wrong amount"},
       {"forge with a NaN commission",
-       [=, this] { return Core->GetRequestForging(Alice(), abc, Bob(), 2, std::numeric_limits<long double>::quiet_NaN()); },
+       [=, this] {
+         return Core->GetRequestForging(Alice(), abc, Bob(), 2,
+                                        std::numeric_limits<long double>::quiet_NaN());
+       },
        "wrong commission"},
       {"forge", forge(Alice(), abc, Bob(), 2), ""},
       {"add without account", add(0, Me(), "XYZ"), "unknown account"},
@@ -199,7 +204,8 @@ TEST_F(TTokenBuildersTest, SaleOfOwnTokensAndRoyalty) {
       {"owner without holding", buy(Me(), "DDD", Bob(), ""), "unknown token DDD"},
       {"royalty of nothing", [this] { return Core->GetRequestRoyalty(999, "ABC"); }, "unknown token"},
       {"royalty of a holding past 32 bits",
-       [this] { return Core->GetRequestRoyalty((int64_t(1) << 32) + History.BobAbc, "ABC"); }, "unknown token"},
+       [this] { return Core->GetRequestRoyalty((int64_t(1) << 32) + History.BobAbc, "ABC"); },
+       "unknown token"},
   });
   struct {
     int32_t ToClientID;
