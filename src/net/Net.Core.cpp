@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Random.h"
 #include "Lib.Types.h"
@@ -23,6 +24,8 @@ constexpr uint32_t kKeepAliveIdleMs = 2000;
 constexpr int64_t kAccountlessLifetime = 600;
 // Every this many batches the server hands its role on.
 constexpr int64_t kBatchesPerElection = 10;
+// Refused connections are told of in one line per this many seconds at most.
+constexpr int64_t kRefusalLogSeconds = 60;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -67,6 +70,9 @@ std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
+
+// What a request takes of the queue's message.
+size_t QueuedSize(const TBytes& request) { return request.size() + size_t(TNetStream::kPackageHeaderSize); }
 
 std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items) {
   auto body = std::make_unique<TNetStream>();
@@ -244,7 +250,24 @@ void TNetCore::SetAccount(int64_t accountID) {
 }
 
 void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
+  size_t bytes = 0;
+  for (const TBytes& request : transactions) bytes += QueuedSize(request);
+  if (FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes)
+    throw ERequestQueueFull("The request queue is full: it waits for the server");
+  FQueuedRequestBytes += bytes;
   UnconfirmedTransactions.insert(UnconfirmedTransactions.end(), transactions.begin(), transactions.end());
+  SendUnconfirmedTransactions();
+}
+
+void TNetCore::ForwardRequest(const TBytes& request) {
+  const size_t bytes = QueuedSize(request);
+  if (FForwardedRequestBytes + bytes > kMaxForwardedRequestBytes ||
+      FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes)
+    return Log("Drop received UNCONFIRMED_TRANSACTIONS: the request queue is full");
+  Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
+  FForwardedRequestBytes += bytes;
+  FQueuedRequestBytes += bytes;
+  UnconfirmedTransactions.push_back(request);
   SendUnconfirmedTransactions();
 }
 
@@ -252,8 +275,10 @@ void TNetCore::SendUnconfirmedTransactions() {
   if (UnconfirmedTransactions.empty() || !ClientGoesTo(ServerAddress)) return;
   Log("Send Unconfirmed Transactions to " + ServerAddress);
   // Kept until the connection took them: a failed send must not lose a user's request.
-  if (FClient.SendStream(*RequestsBody(UNCONFIRMED_TRANSACTIONS, UnconfirmedTransactions)))
+  if (FClient.SendStream(*RequestsBody(UNCONFIRMED_TRANSACTIONS, UnconfirmedTransactions))) {
     UnconfirmedTransactions.clear();
+    FQueuedRequestBytes = FForwardedRequestBytes = 0;
+  }
 }
 
 void TNetCore::SendRequests(int32_t code, const TData& items) { FClient.SendStream(*RequestsBody(code, items)); }
@@ -272,6 +297,10 @@ void TNetCore::RequestPartBlocks(int64_t masterIndex) {
 
 void TNetCore::AcceptClient() {
   const int64_t now = Now();
+  if (FClients.size() >= MaxClients) {
+    RemoveStaleClients(now);
+    if (FClients.size() >= MaxClients) return RefuseClient(now);
+  }
   auto client = std::make_unique<TNodeSocket>(FServer.Accept());
   TNodeSocket* socket = client.get();
   socket->AcceptTime = now;
@@ -288,10 +317,34 @@ void TNetCore::AcceptClient() {
   };
   socket->OnExcept = [this, socket](TTCPSocket&) {
     Log("ServerClient(" + socket->Name() + ") Exception: " + MessageOf(socket->E()));
+    // A failed send closes the connection without OnClose. The sender may be
+    // going through the list, so the connection leaves it right after.
+    if (socket->Connected()) return;
+    ForceQueue([this, alive = std::weak_ptr<int>(FAliveToken), name = socket->Name()] {
+      if (alive.expired()) return;
+      const auto it =
+          std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c->Name() == name; });
+      if (it != FClients.end()) RemoveClient(it->get());
+    });
   };
   socket->Connect();
   AddClient(std::move(client));
   SendChangeServer(*socket);
+  RemoveStaleClients(now);
+}
+
+void TNetCore::RefuseClient(int64_t now) {
+  // The connection is closed as its socket goes.
+  FServer.Accept();
+  ++FRefusedClients;
+  if (FRefusalLoggedAt > now - kRefusalLogSeconds) return;
+  Log("Refused " + std::to_string(FRefusedClients) + " connections: " + std::to_string(FClients.size()) +
+      " clients are connected");
+  FRefusedClients = 0;
+  FRefusalLoggedAt = now;
+}
+
+void TNetCore::RemoveStaleClients(int64_t now) {
   std::vector<TNodeSocket*> stale;
   for (const auto& c : FClients)
     if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
@@ -389,8 +442,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
           AccumulatedTimer.SetEnabled(true);
         } else {
-          Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
-          SendUnconfirmedTransactions({package.obj});
+          ForwardRequest(package.obj);
         }
         break;
       case ACCUMULATED_TRANSACTIONS:
@@ -412,7 +464,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
         break;
       case RESPONSE_ROLL:
         if (!client) break;
-        Log("RESPONSE_ROLL (" + text + ") from " + from);
+        Log("RESPONSE_ROLL (" + LogExcerpt(text) + ") from " + from);
         client->Roll = uint32_t(Decimal32Or0(text));
         break;
       case ECHO:
@@ -434,12 +486,12 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
         break;
       case CLIENT_INFO:
         if (!client) break;
-        Log("Receive CLIENT_INFO (" + text + ") from " + from);
+        Log("Receive CLIENT_INFO (" + LogExcerpt(text) + ") from " + from);
         client->OS = Decimal32Or0(text);
         break;
       case REMOTE_COMMAND:
         if (!client) break;
-        Log("Receive remote command \"" + text + "\" from " + from);
+        Log("Receive remote command \"" + LogExcerpt(text) + "\" from " + from);
         if (local)
           HandleRemoteCommand(text);
         else
@@ -482,7 +534,7 @@ void TNetCore::SendNetClients(TNodeSocket& client) {
 }
 
 void TNetCore::Bind(TNodeSocket& client, const std::string& text) {
-  Log("BIND_ACCOUNT " + text);
+  Log("BIND_ACCOUNT " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   if (parts.size() == 2) {
     client.AccountID = DecimalOr0(parts[0]);
@@ -531,7 +583,7 @@ void TNetCore::BroadcastChangeServer(const std::string& address) {
 }
 
 void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
-  Log("ACCEPT_SERVER " + text);
+  Log("ACCEPT_SERVER " + LogExcerpt(text));
   // Only the node this server elected takes the role, and only for its own address.
   if (FElectedName.empty() || client.Name() != FElectedName || text != FElectedAddress) {
     Log("Ignore ACCEPT_SERVER from " + client.RemoteAddress() + ": not the elected node");
@@ -559,6 +611,8 @@ void TNetCore::HandleRemoteCommand(const std::string& command) {
 void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
   const std::string server = FClient.RemoteAddress();
   TData blocks, partBlocks;
+  // The cap holds for the whole message: its packages share it.
+  uint64_t inflatable = kMaxInflatedSize;
   for (const TPackage& package : packages) {
     const std::string text = package.typ >= REQUEST_BLOCKS ? PayloadText(package.obj) : std::string();
     switch (package.typ) {
@@ -573,7 +627,8 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         TBytes data;
         if (zipped) {
           try {
-            data = Inflate(package.obj);
+            data = Inflate(package.obj, inflatable);
+            inflatable -= data.size();
           } catch (const EInflateLimit& e) {
             // A payload that inflates without bound is an attack, not a damaged message.
             Log("Refuse " + std::string(kNames[package.typ - BLOCKS_DATA]) + " from " + server + ": " + e.Message());
@@ -592,24 +647,24 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         ChangeServer(text);
         break;
       case SET_SERVER:
-        Log("SET_SERVER " + text + " from " + server);
+        Log("SET_SERVER " + LogExcerpt(text) + " from " + server);
         ServerAddress = text;
-        Log("Send ACCEPT_SERVER " + text + " to " + server);
+        Log("Send ACCEPT_SERVER " + LogExcerpt(text) + " to " + server);
         FClient.SendPackage(text, ACCEPT_SERVER);
         break;
       case REQUEST_ROLL: {
-        Log("REQUEST_ROLL (" + text + ") from " + server);
+        Log("REQUEST_ROLL (" + LogExcerpt(text) + ") from " + server);
         const int32_t n = Decimal32Or0(text);
         const int64_t roll = n <= 0 ? 0 : std::min<int64_t>(n - 1, int64_t(GeneralRandom().NextFraction() * n));
         FClient.SendPackage(std::to_string(roll), RESPONSE_ROLL);
         break;
       }
       case BIND_ADDRESS:
-        Log("BIND_ADDRESS (" + text + ") from " + server);
+        Log("BIND_ADDRESS (" + LogExcerpt(text) + ") from " + server);
         if (text != HostAddress) {
           Log("Don't have external address (" + HostAddress + " is local address)");
         } else {
-          Log("Set client external address to " + text);
+          Log("Set client external address to " + LogExcerpt(text));
           FClient.BindAddress = text;
         }
         if (OnBindAddress) OnBindAddress(HostAddress, text);
@@ -623,7 +678,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
 }
 
 void TNetCore::ChangeServer(const std::string& text) {
-  Log("CHANGE_SERVER " + text);
+  Log("CHANGE_SERVER " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   std::string server = text;
   if (parts.size() >= 2) {
@@ -635,11 +690,11 @@ void TNetCore::ChangeServer(const std::string& text) {
   if (UseService && ClientGoesTo(ServiceAddress)) return ConfirmConnection(false);
   if (ServiceAddress.empty()) ServiceAddress = server;
   if (!ClientGoesTo(server)) {
-    Log("Accept CHANGE_SERVER " + server);
+    Log("Accept CHANGE_SERVER " + LogExcerpt(server));
     ServerAddress = server;
     ConnectClient(ServerAddress, true, false);
   } else {
-    Log("Reject CHANGE_SERVER " + server + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
+    Log("Reject CHANGE_SERVER " + LogExcerpt(server) + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
         ")");
     ConfirmConnection(true);
   }

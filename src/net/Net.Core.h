@@ -27,6 +27,15 @@
 
 class TNetRating;
 
+// The user's own requests that would take the request queue past its cap.
+ZT_DECLARE_EXCEPTION(ERequestQueueFull, Exception);
+
+// The bytes the request queue may hold (each request with its package header),
+// so that the queue always goes out as one message; requests forwarded for
+// peers may take half of it, so the user's own always find room.
+constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
+
 class TNetCore {
  public:
   // `netRating` is borrowed (may be null: no ratings are computed).
@@ -48,8 +57,10 @@ class TNetCore {
   // Binds the account on the outgoing connection (now when connected).
   void SetAccount(int64_t accountID);
   void DropConnections();
-  // Queues the requests for the server and sends the queue when connected to it;
-  // a request leaves the queue only once a send of it was handed over.
+  // Queues the user's requests for the server and sends the queue when connected
+  // to it; a request leaves the queue only once a send of it was handed over.
+  // Raises ERequestQueueFull, queuing none of them, when they would take the
+  // queue past kMaxQueuedRequestBytes.
   void SendUnconfirmedTransactions(const TData& transactions);
   void SendUnconfirmedTransactions();
   // A chain stream to every validated client, as 502 or, from kZipThreshold bytes, 503.
@@ -122,6 +133,8 @@ class TNetCore {
   std::string ListenAddress;
   // How long the election waits for a chosen candidate to accept a connection.
   std::chrono::milliseconds ProbeTimeout{1000};
+  // Accepted connections kept at once; the next one is closed at once.
+  size_t MaxClients = 1000;
 
  private:
   void Log(const std::string& text) const;
@@ -132,7 +145,10 @@ class TNetCore {
   void ClientFailed();
   void ConfirmConnection(bool server);
   void SendRequests(int32_t code, const TData& items);
+  void ForwardRequest(const TBytes& request);
   void AcceptClient();
+  void RefuseClient(int64_t now);
+  void RemoveStaleClients(int64_t now);
   void AddClient(std::unique_ptr<TNodeSocket> client);
   void RemoveClient(TNodeSocket* client);
   void ExecuteAccumulated();
@@ -152,6 +168,10 @@ class TNetCore {
   TNodeSocket FClient;
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;
+  // Connections refused over MaxClients since the last line that told of them.
+  int64_t FRefusedClients = 0, FRefusalLoggedAt = INT64_MIN;
+  // The bytes of UnconfirmedTransactions, and of those forwarded for peers.
+  size_t FQueuedRequestBytes = 0, FForwardedRequestBytes = 0;
   bool FNotifyOnConnectException = false;
   // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
   std::string FElectedName, FElectedAddress;
