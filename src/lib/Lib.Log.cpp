@@ -1,15 +1,22 @@
 #include "Lib.Log.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.FormatString.h"
-#include "Lib.Stream.h"
+#include "Lib.Text.h"
 
 namespace fs = std::filesystem;
 using TClock = std::chrono::system_clock;
@@ -19,6 +26,44 @@ namespace {
 constexpr int64_t kMaxLogSize = 20 * 1024 * 1024;
 constexpr auto kHousekeepingWindow = std::chrono::hours(2 * 24);
 constexpr auto kPartLifetime = std::chrono::hours(10 * 24);
+
+// One tag's open file and its size, which roll-overs are decided on.
+class TLogFile {
+ public:
+  explicit TLogFile(std::string fileName) : FName(std::move(fileName)) {
+    FHandle = ::open(FName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    struct stat status {};
+    if (FHandle < 0 || ::fstat(FHandle, &status) != 0) Fail();
+    FSize = status.st_size;
+  }
+  ~TLogFile() {
+    if (FHandle >= 0) ::close(FHandle);
+  }
+  TLogFile(const TLogFile&) = delete;
+  TLogFile& operator=(const TLogFile&) = delete;
+
+  void Append(std::string_view line) {
+    while (!line.empty()) {
+      const ssize_t written = ::write(FHandle, line.data(), line.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) Fail();
+      line.remove_prefix(size_t(written));
+      FSize += written;
+    }
+  }
+  int64_t Size() const { return FSize; }
+  const std::string& Name() const { return FName; }
+
+ private:
+  [[noreturn]] void Fail() {
+    const int error = errno == 0 ? EIO : errno;
+    RaiseFileError(error, FName);
+  }
+
+  std::string FName;
+  int FHandle = -1;
+  int64_t FSize = 0;
+};
 
 struct TLogState {
   std::mutex Lock;
@@ -31,6 +76,12 @@ struct TLogState {
   // after a leading comma: ",net,api,".
   std::string CheckedTags;
   TClock::time_point NextReset{};
+  std::map<std::string, std::unique_ptr<TLogFile>> Files;
+  // Lines lost since the process started, and those of the current run of
+  // failures with its first reason.
+  std::atomic<uint64_t> Lost{0};
+  uint64_t LostInRun = 0;
+  std::string FirstFailure;
 };
 
 TLogState& State() {
@@ -72,18 +123,6 @@ bool IsPartOf(const std::string& fileName, const std::string& tag) {
   return true;
 }
 
-void RollOver(const std::string& folder, const std::string& tag, TClock::time_point now) {
-  const fs::path current = fs::path(folder) / (tag + ".log");
-  std::error_code ec;
-  const auto size = fs::file_size(current, ec);
-  if (ec || int64_t(size) <= kMaxLogSize) return;
-  const auto unixTime = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
-  const std::string partName = tag + "_" + std::to_string(unixTime) + ".log";
-  fs::rename(current, fs::path(folder) / partName, ec);
-  if (ec) RaiseFileSystemError(ec, current);
-  AppendLogLine(current.string(), "Previous part in file \"" + partName + "\"");
-}
-
 void DeleteOldParts(const std::string& folder, const std::string& tag, TClock::time_point now) {
   const auto cutOff = now - kPartLifetime;
   std::error_code ec;
@@ -105,11 +144,45 @@ void CheckLogFiles(TLogState& state, const std::string& tag) {
   }
   if (state.CheckedTags.find("," + tag + ",") != std::string::npos) return;
   state.CheckedTags += tag + ",";
-  RollOver(state.Folder, tag, now);
   DeleteOldParts(state.Folder, tag, now);
 }
 
+// The tag's open file, opened when it is not; a file past the size limit is
+// first moved aside and a new one begun.
+TLogFile& OpenLogFile(TLogState& state, const std::string& tag) {
+  std::unique_ptr<TLogFile>& file = state.Files[tag];
+  if (!file) file = std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"));
+  if (file->Size() <= kMaxLogSize) return *file;
+  const auto unixTime = std::chrono::floor<std::chrono::seconds>(Now(state).time_since_epoch()).count();
+  const std::string partName = tag + "_" + std::to_string(unixTime) + ".log";
+  const std::string current = file->Name();
+  file.reset();
+  std::error_code ec;
+  fs::rename(current, fs::path(state.Folder) / partName, ec);
+  if (ec) RaiseFileSystemError(ec, current);
+  file = std::make_unique<TLogFile>(current);
+  file->Append("Previous part in file \"" + partName + "\"\r\n");
+  return *file;
+}
+
+void WriteLine(TLogState& state, const std::string& tag, const std::string& text) {
+  CheckLogFiles(state, tag);
+  TLogFile& file = OpenLogFile(state, tag);
+  const std::string prefix = "[" + FormatLocalTime(Now(state)) + "] ";
+  if (state.LostInRun > 0) {
+    file.Append(prefix + FormatString("%d log lines were lost: ", {state.LostInRun}) +
+                EscapeControls(state.FirstFailure) + "\r\n");
+    state.LostInRun = 0;
+  }
+  file.Append(prefix + LogExcerpt(text, kMaxLogLineBytes) + "\r\n");
+}
+
 }  // namespace
+
+std::string LogExcerpt(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return EscapeControls(text);
+  return EscapeControls(text.substr(0, maxBytes)) + " ... (" + std::to_string(text.size()) + " bytes)";
+}
 
 void SetLogFolder(const std::string& folder) {
   TLogState& state = State();
@@ -117,6 +190,7 @@ void SetLogFolder(const std::string& folder) {
   // Created before it is taken, so that a folder that cannot be made leaves
   // logging as it was instead of failing every later line.
   if (!folder.empty()) ForceDirectories(folder);
+  state.Files.clear();
   state.Folder = folder;
   state.On = !folder.empty();
 }
@@ -126,58 +200,30 @@ void WriteLog(const std::string& tag, const std::string& text) {
   if (!state.On) return;
   std::lock_guard<std::mutex> guard(state.Lock);
   if (state.Folder.empty()) return;
-  CheckLogFiles(state, tag);
-  AppendLogLine(TFolder::Combine(state.Folder, tag + ".log"),
-                "[" + FormatLocalTime(Now(state)) + "] " + text);
+  try {
+    WriteLine(state, tag, text);
+  } catch (...) {
+    // Logging is no reason to fail the work being logged: a full disk or a
+    // folder that cannot be written costs the lines, counted.
+    ++state.Lost;
+    state.Files.erase(tag);
+    if (state.LostInRun++ > 0) return;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      state.FirstFailure = e.what();
+    } catch (...) {
+      state.FirstFailure = "unknown error";
+    }
+    std::fprintf(stderr, "The %s log cannot be written (%s); its lines are counted and dropped\n", tag.c_str(),
+                 state.FirstFailure.c_str());
+  }
 }
 
-void AppendLogLine(const std::string& fileName, const std::string& text) {
-  std::error_code ec;
-  TFileStream file(fileName,
-                   fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
-  file.Seek(0, TSeekOrigin::soEnd);
-  const std::string line = text + "\r\n";
-  file.WriteBuffer(line.data(), line.size());
-}
+uint64_t LostLogLines() { return State().Lost; }
 
 void SetLogClock(TLogClock clock) {
   TLogState& state = State();
   std::lock_guard<std::mutex> guard(state.Lock);
   state.Clock = std::move(clock);
-}
-
-std::string LogExcerpt(std::string_view text, size_t maxBytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const size_t end = std::min(text.size(), maxBytes);
-  std::string out;
-  out.reserve(end + 32);
-  for (size_t i = 0; i < end;) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // The length of a valid UTF-8 sequence starting here, 0 for none.
-    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                    : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (length > 1) {
-      if (i + length > end) length = 0;
-      for (size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
-      if (length >= 3) {
-        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        // No overlong forms, surrogates or code points past U+10FFFF.
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
-            (c == 0xF4 && second > 0x8F))
-          length = 0;
-      }
-    }
-    if (length == 0 || (length == 1 && (c < 0x20 || c == 0x7F))) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      ++i;
-    } else {
-      out.append(text.substr(i, length));
-      i += length;
-    }
-  }
-  if (end < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
-  return out;
 }

@@ -1,36 +1,45 @@
 #pragma once
-// Timestamped text lines, one file "<tag>.log" per tag in one log folder. Once per
-// tag in every 2-day housekeeping window, a file past 20 MiB is moved aside to
-// "<tag>_<unix>.log" and that tag's parts older than 10 days are deleted. Nothing
+// Timestamped text lines, one file "<tag>.log" per tag in one log folder. Every
+// line is one line of printable text: control characters and malformed UTF-8 are
+// written as \xNN, and a text is cut at kMaxLogLineBytes. A file stays open
+// between lines; the first line after it has passed 20 MiB moves it aside to
+// "<tag>_<unix>.log" and starts a new one. Once per tag in every 2-day
+// housekeeping window, that tag's parts older than 10 days are deleted. Nothing
 // is written while no folder is set. Any thread may write; one process-wide lock
 // keeps lines and housekeeping apart.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+// How much of a peer's text a log line shows, and how much of any text.
+inline constexpr size_t kLogExcerptBytes = 1024;
+inline constexpr size_t kMaxLogLineBytes = 16 * 1024;
+
+// `text` with control characters and bytes that are not valid UTF-8 written as \xNN, cut after
+// `maxBytes` bytes of the source with " ... (<N> bytes)" appended when cut.
+std::string LogExcerpt(std::string_view text, size_t maxBytes = kLogExcerptBytes);
+
 // The log folder; created with its parents when not empty. An empty path switches
-// logging off. File errors raise EInOutError.
+// logging off. A folder that cannot be created raises EInOutError and leaves
+// logging as it was.
 void SetLogFolder(const std::string& folder);
 
-// Appends "[dd.mm.yyyy hh:nn:ss.zzz] " (local time), `text` and CR LF to the tag's
-// file after its housekeeping; does nothing while no folder is set. `tag` is a
-// short lower-case word. File errors raise EInOutError or EWriteError; the line is lost.
+// Appends "[dd.mm.yyyy hh:nn:ss.zzz] " (local time), the text as LogExcerpt
+// gives it (cut at kMaxLogLineBytes) and CR LF to the tag's file; does nothing
+// while no folder is set. `tag` is a short lower-case word. Never raises: a line
+// that cannot be written is lost and counted, the first failure of a run is
+// reported once on standard error, and the next line written tells how many
+// were lost.
 void WriteLog(const std::string& tag, const std::string& text);
 
-// Appends `text` and CR LF to the file, creating it when missing.
-void AppendLogLine(const std::string& fileName, const std::string& text);
+// The lines lost since the process started.
+uint64_t LostLogLines();
 
 // The clock of line times, roll-overs and housekeeping windows; an empty clock
 // restores the system clock.
 using TLogClock = std::function<std::chrono::system_clock::time_point()>;
 void SetLogClock(TLogClock clock);
-
-// How much of an outside text a log line keeps.
-inline constexpr size_t kLogExcerptBytes = 1024;
-// `text` fit for one log line: control characters and bytes that are not valid
-// UTF-8 written as \xNN, and cut after `maxBytes` bytes of `text` with a marker
-// giving its whole size.
-std::string LogExcerpt(std::string_view text, size_t maxBytes = kLogExcerptBytes);

@@ -98,6 +98,28 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char32_t cp = DecodeUtf8(text, i);
+    const std::string_view bytes = text.substr(start, i - start);
+    const bool malformed = cp == kReplacement && bytes != "\xEF\xBF\xBD";
+    if (!malformed && cp >= 0x20 && (cp < 0x7F || cp > 0x9F)) {
+      out += bytes;
+      continue;
+    }
+    for (const char c : bytes) {
+      out += "\\x";
+      out += kHex[uint8_t(c) >> 4];
+      out += kHex[uint8_t(c) & 0xF];
+    }
+  }
+  return out;
+}
+
 bool SameTextAscii(std::string_view a, std::string_view b) {
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
   return a.size() == b.size() &&

@@ -15,6 +15,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // at the end of a field reads back as one U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
+// `text` as one line of printable characters: control characters (C0, DEL, C1)
+// and the bytes of malformed sequences written as \xNN (two upper-case hex digits).
+std::string EscapeControls(std::string_view text);
+
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.
 bool SameTextAscii(std::string_view a, std::string_view b);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Random.h"
 #include "Lib.Types.h"
@@ -30,6 +31,8 @@ constexpr uint32_t kHandOverTimeoutMs = 10000;
 constexpr int64_t kAccountlessLifetime = 600;
 // Every this many batches the server hands its role on.
 constexpr int64_t kBatchesPerElection = 10;
+// Refused connections are told of in one line per this many seconds at most.
+constexpr int64_t kRefusalLogSeconds = 60;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -74,6 +77,9 @@ std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
+
+// What a request takes of the queue's message.
+size_t QueuedSize(const TBytes& request) { return request.size() + size_t(TNetStream::kPackageHeaderSize); }
 
 // The echo a node sends behind requests: this text and the count of requests
 // sent so far.
@@ -352,8 +358,49 @@ void TNetCore::SetAccount(int64_t accountID) {
 }
 
 void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
-  UnconfirmedTransactions.insert(UnconfirmedTransactions.end(), transactions.begin(), transactions.end());
+  size_t bytes = 0;
+  for (const TBytes& request : transactions) bytes += QueuedSize(request);
+  if (FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes)
+    throw ERequestQueueFull("The request queue is full: it waits for the server");
+  for (const TBytes& request : transactions) Enqueue(request, false);
   SendUnconfirmedTransactions();
+}
+
+void TNetCore::ForwardRequests(TData requests) {
+  size_t dropped = 0;
+  for (TBytes& request : requests) {
+    const size_t bytes = QueuedSize(request);
+    if (FForwardedRequestBytes + bytes > kMaxForwardedRequestBytes ||
+        FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes) {
+      ++dropped;
+      continue;
+    }
+    Enqueue(std::move(request), true);
+  }
+  if (dropped > 0) Log("Drop " + std::to_string(dropped) + " received requests: the request queue is full");
+  Log("Redirect " + std::to_string(requests.size() - dropped) + " received requests to " + ServerAddress);
+  SendUnconfirmedTransactions();
+}
+
+void TNetCore::Enqueue(TBytes request, bool forwarded) {
+  const size_t bytes = QueuedSize(request);
+  FQueuedRequestBytes += bytes;
+  if (forwarded) FForwardedRequestBytes += bytes;
+  FQueued.push_back({bytes, forwarded});
+  UnconfirmedTransactions.push_back(std::move(request));
+}
+
+std::vector<bool> TNetCore::Dequeue(size_t count) {
+  std::vector<bool> forwarded;
+  forwarded.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const TQueuedRequest queued = FQueued.front();
+    FQueued.pop_front();
+    FQueuedRequestBytes -= queued.Bytes;
+    if (queued.Forwarded) FForwardedRequestBytes -= queued.Bytes;
+    forwarded.push_back(queued.Forwarded);
+  }
+  return forwarded;
 }
 
 void TNetCore::SendUnconfirmedTransactions() {
@@ -377,7 +424,8 @@ void TNetCore::ResendOrReportSent() {
   SentTransactions.clear();
   FSentTaken = FSentCount;
   if (FSentTo == ServerAddress) {
-    // The server may have executed them: it refuses a repeat.
+    // The server may have executed them: it refuses a repeat. The queue keeps
+    // its order, so their sizes stay where they are.
     Log("Send again " + std::to_string(sent.size()) + " transactions to " + ServerAddress);
     UnconfirmedTransactions.insert(UnconfirmedTransactions.begin(), std::make_move_iterator(sent.begin()),
                                    std::make_move_iterator(sent.end()));
@@ -385,7 +433,12 @@ void TNetCore::ResendOrReportSent() {
   }
   Log("Unconfirmed transactions: " + std::to_string(sent.size()) + " sent to " + FSentTo +
       ", the server is now " + ServerAddress);
-  if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(sent);
+  // Only the node's own user is told: requests passed on for peers are theirs to send again.
+  const std::vector<bool> forwarded = Dequeue(sent.size());
+  TData own;
+  for (size_t i = 0; i < sent.size(); ++i)
+    if (!forwarded[i]) own.push_back(std::move(sent[i]));
+  if (!own.empty() && OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(own);
 }
 
 void TNetCore::ReleaseSent() {
@@ -393,6 +446,7 @@ void TNetCore::ReleaseSent() {
   if (FSentTaken <= first || FClient.RemoteAddress() != FSentTo) return;
   const uint64_t seen = std::min<uint64_t>(FSentTaken - first, SentTransactions.size());
   SentTransactions.erase(SentTransactions.begin(), SentTransactions.begin() + std::ptrdiff_t(seen));
+  Dequeue(size_t(seen));
 }
 
 void TNetCore::SendRequests(int32_t code, const TData& items) { FClient.SendStream(*RequestsBody(code, items)); }
@@ -411,6 +465,10 @@ void TNetCore::RequestPartBlocks(int64_t masterIndex) {
 
 void TNetCore::AcceptClient() {
   const int64_t now = Now();
+  if (FClients.size() >= MaxClients) {
+    RemoveStaleClients(now);
+    if (FClients.size() >= MaxClients) return RefuseClient(now);
+  }
   auto client = std::make_unique<TNodeSocket>(FServer.Accept());
   TNodeSocket* socket = client.get();
   socket->AcceptTime = now;
@@ -427,11 +485,35 @@ void TNetCore::AcceptClient() {
   };
   socket->OnExcept = [this, socket](TTCPSocket&) {
     Log("ServerClient(" + socket->Name() + ") Exception: " + MessageOf(socket->E()));
+    // A failed send closes the connection without OnClose. The sender may be
+    // going through the list, so the connection leaves it right after.
+    if (socket->Connected()) return;
+    ForceQueue([this, alive = std::weak_ptr<int>(FAliveToken), name = socket->Name()] {
+      if (alive.expired()) return;
+      const auto it =
+          std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c->Name() == name; });
+      if (it != FClients.end()) RemoveClient(it->get());
+    });
   };
   socket->Connect();
   AddClient(std::move(client));
   // A node still asking for the server names none: it answers once it knows.
   if (!FJoining) SendChangeServer(*socket);
+  RemoveStaleClients(now);
+}
+
+void TNetCore::RefuseClient(int64_t now) {
+  // The connection is closed as its socket goes.
+  FServer.Accept();
+  ++FRefusedClients;
+  if (FRefusalLoggedAt > now - kRefusalLogSeconds) return;
+  Log("Refused " + std::to_string(FRefusedClients) + " connections: " + std::to_string(FClients.size()) +
+      " clients are connected");
+  FRefusedClients = 0;
+  FRefusalLoggedAt = now;
+}
+
+void TNetCore::RemoveStaleClients(int64_t now) {
   std::vector<TNodeSocket*> stale;
   for (const auto& c : FClients)
     if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
@@ -491,7 +573,7 @@ void TNetCore::ForwardAccumulated() {
   for (TPackage& package : AccumulatedPackages) requests.push_back(std::move(package.obj));
   AccumulatedPackages.clear();
   Log("Forward " + std::to_string(requests.size()) + " accumulated transactions to " + ServerAddress);
-  SendUnconfirmedTransactions(requests);
+  ForwardRequests(std::move(requests));
 }
 
 // Blocks
@@ -544,7 +626,6 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
             AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
             AccumulatedTimer.SetEnabled(true);
           } else {
-            Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
             redirected.push_back(package.obj);
           }
           break;
@@ -567,7 +648,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           break;
         case RESPONSE_ROLL:
           if (!client) break;
-          Log("RESPONSE_ROLL (" + text + ") from " + from);
+          Log("RESPONSE_ROLL (" + LogExcerpt(text) + ") from " + from);
           client->Roll = uint32_t(Decimal32Or0(text));
           break;
         case ECHO:
@@ -589,12 +670,12 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           break;
         case CLIENT_INFO:
           if (!client) break;
-          Log("Receive CLIENT_INFO (" + text + ") from " + from);
+          Log("Receive CLIENT_INFO (" + LogExcerpt(text) + ") from " + from);
           client->OS = Decimal32Or0(text);
           break;
         case REMOTE_COMMAND:
           if (!client) break;
-          Log("Receive remote command \"" + text + "\" from " + from);
+          Log("Receive remote command \"" + LogExcerpt(text) + "\" from " + from);
           if (local)
             HandleRemoteCommand(text);
           else
@@ -611,7 +692,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
   }
   if (unconfirmed > 0) Log("UNCONFIRMED_TRANSACTIONS: " + std::to_string(unconfirmed));
   // Passed on together, in one message to the server.
-  if (!redirected.empty()) SendUnconfirmedTransactions(redirected);
+  if (!redirected.empty()) ForwardRequests(std::move(redirected));
   if (!accumulated.empty()) {
     Log("ACCUMULATED_TRANSACTIONS: " + std::to_string(accumulated.size()));
     if (OnAccumulatedTransactionsReceived) OnAccumulatedTransactionsReceived(accumulated);
@@ -644,7 +725,7 @@ void TNetCore::SendNetClients(TNodeSocket& client) {
 }
 
 void TNetCore::Bind(TNodeSocket& client, const std::string& text) {
-  Log("BIND_ACCOUNT " + text);
+  Log("BIND_ACCOUNT " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   if (parts.size() == 2) {
     client.AccountID = DecimalOr0(parts[0]);
@@ -693,7 +774,7 @@ void TNetCore::BroadcastChangeServer(const std::string& address) {
 }
 
 void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
-  Log("ACCEPT_SERVER " + text);
+  Log("ACCEPT_SERVER " + LogExcerpt(text));
   // Only the node this server elected takes the role, and only for its own address.
   if (FElectedName.empty() || client.Name() != FElectedName || text != FElectedAddress) {
     Log("Ignore ACCEPT_SERVER from " + client.RemoteAddress() + ": not the elected node");
@@ -735,6 +816,8 @@ void TNetCore::HandleRemoteCommand(const std::string& command) {
 void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
   const std::string server = FClient.RemoteAddress();
   TData blocks, partBlocks;
+  // The cap holds for the whole message: its packages share it.
+  uint64_t inflatable = kMaxInflatedSize;
   for (const TPackage& package : packages) {
     const std::string text = package.typ >= REQUEST_BLOCKS ? PayloadText(package.obj) : std::string();
     switch (package.typ) {
@@ -749,7 +832,8 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         TBytes data;
         if (zipped) {
           try {
-            data = Inflate(package.obj);
+            data = Inflate(package.obj, inflatable);
+            inflatable -= data.size();
           } catch (const EInflateLimit& e) {
             // A payload that inflates without bound is an attack, not a damaged message.
             Log("Refuse " + std::string(kNames[package.typ - BLOCKS_DATA]) + " from " + server + ": " + e.Message());
@@ -775,29 +859,29 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         }
         break;
       case SET_SERVER:
-        Log("SET_SERVER " + text + " from " + server);
+        Log("SET_SERVER " + LogExcerpt(text) + " from " + server);
         // A node still catching up in bulk would produce on a chain behind the network's.
         if (UseService) {
           Log("Refuse SET_SERVER: still synchronising");
           break;
         }
         ServerAddress = text;
-        Log("Send ACCEPT_SERVER " + text + " to " + server);
+        Log("Send ACCEPT_SERVER " + LogExcerpt(text) + " to " + server);
         FClient.SendPackage(text, ACCEPT_SERVER);
         break;
       case REQUEST_ROLL: {
-        Log("REQUEST_ROLL (" + text + ") from " + server);
+        Log("REQUEST_ROLL (" + LogExcerpt(text) + ") from " + server);
         const int32_t n = Decimal32Or0(text);
         const int64_t roll = n <= 0 ? 0 : std::min<int64_t>(n - 1, int64_t(GeneralRandom().NextFraction() * n));
         FClient.SendPackage(std::to_string(roll), RESPONSE_ROLL);
         break;
       }
       case BIND_ADDRESS:
-        Log("BIND_ADDRESS (" + text + ") from " + server);
+        Log("BIND_ADDRESS (" + LogExcerpt(text) + ") from " + server);
         if (text != HostAddress) {
           Log("Don't have external address (" + HostAddress + " is local address)");
         } else {
-          Log("Set client external address to " + text);
+          Log("Set client external address to " + LogExcerpt(text));
           FClient.BindAddress = text;
         }
         if (OnBindAddress) OnBindAddress(HostAddress, text);
@@ -812,7 +896,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
 }
 
 void TNetCore::ChangeServer(const std::string& text) {
-  Log("CHANGE_SERVER " + text);
+  Log("CHANGE_SERVER " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   std::string server = text;
   if (parts.size() >= 2) {
@@ -833,11 +917,11 @@ void TNetCore::ChangeServer(const std::string& text) {
   if (UseService && ClientGoesTo(ServiceAddress)) return ConfirmConnection(false);
   if (ServiceAddress.empty()) ServiceAddress = server;
   if (!ClientGoesTo(server)) {
-    Log("Accept CHANGE_SERVER " + server);
+    Log("Accept CHANGE_SERVER " + LogExcerpt(server));
     ServerAddress = server;
     ConnectClient(ServerAddress, true, false);
   } else {
-    Log("Reject CHANGE_SERVER " + server + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
+    Log("Reject CHANGE_SERVER " + LogExcerpt(server) + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
         ")");
     // The node this one is connected to holds the role, whatever this node took it for.
     ServerAddress = server;

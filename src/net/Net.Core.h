@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,15 @@
 #include "Net.Protocol.h"
 
 class TNetRating;
+
+// The user's own requests that would take the request queue past its cap.
+ZT_DECLARE_EXCEPTION(ERequestQueueFull, Exception);
+
+// The bytes the request queue may hold (each request with its package header),
+// so that the queue always goes out as one message; requests forwarded for
+// peers may take half of it, so the user's own always find room.
+constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
 
 class TNetCore {
  public:
@@ -58,6 +68,8 @@ class TNetCore {
   // the connection fails first, it is sent again on the next confirmed
   // connection to the same server, or, when the server changed, given to
   // OnTransactionsUnconfirmed.
+  // Raises ERequestQueueFull, queuing none of them, when they would take the
+  // queue past kMaxQueuedRequestBytes.
   void SendUnconfirmedTransactions(const TData& transactions);
   void SendUnconfirmedTransactions();
   // A chain stream to every validated client, as 502 or, from kZipThreshold bytes, 503.
@@ -139,6 +151,8 @@ class TNetCore {
   std::string ListenAddress;
   // How long the election waits for a chosen candidate to accept a connection.
   std::chrono::milliseconds ProbeTimeout{1000};
+  // Accepted connections kept at once; the next one is closed at once.
+  size_t MaxClients = 1000;
 
  private:
   void Log(const std::string& text) const;
@@ -153,7 +167,15 @@ class TNetCore {
   // A block batch from the server: the requests it had taken are seen through.
   void ReleaseSent();
   void SendRequests(int32_t code, const TData& items);
+  // Queues requests received for the server; past the peers' share of the
+  // queue they are dropped (one log line).
+  void ForwardRequests(TData requests);
+  void Enqueue(TBytes request, bool forwarded);
+  // The first `count` requests of the queue leave it; whether each was forwarded.
+  std::vector<bool> Dequeue(size_t count);
   void AcceptClient();
+  void RefuseClient(int64_t now);
+  void RemoveStaleClients(int64_t now);
   void AddClient(std::unique_ptr<TNodeSocket> client);
   void RemoveClient(TNodeSocket* client);
   void ExecuteAccumulated();
@@ -186,6 +208,18 @@ class TNetCore {
   TNodeSocket FClient;
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;
+  // Connections refused over MaxClients since the last line that told of them.
+  int64_t FRefusedClients = 0, FRefusalLoggedAt = INT64_MIN;
+  // The bytes of SentTransactions and UnconfirmedTransactions, and of those
+  // forwarded for peers; FQueued has each request's share, in the order of
+  // SentTransactions followed by UnconfirmedTransactions (requests leave only
+  // from the front).
+  struct TQueuedRequest {
+    size_t Bytes;
+    bool Forwarded;
+  };
+  std::deque<TQueuedRequest> FQueued;
+  size_t FQueuedRequestBytes = 0, FForwardedRequestBytes = 0;
   bool FNotifyOnConnectException = false;
   // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
   std::string FElectedName, FElectedAddress;

@@ -1,23 +1,15 @@
 #include "Net.IOService.h"
 
-#include <malloc.h>
-
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kIOThreads = 2;
-// Message buffers of up to the message cap come and go in bursts on several
-// threads; by default the allocator hands freed memory back to the system at
-// once and every burst pays for the pages again. Below this size it keeps it.
-constexpr int kKeptFreeMemory = 64 * 1024 * 1024;
 
 class TIOService {
  public:
   TIOService() : FWork(asio::make_work_guard(FContext)) {
-    ::mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
-    ::mallopt(M_MMAP_THRESHOLD, kKeptFreeMemory);
     for (int i = 0; i < kIOThreads; ++i) FThreads.emplace_back([this] { FContext.run(); });
   }
   ~TIOService() {

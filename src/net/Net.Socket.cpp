@@ -31,10 +31,13 @@ class TChunkFilter final : public TReceiveFilter {
   std::span<uint8_t> ReadBuffer() override { return FBuffer; }
   void Commit(size_t count, IReceiveSink& sink) override {
     sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(count)));
+    // A read that filled the buffer means a busy connection: it gets more room.
+    if (count == FBuffer.size() && FBuffer.size() < kMaxChunkSize) FBuffer.resize(FBuffer.size() * 2);
   }
 
  private:
-  TBytes FBuffer = TBytes(64 * 1024);
+  static constexpr size_t kMaxChunkSize = 64 * 1024;
+  TBytes FBuffer = TBytes(kInitialReadSize);
 };
 
 }  // namespace
@@ -301,7 +304,12 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
       // A listener closed meanwhile accepts nothing more.
       if (!FListener || !FListener->Connected) break;
       FAccepted = std::move(event.Accepted);
-      if (OnAccept) OnAccept(*this);
+      try {
+        if (OnAccept) OnAccept(*this);
+      } catch (...) {
+        // A failing handler costs this connection, never the listener.
+        ForceQueue([error = std::current_exception()] { HandleApplicationException(error); });
+      }
       if (channel.Terminated()) break;
       FAccepted.reset();
       if (FListener && FListener->Connected)

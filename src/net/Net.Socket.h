@@ -28,6 +28,11 @@ constexpr uint64_t kMaxMessageSize = 64ull * 1024 * 1024;
 constexpr size_t kMaxPendingOutput = kMaxMessageSize + sizeof(uint64_t);
 // Writes that make no progress for this long close the connection.
 constexpr int kSendTimeoutMs = 1000;
+// The read buffer a new connection starts with; it grows as reads fill it.
+constexpr size_t kInitialReadSize = 4 * 1024;
+// Bytes received on all connections together that wait for the main thread;
+// past it every connection stops reading until the main thread has caught up.
+constexpr size_t kMaxUnhandledBytes = 128ull * 1024 * 1024;
 
 // The terminated flag a socket shares with the work still pending for it; the
 // work outlives the socket, so it asks the flag before touching the socket.

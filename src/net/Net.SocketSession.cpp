@@ -11,8 +11,23 @@
 namespace {
 
 // Received data waiting for the main thread beyond which a connection stops
-// reading, so that a fast peer cannot fill the memory of a busy node.
+// reading, so that a fast peer cannot take the whole of kMaxUnhandledBytes.
 constexpr size_t kPauseReadingBytes = 4 * 1024 * 1024;
+// A failed accept (out of descriptors, say) is tried again after this pause.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+
+// The received bytes of every connection that wait for the main thread, and the
+// connections that paused while they were over kMaxUnhandledBytes.
+struct TReceiveBudget {
+  std::mutex Mutex;
+  size_t Bytes = 0;
+  std::vector<std::weak_ptr<TSocketChannel>> Waiting;
+};
+
+TReceiveBudget& Budget() {
+  static TReceiveBudget budget;
+  return budget;
+}
 // Chunks handed to one gathered write.
 constexpr size_t kMaxWriteBuffers = 64;
 
@@ -25,14 +40,21 @@ std::exception_ptr SocketError(const std::string& message) {
 asio::ip::tcp::socket NewSocket() { return asio::ip::tcp::socket(asio::make_strand(NetIOContext())); }
 
 bool TSocketChannel::Emit(TSocketEvent event) {
-  bool post = false, pause = false;
+  const size_t size = event.Data.size();
+  bool post = false, pause = false, overBudget = false;
+  if (size > 0) {
+    TReceiveBudget& budget = Budget();
+    std::lock_guard lock(budget.Mutex);
+    budget.Bytes += size;
+    overBudget = budget.Bytes > kMaxUnhandledBytes;
+  }
   {
     std::lock_guard lock(FMutex);
-    FQueuedBytes += event.Data.size();
+    FQueuedBytes += size;
     FEvents.push_back(std::move(event));
     post = !FDrainPosted;
     FDrainPosted = true;
-    if (FQueuedBytes > kPauseReadingBytes) pause = FPaused = true;
+    if (FQueuedBytes > kPauseReadingBytes || overBudget) pause = FPaused = true;
   }
   if (post) ForceQueue([self = shared_from_this()] { self->Drain(); });
   return pause;
@@ -48,15 +70,29 @@ void TSocketChannel::EmitException(std::exception_ptr error) {
 
 void TSocketChannel::Drain() {
   std::vector<TSocketEvent> events;
-  bool resume = false;
+  size_t drained = 0;
+  bool paused = false;
   {
     std::lock_guard lock(FMutex);
     events.swap(FEvents);
     FDrainPosted = false;
-    FQueuedBytes = 0;
-    std::swap(resume, FPaused);
+    std::swap(drained, FQueuedBytes);
+    std::swap(paused, FPaused);
   }
-  if (resume) Post([self = shared_from_this()] { self->Resume(); });
+  std::vector<std::shared_ptr<TSocketChannel>> resumed;
+  {
+    TReceiveBudget& budget = Budget();
+    std::lock_guard lock(budget.Mutex);
+    budget.Bytes -= drained;
+    if (paused) budget.Waiting.push_back(weak_from_this());
+    // Paused connections read again together once the total is back within the budget.
+    if (budget.Bytes <= kMaxUnhandledBytes) {
+      for (const std::weak_ptr<TSocketChannel>& waiting : budget.Waiting)
+        if (std::shared_ptr<TSocketChannel> channel = waiting.lock()) resumed.push_back(std::move(channel));
+      budget.Waiting.clear();
+    }
+  }
+  for (const std::shared_ptr<TSocketChannel>& channel : resumed) channel->Post([channel] { channel->Resume(); });
   for (TSocketEvent& event : events) {
     // A handler may terminate and destroy the socket; its lock tells.
     if (Terminated()) return;
@@ -290,7 +326,9 @@ void TConnectionSession::FailSend(const std::string& message) {
 }
 
 TListenerSession::TListenerSession(TTCPSocket* owner, std::shared_ptr<ILock> lock)
-    : TSocketChannel(owner, std::move(lock)), FAcceptor(asio::make_strand(NetIOContext())) {}
+    : TSocketChannel(owner, std::move(lock)),
+      FAcceptor(asio::make_strand(NetIOContext())),
+      FRetryTimer(FAcceptor.get_executor()) {}
 
 void TListenerSession::Listen(const std::string& address, uint16_t port) {
   const asio::ip::tcp::endpoint endpoint(
@@ -309,13 +347,30 @@ void TListenerSession::Accept() {
   FAcceptor.async_accept(asio::make_strand(NetIOContext()), [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](
                              const asio::error_code& error, asio::ip::tcp::socket socket) {
     self->FAccepting = false;
-    // A failed accept ends the listener without a report.
-    if (error || self->FClosed) return self->Finish();
+    if (self->FClosed) return self->Finish();
+    if (error) return self->RetryAccept(error);
+    if (self->FFailedAccepts > 0) {
+      self->EmitLog(FormatString("Accepting again after %d failed accepts", {self->FFailedAccepts}));
+      self->FFailedAccepts = 0;
+    }
     asio::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     self->Emit({TSocketEvent::TKind::Accepted, {}, {}, nullptr,
                 std::make_shared<TPlatformSocket>(std::move(socket))});
   });
+}
+
+void TListenerSession::RetryAccept(const asio::error_code& error) {
+  // Descriptors run out, a connection goes before it is taken: the listener
+  // keeps listening. One line per run of failures keeps the log small.
+  if (FFailedAccepts++ == 0) EmitLog("Accept failed: " + error.message());
+  FAccepting = true;
+  FRetryTimer.expires_after(kAcceptRetry);
+  FRetryTimer.async_wait(
+      [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](const asio::error_code&) {
+        self->FAccepting = false;
+        self->Accept();
+      });
 }
 
 void TListenerSession::Close() {
@@ -324,6 +379,7 @@ void TListenerSession::Close() {
   Connected = false;
   asio::error_code ignored;
   FAcceptor.close(ignored);
+  FRetryTimer.cancel();
   if (!FAccepting) Finish();
 }
 

@@ -150,9 +150,12 @@ class TListenerSession final : public TSocketChannel {
 
  private:
   asio::any_io_executor Executor() override { return FAcceptor.get_executor(); }
+  void RetryAccept(const asio::error_code& error);
   void Finish();
 
   asio::ip::tcp::acceptor FAcceptor;
+  asio::steady_timer FRetryTimer;
   uint16_t FPort = 0;
   bool FClosed = false, FAccepting = false, FFinished = false;
+  int64_t FFailedAccepts = 0;
 };

@@ -1,16 +1,29 @@
 #include "Net.StreamFramer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Lib.FormatString.h"
 
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
-  if (FInBody) return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
+  if (FInBody) {
+    if (FBodyFilled == FBody.size()) {
+      // The vector's capacity doubles underneath, so the copies stay linear in the body.
+      const size_t room = std::clamp(FBodyFilled, kDirectBodySize, kMaxBodyReadSize);
+      FBody.resize(FBodyFilled + std::min(room, FBodyLength - FBodyFilled));
+    }
+    return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
+  }
   if (FEnd == FStaging.size()) {
-    // Only the start of a message that fits the buffer is left: move it to the front.
-    std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
-    FEnd -= FBegin;
-    FBegin = 0;
+    if (FStaging.size() < kMaxStagingSize) {
+      // Reads fill the buffer: the connection is busy, so it gets more room.
+      FStaging.resize(FStaging.size() * 2);
+    } else {
+      // Only the start of a message below kDirectBodySize is left: move it to the front.
+      std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
+      FEnd -= FBegin;
+      FBegin = 0;
+    }
   }
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
 }
@@ -19,10 +32,11 @@ void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
   sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
   if (FInBody) {
     FBodyFilled += count;
-    if (FBodyFilled < FBody.size()) return;
+    if (FBodyFilled < FBodyLength) return;
     FInBody = false;
     sink.Deliver(std::move(FBody));
     FBody = {};
+    FBodyFilled = FBodyLength = 0;
     return;
   }
   FEnd += count;
@@ -48,9 +62,10 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       continue;
     }
     if (length >= kDirectBodySize) {
-      FBody.resize(size_t(length));
-      std::memcpy(FBody.data(), start + kLengthSize, available);
+      // Only what arrived is kept: the announced length is the peer's word.
+      FBody.assign(start + kLengthSize, start + kLengthSize + available);
       FBodyFilled = available;
+      FBodyLength = size_t(length);
       FInBody = true;
       FBegin = FEnd = 0;
     }

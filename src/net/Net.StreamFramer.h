@@ -3,7 +3,8 @@
 // body length, then the body. A length over kMaxMessageSize is logged and raises
 // ESocketError, so a peer can make a connection hold at most one capped message.
 // Messages are read in bulk and cut out; the rest of a large body that a read
-// left incomplete is read straight into its own buffer.
+// left incomplete is read straight into its own buffer. Every buffer grows with
+// the bytes that arrive, never with a length that was only announced.
 
 #include "Net.Socket.h"
 
@@ -14,19 +15,25 @@ class TStreamFramer final : public TReceiveFilter {
   // completed by the bytes, in order (a zero-length body too).
   void Commit(size_t count, IReceiveSink& sink) override;
 
- private:
-  static constexpr size_t kStagingSize = 256 * 1024;
+  // A silent connection holds a buffer of kInitialReadSize; each read that
+  // fills the buffer doubles it, up to this.
+  static constexpr size_t kMaxStagingSize = 256 * 1024;
   // An incomplete body from this size on is finished in its own buffer rather
   // than moved to the staging buffer's front.
   static constexpr size_t kDirectBodySize = 16 * 1024;
+  // The room a large body's buffer offers to the next read: as much as arrived
+  // so far, at least kDirectBodySize, at most this.
+  static constexpr size_t kMaxBodyReadSize = 1024 * 1024;
 
+ private:
   void Cut(IReceiveSink& sink);
 
   // Bytes [FBegin, FEnd) of the staging buffer are read and not yet cut.
-  TBytes FStaging = TBytes(kStagingSize);
+  TBytes FStaging = TBytes(kInitialReadSize);
   size_t FBegin = 0, FEnd = 0;
-  // The large body being finished in place while FInBody.
+  // The large body being finished in place while FInBody: FBodyFilled of its
+  // FBodyLength bytes have arrived.
   TBytes FBody;
-  size_t FBodyFilled = 0;
+  size_t FBodyFilled = 0, FBodyLength = 0;
   bool FInBody = false;
 };

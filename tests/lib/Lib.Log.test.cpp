@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,6 +13,7 @@
 
 #include "Lib.Exceptions.h"
 #include "Lib.Log.h"
+#include "Lib.Types.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +84,66 @@ TEST_F(LogTest, LineHasLocalTimeAndCrLf) {
   WriteLog("net", "x");
   WriteLog("net", "two\nlines");
   EXPECT_EQ(ReadFile(FFolder / "net.log"),
-            "[05.03.2024 14:07:09.045] x\r\n[05.03.2024 14:07:09.045] two\nlines\r\n");
+            "[05.03.2024 14:07:09.045] x\r\n[05.03.2024 14:07:09.045] two\\x0Alines\r\n");
+}
+
+TEST(LogExcerpt, WritesOneLineOfPrintableTextCutAtTheLength) {
+  const struct {
+    const char* Sentence;
+    std::string Text;
+    size_t MaxBytes;
+    std::string Expected;
+  } cases[] = {
+      {"plain text stays", "ECHO from 127.0.0.1", 100, "ECHO from 127.0.0.1"},
+      {"a forged line stays on its line", "a\r\n[01.01.2030] b", 100, "a\\x0D\\x0A[01.01.2030] b"},
+      {"C0, DEL and C1 controls", std::string("\0\x1B[2J\x7F\xC2\x9B", 8), 100, "\\x00\\x1B[2J\\x7F\\xC2\\x9B"},
+      {"UTF-8 letters stay", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD", 100, "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD"},
+      {"malformed bytes", "a\xFF\xE2\x82" "b", 100, "a\\xFF\\xE2\\x82b"},
+      {"a text at the length is whole", "abcd", 4, "abcd"},
+      {"a longer text is cut with its size", "abcdef", 4, "abcd ... (6 bytes)"},
+      {"a character cut by the length", "ab\xE2\x82\xAC", 3, "ab\\xE2 ... (5 bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LogExcerpt(c.Text, c.MaxBytes), c.Expected) << c.Sentence;
+  EXPECT_EQ(LogExcerpt(std::string(2000, 'x')), std::string(1024, 'x') + " ... (2000 bytes)");
+}
+
+TEST_F(LogTest, ALongTextMakesOneCutLine) {
+  WriteLog("net", std::string(10 << 20, 'x') + "\n");
+  EXPECT_EQ(ReadFile(FFolder / "net.log"),
+            LinePrefix() + std::string(16 * 1024, 'x') + " ... (10485761 bytes)\r\n");
+}
+
+TEST_F(LogTest, LinesThatCannotBeWrittenAreCountedNeverRaised) {
+  fs::create_symlink("/dev/full", FFolder / "net.log");
+  const uint64_t lost = LostLogLines();
+  EXPECT_NO_THROW(WriteLog("net", "a"));
+  EXPECT_NO_THROW(WriteLog("net", "b"));
+  EXPECT_EQ(LostLogLines(), lost + 2);
+  fs::remove(FFolder / "net.log");
+  WriteLog("net", "c");
+  EXPECT_EQ(ReadFile(FFolder / "net.log"), LinePrefix() + "2 log lines were lost: " +
+                                               "No space left on device: " + (FFolder / "net.log") + "\r\n" + LinePrefix() + "c\r\n");
+}
+
+// The file stays open, so lines go on when the process has no descriptor left.
+TEST_F(LogTest, LinesGoOnWhenDescriptorsRunOut) {
+  WriteLog("net", "a");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> taken;
+  {
+    const TDefer restore([&] {
+      for (int handle : taken) ::close(handle);
+      ::setrlimit(RLIMIT_NOFILE, &saved);
+    });
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int handle; (handle = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(handle);
+    ASSERT_EQ(errno, EMFILE);
+    EXPECT_NO_THROW(WriteLog("net", "b"));
+  }
+  EXPECT_EQ(ReadFile(FFolder / "net.log"), LinePrefix() + "a\r\n" + LinePrefix() + "b\r\n");
 }
 
 TEST_F(LogTest, FolderIsCreatedWithParents) {
@@ -95,7 +159,7 @@ TEST_F(LogTest, FolderThatCannotBeCreatedRaisesAndLeavesLoggingOff) {
   EXPECT_NO_THROW(WriteLog("net", "dropped"));
 }
 
-TEST_F(LogTest, FileAboveLimitRollsOverAtFirstWriteOfWindow) {
+TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
   std::ofstream(FFolder / "exact.log").close();
   fs::resize_file(FFolder / "exact.log", kMaxSize);
   std::ofstream(FFolder / "over.log").close();
@@ -112,18 +176,16 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtFirstWriteOfWindow) {
             "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
   EXPECT_EQ(fs::file_size(FFolder / "exact.log"), kMaxSize + LinePrefix().size() + 3);
 
-  // Within the window the tag is not checked again, however large its file grew.
-  FNow += hours(47);
+  // The line that took the file past the limit is the last of it, whenever the next one comes.
+  FNow += seconds(1);
   WriteLog("exact", "c");
-  EXPECT_FALSE(fs::exists(FFolder / ("exact_" + UnixText(FNow) + ".log")));
-
-  FNow += hours(2);
-  SetModified(FFolder / "exact.log", FNow);
-  WriteLog("exact", "d");
   const std::string exactPart = "exact_" + UnixText(FNow) + ".log";
   EXPECT_TRUE(fs::exists(FFolder / exactPart));
   EXPECT_EQ(ReadFile(FFolder / "exact.log"),
-            "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "d\r\n");
+            "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "c\r\n");
+  WriteLog("exact", "d");
+  EXPECT_EQ(ReadFile(FFolder / "exact.log"), "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() +
+                                                  "c\r\n" + LinePrefix() + "d\r\n");
 }
 
 TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {

@@ -351,8 +351,10 @@ TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
   ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
   server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + serverAddress);
   ASSERT_TRUE(WaitFor(loop, [&] { return !server.Accepted[0]->Texts(BIND_ACCOUNT).empty(); }));
-  // More than a connection takes at once: the send fails and closes the connection.
-  node.Core.SendUnconfirmedTransactions({TBytes(kMaxPendingOutput), {'s', 'm', 'a', 'l', 'l'}});
+  // Output the connection still holds leaves no room for the queue: the send
+  // fails and closes the connection.
+  node.Core.Client().Send(TBytes(kMaxPendingOutput - 1024, 0xFF));
+  node.Core.SendUnconfirmedTransactions({TBytes(kMaxQueuedRequestBytes / 2), {'s', 'm', 'a', 'l', 'l'}});
   EXPECT_FALSE(node.Core.Connected());
   EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 2u);
   EXPECT_EQ(node.Count("Exception send: "), 1u);

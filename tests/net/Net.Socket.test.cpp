@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Lib.ExceptionHook.h"
 #include "SocketTestSupport.h"
@@ -42,6 +43,21 @@ struct TTrace {
       if (line.rfind(prefix, 0) == 0) found.push_back(line);
     return found;
   }
+};
+
+// The messages of the exceptions that reach the hook while it lives.
+struct THookedMessages {
+  std::vector<std::string> Messages;
+  THookedMessages() {
+    SetExceptionHook([this](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const Exception& ex) {
+        Messages.push_back(ex.Message());
+      }
+    });
+  }
+  ~THookedMessages() { SetExceptionHook(nullptr); }
 };
 
 TEST(TCPSocket, ConnectRaisesItsEventsOnTheMainThreadInOrder) {
@@ -184,14 +200,7 @@ TEST(TCPSocket, AConnectThatFailsReportsASocketError) {
 
 TEST(TCPSocket, AHandlerExceptionGoesToTheHookAndTheConnectionGoesOn) {
   TPlainMainLoop loop;
-  std::vector<std::string> hooked;
-  SetExceptionHook([&](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const Exception& ex) {
-      hooked.push_back(ex.Message());
-    }
-  });
+  THookedMessages hooked;
   TTestServer<TTCPSocket> server;
   std::string received;
   server.Setup = [&](TTCPSocket& s) {
@@ -203,11 +212,25 @@ TEST(TCPSocket, AHandlerExceptionGoesToTheHookAndTheConnectionGoesOn) {
   };
   TRawSocket peer = TRawSocket::ConnectTo(server.Port());
   peer.SendAll({'x'});
-  ASSERT_TRUE(WaitFor(loop, [&] { return hooked.size() == 1; }));
+  ASSERT_TRUE(WaitFor(loop, [&] { return hooked.Messages.size() == 1; }));
   peer.SendAll({'y'});
   EXPECT_TRUE(WaitFor(loop, [&] { return received == "xy"; }));
-  SetExceptionHook(nullptr);
-  EXPECT_EQ(hooked, std::vector<std::string>{"bad message"});
+  EXPECT_EQ(hooked.Messages, std::vector<std::string>{"bad message"});
+}
+
+TEST(TCPSocket, AnAcceptHandlerThatRaisesCostsOnlyItsConnection) {
+  TPlainMainLoop loop;
+  THookedMessages hooked;
+  TTestServer<TTCPSocket> server;
+  bool failed = false;
+  server.Setup = [&](TTCPSocket&) {
+    if (!std::exchange(failed, true)) throw EInOutError("log full");
+  };
+  TRawSocket first = TRawSocket::ConnectTo(server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return hooked.Messages.size() == 1; }));
+  TRawSocket second = TRawSocket::ConnectTo(server.Port());
+  EXPECT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  EXPECT_EQ(hooked.Messages, std::vector<std::string>{"log full"});
 }
 
 // A watched client connected to a plain peer that never reads.

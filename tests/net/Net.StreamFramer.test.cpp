@@ -105,4 +105,28 @@ TEST(StreamFramer, RefusesALengthOverTheCap) {
   EXPECT_NO_THROW(Feed(framer, sink, header));
 }
 
+// What a connection holds is bounded by what its peer sent: a silent connection
+// and one that only announced a 64 MiB body each hold a few KiB, and a body's
+// buffer keeps pace with its bytes.
+TEST(StreamFramer, BuffersGrowWithTheBytesReceivedNotTheAnnouncedLength) {
+  TStreamFramer framer;
+  TCollectingSink sink;
+  EXPECT_LE(framer.ReadBuffer().size(), 4u * 1024) << "a silent connection";
+
+  TBytes header;
+  for (size_t i = 0; i < 8; ++i) header.push_back(uint8_t(kMaxMessageSize >> (8 * i)));
+  Feed(framer, sink, header);
+  EXPECT_LE(framer.ReadBuffer().size(), 64u * 1024) << "a body announced and not sent";
+
+  size_t received = 0;
+  while (received < 3 * 1024 * 1024) {
+    const std::span<uint8_t> buffer = framer.ReadBuffer();
+    ASSERT_LE(buffer.size(), std::max<size_t>(received, 64 * 1024)) << "after " << received << " body bytes";
+    std::memset(buffer.data(), 1, buffer.size());
+    framer.Commit(buffer.size(), sink);
+    received += buffer.size();
+  }
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
 }  // namespace

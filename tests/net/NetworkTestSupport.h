@@ -66,6 +66,7 @@ class TNodeProcess {
     FPid = 0;
   }
   bool Running() const { return FPid > 0; }
+  pid_t Pid() const { return FPid; }
 
   TNodeStatus Status() const {
     TNodeStatus status;

@@ -1,0 +1,167 @@
+// What a peer can make the node core hold, and write into its log, is bounded
+// by the node: connections that fail leave the client list, a message of
+// compressed packages shares one inflation cap, requests forwarded for peers
+// take no more than their share of the queue, and peer texts reach the log as
+// one escaped, cut line, or not at all when the log cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HostilePeerSupport.h"
+#include "Lib.Log.h"
+#include "Lib.Types.h"
+#include "NetTestSupport.h"
+#include "TempFolder.h"
+
+namespace {
+
+size_t QueuedBytes(const TNetCore& core) {
+  size_t bytes = 0;
+  for (const TBytes& request : core.UnconfirmedTransactions) bytes += request.size();
+  return bytes;
+}
+
+TEST(NetCoreBounds, AConnectionClosedForAStalledSendLeavesTheClientList) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(40), from = BoundsAddress(41);
+  TNode node(address);
+  node.Start(NodeConfig(address, {address}));
+  // Asks for a 16 MiB echo and never reads it.
+  THostileConnection peer(from, address, 4096);
+  ASSERT_TRUE(peer.Send(FramedPackages(ECHO, {TBytes(16 << 20, 'e')}), &loop));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Exception send: ") > 0; }, 30s));
+  EXPECT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, from) == nullptr; }, 5s));
+}
+
+TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(58), from = BoundsAddress(59);
+  TNode node(address);
+  node.Core.MaxClients = 3;
+  node.Start(NodeConfig(address, {address}));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; }));
+  // The node's own connection and two peers fill the list; three more are refused.
+  std::vector<std::unique_ptr<TPeer>> peers;
+  for (int i = 0; i < 5; ++i) peers.push_back(TPeer::ConnectFrom(from, address));
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return !p->Socket->Connected(); }) == 3;
+  }));
+  EXPECT_EQ(node.Core.Clients().size(), 3u);
+  EXPECT_EQ(node.Count("Refused "), 1u);
+  // A place that frees up is taken again.
+  peers.erase(std::find_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); }));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Clients().size() == 2; }));
+  auto late = TPeer::ConnectFrom(from, address);
+  EXPECT_TRUE(WaitFor(loop, [&] { return late->Received.size() == 1; }));
+}
+
+TEST(NetCoreBounds, TheCompressedPackagesOfAMessageShareOneInflationCap) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(42), serverAddress = BoundsAddress(43);
+  TScriptedServer server(serverAddress);
+  TNode node(address);
+  size_t delivered = 0;
+  node.Core.OnBlocksReceived = [&](const TData& blocks) { delivered += blocks.size(); };
+  node.Start(NodeConfig(address, {serverAddress}, false));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  // Sixteen packages of 5 MiB each once inflated: each under the cap, together over it.
+  const TBytes inflated(5 << 20, 0);
+  const TBytes zipped = Deflate(inflated.data(), inflated.size());
+  TNetStream body;
+  body.WriteHeader(16);
+  for (int i = 0; i < 16; ++i) body.WritePackage(int32_t(zipped.size()), BLOCKS_ZIPDATA, zipped.data());
+  server.Accepted[0]->Socket->SendStream(body);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Refuse BLOCKS_ZIPDATA from " + serverAddress) == 1; }));
+  EXPECT_EQ(delivered, 0u);
+}
+
+TEST(NetCoreBounds, RequestsForwardedForPeersLeaveRoomForTheUsersOwn) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(44), unreachable = BoundsAddress(45), from = BoundsAddress(46);
+  TNode node(address);
+  node.Start(NodeConfig(address, {unreachable}));
+  // 24 MiB of junk requests for a server the node cannot reach.
+  constexpr int kMessages = 12, kPerMessage = 500;
+  THostileConnection peer(from, address);
+  for (int m = 0; m < kMessages; ++m)
+    ASSERT_TRUE(peer.Send(FramedPackages(UNCONFIRMED_TRANSACTIONS, std::vector<TBytes>(kPerMessage, TBytes(4096, 'j'))), &loop));
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return node.Count("Redirect received UNCONFIRMED_TRANSACTIONS") + node.Count("Drop received UNCONFIRMED_TRANSACTIONS") ==
+           size_t(kMessages * kPerMessage);
+  }));
+  EXPECT_LE(QueuedBytes(node.Core), kMaxForwardedRequestBytes);
+
+  // The user's own requests fit beside them, up to the queue's cap, which a message holds.
+  const size_t room = kMaxQueuedRequestBytes - kMaxForwardedRequestBytes - TNetStream::kPackageHeaderSize;
+  EXPECT_NO_THROW(node.Core.SendUnconfirmedTransactions({TBytes(room, 'u')}));
+  const size_t queued = node.Core.UnconfirmedTransactions.size();
+  EXPECT_THROW(node.Core.SendUnconfirmedTransactions({TBytes(kMaxForwardedRequestBytes, 'u')}), ERequestQueueFull);
+  EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), queued);
+  static_assert(kMaxQueuedRequestBytes + TNetStream::kHeaderSize < kMaxMessageSize);
+}
+
+// A node whose lines go to the real log, in a folder of the test's.
+struct TLoggingNode {
+  TTempFolder Folder;
+  std::unique_ptr<TNetCore> Core;
+  TDefer LogOff{[] { SetLogFolder(""); }};
+
+  explicit TLoggingNode(const std::string& address) {
+    SetLogFolder(Folder.Path());
+    Core = std::make_unique<TNetCore>(nullptr);
+    Core->ListenAddress = address;
+    Core->DoSwitchNetwork("testnet", NodeConfig(address, {address}));
+  }
+  std::string Log() const { return ReadFile(Folder / "net.log"); }
+};
+
+TEST(NetCoreBounds, PeerTextsReachTheLogAsOneEscapedCutLine) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(47), from = BoundsAddress(48);
+  TLoggingNode node(address);
+  auto peer = TPeer::ConnectFrom(from, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }));
+  peer->Send(CLIENT_INFO, std::string("7\r\n[01.01.2030 00:00:00.000] forged"));
+  peer->Send(CLIENT_INFO, std::string(10 << 20, 'x'));
+  peer->Send(ECHO, std::string("done"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); }, 20s));
+
+  const std::string log = node.Log();
+  EXPECT_NE(log.find("Receive CLIENT_INFO (7\\x0D\\x0A[01.01.2030 00:00:00.000] forged) from " + from + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(log.find("\n[01.01.2030"), std::string::npos);
+  EXPECT_NE(log.find("Receive CLIENT_INFO (" + std::string(1024, 'x') + " ... (10485760 bytes)) from " + from + "\r\n"),
+            std::string::npos);
+  EXPECT_LT(log.size(), 1u << 20);
+}
+
+TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
+  const struct {
+    const char* Sentence;
+    void (*Break)(const std::string& logFile);
+  } cases[] = {
+      {"a full disk", [](const std::string& f) { std::filesystem::create_symlink("/dev/full", f); }},
+      {"a log file that cannot be made", [](const std::string& f) { std::filesystem::create_directory(f); }},
+  };
+  int host = 49;
+  for (const auto& c : cases) {
+    TPlainMainLoop loop;
+    const std::string address = BoundsAddress(host++), from = BoundsAddress(host++);
+    TTempFolder folder;
+    c.Break(folder / "net.log");
+    SetLogFolder(folder.Path());
+    const TDefer logOff([] { SetLogFolder(""); });
+    const uint64_t lost = LostLogLines();
+    TNetCore core(nullptr);
+    core.ListenAddress = address;
+    core.DoSwitchNetwork("testnet", NodeConfig(address, {address}));
+    auto peer = TPeer::ConnectFrom(from, address);
+    ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); })) << c.Sentence;
+    peer->Send(ECHO, std::string("still here"));
+    EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); })) << c.Sentence;
+    EXPECT_GT(LostLogLines(), lost) << c.Sentence;
+  }
+}
+
+}  // namespace
