@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "Lib.Exceptions.h"
 #include "Queries.Core.h"
+#include "WebApi.Core.Replay.h"
 #include "WebApi.Payments.h"
 #include "WebApi.Treasury.h"
 
@@ -23,15 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TBlockchain blockchain;
   static TQueriesCore queries(blockchain);
   static TAppCoreDouble core;
-  static TWebApiTreasury treasury(blockchain, queries, core);
+  static TReplayStore usedPayments;
+  static TWebApiTreasury treasury(blockchain, queries, core, usedPayments);
   static TWebApiPayments payments(blockchain, queries, core);
-  if (!blockchain.Opened()) blockchain.Open("testnet", folder.File("data"), nullptr);
+  if (!blockchain.Opened()) {
+    blockchain.Open("testnet", folder.File("data"), nullptr);
+    usedPayments.Open(folder.File(""));
+  }
 
   TFuzzInput input(data, size);
   const uint8_t choice = input.Byte();
   const TBytes text = input.Rest();
-  const TJSON json = TJSON::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded()) return 0;
+  // Read as the router reads a body.
+  TJSON json;
+  try {
+    json = ParseRequestJSON(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  } catch (const EConvertError&) {
+    return 0;
+  }
   const std::string method = kMethods[(choice & 0x7F) % std::size(kMethods)];
   try {
     if ((choice & 0x80) != 0)

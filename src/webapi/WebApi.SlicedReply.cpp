@@ -1,5 +1,6 @@
 #include "WebApi.SlicedReply.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -19,6 +20,7 @@ struct TSlicedReplies::TJob {
   Http::TResponse* Response;
   TWriteSlice WriteSlice;
   std::string Out;
+  bool Running = false;
 };
 
 TSlicedReplies::~TSlicedReplies() {
@@ -30,13 +32,18 @@ void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
   // still writing into it has lost its request.
   Remove(&response);
   auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
-  if (job->WriteSlice(job->Out, SliceRecords)) {
+  job->Running = RunningCount() < kMaxRunningReplies;
+  if (job->Running && job->WriteSlice(job->Out, SliceRecords)) {
     response.AddContentJson(job->Out);
     return;
   }
   FJobs.push_back(job);
   HoldReply(response, [this, held = &response] { Remove(held); });
-  Queue(job);
+  if (job->Running) Queue(job);
+}
+
+size_t TSlicedReplies::RunningCount() const {
+  return size_t(std::count_if(FJobs.begin(), FJobs.end(), [](const auto& job) { return job->Running; }));
 }
 
 void TSlicedReplies::Stop(const std::string& message) {
@@ -71,6 +78,14 @@ std::shared_ptr<TSlicedReplies::TJob> TSlicedReplies::Remove(const Http::TRespon
     if ((*it)->Response == response) {
       auto job = std::move(*it);
       FJobs.erase(it);
+      if (job->Running) {
+        const auto next =
+            std::find_if(FJobs.begin(), FJobs.end(), [](const auto& waiting) { return !waiting->Running; });
+        if (next != FJobs.end()) {
+          (*next)->Running = true;
+          Queue(*next);
+        }
+      }
       return job;
     }
   return nullptr;

@@ -15,6 +15,9 @@ class TResponse;
 
 // The records a sliced reply writes per main-loop turn.
 constexpr int64_t kReplySliceRecords = 1000;
+// The sliced replies written at once; later ones wait, in the order they came,
+// until one of those ends.
+constexpr size_t kMaxRunningReplies = 4;
 
 // Reserves room in `out` for a reply of `total` parts of which `done` are
 // written, at their average size so far, so that a long reply is not copied
@@ -33,17 +36,20 @@ class TSlicedReplies {
   TSlicedReplies(const TSlicedReplies&) = delete;
   TSlicedReplies& operator=(const TSlicedReplies&) = delete;
 
-  // Writes the first slice at once: a reply that fits in it becomes the JSON
-  // body of `response` here, and a failure of it is raised to the caller.
-  // Otherwise holds `response`, writes one more slice per main-loop turn and
-  // sends the reply when whole; a later failure sends the error reply instead.
+  // Writes the first slice at once while fewer than kMaxRunningReplies run: a
+  // reply that fits in it becomes the JSON body of `response` here, and a
+  // failure of it is raised to the caller. Otherwise holds `response`, writes
+  // one more slice per main-loop turn once its turn has come and sends the
+  // reply when whole; a later failure sends the error reply instead.
   // The job ends and frees its writer once sent, when the connection destroys
   // `response` (nothing is sent then), or at Stop. A job on a response that
   // still has one replaces it.
   void Start(Http::TResponse& response, TWriteSlice writeSlice);
   // Ends every running job, answering it with the error reply `message`.
   void Stop(const std::string& message);
+  // The jobs held, running or waiting.
   size_t Count() const { return FJobs.size(); }
+  size_t RunningCount() const;
 
   // Lowered by tests to slice small fixtures.
   int64_t SliceRecords = kReplySliceRecords;
@@ -52,8 +58,9 @@ class TSlicedReplies {
   struct TJob;
   void Queue(const std::shared_ptr<TJob>& job);
   void Run(const std::shared_ptr<TJob>& job);
-  // Takes the job of `response` out of the running ones; null when none.
+  // Takes the job of `response` out of the held ones; null when none. The
+  // first waiting job then runs if there is room.
   std::shared_ptr<TJob> Remove(const Http::TResponse* response);
 
-  std::list<std::shared_ptr<TJob>> FJobs;
+  std::list<std::shared_ptr<TJob>> FJobs;  // in the order they came
 };

@@ -425,3 +425,70 @@ TEST(HTTPServer, ClosesABodyThatTricklesBelowItsRate) {
   EXPECT_FALSE(open);
   fixture.Drain();
 }
+
+namespace {
+
+// The process's resident memory in bytes, from /proc.
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+// Many hostile peers at once: the server keeps its bounds and answers within a
+// stated time throughout. The memory bound is relative to the idle figure and
+// generous, for a sanitizer build (whose quarantine keeps freed memory) on a
+// busy machine; the peers send far more than it.
+TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = [](TRequest& request, TResponse& response) {
+    response.SetResultOK();
+    response.AddContentText(request.ResourceName == "/big" ? std::string(256 * 1024, 'x') : "ok");
+    return true;
+  };
+  const int64_t idle = ResidentBytes();
+  const auto answersInTime = [&fixture] {
+    const auto start = std::chrono::steady_clock::now();
+    TRawSocket probe = fixture.Connect();
+    const bool ok = fixture.Exchange(probe, "GET /ok HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK");
+    return ok && std::chrono::steady_clock::now() - start < 5s;
+  };
+  // 200 bodies of 2 MiB each, 400 MiB in all, against a budget of 64 MiB.
+  const std::string head = "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
+  std::vector<TRawSocket> peers;
+  for (int i = 0; i < 200; ++i) {
+    peers.push_back(fixture.Connect());
+    try {
+      peers.back().SendAll(Bytes(head + chunk + chunk));
+    } catch (const std::runtime_error&) {
+      // Refused and closed by the server.
+    }
+    if (i % 50 == 49) {
+      EXPECT_TRUE(answersInTime()) << i;
+    }
+  }
+  EXPECT_LE(fixture.Server.BufferedBytes(), kMaxBufferedRequestBytes + 0x100000);
+  // 100 peers that read none of their replies.
+  for (int i = 0; i < 100; ++i) {
+    peers.push_back(fixture.Connect());
+    peers.back().SendAll(Bytes("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  }
+  RunFor(fixture.Loop, 500ms);
+  EXPECT_TRUE(answersInTime());
+  // Connections up to the cap; the one past it is closed at once.
+  while (fixture.Server.ConnectionCount() < kDefaultMaxConnections && peers.size() < 2 * kDefaultMaxConnections) {
+    peers.push_back(fixture.Connect());
+    if (peers.size() % 100 == 0) RunFor(fixture.Loop, 10ms);
+  }
+  TRawSocket extra = fixture.Connect();
+  EXPECT_TRUE(fixture.WaitClosed(extra));
+  EXPECT_LT(ResidentBytes() - idle, int64_t(768) * 1024 * 1024);
+  peers.clear();
+  fixture.Drain();
+  EXPECT_EQ(fixture.Server.BufferedBytes(), 0);
+  EXPECT_TRUE(answersInTime());
+}

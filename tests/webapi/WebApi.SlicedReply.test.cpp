@@ -140,3 +140,32 @@ TEST(SlicedReplyLifetime, AJobStillRunningEndsWithTheService) {
   EXPECT_FALSE(response->FSuspended);
   response.reset();
 }
+
+TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
+  TPlainMainLoop loop;
+  TSlicedReplies replies;
+  constexpr size_t kJobs = kMaxRunningReplies + 2;
+  std::vector<std::unique_ptr<TResponse>> responses;
+  std::vector<int> sent;
+  std::string turns;  // the job of every slice written, as a letter
+  for (size_t i = 0; i < kJobs; ++i) {
+    responses.push_back(std::make_unique<TResponse>([&sent, i](TResponse&) { sent.push_back(int(i)); }));
+    auto slices = std::make_shared<int>(0);
+    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, int64_t) {
+      turns += char('a' + i);
+      out += char('a' + i);
+      return ++*slices == 3;
+    });
+  }
+  EXPECT_EQ(replies.Count(), kJobs);
+  EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
+  EXPECT_EQ(turns, "abcd");
+  ASSERT_TRUE(loop.RunUntil([&] { return sent.size() == kJobs; }, std::chrono::seconds(10)));
+  // The waiting jobs wrote nothing before the first job ended, and started in order.
+  const size_t firstEnd = turns.find('a', turns.find('a', 1) + 1);
+  EXPECT_GT(turns.find('e'), firstEnd) << turns;
+  EXPECT_LT(turns.find('e'), turns.find('f')) << turns;
+  for (size_t i = 0; i < kJobs; ++i)
+    EXPECT_EQ(std::string(responses[i]->Content.begin(), responses[i]->Content.end()), std::string(3, char('a' + i)));
+  EXPECT_EQ(replies.Count(), 0u);
+}
