@@ -139,6 +139,14 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
   };
   std::vector<TEdition> Editions;
   std::vector<std::pair<int64_t, int32_t>> Games;  // Zuduzaridu start block and game
+  // Zuduzaridu participations recorded and paid.
+  struct TEntry {
+    int64_t Start = 0;
+    int32_t Game = 0;
+    int64_t Account = 0;
+    int32_t Payment = 0;
+  };
+  std::vector<TEntry> Entries;
   int32_t Symbols = 0;
   // Set by a game request: the player and its balance before it.
   int64_t Player = -1;
@@ -226,7 +234,7 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
     }
     case 5: {  // a merchant's bill, now and then to the payment contract itself or for a sale
       const int64_t sale = Db.NftItemsStateChain()->Get(OneOf(Items)).Data.LastConditionBlock;
-      const int64_t contract = OneOf(std::vector<int64_t>{Payments, Market, Lotto, Game});
+      const int64_t contract = Chance(50) ? Payments : OneOf(std::vector<int64_t>{Market, Lotto, Game});
       const int64_t payer = Pick(1, kAccounts);
       const std::string address = std::string("NUBX\0\0\0\0", 8) + char(Market);
       const std::string params =
@@ -236,9 +244,12 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
       return {"DoNew", [=, this] { return System(SenderOr(payer), Payments, "DoNew", {"bill", params}); }};
     }
     case 6:
-    case 7: {  // a payment (or a decline) of some block of the payment contract
-      if (ResultsCount() < 2) return {"nothing", [] { return std::string("no result"); }};
-      const int64_t id = Pick(std::max<int64_t>(1, ResultsCount() - 40), ResultsCount() - 1);
+    case 7: {  // a payment (or a decline) of one of the payment contract's recent blocks
+      std::vector<int64_t> recent;
+      for (int64_t id = ResultsCount() - 1; id > 0 && recent.size() < 4; --id)
+        if (Db.ContractsResultChain()->Get(id).Data.ContractID == Payments) recent.push_back(id);
+      if (recent.empty()) return {"nothing", [] { return std::string("no result"); }};
+      const int64_t id = OneOf(recent);
       const int64_t payer = Db.ContractsResultChain()->Get(id).Data.AccountID;
       const std::string status = Chance(85) ? "1" : "2";
       return {"DoPayment", [=, this] {
@@ -332,18 +343,32 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
                 return error;
               }};
     }
-    case 15:
-    case 16: {  // a participation, its cancellation or the end of a game
+    case 15: {  // a participation, paid at once by its player when it was recorded
       if (Games.empty()) return {"nothing", [] { return std::string("no game"); }};
       const auto [start, game] = OneOf(Games);
-      const int64_t account = Pick(4, kAccounts);
-      const int32_t payment = int32_t(Pick(1, 6));
-      const std::string call = J({{"payment", payment}, {"game", game}, {"account", account}}).dump();
-      const std::string method = OneOf(std::vector<std::string>{"DoBuy", "DoBuy", "DoCancelPay", "DoEnd"});
-      const std::string text = method == "DoEnd" ? J({{"wins", {account}}}).dump() : call;
-      return {"Zuduzaridu." + method, [=, this] {
-                return System(SenderOr(kHouse), Game, method,
-                              {"z-" + std::to_string(payment), std::to_string(start), text});
+      const TEntry entry{start, game, Pick(4, kAccounts), int32_t(Pick(1, 9))};
+      const std::string call =
+          J({{"payment", entry.Payment}, {"game", game}, {"account", entry.Account}}).dump();
+      return {"Zuduzaridu.DoBuy", [=, this] {
+                const std::string error =
+                    System(SenderOr(kHouse), Game, "DoBuy", {"z", std::to_string(start), call});
+                if (error.empty() && System(entry.Account, Payments, "DoPayment",
+                                            {"pay", std::to_string(ResultsCount() - 1), "1"})
+                                         .empty())
+                  Entries.push_back(entry);
+                return error;
+              }};
+    }
+    case 16: {  // the cancellation of a paid participation, or the end of a game
+      if (Entries.empty()) return {"nothing", [] { return std::string("no entry"); }};
+      const TEntry entry = OneOf(Entries);
+      const bool cancel = Chance(60);
+      const std::string text =
+          cancel ? J({{"payment", entry.Payment}, {"game", entry.Game}, {"account", entry.Account}}).dump()
+                 : J({{"wins", {entry.Account}}}).dump();
+      return {cancel ? "Zuduzaridu.DoCancelPay" : "Zuduzaridu.DoEnd", [=, this] {
+                return System(SenderOr(kHouse), Game, cancel ? "DoCancelPay" : "DoEnd",
+                              {"z", std::to_string(entry.Start), text});
               }};
     }
     default: {  // storages and files, also signed as account 0
@@ -386,12 +411,26 @@ void ContractsProperty::CheckInvariants() {
     const TResultData& data = block.Data.ResultData;
     const int64_t contract = block.Data.ContractID;
     TPaymentData payment;
-    if (contract == Payments && TryReadResult(data, RESULT_TYPE_PAYMENT, payment)) {
+    TPayData pay;
+    if (contract == Payments && TryReadResult(data, RESULT_TYPE_PAY, pay)) {
+      // A pay block is written with the invoice that names it, right after it;
+      // anything else of its layout is a status of a block that was no invoice.
+      TContractsResultChain::TBlock next;
+      EXPECT_TRUE(Db.ContractsResultChain()->TryGet(block.ID + 1, next) && next.Data.ContractID == Payments &&
+                  TryReadResult(next.Data.ResultData, RESULT_TYPE_PAYMENT, payment) &&
+                  payment.Link == block.ID)
+          << "block " << block.ID << " is no bill's pay block";
+    } else if (contract == Payments && TryReadResult(data, RESULT_TYPE_PAYMENT, payment)) {
+      // A cancellation (a refund) names the paid status of its participation;
+      // a decline of an unpaid invoice moves nothing.
       int32_t game = 0;
       std::memcpy(&game, payment.ContractData, sizeof game);
-      if (payment.ContractID == Game && payment.Status == PAYMENT_DECLINED) {
-        EXPECT_FALSE(Stopped.contains(game))
-            << "cancellation " << block.ID << " after the end of game " << game;
+      TPaymentData cancelled;
+      if (payment.ContractID == Game && payment.Status == PAYMENT_DECLINED && Stopped.contains(game) &&
+          TryReadResult(Db.ContractsResultChain()->Get(payment.Link).Data.ResultData, RESULT_TYPE_PAYMENT,
+                        cancelled)) {
+        EXPECT_NE(cancelled.Status, PAYMENT_PAID)
+            << "refund " << block.ID << " after the end of game " << game;
       }
       // A status names the invoice it settles; a mint recorded as paid names none.
       if (payment.Status == PAYMENT_UNPAID || payment.Link <= 0 || payment.Link >= block.ID) continue;
@@ -463,9 +502,10 @@ TEST_P(ContractsProperty, RandomSignedRequestsKeepMoneyAndStateSound) {
   }
   // The run meant something: every kind of request passed now and then.
   if (HasFailure()) return;
-  for (const char* name : {"Transfer", "Burn", "Royalty", "Stake", "CrowdsaleCategory", "DoNew", "DoPayment",
-                           "Buy", "Coin", "Dice", "Lotto.DoStart", "Lotto.DoBuy", "Lotto.DoDraw",
-                           "Zuduzaridu.DoStart", "Zuduzaridu.DoBuy", "Zuduzaridu.DoEnd", "AddFile"})
+  for (const char* name :
+       {"Transfer", "Burn", "Royalty", "Stake", "CrowdsaleCategory", "DoNew", "DoPayment", "Buy", "Coin",
+        "Dice", "Lotto.DoStart", "Lotto.DoBuy", "Lotto.DoDraw", "Zuduzaridu.DoStart", "Zuduzaridu.DoBuy",
+        "Zuduzaridu.DoCancelPay", "Zuduzaridu.DoEnd", "AddFile"})
     EXPECT_GT(passed[name], 0) << name;
 }
 
