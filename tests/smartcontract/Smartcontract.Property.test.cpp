@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -53,7 +55,7 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
     SetGameRandomSource([this](uint32_t bound) { return uint32_t(Random() % bound); });
 
     // The houses' currency; a second holding of the issuer keeps half on hold.
-    Jxt = CreateToken(kHouse, "JXT", "jxt", 0, 8, 10);
+    Jxt = CreateToken(kHouse, "JXT", "jxt", 0, 8, 0);
     Supply[Jxt] = 0;
     Issue(kHouse, Jxt, 50'000 * kUnit);
     Held = Issue(kHouse, Jxt, 5'000 * kUnit, 2'500 * kUnit);

@@ -70,11 +70,16 @@ const std::vector<TCase>& Cases() {
        }),
        R"(,"payment":{"status":0,"contract_link":7,"invoice":42,"amount":0.25,"currency":"ABC","contract_id":9,)"
        R"("contract_data":"1,2,3,4,5,6,7,8,9,10,11"})"},
-      {"paid status, whatever its type byte", kPaymentsContractURI, Make<TPaymentData>([](auto& r) {
-         r.DataType = 0x11, r.Status = 1, r.Link = 8, r.Amount = 15 * kUnit / 10;
+      {"paid status", kPaymentsContractURI, Make<TPaymentData>([](auto& r) {
+         r.DataType = RESULT_TYPE_PAYMENT, r.Status = 1, r.Link = 8, r.Amount = 15 * kUnit / 10;
        }),
        R"(,"payment":{"status":1,"payment_link":8,"invoice":0,"amount":1.5,"currency":"","contract_id":0,)"
        R"("contract_data":"0,0,0,0,0,0,0,0,0,0,0"})"},
+      // A bill's pay block is no payment: its bytes are not read as one.
+      {"pay block", kPaymentsContractURI, Make<TPaymentData>([](auto& r) {
+         r.DataType = RESULT_TYPE_PAY, r.Status = 1, r.Link = 8, r.Amount = 15 * kUnit / 10;
+       }),
+       ""},
       {"lotto start", kLotto649URI, Make<TLottoStartData>([](auto& r) {
          r.DataType = RESULT_TYPE_START, r.Edition = 3, r.Jackpot = 100 * kUnit, r.Currency = kZT;
        }),
