@@ -1,5 +1,8 @@
 // Framed messages between two stream sockets over loopback beside the same bytes
-// between two plain TCP sockets, at 1 KiB and 64 KiB per message. Prints the ratio.
+// between two plain TCP sockets, at 1 KiB and 64 KiB per message; the resident
+// memory a connection costs when it is silent and when it announced the largest
+// message and sent nothing; log lines beside plain buffered writes of the same
+// bytes. Prints the ratios and figures.
 
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -8,14 +11,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
 #include "Net.StreamSocket.h"
 #include "RatioReporter.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -49,6 +57,23 @@ struct TPlainPair {
   ~TPlainPair() {
     ::close(Sender);
     ::close(Receiver);
+  }
+};
+
+// A plain connection to a port of 127.0.0.1.
+struct TPlainConnection {
+  int Handle = -1;
+  explicit TPlainConnection(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    Handle = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (::connect(Handle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      throw std::runtime_error("plain connect failed");
+  }
+  ~TPlainConnection() {
+    if (Handle >= 0) ::close(Handle);
   }
 };
 
@@ -116,8 +141,76 @@ void FramedMessages(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kBatch * int64_t(size));
 }
 
+int64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+// KiB of resident memory per connection: silent, and with a 64 MiB message announced.
+double gConnectionKiB[2] = {0, 0};
+
+// A listener of stream sockets takes 500 connections from plain sockets, each
+// silent or sending only the 8 bytes that announce the largest message.
+void ConnectionMemory(benchmark::State& state) {
+  constexpr int kConnections = 500;
+  const bool announced = state.range(0) != 0;
+  TPlainMainLoop loop;
+  TStreamSocket listener;
+  std::vector<std::unique_ptr<TStreamSocket>> accepted;
+  int64_t received = 0;
+  listener.OnAccept = [&](TTCPSocket& l) {
+    auto socket = std::make_unique<TStreamSocket>(l.Accept());
+    socket->OnLog = [&](const std::string& text) { received += text.rfind("Received ", 0) == 0; };
+    socket->Connect();
+    accepted.push_back(std::move(socket));
+  };
+  listener.Start(0, "127.0.0.1");
+  uint8_t announcement[8];
+  for (size_t i = 0; i < 8; ++i) announcement[i] = uint8_t(kMaxMessageSize >> (8 * i));
+  for (auto _ : state) {
+    const int64_t before = ResidentBytes();
+    std::vector<int> peers;
+    for (int i = 0; i < kConnections; ++i) {
+      TPlainConnection connection(listener.Port());
+      if (announced) ::send(connection.Handle, announcement, sizeof announcement, MSG_NOSIGNAL);
+      peers.push_back(std::exchange(connection.Handle, -1));
+    }
+    loop.RunUntil([&] { return accepted.size() == kConnections && (!announced || received == kConnections); }, 30s);
+    gConnectionKiB[announced] = double(ResidentBytes() - before) / 1024 / kConnections;
+    for (int peer : peers) ::close(peer);
+    accepted.clear();
+    received = 0;
+  }
+  state.counters["KiB_per_connection"] = gConnectionKiB[announced];
+}
+
+// A log line of a typical length, written by the log and by plain buffered writes.
+const std::string kLogText(80, 'l');
+
+void LogLines(benchmark::State& state) {
+  const TTempFolder folder;
+  SetLogFolder(folder.Path());
+  for (auto _ : state) WriteLog("bench", kLogText);
+  SetLogFolder("");
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BufferedWrites(benchmark::State& state) {
+  const TTempFolder folder;
+  FILE* file = std::fopen((folder / "plain.log").c_str(), "a");
+  const std::string line = "[17.12.2026 08:00:00.000] " + kLogText + "\r\n";
+  for (auto _ : state) std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(ConnectionMemory)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime();
+BENCHMARK(LogLines);
+BENCHMARK(BufferedWrites);
 BENCHMARK(PlainTCP)->Arg(1024)->Arg(65536)->UseRealTime();
 BENCHMARK(FramedMessages)->Arg(1024)->Arg(65536)->UseRealTime();
 
@@ -127,6 +220,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("framed messages of 1 KiB (MB/s):", "FramedMessages/1024", "PlainTCP/1024", "none");
   reporter.PrintRatio("framed messages of 64 KiB (MB/s):", "FramedMessages/65536", "PlainTCP/65536", ">= 0.7x");
+  reporter.PrintRatio("log lines (lines/s):", "LogLines", "BufferedWrites", ">= 0.5x");
+  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n", "resident memory per idle connection:", gConnectionKiB[0]);
+  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n", "resident memory per announced 64 MiB message:",
+              gConnectionKiB[1]);
   benchmark::Shutdown();
   return 0;
 }

@@ -32,8 +32,14 @@ class TLogFile {
  public:
   explicit TLogFile(std::string fileName) : FName(std::move(fileName)) {
     FHandle = ::open(FName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (FHandle < 0) Fail();
     struct stat status {};
-    if (FHandle < 0 || ::fstat(FHandle, &status) != 0) Fail();
+    if (::fstat(FHandle, &status) != 0) {
+      const int error = errno;
+      ::close(FHandle);
+      errno = error;
+      Fail();
+    }
     FSize = status.st_size;
   }
   ~TLogFile() {
