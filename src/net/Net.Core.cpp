@@ -367,18 +367,16 @@ void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
 }
 
 void TNetCore::ForwardRequests(TData requests) {
-  size_t dropped = 0;
   for (TBytes& request : requests) {
     const size_t bytes = QueuedSize(request);
     if (FForwardedRequestBytes + bytes > kMaxForwardedRequestBytes ||
         FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes) {
-      ++dropped;
+      Log("Drop received UNCONFIRMED_TRANSACTIONS: the request queue is full");
       continue;
     }
+    Log("Redirect received UNCONFIRMED_TRANSACTIONS to " + ServerAddress);
     Enqueue(std::move(request), true);
   }
-  if (dropped > 0) Log("Drop " + std::to_string(dropped) + " received requests: the request queue is full");
-  Log("Redirect " + std::to_string(requests.size() - dropped) + " received requests to " + ServerAddress);
   SendUnconfirmedTransactions();
 }
 
@@ -390,17 +388,13 @@ void TNetCore::Enqueue(TBytes request, bool forwarded) {
   UnconfirmedTransactions.push_back(std::move(request));
 }
 
-std::vector<bool> TNetCore::Dequeue(size_t count) {
-  std::vector<bool> forwarded;
-  forwarded.reserve(count);
+void TNetCore::Dequeue(size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const TQueuedRequest queued = FQueued.front();
     FQueued.pop_front();
     FQueuedRequestBytes -= queued.Bytes;
     if (queued.Forwarded) FForwardedRequestBytes -= queued.Bytes;
-    forwarded.push_back(queued.Forwarded);
   }
-  return forwarded;
 }
 
 void TNetCore::SendUnconfirmedTransactions() {
@@ -433,12 +427,8 @@ void TNetCore::ResendOrReportSent() {
   }
   Log("Unconfirmed transactions: " + std::to_string(sent.size()) + " sent to " + FSentTo +
       ", the server is now " + ServerAddress);
-  // Only the node's own user is told: requests passed on for peers are theirs to send again.
-  const std::vector<bool> forwarded = Dequeue(sent.size());
-  TData own;
-  for (size_t i = 0; i < sent.size(); ++i)
-    if (!forwarded[i]) own.push_back(std::move(sent[i]));
-  if (!own.empty() && OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(own);
+  Dequeue(sent.size());
+  if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(sent);
 }
 
 void TNetCore::ReleaseSent() {

@@ -168,11 +168,11 @@ class TNetCore {
   void ReleaseSent();
   void SendRequests(int32_t code, const TData& items);
   // Queues requests received for the server; past the peers' share of the
-  // queue they are dropped (one log line).
+  // queue they are dropped (a log line each).
   void ForwardRequests(TData requests);
   void Enqueue(TBytes request, bool forwarded);
-  // The first `count` requests of the queue leave it; whether each was forwarded.
-  std::vector<bool> Dequeue(size_t count);
+  // The first `count` requests of the queue leave it.
+  void Dequeue(size_t count);
   void AcceptClient();
   void RefuseClient(int64_t now);
   void RemoveStaleClients(int64_t now);

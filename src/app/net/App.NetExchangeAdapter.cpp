@@ -1,6 +1,7 @@
 #include "App.NetExchangeAdapter.h"
 
 #include <chrono>
+#include <string>
 
 #include "App.Intf.h"
 #include "Lib.ExceptionHook.h"
@@ -59,6 +60,15 @@ class TNetExchangeAdapter final : public INetExchange {
     };
     FNet.OnSetWaitingAvailableDownload = [](bool available) {
       WithUI([&](IUI& ui) { ui.SetWaitingAvailableDownload(available); });
+    };
+    // Requests sent to a server that lost the role before it delivered them
+    // are not sent on to the new one: the user decides whether to send again.
+    FNet.OnTransactionsUnconfirmed = [](const TData& transactions) {
+      WithUI([&](IUI& ui) {
+        ui.ShowMessage(std::to_string(transactions.size()) +
+                       " transactions were not confirmed: the network's server changed before they "
+                       "were executed. Check the balance and send again what is missing.");
+      });
     };
   }
 
