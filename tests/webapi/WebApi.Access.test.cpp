@@ -386,7 +386,8 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   client.Close();
   ASSERT_TRUE(WaitFor(Loop, [&] { return api.HTTPCore.ConnectionCount() == 0; }));
   EXPECT_EQ(Fails("transfer/status", R"({"auth":")" + token + R"(","request_id":2})"), "Waiting for transaction");
-  EXPECT_FALSE(Core->Accounts().front()->Busy());
+  // The account may still be finishing its key work on a worker thread.
+  EXPECT_TRUE(WaitFor(Loop, [&] { return !Core->Accounts().front()->Busy(); }));
   api.HTTPCore.Stop();
 }
 
