@@ -47,7 +47,11 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   ASSERT_TRUE(WaitFor(loop, [&] {
     return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return !p->Socket->Connected(); }) == 3;
   }));
-  EXPECT_EQ(node.Core.Clients().size(), 3u);
+  EXPECT_EQ(node.Core.Clients().size(), 3u) << [&] {
+    std::string lines;
+    for (const std::string& line : node.Lines) lines += line + "\n";
+    return lines;
+  }();
   EXPECT_EQ(node.Count("Refused "), 1u);
   // A place that frees up is taken again.
   peers.erase(std::find_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); }));
