@@ -39,6 +39,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   if (fileName == FFileName) return;
   FFileName.clear();
   FKept.clear();
+  FByTime.clear();
   FPending.clear();
   FExpired = 0;
   TBytes bytes;
@@ -51,7 +52,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
       dropped = true;
       continue;
     }
-    FKept[std::string(reinterpret_cast<const char*>(bytes.data() + at), kDigestSize)] = timeEvent;
+    Keep(std::string(reinterpret_cast<const char*>(bytes.data() + at), kDigestSize), timeEvent);
   }
   FFileName = fileName;
   if (dropped) Rewrite();
@@ -79,17 +80,19 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     file.Seek(0, TSeekOrigin::soEnd);
     file.Write(records.data(), records.size());
   }
-  for (const auto& [digest, timeEvent] : FPending) FKept[digest] = timeEvent;
+  for (const auto& [digest, timeEvent] : FPending) Keep(digest, timeEvent);
   FPending.clear();
-  for (auto it = FKept.begin(); it != FKept.end();) {
-    if (!Expired(it->second, now)) {
-      ++it;
-      continue;
-    }
-    it = FKept.erase(it);
+  while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
+    FKept.erase(FKept.find(*FByTime.begin()->second));
+    FByTime.erase(FByTime.begin());
     ++FExpired;
   }
   if (FExpired > FKept.size()) Rewrite();
+}
+
+void TExecutedRequests::Keep(const std::string& digest, int64_t timeEvent) {
+  const auto [it, added] = FKept.emplace(digest, timeEvent);
+  if (added) FByTime.emplace(timeEvent, &it->first);
 }
 
 void TExecutedRequests::Rewrite() {

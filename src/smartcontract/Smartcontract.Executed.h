@@ -10,6 +10,7 @@
 // still be undone, and is kept (written) only once that batch is committed.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,11 +45,15 @@ class TExecutedRequests {
 
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
+  void Keep(const std::string& digest, int64_t timeEvent);
   void Rewrite();
 
   TFileIO& FIO;
   std::string FFileName;
   TRecords FKept;
+  // The kept digests by time, so that those leaving the window are found
+  // without walking them all (keys of an unordered map stay where they are).
+  std::multimap<int64_t, const std::string*> FByTime;
   std::vector<std::pair<std::string, int64_t>> FPending;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
