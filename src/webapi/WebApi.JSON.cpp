@@ -271,7 +271,7 @@ TJSON ParseRequestJSON(std::string_view text) {
   CheckJSONDepth(text);
   try {
     return TJSON::parse(text);
-  } catch (const TJSON::parse_error& e) {
+  } catch (const TJSON::exception& e) {  // a syntax fault or a number out of range
     throw EConvertError(e.what());
   }
 }

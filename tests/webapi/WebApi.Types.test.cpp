@@ -127,3 +127,11 @@ TEST(WebApiJSON, WriterRefusesDeepNesting) {
   EXPECT_NO_THROW(JSONText(nested(200)));
   EXPECT_THROW(JSONText(nested(100000)), EConvertError);
 }
+
+// A body that the JSON reader refuses for any cause, a number out of range
+// among them, is refused as bad input like any other malformed body.
+TEST(WebApiJSON, RequestBodiesTheReaderRefusesAreConvertErrors) {
+  for (const char* body : {R"({"x":9E888888888888888888})", R"({"x":1e400})", R"({"x":)", "\x81"})
+    EXPECT_THROW(ParseRequestJSON(body), EConvertError) << body;
+  EXPECT_EQ(ParseRequestJSON(R"({"x":1e300})")["x"].get<double>(), 1e300);
+}
