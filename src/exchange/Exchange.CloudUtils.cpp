@@ -101,9 +101,7 @@ int64_t CloudDateTimeToUnix(TDateTime localDateTime) {
   return utc == std::time_t(-1) ? fields : int64_t(utc);
 }
 
-namespace {
-
-bool TryStrToInt64(std::string_view s, int64_t& value) {
+bool CloudTryStrToInt64(std::string_view s, int64_t& value) {
   if (!s.empty() && s.front() == '+') {
     s.remove_prefix(1);
     if (!s.empty() && s.front() == '-') return false;
@@ -113,21 +111,19 @@ bool TryStrToInt64(std::string_view s, int64_t& value) {
   return error == std::errc() && end == s.data() + s.size();
 }
 
-}  // namespace
-
 int64_t CloudStrToInt64(const std::string& s) {
   int64_t value = 0;
-  if (!TryStrToInt64(s, value)) throw EConvertError("'" + s + "' is not a valid integer value");
+  if (!CloudTryStrToInt64(s, value)) throw EConvertError("'" + s + "' is not a valid integer value");
   return value;
 }
 
 int64_t CloudStrToInt64Def(std::string_view s, int64_t defaultValue) {
   int64_t value = 0;
-  return TryStrToInt64(s, value) ? value : defaultValue;
+  return CloudTryStrToInt64(s, value) ? value : defaultValue;
 }
 
 int32_t CloudStrToInt32Def(std::string_view s, int32_t defaultValue) {
   int64_t value = 0;
-  if (!TryStrToInt64(s, value) || value < INT32_MIN || value > INT32_MAX) return defaultValue;
+  if (!CloudTryStrToInt64(s, value) || value < INT32_MIN || value > INT32_MAX) return defaultValue;
   return int32_t(value);
 }

@@ -52,5 +52,6 @@ int64_t CloudDateTimeToUnix(TDateTime localDateTime);
 // The Def forms give `defaultValue` for any other text or a value that does not
 // fit; CloudStrToInt64 raises EConvertError instead.
 int64_t CloudStrToInt64(const std::string& s);
+bool CloudTryStrToInt64(std::string_view s, int64_t& value);
 int64_t CloudStrToInt64Def(std::string_view s, int64_t defaultValue);
 int32_t CloudStrToInt32Def(std::string_view s, int32_t defaultValue);
