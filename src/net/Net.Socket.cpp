@@ -166,8 +166,8 @@ TPlatformSocketRef TTCPSocket::Accept() {
   return std::move(FAccepted);
 }
 
-bool TTCPSocket::SetKeepAlive(uint32_t idleMs) {
-  return Connected() && FSession && FSession->Connected && FSession->SetKeepAlive(idleMs);
+bool TTCPSocket::SetKeepAlive(uint32_t idleMs, uint32_t intervalMs) {
+  return Connected() && FSession && FSession->Connected && FSession->SetKeepAlive(idleMs, intervalMs);
 }
 
 TBytes TTCPSocket::Receive() { return std::move(FReceived); }

@@ -110,8 +110,9 @@ class TTCPSocket {
   // The connection waiting in OnAccept; raises ESocketError outside OnAccept.
   TPlatformSocketRef Accept();
   // Switches on TCP keep-alive probes after `idleMs` of silence on the current
-  // connection; false when it is not connected or the system refuses.
-  bool SetKeepAlive(uint32_t idleMs);
+  // connection, then every `intervalMs` (0: the system's interval); false when it
+  // is not connected or the system refuses.
+  bool SetKeepAlive(uint32_t idleMs, uint32_t intervalMs = 0);
   // Every byte received and not yet taken.
   TBytes Receive();
   std::string ReceiveString();

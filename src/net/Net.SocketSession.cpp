@@ -156,12 +156,14 @@ void TConnectionSession::Open() {
   Read();
 }
 
-bool TConnectionSession::SetKeepAlive(uint32_t idleMs) {
+bool TConnectionSession::SetKeepAlive(uint32_t idleMs, uint32_t intervalMs) {
   // Options of the descriptor itself: safe beside the strand's reads and writes.
   const int fd = FSocket.native_handle();
   const int on = 1, idle = int(std::max<uint32_t>(idleMs / 1000, 1));
+  const int interval = int(std::max<uint32_t>(intervalMs / 1000, 1));
   return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
-         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0;
+         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
+         (intervalMs == 0 || ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0);
 }
 
 void TConnectionSession::Read() {

@@ -85,8 +85,9 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   // On the strand: reports the open connection and starts reading.
   void Open();
   void Close() override;
-  // Main thread, while connected: TCP keep-alive after `idleMs` of silence.
-  bool SetKeepAlive(uint32_t idleMs);
+  // Main thread, while connected: TCP keep-alive after `idleMs` of silence, then
+  // a probe every `intervalMs` (0: the system's interval).
+  bool SetKeepAlive(uint32_t idleMs, uint32_t intervalMs = 0);
   // On the strand: ends reading, keeping the connection counted as connected.
   void EndReading();
 
