@@ -14,7 +14,13 @@ struct TAnswer {
 // Calls `operation` of the delegate with the record T read from the response.
 template <typename T, void (TCloudDelegate::*operation)(const T&)>
 void Deliver(const TCloudResponse& response, TCloudDelegate& delegate, TCloudSession&) {
-  (delegate.*operation)(CloudRead<T>(response));
+  T record;
+  try {
+    record = CloudRead<T>(response);
+  } catch (const EConvertError& e) {
+    throw ECloudFormatError(response.Command + ": " + e.Message());
+  }
+  (delegate.*operation)(record);
 }
 
 void Init(const TCloudResponse& response, TCloudDelegate& delegate, TCloudSession& session) {

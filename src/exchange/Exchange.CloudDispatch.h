@@ -5,6 +5,10 @@
 #include <string>
 
 #include "Exchange.CloudTypes.h"
+#include "Lib.Exceptions.h"
+
+// A received line whose strict value is not a number.
+ZT_DECLARE_EXCEPTION(ECloudFormatError, EConvertError);
 
 // What a connection keeps from the lines it receives.
 struct TCloudSession {
@@ -15,6 +19,6 @@ struct TCloudSession {
 // Reads `response` by its word (compared exactly) and calls the delegate: the
 // greeting and the log-in answer first store their value in `session`; "_UTransfer"
 // (the echo of the node's own answer) calls nothing; any other unknown word calls
-// OnError with code "0". A strict value that is not a number raises EConvertError
-// before the delegate is called.
+// OnError with code "0". A strict value that is not a number raises
+// ECloudFormatError before the delegate is called; what the delegate raises passes.
 void CloudDispatch(const TCloudResponse& response, TCloudDelegate& delegate, TCloudSession& session);

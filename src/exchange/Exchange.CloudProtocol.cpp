@@ -248,10 +248,34 @@ TCloudRequestLine& TCloudRequestLine::SymbolID(int64_t value, std::string_view n
   return *this;
 }
 
-TCloudRequestLine& TCloudRequestLine::Amount(long double value, std::string_view name) {
+std::string TCloudRequestLine::AmountText(long double value, std::string_view name) {
   Require(std::isfinite(value), std::string(name) + " is not a number");
-  const std::string text = CloudAmountToStrInv(value, kAmountDigits);
+  return CloudAmountToStrInv(value, kAmountDigits);
+}
+
+TCloudRequestLine& TCloudRequestLine::Amount(long double value, std::string_view name) {
+  const std::string text = AmountText(value, name);
   Add(text, text);
+  return *this;
+}
+
+TCloudRequestLine& TCloudRequestLine::Group(const std::vector<std::string>& values, std::string_view name) {
+  std::string group = "<";
+  for (size_t i = 0; i < values.size(); ++i) {
+    CheckField(values[i], name, false);
+    Require(values[i].find_first_of("<>") == std::string::npos, "invalid character in " + std::string(name));
+    group.append(i > 0 ? " " : "").append(values[i]);
+  }
+  group += '>';
+  Add(group, group);
+  return *this;
+}
+
+TCloudRequestLine& TCloudRequestLine::Quoted(std::string_view text, std::string_view name) {
+  CheckField(text, name, true);
+  Require(text.find('"') == std::string_view::npos, "invalid character in " + std::string(name));
+  const std::string quoted = "\"" + std::string(text) + "\"";
+  Add(quoted, quoted);
   return *this;
 }
 

@@ -93,6 +93,13 @@ class TCloudRequestLine {
   TCloudRequestLine& Amount(long double value, std::string_view name);
   // A local date-time as Unix seconds.
   TCloudRequestLine& Date(TDateTime value, std::string_view name);
+  // One group "<v1 v2 ...>" of values each already one field; none may hold "<" or ">".
+  TCloudRequestLine& Group(const std::vector<std::string>& values, std::string_view name);
+  // Text in double quotes; it may hold blanks, but no control character or quote.
+  TCloudRequestLine& Quoted(std::string_view text, std::string_view name);
+
+  // An amount as Amount writes it.
+  static std::string AmountText(long double value, std::string_view name);
 
   // The line to send, CR included.
   std::string Line() const { return FLine + '\r'; }
