@@ -5,21 +5,6 @@
 #include "Exchange.CloudLog.h"
 #include "Net.Socket.h"
 
-namespace {
-
-std::string ExceptionMessage(const std::exception_ptr& e) {
-  if (!e) return "unknown error";
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-}  // namespace
-
 TCloudClient::TCloudClient() : FClient(std::make_unique<TTCPSocket>()) {
   FClient->OnConnect = [this](TTCPSocket&) { DoConnect(); };
   FClient->OnAfterConnect = [](TTCPSocket&) {};
@@ -87,7 +72,14 @@ void TCloudClient::DoClose() {
 
 void TCloudClient::DoExcept() {
   const std::shared_ptr<bool> alive = FAlive;
-  Report(EVENT_EXCEPT, ExceptionMessage(FClient->E()));
+  std::string message = "unknown error";
+  try {
+    if (FClient->E()) std::rethrow_exception(FClient->E());
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  Report(EVENT_EXCEPT, message);
   if (!*alive) return;
   if (KeepAlive)
     FKeepAliveTimer.SetEnabled(true);
@@ -230,10 +222,10 @@ void TCloudClient::SendRequestExchangeBack(const std::string& symbol, long doubl
 
 void TCloudClient::SendRequestRatio() { SendRequest(Request("GetCrRatio")); }
 
-void TCloudClient::SendRequestForging(int64_t owner, const std::string& symbol, const std::string& payPort,
-                                      long double buyAmount, long double payAmount, long double ratio,
-                                      long double commission1, long double commission2) {
-  SendRequest(Request("UForging")
+void TCloudClient::SendForging(const char* word, int64_t owner, const std::string& symbol,
+                               const std::string& payPort, long double buyAmount, long double payAmount,
+                               long double ratio, long double commission1, long double commission2) {
+  SendRequest(Request(word)
                   .Int32(owner, "owner")
                   .Field(symbol, "symbol")
                   .Field(payPort, "pay port")
@@ -244,18 +236,16 @@ void TCloudClient::SendRequestForging(int64_t owner, const std::string& symbol, 
                   .Amount(commission2, "commission"));
 }
 
+void TCloudClient::SendRequestForging(int64_t owner, const std::string& symbol, const std::string& payPort,
+                                      long double buyAmount, long double payAmount, long double ratio,
+                                      long double commission1, long double commission2) {
+  SendForging("UForging", owner, symbol, payPort, buyAmount, payAmount, ratio, commission1, commission2);
+}
+
 void TCloudClient::SendRequestRefund(int64_t owner, const std::string& tokenSymbol,
                                      const std::string& payPort, long double buyAmount, long double payAmount,
                                      long double ratio, long double commission1, long double commission2) {
-  SendRequest(Request("URefund")
-                  .Int32(owner, "owner")
-                  .Field(tokenSymbol, "token symbol")
-                  .Field(payPort, "pay port")
-                  .Amount(buyAmount, "buy amount")
-                  .Amount(payAmount, "pay amount")
-                  .Amount(ratio, "ratio")
-                  .Amount(commission1, "commission")
-                  .Amount(commission2, "commission"));
+  SendForging("URefund", owner, tokenSymbol, payPort, buyAmount, payAmount, ratio, commission1, commission2);
 }
 
 void TCloudClient::SendRequestCreateOffer(int64_t direction, int64_t coin1, int64_t coin2, long double amount,

@@ -111,6 +111,10 @@ class TCloudClient {
  private:
   TCloudRequestLine Line(const char* word) const;
   TCloudRequestLine Request(const char* word) const;  // with the access field
+  // "UForging" and "URefund" carry the same fields.
+  void SendForging(const char* word, int64_t owner, const std::string& symbol, const std::string& payPort,
+                   long double buyAmount, long double payAmount, long double ratio, long double commission1,
+                   long double commission2);
   void SendRequest(const TCloudRequestLine& line);
   void SendResponse(const TCloudRequestLine& line);
   void Send(const TCloudRequestLine& line);
