@@ -6,6 +6,7 @@
 
 #include "CloudRecorder.h"
 #include "Exchange.CloudDispatch.h"
+#include "Exchange.CloudProtocol.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.Format.h"
 
@@ -297,4 +298,51 @@ TEST(CloudRecords, SplitAndTextForms) {
   pair.SymbolID1 = 4;
   pair.SymbolID2 = 5;
   EXPECT_EQ(pair.ToString().rfind("JXT/QVX 0 0 0 ", 0), 0u) << pair.ToString();
+}
+
+TEST(CloudRecords, ARecordedRunCutAnywhereGivesTheSameCalls) {
+  const std::string answers[] = {"_GetCrRatio x 1 2 3 4",
+                                 "_GetOffersD x y <1 2 3 1 1 3 0,5 10 9 100 200 300> <b>",
+                                 "_GetCandles x y 1 3 5 <100 1 2 0,5 3 10>",
+                                 "URKError x y 93",
+                                 "_UTransfer x",
+                                 "NotifyEvent x y 2 1 3",
+                                 "Unknown",
+                                 "_Exchange x 7 JXT abc 11",
+                                 "ChangeBalance x y a=2 5555",
+                                 "_KillOffer x y 5 7"};
+  std::string run;
+  for (int i = 0; i < 50; ++i) run += answers[i % std::size(answers)] + (i % 4 == 3 ? "\n" : "\r\n");
+  // The calls, each with the ratio or code it carries, for the run received in `pieces`.
+  const auto calls = [](const std::vector<std::string>& pieces) {
+    TCloudRecorder recorder;
+    TCloudSession session;
+    TCloudLineSplitter splitter;
+    std::vector<std::string> calls;
+    size_t errors = 0;
+    for (const std::string& piece : pieces) {
+      splitter.Append(piece);
+      std::string line;
+      bool tooLong = false;
+      while (splitter.Next(line, tooLong)) {
+        try {
+          CloudDispatch(TCloudResponse::From(line), recorder, session);
+          if (recorder.Calls.size() > calls.size() - errors) calls.push_back(recorder.Calls.back().Name);
+        } catch (const ECloudFormatError&) {
+          calls.push_back("format error");
+          ++errors;
+        }
+      }
+    }
+    return calls;
+  };
+  const std::vector<std::string> whole = calls({run});
+  ASSERT_EQ(whole.size(), 45u);  // 40 calls and 5 format errors; "_UTransfer" calls nothing
+  EXPECT_EQ(whole[6], "format error");
+  // Every cut inside the first dozen lines meets every answer kind and terminator;
+  // the splitter's own test cuts the whole run.
+  size_t dozen = 0;
+  for (int line = 0; line < 12; ++line) dozen = run.find('\n', dozen) + 1;
+  for (size_t cut = 1; cut < dozen; ++cut)
+    ASSERT_EQ(calls({run.substr(0, cut), run.substr(cut)}), whole) << cut;
 }
