@@ -90,8 +90,11 @@ constexpr const char* kWords[] = {"c2",
                                   "_GetTradingHistory",
                                   "ChangeBalance"};
 
+// Small enough that the bound on a line is met within the usual input sizes.
+constexpr size_t kFuzzLineBytes = 512;
+
 std::vector<std::string> Lines(const std::string& bytes, size_t cut) {
-  TCloudLineSplitter splitter(64 * 1024);
+  TCloudLineSplitter splitter(kFuzzLineBytes);
   std::vector<std::string> lines;
   for (const std::string& piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
     splitter.Append(piece);
