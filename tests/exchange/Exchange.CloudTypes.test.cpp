@@ -339,10 +339,13 @@ TEST(CloudRecords, ARecordedRunCutAnywhereGivesTheSameCalls) {
   const std::vector<std::string> whole = calls({run});
   ASSERT_EQ(whole.size(), 45u);  // 40 calls and 5 format errors; "_UTransfer" calls nothing
   EXPECT_EQ(whole[6], "format error");
-  // Every cut inside the first dozen lines meets every answer kind and terminator;
-  // the splitter's own test cuts the whole run.
+  // Every cut of the first dozen lines meets every answer kind and terminator; the
+  // splitter's own test cuts the whole run, and the calls follow from the lines.
   size_t dozen = 0;
   for (int line = 0; line < 12; ++line) dozen = run.find('\n', dozen) + 1;
+  const std::string head = run.substr(0, dozen);
+  const std::vector<std::string> headCalls = calls({head});
+  ASSERT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + ptrdiff_t(headCalls.size())), headCalls);
   for (size_t cut = 1; cut < dozen; ++cut)
-    ASSERT_EQ(calls({run.substr(0, cut), run.substr(cut)}), whole) << cut;
+    ASSERT_EQ(calls({head.substr(0, cut), head.substr(cut)}), headCalls) << cut;
 }
