@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CloudRecorder.h"
 #include "Exchange.CloudUtils.h"
@@ -271,4 +272,42 @@ TEST(CloudClientEndPoint, FailuresAreReportedAsEvents) {
   ASSERT_TRUE(
       loop.RunUntil([&] { return recorder.CountEvents(EVENT_EXCEPT) == 2; }, std::chrono::seconds(10)));
   EXPECT_FALSE(client.Workload);
+}
+
+// A delegate that acts on the client from inside its first ratio answer.
+class TReentrantRecorder : public TCloudRecorder {
+ public:
+  std::function<void()> OnFirstRatio;
+  void OnRatio(const TCloudResponseRatio& ratio) override {
+    TCloudRecorder::OnRatio(ratio);
+    if (OnFirstRatio) std::exchange(OnFirstRatio, nullptr)();
+  }
+};
+
+TEST(CloudClientReentry, ADelegateMayDisconnectOrDestroyTheClientMidReceipt) {
+  TPlainMainLoop loop;
+  TLineServer server;
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    TReentrantRecorder recorder;
+    auto client = std::make_unique<TCloudClient>();
+    client->SetDelegate(&recorder);
+    client->SetEndPoint("127.0.0.1", server.Port());
+    client->Connect();
+    const int accepted = server.Accepted + 1;
+    ASSERT_TRUE(loop.RunUntil([&] { return server.Accepted == accepted && client->Connected(); },
+                              std::chrono::seconds(10)));
+    bool acted = false;
+    recorder.OnFirstRatio = [&] {
+      acted = true;
+      destroy ? client.reset() : client->Disconnect();
+    };
+    server.Send("c2 A\r\n_GetCrRatio x 1\r\n_GetCrRatio x 2\r\n");
+    ASSERT_TRUE(loop.RunUntil([&] { return acted; }, std::chrono::seconds(10)));
+    loop.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"OnInit", "OnRatio"}));
+    if (!destroy) {
+      EXPECT_EQ(client->ConnectionID(), "");
+    }
+  }
 }
