@@ -98,7 +98,8 @@ TUpdateCore::TUpdateCore(TUpdateSettings settings, IAppCore& core, TUpdateReport
   FLocalTempPath = !FSettings.TempPath.empty() ? FSettings.TempPath : TFolder::GetTempPath();
   FAppPath = !FSettings.AppPath.empty() ? FSettings.AppPath : TFolder::GetAppPath();
   FAppVersion = !FSettings.AppVersion.empty() ? FSettings.AppVersion : GetAppVersion();
-  FAppDate = LocalDateTime(FileTime(FAppPath));
+  FAppTime = FileTime(FAppPath);
+  FAppDate = LocalDateTime(FAppTime);
   if (!FReports.StartProgram) FReports.StartProgram = ::StartProgram;
   FCheckTimer.SetEnabled(false);
   FCheckTimer.OnTimer = [this] { CheckTimerTimer(); };
@@ -123,7 +124,7 @@ void TUpdateCore::DoLaunch() {
 }
 
 void TUpdateCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) {
-  UpdateLog("Application version: " + FAppVersion + " " + LocalTimeText(FileTime(FAppPath)));
+  UpdateLog("Application version: " + FAppVersion + " " + LocalTimeText(FAppTime));
 }
 
 // The job runs on its own thread; `after` runs on the main thread once it ended.
@@ -333,6 +334,7 @@ void TUpdateCore::FetchPackage(const std::string& url, const std::string& packag
     }
     THttpAnswer answer;
     {
+      ForceDirectories(fs::path(packageFile).parent_path().string());
       TFileStream part(partFile, TFileMode::fmCreate);
       answer = client.Download(url, part, kUpdateStallTimeoutMs, progress,
                                [this] { return FReceiveAbort.load() || FDestroying.load(); });

@@ -111,6 +111,7 @@ class TUpdateCore : public IUpdateCore {
   TUpdateReports FReports;
   std::string FAppPath;
   std::string FAppVersion;
+  int64_t FAppTime = 0;  // the executable's last write, Unix seconds
   TDateTime FAppDate = 0;
   std::string FAvailableVersion;
   std::string FAvailableDescription;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AppCoreDouble.h"
 #include "Crypto.Base64.h"
 #include "HttpsTestServer.h"
@@ -240,7 +242,9 @@ TEST_F(UpdateTest, ASignedPackageReplacesTheProgramAndStartsIt) {
   const std::string marker = Folder.Path() + "/started";
   const std::string program = MakeZip({{"zentalor", "#!/bin/sh\necho new > '" + marker + "'\n"}});
   Publish("2.0", program, Sha256Signed(Publisher, "2.0", program));
+  fs::remove_all(Downloads());  // made when needed
   auto update = NewCore();
+  update->DoSwitchNetwork("testnet", nullptr);
   update->DoStartUpdate(false, false);
   ASSERT_TRUE(Pump([&] { return !Core.Events.empty() && Core.Events.back() == "cancel"; }));
   EXPECT_EQ(Core.Events, (std::vector<std::string>{"available 2.0 Fixes", "terminate", "cancel"}));
