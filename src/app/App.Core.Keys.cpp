@@ -126,4 +126,6 @@ void TAppCore::ImportTokenAuth(const std::string& email, const std::string& pass
 
 void TAppCore::ImportTokenAuth2fa(const std::string& code) { ImportTokenCore->Auth2fa(code); }
 
+TImportTokenBalance TAppCore::ImportTokenGetBalance() { return ImportTokenCore->GetBalance(); }
+
 void TAppCore::ImportTokenStart() { ImportTokenCore->StartImport(); }

@@ -206,6 +206,7 @@ class TAppCore : public IAppCore {
   void ImportTokenAuth(const std::string& email, const std::string& pass,
                        const std::string& twoFactorCode) override;
   void ImportTokenAuth2fa(const std::string& code) override;
+  TImportTokenBalance ImportTokenGetBalance() override;
   TBytes SignedData(const TBytes& bytes) override;
   void VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) override;
   void ImportTokenStart() override;

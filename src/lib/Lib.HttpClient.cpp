@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,8 @@ using TCurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 struct TTransfer {
   CURL* Handle = nullptr;
   std::string Body;
+  size_t MaxAnswerSize = kMaxHttpAnswerSize;
+  int64_t MaxDownloadSize = INT64_MAX;
   bool TooLarge = false;
   std::string StatusText;
   // Set for a download: the body goes to Target instead of Body.
@@ -37,7 +40,7 @@ size_t WriteAnswer(char* data, size_t size, size_t count, void* userData) {
   auto& transfer = *static_cast<TTransfer*>(userData);
   const size_t length = size * count;
   if (transfer.Target == nullptr) {
-    if (length > kMaxHttpAnswerSize - transfer.Body.size()) {
+    if (length > transfer.MaxAnswerSize - std::min(transfer.MaxAnswerSize, transfer.Body.size())) {
       transfer.TooLarge = true;
       return 0;  // libcurl ends the transfer with a write error
     }
@@ -45,6 +48,10 @@ size_t WriteAnswer(char* data, size_t size, size_t count, void* userData) {
     return length;
   }
   if (StopAsked(transfer)) return 0;
+  if (int64_t(length) > transfer.MaxDownloadSize - transfer.ReadCount) {
+    transfer.TooLarge = true;
+    return 0;
+  }
   try {
     transfer.Target->Write(data, length);
     transfer.ReadCount += int64_t(length);
@@ -94,11 +101,34 @@ TCurlHandle NewHandle() {
   return curl;
 }
 
+using THeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+// The client's request headers; none gives an empty list.
+THeaderList HeaderList(const TCurlHttpClient& client) {
+  THeaderList list(nullptr, curl_slist_free_all);
+  auto add = [&](const char* header) {
+    curl_slist* longer = curl_slist_append(list.get(), header);
+    if (longer == nullptr) RaiseError("out of memory");
+    list.release();
+    list.reset(longer);
+  };
+  for (const std::string& header : client.Headers) {
+    // A line break would start a header of the caller's choosing.
+    if (header.find_first_of("\r\n") != std::string::npos) RaiseError("invalid request header");
+    add(header.c_str());
+  }
+  return list;
+}
+
 // Sets what every request shares, runs it and returns the answer; failures raise.
 THttpAnswer Perform(CURL* handle, const std::string& url, TTransfer& transfer,
                     const TCurlHttpClient& client) {
   char error[CURL_ERROR_SIZE] = {};
   transfer.Handle = handle;
+  transfer.MaxAnswerSize = client.MaxAnswerSize;
+  transfer.MaxDownloadSize = client.MaxDownloadSize;
+  const THeaderList headers = HeaderList(client);
+  if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, client.Protocols.c_str());
   if (!client.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, client.CAFile.c_str());
@@ -129,21 +159,21 @@ THttpAnswer Perform(CURL* handle, const std::string& url, TTransfer& transfer,
 
 THttpAnswer TCurlHttpClient::PostForm(const std::string& url, const std::string& body) {
   const TCurlHandle curl = NewHandle();
-  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-      curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"), curl_slist_free_all);
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_POST, 1L);
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, TimeoutSeconds);
   TTransfer transfer;
-  return Perform(handle, url, transfer, *this);
+  transfer.Stop = &PostStop;
+  TCurlHttpClient form = *this;
+  form.Headers.insert(form.Headers.begin(), "Content-Type: application/x-www-form-urlencoded");
+  return Perform(handle, url, transfer, form);
 }
 
 THttpAnswer TCurlHttpClient::Get(const std::string& url, const THttpStopCheck& stop) {
   const TCurlHandle curl = NewHandle();
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, TimeoutSeconds);
   TTransfer transfer;
   transfer.Stop = &stop;
   return Perform(curl.get(), url, transfer, *this);
@@ -156,6 +186,7 @@ THttpAnswer TCurlHttpClient::Download(const std::string& url, TStream& target, i
   // A download may take hours: only a transfer that stands still gives up.
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long((stallTimeoutMs + 999) / 1000));
+  if (DownloadTimeoutSeconds > 0) curl_easy_setopt(handle, CURLOPT_TIMEOUT, DownloadTimeoutSeconds);
   TTransfer transfer;
   transfer.Target = &target;
   transfer.Progress = &progress;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Lib.Stream.h"
 
@@ -30,9 +31,12 @@ using THttpProgress = std::function<void(int64_t contentLength, int64_t readCoun
 // the body; true stops the transfer.
 using THttpStopCheck = std::function<bool()>;
 
+constexpr long kHttpTimeoutSeconds = 30;
+constexpr size_t kMaxHttpAnswerSize = 1024 * 1024;
+
 // The protocols named by Protocols only (HTTP and HTTPS unless set otherwise),
 // the server certificate always checked, no redirects followed. PostForm and Get
-// give up after kHttpTimeoutSeconds and refuse answers over kMaxHttpAnswerSize.
+// give up after TimeoutSeconds and refuse answers over MaxAnswerSize.
 class TCurlHttpClient : public IHttpClient {
  public:
   THttpAnswer PostForm(const std::string& url, const std::string& body) override;
@@ -51,10 +55,17 @@ class TCurlHttpClient : public IHttpClient {
   // A PEM file of the certificate authorities to trust instead of the system's;
   // empty: the system's.
   std::string CAFile;
+  // Request headers sent with every request, "Name: value" each.
+  std::vector<std::string> Headers;
+  long TimeoutSeconds = kHttpTimeoutSeconds;
+  size_t MaxAnswerSize = kMaxHttpAnswerSize;
+  // Download refuses a body over MaxDownloadSize ("answer too large") and, when
+  // DownloadTimeoutSeconds is not 0, gives up after that many seconds in all.
+  int64_t MaxDownloadSize = INT64_MAX;
+  long DownloadTimeoutSeconds = 0;
+  // Asked during PostForm as `stop` is during Get; empty: never stops.
+  THttpStopCheck PostStop;
 };
-
-constexpr long kHttpTimeoutSeconds = 30;
-constexpr size_t kMaxHttpAnswerSize = 1024 * 1024;
 
 // `text` with every byte but letters, digits and "-._~" written as "%XX", ready
 // to be a value of a form body.

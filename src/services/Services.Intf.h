@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "ImportToken.Types.h"
 #include "Lib.Types.h"
 
 enum class TPaymentStatus;
@@ -23,7 +24,8 @@ class IUpdateCore {
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   // Copies the application into `toPath` (raising when the folder cannot be
   // made or is not empty); `movedApp` receives the copied application's path.
-  virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath, std::string& movedApp) = 0;
+  virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath,
+                         std::string& movedApp) = 0;
   // Checks for a newer version, on a thread of its own or at once.
   virtual void DoGetUpdatesAsync(bool silent) = 0;
   virtual void DoGetUpdatesSync(bool silent) = 0;
@@ -51,6 +53,8 @@ class IImportTokenCore {
   // factor, then the import itself.
   virtual void Auth(const std::string& email, const std::string& pass, const std::string& twoFactorCode) = 0;
   virtual void Auth2fa(const std::string& code) = 0;
+  // The web account's balances that can be imported.
+  virtual TImportTokenBalance GetBalance() = 0;
   virtual void StartImport() = 0;
 };
 

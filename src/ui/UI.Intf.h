@@ -16,7 +16,10 @@
 #include "DEX.Client.Types.h"
 #include "DEX.Types.h"
 #include "Lib.Assert.h"
+#include "ImportToken.Types.h"
+#include "Lib.Stream.h"
 #include "Lib.Types.h"
+#include "News.Types.h"
 #include "Queries.Account.Types.h"
 #include "Queries.Storage.Types.h"
 #include "Queries.Tokens.Types.h"
@@ -129,6 +132,19 @@ class IUI {
                                   TDateTime date) = 0;
   virtual void DoBeginUpdate() = 0;
   virtual void DoCancelUpdate() = 0;
+  // Download progress of the update package (`contentLength` 0 when unknown);
+  // setting `abort` cancels the download.
+  virtual void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) = 0;
+  // One step of the installer; the update service passes `code` 0.
+  virtual void DoInstallAction(const std::string& text, int32_t code) = 0;
+  // The start screen's news slider and one article's picture (valid only during the call).
+  virtual void SetNewsList(const TNewsList& news) = 0;
+  virtual void SetNewsContent(int32_t newsID, const TBytes& picture) = 0;
+  // The native-coin import wizard's steps: the second factor, the balances
+  // (which asks the core for them) and the end.
+  virtual void ShowImportQVX2fa() = 0;
+  virtual void ShowImportQVX3() = 0;
+  virtual void ShowImportQVX5() = 0;
   // The cloud exchange.
   virtual void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) = 0;
   virtual void SetCloudConnected(bool connected) = 0;

@@ -121,10 +121,12 @@ TEST_F(TAppCoreKeys, TheCoinImportStepsGoToTheImportService) {
   Start();
   FCore->ImportTokenAuth("old@example.com", "pass", "123456");
   FCore->ImportTokenAuth2fa("654321");
+  const TImportTokenBalance balance = FCore->ImportTokenGetBalance();
   FCore->ImportTokenStart();
   EXPECT_EQ(FLog.Starting("ImportToken."),
             (std::vector<std::string>{"ImportToken.Auth old@example.com 123456", "ImportToken.Auth2fa 654321",
-                                      "ImportToken.StartImport"}));
+                                      "ImportToken.GetBalance", "ImportToken.StartImport"}));
+  EXPECT_EQ(balance.TotalBalance, 4);
   EXPECT_EQ(FCore->TextToBytes("ab"), (TBytes{'a', 'b'}));
 }
 

@@ -287,6 +287,10 @@ class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
     Record("Auth", email + " " + code);
   }
   void Auth2fa(const std::string& code) override { Record("Auth2fa", code); }
+  TImportTokenBalance GetBalance() override {
+    Record("GetBalance");
+    return {1.5L, 2.5L, 4};
+  }
   void StartImport() override { Record("StartImport"); }
 };
 

@@ -179,6 +179,17 @@ class TRecordingUI : public IUI {
   }
   void DoBeginUpdate() override { Log.Record("UI.DoBeginUpdate"); }
   void DoCancelUpdate() override { Log.Record("UI.DoCancelUpdate"); }
+  void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) override {
+    Log.Record("UI.DoReceiveUpdate", std::to_string(readCount) + "/" + std::to_string(contentLength));
+  }
+  void DoInstallAction(const std::string& text, int32_t code) override { Log.Record("UI.DoInstallAction", text); }
+  void SetNewsList(const TNewsList& news) override { Log.Record("UI.SetNewsList", std::to_string(news.size())); }
+  void SetNewsContent(int32_t newsID, const TBytes& picture) override {
+    Log.Record("UI.SetNewsContent", std::to_string(newsID));
+  }
+  void ShowImportQVX2fa() override { Log.Record("UI.ShowImportQVX2fa"); }
+  void ShowImportQVX3() override { Log.Record("UI.ShowImportQVX3"); }
+  void ShowImportQVX5() override { Log.Record("UI.ShowImportQVX5"); }
   void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) override {
     Log.Record("UI.SetCloudBalance", symbol + " " + address + " " + FloatToStrGeneral(amount));
   }

@@ -183,6 +183,7 @@ class TAppCoreDouble : public IAppCore {
   void ImportTokenAuth(const std::string& email, const std::string& pass,
                        const std::string& twoFactorCode) override {}
   void ImportTokenAuth2fa(const std::string& code) override {}
+  TImportTokenBalance ImportTokenGetBalance() override { return {}; }
   TBytes SignedData(const TBytes& bytes) override { return {}; }
   void VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) override {}
   void ImportTokenStart() override {}

@@ -14,6 +14,7 @@
 #include "ContractsResult.Games.Types.h"
 #include "DEX.Client.Types.h"
 #include "DEX.Types.h"
+#include "ImportToken.Types.h"
 #include "ContractsResult.Payments.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Stream.h"
@@ -211,6 +212,7 @@ class IAppCore {
   virtual void ImportTokenAuth(const std::string& email, const std::string& pass,
                                const std::string& twoFactorCode) = 0;
   virtual void ImportTokenAuth2fa(const std::string& code) = 0;
+  virtual TImportTokenBalance ImportTokenGetBalance() = 0;
   virtual TBytes SignedData(const TBytes& bytes) = 0;
   virtual void VerifyAccountSign(int64_t accountID, const TBytes& data, const TBytes& sign) = 0;
   virtual void ImportTokenStart() = 0;

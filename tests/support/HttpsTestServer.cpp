@@ -11,8 +11,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -48,7 +51,8 @@ TCertificate NewCertificate(const char* name, EVP_PKEY* key, X509* issuer, EVP_P
   X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
   X509_set_pubkey(certificate.get(), key);
   X509_NAME* subject = X509_get_subject_name(certificate.get());
-  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name), -1,
+                             -1, 0);
   X509* signer = issuer != nullptr ? issuer : certificate.get();
   X509_set_issuer_name(certificate.get(), X509_get_subject_name(signer));
   if (issuer == nullptr) {
@@ -87,7 +91,8 @@ THttpsTestServer::THttpsTestServer(const std::string& caFile) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  Check(::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(FListener, 8) == 0 &&
+  Check(::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(FListener, 8) == 0 &&
             ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) == 0,
         "listen on 127.0.0.1");
   FPort = ntohs(address.sin_port);
@@ -107,6 +112,42 @@ std::string THttpsTestServer::BaseURL() const { return "https://" + Host(); }
 void THttpsTestServer::SetAnswer(const std::string& path, TAnswer answer) {
   const std::lock_guard<std::mutex> guard(FLock);
   FAnswers[path] = std::move(answer);
+}
+
+void THttpsTestServer::SetHandler(const std::string& path, THandler handler) {
+  const std::lock_guard<std::mutex> guard(FLock);
+  FHandlers[path] = std::move(handler);
+}
+
+std::vector<THttpsTestServer::TRequest> THttpsTestServer::Seen() const {
+  const std::lock_guard<std::mutex> guard(FLock);
+  return FSeen;
+}
+
+std::string THttpsTestServer::TRequest::Header(const std::string& name) const {
+  for (const std::string& line : HeaderLines) {
+    const size_t colon = line.find(':');
+    if (colon != name.size() || !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      continue;
+    const size_t value = line.find_first_not_of(' ', colon + 1);
+    return value == std::string::npos ? "" : line.substr(value);
+  }
+  return {};
+}
+
+void THttpsTestServer::FillPattern(int64_t offset, char* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const uint64_t at = uint64_t(offset) + i;
+    bytes[i] = char(uint8_t(at * 131 + (at >> 12)));
+  }
+}
+
+std::string THttpsTestServer::PatternBytes(int64_t offset, size_t size) {
+  std::string bytes(size, '\0');
+  FillPattern(offset, bytes.data(), size);
+  return bytes;
 }
 
 void THttpsTestServer::Serve() {
@@ -131,29 +172,62 @@ void THttpsTestServer::Serve() {
 }
 
 void THttpsTestServer::Answer(SSL* ssl) {
-  std::string request;
+  std::string data;
   char buffer[4096];
-  while (request.find("\r\n\r\n") == std::string::npos) {
+  while (data.find("\r\n\r\n") == std::string::npos) {
     const int n = SSL_read(ssl, buffer, sizeof buffer);
     if (n <= 0) return;
-    request.append(buffer, size_t(n));
+    data.append(buffer, size_t(n));
+  }
+  const size_t headEnd = data.find("\r\n\r\n");
+  TRequest request;
+  {
+    std::istringstream head(data.substr(0, headEnd));
+    std::string line;
+    std::getline(head, line);
+    std::istringstream first(line);
+    first >> request.Method >> request.Path;
+    while (std::getline(head, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      request.HeaderLines.push_back(line);
+    }
+  }
+  request.Body = data.substr(headEnd + 4);
+  const std::string length = request.Header("Content-Length");
+  const size_t bodySize = length.empty() ? 0 : std::stoul(length);
+  while (request.Body.size() < bodySize) {
+    const int n = SSL_read(ssl, buffer, sizeof buffer);
+    if (n <= 0) return;
+    request.Body.append(buffer, size_t(n));
   }
   ++FRequests;
-  const size_t start = request.find(' ') + 1;
-  const std::string path = request.substr(start, request.find(' ', start) - start);
-  TAnswer answer{404, "Not Found", "no such file", 64 * 1024, {}};
+  TAnswer answer(404, "Not Found", "no such file");
+  THandler handler;
   {
     const std::lock_guard<std::mutex> guard(FLock);
-    const auto found = FAnswers.find(path);
+    FSeen.push_back(request);
+    const auto found = FAnswers.find(request.Path);
     if (found != FAnswers.end()) answer = found->second;
+    const auto handled = FHandlers.find(request.Path);
+    if (handled != FHandlers.end()) handler = handled->second;
   }
-  const std::string head = "HTTP/1.1 " + std::to_string(answer.Status) + " " + answer.StatusText +
-                           "\r\nContent-Length: " + std::to_string(answer.Body.size()) +
-                           "\r\nConnection: close\r\n\r\n";
+  if (handler) answer = handler(request);
+  const int64_t size = answer.PatternSize > 0 ? answer.PatternSize : int64_t(answer.Body.size());
+  std::string head = "HTTP/1.1 " + std::to_string(answer.Status) + " " + answer.StatusText +
+                     "\r\nContent-Length: " + std::to_string(size) + "\r\nConnection: close\r\n";
+  for (const std::string& line : answer.Headers) head += line + "\r\n";
+  head += "\r\n";
   if (SSL_write(ssl, head.data(), int(head.size())) <= 0) return;
-  for (size_t at = 0; at < answer.Body.size() && !FStopping; at += answer.PieceSize) {
-    const size_t size = std::min(answer.PieceSize, answer.Body.size() - at);
-    if (SSL_write(ssl, answer.Body.data() + at, int(size)) <= 0) return;
+  // One buffer for every piece, so that a large answer costs no memory per piece.
+  std::string pattern(answer.PatternSize > 0 ? answer.PieceSize : 0, '\0');
+  for (int64_t at = 0; at < size && !FStopping; at += int64_t(answer.PieceSize)) {
+    const size_t piece = size_t(std::min<int64_t>(int64_t(answer.PieceSize), size - at));
+    const char* bytes = answer.Body.data() + at;
+    if (answer.PatternSize > 0) {
+      FillPattern(at, pattern.data(), piece);
+      bytes = pattern.data();
+    }
+    if (SSL_write(ssl, bytes, int(piece)) <= 0) return;
     std::this_thread::sleep_for(answer.Pause);
   }
 }

@@ -1,0 +1,128 @@
+#include "Update.Package.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "Crypto.Base64.h"
+#include "Crypto.Hex.h"
+#include "Lib.Folders.h"
+#include "Lib.Stream.h"
+#include "Lib.Types.h"
+#include "Net.SnapshotArchive.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using TDigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+TKey ReadPublisherKey(const std::string& pem) {
+  const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), int(pem.size())), BIO_free);
+  TKey key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
+  if (!key) RaiseError("invalid publisher key");
+  return key;
+}
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+}  // namespace
+
+std::string FileSHA256Hex(const std::string& fileName) {
+  TFileStream file(fileName, TFileMode::fmOpenRead);
+  const TDigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    RaiseError("digest unavailable");
+  std::vector<uint8_t> buffer(64 * 1024);
+  while (const size_t count = file.Read(buffer.data(), buffer.size()))
+    EVP_DigestUpdate(context.get(), buffer.data(), count);
+  uint8_t digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_DigestFinal_ex(context.get(), digest, &size);
+  return BytesToHex(digest, size);
+}
+
+std::string PackageSignedText(const std::string& packageKey, const std::string& version,
+                              const std::string& packageFile) {
+  return packageKey + "\n" + version + "\n" + FileSHA256Hex(packageFile);
+}
+
+void VerifyPackage(const std::string& packageFile, const std::string& packageKey, const std::string& version,
+                   const std::string& signatureBase64, const std::string& publisherKeyPem) {
+  if (signatureBase64.empty()) RaiseError("package not signed");
+  const TKey key = ReadPublisherKey(publisherKeyPem);
+  const TBytes signature = DecodeBase64(signatureBase64);
+  const std::string text = PackageSignedText(packageKey, version, packageFile);
+  const TDigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  // Ed25519 hashes the message itself; the other kinds sign its SHA-256.
+  const EVP_MD* digest = EVP_PKEY_is_a(key.get(), "ED25519") ? nullptr : EVP_sha256();
+  const bool valid = context &&
+                     EVP_DigestVerifyInit(context.get(), nullptr, digest, nullptr, key.get()) == 1 &&
+                     EVP_DigestVerify(context.get(), signature.data(), signature.size(),
+                                      reinterpret_cast<const uint8_t*>(text.data()), text.size()) == 1;
+  if (!valid) RaiseError("invalid package signature");
+}
+
+void UnpackExecutable(const std::string& packageFile, const std::string& appPath) {
+  const fs::path app(appPath);
+  const fs::path folder = appPath + ".unpack";
+  const fs::path target = appPath + ".new";
+  RemoveQuietly(folder);
+  RemoveQuietly(target);
+  const TDefer cleanUp([&] { RemoveQuietly(folder); });
+  try {
+    UnpackArchive(packageFile, folder.string(), [](int64_t, const std::string&, int64_t, int64_t) {});
+    std::vector<fs::directory_entry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) entries.push_back(entry);
+    if (entries.size() != 1 || entries[0].path().filename() != app.filename() ||
+        !entries[0].is_regular_file() || entries[0].is_symlink())
+      RaiseError("the package must hold the one file \"" + app.filename().string() + "\"");
+    const fs::perms mode = fs::status(app).permissions();
+    fs::permissions(entries[0].path(), mode);
+    fs::rename(entries[0].path(), target);
+  } catch (const fs::filesystem_error& e) {
+    RemoveQuietly(target);
+    throw EInOutError(e.what());
+  } catch (...) {
+    RemoveQuietly(target);
+    throw;
+  }
+}
+
+void ReplaceExecutable(const std::string& appPath) {
+  const std::string old = appPath + ".old";
+  const std::string fresh = appPath + ".new";
+  if (std::rename(appPath.c_str(), old.c_str()) != 0) RaiseFileError(errno, appPath);
+  if (std::rename(fresh.c_str(), appPath.c_str()) != 0) {
+    const int error = errno;
+    std::rename(old.c_str(), appPath.c_str());
+    RaiseFileError(error, fresh);
+  }
+}
+
+void StartProgram(const std::vector<std::string>& argv) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  pid_t pid = 0;
+  if (const int error = ::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
+      error != 0)
+    RaiseFileError(error, args[0]);
+  // Reaped on a thread of its own; the new program normally outlives this one.
+  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+}
