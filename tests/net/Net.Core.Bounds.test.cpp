@@ -43,10 +43,16 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; }));
   // The node's own connection and two peers fill the list; three more are refused.
   std::vector<std::unique_ptr<TPeer>> peers;
-  for (int i = 0; i < 5; ++i) peers.push_back(TPeer::ConnectFrom(from, address));
-  ASSERT_TRUE(WaitFor(loop, [&] {
-    return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return !p->Socket->Connected(); }) == 3;
-  }));
+  // A peer still connecting is not connected either: only a close counts as refused.
+  size_t closed = 0;
+  for (int i = 0; i < 5; ++i) {
+    peers.push_back(TPeer::ConnectFrom(from, address));
+    peers.back()->Socket->OnClose = [&](TTCPSocket&) { ++closed; };
+  }
+  const auto connected = [&] {
+    return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); });
+  };
+  ASSERT_TRUE(WaitFor(loop, [&] { return closed == 3 && connected() == 2; }));
   EXPECT_EQ(node.Core.Clients().size(), 3u) << [&] {
     std::string lines;
     for (const std::string& line : node.Lines) lines += line + "\n";
