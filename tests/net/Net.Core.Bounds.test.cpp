@@ -123,7 +123,10 @@ struct TLoggingNode {
     Core->ListenAddress = address;
     Core->DoSwitchNetwork("testnet", NodeConfig(address, {address}));
   }
-  std::string Log() const { return ReadFile(Folder / "net.log"); }
+  std::string Log() const {
+    FlushLog();
+    return ReadFile(Folder / "net.log");
+  }
 };
 
 TEST(NetCoreBounds, PeerTextsReachTheLogAsOneEscapedCutLine) {
@@ -170,6 +173,8 @@ TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
     ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); })) << c.Sentence;
     peer->Send(ECHO, std::string("still here"));
     EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); })) << c.Sentence;
+    // Lines are lost when they are written out.
+    FlushLog();
     EXPECT_GT(LostLogLines(), lost) << c.Sentence;
   }
 }
