@@ -83,7 +83,11 @@ bool TSocketChannel::Emit(TSocketEvent event) {
   return pause;
 }
 
-TSocketChannel::~TSocketChannel() { HoldBytes(0); }
+TSocketChannel::~TSocketChannel() {
+  HoldBytes(0);
+  // Units the main thread never took (its loop ended first) leave the budget too.
+  if (FQueuedBytes > 0) ReleaseBudget(FQueuedBytes);
+}
 
 bool TSocketChannel::HoldBytes(size_t bytes) {
   TReceiveBudget& budget = Budget();

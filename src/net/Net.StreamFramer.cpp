@@ -14,15 +14,16 @@ std::span<uint8_t> TStreamFramer::ReadBuffer() {
     }
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
   }
-  // The start of a message near the end moves to the front, so that the next
-  // read has room for the rest of it and for what follows.
-  if (FBegin > 0 && FStaging.size() - FEnd < FStaging.size() / 2) {
+  if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) {
+    // Reads fill the buffer: the connection is busy, so it gets more room.
+    FStaging.resize(FStaging.size() * 2);
+  } else if (FBegin > 0 && FStaging.size() - FEnd < FStaging.size() / 2) {
+    // The start of a message near the end moves to the front, so that the next
+    // read has room for the rest of it and for what follows.
     std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
     FEnd -= FBegin;
     FBegin = 0;
   }
-  // One message fills the buffer: the connection is busy, so it gets more room.
-  if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) FStaging.resize(FStaging.size() * 2);
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
 }
 

@@ -17,14 +17,14 @@ class TStreamFramer final : public TReceiveFilter {
   void Commit(size_t count, IReceiveSink& sink) override;
 
   // A silent connection holds a buffer of kInitialReadSize; each read that
-  // fills the buffer with one incomplete message doubles it, up to this.
+  // fills the buffer doubles it, up to this.
   static constexpr size_t kMaxStagingSize = 256 * 1024;
   // An incomplete body from this size on is finished in its own buffer; smaller
   // ones are finished in the staging buffer, read in bulk with their neighbours.
   static constexpr size_t kDirectBodySize = kMaxStagingSize / 2;
   // The room a large body's buffer offers to the next read: as much as arrived
   // so far, within these.
-  static constexpr size_t kMinBodyReadSize = 64 * 1024;
+  static constexpr size_t kMinBodyReadSize = 16 * 1024;
   static constexpr size_t kMaxBodyReadSize = 1024 * 1024;
 
  private:
