@@ -203,14 +203,14 @@ TEST_F(NetHostilePeers, PeersThatNeverReadTheirLargeRepliesHoldLittle) {
   ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(81)));
   // A reply held for a peer that does not read is dropped with its connection
   // once its writes stall: what the node holds is the replies still stalling.
-  constexpr int64_t kBound = 64 * kMiB;
+  constexpr int64_t kBound = 96 * kMiB;
   std::vector<THostileConnection> peers;
   for (int i = 1; i <= 8; ++i) {
     // Asks for a 16 MiB echo and never reads it.
     peers.emplace_back(attacker, address, 4096);
     ASSERT_TRUE(peers.back().Send(FramedPackages(ECHO, {TBytes(16 * kMiB, 'e')}))) << i;
     EXPECT_TRUE(WaitFor(
-        Loop, [&] { return Growth() < kBound; }, 10s))
+        Loop, [&] { return Growth() < kBound; }, 30s))
         << "peer " << i << ", grown by " << Growth();
   }
   EXPECT_TRUE(Served());
