@@ -8,12 +8,15 @@
 namespace {
 
 struct TCountingSink final : IReceiveSink {
-  size_t Bytes = 0, Messages = 0;
+  size_t Bytes = 0, Messages = 0, Held = 0;
   void Deliver(TBytes unit) override {
+    // A delivered body is held no more.
+    if (Held != 0) std::abort();
     Bytes += unit.size();
     ++Messages;
   }
   void Log(const std::string&) override {}
+  void Hold(size_t bytes) override { Held = bytes; }
   const std::string& RemoteAddress() const override { return FAddress; }
 
  private:
@@ -43,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Every message delivered came out of the bytes read, behind its length.
   if (sink.Bytes + 8 * sink.Messages > done) std::abort();
+  // What is held of an incomplete body came out of them too.
+  if (sink.Held > done) std::abort();
   return 0;
 }

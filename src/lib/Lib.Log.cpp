@@ -6,12 +6,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
@@ -26,8 +31,13 @@ namespace {
 constexpr int64_t kMaxLogSize = 20 * 1024 * 1024;
 constexpr auto kHousekeepingWindow = std::chrono::hours(2 * 24);
 constexpr auto kPartLifetime = std::chrono::hours(10 * 24);
+// A file's lines are written out once this many bytes wait, and no line waits
+// longer than kLogFlushDelay.
+constexpr size_t kLogBufferBytes = 64 * 1024;
+constexpr auto kLogFlushDelay = std::chrono::milliseconds(500);
 
-// One tag's open file and its size, which roll-overs are decided on.
+// One tag's open file, the lines that wait to be written to it, and its size
+// with them, which roll-overs are decided on.
 class TLogFile {
  public:
   explicit TLogFile(std::string fileName) : FName(std::move(fileName)) {
@@ -40,27 +50,62 @@ class TLogFile {
       errno = error;
       Fail();
     }
-    FSize = status.st_size;
+    FWrittenSize = status.st_size;
+    FBuffer.reserve(kLogBufferBytes + kMaxLogLineBytes);
   }
+  // Lines not flushed yet are written as well as they can be.
   ~TLogFile() {
-    if (FHandle >= 0) ::close(FHandle);
+    WriteOut();
+    ::close(FHandle);
   }
   TLogFile(const TLogFile&) = delete;
   TLogFile& operator=(const TLogFile&) = delete;
 
-  void Append(std::string_view line) {
-    while (!line.empty()) {
-      const ssize_t written = ::write(FHandle, line.data(), line.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) Fail();
-      line.remove_prefix(size_t(written));
-      FSize += written;
-    }
+  // Where a line is written; Commit ends it.
+  std::string& Buffer() { return FBuffer; }
+  void Commit() {
+    ++FBufferedLines;
+    if (FBuffer.size() >= kLogBufferBytes) Flush();
   }
-  int64_t Size() const { return FSize; }
+  void Append(std::string_view line) {
+    FBuffer += line;
+    Commit();
+  }
+  // Writes the waiting lines; raises EInOutError, and the lines are lost.
+  void Flush() {
+    if (WriteOut()) return;
+    const int error = errno;
+    FLostLines = FBufferedLines;
+    FBufferedLines = 0;
+    errno = error;
+    Fail();
+  }
+  // The lines the last failed Flush lost.
+  uint64_t LostLines() const { return FLostLines; }
+  bool Waiting() const { return !FBuffer.empty(); }
+  int64_t Size() const { return FWrittenSize + int64_t(FBuffer.size()); }
   const std::string& Name() const { return FName; }
 
  private:
+  // Empties the buffer; false (with errno) when not all of it was written.
+  bool WriteOut() {
+    std::string_view rest = FBuffer;
+    bool written = true;
+    while (!rest.empty()) {
+      const ssize_t count = ::write(FHandle, rest.data(), rest.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        if (count == 0) errno = EIO;
+        written = false;
+        break;
+      }
+      rest.remove_prefix(size_t(count));
+      FWrittenSize += count;
+    }
+    FBuffer.clear();
+    if (written) FBufferedLines = 0;
+    return written;
+  }
   [[noreturn]] void Fail() {
     const int error = errno == 0 ? EIO : errno;
     RaiseFileError(error, FName);
@@ -68,7 +113,10 @@ class TLogFile {
 
   std::string FName;
   int FHandle = -1;
-  int64_t FSize = 0;
+  // The bytes in the file, the waiting ones not counted.
+  int64_t FWrittenSize = 0;
+  std::string FBuffer;
+  uint64_t FBufferedLines = 0, FLostLines = 0;
 };
 
 struct TLogState {
@@ -78,16 +126,35 @@ struct TLogState {
   // is off (the web API writes some on every request) take no lock.
   std::atomic<bool> On{false};
   TLogClock Clock;
-  // The tags already checked in the current window, each followed by a comma,
-  // after a leading comma: ",net,api,".
-  std::string CheckedTags;
+  // The tags already checked in the current window.
+  std::set<std::string, std::less<>> CheckedTags;
   TClock::time_point NextReset{};
-  std::map<std::string, std::unique_ptr<TLogFile>> Files;
+  std::map<std::string, std::unique_ptr<TLogFile>, std::less<>> Files;
   // Lines lost since the process started, and those of the current run of
   // failures with its first reason.
   std::atomic<uint64_t> Lost{0};
   uint64_t LostInRun = 0;
   std::string FirstFailure;
+  // The tag of the last line and its file, until the files change.
+  std::string LastTag;
+  TLogFile* LastFile = nullptr;
+  // "[dd.mm.yyyy hh:nn:ss." of the second of the last line.
+  int64_t StampSecond = INT64_MIN;
+  std::string Stamp;
+  // The thread that writes out lines that waited kLogFlushDelay; Waiting is set
+  // when a line waits in any buffer.
+  std::thread Flusher;
+  std::condition_variable Wake;
+  bool Waiting = false, Stopping = false;
+
+  ~TLogState() {
+    {
+      std::lock_guard<std::mutex> guard(Lock);
+      Stopping = true;
+    }
+    Wake.notify_all();
+    if (Flusher.joinable()) Flusher.join();
+  }
 };
 
 TLogState& State() {
@@ -95,21 +162,35 @@ TLogState& State() {
   return state;
 }
 
-TClock::time_point Now(const TLogState& state) {
-  return state.Clock ? state.Clock() : TClock::now();
-}
+TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
 
-std::string FormatLocalTime(TClock::time_point time) {
+// Appends "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day
+// are worked out once per second.
+void AppendLocalTime(TLogState& state, std::string& out, TClock::time_point time) {
   const auto sinceEpoch = time.time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-  const auto milliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
-  const std::time_t unixTime = seconds.count();
-  std::tm local{};
-  ::localtime_r(&unixTime, &local);
-  return FormatString("%.2d.%.2d.%.4d %.2d:%.2d:%.2d.%.3d",
-                      {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
-                       local.tm_min, local.tm_sec, int64_t(milliseconds.count())});
+  if (seconds.count() != state.StampSecond) {
+    const std::time_t unixTime = seconds.count();
+    std::tm local{};
+    ::localtime_r(&unixTime, &local);
+    state.Stamp = FormatString(
+        "[%.2d.%.2d.%.4d %.2d:%.2d:%.2d.",
+        {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec});
+    state.StampSecond = seconds.count();
+  }
+  const int milliseconds =
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count());
+  out += state.Stamp;
+  out += char('0' + milliseconds / 100);
+  out += char('0' + milliseconds / 10 % 10);
+  out += char('0' + milliseconds % 10);
+  out += "] ";
+}
+
+void AppendExcerpt(std::string& out, std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return AppendEscapedControls(out, text);
+  AppendEscapedControls(out, text.substr(0, maxBytes));
+  out += " ... (" + std::to_string(text.size()) + " bytes)";
 }
 
 [[noreturn]] void RaiseFileSystemError(const std::error_code& ec, const fs::path& path) {
@@ -142,52 +223,123 @@ void DeleteOldParts(const std::string& folder, const std::string& tag, TClock::t
 }
 
 // The housekeeping of one tag; the caller holds the log lock.
-void CheckLogFiles(TLogState& state, const std::string& tag) {
-  const TClock::time_point now = Now(state);
+void CheckLogFiles(TLogState& state, const std::string& tag, TClock::time_point now) {
   if (now > state.NextReset) {
     state.NextReset = now + kHousekeepingWindow;
-    state.CheckedTags = ",";
+    state.CheckedTags.clear();
   }
-  if (state.CheckedTags.find("," + tag + ",") != std::string::npos) return;
-  state.CheckedTags += tag + ",";
+  if (!state.CheckedTags.insert(tag).second) return;
   DeleteOldParts(state.Folder, tag, now);
 }
 
 // The tag's open file, opened when it is not; a file past the size limit is
-// first moved aside and a new one begun.
-TLogFile& OpenLogFile(TLogState& state, const std::string& tag) {
-  std::unique_ptr<TLogFile>& file = state.Files[tag];
-  if (!file) file = std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"));
+// first written out, moved aside and a new one begun.
+TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_point now) {
+  auto found = state.Files.find(tag);
+  if (found == state.Files.end())
+    found = state.Files.emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"))).first;
+  std::unique_ptr<TLogFile>& file = found->second;
   if (file->Size() <= kMaxLogSize) return *file;
-  const auto unixTime = std::chrono::floor<std::chrono::seconds>(Now(state).time_since_epoch()).count();
+  file->Flush();
+  const auto unixTime = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
   const std::string partName = tag + "_" + std::to_string(unixTime) + ".log";
   const std::string current = file->Name();
-  file.reset();
+  state.Files.erase(found);
   std::error_code ec;
   fs::rename(current, fs::path(state.Folder) / partName, ec);
   if (ec) RaiseFileSystemError(ec, current);
-  file = std::make_unique<TLogFile>(current);
-  file->Append("Previous part in file \"" + partName + "\"\r\n");
-  return *file;
+  TLogFile& next = *state.Files.emplace(tag, std::make_unique<TLogFile>(current)).first->second;
+  next.Append("Previous part in file \"" + partName + "\"\r\n");
+  return next;
 }
 
-void WriteLine(TLogState& state, const std::string& tag, const std::string& text) {
-  CheckLogFiles(state, tag);
-  TLogFile& file = OpenLogFile(state, tag);
-  const std::string prefix = "[" + FormatLocalTime(Now(state)) + "] ";
+// Counts the lines of a failure, inside its catch block; the tag's file is
+// closed and opened afresh for the next line. The first failure of a run is
+// reported on standard error and written with the next line that goes out.
+void LoseLines(TLogState& state, const std::string& tag, uint64_t count) {
+  state.Lost += count;
+  state.Files.erase(tag);
+  state.LastFile = nullptr;
+  const bool first = state.LostInRun == 0;
+  state.LostInRun += count;
+  if (!first) return;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    state.FirstFailure = e.what();
+  } catch (...) {
+    state.FirstFailure = "unknown error";
+  }
+  std::fprintf(stderr, "The %s log cannot be written (%s); its lines are counted and dropped\n", tag.c_str(),
+               state.FirstFailure.c_str());
+}
+
+// Writes out every file's waiting lines; the caller holds the log lock.
+void FlushFiles(TLogState& state) {
+  std::vector<std::string> tags;
+  for (const auto& [tag, file] : state.Files) tags.push_back(tag);
+  for (const std::string& tag : tags) {
+    TLogFile& file = *state.Files.at(tag);
+    try {
+      file.Flush();
+    } catch (...) {
+      LoseLines(state, tag, file.LostLines());
+    }
+  }
+  state.Waiting = false;
+  for (const auto& [tag, file] : state.Files)
+    if (file->Waiting()) state.Waiting = true;
+}
+
+void FlushLater(TLogState& state) {
+  std::unique_lock<std::mutex> lock(state.Lock);
+  while (!state.Stopping) {
+    state.Wake.wait(lock, [&] { return state.Waiting || state.Stopping; });
+    // Lines that come meanwhile join the buffers and go out together.
+    state.Wake.wait_for(lock, kLogFlushDelay, [&] { return state.Stopping; });
+    FlushFiles(state);
+  }
+}
+
+// Sets `committed` once the line is in the file's buffer, whose lines a failed
+// flush counts.
+void WriteLine(TLogState& state, const std::string& tag, const std::string& text, bool& committed) {
+  const TClock::time_point now = Now(state);
+  TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
+  if (last == nullptr || now > state.NextReset || last->Size() > kMaxLogSize) {
+    state.LastFile = nullptr;
+    CheckLogFiles(state, tag, now);
+    last = &OpenLogFile(state, tag, now);
+    state.LastTag = tag;
+    state.LastFile = last;
+  }
+  TLogFile& file = *last;
+  std::string& line = file.Buffer();
   if (state.LostInRun > 0) {
-    file.Append(prefix + FormatString("%d log lines were lost: ", {state.LostInRun}) +
-                EscapeControls(state.FirstFailure) + "\r\n");
+    AppendLocalTime(state, line, now);
+    line += FormatString("%d log lines were lost: ", {state.LostInRun});
+    AppendEscapedControls(line, state.FirstFailure);
+    line += "\r\n";
+    file.Commit();
     state.LostInRun = 0;
   }
-  file.Append(prefix + LogExcerpt(text, kMaxLogLineBytes) + "\r\n");
+  AppendLocalTime(state, line, now);
+  AppendExcerpt(line, text, kMaxLogLineBytes);
+  line += "\r\n";
+  committed = true;
+  file.Commit();
+  if (!state.Waiting && file.Waiting()) {
+    state.Waiting = true;
+    state.Wake.notify_one();
+  }
 }
 
 }  // namespace
 
 std::string LogExcerpt(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return EscapeControls(text);
-  return EscapeControls(text.substr(0, maxBytes)) + " ... (" + std::to_string(text.size()) + " bytes)";
+  std::string out;
+  AppendExcerpt(out, text, maxBytes);
+  return out;
 }
 
 void SetLogFolder(const std::string& folder) {
@@ -196,9 +348,12 @@ void SetLogFolder(const std::string& folder) {
   // Created before it is taken, so that a folder that cannot be made leaves
   // logging as it was instead of failing every later line.
   if (!folder.empty()) ForceDirectories(folder);
+  FlushFiles(state);
   state.Files.clear();
+  state.LastFile = nullptr;
   state.Folder = folder;
   state.On = !folder.empty();
+  if (state.On && !state.Flusher.joinable()) state.Flusher = std::thread([&state] { FlushLater(state); });
 }
 
 void WriteLog(const std::string& tag, const std::string& text) {
@@ -206,24 +361,21 @@ void WriteLog(const std::string& tag, const std::string& text) {
   if (!state.On) return;
   std::lock_guard<std::mutex> guard(state.Lock);
   if (state.Folder.empty()) return;
+  bool committed = false;
   try {
-    WriteLine(state, tag, text);
+    WriteLine(state, tag, text, committed);
   } catch (...) {
     // Logging is no reason to fail the work being logged: a full disk or a
     // folder that cannot be written costs the lines, counted.
-    ++state.Lost;
-    state.Files.erase(tag);
-    if (state.LostInRun++ > 0) return;
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      state.FirstFailure = e.what();
-    } catch (...) {
-      state.FirstFailure = "unknown error";
-    }
-    std::fprintf(stderr, "The %s log cannot be written (%s); its lines are counted and dropped\n", tag.c_str(),
-                 state.FirstFailure.c_str());
+    const auto file = state.Files.find(tag);
+    LoseLines(state, tag, (committed ? 0 : 1) + (file == state.Files.end() ? 0 : file->second->LostLines()));
   }
+}
+
+void FlushLog() {
+  TLogState& state = State();
+  std::lock_guard<std::mutex> guard(state.Lock);
+  FlushFiles(state);
 }
 
 uint64_t LostLogLines() { return State().Lost; }

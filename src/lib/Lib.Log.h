@@ -2,8 +2,10 @@
 // Timestamped text lines, one file "<tag>.log" per tag in one log folder. Every
 // line is one line of printable text: control characters and malformed UTF-8 are
 // written as \xNN, and a text is cut at kMaxLogLineBytes. A file stays open
-// between lines; the first line after it has passed 20 MiB moves it aside to
-// "<tag>_<unix>.log" and starts a new one. Once per tag in every 2-day
+// between lines, which wait in its buffer until 64 KiB of them do, half a second
+// has passed, FlushLog or SetLogFolder is called, or the process exits. The first
+// line after a file has passed 20 MiB moves it aside to "<tag>_<unix>.log" and
+// starts a new one. Once per tag in every 2-day
 // housekeeping window, that tag's parts older than 10 days are deleted. Nothing
 // is written while no folder is set. Any thread may write; one process-wide lock
 // keeps lines and housekeeping apart.
@@ -31,10 +33,14 @@ void SetLogFolder(const std::string& folder);
 // Appends "[dd.mm.yyyy hh:nn:ss.zzz] " (local time), the text as LogExcerpt
 // gives it (cut at kMaxLogLineBytes) and CR LF to the tag's file; does nothing
 // while no folder is set. `tag` is a short lower-case word. Never raises: a line
-// that cannot be written is lost and counted, the first failure of a run is
+// that cannot be written (when it is written out) is lost and counted, the first failure of a run is
 // reported once on standard error, and the next line written tells how many
 // were lost.
 void WriteLog(const std::string& tag, const std::string& text);
+
+// Writes out the lines that wait; for the points where a line must be on disk
+// (a fatal error, a reader in the same process). Never raises.
+void FlushLog();
 
 // The lines lost since the process started.
 uint64_t LostLogLines();

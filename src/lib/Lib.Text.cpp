@@ -98,11 +98,24 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
-std::string EscapeControls(std::string_view text) {
+void AppendEscapedControls(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
+  // Most texts are printable ASCII throughout: one check the compiler can
+  // vectorise, and one copy.
+  bool plain = true;
+  for (const char c : text) plain &= uint8_t(c - 0x20) < 0x5F;
+  if (plain) {
+    out += text;
+    return;
+  }
+  const auto printableAscii = [](char c) { return uint8_t(c) >= 0x20 && uint8_t(c) < 0x7F; };
   for (size_t i = 0; i < text.size();) {
+    // Runs of printable ASCII, most of any log line, go over whole.
+    size_t end = i;
+    while (end < text.size() && printableAscii(text[end])) ++end;
+    out.append(text.data() + i, end - i);
+    i = end;
+    if (i == text.size()) break;
     const size_t start = i;
     const char32_t cp = DecodeUtf8(text, i);
     const std::string_view bytes = text.substr(start, i - start);
@@ -117,6 +130,12 @@ std::string EscapeControls(std::string_view text) {
       out += kHex[uint8_t(c) & 0xF];
     }
   }
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscapedControls(out, text);
   return out;
 }
 

@@ -18,6 +18,8 @@ std::string ValidUtf8(std::string_view text);
 // `text` as one line of printable characters: control characters (C0, DEL, C1)
 // and the bytes of malformed sequences written as \xNN (two upper-case hex digits).
 std::string EscapeControls(std::string_view text);
+// The same appended to `out`.
+void AppendEscapedControls(std::string& out, std::string_view text);
 
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.

@@ -30,8 +30,9 @@ constexpr size_t kMaxPendingOutput = kMaxMessageSize + sizeof(uint64_t);
 constexpr int kSendTimeoutMs = 1000;
 // The read buffer a new connection starts with; it grows as reads fill it.
 constexpr size_t kInitialReadSize = 4 * 1024;
-// Bytes received on all connections together that wait for the main thread;
-// past it every connection stops reading until the main thread has caught up.
+// Bytes received on all connections together that wait for the main thread or
+// belong to a message not complete yet; past it every connection stops reading
+// until the main thread has caught up or connections have gone.
 constexpr size_t kMaxUnhandledBytes = 128ull * 1024 * 1024;
 
 // The terminated flag a socket shares with the work still pending for it; the
@@ -60,6 +61,9 @@ class IReceiveSink {
   virtual void Deliver(TBytes unit) = 0;
   virtual void Log(const std::string& text) = 0;
   virtual const std::string& RemoteAddress() const = 0;
+  // The filter holds `bytes` of a unit not complete yet (0: none); they count in
+  // kMaxUnhandledBytes like the units waiting for the main thread.
+  virtual void Hold(size_t bytes) { (void)bytes; }
 };
 
 // Turns the bytes a connection reads into the units its socket receives. Runs on

@@ -22,12 +22,35 @@ struct TReceiveBudget {
   std::mutex Mutex;
   size_t Bytes = 0;
   std::vector<std::weak_ptr<TSocketChannel>> Waiting;
+  // The one connection that reads on past the budget while it holds part of a
+  // message, so that the parts held never block each other for good.
+  const TSocketChannel* Holder = nullptr;
 };
 
 TReceiveBudget& Budget() {
   static TReceiveBudget budget;
   return budget;
 }
+
+// Takes `bytes` off the total, after adding `waiting` (when set) to the paused
+// connections; once the total is back within the budget, they read again together.
+void ReleaseBudget(size_t bytes, std::weak_ptr<TSocketChannel> waiting = {}) {
+  std::vector<std::shared_ptr<TSocketChannel>> resumed;
+  {
+    TReceiveBudget& budget = Budget();
+    std::lock_guard lock(budget.Mutex);
+    budget.Bytes -= bytes;
+    if (!waiting.expired()) budget.Waiting.push_back(std::move(waiting));
+    if (budget.Bytes <= kMaxUnhandledBytes) {
+      for (const std::weak_ptr<TSocketChannel>& paused : budget.Waiting)
+        if (std::shared_ptr<TSocketChannel> channel = paused.lock()) resumed.push_back(std::move(channel));
+      budget.Waiting.clear();
+    }
+  }
+  for (const std::shared_ptr<TSocketChannel>& channel : resumed)
+    channel->Post([channel] { channel->Resume(); });
+}
+
 // Chunks handed to one gathered write.
 constexpr size_t kMaxWriteBuffers = 64;
 
@@ -60,6 +83,38 @@ bool TSocketChannel::Emit(TSocketEvent event) {
   return pause;
 }
 
+TSocketChannel::~TSocketChannel() {
+  HoldBytes(0);
+  // Units the main thread never took (its loop ended first) leave the budget too.
+  if (FQueuedBytes > 0) ReleaseBudget(FQueuedBytes);
+}
+
+bool TSocketChannel::HoldBytes(size_t bytes) {
+  TReceiveBudget& budget = Budget();
+  if (bytes <= FHeldBytes) {
+    if (bytes == 0) {
+      std::lock_guard lock(budget.Mutex);
+      if (budget.Holder == this) budget.Holder = nullptr;
+    }
+    if (bytes < FHeldBytes) ReleaseBudget(FHeldBytes - bytes);
+    FHeldBytes = bytes;
+    return false;
+  }
+  std::lock_guard lock(budget.Mutex);
+  budget.Bytes += bytes - FHeldBytes;
+  FHeldBytes = bytes;
+  if (budget.Bytes <= kMaxUnhandledBytes) return false;
+  // Past the budget the first holder goes on, up to its message's end, which
+  // frees room for the others; they wait. So the total stays below the budget
+  // and one message.
+  if (budget.Holder == nullptr || budget.Holder == this) {
+    budget.Holder = this;
+    return false;
+  }
+  budget.Waiting.push_back(weak_from_this());
+  return true;
+}
+
 void TSocketChannel::EmitLog(std::string text) {
   Emit({TSocketEvent::TKind::Log, {}, std::move(text), nullptr, nullptr});
 }
@@ -79,20 +134,7 @@ void TSocketChannel::Drain() {
     std::swap(drained, FQueuedBytes);
     std::swap(paused, FPaused);
   }
-  std::vector<std::shared_ptr<TSocketChannel>> resumed;
-  {
-    TReceiveBudget& budget = Budget();
-    std::lock_guard lock(budget.Mutex);
-    budget.Bytes -= drained;
-    if (paused) budget.Waiting.push_back(weak_from_this());
-    // Paused connections read again together once the total is back within the budget.
-    if (budget.Bytes <= kMaxUnhandledBytes) {
-      for (const std::weak_ptr<TSocketChannel>& waiting : budget.Waiting)
-        if (std::shared_ptr<TSocketChannel> channel = waiting.lock()) resumed.push_back(std::move(channel));
-      budget.Waiting.clear();
-    }
-  }
-  for (const std::shared_ptr<TSocketChannel>& channel : resumed) channel->Post([channel] { channel->Resume(); });
+  ReleaseBudget(drained, paused ? weak_from_this() : std::weak_ptr<TSocketChannel>());
   for (TSocketEvent& event : events) {
     // A handler may terminate and destroy the socket; its lock tells.
     if (Terminated()) return;
@@ -169,10 +211,9 @@ bool TConnectionSession::SetKeepAlive(uint32_t idleMs, uint32_t intervalMs) {
 void TConnectionSession::Read() {
   const std::span<uint8_t> buffer = FFilter->ReadBuffer();
   FReading = true;
-  FSocket.async_read_some(asio::buffer(buffer.data(), buffer.size()),
-                          [self = Self()](const asio::error_code& error, size_t count) {
-                            self->OnRead(error, count);
-                          });
+  FSocket.async_read_some(
+      asio::buffer(buffer.data(), buffer.size()),
+      [self = Self()](const asio::error_code& error, size_t count) { self->OnRead(error, count); });
 }
 
 void TConnectionSession::OnRead(const asio::error_code& error, size_t count) {
@@ -201,11 +242,17 @@ void TConnectionSession::Deliver(TBytes unit) {
   if (Emit({TSocketEvent::TKind::Received, std::move(unit), {}, nullptr, nullptr})) FPauseWanted = true;
 }
 
+void TConnectionSession::Hold(size_t bytes) {
+  if (HoldBytes(bytes)) FPauseWanted = true;
+}
+
 void TConnectionSession::Log(const std::string& text) { EmitLog(text); }
 
 void TConnectionSession::Finish() {
   if (FFinished) return;
   FFinished = true;
+  // The part of a message the connection will never complete.
+  HoldBytes(0);
   Emit({TSocketEvent::TKind::Closed, {}, {}, nullptr, nullptr});
 }
 
@@ -272,9 +319,8 @@ void TConnectionSession::WriteSome() {
     if (buffers.size() == kMaxWriteBuffers) break;
   }
   if (!FStallArmed) CheckStall();
-  FSocket.async_write_some(buffers, [self = Self()](const asio::error_code& error, size_t count) {
-    self->OnWrite(error, count);
-  });
+  FSocket.async_write_some(
+      buffers, [self = Self()](const asio::error_code& error, size_t count) { self->OnWrite(error, count); });
 }
 
 void TConnectionSession::OnWrite(const asio::error_code& error, size_t count) {
@@ -306,8 +352,8 @@ void TConnectionSession::CheckStall() {
   const auto deadline = FLastProgress + std::chrono::milliseconds(kSendTimeoutMs);
   if (std::chrono::steady_clock::now() >= deadline) {
     const TBytes& head = FWriting.front();
-    return FailSend(FormatString("Error sending data: send %d bytes, sending %d bytes",
-                                 {head.size(), FHeadSent}));
+    return FailSend(
+        FormatString("Error sending data: send %d bytes, sending %d bytes", {head.size(), FHeadSent}));
   }
   FStallArmed = true;
   FStallTimer.expires_at(deadline);
@@ -346,20 +392,25 @@ void TListenerSession::Listen(const std::string& address, uint16_t port) {
 void TListenerSession::Accept() {
   if (FClosed) return Finish();
   FAccepting = true;
-  FAcceptor.async_accept(asio::make_strand(NetIOContext()), [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](
-                             const asio::error_code& error, asio::ip::tcp::socket socket) {
-    self->FAccepting = false;
-    if (self->FClosed) return self->Finish();
-    if (error) return self->RetryAccept(error);
-    if (self->FFailedAccepts > 0) {
-      self->EmitLog(FormatString("Accepting again after %d failed accepts", {self->FFailedAccepts}));
-      self->FFailedAccepts = 0;
-    }
-    asio::error_code ignored;
-    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    self->Emit({TSocketEvent::TKind::Accepted, {}, {}, nullptr,
-                std::make_shared<TPlatformSocket>(std::move(socket))});
-  });
+  FAcceptor.async_accept(
+      asio::make_strand(NetIOContext()),
+      [self = std::static_pointer_cast<TListenerSession>(shared_from_this())](const asio::error_code& error,
+                                                                              asio::ip::tcp::socket socket) {
+        self->FAccepting = false;
+        if (self->FClosed) return self->Finish();
+        if (error) return self->RetryAccept(error);
+        if (self->FFailedAccepts > 0) {
+          self->EmitLog(FormatString("Accepting again after %d failed accepts", {self->FFailedAccepts}));
+          self->FFailedAccepts = 0;
+        }
+        asio::error_code ignored;
+        socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        self->Emit({TSocketEvent::TKind::Accepted,
+                    {},
+                    {},
+                    nullptr,
+                    std::make_shared<TPlatformSocket>(std::move(socket))});
+      });
 }
 
 void TListenerSession::RetryAccept(const asio::error_code& error) {

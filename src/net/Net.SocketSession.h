@@ -30,7 +30,7 @@ struct TSocketEvent {
 class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
  public:
   TSocketChannel(TTCPSocket* owner, std::shared_ptr<ILock> lock) : FOwner(owner), FLock(std::move(lock)) {}
-  virtual ~TSocketChannel() = default;
+  virtual ~TSocketChannel();
 
   // On the strand: closes the platform socket at once (a forced close for a connection).
   virtual void Close() = 0;
@@ -38,6 +38,8 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   // a channel's handlers never run at the same time.
   void Post(std::function<void()> proc) { asio::post(Executor(), std::move(proc)); }
   bool Terminated() const { return FLock->GetTerminated(); }
+  // On the strand: the main thread has taken the data of a pause.
+  virtual void Resume() {}
 
   // Set on the strand once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
@@ -55,8 +57,10 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool Emit(TSocketEvent event);
   void EmitLog(std::string text);
   void EmitException(std::exception_ptr error);
-  // On the strand: the main thread has taken the data of a pause.
-  virtual void Resume() {}
+  // On the strand: sets the bytes this channel holds outside its queue (part of a
+  // unit); true when they take the total past kMaxUnhandledBytes, so that reading
+  // should pause until Resume.
+  bool HoldBytes(size_t bytes);
   // The strand of this channel's handlers.
   virtual asio::any_io_executor Executor() = 0;
 
@@ -70,6 +74,8 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool FDrainPosted = false;
   size_t FQueuedBytes = 0;
   bool FPaused = false;
+  // On the strand.
+  size_t FHeldBytes = 0;
 };
 
 // A socket of the networking I/O threads with a strand of its own.
@@ -117,6 +123,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   std::shared_ptr<TConnectionSession> Self();
 
   void Deliver(TBytes unit) override;
+  void Hold(size_t bytes) override;
   void Log(const std::string& text) override;
   const std::string& RemoteAddress() const override { return PeerAddress; }
 

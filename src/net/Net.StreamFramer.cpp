@@ -9,21 +9,20 @@ std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
     if (FBodyFilled == FBody.size()) {
       // The vector's capacity doubles underneath, so the copies stay linear in the body.
-      const size_t room = std::clamp(FBodyFilled, kDirectBodySize, kMaxBodyReadSize);
+      const size_t room = std::clamp(FBodyFilled, kMinBodyReadSize, kMaxBodyReadSize);
       FBody.resize(FBodyFilled + std::min(room, FBodyLength - FBodyFilled));
     }
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
   }
-  if (FEnd == FStaging.size()) {
-    if (FStaging.size() < kMaxStagingSize) {
-      // Reads fill the buffer: the connection is busy, so it gets more room.
-      FStaging.resize(FStaging.size() * 2);
-    } else {
-      // Only the start of a message below kDirectBodySize is left: move it to the front.
-      std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
-      FEnd -= FBegin;
-      FBegin = 0;
-    }
+  if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) {
+    // Reads fill the buffer: the connection is busy, so it gets more room.
+    FStaging.resize(FStaging.size() * 2);
+  } else if (FBegin > 0 && FStaging.size() - FEnd < FStaging.size() / 2) {
+    // The start of a message near the end moves to the front, so that the next
+    // read has room for the rest of it and for what follows.
+    std::memmove(FStaging.data(), FStaging.data() + FBegin, FEnd - FBegin);
+    FEnd -= FBegin;
+    FBegin = 0;
   }
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
 }
@@ -32,8 +31,9 @@ void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
   sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
   if (FInBody) {
     FBodyFilled += count;
-    if (FBodyFilled < FBodyLength) return;
+    if (FBodyFilled < FBodyLength) return sink.Hold(FBodyFilled);
     FInBody = false;
+    sink.Hold(0);
     sink.Deliver(std::move(FBody));
     FBody = {};
     FBodyFilled = FBodyLength = 0;
@@ -50,8 +50,8 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
     uint64_t length = 0;
     for (size_t i = 0; i < kLengthSize; ++i) length |= uint64_t(start[i]) << (8 * i);
     if (length > kMaxMessageSize) {
-      const std::string text = FormatString("Message of %u bytes is over the limit of %u bytes",
-                                            {length, kMaxMessageSize});
+      const std::string text =
+          FormatString("Message of %u bytes is over the limit of %u bytes", {length, kMaxMessageSize});
       sink.Log(text);
       throw ESocketError(text);
     }
@@ -68,6 +68,7 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       FBodyLength = size_t(length);
       FInBody = true;
       FBegin = FEnd = 0;
+      sink.Hold(FBodyFilled);
     }
     break;
   }

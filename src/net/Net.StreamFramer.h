@@ -4,7 +4,8 @@
 // ESocketError, so a peer can make a connection hold at most one capped message.
 // Messages are read in bulk and cut out; the rest of a large body that a read
 // left incomplete is read straight into its own buffer. Every buffer grows with
-// the bytes that arrive, never with a length that was only announced.
+// the bytes that arrive, never with a length that was only announced; the bytes
+// of an incomplete body are told to the sink as held.
 
 #include "Net.Socket.h"
 
@@ -18,11 +19,12 @@ class TStreamFramer final : public TReceiveFilter {
   // A silent connection holds a buffer of kInitialReadSize; each read that
   // fills the buffer doubles it, up to this.
   static constexpr size_t kMaxStagingSize = 256 * 1024;
-  // An incomplete body from this size on is finished in its own buffer rather
-  // than moved to the staging buffer's front.
-  static constexpr size_t kDirectBodySize = 16 * 1024;
+  // An incomplete body from this size on is finished in its own buffer; smaller
+  // ones are finished in the staging buffer, read in bulk with their neighbours.
+  static constexpr size_t kDirectBodySize = kMaxStagingSize / 2;
   // The room a large body's buffer offers to the next read: as much as arrived
-  // so far, at least kDirectBodySize, at most this.
+  // so far, within these.
+  static constexpr size_t kMinBodyReadSize = 16 * 1024;
   static constexpr size_t kMaxBodyReadSize = 1024 * 1024;
 
  private:

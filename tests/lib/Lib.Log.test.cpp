@@ -23,8 +23,7 @@ namespace {
 
 constexpr uintmax_t kMaxSize = 20971520;
 
-system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second,
-                                   int ms) {
+system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second, int ms) {
   std::tm local{};
   local.tm_year = year - 1900;
   local.tm_mon = month - 1;
@@ -62,6 +61,12 @@ class LogTest : public testing::Test {
     SetLogClock(nullptr);
   }
 
+  // The content of a log file once the waiting lines are written out.
+  std::string Logged(const std::string& name) const {
+    FlushLog();
+    return ReadFile(FFolder / name);
+  }
+
   std::string LinePrefix() const {
     char text[32];
     const std::time_t t = system_clock::to_time_t(FNow);
@@ -83,8 +88,7 @@ TEST_F(LogTest, LineHasLocalTimeAndCrLf) {
   FNow = LocalTime(2024, 3, 5, 14, 7, 9, 45);
   WriteLog("net", "x");
   WriteLog("net", "two\nlines");
-  EXPECT_EQ(ReadFile(FFolder / "net.log"),
-            "[05.03.2024 14:07:09.045] x\r\n[05.03.2024 14:07:09.045] two\\x0Alines\r\n");
+  EXPECT_EQ(Logged("net.log"), "[05.03.2024 14:07:09.045] x\r\n[05.03.2024 14:07:09.045] two\\x0Alines\r\n");
 }
 
 TEST(LogExcerpt, WritesOneLineOfPrintableTextCutAtTheLength) {
@@ -96,9 +100,14 @@ TEST(LogExcerpt, WritesOneLineOfPrintableTextCutAtTheLength) {
   } cases[] = {
       {"plain text stays", "ECHO from 127.0.0.1", 100, "ECHO from 127.0.0.1"},
       {"a forged line stays on its line", "a\r\n[01.01.2030] b", 100, "a\\x0D\\x0A[01.01.2030] b"},
-      {"C0, DEL and C1 controls", std::string("\0\x1B[2J\x7F\xC2\x9B", 8), 100, "\\x00\\x1B[2J\\x7F\\xC2\\x9B"},
-      {"UTF-8 letters stay", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD", 100, "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD"},
-      {"malformed bytes", "a\xFF\xE2\x82" "b", 100, "a\\xFF\\xE2\\x82b"},
+      {"C0, DEL and C1 controls", std::string("\0\x1B[2J\x7F\xC2\x9B", 8), 100,
+       "\\x00\\x1B[2J\\x7F\\xC2\\x9B"},
+      {"UTF-8 letters stay", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD", 100,
+       "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xEF\xBF\xBD"},
+      {"malformed bytes",
+       "a\xFF\xE2\x82"
+       "b",
+       100, "a\\xFF\\xE2\\x82b"},
       {"a text at the length is whole", "abcd", 4, "abcd"},
       {"a longer text is cut with its size", "abcdef", 4, "abcd ... (6 bytes)"},
       {"a character cut by the length", "ab\xE2\x82\xAC", 3, "ab\\xE2 ... (5 bytes)"},
@@ -109,8 +118,41 @@ TEST(LogExcerpt, WritesOneLineOfPrintableTextCutAtTheLength) {
 
 TEST_F(LogTest, ALongTextMakesOneCutLine) {
   WriteLog("net", std::string(10 << 20, 'x') + "\n");
-  EXPECT_EQ(ReadFile(FFolder / "net.log"),
-            LinePrefix() + std::string(16 * 1024, 'x') + " ... (10485761 bytes)\r\n");
+  EXPECT_EQ(Logged("net.log"), LinePrefix() + std::string(16 * 1024, 'x') + " ... (10485761 bytes)\r\n");
+}
+
+TEST_F(LogTest, ALongTextOfControlCharactersMakesOneEscapedCutLine) {
+  WriteLog("net", std::string(10 << 20, '\x1B'));
+  std::string escaped;
+  for (size_t i = 0; i < kMaxLogLineBytes; ++i) escaped += "\\x1B";
+  EXPECT_EQ(Logged("net.log"), LinePrefix() + escaped + " ... (10485760 bytes)\r\n");
+}
+
+// Lines wait in a buffer, but never for long, nor more than its size of them.
+TEST_F(LogTest, WaitingLinesGoOutUnaskedByTimeAndBySize) {
+  WriteLog("net", "first");
+  const auto until = steady_clock::now() + seconds(10);
+  while (ReadFile(FFolder / "net.log").empty() && steady_clock::now() < until)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(ReadFile(FFolder / "net.log"), LinePrefix() + "first\r\n");
+
+  const std::string line = LinePrefix() + std::string(1000, 'x') + "\r\n";
+  const size_t lines = 64 * 1024 / line.size() + 1;
+  for (size_t i = 0; i < lines; ++i) WriteLog("big", std::string(1000, 'x'));
+  EXPECT_EQ(fs::file_size(FFolder / "big.log"), lines * line.size());
+}
+
+// The lines still waiting count in the size a file rolls over at.
+TEST_F(LogTest, FileRollsOverWhenItsWaitingLinesPassTheLimit) {
+  const std::string text(kMaxLogLineBytes, 'x');
+  const size_t lineSize = LinePrefix().size() + text.size() + 2;
+  const size_t lines = kMaxSize / lineSize + 1;
+  for (size_t i = 0; i < lines; ++i) WriteLog("net", text);
+  FNow += seconds(1);
+  WriteLog("net", "next");
+  const std::string part = "net_" + UnixText(FNow) + ".log";
+  EXPECT_EQ(Logged("net.log"), "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "next\r\n");
+  EXPECT_EQ(fs::file_size(FFolder / part), lines * lineSize);
 }
 
 TEST_F(LogTest, LinesThatCannotBeWrittenAreCountedNeverRaised) {
@@ -118,11 +160,12 @@ TEST_F(LogTest, LinesThatCannotBeWrittenAreCountedNeverRaised) {
   const uint64_t lost = LostLogLines();
   EXPECT_NO_THROW(WriteLog("net", "a"));
   EXPECT_NO_THROW(WriteLog("net", "b"));
+  EXPECT_NO_THROW(FlushLog());
   EXPECT_EQ(LostLogLines(), lost + 2);
   fs::remove(FFolder / "net.log");
   WriteLog("net", "c");
-  EXPECT_EQ(ReadFile(FFolder / "net.log"), LinePrefix() + "2 log lines were lost: " +
-                                               "No space left on device: " + (FFolder / "net.log") + "\r\n" + LinePrefix() + "c\r\n");
+  EXPECT_EQ(Logged("net.log"), LinePrefix() + "2 log lines were lost: " + "No space left on device: " +
+                                   (FFolder / "net.log") + "\r\n" + LinePrefix() + "c\r\n");
 }
 
 // The file stays open, so lines go on when the process has no descriptor left.
@@ -143,13 +186,13 @@ TEST_F(LogTest, LinesGoOnWhenDescriptorsRunOut) {
     ASSERT_EQ(errno, EMFILE);
     EXPECT_NO_THROW(WriteLog("net", "b"));
   }
-  EXPECT_EQ(ReadFile(FFolder / "net.log"), LinePrefix() + "a\r\n" + LinePrefix() + "b\r\n");
+  EXPECT_EQ(Logged("net.log"), LinePrefix() + "a\r\n" + LinePrefix() + "b\r\n");
 }
 
 TEST_F(LogTest, FolderIsCreatedWithParents) {
   SetLogFolder(FFolder / "networks/testnet/logs");
   WriteLog("api", "up");
-  EXPECT_EQ(ReadFile(FFolder / "networks/testnet/logs/api.log"), LinePrefix() + "up\r\n");
+  EXPECT_EQ(Logged("networks/testnet/logs/api.log"), LinePrefix() + "up\r\n");
 }
 
 TEST_F(LogTest, FolderThatCannotBeCreatedRaisesAndLeavesLoggingOff) {
@@ -171,9 +214,9 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
   WriteLog("exact", "a");
   WriteLog("over", "b");
   const std::string part = "over_" + UnixText(FNow) + ".log";
+  FlushLog();
   EXPECT_EQ(fs::file_size(FFolder / part), kMaxSize + 1);
-  EXPECT_EQ(ReadFile(FFolder / "over.log"),
-            "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
+  EXPECT_EQ(Logged("over.log"), "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
   EXPECT_EQ(fs::file_size(FFolder / "exact.log"), kMaxSize + LinePrefix().size() + 3);
 
   // The line that took the file past the limit is the last of it, whenever the next one comes.
@@ -181,11 +224,10 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
   WriteLog("exact", "c");
   const std::string exactPart = "exact_" + UnixText(FNow) + ".log";
   EXPECT_TRUE(fs::exists(FFolder / exactPart));
-  EXPECT_EQ(ReadFile(FFolder / "exact.log"),
-            "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "c\r\n");
+  EXPECT_EQ(Logged("exact.log"), "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "c\r\n");
   WriteLog("exact", "d");
-  EXPECT_EQ(ReadFile(FFolder / "exact.log"), "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() +
-                                                  "c\r\n" + LinePrefix() + "d\r\n");
+  EXPECT_EQ(Logged("exact.log"), "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "c\r\n" +
+                                     LinePrefix() + "d\r\n");
 }
 
 TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
@@ -218,7 +260,7 @@ TEST_F(LogTest, LinesOfConcurrentWritersNeverInterleave) {
     });
   for (auto& w : writers) w.join();
 
-  std::istringstream content(ReadFile(FFolder / "net.log"));
+  std::istringstream content(Logged("net.log"));
   const std::regex pattern(R"(\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] writer \d line \d+\r)");
   int lines = 0;
   for (std::string line; std::getline(content, line); ++lines)

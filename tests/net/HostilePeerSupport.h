@@ -2,7 +2,7 @@
 // Peers that behave as an attacker would, for the tests of the node's bounds:
 // plain connections from a loopback address of their own that send what the
 // test gives them and read nothing unless asked. The bounds tests use the
-// addresses 127.0.28.40 .. 127.0.28.59.
+// addresses 127.0.28.40 .. 127.0.28.59 and 127.0.28.80 .. 127.0.28.89.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -27,11 +27,11 @@ class THostileConnection {
  public:
   // Connects without waiting; a `receiveBuffer` above 0 makes the peer's window
   // that small, so that the node's replies pile up on its side.
-  THostileConnection(const std::string& from, const std::string& to, int receiveBuffer = 0) {
+  THostileConnection(const std::string& from, const std::string& to, int receiveBuffer = 0, uint16_t port = kNetPort) {
     FHandle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (FHandle < 0) return;
     if (receiveBuffer > 0) ::setsockopt(FHandle, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in source = Address(from, 0), target = Address(to, kNetPort);
+    sockaddr_in source = Address(from, 0), target = Address(to, port);
     ::bind(FHandle, reinterpret_cast<sockaddr*>(&source), sizeof source);
     ::connect(FHandle, reinterpret_cast<sockaddr*>(&target), sizeof target);
   }
@@ -43,6 +43,17 @@ class THostileConnection {
   THostileConnection& operator=(const THostileConnection&) = delete;
 
   bool Valid() const { return FHandle >= 0; }
+
+  // Sends what the connection takes of `bytes` now; the count sent.
+  size_t SendSome(const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::send(FHandle, bytes + done, size - done, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    return done;
+  }
 
   // Sends all of `bytes`, running `loop` (when given) while the node has no room
   // for them; false when the connection failed or `timeout` passed.

@@ -4,6 +4,9 @@
 // take no more than their share of the queue, and peer texts reach the log as
 // one escaped, cut line, or not at all when the log cannot be written.
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,8 +33,10 @@ TEST(NetCoreBounds, AConnectionClosedForAStalledSendLeavesTheClientList) {
   // Asks for a 16 MiB echo and never reads it.
   THostileConnection peer(from, address, 4096);
   ASSERT_TRUE(peer.Send(FramedPackages(ECHO, {TBytes(16 << 20, 'e')}), &loop));
-  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Exception send: ") > 0; }, 30s));
-  EXPECT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, from) == nullptr; }, 5s));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return node.Count("Exception send: ") > 0; }, 30s));
+  EXPECT_TRUE(WaitFor(
+      loop, [&] { return ClientFrom(node, from) == nullptr; }, 5s));
 }
 
 TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
@@ -43,10 +48,16 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; }));
   // The node's own connection and two peers fill the list; three more are refused.
   std::vector<std::unique_ptr<TPeer>> peers;
-  for (int i = 0; i < 5; ++i) peers.push_back(TPeer::ConnectFrom(from, address));
-  ASSERT_TRUE(WaitFor(loop, [&] {
-    return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return !p->Socket->Connected(); }) == 3;
-  }));
+  // A peer still connecting is not connected either: only a close counts as refused.
+  size_t closed = 0;
+  for (int i = 0; i < 5; ++i) {
+    peers.push_back(TPeer::ConnectFrom(from, address));
+    peers.back()->Socket->OnClose = [&](TTCPSocket&) { ++closed; };
+  }
+  const auto connected = [&] {
+    return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); });
+  };
+  ASSERT_TRUE(WaitFor(loop, [&] { return closed == 3 && connected() == 2; }));
   EXPECT_EQ(node.Core.Clients().size(), 3u) << [&] {
     std::string lines;
     for (const std::string& line : node.Lines) lines += line + "\n";
@@ -89,9 +100,12 @@ TEST(NetCoreBounds, RequestsForwardedForPeersLeaveRoomForTheUsersOwn) {
   constexpr int kMessages = 12, kPerMessage = 500;
   THostileConnection peer(from, address);
   for (int m = 0; m < kMessages; ++m)
-    ASSERT_TRUE(peer.Send(FramedPackages(UNCONFIRMED_TRANSACTIONS, std::vector<TBytes>(kPerMessage, TBytes(4096, 'j'))), &loop));
+    ASSERT_TRUE(peer.Send(
+        FramedPackages(UNCONFIRMED_TRANSACTIONS, std::vector<TBytes>(kPerMessage, TBytes(4096, 'j'))),
+        &loop));
   ASSERT_TRUE(WaitFor(loop, [&] {
-    return node.Count("Redirect received UNCONFIRMED_TRANSACTIONS") + node.Count("Drop received UNCONFIRMED_TRANSACTIONS") ==
+    return node.Count("Redirect received UNCONFIRMED_TRANSACTIONS") +
+               node.Count("Drop received UNCONFIRMED_TRANSACTIONS") ==
            size_t(kMessages * kPerMessage);
   }));
   EXPECT_LE(QueuedBytes(node.Core), kMaxForwardedRequestBytes);
@@ -100,7 +114,8 @@ TEST(NetCoreBounds, RequestsForwardedForPeersLeaveRoomForTheUsersOwn) {
   const size_t room = kMaxQueuedRequestBytes - kMaxForwardedRequestBytes - TNetStream::kPackageHeaderSize;
   EXPECT_NO_THROW(node.Core.SendUnconfirmedTransactions({TBytes(room, 'u')}));
   const size_t queued = node.Core.UnconfirmedTransactions.size();
-  EXPECT_THROW(node.Core.SendUnconfirmedTransactions({TBytes(kMaxForwardedRequestBytes, 'u')}), ERequestQueueFull);
+  EXPECT_THROW(node.Core.SendUnconfirmedTransactions({TBytes(kMaxForwardedRequestBytes, 'u')}),
+               ERequestQueueFull);
   EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), queued);
   static_assert(kMaxQueuedRequestBytes + TNetStream::kHeaderSize < kMaxMessageSize);
 }
@@ -117,7 +132,10 @@ struct TLoggingNode {
     Core->ListenAddress = address;
     Core->DoSwitchNetwork("testnet", NodeConfig(address, {address}));
   }
-  std::string Log() const { return ReadFile(Folder / "net.log"); }
+  std::string Log() const {
+    FlushLog();
+    return ReadFile(Folder / "net.log");
+  }
 };
 
 TEST(NetCoreBounds, PeerTextsReachTheLogAsOneEscapedCutLine) {
@@ -129,32 +147,59 @@ TEST(NetCoreBounds, PeerTextsReachTheLogAsOneEscapedCutLine) {
   peer->Send(CLIENT_INFO, std::string("7\r\n[01.01.2030 00:00:00.000] forged"));
   peer->Send(CLIENT_INFO, std::string(10 << 20, 'x'));
   peer->Send(ECHO, std::string("done"));
-  ASSERT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); }, 20s));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return !peer->Texts(ECHO).empty(); }, 20s));
 
   const std::string log = node.Log();
-  EXPECT_NE(log.find("Receive CLIENT_INFO (7\\x0D\\x0A[01.01.2030 00:00:00.000] forged) from " + from + "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find("Receive CLIENT_INFO (7\\x0D\\x0A[01.01.2030 00:00:00.000] forged) from " + from + "\r\n"),
+      std::string::npos);
   EXPECT_EQ(log.find("\n[01.01.2030"), std::string::npos);
-  EXPECT_NE(log.find("Receive CLIENT_INFO (" + std::string(1024, 'x') + " ... (10485760 bytes)) from " + from + "\r\n"),
+  EXPECT_NE(log.find("Receive CLIENT_INFO (" + std::string(1024, 'x') + " ... (10485760 bytes)) from " +
+                     from + "\r\n"),
             std::string::npos);
-  EXPECT_LT(log.size(), 1u << 20);
+  EXPECT_LT(log.size(), 1u << 20) << log.substr(0, 1 << 14);
 }
 
+// Files this thread opens are opened as the user nobody while it lives, so that
+// a folder's permissions hold for a test run as root.
+class TUnprivilegedFiles {
+ public:
+  TUnprivilegedFiles() {
+    if (FRoot) ::setfsuid(kNobody);
+  }
+  ~TUnprivilegedFiles() {
+    if (FRoot) ::setfsuid(0);
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  const bool FRoot = ::geteuid() == 0;
+};
+
 TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
+  namespace fs = std::filesystem;
   const struct {
     const char* Sentence;
     void (*Break)(const std::string& logFile);
+    int Host, From;
   } cases[] = {
-      {"a full disk", [](const std::string& f) { std::filesystem::create_symlink("/dev/full", f); }},
-      {"a log file that cannot be made", [](const std::string& f) { std::filesystem::create_directory(f); }},
+      {"a full disk", [](const std::string& f) { fs::create_symlink("/dev/full", f); }, 49, 50},
+      {"a log file that cannot be made", [](const std::string& f) { fs::create_directory(f); }, 51, 52},
+      {"a read-only folder",
+       [](const std::string& f) { fs::permissions(fs::path(f).parent_path(), fs::perms(0555)); }, 81, 82},
   };
-  int host = 49;
   for (const auto& c : cases) {
     TPlainMainLoop loop;
-    const std::string address = BoundsAddress(host++), from = BoundsAddress(host++);
-    TTempFolder folder;
-    c.Break(folder / "net.log");
-    SetLogFolder(folder.Path());
+    const std::string address = BoundsAddress(c.Host), from = BoundsAddress(c.From);
+    TTempFolder root;
+    const std::string folder = root / "logs";
+    fs::create_directory(folder);
+    fs::permissions(root.Path(), fs::perms(0755));
+    const TDefer writable([&] { fs::permissions(folder, fs::perms(0755)); });
+    c.Break(folder + "/net.log");
+    const TUnprivilegedFiles unprivileged;
+    SetLogFolder(folder);
     const TDefer logOff([] { SetLogFolder(""); });
     const uint64_t lost = LostLogLines();
     TNetCore core(nullptr);
@@ -164,6 +209,8 @@ TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
     ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); })) << c.Sentence;
     peer->Send(ECHO, std::string("still here"));
     EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); })) << c.Sentence;
+    // Lines are lost when they are written out.
+    FlushLog();
     EXPECT_GT(LostLogLines(), lost) << c.Sentence;
   }
 }

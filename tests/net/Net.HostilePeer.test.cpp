@@ -1,6 +1,8 @@
 // A node process tried as a hostile peer would: many connections that announce
 // the largest message and send nothing, ten thousand silent connections, more
-// connections than the node has descriptors. The node's resident memory is
+// connections than the node has descriptors, peers that never read the large
+// replies they asked for, a server whose compressed packages inflate past the
+// cap together, junk requests for a server the node cannot reach. The node's resident memory is
 // measured from outside and must stay within the stated bound over its idle
 // figure; a well-formed client stays served; the memory is free again once the
 // peers leave.
@@ -14,6 +16,7 @@
 #include <fstream>
 
 #include "HostilePeerSupport.h"
+#include "NetTestSupport.h"
 #include "NetworkTestSupport.h"
 
 namespace {
@@ -28,12 +31,22 @@ int64_t ResidentBytes(pid_t pid) {
   return 0;
 }
 
+// The largest resident memory of a process since ResetPeak; 0 when it is gone.
+int64_t PeakResidentBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+void ResetPeak(pid_t pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
+
 // The descriptors a process holds open; 0 when it is gone.
 size_t OpenDescriptors(pid_t pid) {
   std::error_code error;
   size_t count = 0;
-  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
-       it.increment(error))
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && it != end; it.increment(error))
     ++count;
   return count;
 }
@@ -49,15 +62,19 @@ void AllowDescriptors(rlim_t count) {
 
 class NetHostilePeers : public testing::Test {
  protected:
-  // Starts the node at `address` (a server of its own) with at most
-  // `descriptors` open files when not 0, connects the well-formed client from
-  // `clientAddress` and takes the idle figure.
-  void StartNode(const std::string& address, const std::string& clientAddress, rlim_t descriptors = 0) {
+  // Starts the node at `address` with at most `descriptors` open files when not
+  // 0, connects the well-formed client from `clientAddress` and takes the idle
+  // figure. The node is a server of its own unless it is given `servers`.
+  void StartNode(const std::string& address, const std::string& clientAddress, rlim_t descriptors = 0,
+                 std::vector<std::string> servers = {}) {
+    OwnServer = servers.empty();
+    if (OwnServer) servers = {address};
     // The sanitizer's allocator keeps freed memory for itself unless told otherwise.
     const char* inherited = std::getenv("ASAN_OPTIONS");
     const std::string saved = inherited ? inherited : "";
-    ::setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=16:allocator_release_to_os_interval_ms=200").c_str(), 1);
-    Node = std::make_unique<TNodeProcess>(address, Root.Path() + "/node", std::vector<std::string>{address});
+    ::setenv("ASAN_OPTIONS",
+             (saved + ":quarantine_size_mb=16:allocator_release_to_os_interval_ms=200").c_str(), 1);
+    Node = std::make_unique<TNodeProcess>(address, Root.Path() + "/node", servers);
     if (inherited)
       ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
@@ -66,7 +83,9 @@ class NetHostilePeers : public testing::Test {
       const rlimit limit{descriptors, descriptors};
       ASSERT_EQ(::prlimit(Node->Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
     }
-    ASSERT_TRUE(WaitFor(Loop, [&] { return Node->Status().IsServer; }, 60s)) << Node->Report();
+    ASSERT_TRUE(WaitFor(
+        Loop, [&] { return OwnServer ? Node->Status().IsServer : Node->Status().Read; }, 60s))
+        << Node->Report();
     ASSERT_TRUE(Connect(clientAddress)) << Node->Report();
     ASSERT_TRUE(Served()) << Node->Report();
     RunFor(Loop, 2s);
@@ -74,21 +93,27 @@ class NetHostilePeers : public testing::Test {
     ASSERT_GT(Idle, 0);
   }
 
-  // Connects the well-formed client from `from`; true once the node greeted it.
+  // Connects the well-formed client from `from`; true once the node greeted it
+  // (a node that has no server yet greets nobody).
   bool Connect(const std::string& from) {
     Client = TPeer::ConnectFrom(from, Node->Address);
-    return WaitFor(Loop, [&] { return !Client->Texts(CHANGE_SERVER).empty(); }, 10s);
+    return WaitFor(
+        Loop, [&] { return OwnServer ? !Client->Texts(CHANGE_SERVER).empty() : Client->Socket->Connected(); },
+        10s);
   }
   // Whether the client's echo comes back within 10 s.
   bool Served() {
     const size_t before = Client->Texts(ECHO).size();
     Client->Send(ECHO, std::string("ping"));
-    return WaitFor(Loop, [&] { return Client->Texts(ECHO).size() > before; }, 10s);
+    return WaitFor(
+        Loop, [&] { return Client->Texts(ECHO).size() > before; }, 10s);
   }
   int64_t Growth() const { return ResidentBytes(Node->Pid()) - Idle; }
+  int64_t PeakGrowth() const { return PeakResidentBytes(Node->Pid()) - Idle; }
   // Whether the node's memory falls back within `bound` of its idle figure within 30 s.
   bool ComesBack(int64_t bound) {
-    return WaitFor(Loop, [&] { return Growth() < bound; }, 30s);
+    return WaitFor(
+        Loop, [&] { return Growth() < bound; }, 30s);
   }
 
   TPlainMainLoop Loop;
@@ -96,6 +121,7 @@ class NetHostilePeers : public testing::Test {
   std::unique_ptr<TNodeProcess> Node;
   std::unique_ptr<TPeer> Client;
   int64_t Idle = 0;
+  bool OwnServer = true;
 };
 
 TEST_F(NetHostilePeers, AHundredConnectionsAnnouncingTheLargestMessageHoldLittle) {
@@ -159,8 +185,10 @@ TEST_F(NetHostilePeers, MoreConnectionsThanDescriptorsNeverStopTheListener) {
   std::vector<THostileConnection> peers;
   for (int i = 0; i < 1100; ++i) peers.emplace_back(attacker, address);
   // The node has taken its descriptors up to the limit.
-  EXPECT_TRUE(WaitFor(Loop, [&] { return OpenDescriptors(Node->Pid()) >= 1000; }, 60s))
-      << OpenDescriptors(Node->Pid()) << "\n" << Node->Report();
+  EXPECT_TRUE(WaitFor(
+      Loop, [&] { return OpenDescriptors(Node->Pid()) >= 1000; }, 60s))
+      << OpenDescriptors(Node->Pid()) << "\n"
+      << Node->Report();
   RunFor(Loop, 2s);
   EXPECT_TRUE(Served());
   peers.clear();
@@ -168,6 +196,78 @@ TEST_F(NetHostilePeers, MoreConnectionsThanDescriptorsNeverStopTheListener) {
   // A newcomer is accepted and served once the descriptors are free again.
   ASSERT_TRUE(Connect(BoundsAddress(59))) << Node->Report();
   EXPECT_TRUE(Served()) << Node->Report();
+}
+
+TEST_F(NetHostilePeers, PeersThatNeverReadTheirLargeRepliesHoldLittle) {
+  const std::string address = BoundsAddress(80), attacker = BoundsAddress(82);
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(81)));
+  // A reply held for a peer that does not read is dropped with its connection
+  // once its writes stall: what the node holds is the replies still stalling.
+  constexpr int64_t kBound = 96 * kMiB;
+  std::vector<THostileConnection> peers;
+  for (int i = 1; i <= 8; ++i) {
+    // Asks for a 16 MiB echo and never reads it.
+    peers.emplace_back(attacker, address, 4096);
+    ASSERT_TRUE(peers.back().Send(FramedPackages(ECHO, {TBytes(16 * kMiB, 'e')}))) << i;
+    EXPECT_TRUE(WaitFor(
+        Loop, [&] { return Growth() < kBound; }, 30s))
+        << "peer " << i << ", grown by " << Growth();
+  }
+  EXPECT_TRUE(Served());
+  peers.clear();
+  EXPECT_TRUE(ComesBack(16 * kMiB)) << "idle " << Idle << ", grown by " << Growth();
+}
+
+TEST_F(NetHostilePeers, AMessageOfCompressedPackagesOverTheCapHoldsLittle) {
+  const std::string address = BoundsAddress(83), serverAddress = BoundsAddress(84);
+  TScriptedServer server(serverAddress);
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(85), 0, {serverAddress}));
+  ASSERT_TRUE(WaitFor(
+      Loop, [&] { return !server.Accepted.empty(); }, 20s))
+      << Node->Report();
+  // It names itself the server, as a server does.
+  server.Accepted.back()->Send(CHANGE_SERVER, ChangeServerText(VersionText("testnet"), serverAddress));
+  RunFor(Loop, 500ms);
+  // Sixteen packages of 60 MiB each once inflated, each under the cap: a message
+  // inflates at most the cap, so the node holds that and its copy at most.
+  constexpr int64_t kBound = 2 * int64_t(kMaxInflatedSize) + 32 * kMiB;
+  const TBytes inflated(60 * kMiB, 0);
+  const TBytes zipped = Deflate(inflated.data(), inflated.size());
+  TNetStream body;
+  body.WriteHeader(16);
+  for (int i = 0; i < 16; ++i) body.WritePackage(int32_t(zipped.size()), BLOCKS_ZIPDATA, zipped.data());
+  ResetPeak(Node->Pid());
+  for (const auto& peer : server.Accepted)
+    if (peer->Socket->Connected()) peer->Socket->SendStream(body);
+  RunFor(Loop, 100ms);
+  // The node's main thread is not held for long: the client is served within 10 s.
+  EXPECT_TRUE(Served()) << Node->Report();
+  EXPECT_LT(PeakGrowth(), kBound) << "idle " << Idle;
+  server.Accepted.clear();
+  EXPECT_TRUE(ComesBack(16 * kMiB)) << "idle " << Idle << ", grown by " << Growth();
+}
+
+TEST_F(NetHostilePeers, JunkRequestsForAnUnreachableServerHoldLittle) {
+  const std::string address = BoundsAddress(86), unreachable = BoundsAddress(87),
+                    attacker = BoundsAddress(88);
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(89), 0, {unreachable}));
+  // The requests forwarded for peers wait in a queue of capped bytes.
+  constexpr int64_t kBound = int64_t(kMaxQueuedRequestBytes) + 32 * kMiB;
+  std::vector<THostileConnection> peers;
+  for (int p = 0; p < 4; ++p) {
+    peers.emplace_back(attacker, address);
+    // 20 MiB of requests from each.
+    for (int m = 0; m < 10; ++m)
+      ASSERT_TRUE(peers.back().Send(
+          FramedPackages(UNCONFIRMED_TRANSACTIONS, std::vector<TBytes>(512, TBytes(4096, 'j')))))
+          << p;
+    RunFor(Loop, 500ms);
+    EXPECT_LT(Growth(), kBound) << "after " << p + 1 << " peers";
+  }
+  EXPECT_TRUE(Served());
+  peers.clear();
+  // The queue keeps what it took, within the bound.
+  EXPECT_TRUE(ComesBack(kBound)) << "idle " << Idle << ", grown by " << Growth();
 }
 
 }  // namespace

@@ -12,8 +12,15 @@ namespace {
 struct TCollectingSink final : IReceiveSink {
   std::vector<TBytes> Messages;
   std::vector<std::string> Lines;
-  void Deliver(TBytes unit) override { Messages.push_back(std::move(unit)); }
+  // The bytes held of an incomplete message, and as each message was delivered.
+  size_t Held = 0;
+  std::vector<size_t> HeldAtDelivery;
+  void Deliver(TBytes unit) override {
+    Messages.push_back(std::move(unit));
+    HeldAtDelivery.push_back(Held);
+  }
   void Log(const std::string& text) override { Lines.push_back(text); }
+  void Hold(size_t bytes) override { Held = bytes; }
   const std::string& RemoteAddress() const override { return FAddress; }
 
  private:
@@ -56,7 +63,9 @@ TEST(StreamFramer, CutsMessagesWhateverTheReads) {
       {"a length split over two reads", {Pattern(10, 4)}, {3, 5}},
       {"a zero-length body", {{}, Pattern(2, 5)}, {}},
       {"byte by byte", {Pattern(3, 6), {}, Pattern(9, 7)}, std::vector<size_t>(40, 1)},
-      {"bodies larger than the read buffer", {Pattern(200'000, 8), Pattern(10, 9), Pattern(70'000, 10)}, {100, 65'000}},
+      {"bodies larger than the read buffer",
+       {Pattern(200'000, 8), Pattern(10, 9), Pattern(70'000, 10)},
+       {100, 65'000}},
       {"small messages across the read buffer's end", std::vector<TBytes>(40, Pattern(10'000, 11)), {}},
       {"a large message left incomplete by a read", {Pattern(20'000, 12), Pattern(40'000, 13)}, {30'000}},
   };
@@ -84,7 +93,8 @@ TEST(StreamFramer, LogsEveryRead) {
   TStreamFramer framer;
   TCollectingSink sink;
   Feed(framer, sink, Framed(Pattern(4, 1)), {5});
-  EXPECT_EQ(sink.Lines, (std::vector<std::string>{"Received 5 bytes from 127.0.0.9", "Received 7 bytes from 127.0.0.9"}));
+  EXPECT_EQ(sink.Lines,
+            (std::vector<std::string>{"Received 5 bytes from 127.0.0.9", "Received 7 bytes from 127.0.0.9"}));
 }
 
 TEST(StreamFramer, RefusesALengthOverTheCap) {
@@ -127,6 +137,22 @@ TEST(StreamFramer, BuffersGrowWithTheBytesReceivedNotTheAnnouncedLength) {
     received += buffer.size();
   }
   EXPECT_TRUE(sink.Messages.empty());
+  EXPECT_EQ(sink.Held, received) << "the body's bytes count as held";
+}
+
+// The bytes of a large body count as held while it is incomplete, and no more
+// once it is delivered; small messages never do.
+TEST(StreamFramer, TellsTheBytesHeldOfALargeBodyUntilItIsDelivered) {
+  TStreamFramer framer;
+  TCollectingSink sink;
+  const TBytes large = Pattern(TStreamFramer::kDirectBodySize + 1000, 1), small = Pattern(1000, 2);
+  const TBytes wire = Framed(small) + Framed(large) + Framed(small);
+  const size_t part = 8 + small.size() + 8 + 5000;
+  Feed(framer, sink, TBytes(wire.begin(), wire.begin() + part));
+  EXPECT_EQ(sink.Held, 5000u);
+  Feed(framer, sink, TBytes(wire.begin() + part, wire.end()));
+  EXPECT_EQ(sink.Messages, (std::vector<TBytes>{small, large, small}));
+  EXPECT_EQ(sink.HeldAtDelivery, (std::vector<size_t>{0, 0, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "HostilePeerSupport.h"
 #include "SocketTestSupport.h"
 
 namespace {
@@ -175,6 +176,50 @@ TEST(StreamSocket, AReceiverThatFallsBehindLosesNothing) {
   }
   ASSERT_TRUE(WaitFor(loop, [&] { return seen.size() == kMessages; }, 60s)) << seen.size();
   for (uint32_t seq = 0; seq < kMessages; ++seq) ASSERT_EQ(seen[seq], seq);
+}
+
+// Parts of large messages still arriving count in the budget of received bytes
+// that every connection shares: the node stops reading near it, yet every
+// message completes once its peer sends the rest.
+TEST(StreamSocket, PartsOfMessagesStillArrivingShareTheReceiveBudget) {
+  constexpr int kPeers = 6;
+  constexpr size_t kFirstPart = kMaxMessageSize - (1 << 20);
+  TPlainMainLoop loop;
+  TTestServer<> server;
+  std::vector<size_t> sizes;
+  server.Setup = [&](TStreamSocket& s) {
+    s.OnReceived = [&](TTCPSocket& socket) { sizes.push_back(size_t(static_cast<TStreamSocket&>(socket).DataStream->Size())); };
+  };
+  std::vector<THostileConnection> peers;
+  for (int i = 0; i < kPeers; ++i) peers.emplace_back("127.0.0.1", "127.0.0.1", 0, server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == kPeers; }));
+  TBytes wire = Announcement(kMaxMessageSize);
+  wire.resize(8 + kMaxMessageSize, 0x77);
+  std::vector<size_t> sent(kPeers, 0);
+  const auto sendUpTo = [&](size_t end) {
+    bool progress = false;
+    for (int i = 0; i < kPeers; ++i) {
+      const size_t n = peers[i].SendSome(wire.data() + sent[i], end - sent[i]);
+      sent[i] += n;
+      progress = progress || n > 0;
+    }
+    return progress;
+  };
+  // Until no peer has got a byte through for a second.
+  for (auto quiet = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - quiet < 1s;) {
+    if (sendUpTo(8 + kFirstPart)) quiet = std::chrono::steady_clock::now();
+    RunFor(loop, 5ms);
+  }
+  size_t total = 0;
+  for (size_t s : sent) total += s;
+  // The budget, one message that goes on past it, and what the kernel buffers of each connection.
+  constexpr size_t kKernelBuffers = 16 << 20;
+  EXPECT_LT(total, kMaxUnhandledBytes + kMaxMessageSize + kPeers * kKernelBuffers);
+  EXPECT_TRUE(sizes.empty());
+
+  ASSERT_TRUE(WaitFor(loop, [&] { return !sendUpTo(wire.size()) && sizes.size() == kPeers; }, 120s))
+      << sizes.size() << " messages";
+  EXPECT_EQ(sizes, std::vector<size_t>(kPeers, kMaxMessageSize));
 }
 
 }  // namespace
