@@ -182,8 +182,7 @@ class IUI {
                                const TDataCandles& candles) = 0;
   virtual void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
                                       const TDataTrades& trades) = 0;
-  virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
-                           const TDexCounters& counters) = 0;
+  virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) = 0;
   virtual void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) = 0;
   virtual void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
   virtual void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
