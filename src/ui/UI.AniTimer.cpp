@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "UI.Application.h"
+
 namespace {
 
 std::vector<IAniTickable*>& Items() {
@@ -27,7 +29,7 @@ void UpdateTimer() {
     timer = new QTimer(app);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(kAniTimerIntervalMs);
-    QObject::connect(timer.data(), &QTimer::timeout, [] { ProcessAniTicks(); });
+    QObject::connect(timer.data(), &QTimer::timeout, [] { GuardedCall(ProcessAniTicks); });
   }
   if (Items().empty()) {
     timer->stop();

@@ -107,6 +107,18 @@ void TApplication::HandleException(std::exception_ptr e) noexcept {
   }
 }
 
+void GuardedCall(const std::function<void()>& proc) noexcept {
+  try {
+    proc();
+  } catch (...) {
+    if (TApplication* app = TApplication::Instance()) {
+      app->HandleException(std::current_exception());
+    } else {
+      HandleApplicationException(std::current_exception());
+    }
+  }
+}
+
 void TApplication::FormBeforeShown(TForm* form) { FormBeforeShownMessage.Send(form); }
 
 void TApplication::FormActivated(TForm* form, bool active) {

@@ -134,3 +134,16 @@ class TApplication final : public QApplication {
 
 // The instance; raises EAssertionFailed when none exists.
 TApplication& Application();
+
+// Runs `proc` and hands any exception to the application's exception event
+// (or, without an application object, to HandleApplicationException). Qt's
+// own code is not built to be unwound: handlers that Qt calls directly (slots,
+// queued calls, timers) run through this, and notify is the guard behind it.
+void GuardedCall(const std::function<void()>& proc) noexcept;
+
+// Connects `handler` (without arguments) to a signal, guarded as GuardedCall.
+template <class TSender, class TSignal>
+QMetaObject::Connection GuardedConnect(TSender* sender, TSignal signal, QObject* context,
+                                       std::function<void()> handler) {
+  return QObject::connect(sender, signal, context, [handler = std::move(handler)] { GuardedCall(handler); });
+}

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "Lib.Assert.h"
+#include "UI.Application.h"
 
 TQtMainLoop::TQtMainLoop() : FContext(std::make_unique<QObject>()) { SetMainLoop(this); }
 
@@ -15,7 +16,7 @@ TQtMainLoop::~TQtMainLoop() {
 void TQtMainLoop::Post(TThreadProcedure proc) {
   // Queued calls to one receiver run in the order they were posted.
   QMetaObject::invokeMethod(
-      FContext.get(), [proc = std::move(proc)] { proc(); }, Qt::QueuedConnection);
+      FContext.get(), [proc = std::move(proc)] { GuardedCall(proc); }, Qt::QueuedConnection);
 }
 
 bool TQtMainLoop::IsMainThread() const { return QThread::currentThread() == FContext->thread(); }
@@ -25,7 +26,7 @@ uint64_t TQtMainLoop::StartTimer(std::chrono::milliseconds interval, TThreadProc
   const uint64_t id = FNextTimerID++;
   auto* timer = new QTimer(FContext.get());
   timer->setInterval(interval);
-  QObject::connect(timer, &QTimer::timeout, timer, [tick = std::move(tick)] { tick(); });
+  QObject::connect(timer, &QTimer::timeout, timer, [tick = std::move(tick)] { GuardedCall(tick); });
   FTimers[id] = timer;
   timer->start();
   return id;
