@@ -12,7 +12,6 @@
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Types.h"
-#include "Lib.Utils.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ void AskStoragePermission(std::function<void(bool granted)> proc) {
 
 // All or nothing: the file at `path` is replaced only once every byte is written.
 void WriteWholeFile(const std::string& path, const TBytes& bytes) {
-  ReplaceFile(path, [&bytes](TStream& stream) { WriteBytesToStream(stream, bytes); });
+  ReplaceFile(path, [&bytes](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
 }
 
 }  // namespace

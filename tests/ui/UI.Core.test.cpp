@@ -16,6 +16,7 @@
 #include "UI.Intf.h"
 #include "UI.PlatformServices.h"
 #include "UI.Resources.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -39,7 +40,20 @@ class TPopupScreen : public TBaseForm {
   TPopupScreen() { FormStyle = TFormStyle::Popup; }
 };
 
+class THeaderScreen : public TBaseForm, public IShowFormHandler {
+ public:
+  void SetHeaderOffset(float offset, float bandHeight) override {
+    Calls.push_back("SetHeaderOffset " + std::to_string(int(offset)) + " " + std::to_string(int(bandHeight)));
+    setContentsMargins(0, int(offset), 0, 0);
+  }
+  void SetNetworkColors(uint32_t fill, uint32_t text) override {
+    Calls.push_back("SetNetworkColors " + std::to_string(fill) + " " + std::to_string(text));
+  }
+  std::vector<std::string> Calls;
+};
+
 TScreenA* ScreenA = nullptr;
+THeaderScreen* HeaderScreen = nullptr;
 TScreenB* ScreenB = nullptr;
 TTallScreen* TallScreen = nullptr;
 TPopupScreen* PopupScreen = nullptr;
@@ -48,6 +62,12 @@ TPopupScreen* PopupScreen = nullptr;
 class TTestCore : public TUICore {
  public:
   using TUICore::FEnableBackward;
+  std::vector<std::string> Steps;
+
+ protected:
+  void AppActivated() override { Steps.push_back("activated"); }
+  void AppDeactivated() override { Steps.push_back("deactivated"); }
+  void ShowPendingNotification() override { Steps.push_back("notification"); }
 };
 
 class UICoreTest : public testing::Test {
@@ -63,6 +83,7 @@ class UICoreTest : public testing::Test {
     ScreenB = nullptr;
     TallScreen = nullptr;
     PopupScreen = nullptr;
+    HeaderScreen = nullptr;
     SetAppCore(nullptr);
     SetUIClock(nullptr);
   }
@@ -212,14 +233,7 @@ TEST_F(UICoreTest, DuringAGlideAPressGoesToTheScrollBoxAndNoClickFires) {
   QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 20));
   ASSERT_TRUE(button->isDown());
   TAniCalculations& ani = box->AniCalculations();
-  ani.MouseDown(QPointF(50, 400));
-  for (int i = 1; i <= 4; ++i) {
-    Clock.Advance(0.01);
-    ani.MouseMove(QPointF(50, 400 - 20 * i));
-  }
-  ani.MouseUp(QPointF(50, 320));
-  Clock.Advance(0.02);
-  ProcessAniTicks();
+  StartGlide(*box, Clock);
   ASSERT_TRUE(IsScrollMoving(box));
 
   QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
@@ -231,6 +245,30 @@ TEST_F(UICoreTest, DuringAGlideAPressGoesToTheScrollBoxAndNoClickFires) {
   // Once the glide has stopped, a tap on the row is a click again.
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UICoreTest, FormsWithTheirOwnHeaderGetTheBandSettingsOthersKeepItsSpace) {
+  Application().CreateStartForms();
+  UI->ShowFormOf(HeaderScreen, false);
+  EXPECT_EQ(HeaderScreen->Calls,
+            (std::vector<std::string>{"SetHeaderOffset 0 30", "SetNetworkColors 4294967295 4278190080"}));
+  EXPECT_EQ(HeaderScreen->contentsMargins().top(), 0);
+  UI->ShowFormOf(ScreenA, false);
+  EXPECT_EQ(ScreenA->contentsMargins().top(), kNetworkBandHeight);
+}
+
+TEST_F(UICoreTest, ApplicationAndMainFormEventsRunTheLockSteps) {
+  Application().CreateStartForms();
+  UI->ShowFormOf(ScreenA, true);
+  UI->RequireForm(ScreenB, false);
+  Application().ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
+  Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+  // Only the main form's activation counts.
+  Application().FormActivated(ScreenB, true);
+  Application().FormActivated(ScreenA, false);
+  Application().FormActivated(ScreenA, true);
+  EXPECT_EQ(UI->Steps, (std::vector<std::string>{"deactivated", "activated", "notification", "deactivated",
+                                                 "activated"}));
 }
 
 TEST_F(UICoreTest, TextsWithoutAFamilyAreDrawnInTheApplicationsFont) {
