@@ -1,5 +1,6 @@
 #include "UI.Application.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -24,6 +25,18 @@ TScrollBox* EnclosingScrollBox(QWidget* w) {
     if (w->isWindow()) break;
   }
   return nullptr;
+}
+
+// Qt's Back key, or the release of the mouse's back button. Escape is not one.
+bool IsBackKey(const QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Back && !key->isAutoRepeat();
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::BackButton;
+  }
+  return false;
 }
 
 }  // namespace
@@ -149,6 +162,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (IsBackKey(event) && receiver->isWidgetType()) {
+    if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()); form && form->OnKeyUp) {
+      uint16_t key = kHardwareBackKey;
+      form->OnKeyUp(key);
+      return true;
+    }
+  }
   const bool pointer =
       type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
   if (!pointer || !receiver->isWidgetType()) return QApplication::notify(receiver, event);

@@ -11,6 +11,9 @@
 
 enum class TFormStyle { Normal, Popup };
 
+// The hardware back key: Qt's Back key and the mouse's back button.
+inline constexpr uint16_t kHardwareBackKey = 137;
+
 // A control that may take a pointer event meant for a widget inside it (a
 // frame whose scroll box is gliding); nullptr lets the event go on.
 class IPointDiverter {
@@ -30,6 +33,9 @@ class TForm : public QWidget {
   // The form's show handler: runs each time the form becomes visible, and
   // again when an open form is activated once more.
   std::function<void()> OnShow;
+  // A key that the form handles as a whole (kHardwareBackKey); a handler that
+  // consumes it sets the key to 0.
+  std::function<void(uint16_t& key)> OnKeyUp;
 
   // A form that may never appear answers false; Show then does nothing.
   virtual bool CanShow() { return true; }

@@ -160,3 +160,21 @@ TEST(Graphics, CropAndThumbnailKeepTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BaseForm, TheBackKeyAndTheMousesBackButtonReachTheFormAsKey137) {
+  TBaseForm form;
+  auto* field = new QWidget(&form);
+  field->setFocusPolicy(Qt::StrongFocus);
+  std::vector<uint16_t> keys;
+  form.OnKeyUp = [&](uint16_t& key) { keys.push_back(key); };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClick(field, Qt::Key_Back);
+  QTest::keyClick(field, Qt::Key_Escape);
+  QTest::mouseClick(field, Qt::BackButton);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{kHardwareBackKey, kHardwareBackKey}));
+}
+
+}  // namespace
