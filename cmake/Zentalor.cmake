@@ -14,12 +14,12 @@ function(zt_library name)
   endif()
 endfunction()
 
-# zt_test(<folder> DEPS <targets...>): one GoogleTest program from tests/<folder>/*.cpp,
+# zt_test(<folder> DEPS <targets...> [ENV <VAR=value...>]): one GoogleTest program from tests/<folder>/*.cpp,
 # named after the folder's last component ("Blockchain/engine" makes test_engine).
 # Every case is registered with CTest on its own, as "<name>.<Suite>.<Case>", so
 # that ctest spreads the cases over the cores.
 function(zt_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -29,5 +29,9 @@ function(zt_test folder)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(properties)
+  if(ARG_ENV)
+    set(properties PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

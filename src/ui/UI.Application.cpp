@@ -1,0 +1,213 @@
+#include "UI.Application.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "Lib.Assert.h"
+#include "Lib.ExceptionHook.h"
+#include "UI.BaseForm.h"
+
+namespace {
+
+TApplication* GInstance = nullptr;
+
+// QApplication keeps references to these for its whole life.
+int GArgc = 1;
+char GArgv0[] = "zentalor";
+char* GArgv[] = {GArgv0, nullptr};
+
+TScrollBox* EnclosingScrollBox(QWidget* w) {
+  for (; w != nullptr; w = w->parentWidget()) {
+    if (auto* box = dynamic_cast<TScrollBox*>(w)) return box;
+    if (w->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// Qt's Back key, or the release of the mouse's back button. Escape is not one.
+bool IsBackKey(const QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Back && !key->isAutoRepeat();
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::BackButton;
+  }
+  return false;
+}
+
+}  // namespace
+
+TApplication::TApplication() : QApplication(GArgc, GArgv) {
+  Assert(GInstance == nullptr, "one application object at a time");
+  GInstance = this;
+  setQuitOnLastWindowClosed(false);
+  connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+      ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+    } else if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
+      ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
+    }
+  });
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  GInstance = nullptr;
+}
+
+TApplication* TApplication::Instance() { return GInstance; }
+
+TApplication& Application() {
+  Assert(GInstance != nullptr, "no application object");
+  return *GInstance;
+}
+
+void TApplication::ReleaseForm(TForm* form) {
+  if (form == nullptr) return;
+  form->hide();
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  if (FMainForm == form) FMainForm = nullptr;
+  form->deleteLater();
+}
+
+TForm* TApplication::ActiveForm() const {
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) {
+    if ((*it)->isVisible() && (*it)->isActiveWindow()) return *it;
+  }
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) {
+    if ((*it)->isVisible()) return *it;
+  }
+  return nullptr;
+}
+
+QRect TApplication::WorkArea() const {
+  const QScreen* screen = primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void TApplication::Run() {
+  if (FTerminated) return;
+  QTimer::singleShot(0, this, [this] { CreateStartForms(); });
+  exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  quit();
+}
+
+void TApplication::CreateStartForms() {
+  if (FStartFormsCreated) return;
+  FStartFormsCreated = true;
+  auto pending = std::move(FStartForms);
+  FStartForms.clear();
+  for (auto& entry : pending) entry.second();
+  FormsCreatedMessage.Send();
+}
+
+void TApplication::HandleException(std::exception_ptr e) noexcept {
+  if (!OnException) return HandleApplicationException(e);
+  try {
+    OnException(e);
+  } catch (...) {
+    // The exception event itself failed: at least say what happened.
+    DefaultExceptionHook(e);
+    DefaultExceptionHook(std::current_exception());
+  }
+}
+
+void GuardedCall(const std::function<void()>& proc) noexcept {
+  try {
+    proc();
+  } catch (...) {
+    if (TApplication* app = TApplication::Instance()) {
+      app->HandleException(std::current_exception());
+    } else {
+      HandleApplicationException(std::current_exception());
+    }
+  }
+}
+
+void TApplication::FormBeforeShown(TForm* form) { FormBeforeShownMessage.Send(form); }
+
+void TApplication::FormActivated(TForm* form, bool active) {
+  if (active) {
+    FormActivateMessage.Send(form);
+  } else {
+    FormDeactivateMessage.Send(form);
+  }
+}
+
+void TApplication::FormClosed(TForm* form) {
+  if (form != nullptr && form == FMainForm) Terminate();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  if (FMainForm == form) FMainForm = nullptr;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return Dispatch(receiver, event);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return false;
+  }
+}
+
+bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (IsBackKey(event) && receiver->isWidgetType()) {
+    if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()); form && form->OnKeyUp) {
+      uint16_t key = kHardwareBackKey;
+      form->OnKeyUp(key);
+      return true;
+    }
+  }
+  const bool pointer =
+      type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+  if (!pointer || !receiver->isWidgetType()) return QApplication::notify(receiver, event);
+
+  auto* widget = static_cast<QWidget*>(receiver);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  auto* form = dynamic_cast<TForm*>(widget->window());
+  const QPoint global = mouse->globalPosition().toPoint();
+  const bool left = mouse->button() == Qt::LeftButton || (mouse->buttons() & Qt::LeftButton);
+  // Our own release to a captured control ends its press and nothing more.
+  const bool synthetic = type == QEvent::MouseButtonRelease && mouse->position() == QPointF(-1, -1);
+
+  if (type == QEvent::MouseButtonPress && form != nullptr && left) {
+    QWidget* target = form->ObjectAtPoint(global);
+    if (auto* box = dynamic_cast<TScrollBox*>(target); box != nullptr && target != widget) {
+      box->DivertedPress(global);
+      return true;
+    }
+    form->SetCapturedControl(widget);
+  }
+  if (left && !synthetic) {
+    if (TScrollBox* box = EnclosingScrollBox(widget)) box->TrackPointer(type, global);
+  }
+  const bool result = QApplication::notify(receiver, event);
+  if (type == QEvent::MouseButtonRelease && form != nullptr && form->CapturedControl() == widget) {
+    form->SetCapturedControl(nullptr);
+  }
+  return result;
+}
+
+void TApplication::DestroyForms() {
+  FMainForm = nullptr;
+  FStartForms.clear();
+  FStartFormsCreated = false;
+  FTerminated = false;
+  // Newest first, so that no form outlives one it was made after.
+  while (!FForms.empty()) {
+    TForm* form = FForms.back();
+    FForms.pop_back();
+    delete form;
+  }
+}

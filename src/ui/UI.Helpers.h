@@ -1,0 +1,48 @@
+#pragma once
+// Control helpers the screens share: scroll boxes, column layout, child
+// bounds, font weight. Stateless; main thread only.
+
+#include <QFont>
+#include <QMargins>
+#include <QRectF>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "UI.BaseForm.h"
+
+// Drops a running glide and its momentum.
+void StopScrollMoving(TScrollBox* box);
+// Moves the view to (x, y): animated it glides there, else it jumps.
+void ScrollBoxScrollTo(TScrollBox* box, qreal x, qreal y, bool animated);
+// Scrolls vertically so that `control` lies inside the box less the margins;
+// nothing when it already does or when it is nullptr.
+void ScrollIntoView(QWidget* control, TScrollBox* box, QMarginsF margins, bool animated);
+
+// Column positions: for each fraction the left edge and the width inside an
+// area starting at `left`, `width` wide, the rest shared as equal gaps.
+std::vector<std::pair<qreal, qreal>> ColumnLayout(qreal left, qreal width,
+                                                  const std::vector<qreal>& fractions);
+// Lays the controls side by side across the parent (less its padding); a
+// nullptr control keeps its column empty. Heights and tops are not touched.
+void ArrangeColumns(const std::vector<QWidget*>& controls, const std::vector<qreal>& fractions,
+                    QWidget* parent);
+// The same, counting each control's left and right margins.
+void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std::vector<qreal>& fractions,
+                               QWidget* parent);
+
+// Clicks the button as if the user had.
+void PerformClick(QWidget* control);
+// The bounds of the visible children, taller by the bottom padding.
+QRectF GetChildrenBounds(const QWidget* control);
+// Keeps the control and all its descendants painted while off screen.
+void SetDisableDisappearRecursive(QWidget* control);
+// Gives the children, in their order, the tops 10000, 10010, ... so that a
+// top-aligned realignment keeps that order.
+void RestackChildren(QWidget* control);
+void RealignControl(QWidget* control);
+
+// Replaces only the font's weight.
+void SetTextWeight(QWidget* control, QFont::Weight weight);
+void SetTextWeightMedium(QWidget* control);
+void SetTextWeightMediumAll(const std::vector<QWidget*>& controls);

@@ -1,0 +1,121 @@
+#include "UI.PlatformServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDatabase>
+#include <algorithm>
+#include <cctype>
+
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Types.h"
+
+namespace {
+
+TFileDialogRunner& Runner() {
+  static TFileDialogRunner runner;
+  return runner;
+}
+
+std::optional<std::string> RunDesktopDialog(TFileDialogKind kind, const std::string& caption,
+                                            const std::string& folder, const std::string& fileName) {
+  const QString title = QString::fromStdString(caption);
+  // The dialog drops one trailing path delimiter of the folder.
+  QString dir = QString::fromStdString(folder);
+  if (dir.size() > 1 && dir.endsWith('/')) dir.chop(1);
+  QString chosen;
+  switch (kind) {
+    case TFileDialogKind::Open: chosen = QFileDialog::getOpenFileName(nullptr, title, dir); break;
+    case TFileDialogKind::Save:
+      chosen =
+          QFileDialog::getSaveFileName(nullptr, title, QDir(dir).filePath(QString::fromStdString(fileName)));
+      break;
+    case TFileDialogKind::Folder: chosen = QFileDialog::getExistingDirectory(nullptr, title, dir); break;
+  }
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdString();
+}
+
+std::optional<std::string> RunDialog(TFileDialogKind kind, const std::string& caption,
+                                     const std::string& folder, const std::string& fileName) {
+  if (Runner()) return Runner()(kind, caption, folder, fileName);
+  return RunDesktopDialog(kind, caption, folder, fileName);
+}
+
+// Answered as the platform's permission service would: later, on the main
+// thread, after the caller has returned.
+void AskStoragePermission(std::function<void(bool granted)> proc) {
+  bool granted = false;
+  RequestStoragePermission([&granted](bool answer) { granted = answer; });
+  ForceQueue([proc = std::move(proc), granted] { proc(granted); });
+}
+
+// All or nothing: the file at `path` is replaced only once every byte is written.
+void WriteWholeFile(const std::string& path, const TBytes& bytes) {
+  ReplaceFile(path, [&bytes](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
+}
+
+}  // namespace
+
+void InstallDefaultFontFamily(const std::string& family) {
+  const QString name = QString::fromStdString(family);
+  QFont::insertSubstitutions(name, {"Inter", "DejaVu Sans"});
+  QFont font = QApplication::font();
+  font.setFamilies({name});
+  QApplication::setFont(font);
+}
+
+TScrollingBehaviours ScrollingBehaviour() { return {}; }
+
+void SetFileDialogRunner(TFileDialogRunner runner) { Runner() = std::move(runner); }
+
+void OpenFileDialog(const QStringList& mimeTypes, std::function<void(const std::string& path)> proc) {
+  AskStoragePermission([proc = std::move(proc)](bool granted) {
+    if (!granted) return;
+    const auto path = RunDialog(TFileDialogKind::Open, "", "", "");
+    if (path) proc(*path);
+  });
+}
+
+void OpenPhotoDialog(std::function<void(const std::string& path)> proc) {
+  OpenFileDialog({"image/*"}, std::move(proc));
+}
+
+void SaveFileDialog(const std::string& caption, const std::string& folder, const std::string& fileName,
+                    const TBytes& bytes) {
+  AskStoragePermission([caption, folder, fileName, bytes](bool granted) {
+    if (!granted) return;
+    const auto path = RunDialog(TFileDialogKind::Save, caption, folder, fileName);
+    if (path) WriteWholeFile(*path, bytes);
+  });
+}
+
+void ShareText(const std::string& text) { Require(false, "not implemented", 0); }
+
+void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc) {
+  const auto folder = RunDialog(TFileDialogKind::Folder, caption, "", "");
+  if (folder) proc(*folder);
+}
+
+void PreviewFile(const std::string& path) { OpenFile(path); }
+
+bool IsWebLink(const std::string& url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; }))
+    return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
+}
+
+void OpenTextLink(const std::string& url) {
+  if (!IsWebLink(url)) {
+    WriteLog("ui", "link not opened (not http or https): " + LogExcerpt(url));
+    return;
+  }
+  OpenURL(url);
+}

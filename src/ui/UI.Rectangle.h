@@ -1,0 +1,30 @@
+#pragma once
+// A filled rectangle with rounded corners: rows and cards of the screens.
+
+#include <QWidget>
+#include <cstdint>
+
+enum TCorner : uint8_t {
+  kCornerTopLeft = 1,
+  kCornerTopRight = 2,
+  kCornerBottomLeft = 4,
+  kCornerBottomRight = 8
+};
+inline constexpr uint8_t kAllCorners = 15;
+
+// The path of `rect` with the given corners rounded.
+class QPainterPath;
+QPainterPath RoundedRectPath(QRectF rect, qreal xRadius, qreal yRadius, uint8_t corners);
+
+class TRectangle : public QWidget {
+ public:
+  explicit TRectangle(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  qreal XRadius = 0;
+  qreal YRadius = 0;
+  uint8_t Corners = kAllCorners;
+  uint32_t FillColor = 0xFFFFFFFF;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,187 @@
+#include "UI.Resources.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include "Lib.Utils.h"
+#include "UI.Artwork.h"
+
+namespace {
+
+bool SameText(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+bool IsOneOf(const std::string& symbol, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (SameText(symbol, name)) return true;
+  }
+  return false;
+}
+
+double ScreenScale() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? qGuiApp->devicePixelRatio()
+                                                                                 : 1.0;
+}
+
+}  // namespace
+
+TResourcesForm::TResourcesForm() {
+  setWindowTitle("Resources");
+  LoadArtwork(*this);
+}
+
+TStyleObject* TResourcesForm::GetStyleResource(const std::string& name) const {
+  if (TStyleObject* object = Resources.Find(name)) return object;
+  return CacheResources.Find(name);
+}
+
+const TImageObject* TResourcesForm::FindImage(const std::string& name) const {
+  return dynamic_cast<const TImageObject*>(GetStyleResource(name));
+}
+
+const QImage* TResourcesForm::GetBitmap(const std::string& name) const {
+  const TImageObject* image = FindImage(name);
+  return image != nullptr ? image->MultiResBitmap.Bitmap(ScreenScale()) : nullptr;
+}
+
+const QImage* TResourcesForm::GetBitmapDefault(const std::string& name,
+                                               const std::string& defaultName) const {
+  if (const QImage* bitmap = GetBitmap(name)) return bitmap;
+  return GetBitmap(defaultName);
+}
+
+bool TResourcesForm::TryGetBitmap(const std::string& name, const QImage*& bitmap) const {
+  bitmap = GetBitmap(name);
+  return bitmap != nullptr;
+}
+
+const TMultiResBitmap* TResourcesForm::GetMultiResBitmap(const std::string& name) const {
+  const TImageObject* image = FindImage(name);
+  return image != nullptr ? &image->MultiResBitmap : nullptr;
+}
+
+const TMultiResBitmap* TResourcesForm::GetMultiResBitmapDefault(const std::string& name,
+                                                                const std::string& defaultName) const {
+  if (const TMultiResBitmap* bitmap = GetMultiResBitmap(name)) return bitmap;
+  return GetMultiResBitmap(defaultName);
+}
+
+bool TResourcesForm::TryGetMultiResBitmap(const std::string& name, const TMultiResBitmap*& bitmap) const {
+  bitmap = GetMultiResBitmap(name);
+  return bitmap != nullptr;
+}
+
+std::string TResourcesForm::GetFileImageStyle(const std::string& fileName, bool large) {
+  std::string style;
+  switch (GetFileType(fileName)) {
+    case TFileType::ftImage: style = "imagefile"; break;
+    case TFileType::ftVideo: style = "videofile"; break;
+    case TFileType::ftMusic: style = "musicfile"; break;
+    case TFileType::ftDoc: style = "docfile"; break;
+    case TFileType::ftAny: style = "otherfile"; break;
+  }
+  return large ? style + "large" : style;
+}
+
+int32_t TResourcesForm::GetSymbolImageIndex(const std::string& symbol, int32_t defaultIndex) {
+  if (IsOneOf(symbol, {"BTC", "ZBTC"})) return 0;
+  if (IsOneOf(symbol, {"LTC", "ZLTC"})) return 1;
+  if (IsOneOf(symbol, {"ETH", "ZETH"})) return 2;
+  if (IsOneOf(symbol, {"JXT"})) return 3;
+  if (IsOneOf(symbol, {"USDT"})) return 2;
+  if (IsOneOf(symbol, {"NUBX"})) return 5;
+  if (IsOneOf(symbol, {"QVX"})) return 4;
+  return defaultIndex;
+}
+
+void TResourcesForm::AddCacheSymbolImage(const std::string& symbol, const std::string& fileName) {
+  CacheImage("wallet_emblem_" + symbol, fileName);
+  CacheImage("wallets_emblem_" + symbol, fileName);
+}
+
+void TResourcesForm::CacheImage(const std::string& name, const std::string& fileName) {
+  CacheResources.Remove(name);
+  const QString path = QString::fromStdString(fileName);
+  if (!QFileInfo(path).isFile()) return;
+  // The file comes from the network: its announced size is checked before
+  // anything is decoded, and a picture that does not decode is left out.
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxLogoSide ||
+      size.height() > kMaxLogoSide) {
+    return;
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return;
+  auto object = std::make_unique<TImageObject>();
+  object->StyleName = name;
+  object->MultiResBitmap.Items.emplace_back(1.0, std::move(image));
+  CacheResources.Add(std::move(object));
+}
+
+TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool cloud) {
+  const std::string& s = symbol;
+  if (IsOneOf(s, {"BTC", "ZBTC"})) {
+    return {"clouds_emblem_BTC", "cloud_emblem_BTC", "BTC", "cloud_back_BTC", "cloud_background_BTC", 0,
+            0xFFFC6153};
+  }
+  if (IsOneOf(s, {"LTC", "ZLTC"})) {
+    return {"clouds_emblem_LTC", "cloud_emblem_LTC", "LTC", "cloud_back_LTC", "cloud_background_LTC", 1,
+            0xFF3B129A};
+  }
+  if (IsOneOf(s, {"ETH", "ZETH"})) {
+    return {"clouds_emblem_ETH", "cloud_emblem_ETH", "ETH", "cloud_back_ETH", "cloud_background_ETH", 2,
+            0xFF0D1B40};
+  }
+  if (cloud && IsOneOf(s, {"USDT"})) {
+    return {"clouds_emblem_USDT",
+            "cloud_emblem_USDT",
+            "ETH",
+            "cloud_back_ETH",
+            "cloud_background_ETH",
+            2,
+            0xFF0D1B40};
+  }
+  if (IsOneOf(s, {"TRX", "TRON_USDT"})) {
+    return {"clouds_emblem_" + s,
+            "cloud_emblem_" + s,
+            "TRON",
+            "cloud_back_ETH",
+            "cloud_background_ETH",
+            2,
+            0xFF0D1B40};
+  }
+  if (IsOneOf(s, {"TON", "zTON"})) {
+    return {"clouds_emblem_" + s,
+            "cloud_emblem_" + s,
+            "TON",
+            "cloud_back_TON",
+            "cloud_background_TON",
+            -1,
+            0xFF53A6F1};
+  }
+  if (IsOneOf(s, {"QVX"})) {
+    return {"wallets_emblem_QVX",
+            "wallet_emblem_QVX",
+            "QVX",
+            "wallet_back_QVX",
+            "wallet_background_QVX",
+            -1,
+            0xFF2D0B7A};
+  }
+  return {"wallets_emblem_" + s,
+          "wallet_emblem_" + s,
+          s,
+          "wallet_back_" + s,
+          "wallet_background_" + s,
+          -1,
+          0xFF1167E7};
+}

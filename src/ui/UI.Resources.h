@@ -1,0 +1,80 @@
+#pragma once
+// The resources form: an invisible form that holds the shared pictures of the
+// screens by style name (coin emblems, cards, backgrounds, logos, icons, the
+// icons of stored files), the coin-logo list, two gradient brushes, and the
+// cache of token logos downloaded at run time. TSymbolResource maps a ticker to
+// the style names of its pictures and its colour, so that every wallet screen
+// draws a coin the same way. Main thread only; the form owns what it returns.
+
+#include <QLinearGradient>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "UI.Form.h"
+#include "UI.StyleBook.h"
+
+class TResourcesForm final : public TForm {
+ public:
+  TResourcesForm();
+
+  // The control styles screens name as style lookups (style sheets by name).
+  std::map<std::string, QString> AppStyle;
+  TStyleBook Resources;
+  TStyleBook CacheResources;
+  TStyleBook StorageResources;
+  TStyleBook sbLogos;
+  TStyleBook sbFooterIcons;
+  QLinearGradient Brush1;
+  QLinearGradient Brush2;
+  // "btc", "ltc", "eth", "jxt", "qvx", "nubx", by index 0 to 5.
+  std::vector<TMultiResBitmap> TokensLogoImageList;
+
+  bool CanShow() override { return false; }
+
+  // Resources first, then the cache; nullptr when neither has the name.
+  TStyleObject* GetStyleResource(const std::string& name) const;
+  // The image getters accept only an image (a path shape counts as missing).
+  const QImage* GetBitmap(const std::string& name) const;
+  const QImage* GetBitmapDefault(const std::string& name, const std::string& defaultName) const;
+  bool TryGetBitmap(const std::string& name, const QImage*& bitmap) const;
+  const TMultiResBitmap* GetMultiResBitmap(const std::string& name) const;
+  const TMultiResBitmap* GetMultiResBitmapDefault(const std::string& name,
+                                                  const std::string& defaultName) const;
+  bool TryGetMultiResBitmap(const std::string& name, const TMultiResBitmap*& bitmap) const;
+
+  // "imagefile", "videofile", "musicfile", "docfile" or "otherfile" by the
+  // name's extension, with "large" appended when `large`.
+  static std::string GetFileImageStyle(const std::string& fileName, bool large);
+  static int32_t GetSymbolImageIndex(const std::string& symbol, int32_t defaultIndex);
+
+  void ClearCacheResources() { CacheResources.Clear(); }
+  // Caches the logo file under "wallet_emblem_" and "wallets_emblem_" + symbol,
+  // replacing earlier ones. A missing file, one that is not a picture or one
+  // larger than kMaxLogoSide on a side is not cached; nothing is raised.
+  void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
+
+  static constexpr int kMaxLogoSide = 2048;
+
+ private:
+  void CacheImage(const std::string& name, const std::string& fileName);
+  const TImageObject* FindImage(const std::string& name) const;
+};
+
+// The resources form's variable: the first form the UI core requires.
+inline TResourcesForm* ResourcesForm = nullptr;
+
+struct TSymbolResource {
+  std::string Icon;
+  std::string Image;
+  std::string Card;
+  std::string Back;
+  std::string Background;
+  int32_t ImageIndex = -1;
+  uint32_t Color = 0;
+
+  // `cloud` is true for a coin of the cloud exchange. The symbol is matched
+  // ignoring ASCII case and appended to names unchanged.
+  static TSymbolResource CreateBySymbol(const std::string& symbol, bool cloud);
+};

@@ -1,0 +1,247 @@
+#include "UI.Animation.h"
+
+#include <gtest/gtest.h>
+
+#include "UI.AniCalculations.h"
+#include "UI.Clock.h"
+#include "UI.TouchAnimation.h"
+
+#include <QPainter>
+
+namespace {
+
+class AnimationTest : public testing::Test {
+ protected:
+  void SetUp() override { SetUIClock(&Clock); }
+  void TearDown() override { SetUIClock(nullptr); }
+  // Moves the clock in frames of 8 ms and runs every tick.
+  void Advance(double seconds) {
+    const double end = Clock.Now() + seconds;
+    while (Clock.Now() + 0.008 < end) {
+      Clock.Advance(0.008);
+      ProcessAniTicks();
+    }
+    Clock.Advance(end - Clock.Now());
+    ProcessAniTicks();
+  }
+
+  TManualUIClock Clock;
+};
+
+TEST_F(AnimationTest, FloatAnimationSetsThePropertyAfterItsDelay) {
+  QObject target;
+  target.setProperty("Offset", 0.0);
+  TFloatAnimation ani;
+  ani.Target = &target;
+  ani.PropertyName = "Offset";
+  ani.StartValue = 10;
+  ani.StopValue = 20;
+  ani.Duration = 1;
+  ani.Delay = 0.5;
+  int finished = 0;
+  ani.OnFinish = [&] { ++finished; };
+  ani.Start();
+  Advance(0.4);
+  EXPECT_EQ(target.property("Offset").toDouble(), 0.0);
+  Advance(0.6);  // half way
+  EXPECT_NEAR(target.property("Offset").toDouble(), 15, 1e-9);
+  EXPECT_NEAR(ani.NormalizedTime(), 0.5, 1e-9);
+  Advance(0.6);
+  EXPECT_EQ(target.property("Offset").toDouble(), 20.0);
+  EXPECT_FALSE(ani.Running());
+  EXPECT_EQ(finished, 1);
+
+  ani.Inverse = true;
+  ani.Delay = 0;
+  ani.Start();
+  Advance(0.25);
+  EXPECT_NEAR(target.property("Offset").toDouble(), 17.5, 1e-9);
+  ani.StopAtCurrent();
+  Advance(1);
+  EXPECT_NEAR(target.property("Offset").toDouble(), 17.5, 1e-9);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AnimationTest, LoopingAnimationStartsOver) {
+  TAnimation ani;
+  ani.Duration = 1;
+  ani.Loop = true;
+  ani.Start();
+  Advance(2.25);
+  EXPECT_TRUE(ani.Running());
+  EXPECT_NEAR(ani.CurrentTime(), 0.25, 1e-6);
+}
+
+class AniCalculationsTest : public AnimationTest {
+ protected:
+  void SetUp() override {
+    AnimationTest::SetUp();
+    Ani.SetTargets(QPointF(0, 0), QPointF(0, 5000));
+  }
+  // A flick upwards: the content moves down the list.
+  void Flick(double distance, double seconds) {
+    Ani.MouseDown(QPointF(50, 400));
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+      Clock.Advance(seconds / steps);
+      Ani.MouseMove(QPointF(50, 400 - distance * i / steps));
+    }
+    Ani.MouseUp(QPointF(50, 400 - distance));
+  }
+
+  TAniCalculations Ani;
+};
+
+TEST_F(AniCalculationsTest, AFlickGlidesOnAndComesToRest) {
+  Flick(100, 0.05);
+  EXPECT_TRUE(Ani.Moved());
+  EXPECT_TRUE(Ani.Enabled());
+  EXPECT_EQ(Ani.LastTimeCalc(), 0);
+  EXPECT_NEAR(Ani.Velocity().y(), 2000, 1);
+  const double released = Ani.ViewportPosition().y();
+  EXPECT_DOUBLE_EQ(released, 100);
+  Advance(0.1);
+  EXPECT_GT(Ani.LastTimeCalc(), 0);
+  EXPECT_GT(Ani.ViewportPosition().y(), released);
+  Advance(10);
+  EXPECT_FALSE(Ani.Enabled());
+  EXPECT_FALSE(Ani.Moved());
+  // About velocity over deceleration rate further on.
+  EXPECT_NEAR(Ani.ViewportPosition().y(), released + 2000 / Ani.DecelerationRate, 20);
+}
+
+TEST_F(AniCalculationsTest, TapsAndSlowReleasesDoNotGlide) {
+  Ani.MouseDown(QPointF(50, 400));
+  Ani.MouseMove(QPointF(50, 395));  // inside the dead zone
+  Ani.MouseUp(QPointF(50, 395));
+  EXPECT_FALSE(Ani.Moved());
+  EXPECT_EQ(Ani.ViewportPosition(), QPointF(0, 0));
+  // Dragged, then held still before the release.
+  Ani.MouseDown(QPointF(50, 400));
+  Clock.Advance(0.01);
+  Ani.MouseMove(QPointF(50, 300));
+  Clock.Advance(0.3);
+  Ani.MouseUp(QPointF(50, 300));
+  EXPECT_FALSE(Ani.Enabled());
+  EXPECT_EQ(Ani.ViewportPosition().y(), 100);
+}
+
+TEST_F(AniCalculationsTest, PulledPastTheBoundItSpringsBack) {
+  Ani.MouseDown(QPointF(50, 100));
+  Clock.Advance(0.05);
+  Ani.MouseMove(QPointF(50, 300));  // pulled down 200: half of it shows
+  EXPECT_DOUBLE_EQ(Ani.ViewportPosition().y(), -100);
+  Clock.Advance(0.3);
+  Ani.MouseUp(QPointF(50, 300));
+  EXPECT_TRUE(Ani.Enabled());
+  Advance(3);
+  EXPECT_FALSE(Ani.Enabled());
+  EXPECT_EQ(Ani.ViewportPosition().y(), 0);
+}
+
+TEST_F(AniCalculationsTest, ATouchOrSwitchingAnimationOffStopsTheGlide) {
+  Flick(100, 0.05);
+  Advance(0.05);
+  Ani.MouseDown(QPointF(10, 10));
+  EXPECT_FALSE(Ani.Enabled());
+  EXPECT_TRUE(Ani.Down());
+  Ani.MouseUp(QPointF(10, 10));
+  Flick(100, 0.05);
+  Ani.SetAnimation(false);
+  Ani.SetAnimation(true);
+  EXPECT_FALSE(Ani.Enabled());
+  EXPECT_EQ(Ani.Velocity(), QPointF(0, 0));
+  // A programmatic glide to a point.
+  Ani.MouseTarget(TAniCalculations::TTargetKind::Other, QPointF(0, 900));
+  Advance(5);
+  EXPECT_EQ(Ani.ViewportPosition(), QPointF(0, 900));
+}
+
+class TouchAnimationTest : public AnimationTest {
+ protected:
+  void SetUp() override {
+    AnimationTest::SetUp();
+    Row = new QWidget(&Parent);
+    Row->resize(300, 60);
+  }
+
+  QWidget Parent;
+  QWidget* Row = nullptr;
+  TTouchAnimation Touch;
+};
+
+TEST_F(TouchAnimationTest, ATapWithinTheDelayShowsNothing) {
+  Touch.Start(Row, QPointF(30, 30));
+  Advance(0.05);
+  Touch.Leave(false);
+  Advance(1);
+  EXPECT_FALSE(Touch.Running());
+  EXPECT_FALSE(Touch.PaintControlAttached());
+  EXPECT_TRUE(Row->children().isEmpty());
+}
+
+TEST_F(TouchAnimationTest, AnImmediateLeaveFadesBackInProportionToThePress) {
+  Touch.Start(Row, QPointF(30, 30));
+  Advance(0.1 + 0.45);
+  EXPECT_TRUE(Touch.PaintControlAttached());
+  EXPECT_NEAR(Touch.CurrentTime(), 0.45, 1e-6);
+  Touch.Leave(true);
+  EXPECT_TRUE(Touch.Inverse);
+  EXPECT_NEAR(Touch.Duration, 0.05, 1e-6);
+  EXPECT_EQ(Touch.Delay, 0);
+  Advance(0.04);
+  EXPECT_TRUE(Touch.PaintControlAttached());
+  Advance(0.02);
+  EXPECT_FALSE(Touch.Running());
+  EXPECT_FALSE(Touch.PaintControlAttached());
+}
+
+TEST_F(TouchAnimationTest, ALeaveThatMayWaitLetsThePressFinishFirst) {
+  Touch.Start(Row, QPointF(30, 30));
+  Advance(0.1 + 0.45);
+  Touch.Leave(false);
+  EXPECT_FALSE(Touch.Inverse);
+  Advance(0.46);  // the press ends at 0.9 s and the release begins
+  EXPECT_TRUE(Touch.Inverse);
+  EXPECT_NEAR(Touch.Duration, 0.1, 1e-6);
+  Advance(0.11);
+  EXPECT_FALSE(Touch.PaintControlAttached());
+}
+
+TEST_F(TouchAnimationTest, AFreedTargetLeavesNoDanglingReference) {
+  Touch.Start(Row, QPointF(30, 30));
+  Advance(0.3);
+  ASSERT_TRUE(Touch.PaintControlAttached());
+  delete Row;
+  Row = nullptr;
+  EXPECT_EQ(Touch.Target(), nullptr);
+  Advance(1);
+  Touch.Leave(true);
+  Advance(1);
+  EXPECT_FALSE(Touch.Running());
+  // It still works on the next row.
+  QWidget other(&Parent);
+  other.resize(100, 40);
+  Touch.Start(&other, QPointF(1, 1));
+  Advance(0.2);
+  EXPECT_TRUE(Touch.PaintControlAttached());
+  Touch.Cancel();
+  EXPECT_FALSE(Touch.PaintControlAttached());
+}
+
+TEST(TouchColors, InterpolationAndRipple) {
+  EXPECT_EQ(InterpolateColor(0xFFFFFFFF, 0xFFEDEDED, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(InterpolateColor(0xFFFFFFFF, 0xFFEDEDED, 1), 0xFFEDEDEDu);
+  EXPECT_EQ(InterpolateColor(0, 0xFF102030, 0.5), 0x7F102030u);
+  EXPECT_EQ(InterpolateColor(0xFF102030, 0, 0.5), 0x7F102030u);
+  QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  const uint32_t c = DrawRipple(painter, QRectF(0, 0, 20, 10), QPointF(0, 0), 0xFFFFFFFF, 0xFFEDEDED, 0.5);
+  painter.end();
+  EXPECT_EQ(c, InterpolateColor(0xFFFFFFFF, 0xFFEDEDED, 0.5));
+  // Inside the circle the pressed colour, outside it the tint.
+  EXPECT_EQ(image.pixel(1, 1), 0xFFEDEDEDu);
+  EXPECT_EQ(image.pixel(19, 9), c);
+}
+
+}  // namespace
