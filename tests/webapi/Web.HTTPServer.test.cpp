@@ -530,10 +530,14 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
     return false;
   };
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
-  WaitFor(fixture.Loop, sample, 500ms);
-  const int stalled = written;
-  WaitFor(fixture.Loop, sample, 300ms);
-  EXPECT_EQ(written, stalled);
+  // The writer stops once the sockets' buffers and the connection's bound are
+  // full, which takes longer on a busy machine.
+  int seen = -1;
+  for (int i = 0; i < 40 && seen != written; ++i) {
+    seen = written;
+    WaitFor(fixture.Loop, sample, 300ms);
+  }
+  EXPECT_EQ(written, seen);
   EXPECT_LT(written, kParts);
   EXPECT_LE(mostHeld, int64_t(kStreamAheadBytes + kPart + 64));
   const auto responses = ReadResponses(fixture.Loop, client, 2);
