@@ -1,9 +1,10 @@
 // GET /api/v over keep-alive connections, driven by wrk, against our HTTP server
 // with the web API's router behind it and against nginx (one worker) serving the same JSON, in the same run. Prints
 // both request rates, their ratio and both 99th-percentile latencies. nginx runs
-// as a child process on 127.0.0.1 with its configuration in a temporary folder
+// as a child process on the benchmark's loopback address with its configuration in a temporary folder
 // and is stopped before the program ends.
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <signal.h>
@@ -39,6 +40,8 @@ constexpr const char* kDuration = "5s";
 constexpr const char* kConnections = "64";
 
 constexpr int kRounds = 3;
+// Both servers listen here, in turn.
+constexpr char kAddress[] = "127.0.27.121";
 
 struct TFigures {
   double RequestsPerSecond = 0;
@@ -108,7 +111,7 @@ TFigures ParseWrk(const std::string& output) {
 TFigures RunWrk(uint16_t port) {
   const std::string output =
       RunAndCapture({"wrk", "-t2", "-c", kConnections, "-d", kDuration, "--latency", "-H", "Connection: keep-alive",
-                     "http://127.0.0.1:" + std::to_string(port) + "/api/v"});
+                     "http://" + std::string(kAddress) + ":" + std::to_string(port) + "/api/v"});
   if (output.find("Non-2xx") != std::string::npos) std::fprintf(stderr, "wrk saw failures:\n%s\n", output.c_str());
   return ParseWrk(output);
 }
@@ -150,7 +153,7 @@ uint16_t FreePort() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = ::inet_addr(kAddress);
   socklen_t size = sizeof address;
   ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
   ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
@@ -163,7 +166,7 @@ bool Accepts(uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = ::inet_addr(kAddress);
   const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(s);
   return ok;
@@ -178,7 +181,7 @@ TFigures MeasureOurs() {
   TAppCoreDouble appCore;
   TWebApiCore api(blockchain, queries, webAccess, appCore);
   THTTPCore& server = api.HTTPCore;
-  server.Start(0, "127.0.0.1");
+  server.Start(0, kAddress);
   TFigures figures;
   std::atomic<bool> done = false;
   std::thread load([&] {
@@ -202,7 +205,7 @@ TFigures MeasureNginx() {
                       << "error_log " << folder.Path() << "/error.log;\n"
                       << "events { worker_connections 4096; }\n"
                       << "http {\n  access_log off;\n  keepalive_requests 100000000;\n"
-                      << "  server {\n    listen 127.0.0.1:" << port << ";\n"
+                      << "  server {\n    listen " << kAddress << ":" << port << ";\n"
                       << "    location = /api/v {\n      default_type \"application/json; charset=utf-8\";\n"
                       << "      return 200 '" << kBody << "';\n    }\n  }\n}\n";
   const pid_t pid = ::fork();

@@ -5,15 +5,24 @@
 // account's transactions, both answered through the read index; every
 // account's transactions (account 0), which walks every holding and its
 // transfers, in one go and as the route writes it, a slice per main-loop turn
-// (with the longest turn); and the index's build from the first block, which
+// (with the longest turn), and as the server sends it to a client over loopback
+// (the longest main-loop turn meanwhile, target 20 ms); and the index's build from the first block, which
 // the first request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/webapi/WebAccessStub.h"
@@ -163,6 +172,68 @@ void AllAccountsTransactionsSliced(benchmark::State& state) {
   state.counters["longest_turn_ms"] = AllAccountsTurns.LongestMs();
 }
 
+// The server's address for the streamed reply.
+constexpr char kServerAddress[] = "127.0.27.120";
+
+// Asks the server for account 0's transactions and reads the reply to its end
+// as fast as it comes; the bytes read, or -1 when the reply did not end with
+// the last chunk of a whole JSON body.
+int64_t ReadAccountZero(uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  ::inet_pton(AF_INET, kServerAddress, &address.sin_addr);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(s);
+    return -1;
+  }
+  const std::string request = "GET /api/account/0?type=transactions HTTP/1.1\r\nConnection: close\r\n\r\n";
+  (void)::send(s, request.data(), request.size(), MSG_NOSIGNAL);
+  std::vector<char> buffer(1 << 20);
+  std::string tail;
+  int64_t total = 0;
+  for (ssize_t n; (n = ::recv(s, buffer.data(), buffer.size(), 0)) > 0;) {
+    total += n;
+    tail.append(buffer.data(), size_t(n));
+    if (tail.size() > 64) tail.erase(0, tail.size() - 64);
+  }
+  ::close(s);
+  return tail.ends_with("]}\r\n0\r\n\r\n") ? total : -1;
+}
+
+double StreamedLongestMs = 0;
+
+void AllAccountsTransactionsStreamed(benchmark::State& state) {
+  TWebApiCore& api = Api();
+  TPlainMainLoop loop;
+  api.HTTPCore.Start(0, kServerAddress);
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    std::atomic<int64_t> received = 0;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+      received = ReadAccountZero(api.HTTPCore.Port());
+      done = true;
+    });
+    while (!done) {
+      const auto begin = std::chrono::steady_clock::now();
+      loop.ProcessMessages();
+      const std::chrono::duration<double, std::milli> turn = std::chrono::steady_clock::now() - begin;
+      StreamedLongestMs = std::max(StreamedLongestMs, turn.count());
+      // An idle turn gives the processor to the server's and the client's
+      // threads, as a loop that waits for its next call would.
+      if (turn.count() < 0.05) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    client.join();
+    if (received < 0) state.SkipWithError("wrong reply");
+    bytes += received;
+  }
+  state.SetBytesProcessed(bytes);
+  api.HTTPCore.Stop();
+  state.counters["longest_turn_ms"] = StreamedLongestMs;
+}
+
 void ReadAllHoldingFiles(benchmark::State& state) {
   ReadFiles(state, {"tokens-owned", "tokens-state", "tokens-transfer", "accounts-state", "accounts-addresses"});
 }
@@ -186,6 +257,7 @@ REPLY_BENCHMARK(AccountTransactions);
 REPLY_BENCHMARK(ReadHoldingFiles);
 REPLY_BENCHMARK(AllAccountsTransactions);
 REPLY_BENCHMARK(AllAccountsTransactionsSliced);
+REPLY_BENCHMARK(AllAccountsTransactionsStreamed);
 REPLY_BENCHMARK(ReadAllHoldingFiles);
 REPLY_BENCHMARK(IndexBuild);
 REPLY_BENCHMARK(ReadIndexedFiles);
@@ -206,6 +278,9 @@ int main(int argc, char** argv) {
   PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "AllAccountsTransactionsSliced",
                   "ReadAllHoldingFiles", "none set");
   AllAccountsTurns.Print("  of which");
+  PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "AllAccountsTransactionsStreamed",
+                  "ReadAllHoldingFiles", "none set");
+  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedLongestMs);
   PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
                   "ReadIndexedFiles", "none set: once, then per batch");
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "Lib.HTTPContent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Lib.Folders.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
-constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 std::string_view AsText(const TBytes& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -28,6 +28,7 @@ std::string_view TrimBlanks(std::string_view text) {
 struct TFraming {
   int32_t Refusal = 0;  // 400 or 413 when refused
   bool HasLength = false;
+  bool TransferEncoding = false;
   int32_t Length = 0;
 };
 
@@ -57,6 +58,7 @@ TFraming ReadFraming(std::string_view head) {
     framing.HasLength = true;
     length = value;
   }
+  framing.TransferEncoding = transferEncoding;
   if (!framing.HasLength) return framing;
   if (transferEncoding || length.empty() || length.find_first_not_of("0123456789") != std::string_view::npos)
     return {400};
@@ -92,7 +94,8 @@ TBytes DecodeChunked(const TBytes& in) {
     if (a <= 0 || a > length - 3) break;
     int64_t size = 0;
     const std::string line(text.substr(pos, found - pos));
-    if (line.empty() || line.size() > 15 || line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    if (line.empty() || line.size() > 15 ||
+        line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
       size = 0;
     else
       size = std::stoll(line, nullptr, 16);
@@ -101,6 +104,17 @@ TBytes DecodeChunked(const TBytes& in) {
     pos = static_cast<size_t>(a + 2 + size + 2);
   }
   return out;
+}
+
+void AppendChunk(TBytes& out, std::string_view data) {
+  if (data.empty()) return;
+  char size[24];
+  const int length = std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  out.reserve(out.size() + size_t(length) + data.size() + 2);
+  out.insert(out.end(), size, size + length);
+  out.insert(out.end(), data.begin(), data.end());
+  out.push_back('\r');
+  out.push_back('\n');
 }
 
 TContent::TContent() { Reset(); }
@@ -231,8 +245,13 @@ int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
         if (framing.Refusal != 0) Refuse(framing.Refusal);
       } else if (FHeaders.GetValue("Transfer-Encoding") == "chunked") {
         FState = TState::stChunked;
-      } else {
+      } else if (framing.TransferEncoding || BodyRunsToClose()) {
         FState = TState::stUnknownLength;
+      } else {
+        // A request that announces no body has none: what follows it is the
+        // next request of the connection, not its body.
+        FContentLength = 0;
+        FState = TState::stContentLength;
       }
     } else if (Content.size() > kMaxHeaderLength) {
       FState = TState::stNone;
@@ -321,6 +340,7 @@ TResponse::TResponse(TSendMethod sendMethod) : FSendMethod(std::move(sendMethod)
 
 void TResponse::Reset() {
   TContent::Reset();
+  FStreaming = false;
   Protocol.clear();
   ResultCode = 0;
   ResultText.clear();
@@ -347,6 +367,27 @@ std::string TResponse::Compose() {
 
 void TResponse::Send() {
   if (FSendMethod) FSendMethod(*this);
+}
+
+std::string TResponse::ComposeStreamed() {
+  if (!FContentType.empty()) Headers().SetValue("Content-Type", FContentType);
+  Headers().SetValue("Transfer-Encoding", "chunked");
+  FComposes = Protocol + " " + std::to_string(ResultCode) + " " + ResultText + "\r\n" + Headers().Data();
+  return FComposes + "\r\n";
+}
+
+void TResponse::SendPart(std::string part, std::function<void()> onReady) {
+  if (FStreamMethod) FStreamMethod(*this, std::move(part), TStreamStep::Part, std::move(onReady));
+}
+
+void TResponse::SendLastPart(std::string part) {
+  FSuspended = false;
+  if (FStreamMethod) FStreamMethod(*this, std::move(part), TStreamStep::Last, nullptr);
+}
+
+void TResponse::AbortParts() {
+  FSuspended = false;
+  if (FStreamMethod) FStreamMethod(*this, {}, TStreamStep::Abort, nullptr);
 }
 
 void TResponse::DoHeader() {

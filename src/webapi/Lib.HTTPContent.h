@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "Lib.HTTPHeaders.h"
 #include "Lib.Stream.h"
@@ -24,6 +25,11 @@ std::string SizeText(const TBytes& bytes);
 // The concatenated data of the chunks of a chunked body, up to the first chunk
 // whose size line is not a plain hexadecimal size or that does not fit.
 TBytes DecodeChunked(const TBytes& in);
+// Appends `data` to `out` as one chunk of chunked transfer coding; nothing for
+// empty data, whose chunk would end the body.
+void AppendChunk(TBytes& out, std::string_view data);
+// The chunk that ends a chunked body, without trailers.
+constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 // The contract request of the transaction layer is also named TRequest; the
 // messages live in their own namespace so that the two never share a symbol in
@@ -79,6 +85,9 @@ class TContent {
   virtual void DoHeader();
   virtual void DoContent();
   virtual void DoComplete();
+  // Whether a message with neither a length nor a transfer coding has a body
+  // that runs to the end of the connection, as a response's does.
+  virtual bool BodyRunsToClose() const { return true; }
 
   std::string FComposes;
   std::string FContentType;
@@ -109,11 +118,16 @@ class TRequest : public TContent {
 
  protected:
   void DoHeader() override;
+  bool BodyRunsToClose() const override { return false; }
 };
 
 class TResponse : public TContent {
  public:
   using TSendMethod = std::function<void(TResponse& response)>;
+  // A body sent as it is written: the steps the connection is handed.
+  enum class TStreamStep { Part, Last, Abort };
+  using TStreamMethod = std::function<void(TResponse& response, std::string part, TStreamStep step,
+                                           std::function<void()> onReady)>;
 
   explicit TResponse(TSendMethod sendMethod = nullptr);
   void Reset() override;
@@ -124,7 +138,27 @@ class TResponse : public TContent {
   void Send();
   void Merge(const TRequest& request);
 
+  // A body whose length is not known before it is written is sent part by
+  // part: the head goes with the first part, announcing chunked transfer
+  // coding, and each part as a chunk. Only a response of a connection of the
+  // server streams.
+  bool Streams() const { return static_cast<bool>(FStreamMethod); }
+  // The head of a body sent in parts: chunked transfer coding, no length.
+  std::string ComposeStreamed();
+  // Hands `part` to the connection; `onReady` runs on the main thread once the
+  // connection holds little enough of it to take the next part. It is dropped
+  // if the connection goes first.
+  void SendPart(std::string part, std::function<void()> onReady);
+  // Hands the last part and the end of the body to the connection; the
+  // response is no longer held.
+  void SendLastPart(std::string part);
+  // Ends a body that cannot be finished: the connection is closed, so that its
+  // peer sees the reply break off rather than take a part of it for the whole.
+  void AbortParts();
+
   bool FSuspended = false;
+  bool FStreaming = false;  // the head of a body sent in parts went out
+  TStreamMethod FStreamMethod;
   int32_t ResultCode = 0;
   std::string ResultText;
 

@@ -68,6 +68,10 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
       FTimers(timers),
       FResponse([this](TResponse& response) { DoSendResponse(response); }),
       FNumber(NextClientNumber++) {
+  FResponse.FStreamMethod = [this](TResponse& response, std::string part, TResponse::TStreamStep step,
+                                   std::function<void()> onReady) {
+    DoSendPart(response, std::move(part), step, std::move(onReady));
+  };
   asio::error_code ec;
   const auto remote = FImpl->Socket.remote_endpoint(ec);
   if (!ec) {
@@ -90,7 +94,9 @@ THTTPServerClient::~THTTPServerClient() {
   if (FOnDestroy) FOnDestroy(*this);
 }
 
-std::string THTTPServerClient::ToString() const { return "THTTPServerClient(" + std::to_string(FNumber) + ")"; }
+std::string THTTPServerClient::ToString() const {
+  return "THTTPServerClient(" + std::to_string(FNumber) + ")";
+}
 
 void THTTPServerClient::SetReadTimeout(uint32_t ms) { FTimers.SetTimer(this, TTimers::kReadTimer, ms); }
 
@@ -112,6 +118,11 @@ void THTTPServerClient::Abort() {
 void THTTPServerClient::Shutdown() {
   if (FClosed.exchange(true)) return;
   if (FBufferedTotal) *FBufferedTotal -= std::exchange(FBuffered, 0);
+  // The replies not yet written are dropped (freed with the connection, as a
+  // write may still be under way), and a writer waiting to go on is let go: it
+  // ends with the connection's response.
+  if (FOutputTotal) *FOutputTotal -= int64_t(std::exchange(FOutputSize, 0));
+  FOnReady = nullptr;
   asio::error_code ec;
   FImpl->Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   FImpl->Socket.close(ec);
@@ -135,16 +146,18 @@ void THTTPServerClient::StartReading() {
   FReading = true;
   FImpl->Socket.async_read_some(
       asio::buffer(FImpl->Buffer),
-      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t count) {
-        self->FReading = false;
-        if (self->FClosed) return;
-        if (!ec) return self->DoReceived(count);
-        if (ec != asio::error::eof && ec != asio::error::connection_reset && ec != asio::error::operation_aborted)
-          Queue([self, message = ec.message()] {
-            if (self->OnExcept) self->OnExcept(*self, message);
-          });
-        self->Shutdown();
-      }));
+      asio::bind_executor(FImpl->Strand,
+                          [self = shared_from_this()](const asio::error_code& ec, size_t count) {
+                            self->FReading = false;
+                            if (self->FClosed) return;
+                            if (!ec) return self->DoReceived(count);
+                            if (ec != asio::error::eof && ec != asio::error::connection_reset &&
+                                ec != asio::error::operation_aborted)
+                              Queue([self, message = ec.message()] {
+                                if (self->OnExcept) self->OnExcept(*self, message);
+                              });
+                            self->Shutdown();
+                          }));
 }
 
 // Every arrival restarts the read time-out and every complete request ends it:
@@ -212,10 +225,12 @@ void THTTPServerClient::ProcessNext() {
   if (FOnRequest) FOnRequest(*this);
   // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
   // leaves the stream at an unknown place, so that connection always closes.
-  FKeepConnection = FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
+  FKeepConnection =
+      FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
   if (FKeepConnection) {
     const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
-    SetKeepAliveTimeout(asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout);
+    FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
+    SetKeepAliveTimeout(FKeepAliveGranted);
   }
   if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
     FBusy = true;
@@ -274,20 +289,20 @@ void THTTPServerClient::RunHandlers() {
   // One hand-over to the strand: the reply, the close and the next request. A
   // held reply keeps the connection busy until it is sent: the next request
   // would reuse the response the handler still holds, and a close would lose it.
-  asio::post(FImpl->Strand, [self = shared_from_this(), reply = std::move(reply),
-                             close = !failed && !FKeepConnection,
-                             held = !failed && FResponse.FSuspended]() mutable {
-    if (!reply.empty()) self->QueueOutput(std::move(reply));
-    if (held) {
-      self->FHeld = true;
-      self->FCloseAfterHeld = close;
-      // A connection's last request may be followed by the peer's half-close;
-      // only a kept connection reads on.
-      if (!close) self->Continue();
-      return;
-    }
-    self->EndRequest(close);
-  });
+  asio::post(FImpl->Strand,
+             [self = shared_from_this(), reply = std::move(reply), close = !failed && !FKeepConnection,
+              held = !failed && FResponse.FSuspended]() mutable {
+               if (!reply.empty()) self->QueueOutput(std::move(reply));
+               if (held) {
+                 self->FHeld = true;
+                 self->FCloseAfterHeld = close;
+                 // A connection's last request may be followed by the peer's half-close;
+                 // only a kept connection reads on.
+                 if (!close) self->Continue();
+                 return;
+               }
+               self->EndRequest(close);
+             });
 }
 
 void THTTPServerClient::EndRequest(bool close) {
@@ -315,17 +330,62 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
     asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes),
                                release = &response == &FResponse]() mutable {
       self->QueueOutput(std::move(bytes));
-      if (release && self->FHeld) {
-        self->FHeld = false;
-        self->EndRequest(self->FCloseAfterHeld);
-      }
+      if (release) self->ReleaseHeld();
     });
   if (FOnResponse) FOnResponse(*this, response);
+}
+
+void THTTPServerClient::ReleaseHeld() {
+  if (!FHeld) return;
+  FHeld = false;
+  EndRequest(FCloseAfterHeld);
+}
+
+// Each part is framed as a chunk here, so the main thread copies a part at a
+// time and never the whole reply. While the parts go out the keep-alive
+// time-out, which is for an idle connection, waits; the write time-out still
+// closes a peer that takes nothing.
+void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
+                                   std::function<void()> onReady) {
+  using enum TResponse::TStreamStep;
+  // A connection whose last owner is gone is being freed; nothing reaches its peer.
+  auto self = weak_from_this().lock();
+  if (!self) return;
+  if (step == Abort) {
+    asio::post(FImpl->Strand, [self] { self->Shutdown(); });
+    return;
+  }
+  TBytes bytes;
+  if (!response.FStreaming) {
+    response.FStreaming = true;
+    const std::string head = response.ComposeStreamed();
+    bytes.assign(head.begin(), head.end());
+    if (FKeepConnection) FTimers.SetTimer(this, TTimers::kKeepAliveTimer, 0);
+  }
+  AppendChunk(bytes, part);
+  if (step == Last) {
+    bytes.insert(bytes.end(), kLastChunk.begin(), kLastChunk.end());
+    if (FKeepConnection) SetKeepAliveTimeout(FKeepAliveGranted);
+  }
+  asio::post(FImpl->Strand, [self = std::move(self), bytes = std::move(bytes), last = step == Last,
+                             onReady = std::move(onReady)]() mutable {
+    self->QueueOutput(std::move(bytes));
+    if (last) return self->ReleaseHeld();
+    if (self->FClosed) return;
+    self->FOnReady = std::move(onReady);
+    self->CheckReady();
+  });
+  if (step == Last && FOnResponse) FOnResponse(*this, response);
+}
+
+void THTTPServerClient::CheckReady() {
+  if (FOnReady && FOutputSize < kStreamAheadBytes) Queue(std::exchange(FOnReady, nullptr));
 }
 
 void THTTPServerClient::QueueOutput(TBytes bytes) {
   if (FClosed) return;
   FOutputSize += bytes.size();
+  if (FOutputTotal) *FOutputTotal += int64_t(bytes.size());
   FOutput.push_back(std::move(bytes));
   if (FOutput.size() == 1) WriteNext();
 }
@@ -337,19 +397,22 @@ void THTTPServerClient::WriteNext() {
   const TBytes& front = FOutput.front();
   FImpl->Socket.async_write_some(
       asio::buffer(front.data() + FOutputOffset, front.size() - FOutputOffset),
-      asio::bind_executor(FImpl->Strand, [self = shared_from_this()](const asio::error_code& ec, size_t count) {
-        if (self->FClosed) return;
-        if (ec) return self->Shutdown();
-        self->FOutputSize -= count;
-        self->FOutputOffset += count;
-        if (self->FOutputOffset < self->FOutput.front().size()) return self->WriteNext();
-        self->FOutput.pop_front();
-        self->FOutputOffset = 0;
-        if (!self->FOutput.empty()) return self->WriteNext();
-        self->FTimers.SetTimer(self.get(), TTimers::kWriteTimer, 0);
-        if (self->FClosing) return self->Shutdown();
-        self->Continue();
-      }));
+      asio::bind_executor(FImpl->Strand,
+                          [self = shared_from_this()](const asio::error_code& ec, size_t count) {
+                            if (self->FClosed) return;
+                            if (ec) return self->Shutdown();
+                            self->FOutputSize -= count;
+                            if (self->FOutputTotal) *self->FOutputTotal -= int64_t(count);
+                            self->FOutputOffset += count;
+                            self->CheckReady();
+                            if (self->FOutputOffset < self->FOutput.front().size()) return self->WriteNext();
+                            self->FOutput.pop_front();
+                            self->FOutputOffset = 0;
+                            if (!self->FOutput.empty()) return self->WriteNext();
+                            self->FTimers.SetTimer(self.get(), TTimers::kWriteTimer, 0);
+                            if (self->FClosing) return self->Shutdown();
+                            self->Continue();
+                          }));
 }
 
 THTTPCore::THTTPCore(TTimers& timers) : FTimers(timers) {}
@@ -370,7 +433,8 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
   try {
     auto listener = std::make_shared<TListener>(NetIOContext());
     const asio::ip::tcp::endpoint endpoint(
-        address.empty() ? asio::ip::address(asio::ip::address_v4::any()) : asio::ip::make_address(address), port);
+        address.empty() ? asio::ip::address(asio::ip::address_v4::any()) : asio::ip::make_address(address),
+        port);
     listener->Acceptor.open(endpoint.protocol());
     listener->Acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     listener->Acceptor.bind(endpoint);
@@ -429,13 +493,15 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
 }
 
 void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
-  std::shared_ptr<THTTPServerClient> client(new THTTPServerClient(std::move(socket), FTimers), DestroyOnMainThread);
+  std::shared_ptr<THTTPServerClient> client(new THTTPServerClient(std::move(socket), FTimers),
+                                            DestroyOnMainThread);
   client->FKeepAliveTimeout = 10;
   client->FKeepAlive = true;
   client->FReadTimeout = FReadTimeout;
   client->FWriteTimeout = FWriteTimeout;
   client->FBufferedTotal = FBufferedTotal;
   client->FBufferedBudget = FBufferedBudget;
+  client->FOutputTotal = FOutputTotal;
   client->FOnRequest = [](THTTPServerClient& c) {
     ApiLog(LogExcerpt(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol));
   };

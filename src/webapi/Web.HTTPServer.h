@@ -5,10 +5,9 @@
 // one at a time, while its connection waits. Every request is offered to the
 // connection's handlers (IMiddleware); THTTPCore is the one handler and passes it
 // to FOnApiRequest. A handler may hold its reply (TResponse.FSuspended) and send
-// it later from the main thread. Connections are closed after a reply without
-// keep-alive, on a read or keep-alive time-out (TTimers), or by the peer; a
-// connection object is destroyed on the main thread and never while a call of its
-// own is running.
+// it later from the main thread, whole or in parts as it is written. Connections are closed after a reply
+// without keep-alive, on a read or keep-alive time-out (TTimers), or by the peer; a connection object is
+// destroyed on the main thread and never while a call of its own is running.
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +27,10 @@ constexpr size_t kDefaultMaxConnections = 1000;
 // The bytes of requests buffered across all connections of a server; the
 // connection whose bytes pass it is answered 503 and closed.
 constexpr int64_t kMaxBufferedRequestBytes = 64 * 1024 * 1024;
+// The bytes of a reply sent in parts that a connection holds before the part
+// after them is written: a peer that reads slowly, or not at all, holds the
+// writer back rather than the node's memory.
+constexpr size_t kStreamAheadBytes = 256 * 1024;
 // The slowest a request body may arrive: after a grace of kBodyRateGraceMs it
 // must have brought this many bytes a second, else the connection is closed
 // as at a read time-out.
@@ -95,6 +98,13 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   void ProcessNext();
   void RunHandlers();
   void DoSendResponse(TResponse& response);
+  // Main thread: hands a part of a reply sent in parts to the strand.
+  void DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
+                  std::function<void()> onReady);
+  // Strand: ends the held reply; closes when it was the connection's last.
+  void ReleaseHeld();
+  // Strand: lets the writer of a reply sent in parts on once little is held.
+  void CheckReady();
   // Strand: appends to the output and writes.
   void QueueOutput(TBytes bytes);
   void WriteNext();
@@ -103,7 +113,7 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   std::shared_ptr<TImpl> FImpl;
   TTimers& FTimers;
   std::vector<IMiddleware*> FMiddlewares;
-  TRequest FRequest;          // the parser; strand only
+  TRequest FRequest;                   // the parser; strand only
   std::unique_ptr<TRequest> FCurrent;  // the request being handled
   std::unique_ptr<TRequest> FSpare;    // strand: a handled request, to be filled again
   TResponse FResponse;
@@ -113,25 +123,29 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   };
   std::deque<TPendingRequest> FPending;  // complete requests waiting their turn
   bool FKeepConnection = false;
-  bool FBusy = false;        // a request is with the handlers
-  bool FHeld = false;        // strand: its reply is held; later requests wait for it
+  bool FBusy = false;            // a request is with the handlers
+  bool FHeld = false;            // strand: its reply is held; later requests wait for it
   bool FCloseAfterHeld = false;  // strand: the held reply is the connection's last
   bool FReading = false;
-  uint64_t FCompleted = 0;     // requests the parser completed
-  bool FReadTimerSet = true;   // armed at accept
-  bool FInBody = false;        // strand: a request's body is arriving, since FBodyStart
+  uint64_t FCompleted = 0;    // requests the parser completed
+  bool FReadTimerSet = true;  // armed at accept
+  bool FInBody = false;       // strand: a request's body is arriving, since FBodyStart
   uint32_t FBodyStart = 0;
   // The server's count of buffered request bytes, shared by its connections,
   // and this connection's part of it (strand only).
   std::shared_ptr<std::atomic<int64_t>> FBufferedTotal;
   int64_t FBufferedBudget = kMaxBufferedRequestBytes;
   int64_t FBuffered = 0;
-  bool FClosing = false;     // strand: close once the output is written
+  bool FClosing = false;  // strand: close once the output is written
   std::atomic<bool> FClosed = false;
   std::deque<TBytes> FOutput;
-  size_t FOutputSize = 0;    // bytes of FOutput not yet written
-  size_t FOutputOffset = 0;  // bytes of FOutput's first part written
-  TBytes* FReply = nullptr;  // main thread: where the handlers' immediate reply goes
+  size_t FOutputSize = 0;  // bytes of FOutput not yet written
+  // The server's count of output bytes not yet written, shared by its connections.
+  std::shared_ptr<std::atomic<int64_t>> FOutputTotal;
+  std::function<void()> FOnReady;  // strand: the writer of a reply sent in parts waits
+  int32_t FKeepAliveGranted = 0;   // the keep-alive time-out of the request handled, in seconds
+  size_t FOutputOffset = 0;        // bytes of FOutput's first part written
+  TBytes* FReply = nullptr;        // main thread: where the handlers' immediate reply goes
   const uint64_t FNumber;
   std::string FRemoteAddress;
   uint16_t FRemotePort = 0;
@@ -156,6 +170,8 @@ class THTTPCore final : public IMiddleware {
   size_t ConnectionCount() const { return FConnections.size(); }
   // The bytes of requests its connections buffer now.
   int64_t BufferedBytes() const { return FBufferedTotal->load(); }
+  // The bytes of replies its connections hold for their peers now.
+  int64_t QueuedOutputBytes() const { return FOutputTotal->load(); }
   bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) override;
 
   TOnRequestEvent FOnApiRequest;
@@ -174,6 +190,7 @@ class THTTPCore final : public IMiddleware {
   TTimers& FTimers;
   std::list<std::shared_ptr<THTTPServerClient>> FConnections;  // main thread only
   std::shared_ptr<std::atomic<int64_t>> FBufferedTotal = std::make_shared<std::atomic<int64_t>>(0);
+  std::shared_ptr<std::atomic<int64_t>> FOutputTotal = std::make_shared<std::atomic<int64_t>>(0);
   // The sockets accepted and not yet freed, counted on the I/O threads.
   std::shared_ptr<std::atomic<size_t>> FOpenSockets = std::make_shared<std::atomic<size_t>>(0);
   std::shared_ptr<TListener> FListener;

@@ -373,7 +373,7 @@ TContractsResultWriter::TContractsResultWriter(TBlockchain& blockchain, TQueries
 
 TContractsResultWriter::~TContractsResultWriter() = default;
 
-bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions) {
+bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions, bool whole) {
   if (!F->Started) {
     F->Started = true;
     out += "{\"contracts_result\":[";
@@ -403,7 +403,7 @@ bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions) {
       block.End();
     }
     // The first slice shows how long a block's text is.
-    if (F->Next == F->Start) ReserveReply(out, size_t(end + 1 - F->Start), size_t(F->Last + 1 - F->Start));
+    if (whole && F->Next == F->Start) ReserveReply(out, size_t(end + 1 - F->Start), size_t(F->Last + 1 - F->Start));
     F->Next = end + 1;
   }
   if (F->Next <= F->Last) return false;

@@ -33,8 +33,8 @@ class TContractsResultWriter {
   // blocks where a sparse chain has gaps) to `out`; true once the reply is
   // whole. Raises as ContractsResultJSON; the chain's enumeration bounds are
   // cleared before it returns, so nothing of the reply stays on the chain
-  // between slices.
-  bool WriteSlice(std::string& out, int64_t positions);
+  // between slices. `whole` as in TSlicedReplies::TWriteSlice.
+  bool WriteSlice(std::string& out, int64_t positions, bool whole = true);
 
  private:
   struct TState;

@@ -224,7 +224,8 @@ class THoldingsWriter {
         FCount(count) {}
 
   // Appends at most `records` more holdings or transfers; true once whole.
-  bool WriteSlice(std::string& out, int64_t records) {
+  // `whole` as in TSlicedReplies::TWriteSlice.
+  bool WriteSlice(std::string& out, int64_t records, bool whole = true) {
     const auto holds = HoldChainsOpen(FBlockchain);
     if (!FStarted) {
       FStarted = true;
@@ -240,7 +241,7 @@ class THoldingsWriter {
         return true;
       }
       // The first holdings, written whole, show how long a holding's text is.
-      if (FNext == kReserveAfter) ReserveReply(out, FNext, FHoldings.size());
+      if (whole && FNext == kReserveAfter) ReserveReply(out, FNext, FHoldings.size());
       const TWebApiReadIndex::THolding& owned = FHoldings[FNext++];
       if (!FToken.empty() && FIcos.Symbol(owned.IcoID) != FToken) continue;
       if (!FFirstHolding) out += ',';
@@ -366,8 +367,9 @@ void TWebApiCore::GetAccount(const std::string& rest, TResponse& response) {
       Query.Value("token", std::string()), Query.Value("count", int64_t{20}));
   // Only the lists of every holding have no bound on their size.
   if (account != 0) return response.AddContentJson(writer->Whole());
-  SlicedReplies.Start(response,
-                      [writer](std::string& out, int64_t records) { return writer->WriteSlice(out, records); });
+  SlicedReplies.Start(response, [writer](std::string& out, int64_t records, bool whole) {
+    return writer->WriteSlice(out, records, whole);
+  });
 }
 
 std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {

@@ -141,7 +141,9 @@ std::string TWebApiData::DoGet(const std::string& tail) {
 void TWebApiData::DoGet(TResponse& response, TSlicedReplies& replies, const std::string& tail) {
   const auto writer =
       std::make_shared<TContractsResultWriter>(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
-  replies.Start(response, [writer](std::string& out, int64_t records) { return writer->WriteSlice(out, records); });
+  replies.Start(response, [writer](std::string& out, int64_t records, bool whole) {
+    return writer->WriteSlice(out, records, whole);
+  });
 }
 
 void TWebApiData::DoGetBalances(TResponse& response, const std::string& tail) {

@@ -24,7 +24,10 @@ struct TSlicedReplies::TJob {
 };
 
 TSlicedReplies::~TSlicedReplies() {
-  for (const auto& job : FJobs) ReturnHeldReply(*job->Response);
+  for (const auto& job : FJobs) {
+    ReturnHeldReply(*job->Response);
+    if (job->Response->FStreaming) job->Response->AbortParts();
+  }
 }
 
 void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
@@ -33,13 +36,13 @@ void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
   Remove(&response);
   auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
   job->Running = RunningCount() < kMaxRunningReplies;
-  if (job->Running && job->WriteSlice(job->Out, SliceRecords)) {
+  if (job->Running && job->WriteSlice(job->Out, SliceRecords, !response.Streams())) {
     response.AddContentJson(job->Out);
     return;
   }
   FJobs.push_back(job);
   HoldReply(response, [this, held = &response] { Remove(held); });
-  if (job->Running) Queue(job);
+  if (job->Running) Deliver(job, false);
 }
 
 size_t TSlicedReplies::RunningCount() const {
@@ -48,7 +51,14 @@ size_t TSlicedReplies::RunningCount() const {
 
 void TSlicedReplies::Stop(const std::string& message) {
   const std::string reply = ErrorJSON(message);
-  for (const auto& job : std::exchange(FJobs, {})) SendHeldReply(*job->Response, reply);
+  for (const auto& job : std::exchange(FJobs, {})) {
+    if (!job->Response->FStreaming) {
+      SendHeldReply(*job->Response, reply);
+      continue;
+    }
+    ReturnHeldReply(*job->Response);
+    job->Response->AbortParts();
+  }
 }
 
 void TSlicedReplies::Queue(const std::shared_ptr<TJob>& job) {
@@ -60,17 +70,42 @@ void TSlicedReplies::Queue(const std::shared_ptr<TJob>& job) {
 }
 
 void TSlicedReplies::Run(const std::shared_ptr<TJob>& job) {
+  bool whole = false;
   try {
-    if (!job->WriteSlice(job->Out, SliceRecords)) return Queue(job);
+    whole = job->WriteSlice(job->Out, SliceRecords, !job->Response->Streams());
   } catch (const std::exception& e) {
-    job->Out = ErrorJSON(e.what());
-    ApiLog(job->Out);
+    return Fail(job, e.what());
   } catch (...) {
-    job->Out = ErrorJSON("unknown error");
-    ApiLog(job->Out);
+    return Fail(job, "unknown error");
   }
-  Remove(job->Response);
-  SendHeldReply(*job->Response, job->Out);
+  Deliver(job, whole);
+}
+
+void TSlicedReplies::Deliver(const std::shared_ptr<TJob>& job, bool whole) {
+  Http::TResponse& response = *job->Response;
+  if (whole) {
+    Remove(&response);
+    if (!response.FStreaming) return SendHeldReply(response, job->Out);
+    ReturnHeldReply(response);
+    return response.SendLastPart(std::move(job->Out));
+  }
+  if (!response.Streams()) return Queue(job);
+  // The part goes as the JSON body's; the next slice is written once the
+  // connection is ready for it, which may be on a later turn than the next.
+  if (!response.FStreaming) response.AddContentJson({});
+  response.SendPart(std::exchange(job->Out, {}), [this, weak = std::weak_ptr<TJob>(job)] {
+    if (const auto job = weak.lock()) Run(job);
+  });
+}
+
+void TSlicedReplies::Fail(const std::shared_ptr<TJob>& job, const std::string& message) {
+  const std::string reply = ErrorJSON(message);
+  ApiLog(reply);
+  Http::TResponse& response = *job->Response;
+  Remove(&response);
+  if (!response.FStreaming) return SendHeldReply(response, reply);
+  ReturnHeldReply(response);
+  response.AbortParts();
 }
 
 std::shared_ptr<TSlicedReplies::TJob> TSlicedReplies::Remove(const Http::TResponse* response) {

@@ -1,7 +1,9 @@
 #pragma once
 // Replies with no bound on their size (the lists over every holding, the feed
 // of contract results) are written a slice per main-loop turn, so that no
-// request holds the main thread, which also appends the blocks, for long.
+// request holds the main thread, which also appends the blocks, for long. On a
+// connection each slice is sent as it is written, and the next is written only
+// once the connection has taken most of it, so a reply is never held whole.
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +29,11 @@ void ReserveReply(std::string& out, size_t done, size_t total);
 class TSlicedReplies {
  public:
   // Appends at most `records` more records of a reply to `out`; true once the
-  // reply is whole. Whatever the writer holds is freed with it.
-  using TWriteSlice = std::function<bool(std::string& out, int64_t records)>;
+  // reply is whole. `whole` is set when `out` keeps the reply from its start
+  // (so room for the rest may be reserved in it), not when `out` holds only
+  // the part since the last one went out. Whatever the writer holds is freed
+  // with it.
+  using TWriteSlice = std::function<bool(std::string& out, int64_t records, bool whole)>;
 
   TSlicedReplies() = default;
   // Frees every running job; its response is given back unanswered.
@@ -38,14 +43,17 @@ class TSlicedReplies {
 
   // Writes the first slice at once while fewer than kMaxRunningReplies run: a
   // reply that fits in it becomes the JSON body of `response` here, and a
-  // failure of it is raised to the caller. Otherwise holds `response`, writes
-  // one more slice per main-loop turn once its turn has come and sends the
-  // reply when whole; a later failure sends the error reply instead.
+  // failure of it is raised to the caller. Otherwise holds `response` and,
+  // once its turn has come, writes one more slice per main-loop turn. A
+  // response that streams (TResponse::Streams) gets each slice as a part when
+  // the connection is ready for it; a later failure then breaks the reply off.
+  // Any other gets the reply when whole, or the error reply of a failure.
   // The job ends and frees its writer once sent, when the connection destroys
   // `response` (nothing is sent then), or at Stop. A job on a response that
   // still has one replaces it.
   void Start(Http::TResponse& response, TWriteSlice writeSlice);
-  // Ends every running job, answering it with the error reply `message`.
+  // Ends every job, answering it with the error reply `message`; one whose
+  // parts went out already is broken off.
   void Stop(const std::string& message);
   // The jobs held, running or waiting.
   size_t Count() const { return FJobs.size(); }
@@ -58,6 +66,10 @@ class TSlicedReplies {
   struct TJob;
   void Queue(const std::shared_ptr<TJob>& job);
   void Run(const std::shared_ptr<TJob>& job);
+  // Hands what the last slice wrote on: the whole reply or a part of it.
+  void Deliver(const std::shared_ptr<TJob>& job, bool whole);
+  // Ends a job on a failure of its writer.
+  void Fail(const std::shared_ptr<TJob>& job, const std::string& message);
   // Takes the job of `response` out of the held ones; null when none. The
   // first waiting job then runs if there is room.
   std::shared_ptr<TJob> Remove(const Http::TResponse* response);

@@ -123,6 +123,7 @@ class TRawSocket {
     FFd = -1;
   }
   bool Valid() const { return FFd >= 0; }
+  int Fd() const { return FFd; }
 
   TBytes Received;
 

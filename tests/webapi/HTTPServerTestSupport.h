@@ -3,7 +3,10 @@
 // and a timer table whose tick the test moves.
 
 #include <atomic>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../net/SocketTestSupport.h"
 #include "Web.HTTPServer.h"
@@ -87,7 +90,8 @@ struct THTTPServerFixture {
   }
 
   bool WaitClosed(TRawSocket& client, std::chrono::milliseconds timeout = 10s) {
-    return WaitFor(Loop, [&] { return !client.Poll(); }, timeout);
+    return WaitFor(
+        Loop, [&] { return !client.Poll(); }, timeout);
   }
 
   // Lets every connection end and be freed.
@@ -96,3 +100,83 @@ struct THTTPServerFixture {
     RunFor(Loop, 50ms);
   }
 };
+
+// A plain POSIX connection to `address`:`port`; a `receiveBuffer` other than 0
+// keeps the socket's receive window that small, so that a peer that does not
+// read fills it soon.
+inline TRawSocket ConnectToAddress(const std::string& address, uint16_t port, int receiveBuffer = 0) {
+  TRawSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  if (receiveBuffer != 0)
+    ::setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1 ||
+      ::connect(socket.Fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    throw std::runtime_error("raw connect to " + address + " failed");
+  return socket;
+}
+
+// One whole response taken off the front of received bytes: its head and its
+// body, a chunked one decoded.
+struct TTakenResponse {
+  std::string Head;
+  std::string Body;
+  bool Chunked = false;
+};
+
+// Takes the first whole response off `received`, framed by Content-Length or
+// chunked transfer coding; nothing while it is incomplete.
+inline std::optional<TTakenResponse> TakeResponse(std::string& received) {
+  const size_t headEnd = received.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return std::nullopt;
+  TTakenResponse taken;
+  taken.Head = received.substr(0, headEnd + 4);
+  size_t at = headEnd + 4;
+  taken.Chunked = taken.Head.find("Transfer-Encoding: chunked\r\n") != std::string::npos;
+  if (!taken.Chunked) {
+    const size_t length = ResponseLength(received);
+    if (length == 0) return std::nullopt;
+    taken.Body = received.substr(at, length - at);
+    received.erase(0, length);
+    return taken;
+  }
+  // The chunks are found before any is copied: most calls find the body incomplete.
+  std::vector<std::pair<size_t, size_t>> chunks;  // where each chunk's data starts, and its size
+  for (;;) {
+    const size_t line = received.find("\r\n", at);
+    if (line == std::string::npos) return std::nullopt;
+    const size_t size = std::stoul(received.substr(at, line - at), nullptr, 16);
+    if (received.size() < line + 2 + size + 2) return std::nullopt;
+    if (received.compare(line + 2 + size, 2, "\r\n") != 0) throw std::runtime_error("bad chunk");
+    chunks.emplace_back(line + 2, size);
+    at = line + 2 + size + 2;
+    if (size == 0) break;
+  }
+  for (const auto& [start, size] : chunks) taken.Body.append(received, start, size);
+  received.erase(0, at);
+  return taken;
+}
+
+// Reads `client` until `count` whole responses came, at most `timeout`, running
+// `loop` meanwhile.
+inline std::vector<TTakenResponse> ReadResponses(TPlainMainLoop& loop, TRawSocket& client, size_t count,
+                                                 std::chrono::milliseconds timeout = 30s) {
+  std::vector<TTakenResponse> responses;
+  std::string received;
+  WaitFor(
+      loop,
+      [&] {
+        const bool open = client.Poll();
+        received.append(client.Received.begin(), client.Received.end());
+        client.Received.clear();
+        while (responses.size() < count)
+          if (auto taken = TakeResponse(received))
+            responses.push_back(std::move(*taken));
+          else
+            break;
+        return responses.size() == count || !open;
+      },
+      timeout);
+  return responses;
+}

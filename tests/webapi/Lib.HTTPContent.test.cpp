@@ -44,6 +44,7 @@ TEST(HTTPContent, ParsesFeeds) {
   const std::string post3 = "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\n";
   const TCase cases[] = {
       {"one GET", {"GET /a HTTP/1.1\r\nHost: x\r\n\r\n"}, {""}},
+      {"pipelined GETs, no body announced", {"GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n"}, {"", ""}},
       {"pipelined", {post3 + "abc" + post3 + "def"}, {"abc", "def"}},
       {"split blank line", {"GET / HTTP/1.1\r\nA: 1\r\n\r", "\n"}, {""}},
       {"split body", {"POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\n1234", "567890"}, {"1234567890"}},

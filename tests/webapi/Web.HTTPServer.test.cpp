@@ -492,3 +492,105 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   EXPECT_EQ(fixture.Server.BufferedBytes(), 0);
   EXPECT_TRUE(answersInTime());
 }
+
+// A reply sent in parts goes out as its peer takes it: a peer that reads nothing
+// holds the writer back, so the node keeps no more of the reply than its bound;
+// read at last, the reply is whole, and the request pipelined behind it is
+// answered on the same connection.
+TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
+  THTTPServerFixture fixture;
+  fixture.Server.Start(0, "127.0.28.90");
+  constexpr size_t kPart = 64 * 1024;
+  constexpr int kParts = 160;  // 10 MiB, past both ends' socket buffers
+  int written = 0;
+  int64_t mostHeld = 0;
+  TResponse* streamed = nullptr;
+  std::function<void()> writeNext = [&] {
+    const std::string part(kPart, char('a' + written % 26));
+    if (++written == kParts) return streamed->SendLastPart(part);
+    streamed->SendPart(part, [&] { writeNext(); });
+  };
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    response.SetResultOK();
+    if (request.ResourceName != "/long") {
+      response.AddContentText("short");
+      return true;
+    }
+    response.FSuspended = true;
+    response.AddContentText({});
+    streamed = &response;
+    writeNext();
+    return true;
+  };
+  TRawSocket client = ConnectToAddress("127.0.28.90", fixture.Server.Port(), 8192);
+  client.SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
+                       "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  const auto sample = [&] {
+    mostHeld = std::max(mostHeld, fixture.Server.QueuedOutputBytes());
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
+  // The writer stops once the sockets' buffers and the connection's bound are
+  // full, which takes longer on a busy machine.
+  int seen = -1;
+  for (int i = 0; i < 40 && seen != written; ++i) {
+    seen = written;
+    WaitFor(fixture.Loop, sample, 300ms);
+  }
+  EXPECT_EQ(written, seen);
+  EXPECT_LT(written, kParts);
+  EXPECT_LE(mostHeld, int64_t(kStreamAheadBytes + kPart + 64));
+  const auto responses = ReadResponses(fixture.Loop, client, 2);
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\n")) << responses[0].Head;
+  EXPECT_NE(responses[0].Head.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
+  EXPECT_EQ(responses[0].Head.find("Content-Length"), std::string::npos);
+  ASSERT_TRUE(responses[0].Chunked);
+  ASSERT_EQ(responses[0].Body.size(), kPart * kParts);
+  for (int i = 0; i < kParts; ++i)
+    ASSERT_EQ(std::min(responses[0].Body.find_first_not_of(char('a' + i % 26), kPart * size_t(i)),
+                       responses[0].Body.size()),
+              kPart * size_t(i + 1))
+        << "part " << i;
+  EXPECT_EQ(responses[1].Body, "short");
+  EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
+  // Kept for the next request.
+  EXPECT_EQ(fixture.Exchange(client, "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").substr(0, 15),
+            "HTTP/1.1 200 OK");
+  client.Close();
+  fixture.Drain();
+}
+
+// A peer that goes away in the middle of a reply sent in parts: the connection
+// ends, the writer is not called again, and what the connection held is let go.
+TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
+  THTTPServerFixture fixture;
+  fixture.Server.Start(0, "127.0.28.93");
+  bool gone = false;
+  int written = 0;
+  TResponse* streamed = nullptr;
+  std::function<void()> writeNext = [&] {
+    ++written;
+    streamed->SendPart(std::string(64 * 1024, 'x'), [&] { writeNext(); });
+  };
+  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+    response.SetResultOK();
+    response.FSuspended = true;
+    response.FOnDestroy = [&](TContent&) { gone = true; };
+    streamed = &response;
+    writeNext();
+    return true;
+  };
+  {
+    TRawSocket client = ConnectToAddress("127.0.28.93", fixture.Server.Port(), 8192);
+    client.SendAll(Bytes("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
+    RunFor(fixture.Loop, 200ms);
+  }
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return gone; }));
+  const int atClose = written;
+  RunFor(fixture.Loop, 100ms);
+  EXPECT_EQ(written, atClose);
+  EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
+  fixture.Drain();
+}

@@ -71,6 +71,47 @@ TEST_F(SlicedReply, WritesTheBytesOfTheReplyMadeInOneGo) {
   EXPECT_FALSE(f.Call("GET", "/api/account/" + std::to_string(f.History.Alice) + "?type=transactions").Held);
 }
 
+// Over a connection each slice goes out as a part of a chunked reply as it is
+// written; the reply is the one made in one go, and the connection goes on
+// with the request pipelined behind it.
+TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
+  f.Api.HTTPCore.Start(0, "127.0.28.91");
+  ASSERT_NE(f.Api.HTTPCore.Port(), 0);
+  const std::string version = f.Call("GET", "/api/v").Body;
+  for (const char* target : kTargets) {
+    f.Api.SlicedReplies.SliceRecords = kReplySliceRecords;
+    const std::string whole = f.Call("GET", target).Body;
+    f.Api.SlicedReplies.SliceRecords = 1;
+    TRawSocket client = ConnectToAddress("127.0.28.91", f.Api.HTTPCore.Port());
+    client.SendAll(Bytes(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
+                         "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    const auto responses = ReadResponses(f.Loop, client, 2);
+    ASSERT_EQ(responses.size(), 2u) << target;
+    EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\n")) << target;
+    EXPECT_NE(responses[0].Head.find("Content-Type: application/json; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_TRUE(responses[0].Chunked) << target;
+    EXPECT_EQ(responses[0].Body, whole) << target;
+    EXPECT_EQ(responses[1].Body, version) << target;
+  }
+  EXPECT_EQ(f.Api.SlicedReplies.Count(), 0u);
+}
+
+// A failure after parts went out cannot be answered any more: the reply breaks
+// off and the connection closes, so that no client takes a part for the whole.
+TEST_F(SlicedReply, AFailureAfterPartsWentOutBreaksTheReplyOff) {
+  f.Api.HTTPCore.Start(0, "127.0.28.92");
+  f.AddResult(99, 7);
+  f.Api.SlicedReplies.SliceRecords = 2;
+  TRawSocket client = ConnectToAddress("127.0.28.92", f.Api.HTTPCore.Port());
+  client.SendAll(Bytes("GET /api/data/contracts_result HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  EXPECT_TRUE(WaitFor(f.Loop, [&] { return !client.Poll(); }));
+  const std::string received = Text(client.Received);
+  EXPECT_TRUE(received.starts_with("HTTP/1.1 200 OK\r\n")) << received;
+  EXPECT_NE(received.find("Transfer-Encoding: chunked"), std::string::npos);
+  EXPECT_FALSE(received.ends_with(kLastChunk)) << received;
+  EXPECT_EQ(f.Api.SlicedReplies.Count(), 0u);
+}
+
 TEST_F(SlicedReply, AFailureOnALaterSliceSendsTheErrorReply) {
   f.AddResult(99, 7);
   const auto whole = f.Call("GET", "/api/data/contracts_result");
@@ -151,7 +192,7 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   for (size_t i = 0; i < kJobs; ++i) {
     responses.push_back(std::make_unique<TResponse>([&sent, i](TResponse&) { sent.push_back(int(i)); }));
     auto slices = std::make_shared<int>(0);
-    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, int64_t) {
+    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, int64_t, bool) {
       turns += char('a' + i);
       out += char('a' + i);
       return ++*slices == 3;
@@ -168,4 +209,46 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   for (size_t i = 0; i < kJobs; ++i)
     EXPECT_EQ(std::string(responses[i]->Content.begin(), responses[i]->Content.end()), std::string(3, char('a' + i)));
   EXPECT_EQ(replies.Count(), 0u);
+}
+
+// Replies sent over connections whose peers read nothing: the running ones wait
+// for their connections, holding no more than their bound there, and the next
+// one waits its turn; a peer that leaves frees its place for it.
+TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
+  THTTPServerFixture fixture;
+  fixture.Server.Start(0, "127.0.28.94");
+  TSlicedReplies replies;
+  constexpr size_t kSlice = 16 * 1024;
+  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+    response.SetResultOK();
+    // 64 MiB each: far past what the sockets take.
+    auto left = std::make_shared<int>(4096);
+    replies.Start(response, [left](std::string& out, int64_t, bool) {
+      out.append(kSlice, 'x');
+      return --*left == 0;
+    });
+    return true;
+  };
+  std::vector<TRawSocket> peers;
+  for (size_t i = 0; i <= kMaxRunningReplies; ++i) {
+    peers.push_back(ConnectToAddress("127.0.28.94", fixture.Server.Port(), 8192));
+    peers.back().SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  }
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
+  RunFor(fixture.Loop, 500ms);
+  EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
+  EXPECT_LE(fixture.Server.QueuedOutputBytes(), int64_t(kMaxRunningReplies * (kStreamAheadBytes + kSlice + 64)));
+  TRawSocket& waiting = peers.back();
+  waiting.Poll();
+  EXPECT_TRUE(waiting.Received.empty());
+  peers.front().Close();
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] {
+    waiting.Poll();
+    return Text(waiting.Received).starts_with("HTTP/1.1 200 OK\r\n");
+  }));
+  EXPECT_EQ(replies.Count(), kMaxRunningReplies);
+  peers.clear();
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == 0; }));
+  fixture.Drain();
+  EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
 }
