@@ -111,8 +111,12 @@ TEST_F(BlockStore, GetReadsBackWhatPutStoredAcrossReopening) {
   store->Put(5, 3, Pattern(2048, 9));
   store->Put(6, 0, Pattern(10, 4));
   store.reset();
+  const TBytes files = ReadFile(Path(kStorageFilesName)), blocks = ReadFile(Path(kStorageBlocksName));
 
   store = Open();
+  // Opening a sound store writes nothing.
+  EXPECT_EQ(ReadFile(Path(kStorageFilesName)), files);
+  EXPECT_EQ(ReadFile(Path(kStorageBlocksName)), blocks);
   EXPECT_EQ(store->Get(5, 3), Pattern(2048, 9));
   EXPECT_EQ(store->Get(6, 0), Pattern(10, 4));
   EXPECT_TRUE(store->Get(5, 0).empty());
