@@ -41,7 +41,6 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& q
 }
 
 TWhiteStorage::~TWhiteStorage() {
-  *FAlive = false;
   FExpiry.SetEnabled(false);
   FListener.Terminate();
   for (const auto& peer : FPeers) peer->Socket->Terminate();

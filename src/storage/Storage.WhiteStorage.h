@@ -100,5 +100,6 @@ class TWhiteStorage {
   TTimer FExpiry;
   // Connections released inside one of their own events, freed after it.
   std::vector<std::unique_ptr<TPeer>> FReleased;
+  // Gone with the object, so a queued release finds it gone.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -334,10 +334,30 @@ TEST_F(StorageServers, ARequesterCannotPileUpRelayedRequests) {
   const size_t sent = TWhiteStorage::kMaxPendingPerRequester + 3;
   for (size_t i = 0; i < sent; ++i) requester->SendTransfer(kPackageDownload, Header(G, Other, int32_t(i)));
   ASSERT_TRUE(WaitFor(Loop, [&] { return requester->Got.size() == 3; }));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == TWhiteStorage::kMaxPendingPerRequester; }));
+  RunFor(Loop, 50ms);
   EXPECT_EQ(gray->Got.size(), TWhiteStorage::kMaxPendingPerRequester);
+  EXPECT_EQ(requester->Got.size(), 3u);
   EXPECT_EQ(White->PendingCount(), TWhiteStorage::kMaxPendingPerRequester);
   requester->Socket->Disconnect();
   EXPECT_TRUE(WaitFor(Loop, [&] { return White->PendingCount() == 0; }));
+}
+
+TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
+  StartWhite();
+  std::vector<std::unique_ptr<TProtocolPeer>> peers;
+  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
+    peers.push_back(std::make_unique<TProtocolPeer>());
+    peers.back()->Socket->Connect(kStorageTestAddress, Port);
+  }
+  ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == TWhiteStorage::kMaxConnections; }));
+  TProtocolPeer extra;
+  extra.Socket->Connect(kStorageTestAddress, Port);
+  // Closed at once: the peer sees its end, or a failure when the close overtook its connecting.
+  EXPECT_TRUE(WaitFor(Loop, [&] { return extra.Closed || extra.Failed; }));
+  EXPECT_EQ(White->ConnectionCount(), TWhiteStorage::kMaxConnections);
+  peers.front()->Send(kPackageSearchGray, Int32Bytes(1));
+  EXPECT_EQ(NextPackage(*peers.front(), 1).typ, kPackageGrayFound);
 }
 
 TEST_F(StorageServers, AListenerThatCannotOpenIsReported) {

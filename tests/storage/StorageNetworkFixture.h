@@ -51,6 +51,7 @@ struct TProtocolPeer {
   std::vector<TPackage> Got;
   bool Closed = false;
   bool Opened = false;
+  bool Failed = false;
 
   explicit TProtocolPeer(std::unique_ptr<TStorageSocket> socket = std::make_unique<TStorageSocket>())
       : Socket(std::move(socket)) {
@@ -61,7 +62,7 @@ struct TProtocolPeer {
         Got.push_back(std::move(p));
     };
     Socket->OnClose = [this](TTCPSocket&) { Closed = true; };
-    Socket->OnExcept = [](TTCPSocket&) {};
+    Socket->OnExcept = [this](TTCPSocket&) { Failed = true; };
   }
   ~TProtocolPeer() { Socket->Terminate(); }
 
