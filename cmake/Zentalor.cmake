@@ -14,12 +14,15 @@ function(zt_library name)
   endif()
 endfunction()
 
-# zt_test(<folder> DEPS <targets...> [ENV <VAR=value...>]): one GoogleTest program from tests/<folder>/*.cpp,
-# named after the folder's last component ("Blockchain/engine" makes test_engine).
+# zt_test(<folder> DEPS <targets...> [PROPERTIES <name value...>]): one GoogleTest
+# program from tests/<folder>/*.cpp, named after the folder's last component
+# ("Blockchain/engine" makes test_engine).
 # Every case is registered with CTest on its own, as "<name>.<Suite>.<Case>", so
 # that ctest spreads the cases over the cores.
+# PROPERTIES are set on every case (the fixed addresses a program binds as a
+# RESOURCE_LOCK, the environment it needs).
 function(zt_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -29,9 +32,10 @@ function(zt_test folder)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  set(properties)
-  if(ARG_ENV)
-    set(properties PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  if(ARG_PROPERTIES)
+    gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
-  gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

@@ -22,6 +22,8 @@ ssize_t TFileIO::Write(int fd, const void* buffer, size_t count) { return ::writ
 
 int TFileIO::FTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
+int TFileIO::FAllocate(int fd, off_t offset, off_t length) { return ::fallocate(fd, 0, offset, length); }
+
 off_t TFileIO::FileSize(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 ? st.st_size : -1;

@@ -46,6 +46,10 @@ class TFileIO {
   // Writes at the file's position and moves it on.
   virtual ssize_t Write(int fd, const void* buffer, size_t count);
   virtual int FTruncate(int fd, off_t length);
+  // Reserves disk space for [offset, offset + length), growing the file to its
+  // end; the bytes it holds stay as they are. EOPNOTSUPP where the file system
+  // cannot reserve.
+  virtual int FAllocate(int fd, off_t offset, off_t length);
   // The file's size in bytes, or -1.
   virtual off_t FileSize(int fd);
   // Puts the file's written bytes on the disk.

@@ -49,9 +49,9 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
     const uint8_t* start = FStaging.data() + FBegin;
     uint64_t length = 0;
     for (size_t i = 0; i < kLengthSize; ++i) length |= uint64_t(start[i]) << (8 * i);
-    if (length > kMaxMessageSize) {
+    if (length > FMaxMessageSize) {
       const std::string text =
-          FormatString("Message of %u bytes is over the limit of %u bytes", {length, kMaxMessageSize});
+          FormatString("Message of %u bytes is over the limit of %u bytes", {length, FMaxMessageSize});
       sink.Log(text);
       throw ESocketError(text);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Cuts a connection's byte stream into messages: an unsigned 64-bit little-endian
-// body length, then the body. A length over kMaxMessageSize is logged and raises
-// ESocketError, so a peer can make a connection hold at most one capped message.
+// body length, then the body. A length over the framer's cap (kMaxMessageSize
+// unless given) is logged and raises ESocketError, so a peer can make a connection hold at most one capped message.
 // Messages are read in bulk and cut out; the rest of a large body that a read
 // left incomplete is read straight into its own buffer. Every buffer grows with
 // the bytes that arrive, never with a length that was only announced; the bytes
@@ -11,6 +11,8 @@
 
 class TStreamFramer final : public TReceiveFilter {
  public:
+  explicit TStreamFramer(uint64_t maxMessageSize = kMaxMessageSize) : FMaxMessageSize(maxMessageSize) {}
+
   std::span<uint8_t> ReadBuffer() override;
   // Logs "Received <count> bytes from <address>", then delivers every message
   // completed by the bytes, in order (a zero-length body too).
@@ -29,6 +31,8 @@ class TStreamFramer final : public TReceiveFilter {
 
  private:
   void Cut(IReceiveSink& sink);
+
+  uint64_t FMaxMessageSize;
 
   // Bytes [FBegin, FEnd) of the staging buffer are read and not yet cut.
   TBytes FStaging = TBytes(kInitialReadSize);

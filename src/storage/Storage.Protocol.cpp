@@ -1,0 +1,94 @@
+#include "Storage.Protocol.h"
+
+#include <cstring>
+
+#include "Net.StreamFramer.h"
+
+namespace {
+
+int32_t ReadInt32(const uint8_t* bytes) {
+  int32_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+void WriteInt32(uint8_t* bytes, int32_t value) { std::memcpy(bytes, &value, sizeof value); }
+
+}  // namespace
+
+bool ReadTransfer(const TBytes& payload, TDataTransfer& header) {
+  if (payload.size() < sizeof(TDataTransfer)) return false;
+  std::memcpy(&header, payload.data(), sizeof header);
+  return true;
+}
+
+bool ReadResponse(const TBytes& payload, TDataResponse& response) {
+  if (payload.size() < sizeof(TDataResponse)) return false;
+  std::memcpy(&response, payload.data(), sizeof response);
+  return true;
+}
+
+bool ReadStorageID(const TBytes& payload, int32_t& storageID) {
+  if (payload.size() < sizeof storageID) return false;
+  storageID = ReadInt32(payload.data());
+  return true;
+}
+
+TBytes ResponseBytes(const TDataTransfer& header, uint8_t code) {
+  TDataResponse response;
+  response.Header = header;
+  response.Code = code;
+  TBytes bytes(sizeof response);
+  std::memcpy(bytes.data(), &response, sizeof response);
+  return bytes;
+}
+
+TBytes Int32Bytes(int32_t value) {
+  TBytes bytes(sizeof value);
+  WriteInt32(bytes.data(), value);
+  return bytes;
+}
+
+TBytes TransferBytes(const TDataTransfer& header, const uint8_t* block, size_t size) {
+  TBytes bytes(sizeof header + size);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (size > 0) std::memcpy(bytes.data() + sizeof header, block, size);
+  return bytes;
+}
+
+void SetWhom(TBytes& payload, int32_t whom) { WriteInt32(payload.data(), whom); }
+void SetFromWhom(TBytes& payload, int32_t fromWhom) { WriteInt32(payload.data() + 4, fromWhom); }
+
+std::vector<TPackage> ReadStorageMessage(const TBytes& body, size_t& dropped) {
+  std::vector<TPackage> packages;
+  dropped = 0;
+  if (body.size() < size_t(TNetStream::kHeaderSize)) return packages;
+  const int32_t count = ReadInt32(body.data());
+  if (count <= 0) return packages;
+  size_t at = size_t(TNetStream::kHeaderSize);
+  for (int32_t i = 0; i < count; ++i) {
+    // A package cut short ends the message: its length is only the peer's word.
+    if (body.size() - at < size_t(TNetStream::kPackageHeaderSize)) {
+      dropped += size_t(count - i);
+      break;
+    }
+    const int32_t size = ReadInt32(body.data() + at);
+    const int32_t code = ReadInt32(body.data() + at + 4);
+    at += size_t(TNetStream::kPackageHeaderSize);
+    if (size < 0 || size_t(size) > body.size() - at) {
+      dropped += size_t(count - i);
+      break;
+    }
+    if (packages.size() < kMaxPackagesPerMessage)
+      packages.push_back({code, TBytes(body.begin() + std::ptrdiff_t(at),
+                                       body.begin() + std::ptrdiff_t(at + size_t(size)))});
+    else
+      ++dropped;
+    at += size_t(size);
+  }
+  return packages;
+}
+
+std::unique_ptr<TReceiveFilter> TStorageSocket::CreateReceiveFilter() const {
+  return std::make_unique<TStreamFramer>(kMaxStorageMessageSize);
+}

@@ -1,0 +1,280 @@
+#include "Storage.WhiteStorage.h"
+
+#include <algorithm>
+
+#include "Lib.MainLoop.h"
+#include "Queries.Core.h"
+#include "Storage.Log.h"
+
+namespace {
+
+std::string CountText(size_t count) { return " (Count=" + std::to_string(count) + ")"; }
+
+}  // namespace
+
+TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& queries,
+                             TDistributedStorage& store, const std::string& address, uint16_t port,
+                             std::chrono::milliseconds replyTimeout)
+    : Server(queries.Storage(), store, queries.Storage().GetStorage(storageIdentity).StorageID),
+      FReplyTimeout(replyTimeout) {
+  const Queries::TStorage record = queries.Storage().GetStorage(storageIdentity);
+  StorageLog("Create WhiteStorage: " + std::to_string(StorageID()) + " (" + storageIdentity + ") " +
+             record.EndPoint);
+  std::string failure;
+  FListener.OnExcept = [&failure](TTCPSocket& listener) { failure = ExceptionText(listener.E()); };
+  FListener.OnAccept = [this](TTCPSocket&) { Accept(); };
+  FListener.Start(port, address);
+  if (!FListener.Connected()) {
+    const std::string text = "Listen error on " + (address.empty() ? std::string("*") : address) + ":" +
+                             std::to_string(port) + ": " + (failure.empty() ? "not listening" : failure);
+    StorageLog(text);
+    FListener.Terminate();
+    throw ESocketError(text);
+  }
+  FListener.OnExcept = [](TTCPSocket& listener) {
+    StorageLog("Server Exception: " + ExceptionText(listener.E()));
+  };
+  // Relays wait at most the reply time; the sweep runs a few times within it.
+  FExpiry.OnTimer = [this] { ExpireRelays(); };
+  FExpiry.SetInterval(uint32_t(std::clamp<int64_t>(replyTimeout.count() / 4, 10, 1000)));
+  FExpiry.SetEnabled(true);
+}
+
+TWhiteStorage::~TWhiteStorage() {
+  FExpiry.SetEnabled(false);
+  FListener.Terminate();
+  for (const auto& peer : FPeers) peer->Socket->Terminate();
+}
+
+void TWhiteStorage::Accept() {
+  auto socket = std::make_unique<TStorageSocket>(FListener.Accept());
+  if (FPeers.size() >= kMaxConnections) {
+    StorageLog("Refuse Client: too many connections" + CountText(FPeers.size()));
+    socket->Terminate();
+    return;
+  }
+  auto peer = std::make_unique<TPeer>();
+  socket->TagObject = peer.get();
+  socket->OnReceived = [this](TTCPSocket& s) { Received(*PeerOf(s)); };
+  socket->OnClose = [this](TTCPSocket& s) { Closed(*PeerOf(s)); };
+  socket->OnExcept = [](TTCPSocket& s) { StorageLog("Client Exception: " + ExceptionText(s.E())); };
+  peer->Socket = std::move(socket);
+  peer->Socket->Connect();
+  FPeers.push_back(std::move(peer));
+  StorageLog("Connect Client " + FPeers.back()->Socket->RemoteAddress() + CountText(FPeers.size()));
+}
+
+void TWhiteStorage::Received(TPeer& peer) {
+  size_t dropped = 0;
+  std::vector<TPackage> packages = ReadStorageMessage(peer.Socket->DataStream->Bytes(), dropped);
+  peer.Socket->DataStream.reset();
+  if (dropped > 0) StorageLog("Ignored " + std::to_string(dropped) + " packages of a message");
+  for (TPackage& package : packages) {
+    // A package may have closed this connection.
+    if (peer.Socket->TagObject == nullptr) return;
+    HandlePackage(peer, package);
+  }
+}
+
+void TWhiteStorage::HandlePackage(TPeer& peer, TPackage& package) {
+  StorageLog("Client -" + std::to_string(package.typ) + "-> Server");
+  switch (package.typ) {
+    case kPackageUpload: return Upload(peer, package);
+    case kPackageAnnounceGray: return AnnounceGray(peer, package.obj);
+    case kPackageSearchGray: return SearchGray(peer, package.obj);
+    case kPackageData:
+    case kPackageNotFound:
+    case kPackageUploadResult: return RelayResponse(peer, package);
+    case kPackageDownload: return Download(peer, package);
+    default: return;
+  }
+}
+
+void TWhiteStorage::Upload(TPeer& peer, TPackage& package) {
+  TDataTransfer header;
+  if (!ReadTransfer(package.obj, header)) return StorageLog("Short package 600 ignored");
+  peer.Requested = true;
+  StorageLog("Upload data to Storage=" + std::to_string(header.Whom) +
+             " (IAM=" + std::to_string(StorageID()) + ")");
+  if (header.Whom == StorageID() && StorageID() > 0) {
+    peer.Socket->SendPackage(Server.Upload(header, package.obj), kPackageUploadResult);
+    return;
+  }
+  const auto gray = FGrays.find(header.Whom);
+  if (gray != FGrays.end() && Relay(peer, *gray->second, package, header)) {
+    StorageLog("Redirect upload request to GrayStorage=" + std::to_string(header.Whom) + " (" +
+               gray->second->Socket->RemoteAddress() + ")");
+    return;
+  }
+  StorageLog("Send not found GrayStorage (900) Code=0 to " + peer.Socket->RemoteAddress());
+  Fail(peer, kPackageUpload, header);
+}
+
+void TWhiteStorage::Download(TPeer& peer, TPackage& package) {
+  TDataTransfer header;
+  if (!ReadTransfer(package.obj, header)) return StorageLog("Short package 800 ignored");
+  peer.Requested = true;
+  StorageLog("Download request for Storage " + std::to_string(header.Whom) + " (IAM " +
+             std::to_string(StorageID()) + ")");
+  if (header.Whom == StorageID() && StorageID() > 0) {
+    StorageLog("I WHITE NODE AND DO IT");
+    const TPackage reply = Server.Download(header);
+    StorageLog(reply.typ == kPackageData ? "Send response (700) [Data]" : "Send NOT_FOUND");
+    peer.Socket->SendPackage(reply.obj, reply.typ);
+    return;
+  }
+  StorageLog("IT IS FOR GRAY NODE " + std::to_string(header.Whom));
+  const auto gray = FGrays.find(header.Whom);
+  // Only the header travels on.
+  package.obj.resize(sizeof(TDataTransfer));
+  if (gray != FGrays.end() && Relay(peer, *gray->second, package, header)) {
+    StorageLog("Redirect to GrayStorage=" + std::to_string(header.Whom) + " (" +
+               gray->second->Socket->RemoteAddress() + ")");
+    return;
+  }
+  Fail(peer, kPackageDownload, header);
+}
+
+bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TPackage& package, const TDataTransfer& header) {
+  if (requester.Pending >= kMaxPendingPerRequester || FPending.size() >= kMaxPending) {
+    StorageLog("Too many requests waiting for GrayStorage=" + std::to_string(header.Whom));
+    return false;
+  }
+  // Tags stay positive and unused: a requester's own requests carry 0.
+  do {
+    FRelayTag = FRelayTag == INT32_MAX ? 1 : FRelayTag + 1;
+  } while (FPending.count(FRelayTag) != 0);
+  FPending[FRelayTag] = {&requester, &gray, package.typ, header,
+                         std::chrono::steady_clock::now() + FReplyTimeout};
+  ++requester.Pending;
+  requester.RelayedTo = &gray;
+  SetFromWhom(package.obj, FRelayTag);
+  gray.Socket->SendPackage(package.obj, package.typ);
+  return true;
+}
+
+void TWhiteStorage::Fail(TPeer& requester, int32_t code, const TDataTransfer& header) {
+  if (code == kPackageUpload) {
+    requester.Socket->SendPackage(ResponseBytes(header.Reply(), 0), kPackageUploadResult);
+  } else {
+    StorageLog("Send NOT_FOUND");
+    requester.Socket->SendPackage(ResponseBytes(header.Reply(), 0), kPackageNotFound);
+  }
+}
+
+void TWhiteStorage::AnnounceGray(TPeer& peer, const TBytes& payload) {
+  int32_t storageID = 0;
+  if (!ReadStorageID(payload, storageID)) return StorageLog("Short package 650 ignored");
+  // One connection serves one gray storage, and a requester does not become one.
+  if (peer.GrayID != 0 || peer.Requested || storageID <= 0) {
+    StorageLog("Refused announce of GrayStorage: " + std::to_string(storageID));
+    return;
+  }
+  peer.GrayID = storageID;
+  const auto older = FGrays.find(storageID);
+  TPeer* replaced = older != FGrays.end() ? older->second : nullptr;
+  FGrays[storageID] = &peer;
+  StorageLog("Connected GrayStorage: " + std::to_string(storageID) + CountText(FGrays.size()));
+  // The newer announce wins; the older connection goes as any gray's does.
+  if (replaced != nullptr) {
+    DropGray(*replaced);
+    Release(*replaced);
+  }
+}
+
+void TWhiteStorage::SearchGray(TPeer& peer, const TBytes& payload) {
+  int32_t storageID = 0;
+  if (!ReadStorageID(payload, storageID)) return StorageLog("Short package 651 ignored");
+  peer.Requested = true;
+  StorageLog("Search GrayStorage=" + std::to_string(storageID));
+  const bool found = FGrays.count(storageID) != 0;
+  StorageLog((found ? "FIND GRAY Storage " : "NOT FOUND GRAY Storage ") + std::to_string(storageID));
+  peer.Socket->SendPackage(Int32Bytes(found ? 1 : 0), kPackageGrayFound);
+}
+
+void TWhiteStorage::RelayResponse(TPeer& peer, TPackage& package) {
+  TDataTransfer header;
+  TDataResponse response;
+  const bool complete =
+      package.typ == kPackageData ? ReadTransfer(package.obj, header) : ReadResponse(package.obj, response);
+  if (!complete) return StorageLog("Short package " + std::to_string(package.typ) + " ignored");
+  if (package.typ != kPackageData) header = response.Header;
+  const auto entry = FPending.find(header.Whom);
+  // Only the gray storage the request went to answers it, and only as asked.
+  const bool expected = entry != FPending.end() && entry->second.Gray == &peer &&
+                        (entry->second.Code == kPackageUpload) == (package.typ == kPackageUploadResult);
+  if (!expected) return;
+  TPeer& requester = *entry->second.Requester;
+  StorageLog("Redirect data from GrayStorage=" + std::to_string(header.FromWhom) + " to Connection=" +
+             std::to_string(header.Whom) + " (" + requester.Socket->RemoteAddress() + ")");
+  RemovePending(entry);
+  requester.Socket->SendPackage(package.obj, package.typ);
+}
+
+void TWhiteStorage::RemovePending(std::map<int32_t, TPending>::iterator entry) {
+  --entry->second.Requester->Pending;
+  FPending.erase(entry);
+}
+
+void TWhiteStorage::ExpireRelays() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!FPending.empty() && FPending.begin()->second.Deadline <= now) {
+    const TPending pending = FPending.begin()->second;
+    RemovePending(FPending.begin());
+    StorageLog("No answer from GrayStorage=" + std::to_string(pending.Header.Whom) + " to tag " +
+               std::to_string(pending.Header.FromWhom));
+    Fail(*pending.Requester, pending.Code, pending.Header);
+  }
+}
+
+void TWhiteStorage::Closed(TPeer& peer) {
+  if (peer.GrayID <= 0) {
+    StorageLog("Disconnect Client");
+  } else {
+    DropGray(peer);
+    StorageLog("Disconnect GrayStorage: " + std::to_string(peer.GrayID) + CountText(FGrays.size()));
+  }
+  Release(peer);
+}
+
+void TWhiteStorage::DropGray(TPeer& gray) {
+  if (const auto entry = FGrays.find(gray.GrayID); entry != FGrays.end() && entry->second == &gray)
+    FGrays.erase(entry);
+  std::vector<TPeer*> dropped;
+  for (const auto& peer : FPeers)
+    if (peer->RelayedTo == &gray) dropped.push_back(peer.get());
+  for (auto entry = FPending.begin(); entry != FPending.end();) {
+    const auto next = std::next(entry);
+    const TPending pending = entry->second;
+    if (pending.Gray == &gray) {
+      RemovePending(entry);
+      // A requester that went on to another gray storage stays and hears the failure.
+      if (pending.Requester->RelayedTo != &gray) Fail(*pending.Requester, pending.Code, pending.Header);
+    }
+    entry = next;
+  }
+  for (TPeer* peer : dropped) {
+    StorageLog("Drop connection active Client " + peer->Socket->RemoteAddress());
+    Release(*peer);
+  }
+}
+
+void TWhiteStorage::Release(TPeer& peer) {
+  for (auto entry = FPending.begin(); entry != FPending.end();) {
+    const auto next = std::next(entry);
+    if (entry->second.Requester == &peer) RemovePending(entry);
+    entry = next;
+  }
+  for (const auto& other : FPeers)
+    if (other->RelayedTo == &peer) other->RelayedTo = nullptr;
+  const auto found =
+      std::find_if(FPeers.begin(), FPeers.end(), [&](const auto& p) { return p.get() == &peer; });
+  if (found == FPeers.end()) return;
+  peer.Socket->TagObject = nullptr;
+  peer.Socket->Terminate();
+  FReleased.push_back(std::move(*found));
+  FPeers.erase(found);
+  ForceQueue([this, alive = std::weak_ptr<bool>(FAlive)] {
+    if (alive.lock()) FReleased.clear();
+  });
+}

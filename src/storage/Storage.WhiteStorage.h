@@ -1,0 +1,105 @@
+#pragma once
+// The storage server of a node that others can reach. It stores and serves the
+// blocks addressed to its own StorageID, keeps the connections of the gray
+// storages that announce themselves (650), and relays requests addressed to a
+// connected gray storage to it and the answers back, each under a tag of its
+// own. Main thread only.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Lib.Timer.h"
+#include "Storage.BlockServer.h"
+#include "Storage.Protocol.h"
+
+class TQueriesCore;
+class TDistributedStorage;
+
+class TWhiteStorage {
+ public:
+  // Connections served at once; a further one is closed when accepted.
+  static constexpr size_t kMaxConnections = 256;
+  // Relayed requests waiting for their gray storage, per requester and in all;
+  // a request beyond either is answered as failed at once.
+  static constexpr size_t kMaxPendingPerRequester = 8;
+  static constexpr size_t kMaxPending = 1024;
+
+  // Reads this storage's StorageID for `storageIdentity`, logs, and listens on
+  // `address` (every address when empty) and `port` (0: a free one). Raises
+  // ESocketError, after logging it, when the listener cannot open. A relayed
+  // request whose gray storage has not answered within `replyTimeout` is
+  // answered to its requester as failed. Every argument borrowed must outlive
+  // the object.
+  TWhiteStorage(const std::string& storageIdentity, TQueriesCore& queries, TDistributedStorage& store,
+                const std::string& address = {}, uint16_t port = kStoragePort,
+                std::chrono::milliseconds replyTimeout = kStorageReplyTimeout);
+  // Closes every connection and the listener.
+  ~TWhiteStorage();
+  TWhiteStorage(const TWhiteStorage&) = delete;
+  TWhiteStorage& operator=(const TWhiteStorage&) = delete;
+
+  int32_t StorageID() const { return Server.StorageID(); }
+  uint16_t Port() const { return FListener.Port(); }
+  size_t ConnectionCount() const { return FPeers.size(); }
+  size_t GrayCount() const { return FGrays.size(); }
+  size_t PendingCount() const { return FPending.size(); }
+
+ private:
+  struct TPeer {
+    std::unique_ptr<TStorageSocket> Socket;
+    int32_t GrayID = 0;          // the StorageID announced on it; 0 for a requester
+    TPeer* RelayedTo = nullptr;  // the gray connection of its latest relayed request
+    bool Requested = false;      // it asked something: it cannot announce any more
+    size_t Pending = 0;          // its relayed requests still waiting
+  };
+  struct TPending {
+    TPeer* Requester = nullptr;
+    TPeer* Gray = nullptr;
+    int32_t Code = 0;  // of the request
+    TDataTransfer Header;
+    std::chrono::steady_clock::time_point Deadline;
+  };
+
+  void Accept();
+  void Received(TPeer& peer);
+  void Closed(TPeer& peer);
+  void HandlePackage(TPeer& peer, TPackage& package);
+  void Upload(TPeer& peer, TPackage& package);
+  void Download(TPeer& peer, TPackage& package);
+  void AnnounceGray(TPeer& peer, const TBytes& payload);
+  void SearchGray(TPeer& peer, const TBytes& payload);
+  void RelayResponse(TPeer& peer, TPackage& package);
+  // Forwards the request to the gray storage under a new tag; false when it
+  // cannot wait for one more answer.
+  bool Relay(TPeer& requester, TPeer& gray, TPackage& package, const TDataTransfer& header);
+  // Answers a request that no storage served: 900 Code 0 for 600, 701 for 800.
+  void Fail(TPeer& requester, int32_t code, const TDataTransfer& header);
+  void ExpireRelays();
+  void RemovePending(std::map<int32_t, TPending>::iterator entry);
+  // Forgets the gray storage's entry unless a newer connection took it over,
+  // fails what still waited for it and closes every requester relayed to it last.
+  void DropGray(TPeer& gray);
+  // Ends the connection without its close event and frees it once the event
+  // being handled has returned.
+  void Release(TPeer& peer);
+  TPeer* PeerOf(TTCPSocket& socket) const { return static_cast<TPeer*>(socket.TagObject); }
+
+  TBlockServer Server;
+  std::chrono::milliseconds FReplyTimeout;
+  TStorageSocket FListener;
+  std::vector<std::unique_ptr<TPeer>> FPeers;
+  std::unordered_map<int32_t, TPeer*> FGrays;
+  std::map<int32_t, TPending> FPending;  // by tag, so oldest first
+  int32_t FRelayTag = 0;
+  TTimer FExpiry;
+  // Connections released inside one of their own events, freed after it.
+  std::vector<std::unique_ptr<TPeer>> FReleased;
+  // Gone with the object, so a queued release finds it gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,442 @@
+#include "Storage.WhiteStorage.h"
+
+#include <gtest/gtest.h>
+
+#include "Storage.GrayStorage.h"
+#include "StorageNetworkFixture.h"
+
+namespace {
+
+TBytes Block(size_t size, uint8_t seed) {
+  TBytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(seed * 31 + i);
+  return bytes;
+}
+
+TDataTransfer TransferOf(const TPackage& package) {
+  TDataTransfer header;
+  EXPECT_TRUE(ReadTransfer(package.obj, header));
+  return header;
+}
+
+TDataResponse ResponseOf(const TPackage& package) {
+  TDataResponse response;
+  EXPECT_TRUE(ReadResponse(package.obj, response));
+  return response;
+}
+
+// A white storage W and a gray storage G on one chain: file Other is placed on
+// G and X only (registered before W), file Shared on W, G and X, in blocks of
+// 1,024 bytes.
+class StorageServers : public TStorageNetworkFixture {
+ protected:
+  StorageServers() {
+    Port = FreePort(kStorageTestAddress);
+    G = RegisterStorage("gray-storage", "");
+    X = RegisterStorage("x-storage", "127.0.30.9:7777");
+    Other = RegisterFile(2048);
+    W = RegisterStorage("white-storage", std::string(kStorageTestAddress) + ":" + std::to_string(Port));
+    Shared = RegisterFile(3000);
+    WhiteStore.Allocate(1024);
+    GrayStore.Allocate(1024);
+  }
+
+  void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout) {
+    White = std::make_unique<TWhiteStorage>("white-storage", Queries, WhiteStore, kStorageTestAddress, Port,
+                                            replyTimeout);
+  }
+  std::unique_ptr<TProtocolPeer> ConnectPeer() {
+    const size_t before = White->ConnectionCount();
+    auto peer = std::make_unique<TProtocolPeer>();
+    peer->Socket->Connect(kStorageTestAddress, Port);
+    EXPECT_TRUE(WaitFor(Loop, [&] { return peer->Opened && White->ConnectionCount() > before; }));
+    return peer;
+  }
+  // A peer that announced itself as the gray storage G.
+  std::unique_ptr<TProtocolPeer> ConnectFakeGray() {
+    auto gray = ConnectPeer();
+    gray->Send(kPackageAnnounceGray, Int32Bytes(int32_t(G)));
+    EXPECT_TRUE(WaitFor(Loop, [&] { return White->GrayCount() == 1; }));
+    return gray;
+  }
+  const TPackage& NextPackage(TProtocolPeer& peer, size_t count) {
+    EXPECT_TRUE(WaitFor(Loop, [&] { return peer.Got.size() >= count; })) << "waiting for package " << count;
+    static const TPackage none;
+    return peer.Got.size() >= count ? peer.Got[count - 1] : none;
+  }
+  TDataTransfer Header(int64_t whom, int64_t file, int32_t part) {
+    return {int32_t(whom), 0, int32_t(file), part};
+  }
+
+  uint16_t Port = 0;
+  int64_t G = 0, X = 0, W = 0, Other = 0, Shared = 0;
+  TDistributedStorage WhiteStore{Folder / "white"};
+  TDistributedStorage GrayStore{Folder / "gray"};
+  std::unique_ptr<TWhiteStorage> White;
+};
+
+TEST_F(StorageServers, AWhiteStorageStoresAndServesItsOwnBlocks) {
+  StartWhite();
+  EXPECT_EQ(White->StorageID(), W);
+  auto requester = ConnectPeer();
+  requester->SendTransfer(kPackageUpload, Header(W, Shared, 1), Block(1024, 1));
+  const TDataResponse stored = ResponseOf(NextPackage(*requester, 1));
+  EXPECT_EQ(requester->Got[0].typ, kPackageUploadResult);
+  EXPECT_EQ(stored.Header.Whom, 0);
+  EXPECT_EQ(stored.Header.FromWhom, W);
+  EXPECT_EQ(stored.Header.IDFile, Shared);
+  EXPECT_EQ(stored.Header.IDPart, 1);
+  EXPECT_EQ(stored.Code, 1);
+  EXPECT_EQ(WhiteStore.Get(int32_t(Shared), 1), Block(1024, 1));
+
+  requester->SendTransfer(kPackageDownload, Header(W, Shared, 1));
+  const TPackage& data = NextPackage(*requester, 2);
+  EXPECT_EQ(data.typ, kPackageData);
+  EXPECT_EQ(TransferOf(data).Whom, 0);
+  EXPECT_EQ(TransferOf(data).FromWhom, W);
+  EXPECT_EQ(TBytes(data.obj.begin() + 16, data.obj.end()), Block(1024, 1));
+
+  requester->SendTransfer(kPackageDownload, Header(W, Shared, 0));
+  EXPECT_EQ(NextPackage(*requester, 3).typ, kPackageNotFound);
+  EXPECT_EQ(ResponseOf(requester->Got[2]).Code, 0);
+
+  // The same bytes again are stored already; other bytes are not taken.
+  requester->SendTransfer(kPackageUpload, Header(W, Shared, 1), Block(1024, 1));
+  EXPECT_EQ(ResponseOf(NextPackage(*requester, 4)).Code, 1);
+  requester->SendTransfer(kPackageUpload, Header(W, Shared, 1), Block(1024, 2));
+  EXPECT_EQ(ResponseOf(NextPackage(*requester, 5)).Code, 0);
+  EXPECT_EQ(WhiteStore.Get(int32_t(Shared), 1), Block(1024, 1));
+  EXPECT_EQ(WhiteStore.GetBlockDescriptors().size(), 1u);
+}
+
+TEST_F(StorageServers, UploadsTheChainDoesNotAssignAreRefused) {
+  StartWhite();
+  auto requester = ConnectPeer();
+  const struct {
+    const char* what;
+    int64_t file;
+    int32_t part;
+    size_t size;
+  } cases[] = {
+      {"unregistered file", 99, 0, 1024},  {"file 0", 0, 0, 1024},
+      {"negative file", -1, 0, 1024},      {"part past the end", Shared, 3, 1024},
+      {"negative part", Shared, -1, 1024}, {"not assigned to this storage", Other, 0, 1024},
+      {"short data", Shared, 0, 1023},     {"long data", Shared, 0, 1025},
+      {"no data", Shared, 0, 0},
+  };
+  size_t count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    requester->SendTransfer(kPackageUpload, Header(W, c.file, c.part), Block(c.size, 3));
+    const TPackage& reply = NextPackage(*requester, ++count);
+    EXPECT_EQ(reply.typ, kPackageUploadResult);
+    EXPECT_EQ(ResponseOf(reply).Code, 0);
+  }
+  EXPECT_TRUE(WhiteStore.GetBlockDescriptors().empty());
+}
+
+TEST_F(StorageServers, ShortPackagesAreIgnoredAndTheConnectionStays) {
+  StartWhite();
+  auto requester = ConnectPeer();
+  const struct {
+    int32_t code;
+    size_t size;
+  } cases[] = {{kPackageUpload, 15},       {kPackageDownload, 0},  {kPackageAnnounceGray, 3},
+               {kPackageSearchGray, 2},    {kPackageData, 15},     {kPackageNotFound, 19},
+               {kPackageUploadResult, 16}, {kPackageGrayFound, 1}, {12345, 0}};
+  for (const auto& c : cases) requester->Send(c.code, TBytes(c.size, 1));
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(G)));
+  ASSERT_EQ(NextPackage(*requester, 1).typ, kPackageGrayFound);
+  EXPECT_EQ(requester->Got[0].obj, (TBytes{0, 0, 0, 0}));
+  EXPECT_EQ(requester->Got.size(), 1u);
+  EXPECT_FALSE(requester->Closed);
+  EXPECT_EQ(White->GrayCount(), 0u);
+}
+
+TEST_F(StorageServers, AMessageOverTheCapClosesTheConnection) {
+  StartWhite();
+  auto requester = ConnectPeer();
+  TBytes length(8);
+  const uint64_t size = kMaxStorageMessageSize + 1;
+  std::memcpy(length.data(), &size, sizeof size);
+  requester->Socket->Send(length);
+  EXPECT_TRUE(WaitFor(Loop, [&] { return requester->Closed; }));
+  EXPECT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == 0; }));
+}
+
+TEST_F(StorageServers, AGrayStorageBehindTheWhiteStoresAndReturnsRelayedBlocks) {
+  StartWhite();
+  TGrayStorage gray("gray-storage", Queries, GrayStore, 20);
+  ASSERT_TRUE(WaitFor(Loop, [&] { return White->GrayCount() == 1; }));
+  EXPECT_EQ(gray.StorageID(), G);
+  EXPECT_TRUE(gray.Connected());
+
+  auto requester = ConnectPeer();
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(G)));
+  EXPECT_EQ(NextPackage(*requester, 1).obj, (TBytes{1, 0, 0, 0}));
+
+  requester->SendTransfer(kPackageUpload, Header(G, Other, 1), Block(1024, 5));
+  const TPackage& stored = NextPackage(*requester, 2);
+  EXPECT_EQ(stored.typ, kPackageUploadResult);
+  EXPECT_EQ(ResponseOf(stored).Header.Whom, 1);  // the relay tag
+  EXPECT_EQ(ResponseOf(stored).Header.FromWhom, G);
+  EXPECT_EQ(ResponseOf(stored).Code, 1);
+  EXPECT_EQ(GrayStore.Get(int32_t(Other), 1), Block(1024, 5));
+
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 1));
+  const TPackage& data = NextPackage(*requester, 3);
+  EXPECT_EQ(data.typ, kPackageData);
+  EXPECT_EQ(TransferOf(data).Whom, 2);
+  EXPECT_EQ(TransferOf(data).FromWhom, G);
+  EXPECT_EQ(TBytes(data.obj.begin() + 16, data.obj.end()), Block(1024, 5));
+
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  EXPECT_EQ(NextPackage(*requester, 4).typ, kPackageNotFound);
+  // Refused by the gray storage as by any: the part is not the gray's to keep.
+  requester->SendTransfer(kPackageUpload, Header(G, Shared, 0), Block(1000, 5));
+  EXPECT_EQ(ResponseOf(NextPackage(*requester, 5)).Code, 0);
+  EXPECT_EQ(White->PendingCount(), 0u);
+}
+
+TEST_F(StorageServers, RequestsForAGrayThatIsNotConnectedFailAtOnce) {
+  StartWhite();
+  auto requester = ConnectPeer();
+  requester->SendTransfer(kPackageUpload, Header(G, Other, 0), Block(1024, 1));
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(G)));
+  NextPackage(*requester, 3);
+  EXPECT_EQ(requester->Got[0].typ, kPackageUploadResult);
+  EXPECT_EQ(ResponseOf(requester->Got[0]).Code, 0);
+  EXPECT_EQ(ResponseOf(requester->Got[0]).Header.FromWhom, G);
+  EXPECT_EQ(requester->Got[1].typ, kPackageNotFound);
+  EXPECT_EQ(requester->Got[2].obj, (TBytes{0, 0, 0, 0}));
+}
+
+TEST_F(StorageServers, TwoRelayedRequestsReachTheirRequestersInEitherOrder) {
+  StartWhite();
+  auto gray = ConnectFakeGray();
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    auto first = ConnectPeer();
+    auto second = ConnectPeer();
+    gray->Got.clear();
+    first->SendTransfer(kPackageDownload, Header(G, Other, 0));
+    ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == 1; }));
+    second->SendTransfer(kPackageDownload, Header(G, Other, 1));
+    ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == 2; }));
+    const TDataTransfer a = TransferOf(gray->Got[0]), b = TransferOf(gray->Got[1]);
+    EXPECT_EQ(b.FromWhom, a.FromWhom + 1);
+    EXPECT_EQ(a.IDPart, 0);
+    EXPECT_EQ(gray->Got[1].obj.size(), 16u);
+    for (const TDataTransfer& request : reversed ? std::vector{b, a} : std::vector{a, b}) {
+      const TBytes block = Block(1024, uint8_t(request.IDPart));
+      gray->SendTransfer(kPackageData, request.Reply(), block);
+    }
+    EXPECT_EQ(NextPackage(*first, 1).obj, TransferBytes(a.Reply(), Block(1024, 0).data(), 1024));
+    EXPECT_EQ(NextPackage(*second, 1).obj, TransferBytes(b.Reply(), Block(1024, 1).data(), 1024));
+    // An answer given again finds no one waiting.
+    gray->SendTransfer(kPackageData, a.Reply(), Block(1024, 9));
+    RunFor(Loop, 100ms);
+    EXPECT_EQ(first->Got.size(), 1u);
+    first.reset();
+    second.reset();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == 1; }));
+  }
+}
+
+TEST_F(StorageServers, OnlyTheGrayAskedCanAnswer) {
+  StartWhite();
+  auto gray = ConnectFakeGray();
+  auto requester = ConnectPeer();
+  auto stranger = ConnectPeer();
+  requester->SendTransfer(kPackageUpload, Header(G, Other, 0), Block(1024, 1));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == 1; }));
+  const TDataTransfer relayed = TransferOf(gray->Got[0]);
+  // A stranger cannot fake the stored copy, and the gray cannot answer an upload with data.
+  stranger->Send(kPackageUploadResult, ResponseBytes(relayed.Reply(), 1));
+  gray->SendTransfer(kPackageData, relayed.Reply(), Block(1024, 1));
+  RunFor(Loop, 100ms);
+  EXPECT_TRUE(requester->Got.empty());
+  gray->Send(kPackageUploadResult, ResponseBytes(relayed.Reply(), 0));
+  EXPECT_EQ(ResponseOf(NextPackage(*requester, 1)).Code, 0);
+}
+
+TEST_F(StorageServers, ANewerAnnounceTakesOverAndClosesTheOlderConnection) {
+  StartWhite();
+  auto older = ConnectFakeGray();
+  auto requester = ConnectPeer();
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return older->Got.size() == 1; }));
+
+  auto newer = ConnectPeer();
+  newer->Send(kPackageAnnounceGray, Int32Bytes(int32_t(G)));
+  EXPECT_TRUE(WaitFor(Loop, [&] { return older->Closed; }));
+  // Who waited on the older connection goes with it.
+  EXPECT_TRUE(WaitFor(Loop, [&] { return requester->Closed; }));
+  EXPECT_EQ(White->GrayCount(), 1u);
+
+  auto next = ConnectPeer();
+  next->SendTransfer(kPackageDownload, Header(G, Other, 1));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return newer->Got.size() == 1; }));
+  EXPECT_EQ(TransferOf(newer->Got[0]).IDPart, 1);
+}
+
+TEST_F(StorageServers, AConnectionAnnouncesOnceAndNeverAfterARequest) {
+  StartWhite();
+  auto gray = ConnectFakeGray();
+  gray->Send(kPackageAnnounceGray, Int32Bytes(int32_t(X)));
+  auto requester = ConnectPeer();
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(X)));
+  requester->Send(kPackageAnnounceGray, Int32Bytes(int32_t(X)));
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(X)));
+  NextPackage(*requester, 2);
+  EXPECT_EQ(requester->Got[0].obj, (TBytes{0, 0, 0, 0}));
+  EXPECT_EQ(requester->Got[1].obj, (TBytes{0, 0, 0, 0}));
+  EXPECT_EQ(White->GrayCount(), 1u);
+  EXPECT_FALSE(gray->Closed);
+}
+
+TEST_F(StorageServers, AGraysCloseClosesItsRequesters) {
+  StartWhite();
+  auto gray = ConnectFakeGray();
+  auto requester = ConnectPeer();
+  auto bystander = ConnectPeer();
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == 1; }));
+  gray->Socket->Disconnect();
+  EXPECT_TRUE(WaitFor(Loop, [&] { return requester->Closed; }));
+  EXPECT_EQ(White->GrayCount(), 0u);
+  EXPECT_EQ(White->PendingCount(), 0u);
+  RunFor(Loop, 50ms);
+  EXPECT_FALSE(bystander->Closed);
+}
+
+TEST_F(StorageServers, ASilentGrayFailsItsRequestsAfterTheReplyTime) {
+  StartWhite(200ms);
+  auto gray = ConnectFakeGray();
+  auto requester = ConnectPeer();
+  const auto start = std::chrono::steady_clock::now();
+  requester->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  requester->SendTransfer(kPackageUpload, Header(G, Other, 1), Block(1024, 1));
+  NextPackage(*requester, 2);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_EQ(requester->Got[0].typ, kPackageNotFound);
+  EXPECT_EQ(requester->Got[1].typ, kPackageUploadResult);
+  EXPECT_EQ(ResponseOf(requester->Got[1]).Code, 0);
+  EXPECT_EQ(White->PendingCount(), 0u);
+  EXPECT_FALSE(requester->Closed);
+}
+
+TEST_F(StorageServers, ARequesterCannotPileUpRelayedRequests) {
+  StartWhite();
+  auto gray = ConnectFakeGray();
+  auto requester = ConnectPeer();
+  const size_t sent = TWhiteStorage::kMaxPendingPerRequester + 3;
+  for (size_t i = 0; i < sent; ++i) requester->SendTransfer(kPackageDownload, Header(G, Other, int32_t(i)));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return requester->Got.size() == 3; }));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return gray->Got.size() == TWhiteStorage::kMaxPendingPerRequester; }));
+  RunFor(Loop, 50ms);
+  EXPECT_EQ(gray->Got.size(), TWhiteStorage::kMaxPendingPerRequester);
+  EXPECT_EQ(requester->Got.size(), 3u);
+  EXPECT_EQ(White->PendingCount(), TWhiteStorage::kMaxPendingPerRequester);
+  requester->Socket->Disconnect();
+  EXPECT_TRUE(WaitFor(Loop, [&] { return White->PendingCount() == 0; }));
+}
+
+TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
+  StartWhite();
+  std::vector<std::unique_ptr<TProtocolPeer>> peers;
+  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
+    peers.push_back(std::make_unique<TProtocolPeer>());
+    peers.back()->Socket->Connect(kStorageTestAddress, Port);
+  }
+  ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == TWhiteStorage::kMaxConnections; }));
+  TProtocolPeer extra;
+  extra.Socket->Connect(kStorageTestAddress, Port);
+  // Closed at once: the peer sees its end, or a failure when the close overtook its connecting.
+  EXPECT_TRUE(WaitFor(Loop, [&] { return extra.Closed || extra.Failed; }));
+  EXPECT_EQ(White->ConnectionCount(), TWhiteStorage::kMaxConnections);
+  peers.front()->Send(kPackageSearchGray, Int32Bytes(1));
+  EXPECT_EQ(NextPackage(*peers.front(), 1).typ, kPackageGrayFound);
+}
+
+TEST_F(StorageServers, AListenerThatCannotOpenIsReported) {
+  StartWhite();
+  EXPECT_THROW(TWhiteStorage("white-storage", Queries, WhiteStore, kStorageTestAddress, Port), ESocketError);
+}
+
+// A gray storage facing a white storage that the test plays.
+class GrayStorageWalk : public StorageServers {
+ protected:
+  struct TFakeWhite {
+    TStorageSocket Listener;
+    std::vector<std::unique_ptr<TProtocolPeer>> Accepted;
+    explicit TFakeWhite(uint16_t port) {
+      Listener.OnAccept = [this](TTCPSocket& l) {
+        Accepted.push_back(std::make_unique<TProtocolPeer>(std::make_unique<TStorageSocket>(l.Accept())));
+        Accepted.back()->Socket->Connect();
+      };
+      Listener.Start(port, kStorageTestAddress);
+    }
+    ~TFakeWhite() { Listener.Terminate(); }
+  };
+};
+
+TEST_F(GrayStorageWalk, AFailedAttemptMovesOnAndAClosedConnectionRetriesTheSameWhite) {
+  // In the list: G (no end point), X (nothing listens), W (the fake white).
+  TFakeWhite white(Port);
+  TGrayStorage gray("gray-storage", Queries, GrayStore, 100);
+  EXPECT_TRUE(gray.Waiting());
+  RunFor(Loop, 50ms);
+  EXPECT_TRUE(white.Accepted.empty());
+  ASSERT_TRUE(WaitFor(Loop, [&] { return white.Accepted.size() == 1; }));
+  EXPECT_EQ(gray.StoragesIndex(), 2u);
+  TProtocolPeer& connection = *white.Accepted[0];
+  EXPECT_EQ(NextPackage(connection, 1).typ, kPackageAnnounceGray);
+  EXPECT_EQ(connection.Got[0].obj, Int32Bytes(int32_t(G)));
+
+  // Requests not addressed to this gray, and short ones, are refused or ignored.
+  connection.SendTransfer(kPackageUpload, {int32_t(X), 5, int32_t(Other), 0}, Block(1024, 1));
+  connection.Send(kPackageUpload, TBytes(15));
+  connection.Send(kPackageDownload, TBytes(3));
+  connection.SendTransfer(kPackageDownload, {int32_t(G), 6, int32_t(Other), 0});
+  NextPackage(connection, 3);
+  EXPECT_EQ(connection.Got[1].typ, kPackageUploadResult);
+  EXPECT_EQ(ResponseOf(connection.Got[1]).Code, 0);
+  EXPECT_EQ(ResponseOf(connection.Got[1]).Header.Whom, 5);
+  EXPECT_EQ(connection.Got[2].typ, kPackageNotFound);
+  EXPECT_EQ(ResponseOf(connection.Got[2]).Header.Whom, 6);
+  EXPECT_TRUE(GrayStore.GetBlockDescriptors().empty());
+
+  connection.Socket->Disconnect();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return white.Accepted.size() == 2; }));
+  EXPECT_EQ(gray.StoragesIndex(), 2u);
+}
+
+TEST_F(GrayStorageWalk, ARelayedUploadIsAnsweredUnderItsTag) {
+  TFakeWhite white(Port);
+  TGrayStorage gray("gray-storage", Queries, GrayStore, 10);
+  ASSERT_TRUE(WaitFor(Loop, [&] { return white.Accepted.size() == 1; }));
+  TProtocolPeer& connection = *white.Accepted[0];
+  connection.SendTransfer(kPackageUpload, {int32_t(G), 7, int32_t(Other), 1}, Block(1024, 4));
+  const TDataResponse response = ResponseOf(NextPackage(connection, 2));
+  EXPECT_EQ(response.Header.Whom, 7);
+  EXPECT_EQ(response.Header.FromWhom, G);
+  EXPECT_EQ(response.Code, 1);
+  EXPECT_EQ(GrayStore.Get(int32_t(Other), 1), Block(1024, 4));
+}
+
+class LonelyGray : public TStorageNetworkFixture {};
+
+TEST_F(LonelyGray, NoWhiteStorageMeansNoAttempt) {
+  RegisterStorage("lonely", "");
+  RegisterStorage("lonely too", "");
+  TDistributedStorage store(Folder / "store");
+  TGrayStorage gray("lonely", Queries, store, 20);
+  EXPECT_TRUE(gray.Waiting());
+  RunFor(Loop, 100ms);
+  EXPECT_FALSE(gray.Waiting());
+  EXPECT_FALSE(gray.Connected());
+}
+
+}  // namespace
