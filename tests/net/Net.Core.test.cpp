@@ -357,7 +357,9 @@ TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
   node.Core.SendUnconfirmedTransactions({TBytes(kMaxQueuedRequestBytes / 2), {'s', 'm', 'a', 'l', 'l'}});
   EXPECT_FALSE(node.Core.Connected());
   EXPECT_EQ(node.Core.UnconfirmedTransactions.size(), 2u);
-  EXPECT_EQ(node.Count("Exception send: "), 1u);
+  // On a slow machine the writer's stall time-out may close the connection first;
+  // its report then comes through the main loop.
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Exception send: ") == 1u; }));
   ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 2; }));
 }
 

@@ -126,9 +126,18 @@ inline std::vector<std::unique_ptr<TNodeProcess>> StartServerNodes(const TLedger
                                                                    const std::vector<std::string>& servers) {
   WriteFolderFiles(root + "/n0/data", genesis.DataFiles());
   std::vector<std::unique_ptr<TNodeProcess>> nodes;
-  for (size_t i = 0; i < servers.size(); ++i)
+  for (size_t i = 0; i < servers.size(); ++i) {
     nodes.push_back(
         std::make_unique<TNodeProcess>(servers[i], root + "/n" + std::to_string(i), servers, int64_t(i) + 1));
+    // The others start once the first, which holds the chain, serves: a node that
+    // finds no configured server before it reachable takes the role itself, and on
+    // a slow machine the first could still be starting.
+    if (i == 0) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!nodes[0]->Status().IsServer && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   return nodes;
 }
 
