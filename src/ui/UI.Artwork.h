@@ -1,9 +1,10 @@
 #pragma once
-// The application's own pictures, drawn at start for every screen scale:
-// emblems and cards in each coin's colour, simple vector icons and shapes.
-// Only their style names are fixed; the drawings are ours.
+// The application's own pictures and control styles, compiled in as Qt
+// resources (drawn by artwork/DrawArtwork.cpp): one PNG per style name and
+// screen scale, one style sheet per control style. Only the names are fixed.
 
 class TResourcesForm;
 
-// Fills the resources form's style books, image list and brushes.
+// Fills the resources form's style books, image list, control styles and
+// brushes. The pictures are decoded when first asked for.
 void LoadArtwork(TResourcesForm& form);

@@ -123,7 +123,7 @@ void TResourcesForm::CacheImage(const std::string& name, const std::string& file
   if (!reader.read(&image) || image.isNull()) return;
   auto object = std::make_unique<TImageObject>();
   object->StyleName = name;
-  object->MultiResBitmap.Items.emplace_back(1.0, std::move(image));
+  object->MultiResBitmap.Add(1.0, std::move(image));
   CacheResources.Add(std::move(object));
 }
 

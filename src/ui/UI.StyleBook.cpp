@@ -1,18 +1,36 @@
 #include "UI.StyleBook.h"
 
+void TMultiResBitmap::Add(double scale, QImage image) {
+  FItems.push_back({scale, QString(), std::move(image), true});
+}
+
+void TMultiResBitmap::AddSource(double scale, QString file) {
+  FItems.push_back({scale, std::move(file), QImage(), false});
+}
+
+std::vector<double> TMultiResBitmap::Scales() const {
+  std::vector<double> result;
+  for (const TItem& item : FItems) result.push_back(item.Scale);
+  return result;
+}
+
 const QImage* TMultiResBitmap::Bitmap(double scale) const {
-  const QImage* best = nullptr;
-  double bestScale = 0;
-  for (const auto& [itemScale, image] : Items) {
-    if (itemScale >= scale && (best == nullptr || bestScale < scale || itemScale < bestScale)) {
-      best = &image;
-      bestScale = itemScale;
-    } else if (itemScale < scale && (best == nullptr || (bestScale < scale && itemScale > bestScale))) {
-      best = &image;
-      bestScale = itemScale;
+  const TItem* best = nullptr;
+  for (const TItem& item : FItems) {
+    if (best == nullptr) {
+      best = &item;
+    } else if (item.Scale >= scale) {
+      if (best->Scale < scale || item.Scale < best->Scale) best = &item;
+    } else if (best->Scale < scale && item.Scale > best->Scale) {
+      best = &item;
     }
   }
-  return best;
+  if (best == nullptr) return nullptr;
+  if (!best->Loaded) {
+    best->Loaded = true;
+    if (best->Image.load(best->File)) best->Image.setDevicePixelRatio(best->Scale);
+  }
+  return best->Image.isNull() ? nullptr : &best->Image;
 }
 
 void TStyleBook::Add(std::unique_ptr<TStyleObject> object) {

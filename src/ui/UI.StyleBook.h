@@ -4,17 +4,33 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QString>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-// One picture at several scales (1, 2, 3 ...).
-struct TMultiResBitmap {
-  std::vector<std::pair<double, QImage>> Items;
+// One picture at several scales (1, 2, 3 ...). A picture given by its file
+// (a compiled-in resource) is decoded when it is first asked for.
+class TMultiResBitmap {
+ public:
+  void Add(double scale, QImage image);
+  void AddSource(double scale, QString file);
   // The bitmap for `scale`: the smallest item at or above it, else the largest;
-  // nullptr when there is none.
+  // nullptr when there is none or its file does not decode.
   const QImage* Bitmap(double scale) const;
+  size_t Count() const { return FItems.size(); }
+  std::vector<double> Scales() const;
+
+ private:
+  struct TItem {
+    double Scale;
+    QString File;
+    // Decoded on first use; Bitmap is const to its callers.
+    mutable QImage Image;
+    mutable bool Loaded;
+  };
+  std::vector<TItem> FItems;
 };
 
 class TStyleObject {

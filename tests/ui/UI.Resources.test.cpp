@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QWidget>
 #include <fstream>
 
 #include "TempFolder.h"
@@ -129,6 +131,221 @@ TEST_F(ResourcesFormTest, LeavesBadLogosUncached) {
   Form.AddCacheSymbolImage("BAD", WritePicture("good.png", QSize(4, 4)));
   Form.AddCacheSymbolImage("BAD", text);
   EXPECT_EQ(Form.CacheResources.Count(), 0u);
+}
+
+// The names the screens look up, with the kind each lookup relies on.
+TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
+  const char* const images[] = {"ETH",
+                                "wallet_back_QVX",
+                                "acc_logo_0",
+                                "acc_logo_9",
+                                "wallet_back_JXT",
+                                "JXT",
+                                "wallet_emblem_JXT",
+                                "clouds_emblem_BTC",
+                                "cloud_back_LTC",
+                                "cloud_back_ETH",
+                                "cloud_back_BTC",
+                                "cloud_emblem_LTC",
+                                "cloud_emblem_ETH",
+                                "wallet_emblem_QVX",
+                                "wallet_background_JXT",
+                                "cloud_background_LTC",
+                                "cloud_background_BTC",
+                                "cloud_background_ETH",
+                                "wallet_background_QVX",
+                                "cloud_emblem_BTC",
+                                "clouds_emblem_ETH",
+                                "wallets_emblem_QVX",
+                                "clouds_emblem_TRX",
+                                "clouds_emblem_LTC",
+                                "wallets_emblem_JXT",
+                                "BTC",
+                                "LTC",
+                                "QVX",
+                                "PopupCloud_right",
+                                "PopupCloud_left",
+                                "logo_dex",
+                                "button_copy",
+                                "button_clear",
+                                "button_menu",
+                                "button_back",
+                                "button_close",
+                                "logo_zentalor",
+                                "logosmall_zentalor",
+                                "emblem_nft",
+                                "logo_author",
+                                "logo_zentalor2",
+                                "logo_zentalor3",
+                                "nft_singletoken",
+                                "nft_multipletoken",
+                                "wallets_emblem_NUBX",
+                                "marketplace_default",
+                                "logo_nft",
+                                "logo_storage",
+                                "error",
+                                "logo_node",
+                                "logo_chat",
+                                "logo_pay",
+                                "logo_coin",
+                                "logo_token",
+                                "logo_nft2",
+                                "logo_dice",
+                                "image_withdraw",
+                                "image_deposit",
+                                "cloud_background_USDT",
+                                "cloud_emblem_USDT",
+                                "clouds_emblem_USDT",
+                                "logo_authormicro",
+                                "logo_authorsmall",
+                                "logo_authornonce",
+                                "logo_staking",
+                                "logo_staking2",
+                                "logo_staking3",
+                                "cloud_emblem_TRX",
+                                "clouds_emblem_TRON_USDT",
+                                "cloud_emblem_TRON_USDT",
+                                "logo_import",
+                                "logo_listing",
+                                "cloud_back_TON",
+                                "cloud_background_TON",
+                                "cloud_emblem_TON",
+                                "clouds_emblem_TON",
+                                "TON",
+                                "logo_chat_new",
+                                "logo_coin_new",
+                                "logo_dex_new",
+                                "logo_import_new",
+                                "logo_pay_new",
+                                "logo_storage_new"};
+  const char* const paths[] = {"path_close", "path_dropdown",   "path_dropdown2",  "path_menu",
+                               "path_back",  "path_back_white", "path_menu_white", "path_share"};
+  EXPECT_EQ(Form.Resources.Count(), 99u);
+  for (const char* name : images) {
+    const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
+    ASSERT_NE(bitmap, nullptr) << name;
+    for (double scale : bitmap->Scales()) {
+      const QImage* image = bitmap->Bitmap(scale);
+      ASSERT_NE(image, nullptr) << name << " at " << scale;
+      EXPECT_EQ(image->devicePixelRatio(), scale) << name;
+    }
+    EXPECT_GE(bitmap->Count(), 2u) << name;
+  }
+  for (const char* name : paths) {
+    EXPECT_NE(dynamic_cast<TPathObject*>(Form.GetStyleResource(name)), nullptr) << name;
+  }
+  // The nearest scale at or above the screen's, else the largest.
+  const TMultiResBitmap* card = Form.GetMultiResBitmap("BTC");
+  EXPECT_EQ(card->Bitmap(1.5)->devicePixelRatio(), 2);
+  EXPECT_EQ(card->Bitmap(3)->devicePixelRatio(), 2);
+  EXPECT_EQ(card->Bitmap(1)->size(), QSize(300, 180));
+
+  const std::pair<const TStyleBook*, size_t> books[] = {
+      {&Form.StorageResources, 16}, {&Form.sbLogos, 2}, {&Form.sbFooterIcons, 14}};
+  for (const auto& [book, count] : books) EXPECT_EQ(book->Count(), count);
+  for (const char* name : {"imagefilelarge", "docsfolder", "fileonline"}) {
+    auto* image = dynamic_cast<TImageObject*>(Form.StorageResources.Find(name));
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_NE(image->MultiResBitmap.Bitmap(1), nullptr) << name;
+  }
+  EXPECT_NE(Form.sbLogos.Find("logo_dex_34"), nullptr);
+  EXPECT_NE(Form.sbFooterIcons.Find("StarIconPassive"), nullptr);
+  // The coin-logo list by index: btc, ltc, eth, jxt, qvx, nubx; the fourth small.
+  ASSERT_EQ(Form.TokensLogoImageList.size(), 6u);
+  EXPECT_EQ(Form.TokensLogoImageList[0].Bitmap(1)->size(), QSize(22, 22));
+  EXPECT_EQ(Form.TokensLogoImageList[3].Scales(), (std::vector<double>{2, 3, 8}));
+  EXPECT_EQ(Form.TokensLogoImageList[3].Bitmap(8)->size(), QSize(80, 80));
+}
+
+// Every control style a screen may name is a style sheet Qt reads without
+// complaint, and the pictures it draws from are there.
+TEST_F(ResourcesFormTest, EveryControlStyleIsAStyleSheetQtAccepts) {
+  const char* const names[] = {"RadioButtonstyle",
+                               "passwordeditbutton",
+                               "CheckBoxStyle",
+                               "Switchstyle",
+                               "tabdotstyle",
+                               "StorageListBoxGroupHeader",
+                               "ActionListBoxItem",
+                               "PopupListBoxItem",
+                               "AutorisationListBoxstyle",
+                               "ComboBoxstyle",
+                               "ListBoxItemDEX",
+                               "ListBoxItemDEXOpenedOrders",
+                               "EditstyleDEXMarkets",
+                               "EditstyleDEXMarkets2",
+                               "TabItemstyleDEXMarkets",
+                               "ListBoxItemstyleMarkChart",
+                               "Editstyle2",
+                               "ListBoxItemStyleForging",
+                               "ListBoxItemstyleForMerchant",
+                               "searcheditbutton",
+                               "MainMenuTabItemstyle",
+                               "RegistrationEditStyleLabelStyle",
+                               "EditstyleDEXExchange",
+                               "UEmptyStyle",
+                               "ActiveStyleTextObject1Style",
+                               "Text1Style",
+                               "TabItemStyleForOrders",
+                               "ListBoxItemStyleBlue",
+                               "ListBoxItemstyleRed",
+                               "ListBoxItemDEXClosedOrders",
+                               "ListBoxItemStyleTradeHistory",
+                               "TabControlstyleMainMenu",
+                               "UEditStyle",
+                               "EditstyleLabelStyle1",
+                               "tabdotstyleTabNews",
+                               "MultiViewstyle",
+                               "ComboBoxstyleForging",
+                               "OrdersDateEditStyle",
+                               "ComboBoxstyleDEXFilter",
+                               "EditstyleForCoin",
+                               "ComboBoxstyleExplorerFilter",
+                               "ListBoxItemProducts",
+                               "cleareditbutton",
+                               "mmoKeyStyle1",
+                               "TransparentEditStyle",
+                               "ListBoxstyleForMerchant",
+                               "BoxStyle",
+                               "MoreStyle",
+                               "CheckBoxStyle.Favorites.Select",
+                               "CheckBoxStyle.Favorites.Show",
+                               "CheckBoxStyle.Favorites.Sort",
+                               "RegistrationEditStyle",
+                               "UEditTopMarginStyle",
+                               "UMultiEditStyle",
+                               "UFocusControlStyle",
+                               "USearchEditStyle",
+                               "ComboDEXFilter",
+                               "EditstyleDEX",
+                               "FilterDateEditStyle",
+                               "EditstyleZToken"};
+  EXPECT_EQ(Form.AppStyle.size(), std::size(names));
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg) warnings << text;
+      });
+  for (const char* name : names) {
+    const auto it = Form.AppStyle.find(name);
+    ASSERT_NE(it, Form.AppStyle.end()) << name;
+    EXPECT_FALSE(it->second.trimmed().isEmpty()) << name;
+    QWidget widget;
+    widget.setStyleSheet(it->second);
+    widget.ensurePolished();
+    static const QRegularExpression kUrl(R"(url\(([^)]+)\))");
+    for (const QRegularExpressionMatch& m : kUrl.globalMatch(it->second)) {
+      EXPECT_FALSE(QImage(m.captured(1)).isNull()) << name << ": " << m.captured(1).toStdString();
+    }
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  // The check itself hears a sheet Qt cannot read.
+  QWidget broken;
+  broken.setStyleSheet("QWidget { color: #293340; ");
+  broken.ensurePolished();
+  qInstallMessageHandler(previous);
+  EXPECT_FALSE(warnings.isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,429 @@
+// Draws the application's own pictures into the artwork folder, one PNG per
+// style name and screen scale ("name.png", "name@2x.png", "name@3x.png"), and
+// writes the resource list that compiles them, with the control styles, into
+// the UI library. The pictures are plain: emblems and cards in each coin's
+// colour, simple line icons. Run by hand after changing a drawing:
+//   cmake --build <build> --target zt_draw_artwork && <build>/src/ui/zt_draw_artwork src/ui/artwork
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextStream>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "UI.Resources.h"
+
+namespace {
+
+constexpr uint32_t kAccent = 0xFF1167E7;
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+
+// The image library: every name is an image, except the path shapes.
+const char* const kResourceNames[] = {"ETH",
+                                      "wallet_back_QVX",
+                                      "acc_logo_1",
+                                      "wallet_back_JXT",
+                                      "JXT",
+                                      "acc_logo_0",
+                                      "wallet_emblem_JXT",
+                                      "clouds_emblem_BTC",
+                                      "cloud_back_LTC",
+                                      "cloud_back_ETH",
+                                      "cloud_back_BTC",
+                                      "cloud_emblem_LTC",
+                                      "cloud_emblem_ETH",
+                                      "wallet_emblem_QVX",
+                                      "acc_logo_2",
+                                      "acc_logo_3",
+                                      "acc_logo_4",
+                                      "acc_logo_5",
+                                      "acc_logo_6",
+                                      "acc_logo_7",
+                                      "acc_logo_8",
+                                      "acc_logo_9",
+                                      "wallet_background_JXT",
+                                      "cloud_background_LTC",
+                                      "cloud_background_BTC",
+                                      "cloud_background_ETH",
+                                      "wallet_background_QVX",
+                                      "cloud_emblem_BTC",
+                                      "clouds_emblem_ETH",
+                                      "wallets_emblem_QVX",
+                                      "clouds_emblem_TRX",
+                                      "clouds_emblem_LTC",
+                                      "wallets_emblem_JXT",
+                                      "BTC",
+                                      "LTC",
+                                      "QVX",
+                                      "PopupCloud_right",
+                                      "PopupCloud_left",
+                                      "logo_dex",
+                                      "button_copy",
+                                      "button_clear",
+                                      "button_menu",
+                                      "button_back",
+                                      "button_close",
+                                      "logo_zentalor",
+                                      "logosmall_zentalor",
+                                      "emblem_nft",
+                                      "path_close",
+                                      "logo_author",
+                                      "logo_zentalor2",
+                                      "logo_zentalor3",
+                                      "nft_singletoken",
+                                      "nft_multipletoken",
+                                      "wallets_emblem_NUBX",
+                                      "path_dropdown",
+                                      "marketplace_default",
+                                      "logo_nft",
+                                      "logo_storage",
+                                      "error",
+                                      "logo_node",
+                                      "logo_chat",
+                                      "logo_pay",
+                                      "logo_coin",
+                                      "logo_token",
+                                      "logo_nft2",
+                                      "logo_dice",
+                                      "path_dropdown2",
+                                      "image_withdraw",
+                                      "image_deposit",
+                                      "cloud_background_USDT",
+                                      "cloud_emblem_USDT",
+                                      "clouds_emblem_USDT",
+                                      "path_menu",
+                                      "path_back_white",
+                                      "logo_authormicro",
+                                      "logo_authorsmall",
+                                      "logo_authornonce",
+                                      "path_back",
+                                      "path_menu_white",
+                                      "path_share",
+                                      "logo_staking",
+                                      "logo_staking2",
+                                      "logo_staking3",
+                                      "cloud_emblem_TRX",
+                                      "clouds_emblem_TRON_USDT",
+                                      "cloud_emblem_TRON_USDT",
+                                      "logo_import",
+                                      "logo_listing",
+                                      "cloud_back_TON",
+                                      "cloud_background_TON",
+                                      "cloud_emblem_TON",
+                                      "clouds_emblem_TON",
+                                      "TON",
+                                      "logo_chat_new",
+                                      "logo_coin_new",
+                                      "logo_dex_new",
+                                      "logo_import_new",
+                                      "logo_pay_new",
+                                      "logo_storage_new"};
+
+const char* const kStorageNames[] = {"imagefile",      "otherfile",      "videofile",      "musicfile",
+                                     "videofolder",    "musicfolder",    "othersfolder",   "imagesfolder",
+                                     "docsfolder",     "fileonline",     "docfilelarge",   "imagefilelarge",
+                                     "musicfilelarge", "otherfilelarge", "videofilelarge", "docfile"};
+
+const char* const kFooterIcons[] = {"MarketsIcon",    "HomeIcon",          "TradingsIcon", "WalletIcon",
+                                    "ClockIcon",      "HistoryFilterIcon", "HistoryIcon",  "MinusIcon",
+                                    "PlusIcon",       "SortIcon",          "TokensIcon",   "TrendsIcon",
+                                    "StarIconActive", "StarIconPassive"};
+
+const char* const kTickers[] = {"TRON_USDT", "USDT", "NUBX", "BTC", "LTC", "ETH", "TRX", "TON", "QVX", "JXT"};
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The ticker a name is drawn for, or "".
+std::string TickerOf(const std::string& name) {
+  for (const char* ticker : kTickers) {
+    const std::string t = ticker;
+    if (name == t || (name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0))
+      return t;
+  }
+  return "";
+}
+
+QColor ColorOf(const std::string& name) {
+  const std::string ticker = TickerOf(name);
+  if (ticker.empty()) return QColor::fromRgba(kAccent);
+  return QColor::fromRgba(TSymbolResource::CreateBySymbol(ticker, true).Color);
+}
+
+// Letters shown in an emblem: the ticker, else the name's first letter.
+QString LettersOf(const std::string& name) {
+  const std::string ticker = TickerOf(name);
+  if (!ticker.empty()) return QString::fromStdString(ticker.substr(0, ticker == "TRON_USDT" ? 1 : 3));
+  const size_t underscore = name.find_last_of('_');
+  const std::string word = underscore == std::string::npos ? name : name.substr(underscore + 1);
+  return QString::fromStdString(word.substr(0, 1)).toUpper();
+}
+
+using TPainterProc = void (*)(QPainter&, QRectF, const std::string&);
+
+// Writes the picture at every scale of `scales` as <folder>/<name>[@<n>x].png.
+void Draw(const QString& folder, QSize size, const std::string& name, TPainterProc proc,
+          const std::vector<int>& scales = {1, 2, 3}) {
+  for (int scale : scales) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    proc(painter, QRectF(QPointF(0, 0), QSizeF(size)), name);
+    painter.end();
+    const QString suffix = scale == 1 ? QString() : QString("@%1x").arg(scale);
+    const QString file = folder + "/" + QString::fromStdString(name) + suffix + ".png";
+    if (!image.save(file, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+      std::exit(1);
+    }
+  }
+}
+
+void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(ColorOf(name));
+  p.drawEllipse(r.adjusted(1, 1, -1, -1));
+  QFont font = p.font();
+  font.setPixelSize(static_cast<int>(r.height() * 0.3));
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(r, Qt::AlignCenter, LettersOf(name));
+}
+
+void PaintCard(QPainter& p, QRectF r, const std::string& name) {
+  const QColor color = ColorOf(name);
+  QLinearGradient gradient(r.topLeft(), r.bottomRight());
+  gradient.setColorAt(0, color.lighter(140));
+  gradient.setColorAt(1, color);
+  p.setPen(Qt::NoPen);
+  p.setBrush(gradient);
+  p.drawRoundedRect(r, 16, 16);
+  p.setBrush(QColor(255, 255, 255, 40));
+  p.drawEllipse(QPointF(r.right() - r.width() * 0.2, r.top() + r.height() * 0.25), r.height() * 0.45,
+                r.height() * 0.45);
+}
+
+void PaintBackground(QPainter& p, QRectF r, const std::string& name) {
+  QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+  gradient.setColorAt(0, ColorOf(name));
+  gradient.setColorAt(1, ColorOf(name).lighter(170));
+  p.fillRect(r, gradient);
+}
+
+void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
+  const QColor color = name == "error" ? QColor(0xFF, 0, 0) : QColor::fromRgba(kSecondary);
+  p.setPen(QPen(color, r.width() / 12));
+  p.setBrush(Qt::NoBrush);
+  const QRectF box = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
+  if (Contains(name, "close") || Contains(name, "clear") || name == "error") {
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomLeft());
+  } else if (Contains(name, "menu")) {
+    for (double f : {0.2, 0.5, 0.8}) {
+      const double y = box.top() + box.height() * f;
+      p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    }
+  } else if (Contains(name, "back")) {
+    p.drawPolyline(QPolygonF({QPointF(box.center().x() + box.width() * 0.2, box.top()),
+                              QPointF(box.left() + box.width() * 0.3, box.center().y()),
+                              QPointF(box.center().x() + box.width() * 0.2, box.bottom())}));
+  } else if (Contains(name, "copy")) {
+    p.drawRoundedRect(box.adjusted(0, 0, -box.width() * 0.3, -box.height() * 0.3), 2, 2);
+    p.drawRoundedRect(box.adjusted(box.width() * 0.3, box.height() * 0.3, 0, 0), 2, 2);
+  } else if (Contains(name, "Plus") || Contains(name, "deposit")) {
+    p.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
+    p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+  } else if (Contains(name, "Minus") || Contains(name, "withdraw")) {
+    p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+  } else if (Contains(name, "Star")) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+      const double radius = (i % 2 == 0 ? 0.5 : 0.22) * box.width();
+      const double angle = -M_PI / 2 + i * M_PI / 5;
+      star << box.center() + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    if (Contains(name, "Active")) p.setBrush(QColor::fromRgba(0xFFFB8E00));
+    p.drawPolygon(star);
+  } else if (Contains(name, "folder")) {
+    p.drawRoundedRect(box.adjusted(0, box.height() * 0.2, 0, 0), 3, 3);
+    p.drawLine(box.topLeft() + QPointF(0, box.height() * 0.2), box.topLeft() + QPointF(box.width() * 0.4, 0));
+  } else if (Contains(name, "file")) {
+    p.drawRoundedRect(box.adjusted(box.width() * 0.1, 0, -box.width() * 0.1, 0), 2, 2);
+    for (double f : {0.35, 0.55, 0.75}) {
+      const double y = box.top() + box.height() * f;
+      p.drawLine(QPointF(box.left() + box.width() * 0.25, y), QPointF(box.right() - box.width() * 0.25, y));
+    }
+  } else {
+    p.drawEllipse(box);
+  }
+}
+
+void PaintPopupCloud(QPainter& p, QRectF r, const std::string& name) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(r.adjusted(0, 0, 0, -8), 8, 8);
+  const double tipX = Contains(name, "right") ? r.right() - 20 : r.left() + 20;
+  p.drawPolygon(QPolygonF(
+      {QPointF(tipX - 8, r.bottom() - 8), QPointF(tipX + 8, r.bottom() - 8), QPointF(tipX, r.bottom())}));
+}
+
+// The pieces the control styles draw from (check marks, switch, arrows, tab
+// dots), in the palette's accent, inactive and separator colours.
+void PaintStylePiece(QPainter& p, QRectF r, const std::string& name) {
+  const QColor accent = QColor::fromRgba(kAccent);
+  const QColor inactive = QColor::fromRgba(0xFFA1AEC0);
+  const QColor stroke = QColor::fromRgba(0xFFDFE4EB);
+  const bool on = Contains(name, "_on");
+  const QRectF box = r.adjusted(1, 1, -1, -1);
+  if (StartsWith(name, "check")) {
+    p.setPen(QPen(on ? accent : stroke, 1.5));
+    p.setBrush(on ? accent : QColor(Qt::white));
+    p.drawRoundedRect(box, 4, 4);
+    if (on) {
+      p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(QPolygonF({QPointF(r.width() * 0.27, r.height() * 0.52),
+                                QPointF(r.width() * 0.43, r.height() * 0.68),
+                                QPointF(r.width() * 0.74, r.height() * 0.34)}));
+    }
+  } else if (StartsWith(name, "radio")) {
+    p.setPen(QPen(on ? accent : stroke, 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(box);
+    if (on) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(accent);
+      p.drawEllipse(r.center(), r.width() * 0.25, r.height() * 0.25);
+    }
+  } else if (StartsWith(name, "switch")) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? accent : inactive);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.setBrush(Qt::white);
+    const double d = box.height() - 4;
+    p.drawEllipse(QRectF(on ? box.right() - 2 - d : box.left() + 2, box.top() + 2, d, d));
+  } else if (StartsWith(name, "tabdot")) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? accent : stroke);
+    p.drawEllipse(box);
+  } else if (StartsWith(name, "star")) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+      const double radius = (i % 2 == 0 ? 0.5 : 0.22) * box.width();
+      const double angle = -M_PI / 2 + i * M_PI / 5;
+      star << box.center() + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    p.setPen(QPen(on ? QColor::fromRgba(0xFFFB8E00) : inactive, 1.2));
+    p.setBrush(on ? QColor::fromRgba(0xFFFB8E00) : QColor(Qt::transparent));
+    p.drawPolygon(star);
+  } else {  // arrows: "more" points right, "dropdown" down
+    p.setPen(QPen(QColor::fromRgba(kSecondary), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = r.center();
+    const double a = r.width() * 0.2;
+    if (StartsWith(name, "more")) {
+      p.drawPolyline(QPolygonF({c + QPointF(-a / 2, -a), c + QPointF(a / 2, 0), c + QPointF(-a / 2, a)}));
+    } else {
+      p.drawPolyline(QPolygonF({c + QPointF(-a, -a / 2), c + QPointF(0, a / 2), c + QPointF(a, -a / 2)}));
+    }
+  }
+}
+
+void DrawResource(const QString& folder, const std::string& name) {
+  // Cards and backgrounds are large and soft: two scales are enough.
+  if (Contains(name, "background")) {
+    Draw(folder, QSize(346, 300), name, PaintBackground, {1, 2});
+  } else if (Contains(name, "_back_") || name == TickerOf(name)) {
+    Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
+  } else if (StartsWith(name, "PopupCloud")) {
+    Draw(folder, QSize(120, 48), name, PaintPopupCloud);
+  } else if (StartsWith(name, "button_") || StartsWith(name, "image_") || name == "error") {
+    Draw(folder, QSize(32, 32), name, PaintIcon);
+  } else {
+    Draw(folder, QSize(64, 64), name, PaintEmblem);
+  }
+}
+
+QString MakeFolder(const QString& root, const QString& name) {
+  const QString folder = root + "/" + name;
+  if (!QDir().mkpath(folder)) {
+    std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+    std::exit(1);
+  }
+  return folder;
+}
+
+// The resource list: every picture and control style under the artwork folder.
+void WriteResourceList(const QString& root) {
+  QStringList files;
+  for (const QString sub : {"pictures", "styles"}) {
+    QDir dir(root + "/" + sub);
+    for (const QString& book : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+      for (const QString& file : QDir(dir.filePath(book)).entryList(QDir::Files, QDir::Name))
+        files << sub + "/" + book + "/" + file;
+    }
+    for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) files << sub + "/" + file;
+  }
+  files.sort();
+  QFile qrc(root + "/artwork.qrc");
+  if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(qrc.fileName()));
+    std::exit(1);
+  }
+  QTextStream out(&qrc);
+  out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/artwork\">\n";
+  for (const QString& file : files) out << "  <file>" << file << "</file>\n";
+  out << "</qresource>\n</RCC>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <artwork folder>\n", argv[0]);
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  const QString root = QString::fromLocal8Bit(argv[1]);
+  const QString pictures = root + "/pictures";
+  QDir(pictures).removeRecursively();
+
+  const QString resources = MakeFolder(pictures, "Resources");
+  for (const char* name : kResourceNames) {
+    // The path shapes are made in code.
+    if (!StartsWith(name, "path_")) DrawResource(resources, name);
+  }
+  const QString storage = MakeFolder(pictures, "StorageResources");
+  for (const char* name : kStorageNames) Draw(storage, QSize(40, 40), name, PaintIcon);
+  const QString logos = MakeFolder(pictures, "sbLogos");
+  for (const char* name : {"logo_nft_34", "logo_dex_34"}) Draw(logos, QSize(34, 34), name, PaintEmblem);
+  const QString footer = MakeFolder(pictures, "sbFooterIcons");
+  for (const char* name : kFooterIcons) Draw(footer, QSize(24, 24), name, PaintIcon);
+  // The coin-logo list, by index; the fourth is small and drawn at larger scales.
+  const QString list = MakeFolder(pictures, "TokensLogoImageList");
+  const char* const tickers[] = {"BTC", "LTC", "ETH", "JXT", "QVX", "NUBX"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = std::to_string(i) + "_" + tickers[i];
+    if (i == 3) {
+      Draw(list, QSize(10, 10), name, PaintEmblem, {2, 3, 8});
+    } else {
+      Draw(list, QSize(22, 22), name, PaintEmblem);
+    }
+  }
+  const QString pieces = MakeFolder(pictures, "AppStyle");
+  for (const char* name :
+       {"check_on", "check_off", "radio_on", "radio_off", "star_on", "star_off", "more", "dropdown"})
+    Draw(pieces, QSize(18, 18), name, PaintStylePiece);
+  for (const char* name : {"switch_on", "switch_off"}) Draw(pieces, QSize(40, 22), name, PaintStylePiece);
+  for (const char* name : {"tabdot_on", "tabdot_off"}) Draw(pieces, QSize(8, 8), name, PaintStylePiece);
+  WriteResourceList(root);
+  return 0;
+}
