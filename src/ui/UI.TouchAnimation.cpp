@@ -73,6 +73,11 @@ uint32_t DrawRipple(QPainter& painter, QRectF rect, QPointF point, uint32_t from
   return c;
 }
 
+double RippleProgress(double time, double duration) {
+  if (duration <= 0 || time >= duration) return 1;
+  return 1 - std::pow(2.0, -10 * time / duration);
+}
+
 TPaintControl::TPaintControl(TTouchAnimation& owner) : FOwner(owner) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -216,8 +221,7 @@ void TTouchAnimation::Paint(QPainter& painter, QRectF rect) {
     }
     QPainter fill(&FFill);
     fill.setRenderHint(QPainter::Antialiasing);
-    const double progress = Duration > 0 ? 1 - std::pow(2.0, -10 * CurrentTime() / Duration) : 1;
-    const double p = CurrentTime() >= Duration ? 1.0 : progress;
+    const double p = RippleProgress(CurrentTime(), Duration);
     const QPointF point(rect.width() * FPointScale.x(), rect.height() * FPointScale.y());
     FProcessColor = DrawRipple(fill, QRectF(QPointF(0, 0), rect.size()), point, FFromColor, FToColor, p);
   }

@@ -88,9 +88,5 @@ uint32_t InterpolateColor(uint32_t a, uint32_t b, double t);
 // a circle of `to` grown from `point` by `progress`; returns the tint.
 uint32_t DrawRipple(QPainter& painter, QRectF rect, QPointF point, uint32_t from, uint32_t to,
                     double progress);
-
-// The screens that ask for a brush-based feedback on a button get none: the
-// call attaches nothing and changes nothing about the control.
-enum class TBrushAnimationKind { Ripple, Color };
-inline void AddTouchAnimation(QWidget* control, TBrushAnimationKind kind, uint32_t color,
-                              bool immediatelyClick) {}
+// The press progress: an exponential ease-out, exactly 1 at the end.
+double RippleProgress(double time, double duration);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "UI.AniCalculations.h"
+#include "UI.BrushAnimation.h"
 #include "UI.Clock.h"
+#include "UI.Rectangle.h"
 #include "UI.TouchAnimation.h"
 
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -227,6 +231,154 @@ TEST_F(TouchAnimationTest, AFreedTargetLeavesNoDanglingReference) {
   EXPECT_TRUE(Touch.PaintControlAttached());
   Touch.Cancel();
   EXPECT_FALSE(Touch.PaintControlAttached());
+}
+
+TEST_F(TouchAnimationTest, TheEffectTakesTheCornersOfARoundedRow) {
+  // Whether the effect leaves a pixel short of opaque: outside a rounded corner.
+  struct TCase {
+    bool RoundedRow;
+    uint8_t Corners;
+    bool TopLeftCut, InsideTopLeftCut, BottomLeftCut;
+  };
+  const TCase cases[] = {
+      {true, kAllCorners, true, true, true},                        // radius 12
+      {true, kCornerTopLeft | kCornerTopRight, true, true, false},  // only the top rounded
+      {false, kAllCorners, true, false, true},                      // any other control: radius 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Corners + 100 * c.RoundedRow);
+    std::unique_ptr<QWidget> row;
+    if (c.RoundedRow) {
+      auto rectangle = std::make_unique<TRectangle>(&Parent);
+      rectangle->XRadius = rectangle->YRadius = 12;
+      rectangle->Corners = c.Corners;
+      row = std::move(rectangle);
+    } else {
+      row = std::make_unique<QWidget>(&Parent);
+    }
+    row->resize(100, 40);
+    Touch.Start(row.get(), QPointF(50, 20));
+    Advance(0.1 + 0.9);  // pressed through
+    ASSERT_TRUE(Touch.PaintControlAttached());
+    QWidget* layer = nullptr;
+    for (QObject* child : row->children()) {
+      if (auto* paint = dynamic_cast<TPaintControl*>(child)) layer = paint;
+    }
+    ASSERT_NE(layer, nullptr);
+    QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    layer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)) < 255, c.TopLeftCut);
+    EXPECT_EQ(qAlpha(image.pixel(2, 2)) < 255, c.InsideTopLeftCut);
+    EXPECT_EQ(qAlpha(image.pixel(0, 39)) < 255, c.BottomLeftCut);
+    EXPECT_EQ(image.pixel(50, 20), TTouchAnimation::kSelectedColor);
+    Touch.Cancel();
+  }
+}
+
+class BrushAnimationTest : public AnimationTest {
+ protected:
+  void SetUp() override {
+    AnimationTest::SetUp();
+    Parent.resize(200, 100);
+  }
+  QWidget Parent;
+};
+
+TEST_F(BrushAnimationTest, AColorBrushTintsAndFadesBack) {
+  QWidget area(&Parent);
+  area.resize(40, 20);
+  TColorAnimation ani(&area);
+  EXPECT_EQ(ani.PressDuration, 0.1);
+  EXPECT_EQ(ani.ReleaseDuration, 0.2);
+  ani.Start(QPointF(5, 5), false);
+  EXPECT_EQ(ani.Bitmap().size(), QSize(40, 20));
+  EXPECT_EQ(ani.Bitmap().pixel(0, 0), 0xFFFFFFFFu);
+  Advance(0.05);
+  const uint32_t half = InterpolateColor(0xFFFFFFFF, 0xFF808080, 0.5);
+  EXPECT_EQ(ani.ProcessColor(), half);
+  EXPECT_EQ(ani.Bitmap().pixel(39, 19), half);
+  // Released half way: it fades from the colour reached, in 0.2 s.
+  ani.Start(QPointF(5, 5), true);
+  EXPECT_TRUE(ani.Inverse);
+  Advance(0.1);
+  EXPECT_EQ(ani.ProcessColor(), InterpolateColor(0xFFFFFFFF, half, 0.5));
+  Advance(0.2);
+  EXPECT_FALSE(ani.Running());
+  EXPECT_EQ(ani.Bitmap().pixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(BrushAnimationTest, ARippleBrushGrowsFromTheTouch) {
+  QWidget area(&Parent);
+  area.resize(100, 20);
+  TRippleAnimation ani(&area);
+  ani.SelectedColor = 0xFFEDEDED;
+  ani.Start(QPointF(0, 10), false);
+  Advance(0.3);
+  const QImage& bitmap = ani.Bitmap();
+  EXPECT_EQ(bitmap.pixel(1, 10), 0xFFEDEDEDu);
+  EXPECT_EQ(bitmap.pixel(99, 10), ani.ProcessColor());
+  EXPECT_NE(ani.ProcessColor(), 0xFFEDEDEDu);
+}
+
+TEST_F(BrushAnimationTest, AHolderLaysItsShapeUnderTheControlsChildrenUntilReleased) {
+  QWidget control(&Parent);
+  control.resize(80, 30);
+  QWidget label(&control);
+  TAniObject holder(new TColorAnimation);
+  holder.Start(&control, QPointF(10, 10));
+  ASSERT_NE(holder.Shape(), nullptr);
+  EXPECT_EQ(holder.Shape()->parentWidget(), &control);
+  EXPECT_EQ(control.children().first(), holder.Shape());
+  EXPECT_EQ(holder.Shape()->geometry(), control.rect());
+  Advance(0.2);
+  EXPECT_EQ(holder.Shape()->parentWidget(), &control);  // pressed: still shown
+  holder.Leave();
+  Advance(0.3);
+  EXPECT_EQ(holder.Shape()->parentWidget(), nullptr);
+  EXPECT_EQ(control.children().size(), 1);
+}
+
+TEST_F(BrushAnimationTest, ACoverPassesThePointerToItsButton) {
+  for (const bool immediately : {true, false}) {
+    SCOPED_TRACE(immediately);
+    QPushButton button(&Parent);
+    button.resize(100, 40);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    auto* cover = new TMouseTarget(&button, new TColorAnimation, immediately);
+    EXPECT_EQ(cover->geometry(), button.rect());
+    EXPECT_EQ(FindBrushAnimation(&button), cover->Animation);
+    QTest::mousePress(cover, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_TRUE(cover->Down());
+    EXPECT_TRUE(button.isDown());
+    QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_TRUE(cover->Clicked());
+    EXPECT_EQ(clicks, immediately ? 1 : 0);
+    Advance(0.3);  // the release has faded
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+TEST_F(BrushAnimationTest, ButtonsAskingForABrushGetNone) {
+  QPushButton button(&Parent);
+  const QList<QObject*> before = button.children();
+  const QSize size = button.size();
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+  AddTouchAnimation(&button, TBrushAnimationKind::Ripple, 0xFF1167E7, true);
+  EXPECT_EQ(button.children(), before);
+  EXPECT_EQ(button.size(), size);
+  EXPECT_EQ(FindBrushAnimation(&button), nullptr);
+  EXPECT_EQ(FindBrushAnimation(nullptr), nullptr);
+  TBrushAnimation::Start(&button, QPointF(1, 1), false);  // finds nothing, does nothing
+  button.click();
+  EXPECT_EQ(clicks, 1);
+  // A brush animation placed on a control is found.
+  auto* brush = new TRippleAnimation(&button);
+  EXPECT_EQ(FindBrushAnimation(&button), brush);
+  TBrushAnimation::Start(&button, QPointF(1, 1), false);
+  EXPECT_TRUE(brush->Running());
 }
 
 TEST(TouchColors, InterpolationAndRipple) {
