@@ -132,6 +132,54 @@ TEST_F(BaseFormTest, ScrollIntoViewScrollsByTheOverlapOnly) {
   EXPECT_EQ(box->ViewportPosition().y(), 0);
 }
 
+TEST_F(BaseFormTest, StoppingAGlideKeepsTheViewWhereItIs) {
+  TScrollBox* box = AddBox(&Form);
+  ShowForm();
+  StartGlide(*box, Clock);
+  ASSERT_TRUE(IsScrollMoving(box));
+  const qreal y = box->ViewportPosition().y();
+  StopScrollMoving(box);
+  EXPECT_FALSE(IsScrollMoving(box));
+  EXPECT_EQ(box->AniCalculations().Velocity(), QPointF(0, 0));
+  Clock.Advance(1);
+  ProcessAniTicks();
+  EXPECT_EQ(box->ViewportPosition().y(), y);
+  // Scrolling still works afterwards, by a glide or at once.
+  ScrollBoxScrollTo(box, 0, 700, true);
+  for (int i = 0; i < 500 && box->ViewportPosition().y() != 700; ++i) {
+    Clock.Advance(0.008);
+    ProcessAniTicks();
+  }
+  EXPECT_EQ(box->ViewportPosition().y(), 700);
+  ScrollBoxScrollTo(box, 0, 100, false);
+  EXPECT_EQ(box->ViewportPosition().y(), 100);
+  StopScrollMoving(nullptr);
+}
+
+TEST(Helpers, ArrangeColumnsWithMarginsSharesWhatTheMarginsLeave) {
+  QWidget parent;
+  parent.resize(400, 50);
+  parent.setContentsMargins(10, 0, 10, 0);  // the parent's padding
+  QWidget a(&parent), c(&parent);
+  a.setContentsMargins(5, 0, 5, 0);
+  c.setContentsMargins(10, 0, 0, 0);
+  a.setGeometry(0, 7, 10, 20);
+  c.setGeometry(0, 9, 10, 30);
+  // 380 wide less 20 of margins: columns of 90, 90 and 180; the empty one
+  // keeps its place.
+  ArrangeColumnsWithMargins({&a, nullptr, &c}, {0.25, 0.25, 0.5}, &parent);
+  EXPECT_EQ(a.geometry(), QRect(15, 7, 90, 20));
+  EXPECT_EQ(c.geometry(), QRect(210, 9, 180, 30));
+  // More controls than fractions: the rest stay where they are, though their
+  // margins are set aside.
+  QWidget d(&parent);
+  d.setContentsMargins(2, 0, 3, 0);
+  d.setGeometry(1, 2, 3, 4);
+  ArrangeColumnsWithMargins({&a, &d}, {1.0}, &parent);
+  EXPECT_EQ(a.geometry(), QRect(15, 7, 365, 20));
+  EXPECT_EQ(d.geometry(), QRect(1, 2, 3, 4));
+}
+
 TEST(Graphics, ChildrenBoundsCountVisibleChildrenOnly) {
   QWidget parent;
   parent.setContentsMargins(0, 0, 0, 7);
