@@ -1,0 +1,16 @@
+# The painted-widget checks once more on a real X server: CTest starts Xvfb as
+# a fixture on a free display and stops it after them. Without Xvfb they run
+# offscreen only, with the other cases.
+find_program(ZT_XVFB Xvfb)
+if(ZT_XVFB)
+  set(state ${CMAKE_CURRENT_BINARY_DIR}/xvfb)
+  set(script ${CMAKE_CURRENT_LIST_DIR}/xvfb.sh)
+  add_test(NAME ui.xvfb.start COMMAND ${script} start ${state})
+  add_test(NAME ui.xvfb.stop COMMAND ${script} stop ${state})
+  add_test(NAME ui.PaintedOnDisplay.Xvfb
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_ui> --gtest_filter=PaintedOnDisplay.*)
+  set_tests_properties(ui.xvfb.start PROPERTIES FIXTURES_SETUP xvfb TIMEOUT 60)
+  set_tests_properties(ui.xvfb.stop PROPERTIES FIXTURES_CLEANUP xvfb)
+  set_tests_properties(ui.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
+                       LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
+endif()
