@@ -1,3 +1,5 @@
+# The screen tests beyond test_ui's own cases.
+
 # The painted-widget checks once more on a real X server: CTest starts Xvfb as
 # a fixture on a free display and stops it after them. Without Xvfb they run
 # offscreen only, with the other cases.
@@ -14,3 +16,11 @@ if(ZT_XVFB)
   set_tests_properties(ui.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
+
+# The UI core on the real application core (recording services and screens
+# behind it), in a program of its own so that test_ui does not wait for the
+# whole core to build.
+zt_test(ui/appcore DEPS zt_ui zt_app Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/app/AppDoubles.cpp)
+target_include_directories(test_appcore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
