@@ -93,7 +93,8 @@ QLinearGradient HorizontalGradient(uint32_t start, uint32_t middle, uint32_t sto
 }  // namespace
 
 void LoadArtwork(TResourcesForm& form) {
-  InitArtworkResource();
+  static const bool registered = (InitArtworkResource(), true);
+  (void)registered;
   LoadBook(form.Resources, "Resources");
   for (const char* name : kPathNames) {
     auto object = std::make_unique<TPathObject>();
