@@ -117,8 +117,6 @@ TMouseTarget::TMouseTarget(QWidget* parent, TBrushAnimation* animation, bool imm
   if (parent != nullptr) setGeometry(parent->rect());
 }
 
-void TMouseTarget::resizeEvent(QResizeEvent*) { Animation->Area = this; }
-
 void TMouseTarget::Forward(QEvent::Type type, QPointF position) {
   QWidget* parent = parentWidget();
   if (parent == nullptr) return;
@@ -129,6 +127,10 @@ void TMouseTarget::Forward(QEvent::Type type, QPointF position) {
 }
 
 void TMouseTarget::mousePressEvent(QMouseEvent* event) {
+  // A release still waiting for its fade goes first, so no click is lost.
+  if (FClicked && !FImmediatelyClick && Animation->Running() && Animation->Inverse) {
+    Forward(QEvent::MouseButtonRelease, FReleasePosition);
+  }
   FDown = true;
   FClicked = false;
   Animation->Start(event->position(), false);

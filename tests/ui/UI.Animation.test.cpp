@@ -357,6 +357,11 @@ TEST_F(BrushAnimationTest, ACoverPassesThePointerToItsButton) {
     EXPECT_EQ(clicks, immediately ? 1 : 0);
     Advance(0.3);  // the release has faded
     EXPECT_EQ(clicks, 1);
+    // A second tap before the first release has faded loses no click.
+    QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(50, 20));
+    QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(50, 20));
+    Advance(0.3);
+    EXPECT_EQ(clicks, 3);
   }
 }
 
