@@ -253,3 +253,10 @@ void TStockCore::LoadRates() {
     SetRate(name, rate);
   }
 }
+
+std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCoreFactory(
+    TStockSettings settings) {
+  return [settings](TValuesStorage& valuesStorage, TQueriesCore& queriesCore) -> std::unique_ptr<IStockCore> {
+    return std::make_unique<TStockCore>(valuesStorage, queriesCore, settings);
+  };
+}

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -94,3 +95,7 @@ class TStockCore : public IStockCore {
   // Cleared by the destructor: a result posted to the main thread is then dropped.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
+
+// The application core's factory of the real service.
+std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCoreFactory(
+    TStockSettings settings);
