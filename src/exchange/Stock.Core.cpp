@@ -57,6 +57,20 @@ std::optional<long double> ParseTickerRate(const std::string& body) {
   return rate;
 }
 
+std::vector<std::pair<std::string, long double>> ReadSavedRates(const std::string& text) {
+  std::vector<std::pair<std::string, long double>> rates;
+  // Ordered, so that the saved order stays the table's.
+  const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!saved.is_object()) return rates;
+  for (const auto& [name, value] : saved.items()) {
+    if (rates.size() >= kStockMaxRates) break;
+    if (!value.is_number()) continue;
+    const long double rate = value.get<double>();
+    if (std::isfinite(rate)) rates.emplace_back(name, rate);
+  }
+  return rates;
+}
+
 TStockCore::TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockSettings settings)
     : FValuesStorage(valuesStorage), FQueriesCore(queriesCore), FSettings(std::move(settings)) {
   for (const char* key : kSeedKeys) FRates.emplace_back(key, 0);
@@ -240,15 +254,9 @@ void TStockCore::SaveRates() {
 }
 
 void TStockCore::LoadRates() {
-  // Ordered, so that the saved order stays the table's.
-  const nlohmann::ordered_json saved =
-      nlohmann::ordered_json::parse(FValuesStorage.GetText(kStockRatesKey), nullptr, false);
-  if (!saved.is_object()) return;
+  const auto saved = ReadSavedRates(FValuesStorage.GetText(kStockRatesKey));
   std::lock_guard lock(FLock);
-  for (const auto& [name, value] : saved.items()) {
-    if (!value.is_number()) continue;
-    const long double rate = value.get<double>();
-    if (!std::isfinite(rate)) continue;
+  for (const auto& [name, rate] : saved) {
     if (FindRate(name) == nullptr && FRates.size() >= kStockMaxRates) continue;
     SetRate(name, rate);
   }

@@ -45,6 +45,10 @@ struct TStockSettings {
 // has another shape, or the price is not a positive finite number.
 std::optional<long double> ParseTickerRate(const std::string& body);
 
+// The members of a saved table that are finite numbers, in the text's order; at
+// most kStockMaxRates of them. Nothing for a text that is not a JSON object.
+std::vector<std::pair<std::string, long double>> ReadSavedRates(const std::string& text);
+
 class TStockCore : public IStockCore {
  public:
   TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockSettings settings = {});

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Exchange.CloudUtils.h"
 #include "ExchangeCoreFixture.h"
 #include "Lib.Format.h"
 
@@ -339,4 +342,43 @@ TEST_F(CloudCore, FailedForgingShowsErrorAndMovesOn) {
   Reply("_UForging x y 0");
   ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
   EXPECT_EQ(FLog.Count("UI.ShowException error"), 1);
+}
+
+TEST_F(CloudCore, RandomServiceRequestsPayOnlyWhatWasConfirmedOnce) {
+  SignInServed();
+  std::mt19937 random(52);
+  const long double amounts[] = {0.5L, 1, 1.5L, 2};
+  std::vector<long double> confirmed;  // agreed and not yet paid
+  long double paid = 0;
+  for (int i = 0; i < 60; ++i) {
+    const long double amount = amounts[random() % std::size(amounts)];
+    const std::string text = CloudAmountToStrInv(amount, 10);
+    const size_t sent = FDoubles.Net->Sent.size();
+    switch (random() % 3) {
+      case 0:
+        Cloud->Cancel();
+        ConfirmExchange(amount);
+        confirmed.push_back(amount);
+        continue;
+      case 1:
+        Reply("UTransfer x " + OtherID() + " QVX " + text);
+        NextLine();
+        break;
+      default:
+        Reply("_Exchange x " + OtherID() + " QVX " + text + " 1");
+        // Answers are read in order: once this one is answered the payment request was handled.
+        Reply("GetAccountBalance x y");
+        ASSERT_EQ(NextWord(), "_GetAccountBalance");
+        break;
+    }
+    const auto agreed = std::find(confirmed.begin(), confirmed.end(), amount);
+    ASSERT_EQ(FDoubles.Net->Sent.size(), sent + (agreed != confirmed.end() ? 1 : 0)) << i;
+    if (agreed == confirmed.end()) continue;
+    confirmed.erase(agreed);
+    paid += amount;
+    ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << i;
+  }
+  EXPECT_GT(paid, 0);
+  // Every payment the chain took was one of the confirmed amounts, and nothing else left.
+  EXPECT_EQ(QvxBalance(), 100 - paid);
 }
