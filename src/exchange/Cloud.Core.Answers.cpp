@@ -52,8 +52,9 @@ void TCloudCore::OnEvent(TCloudEvent event, const std::string& text) {
         break;
       }
       case EVENT_REQUEST:
-        // The step's time-out counts from its last request.
-        if (!FQueue.empty()) {
+        // The step's time-out counts from its last request; the node's own
+        // answers to the service (which await nothing) do not prolong it.
+        if (!FQueue.empty() && FClient.Workload) {
           FStepTimer.SetEnabled(false);
           FStepTimer.SetEnabled(true);
         }

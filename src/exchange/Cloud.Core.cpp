@@ -53,10 +53,7 @@ TCloudCore::TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, T
   SetAuth("", "", 0);
 }
 
-TCloudCore::~TCloudCore() {
-  *FAlive = false;
-  FClient.SetDelegate(nullptr);
-}
+TCloudCore::~TCloudCore() { FClient.SetDelegate(nullptr); }
 
 // Configuration and session.
 

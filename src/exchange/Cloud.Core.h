@@ -219,8 +219,6 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   TProc DoCreateOfferProc;
   TActiveOffersProc DoActiveOffersProc;
   TTimer FStepTimer;
-  // Cleared by the destructor: a handler may outlive a call that destroys us.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The application core's factory of the real service.

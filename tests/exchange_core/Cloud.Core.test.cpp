@@ -344,6 +344,19 @@ TEST_F(CloudCore, FailedForgingShowsErrorAndMovesOn) {
   EXPECT_EQ(FLog.Count("UI.ShowException error"), 1);
 }
 
+TEST_F(CloudCore, RaisingApplicationCallEndsItsStep) {
+  SignInServed();
+  // The refund's burn of a token the user does not hold raises after the result was shown.
+  Cloud->SendRequestRefund(Other, "NOPE", "BTC", 1, 1, 1, 0, 0);
+  FCore->CloudRequestRatio();
+  EXPECT_EQ(NextWord(), "URefund");
+  Reply("_URefund x y 1 tx7");
+  EXPECT_EQ(NextWord(), "GetCrRatio");
+  EXPECT_TRUE(FLog.Has("UI.SetCloudForgingResult"));
+  EXPECT_EQ(FUI.Exceptions.size(), 1u);
+  EXPECT_EQ(Cloud->QueueLength(), 1u);
+}
+
 TEST_F(CloudCore, RandomServiceRequestsPayOnlyWhatWasConfirmedOnce) {
   SignInServed();
   std::mt19937 random(52);
