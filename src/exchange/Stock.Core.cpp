@@ -38,6 +38,16 @@ std::string JsonText(const nlohmann::json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// A timer's work: a failure is logged and the next tick tries again.
+template <typename F>
+void Logged(const F& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    StockLog(std::string("Exception: ") + e.what());
+  }
+}
+
 }  // namespace
 
 std::optional<long double> ParseTickerRate(const std::string& body) {
@@ -74,10 +84,10 @@ std::vector<std::pair<std::string, long double>> ReadSavedRates(const std::strin
 TStockCore::TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockSettings settings)
     : FValuesStorage(valuesStorage), FQueriesCore(queriesCore), FSettings(std::move(settings)) {
   for (const char* key : kSeedKeys) FRates.emplace_back(key, 0);
-  FRateTimer.OnTimer = [this] { DoRateTimer(); };
+  FRateTimer.OnTimer = [this] { Logged([this] { DoRateTimer(); }); };
   FRateTimer.SetInterval(kStockRateIntervalMs);
   FRateTimer.SetEnabled(true);
-  FDEXRateTimer.OnTimer = [this] { DoDEXRateTimer(); };
+  FDEXRateTimer.OnTimer = [this] { Logged([this] { DoDEXRateTimer(); }); };
   FDEXRateTimer.SetInterval(kStockDEXRateIntervalMs);
 }
 
