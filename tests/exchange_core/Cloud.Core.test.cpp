@@ -344,6 +344,30 @@ TEST_F(CloudCore, FailedForgingShowsErrorAndMovesOn) {
   EXPECT_EQ(FLog.Count("UI.ShowException error"), 1);
 }
 
+TEST_F(CloudCore, AccountChangeKeepsTheQueueAndLogsInAnew) {
+  SignInServed();
+  Cloud->ShowEventMessages = true;
+  FCore->CloudRequestRatio();
+  EXPECT_EQ(NextWord(), "GetCrRatio");
+  FCore->CloudRequestCommission();
+  Cloud->SetAuth("new@example.com", "pw2", Other);
+  EXPECT_EQ(Cloud->QueueLength(), 2u);
+  EXPECT_FALSE(Cloud->Ready());
+  // The request in flight went down with the old session; its step times out and
+  // the next one logs in with the new credentials.
+  Cloud->SetStepTimeout(200);
+  ASSERT_TRUE(WaitFor([this] { return Server.Accepted == 2; }));
+  Reply(std::string("c2 ") + kCloudConnection);
+  EXPECT_EQ(NextLine(), "CheckPW C1 new@example.com pw2 ipa");
+  // Shown as logged: the token masked.
+  EXPECT_TRUE(FLog.Has(std::string("UI.ShowMessage >GetCrRatio ") + kCloudConnection + " ******"));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage <c2 C1"));
+  Cloud->Disconnect();
+  Cloud->Unauthorized();
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage Disconnected"));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage Unauthorized"));
+}
+
 TEST_F(CloudCore, RaisingApplicationCallEndsItsStep) {
   SignInServed();
   // The refund's burn of a token the user does not hold raises after the result was shown.
