@@ -1,8 +1,5 @@
 #include "Exchange.CloudTypes.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -64,24 +61,6 @@ std::string IsoText(TDateTime value) {
   } catch (const EConvertError&) {
     return std::to_string(value);
   }
-}
-
-// The date and time as the user's locale writes them.
-std::string LocaleDateTimeText(TDateTime value) {
-  std::time_t fields = 0;
-  try {
-    fields = std::time_t(TUnixTime::FromDateTime(value).Data);
-  } catch (const EConvertError&) {
-    return std::to_string(value);
-  }
-  std::tm broken{};
-  if (::gmtime_r(&fields, &broken) == nullptr) return std::to_string(value);
-  char text[128] = {};
-  const locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t(0));
-  const size_t length = locale != locale_t(0) ? ::strftime_l(text, sizeof text, "%x %X", &broken, locale)
-                                              : std::strftime(text, sizeof text, "%x %X", &broken);
-  if (locale != locale_t(0)) ::freelocale(locale);
-  return std::string(text, length);
 }
 
 // Every list element from field `first` on, read as T.
@@ -323,7 +302,7 @@ TCloudOffer TCloudOffer::From(std::string_view element) {
 std::string TCloudOffer::ToString() const {
   return std::to_string(ID) + " " + std::to_string(AccountID) + " " + std::to_string(Direction) + " " +
          Ticker(SymbolID1) + "/" + Ticker(SymbolID2) + " " + AmountText(CrrntAmount) + " " +
-         AmountText(Ratio) + " " + LocaleDateTimeText(StartDate);
+         AmountText(Ratio) + " " + CloudDateTimeToStr(StartDate);
 }
 
 TCloudResponseOffers TCloudResponseOffers::From(std::string_view args) {
@@ -386,7 +365,7 @@ TCloudPair TCloudPair::From(std::string_view element) {
 
 std::string TCloudPair::ToString() const {
   return Ticker(SymbolID1) + "/" + Ticker(SymbolID2) + " " + AmountText(Volume) + " " + AmountText(Ratio) +
-         " " + AmountText(Ratio24hAgo) + " " + LocaleDateTimeText(LastDate);
+         " " + AmountText(Ratio24hAgo) + " " + CloudDateTimeToStr(LastDate);
 }
 
 TCloudResponsePairs TCloudResponsePairs::From(std::string_view args) {

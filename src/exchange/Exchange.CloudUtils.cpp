@@ -1,5 +1,8 @@
 #include "Exchange.CloudUtils.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -126,4 +129,21 @@ int32_t CloudStrToInt32Def(std::string_view s, int32_t defaultValue) {
   int64_t value = 0;
   if (!CloudTryStrToInt64(s, value) || value < INT32_MIN || value > INT32_MAX) return defaultValue;
   return int32_t(value);
+}
+
+std::string CloudDateTimeToStr(TDateTime value) {
+  std::time_t fields = 0;
+  try {
+    fields = std::time_t(TUnixTime::FromDateTime(value).Data);
+  } catch (const EConvertError&) {
+    return std::to_string(value);
+  }
+  std::tm broken{};
+  if (::gmtime_r(&fields, &broken) == nullptr) return std::to_string(value);
+  char text[128] = {};
+  const locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t(0));
+  const size_t length = locale != locale_t(0) ? ::strftime_l(text, sizeof text, "%x %X", &broken, locale)
+                                              : std::strftime(text, sizeof text, "%x %X", &broken);
+  if (locale != locale_t(0)) ::freelocale(locale);
+  return std::string(text, length);
 }

@@ -47,6 +47,9 @@ std::string CloudJoinIDs(std::span<const int64_t> ids, std::string_view separato
 TDateTime CloudUnixToDateTime(int64_t unixTime);
 // Raises EConvertError for a date-time too far from 1970 to count in seconds.
 int64_t CloudDateTimeToUnix(TDateTime localDateTime);
+// The date and time as the user's locale writes them; the number itself for a
+// value too far out to be a date.
+std::string CloudDateTimeToStr(TDateTime value);
 
 // Decimal integers of the wire: an optional sign and digits, nothing else.
 // The Def forms give `defaultValue` for any other text or a value that does not

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "CloudLineServer.h"
 #include "CloudRecorder.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.PlainMainLoop.h"
@@ -17,34 +18,6 @@ namespace {
 
 constexpr char kPassword[] = "s3cret!";
 constexpr char kToken[] = "T0KEN42";
-
-// The service's side: accepts one connection at a time on 127.0.0.1 and keeps
-// what each connection received.
-class TLineServer {
- public:
-  TLineServer() {
-    FListener.OnAccept = [this](TTCPSocket& listener) {
-      Peer = std::make_unique<TTCPSocket>(listener.Accept());
-      Peer->OnReceived = [this](TTCPSocket& peer) {
-        const TBytes bytes = peer.Receive();
-        Received.append(bytes.begin(), bytes.end());
-      };
-      Received.clear();
-      Peer->Connect();
-      ++Accepted;
-    };
-    FListener.Start(0, "127.0.0.1");
-  }
-  uint16_t Port() const { return FListener.Port(); }
-  void Send(const std::string& text) { Peer->Send(text); }
-
-  std::unique_ptr<TTCPSocket> Peer;
-  std::string Received;
-  int Accepted = 0;
-
- private:
-  TTCPSocket FListener;
-};
 
 class CloudClient : public testing::Test {
  protected:
