@@ -353,3 +353,34 @@ TEST_F(SingleStorage, StoragesWithIDsFromElevenOnServeDownloads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingleStorage, DownloadsWaitInAQueueOncePerFileAndCancelMovesOn) {
+  TScriptedStorage silent(kScriptedAddress1, TScriptedStorage::Silent);
+  RegisterStorage(Identity("silent"), EndPointOf(kScriptedAddress1), 200'000);
+  const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
+  const int64_t second = RegisterContent(Identity("second"), "2.bin", Content(100, 2));
+  TStorageAppCore user;
+  TStorageDownloadClient downloader(Queries, user, true);
+  downloader.SetDownloadDirectory(Folder / "cache");
+  downloader.Download(first, "");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return silent.Requests.size() == 1; }));
+  downloader.Download(first, "");
+  downloader.Download(second, "a");
+  downloader.Download(second, "b");
+  ASSERT_EQ(downloader.FilesQueue().size(), 1u);
+  EXPECT_EQ(downloader.FilesQueue()[0].Password, "a");
+  EXPECT_TRUE(downloader.IsDownloading(second));
+  EXPECT_EQ(user.CallCount("DoBeginDownloadFile"), 1u);
+  downloader.Cancel(first);
+  EXPECT_TRUE(user.Has("DoBeginDownloadFile " + std::to_string(second)));
+  EXPECT_TRUE(downloader.Active());
+  EXPECT_TRUE(downloader.FilesQueue().empty());
+  downloader.Cancel(second);
+  EXPECT_FALSE(downloader.Active());
+  // A cancelled download reports no end.
+  EXPECT_EQ(user.CallCount("DoEndDownloadFile"), 0u);
+}
+
+}  // namespace
