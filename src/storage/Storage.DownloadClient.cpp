@@ -139,6 +139,7 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   FFile = file;
   FBadStorages.clear();
   FActive = true;
+  ++FRun;
   FPassword = password;
   FLocalFile = local;
   DownloadLog("Start download file " + FileText(fileID));
@@ -243,6 +244,7 @@ void TStorageDownloadClient::Received(TPackage& package) {
 void TStorageDownloadClient::WriteBlock(const TPackage& package) {
   FClient.Answered();
   FClient.Close();
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   DownloadLog("Receive File Data (FileID=" + std::to_string(FFile.FileID) +
               " PartID=" + std::to_string(locate.BlockIndex) + ")");
@@ -262,7 +264,10 @@ void TStorageDownloadClient::WriteBlock(const TPackage& package) {
   }
   DownloadLog("Writed Data");
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
+  const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
+  // The report may have cancelled this download, and started the next.
+  if (run != FRun || !FActive) return;
   NextLocate();
 }
 

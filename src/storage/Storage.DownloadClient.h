@@ -87,6 +87,7 @@ class TStorageDownloadClient {
   std::string FTemporaryFolder;
   bool FActive = false;
   bool FStarting = false;
+  uint64_t FRun = 0;  // counts the downloads started
   std::string FDownloadPath;
   Queries::TStorageFile FFile;
   std::string FPassword;

@@ -213,6 +213,7 @@ void TStorageUploadClient::Received(TPackage& package) {
   if (!FActive || package.typ != kPackageUploadResult) return;
   FClient.Answered();
   FClient.Close();
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   TDataResponse response;
   if (!ReadResponse(package.obj, response) || response.Header.IDFile != FFile.FileID ||

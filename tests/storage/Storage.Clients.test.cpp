@@ -182,6 +182,37 @@ TEST_F(StorageTransfers, ACopyWhoseRegistrationIsNotOnChainWaits) {
   EXPECT_EQ(User.CallCount("DoBeginUploadFile"), 0u);
 }
 
+// A core that cancels a download from its progress report.
+class TCancellingCore : public TStorageAppCore {
+ public:
+  TStorageDownloadClient* Client = nullptr;
+  int64_t CancelID = 0;
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
+    TStorageAppCore::DoProcessDownloadFile(fileID, size, position);
+    if (fileID == CancelID) Client->Cancel(fileID);
+  }
+};
+
+TEST_F(StorageTransfers, ACancelFromAProgressReportLeavesTheNextDownloadWhole) {
+  const TBytes one = Content(3000, 1), two = Content(3000, 2);
+  const int64_t first = Upload(Identity("cancel-one"), one, "", "one.bin");
+  const int64_t second = Upload(Identity("cancel-two"), two, "", "two.bin");
+  TCancellingCore core;
+  TStorageDownloadClient client(Queries, core, false);
+  core.Client = &client;
+  core.CancelID = first;
+  client.SetDownloadDirectory(Folder / "cancel");
+  client.Download(first, "");
+  client.Download(second, "");
+  ASSERT_TRUE(WaitFor(
+      Loop, [&] { return core.CallCount("DoEndDownloadFile") + core.CallCount("HandleException") > 0; }));
+  EXPECT_TRUE(core.Has("DoEndDownloadFile " + std::to_string(second) + " " + Folder / "cancel/two.bin"));
+  EXPECT_EQ(ReadFile(Folder / "cancel/two.bin"), two);
+  EXPECT_EQ(core.CallCount("DoProcessDownloadFile " + std::to_string(first)), 1u);
+  // One block of the first file, then the three of the second, each from its first locate.
+  EXPECT_EQ(client.Connections(), 4u);
+}
+
 TEST(StorageLocalNames, OnlyAPlainNameOfTheChainsFileNameIsUsed) {
   const struct {
     const char* fileName;
