@@ -18,7 +18,7 @@
 #include "Blockchain.DataTypes.h"
 #include "Storage.Core.h"
 #include "Storage.WhiteStorage.h"
-#include "StorageNetworkFixture.h"
+#include "../StorageNetworkFixture.h"
 #include "Transaction.Utils.h"
 
 inline constexpr char kClientAddressA[] = "127.0.31.2";
