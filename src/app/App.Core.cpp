@@ -132,7 +132,7 @@ void TAppCore::Start() {
   CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
   WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore, *this);
   WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore, *this);
-  StorageCore = FFactories.StorageCore(*QueriesCore);
+  StorageCore = FFactories.StorageCore(*QueriesCore, *this);
   ChatCore = FFactories.ChatCore();
   ImportTokenCore = FFactories.ImportTokenCore();
   NewsCore = FFactories.NewsCore();

@@ -27,7 +27,7 @@ struct TAppServiceFactories {
   std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&, IAppCore&)> WebAccessCore;
   std::function<std::unique_ptr<IWebApiCore>(TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&)>
       WebApiCore;
-  std::function<std::unique_ptr<IStorageCore>(TQueriesCore&)> StorageCore;
+  std::function<std::unique_ptr<IStorageCore>(TQueriesCore&, IAppCore&)> StorageCore;
   std::function<std::unique_ptr<IChatCore>()> ChatCore;
   std::function<std::unique_ptr<IImportTokenCore>()> ImportTokenCore;
   std::function<std::unique_ptr<INewsCore>()> NewsCore;

@@ -17,3 +17,8 @@ inline std::string ExceptionText(const std::exception_ptr& e) {
   }
   return "unknown error";
 }
+
+// The transfer clients' logs: "upload.log", "download.log" and "sync.log".
+inline void UploadLog(const std::string& text) { WriteLog("upload", text); }
+inline void DownloadLog(const std::string& text) { WriteLog("download", text); }
+inline void SyncLog(const std::string& text) { WriteLog("sync", text); }

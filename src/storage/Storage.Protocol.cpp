@@ -59,6 +59,30 @@ TBytes TransferBytes(const TDataTransfer& header, const uint8_t* block, size_t s
 void SetWhom(TBytes& payload, int32_t whom) { WriteInt32(payload.data(), whom); }
 void SetFromWhom(TBytes& payload, int32_t fromWhom) { WriteInt32(payload.data() + 4, fromWhom); }
 
+std::string BlockReplyFault(const TBytes& payload, int32_t fileID, int32_t part, int64_t blockSize) {
+  TDataTransfer header;
+  if (!ReadTransfer(payload, header)) return "short package 700";
+  if (header.IDFile != fileID) return "wrong file ID";
+  if (header.IDPart != part) return "wrong part ID";
+  const size_t size = payload.size() - sizeof header;
+  if (blockSize <= 0 || uint64_t(size) != uint64_t(blockSize))
+    return "wrong block size " + std::to_string(size);
+  return {};
+}
+
+std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates) {
+  std::vector<int64_t> positions;
+  std::vector<bool> seen(locates, false);
+  for (size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+    int64_t position = 0;
+    std::memcpy(&position, bytes.data() + at, sizeof position);
+    if (position < 0 || uint64_t(position) >= locates || seen[size_t(position)]) continue;
+    seen[size_t(position)] = true;
+    positions.push_back(position);
+  }
+  return positions;
+}
+
 std::vector<TPackage> ReadStorageMessage(const TBytes& body, size_t& dropped) {
   std::vector<TPackage> packages;
   dropped = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Lib.Types.h"
@@ -70,6 +71,15 @@ TBytes TransferBytes(const TDataTransfer& header, const uint8_t* block = nullptr
 // next four (FromWhom) replaced; the payload holds at least 16 bytes.
 void SetWhom(TBytes& payload, int32_t whom);
 void SetFromWhom(TBytes& payload, int32_t fromWhom);
+
+// Why a 700 is not the answer to a request for `part` of `fileID` in blocks
+// of `blockSize` bytes: too short, another file, another part, or data not
+// exactly one block long. Empty when it is the block asked for.
+std::string BlockReplyFault(const TBytes& payload, int32_t fileID, int32_t part, int64_t blockSize);
+
+// The positions of an upload's progress file: whole little-endian 64-bit
+// records only, those outside [0, locates) or read before dropped.
+std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates);
 
 // The packages of a received message body, at most kMaxPackagesPerMessage; a
 // body that cannot hold what it announces gives none, and `dropped` counts the

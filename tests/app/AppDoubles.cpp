@@ -400,7 +400,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.WebApiCore = [&log](TBlockchain&, TQueriesCore&, IWebAccessCore&, IAppCore&) {
     return std::make_unique<TWebApiCoreDouble>(log, "WebApi");
   };
-  f.StorageCore = [&d](TQueriesCore&) { return std::make_unique<TStorageCoreDouble>(d); };
+  f.StorageCore = [&d](TQueriesCore&, IAppCore&) { return std::make_unique<TStorageCoreDouble>(d); };
   f.ChatCore = [&log] { return std::make_unique<TChatCoreDouble>(log, "Chat"); };
   f.ImportTokenCore = [&log] { return std::make_unique<TImportTokenCoreDouble>(log, "ImportToken"); };
   f.NewsCore = [&log] { return std::make_unique<TNewsCoreDouble>(log, "News"); };

@@ -1,0 +1,343 @@
+#include "Storage.DownloadClient.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "App.Intf.h"
+#include "Blockchain.DataTypes.h"
+#include "Crypto.Encrypt.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Folders.h"
+#include "Queries.Core.h"
+#include "Storage.Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Requests waiting at most; a further one is dropped.
+constexpr size_t kMaxQueuedDownloads = 1024;
+
+std::string FileText(int64_t fileID) { return "(FileID=" + std::to_string(fileID) + ")"; }
+
+bool HashMatches(const std::string& path, const std::string& fileHash) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  try {
+    return TFileHash::Create(path) == TFileHash::FromString(fileHash);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Writes `data` at `offset` of the file, created when missing, and cuts the
+// file to `fileSize` when it became longer.
+void WriteAt(const std::string& path, int64_t offset, const uint8_t* data, size_t size, int64_t fileSize) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseFileError(errno, path);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, off_t(offset + int64_t(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      RaiseFileError(error, path);
+    }
+    done += size_t(n);
+  }
+  if (offset + int64_t(size) > fileSize && ::ftruncate(fd, off_t(fileSize)) != 0) {
+    const int error = errno;
+    ::close(fd);
+    RaiseFileError(error, path);
+  }
+  if (::close(fd) != 0) RaiseFileError(errno, path);
+}
+
+}  // namespace
+
+std::string StorageLocalName(const std::string& fileName, int64_t fileID) {
+  const size_t slash = fileName.find_last_of("/\\");
+  std::string name;
+  for (const char c : slash == std::string::npos ? fileName : fileName.substr(slash + 1))
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) name += c;
+  if (name.empty() || name == "." || name == "..") return std::to_string(fileID);
+  return name;
+}
+
+TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, bool cached,
+                                               std::chrono::milliseconds replyTimeout)
+    : QueriesCore(queries), Core(core), FCached(cached), FClient(replyTimeout) {
+  FClient.OnConnected = [this](const std::string& remote) {
+    DownloadLog("Connected to Server: " + remote);
+    Request();
+  };
+  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
+}
+
+TStorageDownloadClient::~TStorageDownloadClient() {
+  FClient.Close();
+  RemoveTemporaryFolder();
+}
+
+std::string TStorageDownloadClient::GetDownloadPath() const {
+  if (!FDownloadPath.empty()) return FDownloadPath;
+  if (IsStoragePermissionGranted()) {
+    const std::string path = TFolder::Combine(TFolder::GetSharedDownloadsPath(), "Zentalor");
+    std::error_code error;
+    fs::create_directories(path, error);
+    return path;
+  }
+  return TFolder::GetDownloadsPath();
+}
+
+void TStorageDownloadClient::SetDownloadDirectory(const std::string& directory) {
+  FDownloadPath = directory;
+  std::error_code error;
+  fs::create_directories(directory, error);
+}
+
+bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
+  return FActive &&
+         (fileID == FFile.FileID || std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
+                                                [&](const TFileQueue& entry) { return entry.ID == fileID; }));
+}
+
+void TStorageDownloadClient::Download(int64_t fileID, const std::string& password) {
+  if (fileID == 0) {
+    Core.DoBeginDownloadFile(0);
+    Core.DoEndDownloadFile(0, "");
+    return;
+  }
+  Require(fileID > 0 && fileID <= INT32_MAX, "storage: wrong FileID " + std::to_string(fileID));
+  const Queries::TStorageFile file = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
+  const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
+  const std::string local = TFolder::Combine(GetDownloadPath(), name);
+  if (HashMatches(local, file.FileHash)) {
+    Core.DoBeginDownloadFile(fileID);
+    Core.DoEndDownloadFile(fileID, local);
+    if (!FActive) StartNext();
+    return;
+  }
+  if (FActive) {
+    if (fileID == FFile.FileID) return;
+    const bool queued = std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
+                                    [&](const TFileQueue& entry) { return entry.ID == fileID; });
+    if (queued) return;
+    if (FFilesQueue.size() >= kMaxQueuedDownloads) {
+      DownloadLog("Queue full, download dropped " + FileText(fileID));
+      return;
+    }
+    FFilesQueue.push_back({fileID, password});
+    return;
+  }
+  FFile = file;
+  FBadStorages.clear();
+  FActive = true;
+  ++FRun;
+  FPassword = password;
+  FLocalFile = local;
+  DownloadLog("Start download file " + FileText(fileID));
+  Core.DoBeginDownloadFile(fileID);
+  FDestinationFile = local;
+  if (!password.empty()) {
+    // The enciphered form goes to a folder only this user can enter.
+    std::string pattern = TFolder::Combine(TFolder::GetTempPath(), "zt-download-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      const int error = errno;
+      try {
+        RaiseFileError(error, pattern);
+      } catch (const std::exception& e) {
+        return Abort(e);
+      }
+    }
+    FTemporaryFolder = pattern;
+    FDestinationFile = TFolder::Combine(FTemporaryFolder, name);
+  }
+  FBlocksDownloaded.assign(size_t(std::max(0, FFile.BlocksCount())), 0);
+  FStorages = QueriesCore.Storage().GetStorages();
+  FLocateIndex = -1;
+  NextLocate();
+}
+
+void TStorageDownloadClient::Cancel(int64_t fileID) {
+  if (FActive && fileID == FFile.FileID) {
+    FClient.Close();
+    FLocateIndex = -1;
+    FActive = false;
+    RemoveTemporaryFolder();
+    StartNext();
+    return;
+  }
+  const auto entry = std::find_if(FFilesQueue.begin(), FFilesQueue.end(),
+                                  [&](const TFileQueue& queued) { return queued.ID == fileID; });
+  if (entry != FFilesQueue.end()) FFilesQueue.erase(entry);
+}
+
+void TStorageDownloadClient::StartNext() {
+  if (FStarting) return;
+  FStarting = true;
+  while (!FActive && !FFilesQueue.empty()) {
+    const TFileQueue next = FFilesQueue.front();
+    FFilesQueue.erase(FFilesQueue.begin());
+    try {
+      Download(next.ID, next.Password);
+    } catch (const std::exception& e) {
+      DownloadLog("Downloaded failed " + FileText(next.ID) + ": " + e.what());
+      Report(e);
+    }
+  }
+  FStarting = false;
+}
+
+void TStorageDownloadClient::NextLocate() {
+  while (FActive) {
+    ++FLocateIndex;
+    if (FLocateIndex >= int64_t(FFile.Locates.size())) return Finish();
+    const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+    const auto storage = std::find_if(FStorages.begin(), FStorages.end(), [&](const Queries::TStorage& s) {
+      return s.StorageID == locate.StorageID;
+    });
+    if (std::find(FBadStorages.begin(), FBadStorages.end(), locate.StorageID) != FBadStorages.end() ||
+        std::find(FBadEndPoints.begin(), FBadEndPoints.end(), locate.EndPoint) != FBadEndPoints.end() ||
+        storage == FStorages.end() || storage->Flags != 0)
+      continue;
+    const int32_t block = locate.BlockIndex;
+    if (block < 0 || size_t(block) >= FBlocksDownloaded.size()) continue;
+    // Blocks come strictly in order: a missing block ends the walk.
+    if (block >= 1 && FBlocksDownloaded[size_t(block) - 1] == 0) {
+      FLocateIndex = int64_t(FFile.Locates.size());
+      return Finish();
+    }
+    // Storages without an end point are reached by no connection of ours.
+    if (FBlocksDownloaded[size_t(block)] != 0 || locate.EndPoint.empty()) continue;
+    DownloadLog("Connect to " + locate.EndPoint);
+    FClient.Connect(locate.EndPoint);
+    return;
+  }
+}
+
+void TStorageDownloadClient::Request() {
+  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
+  FClient.Send(TransferBytes(header), kPackageDownload);
+  DownloadLog("Request File Data (FileID=" + std::to_string(FFile.FileID) + " PartID=" +
+              std::to_string(locate.BlockIndex) + ") Storage=" + std::to_string(locate.StorageID));
+}
+
+void TStorageDownloadClient::Received(TPackage& package) {
+  DownloadLog("Server -" + std::to_string(package.typ) + "-> Client");
+  if (!FActive) return;
+  if (package.typ == kPackageData) return WriteBlock(package);
+  if (package.typ != kPackageNotFound) return;
+  FClient.Answered();
+  FClient.Close();
+  NextLocate();
+}
+
+void TStorageDownloadClient::WriteBlock(const TPackage& package) {
+  FClient.Answered();
+  FClient.Close();
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  DownloadLog("Receive File Data (FileID=" + std::to_string(FFile.FileID) +
+              " PartID=" + std::to_string(locate.BlockIndex) + ")");
+  // Only the block asked for, whole, is written: a storage answering with
+  // anything else has failed.
+  const std::string fault = BlockReplyFault(package.obj, FFile.FileID, locate.BlockIndex, FFile.BlockSize);
+  if (!fault.empty()) return Failed(fault);
+  TDataTransfer header;
+  ReadTransfer(package.obj, header);
+  const size_t size = package.obj.size() - sizeof header;
+  DownloadLog("Write File Data");
+  try {
+    WriteAt(FDestinationFile, int64_t(header.IDPart) * FFile.BlockSize, package.obj.data() + sizeof header,
+            size, FFile.FileSize);
+  } catch (const std::exception& e) {
+    return Abort(e);
+  }
+  DownloadLog("Writed Data");
+  FBlocksDownloaded[size_t(header.IDPart)] = 1;
+  const uint64_t run = FRun;
+  Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
+  // The report may have cancelled this download, and started the next.
+  if (run != FRun || !FActive) return;
+  NextLocate();
+}
+
+int64_t TStorageDownloadClient::BlocksWritten() const {
+  return std::count(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), uint8_t(1));
+}
+
+void TStorageDownloadClient::Failed(const std::string& reason) {
+  DownloadLog("Client Exception: " + reason);
+  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  FBadStorages.push_back(locate.StorageID);
+  DownloadLog("Add to BadStorages: " + std::to_string(locate.StorageID));
+  if (!locate.EndPoint.empty()) {
+    FBadEndPoints.push_back(locate.EndPoint);
+    DownloadLog("Add to BadEndPoint: " + locate.EndPoint);
+  }
+  NextLocate();
+}
+
+void TStorageDownloadClient::Finish() {
+  FClient.Close();
+  FLocateIndex = -1;
+  FActive = false;
+  const int64_t fileID = FFile.FileID;
+  const bool complete =
+      std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
+  try {
+    if (!FCached) Require(complete, "part download (some blocks not available)");
+    std::string path = FDestinationFile;
+    if (!FPassword.empty()) {
+      path = FLocalFile;
+      DecryptFile(FDestinationFile, path, FPassword);
+      RemoveTemporaryFolder();
+    }
+    const bool hashOK = HashMatches(path, FFile.FileHash);
+    if (!FCached) Require(hashOK, "wrong file hash");
+    if (!complete)
+      DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available");
+    else if (hashOK)
+      DownloadLog("Downloaded successfully " + FileText(fileID));
+    else
+      DownloadLog("Downloaded with invalid hash " + FileText(fileID));
+    Core.DoEndDownloadFile(fileID, path);
+  } catch (const std::exception& e) {
+    DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
+    Report(e);
+  }
+  RemoveTemporaryFolder();
+  StartNext();
+}
+
+void TStorageDownloadClient::Abort(const std::exception& e) {
+  FClient.Close();
+  FLocateIndex = -1;
+  FActive = false;
+  DownloadLog("Downloaded failed " + FileText(FFile.FileID) + ": " + e.what());
+  Report(e);
+  RemoveTemporaryFolder();
+  StartNext();
+}
+
+void TStorageDownloadClient::Report(const std::exception& e) {
+  // The cache client's files are the screens' business; its failures stay in the log.
+  if (!FCached) Core.HandleException(e);
+}
+
+void TStorageDownloadClient::RemoveTemporaryFolder() {
+  if (FTemporaryFolder.empty()) return;
+  std::error_code error;
+  fs::remove_all(FTemporaryFolder, error);
+  FTemporaryFolder.clear();
+}

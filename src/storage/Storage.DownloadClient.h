@@ -1,0 +1,95 @@
+#pragma once
+// Fetches a file of the storage block by block (800, answered by 700 or 701)
+// from the storages that hold it, strictly in block order, and rebuilds it on
+// disk; the result is checked against the file's SHA-256 on chain and, when it
+// was stored enciphered, deciphered with the user's password. One file at a
+// time; further requests wait in a queue. The user's client reports failures
+// through the application's exception handler; the cache client stays silent.
+// Main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Queries.Storage.Types.h"
+#include "Storage.Protocol.h"
+#include "Storage.Requester.h"
+
+class IAppCore;
+class TQueriesCore;
+
+// The local name of a stored file: the name part of the chain's `fileName`
+// without control characters, or the decimal `fileID` when nothing of it is
+// left or what is left is "." or "..".
+std::string StorageLocalName(const std::string& fileName, int64_t fileID);
+
+class TStorageDownloadClient {
+ public:
+  struct TFileQueue {
+    int64_t ID = 0;
+    std::string Password;
+  };
+
+  // Both are borrowed and must outlive the object. The cached client names
+  // its files by their FileID.
+  TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, bool cached,
+                         std::chrono::milliseconds replyTimeout = kStorageReplyTimeout);
+  ~TStorageDownloadClient();
+  TStorageDownloadClient(const TStorageDownloadClient&) = delete;
+  TStorageDownloadClient& operator=(const TStorageDownloadClient&) = delete;
+
+  bool Active() const { return FActive; }
+  bool Cached() const { return FCached; }
+  const std::vector<TFileQueue>& FilesQueue() const { return FFilesQueue; }
+  // Connections started, for the tests.
+  uint64_t Connections() const { return FClient.Connections(); }
+  // The private folder of the running enciphered download; empty otherwise.
+  const std::string& TemporaryFolder() const { return FTemporaryFolder; }
+
+  void Download(int64_t fileID, const std::string& password);
+  // Ends the running download of `fileID` and starts the next, or drops its queue entry.
+  void Cancel(int64_t fileID);
+  // Forgets the end points that failed.
+  void Reset() { FBadEndPoints.clear(); }
+  std::string GetDownloadPath() const;
+  void SetDownloadDirectory(const std::string& directory);
+  bool IsDownloading(int64_t fileID) const;
+
+ private:
+  void StartNext();
+  // Moves to the next usable locate of the next block and connects, or finishes.
+  void NextLocate();
+  void Request();
+  void Received(TPackage& package);
+  void WriteBlock(const TPackage& package);
+  // The storage of the current locate failed: it and its end point are not used again.
+  void Failed(const std::string& reason);
+  void Finish();
+  // The running download ends with `e`, reported as a finish failure is.
+  void Abort(const std::exception& e);
+  void Report(const std::exception& e);
+  void RemoveTemporaryFolder();
+  int64_t BlocksWritten() const;
+
+  TQueriesCore& QueriesCore;
+  IAppCore& Core;
+  const bool FCached;
+  TStorageRequester FClient;
+  std::vector<Queries::TStorage> FStorages;
+  int64_t FLocateIndex = -1;
+  std::vector<uint8_t> FBlocksDownloaded;
+  std::vector<int64_t> FBadStorages;
+  std::vector<std::string> FBadEndPoints;
+  std::string FDestinationFile;
+  std::string FLocalFile;
+  std::string FTemporaryFolder;
+  bool FActive = false;
+  bool FStarting = false;
+  uint64_t FRun = 0;  // counts the downloads started
+  std::string FDownloadPath;
+  Queries::TStorageFile FFile;
+  std::string FPassword;
+  std::vector<TFileQueue> FFilesQueue;
+};

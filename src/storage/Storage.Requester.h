@@ -1,0 +1,59 @@
+#pragma once
+// The outgoing connection of a transfer client: one storage at a time, one
+// request waiting at a time. A connection or reply slower than the time-out
+// closes the connection and counts as the storage's failure, as does a close
+// or an error before the answer; each connection fails at most once. A
+// connection the client ends itself (Close, or Connect to the next storage)
+// reports nothing more. Main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lib.Timer.h"
+#include "Storage.Protocol.h"
+
+class TStorageRequester {
+ public:
+  explicit TStorageRequester(std::chrono::milliseconds timeout = kStorageReplyTimeout);
+  ~TStorageRequester();
+  TStorageRequester(const TStorageRequester&) = delete;
+  TStorageRequester& operator=(const TStorageRequester&) = delete;
+
+  // The connection is open; the remote address.
+  std::function<void(const std::string&)> OnConnected;
+  // One package of an answer.
+  std::function<void(TPackage&)> OnPackage;
+  // The connection failed: what happened, for the log. The connection is closed.
+  std::function<void(const std::string&)> OnFailed;
+
+  // Closes the current connection without a report and connects to
+  // `endPoint` ("host:port").
+  void Connect(const std::string& endPoint);
+  // Sends the request and waits at most the time-out for its answer.
+  void Send(const TBytes& payload, int32_t code);
+  // An answer arrived: no time-out runs until the next Send.
+  void Answered() { FTimer.SetEnabled(false); }
+  // Closes the current connection without a report.
+  void Close();
+  bool Connecting() const { return FSocket != nullptr; }
+  bool Connected() const { return FSocket != nullptr && FSocket->Connected(); }
+  // How many connections were started.
+  uint64_t Connections() const { return FConnections; }
+
+ private:
+  void Fail(uint64_t connection, const std::string& reason);
+  void Retire();
+
+  std::chrono::milliseconds FTimeout;
+  std::unique_ptr<TStorageSocket> FSocket;
+  uint64_t FConnection = 0;  // the number of the current connection; events of others are dropped
+  uint64_t FConnections = 0;
+  TTimer FTimer;
+  // Connections ended inside one of their own events, freed after it.
+  std::vector<std::unique_ptr<TStorageSocket>> FRetired;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};

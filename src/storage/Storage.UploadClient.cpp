@@ -1,0 +1,263 @@
+#include "Storage.UploadClient.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "App.Intf.h"
+#include "Crypto.Encrypt.h"
+#include "Lib.Exceptions.h"
+#include "Queries.Core.h"
+#include "Storage.DistributedStorage.h"
+#include "Storage.Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kIdentityLength = 32;
+// A progress file holds at most one record per locate; more is not read.
+constexpr uintmax_t kMaxProgressBytes = 8 << 20;
+
+// The name read as a decimal FileID; 0 when it is not one.
+int64_t FileIDOfName(const std::string& name) {
+  if (name.empty() || name.size() > 18) return 0;
+  int64_t id = 0;
+  for (const char c : name) {
+    if (c < '0' || c > '9') return 0;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+bool Contains(const std::vector<int64_t>& list, int64_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
+                                           std::chrono::milliseconds replyTimeout)
+    : QueriesCore(queries), Core(core), FClient(replyTimeout) {
+  FClient.OnConnected = [this](const std::string& remote) {
+    UploadLog("Connected to Server: " + remote);
+    SendPart();
+  };
+  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
+}
+
+TStorageUploadClient::~TStorageUploadClient() {
+  FClient.Close();
+  CloseFiles();
+}
+
+std::string TStorageUploadClient::PathOf(const std::string& name) const {
+  return (fs::path(FUploadDirectory) / name).string();
+}
+
+void TStorageUploadClient::SetUploadDirectory(const std::string& directory) {
+  FUploadDirectory = directory;
+  FFilesQueue.clear();
+  FActive = false;
+  FClient.Close();
+  CloseFiles();
+}
+
+void TStorageUploadClient::AddFile(const std::string& fileName, const std::string& sourcePath,
+                                   const std::string& password) {
+  const std::string target = PathOf(fileName);
+  std::error_code error;
+  if (fs::exists(target, error)) throw EInOutError("file exists: " + target);
+  if (!password.empty()) return EncryptFile(target, sourcePath, password);
+  fs::copy_file(sourcePath, target, fs::copy_options::none, error);
+  if (error) RaiseFileError(error.value(), sourcePath + " -> " + target);
+}
+
+void TStorageUploadClient::UploadQueue() {
+  Require(!FUploadDirectory.empty(), "undefined upload directory");
+  std::error_code error;
+  if (!fs::is_directory(FUploadDirectory, error)) return;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FUploadDirectory, error))
+    if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  bool appended = false;
+  for (const std::string& name : names) {
+    int64_t fileID = 0;
+    if (name.size() == kIdentityLength) {
+      fileID = QueriesCore.Storage().GetFileID(name);
+      if (fileID == 0) continue;
+      const std::string renamed = PathOf(std::to_string(fileID));
+      // A copy under the FileID already is never replaced.
+      if (fs::exists(renamed, error)) {
+        UploadLog("Copy of FileID=" + std::to_string(fileID) + " exists, " + name + " kept");
+      } else {
+        fs::rename(PathOf(name), renamed, error);
+        if (error) {
+          UploadLog("Client Exception: " + error.message() + ": " + name);
+          continue;
+        }
+        Core.DoUploadFileIdentity(name, fileID);
+      }
+    } else {
+      fileID = FileIDOfName(name);
+    }
+    if (fileID == 0 || (FActive && fileID == FFile.FileID) || Contains(FFilesQueue, fileID)) continue;
+    FFilesQueue.push_back(fileID);
+    appended = true;
+  }
+  if (!appended) return;
+  if (FActive) return ReportQueue();
+  StartNext();
+}
+
+void TStorageUploadClient::ReportQueue() {
+  std::vector<std::string> files;
+  for (const int64_t id : FFilesQueue) files.push_back(std::to_string(id));
+  if (FActive) files.push_back(std::to_string(FFile.FileID));
+  Core.DoChangeUploadFiles(files);
+}
+
+void TStorageUploadClient::StartNext() {
+  if (FStarting) return;
+  FStarting = true;
+  // An upload that ends at once lets the loop start the next one.
+  while (!FActive && !FFilesQueue.empty()) {
+    const int64_t fileID = FFilesQueue.front();
+    FFilesQueue.erase(FFilesQueue.begin());
+    Start(fileID);
+    ReportQueue();
+  }
+  FStarting = false;
+}
+
+void TStorageUploadClient::Start(int64_t fileID) {
+  FBadStorages.clear();
+  FFile = {};
+  FFile.FileID = int32_t(fileID);
+  Core.DoBeginUploadFile(fileID);
+  FActive = true;
+  FLocateStates.clear();
+  FBlocksUploaded.clear();
+  try {
+    Require(fileID > 0 && fileID <= INT32_MAX, "storage: wrong FileID " + std::to_string(fileID));
+    FFile = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
+    Require(FFile.FileSize > 0 && FFile.BlockSize > 0 && FFile.BlockSize <= kMaxStoredBlockSize,
+            "storage: wrong file size of FileID " + std::to_string(fileID));
+    FFileStream.open(PathOf(std::to_string(fileID)), std::ios::binary);
+    if (!FFileStream) throw EInOutError("cannot open " + PathOf(std::to_string(fileID)));
+    FLocateStates.assign(FFile.Locates.size(), 0);
+    FBlocksUploaded.assign(size_t(FFile.BlocksCount()), 0);
+    // The progress file: whole 8-byte records only, so a record cut by a
+    // crash is dropped before new ones are appended.
+    const std::string progress = PathOf(std::to_string(fileID) + kUploadedSuffix);
+    std::error_code error;
+    const uintmax_t size = fs::exists(progress, error) ? fs::file_size(progress, error) : 0;
+    if (!error && size % 8 != 0) fs::resize_file(progress, size - size % 8, error);
+    TBytes records(size_t(std::min(size, kMaxProgressBytes)));
+    std::ifstream in(progress, std::ios::binary);
+    in.read(reinterpret_cast<char*>(records.data()), std::streamsize(records.size()));
+    records.resize(size_t(in.gcount()));
+    for (const int64_t position : ReadUploadProgress(records, FLocateStates.size())) {
+      FLocateStates[size_t(position)] = 1;
+      const int32_t block = FFile.Locates[size_t(position)].BlockIndex;
+      if (block >= 0 && size_t(block) < FBlocksUploaded.size()) ++FBlocksUploaded[size_t(block)];
+    }
+    FBlocksFile.open(progress, std::ios::binary | std::ios::app);
+    if (!FBlocksFile) throw EInOutError("cannot open " + progress);
+  } catch (const std::exception& e) {
+    // An upload that cannot start ends as failed; its copy stays.
+    UploadLog("Client Exception: " + std::string(e.what()));
+    return Finish();
+  }
+  FLocateIndex = -1;
+  NextLocate();
+}
+
+void TStorageUploadClient::NextLocate() {
+  while (FActive) {
+    ++FLocateIndex;
+    if (FLocateIndex >= int64_t(FFile.Locates.size())) return Finish();
+    const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+    const bool knownBlock = locate.BlockIndex >= 0 && size_t(locate.BlockIndex) < FBlocksUploaded.size();
+    if (!knownBlock || FBlocksUploaded[size_t(locate.BlockIndex)] >= 2 ||
+        FLocateStates[size_t(FLocateIndex)] == 1 || Contains(FBadStorages, locate.StorageID))
+      continue;
+    // Storages without an end point are reached by no connection of ours.
+    if (locate.EndPoint.empty()) continue;
+    UploadLog("Connect to " + locate.EndPoint);
+    FClient.Connect(locate.EndPoint);
+    return;
+  }
+}
+
+void TStorageUploadClient::SendPart() {
+  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
+  TBytes buffer(sizeof header + size_t(FFile.BlockSize), 0);
+  std::memcpy(buffer.data(), &header, sizeof header);
+  // The last block stays padded with zeros.
+  FFileStream.clear();
+  FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
+  FFileStream.read(reinterpret_cast<char*>(buffer.data() + sizeof header), std::streamsize(FFile.BlockSize));
+  FClient.Send(buffer, kPackageUpload);
+  UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
+            " to Storage " + std::to_string(locate.StorageID));
+  Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
+}
+
+void TStorageUploadClient::Received(TPackage& package) {
+  UploadLog("Server -" + std::to_string(package.typ) + "-> Client");
+  if (!FActive || package.typ != kPackageUploadResult) return;
+  FClient.Answered();
+  FClient.Close();
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  TDataResponse response;
+  if (!ReadResponse(package.obj, response) || response.Header.IDFile != FFile.FileID ||
+      response.Header.IDPart != locate.BlockIndex) {
+    return Failed("answer for another block");
+  }
+  if (response.Code == 1) {
+    FLocateStates[size_t(FLocateIndex)] = 1;
+    ++FBlocksUploaded[size_t(locate.BlockIndex)];
+    const int64_t position = FLocateIndex;
+    FBlocksFile.write(reinterpret_cast<const char*>(&position), sizeof position);
+    FBlocksFile.flush();
+  }
+  NextLocate();
+}
+
+void TStorageUploadClient::Failed(const std::string& reason) {
+  UploadLog("Client Exception: " + reason);
+  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  // The storage is not asked again for this file.
+  FBadStorages.push_back(FFile.Locates[size_t(FLocateIndex)].StorageID);
+  NextLocate();
+}
+
+void TStorageUploadClient::Finish() {
+  FActive = false;
+  FClient.Close();
+  CloseFiles();
+  const int64_t fileID = FFile.FileID;
+  const bool success = !FBlocksUploaded.empty() && std::all_of(FBlocksUploaded.begin(), FBlocksUploaded.end(),
+                                                               [](int32_t n) { return n >= 2; });
+  if (success) {
+    std::error_code error;
+    fs::remove(PathOf(std::to_string(fileID)), error);
+    fs::remove(PathOf(std::to_string(fileID) + kUploadedSuffix), error);
+    UploadLog("Delete uploaded files (FileID=" + std::to_string(fileID) + ")");
+  }
+  Core.DoEndUploadFile(fileID, success);
+  StartNext();
+}
+
+void TStorageUploadClient::CloseFiles() {
+  if (FFileStream.is_open()) FFileStream.close();
+  FFileStream.clear();
+  if (FBlocksFile.is_open()) FBlocksFile.close();
+  FBlocksFile.clear();
+}

@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include "Crypto.Encrypt.h"
+#include "Storage.DownloadClient.h"
+#include "Storage.UploadClient.h"
+#include "StorageClientFixture.h"
+
+namespace {
+
+// Two white storages A and B, the primaries of every file registered after
+// them, and the user's upload and download clients.
+class StorageTransfers : public TStorageClientFixture {
+ protected:
+  StorageTransfers() {
+    A = StartWhite("a", kClientAddressA);
+    B = StartWhite("b", kClientAddressB);
+    Uploader.SetUploadDirectory(Folder / "user-upload");
+    std::filesystem::create_directories(Folder / "user-upload");
+    Downloader.SetDownloadDirectory(Folder / "downloads");
+  }
+
+  // Puts `content` into the upload folder under `identity`, registers it and
+  // uploads it; its FileID.
+  int64_t Upload(const std::string& identity, const TBytes& content, const std::string& password = "",
+                 const std::string& name = "f.bin") {
+    WriteFile(Folder / "source", content);
+    Uploader.AddFile(identity, Folder / "source", password);
+    const int64_t fileID = RegisterContent(identity, name, content);
+    const size_t ends = User.CallCount("DoEndUploadFile");
+    Uploader.UploadQueue();
+    EXPECT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > ends; }));
+    return fileID;
+  }
+  std::string UploadPath(const std::string& name) { return Folder / ("user-upload/" + name); }
+  std::string Downloaded(const std::string& name) { return Folder / ("downloads/" + name); }
+  void DownloadAndWait(TStorageDownloadClient& client, int64_t fileID, const std::string& password = "") {
+    const size_t ends = User.CallCount("DoEndDownloadFile") + User.CallCount("HandleException");
+    client.Download(fileID, password);
+    EXPECT_TRUE(WaitFor(Loop, [&] {
+      return User.CallCount("DoEndDownloadFile") + User.CallCount("HandleException") > ends;
+    }));
+  }
+
+  std::unique_ptr<TServiceNode> A, B;
+  TStorageAppCore User;
+  TStorageUploadClient Uploader{Queries, User};
+  TStorageDownloadClient Downloader{Queries, User, false};
+};
+
+TEST_F(StorageTransfers, AFileOfTwoAndAHalfBlocksGoesToBothStoragesAndComesBackWhole) {
+  const TBytes content = Content(2560, 1);
+  const std::string identity = Identity("upload-a");
+  const int64_t fileID = Upload(identity, content);
+  EXPECT_TRUE(User.Has("DoUploadFileIdentity " + identity + " " + std::to_string(fileID)));
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
+  // Two copies of every block: the copy and its progress file are gone.
+  EXPECT_FALSE(Exists(UploadPath(std::to_string(fileID))));
+  EXPECT_FALSE(Exists(UploadPath(std::to_string(fileID) + "-uploaded")));
+  EXPECT_EQ(Uploader.Connections(), 6u);
+  for (TServiceNode* node : {A.get(), B.get()}) {
+    EXPECT_EQ(node->Service->Store()->GetBlockDescriptors().size(), 3u);
+    // The third block: half a block of data, then zeros.
+    const TBytes last = node->Service->Store()->Get(int32_t(fileID), 2);
+    ASSERT_EQ(last.size(), 1024u);
+    EXPECT_TRUE(std::equal(content.begin() + 2048, content.end(), last.begin()));
+    EXPECT_TRUE(std::all_of(last.begin() + 512, last.end(), [](uint8_t b) { return b == 0; }));
+  }
+  DownloadAndWait(Downloader, fileID);
+  EXPECT_TRUE(User.Has("DoEndDownloadFile " + std::to_string(fileID) + " " + Downloaded("f.bin")));
+  EXPECT_EQ(ReadFile(Downloaded("f.bin")), content);
+  EXPECT_EQ(User.CallCount("HandleException"), 0u);
+}
+
+TEST_F(StorageTransfers, AnEncipheredFileIsDecipheredAndItsTemporaryCopyGoes) {
+  const TBytes content = Content(5000, 9);
+  const int64_t fileID = Upload(Identity("secret"), content, "pass word", "secret.txt");
+  // The storages hold only the enciphered form.
+  EXPECT_NE(A->Service->Store()->Get(int32_t(fileID), 0), TBytes(content.begin(), content.begin() + 1024));
+  Downloader.Download(fileID, "pass word");
+  const std::string temporary = Downloader.TemporaryFolder();
+  ASSERT_FALSE(temporary.empty());
+  EXPECT_EQ(std::filesystem::status(temporary).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndDownloadFile") > 0; }));
+  EXPECT_EQ(ReadFile(Downloaded("secret.txt")), content);
+  EXPECT_FALSE(Exists(temporary));
+  EXPECT_EQ(User.CallCount("HandleException"), 0u);
+}
+
+TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSize) {
+  const TBytes content = Content(5000, 3);
+  const int64_t fileID = Upload(Identity("five"), content);
+  DownloadAndWait(Downloader, fileID);
+  EXPECT_EQ(ReadFile(Downloaded("f.bin")), content);
+  // Blocks 0 to 4, each reported once.
+  EXPECT_EQ(User.CallCount("DoProcessDownloadFile"), 5u);
+  EXPECT_TRUE(User.Has("DoProcessDownloadFile " + std::to_string(fileID) + " 5 5"));
+}
+
+TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
+  const TBytes content = Content(3000, 4);
+  const int64_t fileID = Upload(Identity("local"), content);
+  WriteFile(Downloaded("f.bin"), content);
+  const uint64_t connections = Downloader.Connections();
+  Downloader.Download(fileID, "");
+  EXPECT_EQ(Downloader.Connections(), connections);
+  EXPECT_FALSE(Downloader.Active());
+  EXPECT_TRUE(User.Has("DoBeginDownloadFile " + std::to_string(fileID)));
+  EXPECT_TRUE(User.Has("DoEndDownloadFile " + std::to_string(fileID) + " " + Downloaded("f.bin")));
+}
+
+TEST_F(StorageTransfers, DownloadOfFileZeroReportsBeginAndEndOnly) {
+  Downloader.Download(0, "");
+  EXPECT_EQ(User.Journal, (std::vector<std::string>{"DoBeginDownloadFile 0", "DoEndDownloadFile 0 "}));
+  EXPECT_FALSE(Downloader.Active());
+}
+
+TEST_F(StorageTransfers, APreStoredWrongBlockEndsWithAWrongFileHash) {
+  const TBytes content = Content(2048, 5);
+  const std::string identity = Identity("wrong");
+  WriteFile(Folder / "source", content);
+  Uploader.AddFile(identity, Folder / "source", "");
+  const int64_t fileID = RegisterContent(identity, "f.bin", content);
+  // Both storages already hold other bytes as block 1: neither stores the true one.
+  for (TServiceNode* node : {A.get(), B.get()})
+    node->Service->Store()->Put(int32_t(fileID), 1, Content(1024, 99));
+  Uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 0"));
+  EXPECT_TRUE(Exists(UploadPath(std::to_string(fileID))));
+  DownloadAndWait(Downloader, fileID);
+  EXPECT_TRUE(User.Has("HandleException wrong file hash"));
+  EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
+}
+
+TEST_F(StorageTransfers, UploadResumesFromItsProgressFile) {
+  const TBytes content = Content(2560, 6);
+  const std::string identity = Identity("resume");
+  WriteFile(UploadPath(identity), content);
+  const int64_t fileID = RegisterContent(identity, "f.bin", content);
+  // Locates 0 and 2 (blocks 0 and 1 on A) were confirmed before.
+  const int64_t positions[] = {0, 2};
+  {
+    std::ofstream progress(UploadPath(std::to_string(fileID) + "-uploaded"), std::ios::binary);
+    progress.write(reinterpret_cast<const char*>(positions), sizeof positions);
+    // A record cut short by a crash.
+    progress.write("\x01\x02\x03", 3);
+  }
+  WriteFile(UploadPath(std::to_string(fileID)), content);
+  std::filesystem::remove(UploadPath(identity));
+  Uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
+  EXPECT_EQ(Uploader.Connections(), 4u);
+  EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 0));
+  EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 1));
+  EXPECT_TRUE(A->Service->Store()->Has(int32_t(fileID), 2));
+  EXPECT_EQ(B->Service->Store()->GetBlockDescriptors().size(), 3u);
+}
+
+TEST_F(StorageTransfers, AnUnknownFileIDEndsFalseAndTheNextFileStarts) {
+  const TBytes content = Content(1000, 7);
+  const std::string identity = Identity("next");
+  WriteFile(UploadPath("99999"), content);
+  WriteFile(UploadPath(identity), content);
+  const int64_t fileID = RegisterContent(identity, "f.bin", content);
+  Uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") == 2; }));
+  EXPECT_TRUE(User.Has("DoEndUploadFile 99999 0"));
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
+  EXPECT_TRUE(Exists(UploadPath("99999")));
+  EXPECT_FALSE(Uploader.Active());
+}
+
+TEST_F(StorageTransfers, ACopyWhoseRegistrationIsNotOnChainWaits) {
+  const std::string identity = Identity("waiting");
+  WriteFile(UploadPath(identity), Content(100, 1));
+  Uploader.UploadQueue();
+  EXPECT_TRUE(Exists(UploadPath(identity)));
+  EXPECT_TRUE(Uploader.FilesQueue().empty());
+  EXPECT_FALSE(Uploader.Active());
+  EXPECT_EQ(User.CallCount("DoBeginUploadFile"), 0u);
+}
+
+// A core that cancels a download from its progress report.
+class TCancellingCore : public TStorageAppCore {
+ public:
+  TStorageDownloadClient* Client = nullptr;
+  int64_t CancelID = 0;
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
+    TStorageAppCore::DoProcessDownloadFile(fileID, size, position);
+    if (fileID == CancelID) Client->Cancel(fileID);
+  }
+};
+
+TEST_F(StorageTransfers, ACancelFromAProgressReportLeavesTheNextDownloadWhole) {
+  const TBytes one = Content(3000, 1), two = Content(3000, 2);
+  const int64_t first = Upload(Identity("cancel-one"), one, "", "one.bin");
+  const int64_t second = Upload(Identity("cancel-two"), two, "", "two.bin");
+  TCancellingCore core;
+  TStorageDownloadClient client(Queries, core, false);
+  core.Client = &client;
+  core.CancelID = first;
+  client.SetDownloadDirectory(Folder / "cancel");
+  client.Download(first, "");
+  client.Download(second, "");
+  ASSERT_TRUE(WaitFor(
+      Loop, [&] { return core.CallCount("DoEndDownloadFile") + core.CallCount("HandleException") > 0; }));
+  EXPECT_TRUE(core.Has("DoEndDownloadFile " + std::to_string(second) + " " + Folder / "cancel/two.bin"));
+  EXPECT_EQ(ReadFile(Folder / "cancel/two.bin"), two);
+  EXPECT_EQ(core.CallCount("DoProcessDownloadFile " + std::to_string(first)), 1u);
+  // One block of the first file, then the three of the second, each from its first locate.
+  EXPECT_EQ(client.Connections(), 4u);
+}
+
+TEST(StorageLocalNames, OnlyAPlainNameOfTheChainsFileNameIsUsed) {
+  const struct {
+    const char* fileName;
+    const char* local;
+  } cases[] = {
+      {"photo.jpg", "photo.jpg"},
+      {"../x", "x"},
+      {"a/b", "b"},
+      {"", "42"},
+      {"..", "42"},
+      {"dir/..", "42"},
+      {"a\\b", "b"},
+      {"x\ny\t.txt", "xy.txt"},
+      {"\x01\x02", "42"},
+      {"/", "42"},
+      {"name ~", "name ~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StorageLocalName(c.fileName, 42), c.local) << c.fileName;
+}
+
+// A storage that fails as scripted, registered before A and B, is the first
+// locate of every block.
+class HostileStorages : public TStorageClientFixture {
+ protected:
+  void Start(TScriptedStorage::TMode mode, std::chrono::milliseconds timeout = kStorageReplyTimeout) {
+    Hostile = std::make_unique<TScriptedStorage>(kScriptedAddress1, mode);
+    HostileID = RegisterStorage(Identity("hostile"), EndPointOf(kScriptedAddress1), 200'000);
+    A = StartWhite("a", kClientAddressA);
+    Content3 = Content(3000, 8);
+    FileID = RegisterContent(Identity("hostile-file"), "h.bin", Content3);
+    for (int32_t part = 0; part < 3; ++part) {
+      const TBytes block = Block(part);
+      A->Service->Store()->Put(int32_t(FileID), part, block);
+      Hostile->Blocks[{int32_t(FileID), part}] = block;
+    }
+    Downloader = std::make_unique<TStorageDownloadClient>(Queries, User, false, timeout);
+    Downloader->SetDownloadDirectory(Folder / "downloads");
+  }
+  TBytes Block(int32_t part) const {
+    TBytes block(1024, 0);
+    const size_t from = size_t(part) * 1024, size = std::min<size_t>(1024, Content3.size() - from);
+    std::copy_n(Content3.begin() + std::ptrdiff_t(from), size, block.begin());
+    return block;
+  }
+  void ExpectDownloadedAfterOneTry() {
+    ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndDownloadFile") > 0; }));
+    EXPECT_EQ(ReadFile(Folder / "downloads/h.bin"), Content3);
+    EXPECT_EQ(User.CallCount("HandleException"), 0u);
+    RunFor(Loop, std::chrono::milliseconds(200));
+    // The failed storage is not asked again, for this block or later ones.
+    EXPECT_EQ(Hostile->Accepted, 1);
+  }
+
+  std::unique_ptr<TScriptedStorage> Hostile;
+  std::unique_ptr<TServiceNode> A;
+  int64_t HostileID = 0, FileID = 0;
+  TBytes Content3;
+  TStorageAppCore User;
+  std::unique_ptr<TStorageDownloadClient> Downloader;
+};
+
+TEST_F(HostileStorages, AWrongReplyMovesOnToTheNextLocate) {
+  for (const auto mode :
+       {TScriptedStorage::WrongPart, TScriptedStorage::WrongLength, TScriptedStorage::WrongFile}) {
+    SCOPED_TRACE(int(mode));
+    User.Journal.clear();
+    std::filesystem::remove(Folder / "downloads/h.bin");
+    if (Hostile) {
+      Hostile->Mode = mode;
+      Hostile->Accepted = 0;
+      Downloader->Reset();
+    } else {
+      Start(mode);
+    }
+    Downloader->Download(FileID, "");
+    ExpectDownloadedAfterOneTry();
+  }
+}
+
+TEST_F(HostileStorages, AStorageThatAcceptsAndClosesIsBadWithoutALoop) {
+  Start(TScriptedStorage::CloseOnAccept);
+  Downloader->Download(FileID, "");
+  ExpectDownloadedAfterOneTry();
+}
+
+TEST_F(HostileStorages, ASilentStorageFailsAfterTheTimeOut) {
+  Start(TScriptedStorage::Silent, std::chrono::milliseconds(300));
+  const auto started = std::chrono::steady_clock::now();
+  Downloader->Download(FileID, "");
+  ExpectDownloadedAfterOneTry();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+  EXPECT_EQ(Hostile->Requests.size(), 1u);
+}
+
+TEST_F(HostileStorages, AnUploadToASilentStorageFailsForTheFileAfterTheTimeOut) {
+  Start(TScriptedStorage::Silent, std::chrono::milliseconds(300));
+  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+  uploader.SetUploadDirectory(Folder / "up");
+  WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
+  uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+  // Each block has one storage besides the silent one: the file is not done.
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+  EXPECT_EQ(Hostile->Accepted, 1);
+  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(FileID))));
+}
+
+// One white storage only: every block has a single locate.
+class SingleStorage : public TStorageClientFixture {};
+
+TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
+  auto a = StartWhite("a", kClientAddressA);
+  TStorageAppCore user;
+  TStorageUploadClient uploader(Queries, user);
+  uploader.SetUploadDirectory(Folder / "up");
+  const TBytes content = Content(1500, 2);
+  const int64_t fileID = RegisterContent(Identity("single"), "s.bin", content);
+  WriteFile(Folder / ("up/" + std::to_string(fileID)), content);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    uploader.UploadQueue();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return user.CallCount("DoEndUploadFile") == size_t(attempt); }));
+    EXPECT_EQ(user.CallCount("DoEndUploadFile " + std::to_string(fileID) + " 0"), size_t(attempt));
+  }
+  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID))));
+  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID) + "-uploaded")));
+  // The second attempt sent nothing again.
+  EXPECT_EQ(uploader.Connections(), 2u);
+}
+
+TEST_F(SingleStorage, ASecondQueueListsTheRunningFileLast) {
+  TScriptedStorage silent(kScriptedAddress1, TScriptedStorage::Silent);
+  RegisterStorage(Identity("silent"), EndPointOf(kScriptedAddress1), 200'000);
+  TStorageAppCore user;
+  TStorageUploadClient uploader(Queries, user);
+  uploader.SetUploadDirectory(Folder / "up");
+  const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
+  WriteFile(Folder / ("up/" + std::to_string(first)), Content(100, 1));
+  uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return silent.Requests.size() == 1; }));
+  const int64_t second = RegisterContent(Identity("second"), "2.bin", Content(100, 2));
+  WriteFile(Folder / ("up/" + std::to_string(second)), Content(100, 2));
+  uploader.UploadQueue();
+  uploader.UploadQueue();
+  EXPECT_EQ(user.UploadQueues.back(),
+            (std::vector<std::string>{std::to_string(second), std::to_string(first)}));
+  EXPECT_EQ(uploader.FilesQueue(), std::vector<int64_t>{second});
+}
+
+// Storages with IDs from 11 on hold the file: downloads use every storage.
+TEST_F(SingleStorage, StoragesWithIDsFromElevenOnServeDownloads) {
+  for (int i = 0; i < 10; ++i) RegisterStorage(Identity("gray" + std::to_string(i)), "", 200'000);
+  auto a = StartWhite("a", kClientAddressA);
+  auto b = StartWhite("b", kClientAddressB);
+  EXPECT_GE(a->StorageID, 11);
+  const TBytes content = Content(2000, 12);
+  const int64_t fileID = RegisterContent(Identity("late"), "late.bin", content);
+  for (int32_t part = 0; part < 2; ++part) {
+    TBytes block(1024, 0);
+    std::copy_n(content.begin() + part * 1024, std::min<size_t>(1024, content.size() - size_t(part) * 1024),
+                block.begin());
+    b->Service->Store()->Put(int32_t(fileID), part, block);
+  }
+  TStorageAppCore user;
+  TStorageDownloadClient downloader(Queries, user, false);
+  downloader.SetDownloadDirectory(Folder / "downloads");
+  downloader.Download(fileID, "");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return user.CallCount("DoEndDownloadFile") > 0; }));
+  EXPECT_EQ(ReadFile(Folder / "downloads/late.bin"), content);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SingleStorage, DownloadsWaitInAQueueOncePerFileAndCancelMovesOn) {
+  TScriptedStorage silent(kScriptedAddress1, TScriptedStorage::Silent);
+  RegisterStorage(Identity("silent"), EndPointOf(kScriptedAddress1), 200'000);
+  const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
+  const int64_t second = RegisterContent(Identity("second"), "2.bin", Content(100, 2));
+  TStorageAppCore user;
+  TStorageDownloadClient downloader(Queries, user, true);
+  downloader.SetDownloadDirectory(Folder / "cache");
+  downloader.Download(first, "");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return silent.Requests.size() == 1; }));
+  downloader.Download(first, "");
+  downloader.Download(second, "a");
+  downloader.Download(second, "b");
+  ASSERT_EQ(downloader.FilesQueue().size(), 1u);
+  EXPECT_EQ(downloader.FilesQueue()[0].Password, "a");
+  EXPECT_TRUE(downloader.IsDownloading(second));
+  EXPECT_EQ(user.CallCount("DoBeginDownloadFile"), 1u);
+  downloader.Cancel(first);
+  EXPECT_TRUE(user.Has("DoBeginDownloadFile " + std::to_string(second)));
+  EXPECT_TRUE(downloader.Active());
+  EXPECT_TRUE(downloader.FilesQueue().empty());
+  downloader.Cancel(second);
+  EXPECT_FALSE(downloader.Active());
+  // A cancelled download reports no end.
+  EXPECT_EQ(user.CallCount("DoEndDownloadFile"), 0u);
+}
+
+}  // namespace
