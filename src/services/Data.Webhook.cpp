@@ -1,18 +1,17 @@
 #include "Data.Webhook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Master.h"
 #include "Lib.Config.h"
-#include "Lib.HttpClient.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Types.h"
 #include "WebApi.BlockToJSON.h"
 #include "WebApi.JSON.h"
+#include "Webhook.Post.h"
 
 namespace {
 
@@ -20,41 +19,6 @@ constexpr const char* kWebhookKey = "data_webhook";
 constexpr const char* kMasterIndexKey = "data_master_index";
 
 void Log(const std::string& text) { WriteLog("datawebhook", text); }
-
-bool IsWebURL(const std::string& url) {
-  std::string scheme = url.substr(0, url.find("://"));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return url.find("://") != std::string::npos && (scheme == "http" || scheme == "https");
-}
-
-// "<class name>: <message>" of the exception `failure`.
-std::string Describe(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Exception& e) {
-    return std::string(e.ClassName()) + ": " + e.what();
-  } catch (const std::exception& e) {
-    return std::string("Exception: ") + e.what();
-  }
-}
-
-// Raises unless the endpoint's reply confirms the delivery.
-void CheckReply(const THttpAnswer& answer) {
-  if (answer.Status != 200) RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
-  nlohmann::json reply;
-  try {
-    reply = nlohmann::json::parse(answer.Body);
-  } catch (const nlohmann::json::exception& e) {
-    throw EConvertError(e.what());
-  }
-  const auto success = reply.is_object() ? reply.find("success") : reply.end();
-  const auto status = reply.is_object() ? reply.find("status") : reply.end();
-  if (success == reply.end() || !success->is_boolean()) throw EConvertError("invalid reply: \"success\"");
-  if (status == reply.end() || !status->is_number_integer()) throw EConvertError("invalid reply: \"status\"");
-  Require(success->get<bool>(), "not success");
-  Require(status->get<int64_t>() == 200, "status=" + std::to_string(status->get<int64_t>()));
-}
 
 }  // namespace
 
@@ -124,7 +88,7 @@ void TDataWebhook::DoSwitchNetwork(const std::string&, const nlohmann::json&) {
 }
 
 void TDataWebhook::SetWebhook(const std::string& url, int64_t masterIndex) {
-  if (!url.empty() && !IsWebURL(url)) RaiseError("invalid webhook url");
+  if (!url.empty() && !IsWebhookURL(url)) RaiseError("invalid webhook url");
   if (masterIndex < 0) RaiseError("invalid master index");
   Stop();
   FValuesStorage.SaveText(kWebhookKey, url);
@@ -170,7 +134,7 @@ void TDataWebhook::BuildSlice(uint64_t generation) {
     FBlockchain.RememberCount();
     FBuilding = false;
     FChainData.clear();
-    Log(Describe(std::current_exception()));
+    Log(DescribeException(std::current_exception()));
     return;
   }
   // No range stays set for whoever reads the chains next.
@@ -207,14 +171,10 @@ void TDataWebhook::StartPost() {
   post->Thread = std::thread([post, self = std::weak_ptr<TDataWebhook*>(FSelf)] {
     try {
       post->BuildBody();
-      TCurlHttpClient client;
-      client.CAFile = post->CAFile;
-      client.TimeoutSeconds = kDataWebhookTimeoutSeconds;
-      client.MaxAnswerSize = kDataWebhookMaxReply;
       const THttpAnswer answer =
-          client.Post(post->URL, post->Body, "application/json", [&post] { return post->Stop.load(); });
+          PostWebhook(post->URL, post->Body, post->CAFile, [&post] { return post->Stop.load(); });
       if (!post->Stop) Log("Response: " + LogExcerpt(answer.Body));
-      CheckReply(answer);
+      CheckWebhookReply(answer);
     } catch (const std::exception&) {
       post->Failure = std::current_exception();
     }
@@ -229,7 +189,7 @@ void TDataWebhook::PostEnded(const std::shared_ptr<TPost>& post) {
   if (post->Thread.joinable()) post->Thread.join();
   FPost.reset();
   if (post->Failure) {
-    Log(Describe(post->Failure));
+    Log(DescribeException(post->Failure));
     return;
   }
   FMasterIndex = FReadMasterIndex + 1;

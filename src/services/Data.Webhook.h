@@ -30,8 +30,6 @@ constexpr int64_t kDataWebhookWindow = 10001;  // master entries per delivery
 constexpr int64_t kDataWebhookFirstSlice = 16;
 constexpr int64_t kDataWebhookMaxSlice = 4096;
 constexpr std::chrono::microseconds kDataWebhookTurn{4000};
-constexpr long kDataWebhookTimeoutSeconds = 120;  // for one POST and its reply
-constexpr size_t kDataWebhookMaxReply = 1024 * 1024;
 
 class TDataWebhook : public IDataWebhook {
  public:
