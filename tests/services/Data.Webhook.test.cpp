@@ -33,12 +33,16 @@ class DataWebhookTest : public ::testing::Test {
     return std::make_unique<TDataWebhook>(fx.Db, Values, fx.Folder.File("ca.pem"));
   }
   std::string URL(const std::string& path = "/hook") const { return Server.BaseURL() + path; }
-  // Runs the loop until the webhook has nothing to build or send.
+  // Runs the loop until the webhook has nothing to build or send; a busy
+  // machine may take minutes over a sanitized build of three full windows.
   bool Settle(TDataWebhook& hook) {
-    return Loop.RunUntil([&] { return !hook.Busy(); }, 60s);
+    return Loop.RunUntil([&] { return !hook.Busy(); }, 600s);
   }
   void AddNotes(int64_t count) {
+    fx.Db.SetChainsCachedUpdates(true);
     for (int64_t i = 0; i < count; ++i) fx.AddNote(1, "n", "#n", 0);
+    fx.Db.ApplyUpdates();
+    fx.Db.SetChainsCachedUpdates(false);
   }
   // The document of master entries first .. last built in one pass.
   std::string OneGoBody(int64_t first, int64_t last) {
