@@ -158,6 +158,11 @@ THttpAnswer Perform(CURL* handle, const std::string& url, TTransfer& transfer,
 }  // namespace
 
 THttpAnswer TCurlHttpClient::PostForm(const std::string& url, const std::string& body) {
+  return Post(url, body, "application/x-www-form-urlencoded", PostStop);
+}
+
+THttpAnswer TCurlHttpClient::Post(const std::string& url, const std::string& body,
+                                  const std::string& contentType, const THttpStopCheck& stop) {
   const TCurlHandle curl = NewHandle();
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -165,10 +170,10 @@ THttpAnswer TCurlHttpClient::PostForm(const std::string& url, const std::string&
   curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, TimeoutSeconds);
   TTransfer transfer;
-  transfer.Stop = &PostStop;
-  TCurlHttpClient form = *this;
-  form.Headers.insert(form.Headers.begin(), "Content-Type: application/x-www-form-urlencoded");
-  return Perform(handle, url, transfer, form);
+  transfer.Stop = &stop;
+  TCurlHttpClient typed = *this;
+  typed.Headers.insert(typed.Headers.begin(), "Content-Type: " + contentType);
+  return Perform(handle, url, transfer, typed);
 }
 
 THttpAnswer TCurlHttpClient::Get(const std::string& url, const THttpStopCheck& stop) {

@@ -40,6 +40,10 @@ constexpr size_t kMaxHttpAnswerSize = 1024 * 1024;
 class TCurlHttpClient : public IHttpClient {
  public:
   THttpAnswer PostForm(const std::string& url, const std::string& body) override;
+  // POSTs `body` as `contentType` and returns the answer, whatever its status;
+  // `stop` as for Get.
+  THttpAnswer Post(const std::string& url, const std::string& body, const std::string& contentType,
+                   const THttpStopCheck& stop = {});
   // GETs `url` and returns the answer, whatever its status. When `stop` says so,
   // the transfer ends and EAbort "Aborted" is raised.
   THttpAnswer Get(const std::string& url, const THttpStopCheck& stop = {});

@@ -1,9 +1,10 @@
-// The change feeds of the marketplace: each walks one chain from the asked
-// block index to its end and answers the chain's count as the next index.
+#include "WebApi.Nft.Feeds.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
-#include "App.Intf.h"
 #include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
@@ -15,16 +16,9 @@
 #include "Smartcontract.Nft.Payments.h"
 #include "Smartcontract.System.Payment.Types.h"
 #include "WebApi.Nft.Format.h"
-#include "WebApi.Nft.h"
+#include "WebApi.Types.h"
 
 namespace {
-
-TJSON FeedReply(int64_t count, TJSON changes) {
-  TJSON json = TJSON::object();
-  json["changes"] = std::move(changes);
-  json["index"] = count;
-  return json;
-}
 
 uint32_t BidNumberOf(const TPaymentData& invoice) {
   TPaymentMarketData data{};
@@ -34,47 +28,90 @@ uint32_t BidNumberOf(const TPaymentData& invoice) {
 
 std::string StatusText(uint8_t status) {
   switch (status) {
-    case PAYMENT_UNPAID:
-      return "unpaid";
-    case PAYMENT_PAID:
-      return "paid";
-    default:
-      return "declain";
+    case PAYMENT_UNPAID: return "unpaid";
+    case PAYMENT_PAID: return "paid";
+    default: return "declain";
   }
+}
+
+// The end of a walk from `start` of at most `limit` blocks of a chain of `count`.
+int64_t FeedEnd(int64_t start, int64_t limit, int64_t count) {
+  return count - start <= limit ? count : start + limit;
+}
+
+int64_t MarketContractID(TQueriesCore& queries, int64_t accountID) {
+  return queries.Contracts().GetMarketContract(accountID, true).ID;
+}
+
+int64_t PaymentsContractID(TQueriesCore& queries) {
+  return queries.Contracts().GetContract(kPaymentsContractURI, true).ID;
+}
+
+// "pay", "buy", "confirm" or "unknown" for an invoice linked to condition `link`.
+std::string PaymentType(TBlockchain& blockchain, int64_t link) {
+  if (link == 0) return "confirm";
+  TNftConditionsChain::TBlock condition;
+  if (link < 0 || !blockchain.NftConditionsChain()->TryGet(link, condition)) return "unknown";
+  switch (condition.Data.Code) {
+    case TNftCondition::CONDITION_CODE_APPROVED: return "pay";
+    case TNftCondition::CONDITION_CODE_SALE: return "buy";
+    default: return "unknown";
+  }
+}
+
+// Invoice `paymentID` of a share; false when it pays another contract than
+// the marketplace `marketID`; "invalid payment data" when it is no sale's invoice.
+bool SaleInvoice(TBlockchain& blockchain, int64_t paymentID, int64_t paymentsID, int64_t marketID,
+                 TPaymentData& invoice, TNftBidsChain::TBlock& bid) {
+  TContractsResultChain::TBlock block;
+  Require(blockchain.ContractsResultChain()->TryGet(paymentID, block) && block.Data.ContractID == paymentsID,
+          "invalid payment data");
+  Require(
+      TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, invoice) && invoice.Status == PAYMENT_UNPAID,
+      "invalid payment data");
+  if (invoice.ContractID != marketID) return false;
+  TNftConditionsChain::TBlock sale;
+  Require(blockchain.NftConditionsChain()->TryGet(invoice.Link, sale) &&
+              sale.Data.Code == TNftCondition::CONDITION_CODE_SALE &&
+              blockchain.NftBidsChain()->TryGet(sale.Data.BidID, bid) &&
+              bid.Data.BidNumber == BidNumberOf(invoice),
+          "invalid payment data");
+  return true;
 }
 
 }  // namespace
 
-TJSON TWebApiNft::BidChanges() {
-  const int64_t dealerID = AppCore.GetAccountID();
-  auto* conditions = Blockchain.NftConditionsChain();
-  auto* bids = Blockchain.NftBidsChain();
+TNftFeed NftBidChanges(TBlockchain& blockchain, int64_t dealerID, int64_t start, int64_t limit) {
+  auto* conditions = blockchain.NftConditionsChain();
+  auto* bids = blockchain.NftBidsChain();
   const TDefer hold = conditions->OpenDefer();
-  const int64_t count = conditions->Count();
-  TJSON changes = TJSON::array();
-  for (int64_t index = FeedStart(); index < count; ++index) {
+  TNftFeed feed;
+  feed.Next = FeedEnd(start, limit, conditions->Count());
+  for (int64_t index = start; index < feed.Next; ++index) {
     const auto condition = conditions->Get(index);
     TNftBidsChain::TBlock bid{};
-    if (condition.Data.BidID == 0 || !bids->TryGet(condition.Data.BidID, bid) || bid.Data.DealerID != dealerID)
+    if (condition.Data.BidID == 0 || !bids->TryGet(condition.Data.BidID, bid) ||
+        bid.Data.DealerID != dealerID)
       continue;
-    TJSON& entry = AddJSONObject(changes);
+    TJSON& entry = AddJSONObject(feed.Changes);
     entry["index"] = condition.ID;
     entry["bid_number"] = bid.Data.BidNumber;
     entry["item_id"] = condition.Data.ItemID;
     entry["state"] = TNftConditionHelper::AsString(condition.Data.Code);
     entry["time"] = condition.TimeEvent.ToString();
   }
-  return FeedReply(count, std::move(changes));
+  return feed;
 }
 
-TJSON TWebApiNft::PaymentChanges() {
-  const int64_t paymentsID = QueriesCore.Contracts().GetContract(kPaymentsContractURI, true).ID;
-  const int64_t marketID = MarketContractID();
-  auto* results = Blockchain.ContractsResultChain();
+TNftFeed NftPaymentChanges(TBlockchain& blockchain, TQueriesCore& queries, int64_t accountID, int64_t start,
+                           int64_t limit) {
+  const int64_t paymentsID = PaymentsContractID(queries);
+  const int64_t marketID = MarketContractID(queries, accountID);
+  auto* results = blockchain.ContractsResultChain();
   const TDefer hold = results->OpenDefer();
-  const int64_t count = results->Count();
-  TJSON changes = TJSON::array();
-  for (int64_t index = FeedStart(); index < count; ++index) {
+  TNftFeed feed;
+  feed.Next = FeedEnd(start, limit, results->Count());
+  for (int64_t index = start; index < feed.Next; ++index) {
     TContractsResultChain::TBlock block;
     if (!results->TryGet(index, block) || block.Data.ContractID != paymentsID) continue;
     TPaymentData payment;
@@ -90,80 +127,66 @@ TJSON TWebApiNft::PaymentChanges() {
                      TryReadResult(invoice.Data.ResultData, RESULT_TYPE_PAYMENT, invoiceData)
                  ? invoiceData.Link
                  : -1;
-    TJSON& entry = AddJSONObject(changes);
+    TJSON& entry = AddJSONObject(feed.Changes);
     entry["index"] = block.ID;
     entry["buyer"] = block.Data.AccountID;
     entry["status"] = StatusText(payment.Status);
     entry["amount"] = JSONNumber(DecimalText(payment.Amount, kNftDecimals));
     entry["currency"] = payment.Currency.ToString();
     entry["payment"] = payment.Invoice;
-    entry["type"] = PaymentType(link);
+    entry["type"] = PaymentType(blockchain, link);
     entry["bid_number"] = BidNumberOf(payment);
     entry["time"] = block.TimeEvent.ToString();
   }
-  return FeedReply(count, std::move(changes));
+  return feed;
 }
 
-std::string TWebApiNft::PaymentType(int64_t link) {
-  if (link == 0) return "confirm";
-  TNftConditionsChain::TBlock condition;
-  if (link < 0 || !Blockchain.NftConditionsChain()->TryGet(link, condition)) return "unknown";
-  switch (condition.Data.Code) {
-    case TNftCondition::CONDITION_CODE_APPROVED:
-      return "pay";
-    case TNftCondition::CONDITION_CODE_SALE:
-      return "buy";
-    default:
-      return "unknown";
-  }
-}
-
-TJSON TWebApiNft::TransferChanges() {
-  const int64_t paymentsID = QueriesCore.Contracts().GetContract(kPaymentsContractURI, true).ID;
-  const int64_t marketID = MarketContractID();
-  auto* records = Blockchain.PaymentsChain();
+TNftFeed NftTransferChanges(TBlockchain& blockchain, TQueriesCore& queries, int64_t accountID, int64_t start,
+                            int64_t limit) {
+  const int64_t paymentsID = PaymentsContractID(queries);
+  const int64_t marketID = MarketContractID(queries, accountID);
+  auto* records = blockchain.PaymentsChain();
   const TDefer hold = records->OpenDefer();
-  const int64_t count = records->Count();
-  TJSON changes = TJSON::array();
-  for (int64_t index = FeedStart(); index < count; ++index) {
+  TNftFeed feed;
+  feed.Next = FeedEnd(start, limit, records->Count());
+  for (int64_t index = start; index < feed.Next; ++index) {
     const auto record = records->Get(index);
     TPaymentData invoice{};
     TNftBidsChain::TBlock bid{};
-    if (!SaleInvoice(record.Data.Payment, paymentsID, marketID, invoice, bid)) continue;
+    if (!SaleInvoice(blockchain, record.Data.Payment, paymentsID, marketID, invoice, bid)) continue;
     TTransferChain::TBlock transfer;
-    Require(Blockchain.TransferChain()->TryGet(record.Data.Transfer, transfer), "invalid payment data");
-    const auto holding = Blockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1].TokenID).Data;
-    const auto ico = Blockchain.IcoChain()->Get(holding.IcoID).Data;
-    TJSON& entry = AddJSONObject(changes);
+    Require(blockchain.TransferChain()->TryGet(record.Data.Transfer, transfer), "invalid payment data");
+    const auto holding = blockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1].TokenID).Data;
+    const auto ico = blockchain.IcoChain()->Get(holding.IcoID).Data;
+    TJSON& entry = AddJSONObject(feed.Changes);
     entry["index"] = record.ID;
     entry["payment"] = invoice.Invoice;
     entry["bid_number"] = bid.Data.BidNumber;
     entry["purpose"] = TNftPurposeHelper::AsString(record.Data.Purpose);
     entry["account"] = holding.OwnerID;
-    entry["address"] = QueriesCore.Account().Get(holding.OwnerID).Address;
+    entry["address"] = queries.Account().Get(holding.OwnerID).Address;
     entry["royalty"] = JSONNumber(DecimalText(record.Data.Percent, kNftDecimals));
     entry["currency"] = ico.Symbol.ToString();
     entry["amount"] = JSONNumber(DecimalText(transfer.Data.Delta, ico.Decimals));
     entry["tx_hash"] = transfer.PreviousHash.ToString();
     entry["time"] = record.TimeEvent.ToString();
   }
-  return FeedReply(count, std::move(changes));
+  return feed;
 }
 
-bool TWebApiNft::SaleInvoice(int64_t paymentID, int64_t paymentsID, int64_t marketID, TPaymentData& invoice,
-                             TNftBidsChain::TBlock& bid) {
-  TContractsResultChain::TBlock block;
-  Require(Blockchain.ContractsResultChain()->TryGet(paymentID, block) && block.Data.ContractID == paymentsID,
-          "invalid payment data");
-  Require(
-      TryReadResult(block.Data.ResultData, RESULT_TYPE_PAYMENT, invoice) && invoice.Status == PAYMENT_UNPAID,
-      "invalid payment data");
-  if (invoice.ContractID != marketID) return false;
-  TNftConditionsChain::TBlock sale;
-  Require(Blockchain.NftConditionsChain()->TryGet(invoice.Link, sale) &&
-              sale.Data.Code == TNftCondition::CONDITION_CODE_SALE &&
-              Blockchain.NftBidsChain()->TryGet(sale.Data.BidID, bid) &&
-              bid.Data.BidNumber == BidNumberOf(invoice),
-          "invalid payment data");
-  return true;
+TNftFeed NftOwnedChanges(TBlockchain& blockchain, TQueriesCore& queries, int64_t start, int64_t limit) {
+  auto* owners = blockchain.NftOwnerChain();
+  const TDefer hold = owners->OpenDefer();
+  TNftFeed feed;
+  feed.Next = FeedEnd(start, limit, owners->Count());
+  for (int64_t index = start; index < feed.Next; ++index) {
+    const auto owner = owners->Get(index);
+    TJSON& entry = AddJSONObject(feed.Changes);
+    entry["index"] = owner.ID;
+    entry["item_id"] = owner.Data.ItemID;
+    entry["owner"] = owner.Data.OwnerID;
+    entry["owner_address"] = queries.Account().Get(owner.Data.OwnerID).Address;
+    entry["owned_time"] = owner.TimeEvent.ToString();
+  }
+  return feed;
 }

@@ -11,7 +11,20 @@
 #include "Lib.HTTPUtils.h"
 #include "Lib.Text.h"
 #include "Queries.Core.h"
+#include "WebApi.Nft.Feeds.h"
 #include "WebApi.Nft.Format.h"
+
+namespace {
+
+// A feed's answer: its changes and the index to ask from next.
+TJSON FeedReply(TNftFeed feed) {
+  TJSON json = TJSON::object();
+  json["changes"] = std::move(feed.Changes);
+  json["index"] = feed.Next;
+  return json;
+}
+
+}  // namespace
 
 TWebApiNft::TWebApiNft(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore,
                        TVerifySign verifySign)
@@ -20,7 +33,9 @@ TWebApiNft::TWebApiNft(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppC
 void TWebApiNft::DoGet(const std::string& pathTail, TResponse& response) {
   Query = TWebQuery(pathTail);
   // The path after a route's prefix of `length` characters.
-  const auto rest = [this](size_t length) { return Query.Path.size() > length ? Query.Path.substr(length) : ""; };
+  const auto rest = [this](size_t length) {
+    return Query.Path.size() > length ? Query.Path.substr(length) : "";
+  };
   TJSON reply;
   if (Query.Route("list/")) {
     int64_t itemID = 0;
@@ -29,15 +44,17 @@ void TWebApiNft::DoGet(const std::string& pathTail, TResponse& response) {
     else
       reply = ListItems();
   } else if (Query.Route("bids/changes/")) {
-    reply = BidChanges();
+    reply = FeedReply(NftBidChanges(Blockchain, AppCore.GetAccountID(), FeedStart(), kNftFeedAll));
   } else if (Query.Route("bids/")) {
     reply = Bids(rest(5));
   } else if (Query.Route("info")) {
     reply = Statistics();
   } else if (Query.Route("payments/changes/")) {
-    reply = PaymentChanges();
+    reply = FeedReply(
+        NftPaymentChanges(Blockchain, QueriesCore, AppCore.GetAccountID(), FeedStart(), kNftFeedAll));
   } else if (Query.Route("transfers/changes/")) {
-    reply = TransferChanges();
+    reply = FeedReply(
+        NftTransferChanges(Blockchain, QueriesCore, AppCore.GetAccountID(), FeedStart(), kNftFeedAll));
   } else if (Query.Route("file/")) {
     ServeFile(rest(5), response);
     return;

@@ -22,7 +22,6 @@ class TQueriesCore;
 namespace Http {
 class TResponse;
 }
-struct TPaymentData;
 
 class TWebApiNft {
  public:
@@ -61,15 +60,6 @@ class TWebApiNft {
   TJSON Bids(const std::string& numberText);
   // The text of the newest condition of the bid's item that names the bid; "" for none.
   std::string BidState(const TNftBidsChain::TBlock& bid);
-  TJSON BidChanges();
-  TJSON PaymentChanges();
-  // "pay", "buy", "confirm" or "unknown" for an invoice linked to condition `link`.
-  std::string PaymentType(int64_t link);
-  TJSON TransferChanges();
-  // Invoice `paymentID` of a share; false when it pays another contract than
-  // the marketplace `marketID`; "invalid payment data" when it is no sale's invoice.
-  bool SaleInvoice(int64_t paymentID, int64_t paymentsID, int64_t marketID, TPaymentData& invoice,
-                   TNftBidsChain::TBlock& bid);
   TJSON Statistics();
   void ServeFile(const std::string& idText, Http::TResponse& response);
 
