@@ -156,7 +156,7 @@ void TUICore::Copy(const std::string& text) {
 
 void TUICore::ShowUnderConstruction() {
   // After the current event.
-  QTimer::singleShot(0, FApplication,
+  QTimer::singleShot(0, FContext.get(),
                      [this] { GuardedCall([this] { ShowMessage(GetUIText(kTextUnderConstruction)); }); });
 }
 

@@ -275,7 +275,7 @@ bool TUICore::RequireScreen(TScreenSlot slot, int32_t tag, bool makeMain,
   });
   if (variable == nullptr) return false;
   // A screen freed behind our back must not stay in its slot.
-  QObject::connect(variable, &QObject::destroyed, FApplication, [this, slot, form = variable] {
+  QObject::connect(variable, &QObject::destroyed, FContext.get(), [this, slot, form = variable] {
     TForm*& current = FScreens[static_cast<size_t>(slot)];
     if (current == form) current = nullptr;
     std::erase(FBackwardStack, form);

@@ -584,6 +584,8 @@ class TUICore : public IUI {
   std::vector<QPointer<QWidget>> FOpenDialogs;
   void KeepDialog(QWidget* dialog);
 
+  // The context of our Qt connections and queued calls: they end with the core.
+  std::unique_ptr<QObject> FContext = std::make_unique<QObject>();
   std::array<TForm*, kScreenSlotCount> FScreens{};
   std::array<QWidget*, kFrameSlotCount> FFrames{};
 

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -713,6 +714,169 @@ TEST_F(UIOperationsTest, TheToastIsAGoldPill) {
   const QImage pill = ToastForm()->grab().toImage();
   EXPECT_EQ(pill.pixelColor(pill.width() / 2, 2).rgba(), 0xFFFFD700u);
   EXPECT_EQ(pill.pixelColor(0, 0).alpha(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIOperationsTest, TheChainStatusScreenGetsItsProgressAndTheImportButton) {
+  UI->SetWaitingProcess(5242880, 10485760, "Unpacking");  // no screen yet: dropped
+  UI->ShowBlockchainStatus();
+  Journal.Clear();
+  UI->SetWaitingProcess(5242880, 10485760, "Unpacking");
+  UI->SetWaitingReceivedFile(5242880, 10485760, std::chrono::milliseconds(0));
+  UI->SetWaitingAvailableDownload(false);
+  EXPECT_EQ(Core->CallCount("DoDownload"), 0u);
+  UI->SetWaitingAvailableDownload(true);
+  EXPECT_EQ(Core->CallCount("DoDownload"), 1u);
+  EXPECT_EQ(
+      Journal.Calls,
+      (TCalls{"BlockchainStatus.ShowStatus Unpacking", "BlockchainStatus.ShowText Process 50%\n5MB from10MB",
+              "BlockchainStatus.DoProcess 5242880 10485760", "BlockchainStatus.ShowStatus ",
+              "BlockchainStatus.ShowText Download blockchain 50%\n5MB from 10MB",
+              "BlockchainStatus.DoProcess 5242880 10485760", "BlockchainStatus.ShowButton ",
+              "BlockchainStatus.ShowButton Import from file"}));
+}
+
+TEST_F(UIOperationsTest, ShowsThatDependOnWhatExistsOrIsActive) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TUICore&)> Before;
+    std::function<void(TUICore&)> Call;
+    TScreenSlot Active;
+  };
+  const std::vector<TCase> cases = {
+      {"payments start without the list", [](TUICore&) {}, [](TUICore& ui) { ui.ShowZPayments(); },
+       TScreenSlot::ZPayments},
+      {"the list once it exists",
+       [](TUICore& ui) {
+         ui.ShowZTransactions();
+         ui.ShowMenu();
+       },
+       [](TUICore& ui) { ui.ShowZPayments(); }, TScreenSlot::FormZTransactions},
+      {"the DEX start again does nothing", [](TUICore& ui) { ui.ShowDEXSafeStart(TDexPair{}); },
+       [](TUICore& ui) {
+         ui.ShowDEXSafeStart(TDexPair{"A", "B"});
+       },
+       TScreenSlot::DEXMarket},
+      {"the trades again do nothing", [](TUICore& ui) { ui.ShowDEXTrades(TDexPair{}, true); },
+       [](TUICore& ui) { ui.ShowDEXTrades(TDexPair{}, false); }, TScreenSlot::DEXTrades},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Before(*UI);
+    Journal.Clear();
+    c.Call(*UI);
+    EXPECT_EQ(Active(), Form(c.Active));
+    EXPECT_TRUE(Journal.Starting("DEXMarketForm.SetFavoritePair").empty());
+    EXPECT_TRUE(Journal.Starting("DEXTradesForm.SetPair").empty());
+  }
+}
+
+TEST_F(UIOperationsTest, TheReceiptTakesOnlyItsOwnPayment) {
+  TPayment shown;
+  shown.ID = 12;
+  shown.Waiting = true;
+  UI->ShowPaymentPaid(shown);
+  static_cast<TStubFormPaymentPaid*>(Form(TScreenSlot::FormPaymentPaid))->ShownPaymentID = 12;
+  TPayment other;
+  other.ID = 13;
+  other.Waiting = true;
+  Journal.Clear();
+  UI->ShowPaymentUpdate(other);
+  UI->ShowPaymentWait(other);
+  UI->DoContractPayments({other});
+  EXPECT_TRUE(Journal.Calls.empty());
+  UI->ShowPaymentUpdate(shown);
+  UI->ShowPaymentWait(shown);
+  UI->DoContractPayments({other, shown, shown});
+  EXPECT_EQ(Journal.Calls, (TCalls{"FormPaymentPaid.setInfo {}", "FormPaymentPaid.ShowPaymentWait",
+                                   "FormPaymentPaid.setInfo {}"}));
+}
+
+TEST_F(UIOperationsTest, TheAccountListClosesTheRegistrationAndKeyScreens) {
+  UI->ShowRegistration();
+  UI->ShowCongrats();
+  UI->ShowExportPrivateKey();
+  UI->ShowSelectAccount();
+  for (TScreenSlot slot : {TScreenSlot::AccountRegistration, TScreenSlot::AccountCongratulation,
+                           TScreenSlot::ExportPrivateKey}) {
+    EXPECT_FALSE(Form(slot)->isVisible());
+  }
+  EXPECT_EQ(Active(), Form(TScreenSlot::Accounts));
+}
+
+TEST_F(UIOperationsTest, TheMessageWindowFollowsItsLinksAndClosesOnOK) {
+  std::vector<std::string> clicked;
+  UI->ShowMessageWithLinks(R"(Read <a href="https://zentalor.example/help">the help</a> first)",
+                           [&](const std::string& link) { clicked.push_back(link); });
+  TMessageForm* window = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* form = dynamic_cast<TMessageForm*>(widget); form != nullptr && form->isVisible()) window = form;
+  }
+  ASSERT_NE(window, nullptr);
+  TText* text = window->TextControl();
+  EXPECT_EQ(text->Text(), "Read the help first");
+  // A point over "help" and one over "Read".
+  QPoint overLink(-1, -1);
+  for (int x = 0; x < text->width() && overLink.x() < 0; ++x) {
+    const int position = text->PositionAtPoint(QPointF(x, 6));
+    if (position > 5 && position < 12) overLink = QPoint(x, 6);
+  }
+  ASSERT_GE(overLink.x(), 0);
+  // Sent straight to the text: the pointer of the offscreen platform is not ours to move.
+  auto send = [text](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, text->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(text, &event);
+  };
+  send(QEvent::MouseMove, QPoint(1, 6));
+  EXPECT_EQ(text->cursor().shape(), Qt::ArrowCursor);
+  send(QEvent::MouseMove, overLink);
+  EXPECT_EQ(text->cursor().shape(), Qt::PointingHandCursor);
+  for (QPoint at : {QPoint(1, 6), overLink}) {
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseButtonRelease, at);
+  }
+  EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
+  EXPECT_TRUE(window->isVisible());
+  QPointer<TMessageForm> watched = window;
+  window->OkButton()->click();
+  ProcessDeferredDeletes();
+  EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside) {
+  UI->ShowMenu();
+  struct TCase {
+    const char* Name;
+    std::function<void(TDialogFrame&)> Act;
+    bool Closes;
+  };
+  const std::vector<TCase> cases = {
+      {"a click inside the box",
+       [](TDialogFrame& frame) {
+         QTest::mouseClick(&frame, Qt::LeftButton, {}, frame.DialogControl()->geometry().center());
+       },
+       false},
+      {"a click on the veil",
+       [](TDialogFrame& frame) { QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(2, 2)); }, true},
+      {"the back key", [](TDialogFrame& frame) { QTest::keyClick(&frame, Qt::Key_Back); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UI->ShowException("refused");
+    Clock.Advance(0.2);
+    ProcessAniTicks();
+    TDialogFrame* frame = UI->DialogFrame();
+    EXPECT_DOUBLE_EQ(frame->Opacity(), 1);
+    c.Act(*frame);
+    Clock.Advance(0.2);
+    ProcessAniTicks();
+    EXPECT_EQ(frame->parentWidget() == nullptr, c.Closes);
+  }
 }
 
 }  // namespace
