@@ -19,6 +19,7 @@
 #include "UI.Core.h"
 #include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
+#include "UI.Resources.h"
 #include "UiStubScreens.h"
 
 namespace {
@@ -877,6 +878,42 @@ TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside)
     ProcessAniTicks();
     EXPECT_EQ(frame->parentWidget() == nullptr, c.Closes);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIOperationsTest, ALogoFileIsDecodedAgainOnlyWhenItChanged) {
+  const std::string path = testing::TempDir() + "ui_logo_jxt.png";
+  // The cache alone: the artwork has a picture of that name too.
+  auto CachedLogo = []() -> const QImage* {
+    auto* object = dynamic_cast<TImageObject*>(ResourcesForm->CacheResources.Find("wallet_emblem_JXT"));
+    return object == nullptr ? nullptr : object->MultiResBitmap.Bitmap(1.0);
+  };
+  auto write = [&](int side) {
+    ASSERT_TRUE(QImage(side, side, QImage::Format_ARGB32).save(QString::fromStdString(path)));
+  };
+  write(8);
+  UI->ShowListWallet();
+  Journal.Clear();
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  const QImage* first = CachedLogo();
+  ASSERT_NE(first, nullptr);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  EXPECT_EQ(CachedLogo(), first);
+  write(16);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  ASSERT_NE(CachedLogo(), nullptr);
+  EXPECT_EQ(CachedLogo()->width(), 16);
+  // The screens hear of every answer.
+  EXPECT_EQ(Journal.Count("WalletsForm.UpdateSymbolImage"), 3u);
+  // A new network empties the cache and the next answer fills it again.
+  UI->SetNetwork("devnet", nullptr);
+  EXPECT_EQ(CachedLogo(), nullptr);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  EXPECT_NE(CachedLogo(), nullptr);
+  std::remove(path.c_str());
 }
 
 }  // namespace
