@@ -72,6 +72,21 @@ class TApplication final : public QApplication {
     });
   }
   bool StartFormsCreated() const { return FStartFormsCreated; }
+  // As CreateForm, with the form made by `make` (nullptr leaves the variable
+  // unset).
+  void CreateFormBy(TForm*& variable, std::function<TForm*()> make) {
+    if (FStartFormsCreated) {
+      if (TForm* form = make()) variable = AddForm(form);
+      return;
+    }
+    for (const auto& pending : FStartForms) {
+      if (pending.first == &variable) return;
+    }
+    FStartForms.emplace_back(&variable, [&variable, make = std::move(make), this] {
+      if (variable != nullptr) return;
+      if (TForm* form = make()) variable = AddForm(form);
+    });
+  }
 
   // The forms in order of creation.
   const std::vector<TForm*>& Forms() const { return FForms; }

@@ -1,12 +1,15 @@
 #include "UI.Core.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "App.Intf.h"
 #include "Lib.ExceptionHook.h"
 #include "Lib.Exceptions.h"
+#include "UI.Clock.h"
 #include "UI.Intf.h"
+#include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
 #include "UI.QtMainLoop.h"
 #include "UI.Resources.h"
@@ -15,6 +18,10 @@ namespace {
 
 constexpr char kCaption[] = "Zentalor";
 constexpr uint32_t kLockTimerIntervalMs = 100;
+// Five minutes away lock the screen; an active application waits a day.
+constexpr double kLockAfterSeconds = 300;
+constexpr double kActiveLockSeconds = 24 * 3600;
+constexpr uint32_t kDisconnectedDotColor = 0xFFFF0000;
 
 // The application's exception event: the core's handler when a core is set.
 void PassToAppCore(std::exception_ptr e) {
@@ -62,10 +69,22 @@ TUICore::TUICore() {
   LockTimer.SetInterval(kLockTimerIntervalMs);
   LockTimer.SetEnabled(false);
   LockTimer.OnTimer = [this] { LockTimerTick(); };
+  FNotificationCenter = CreateDesktopNotificationCenter();
 }
 
 TUICore::~TUICore() {
   LockTimer.SetEnabled(false);
+  // Overlays without a parent are ours; those on a form go with it.
+  for (QWidget*& frame : FFrames) {
+    if (frame != nullptr && frame->parentWidget() == nullptr) delete frame;
+    frame = nullptr;
+  }
+  if (FDialogFrame != nullptr && FDialogFrame->parentWidget() == nullptr) delete FDialogFrame.data();
+  if (FMessageFrame != nullptr && FMessageFrame->parentWidget() == nullptr) delete FMessageFrame.data();
+  FreeToastForm();
+  for (QPointer<QWidget>& dialog : FOpenDialogs) delete dialog.data();
+  FOpenDialogs.clear();
+  if (FNotificationIsGranted && FNotificationCenter) FNotificationCenter->CancelAll();
   if (FApplication != nullptr) {
     FApplication->FormBeforeShownMessage.Unsubscribe(FSubscriptions[0]);
     FApplication->FormsCreatedMessage.Unsubscribe(FSubscriptions[1]);
@@ -77,6 +96,7 @@ TUICore::~TUICore() {
     FApplication->DestroyForms();
   }
   ResourcesForm = nullptr;
+  FScreens.fill(nullptr);
   FMainLoop.reset();
   FOwnedApplication.reset();
 }
@@ -185,14 +205,107 @@ void TUICore::ApplyNetworkBanner(TForm* form) {
     handler->SetNetworkColors(FNetworkFillColor, FNetworkTextColor);
     return;
   }
+  if (form == nullptr) return;
   QMargins margins = form->contentsMargins();
   margins.setTop(kNetworkBandHeight);
   form->setContentsMargins(margins);
+  form->OnPaint = [this, form](QPainter& painter) { PaintNetworkBanner(form, painter); };
+  form->update(0, 0, form->width(), kNetworkBandHeight);
+}
+
+void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
+  const QRect band(0, 0, form->width(), form->contentsMargins().top());
+  painter.fillRect(band, QColor::fromRgba(FNetworkFillColor));
+  QFont font = painter.font();
+  font.setPixelSize(13);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgba(FNetworkTextColor));
+  const QRect textBand(band.left(), band.bottom() + 1 - kNetworkBandHeight, band.width(), kNetworkBandHeight);
+  painter.drawText(textBand, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(FNetworkText));
+  if (!FConnected) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(kDisconnectedDotColor));
+    const int top = textBand.top() + static_cast<int>(std::lround(textBand.height() / 2.0)) - 2;
+    painter.drawEllipse(QRectF(band.right() + 1 - 15, top, 4, 4));
+  }
 }
 
 void TUICore::RequestNotificationPermission() {
   // The desktop grants notifications at once.
   FNotificationIsGranted = true;
+}
+
+void TUICore::SetNotificationCenter(std::unique_ptr<INotificationCenter> center) {
+  FNotificationCenter = std::move(center);
+}
+
+// The screen lock.
+
+void TUICore::AppDeactivated() {
+  FAppActive = false;
+  FLockTime = UIClockNow() + kLockAfterSeconds;
+}
+
+void TUICore::AppActivated() {
+  FAppActive = true;
+  if (FCanLock && UIClockNow() > FLockTime) LockTimer.SetEnabled(true);
+  FLockTime = UIClockNow() + kActiveLockSeconds;
+}
+
+void TUICore::LockTimerTick() {
+  LockTimer.SetEnabled(false);
+  if (HasAppCore()) AppCore().LockScreen();
+}
+
+bool TUICore::ScreenLockIsOn() const { return HasAppCore() && AppCore().IsLocked(); }
+
+// The screens of the slots.
+
+bool TUICore::RequireScreen(TScreenSlot slot, int32_t tag, bool makeMain,
+                            const std::function<void()>& afterCreate) {
+  TForm*& variable = FScreens[static_cast<size_t>(slot)];
+  if (variable != nullptr) return true;
+  const TScreenFactory& make = ScreenFactory(slot);
+  if (!make) return false;
+  FApplication->CreateFormBy(variable, [make, tag]() -> TForm* {
+    TForm* form = make();
+    if (form != nullptr) form->Tag = tag;
+    return form;
+  });
+  if (variable == nullptr) return false;
+  // A screen freed behind our back must not stay in its slot.
+  QObject::connect(variable, &QObject::destroyed, FContext.get(), [this, slot, form = variable] {
+    TForm*& current = FScreens[static_cast<size_t>(slot)];
+    if (current == form) current = nullptr;
+    std::erase(FBackwardStack, form);
+    std::erase(FReleaseForms, form);
+    if (CancelForm == form) CancelForm = nullptr;
+  });
+  ClampHeight(variable);
+  if (makeMain) SetMainForm(variable);
+  if (afterCreate) afterCreate();
+  return true;
+}
+
+void TUICore::ActivateScreen(TScreenSlot slot, bool makeMain) {
+  TForm* form = ScreenForm(slot);
+  // While the screen lock is on, a screen the core asks for waits behind the
+  // lock screen: unlocking (Backward) opens it. Log-out still replaces it.
+  if (form != nullptr && slot != TScreenSlot::LockScreen && slot != TScreenSlot::Start &&
+      IsActiveScreen<ILockScreenForm>() && ScreenLockIsOn()) {
+    ReleasePendingForms();
+    if (FBackwardStack.empty() || FBackwardStack.back() != form) FBackwardStack.push_back(form);
+    return;
+  }
+  ActivateForm(form, makeMain);
+}
+
+void TUICore::ReleaseScreen(TScreenSlot slot, bool immediate) {
+  TForm*& variable = FScreens[static_cast<size_t>(slot)];
+  TForm* form = variable;
+  variable = nullptr;
+  ReleaseTakenForm(form, immediate);
 }
 
 void TUICore::ClampHeight(TForm* form) const {

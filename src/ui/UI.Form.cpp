@@ -1,5 +1,7 @@
 #include "UI.Form.h"
 
+#include <QPainter>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -58,6 +60,13 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (event->isAccepted()) {
     if (auto* app = TApplication::Instance()) app->FormClosed(this);
   }
+}
+
+void TForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!OnPaint) return;
+  QPainter painter(this);
+  OnPaint(painter);
 }
 
 void TForm::changeEvent(QEvent* event) {

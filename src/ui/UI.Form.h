@@ -6,6 +6,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+class QPainter;
 #include <cstdint>
 #include <functional>
 
@@ -36,6 +38,8 @@ class TForm : public QWidget {
   // A key that the form handles as a whole (kHardwareBackKey); a handler that
   // consumes it sets the key to 0.
   std::function<void(uint16_t& key)> OnKeyUp;
+  // Paints over the form after its own painting (the network banner).
+  std::function<void(QPainter& painter)> OnPaint;
 
   // A form that may never appear answers false; Show then does nothing.
   virtual bool CanShow() { return true; }
@@ -61,6 +65,7 @@ class TForm : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QPointer<QWidget> FCaptured;

@@ -182,8 +182,12 @@ class TRecordingUI : public IUI {
   void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) override {
     Log.Record("UI.DoReceiveUpdate", std::to_string(readCount) + "/" + std::to_string(contentLength));
   }
-  void DoInstallAction(const std::string& text, int32_t code) override { Log.Record("UI.DoInstallAction", text); }
-  void SetNewsList(const TNewsList& news) override { Log.Record("UI.SetNewsList", std::to_string(news.size())); }
+  void DoInstallAction(const std::string& text, int32_t code) override {
+    Log.Record("UI.DoInstallAction", text);
+  }
+  void SetNewsList(const TNewsList& news) override {
+    Log.Record("UI.SetNewsList", std::to_string(news.size()));
+  }
   void SetNewsContent(int32_t newsID, const TBytes& picture) override {
     Log.Record("UI.SetNewsContent", std::to_string(newsID));
   }
@@ -266,7 +270,9 @@ class TRecordingUI : public IUI {
   void SetCloudHistoryOffers(const TOffers& offers) override {
     Log.Record("UI.SetCloudHistoryOffers", Count(offers));
   }
-  void SetCloudPairsSummary(const TPairs& pairs) override { Log.Record("UI.SetCloudPairsSummary", Count(pairs)); }
+  void SetCloudPairsSummary(const TPairs& pairs) override {
+    Log.Record("UI.SetCloudPairsSummary", Count(pairs));
+  }
   void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
                        const TDataCandles& candles) override {
     Log.Record("UI.SetCloudCandles", symbol1 + "/" + symbol2);
@@ -275,7 +281,8 @@ class TRecordingUI : public IUI {
                               const TDataTrades& trades) override {
     Log.Record("UI.SetCloudTradingHistory", symbol1 + "/" + symbol2);
   }
-  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) override {
+  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
+                   const TDexCounters& counters) override {
     Log.Record("UI.SetDEXPairs", Count(dexPairs));
   }
   void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) override {
@@ -306,7 +313,200 @@ class TRecordingUI : public IUI {
   void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) override {
     Log.Record("UI.SetDEXInfoListing", token);
   }
-  void SetZTokenEditTokens(const TDexTokens& tokens) override { Log.Record("UI.SetZTokenEditTokens", Count(tokens)); }
+  void SetZTokenEditTokens(const TDexTokens& tokens) override {
+    Log.Record("UI.SetZTokenEditTokens", Count(tokens));
+  }
+
+  // The operations the core does not call today: recorded by name only.
+  bool IsDesktop() override { return true; }
+  bool IsMobile() override { return false; }
+  void ShowMessageOK(const std::string& message, TMessageOKProc proc) override {
+    Log.Record("UI.ShowMessageOK");
+  }
+  void ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) override {
+    Log.Record("UI.ShowMessageWithLinks");
+  }
+  void ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) override {
+    Log.Record("UI.ShowQueryPassword");
+  }
+  void ShowNotification(const std::string& message) override { Log.Record("UI.ShowNotification"); }
+  void Backward() override { Log.Record("UI.Backward"); }
+  void Savepoint() override { Log.Record("UI.Savepoint"); }
+  void Cancel() override { Log.Record("UI.Cancel"); }
+  void Copy(const std::string& text) override { Log.Record("UI.Copy"); }
+  void ShowEnterPassword() override { Log.Record("UI.ShowEnterPassword"); }
+  void ShowTransferToken() override { Log.Record("UI.ShowTransferToken"); }
+  void ShowListWallet() override { Log.Record("UI.ShowListWallet"); }
+  void ShowWallet(const std::string& symbol) override { Log.Record("UI.ShowWallet"); }
+  void ShowCloudWallet(const std::string& symbol) override { Log.Record("UI.ShowCloudWallet"); }
+  void ShowWalletImmitation(const std::string& symbol, const std::string& symbolName) override {
+    Log.Record("UI.ShowWalletImmitation");
+  }
+  void ShowCloudWalletImmitation(const std::string& symbol, const std::string& symbolName) override {
+    Log.Record("UI.ShowCloudWalletImmitation");
+  }
+  void ShowAddAnyContract() override { Log.Record("UI.ShowAddAnyContract"); }
+  void ShowStorage() override { Log.Record("UI.ShowStorage"); }
+  void ShowAddStorage() override { Log.Record("UI.ShowAddStorage"); }
+  void ShowStorageChange() override { Log.Record("UI.ShowStorageChange"); }
+  void ShowAddStorageFile(const std::string& fileName) override { Log.Record("UI.ShowAddStorageFile"); }
+  void ShowOpenFile(const std::string& mimeType, int32_t targetID) override { Log.Record("UI.ShowOpenFile"); }
+  void ShowOpenPhoto(int32_t targetID) override { Log.Record("UI.ShowOpenPhoto"); }
+  void ShowSaveFile(const std::string& mimeType, const std::string& initialDir, const std::string& fileName,
+                    const TBytes& data) override {
+    Log.Record("UI.ShowSaveFile");
+  }
+  void ShowShareText(const std::string& text) override { Log.Record("UI.ShowShareText"); }
+  void ShowSelectFolder(const std::string& caption, const std::string& initialDir,
+                        TFileNameProc proc) override {
+    Log.Record("UI.ShowSelectFolder");
+  }
+  void ShowSelectFile(const std::string& caption, const std::string& initialDir,
+                      TFileNameProc proc) override {
+    Log.Record("UI.ShowSelectFile");
+  }
+  void ShowPreviewFile(const std::string& fileName) override { Log.Record("UI.ShowPreviewFile"); }
+  void ShowUnderConstruction() override { Log.Record("UI.ShowUnderConstruction"); }
+  void ShowEnterCorrectPass() override { Log.Record("UI.ShowEnterCorrectPass"); }
+  void ShowStart() override { Log.Record("UI.ShowStart"); }
+  void ShowExportPrivateKey() override { Log.Record("UI.ShowExportPrivateKey"); }
+  void ShowImportAcc() override { Log.Record("UI.ShowImportAcc"); }
+  void ShowImportAccQR() override { Log.Record("UI.ShowImportAccQR"); }
+  void ShowImportAccScanQR() override { Log.Record("UI.ShowImportAccScanQR"); }
+  void ShowImportAccEnterPhrase() override { Log.Record("UI.ShowImportAccEnterPhrase"); }
+  void ShowSecretPhrase() override { Log.Record("UI.ShowSecretPhrase"); }
+  void ShowFaceID() override { Log.Record("UI.ShowFaceID"); }
+  void ShowFileExplorer() override { Log.Record("UI.ShowFileExplorer"); }
+  void ShowNode() override { Log.Record("UI.ShowNode"); }
+  void ShowNodeSettings() override { Log.Record("UI.ShowNodeSettings"); }
+  void ShowNodeStatistics() override { Log.Record("UI.ShowNodeStatistics"); }
+  void ShowStorageSettings() override { Log.Record("UI.ShowStorageSettings"); }
+  void ShowWidgets() override { Log.Record("UI.ShowWidgets"); }
+  void ShowLastActivity() override { Log.Record("UI.ShowLastActivity"); }
+  void ShowdApps() override { Log.Record("UI.ShowdApps"); }
+  void ShowStorageManage() override { Log.Record("UI.ShowStorageManage"); }
+  void ShowNodeMode() override { Log.Record("UI.ShowNodeMode"); }
+  void ShowWalletsWidget() override { Log.Record("UI.ShowWalletsWidget"); }
+  void ShowWalletSettings() override { Log.Record("UI.ShowWalletSettings"); }
+  void ShowStorageFolder() override { Log.Record("UI.ShowStorageFolder"); }
+  void ShowFolderSelection() override { Log.Record("UI.ShowFolderSelection"); }
+  void ShowMerchant() override { Log.Record("UI.ShowMerchant"); }
+  void ShowWalletsWithDrawList() override { Log.Record("UI.ShowWalletsWithDrawList"); }
+  void ShowWalletsDeposit() override { Log.Record("UI.ShowWalletsDeposit"); }
+  void ShowTwoFA() override { Log.Record("UI.ShowTwoFA"); }
+  void ShowPopupMail() override { Log.Record("UI.ShowPopupMail"); }
+  void ShowWalletsReplenish() override { Log.Record("UI.ShowWalletsReplenish"); }
+  void ShowReplenishItem() override { Log.Record("UI.ShowReplenishItem"); }
+  void ShowNetworkInit() override { Log.Record("UI.ShowNetworkInit"); }
+  void ShowTransactionDetails(const std::string& kind, const std::string& token, const std::string& amount,
+                              const std::string& date, const std::string& address,
+                              const std::string& hash) override {
+    Log.Record("UI.ShowTransactionDetails");
+  }
+  void ShowImportQVX() override { Log.Record("UI.ShowImportQVX"); }
+  void ShowImportQVX2() override { Log.Record("UI.ShowImportQVX2"); }
+  void ShowImportQVX4() override { Log.Record("UI.ShowImportQVX4"); }
+  void ShowCreateICO() override { Log.Record("UI.ShowCreateICO"); }
+  void ShowChangeICO(int64_t icoID) override { Log.Record("UI.ShowChangeICO"); }
+  void ShowListICO() override { Log.Record("UI.ShowListICO"); }
+  void ShowListICOSafe(const TDexPair& dexPair, bool savePointFlag) override {
+    Log.Record("UI.ShowListICOSafe");
+  }
+  void ShowDEXMarkets(int32_t direction) override { Log.Record("UI.ShowDEXMarkets"); }
+  void ShowDEXExchanges() override { Log.Record("UI.ShowDEXExchanges"); }
+  void ShowDEXMarketsShedule() override { Log.Record("UI.ShowDEXMarketsShedule"); }
+  void ShowDEXOrders() override { Log.Record("UI.ShowDEXOrders"); }
+  void ShowDEXWallet() override { Log.Record("UI.ShowDEXWallet"); }
+  void ShowDEXCurrency(const std::string& symbol, const std::string& amount,
+                       const std::string& address) override {
+    Log.Record("UI.ShowDEXCurrency");
+  }
+  void ShowQuickAccess() override { Log.Record("UI.ShowQuickAccess"); }
+  void ShowForging() override { Log.Record("UI.ShowForging"); }
+  void ShowProducts() override { Log.Record("UI.ShowProducts"); }
+  void ShowZPayments() override { Log.Record("UI.ShowZPayments"); }
+  void ShowZTransactions() override { Log.Record("UI.ShowZTransactions"); }
+  void ShowContractStart() override { Log.Record("UI.ShowContractStart"); }
+  void ShowContractList() override { Log.Record("UI.ShowContractList"); }
+  void ShowContractCreate() override { Log.Record("UI.ShowContractCreate"); }
+  void ShowPaymentPaid(const TPayment& payment) override { Log.Record("UI.ShowPaymentPaid"); }
+  void ShowPaymentWait(const TPayment& payment) override { Log.Record("UI.ShowPaymentWait"); }
+  void ShowPaymentUpdate(const TPayment& payment) override { Log.Record("UI.ShowPaymentUpdate"); }
+  void SetStorageScope(const Queries::TStorage& storage) override { Log.Record("UI.SetStorageScope"); }
+  void DoEndUpdate() override { Log.Record("UI.DoEndUpdate"); }
+  void DoContractResult(const std::string& identity, const std::string& contractURI,
+                        const TBytes& resultData) override {
+    Log.Record("UI.DoContractResult");
+  }
+  void DoContractPayments(const TPayments& payments) override { Log.Record("UI.DoContractPayments"); }
+  void DoDiceResult(const TDiceResult& diceResult) override { Log.Record("UI.DoDiceResult"); }
+  void DoCoinResult(const TCoinResult& coinResult) override { Log.Record("UI.DoCoinResult"); }
+  void ShowGameCoin() override { Log.Record("UI.ShowGameCoin"); }
+  void ShowGameDice() override { Log.Record("UI.ShowGameDice"); }
+  void SelectCloudPair(const std::string& symbol1, const std::string& symbol2) override {
+    Log.Record("UI.SelectCloudPair");
+  }
+  void ShowCloudExchange(const std::string& symbol) override { Log.Record("UI.ShowCloudExchange"); }
+  void ShowVoteA() override { Log.Record("UI.ShowVoteA"); }
+  void ShowNftStart() override { Log.Record("UI.ShowNftStart"); }
+  void ShowNftList() override { Log.Record("UI.ShowNftList"); }
+  void ShowNftCreateType() override { Log.Record("UI.ShowNftCreateType"); }
+  void ShowNftForgeSingle() override { Log.Record("UI.ShowNftForgeSingle"); }
+  void ShowNftForgeMultiple() override { Log.Record("UI.ShowNftForgeMultiple"); }
+  void ShowNftForged() override { Log.Record("UI.ShowNftForged"); }
+  void ShowNftForgeItem(const TNftCreated& nft) override { Log.Record("UI.ShowNftForgeItem"); }
+  void ShowNftForgedItems(const TNftItems& nfts) override { Log.Record("UI.ShowNftForgedItems"); }
+  void ShowNftCreated(const TNftCreated& nft) override { Log.Record("UI.ShowNftCreated"); }
+  void ShowNftItem(const TNftItem& nft) override { Log.Record("UI.ShowNftItem"); }
+  void UpdateNftCreated(const TNftCreated& nft) override { Log.Record("UI.UpdateNftCreated"); }
+  void UpdateNftItem(const TNftItem& nft) override { Log.Record("UI.UpdateNftItem"); }
+  void ShowNftSend(const TNftItem& nft) override { Log.Record("UI.ShowNftSend"); }
+  void ShowNftBurn(const TNftItem& nft) override { Log.Record("UI.ShowNftBurn"); }
+  void NftOwnedUpdate(const TNftItems& nfts) override { Log.Record("UI.NftOwnedUpdate"); }
+  void NftCreatedUpdate(const TNftsCreated& nfts) override { Log.Record("UI.NftCreatedUpdate"); }
+  void NftMarketUpdate(const TNftsMarket& nfts) override { Log.Record("UI.NftMarketUpdate"); }
+  void NftUpdated() override { Log.Record("UI.NftUpdated"); }
+  void NftUploaded(int64_t nftID) override { Log.Record("UI.NftUploaded"); }
+  void ShowDEXStart(const std::string& symbolBase, bool savePointFlag) override {
+    Log.Record("UI.ShowDEXStart");
+  }
+  void ShowDEXSafeStart(const TDexPair& dexPair) override { Log.Record("UI.ShowDEXSafeStart"); }
+  void ShowDEXTradeInfo(const TDexInfoOrder& dexInfoOrder, const TDexPair& dexPair) override {
+    Log.Record("UI.ShowDEXTradeInfo");
+  }
+  void ShowDEXFilteredHistory(const TDexPair& dexPair, const TDexFilterOrder& dexFilterOrder) override {
+    Log.Record("UI.ShowDEXFilteredHistory");
+  }
+  void ShowDEXTrades(const TDexPair& dexPair, bool orderType) override { Log.Record("UI.ShowDEXTrades"); }
+  void ShowDEXTrends(const TDexPair& dexPair) override { Log.Record("UI.ShowDEXTrends"); }
+  void ShowDEXAlertMessage(const std::string& message) override { Log.Record("UI.ShowDEXAlertMessage"); }
+  void SetDEXMarketToken(const std::string& symbol) override { Log.Record("UI.SetDEXMarketToken"); }
+  void SetDEXOrderData(const TDexPair& dexPair, const TDexLineBook& dexLineBook) override {
+    Log.Record("UI.SetDEXOrderData");
+  }
+  void SetDEXOrderPrice(long double price) override { Log.Record("UI.SetDEXOrderPrice"); }
+  void SetDexNewestOrder(const TDexOrder& order, const std::string& symbol, long double amount) override {
+    Log.Record("UI.SetDexNewestOrder");
+  }
+  void SetDexCanceledOrder(int32_t orderID) override { Log.Record("UI.SetDexCanceledOrder"); }
+  void CheckDEXClosing() override { Log.Record("UI.CheckDEXClosing"); }
+  void SetFirstConnection() override { Log.Record("UI.SetFirstConnection"); }
+  void SetDEXHistoryFilter(const TDexFilterOrder& dexFilterOrder) override {
+    Log.Record("UI.SetDEXHistoryFilter");
+  }
+  void ShowStakingList() override { Log.Record("UI.ShowStakingList"); }
+  void ShowStakingCreate() override { Log.Record("UI.ShowStakingCreate"); }
+  void ShowStakingStatistic(int32_t stakingNum) override { Log.Record("UI.ShowStakingStatistic"); }
+  void SetStakingBalance(const std::string& symbol, long double amount) override {
+    Log.Record("UI.SetStakingBalance");
+  }
+  void DoUpdateStakings(const TStakings& stakings) override { Log.Record("UI.DoUpdateStakings"); }
+  void ShowZTokenEditTokens(const Queries::TIco& ico) override { Log.Record("UI.ShowZTokenEditTokens"); }
+  void ShowZTokenTokenView(const Queries::TIco& ico) override { Log.Record("UI.ShowZTokenTokenView"); }
+  void ShowZTokenCongratulations() override { Log.Record("UI.ShowZTokenCongratulations"); }
+  void ShowZTokenTokens(const Queries::TIco& ico) override { Log.Record("UI.ShowZTokenTokens"); }
+  void ShowZTokenMessage(const std::string& message) override { Log.Record("UI.ShowZTokenMessage"); }
+  void ShowZTokenOpenPhoto(int32_t targetID) override { Log.Record("UI.ShowZTokenOpenPhoto"); }
 
  private:
   template <typename T>

@@ -114,11 +114,13 @@ TEST_F(UICoreTest, AFailedStartReachesTheCoreAndSkipsThePermission) {
 }
 
 TEST_F(UICoreTest, RunEndsWhenTheMainFormClosesThenShutsTheCoreDown) {
-  Application().FormsCreatedMessage.Subscribe([this] {
+  const uint64_t subscription = Application().FormsCreatedMessage.Subscribe([this] {
     UI->ShowFormOf(ScreenA, true);
     QTimer::singleShot(0, [this] { UI->Terminate(); });
   });
   UI->Run();
+  // The application outlives the case: later cases must not reach this one.
+  Application().FormsCreatedMessage.Unsubscribe(subscription);
   EXPECT_EQ(Core->Journal, (std::vector<std::string>{"Start", "Shutdown"}));
   EXPECT_FALSE(ScreenA->isVisible());
 }

@@ -1,0 +1,189 @@
+// Messages to the user: dialogs (notifications while in the background),
+// the in-window error box, toasts, the password prompt, the clipboard, and
+// the administration entry behind its prompt.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.Core.h"
+#include "UI.MessageForms.h"
+
+namespace {
+
+constexpr char kNotificationTitle[] = "Zentalor Node";
+constexpr char kAdminPromptCaption[] = "Network init";
+constexpr int32_t kTextUnderConstruction = 186;
+constexpr int32_t kTextEnterCorrectPass = 187;
+constexpr int32_t kTextCopied = 271;
+constexpr int32_t kTextError = 587;
+
+}  // namespace
+
+TMessageFrame* TUICore::MessageFrame() const { return FMessageFrame.data(); }
+
+TDialogFrame* TUICore::DialogFrame() const { return FDialogFrame.data(); }
+
+void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCancel,
+                         std::function<void(bool ok)> done) {
+  if (!FAppActive) {
+    PostNotification(text);
+    if (done) done(false);
+    return;
+  }
+  // Not blocking: the answer comes through `done` when the box closes.
+  auto* box = new QMessageBox(kind == TDialogKind::Warning ? QMessageBox::Warning
+                              : kind == TDialogKind::Error ? QMessageBox::Critical
+                                                           : QMessageBox::Information,
+                              QString(), QString::fromStdString(text));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setStandardButtons(withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+  box->setDefaultButton(QMessageBox::Ok);
+  QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
+    if (!done) return;
+    const bool ok = box->clickedButton() == box->button(QMessageBox::Ok);
+    GuardedCall([&] { done(ok); });
+  });
+  KeepDialog(box);
+  box->open();
+}
+
+void TUICore::KeepDialog(QWidget* dialog) {
+  std::erase_if(FOpenDialogs, [](const QPointer<QWidget>& open) { return open.isNull(); });
+  FOpenDialogs.emplace_back(dialog);
+}
+
+void TUICore::PostNotification(const std::string& text) {
+  FNotificationMessage = text;
+  if (FNotificationIsGranted && FNotificationCenter) FNotificationCenter->Present(kNotificationTitle, text);
+}
+
+void TUICore::ShowPendingNotification() {
+  if (FNotificationMessage.empty()) return;
+  const std::string text = FNotificationMessage;
+  ShowDialog(text, TDialogKind::Information, false, nullptr);
+  FNotificationMessage.clear();
+  if (FNotificationIsGranted && FNotificationCenter) FNotificationCenter->CancelAll();
+}
+
+void TUICore::ShowMessageFrame(TDialogKind kind, const std::string& caption, const std::string& text,
+                               std::function<void()> onOk) {
+  if (FDialogFrame == nullptr) FDialogFrame = new TDialogFrame();
+  if (FMessageFrame == nullptr) FMessageFrame = new TMessageFrame();
+  FMessageFrame->SetContent(kind == TDialogKind::Error ? "error" : "", caption, text);
+  if (onOk) {
+    FMessageFrame->FOnOkClick = std::move(onOk);
+  } else {
+    QPointer<TDialogFrame> frame = FDialogFrame;
+    FMessageFrame->FOnOkClick = [frame] {
+      if (frame != nullptr) frame->HideFrame();
+    };
+  }
+  FDialogFrame->ShowFrame(FMessageFrame.data(), GetActiveForm());
+}
+
+void TUICore::ShowMessage(const std::string& message) {
+  ShowDialog(message, TDialogKind::Information, false, nullptr);
+}
+
+void TUICore::ShowMessageOK(const std::string& message, TMessageOKProc proc) {
+  ShowDialog(message, TDialogKind::Information, false, [proc = std::move(proc)](bool) {
+    if (proc) proc();
+  });
+}
+
+void TUICore::ShowMessagePanic(const std::string& message, TMessageOKProc proc) {
+  ShowDialog(message, TDialogKind::Error, false, [proc = std::move(proc)](bool) {
+    if (proc) proc();
+  });
+}
+
+void TUICore::ShowMessageOKCancel(const std::string& message, TMessageOKCancelProc proc, bool immediatelyOK) {
+  if (immediatelyOK && proc) {
+    proc(true);
+    return;
+  }
+  std::function<void(bool)> done;
+  if (proc) done = [proc = std::move(proc)](bool ok) { proc(ok); };
+  ShowDialog(message, TDialogKind::Warning, true, std::move(done));
+}
+
+void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
+
+void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
+  if (!FAppActive) return;
+  KeepDialog(ShowMessageWithLinksWindow(message, [proc = std::move(proc)](const QString& link) {
+    if (proc) proc(link.toStdString());
+  }));
+}
+
+void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {
+  auto* query = new QInputDialog();
+  query->setAttribute(Qt::WA_DeleteOnClose);
+  query->setWindowModality(Qt::ApplicationModal);
+  query->setWindowTitle(QString::fromStdString(message));
+  query->setLabelText("Password");
+  query->setTextEchoMode(QLineEdit::Password);
+  query->setTextValue(QString());
+  QObject::connect(query, &QInputDialog::textValueSelected, query,
+                   [proc = std::move(proc)](const QString& text) {
+                     if (proc) GuardedCall([&] { proc(text.toStdString()); });
+                   });
+  KeepDialog(query);
+  query->open();
+}
+
+void TUICore::ShowException(const std::string& message) {
+  WaitCancel();
+  ShowMessageFrame(TDialogKind::Error, GetUIText(kTextError), message, nullptr);
+}
+
+void TUICore::ShowNotification(const std::string& message) { PostNotification(message); }
+
+void TUICore::Copy(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return;
+  clipboard->setText(QString::fromStdString(text));
+  ShowToastMessage(GetUIText(kTextCopied));
+}
+
+void TUICore::ShowUnderConstruction() {
+  // After the current event.
+  QTimer::singleShot(0, FContext.get(),
+                     [this] { GuardedCall([this] { ShowMessage(GetUIText(kTextUnderConstruction)); }); });
+}
+
+void TUICore::ShowEnterCorrectPass() { ShowMessage(GetUIText(kTextEnterCorrectPass)); }
+
+void TUICore::ShowDEXAlertMessage(const std::string& message) {
+  if (auto* frame = CreateFrameOnce<IAlertMessageFrame>()) frame->StartMessage(GetActiveForm(), message);
+}
+
+void TUICore::ShowZTokenMessage(const std::string& message) {
+  if (auto* frame = CreateFrameOnce<IZMessageFrame>()) frame->StartMessage(GetActiveForm(), message);
+}
+
+// The administration entry.
+
+uint32_t AdminCodeHash(const std::string& text) {
+  uint32_t hash = 0;
+  for (char16_t unit : QString::fromStdString(text).toStdU16String()) {
+    hash = ((hash << 5) | (hash >> 27)) ^ unit;
+  }
+  return hash;
+}
+
+void TUICore::ShowNetworkInit() {
+  // Nothing tells a wrong code from a cancelled prompt; nothing is logged.
+  ShowQueryPassword(kAdminPromptCaption, [this](const std::string& code) {
+    if (!FAdminCodeCheck.has_value() || AdminCodeHash(code) != *FAdminCodeCheck) return;
+    ShowScreen<INetworkInitForm>();
+  });
+}

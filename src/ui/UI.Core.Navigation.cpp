@@ -1,0 +1,91 @@
+// The navigation stack: back, savepoint, cancel, log-out and leaving the DEX.
+
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "UI.Core.h"
+
+void TUICore::PopBackwardInto(TForm*& target) {
+  if (FBackwardStack.empty()) {
+    target = nullptr;
+    return;
+  }
+  target = FBackwardStack.back();
+  FBackwardStack.pop_back();
+}
+
+void TUICore::TruncateBackwardAfter(TForm* form) {
+  auto it = std::find(FBackwardStack.rbegin(), FBackwardStack.rend(), form);
+  if (it == FBackwardStack.rend()) return;
+  FBackwardStack.erase(it.base(), FBackwardStack.end());
+}
+
+void TUICore::Backward() {
+  TForm* current = GetActiveForm();
+  if (current == nullptr) return;
+  TForm* target = nullptr;
+  do {
+    PopBackwardInto(target);
+  } while (target != nullptr && target == current);
+  if (target != nullptr) {
+    FEnableBackward = false;
+    try {
+      target->Show();
+    } catch (...) {
+      FEnableBackward = true;
+      throw;
+    }
+    FEnableBackward = true;
+    SetMainForm(target);
+  }
+  // With an empty stack this closes the only screen, which ends the program.
+  CloseForm(current);
+}
+
+void TUICore::Savepoint() { CancelForm = GetActiveForm(); }
+
+void TUICore::Cancel() {
+  TruncateBackwardAfter(CancelForm);
+  FEnableBackward = false;
+  try {
+    ActivateForm(CancelForm, false);
+  } catch (...) {
+    FEnableBackward = true;
+    throw;
+  }
+  FEnableBackward = true;
+  CancelForm = nullptr;
+}
+
+void TUICore::DoLogout() {
+  ShowStart();
+  FStorage = Queries::TStorage();
+  FCloudPair = TPair();
+  FCloudPairs.clear();
+  const std::vector<TForm*> forms = FApplication->Forms();
+  for (TForm* form : forms) {
+    if (form != FApplication->MainForm()) CloseForm(form);
+  }
+  // The screens bound to the account, in this order.
+  for (TScreenSlot slot : {TScreenSlot::Wallets, TScreenSlot::DEXMarket, TScreenSlot::NewMainMenu,
+                           TScreenSlot::GameCoin, TScreenSlot::GameDice, TScreenSlot::ZTokensList,
+                           TScreenSlot::DEXExchanges, TScreenSlot::DEXMarketsShedule, TScreenSlot::DEXMarkets,
+                           TScreenSlot::NftList, TScreenSlot::ContractList, TScreenSlot::ContractCreate}) {
+    ReleaseScreen(slot, true);
+  }
+  CancelForm = nullptr;
+}
+
+void TUICore::DoLockScreen() {
+  if (ShowScreen<ILockScreenForm>() == nullptr) return;
+  Fwd<ILockScreenForm>([&](ILockScreenForm& s) { s.SetAccount(FAccountName); });
+}
+
+void TUICore::DoUnlockScreen() { Backward(); }
+
+void TUICore::CheckDEXClosing() {
+  if (CancelForm == nullptr || GetActiveForm() != CancelForm) return;
+  if (HasAppCore()) AppCore().DEXDisconnect();
+  Fwd<IDEXMarketForm>([](IDEXMarketForm& s) { s.SetFirstConnection(); });
+  Fwd<IZTokensListForm>([](IZTokensListForm& s) { s.SetFirstConnection(); });
+}

@@ -1,0 +1,359 @@
+#include "UI.MessageForms.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "UI.Application.h"
+
+namespace {
+
+constexpr uint32_t kLinkColor = 0xFF0000FF;
+constexpr uint32_t kHeadlineColor = 0xFF293340;
+constexpr uint32_t kAccentBlue = 0xFF1167E7;
+constexpr uint32_t kVeilColor = 0x7D000000;
+constexpr uint32_t kToastColor = 0xFFFFD700;
+
+QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
+
+void SetLabelFont(QLabel* label, int pointSize, bool bold, uint32_t color) {
+  QFont font = label->font();
+  font.setPixelSize(pointSize);
+  font.setBold(bold);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Argb(color));
+  label->setPalette(palette);
+}
+
+QPointer<TToastForm> GToastForm;
+
+}  // namespace
+
+// The message window.
+
+TMessageForm::TMessageForm() {
+  setWindowTitle(QApplication::applicationName());
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowModality(Qt::ApplicationModal);
+  resize(415, 199);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  FText = new TText(this);
+  FText->setMouseTracking(true);
+  FText->installEventFilter(this);
+  FButton = new QPushButton("OK", this);
+  FButton->resize(82, 22);
+  GuardedConnect(FButton, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TMessageForm::ShowMessage(const QString& text, TLinkProc linkProc) {
+  FLinkProc = std::move(linkProc);
+  const QFont font = this->font();
+  FTextLinks = TTextLinks::Create(text, kLinkColor);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
+  const qreal maxWidth = std::min(screenWidth - 120, 450);
+  FText->ClearAttributes();
+  FTextLinks.SetTo(*FText, font, maxWidth);
+  const QSize textSize = FText->sizeHint();
+  resize(textSize.width() + 60, textSize.height() + 140);
+  // Margins left 50, top 30, right 20; OK sits in the 50-pixel band below.
+  FText->setGeometry(50, 30, width() - 70, height() - 30 - 50);
+  FButton->move(width() - FButton->width() - 20, height() - 50 + (50 - FButton->height()) / 2);
+  show();
+}
+
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FText) return TForm::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseMove) {
+    const auto* move = static_cast<QMouseEvent*>(event);
+    const bool overLink = !FTextLinks.GetLinkByPoint(*FText, move->position()).isEmpty();
+    FText->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    const QString link = FTextLinks.GetLinkByPoint(*FText, release->position());
+    if (!link.isEmpty() && FLinkProc) {
+      TLinkProc proc = FLinkProc;
+      GuardedCall([&] { proc(link); });
+    }
+  }
+  return false;
+}
+
+TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc linkProc) {
+  auto* form = new TMessageForm();
+  form->ShowMessage(QString::fromStdString(text), std::move(linkProc));
+  return form;
+}
+
+// The message box.
+
+TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
+  resize(320, 281);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(20, 0, 20, 0);
+  auto* box = new TRectangle(this);
+  box->XRadius = box->YRadius = 20;
+  box->FillColor = 0xFFFFFFFF;
+  outer->addWidget(box);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(0);
+  FPicture = new QLabel(box);
+  FPicture->setFixedHeight(73);
+  FPicture->setAlignment(Qt::AlignCenter);
+  layout->addSpacing(20);
+  layout->addWidget(FPicture);
+  FCaption = new QLabel("Information", box);
+  FCaption->setAlignment(Qt::AlignCenter);
+  FCaption->setWordWrap(true);
+  SetLabelFont(FCaption, 18, true, kHeadlineColor);
+  layout->addSpacing(10);
+  layout->addWidget(FCaption);
+  FMessage = new QLabel(box);
+  FMessage->setAlignment(Qt::AlignCenter);
+  FMessage->setWordWrap(true);
+  SetLabelFont(FMessage, 14, false, kHeadlineColor);
+  layout->addSpacing(10);
+  layout->addWidget(FMessage);
+  FOk = new TRectangle(box);
+  FOk->XRadius = FOk->YRadius = 10;
+  FOk->FillColor = kAccentBlue;
+  FOk->setFixedHeight(53);
+  FOk->installEventFilter(this);
+  auto* okLayout = new QVBoxLayout(FOk);
+  auto* okLabel = new QLabel("OK", FOk);
+  okLabel->setAlignment(Qt::AlignCenter);
+  SetLabelFont(okLabel, 18, true, 0xFFFFFFFF);
+  okLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  okLayout->addWidget(okLabel);
+  layout->addSpacing(50);
+  layout->addWidget(FOk);
+  layout->addSpacing(5);
+  FCaption->installEventFilter(this);
+  FMessage->installEventFilter(this);
+  SetContent({}, "Information", {});
+}
+
+void TMessageFrame::SetContent(const std::string& image, const std::string& caption,
+                               const std::string& message) {
+  FImage = image.empty() ? kDefaultImage : image;
+  FPicture->setObjectName(QString::fromStdString(FImage));
+  FPicture->setText(FImage == "error" ? QStringLiteral("\u26A0") : QStringLiteral("Zentalor"));
+  FCaption->setText(QString::fromStdString(caption));
+  FMessage->setText(QString::fromStdString(message));
+  UpdateHeight();
+}
+
+void TMessageFrame::OkButtonClick() {
+  if (FOnOkClick) {
+    auto proc = FOnOkClick;
+    proc();
+  }
+}
+
+bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FOk && event->type() == QEvent::MouseButtonRelease) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (FOk->rect().contains(release->position().toPoint())) GuardedCall([this] { OkButtonClick(); });
+    return true;
+  }
+  if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMessageFrame::UpdateHeight() {
+  // The white box ends 20 below the button.
+  if (layout() == nullptr) return;
+  const int height = layout()->sizeHint().height();
+  if (height > 0 && height != this->height()) resize(width(), height);
+}
+
+// The overlay.
+
+TDialogFrame::TDialogFrame(QWidget* parent) : QWidget(parent) {
+  FEffect = new QGraphicsOpacityEffect(this);
+  FEffect->setOpacity(0);
+  setGraphicsEffect(FEffect);
+  setFocusPolicy(Qt::StrongFocus);
+  FShowAnimation.Target = FEffect;
+  FShowAnimation.PropertyName = "opacity";
+  FShowAnimation.StartValue = 0;
+  FShowAnimation.StopValue = 1;
+  FShowAnimation.Duration = 0.1;
+  FShowAnimation.OnFinish = [this] {
+    if (FShowAnimation.Inverse) {
+      if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+      hide();
+      setParent(nullptr);
+    }
+  };
+  hide();
+}
+
+TDialogFrame::~TDialogFrame() {
+  if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+}
+
+void TDialogFrame::ShowFrame(QWidget* control, TForm* form) {
+  if (FControl != nullptr && FControl != control) FControl->setParent(nullptr);
+  if (form == nullptr) return;
+  if (parentWidget() != form) {
+    if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+    setParent(form);
+    form->installEventFilter(this);
+  }
+  setGeometry(form->rect());
+  FShowAnimation.Inverse = false;
+  FShowAnimation.Start();
+  FControl = control;
+  if (control != nullptr) {
+    control->setParent(this);
+    control->show();
+  }
+  PlaceControl();
+  show();
+  raise();
+  setFocus();
+}
+
+void TDialogFrame::HideFrame() {
+  if (parentWidget() == nullptr) return;
+  if (QWidget* focused = parentWidget()->focusWidget()) focused->clearFocus();
+  FShowAnimation.Inverse = true;
+  FShowAnimation.Start();
+}
+
+qreal TDialogFrame::Opacity() const { return FEffect->opacity(); }
+
+void TDialogFrame::PlaceControl() {
+  if (FControl == nullptr) return;
+  const int height = FControl->height();
+  FControl->setGeometry(0, (this->height() - height) / 2, width(), height);
+}
+
+void TDialogFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Argb(kVeilColor));
+}
+
+void TDialogFrame::mouseReleaseEvent(QMouseEvent* event) {
+  // Clicks inside the content stay there; the veil around it closes.
+  if (FControl != nullptr && FControl->geometry().contains(event->position().toPoint())) return;
+  HideFrame();
+}
+
+void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Back) {
+    HideFrame();
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
+}
+
+bool TDialogFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    PlaceControl();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The toast.
+
+TToastForm::TToastForm() {
+  FormStyle = TFormStyle::Popup;
+  setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  resize(181, 58);
+  FRectangle = new TRectangle(this);
+  FRectangle->XRadius = FRectangle->YRadius = 8;
+  FRectangle->FillColor = kToastColor;
+  FRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FEffect = new QGraphicsOpacityEffect(FRectangle);
+  FEffect->setOpacity(0);
+  FRectangle->setGraphicsEffect(FEffect);
+  FText = new QLabel(FRectangle);
+  FText->move(14, 10);
+  FText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FFade.Target = FEffect;
+  FFade.PropertyName = "opacity";
+  FFade.StartValue = 0;
+  FFade.StopValue = 1;
+  FFade.Duration = kFadeSeconds;
+  FFade.OnFinish = [this] {
+    if (FFade.Inverse) hide();
+  };
+  FTimer.Duration = kShowSeconds;
+  FTimer.OnFinish = [this] { StartHide(); };
+}
+
+TToastForm::~TToastForm() = default;
+
+void TToastForm::ShowToast(const std::string& text) {
+  FFade.StopAtCurrent();
+  FTimer.StopAtCurrent();
+  FText->setText(QString::fromStdString(text));
+  FText->adjustSize();
+  QRect area;
+  TForm* reference = nullptr;
+  if (auto* app = TApplication::Instance()) {
+    reference = app->ActiveForm();
+    if (reference == nullptr) reference = app->MainForm();
+  }
+  if (reference != nullptr) {
+    area = reference->frameGeometry();
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    area = screen->availableGeometry();
+  }
+  const int toastWidth = FText->width() + 30;
+  const int toastHeight = FText->height() + 20;
+  const int left = area.left() - (toastWidth - area.width()) / 2;
+  const int top = area.top() + area.height() - toastHeight - 20;
+  setGeometry(left, top, toastWidth, toastHeight);
+  FRectangle->setGeometry(0, 0, toastWidth, toastHeight);
+  FRectangle->XRadius = FRectangle->YRadius = toastHeight / 2;
+  FEffect->setOpacity(0);
+  show();
+  raise();
+  // A toast arriving during another starts over: fade-in and the wait.
+  FFade.Inverse = false;
+  FFade.Start();
+  FTimer.Start();
+}
+
+QString TToastForm::Text() const { return FText->text(); }
+
+qreal TToastForm::Opacity() const { return FEffect->opacity(); }
+
+void TToastForm::mousePressEvent(QMouseEvent*) { StartHide(); }
+
+void TToastForm::StartHide() {
+  FTimer.StopAtCurrent();
+  if (FFade.Inverse && FFade.Running()) return;
+  FFade.StopAtCurrent();
+  FFade.Inverse = true;
+  FFade.Start();
+}
+
+TToastForm* ToastForm() { return GToastForm.data(); }
+
+void ShowToast(const std::string& text) {
+  if (GToastForm.isNull()) GToastForm = new TToastForm();
+  GToastForm->ShowToast(text);
+}
+
+void FreeToastForm() { delete GToastForm.data(); }

@@ -1,0 +1,133 @@
+#pragma once
+// The small windows and panels through which the UI core tells the user
+// something outside the flow of the screens: the message window with links,
+// the in-window message box and its dimmed overlay, and the toast. Main
+// thread only.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "UI.Animation.h"
+#include "UI.Form.h"
+#include "UI.Rectangle.h"
+#include "UI.TextLinks.h"
+
+class QLabel;
+class QPushButton;
+class QGraphicsOpacityEffect;
+
+// A window with a text whose links can be clicked, and OK. It is not
+// blocking: it frees itself when closed.
+class TMessageForm : public TForm {
+ public:
+  TMessageForm();
+
+  // Fills the window and shows it (application-modal).
+  void ShowMessage(const QString& text, TLinkProc linkProc);
+  TText* TextControl() const { return FText; }
+  QPushButton* OkButton() const { return FButton; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TLinkProc FLinkProc;
+  TTextLinks FTextLinks;
+  TText* FText = nullptr;
+  QPushButton* FButton = nullptr;
+};
+// Creates a message window and shows `text` in it.
+TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc linkProc);
+
+// The content of the in-window message box: picture, caption, text, OK.
+class TMessageFrame : public QWidget {
+ public:
+  static constexpr char kDefaultImage[] = "logo_zentalor2";
+  explicit TMessageFrame(QWidget* parent = nullptr);
+
+  // An empty image means the product logo.
+  void SetContent(const std::string& image, const std::string& caption, const std::string& message);
+  std::function<void()> FOnOkClick;
+
+  const std::string& ImageStyle() const { return FImage; }
+  QLabel* CaptionLabel() const { return FCaption; }
+  QLabel* MessageLabel() const { return FMessage; }
+  TRectangle* OkButton() const { return FOk; }
+  void OkButtonClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void UpdateHeight();
+
+  std::string FImage = kDefaultImage;
+  QLabel* FPicture = nullptr;
+  QLabel* FCaption = nullptr;
+  QLabel* FMessage = nullptr;
+  TRectangle* FOk = nullptr;
+};
+
+// The dimmed overlay over a whole form that hosts one content control. A
+// click outside the content or the back key fades it out.
+class TDialogFrame : public QWidget {
+ public:
+  explicit TDialogFrame(QWidget* parent = nullptr);
+  ~TDialogFrame() override;
+
+  // Shows the overlay over `form` with `control` inside, fading in.
+  void ShowFrame(QWidget* control, TForm* form);
+  // Fades out, then leaves the form (the content stays inside).
+  void HideFrame();
+  QWidget* DialogControl() const { return FControl; }
+  qreal Opacity() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PlaceControl();
+
+  QPointer<QWidget> FControl;
+  QGraphicsOpacityEffect* FEffect = nullptr;
+  TFloatAnimation FShowAnimation;
+};
+
+// The pill near the bottom of the active window: fades in over 0.5 s, stays
+// 4 s, fades out over 0.5 s. A click starts the fade-out. A toast arriving
+// during another takes its place and starts over.
+class TToastForm : public TForm {
+ public:
+  static constexpr double kFadeSeconds = 0.5;
+  static constexpr double kShowSeconds = 4.0;
+  TToastForm();
+  ~TToastForm() override;
+
+  void ShowToast(const std::string& text);
+  QString Text() const;
+  qreal Opacity() const;
+  TRectangle* Pill() const { return FRectangle; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void StartHide();
+
+  TRectangle* FRectangle = nullptr;
+  QLabel* FText = nullptr;
+  QGraphicsOpacityEffect* FEffect = nullptr;
+  TFloatAnimation FFade;
+  // The 4 s wait on the UI clock.
+  TAnimation FTimer;
+};
+// The process's toast window, created on first use; nullptr before.
+TToastForm* ToastForm();
+void ShowToast(const std::string& text);
+// Frees the toast window (the application's forms go with it too).
+void FreeToastForm();

@@ -1,0 +1,919 @@
+// The UI core driven only through IUI, with the recording core and recording
+// stand-ins for the screens.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#include "AppCoreDouble.h"
+#include "Lib.UIText.h"
+#include "UI.Clock.h"
+#include "UI.Core.h"
+#include "UI.MessageForms.h"
+#include "UI.PlatformServices.h"
+#include "UI.Resources.h"
+#include "UiStubScreens.h"
+
+namespace {
+
+using TCalls = std::vector<std::string>;
+
+// A core that locks as the application core does: only when logged in, then
+// it asks for the lock screen.
+class TLockingCore : public TAppCoreDouble {
+ public:
+  bool Locked = false;
+  bool IsLocked() override {
+    Record("IsLocked");
+    return Locked;
+  }
+  void LockScreen() override {
+    Record("LockScreen");
+    if (!LoggedIn) return;
+    Locked = true;
+    UI().DoLockScreen();
+  }
+};
+
+class TRecordingCenter final : public INotificationCenter {
+ public:
+  explicit TRecordingCenter(TCalls& posts) : Posts(posts) {}
+  void Present(const std::string& title, const std::string& body) override {
+    Posts.push_back(title + ": " + body);
+  }
+  void CancelAll() override { Posts.push_back("cancel all"); }
+  TCalls& Posts;
+};
+
+// The message boxes open now.
+std::vector<QMessageBox*> OpenMessageBoxes() {
+  std::vector<QMessageBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+      boxes.push_back(box);
+  }
+  return boxes;
+}
+
+QInputDialog* OpenQuery() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* query = qobject_cast<QInputDialog*>(widget); query != nullptr && query->isVisible())
+      return query;
+  }
+  return nullptr;
+}
+
+void ProcessDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class UIOperationsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetUIClock(&Clock);
+    SetAppCore(Core);
+    UI = std::make_unique<TUICore>();
+    SetUI(UI.get());
+    UI->SetNotificationCenter(std::make_unique<TRecordingCenter>(Posts));
+    RegisterStubScreens(Journal);
+    RegisterStubFrames(Journal);
+    Application().CreateStartForms();
+    Core->Journal.clear();
+  }
+  void TearDown() override {
+    SetFileDialogRunner(nullptr);
+    // Released screens are freed from the loop: before the journal goes.
+    ProcessDeferredDeletes();
+    UI.reset();
+    ProcessDeferredDeletes();
+    SetUI(nullptr);
+    ClearScreenRegistry();
+    SetAppCore(nullptr);
+    SetUIClock(nullptr);
+  }
+
+  TForm* Form(TScreenSlot slot) const { return UI->ScreenForm(slot); }
+  TForm* Active() const { return Application().ActiveForm(); }
+  std::vector<TForm*> Stack(std::initializer_list<TScreenSlot> screens) const {
+    std::vector<TForm*> forms;
+    for (TScreenSlot slot : screens) forms.push_back(Form(slot));
+    return forms;
+  }
+
+  TManualUIClock Clock;
+  std::shared_ptr<TLockingCore> Core = std::make_shared<TLockingCore>();
+  std::unique_ptr<TUICore> UI;
+  TStubJournal Journal;
+  TCalls Posts;
+};
+
+// The stack.
+
+TEST_F(UIOperationsTest, BackwardReturnsToTheScreenLeftAndKeepsTheOneClosed) {
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  UI->ShowNode();
+  EXPECT_EQ(UI->BackwardStack(), Stack({TScreenSlot::NewMainMenu, TScreenSlot::Wallets}));
+  UI->Backward();
+  EXPECT_EQ(Active(), Form(TScreenSlot::Wallets));
+  EXPECT_EQ(UI->BackwardStack(), Stack({TScreenSlot::NewMainMenu}));
+  ASSERT_NE(Form(TScreenSlot::NewNode), nullptr);
+  EXPECT_FALSE(Form(TScreenSlot::NewNode)->isVisible());
+  EXPECT_EQ(Application().MainForm(), Form(TScreenSlot::Wallets));
+}
+
+TEST_F(UIOperationsTest, TheStackSkipsTaggedScreensAndDiscardsCopiesOfTheCurrentOne) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TUICore&)> Steps;
+    TScreenSlot After;
+  };
+  const std::vector<TCase> cases = {
+      {"a tagged screen is skipped",
+       [](TUICore& ui) {
+         ui.ShowMenu();
+         ui.ShowImportKeySuccess();
+         ui.ShowNode();
+       },
+       TScreenSlot::NewMainMenu},
+      {"copies equal to the current screen go",
+       [](TUICore& ui) {
+         ui.ShowMenu();
+         ui.ShowNode();
+         ui.ShowListWallet();
+         ui.ShowNode();
+         ui.ShowListWallet();
+         ui.ShowNode();
+         ui.ShowMenu();
+         ui.ShowNode();
+       },
+       TScreenSlot::NewMainMenu},
+      {"the savepoint is where cancel returns",
+       [](TUICore& ui) {
+         ui.ShowMenu();
+         ui.Savepoint();
+         ui.ShowListWallet();
+         ui.ShowNode();
+         ui.ShowProducts();
+         ui.Cancel();
+         ui.ShowNode();
+       },
+       TScreenSlot::NewMainMenu},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Steps(*UI);
+    UI->Backward();
+    EXPECT_EQ(Active(), Form(c.After));
+    ProcessDeferredDeletes();
+    UI.reset();
+    UI = std::make_unique<TUICore>();
+    SetUI(UI.get());
+    Application().CreateStartForms();
+  }
+}
+
+TEST_F(UIOperationsTest, CancelReturnsToTheSavepointAndCutsWhatCameAfter) {
+  UI->ShowNode();
+  UI->ShowMenu();
+  UI->Savepoint();
+  UI->ShowListWallet();
+  UI->ShowProducts();
+  UI->ShowNodeStatistics();
+  UI->Cancel();
+  EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
+  EXPECT_EQ(UI->BackwardStack(), Stack({TScreenSlot::NewNode, TScreenSlot::NewMainMenu}));
+  // Without a savepoint nothing moves.
+  UI->Cancel();
+  EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
+}
+
+TEST_F(UIOperationsTest, ShowsWithoutRecordingLeaveTheStackAlone) {
+  UI->ShowMenu();
+  UI->ShowListICOSafe(TDexPair{}, false);
+  UI->ShowZTokenTokenView({});
+  EXPECT_TRUE(UI->BackwardStack().empty());
+  // With the flag, but not from a DEX screen: still not recorded.
+  UI->ShowMenu();
+  UI->ShowListICOSafe(TDexPair{"ZBTC", "JXT"}, true);
+  EXPECT_EQ(UI->BackwardStack(), Stack({TScreenSlot::ZTokenView}));
+  // From a DEX screen with the flag: recorded, and the pair handed over.
+  UI->ShowDEXStart("", false);
+  Journal.Clear();
+  UI->ShowListICOSafe(TDexPair{"ZBTC", "JXT"}, true);
+  EXPECT_EQ(UI->BackwardStack().back(), Form(TScreenSlot::DEXMarket));
+  EXPECT_EQ(Journal.Starting("ZTokensListForm.SetFavoritePair"),
+            TCalls{"ZTokensListForm.SetFavoritePair {}"});
+}
+
+TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensInOrder) {
+  UI->ShowNode();
+  UI->ShowListWallet();
+  UI->ShowDEXStart("", true);
+  UI->ShowMenu();
+  UI->ShowGameCoin();
+  UI->ShowGameDice();
+  UI->ShowListICO();
+  UI->ShowDEXExchanges();
+  UI->ShowDEXMarketsShedule();
+  UI->ShowDEXMarkets(1);
+  UI->ShowNftList();
+  UI->ShowContractList();
+  UI->ShowContractCreate();
+  Queries::TStorage storage;
+  storage.StorageID = 7;
+  UI->SetStorageScope(storage);
+  UI->SetCloudPairsSummary({TPair{"BTC", "USDT", 5}});
+  UI->SelectCloudPair("BTC", "USDT");
+  Journal.Clear();
+  UI->DoLogout();
+  ProcessDeferredDeletes();
+  EXPECT_EQ(Active(), Form(TScreenSlot::Start));
+  EXPECT_EQ(Application().MainForm(), Form(TScreenSlot::Start));
+  for (TForm* form : Application().Forms()) {
+    if (form != Form(TScreenSlot::Start)) {
+      EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
+    }
+  }
+  TCalls destroyed;
+  for (const std::string& call : Journal.Calls) {
+    if (call.ends_with(".destroyed")) destroyed.push_back(call);
+  }
+  EXPECT_EQ(destroyed,
+            (TCalls{"WalletsForm.destroyed", "DEXMarketForm.destroyed", "NewMainMenuForm.destroyed",
+                    "GameCoinForm.destroyed", "GameDiceForm.destroyed", "ZTokensListForm.destroyed",
+                    "DEXExchangesForm.destroyed", "DEXMarketsShedule.destroyed", "DEXMarketsForm.destroyed",
+                    "NftListForm.destroyed", "ContractListForm.destroyed", "ContractCreateForm.destroyed"}));
+  EXPECT_NE(Form(TScreenSlot::NewNode), nullptr);
+  EXPECT_EQ(UI->Storage().StorageID, 0);
+  EXPECT_EQ(UI->CloudPair().Ratio, 0);
+  // A released screen's updates are dropped until it is shown again.
+  Journal.Clear();
+  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  EXPECT_TRUE(Journal.Calls.empty());
+  UI->ShowDEXMarkets(2);
+  EXPECT_EQ(Journal.Starting("DEXMarketsForm.SetCloudPairSummary"),
+            TCalls{"DEXMarketsForm.SetCloudPairSummary {}"});
+}
+
+TEST_F(UIOperationsTest, LeavingTheDEXDisconnectsOnlyBackAtItsStart) {
+  UI->ShowMenu();
+  UI->ShowDEXStart("", true);
+  UI->ShowListICO();  // sets its own savepoint on the DEX screen
+  UI->ShowDEXTrends(TDexPair{});
+  UI->CheckDEXClosing();
+  EXPECT_EQ(Core->CallCount("DEXDisconnect"), 0u);
+  UI->Cancel();
+  UI->Savepoint();
+  Journal.Clear();
+  UI->CheckDEXClosing();
+  EXPECT_EQ(Core->CallCount("DEXDisconnect"), 1u);
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"DEXMarketForm.SetFirstConnection", "ZTokensListForm.SetFirstConnection"}));
+}
+
+// Forwarding and the cache.
+
+TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
+  UI->ShowCloudExchange("BTC");
+  UI->ShowStakingList();
+  UI->ShowVoteA();
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  UI->ShowForging();
+  Journal.Clear();
+  UI->SetWalletBalance("JXT", "addr", "1.5", 1.5L);
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5",
+                    "ForgingFrame.SetWallet JXT addr 1.5", "VoteAForm.SetWallet JXT 1.5",
+                    "StakingListForm.SetWallet JXT 1.5", "CloudExchangeForm.SetWallet JXT addr 1.5 1.5"}));
+}
+
+TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItAndGetNothing) {
+  RegisterScreen(TScreenSlot::Wallets, nullptr);
+  UI->ShowListWallet();
+  UI->ShowAccount("me", true);
+  EXPECT_EQ(Form(TScreenSlot::Wallets), nullptr);
+  EXPECT_TRUE(OpenMessageBoxes().empty());  // queued after the current event
+  QCoreApplication::processEvents();
+  auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->text().toStdString(), GetUIText(186));
+  boxes[0]->button(QMessageBox::Ok)->click();
+}
+
+TEST_F(UIOperationsTest, CachedReportsReachScreensOpenedLater) {
+  UI->SetAccounts({{0, "a@x.io", false}, {0, "b@x.io", true}});
+  UI->SetAccount("b@x.io");
+  UI->SetUptime(std::chrono::milliseconds(3723000), true);
+  UI->SetBindAddress("10.0.0.2", "1.2.3.4");
+  UI->SetNetwork("testnet", nullptr);
+  UI->NftOwnedUpdate(TNftItems(2));
+  UI->DoSetAccountAddress("ADDR");
+  EXPECT_TRUE(Journal.Calls.empty());
+  UI->ShowSelectAccount();
+  UI->ShowNode();
+  UI->ShowNftList();
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"AccountsForm.created", "AccountsForm.SetAccounts [2]", "AccountsForm.SetAccount b@x.io",
+                    "NewNodeForm.created", "AccountsForm.closed", "NewNodeForm.SetNetwork testnet",
+                    "NewNodeForm.SetUptime 0d 1h 2m 3s true", "NewNodeForm.SetBindAddress 10.0.0.2 1.2.3.4",
+                    "NftListForm.created", "NftListForm.NftOwnedUpdate [2]",
+                    "NftListForm.NftCreatedUpdate [0]", "NftListForm.NftMarketUpdate [0]",
+                    "NftListForm.NftUpdated", "NftListForm.SetAccountAddress ADDR", "NewNodeForm.closed"}));
+  // Only at creation: showing the list again sends nothing.
+  Journal.Clear();
+  UI->ShowMenu();
+  UI->ShowNftList();
+  EXPECT_TRUE(Journal.Starting("NftListForm.Nft").empty());
+  UI->SetUptime(std::chrono::milliseconds(5000), false);
+  EXPECT_EQ(UI->UptimeString(), "- : - : - : -");
+  EXPECT_FALSE(UI->Connected());
+}
+
+TEST_F(UIOperationsTest, LogosAreAskedForOncePerTickerUntilTheTokensOrTheNetworkChange) {
+  const std::vector<std::string> tickers = {"JXT", "ZBTC", "ZETH", "ZLTC", "QVX"};
+  for (int push = 0; push < 50; ++push) {
+    for (const std::string& ticker : tickers) UI->SetWalletBalance(ticker, "addr", "1", 1);
+  }
+  EXPECT_EQ(Core->CallCount("LoadSymbolImage"), 5u);
+  UI->DoTokensChange();
+  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  EXPECT_EQ(Core->CallCount("LoadSymbolImage"), 6u);
+  UI->SetNetwork("devnet", nullptr);
+  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  EXPECT_EQ(Core->CallCount("LoadSymbolImage"), 7u);
+}
+
+TEST_F(UIOperationsTest, TheCloudOrderBookIsSortedGroupedAndPriced) {
+  UI->ShowDEXMarketsShedule();
+  UI->ShowDEXMarkets(1);
+  auto offer = [](int32_t direction, long double ratio) {
+    TOffer o;
+    o.Direction = direction;
+    o.Ratio = ratio;
+    o.CrrntAmount = 1;
+    return o;
+  };
+  const TCloudGlass glass = BuildCloudGlass(
+      {offer(1, 5), offer(2, 9), offer(1, 7), offer(3, 1), offer(1, 7), offer(2, 8), offer(0, 4)});
+  ASSERT_EQ(glass.Buys.size(), 2u);
+  EXPECT_EQ(glass.Buys[0].Ratio, 7);
+  EXPECT_EQ(glass.Buys[0].CrrntAmount, 2);
+  EXPECT_EQ(glass.Buys[1].Ratio, 5);
+  ASSERT_EQ(glass.Sells.size(), 2u);
+  EXPECT_EQ(glass.Sells[0].Ratio, 8);
+  EXPECT_EQ(glass.Sells[1].Ratio, 9);
+  Journal.Clear();
+  UI->SetCloudOffers({offer(1, 5), offer(2, 9), offer(1, 7), offer(1, 7), offer(2, 8)});
+  EXPECT_EQ(UI->CloudBidPrice(), 7);
+  EXPECT_EQ(UI->CloudAskPrice(), 8);
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"DEXMarketsShedule.FillTheGlass [2] [2]", "DEXMarketsForm.SetCloudPrices 7 8"}));
+  UI->SetCloudOffers({offer(1, 5)});
+  EXPECT_EQ(UI->CloudAskPrice(), 0);
+}
+
+TEST_F(UIOperationsTest, TheCloudPairIsFoundBySymbolsComparedApart) {
+  TPair joined{"AB", "C", 3};
+  TPair exact{"A", "BC", 4};
+  UI->SetCloudPairsSummary({joined});
+  UI->SelectCloudPair("A", "BC");
+  EXPECT_EQ(UI->CloudPair().Ratio, 0);
+  EXPECT_EQ(UI->CloudPair().Symbol2, "BC");
+  UI->SetCloudPairsSummary({joined, exact});
+  EXPECT_EQ(UI->CloudPair().Ratio, 4);
+}
+
+TEST_F(UIOperationsTest, TheDEXStateReachesEveryDEXScreenTheOverlayOnlyAnActiveOne) {
+  UI->ShowDEXTrades(TDexPair{}, true);
+  UI->ShowMenu();
+  Journal.Clear();
+  UI->SetDEXReady("link down");
+  EXPECT_EQ(Journal.Calls, TCalls{"DEXTradesForm.SetStatusOffline"});
+  UI->ShowDEXTrends(TDexPair{});
+  Journal.Clear();
+  UI->SetDEXReady("link down");
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"ConnectionWaitingFrame.created", "ConnectionWaitingFrame.ConnectWaiting DEXTrendsForm",
+                    "DEXTrendsForm.SetStatusOffline", "DEXTradesForm.SetStatusOffline"}));
+  Journal.Clear();
+  UI->SetDEXReady("");
+  EXPECT_EQ(Journal.Calls, (TCalls{"ConnectionWaitingFrame.Ready", "DEXTrendsForm.SetStatusOnline",
+                                   "DEXTradesForm.SetStatusOnline"}));
+}
+
+// Tables without widgets.
+
+TEST(UICoreTables, NetworkBanners) {
+  struct TCase {
+    std::string Name, Text;
+    uint32_t Fill, TextColor;
+  };
+  for (const TCase& c : std::vector<TCase>{{"mainnet", "Zentalor.Main.Net", 0xFF1167E7, 0xFFFFFFFF},
+                                           {"testnet", "Zentalor.Stage.Net", 0xFFFFD700, 0xFF000000},
+                                           {"devnet", "Zentalor.Dev.Net", 0xFF008000, 0xFFFFFFFF},
+                                           {"Mainnet", "Zentalor.Mainnet", 0xFF008000, 0xFFFFFFFF},
+                                           {"lab7", "Zentalor.lab7", 0xFF008000, 0xFFFFFFFF}}) {
+    const TNetworkBanner banner = NetworkBanner(c.Name);
+    EXPECT_EQ(banner.Text, c.Text) << c.Name;
+    EXPECT_EQ(banner.FillColor, c.Fill) << c.Name;
+    EXPECT_EQ(banner.TextColor, c.TextColor) << c.Name;
+  }
+}
+
+TEST(UICoreTables, ProgressTexts) {
+  EXPECT_EQ(ProcessText(5242880, 10485760), "Process 50%\n5MB from10MB");
+  EXPECT_EQ(ReceivedFileText(5242880, 10485760), "Download blockchain 50%\n5MB from 10MB");
+  EXPECT_EQ(ReceivedFileText(12 * 1048576 + 5, 34 * 1048576), "Download blockchain 36%\n12MB from 34MB");
+  EXPECT_EQ(ReceivedBlocksText(1, 3), "Received blocks 34%\n1 from 3");
+  EXPECT_EQ(ProcessText(5, 0), "Process 0%\n0MB from0MB");
+}
+
+TEST(UICoreTables, AdministrationCodeHash) {
+  for (const auto& [text, hash] : std::vector<std::pair<std::string, uint32_t>>{
+           {"abc", 100387}, {"", 0}, {"a", 97}, {"\xD0\x96", 0x416}}) {
+    EXPECT_EQ(AdminCodeHash(text), hash) << text;
+  }
+}
+
+// Messages.
+
+TEST_F(UIOperationsTest, InTheBackgroundADialogAnswersNoAtOnceAndItsTextWaitsForTheReturn) {
+  Application().ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
+  std::vector<bool> answers;
+  UI->ShowMessageOKCancel(
+      "first", [&](bool ok) { answers.push_back(ok); }, false);
+  UI->ShowMessageOKCancel(
+      "second", [&](bool ok) { answers.push_back(ok); }, false);
+  UI->ShowMessageWithLinks("dropped", nullptr);
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+  EXPECT_EQ(Posts, (TCalls{"Zentalor Node: first", "Zentalor Node: second"}));
+  Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+  auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->text(), "second");
+  EXPECT_EQ(boxes[0]->icon(), QMessageBox::Information);
+  EXPECT_EQ(boxes[0]->buttons().size(), 1);
+  EXPECT_EQ(Posts.back(), "cancel all");
+  EXPECT_TRUE(UI->NotificationMessage().empty());
+  boxes[0]->button(QMessageBox::Ok)->click();
+}
+
+TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProcedures) {
+  std::vector<bool> answers;
+  UI->ShowMessageOKCancel(
+      "now", [&](bool ok) { answers.push_back(ok); }, true);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+  UI->ShowMessageOKCancel(
+      "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+  auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
+  boxes[0]->button(QMessageBox::Cancel)->click();
+  UI->ShowMessageOKCancel(
+      "pay!", [&](bool ok) { answers.push_back(ok); }, false);
+  OpenMessageBoxes().at(0)->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
+  // ImmediatelyOK without a procedure still asks.
+  UI->ShowMessageOKCancel("ask", nullptr, true);
+  ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+  OpenMessageBoxes()[0]->button(QMessageBox::Ok)->click();
+  int closed = 0;
+  UI->ShowMessagePanic("broken", [&] { ++closed; });
+  EXPECT_EQ(OpenMessageBoxes().at(0)->icon(), QMessageBox::Critical);
+  OpenMessageBoxes()[0]->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(UIOperationsTest, AnExceptionEndsTheWaitsThenShowsTheErrorBox) {
+  UI->ShowRegistration();
+  UI->ShowCloudWallet("BTC");
+  Journal.Clear();
+  UI->ShowException("refused");
+  EXPECT_EQ(Journal.Calls,
+            (TCalls{"AccountRegistrationForm.ShowWait false", "CoinWalletForm.ShowWait false"}));
+  TMessageFrame* frame = UI->MessageFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->ImageStyle(), "error");
+  EXPECT_EQ(frame->CaptionLabel()->text(), "Error");
+  EXPECT_EQ(frame->MessageLabel()->text(), "refused");
+  EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::CoinWallet));
+  EXPECT_TRUE(UI->DialogFrame()->isVisible());
+  // OK fades the overlay out and takes it off the form.
+  frame->OkButtonClick();
+  Clock.Advance(0.2);
+  ProcessAniTicks();
+  EXPECT_EQ(UI->DialogFrame()->parentWidget(), nullptr);
+  // Shown again on the next error, on whatever screen is active.
+  UI->ShowMenu();
+  UI->ShowException("again");
+  EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::NewMainMenu));
+}
+
+TEST_F(UIOperationsTest, CopyPutsTheTextOnTheClipboardWithAToast) {
+  UI->ShowMenu();
+  UI->Copy("ZX81");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ZX81");
+  ASSERT_NE(ToastForm(), nullptr);
+  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(271));
+}
+
+TEST_F(UIOperationsTest, TheToastFadesInStaysFourSecondsAndFadesOut) {
+  UI->ShowMenu();
+  UI->ShowToastMessage("Saved");
+  TToastForm* toast = ToastForm();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(toast->Opacity(), 0);
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+  EXPECT_DOUBLE_EQ(toast->Opacity(), 1);
+  // A second toast during the first takes its place and starts over.
+  Clock.Advance(3);
+  ProcessAniTicks();
+  UI->ShowToastMessage("Sent");
+  EXPECT_EQ(toast->Text(), "Sent");
+  Clock.Advance(3.9);
+  ProcessAniTicks();
+  EXPECT_DOUBLE_EQ(toast->Opacity(), 1);
+  Clock.Advance(0.6);
+  ProcessAniTicks();
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+  EXPECT_FALSE(toast->isVisible());
+  // Centred 20 pixels above the bottom of the active screen.
+  UI->ShowToastMessage("Again");
+  const QRect area = Form(TScreenSlot::NewMainMenu)->frameGeometry();
+  EXPECT_EQ(toast->geometry().bottom() + 1, area.bottom() + 1 - 20);
+  EXPECT_LE(std::abs(toast->geometry().center().x() - area.center().x()), 1);
+  EXPECT_EQ(toast->Pill()->XRadius, toast->height() / 2);
+}
+
+TEST_F(UIOperationsTest, ThePasswordPromptIsMaskedAndCancelCallsNothing) {
+  std::vector<std::string> entered;
+  UI->ShowQueryPassword("Unlock", [&](const std::string& text) { entered.push_back(text); });
+  QInputDialog* query = OpenQuery();
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->windowTitle(), "Unlock");
+  EXPECT_EQ(query->textEchoMode(), QLineEdit::Password);
+  query->reject();
+  UI->ShowQueryPassword("Unlock", [&](const std::string& text) { entered.push_back(text); });
+  query = OpenQuery();
+  ASSERT_NE(query, nullptr);
+  query->setTextValue("s3cret");
+  query->accept();
+  EXPECT_EQ(entered, TCalls{"s3cret"});
+}
+
+TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
+  struct TCase {
+    const char* Name;
+    nlohmann::json Config;
+    std::string Code;
+    bool Opens;
+  };
+  const std::vector<TCase> cases = {
+      {"matching code", {{"admin", {{"code_check", 100387}}}}, "abc", true},
+      {"wrong code", {{"admin", {{"code_check", 100387}}}}, "abd", false},
+      {"no value configured", nlohmann::json::object(), "", false},
+      {"a value out of range", {{"admin", {{"code_check", 4294967296ULL}}}}, "", false},
+      {"a text is no value", {{"admin", {{"code_check", "100387"}}}}, "abc", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UI->SetNetwork("devnet", c.Config);
+    UI->ShowMenu();
+    UI->ShowNetworkInit();
+    QInputDialog* query = OpenQuery();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->windowTitle(), "Network init");
+    query->setTextValue(QString::fromStdString(c.Code));
+    query->accept();
+    EXPECT_EQ(Active() == Form(TScreenSlot::NetworkInit) && Active() != nullptr, c.Opens);
+  }
+  EXPECT_EQ(Journal.Count("NetworkInitForm.created"), 1u);
+}
+
+// The lock.
+
+TEST_F(UIOperationsTest, FiveMinutesAwayLockTheScreenAboutATenthOfASecondAfterTheReturn) {
+  UI->ShowMenu();
+  // The first activation after the start arms the timer once; nobody is
+  // logged in yet, so it passes.
+  Core->LoggedIn = false;
+  Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+  QTest::qWait(150);
+  Core->LoggedIn = true;
+  Core->Journal.clear();
+  struct TCase {
+    double Away;
+    bool Locks;
+  };
+  for (const TCase& c : {TCase{299, false}, TCase{301, true}}) {
+    SCOPED_TRACE(c.Away);
+    Application().ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
+    Clock.Advance(c.Away);
+    Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+    EXPECT_EQ(UI->LockTimerEnabled(), c.Locks);
+    EXPECT_EQ(Core->CallCount("LockScreen"), 0u);
+    QTest::qWait(150);
+    EXPECT_EQ(Core->CallCount("LockScreen"), c.Locks ? 1u : 0u);
+  }
+  EXPECT_EQ(Active(), Form(TScreenSlot::LockScreen));
+  // The core shows a screen while locked: it waits behind the lock.
+  Journal.Clear();
+  UI->ShowImportKeySuccess();
+  EXPECT_EQ(Active(), Form(TScreenSlot::LockScreen));
+  EXPECT_FALSE(Form(TScreenSlot::ImportKeySuccess)->isVisible());
+  // Unlocking opens it; back from it is the locked screen.
+  Core->Locked = false;
+  UI->DoUnlockScreen();
+  EXPECT_EQ(Active(), Form(TScreenSlot::ImportKeySuccess));
+  UI->Backward();
+  EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
+}
+
+TEST_F(UIOperationsTest, MessagesStillShowAndLogOutStillLeavesTheLock) {
+  UI->ShowMenu();
+  Core->Locked = true;
+  UI->DoLockScreen();
+  UI->ShowToastMessage("hello");
+  EXPECT_TRUE(ToastForm()->isVisible());
+  UI->ShowException("boom");
+  EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::LockScreen));
+  UI->DoLogout();
+  EXPECT_EQ(Active(), Form(TScreenSlot::Start));
+}
+
+TEST_F(UIOperationsTest, AfterTheInstallerNoAbsenceLocks) {
+  UI->ShowInstall();
+  Application().ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
+  Clock.Advance(3600);
+  Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+  EXPECT_FALSE(UI->LockTimerEnabled());
+}
+
+TEST_F(UIOperationsTest, AFileChosenWhileLockedIsDropped) {
+  SetFileDialogRunner([](TFileDialogKind, const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>("/tmp/key.txt");
+  });
+  UI->ShowStorage();
+  UI->ShowImportPrivateKey();
+  UI->ShowNftForgeSingle();
+  struct TCase {
+    bool Locked;
+    TCalls Expected;
+  };
+  for (const TCase& c : {TCase{true, {}}, TCase{false,
+                                                {"NftCreateForm.DoSelectFile /tmp/key.txt 4",
+                                                 "StorageExplorerForm.DoSelectFile /tmp/key.txt 4",
+                                                 "ImportPrivateKeyForm.DoSelectFile /tmp/key.txt 4"}}}) {
+    Core->Locked = c.Locked;
+    Journal.Clear();
+    UI->ShowOpenFile("text/plain", 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Journal.Calls, c.Expected);
+  }
+}
+
+// The banner as painted.
+
+TEST_F(UIOperationsTest, TheBandShowsTheNetworkAndADotWhileDisconnected) {
+  UI->SetNetwork("mainnet", nullptr);
+  UI->ShowMenu();
+  TForm* form = Form(TScreenSlot::NewMainMenu);
+  const QImage band = form->grab().toImage();
+  const int right = form->width() - 1;
+  EXPECT_EQ(band.pixelColor(2, 2).rgba(), 0xFF1167E7u);
+  EXPECT_EQ(band.pixelColor(right - 15 + 2, 15 - 2 + 2).rgba(), 0xFFFF0000u);
+  bool white = false;
+  for (int x = 0; x < form->width() && !white; ++x) {
+    for (int y = 0; y < 30 && !white; ++y) white = band.pixelColor(x, y).rgba() == 0xFFFFFFFFu;
+  }
+  EXPECT_TRUE(white);
+  UI->ShowConnected(true, "10.0.0.1:5555");
+  const QImage connected = form->grab().toImage();
+  EXPECT_EQ(connected.pixelColor(right - 15 + 2, 15 - 2 + 2).rgba(), 0xFF1167E7u);
+  EXPECT_EQ(form->contentsMargins().top(), 30);
+}
+
+TEST_F(UIOperationsTest, TheToastIsAGoldPill) {
+  UI->ShowMenu();
+  UI->ShowToastMessage("Copied");
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+  const QImage pill = ToastForm()->grab().toImage();
+  EXPECT_EQ(pill.pixelColor(pill.width() / 2, 2).rgba(), 0xFFFFD700u);
+  EXPECT_EQ(pill.pixelColor(0, 0).alpha(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIOperationsTest, TheChainStatusScreenGetsItsProgressAndTheImportButton) {
+  UI->SetWaitingProcess(5242880, 10485760, "Unpacking");  // no screen yet: dropped
+  UI->ShowBlockchainStatus();
+  Journal.Clear();
+  UI->SetWaitingProcess(5242880, 10485760, "Unpacking");
+  UI->SetWaitingReceivedFile(5242880, 10485760, std::chrono::milliseconds(0));
+  UI->SetWaitingAvailableDownload(false);
+  EXPECT_EQ(Core->CallCount("DoDownload"), 0u);
+  UI->SetWaitingAvailableDownload(true);
+  EXPECT_EQ(Core->CallCount("DoDownload"), 1u);
+  EXPECT_EQ(
+      Journal.Calls,
+      (TCalls{"BlockchainStatus.ShowStatus Unpacking", "BlockchainStatus.ShowText Process 50%\n5MB from10MB",
+              "BlockchainStatus.DoProcess 5242880 10485760", "BlockchainStatus.ShowStatus ",
+              "BlockchainStatus.ShowText Download blockchain 50%\n5MB from 10MB",
+              "BlockchainStatus.DoProcess 5242880 10485760", "BlockchainStatus.ShowButton ",
+              "BlockchainStatus.ShowButton Import from file"}));
+}
+
+TEST_F(UIOperationsTest, ShowsThatDependOnWhatExistsOrIsActive) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TUICore&)> Before;
+    std::function<void(TUICore&)> Call;
+    TScreenSlot Active;
+  };
+  const std::vector<TCase> cases = {
+      {"payments start without the list", [](TUICore&) {}, [](TUICore& ui) { ui.ShowZPayments(); },
+       TScreenSlot::ZPayments},
+      {"the list once it exists",
+       [](TUICore& ui) {
+         ui.ShowZTransactions();
+         ui.ShowMenu();
+       },
+       [](TUICore& ui) { ui.ShowZPayments(); }, TScreenSlot::FormZTransactions},
+      {"the DEX start again does nothing", [](TUICore& ui) { ui.ShowDEXSafeStart(TDexPair{}); },
+       [](TUICore& ui) {
+         ui.ShowDEXSafeStart(TDexPair{"A", "B"});
+       },
+       TScreenSlot::DEXMarket},
+      {"the trades again do nothing", [](TUICore& ui) { ui.ShowDEXTrades(TDexPair{}, true); },
+       [](TUICore& ui) { ui.ShowDEXTrades(TDexPair{}, false); }, TScreenSlot::DEXTrades},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Before(*UI);
+    Journal.Clear();
+    c.Call(*UI);
+    EXPECT_EQ(Active(), Form(c.Active));
+    EXPECT_TRUE(Journal.Starting("DEXMarketForm.SetFavoritePair").empty());
+    EXPECT_TRUE(Journal.Starting("DEXTradesForm.SetPair").empty());
+  }
+}
+
+TEST_F(UIOperationsTest, TheReceiptTakesOnlyItsOwnPayment) {
+  TPayment shown;
+  shown.ID = 12;
+  shown.Waiting = true;
+  UI->ShowPaymentPaid(shown);
+  static_cast<TStubFormPaymentPaid*>(Form(TScreenSlot::FormPaymentPaid))->ShownPaymentID = 12;
+  TPayment other;
+  other.ID = 13;
+  other.Waiting = true;
+  Journal.Clear();
+  UI->ShowPaymentUpdate(other);
+  UI->ShowPaymentWait(other);
+  UI->DoContractPayments({other});
+  EXPECT_TRUE(Journal.Calls.empty());
+  UI->ShowPaymentUpdate(shown);
+  UI->ShowPaymentWait(shown);
+  UI->DoContractPayments({other, shown, shown});
+  EXPECT_EQ(Journal.Calls, (TCalls{"FormPaymentPaid.setInfo {}", "FormPaymentPaid.ShowPaymentWait",
+                                   "FormPaymentPaid.setInfo {}"}));
+}
+
+TEST_F(UIOperationsTest, TheAccountListClosesTheRegistrationAndKeyScreens) {
+  UI->ShowRegistration();
+  UI->ShowCongrats();
+  UI->ShowExportPrivateKey();
+  UI->ShowSelectAccount();
+  for (TScreenSlot slot : {TScreenSlot::AccountRegistration, TScreenSlot::AccountCongratulation,
+                           TScreenSlot::ExportPrivateKey}) {
+    EXPECT_FALSE(Form(slot)->isVisible());
+  }
+  EXPECT_EQ(Active(), Form(TScreenSlot::Accounts));
+}
+
+TEST_F(UIOperationsTest, TheMessageWindowFollowsItsLinksAndClosesOnOK) {
+  std::vector<std::string> clicked;
+  UI->ShowMessageWithLinks(R"(Read <a href="https://zentalor.example/help">the help</a> first)",
+                           [&](const std::string& link) { clicked.push_back(link); });
+  TMessageForm* window = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* form = dynamic_cast<TMessageForm*>(widget); form != nullptr && form->isVisible()) window = form;
+  }
+  ASSERT_NE(window, nullptr);
+  TText* text = window->TextControl();
+  EXPECT_EQ(text->Text(), "Read the help first");
+  // A point over "help" and one over "Read".
+  QPoint overLink(-1, -1);
+  for (int x = 0; x < text->width() && overLink.x() < 0; ++x) {
+    const int position = text->PositionAtPoint(QPointF(x, 6));
+    if (position > 5 && position < 12) overLink = QPoint(x, 6);
+  }
+  ASSERT_GE(overLink.x(), 0);
+  // Sent straight to the text: the pointer of the offscreen platform is not ours to move.
+  auto send = [text](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, text->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(text, &event);
+  };
+  send(QEvent::MouseMove, QPoint(1, 6));
+  EXPECT_EQ(text->cursor().shape(), Qt::ArrowCursor);
+  send(QEvent::MouseMove, overLink);
+  EXPECT_EQ(text->cursor().shape(), Qt::PointingHandCursor);
+  for (QPoint at : {QPoint(1, 6), overLink}) {
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseButtonRelease, at);
+  }
+  EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
+  EXPECT_TRUE(window->isVisible());
+  QPointer<TMessageForm> watched = window;
+  window->OkButton()->click();
+  ProcessDeferredDeletes();
+  EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside) {
+  UI->ShowMenu();
+  struct TCase {
+    const char* Name;
+    std::function<void(TDialogFrame&)> Act;
+    bool Closes;
+  };
+  const std::vector<TCase> cases = {
+      {"a click inside the box",
+       [](TDialogFrame& frame) {
+         QTest::mouseClick(&frame, Qt::LeftButton, {}, frame.DialogControl()->geometry().center());
+       },
+       false},
+      {"a click on the veil",
+       [](TDialogFrame& frame) { QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(2, 2)); }, true},
+      {"the back key", [](TDialogFrame& frame) { QTest::keyClick(&frame, Qt::Key_Back); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UI->ShowException("refused");
+    Clock.Advance(0.2);
+    ProcessAniTicks();
+    TDialogFrame* frame = UI->DialogFrame();
+    EXPECT_DOUBLE_EQ(frame->Opacity(), 1);
+    c.Act(*frame);
+    Clock.Advance(0.2);
+    ProcessAniTicks();
+    EXPECT_EQ(frame->parentWidget() == nullptr, c.Closes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIOperationsTest, ALogoFileIsDecodedAgainOnlyWhenItChanged) {
+  const std::string path = testing::TempDir() + "ui_logo_jxt.png";
+  // The cache alone: the artwork has a picture of that name too.
+  auto CachedLogo = []() -> const QImage* {
+    auto* object = dynamic_cast<TImageObject*>(ResourcesForm->CacheResources.Find("wallet_emblem_JXT"));
+    return object == nullptr ? nullptr : object->MultiResBitmap.Bitmap(1.0);
+  };
+  auto write = [&](int side) {
+    ASSERT_TRUE(QImage(side, side, QImage::Format_ARGB32).save(QString::fromStdString(path)));
+  };
+  write(8);
+  UI->ShowListWallet();
+  Journal.Clear();
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  const QImage* first = CachedLogo();
+  ASSERT_NE(first, nullptr);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  EXPECT_EQ(CachedLogo(), first);
+  write(16);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  ASSERT_NE(CachedLogo(), nullptr);
+  EXPECT_EQ(CachedLogo()->width(), 16);
+  // The screens hear of every answer.
+  EXPECT_EQ(Journal.Count("WalletsForm.UpdateSymbolImage"), 3u);
+  // A new network empties the cache and the next answer fills it again.
+  UI->SetNetwork("devnet", nullptr);
+  EXPECT_EQ(CachedLogo(), nullptr);
+  UI->DoEndDownloadSymbolImage("JXT", path);
+  EXPECT_NE(CachedLogo(), nullptr);
+  std::remove(path.c_str());
+}
+
+}  // namespace
