@@ -123,6 +123,21 @@ void TDEXNode::DoSwitchNetwork(const std::string& networkName, const std::string
     FLastTransaction = FBlockchain.TransferChain()->Count();
   }
   if (jsConfig.is_null()) return;
+  try {
+    ReadSettings(jsConfig);
+  } catch (const EConvertError& e) {
+    // A bad setting leaves the bridge idle; the node itself switches.
+    WriteLog(kLogTag, std::string("the DEX bridge stays idle: ") + e.what());
+    return;
+  }
+  if (FDexServer.empty() || FDexKey.empty() || FEmail.empty() || FPassword.empty()) return;
+  FNetwork = networkName;
+  FAccountsCore->DoSwitchNetworkWeb(networkName, netDataPath);
+  Connect();
+}
+
+void TDEXNode::ReadSettings(const nlohmann::json& jsConfig) {
+  FDexKey.clear();
   FDexServer = ConfigText(jsConfig, "dex.server", kDexNodeDefaultServer);
   FDexPort = int32_t(ConfigInteger(jsConfig, "dex.port", kDexNodePort, 1, 65535));
   FDexKey = ConfigText(jsConfig, "dex.key", "");
@@ -135,10 +150,6 @@ void TDEXNode::DoSwitchNetwork(const std::string& networkName, const std::string
                           std::to_string(kMaxSignWorkers));
     FCountThreadSign = kMaxSignWorkers;
   }
-  if (FDexServer.empty() || FDexKey.empty() || FEmail.empty() || FPassword.empty()) return;
-  FNetwork = networkName;
-  FAccountsCore->DoSwitchNetworkWeb(networkName, netDataPath);
-  Connect();
 }
 
 // Connection events.

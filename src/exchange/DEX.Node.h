@@ -62,6 +62,8 @@ class TDEXNode : public IDEXNode {
  private:
   void Connect();
   void Close();
+  // The "dex.*" keys; raises EConvertError for a value of the wrong kind.
+  void ReadSettings(const nlohmann::json& jsConfig);
   void Send(const std::string& method, const std::string& data);
   void DoConnect();
   void DoReceived();

@@ -92,11 +92,19 @@ class DexNode : public TDexCoreFixture {
   int64_t Operator = 0, Operator2 = 0, Nubx = 0, Zed = 0, OperatorHolding = 0;
 };
 
-TEST_F(DexNode, WithoutAKeyNothingConnects) {
+TEST_F(DexNode, WithoutAKeyOrWithABadSettingNothingConnects) {
   StartWith(Config("dex@example.com", "op", ""));
+  J textPort = Config(), widePort = Config(), textKey = Config();
+  textPort["dex"]["port"] = "20000";
+  widePort["dex"]["port"] = 70000;
+  textKey["dex"]["key"] = 5;
+  for (const J& config : {textPort, widePort, textKey})
+    Node->DoSwitchNetwork(kTestNet, FCore->NetDataPath(), config);
   RunFor(FLoop, 300ms);
   EXPECT_EQ(Server.Accepted(), 0);
   EXPECT_FALSE(Node->Connected());
+  EXPECT_NE(LogText("dex_server").find("the DEX bridge stays idle: \"dex.port\" is not a whole number"),
+            std::string::npos);
 }
 
 TEST_F(DexNode, LogsInAndLogsNoSecret) {
