@@ -235,6 +235,13 @@ void TDEXNode::TransferOrder(const std::string& data) {
   if (order.ToAccount <= 0 || order.ToAccount > INT32_MAX) throw Exception("unknown receiver");
   if (order.ToAccount == from) throw Exception("transfer yourself");
   if (!std::isfinite(order.Amount) || order.Amount <= 0) throw Exception("amount is less than the allowable");
+  if (FQueueSign->Full()) {
+    // Memory is ours to bound: an order past the bound is dropped, and the
+    // server hears that the node cannot keep up.
+    WriteLog(kLogTag, "signing queue full: a payout was dropped");
+    Send("n.s", "");
+    return;
+  }
   TRequestSign request;
   request.AccountID = from;
   request.Request = FTransactionCore->GetRequestTransferTokenWithoutSign(

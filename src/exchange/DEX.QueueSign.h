@@ -22,6 +22,8 @@
 #include "Transaction.Request.h"
 
 inline constexpr int32_t kQueueSignInitialSize = 100;
+// The most requests that may wait: a bound of ours, whatever a server orders.
+inline constexpr int32_t kQueueSignMaxWaiting = 100000;
 
 class TQueueSign {
  public:
@@ -38,6 +40,8 @@ class TQueueSign {
   bool PushRequestSign(TRequestSign request);
   // The requests waiting.
   int32_t Length() const;
+  // Whether kQueueSignMaxWaiting requests wait; the caller pushes no more then.
+  bool Full() const { return Length() >= kQueueSignMaxWaiting; }
   int32_t MaxSize() const { return FMaxSize; }
   int32_t CountThreadSign() const { return FCountThreadSign; }
 

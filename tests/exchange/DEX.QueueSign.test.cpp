@@ -96,6 +96,11 @@ TEST(QueueSign, NoWorkersNeverSignAndDestructionEndsWaitingWorkers) {
     for (uint8_t n = 0; n < 5; ++n) idle.PushRequestSign(Request(n));
     loop.RunUntil([] { return false; }, 100ms);
     EXPECT_EQ(idle.Length(), 5);
+    // Until the bound, when the queue says it is full.
+    while (idle.Length() < kQueueSignMaxWaiting - 1) idle.PushRequestSign(Request(0));
+    EXPECT_FALSE(idle.Full());
+    idle.PushRequestSign(Request(0));
+    EXPECT_TRUE(idle.Full());
     TQueueSign waiting(4, Key(), [&](const TRequestSign&) { ++handed; });
   }
   EXPECT_EQ(handed, 0);
