@@ -215,9 +215,15 @@ void TDEXNode::DoReceived() {
 
 void TDEXNode::DoReceive(const std::string& line) {
   const TDEXRequest request = DexFromJSON<TDEXRequest>(line);
-  if (request.Method == "n.p")
-    TransferOrder(request.Data);
-  else if (request.Method == "n.u")
+  if (request.Method == "n.p") {
+    try {
+      TransferOrder(request.Data);
+    } catch (const std::exception& e) {
+      // The reason only: the order itself stays out of the log.
+      WriteLog(kLogTag, std::string("payout refused: ") + e.what());
+      throw;
+    }
+  } else if (request.Method == "n.u")
     UserLookup(request.Data);
   else if (request.Method == "n.l.i")
     TokenLookup(request.Data);

@@ -175,6 +175,9 @@ TEST_F(DexNode, RefusedOrdersSendNothing) {
   RunFor(FLoop, 200ms);
   EXPECT_EQ(SentCount(), 1u);
   EXPECT_TRUE(Messages().empty());
+  const std::string log = LogText("dex_server");
+  for (const char* reason : {"transfer yourself", "unknown receiver", "amount is less than the allowable"})
+    EXPECT_NE(log.find(std::string("payout refused: ") + reason), std::string::npos) << reason << "\n" << log;
 }
 
 TEST_F(DexNode, AFailedSignInSignsNothing) {
