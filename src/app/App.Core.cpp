@@ -126,8 +126,8 @@ void TAppCore::Start() {
   ContractCore = std::make_unique<TContractCore>(*FBlockchain);
   NetRating = std::make_unique<TNetRating>(*QueriesCore, *ValuesStorage);
   FNetExchange = FFactories.NetExchange(*FBlockchain, *ContractCore, *NetRating);
-  FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore);
-  DEXClient = FFactories.DEXClient();
+  FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore, *this);
+  DEXClient = FFactories.DEXClient(*this);
   StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
   CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
   WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore, *this);

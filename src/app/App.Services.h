@@ -20,8 +20,8 @@ class TValuesStorage;
 struct TAppServiceFactories {
   std::function<std::unique_ptr<IUpdateCore>()> UpdateCore;
   TNetExchangeFactory NetExchange;
-  std::function<std::unique_ptr<IDEXNode>(TBlockchain&, TQueriesCore&)> DEXNode;
-  std::function<std::unique_ptr<IDEXClient>()> DEXClient;
+  std::function<std::unique_ptr<IDEXNode>(TBlockchain&, TQueriesCore&, IAppCore&)> DEXNode;
+  std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClient;
   std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCore;
   std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCore;
   std::function<std::unique_ptr<IWebAccessCore>(TBlockchain&, TQueriesCore&, IAppCore&)> WebAccessCore;

@@ -93,7 +93,7 @@ TEST_F(TAppCoreDEX, RequestsAndReportsPassThrough) {
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"DEXClient.ConnectAndLogin",
                                                   "DEXClient.SendRequestCandles ABC/QVX 60 100 200",
                                                   "DEXClient.SendRequestOrderCancel 7", "UI.SetDEXOrderTrades 7",
-                                                  "UI.SetDEXReady"}));
+                                                  "UI.SetDEXReady Disconnect"}));
 }
 
 }  // namespace

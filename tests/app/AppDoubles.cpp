@@ -384,10 +384,10 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
     d.Net = net.get();
     return net;
   };
-  f.DEXNode = [&log](TBlockchain&, TQueriesCore&) {
+  f.DEXNode = [&log](TBlockchain&, TQueriesCore&, IAppCore&) {
     return std::make_unique<TDEXNodeDouble>(log, "DEXNode");
   };
-  f.DEXClient = [&d] { return std::make_unique<TDEXClientDouble>(d); };
+  f.DEXClient = [&d](IAppCore&) { return std::make_unique<TDEXClientDouble>(d); };
   f.StockCore = [&log](TValuesStorage&, TQueriesCore&) {
     return std::make_unique<TStockCoreDouble>(log, "Stock");
   };

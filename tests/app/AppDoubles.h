@@ -231,7 +231,7 @@ class TRecordingUI : public IUI {
   void SetDEXCountActiveOrders(int32_t countOrders) override { Log.Record("UI.SetDEXCountActiveOrders"); }
   void SetDEXOrderAlert() override { Log.Record("UI.SetDEXOrderAlert"); }
   void SetDEXOrderAndTradeAlert() override { Log.Record("UI.SetDEXOrderAndTradeAlert"); }
-  void SetDEXReady(const std::string& error) override { Log.Record("UI.SetDEXReady"); }
+  void SetDEXReady(const std::string& error) override { Log.Record("UI.SetDEXReady", error); }
   void SetDEXTradeAlert() override { Log.Record("UI.SetDEXTradeAlert"); }
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override {
     Log.Record("UI.SetUSDRate", symbol + " " + std::to_string(double(exchangeRate)));

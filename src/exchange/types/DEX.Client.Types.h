@@ -2,6 +2,7 @@
 // The DEX's records as the core, the rate table and the screens see them.
 // Dates are date-times in local time unless a field says otherwise.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,3 +170,38 @@ using TDexInfoOrders = std::vector<TDexInfoOrder>;
 using TDexTrades = std::vector<TDexTrade>;
 using TDexCandles = std::vector<TDexCandle>;
 using TDexTokens = std::vector<TDexToken>;
+
+// Sorted copies of a pair list for the market screens; the source is left
+// unchanged. Values compare exactly and texts by their bytes (UTF-8, so in code
+// point order), case-sensitive. A descending sort reverses the whole
+// comparison, tie-break included. Elements that compare equal have no defined order.
+struct TDexPairsHelper {
+  static TDexPairs Copy(const TDexPairs& pairs) { return pairs; }
+  // By Volume, then SymbolBase.
+  static TDexPairs SortByAmount(const TDexPairs& pairs, bool ascending) {
+    return Sorted(pairs, ascending, [](const TDexPair& a, const TDexPair& b) {
+      if (a.Volume != b.Volume) return a.Volume < b.Volume;
+      return a.SymbolBase < b.SymbolBase;
+    });
+  }
+  static TDexPairs SortByPair(const TDexPairs& pairs, bool ascending) {
+    return Sorted(pairs, ascending,
+                  [](const TDexPair& a, const TDexPair& b) { return a.SymbolBase < b.SymbolBase; });
+  }
+  static TDexPairs SortByPercent(const TDexPairs& pairs, bool ascending) {
+    return Sorted(pairs, ascending,
+                  [](const TDexPair& a, const TDexPair& b) { return a.Percent < b.Percent; });
+  }
+
+ private:
+  // `less` must be a strict weak order, which exact comparison is (a tolerance is not transitive).
+  template <class L>
+  static TDexPairs Sorted(const TDexPairs& pairs, bool ascending, L less) {
+    TDexPairs out = pairs;
+    if (ascending)
+      std::sort(out.begin(), out.end(), less);
+    else
+      std::sort(out.begin(), out.end(), [&](const TDexPair& a, const TDexPair& b) { return less(b, a); });
+    return out;
+  }
+};

@@ -1,0 +1,332 @@
+#include "DEX.Client.h"
+
+#include <array>
+#include <chrono>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "App.Intf.h"
+#include "DEX.Client.Records.h"
+#include "Exchange.CloudUtils.h"
+#include "Lib.ExceptionHook.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Log.h"
+#include "Lib.MainLoop.h"
+#include "Net.Socket.h"
+
+namespace {
+
+constexpr char kLogTag[] = "dex";
+constexpr char kLogin[] = "u.l";
+
+// The labels in their order; a method's label is its first entry's.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kLabels{{
+    {"u.l", "login"},          {"t.o.n", "order new"},      {"t.o.d", "order del"},
+    {"t.o.a", "order active"}, {"t.o.h", "order history"},  {"t.o.m", "order count"},
+    {"t.o.b", "order book"},   {"t.o.u", "order update"},   {"t.o.t", "order trades"},
+    {"t.l.n", "listing new"},  {"t.l.d", "listing del"},    {"t.l.v", "listing get"},
+    {"t.c.t", "candles get"},  {"t.c.u", "candles update"}, {"t.p.c", "pair config"},
+    {"t.p", "pair list"},      {"s.a", "pair subsc"},       {"s.d", "pair uns"},
+    {"t.t.h", "trade list"},   {"t.t.n", "trade new"},
+}};
+
+uint32_t SteadyTick() {
+  return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+// The pending times use 0 for none; a tick that is exactly 0 counts as 1.
+uint32_t Stamp(uint32_t tick) { return tick ? tick : 1; }
+
+const std::array<const char*, 3> kNetworks{"devnet", "testnet", "mainnet"};
+
+}  // namespace
+
+std::string DexMethodLabel(const std::string& method) {
+  for (const auto& [m, label] : kLabels)
+    if (m == method) return std::string(label);
+  return "protocol error";
+}
+
+TDEXClient::TDEXClient(IAppCore& appCore, TDexClientSettings settings, TTickSource tick)
+    : FAppCore(appCore),
+      FSettings(std::move(settings)),
+      FTick(tick ? std::move(tick) : TTickSource(SteadyTick)),
+      FTCPSocket(std::make_unique<TTCPSocket>()),
+      FPort(FSettings.Port) {
+  FTCPSocket->OnConnect = [this](TTCPSocket&) { DoConnect(); };
+  FTCPSocket->OnAfterConnect = [](TTCPSocket&) {};
+  FTCPSocket->OnReceived = [this](TTCPSocket&) { DoReceived(); };
+  FTCPSocket->OnClose = [this](TTCPSocket&) { DoClose(); };
+  FTCPSocket->OnExcept = [this](TTCPSocket&) { DoExcept(); };
+  FTimer.SetInterval(kDexReconnectIntervalMs);
+  FTimer.OnTimer = [this] { ConnectAndLogin(); };
+  FTimerUpdate.SetInterval(kDexAlertIntervalMs);
+  FTimerUpdate.OnTimer = [this] { DoTimerUpdate(); };
+}
+
+TDEXClient::~TDEXClient() {
+  FTimer.SetEnabled(false);
+  FTimerUpdate.SetEnabled(false);
+  // No event of the socket runs after Terminate.
+  FTCPSocket->Terminate();
+}
+
+void TDEXClient::SetNetwork(const std::string& networkName, const nlohmann::json&) {
+  // Nothing may go on with the old network's server.
+  Disconnect();
+  FAccountDEX.clear();
+  FTimer.SetEnabled(false);
+  FPort = FSettings.Port;
+  FServer.clear();
+  for (const char* network : kNetworks) {
+    const auto host = FSettings.Hosts.find(network);
+    if (networkName == network && host != FSettings.Hosts.end()) FServer = host->second;
+  }
+}
+
+void TDEXClient::SetAuth(const std::string& email, const std::string& password, int64_t accountID) {
+  FEmail = email;
+  FPassword = password;
+  FAccountID = accountID;
+  WriteLog(kLogTag, "AccountID: " + std::to_string(accountID));
+}
+
+void TDEXClient::Disconnect() {
+  FIsReady = false;
+  FRecvBuf.Clear();
+  FTCPSocket->Disconnect();
+}
+
+void TDEXClient::ConnectAndLogin() {
+  if (FTCPSocket->Connected()) return;
+  if (FServer.empty()) {
+    // An empty host would resolve to this machine.
+    FTimer.SetEnabled(false);
+    return FAppCore.SetDEXReady("the DEX service is not configured for this network");
+  }
+  FRecvBuf.Clear();
+  FTCPSocket->Connect(FServer, FPort);
+}
+
+// Requests.
+
+void TDEXClient::SendRequest(const std::string& method, const std::string& data) {
+  const std::string message = DexMessage(method, data);
+  // The log-in holds the user's password.
+  if (method != kLogin) WriteLog(kLogTag, "Send: " + message.substr(0, message.size() - 1));
+  FTCPSocket->Send(message);
+}
+
+void TDEXClient::SendRequestPairs() { SendRequest("t.p", ""); }
+void TDEXClient::SendRequestSubscription(const std::string& pair) {
+  SendRequest("s.a", DexToJSON(TDEXServerPairStr{pair}));
+}
+void TDEXClient::SendRequestUnSubscription() { SendRequest("s.d", ""); }
+void TDEXClient::SendRequestOrder(const TDexOrder& order) {
+  SendRequest("t.o.n", DexToJSON(DexConvert(order)));
+}
+void TDEXClient::SendRequestOrderBook(const std::string& pair) {
+  SendRequest("t.o.b", DexToJSON(TDEXServerPairStr{pair}));
+}
+void TDEXClient::SendRequestOrderCancel(int32_t orderID) {
+  SendRequest("t.o.d", DexToJSON(TDexServerOrderID{orderID}));
+}
+void TDEXClient::SendRequestActiveOrders(const TDexFilterOrder& filter) {
+  SendRequest("t.o.a", DexToJSON(DexConvert(filter)));
+}
+void TDEXClient::SendRequestHistoryOrders(const TDexFilterOrder& filter) {
+  SendRequest("t.o.h", DexToJSON(DexConvert(filter)));
+}
+void TDEXClient::SendRequestTrades(const std::string& pair) {
+  SendRequest("t.t.h", DexToJSON(TDEXServerPairStr{pair}));
+}
+void TDEXClient::SendRequestOrderTrades(int32_t orderID) {
+  SendRequest("t.o.t", DexToJSON(TDexServerOrderID{orderID}));
+}
+void TDEXClient::SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) {
+  SendRequest("t.c.t", DexToJSON(TDEXServerTimeFrame{pair, period, begin, end}));
+}
+void TDEXClient::SendRequestCountActiveOrders() { SendRequest("t.o.m", ""); }
+void TDEXClient::SendRequestPairConfig(const std::string& pair) {
+  SendRequest("t.p.c", DexToJSON(TDEXServerPairStr{pair}));
+}
+void TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
+                                       const TDexTokenInfo& tokenInfo) {
+  SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
+}
+void TDEXClient::SendRequestListingInfo(const std::string& pair) {
+  SendRequest("t.l.i", DexToJSON(TDEXServerPairStr{pair}));
+}
+void TDEXClient::SendRequestUnListing(const std::string& token, const std::string& counter) {
+  SendRequest("t.l.d", DexToJSON(TDEXServerPairStr{token + "/" + counter}));
+}
+void TDEXClient::SendRequestViewListing() { SendRequest("t.l.v", ""); }
+
+// Connection events.
+
+void TDEXClient::DoConnect() {
+  FTimer.SetEnabled(false);
+  FUpdateOrderStatus = FUpdateOrderTrade = FUpdateOrderAll = 0;
+  // The wire carries 32 bits: a wider ID would log another account in.
+  if (FAccountID < INT32_MIN || FAccountID > INT32_MAX)
+    return FAppCore.SetDEXReady("account ID " + std::to_string(FAccountID) + " does not fit the DEX log-in");
+  SendRequest(kLogin, DexToJSON(TDEXServerAuthUser{int32_t(FAccountID), FPassword, kDexProtocolVersion}));
+}
+
+void TDEXClient::DoClose() {
+  FIsReady = false;
+  FTimer.SetEnabled(true);
+  FAppCore.SetDEXReady("Disconnect");
+}
+
+void TDEXClient::DoExcept() {
+  if (!FTCPSocket->Connected()) {
+    FIsReady = false;
+    FTimer.SetEnabled(true);
+  }
+  FAppCore.SetDEXReady("Error");
+}
+
+void TDEXClient::DoReceived() {
+  const TBytes bytes = FTCPSocket->Receive();
+  FRecvBuf.Append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::string line;
+  bool tooLong = false;
+  while (FRecvBuf.Next(line, tooLong)) {
+    try {
+      if (tooLong)
+        throw EConvertError("a line longer than " + std::to_string(kMaxCloudLineBytes) +
+                            " bytes was dropped");
+      DoReceive(line);
+    } catch (...) {
+      // Reported after this event, as any error of the main thread; the next
+      // lines go on now.
+      ForceQueue([error = std::current_exception()] { HandleApplicationException(error); });
+    }
+  }
+}
+
+void TDEXClient::DoReceive(const std::string& line) {
+  WriteLog(kLogTag, "Recv: " + line);
+  const TDEXResponse response = DexFromJSON<TDEXResponse>(line);
+  const std::string& m = response.Method;
+  const std::string& d = response.Data;
+  // Reads the data of an answer whose data is a record.
+  const auto read = [&]<class T>(T*) { return DexFromJSON<T>(d); };
+  try {
+    if (m == kLogin) {
+      FAccountDEX = d;
+      FIsReady = response.Error.empty();
+      if (FIsReady) SendRequestPairs();
+      FAppCore.SetDEXReady(response.Error);
+    } else if (m == "t.o.n") {
+      FAppCore.SetDEXOrderNew(response.Error);
+    } else if (m == "t.o.d") {
+      FAppCore.SetDEXOrderDelete(response.Error);
+    } else if (m == "t.p") {
+      TDexPairs pairs;
+      TDexConfig config;
+      TDexCounters counters;
+      DexConvert(read((TDexServerPairs*)nullptr), pairs, config, counters);
+      FAppCore.SetDEXPairs(pairs, config, counters);
+    } else if (m == "t.o.a" || m == "t.o.h") {
+      const auto orders = read((TDexServerInfoOrders*)nullptr);
+      const std::string& pair = orders.DexServerFilterOrder.Pair;
+      if (m == "t.o.a")
+        FAppCore.SetDEXActiveOrders(pair, DexConvert(orders));
+      else
+        FAppCore.SetDEXHistoryOrders(pair, DexConvert(orders));
+    } else if (m == "t.t.h") {
+      const auto trades = read((TDexServerTrades*)nullptr);
+      FAppCore.SetDEXHistoryTrades(trades.Pair, DexConvert(trades.Trades));
+    } else if (m == "t.o.t") {
+      const auto trades = read((TDexServerTrades*)nullptr);
+      FAppCore.SetDEXOrderTrades(trades.OrderID, DexConvert(trades.Trades));
+    } else if (m == "t.c.t") {
+      const auto candles = read((TDexServerCandles*)nullptr);
+      const TDEXServerTimeFrame& tf = candles.DEXServerTimeFrame;
+      FAppCore.SetDEXCandles(tf.Pair, tf.Period, tf.ABegin, tf.AEnd, DexConvert(candles.DexServerCandle));
+    } else if (m == "t.c.u") {
+      FAppCore.SetDEXCandleUpdate(DexConvert(read((TDexServerCandleUpdate*)nullptr)));
+    } else if (m == "t.p.c") {
+      FAppCore.SetDEXPairConfig(DexConvert(read((TDexServerPairConfig*)nullptr)));
+    } else if (m == "t.o.b") {
+      const auto book = read((TDexServerOrderBook*)nullptr);
+      FAppCore.SetDEXOrderBook(book.Pair, DexConvert(book));
+    } else if (m == "t.l.v") {
+      FAppCore.SetZTokenEditTokens(DexConvert(read((TDexServerTokens*)nullptr)));
+    } else if (m == "t.l.i") {
+      const auto info = read((TDexServerTokenInfoEx*)nullptr);
+      FAppCore.SetDEXInfoListing(info.Pair, DexConvert(info.ListingInfo));
+    } else if (m == "t.l.n") {
+      FAppCore.SetDEXListingNew(d);
+    } else if (m == "t.l.d") {
+      FAppCore.SetDEXListingDelete(d);
+    } else if (m == "t.o.m") {
+      int64_t count = 0;
+      if (!CloudTryStrToInt64(d, count) || count < INT32_MIN || count > INT32_MAX)
+        throw EConvertError("'" + d + "' is not a valid integer value");
+      FAppCore.SetDEXCountActiveOrders(int32_t(count));
+    } else if (m == "t.o.u") {
+      OrderUpdate();
+    } else if (m == "t.t.n") {
+      TradeNew();
+    }
+  } catch (const std::exception& e) {
+    // A data text the record cannot be read from; the error text, when set,
+    // still says more.
+    if (response.Error.empty()) throw EConvertError(DexMethodLabel(m) + "\n" + e.what());
+  }
+  if (!response.Error.empty()) throw Exception(DexMethodLabel(m) + "\n" + response.Error);
+}
+
+// Alerts.
+
+void TDEXClient::RestartAlertTimer() {
+  FTimerUpdate.SetEnabled(false);
+  FTimerUpdate.SetEnabled(true);
+}
+
+void TDEXClient::OrderUpdate() {
+  const uint32_t now = FTick();
+  if (uint32_t(now - FLastTickUpdateOrder) >= kDexAlertDelayMs) {
+    FUpdateOrderStatus = FUpdateOrderAll = 0;
+    FLastTickUpdateOrder = now;
+    FAppCore.SetDEXOrderAndTradeAlert();
+    return;
+  }
+  RestartAlertTimer();
+  FUpdateOrderStatus = FUpdateOrderAll = Stamp(now);
+}
+
+void TDEXClient::TradeNew() {
+  RestartAlertTimer();
+  FUpdateOrderTrade = FUpdateOrderAll = Stamp(FTick());
+}
+
+void TDEXClient::DoTimerUpdate() {
+  const auto due = [this](uint32_t& pending) {
+    if (pending == 0 || uint32_t(FTick() - pending) <= kDexAlertDelayMs) return false;
+    pending = 0;
+    return true;
+  };
+  if (due(FUpdateOrderStatus)) {
+    FLastTickUpdateOrder = FTick();
+    FAppCore.SetDEXOrderAlert();
+  }
+  if (due(FUpdateOrderTrade)) FAppCore.SetDEXTradeAlert();
+  if (due(FUpdateOrderAll)) {
+    FLastTickUpdateOrder = FTick();
+    FAppCore.SetDEXOrderAndTradeAlert();
+  }
+  if (!FUpdateOrderStatus && !FUpdateOrderTrade && !FUpdateOrderAll) FTimerUpdate.SetEnabled(false);
+}
+
+std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings) {
+  return [settings = std::move(settings)](IAppCore& appCore) {
+    return std::make_unique<TDEXClient>(appCore, settings);
+  };
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The wallet's connection to the DEX server: logs the signed-in user in, sends
+// the screens' requests and hands the answers, as screen records, to the
+// application core. Order and trade events are throttled into at most one
+// alert of a kind per two seconds. Main thread only.
+//
+// The log-in carries the user's password: it is never logged. A network switch
+// closes the connection and forgets the DEX account, so that nothing is paid to
+// or asked of the old network's server. A line that fails is reported through
+// the program's error handling (the method's label, LF, the error) and the lines
+// after it are handled at once.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "DEX.Server.Types.h"
+#include "Exchange.CloudProtocol.h"
+#include "Exchange.Intf.h"
+#include "Lib.Timer.h"
+
+class IAppCore;
+class TTCPSocket;
+
+inline constexpr uint16_t kDexClientPort = 20000;
+inline constexpr uint32_t kDexReconnectIntervalMs = 30000;
+inline constexpr uint32_t kDexAlertIntervalMs = 1000;
+// How long order and trade events are gathered into one alert.
+inline constexpr uint32_t kDexAlertDelayMs = 2000;
+
+// The server of each network ("devnet", "testnet", "mainnet"); a network not
+// listed has none.
+struct TDexClientSettings {
+  std::map<std::string, std::string> Hosts;
+  uint16_t Port = kDexClientPort;
+};
+
+class TDEXClient : public IDEXClient {
+ public:
+  // A millisecond tick counter, 32 bits wide, differences taken modulo 2^32.
+  using TTickSource = std::function<uint32_t()>;
+
+  // `appCore` is borrowed and must outlive the client.
+  TDEXClient(IAppCore& appCore, TDexClientSettings settings, TTickSource tick = nullptr);
+  ~TDEXClient() override;
+  TDEXClient(const TDEXClient&) = delete;
+  TDEXClient& operator=(const TDEXClient&) = delete;
+
+  void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override;
+  void SetAuth(const std::string& email, const std::string& password, int64_t accountID) override;
+  void Disconnect() override;
+  bool IsReady() override { return FIsReady; }
+  std::string AccountDEX() override { return FAccountDEX; }
+  void ConnectAndLogin() override;
+
+  void SendRequestPairs() override;
+  void SendRequestSubscription(const std::string& pair) override;
+  void SendRequestUnSubscription() override;
+  void SendRequestOrder(const TDexOrder& order) override;
+  void SendRequestOrderBook(const std::string& pair) override;
+  void SendRequestOrderCancel(int32_t orderID) override;
+  void SendRequestActiveOrders(const TDexFilterOrder& filter) override;
+  void SendRequestHistoryOrders(const TDexFilterOrder& filter) override;
+  void SendRequestTrades(const std::string& pair) override;
+  void SendRequestOrderTrades(int32_t orderID) override;
+  void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) override;
+  void SendRequestCountActiveOrders() override;
+  void SendRequestPairConfig(const std::string& pair) override;
+  void SendRequestAddListing(const std::string& token, const std::string& counter,
+                             const TDexTokenInfo& tokenInfo) override;
+  void SendRequestListingInfo(const std::string& pair) override;
+  void SendRequestUnListing(const std::string& token, const std::string& counter) override;
+  void SendRequestViewListing() override;
+
+  // One line of the server, as the data event hands it on; raises what the
+  // line's handling raises.
+  void DoReceive(const std::string& line);
+  // One tick of the alert timer.
+  void DoTimerUpdate();
+  const std::string& Server() const { return FServer; }
+  uint16_t Port() const { return FPort; }
+  bool AlertTimerEnabled() const { return FTimerUpdate.Enabled(); }
+
+ private:
+  void SendRequest(const std::string& method, const std::string& data);
+  void DoConnect();
+  void DoReceived();
+  void DoClose();
+  void DoExcept();
+  void OrderUpdate();
+  void TradeNew();
+  void RestartAlertTimer();
+
+  IAppCore& FAppCore;
+  TDexClientSettings FSettings;
+  TTickSource FTick;
+  std::unique_ptr<TTCPSocket> FTCPSocket;
+  TTimer FTimer;
+  TTimer FTimerUpdate;
+  TCloudLineSplitter FRecvBuf;
+  bool FIsReady = false;
+  uint16_t FPort = kDexClientPort;
+  std::string FServer;
+  std::string FEmail;
+  std::string FPassword;
+  int64_t FAccountID = 0;
+  std::string FAccountDEX;
+  uint32_t FUpdateOrderStatus = 0;
+  uint32_t FUpdateOrderTrade = 0;
+  uint32_t FUpdateOrderAll = 0;
+  uint32_t FLastTickUpdateOrder = 0;
+};
+
+// The method's label for error texts; "protocol error" for a method without one.
+std::string DexMethodLabel(const std::string& method);
+
+// The factory the program plugs into the core, with the servers of its settings.
+std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings);

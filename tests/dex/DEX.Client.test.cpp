@@ -1,0 +1,193 @@
+// The DEX client inside the real application core, talking to a scripted
+// server on loopback.
+
+#include <ctime>
+
+#include "DEX.Server.Types.h"
+#include "DexCoreFixture.h"
+#include "ScopedEnv.h"
+
+namespace {
+
+std::string Message(const std::string& method, const std::string& error, const std::string& data) {
+  return DexToJSON(TDEXResponse{method, error, data}) + "\r";
+}
+
+class DexClient : public TDexCoreFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    SignIn();
+    FCore->DEXConnect();
+    ASSERT_TRUE(Wait([&] { return Server.Lines().size() == 1; }));
+    FLog.Clear();
+  }
+  // Logs in and waits until the pair list is asked.
+  void LogIn() {
+    ASSERT_TRUE(Answer(Message("u.l", "", "55"), "UI.SetDEXReady"));
+    ASSERT_TRUE(Wait([&] { return Server.Lines().size() == 2; }));
+    FLog.Clear();
+  }
+  std::vector<std::string> DexCalls() { return FLog.Starting("UI.S"); }
+};
+
+TEST_F(DexClient, LogsInWithoutEverLoggingTheLogIn) {
+  const TDEXRequest login = DexFromJSON<TDEXRequest>(Server.Lines().at(0));
+  EXPECT_EQ(login.Method, "u.l");
+  const auto user = DexFromJSON<TDEXServerAuthUser>(login.Data);
+  EXPECT_EQ(user.ID, User);
+  EXPECT_EQ(user.Pass, "pw");
+  EXPECT_EQ(user.Version, 12);
+  EXPECT_FALSE(FCore->IsDEXReady());
+
+  LogIn();
+  EXPECT_TRUE(FCore->IsDEXReady());
+  EXPECT_EQ(Client->AccountDEX(), "55");
+  EXPECT_EQ(Server.Lines().at(1), R"({"m":"t.p","d":""})");
+
+  const std::string log = LogText("dex");
+  EXPECT_NE(log.find("Send: {\"m\":\"t.p\",\"d\":\"\"}"), std::string::npos) << log;
+  EXPECT_NE(log.find("Recv: {\"m\":\"u.l\",\"e\":\"\",\"d\":\"55\"}"), std::string::npos) << log;
+  EXPECT_EQ(log.find("u.l\",\"d\":\"{"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"pw\""), std::string::npos) << log;
+}
+
+TEST_F(DexClient, CutsChunksIntoMessages) {
+  LogIn();
+  const std::string book = Message("t.o.b", "", R"({"p":"A/B","b":[{"b":1,"p":2}],"s":[]})");
+  const std::string update = Message("t.c.u", "", R"({"p":"C/D","o":1,"v":2})");
+  // Two in one chunk, in order.
+  ASSERT_TRUE(Answer(book + update, "UI.SetDEXCandleUpdate C/D"));
+  EXPECT_EQ(DexCalls(), (std::vector<std::string>{"UI.SetDEXOrderBook A/B", "UI.SetDEXCandleUpdate C/D"}));
+  // One split over two chunks waits for its CR; blank lines give nothing.
+  FLog.Clear();
+  const std::string config = Message("t.p.c", "", R"({"p":"E/F"})");
+  Server.Send("\r\r");
+  RunFor(FLoop, 200ms);
+  Server.Send(config.substr(0, 10));
+  RunFor(FLoop, 200ms);
+  EXPECT_TRUE(DexCalls().empty());
+  ASSERT_TRUE(Answer(config.substr(10), "UI.SetDEXPairConfig E/F"));
+  EXPECT_EQ(DexCalls(), std::vector<std::string>{"UI.SetDEXPairConfig E/F"});
+}
+
+TEST_F(DexClient, AFailedLineIsReportedAndTheNextHandledAtOnce) {
+  LogIn();
+  const struct {
+    const char* Case;
+    std::string Line;
+    const char* Shown;
+  } rows[] = {
+      {"not an envelope", "{bad\r", "not a JSON text"},
+      {"an error without a label", Message("t.l.i", "nope", ""), "protocol error\nnope"},
+      {"an error with a label", Message("t.o.n", "too small", ""), "order new\ntoo small"},
+      {"a record that cannot be read", Message("t.p", "", R"({"c":{}})"),
+       "pair list\nmember \"p\" is missing"},
+      {"a count that is no number", Message("t.o.m", "", "x"),
+       "order count\n'x' is not a valid integer value"},
+  };
+  for (const auto& row : rows) {
+    FLog.Clear();
+    ASSERT_TRUE(Answer(row.Line + Message("t.l.v", "", R"({"o":[{"t":"T"}]})"), "UI.SetZTokenEditTokens 1"))
+        << row.Case;
+    ASSERT_TRUE(Wait([&] { return FLog.Has(std::string("UI.ShowException ") + row.Shown); }))
+        << row.Case << "\n"
+        << testing::PrintToString(FLog.Calls);
+  }
+  // A method without a handler and without an error is ignored.
+  FLog.Clear();
+  ASSERT_TRUE(Answer(Message("x.y", "", "") + Message("t.o.m", "", "3"), "UI.SetDEXCountActiveOrders"));
+  EXPECT_FALSE(FLog.Has("UI.ShowException"));
+}
+
+TEST_F(DexClient, ThrottlesOrderAndTradeAlertsOnAWrappingTick) {
+  const auto alerts = [&] {
+    std::vector<std::string> out;
+    for (const auto& call : FLog.Calls)
+      if (call.find("Alert") != std::string::npos)
+        out.push_back(call.substr(std::string("UI.SetDEX").size()));
+    FLog.Clear();
+    return out;
+  };
+  using V = std::vector<std::string>;
+  const std::string orderUpdate = R"({"m":"t.o.u","e":"","d":""})";
+  // Three order events 100 ms apart: one combined alert at once, the rest when
+  // the last is more than 2000 ms old.
+  for (const uint32_t tick : {100000u, 100100u, 100200u}) {
+    Tick = tick;
+    Client->DoReceive(orderUpdate);
+  }
+  EXPECT_EQ(alerts(), V{"OrderAndTradeAlert"});
+  EXPECT_TRUE(Client->AlertTimerEnabled());
+  Tick = 102200;
+  Client->DoTimerUpdate();
+  EXPECT_EQ(alerts(), V{});
+  Tick = 102201;
+  Client->DoTimerUpdate();
+  EXPECT_EQ(alerts(), (V{"OrderAlert", "OrderAndTradeAlert"}));
+  EXPECT_FALSE(Client->AlertTimerEnabled());
+
+  // Across the 2^32 wrap: 796 ms after the last alert is too soon.
+  Tick = 4294967000u;
+  Client->DoReceive(orderUpdate);
+  EXPECT_EQ(alerts(), V{"OrderAndTradeAlert"});
+  Tick = 500;
+  Client->DoReceive(orderUpdate);
+  EXPECT_EQ(alerts(), V{});
+  Tick = 2500;
+  Client->DoTimerUpdate();
+  EXPECT_EQ(alerts(), V{});
+  Tick = 2501;
+  Client->DoTimerUpdate();
+  EXPECT_EQ(alerts(), (V{"OrderAlert", "OrderAndTradeAlert"}));
+
+  // A trade: a trade alert, then the combined one.
+  Client->DoReceive(R"({"m":"t.t.n","e":"","d":""})");
+  Tick = 5000;
+  Client->DoTimerUpdate();
+  EXPECT_EQ(alerts(), (V{"TradeAlert", "OrderAndTradeAlert"}));
+}
+
+TEST_F(DexClient, FiltersCoverWholeLocalDaysInUtc) {
+  const TScopedEnv zone("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  ::tzset();
+  constexpr double kSummerDay = 45474, kHour = 1.0 / 24;  // 2024-07-01
+  FCore->DEXRequestActiveOrders({"", kSummerDay + 9 * kHour, kSummerDay + 18 * kHour, true, true});
+  ASSERT_TRUE(Wait([&] { return Server.Lines().size() == 2; }));
+  const TDEXRequest sent = DexFromJSON<TDEXRequest>(Server.Lines().at(1));
+  EXPECT_EQ(sent.Method, "t.o.a");
+  const auto filter = DexFromJSON<TDexServerFilterOrder>(sent.Data);
+  EXPECT_NEAR(filter.FromDate, kSummerDay - 2 * kHour, 1e-9);
+  EXPECT_NEAR(filter.ToDate, kSummerDay + 22 * kHour - 1.0 / 86400, 1e-9);
+  ::unsetenv("TZ");
+  ::tzset();
+}
+
+TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
+  LogIn();
+  Client->SetNetwork("devnet", nullptr);
+  EXPECT_FALSE(FCore->IsDEXReady());
+  EXPECT_EQ(Client->AccountDEX(), "");
+  EXPECT_EQ(Client->Server(), "");
+  FLog.Clear();
+  FCore->DEXConnect();
+  EXPECT_TRUE(FLog.Has("UI.SetDEXReady the DEX service is not configured for this network"));
+  EXPECT_EQ(Server.Accepted(), 1);
+}
+
+TEST_F(DexClient, AnAccountIDWiderThanTheWireIsRefused) {
+  // Our own closing reports nothing and arms no reconnection.
+  FCore->DEXDisconnect();
+  RunFor(FLoop, 200ms);
+  EXPECT_FALSE(FLog.Has("UI.SetDEXReady Disconnect"));
+  Client->SetAuth("user@example.com", "pw", int64_t(1) << 32);
+  FLog.Clear();
+  FCore->DEXConnect();
+  ASSERT_TRUE(
+      Wait([&] { return FLog.Has("UI.SetDEXReady account ID 4294967296 does not fit the DEX log-in"); }));
+  RunFor(FLoop, 100ms);
+  EXPECT_EQ(Server.Accepted(), 2);
+  EXPECT_TRUE(Server.Lines().empty());
+}
+
+}  // namespace
