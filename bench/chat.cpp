@@ -52,7 +52,12 @@ bool Wait(TPlainMainLoop& loop, const std::function<bool()>& done) { return loop
 void Relay(benchmark::State& state) {
   TPlainMainLoop loop;
   TChatRelay relay;
-  if (!relay.Start(kChatPort, kAddress)) return state.SkipWithError("the relay did not start");
+  // The chat port lies in the range the system hands out to outgoing
+  // connections: a moment's clash is waited out.
+  for (int attempt = 0; !relay.Start(kChatPort, kAddress); ++attempt) {
+    if (attempt == 50) return state.SkipWithError("the relay did not start");
+    loop.RunUntil([] { return false; }, 100ms);
+  }
   std::vector<std::unique_ptr<TPeer>> peers;
   for (int i = 0; i < 2 * kPairs; ++i) {
     peers.push_back(std::make_unique<TPeer>(kChatPort));

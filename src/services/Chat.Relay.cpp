@@ -30,9 +30,10 @@ bool TChatRelay::Start(uint16_t port, const std::string& address) {
   if (FActive) return true;
   auto listener = std::make_unique<TTCPSocket>();
   listener->OnAccept = [this](TTCPSocket& sender) { DoAccept(sender); };
-  try {
-    listener->Start(port, address);
-  } catch (const std::exception&) {
+  // A listen failure is reported through OnExcept, not raised.
+  listener->OnExcept = [](TTCPSocket&) {};
+  listener->Start(port, address);
+  if (!listener->Connected()) {
     AddLog(Stamp() + " Ошибка запуска сервера");
     return false;
   }
@@ -50,7 +51,7 @@ void TChatRelay::Stop() {
   FActive = false;
   for (TEntry& entry : FTable) {
     entry.Socket->Send(kTagExit);
-    AddLog("Клиент " + std::to_string(entry.ID) + " дисконнект по EXIT");
+    AddLog("Клиент " + entry.IDText + " дисконнект по EXIT");
     TChatSocket* socket = entry.Socket.get();
     socket->OnMessage = nullptr;
     socket->OnClose = [this, socket](TTCPSocket&) {
@@ -75,7 +76,7 @@ void TChatRelay::CloseLeaving() {
 
 std::vector<std::string> TChatRelay::IDs() const {
   std::vector<std::string> ids;
-  for (const TEntry& entry : FTable) ids.push_back(std::to_string(entry.ID));
+  for (const TEntry& entry : FTable) ids.push_back(entry.IDText);
   return ids;
 }
 
@@ -107,6 +108,7 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
   }
   TEntry entry;
   entry.ID = NewID(socket->RemotePort());
+  entry.IDText = std::to_string(entry.ID);
   socket->OnMessage = [this](TChatSocket& sender, std::string message) { DoMessage(sender, message); };
   socket->OnClose = [this](TTCPSocket& sender) { DoClose(static_cast<TChatSocket&>(sender)); };
   socket->OnExcept = [this](TTCPSocket& sender) {
@@ -117,7 +119,7 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
     }
   };
   socket->Connect();
-  const std::string id = std::to_string(entry.ID);
+  const std::string& id = entry.IDText;
   if (socket->Send(Tagged(kTagHandle, id)) == 0) AddLog(Stamp() + " Ошибка передачи ID: send failed");
   AddLog(Stamp() + " Подключен клиент с ip:" + socket->RemoteAddress() + ";Порт:" + id);
   entry.Socket = std::move(socket);
@@ -147,7 +149,7 @@ void TChatRelay::DoMessage(TChatSocket& socket, const std::string& message) {
     if (socket.Send(Tagged(kTagPing, ChatTimeOfDay())) == 0)
       AddLog(Stamp() + " Ошибка передачи PING для send failed");
     else
-      AddLog(Stamp() + " PING возвращен " + std::to_string(entry->ID));
+      AddLog(Stamp() + " PING возвращен " + entry->IDText);
     return;
   }
   RouteMessage(message, *entry);
@@ -157,17 +159,16 @@ void TChatRelay::DoMessage(TChatSocket& socket, const std::string& message) {
 void TChatRelay::RouteMessage(const std::string& message, const TEntry& from) {
   if (message.find(kTagTo) == std::string::npos) return;
   const std::string to = ExtractTagged(kTagTo, message);
-  const std::string text = ExtractTagged(kTagText, message);
   const std::string sender = ExtractTagged(kTagFrom, message);
   // Nobody may send as another client.
-  if (sender != std::to_string(from.ID)) return;
+  if (sender != from.IDText) return;
   bool found = false;
   for (TEntry& entry : FTable) {
-    if (std::to_string(entry.ID) != to) continue;
+    if (entry.IDText != to) continue;
     found = true;
     if (entry.Socket->Send(message) == 0)
-      AddLog(Stamp() + " Ошибка передачи сообщения для " + to + " от " + sender + " :" + text +
-             ".(ош: send failed)");
+      AddLog(Stamp() + " Ошибка передачи сообщения для " + to + " от " + sender + " :" +
+             ExtractTagged(kTagText, message) + ".(ош: send failed)");
   }
   // The wire has no answer for the sender: the message is only logged.
   if (!found) AddLog(Stamp() + " Адресат " + to + " не подключен, сообщение от " + sender + " отброшено");
@@ -178,7 +179,7 @@ void TChatRelay::BroadcastClientList() {
   AddLog("[" + ChatTimeOfDay() + list);
   for (TEntry& entry : FTable)
     if (entry.Socket->Send(list) == 0)
-      AddLog(Stamp() + " Ошибка передачи списка клиентов для " + std::to_string(entry.ID) +
+      AddLog(Stamp() + " Ошибка передачи списка клиентов для " + entry.IDText +
              " от сервера.(ош: send failed)");
 }
 
@@ -188,7 +189,7 @@ void TChatRelay::SendOperatorMessage(int position, const std::string& text) {
     return;
   }
   const TEntry& entry = FTable[size_t(position)];
-  const std::string to = std::to_string(entry.ID);
+  const std::string& to = entry.IDText;
   if (entry.Socket->Send(ChatMessage(to, text, kChatServerSender)) == 0)
     AddLog(Stamp() + " Ошибка передачи данных: send failed");
   else

@@ -40,6 +40,7 @@ class TChatRelay {
   struct TEntry {
     std::unique_ptr<TChatSocket> Socket;
     uint32_t ID = 0;
+    std::string IDText;  // ID as the wire writes it
   };
 
   void DoAccept(TTCPSocket& listener);

@@ -95,12 +95,18 @@ void AddChatLogLine(std::deque<std::string>& log, std::string_view line) {
 }
 
 std::string ChatTimeOfDay() {
+  // Every log line asks for it: the text is made once a second.
+  thread_local std::time_t last = -1;
+  thread_local std::string text;
   const std::time_t now = std::time(nullptr);
+  if (now == last) return text;
   std::tm local{};
   localtime_r(&now, &local);
-  std::array<char, 16> text{};
-  std::strftime(text.data(), text.size(), "%H:%M:%S", &local);
-  return text.data();
+  std::array<char, 16> buffer{};
+  std::strftime(buffer.data(), buffer.size(), "%H:%M:%S", &local);
+  last = now;
+  text = buffer.data();
+  return text;
 }
 
 namespace {

@@ -164,7 +164,12 @@ TEST_F(ChatRelay, PingIsAnsweredAndStopSendsExit) {
   EXPECT_TRUE(a->Client.MyID().empty());
   EXPECT_TRUE(a->Client.IDs().empty());
   // A restart starts from an empty table.
-  ASSERT_TRUE(relay.Start(kChatPort, Host));
+  // The old listener closes on the I/O threads; until then the port is taken.
+  bool started = false;
+  for (int i = 0; i < 100 && !started; ++i)
+    if (!(started = relay.Start(kChatPort, Host)))
+      loop.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_TRUE(started);
   EXPECT_TRUE(relay.IDs().empty());
   auto b = Join();
   EXPECT_EQ(relay.IDs(), std::vector<std::string>{b->Client.MyID()});
@@ -274,6 +279,15 @@ TEST_F(ChatRelay, OperatorMessageAndTheClientLogFile) {
   TChatClient reloaded;
   reloaded.OpenLogFile(folder.Path());
   EXPECT_EQ(reloaded.ClientLog(), user.Client.ClientLog());
+}
+
+TEST_F(ChatRelay, StartFailureIsLoggedAndReported) {
+  Listen("127.0.41.12");
+  TChatRelay second;
+  EXPECT_FALSE(second.Start(kChatPort, Host));
+  ASSERT_FALSE(second.Log().empty());
+  EXPECT_NE(second.Log().back().find(" Ошибка запуска сервера"), std::string::npos);
+  EXPECT_FALSE(second.Active());
 }
 
 TEST_F(ChatRelay, ConnectFailureIsReported) {
