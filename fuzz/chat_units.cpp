@@ -15,13 +15,22 @@ struct TSink final : IReceiveSink {
   std::string Joined;
   std::string Address = "fuzz";
   void Deliver(TBytes unit) override {
-    const std::string message(unit.begin(), unit.end());
-    if (message.empty()) std::abort();
+    const std::string text(unit.begin(), unit.end());
+    const std::vector<std::string> messages = SplitChatUnit(text);
+    std::string joined;
+    for (const std::string& message : messages) {
+      if (message.empty()) std::abort();
+      Read(message);
+      joined += message;
+    }
+    if (joined != text) std::abort();
+    Joined += text;
+  }
+  void Read(const std::string& message) {
     std::vector<std::string> ids;
     ReadChatList(message, ids);
     if (ids.size() > size_t(kMaxChatClients)) std::abort();
     for (const char* tag : {kTagTo, kTagText, kTagFrom, kTagHandle, kTagPing}) ExtractTagged(tag, message);
-    Joined += message;
   }
   void Log(const std::string&) override {}
   const std::string& RemoteAddress() const override { return Address; }

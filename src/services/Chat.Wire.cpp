@@ -209,6 +209,15 @@ size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages
   return pos;
 }
 
+std::vector<std::string> SplitChatUnit(std::string_view unit) {
+  std::vector<std::string> messages;
+  const size_t used = CutChatMessages(unit, messages);
+  // The bytes that ended the last message (a field that is not the next one's)
+  // stayed behind with the next read.
+  if (used < unit.size()) messages.emplace_back(unit.substr(used));
+  return messages;
+}
+
 std::span<uint8_t> TChatReceiveFilter::ReadBuffer() { return std::span<uint8_t>(FBuffer).subspan(FEnd); }
 
 void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
@@ -216,7 +225,9 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
   std::vector<std::string> messages;
   const size_t used =
       CutChatMessages(std::string_view(reinterpret_cast<const char*>(FBuffer.data()), FEnd), messages);
-  for (std::string& message : messages) sink.Deliver(TBytes(message.begin(), message.end()));
+  // The complete messages of one read travel as one unit, cut again on the
+  // main thread: one hand-over per read, not per message.
+  if (used > 0) sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(used)));
   std::memmove(FBuffer.data(), FBuffer.data() + used, FEnd - used);
   FEnd -= used;
   sink.Hold(FEnd);
@@ -229,7 +240,12 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
 }
 
 void TChatSocket::DoReceived(TBytes unit) {
-  if (OnMessage) OnMessage(*this, std::string(unit.begin(), unit.end()));
+  for (std::string& message :
+       SplitChatUnit(std::string_view(reinterpret_cast<const char*>(unit.data()), unit.size()))) {
+    // A handler may end the socket: the rest of the unit is then not handled.
+    if (Retired || !OnMessage) return;
+    OnMessage(*this, std::move(message));
+  }
 }
 
 std::unique_ptr<TReceiveFilter> TChatSocket::CreateReceiveFilter() const {
@@ -238,6 +254,7 @@ std::unique_ptr<TReceiveFilter> TChatSocket::CreateReceiveFilter() const {
 
 void RetireChatSocket(std::unique_ptr<TChatSocket> socket) {
   if (!socket) return;
+  socket->Retired = true;
   socket->Terminate();
   ForceQueue([retired = std::shared_ptr<TChatSocket>(std::move(socket))] {});
 }

@@ -78,7 +78,11 @@ bool ReadChatList(std::string_view message, std::vector<std::string>& ids);
 // its own, so stray bytes never join a real message.
 size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages);
 
-// The receive filter of both ends: delivers each complete message as a unit and
+// The messages of a unit of complete messages (what TChatReceiveFilter
+// delivers): the same cut, where the end of the unit also ends its last message.
+std::vector<std::string> SplitChatUnit(std::string_view unit);
+
+// The receive filter of both ends: delivers the complete messages of each read as a unit and
 // raises ESocketError once kMaxChatUnit bytes wait without completing one.
 class TChatReceiveFilter final : public TReceiveFilter {
  public:
@@ -96,6 +100,8 @@ class TChatSocket final : public TTCPSocket {
  public:
   using TTCPSocket::TTCPSocket;
   std::function<void(TChatSocket& sender, std::string message)> OnMessage;
+  // Set by RetireChatSocket: no further message is handed out.
+  bool Retired = false;
 
  protected:
   void DoReceived(TBytes unit) override;

@@ -83,6 +83,7 @@ TEST(ChatWire, CutsUnitsIntoMessages) {
       {"#PING#12:00:00#PI", {}, 17},
       {"#ADDR1#5#ADDR1#xyz", {"#ADDR1#5#ADDR1#", "xyz"}, 0},
       {"#ADDR1#5#ADDR1##MS", {}, 18},
+      {"#ADDR1#5#ADDR1##PING#12", {"#ADDR1#5#ADDR1#"}, 8},
   };
   for (const Case& c : cases) {
     std::vector<std::string> messages;
@@ -118,7 +119,10 @@ namespace {
 struct TSink final : IReceiveSink {
   std::vector<std::string> Units;
   std::string Address = "peer";
-  void Deliver(TBytes unit) override { Units.emplace_back(unit.begin(), unit.end()); }
+  void Deliver(TBytes unit) override {
+    for (std::string& message : SplitChatUnit(std::string(unit.begin(), unit.end())))
+      Units.push_back(message);
+  }
   void Log(const std::string&) override {}
   const std::string& RemoteAddress() const override { return Address; }
 };
@@ -143,6 +147,11 @@ TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
   EXPECT_TRUE(sink.Units.empty());
   Feed(filter, sink, message.substr(7000) + "#EXIT#");
   EXPECT_EQ(sink.Units, (std::vector<std::string>{message, "#EXIT#"}));
+
+  // A message ended by the start of an incomplete one is handed out whole.
+  sink.Units.clear();
+  Feed(filter, sink, "#ADDR1#5#ADDR1##PING#12");
+  EXPECT_EQ(sink.Units, std::vector<std::string>{"#ADDR1#5#ADDR1#"});
 
   TChatReceiveFilter capped;
   EXPECT_THROW(Feed(capped, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
