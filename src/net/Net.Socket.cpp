@@ -208,6 +208,8 @@ void TTCPSocket::FailSend(const std::string& message) {
   DoException(std::make_exception_ptr(ESocketError(message)));
 }
 
+uint16_t TTCPSocket::RemotePort() const { return FSession ? FSession->PeerPort : 0; }
+
 std::string TTCPSocket::Address() const {
   if (FListener) return "0.0.0.0";
   return FSession ? FSession->LocalAddress : std::string();

@@ -129,6 +129,9 @@ class TTCPSocket {
 
   const std::string& Name() const { return FName; }
   const std::string& RemoteAddress() const { return FRemoteAddress; }
+  // The peer's port of the current connection (0 before one); for a connection
+  // made by Accept, known from the start.
+  uint16_t RemotePort() const;
   // The dotted address and the port of the socket's own endpoint.
   std::string Address() const;
   uint16_t Port() const;

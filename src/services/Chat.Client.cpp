@@ -1,0 +1,213 @@
+#include "Chat.Client.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "Chat.Wire.h"
+#include "Lib.Folders.h"
+#include "Lib.MainLoop.h"
+
+namespace {
+
+// A log file past this is not ours: it is refused rather than read.
+constexpr int64_t kMaxChatLogFile = 1024 * 1024;
+constexpr char kBOM[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
+TChatClient::TChatClient() {
+  FConnectTimer.SetOneShot(true);
+  FConnectTimer.SetInterval(kChatConnectTimeoutMs);
+  FConnectTimer.OnTimer = [this] {
+    if (!FConnecting) return;
+    Reset();
+    Error("Error connecting to server");
+  };
+  FPingTimer.SetOneShot(true);
+  FPingTimer.SetInterval(kChatPingWaitMs);
+  FPingTimer.OnTimer = [this] {
+    // Any data since the ping counts as its answer.
+    const bool answered = FReceivedCount > FPingMark;
+    if (auto done = std::exchange(FPingDone, nullptr)) done(answered);
+  };
+}
+
+TChatClient::~TChatClient() {
+  *FAlive = false;
+  if (FSocket) FSocket->Terminate();
+}
+
+bool TChatClient::Connected() const { return FOpen; }
+
+bool TChatClient::KnowsID(const std::string& id) const {
+  for (const std::string& known : FIDs)
+    if (known == id) return true;
+  return false;
+}
+
+void TChatClient::Connect() {
+  if (FOpen || FConnecting) return;
+  FStopping = false;
+  // Each connection gets its own socket, so no event of an earlier one can
+  // reach this one.
+  FSocket = std::make_unique<TChatSocket>();
+  FSocket->OnConnect = [this](TTCPSocket&) { DoConnect(); };
+  FSocket->OnAfterConnect = [](TTCPSocket&) {};
+  FSocket->OnMessage = [this](TChatSocket&, std::string message) { Process(message); };
+  FSocket->OnClose = [this](TTCPSocket&) { DoClose(); };
+  FSocket->OnExcept = [this](TTCPSocket&) { DoExcept(); };
+  FConnecting = true;
+  try {
+    FSocket->Connect(Host, Port ? Port : kChatPort);
+  } catch (const std::exception&) {
+    Reset();
+    Error("Error connecting to server");
+    return;
+  }
+  FConnectTimer.SetEnabled(true);
+  Changed();
+}
+
+void TChatClient::DoConnect() {
+  FConnectTimer.SetEnabled(false);
+  FConnecting = false;
+  FOpen = true;
+  AddClientLog("[" + ChatTimeOfDay() + "] Подключение к серверу");
+  Changed();
+}
+
+void TChatClient::DoExcept() {
+  if (!FConnecting) return;  // an open connection reports its end through DoClose
+  Reset();
+  Error("Error connecting to server");
+}
+
+void TChatClient::DoClose() {
+  if (FConnecting) return DoExcept();
+  if (!FOpen) return;
+  const bool stopping = FStopping;
+  Reset();
+  Error("Client disconnected");
+  if (stopping) Error("Server disconnected");
+}
+
+void TChatClient::Disconnect() {
+  const bool wasOpen = FOpen;
+  Reset();
+  if (wasOpen) Error("Disconnect by Client1Disconnected");
+}
+
+void TChatClient::Reset() {
+  FConnectTimer.SetEnabled(false);
+  FPingTimer.SetEnabled(false);
+  RetireChatSocket(std::move(FSocket));
+  FConnecting = FOpen = FStopping = false;
+  FMyID.clear();
+  FIDs.clear();
+  PartnerID.clear();
+  if (auto done = std::exchange(FPingDone, nullptr)) done(false);
+  Changed();
+}
+
+void TChatClient::Process(const std::string& message) {
+  const std::shared_ptr<bool> alive = FAlive;
+  ++FReceivedCount;
+  AddChatLogLine(FReceivedLog, "ПРИНЯТо клиентом: " + message);
+  if (message.find(kTagExit) != std::string::npos) FStopping = true;
+  if (message.find(kTagHandle) != std::string::npos) {
+    FMyID = ExtractTagged(kTagHandle, message);
+    Changed();
+  }
+  // A count out of range leaves the last list as it was.
+  if (message.find(kTagList) != std::string::npos && ReadChatList(message, FIDs)) Changed();
+  if (*alive && message.find(kTagTo) != std::string::npos && ExtractTagged(kTagFrom, message) == PartnerID) {
+    std::string text;
+    try {
+      text = DecryptChatText(PartnerPassword, ExtractTagged(kTagText, message));
+    } catch (const std::exception&) {
+      Error("Decrypt error. Verify contact password");
+      text.clear();
+    }
+    if (!text.empty() && OnMessage) OnMessage(text);
+  }
+  if (*alive && FStopping && FOpen) {
+    Reset();
+    Error("Client disconnected");
+    Error("Server disconnected");
+  }
+}
+
+bool TChatClient::SendMessage(const std::string& ownPassword, const std::string& text) {
+  if (!FOpen || TrimChatText(text).empty()) return false;
+  // The sender is the ID the relay gave, never what the screen shows.
+  FSocket->Send(ChatMessage(PartnerID, EncryptChatText(ownPassword, text), FMyID));
+  return true;
+}
+
+void TChatClient::SendPing(std::function<void(bool)> done) {
+  if (!FOpen || FPingDone) return done(false);
+  FPingMark = FReceivedCount;
+  if (FSocket->Send(Tagged(kTagPing, ChatTimeOfDay())) == 0) Error("Error sending Ping client");
+  FPingDone = std::move(done);
+  FPingTimer.SetEnabled(true);
+}
+
+void TChatClient::Ping() {
+  SendPing([this](bool answered) {
+    if (!answered) Disconnect();
+  });
+}
+
+void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
+  FIO = &io;
+  FLogFile = folder + "/" + kChatLogFileName;
+  FLogReady = false;
+  FClientLog.clear();
+  try {
+    if (std::filesystem::exists(FLogFile)) {
+      const TBytes bytes = ReadFileBytes(FLogFile, kMaxChatLogFile);
+      std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      if (text.starts_with(kBOM)) text.remove_prefix(3);
+      while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string line(text.substr(0, end));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        AddChatLogLine(FClientLog, std::move(line));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      }
+    } else {
+      ReplaceFile(
+          FLogFile, [](TStream&) {}, false, io);
+    }
+    FLogReady = true;
+  } catch (const std::exception& e) {
+    Error(std::string("Error creating/opening a file: ") + e.what());
+  }
+}
+
+void TChatClient::AddClientLog(const std::string& line) {
+  AddChatLogLine(FClientLog, line);
+  SaveLog();
+}
+
+void TChatClient::SaveLog() {
+  if (!FLogReady) return;
+  std::string text = kBOM;
+  for (const std::string& line : FClientLog) text += line + "\n";
+  try {
+    ReplaceFile(
+        FLogFile, [&](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); }, false, *FIO);
+  } catch (const std::exception& e) {
+    // The log stays in memory; the file is left as it was.
+    FLogReady = false;
+    Error(std::string("Error creating/opening a file: ") + e.what());
+  }
+}
+
+void TChatClient::Error(const std::string& text) {
+  if (OnError) OnError(text);
+}
+
+void TChatClient::Changed() {
+  if (OnChanged) OnChanged();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The relay of the secret chat: accepts chat clients, names each by an ID,
+// tells every client which IDs are online, forwards each message to the client
+// it names when its sender field is its own connection's ID, answers pings and
+// tells every client to leave when it stops. It never deciphers anything. Its
+// log lines are kept in memory, the last kMaxChatLogLines. Main thread only;
+// sends never wait: a client that stops reading is dropped by the socket layer.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Chat.Wire.h"
+#include "Lib.Timer.h"
+
+class TChatRelay {
+ public:
+  TChatRelay();
+  ~TChatRelay();
+  TChatRelay(const TChatRelay&) = delete;
+  TChatRelay& operator=(const TChatRelay&) = delete;
+
+  // Listens on `address` (every address when empty) and `port`, with an empty
+  // table; false (and " Ошибка запуска сервера" logged) when that fails.
+  bool Start(uint16_t port = kChatPort, const std::string& address = {});
+  // Sends "#EXIT#" to every client, closes them and stops listening.
+  void Stop();
+  bool Active() const { return FActive; }
+
+  // The IDs of the connected clients, in table order.
+  std::vector<std::string> IDs() const;
+  // The operator message: `text` unenciphered to the client at `position` of
+  // IDs() (-1: none chosen) with the sender "Сервер"; logs the outcome.
+  void SendOperatorMessage(int position, const std::string& text);
+  const std::deque<std::string>& Log() const { return FLog; }
+
+ private:
+  struct TEntry {
+    std::unique_ptr<TChatSocket> Socket;
+    uint32_t ID = 0;
+    std::string IDText;  // ID as the wire writes it
+  };
+
+  void DoAccept(TTCPSocket& listener);
+  void DoMessage(TChatSocket& socket, const std::string& message);
+  void DoClose(TChatSocket& socket);
+  void RouteMessage(const std::string& message, const TEntry& from);
+  void BroadcastClientList();
+  uint32_t NewID(uint16_t remotePort) const;
+  TEntry* Find(const TChatSocket& socket);
+  void AddLog(const std::string& line);
+  void CloseLeaving();
+
+  std::unique_ptr<TTCPSocket> FListener;
+  std::vector<TEntry> FTable;
+  // Clients told to leave, closed by themselves or by FLeaveTimer.
+  std::vector<std::unique_ptr<TChatSocket>> FLeaving;
+  TTimer FLeaveTimer;
+  bool FActive = false;
+  std::deque<std::string> FLog;
+};

@@ -1,0 +1,260 @@
+#include "Chat.Wire.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+#include "Crypto.Encrypt.h"
+#include "Lib.MainLoop.h"
+#include "Lib.Text.h"
+
+std::string ExtractTagged(std::string_view tag, std::string_view text) {
+  const size_t first = text.find(tag);
+  if (first == std::string_view::npos) return "String not found";
+  const std::string_view rest = text.substr(first + tag.size());
+  const size_t second = rest.find(tag);
+  if (second == std::string_view::npos) return {};
+  return std::string(rest.substr(0, second));
+}
+
+std::string Tagged(std::string_view tag, std::string_view value) {
+  std::string text;
+  text.reserve(tag.size() * 2 + value.size());
+  text.append(tag).append(value).append(tag);
+  return text;
+}
+
+std::string BytesToHexText(const TBytes& bytes, std::string_view separator) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size() * (2 + separator.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) text.append(separator);
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+TBytes HexTextToBytes(std::string_view text) {
+  TBytes bytes(text.size() / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
+    // A pair that is no hex number gives a zero byte: the deciphered text is
+    // then garbage, which the UTF-8 check reports.
+    bytes[i] = high < 0 || low < 0 ? 0 : uint8_t(high * 16 + low);
+  }
+  return bytes;
+}
+
+std::string TrimChatText(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && uint8_t(text[begin]) <= ' ') ++begin;
+  while (end > begin && uint8_t(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string EncryptChatText(std::string_view password, std::string_view text) {
+  const std::string plain = TrimChatText(text);
+  return BytesToHexText(EncryptBytes(TBytes(plain.begin(), plain.end()), TrimChatText(password)));
+}
+
+std::string DecryptChatText(std::string_view password, std::string_view hexText) {
+  const TBytes plain = DecryptBytes(HexTextToBytes(hexText), password);
+  std::string text(plain.begin(), plain.end());
+  if (ValidUtf8(text) != text)
+    throw EChatDecryptError("No mapping for the Unicode character exists in the target multi-byte code page");
+  return text;
+}
+
+std::string ChatMessage(std::string_view to, std::string_view cipherText, std::string_view from) {
+  return Tagged(kTagTo, to) + Tagged(kTagText, cipherText) + Tagged(kTagFrom, from);
+}
+
+std::string ChatList(const std::vector<std::string>& ids) {
+  std::string text = Tagged(kTagList, std::to_string(ids.size()));
+  for (size_t i = 0; i < ids.size(); ++i) text += Tagged("#C" + std::to_string(i + 1) + "#", ids[i]);
+  return text;
+}
+
+void AddChatLogLine(std::deque<std::string>& log, std::string_view line) {
+  log.emplace_back(line.substr(0, kMaxChatLogLine));
+  while (log.size() > kMaxChatLogLines) log.pop_front();
+}
+
+std::string ChatTimeOfDay() {
+  // Every log line asks for it: the text is made once a second.
+  thread_local std::time_t last = -1;
+  thread_local std::string text;
+  const std::time_t now = std::time(nullptr);
+  if (now == last) return text;
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::array<char, 16> buffer{};
+  std::strftime(buffer.data(), buffer.size(), "%H:%M:%S", &local);
+  last = now;
+  text = buffer.data();
+  return text;
+}
+
+namespace {
+
+// The count of a list, or -1 when it is no number in 0..kMaxChatClients. The
+// count alone decides how many items are looked up, so an outsized one is
+// refused rather than trusted.
+int ListCount(std::string_view count) {
+  int n = -1;
+  const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), n);
+  if (count.empty() || error != std::errc() || end != count.data() + count.size() || n > kMaxChatClients)
+    return -1;
+  return n;
+}
+
+}  // namespace
+
+bool ReadChatList(std::string_view message, std::vector<std::string>& ids) {
+  const int n = ListCount(ExtractTagged(kTagList, message));
+  if (n < 0) return false;
+  ids.clear();
+  for (int i = 1; i <= n; ++i) ids.push_back(ExtractTagged("#C" + std::to_string(i) + "#", message));
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kStarts[] = {kTagExit, kTagPing, kTagHandle, kTagList, kTagTo};
+
+enum class TField { Complete, Incomplete, Absent };
+
+// One field `tag` value `tag` at `pos`; on Complete `pos` moves past it.
+TField ReadField(std::string_view text, size_t& pos, std::string_view tag) {
+  const std::string_view rest = text.substr(pos);
+  if (rest.size() < tag.size()) return tag.starts_with(rest) ? TField::Incomplete : TField::Absent;
+  if (!rest.starts_with(tag)) return TField::Absent;
+  const size_t close = rest.find(tag, tag.size());
+  if (close == std::string_view::npos) return TField::Incomplete;
+  pos += close + tag.size();
+  return TField::Complete;
+}
+
+// Whether a message (or what may still become one) starts at `pos`.
+bool StartsMessage(std::string_view text, size_t pos) {
+  const std::string_view rest = text.substr(pos);
+  for (std::string_view tag : kStarts)
+    if (rest.starts_with(tag) || (rest.size() < tag.size() && tag.starts_with(rest))) return true;
+  return false;
+}
+
+// The end of the message at `pos` (which starts one), or npos while incomplete.
+size_t MessageEnd(std::string_view text, size_t pos) {
+  const std::string_view rest = text.substr(pos);
+  if (rest.starts_with(kTagExit)) return pos + std::strlen(kTagExit);
+  size_t end = pos;
+  if (rest.starts_with(kTagTo)) {
+    // The three fields in order; a missing later field ends the message early.
+    for (std::string_view tag :
+         {std::string_view(kTagTo), std::string_view(kTagText), std::string_view(kTagFrom)}) {
+      const TField field = ReadField(text, end, tag);
+      if (field == TField::Incomplete) return std::string_view::npos;
+      if (field == TField::Absent) break;
+    }
+    return end;
+  }
+  if (rest.starts_with(kTagList)) {
+    if (ReadField(text, end, kTagList) != TField::Complete) return std::string_view::npos;
+    const int n = ListCount(ExtractTagged(kTagList, text.substr(pos, end - pos)));
+    for (int i = 1; i <= n; ++i) {
+      const TField field = ReadField(text, end, "#C" + std::to_string(i) + "#");
+      if (field == TField::Incomplete) return std::string_view::npos;
+      if (field == TField::Absent) break;
+    }
+    return end;
+  }
+  for (std::string_view tag : {std::string_view(kTagPing), std::string_view(kTagHandle)}) {
+    if (!rest.starts_with(tag)) continue;
+    return ReadField(text, end, tag) == TField::Complete ? end : std::string_view::npos;
+  }
+  return std::string_view::npos;  // a proper prefix of a tag
+}
+
+}  // namespace
+
+size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (StartsMessage(text, pos)) {
+      const size_t end = MessageEnd(text, pos);
+      if (end == std::string_view::npos) break;
+      messages.emplace_back(text.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    size_t next = pos + 1;
+    while (next < text.size() && (text[next] != '#' || !StartsMessage(text, next))) ++next;
+    messages.emplace_back(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return pos;
+}
+
+std::vector<std::string> SplitChatUnit(std::string_view unit) {
+  std::vector<std::string> messages;
+  const size_t used = CutChatMessages(unit, messages);
+  // The bytes that ended the last message (a field that is not the next one's)
+  // stayed behind with the next read.
+  if (used < unit.size()) messages.emplace_back(unit.substr(used));
+  return messages;
+}
+
+std::span<uint8_t> TChatReceiveFilter::ReadBuffer() { return std::span<uint8_t>(FBuffer).subspan(FEnd); }
+
+void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
+  FEnd += count;
+  std::vector<std::string> messages;
+  const size_t used =
+      CutChatMessages(std::string_view(reinterpret_cast<const char*>(FBuffer.data()), FEnd), messages);
+  // The complete messages of one read travel as one unit, cut again on the
+  // main thread: one hand-over per read, not per message.
+  if (used > 0) sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(used)));
+  std::memmove(FBuffer.data(), FBuffer.data() + used, FEnd - used);
+  FEnd -= used;
+  sink.Hold(FEnd);
+  if (FEnd < FBuffer.size()) return;
+  // A full buffer holds no complete message: it grows up to the cap, never past it.
+  if (FBuffer.size() >= kMaxChatUnit)
+    throw ESocketError("a chat message longer than " + std::to_string(kMaxChatUnit) + " bytes from " +
+                       sink.RemoteAddress());
+  FBuffer.resize(std::min(FBuffer.size() * 2, kMaxChatUnit));
+}
+
+void TChatSocket::DoReceived(TBytes unit) {
+  for (std::string& message :
+       SplitChatUnit(std::string_view(reinterpret_cast<const char*>(unit.data()), unit.size()))) {
+    // A handler may end the socket: the rest of the unit is then not handled.
+    if (Retired || !OnMessage) return;
+    OnMessage(*this, std::move(message));
+  }
+}
+
+std::unique_ptr<TReceiveFilter> TChatSocket::CreateReceiveFilter() const {
+  return std::make_unique<TChatReceiveFilter>();
+}
+
+void RetireChatSocket(std::unique_ptr<TChatSocket> socket) {
+  if (!socket) return;
+  socket->Retired = true;
+  socket->Terminate();
+  ForceQueue([retired = std::shared_ptr<TChatSocket>(std::move(socket))] {});
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The secret chat's wire: bare tagged UTF-8 texts without framing, one message
+// per write. A field is a tag, the value and the same tag again; values are
+// never escaped. A receiver cuts what arrives into complete messages (each read
+// may hold several, or part of one) and handles each on its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lib.Exceptions.h"
+#include "Lib.Stream.h"
+#include "Net.Socket.h"
+
+// Deciphered bytes that are no valid UTF-8: a wrong partner password.
+ZT_DECLARE_EXCEPTION(EChatDecryptError, Exception);
+
+inline constexpr uint16_t kChatPort = 48997;
+// The most bytes a connection may hold that do not yet form a complete message;
+// a peer that sends more is disconnected.
+inline constexpr size_t kMaxChatUnit = 64 * 1024;
+// The relay's table, and the most IDs a list may carry.
+inline constexpr int kMaxChatClients = 100;
+// Lines of a chat log kept in memory, and the bytes of one line shown.
+inline constexpr size_t kMaxChatLogLines = 1000;
+inline constexpr size_t kMaxChatLogLine = 4096;
+// The sender of an operator message.
+inline constexpr char kChatServerSender[] = "Сервер";
+
+inline constexpr char kTagExit[] = "#EXIT#";
+inline constexpr char kTagPing[] = "#PING#";
+inline constexpr char kTagHandle[] = "#HNDL#";
+inline constexpr char kTagList[] = "#CC#";
+inline constexpr char kTagTo[] = "#ADDR1#";
+inline constexpr char kTagText[] = "#MSG#";
+inline constexpr char kTagFrom[] = "#ADDR2#";
+
+// The value after the first `tag` in `text` up to the next `tag`: "String not
+// found" when `tag` does not occur, empty when its second occurrence is missing.
+std::string ExtractTagged(std::string_view tag, std::string_view text);
+// `tag` value `tag`.
+std::string Tagged(std::string_view tag, std::string_view value);
+
+// Upper-case hexadecimal text of `bytes`, `separator` between bytes.
+std::string BytesToHexText(const TBytes& bytes, std::string_view separator = {});
+// Length div 2 bytes from the digit pairs of `text`, in order.
+TBytes HexTextToBytes(std::string_view text);
+// `text` trimmed, enciphered with `password` trimmed, as upper-case hex.
+std::string EncryptChatText(std::string_view password, std::string_view text);
+// `hexText` deciphered with `password` exactly as given; raises
+// EChatDecryptError when the result is no valid UTF-8.
+std::string DecryptChatText(std::string_view password, std::string_view hexText);
+
+// Leading and trailing blanks (and control characters) removed.
+std::string TrimChatText(std::string_view text);
+
+// The messages.
+std::string ChatMessage(std::string_view to, std::string_view cipherText, std::string_view from);
+std::string ChatList(const std::vector<std::string>& ids);
+// Appends `line` (cut at kMaxChatLogLine bytes) to `log`, dropping the oldest
+// lines past kMaxChatLogLines.
+void AddChatLogLine(std::deque<std::string>& log, std::string_view line);
+// The current time of day, hours:minutes:seconds.
+std::string ChatTimeOfDay();
+
+// The IDs of a "#CC#" message, or false (and `ids` untouched) when its count is
+// not a number in 0..kMaxChatClients.
+bool ReadChatList(std::string_view message, std::vector<std::string>& ids);
+
+// Cuts complete messages off the front of `text` into `messages` and returns how
+// many bytes they took; the rest is an incomplete message that waits for more
+// bytes. Text before a message that starts no known message is a message of
+// its own, so stray bytes never join a real message.
+size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages);
+
+// The messages of a unit of complete messages (what TChatReceiveFilter
+// delivers): the same cut, where the end of the unit also ends its last message.
+std::vector<std::string> SplitChatUnit(std::string_view unit);
+
+// The receive filter of both ends: delivers the complete messages of each read as a unit and
+// raises ESocketError once kMaxChatUnit bytes wait without completing one.
+class TChatReceiveFilter final : public TReceiveFilter {
+ public:
+  std::span<uint8_t> ReadBuffer() override;
+  void Commit(size_t count, IReceiveSink& sink) override;
+
+ private:
+  TBytes FBuffer = TBytes(4096);
+  size_t FEnd = 0;
+};
+
+// A connection of either end: each complete message reaches OnMessage on the
+// main thread, in order.
+class TChatSocket final : public TTCPSocket {
+ public:
+  using TTCPSocket::TTCPSocket;
+  std::function<void(TChatSocket& sender, std::string message)> OnMessage;
+  // Set by RetireChatSocket: no further message is handed out.
+  bool Retired = false;
+
+ protected:
+  void DoReceived(TBytes unit) override;
+  std::unique_ptr<TReceiveFilter> CreateReceiveFilter() const override;
+};
+
+// Ends `socket`, also from inside one of its own events: it is terminated at
+// once (no later event runs) and freed once the current event has returned.
+void RetireChatSocket(std::unique_ptr<TChatSocket> socket);

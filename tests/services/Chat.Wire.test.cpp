@@ -1,0 +1,158 @@
+#include "Chat.Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "Crypto.Encrypt.h"
+#include "Lib.Text.h"
+
+TEST(ChatWire, ExtractTagged) {
+  struct Case {
+    const char* tag;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"#HNDL#", "#HNDL#123#HNDL#", "123"},
+      {"#MSG#", "abc", "String not found"},
+      {"#MSG#", "#MSG#abc", ""},
+      {"#CC#", "#CC#2#CC##C1#5#C1#", "2"},
+      {"#C1#", "#CC#2#CC##C1#50211#C1##C2#50873#C2#", "50211"},
+      {"#ADDR2#", "x#ADDR2#Сервер#ADDR2#y", "Сервер"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtractTagged(c.tag, c.text), c.expected) << c.tag << " in " << c.text;
+}
+
+TEST(ChatWire, CipherRoundTripTrimsTextAndOwnPasswordOnly) {
+  const std::string hex = EncryptChatText("  pass ", "  Привет, world \t");
+  EXPECT_EQ(hex.size(), 2 * std::string("Привет, world").size());
+  EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_EQ(DecryptChatText("pass", hex), "Привет, world");
+  EXPECT_EQ(HexTextToBytes("0aFf7"), (TBytes{0x0A, 0xFF}));
+  EXPECT_EQ(BytesToHexText({0x0A, 0xFF}, "-"), "0A-FF");
+  // The partner password is used as typed: blanks around it make another key.
+  EXPECT_NE(DecryptChatText("pass", EncryptChatText("pass", "hello")), "");
+  std::string wrong;
+  try {
+    wrong = DecryptChatText(" pass ", hex);
+  } catch (const EChatDecryptError&) {
+    wrong = "raised";
+  }
+  EXPECT_NE(wrong, "Привет, world");
+}
+
+TEST(ChatWire, DecodingErrorOnlyOnInvalidUtf8) {
+  // Find a password under which a text deciphers to invalid UTF-8, and check
+  // each outcome matches the UTF-8 check of the deciphered bytes.
+  const std::string hex = EncryptChatText("right", "a longer message with some text");
+  int raised = 0;
+  for (int i = 0; i < 20; ++i) {
+    const std::string password = "wrong" + std::to_string(i);
+    const TBytes plain = DecryptBytes(HexTextToBytes(hex), password);
+    const std::string bytes(plain.begin(), plain.end());
+    const bool valid = ValidUtf8(bytes) == bytes;
+    if (valid) {
+      EXPECT_EQ(DecryptChatText(password, hex), bytes);
+    } else {
+      EXPECT_THROW(DecryptChatText(password, hex), EChatDecryptError);
+      ++raised;
+    }
+  }
+  EXPECT_GT(raised, 0);
+}
+
+TEST(ChatWire, CutsUnitsIntoMessages) {
+  const std::string msgA = ChatMessage("5", "AB", "7"), msgB = ChatMessage("9", "CD", "7");
+  struct Case {
+    std::string unit;
+    std::vector<std::string> messages;
+    size_t rest;  // bytes left waiting
+  } cases[] = {
+      {msgA + msgB, {msgA, msgB}, 0},
+      {msgA + msgB.substr(0, 10), {msgA}, 10},
+      {"#HNDL#5#HNDL##CC#1#CC##C1#5#C1#", {"#HNDL#5#HNDL#", "#CC#1#CC##C1#5#C1#"}, 0},
+      {"#CC#0#CC##EXIT#", {"#CC#0#CC#", "#EXIT#"}, 0},
+      {"#CC#2#CC##C1#5#C1#", {}, 18},
+      // An outsized count does not make the cutter wait for its items.
+      {"#CC#101#CC##C1#5#C1#", {"#CC#101#CC#", "#C1#5#C1"}, 1},
+      {"junk" + msgA + "tail#EX", {"junk", msgA, "tail"}, 3},
+      {"#PING#12:00:00#PI", {}, 17},
+      {"#ADDR1#5#ADDR1#xyz", {"#ADDR1#5#ADDR1#", "xyz"}, 0},
+      {"#ADDR1#5#ADDR1##MS", {}, 18},
+      {"#ADDR1#5#ADDR1##PING#12", {"#ADDR1#5#ADDR1#"}, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> messages;
+    const size_t used = CutChatMessages(c.unit, messages);
+    EXPECT_EQ(messages, c.messages) << c.unit;
+    EXPECT_EQ(c.unit.size() - used, c.rest) << c.unit;
+  }
+}
+
+TEST(ChatWire, ListCountsOutsideTheTableAreRefused) {
+  struct Case {
+    std::string message;
+    bool read;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {"#CC#2#CC##C1#50211#C1##C2#50873#C2#", true, {"50211", "50873"}},
+      {"#CC#0#CC#", true, {}},
+      {"#CC#101#CC#", false, {"old"}},
+      {"#CC#2147483647#CC#", false, {"old"}},
+      {"#CC#-1#CC#", false, {"old"}},
+      {"#CC#x#CC#", false, {"old"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ids{"old"};
+    EXPECT_EQ(ReadChatList(c.message, ids), c.read) << c.message;
+    EXPECT_EQ(ids, c.ids) << c.message;
+  }
+  EXPECT_EQ(ChatList({"50211", "50873"}), "#CC#2#CC##C1#50211#C1##C2#50873#C2#");
+}
+
+namespace {
+
+struct TSink final : IReceiveSink {
+  std::vector<std::string> Units;
+  std::string Address = "peer";
+  void Deliver(TBytes unit) override {
+    for (std::string& message : SplitChatUnit(std::string(unit.begin(), unit.end())))
+      Units.push_back(message);
+  }
+  void Log(const std::string&) override {}
+  const std::string& RemoteAddress() const override { return Address; }
+};
+
+void Feed(TChatReceiveFilter& filter, TSink& sink, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::span<uint8_t> buffer = filter.ReadBuffer();
+    const size_t count = std::min(buffer.size(), bytes.size());
+    std::copy_n(bytes.begin(), count, buffer.begin());
+    filter.Commit(count, sink);
+    bytes.remove_prefix(count);
+  }
+}
+
+}  // namespace
+
+TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
+  TChatReceiveFilter filter;
+  TSink sink;
+  const std::string message = ChatMessage("5", std::string(20000, 'A'), "7");
+  Feed(filter, sink, message.substr(0, 7000));
+  EXPECT_TRUE(sink.Units.empty());
+  Feed(filter, sink, message.substr(7000) + "#EXIT#");
+  EXPECT_EQ(sink.Units, (std::vector<std::string>{message, "#EXIT#"}));
+
+  // A message ended by the start of an incomplete one is handed out whole.
+  sink.Units.clear();
+  Feed(filter, sink, "#ADDR1#5#ADDR1##PING#12");
+  EXPECT_EQ(sink.Units, std::vector<std::string>{"#ADDR1#5#ADDR1#"});
+
+  TChatReceiveFilter capped;
+  EXPECT_THROW(Feed(capped, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
+}
