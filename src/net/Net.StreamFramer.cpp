@@ -8,8 +8,11 @@
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
     if (FBodyFilled == FBody.size()) {
-      // The vector's capacity doubles underneath, so the copies stay linear in the body.
-      const size_t room = std::clamp(FBodyFilled, kMinBodyReadSize, kMaxBodyReadSize);
+      // The vector's capacity doubles underneath, so the copies stay linear in the
+      // body. A busy connection, whose staging buffer has grown, reads a body of
+      // up to that size in one buffer.
+      const size_t room =
+          std::clamp(std::max(FBodyFilled, FStaging.size()), kMinBodyReadSize, kMaxBodyReadSize);
       FBody.resize(FBodyFilled + std::min(room, FBodyLength - FBodyFilled));
     }
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
@@ -27,24 +30,34 @@ std::span<uint8_t> TStreamFramer::ReadBuffer() {
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
 }
 
+std::span<uint8_t> TStreamFramer::ReadBufferAfter() {
+  // Only the length: a large body behind it is read in place as well, and small
+  // messages behind it in bulk by the next read. The staging buffer is empty
+  // while a body is read.
+  if (!FInBody || FBody.size() != FBodyLength) return {};
+  return {FStaging.data() + FEnd, std::min(kLengthSize, FStaging.size() - FEnd)};
+}
+
 void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
   sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
   if (FInBody) {
-    FBodyFilled += count;
+    const size_t inBody = std::min(count, FBody.size() - FBodyFilled);
+    FBodyFilled += inBody;
+    FEnd += count - inBody;
     if (FBodyFilled < FBodyLength) return sink.Hold(FBodyFilled);
     FInBody = false;
     sink.Hold(0);
     sink.Deliver(std::move(FBody));
     FBody = {};
     FBodyFilled = FBodyLength = 0;
-    return;
+    if (FEnd == FBegin) return;
+  } else {
+    FEnd += count;
   }
-  FEnd += count;
   Cut(sink);
 }
 
 void TStreamFramer::Cut(IReceiveSink& sink) {
-  constexpr size_t kLengthSize = sizeof(uint64_t);
   while (FEnd - FBegin >= kLengthSize) {
     const uint8_t* start = FStaging.data() + FBegin;
     uint64_t length = 0;
