@@ -38,7 +38,7 @@ constexpr size_t kMaxUnhandledBytes = 128ull * 1024 * 1024;
 // While the total is past kMaxUnhandledBytes, a connection that has held part of
 // a message for this long is closed: peers that send most of a message and stop
 // would otherwise keep every other connection from reading.
-constexpr auto kMaxHeldPartWait = std::chrono::seconds(10);
+constexpr auto kMaxHeldPartWait = std::chrono::seconds(30);
 
 // The terminated flag a socket shares with the work still pending for it; the
 // work outlives the socket, so it asks the flag before touching the socket.
