@@ -7,14 +7,8 @@
 
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
-    if (FBodyFilled == FBody.size()) {
-      // The vector's capacity doubles underneath, so the copies stay linear in the
-      // body. A busy connection, whose staging buffer has grown, reads a body of
-      // up to that size in one buffer.
-      const size_t room =
-          std::clamp(std::max(FBodyFilled, FStaging.size()), kMinBodyReadSize, kMaxBodyReadSize);
-      FBody.resize(FBodyFilled + std::min(room, FBodyLength - FBodyFilled));
-    }
+    // The vector's capacity doubles underneath, so the copies stay linear in the body.
+    if (FBodyFilled == FBody.size()) FBody.resize(NextBodySize());
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
   }
   if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) {
@@ -28,6 +22,14 @@ std::span<uint8_t> TStreamFramer::ReadBuffer() {
     FBegin = 0;
   }
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
+}
+
+size_t TStreamFramer::NextBodySize() const {
+  // A busy connection reads a body in one buffer up to the size its traffic has
+  // earned: its staging buffer's, or its last large body's within that bound.
+  const size_t earned = std::max(FStaging.size(), std::min(FLastBodySize, kMaxStagingSize));
+  const size_t room = std::clamp(std::max(FBodyFilled, earned), kMinBodyReadSize, kMaxBodyReadSize);
+  return FBodyFilled + std::min(room, FBodyLength - FBodyFilled);
 }
 
 std::span<uint8_t> TStreamFramer::ReadBufferAfter() {
@@ -46,6 +48,7 @@ void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
     FEnd += count - inBody;
     if (FBodyFilled < FBodyLength) return sink.Hold(FBodyFilled);
     FInBody = false;
+    FLastBodySize = FBodyLength;
     sink.Hold(0);
     sink.Deliver(std::move(FBody));
     FBody = {};
@@ -75,10 +78,12 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       continue;
     }
     if (length >= kDirectBodySize) {
-      // Only what arrived is kept: the announced length is the peer's word.
-      FBody.assign(start + kLengthSize, start + kLengthSize + available);
+      // Only what arrived is kept: the announced length is the peer's word. The
+      // first read's room is there already, so that it moves nothing.
       FBodyFilled = available;
       FBodyLength = size_t(length);
+      FBody.reserve(NextBodySize());
+      FBody.assign(start + kLengthSize, start + kLengthSize + available);
       FInBody = true;
       FBegin = FEnd = 0;
       sink.Hold(FBodyFilled);

@@ -36,6 +36,8 @@ class TStreamFramer final : public TReceiveFilter {
   static constexpr size_t kLengthSize = sizeof(uint64_t);
 
   void Cut(IReceiveSink& sink);
+  // The size a large body's buffer takes for its next read.
+  size_t NextBodySize() const;
 
   uint64_t FMaxMessageSize;
 
@@ -46,5 +48,7 @@ class TStreamFramer final : public TReceiveFilter {
   // FBodyLength bytes have arrived.
   TBytes FBody;
   size_t FBodyFilled = 0, FBodyLength = 0;
+  // The length of the last body finished in its own buffer.
+  size_t FLastBodySize = 0;
   bool FInBody = false;
 };
