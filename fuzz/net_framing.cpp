@@ -1,6 +1,9 @@
 // The byte stream of a connection cut into messages, in reads of sizes the input
 // chooses: the first byte seeds the read sizes, the rest is the stream.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "FuzzSupport.h"
 #include "Net.StreamFramer.h"
@@ -35,10 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     while (done < stream.size()) {
       seed = seed * 1103515245u + 12345u;
-      const std::span<uint8_t> buffer = framer.ReadBuffer();
+      const std::span<uint8_t> buffer = framer.ReadBuffer(), after = framer.ReadBufferAfter();
       if (buffer.empty()) std::abort();
-      const size_t n = std::min({size_t(seed >> 16) % 300 + 1, buffer.size(), stream.size() - done});
-      std::memcpy(buffer.data(), stream.data() + done, n);
+      // Reads of up to 300 bytes, and now and then one that fills every buffer offered.
+      const size_t want = (seed >> 16) % 16 == 0 ? SIZE_MAX : size_t(seed >> 16) % 300 + 1;
+      const size_t n = std::min({want, buffer.size() + after.size(), stream.size() - done});
+      const size_t first = std::min(n, buffer.size());
+      std::memcpy(buffer.data(), stream.data() + done, first);
+      if (n > first) std::memcpy(after.data(), stream.data() + done + first, n - first);
       done += n;
       framer.Commit(n, sink);
     }

@@ -30,17 +30,59 @@ namespace {
 
 constexpr int64_t kMaxLogSize = 20 * 1024 * 1024;
 constexpr auto kHousekeepingWindow = std::chrono::hours(2 * 24);
+// A file begun longer ago than this rolls over at its next line, however small,
+// so that the deletion of old parts bounds how far back the log reaches.
+constexpr auto kMaxLogAge = kHousekeepingWindow;
 constexpr auto kPartLifetime = std::chrono::hours(10 * 24);
 // A file's lines are written out once this many bytes wait, and no line waits
 // longer than kLogFlushDelay.
 constexpr size_t kLogBufferBytes = 64 * 1024;
 constexpr auto kLogFlushDelay = std::chrono::milliseconds(500);
 
+const std::string kPreviousPart = "Previous part in file \"";
+
+// When the file was begun, from its first line: the time in the part's name
+// for a file begun by a roll-over, else the time of its first line; `now` for
+// an empty file or one whose first line tells neither.
+TClock::time_point BegunAt(const std::string& fileName, TClock::time_point now) {
+  char head[128];
+  const int handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) return now;
+  const ssize_t count = ::pread(handle, head, sizeof head - 1, 0);
+  ::close(handle);
+  if (count <= 0) return now;
+  const std::string_view line(head, size_t(count));
+  if (line.rfind(kPreviousPart, 0) == 0) {
+    // "Previous part in file "<tag>_<unix>.log""
+    const size_t end = line.find(".log\"", kPreviousPart.size());
+    const size_t start = end == std::string_view::npos ? end : line.rfind('_', end);
+    if (start == std::string_view::npos || start < kPreviousPart.size() || end - start < 2) return now;
+    int64_t seconds = 0;
+    for (size_t i = start + 1; i < end; ++i) {
+      if (line[i] < '0' || line[i] > '9' || seconds > INT64_MAX / 20) return now;
+      seconds = seconds * 10 + (line[i] - '0');
+    }
+    return TClock::time_point(std::chrono::seconds(seconds));
+  }
+  head[count] = 0;
+  std::tm local{};
+  char close = 0;
+  if (std::sscanf(head, "[%2d.%2d.%4d %2d:%2d:%2d%c", &local.tm_mday, &local.tm_mon, &local.tm_year,
+                  &local.tm_hour, &local.tm_min, &local.tm_sec, &close) != 7 ||
+      close != '.')
+    return now;
+  local.tm_mon -= 1;
+  local.tm_year -= 1900;
+  local.tm_isdst = -1;
+  const std::time_t begun = std::mktime(&local);
+  return begun == std::time_t(-1) ? now : TClock::from_time_t(begun);
+}
+
 // One tag's open file, the lines that wait to be written to it, and its size
-// with them, which roll-overs are decided on.
+// with them, which roll-overs are decided on, and when it was begun.
 class TLogFile {
  public:
-  explicit TLogFile(std::string fileName) : FName(std::move(fileName)) {
+  TLogFile(std::string fileName, TClock::time_point now) : FName(std::move(fileName)) {
     FHandle = ::open(FName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (FHandle < 0) Fail();
     struct stat status {};
@@ -51,6 +93,7 @@ class TLogFile {
       Fail();
     }
     FWrittenSize = status.st_size;
+    FBegun = FWrittenSize == 0 ? now : BegunAt(FName, now);
     FBuffer.reserve(kLogBufferBytes + kMaxLogLineBytes);
   }
   // Lines not flushed yet are written as well as they can be.
@@ -84,6 +127,10 @@ class TLogFile {
   uint64_t LostLines() const { return FLostLines; }
   bool Waiting() const { return !FBuffer.empty(); }
   int64_t Size() const { return FWrittenSize + int64_t(FBuffer.size()); }
+  // Whether the file holds lines and is due to roll over, by size or by age.
+  bool Full(TClock::time_point now) const {
+    return Size() > kMaxLogSize || (Size() > 0 && now - FBegun > kMaxLogAge);
+  }
   const std::string& Name() const { return FName; }
 
  private:
@@ -115,6 +162,7 @@ class TLogFile {
   int FHandle = -1;
   // The bytes in the file, the waiting ones not counted.
   int64_t FWrittenSize = 0;
+  TClock::time_point FBegun;
   std::string FBuffer;
   uint64_t FBufferedLines = 0, FLostLines = 0;
 };
@@ -232,24 +280,33 @@ void CheckLogFiles(TLogState& state, const std::string& tag, TClock::time_point 
   DeleteOldParts(state.Folder, tag, now);
 }
 
-// The tag's open file, opened when it is not; a file past the size limit is
-// first written out, moved aside and a new one begun.
+// The tag's open file, opened when it is not; a file past the size or age limit
+// is first written out, moved aside and a new one begun.
 TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_point now) {
   auto found = state.Files.find(tag);
   if (found == state.Files.end())
-    found = state.Files.emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"))).first;
+    found = state.Files
+                .emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"), now))
+                .first;
   std::unique_ptr<TLogFile>& file = found->second;
-  if (file->Size() <= kMaxLogSize) return *file;
+  if (!file->Full(now)) return *file;
   file->Flush();
-  const auto unixTime = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
-  const std::string partName = tag + "_" + std::to_string(unixTime) + ".log";
+  // A second roll-over within the same second takes the next free second
+  // rather than replacing the part before it.
+  std::error_code ec;
+  std::string partName;
+  for (auto unixTime = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();;
+       ++unixTime) {
+    partName = tag + "_" + std::to_string(unixTime) + ".log";
+    if (!fs::exists(fs::path(state.Folder) / partName, ec) && !ec) break;
+    if (ec) RaiseFileSystemError(ec, state.Folder);
+  }
   const std::string current = file->Name();
   state.Files.erase(found);
-  std::error_code ec;
   fs::rename(current, fs::path(state.Folder) / partName, ec);
   if (ec) RaiseFileSystemError(ec, current);
-  TLogFile& next = *state.Files.emplace(tag, std::make_unique<TLogFile>(current)).first->second;
-  next.Append("Previous part in file \"" + partName + "\"\r\n");
+  TLogFile& next = *state.Files.emplace(tag, std::make_unique<TLogFile>(current, now)).first->second;
+  next.Append(kPreviousPart + partName + "\"\r\n");
   return next;
 }
 
@@ -306,7 +363,7 @@ void FlushLater(TLogState& state) {
 void WriteLine(TLogState& state, const std::string& tag, const std::string& text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
-  if (last == nullptr || now > state.NextReset || last->Size() > kMaxLogSize) {
+  if (last == nullptr || now > state.NextReset || last->Full(now)) {
     state.LastFile = nullptr;
     CheckLogFiles(state, tag, now);
     last = &OpenLogFile(state, tag, now);

@@ -4,8 +4,9 @@
 // written as \xNN, and a text is cut at kMaxLogLineBytes. A file stays open
 // between lines, which wait in its buffer until 64 KiB of them do, half a second
 // has passed, FlushLog or SetLogFolder is called, or the process exits. The first
-// line after a file has passed 20 MiB moves it aside to "<tag>_<unix>.log" and
-// starts a new one. Once per tag in every 2-day
+// line after a file has passed 20 MiB, or more than 2 days after it was begun (as
+// its first line tells), moves it aside to "<tag>_<unix>.log" and starts a new
+// one. Once per tag in every 2-day
 // housekeeping window, that tag's parts older than 10 days are deleted. Nothing
 // is written while no folder is set. Any thread may write; one process-wide lock
 // keeps lines and housekeeping apart.

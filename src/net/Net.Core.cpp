@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "Lib.Exceptions.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Random.h"
@@ -159,6 +160,7 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   ServiceHosts.clear();
   ServerEnabled = true;
   HostAddress.clear();
+  FMaxClients = kDefaultMaxClients;
   FNotifyOnConnectException = false;
   NET_VERSION = kNetVersion;
   FElectedName.clear();
@@ -171,9 +173,16 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
       ServiceHosts = ConfigTexts(jsConfig["services"]);
     if (jsConfig.contains("net") && !jsConfig["net"].is_null()) {
       const auto net = jsConfig["net"].get<nlohmann::json::object_t>();
-      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
+      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled"),
+                 clients = net.find("max-clients");
       if (ip4 != net.end() && !ip4->second.is_null()) HostAddress = ip4->second.get<std::string>();
       if (enabled != net.end() && !enabled->second.is_null()) ServerEnabled = enabled->second.get<bool>();
+      if (clients != net.end() && !clients->second.is_null()) {
+        // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
+        if (!clients->second.is_number_integer() || clients->second.get<int64_t>() < 1)
+          throw EConvertError("invalid value \"net.max-clients\"");
+        FMaxClients = size_t(clients->second.get<int64_t>());
+      }
     }
   }
   FClient.SourceAddress = ListenAddress;
@@ -455,9 +464,9 @@ void TNetCore::RequestPartBlocks(int64_t masterIndex) {
 
 void TNetCore::AcceptClient() {
   const int64_t now = Now();
-  if (FClients.size() >= MaxClients) {
+  if (FClients.size() >= FMaxClients) {
     RemoveStaleClients(now);
-    if (FClients.size() >= MaxClients) return RefuseClient(now);
+    if (FClients.size() >= FMaxClients) return RefuseClient(now);
   }
   auto client = std::make_unique<TNodeSocket>(FServer.Accept());
   TNodeSocket* socket = client.get();

@@ -40,6 +40,8 @@ ZT_DECLARE_EXCEPTION(ERequestQueueFull, Exception);
 // peers may take half of it, so the user's own always find room.
 constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
 constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
+// Accepted connections kept at once unless `net.max-clients` says otherwise.
+constexpr size_t kDefaultMaxClients = 1000;
 
 class TNetCore {
  public:
@@ -50,8 +52,10 @@ class TNetCore {
   TNetCore& operator=(const TNetCore&) = delete;
 
   // Drops every connection and starts over on the network: reads `servers`,
-  // `services`, `net.ip4` and `net.server-enabled` (a value of the wrong JSON
-  // type raises nlohmann's type error before the listener is touched), listens
+  // `services`, `net.ip4`, `net.server-enabled` and `net.max-clients` (a value
+  // of the wrong JSON type raises nlohmann's type error, a `max-clients` that
+  // is not a whole number of at least 1 EConvertError, before the listener is
+  // touched), listens
   // when enabled (a failure raises EPanicException code 4), and connects to the
   // configured servers for the server a second later.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
@@ -151,8 +155,8 @@ class TNetCore {
   std::string ListenAddress;
   // How long the election waits for a chosen candidate to accept a connection.
   std::chrono::milliseconds ProbeTimeout{1000};
-  // Accepted connections kept at once; the next one is closed at once.
-  size_t MaxClients = 1000;
+  // Accepted connections kept at once (`net.max-clients`); the next one is closed at once.
+  size_t MaxClients() const { return FMaxClients; }
 
  private:
   void Log(const std::string& text) const;
@@ -208,7 +212,8 @@ class TNetCore {
   TNodeSocket FClient;
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;
-  // Connections refused over MaxClients since the last line that told of them.
+  size_t FMaxClients = kDefaultMaxClients;
+  // Connections refused over FMaxClients since the last line that told of them.
   int64_t FRefusedClients = 0, FRefusalLoggedAt = INT64_MIN;
   // The bytes of SentTransactions and UnconfirmedTransactions, and of those
   // forwarded for peers; FQueued has each request's share, in the order of

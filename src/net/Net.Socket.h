@@ -8,6 +8,7 @@
 // socket runs after it, so the owner may destroy the socket at once.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,6 +35,10 @@ constexpr size_t kInitialReadSize = 4 * 1024;
 // belong to a message not complete yet; past it every connection stops reading
 // until the main thread has caught up or connections have gone.
 constexpr size_t kMaxUnhandledBytes = 128ull * 1024 * 1024;
+// While the total is past kMaxUnhandledBytes, a connection that has held part of
+// a message for this long is closed: peers that send most of a message and stop
+// would otherwise keep every other connection from reading.
+constexpr auto kMaxHeldPartWait = std::chrono::seconds(30);
 
 // The terminated flag a socket shares with the work still pending for it; the
 // work outlives the socket, so it asks the flag before touching the socket.
@@ -73,8 +78,11 @@ class TReceiveFilter {
   virtual ~TReceiveFilter() = default;
   // Where the next read puts its bytes; never empty.
   virtual std::span<uint8_t> ReadBuffer() = 0;
-  // `count` bytes were read into ReadBuffer. Raises ESocketError for bytes that
-  // end the connection.
+  // Asked right after ReadBuffer: where the same read may go on once
+  // ReadBuffer is full (may be empty).
+  virtual std::span<uint8_t> ReadBufferAfter() { return {}; }
+  // `count` bytes were read into ReadBuffer and, past its end, ReadBufferAfter.
+  // Raises ESocketError for bytes that end the connection.
   virtual void Commit(size_t count, IReceiveSink& sink) = 0;
 };
 

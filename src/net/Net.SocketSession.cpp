@@ -4,6 +4,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <array>
+#include <unordered_map>
+
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
@@ -16,6 +19,11 @@ constexpr size_t kPauseReadingBytes = 4 * 1024 * 1024;
 // A failed accept (out of descriptors, say) is tried again after this pause.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
+// How often the parts held are looked at while the budget is exceeded.
+constexpr auto kHeldPartCheck = std::chrono::milliseconds(250);
+
+using TSteadyClock = std::chrono::steady_clock;
+
 // The received bytes of every connection that wait for the main thread, and the
 // connections that paused while they were over kMaxUnhandledBytes.
 struct TReceiveBudget {
@@ -25,11 +33,58 @@ struct TReceiveBudget {
   // The one connection that reads on past the budget while it holds part of a
   // message, so that the parts held never block each other for good.
   const TSocketChannel* Holder = nullptr;
+  // The connections that hold part of a message, since when; and since when the
+  // total is past the budget (while it is), watched by one timer at a time.
+  struct THold {
+    std::weak_ptr<TSocketChannel> Channel;
+    TSteadyClock::time_point Since;
+  };
+  std::unordered_map<const TSocketChannel*, THold> Holding;
+  TSteadyClock::time_point OverSince;
+  bool Over = false, Watched = false;
 };
 
 TReceiveBudget& Budget() {
   static TReceiveBudget budget;
   return budget;
+}
+
+void WatchHeldParts(TReceiveBudget& budget);
+
+// Notes a total that may have passed the budget; the caller holds its lock.
+void NoteTotal(TReceiveBudget& budget) {
+  const bool over = budget.Bytes > kMaxUnhandledBytes;
+  if (over && !budget.Over) budget.OverSince = TSteadyClock::now();
+  budget.Over = over;
+  if (over && !budget.Holding.empty() && !budget.Watched) {
+    budget.Watched = true;
+    WatchHeldParts(budget);
+  }
+}
+
+// While the budget is exceeded, the connections that have held part of a
+// message for kMaxHeldPartWait (counted from when the budget was passed at
+// the earliest) are ended; the budget they free lets the others read again.
+void WatchHeldParts(TReceiveBudget& budget) {
+  auto timer = std::make_shared<asio::steady_timer>(NetIOContext(), kHeldPartCheck);
+  timer->async_wait([timer, &budget](const asio::error_code& error) {
+    std::vector<std::shared_ptr<TSocketChannel>> dropped;
+    {
+      std::lock_guard lock(budget.Mutex);
+      if (error || !budget.Over || budget.Holding.empty()) {
+        budget.Watched = false;
+        return;
+      }
+      const auto now = TSteadyClock::now();
+      for (const auto& [key, hold] : budget.Holding)
+        if (now - std::max(hold.Since, budget.OverSince) >= kMaxHeldPartWait)
+          if (std::shared_ptr<TSocketChannel> channel = hold.Channel.lock())
+            dropped.push_back(std::move(channel));
+      WatchHeldParts(budget);
+    }
+    for (const std::shared_ptr<TSocketChannel>& channel : dropped)
+      channel->Post([channel] { channel->DropHeldPart(); });
+  });
 }
 
 // Takes `bytes` off the total, after adding `waiting` (when set) to the paused
@@ -40,6 +95,7 @@ void ReleaseBudget(size_t bytes, std::weak_ptr<TSocketChannel> waiting = {}) {
     TReceiveBudget& budget = Budget();
     std::lock_guard lock(budget.Mutex);
     budget.Bytes -= bytes;
+    NoteTotal(budget);
     if (!waiting.expired()) budget.Waiting.push_back(std::move(waiting));
     if (budget.Bytes <= kMaxUnhandledBytes) {
       for (const std::weak_ptr<TSocketChannel>& paused : budget.Waiting)
@@ -69,7 +125,8 @@ bool TSocketChannel::Emit(TSocketEvent event) {
     TReceiveBudget& budget = Budget();
     std::lock_guard lock(budget.Mutex);
     budget.Bytes += size;
-    overBudget = budget.Bytes > kMaxUnhandledBytes;
+    NoteTotal(budget);
+    overBudget = budget.Over;
   }
   {
     std::lock_guard lock(FMutex);
@@ -95,15 +152,18 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
     if (bytes == 0) {
       std::lock_guard lock(budget.Mutex);
       if (budget.Holder == this) budget.Holder = nullptr;
+      budget.Holding.erase(this);
     }
     if (bytes < FHeldBytes) ReleaseBudget(FHeldBytes - bytes);
     FHeldBytes = bytes;
     return false;
   }
   std::lock_guard lock(budget.Mutex);
+  if (FHeldBytes == 0) budget.Holding[this] = {weak_from_this(), TSteadyClock::now()};
   budget.Bytes += bytes - FHeldBytes;
   FHeldBytes = bytes;
-  if (budget.Bytes <= kMaxUnhandledBytes) return false;
+  NoteTotal(budget);
+  if (!budget.Over) return false;
   // Past the budget the first holder goes on, up to its message's end, which
   // frees room for the others; they wait. So the total stays below the budget
   // and one message.
@@ -209,11 +269,12 @@ bool TConnectionSession::SetKeepAlive(uint32_t idleMs, uint32_t intervalMs) {
 }
 
 void TConnectionSession::Read() {
-  const std::span<uint8_t> buffer = FFilter->ReadBuffer();
+  const std::span<uint8_t> buffer = FFilter->ReadBuffer(), after = FFilter->ReadBufferAfter();
+  const std::array<asio::mutable_buffer, 2> buffers{asio::buffer(buffer.data(), buffer.size()),
+                                                    asio::buffer(after.data(), after.size())};
   FReading = true;
   FSocket.async_read_some(
-      asio::buffer(buffer.data(), buffer.size()),
-      [self = Self()](const asio::error_code& error, size_t count) { self->OnRead(error, count); });
+      buffers, [self = Self()](const asio::error_code& error, size_t count) { self->OnRead(error, count); });
 }
 
 void TConnectionSession::OnRead(const asio::error_code& error, size_t count) {
@@ -236,6 +297,13 @@ void TConnectionSession::OnRead(const asio::error_code& error, size_t count) {
 
 void TConnectionSession::Resume() {
   if (!FClosed && !FReadEnded && !FReading && !FFinished) Read();
+}
+
+void TConnectionSession::DropHeldPart() {
+  if (FClosed || FReadEnded || FFinished || HeldBytes() == 0) return;
+  EmitException(SocketError(FormatString("Held %d bytes of a message for %d s while reading was paused",
+                                         {HeldBytes(), kMaxHeldPartWait.count()})));
+  EndReading();
 }
 
 void TConnectionSession::Deliver(TBytes unit) {

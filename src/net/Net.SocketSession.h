@@ -40,6 +40,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool Terminated() const { return FLock->GetTerminated(); }
   // On the strand: the main thread has taken the data of a pause.
   virtual void Resume() {}
+  // On the strand: the part of a message this channel holds was held past
+  // kMaxHeldPartWait while the budget was exceeded; the connection ends.
+  virtual void DropHeldPart() {}
 
   // Set on the strand once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
@@ -61,6 +64,7 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   // unit); true when they take the total past kMaxUnhandledBytes, so that reading
   // should pause until Resume.
   bool HoldBytes(size_t bytes);
+  size_t HeldBytes() const { return FHeldBytes; }
   // The strand of this channel's handlers.
   virtual asio::any_io_executor Executor() = 0;
 
@@ -113,6 +117,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   void Read();
   void OnRead(const asio::error_code& error, size_t count);
   void Resume() override;
+  void DropHeldPart() override;
   asio::any_io_executor Executor() override { return FSocket.get_executor(); }
   void Finish();
   void Flush();

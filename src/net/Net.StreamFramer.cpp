@@ -7,11 +7,8 @@
 
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
-    if (FBodyFilled == FBody.size()) {
-      // The vector's capacity doubles underneath, so the copies stay linear in the body.
-      const size_t room = std::clamp(FBodyFilled, kMinBodyReadSize, kMaxBodyReadSize);
-      FBody.resize(FBodyFilled + std::min(room, FBodyLength - FBodyFilled));
-    }
+    // The vector's capacity doubles underneath, so the copies stay linear in the body.
+    if (FBodyFilled == FBody.size()) FBody.resize(NextBodySize());
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
   }
   if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) {
@@ -27,24 +24,43 @@ std::span<uint8_t> TStreamFramer::ReadBuffer() {
   return {FStaging.data() + FEnd, FStaging.size() - FEnd};
 }
 
+size_t TStreamFramer::NextBodySize() const {
+  // A busy connection reads a body in one buffer up to the size its traffic has
+  // earned: its staging buffer's, or its last large body's within that bound.
+  const size_t earned = std::max(FStaging.size(), std::min(FLastBodySize, kMaxStagingSize));
+  const size_t room = std::clamp(std::max(FBodyFilled, earned), kMinBodyReadSize, kMaxBodyReadSize);
+  return FBodyFilled + std::min(room, FBodyLength - FBodyFilled);
+}
+
+std::span<uint8_t> TStreamFramer::ReadBufferAfter() {
+  // Only the length: a large body behind it is read in place as well, and small
+  // messages behind it in bulk by the next read. The staging buffer is empty
+  // while a body is read.
+  if (!FInBody || FBody.size() != FBodyLength) return {};
+  return {FStaging.data() + FEnd, std::min(kLengthSize, FStaging.size() - FEnd)};
+}
+
 void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
   sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
   if (FInBody) {
-    FBodyFilled += count;
+    const size_t inBody = std::min(count, FBody.size() - FBodyFilled);
+    FBodyFilled += inBody;
+    FEnd += count - inBody;
     if (FBodyFilled < FBodyLength) return sink.Hold(FBodyFilled);
     FInBody = false;
+    FLastBodySize = FBodyLength;
     sink.Hold(0);
     sink.Deliver(std::move(FBody));
     FBody = {};
     FBodyFilled = FBodyLength = 0;
-    return;
+    if (FEnd == FBegin) return;
+  } else {
+    FEnd += count;
   }
-  FEnd += count;
   Cut(sink);
 }
 
 void TStreamFramer::Cut(IReceiveSink& sink) {
-  constexpr size_t kLengthSize = sizeof(uint64_t);
   while (FEnd - FBegin >= kLengthSize) {
     const uint8_t* start = FStaging.data() + FBegin;
     uint64_t length = 0;
@@ -62,10 +78,12 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       continue;
     }
     if (length >= kDirectBodySize) {
-      // Only what arrived is kept: the announced length is the peer's word.
-      FBody.assign(start + kLengthSize, start + kLengthSize + available);
+      // Only what arrived is kept: the announced length is the peer's word. The
+      // first read's room is there already, so that it moves nothing.
       FBodyFilled = available;
       FBodyLength = size_t(length);
+      FBody.reserve(NextBodySize());
+      FBody.assign(start + kLengthSize, start + kLengthSize + available);
       FInBody = true;
       FBegin = FEnd = 0;
       sink.Hold(FBodyFilled);

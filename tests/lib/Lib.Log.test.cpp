@@ -230,6 +230,83 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
                                      LinePrefix() + "d\r\n");
 }
 
+// A file rolls over at its first line more than two days after it was begun,
+// as its first line tells, whatever its size and however often it was reopened.
+TEST_F(LogTest, FileOlderThanTheAgeLimitRollsOverAtItsNextLine) {
+  const auto begun = FNow;
+  const std::string first = LinePrefix() + "a\r\n";
+  WriteLog("net", "a");
+  FNow = begun + days(2);
+  WriteLog("net", "b");
+  const std::string second = LinePrefix() + "b\r\n";
+  EXPECT_EQ(Logged("net.log"), first + second);
+
+  FNow += seconds(1);
+  WriteLog("net", "c");
+  const std::string part = "net_" + UnixText(FNow) + ".log";
+  EXPECT_EQ(ReadFile(FFolder / part), first + second);
+  const std::string header = "Previous part in file \"" + part + "\"\r\n";
+  EXPECT_EQ(Logged("net.log"), header + LinePrefix() + "c\r\n");
+  // The parts' times are the machine's, long before the test's clock: the clean-up must keep them.
+  SetModified(FFolder / part, FNow);
+
+  // Reopened, a file begun by a roll-over ages from the time in its header.
+  const auto rolled = FNow;
+  SetLogFolder("");
+  SetLogFolder(FFolder.Path());
+  FNow = rolled + days(2);
+  WriteLog("net", "d");
+  EXPECT_FALSE(fs::exists(FFolder / ("net_" + UnixText(FNow) + ".log")));
+  FNow += seconds(1);
+  WriteLog("net", "e");
+  EXPECT_TRUE(fs::exists(FFolder / ("net_" + UnixText(FNow) + ".log")));
+  EXPECT_EQ(Logged("net.log"),
+            "Previous part in file \"net_" + UnixText(FNow) + ".log\"\r\n" + LinePrefix() + "e\r\n");
+}
+
+TEST_F(LogTest, AFileFoundOnOpeningAgesFromItsFirstLine) {
+  const struct {
+    const char* Sentence;
+    std::string Content;
+    bool Rolled;
+  } cases[] = {
+      {"first line three days old", LinePrefix() + "x\r\n", true},
+      {"begun by a roll-over three days ago", "Previous part in file \"t_" + UnixText(FNow) + ".log\"\r\n",
+       true},
+      {"a first line it cannot read", "x\r\n", false},
+      {"a header without a time", "Previous part in file \"t_.log\"\r\n", false},
+  };
+  FNow += days(3);
+  int tag = 0;
+  for (const auto& c : cases) {
+    const std::string name = "t" + std::to_string(++tag);
+    std::ofstream(FFolder / (name + ".log")) << c.Content;
+    WriteLog(name, "new");
+    EXPECT_EQ(fs::exists(FFolder / (name + "_" + UnixText(FNow) + ".log")), c.Rolled) << c.Sentence;
+    const std::string expected =
+        c.Rolled ? "Previous part in file \"" + name + "_" + UnixText(FNow) + ".log\"\r\n" : c.Content;
+    EXPECT_EQ(Logged(name + ".log"), expected + LinePrefix() + "new\r\n") << c.Sentence;
+  }
+}
+
+// Two roll-overs in one second keep both parts.
+TEST_F(LogTest, RollOversWithinOneSecondKeepEveryPart) {
+  std::ofstream(FFolder / "net.log") << "first part";
+  fs::resize_file(FFolder / "net.log", kMaxSize + 1);
+  WriteLog("net", "a");
+  const std::string firstPart = "net_" + UnixText(FNow) + ".log";
+  // The new part fills up within the same second.
+  SetLogFolder("");
+  fs::resize_file(FFolder / "net.log", kMaxSize + 1);
+  SetLogFolder(FFolder.Path());
+  WriteLog("net", "b");
+  const std::string secondPart = "net_" + UnixText(FNow + seconds(1)) + ".log";
+  EXPECT_EQ(ReadFile(FFolder / firstPart).substr(0, 10), "first part");
+  EXPECT_EQ(fs::file_size(FFolder / secondPart), kMaxSize + 1);
+  EXPECT_EQ(ReadFile(FFolder / secondPart).rfind("Previous part in file \"" + firstPart + "\"\r\n", 0), 0u);
+  EXPECT_EQ(Logged("net.log"), "Previous part in file \"" + secondPart + "\"\r\n" + LinePrefix() + "b\r\n");
+}
+
 TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
   const auto cutOff = FNow - days(10);
   const struct {

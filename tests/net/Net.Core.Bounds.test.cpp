@@ -43,8 +43,9 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   TPlainMainLoop loop;
   const std::string address = BoundsAddress(58), from = BoundsAddress(59);
   TNode node(address);
-  node.Core.MaxClients = 3;
-  node.Start(NodeConfig(address, {address}));
+  nlohmann::json config = NodeConfig(address, {address});
+  config["net"]["max-clients"] = 3;
+  node.Start(config);
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; }));
   // The node's own connection and two peers fill the list; three more are refused.
   std::vector<std::unique_ptr<TPeer>> peers;
@@ -68,7 +69,11 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   peers.erase(std::find_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); }));
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Clients().size() == 2; }));
   auto late = TPeer::ConnectFrom(from, address);
-  EXPECT_TRUE(WaitFor(loop, [&] { return late->Received.size() == 1; }));
+  EXPECT_TRUE(WaitFor(loop, [&] { return late->Received.size() == 1; })) << [&] {
+    std::string lines;
+    for (const std::string& line : node.Lines) lines += line + "\n";
+    return lines;
+  }();
 }
 
 TEST(NetCoreBounds, TheCompressedPackagesOfAMessageShareOneInflationCap) {

@@ -328,6 +328,24 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     EXPECT_EQ(node.Count("Server started on " + TestAddress(23)), 1u);
     EXPECT_FALSE(node.Core.IsServer());
   }
+  {
+    // The cap on accepted connections: a whole number of at least one, back
+    // to its default on a switch that does not name it.
+    TNode node(TestAddress(23));
+    const auto withCap = [](const nlohmann::json& cap) {
+      return nlohmann::json{{"net", {{"server-enabled", false}, {"max-clients", cap}}}};
+    };
+    node.Start(withCap(3));
+    EXPECT_EQ(node.Core.MaxClients(), 3u);
+    node.Start({{"net", {{"server-enabled", false}}}});
+    EXPECT_EQ(node.Core.MaxClients(), kDefaultMaxClients);
+    node.Start(withCap(5000));
+    node.Start(withCap(nullptr));
+    EXPECT_EQ(node.Core.MaxClients(), kDefaultMaxClients);
+    for (const nlohmann::json& cap : {nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2.5),
+                                      nlohmann::json("10"), nlohmann::json(UINT64_MAX)})
+      EXPECT_THROW(node.Start(withCap(cap)), EConvertError) << cap;
+  }
   TNode wrongType(TestAddress(24));
   for (const nlohmann::json& config : {nlohmann::json{{"servers", "10.0.0.1"}}, nlohmann::json{{"net", "on"}},
                                        nlohmann::json{{"net", {{"server-enabled", "yes"}}}}})

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 #include "Lib.ExceptionHook.h"
+#include "Lib.Types.h"
 #include "SocketTestSupport.h"
 
 namespace {
@@ -272,6 +275,20 @@ TEST(TCPSocket, OutputPastTheCapClosesTheConnection) {
   TStalledPeer f;
   TTrace& trace = f.Trace;
   TTCPSocket& client = f.Client;
+  // The peer takes a trickle, far slower than the sends come yet often enough
+  // that the writes never stall for kSendTimeoutMs: only the cap can end them.
+  std::atomic<bool> stop = false;
+  std::thread reader([&] {
+    std::vector<uint8_t> buffer(128 * 1024);
+    while (!stop) {
+      ::recv(f.Peer.Fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const TDefer join([&] {
+    stop = true;
+    reader.join();
+  });
   // The output piles up until a send would pass the cap.
   const TBytes half(kMaxPendingOutput / 2 + 1, 1);
   int accepted = 0;

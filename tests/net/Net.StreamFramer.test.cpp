@@ -28,15 +28,18 @@ struct TCollectingSink final : IReceiveSink {
 };
 
 // Feeds `wire` to the framer in reads of the given sizes (the rest in one last
-// read), each read no larger than the buffer the framer offers.
+// read), each read no larger than the buffers the framer offers, which it fills
+// in order as a socket's read does.
 void Feed(TStreamFramer& framer, TCollectingSink& sink, const TBytes& wire, std::vector<size_t> reads = {}) {
   size_t done = 0, next = 0;
   while (done < wire.size()) {
     size_t want = next < reads.size() ? reads[next++] : wire.size() - done;
     while (want > 0) {
-      const std::span<uint8_t> buffer = framer.ReadBuffer();
-      const size_t n = std::min({want, buffer.size(), wire.size() - done});
-      std::memcpy(buffer.data(), wire.data() + done, n);
+      const std::span<uint8_t> buffer = framer.ReadBuffer(), after = framer.ReadBufferAfter();
+      const size_t n = std::min({want, buffer.size() + after.size(), wire.size() - done});
+      const size_t first = std::min(n, buffer.size());
+      std::memcpy(buffer.data(), wire.data() + done, first);
+      if (n > first) std::memcpy(after.data(), wire.data() + done + first, n - first);
       framer.Commit(n, sink);
       done += n;
       want -= n;
@@ -68,6 +71,12 @@ TEST(StreamFramer, CutsMessagesWhateverTheReads) {
        {100, 65'000}},
       {"small messages across the read buffer's end", std::vector<TBytes>(40, Pattern(10'000, 11)), {}},
       {"a large message left incomplete by a read", {Pattern(20'000, 12), Pattern(40'000, 13)}, {30'000}},
+      {"large messages back to back, read as they are offered",
+       {Pattern(65'536, 14), Pattern(65'536, 15), {}, Pattern(65'536, 16), Pattern(3, 17), Pattern(3, 18)},
+       {}},
+      {"the next length split after a large body",
+       {Pattern(30'000, 19), Pattern(30'000, 20), Pattern(5, 21)},
+       {20'000, 10'011, 3, 30'000}},
   };
   for (const TFramingCase& c : cases) {
     TBytes wire;

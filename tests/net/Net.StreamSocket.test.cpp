@@ -222,4 +222,71 @@ TEST(StreamSocket, PartsOfMessagesStillArrivingShareTheReceiveBudget) {
   EXPECT_EQ(sizes, std::vector<size_t>(kPeers, kMaxMessageSize));
 }
 
+// Peers that send most of a large message and stop, holding more than the
+// budget between them, keep other connections from reading only for a bounded
+// time: past kMaxHeldPartWait they are closed, and the others read again.
+TEST(StreamSocket, PeersThatHoldPartsOfMessagesPastTheBudgetAreClosedInTime) {
+  constexpr int kHolders = 3;
+  constexpr size_t kPart = kMaxMessageSize - (4 << 20);
+  static_assert(kHolders * kPart > kMaxUnhandledBytes + kHolders * (16 << 20));
+  TPlainMainLoop loop;
+  TTestServer<> server;
+  const std::string address = BoundsAddress(80);
+  std::map<std::string, size_t> received;
+  size_t closed = 0;
+  std::vector<std::string> failures;
+  server.Setup = [&](TStreamSocket& s) {
+    s.OnReceived = [&](TTCPSocket& socket) { ++received[socket.RemoteAddress()]; };
+    s.OnClose = [&](TTCPSocket&) { ++closed; };
+    s.OnExcept = [&](TTCPSocket& socket) {
+      try {
+        std::rethrow_exception(socket.E());
+      } catch (const Exception& e) {
+        failures.push_back(socket.RemoteAddress() + ": " + e.Message());
+      }
+    };
+  };
+  std::vector<THostileConnection> holders;
+  for (int i = 0; i < kHolders; ++i) holders.emplace_back(BoundsAddress(81 + i), address, 0, server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == kHolders; }));
+  TBytes wire = Announcement(kMaxMessageSize);
+  wire.resize(8 + kPart, 0x77);
+  std::vector<size_t> sent(kHolders, 0);
+  size_t total = 0;
+  // Until every part is sent, or the node has stopped reading past the budget:
+  // no holder has got a byte through for two seconds.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  for (auto quiet = std::chrono::steady_clock::now();
+       total < kHolders * wire.size() &&
+       (total <= kMaxUnhandledBytes || std::chrono::steady_clock::now() - quiet < 2s);) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << total << " bytes sent";
+    for (int i = 0; i < kHolders; ++i) {
+      const size_t n = holders[i].SendSome(wire.data() + sent[i], wire.size() - sent[i]);
+      sent[i] += n;
+      total += n;
+      if (n > 0) quiet = std::chrono::steady_clock::now();
+    }
+    RunFor(loop, 5ms);
+  }
+
+  // A well-formed peer: its first message is read, and then reading waits for the budget.
+  const std::string honest = BoundsAddress(85);
+  TStreamSocket client;
+  client.SourceAddress = honest;
+  client.Connect(address, server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return client.Connected() && server.Accepted.size() == kHolders + 1; }));
+  const auto start = std::chrono::steady_clock::now();
+  client.SendPackage(std::string("first"), 502);
+  ASSERT_TRUE(WaitFor(loop, [&] { return received[honest] == 1; }));
+  client.SendPackage(std::string("second"), 502);
+  EXPECT_TRUE(WaitFor(
+      loop, [&] { return received[honest] == 2; }, kMaxHeldPartWait + 20s));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kMaxHeldPartWait + 20s);
+  EXPECT_TRUE(WaitFor(loop, [&] { return closed == kHolders; }));
+  ASSERT_EQ(failures.size(), size_t(kHolders));
+  for (const std::string& failure : failures)
+    EXPECT_NE(failure.find(": Held "), std::string::npos) << failure;
+  EXPECT_TRUE(client.Connected());
+}
+
 }  // namespace

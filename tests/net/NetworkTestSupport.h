@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -108,9 +109,12 @@ class TNodeProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const char* argv[] = {ZT_NODE_HARNESS, Address.c_str(), Folder.c_str(), servers.c_str(), accountText.c_str(),
-                          nullptr};
-    const int failed = posix_spawn(&FPid, ZT_NODE_HARNESS, &actions, nullptr, const_cast<char**>(argv), environ);
+    // ZT_NODE_HARNESS in the environment names another build of the harness (a
+    // Release one, say), else the one built beside the tests runs.
+    const char* harness = std::getenv("ZT_NODE_HARNESS");
+    if (harness == nullptr || *harness == 0) harness = ZT_NODE_HARNESS;
+    const char* argv[] = {harness, Address.c_str(), Folder.c_str(), servers.c_str(), accountText.c_str(), nullptr};
+    const int failed = posix_spawn(&FPid, harness, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("node_harness did not start");
   }
