@@ -280,6 +280,9 @@ void THTTPServerClient::RunHandlers() {
     HandleApplicationException();
     failed = true;
   }
+  // A request waiting for its held reply is not idle: the keep-alive time-out
+  // waits until the reply is sent.
+  if (!failed && FResponse.FSuspended && FKeepConnection) FTimers.SetTimer(this, TTimers::kKeepAliveTimer, 0);
   TBytes reply;
   if (!failed && !FResponse.FSuspended) {
     FReply = &reply;
@@ -326,12 +329,14 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
     *FReply = std::move(bytes);
   else if (FImpl->Strand.running_in_this_thread())
     QueueOutput(std::move(bytes));
-  else
+  else {
+    if (&response == &FResponse && FKeepConnection) SetKeepAliveTimeout(FKeepAliveGranted);
     asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes),
                                release = &response == &FResponse]() mutable {
       self->QueueOutput(std::move(bytes));
       if (release) self->ReleaseHeld();
     });
+  }
   if (FOnResponse) FOnResponse(*this, response);
 }
 
@@ -342,9 +347,9 @@ void THTTPServerClient::ReleaseHeld() {
 }
 
 // Each part is framed as a chunk here, so the main thread copies a part at a
-// time and never the whole reply. While the parts go out the keep-alive
-// time-out, which is for an idle connection, waits; the write time-out still
-// closes a peer that takes nothing.
+// time and never the whole reply. The keep-alive time-out, which is for an idle
+// connection, waits until the last part (see RunHandlers); the write time-out
+// still closes a peer that takes nothing.
 void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
                                    std::function<void()> onReady) {
   using enum TResponse::TStreamStep;
@@ -360,7 +365,6 @@ void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TRespo
     response.FStreaming = true;
     const std::string head = response.ComposeStreamed();
     bytes.assign(head.begin(), head.end());
-    if (FKeepConnection) FTimers.SetTimer(this, TTimers::kKeepAliveTimer, 0);
   }
   AppendChunk(bytes, part);
   if (step == Last) {

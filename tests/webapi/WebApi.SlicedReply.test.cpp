@@ -252,3 +252,55 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   fixture.Drain();
   EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
 }
+
+// A request whose reply waits for a running place is not idle: the keep-alive
+// time-out does not close its connection meanwhile. Once its reply is sent the
+// connection is idle again and the time-out closes it.
+TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  fixture.Server.Start(0, "127.0.28.95");
+  TSlicedReplies replies;
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    response.SetResultOK();
+    if (request.ResourceName == "/short") {
+      auto slices = std::make_shared<int>(0);
+      replies.Start(response, [slices](std::string& out, int64_t, bool) {
+        out += char('a' + *slices);
+        return ++*slices == 2;
+      });
+      return true;
+    }
+    // 64 MiB: far past what the sockets of a peer that reads nothing take.
+    auto left = std::make_shared<int>(4096);
+    replies.Start(response, [left](std::string& out, int64_t, bool) {
+      out.append(16 * 1024, 'x');
+      return --*left == 0;
+    });
+    return true;
+  };
+  std::vector<TRawSocket> running;
+  for (size_t i = 0; i < kMaxRunningReplies; ++i) {
+    running.push_back(ConnectToAddress("127.0.28.95", fixture.Server.Port(), 8192));
+    running.back().SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  }
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
+  TRawSocket waiting = ConnectToAddress("127.0.28.95", fixture.Server.Port());
+  waiting.SendAll(Bytes("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
+  tick.Now += 10001;
+  timers.CheckTimers();
+  RunFor(fixture.Loop, 100ms);
+  EXPECT_TRUE(waiting.Poll());
+  running.front().Close();
+  const auto responses = ReadResponses(fixture.Loop, waiting, 1);
+  ASSERT_EQ(responses.size(), 1u);
+  EXPECT_EQ(responses[0].Body, "ab");
+  tick.Now += 10001;
+  timers.CheckTimers();
+  EXPECT_TRUE(fixture.WaitClosed(waiting));
+  running.clear();
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == 0; }));
+  fixture.Drain();
+}
