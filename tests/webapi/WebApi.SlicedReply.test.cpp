@@ -50,6 +50,8 @@ const char* const kTargets[] = {
 }  // namespace
 
 TEST_F(SlicedReply, WritesTheBytesOfTheReplyMadeInOneGo) {
+  // Whatever the machine's load, the small replies fit in one slice.
+  f.Api.SlicedReplies.SliceTime = std::chrono::hours(1);
   for (const char* target : kTargets) {
     f.Api.SlicedReplies.SliceRecords = kReplySliceRecords;
     const auto whole = f.Call("GET", target);
@@ -192,7 +194,7 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   for (size_t i = 0; i < kJobs; ++i) {
     responses.push_back(std::make_unique<TResponse>([&sent, i](TResponse&) { sent.push_back(int(i)); }));
     auto slices = std::make_shared<int>(0);
-    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, int64_t, bool) {
+    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, const TSliceLimit&, bool) {
       turns += char('a' + i);
       out += char('a' + i);
       return ++*slices == 3;
@@ -223,7 +225,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
     response.SetResultOK();
     // 64 MiB each: far past what the sockets take.
     auto left = std::make_shared<int>(4096);
-    replies.Start(response, [left](std::string& out, int64_t, bool) {
+    replies.Start(response, [left](std::string& out, const TSliceLimit&, bool) {
       out.append(kSlice, 'x');
       return --*left == 0;
     });
@@ -266,7 +268,7 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
     response.SetResultOK();
     if (request.ResourceName == "/short") {
       auto slices = std::make_shared<int>(0);
-      replies.Start(response, [slices](std::string& out, int64_t, bool) {
+      replies.Start(response, [slices](std::string& out, const TSliceLimit&, bool) {
         out += char('a' + *slices);
         return ++*slices == 2;
       });
@@ -274,7 +276,7 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
     }
     // 64 MiB: far past what the sockets of a peer that reads nothing take.
     auto left = std::make_shared<int>(4096);
-    replies.Start(response, [left](std::string& out, int64_t, bool) {
+    replies.Start(response, [left](std::string& out, const TSliceLimit&, bool) {
       out.append(16 * 1024, 'x');
       return --*left == 0;
     });
@@ -303,4 +305,35 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   running.clear();
   EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == 0; }));
   fixture.Drain();
+}
+
+// A slice ends at its records or once its time is spent, whichever comes first:
+// records that take long to read hold no turn for long.
+TEST(SlicedReplyTurns, ASliceEndsAtItsRecordsOrOnceItsTimeIsSpent) {
+  struct TCase {
+    std::chrono::microseconds Time;
+    int64_t PerTurn;
+  };
+  for (const TCase& c : {TCase{std::chrono::hours(1), kReplySliceRecords}, TCase{0us, kReplySliceStep}}) {
+    TPlainMainLoop loop;
+    TSlicedReplies replies;
+    replies.SliceTime = c.Time;
+    bool sent = false;
+    TResponse response([&sent](TResponse&) { sent = true; });
+    auto left = std::make_shared<int64_t>(3 * kReplySliceRecords);
+    replies.Start(response, [left](std::string& out, const TSliceLimit& limit, bool) {
+      for (int64_t written = 0; *left > 0 && !limit.Reached(written); ++written, --*left) out += 'x';
+      return *left == 0;
+    });
+    std::vector<int64_t> perTurn;
+    for (int64_t before = 3 * kReplySliceRecords; before > 0 && perTurn.size() < 1000;) {
+      if (!perTurn.empty()) loop.ProcessMessages();
+      perTurn.push_back(before - *left);
+      before = *left;
+    }
+    ASSERT_TRUE(sent) << c.PerTurn;
+    EXPECT_EQ(response.Content.size(), size_t(3 * kReplySliceRecords));
+    for (size_t turn = 0; turn + 1 < perTurn.size(); ++turn) ASSERT_EQ(perTurn[turn], c.PerTurn) << turn;
+    EXPECT_LE(perTurn.back(), c.PerTurn);
+  }
 }
