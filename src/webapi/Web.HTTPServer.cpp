@@ -79,6 +79,8 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
     FRemotePort = remote.port();
   }
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  // Replies are written at once where the socket takes them (QueueOutput).
+  FImpl->Socket.non_blocking(true, ec);
   FRequest.FOnComplete = [this](TContent&) {
     ++FCompleted;
     // The object of the last request handled is filled again, reusing its storage.
@@ -388,10 +390,23 @@ void THTTPServerClient::CheckReady() {
 
 void THTTPServerClient::QueueOutput(TBytes bytes) {
   if (FClosed) return;
-  FOutputSize += bytes.size();
-  if (FOutputTotal) *FOutputTotal += int64_t(bytes.size());
+  size_t sent = 0;
+  if (FOutput.empty()) {
+    // Most replies fit in the socket's buffer: written here at once, they cost
+    // no asynchronous write and no time-out; only what the socket does not
+    // take waits for the peer.
+    asio::error_code ec;
+    sent = FImpl->Socket.send(asio::buffer(bytes), 0, ec);
+    if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return Shutdown();
+    if (sent == bytes.size()) return;
+  }
+  FOutputSize += bytes.size() - sent;
+  if (FOutputTotal) *FOutputTotal += int64_t(bytes.size() - sent);
   FOutput.push_back(std::move(bytes));
-  if (FOutput.size() == 1) WriteNext();
+  if (FOutput.size() == 1) {
+    FOutputOffset = sent;
+    WriteNext();
+  }
 }
 
 // Writes what the socket takes of the output; the peer must take some of it
