@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -240,10 +241,13 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   RunFor(fixture.Loop, 500ms);
   EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
   EXPECT_LE(fixture.Server.QueuedOutputBytes(), int64_t(kMaxRunningReplies * (kStreamAheadBytes + kSlice + 64)));
-  TRawSocket& waiting = peers.back();
-  waiting.Poll();
-  EXPECT_TRUE(waiting.Received.empty());
-  peers.front().Close();
+  // The connections' requests reach the handler in any order: the waiting
+  // peer is the one that has received nothing.
+  for (TRawSocket& peer : peers) peer.Poll();
+  const auto isWaiting = [](const TRawSocket& peer) { return peer.Received.empty(); };
+  ASSERT_EQ(std::count_if(peers.begin(), peers.end(), isWaiting), 1);
+  TRawSocket& waiting = *std::find_if(peers.begin(), peers.end(), isWaiting);
+  std::find_if_not(peers.begin(), peers.end(), isWaiting)->Close();
   EXPECT_TRUE(WaitFor(fixture.Loop, [&] {
     waiting.Poll();
     return Text(waiting.Received).starts_with("HTTP/1.1 200 OK\r\n");
