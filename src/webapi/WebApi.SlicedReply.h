@@ -21,7 +21,7 @@ constexpr int64_t kReplySliceRecords = 1000;
 // The longest a slice runs: it ends at its records or once this time is spent,
 // whichever comes first, as records of a slow database (read from the disk)
 // may take far longer than a turn should.
-constexpr std::chrono::microseconds kReplySliceTime{3000};
+constexpr std::chrono::microseconds kReplySliceTime{10000};
 // The records written between two looks at the clock.
 constexpr int64_t kReplySliceStep = 16;
 
