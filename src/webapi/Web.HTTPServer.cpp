@@ -79,6 +79,8 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
     FRemotePort = remote.port();
   }
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  // Replies are written at once where the socket takes them (QueueOutput).
+  FImpl->Socket.non_blocking(true, ec);
   FRequest.FOnComplete = [this](TContent&) {
     ++FCompleted;
     // The object of the last request handled is filled again, reusing its storage.
@@ -280,6 +282,9 @@ void THTTPServerClient::RunHandlers() {
     HandleApplicationException();
     failed = true;
   }
+  // A request waiting for its held reply is not idle: the keep-alive time-out
+  // waits until the reply is sent.
+  if (!failed && FResponse.FSuspended && FKeepConnection) FTimers.SetTimer(this, TTimers::kKeepAliveTimer, 0);
   TBytes reply;
   if (!failed && !FResponse.FSuspended) {
     FReply = &reply;
@@ -326,12 +331,14 @@ void THTTPServerClient::DoSendResponse(TResponse& response) {
     *FReply = std::move(bytes);
   else if (FImpl->Strand.running_in_this_thread())
     QueueOutput(std::move(bytes));
-  else
+  else {
+    if (&response == &FResponse && FKeepConnection) SetKeepAliveTimeout(FKeepAliveGranted);
     asio::post(FImpl->Strand, [self = shared_from_this(), bytes = std::move(bytes),
                                release = &response == &FResponse]() mutable {
       self->QueueOutput(std::move(bytes));
       if (release) self->ReleaseHeld();
     });
+  }
   if (FOnResponse) FOnResponse(*this, response);
 }
 
@@ -342,9 +349,9 @@ void THTTPServerClient::ReleaseHeld() {
 }
 
 // Each part is framed as a chunk here, so the main thread copies a part at a
-// time and never the whole reply. While the parts go out the keep-alive
-// time-out, which is for an idle connection, waits; the write time-out still
-// closes a peer that takes nothing.
+// time and never the whole reply. The keep-alive time-out, which is for an idle
+// connection, waits until the last part (see RunHandlers); the write time-out
+// still closes a peer that takes nothing.
 void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
                                    std::function<void()> onReady) {
   using enum TResponse::TStreamStep;
@@ -360,7 +367,6 @@ void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TRespo
     response.FStreaming = true;
     const std::string head = response.ComposeStreamed();
     bytes.assign(head.begin(), head.end());
-    if (FKeepConnection) FTimers.SetTimer(this, TTimers::kKeepAliveTimer, 0);
   }
   AppendChunk(bytes, part);
   if (step == Last) {
@@ -384,10 +390,23 @@ void THTTPServerClient::CheckReady() {
 
 void THTTPServerClient::QueueOutput(TBytes bytes) {
   if (FClosed) return;
-  FOutputSize += bytes.size();
-  if (FOutputTotal) *FOutputTotal += int64_t(bytes.size());
+  size_t sent = 0;
+  if (FOutput.empty()) {
+    // Most replies fit in the socket's buffer: written here at once, they cost
+    // no asynchronous write and no time-out; only what the socket does not
+    // take waits for the peer.
+    asio::error_code ec;
+    sent = FImpl->Socket.send(asio::buffer(bytes), 0, ec);
+    if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return Shutdown();
+    if (sent == bytes.size()) return;
+  }
+  FOutputSize += bytes.size() - sent;
+  if (FOutputTotal) *FOutputTotal += int64_t(bytes.size() - sent);
   FOutput.push_back(std::move(bytes));
-  if (FOutput.size() == 1) WriteNext();
+  if (FOutput.size() == 1) {
+    FOutputOffset = sent;
+    WriteNext();
+  }
 }
 
 // Writes what the socket takes of the output; the peer must take some of it

@@ -373,13 +373,15 @@ TContractsResultWriter::TContractsResultWriter(TBlockchain& blockchain, TQueries
 
 TContractsResultWriter::~TContractsResultWriter() = default;
 
-bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions, bool whole) {
+bool TContractsResultWriter::WriteSlice(std::string& out, const TSliceLimit& limit, bool whole) {
   if (!F->Started) {
     F->Started = true;
     out += "{\"contracts_result\":[";
   }
-  if (F->Next <= F->Last && positions > 0) {
-    const int64_t end = F->Last - F->Next < positions ? F->Last : F->Next + positions - 1;
+  if (F->Next <= F->Last && limit.Records > 0) {
+    const int64_t end = F->Last - F->Next < limit.Records ? F->Last : F->Next + limit.Records - 1;
+    int64_t next = end + 1;
+    int64_t written = 0;
     F->Chain.SetEnumerationStartIndex(F->Next);
     F->Chain.SetEnumerationEndIndex(end);
     // The enumeration clears its bounds when it starts; this covers a failure before.
@@ -401,10 +403,14 @@ bool TContractsResultWriter::WriteSlice(std::string& out, int64_t positions, boo
       block.DecimalBytes("data", result.Data.ResultData.Data, sizeof result.Data.ResultData.Data);
       if (form.Decoder) form.Decoder(block, result.Data.ResultData);
       block.End();
+      if (limit.Reached(++written) && result.ID < end) {
+        next = result.ID + 1;
+        break;
+      }
     }
     // The first slice shows how long a block's text is.
-    if (whole && F->Next == F->Start) ReserveReply(out, size_t(end + 1 - F->Start), size_t(F->Last + 1 - F->Start));
-    F->Next = end + 1;
+    if (whole && F->Next == F->Start) ReserveReply(out, size_t(next - F->Start), size_t(F->Last + 1 - F->Start));
+    F->Next = next;
   }
   if (F->Next <= F->Last) return false;
   out += "]}";

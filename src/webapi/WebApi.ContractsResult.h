@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "WebApi.SlicedReply.h"
+
 class TBlockchain;
 class TQueriesContracts;
 
@@ -29,12 +31,13 @@ class TContractsResultWriter {
   TContractsResultWriter(const TContractsResultWriter&) = delete;
   TContractsResultWriter& operator=(const TContractsResultWriter&) = delete;
 
-  // Appends the blocks of the next `positions` positions of the chain (fewer
-  // blocks where a sparse chain has gaps) to `out`; true once the reply is
+  // Appends the blocks of the next `limit.Records` positions of the chain
+  // (fewer blocks where a sparse chain has gaps, or once the limit's time is
+  // spent) to `out`; true once the reply is
   // whole. Raises as ContractsResultJSON; the chain's enumeration bounds are
   // cleared before it returns, so nothing of the reply stays on the chain
   // between slices. `whole` as in TSlicedReplies::TWriteSlice.
-  bool WriteSlice(std::string& out, int64_t positions, bool whole = true);
+  bool WriteSlice(std::string& out, const TSliceLimit& limit, bool whole = true);
 
  private:
   struct TState;

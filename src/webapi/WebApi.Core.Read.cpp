@@ -223,15 +223,15 @@ class THoldingsWriter {
         FToken(token),
         FCount(count) {}
 
-  // Appends at most `records` more holdings or transfers; true once whole.
+  // Appends more holdings or transfers, up to `limit`; true once whole.
   // `whole` as in TSlicedReplies::TWriteSlice.
-  bool WriteSlice(std::string& out, int64_t records, bool whole = true) {
+  bool WriteSlice(std::string& out, const TSliceLimit& limit, bool whole = true) {
     const auto holds = HoldChainsOpen(FBlockchain);
     if (!FStarted) {
       FStarted = true;
       out += FKind == TKind::Transactions ? "{\"data\":[" : "{\"balances\":[";
     }
-    for (int64_t written = 0; written < records; ++written) {
+    for (int64_t written = 0; !limit.Reached(written); ++written) {
       if (FInList) {
         WriteTransfer(out);
         continue;
@@ -367,8 +367,8 @@ void TWebApiCore::GetAccount(const std::string& rest, TResponse& response) {
       Query.Value("token", std::string()), Query.Value("count", int64_t{20}));
   // Only the lists of every holding have no bound on their size.
   if (account != 0) return response.AddContentJson(writer->Whole());
-  SlicedReplies.Start(response, [writer](std::string& out, int64_t records, bool whole) {
-    return writer->WriteSlice(out, records, whole);
+  SlicedReplies.Start(response, [writer](std::string& out, const TSliceLimit& limit, bool whole) {
+    return writer->WriteSlice(out, limit, whole);
   });
 }
 

@@ -36,7 +36,7 @@ void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
   Remove(&response);
   auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
   job->Running = RunningCount() < kMaxRunningReplies;
-  if (job->Running && job->WriteSlice(job->Out, SliceRecords, !response.Streams())) {
+  if (job->Running && WriteSlice(*job)) {
     response.AddContentJson(job->Out);
     return;
   }
@@ -72,13 +72,18 @@ void TSlicedReplies::Queue(const std::shared_ptr<TJob>& job) {
 void TSlicedReplies::Run(const std::shared_ptr<TJob>& job) {
   bool whole = false;
   try {
-    whole = job->WriteSlice(job->Out, SliceRecords, !job->Response->Streams());
+    whole = WriteSlice(*job);
   } catch (const std::exception& e) {
     return Fail(job, e.what());
   } catch (...) {
     return Fail(job, "unknown error");
   }
   Deliver(job, whole);
+}
+
+bool TSlicedReplies::WriteSlice(TJob& job) {
+  return job.WriteSlice(job.Out, TSliceLimit(SliceRecords, std::chrono::steady_clock::now() + SliceTime),
+                        !job.Response->Streams());
 }
 
 void TSlicedReplies::Deliver(const std::shared_ptr<TJob>& job, bool whole) {

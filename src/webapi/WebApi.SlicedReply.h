@@ -5,6 +5,7 @@
 // connection each slice is sent as it is written, and the next is written only
 // once the connection has taken most of it, so a reply is never held whole.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -15,8 +16,30 @@ namespace Http {
 class TResponse;
 }
 
-// The records a sliced reply writes per main-loop turn.
+// The most records a sliced reply writes per main-loop turn.
 constexpr int64_t kReplySliceRecords = 1000;
+// The longest a slice runs: it ends at its records or once this time is spent,
+// whichever comes first, as records of a slow database (read from the disk)
+// may take far longer than a turn should.
+constexpr std::chrono::microseconds kReplySliceTime{10000};
+// The records written between two looks at the clock.
+constexpr int64_t kReplySliceStep = 16;
+
+// How far one slice of a reply goes: at most `Records` records, and no further
+// once `End` has passed (looked at every kReplySliceStep records, after the
+// first of them, so that every slice gets on).
+struct TSliceLimit {
+  TSliceLimit(int64_t records = kReplySliceRecords,
+              std::chrono::steady_clock::time_point end = std::chrono::steady_clock::time_point::max())
+      : Records(records), End(end) {}
+  // Whether the slice ends once `written` records are written.
+  bool Reached(int64_t written) const {
+    return written >= Records ||
+           (written > 0 && written % kReplySliceStep == 0 && std::chrono::steady_clock::now() >= End);
+  }
+  int64_t Records;
+  std::chrono::steady_clock::time_point End;
+};
 // The sliced replies written at once; later ones wait, in the order they came,
 // until one of those ends.
 constexpr size_t kMaxRunningReplies = 4;
@@ -28,12 +51,12 @@ void ReserveReply(std::string& out, size_t done, size_t total);
 
 class TSlicedReplies {
  public:
-  // Appends at most `records` more records of a reply to `out`; true once the
+  // Appends more records of a reply to `out`, up to `limit`; true once the
   // reply is whole. `whole` is set when `out` keeps the reply from its start
   // (so room for the rest may be reserved in it), not when `out` holds only
   // the part since the last one went out. Whatever the writer holds is freed
   // with it.
-  using TWriteSlice = std::function<bool(std::string& out, int64_t records, bool whole)>;
+  using TWriteSlice = std::function<bool(std::string& out, const TSliceLimit& limit, bool whole)>;
 
   TSlicedReplies() = default;
   // Frees every running job; its response is given back unanswered.
@@ -61,11 +84,14 @@ class TSlicedReplies {
 
   // Lowered by tests to slice small fixtures.
   int64_t SliceRecords = kReplySliceRecords;
+  std::chrono::microseconds SliceTime = kReplySliceTime;
 
  private:
   struct TJob;
   void Queue(const std::shared_ptr<TJob>& job);
   void Run(const std::shared_ptr<TJob>& job);
+  // Writes one slice of the job's reply; true once the reply is whole.
+  bool WriteSlice(TJob& job);
   // Hands what the last slice wrote on: the whole reply or a part of it.
   void Deliver(const std::shared_ptr<TJob>& job, bool whole);
   // Ends a job on a failure of its writer.

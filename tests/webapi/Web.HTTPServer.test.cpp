@@ -206,8 +206,8 @@ TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
   held->SetResultOK();
   held->AddContentJson("{}");
   held->FSuspended = false;
-  tick.Now += 10001;
   held->Send();
+  tick.Now += 10001;
   timers.CheckTimers();
   EXPECT_TRUE(fixture.WaitClosed(client));
   EXPECT_EQ(Text(client.Received),

@@ -276,20 +276,22 @@ TEST_F(ContractsResultFeed, LeavesTheChainsBoundsCleared) {
 }
 
 TEST_F(ContractsResultFeed, WritesTheSameTextInSlicesOverGaps) {
-  for (int i = 0; i < 7; ++i) Result(i % 2 != 0 ? kCoinGamesURI : kTreasuryURI);
+  for (int i = 0; i < 70; ++i) Result(i % 2 != 0 ? kCoinGamesURI : kTreasuryURI);
   auto& chain = *Db.ContractsResultChain();
   chain.Discard([](const auto& block) { return block.ID % 3 != 0; });
   const std::string whole = Feed(2);
   ASSERT_EQ(whole.find("\"index\":3,"), std::string::npos);
-  for (const int64_t positions : {1, 2, 5}) {
+  // The last slices end once their time is spent, after a step of blocks.
+  for (const TSliceLimit& limit : {TSliceLimit(1), TSliceLimit(2), TSliceLimit(5),
+                                   TSliceLimit(1000, std::chrono::steady_clock::time_point::min())}) {
     TContractsResultWriter writer(Db, Queries.Contracts(), 2);
     std::string sliced;
-    while (!writer.WriteSlice(sliced, positions)) {
+    while (!writer.WriteSlice(sliced, limit)) {
       // Between slices the chain is free for other readers.
       EXPECT_EQ(chain.EnumerationStartIndex(), 0);
       EXPECT_EQ(chain.EnumerationEndIndex(), 0);
     }
-    EXPECT_EQ(sliced, whole) << positions;
+    EXPECT_EQ(sliced, whole) << limit.Records;
   }
 }
 

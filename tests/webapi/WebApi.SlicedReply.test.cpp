@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,8 @@ const char* const kTargets[] = {
 }  // namespace
 
 TEST_F(SlicedReply, WritesTheBytesOfTheReplyMadeInOneGo) {
+  // Whatever the machine's load, the small replies fit in one slice.
+  f.Api.SlicedReplies.SliceTime = std::chrono::hours(1);
   for (const char* target : kTargets) {
     f.Api.SlicedReplies.SliceRecords = kReplySliceRecords;
     const auto whole = f.Call("GET", target);
@@ -192,7 +195,7 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   for (size_t i = 0; i < kJobs; ++i) {
     responses.push_back(std::make_unique<TResponse>([&sent, i](TResponse&) { sent.push_back(int(i)); }));
     auto slices = std::make_shared<int>(0);
-    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, int64_t, bool) {
+    replies.Start(*responses.back(), [&turns, i, slices](std::string& out, const TSliceLimit&, bool) {
       turns += char('a' + i);
       out += char('a' + i);
       return ++*slices == 3;
@@ -223,7 +226,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
     response.SetResultOK();
     // 64 MiB each: far past what the sockets take.
     auto left = std::make_shared<int>(4096);
-    replies.Start(response, [left](std::string& out, int64_t, bool) {
+    replies.Start(response, [left](std::string& out, const TSliceLimit&, bool) {
       out.append(kSlice, 'x');
       return --*left == 0;
     });
@@ -238,10 +241,13 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   RunFor(fixture.Loop, 500ms);
   EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
   EXPECT_LE(fixture.Server.QueuedOutputBytes(), int64_t(kMaxRunningReplies * (kStreamAheadBytes + kSlice + 64)));
-  TRawSocket& waiting = peers.back();
-  waiting.Poll();
-  EXPECT_TRUE(waiting.Received.empty());
-  peers.front().Close();
+  // The connections' requests reach the handler in any order: the waiting
+  // peer is the one that has received nothing.
+  for (TRawSocket& peer : peers) peer.Poll();
+  const auto isWaiting = [](const TRawSocket& peer) { return peer.Received.empty(); };
+  ASSERT_EQ(std::count_if(peers.begin(), peers.end(), isWaiting), 1);
+  TRawSocket& waiting = *std::find_if(peers.begin(), peers.end(), isWaiting);
+  std::find_if_not(peers.begin(), peers.end(), isWaiting)->Close();
   EXPECT_TRUE(WaitFor(fixture.Loop, [&] {
     waiting.Poll();
     return Text(waiting.Received).starts_with("HTTP/1.1 200 OK\r\n");
@@ -251,4 +257,87 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == 0; }));
   fixture.Drain();
   EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
+}
+
+// A request whose reply waits for a running place is not idle: the keep-alive
+// time-out does not close its connection meanwhile. Once its reply is sent the
+// connection is idle again and the time-out closes it.
+TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  fixture.Server.Start(0, "127.0.28.95");
+  TSlicedReplies replies;
+  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+    response.SetResultOK();
+    if (request.ResourceName == "/short") {
+      auto slices = std::make_shared<int>(0);
+      replies.Start(response, [slices](std::string& out, const TSliceLimit&, bool) {
+        out += char('a' + *slices);
+        return ++*slices == 2;
+      });
+      return true;
+    }
+    // 64 MiB: far past what the sockets of a peer that reads nothing take.
+    auto left = std::make_shared<int>(4096);
+    replies.Start(response, [left](std::string& out, const TSliceLimit&, bool) {
+      out.append(16 * 1024, 'x');
+      return --*left == 0;
+    });
+    return true;
+  };
+  std::vector<TRawSocket> running;
+  for (size_t i = 0; i < kMaxRunningReplies; ++i) {
+    running.push_back(ConnectToAddress("127.0.28.95", fixture.Server.Port(), 8192));
+    running.back().SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  }
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
+  TRawSocket waiting = ConnectToAddress("127.0.28.95", fixture.Server.Port());
+  waiting.SendAll(Bytes("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
+  tick.Now += 10001;
+  timers.CheckTimers();
+  RunFor(fixture.Loop, 100ms);
+  EXPECT_TRUE(waiting.Poll());
+  running.front().Close();
+  const auto responses = ReadResponses(fixture.Loop, waiting, 1);
+  ASSERT_EQ(responses.size(), 1u);
+  EXPECT_EQ(responses[0].Body, "ab");
+  tick.Now += 10001;
+  timers.CheckTimers();
+  EXPECT_TRUE(fixture.WaitClosed(waiting));
+  running.clear();
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == 0; }));
+  fixture.Drain();
+}
+
+// A slice ends at its records or once its time is spent, whichever comes first:
+// records that take long to read hold no turn for long.
+TEST(SlicedReplyTurns, ASliceEndsAtItsRecordsOrOnceItsTimeIsSpent) {
+  struct TCase {
+    std::chrono::microseconds Time;
+    int64_t PerTurn;
+  };
+  for (const TCase& c : {TCase{std::chrono::hours(1), kReplySliceRecords}, TCase{0us, kReplySliceStep}}) {
+    TPlainMainLoop loop;
+    TSlicedReplies replies;
+    replies.SliceTime = c.Time;
+    bool sent = false;
+    TResponse response([&sent](TResponse&) { sent = true; });
+    auto left = std::make_shared<int64_t>(3 * kReplySliceRecords);
+    replies.Start(response, [left](std::string& out, const TSliceLimit& limit, bool) {
+      for (int64_t written = 0; *left > 0 && !limit.Reached(written); ++written, --*left) out += 'x';
+      return *left == 0;
+    });
+    std::vector<int64_t> perTurn;
+    for (int64_t before = 3 * kReplySliceRecords; before > 0 && perTurn.size() < 1000;) {
+      if (!perTurn.empty()) loop.ProcessMessages();
+      perTurn.push_back(before - *left);
+      before = *left;
+    }
+    ASSERT_TRUE(sent) << c.PerTurn;
+    EXPECT_EQ(response.Content.size(), size_t(3 * kReplySliceRecords));
+    for (size_t turn = 0; turn + 1 < perTurn.size(); ++turn) ASSERT_EQ(perTurn[turn], c.PerTurn) << turn;
+    EXPECT_LE(perTurn.back(), c.PerTurn);
+  }
 }
