@@ -60,6 +60,9 @@ void AllowDescriptors(rlim_t count) {
   ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// The freed memory the sanitizer's allocator holds back from reuse in the node (its quarantine).
+constexpr int64_t kQuarantineMiB = 16;
+
 class NetHostilePeers : public testing::Test {
  protected:
   // Starts the node at `address` with at most `descriptors` open files when not
@@ -73,7 +76,10 @@ class NetHostilePeers : public testing::Test {
     const char* inherited = std::getenv("ASAN_OPTIONS");
     const std::string saved = inherited ? inherited : "";
     ::setenv("ASAN_OPTIONS",
-             (saved + ":quarantine_size_mb=16:allocator_release_to_os_interval_ms=200").c_str(), 1);
+             (saved + ":quarantine_size_mb=" + std::to_string(kQuarantineMiB) +
+              ":allocator_release_to_os_interval_ms=200")
+                 .c_str(),
+             1);
     Node = std::make_unique<TNodeProcess>(address, Root.Path() + "/node", servers);
     if (inherited)
       ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
@@ -152,9 +158,10 @@ TEST_F(NetHostilePeers, TenThousandSilentConnectionsHoldLittle) {
   // A silent connection may cost the node 64 KiB; it keeps 1,000 of them.
   constexpr int64_t kBound = 1000 * 64 * 1024;
   // A second wave finds the memory of the first free again: what the node keeps
-  // of a connection that left is at most this. (The allocator may keep freed
-  // pages from the system, so they are not measured.)
-  constexpr int64_t kKeptAfterLeaving = 8 * kMiB;
+  // of a connection that left is at most this, besides the first wave's frees
+  // that the sanitizer's quarantine still holds when the second is measured.
+  // (The allocator may keep freed pages from the system, so they are not measured.)
+  constexpr int64_t kKeptAfterLeaving = 8 * kMiB + kQuarantineMiB * kMiB;
   int64_t firstWave = 0;
   for (int wave = 1; wave <= 2; ++wave) {
     std::vector<THostileConnection> peers;
