@@ -484,8 +484,14 @@ void TUICore::ShowPaymentPaid(const TPayment& payment) {
 }
 
 void TUICore::ShowUpdate() {
-  // The core keeps no version of its own to hand over; the screen reads it.
-  ShowScreen<INodeUpdateForm>();
+  if (auto* s = ShowScreen<INodeUpdateForm>(); s != nullptr && HasAppCore())
+    s->SetVersionInfo(AppCore().GetAppVersion(), AppCore().GetAppDate());
+}
+
+void TUICore::ShowJSON(const nlohmann::json& json) {
+  auto* s = RequireScreen<IViewJSONForm>();
+  if (s == nullptr) return ShowUnderConstruction();
+  s->ShowJSON(json);
 }
 
 void TUICore::ShowGameCoin() { ShowScreen<IGameCoinForm>(); }

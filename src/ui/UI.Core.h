@@ -78,6 +78,9 @@ class TUICore : public IUI {
   void Terminate() override;
   bool IsDesktop() override { return true; }
   bool IsMobile() override { return !IsDesktop(); }
+  // Hands the value to the JSON viewer (created when needed) without showing
+  // it: the viewer shows itself.
+  void ShowJSON(const nlohmann::json& json);
 
   // IUI.
   void ShowMessage(const std::string& message) override;

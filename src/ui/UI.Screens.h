@@ -21,6 +21,7 @@ enum class TScreenSlot : int {
   BlockchainStatus,
   Install,
   NodeUpdate,
+  ViewJSON,
   WelcomeNew,
   AccountRegistration,
   Accounts,
@@ -200,12 +201,19 @@ class IInstallForm : public TScreenIntf<TScreenSlot::Install, -1> {
 };
 class INodeUpdateForm : public TScreenIntf<TScreenSlot::NodeUpdate, -1> {
  public:
+  // The running program's version and build date.
+  virtual void SetVersionInfo(const std::string& version, TDateTime date) = 0;
   virtual void SetAvailableUpdate(const std::string& version, const std::string& description,
                                   TDateTime date) = 0;
   virtual void DoBeginUpdate() = 0;
   virtual void DoEndUpdate() = 0;
   virtual void DoCancelUpdate() = 0;
   virtual void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) = 0;
+};
+// The JSON viewer: shows the value indented, with the transaction keys marked.
+class IViewJSONForm : public TScreenIntf<TScreenSlot::ViewJSON> {
+ public:
+  virtual void ShowJSON(const nlohmann::json& json) = 0;
 };
 class IWelcomeNew : public TScreenIntf<TScreenSlot::WelcomeNew> {};
 

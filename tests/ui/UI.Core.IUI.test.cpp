@@ -41,6 +41,10 @@ class TLockingCore : public TAppCoreDouble {
     Locked = true;
     UI().DoLockScreen();
   }
+  std::string AppVersion;
+  TDateTime AppDate = 0;
+  std::string GetAppVersion() override { return AppVersion; }
+  TDateTime GetAppDate() override { return AppDate; }
 };
 
 class TRecordingCenter final : public INotificationCenter {
@@ -518,6 +522,25 @@ TEST_F(UIOperationsTest, AnExceptionEndsTheWaitsThenShowsTheErrorBox) {
   UI->ShowMenu();
   UI->ShowException("again");
   EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::NewMainMenu));
+}
+
+TEST_F(UIOperationsTest, TheUpdateScreenGetsTheRunningVersionAndTheViewerItsValueUnshown) {
+  Core->AppVersion = "1.4.2";
+  Core->AppDate = 46000.5;
+  UI->ShowMenu();
+  Journal.Clear();
+  UI->ShowUpdate();
+  EXPECT_EQ(Active(), Form(TScreenSlot::NodeUpdate));
+  EXPECT_EQ(Journal.Starting("NodeUpdateForm.SetVersionInfo"),
+            TCalls{"NodeUpdateForm.SetVersionInfo 1.4.2 46000.5"});
+  // The viewer is made once and takes each value; the core never shows it.
+  UI->ShowJSON(nlohmann::json{{"txid", "ab"}});
+  UI->ShowJSON(nlohmann::json{{"transactions", 2}});
+  EXPECT_EQ(Journal.Count("ViewJSONForm.created"), 1u);
+  EXPECT_EQ(Journal.Starting("ViewJSONForm.ShowJSON"),
+            (TCalls{R"(ViewJSONForm.ShowJSON {"txid":"ab"})", R"(ViewJSONForm.ShowJSON {"transactions":2})"}));
+  EXPECT_FALSE(Form(TScreenSlot::ViewJSON)->isVisible());
+  EXPECT_EQ(Active(), Form(TScreenSlot::NodeUpdate));
 }
 
 TEST_F(UIOperationsTest, CopyPutsTheTextOnTheClipboardWithAToast) {

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -128,6 +130,9 @@ class TStubInstallForm : public TStubForm, public IInstallForm {
 class TStubNodeUpdateForm : public TStubForm, public INodeUpdateForm {
  public:
   explicit TStubNodeUpdateForm(TStubJournal& journal) : TStubForm(journal, "NodeUpdateForm") {}
+  void SetVersionInfo(const std::string& version, TDateTime date) override {
+    Record("SetVersionInfo", version, date);
+  }
   void SetAvailableUpdate(const std::string& version, const std::string& description,
                           TDateTime date) override {
     Record("SetAvailableUpdate", version, description, date);
@@ -138,6 +143,11 @@ class TStubNodeUpdateForm : public TStubForm, public INodeUpdateForm {
   void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) override {
     Record("DoReceiveUpdate", contentLength, readCount, abort);
   }
+};
+class TStubViewJSONForm : public TStubForm, public IViewJSONForm {
+ public:
+  explicit TStubViewJSONForm(TStubJournal& journal) : TStubForm(journal, "ViewJSONForm") {}
+  void ShowJSON(const nlohmann::json& json) override { Record("ShowJSON", json.dump()); }
 };
 class TStubWelcomeNew : public TStubForm, public IWelcomeNew {
  public:
@@ -954,6 +964,7 @@ inline void RegisterStubScreens(TStubJournal& journal) {
   RegisterScreen(TScreenSlot::BlockchainStatus, [&journal] { return new TStubBlockchainStatus(journal); });
   RegisterScreen(TScreenSlot::Install, [&journal] { return new TStubInstallForm(journal); });
   RegisterScreen(TScreenSlot::NodeUpdate, [&journal] { return new TStubNodeUpdateForm(journal); });
+  RegisterScreen(TScreenSlot::ViewJSON, [&journal] { return new TStubViewJSONForm(journal); });
   RegisterScreen(TScreenSlot::WelcomeNew, [&journal] { return new TStubWelcomeNew(journal); });
   RegisterScreen(TScreenSlot::AccountRegistration,
                  [&journal] { return new TStubAccountRegistrationForm(journal); });
