@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "UI.Application.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(0);
   FPicture = new QLabel(box);
-  FPicture->setFixedHeight(73);
+  FPicture->setFixedHeight(kPictureHeight);
   FPicture->setAlignment(Qt::AlignCenter);
   layout->addSpacing(20);
   layout->addWidget(FPicture);
@@ -151,10 +153,29 @@ void TMessageFrame::SetContent(const std::string& image, const std::string& capt
                                const std::string& message) {
   FImage = image.empty() ? kDefaultImage : image;
   FPicture->setObjectName(QString::fromStdString(FImage));
-  FPicture->setText(FImage == "error" ? QStringLiteral("\u26A0") : QStringLiteral("Zentalor"));
+  UpdatePicture();
   FCaption->setText(QString::fromStdString(caption));
   FMessage->setText(QString::fromStdString(message));
   UpdateHeight();
+}
+
+void TMessageFrame::UpdatePicture() {
+  // The picture of the resources at its own size, centred, smaller when it
+  // is taller than its panel; none when the resources do not have it.
+  const TMultiResBitmap* picture = ResourcesForm != nullptr ? ResourcesForm->GetMultiResBitmap(FImage) : nullptr;
+  const qreal scale = devicePixelRatioF();
+  const QImage* base = picture != nullptr ? picture->Bitmap(1) : nullptr;
+  const QImage* bitmap = picture != nullptr ? picture->Bitmap(scale) : nullptr;
+  if (base == nullptr || bitmap == nullptr) {
+    FPicture->clear();
+    return;
+  }
+  QSizeF size = base->size();
+  if (size.height() > kPictureHeight) size.scale(size.width(), kPictureHeight, Qt::KeepAspectRatio);
+  QPixmap pixmap = QPixmap::fromImage(
+      bitmap->scaled((size * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  pixmap.setDevicePixelRatio(scale);
+  FPicture->setPixmap(pixmap);
 }
 
 void TMessageFrame::OkButtonClick() {

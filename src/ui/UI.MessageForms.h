@@ -45,6 +45,7 @@ TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc link
 class TMessageFrame : public QWidget {
  public:
   static constexpr char kDefaultImage[] = "logo_zentalor2";
+  static constexpr int kPictureHeight = 73;
   explicit TMessageFrame(QWidget* parent = nullptr);
 
   // An empty image means the product logo.
@@ -52,6 +53,7 @@ class TMessageFrame : public QWidget {
   std::function<void()> FOnOkClick;
 
   const std::string& ImageStyle() const { return FImage; }
+  QLabel* Picture() const { return FPicture; }
   QLabel* CaptionLabel() const { return FCaption; }
   QLabel* MessageLabel() const { return FMessage; }
   TRectangle* OkButton() const { return FOk; }
@@ -62,6 +64,7 @@ class TMessageFrame : public QWidget {
 
  private:
   void UpdateHeight();
+  void UpdatePicture();
 
   std::string FImage = kDefaultImage;
   QLabel* FPicture = nullptr;

@@ -524,6 +524,30 @@ TEST_F(UIOperationsTest, AnExceptionEndsTheWaitsThenShowsTheErrorBox) {
   EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::NewMainMenu));
 }
 
+TEST_F(UIOperationsTest, TheMessageBoxShowsTheErrorPictureOrTheProductLogo) {
+  UI->ShowMenu();
+  UI->ShowException("refused");
+  TMessageFrame* frame = UI->MessageFrame();
+  ASSERT_NE(frame, nullptr);
+  struct TCase {
+    std::string Image;
+    std::string Shown;  // empty: no picture
+  };
+  for (const TCase& c : {TCase{"error", "error"}, TCase{"", "logo_zentalor2"}, TCase{"no_such_picture", ""}}) {
+    SCOPED_TRACE(c.Image);
+    frame->SetContent(c.Image, "Information", "text");
+    const QPixmap shown = frame->Picture()->pixmap();
+    if (c.Shown.empty()) {
+      EXPECT_TRUE(shown.isNull());
+      continue;
+    }
+    const QImage* picture = ResourcesForm->GetBitmap(c.Shown);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+              picture->convertToFormat(QImage::Format_ARGB32));
+  }
+}
+
 TEST_F(UIOperationsTest, TheUpdateScreenGetsTheRunningVersionAndTheViewerItsValueUnshown) {
   Core->AppVersion = "1.4.2";
   Core->AppDate = 46000.5;
