@@ -21,6 +21,7 @@
 #include "UI.PlatformServices.h"
 #include "UI.Resources.h"
 #include "UiStubScreens.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -733,35 +734,77 @@ TEST_F(UIOperationsTest, AFileChosenWhileLockedIsDropped) {
   }
 }
 
-// The banner as painted.
-
-TEST_F(UIOperationsTest, TheBandShowsTheNetworkAndADotWhileDisconnected) {
-  UI->SetNetwork("mainnet", nullptr);
-  UI->ShowMenu();
-  TForm* form = Form(TScreenSlot::NewMainMenu);
-  const QImage band = form->grab().toImage();
-  const int right = form->width() - 1;
-  EXPECT_EQ(band.pixelColor(2, 2).rgba(), 0xFF1167E7u);
-  EXPECT_EQ(band.pixelColor(right - 15 + 2, 15 - 2 + 2).rgba(), 0xFFFF0000u);
-  bool white = false;
-  for (int x = 0; x < form->width() && !white; ++x) {
-    for (int y = 0; y < 30 && !white; ++y) white = band.pixelColor(x, y).rgba() == 0xFFFFFFFFu;
+// What the core paints, as the display has it: offscreen in every run, and
+// once more on a real X server (Xvfb) through the display fixture.
+// Nobody is logged in, so that the window system's activations while the
+// test waits never lock the screen.
+class CorePaintedOnDisplay : public UIOperationsTest {
+ protected:
+  void SetUp() override {
+    UIOperationsTest::SetUp();
+    Core->LoggedIn = false;
   }
-  EXPECT_TRUE(white);
-  UI->ShowConnected(true, "10.0.0.1:5555");
-  const QImage connected = form->grab().toImage();
-  EXPECT_EQ(connected.pixelColor(right - 15 + 2, 15 - 2 + 2).rgba(), 0xFF1167E7u);
-  EXPECT_EQ(form->contentsMargins().top(), 30);
+};
+
+// The first pixel of the band's top 30 rows in `color`, if any.
+std::optional<QPoint> FindInBand(const QImage& shot, QRgb color) {
+  for (int y = 0; y < 30 && y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if ((shot.pixel(x, y) | 0xFF000000) == (color | 0xFF000000)) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
 }
 
-TEST_F(UIOperationsTest, TheToastIsAGoldPill) {
+TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
+  struct TCase {
+    const char* Network;
+    QRgb Fill;
+    QRgb Text;
+  };
+  for (const TCase& c : {TCase{"mainnet", 0xFF1167E7, 0xFFFFFFFF}, TCase{"testnet", 0xFFFFD700, 0xFF000000},
+                         TCase{"Mainnet", 0xFF008000, 0xFFFFFFFF}}) {
+    SCOPED_TRACE(c.Network);
+    UI->ShowConnected(false, {});
+    UI->SetNetwork(c.Network, nullptr);
+    UI->ShowMenu();
+    TForm* form = Form(TScreenSlot::NewMainMenu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_EQ(form->contentsMargins().top(), 30);
+    // The dot: 4 x 4, its left edge 15 left of the band's right edge, its top
+    // 2 above the band's middle (15).
+    const int left = form->width() - 15;
+    const QPoint dot(left + 1, 13 + 1);
+    EXPECT_EQ(WaitForDisplayPixel(*form, QPoint(2, 2), c.Fill), c.Fill | 0xFF000000);
+    EXPECT_EQ(WaitForDisplayPixel(*form, dot, 0xFFFF0000), 0xFFFF0000u);
+    const QImage shot = DisplayShot(*form);
+    EXPECT_EQ(shot.pixel(left - 1, 15) | 0xFF000000, c.Fill | 0xFF000000);  // left of the dot
+    EXPECT_EQ(shot.pixel(left + 2, 12) | 0xFF000000, c.Fill | 0xFF000000);  // above it
+    EXPECT_EQ(shot.pixel(left + 2, 17) | 0xFF000000, c.Fill | 0xFF000000);  // below it
+    EXPECT_TRUE(FindInBand(shot, c.Text).has_value());
+    // Connected: the active screen is painted again without it.
+    UI->ShowConnected(true, "10.0.0.1:5555");
+    EXPECT_EQ(WaitForDisplayPixel(*form, dot, c.Fill), c.Fill | 0xFF000000);
+    EXPECT_FALSE(FindInBand(DisplayShot(*form), 0xFFFF0000).has_value());
+  }
+}
+
+TEST_F(CorePaintedOnDisplay, TheToastIsAGoldPill) {
   UI->ShowMenu();
   UI->ShowToastMessage("Copied");
   Clock.Advance(0.5);
   ProcessAniTicks();
-  const QImage pill = ToastForm()->grab().toImage();
-  EXPECT_EQ(pill.pixelColor(pill.width() / 2, 2).rgba(), 0xFFFFD700u);
-  EXPECT_EQ(pill.pixelColor(0, 0).alpha(), 0);
+  TToastForm* toast = ToastForm();
+  ASSERT_NE(toast, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(toast));
+  EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->width() / 2, 1), 0xFFFFD700, ScreenShotOf), 0xFFFFD700u);
+  EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->height() / 2, toast->height() / 2), 0xFFFFD700,
+                                ScreenShotOf),
+            0xFFFFD700u);
+  // Round ends: the corners are outside the pill.
+  const QImage shot = ScreenShotOf(*toast);
+  EXPECT_NE(shot.pixel(0, 0) | 0xFF000000, 0xFFFFD700u);
+  EXPECT_NE(shot.pixel(toast->width() - 1, toast->height() - 1) | 0xFF000000, 0xFFFFD700u);
 }
 
 }  // namespace

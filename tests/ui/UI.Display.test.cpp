@@ -2,7 +2,6 @@
 // once more on a real X server (Xvfb) through the display fixture.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include "UI.Rectangle.h"
 #include "UI.Resources.h"
 #include "UI.TouchAnimation.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -32,22 +32,8 @@ class PaintedOnDisplay : public testing::Test {
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
   }
-  // The window's pixels as the display has them.
-  QImage Shot() { return Form.screen()->grabWindow(Form.winId()).toImage(); }
-  // Waits until the display shows `color` at `point` (painting reaches an X
-  // server asynchronously); the colour last seen.
-  QRgb WaitForPixel(QPoint point, QRgb color) {
-    QElapsedTimer timer;
-    timer.start();
-    QRgb seen = 0;
-    do {
-      QCoreApplication::processEvents();
-      seen = Shot().pixel(point) | 0xFF000000;
-      if (seen == (color | 0xFF000000)) break;
-      QTest::qWait(20);
-    } while (timer.elapsed() < 5000);
-    return seen;
-  }
+  QImage Shot() { return DisplayShot(Form); }
+  QRgb WaitForPixel(QPoint point, QRgb color) { return WaitForDisplayPixel(Form, point, color); }
 
   TManualUIClock Clock;
   TBaseForm Form;

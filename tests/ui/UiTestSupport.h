@@ -1,5 +1,13 @@
 #pragma once
-// What the screen tests share: a flick that leaves a scroll box gliding.
+// What the screen tests share: a flick that leaves a scroll box gliding, and
+// the pixels a window has on the display.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 #include "UI.AniTimer.h"
 #include "UI.BaseForm.h"
@@ -17,4 +25,31 @@ inline void StartGlide(TScrollBox& box, TManualUIClock& clock) {
   ani.MouseUp(QPointF(50, 320));
   clock.Advance(0.02);
   ProcessAniTicks();
+}
+
+// The window's pixels as the display has them.
+inline QImage DisplayShot(QWidget& window) { return window.screen()->grabWindow(window.winId()).toImage(); }
+
+// The screen's pixels where the window is, with what lies under its
+// transparent parts.
+inline QImage ScreenShotOf(QWidget& window) {
+  const QRect area = window.geometry();
+  return window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// Waits until the display shows `color` (alpha ignored) at `point` of the
+// window, since painting reaches an X server asynchronously; the colour last
+// seen. `shot` takes the pixels.
+inline QRgb WaitForDisplayPixel(QWidget& window, QPoint point, QRgb color,
+                                QImage (*shot)(QWidget&) = DisplayShot) {
+  QElapsedTimer timer;
+  timer.start();
+  QRgb seen = 0;
+  do {
+    QCoreApplication::processEvents();
+    seen = shot(window).pixel(point) | 0xFF000000;
+    if (seen == (color | 0xFF000000)) break;
+    QTest::qWait(20);
+  } while (timer.elapsed() < 5000);
+  return seen;
 }

@@ -10,7 +10,7 @@ if(ZT_XVFB)
   add_test(NAME ui.xvfb.start COMMAND ${script} start ${state})
   add_test(NAME ui.xvfb.stop COMMAND ${script} stop ${state})
   add_test(NAME ui.PaintedOnDisplay.Xvfb
-           COMMAND ${script} run ${state} $<TARGET_FILE:test_ui> --gtest_filter=PaintedOnDisplay.*)
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_ui> --gtest_filter=PaintedOnDisplay.*:CorePaintedOnDisplay.*)
   set_tests_properties(ui.xvfb.start PROPERTIES FIXTURES_SETUP xvfb TIMEOUT 60)
   set_tests_properties(ui.xvfb.stop PROPERTIES FIXTURES_CLEANUP xvfb)
   set_tests_properties(ui.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
