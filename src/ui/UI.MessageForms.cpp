@@ -23,6 +23,7 @@ constexpr uint32_t kHeadlineColor = 0xFF293340;
 constexpr uint32_t kAccentBlue = 0xFF1167E7;
 constexpr uint32_t kVeilColor = 0x7D000000;
 constexpr uint32_t kToastColor = 0xFFFFD700;
+constexpr uint32_t kOkTextColor = 0xFF008080;  // teal
 
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
@@ -57,6 +58,9 @@ TMessageForm::TMessageForm() {
   FText->installEventFilter(this);
   FButton = new QPushButton("OK", this);
   FButton->resize(82, 22);
+  QPalette buttonPalette = FButton->palette();
+  buttonPalette.setColor(QPalette::ButtonText, Argb(kOkTextColor));
+  FButton->setPalette(buttonPalette);
   GuardedConnect(FButton, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -933,6 +933,10 @@ TEST_F(UIOperationsTest, TheMessageWindowFollowsItsLinksAndClosesOnOK) {
   }
   EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
   EXPECT_TRUE(window->isVisible());
+  // OK in teal, 20 from the right, in the 50-pixel band at the bottom.
+  EXPECT_EQ(window->OkButton()->palette().color(QPalette::ButtonText).rgba(), 0xFF008080u);
+  EXPECT_EQ(window->OkButton()->geometry().right(), window->width() - 20 - 1);
+  EXPECT_GE(window->OkButton()->y(), window->height() - 50);
   QPointer<TMessageForm> watched = window;
   window->OkButton()->click();
   ProcessDeferredDeletes();
