@@ -166,7 +166,8 @@ void TMessageFrame::SetContent(const std::string& image, const std::string& capt
 void TMessageFrame::UpdatePicture() {
   // The picture of the resources at its own size, centred, smaller when it
   // is taller than its panel; none when the resources do not have it.
-  const TMultiResBitmap* picture = ResourcesForm != nullptr ? ResourcesForm->GetMultiResBitmap(FImage) : nullptr;
+  const TMultiResBitmap* picture =
+      ResourcesForm != nullptr ? ResourcesForm->GetMultiResBitmap(FImage) : nullptr;
   const qreal scale = devicePixelRatioF();
   const QImage* base = picture != nullptr ? picture->Bitmap(1) : nullptr;
   const QImage* bitmap = picture != nullptr ? picture->Bitmap(scale) : nullptr;

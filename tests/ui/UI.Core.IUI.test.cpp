@@ -534,7 +534,8 @@ TEST_F(UIOperationsTest, TheMessageBoxShowsTheErrorPictureOrTheProductLogo) {
     std::string Image;
     std::string Shown;  // empty: no picture
   };
-  for (const TCase& c : {TCase{"error", "error"}, TCase{"", "logo_zentalor2"}, TCase{"no_such_picture", ""}}) {
+  for (const TCase& c :
+       {TCase{"error", "error"}, TCase{"", "logo_zentalor2"}, TCase{"no_such_picture", ""}}) {
     SCOPED_TRACE(c.Image);
     frame->SetContent(c.Image, "Information", "text");
     const QPixmap shown = frame->Picture()->pixmap();
@@ -562,8 +563,9 @@ TEST_F(UIOperationsTest, TheUpdateScreenGetsTheRunningVersionAndTheViewerItsValu
   UI->ShowJSON(nlohmann::json{{"txid", "ab"}});
   UI->ShowJSON(nlohmann::json{{"transactions", 2}});
   EXPECT_EQ(Journal.Count("ViewJSONForm.created"), 1u);
-  EXPECT_EQ(Journal.Starting("ViewJSONForm.ShowJSON"),
-            (TCalls{R"(ViewJSONForm.ShowJSON {"txid":"ab"})", R"(ViewJSONForm.ShowJSON {"transactions":2})"}));
+  EXPECT_EQ(
+      Journal.Starting("ViewJSONForm.ShowJSON"),
+      (TCalls{R"(ViewJSONForm.ShowJSON {"txid":"ab"})", R"(ViewJSONForm.ShowJSON {"transactions":2})"}));
   EXPECT_FALSE(Form(TScreenSlot::ViewJSON)->isVisible());
   EXPECT_EQ(Active(), Form(TScreenSlot::NodeUpdate));
 }
@@ -797,10 +799,11 @@ TEST_F(CorePaintedOnDisplay, TheToastIsAGoldPill) {
   TToastForm* toast = ToastForm();
   ASSERT_NE(toast, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(toast));
-  EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->width() / 2, 1), 0xFFFFD700, ScreenShotOf), 0xFFFFD700u);
-  EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->height() / 2, toast->height() / 2), 0xFFFFD700,
-                                ScreenShotOf),
+  EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->width() / 2, 1), 0xFFFFD700, ScreenShotOf),
             0xFFFFD700u);
+  EXPECT_EQ(
+      WaitForDisplayPixel(*toast, QPoint(toast->height() / 2, toast->height() / 2), 0xFFFFD700, ScreenShotOf),
+      0xFFFFD700u);
   // Round ends: the corners are outside the pill.
   const QImage shot = ScreenShotOf(*toast);
   EXPECT_NE(shot.pixel(0, 0) | 0xFF000000, 0xFFFFD700u);
