@@ -300,6 +300,200 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
                     "StakingListForm.SetWallet JXT 1.5", "CloudExchangeForm.SetWallet JXT addr 1.5 1.5"}));
 }
 
+// The journal's calls without their arguments.
+TCalls CallNames(const TCalls& calls) {
+  TCalls names;
+  for (const std::string& call : calls) names.push_back(call.substr(0, call.find(' ')));
+  return names;
+}
+
+TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
+  // Every screen and overlay a report goes to, made through the core.
+  UI->ShowStart();
+  UI->ShowBlockchainStatus();
+  UI->ShowUpdate();
+  UI->ShowRegistration();
+  UI->ShowEnterPassword();
+  UI->ShowImportPrivateKey();
+  UI->ShowSelectAccount();
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  UI->ShowWallet("JXT");
+  UI->ShowCloudWallet("BTC");
+  UI->ShowWalletsWidget();
+  UI->ShowWalletsWithDrawList();
+  UI->ShowGameCoin();
+  UI->ShowGameDice();
+  UI->ShowForging();
+  UI->ShowNftList();
+  UI->ShowNftForgeSingle();
+  UI->ShowNftItem({});
+  UI->ShowNftCreated({});
+  UI->ShowVoteA();
+  UI->ShowStakingList();
+  UI->ShowStakingCreate();
+  UI->ShowStakingStatistic(1);
+  UI->ShowDEXTrades({}, true);
+  UI->ShowDEXTrends({});
+  UI->ShowDEXFilteredHistory({}, {});
+  UI->ShowDEXTradeInfo({}, {});
+  UI->ShowDEXStart("", false);
+  UI->ShowListICO();
+  UI->ShowZTokenEditTokens({});
+  UI->ShowZTokenTokenView({});
+  UI->ShowZTokenTokens({});
+  UI->ShowZTokenCongratulations();
+  UI->ShowZTokenCreateCongrat({});
+  UI->ShowCreateICO();
+  UI->ShowCloudExchange("BTC");
+  UI->ShowDEXMarkets(1);
+  UI->ShowDEXWallet();
+  UI->ShowDEXExchanges();
+  UI->ShowDEXMarketsShedule();
+  UI->ShowDEXOrders();
+  UI->ShowStorage();
+  UI->ShowStorageSettings();
+  UI->ShowStorageChange();
+  UI->ShowAddStorageFile("a.txt");
+  UI->ShowStorageFile({});
+  UI->ShowNode();
+  UI->ShowNodeStatistics();
+  UI->ShowZTransactions();
+  UI->ShowContractList();
+  UI->ShowContractCreate();
+  struct TCase {
+    const char* Report;
+    std::function<void(TUICore&)> Call;
+    TCalls Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"SetWalletBalance",
+       [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
+       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "WalletsWidgetForm.SetWallet",
+        "NewMainMenuForm.SetWallet", "WalletsWithDrawListForm.SetWallet", "GameCoinForm.SetWallet",
+        "GameDiceForm.SetWallet", "ForgingFrame.SetWallet", "NftCreateForm.SetWallet", "VoteAForm.SetWallet",
+        "StakingListForm.SetWallet", "StakingCreateForm.SetWallet", "DEXTradesForm.SetWallet",
+        "CloudExchangeForm.SetWallet"}},
+      {"DoEndDownloadSymbolImage",
+       [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
+       {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",
+        "ZTokensTokenCreateCongratForm.UpdateSymbolImage", "ZTokensTokenCreateForm.UpdateSymbolImage",
+        "ZTokenViewForm.UpdateSymbolImage", "NftListForm.UpdateSymbolImage",
+        "NftCreateForm.UpdateSymbolImage", "NftItemForm.UpdateSymbolImage"}},
+      {"SetCloudBalance",
+       [](TUICore& ui) { ui.SetCloudBalance("BTC", "a", 1); },
+       {"CoinWalletForm.SetCloudBalance", "DEXMarketsForm.SetCloudBalance", "DEXWalletForm.SetCloudBalance",
+        "ForgingFrame.SetCloudBalance", "WalletsForm.SetCloudBalance", "CloudExchangeForm.SetCloudBalance"}},
+      {"SetStorageScope",
+       [](TUICore& ui) { ui.SetStorageScope({}); },
+       {"NewMainMenuForm.SetStorageScope", "StorageSettings.SetStorageScope",
+        "StorageExplorerForm.SetStorageScope", "StorageChangeForm.SetStorageScope"}},
+      {"SetDEXPairs",
+       [](TUICore& ui) { ui.SetDEXPairs({}, {}, {}); },
+       {"DEXTradesForm.SetPairs", "DEXTrendsForm.SetPairs", "DEXHistoryForm.SetPairs",
+        "DEXMarketForm.SetPairs", "ZTokensListForm.PairsStatus", "ZEditTokensForm.PairsStatus",
+        "ZTokenViewForm.PairsStatus", "ZTokensForm.SetCounters"}},
+      {"WaitCancel",
+       [](TUICore& ui) { ui.WaitCancel(); },
+       {"AccountRegistrationForm.ShowWait", "AccountAuthorizationForm.ShowWait",
+        "ImportPrivateKeyForm.ShowWait", "CoinWalletForm.ShowWait", "StorageUploadForm.ShowWait",
+        "StorageFileForm.ShowWait", "ForgingFrame.ShowWait"}},
+      {"DoBeginDownloadFile",
+       [](TUICore& ui) { ui.DoBeginDownloadFile(1); },
+       {"StorageFileForm.BeginDownload", "NftCreateForm.BeginDownload", "NftListForm.BeginDownload",
+        "NftItemForm.BeginDownload", "NftCreatedForm.BeginDownload"}},
+      {"SetDEXReady",
+       [](TUICore& ui) { ui.SetDEXReady(""); },
+       {"DEXMarketForm.SetStatusOnline", "DEXTrendsForm.SetStatusOnline", "DEXTradesForm.SetStatusOnline",
+        "DEXHistoryForm.SetStatusOnline", "DEXTradeInfoForm.SetStatusOnline",
+        "ZTokensListForm.SetStatusOnline", "ZTokensForm.SetStatusOnline", "ZEditTokensForm.SetStatusOnline",
+        "ZCongratulationsForm.SetStatusOnline"}},
+      {"SetAvailableUpdate",
+       [](TUICore& ui) { ui.SetAvailableUpdate("2", "", 0); },
+       {"NodeUpdateForm.SetAvailableUpdate", "BlockchainStatus.SetAvailableUpdate",
+        "StartForm.SetAvailableUpdate"}},
+      {"SetCloudNotifyEvent",
+       [](TUICore& ui) { ui.SetCloudNotifyEvent("BTC", "USDT", 1); },
+       {"DEXExchangesForm.SetCloudNotifyEvent", "DEXMarketsShedule.SetCloudNotifyEvent",
+        "DEXOrdersForm.SetCloudNotifyEvent"}},
+      {"SetStakingBalance",
+       [](TUICore& ui) { ui.SetStakingBalance("JXT", 1); },
+       {"StakingListForm.SetStakingBalance", "StakingCreateForm.SetStakingBalance",
+        "NewMainMenuForm.SetStakingBalance", "WalletForm.SetStakingBalance"}},
+      {"DoUpdateStakings",
+       [](TUICore& ui) { ui.DoUpdateStakings({}); },
+       {"StakingListForm.DoUpdateStakings", "NewMainMenuForm.DoUpdateStakings",
+        "StatisticFrame.DoUpdateStakings"}},
+      {"SetZTokenEditTokens",
+       [](TUICore& ui) { ui.SetZTokenEditTokens({}); },
+       {"ZTokensListForm.SetTokensStatus", "ZEditTokensForm.SetTokensStatus", "ZTokensForm.SetTokensStatus",
+        "ZTokenViewForm.SetTokensStatus"}},
+      {"SetUSDRate",
+       [](TUICore& ui) { ui.SetUSDRate("JXT", 1); },
+       {"NewMainMenuForm.SetUSDRate", "WalletsForm.SetUSDRate", "WalletForm.SetUSDRate"}},
+      {"DoUploadFileIdentity",
+       [](TUICore& ui) { ui.DoUploadFileIdentity("id", 1); },
+       {"StorageUploadForm.SetFileIdentity", "ZTokensTokenCreateForm.SetFileIdentity"}},
+      {"DoEndUploadFile",
+       [](TUICore& ui) { ui.DoEndUploadFile(1, true); },
+       {"StorageUploadForm.EndUpload", "StorageExplorerForm.SetFiles", "ZTokensTokenCreateForm.EndUpload"}},
+      {"SetDEXOrderBook",
+       [](TUICore& ui) { ui.SetDEXOrderBook("A/B", {}); },
+       {"DEXTradesForm.OrderBookFilling", "DEXTrendsForm.OrderBookFilling"}},
+      {"ShowPaymentWait",
+       [](TUICore& ui) { ui.ShowPaymentWait({}); },
+       {"FormZTransactions.ShowPaymentWait", "NewMainMenuForm.ShowPaymentWait"}},
+      {"DoChangeHiddenWallets",
+       [](TUICore& ui) { ui.DoChangeHiddenWallets("JXT"); },
+       {"WalletsForm.ChangeHiddenWallets", "NewMainMenuForm.ChangeHiddenWallets"}},
+      {"SetCloudDynamicCommission",
+       [](TUICore& ui) { ui.SetCloudDynamicCommission(1, 2, 3); },
+       {"CoinWalletForm.SetCloudCommission", "CloudExchangeForm.SetCloudCommission"}},
+      {"SetDEXCandleUpdate",
+       [](TUICore& ui) { ui.SetDEXCandleUpdate({}); },
+       {"DEXTrendsForm.CandleUpdate", "DEXTradesForm.CandleUpdate"}},
+      {"SetDEXPairConfig",
+       [](TUICore& ui) { ui.SetDEXPairConfig({}); },
+       {"DEXTradesForm.SetPairConfig", "DEXTrendsForm.SetPairConfig"}},
+      {"SetFirstConnection",
+       [](TUICore& ui) { ui.SetFirstConnection(); },
+       {"DEXMarketForm.SetFirstConnection", "ZTokensListForm.SetFirstConnection"}},
+      {"DoContractsChange",
+       [](TUICore& ui) { ui.DoContractsChange(); },
+       {"ContractListForm.UpdateContracts", "ContractCreateForm.UpdateContracts"}},
+      {"DoUpdateLastTransactions",
+       [](TUICore& ui) { ui.DoUpdateLastTransactions({}); },
+       {"NewMainMenuForm.DoUpdateLastTransactions", "WalletForm.DoUpdateLastTransactions"}},
+      {"UpdateNftCreated",
+       [](TUICore& ui) { ui.UpdateNftCreated({}); },
+       {"NftCreatedForm.Update", "NftListForm.CreatedItemUpdate"}},
+      {"SetDEXActiveOrders",
+       [](TUICore& ui) { ui.SetDEXActiveOrders("A/B", {}); },
+       {"DEXHistoryForm.SetDEXActiveOrders", "DEXTradesForm.SetDEXActiveOrders"}},
+      {"SetDEXHistoryOrders",
+       [](TUICore& ui) { ui.SetDEXHistoryOrders("A/B", {}); },
+       {"DEXHistoryForm.SetDEXTradingHistory", "DEXTradesForm.SetDEXTradingHistory"}},
+      {"SetAccount",
+       [](TUICore& ui) { ui.SetAccount("alice"); },
+       {"AccountsForm.SetAccount", "AccountAuthorizationForm.SetAccount"}},
+      {"DoSetAccountAddress",
+       [](TUICore& ui) { ui.DoSetAccountAddress("Z1"); },
+       {"NftListForm.SetAccountAddress", "NftCreateForm.SetAccountAddress"}},
+      {"SetUptime",
+       [](TUICore& ui) { ui.SetUptime(std::chrono::seconds(5), true); },
+       {"NewNodeForm.SetUptime", "NewNodeStatisticsForm.SetUptime"}},
+      {"SetCloudActiveOffers",
+       [](TUICore& ui) { ui.SetCloudActiveOffers({}); },
+       {"DEXOrdersForm.setActiveOffer", "DEXOrdersForm.UpdateActiveOffer"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Report);
+    Journal.Clear();
+    c.Call(*UI);
+    EXPECT_EQ(CallNames(Journal.Calls), c.Expected);
+  }
+}
+
 TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItAndGetNothing) {
   RegisterScreen(TScreenSlot::Wallets, nullptr);
   UI->ShowListWallet();
