@@ -1,0 +1,40 @@
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "UI.FrameHelpers.h"
+
+void ClearFormFocus(QWidget* widget) {
+  if (widget == nullptr) return;
+  if (QWidget* focused = widget->window()->focusWidget()) focused->clearFocus();
+}
+
+QColor ArgbColor(uint32_t argb) { return QColor::fromRgba(argb); }
+
+void SetLabelColor(QLabel* label, uint32_t color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, ArgbColor(color));
+  label->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize);
+  label->setFont(font);
+  SetLabelColor(label, color);
+  return label;
+}
+
+void DeliverClick(QWidget* control) {
+  if (auto* clickable = dynamic_cast<IClickable*>(control)) {
+    clickable->Click();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->click();
+  }
+}
+
+void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, local, control->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(control, &event);
+}

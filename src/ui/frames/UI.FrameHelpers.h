@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers the kit frames share. Main thread only.
+
+#include <QColor>
+#include <QEvent>
+#include <QLabel>
+#include <cstdint>
+
+// Clears the focused control of the widget's window (which also ends text
+// input), as the bars do before they navigate.
+void ClearFormFocus(QWidget* widget);
+// A label in the given point size and ARGB colour.
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color);
+void SetLabelColor(QLabel* label, uint32_t color);
+QColor ArgbColor(uint32_t argb);
+
+// A control that takes clicks routed to it by a list or a slider (rows,
+// pages): Click runs what a user's click runs.
+class IClickable {
+ public:
+  virtual ~IClickable() = default;
+  virtual void Click() = 0;
+};
+// Runs the control's click: IClickable::Click, or a button's click; nothing
+// for other controls.
+void DeliverClick(QWidget* control);
+// Sends the control a left-button mouse event at `local` (its coordinates).
+void SendMouse(QWidget* control, QEvent::Type type, QPointF local,
+               Qt::MouseButtons buttons = Qt::LeftButton);
