@@ -38,3 +38,27 @@ void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButt
   QMouseEvent event(type, local, control->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
   QCoreApplication::sendEvent(control, &event);
 }
+
+namespace {
+constexpr char kMarginsProperty[] = "ztControlMargins";
+}
+
+QMarginsF ControlMargins(const QWidget* control) {
+  const QVariant value = control->property(kMarginsProperty);
+  return value.isValid() ? value.value<QMarginsF>() : QMarginsF();
+}
+
+void SetControlMargins(QWidget* control, QMarginsF margins) {
+  control->setProperty(kMarginsProperty, QVariant::fromValue(margins));
+}
+
+QWidget* RoutedTarget(QWidget* container, QPointF local) {
+  QWidget* hit = container->childAt(local.toPoint());
+  if (hit == nullptr) return nullptr;
+  QWidget* direct = hit;
+  for (QWidget* w = hit; w != nullptr && w != container; w = w->parentWidget()) {
+    if (dynamic_cast<IClickable*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr) return w;
+    direct = w;
+  }
+  return direct;
+}

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QMarginsF>
 #include <QLabel>
 #include <cstdint>
 
@@ -27,3 +28,14 @@ void DeliverClick(QWidget* control);
 // Sends the control a left-button mouse event at `local` (its coordinates).
 void SendMouse(QWidget* control, QEvent::Type type, QPointF local,
                Qt::MouseButtons buttons = Qt::LeftButton);
+
+// The outer margins of a control inside a stacking container (Qt widgets have
+// none of their own): kept with the control; zero until set.
+QMarginsF ControlMargins(const QWidget* control);
+void SetControlMargins(QWidget* control, QMarginsF margins);
+
+// The widget that takes a routed press at a point of `container`: from the
+// deepest widget there up to the direct child of `container`, the first that
+// is clickable (IClickable or a button), else that direct child; nullptr when
+// no child lies there.
+QWidget* RoutedTarget(QWidget* container, QPointF local);
