@@ -1,24 +1,8 @@
 #include "Frame.ToolButton.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 
 #include "UI.FrameHelpers.h"
-
-void TPressableWidget::SetOpacity(double value) {
-  FOpacity = value;
-  // An effect costs an off-screen pass: only while the widget is dimmed.
-  if (value >= 1) {
-    setGraphicsEffect(nullptr);
-    return;
-  }
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
-  }
-  effect->setOpacity(value);
-}
 
 void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
   FScaleX = scaleX;

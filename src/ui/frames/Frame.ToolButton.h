@@ -10,13 +10,11 @@
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
 
-// A widget with an opacity and a horizontal press scale: its content is laid
-// out in a rectangle PaddingLeft from the left edge and ScaleX times as wide.
-class TPressableWidget : public QWidget {
+// A widget with a horizontal press scale: its content is laid out in a
+// rectangle PaddingLeft from the left edge and ScaleX times as wide.
+class TPressableWidget : public TFadeWidget {
  public:
-  explicit TPressableWidget(QWidget* parent = nullptr) : QWidget(parent) {}
-  double Opacity() const { return FOpacity; }
-  void SetOpacity(double value);
+  explicit TPressableWidget(QWidget* parent = nullptr) : TFadeWidget(parent) {}
   double ScaleX() const { return FScaleX; }
   double PaddingLeft() const { return FPaddingLeft; }
   void SetPressTransform(double scaleX, double paddingLeft);
@@ -28,7 +26,6 @@ class TPressableWidget : public QWidget {
   QRectF ContentRect() const;
 
  private:
-  double FOpacity = 1;
   double FScaleX = 1;
   double FPaddingLeft = 0;
 };

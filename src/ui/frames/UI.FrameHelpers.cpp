@@ -1,8 +1,12 @@
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
 #include "UI.FrameHelpers.h"
+
+#include "UI.Form.h"
 
 void ClearFormFocus(QWidget* widget) {
   if (widget == nullptr) return;
@@ -61,4 +65,36 @@ QWidget* RoutedTarget(QWidget* container, QPointF local) {
     direct = w;
   }
   return direct;
+}
+
+void TFadeWidget::SetOpacity(double value) {
+  FOpacity = value;
+  // An effect costs an off-screen pass: only while the widget is see-through.
+  if (value >= 1) {
+    setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+  }
+  effect->setOpacity(value);
+}
+
+void TKeyUpHook::Install(QWidget* widget, std::function<void(uint16_t& key)> handler) {
+  Restore();
+  FForm = widget != nullptr ? dynamic_cast<TForm*>(widget->window()) : nullptr;
+  if (FForm.isNull()) return;
+  FPrevious = FForm->OnKeyUp;
+  FForm->OnKeyUp = [handler = std::move(handler), previous = FPrevious](uint16_t& key) {
+    handler(key);
+    if (key != 0 && previous) previous(key);
+  };
+}
+
+void TKeyUpHook::Restore() {
+  if (!FForm.isNull()) FForm->OnKeyUp = FPrevious;
+  FForm = nullptr;
+  FPrevious = nullptr;
 }

@@ -4,8 +4,12 @@
 #include <QColor>
 #include <QEvent>
 #include <QMarginsF>
+#include <QPointer>
 #include <QLabel>
 #include <cstdint>
+#include <functional>
+
+#include "UI.Form.h"
 
 // Clears the focused control of the widget's window (which also ends text
 // input), as the bars do before they navigate.
@@ -39,3 +43,32 @@ void SetControlMargins(QWidget* control, QMarginsF margins);
 // is clickable (IClickable or a button), else that direct child; nullptr when
 // no child lies there.
 QWidget* RoutedTarget(QWidget* container, QPointF local);
+
+// A widget drawn at an opacity (Qt widgets have none of their own).
+class TFadeWidget : public QWidget {
+ public:
+  explicit TFadeWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+  double Opacity() const { return FOpacity; }
+  void SetOpacity(double value);
+
+ private:
+  double FOpacity = 1;
+};
+
+// Takes over a form's key-up handler while installed: the handler gets the
+// key first and consumes it by setting it to 0; any other key goes on to the
+// form's own handler. Restore (also on destruction) puts that one back.
+class TKeyUpHook {
+ public:
+  TKeyUpHook() = default;
+  ~TKeyUpHook() { Restore(); }
+  TKeyUpHook(const TKeyUpHook&) = delete;
+  TKeyUpHook& operator=(const TKeyUpHook&) = delete;
+  void Install(QWidget* widget, std::function<void(uint16_t& key)> handler);
+  void Restore();
+  bool Installed() const { return !FForm.isNull(); }
+
+ private:
+  QPointer<TForm> FForm;
+  std::function<void(uint16_t& key)> FPrevious;
+};

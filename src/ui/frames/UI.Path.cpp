@@ -33,7 +33,9 @@ bool TPath::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide: ContentChanged(); break;
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent: ContentChanged(); break;
     default: break;
   }
   return QWidget::eventFilter(watched, event);
