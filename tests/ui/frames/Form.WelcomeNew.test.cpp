@@ -1,0 +1,98 @@
+#include "Form.WelcomeNew.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+class WelcomeTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Form = std::make_unique<TWelcomeNew>();
+    Form->OnOpenURL = [this](const std::string& url) { Opened.push_back(url); };
+    Form->show();
+    Form->DoShow();
+  }
+  void TearDown() override {
+    Form.reset();
+    FramesTest::TearDown();
+  }
+  void Next() { Form->NextButtons[static_cast<size_t>(Form->ActiveTab())]->Click(); }
+  void Skip() { Form->NavigationBars[static_cast<size_t>(Form->ActiveTab())]->SkipLable->Click(); }
+  void Back() { Form->NavigationBars[static_cast<size_t>(Form->ActiveTab())]->BackButton->Click(); }
+
+  TRecordingUIScope Scope;
+  std::unique_ptr<TWelcomeNew> Form;
+  std::vector<std::string> Opened;
+};
+
+TEST_F(WelcomeTest, BackOnTheLastPageReturnsWhereTheUserCameFrom) {
+  struct TCase {
+    const char* Name;
+    std::vector<char> Steps;  // n: next, s: skip
+    int Back;
+  };
+  const TCase cases[] = {
+      {"skip on page 1", {'n', 's'}, 1},
+      {"next through every page", {'n', 'n', 'n', 'n'}, 3},
+      {"skip on page 0", {'s'}, 0},
+      {"skip on page 3", {'n', 'n', 'n', 's'}, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->DoShow();
+    for (char step : c.Steps) step == 'n' ? Next() : Skip();
+    ASSERT_EQ(Form->ActiveTab(), TWelcomeNew::kLastPage);
+    Back();
+    EXPECT_EQ(Form->ActiveTab(), c.Back);
+  }
+}
+
+TEST_F(WelcomeTest, StartWorkNeedsAllThreeAgreements) {
+  Skip();
+  Form->TermsAndRulesCheckBoxes[0]->setChecked(true);
+  Form->TermsAndRulesCheckBoxes[2]->setChecked(true);
+  Next();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowMessage Confirm your agreement to continue"}));
+  EXPECT_EQ(Form->ActiveTab(), TWelcomeNew::kLastPage);
+  EXPECT_EQ(Scope.Core->CallCount("StartWork"), 0u);
+  Form->TermsAndRulesCheckBoxes[1]->setChecked(true);
+  Next();
+  EXPECT_EQ(Scope.Core->CallCount("StartWork"), 1u);
+  EXPECT_EQ(Scope.UI->Calls.size(), 1u);
+}
+
+TEST_F(WelcomeTest, ShowingAgainStartsOverOnTheFirstPage) {
+  Next();
+  Next();
+  Form->ScrollContents[2]->verticalScrollBar()->setValue(50);
+  Skip();
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) box->setChecked(true);
+  Form->DoShow();
+  EXPECT_EQ(Form->ActiveTab(), 0);
+  EXPECT_EQ(Form->ReturnTab(), 0);
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+  for (TScrollBox* box : Form->ScrollContents) EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
+  Skip();
+  QCoreApplication::processEvents();
+  TTextFrame* frame = Form->TextFrameOne;
+  TText* label = frame->Label1;
+  // The first point of the first line that lies on the link.
+  const int y = label->fontMetrics().height() / 2;
+  int x = 0;
+  while (x < label->width() && frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) ++x;
+  ASSERT_LT(x, label->width());
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x + 2, y));
+  EXPECT_EQ(Opened, (std::vector<std::string>{GetSiteAddress() + "/privacy-policy"}));
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+}
+
+}  // namespace
