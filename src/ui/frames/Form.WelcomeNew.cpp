@@ -6,6 +6,7 @@
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "App.Intf.h"
+#include "UI.BrushAnimation.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Rectangle.h"
@@ -107,6 +108,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   SetLabelColor(next->Text, 0xFFFFFFFF);
   SetTextWeightMedium(next->Text);
   next->OnClick = [this, index] { NextButtonClick(index); };
+  AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);
   NextButtons[index] = next;
   column->addWidget(next, 0, Qt::AlignHCenter);
   return page;
@@ -173,6 +175,11 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       break;
     }
   }
+}
+
+void TWelcomeNew::closeEvent(QCloseEvent* event) {
+  ClearFormFocus(this);
+  TBaseForm::closeEvent(event);
 }
 
 void TWelcomeNew::SetHeaderOffset(float offset, float) { setContentsMargins(0, static_cast<int>(offset), 0, 0); }

@@ -44,6 +44,9 @@ class TWelcomeNew : public TBaseForm, public IShowFormHandler, public IWelcomeNe
   void SkipClick(int page);
   void BackButtonClick(int page);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void TabControlChange(int index);
   QWidget* MakePage(int index);

@@ -27,6 +27,8 @@ QString TabText(int tab) {
 TNavigationFrame::TNavigationFrame(QWidget* parent) : QWidget(parent) {
   resize(parent != nullptr ? parent->width() : 346, kHeight);
   BottomLayout = new TRectangle(this);
+  TopBorder = new TRectangle(BottomLayout);
+  TopBorder->FillColor = 0xFFDFE4EB;
   PagesLayout = new QWidget(BottomLayout);
   for (int tab = 0; tab < kTabCount; ++tab) {
     QWidget* layout = new QWidget(PagesLayout);
@@ -48,6 +50,7 @@ TNavigationFrame::TNavigationFrame(QWidget* parent) : QWidget(parent) {
 
 void TNavigationFrame::resizeEvent(QResizeEvent*) {
   BottomLayout->setGeometry(rect());
+  TopBorder->setGeometry(0, 0, width(), 1);
   PagesLayout->setGeometry(0, 1, width(), 62);
   PagesLayoutResized();
 }

@@ -18,6 +18,7 @@ class TNavigationFrame : public QWidget {
   explicit TNavigationFrame(QWidget* parent = nullptr);
 
   TRectangle* BottomLayout;
+  TRectangle* TopBorder;
   QWidget* PagesLayout;
   // In tab order: Home, Crypto, Swap, Products, Settings.
   std::array<QWidget*, kTabCount> TabLayouts{};

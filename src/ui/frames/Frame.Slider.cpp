@@ -116,30 +116,18 @@ void TSliderFrame::ScrollToPage(QWidget* page, bool immediate) {
 
 void TSliderFrame::Leave() { FAniCalc.MouseLeave(); }
 
-void TSliderFrame::FrameMouseDown(QPointF point, bool fromTouch) {
+void TSliderFrame::FrameMouseDown(QPointF point) {
   CurrentControl = PageAtPoint(point);
-  FLeave = false;
-  FGestureMoved = false;
   FPressPoint = point;
-  // Averaging stays on for the mouse too: the calculator's last-step velocity
-  // of a mouse release (which repeats the last move's point) is always 0.
-  static_cast<void>(fromTouch);
-  FAniCalc.MouseDown(point);
+  FGesture.Down(point);
 }
 
-void TSliderFrame::FrameMouseMove(QPointF point) {
-  if (!FAniCalc.Down()) return;
-  FAniCalc.MouseMove(point);
-  if (FAniCalc.Moved() && !FGestureMoved) {
-    FGestureMoved = true;
-    if (FOnGestureHandled) FOnGestureHandled();
-  }
-}
+void TSliderFrame::FrameMouseMove(QPointF point) { FGesture.Move(point, FOnGestureHandled); }
 
 void TSliderFrame::FrameMouseUp(QPointF point) {
   if (CurrentControl == nullptr) return;
   FAniCalc.MouseUp(point);
-  if (FLeave) return;
+  if (FGesture.Settled) return;
   const double v = FAniCalc.Velocity().x();
   QWidget* target = nullptr;
   const std::vector<QWidget*> pages = Pages();
@@ -156,16 +144,16 @@ void TSliderFrame::FrameMouseUp(QPointF point) {
 void TSliderFrame::FrameMouseLeave() {
   if (!FAniCalc.Down()) return;
   FAniCalc.MouseLeave();
-  if (!FLeave) ScrollToPage(PageAtCentre(), false);
-  FLeave = true;
+  if (!FGesture.Settled) ScrollToPage(PageAtCentre(), false);
+  FGesture.Settled = true;
 }
 
 void TSliderFrame::FrameClick() {
   QWidget* page = PageAtPoint(FPressPoint);
-  if (page == nullptr || FLocked || FGestureMoved) return;
+  if (page == nullptr || FLocked || FGesture.Moved) return;
   const int left = page->x() + Content->x();
   if (left < 0 || left + page->width() > width()) ScrollToPage(page, true);
-  FLeave = true;
+  FGesture.Settled = true;
   DeliverClick(page);
 }
 
@@ -187,7 +175,7 @@ void TSliderFrame::PaintDots(QPainter& painter, QRectF rect) const {
 }
 
 void TSliderFrame::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FrameMouseDown(event->position(), false);
+  if (event->button() == Qt::LeftButton) FrameMouseDown(event->position());
 }
 
 void TSliderFrame::mouseMoveEvent(QMouseEvent* event) { FrameMouseMove(event->position()); }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "UI.AniCalculations.h"
+#include "UI.KitScroll.h"
 
 class TSliderFrame : public QWidget {
  public:
@@ -51,7 +51,7 @@ class TSliderFrame : public QWidget {
   void ScrollToPage(QWidget* page, bool immediate);
 
   // The pointer handlers (also called by tests with frame coordinates).
-  void FrameMouseDown(QPointF point, bool fromTouch = false);
+  void FrameMouseDown(QPointF point);
   void FrameMouseMove(QPointF point);
   void FrameMouseUp(QPointF point);
   void FrameMouseLeave();
@@ -71,8 +71,6 @@ class TSliderFrame : public QWidget {
 
   TAniCalculations FAniCalc;
   bool FLocked = false;
-  bool FLeave = false;
-  // The calculator moved the row during the current gesture.
-  bool FGestureMoved = false;
+  TKitGesture FGesture{FAniCalc};
   QPointF FPressPoint;
 };

@@ -75,27 +75,15 @@ void TSwitchFrame::SetIsChecked(bool value) {
   if (value != FIsChecked) MoveTo(value);
 }
 
-void TSwitchFrame::FrameMouseDown(QPointF point, bool fromTouch) {
-  FLeave = false;
-  FGestureMoved = false;
-  // Averaging stays on for the mouse too: the calculator's last-step velocity
-  // of a mouse release (which repeats the last move's point) is always 0.
-  static_cast<void>(fromTouch);
-  FAniCalc.MouseDown(point);
+void TSwitchFrame::FrameMouseDown(QPointF point) {
+  FGesture.Down(point);
 }
 
-void TSwitchFrame::FrameMouseMove(QPointF point) {
-  if (!FAniCalc.Down()) return;
-  FAniCalc.MouseMove(point);
-  if (FAniCalc.Moved() && !FGestureMoved) {
-    FGestureMoved = true;
-    if (FOnGestureHandled) FOnGestureHandled();
-  }
-}
+void TSwitchFrame::FrameMouseMove(QPointF point) { FGesture.Move(point, FOnGestureHandled); }
 
 void TSwitchFrame::FrameMouseUp(QPointF point) {
   FAniCalc.MouseUp(point);
-  if (FLeave) return;
+  if (FGesture.Settled) return;
   const double v = FAniCalc.Velocity().x();
   MoveTo(std::abs(v) < kFlickVelocity ? ThumbInRightHalf() : v < 0);
 }
@@ -103,18 +91,18 @@ void TSwitchFrame::FrameMouseUp(QPointF point) {
 void TSwitchFrame::FrameMouseLeave() {
   if (!FAniCalc.Down()) return;
   FAniCalc.MouseLeave();
-  if (!FLeave) MoveTo(ThumbInRightHalf());
-  FLeave = true;
+  if (!FGesture.Settled) MoveTo(ThumbInRightHalf());
+  FGesture.Settled = true;
 }
 
 void TSwitchFrame::FrameClick() {
-  if (FGestureMoved) return;
-  FLeave = true;
+  if (FGesture.Moved) return;
+  FGesture.Settled = true;
   MoveTo(!FIsChecked);
 }
 
 void TSwitchFrame::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FrameMouseDown(event->position(), false);
+  if (event->button() == Qt::LeftButton) FrameMouseDown(event->position());
 }
 
 void TSwitchFrame::mouseMoveEvent(QMouseEvent* event) { FrameMouseMove(event->position()); }

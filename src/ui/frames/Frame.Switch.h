@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "UI.AniCalculations.h"
+#include "UI.KitScroll.h"
 
 class TSwitchFrame : public QWidget {
  public:
@@ -29,7 +29,7 @@ class TSwitchFrame : public QWidget {
   QWidget* InactiveControl() const { return FInactiveControl; }
 
   // The pointer handlers (also called by tests with frame coordinates).
-  void FrameMouseDown(QPointF point, bool fromTouch = false);
+  void FrameMouseDown(QPointF point);
   void FrameMouseMove(QPointF point);
   void FrameMouseUp(QPointF point);
   void FrameMouseLeave();
@@ -53,8 +53,7 @@ class TSwitchFrame : public QWidget {
 
   TAniCalculations FAniCalc;
   bool FIsChecked = false;
-  bool FLeave = false;
-  bool FGestureMoved = false;
+  TKitGesture FGesture{FAniCalc};
   QWidget* FActiveControl = nullptr;
   QWidget* FInactiveControl = nullptr;
   QWidget* FTumbControl = nullptr;

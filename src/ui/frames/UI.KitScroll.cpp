@@ -11,3 +11,18 @@ void SetUpKitCalculator(TAniCalculations& calculator) {
   calculator.Averaging = true;
   calculator.DeadZone = 10;
 }
+
+void TKitGesture::Down(QPointF point) {
+  Settled = false;
+  Moved = false;
+  FCalculator.MouseDown(point);
+}
+
+void TKitGesture::Move(QPointF point, const std::function<void()>& onGestureHandled) {
+  if (!FCalculator.Down()) return;
+  FCalculator.MouseMove(point);
+  if (FCalculator.Moved() && !Moved) {
+    Moved = true;
+    if (onGestureHandled) onGestureHandled();
+  }
+}
