@@ -6,6 +6,7 @@
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
+#include "UI.Application.h"
 
 namespace {
 
@@ -93,6 +94,39 @@ TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
   QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x + 2, y));
   EXPECT_EQ(Opened, (std::vector<std::string>{GetSiteAddress() + "/privacy-policy"}));
   for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FramesTest, TheCoreShowsTheRegisteredWelcomePagesWithoutABanner) {
+  TRecordingUIScope scope;
+  RegisterWelcomeScreen();
+  Application().CreateStartForms();
+  scope.UI->ShowWelcome();
+  auto* form = dynamic_cast<TWelcomeNew*>(Application().ActiveForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->ActiveTab(), 0);
+  EXPECT_EQ(form->contentsMargins().top(), 0);
+  EXPECT_EQ(form->windowTitle(), "Zentalor");
+  ClearScreenRegistry();
+  form->close();
+}
+
+TEST_F(FramesTest, HoldingSkipDimsAndNarrowsItAndReleasingRestoresIt) {
+  TNewNavigationBarFrame bar;
+  bar.resize(375, TNewNavigationBarFrame::kHeight);
+  bar.show();
+  TToolButton* skip = bar.SkipLable;
+  QTest::mousePress(skip, Qt::LeftButton, {}, QPoint(5, 5));
+  Advance(0.05);
+  EXPECT_NEAR(skip->Opacity(), 0.6, 1e-9);
+  EXPECT_NEAR(skip->ScaleX(), 0.96, 1e-9);
+  QTest::mouseRelease(skip, Qt::LeftButton, {}, QPoint(-5, 5));
+  EXPECT_EQ(skip->Opacity(), 1);
+  EXPECT_EQ(skip->ScaleX(), 1);
 }
 
 }  // namespace
