@@ -42,8 +42,8 @@ void TExecuteFrame::DoProcess(int64_t size, int64_t position) {
 void TExecuteFrame::Hide() {
   ClearFormFocus(this);
   FKeyUp.Restore();
+  // Hidden, not unparented: the parent keeps owning the overlay.
   hide();
-  setParent(nullptr);
 }
 
 void TExecuteFrame::FrameKeyUp(uint16_t& key) {

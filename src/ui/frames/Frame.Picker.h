@@ -7,6 +7,6 @@
 class TPickerFrame : public TOverlayPopup {
  public:
   explicit TPickerFrame(QWidget* parent = nullptr);
-  // Takes out any previous content first.
+  // Hides any previous content first.
   void Popup(QWidget* control, QWidget* target, TTargetPosition position);
 };

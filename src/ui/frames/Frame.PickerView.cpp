@@ -36,12 +36,9 @@ void TPickerViewFrame::Close() {
 void TPickerViewFrame::MultiView1Hidden() {
   FKeyUp.Restore();
   ClearFormFocus(FForm);
+  // Hidden, not unparented: whoever owns the frame and the content keeps them.
   hide();
-  setParent(nullptr);
-  if (ViewControl) {
-    ViewControl->hide();
-    ViewControl->setParent(nullptr);
-  }
+  if (ViewControl) ViewControl->hide();
   ViewControl = nullptr;
 }
 

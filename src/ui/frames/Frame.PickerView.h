@@ -2,7 +2,8 @@
 // A panel with any content that comes up from the bottom of a form (a
 // drawer). While shown it owns the form's key-up handler: the hardware Back
 // key closes it, unless the virtual keyboard is shown (the key then belongs
-// to the keyboard). The caller owns the frame. Main thread only.
+// to the keyboard). It is put on the form while shown and hidden after.
+// Main thread only.
 
 #include <QPointer>
 

@@ -74,8 +74,8 @@ void TOverlayPopup::Hide() {
 
 void TOverlayPopup::ShowAnimationFinish() {
   if (Opacity() > 0) return;
+  // Hidden, not unparented: the form keeps owning the frame.
   hide();
-  setParent(nullptr);
 }
 
 void TOverlayPopup::FrameKeyUp(uint16_t& key) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the picker and the control popup share: a frame over the whole form
 // with a dimmer and a container next to an anchor control. It fades in on
-// Popup and out on Hide (leaving the form when the fade ends); a release on
+// Popup and out on Hide (hidden when the fade ends); a release on
 // the dimmer or the hardware Back key hides it.
 
 #include <QPointer>

@@ -56,7 +56,7 @@ TEST_F(FramesTest, TheRotationStartsOnceAndTheBackKeyCancelsOnlyWithTheMark) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(cancels, 1);
   overlay.Hide();
-  EXPECT_EQ(overlay.parentWidget(), nullptr);
+  EXPECT_FALSE(overlay.isVisible());
   EXPECT_FALSE(form.OnKeyUp);
 }
 

@@ -63,14 +63,14 @@ TEST_F(PickersTest, APickerBelowTheFormMovesUpAndBackOrADimmerReleaseHidesIt) {
   Form.OnKeyUp(key);
   EXPECT_EQ(key, 0);
   Advance(0.2);
-  EXPECT_EQ(picker.parentWidget(), nullptr);
+  EXPECT_FALSE(picker.isVisible());
   EXPECT_FALSE(Form.OnKeyUp);
 
   picker.Popup(&content, Anchor, TTargetPosition::Leading);
   Advance(0.2);
   QTest::mouseRelease(&picker, Qt::LeftButton, {}, QPoint(5, 5));
   Advance(0.2);
-  EXPECT_EQ(picker.parentWidget(), nullptr);
+  EXPECT_FALSE(picker.isVisible());
 }
 
 TEST_F(PickersTest, AResizedWindowClosesAPopup) {
@@ -83,7 +83,7 @@ TEST_F(PickersTest, AResizedWindowClosesAPopup) {
   Form.resize(320, 420);
   QCoreApplication::processEvents();
   Advance(0.2);
-  EXPECT_EQ(popup.parentWidget(), nullptr);
+  EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
