@@ -18,9 +18,26 @@ constexpr uint32_t kBodyColor = 0xFF6B7F9D;
 
 QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
 
+// A wrapped label that asks for the height of its text at its width, so that
+// the cards grow with their texts.
+class TWrapLabel final : public QLabel {
+ public:
+  TWrapLabel() { setWordWrap(true); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    setMinimumHeight(heightForWidth(width()));
+  }
+};
+
 QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint32_t color, bool centred) {
-  QLabel* label = MakeLabel(nullptr, text, pointSize, color);
-  label->setWordWrap(true);
+  QLabel* label = new TWrapLabel;
+  label->setText(text);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize);
+  label->setFont(font);
+  SetLabelColor(label, color);
   if (centred) label->setAlignment(Qt::AlignHCenter);
   layout->addWidget(label);
   return label;
@@ -86,6 +103,10 @@ QWidget* TWelcomeNew::MakePage(int index) {
 
   ScrollContents[index] = new TScrollBox;
   ScrollContents[index]->setFrameShape(QFrame::NoFrame);
+  QPalette background = ScrollContents[index]->palette();
+  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  ScrollContents[index]->setPalette(background);
+  ScrollContents[index]->viewport()->setAutoFillBackground(true);
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(20, 20, 20, 20);
@@ -154,7 +175,8 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       AddTitle(content, 1017);
       AddBody(content, Text(1018));
       QVBoxLayout* card = AddCard(content);
-      AddTitle(card, 941, 20);
+      // The text table writes "&&" for one ampersand (a mnemonic escape).
+      AddTitle(card, 941, 20)->setText(Text(941).replace("&&", "&"));
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
@@ -163,6 +185,13 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
           line->addWidget(AddLabel(card, Text(1019), 16, kBodyColor, false), 1);
         } else {
           auto* text = new TTextFrame;
+          QFont font = text->Label1->font();
+          font.setPointSizeF(16);
+          text->Label1->setFont(font);
+          text->FFont = font;
+          QPalette palette = text->Label1->palette();
+          palette.setColor(QPalette::WindowText, ArgbColor(kBodyColor));
+          text->Label1->setPalette(palette);
           text->SetLinkText(Text(row == 1 ? 304 : 305), kLinkColor);
           text->FLinkProc = [this](const QString& link) {
             if (OnOpenURL) OnOpenURL(link.toStdString());

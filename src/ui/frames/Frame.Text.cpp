@@ -37,9 +37,10 @@ void TTextFrame::resizeEvent(QResizeEvent*) {
   const int textHeight = Label1->sizeHint().height();
   Label1->setGeometry(0, 0, width(), textHeight);
   const QMargins padding = contentsMargins();
-  if (height() != textHeight + padding.top() + padding.bottom()) {
-    resize(width(), textHeight + padding.top() + padding.bottom());
-  }
+  const int height = textHeight + padding.top() + padding.bottom();
+  // Inside a layout the minimum height carries the wrapped text's height.
+  setMinimumHeight(height);
+  if (this->height() != height) resize(width(), height);
 }
 
 void TTextFrame::Label1MouseMove(QPointF point) {
