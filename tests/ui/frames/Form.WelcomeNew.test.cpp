@@ -86,12 +86,18 @@ TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
   QCoreApplication::processEvents();
   TTextFrame* frame = Form->TextFrameOne;
   TText* label = frame->Label1;
-  // The first point of the first line that lies on the link.
-  const int y = label->fontMetrics().height() / 2;
-  int x = 0;
-  while (x < label->width() && frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) ++x;
-  ASSERT_LT(x, label->width());
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x + 2, y));
+  // The first point, line by line, that lies on the link.
+  QPoint onLink(-1, -1);
+  for (int y = 1; y < label->height() && onLink.x() < 0; y += 4) {
+    for (int x = 0; x < label->width(); x += 2) {
+      if (!frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) {
+        onLink = QPoint(x + 2, y);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(onLink.x(), 0);
+  QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
   EXPECT_EQ(Opened, (std::vector<std::string>{GetSiteAddress() + "/privacy-policy"}));
   for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
 }
