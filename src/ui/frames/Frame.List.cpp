@@ -23,6 +23,14 @@ class TListItem final : public QLabel {
     if (rect().contains(event->position().toPoint())) FOwner.ItemClick();
   }
 
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    // The selection mark survives a new style.
+    if (event->type() == QEvent::StyleChange && FOwner.GetItemIndex() == FIndex) {
+      FOwner.Ani.Start(this, QPointF(width() / 2.0, height() / 2.0));
+    }
+  }
+
  private:
   TListFrame& FOwner;
   int FIndex;

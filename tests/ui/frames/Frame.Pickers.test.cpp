@@ -139,6 +139,12 @@ TEST_F(PickersTest, TheListGrowsWithItsItemsAndReportsAClick) {
   QTest::mouseClick(list.ItemAt(1), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(list.GetItemIndex(), 1);
   EXPECT_EQ(changes, 1);
+  // A new style keeps the mark on the selected item.
+  list.Ani.Cancel();
+  QEvent styleChange(QEvent::StyleChange);
+  QCoreApplication::sendEvent(list.ItemAt(1), &styleChange);
+  EXPECT_EQ(list.Ani.Target(), list.ItemAt(1));
+  EXPECT_TRUE(list.Ani.Running());
 }
 
 TEST_F(PickersTest, ALinkClickRunsTheCallbackAndAClickBesideItDoesNothing) {
