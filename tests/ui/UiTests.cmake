@@ -24,3 +24,14 @@ zt_test(ui/appcore DEPS zt_ui zt_app Qt6::Widgets Qt6::Test PROPERTIES ENVIRONME
 target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/app/AppDoubles.cpp)
 target_include_directories(test_appcore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
+
+# The kit frames, offscreen; their painted checks once more under Xvfb.
+zt_test(ui/frames DEPS zt_ui_frames Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+target_include_directories(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+if(ZT_XVFB)
+  add_test(NAME frames.PaintedOnDisplay.Xvfb
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_frames> --gtest_filter=PaintedOnDisplay.*)
+  set_tests_properties(frames.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
+                       LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
+endif()

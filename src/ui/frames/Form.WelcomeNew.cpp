@@ -1,0 +1,258 @@
+#include "Form.WelcomeNew.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Lib.Folders.h"
+#include "Lib.UIText.h"
+#include "App.Intf.h"
+#include "UI.BrushAnimation.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Rectangle.h"
+
+namespace {
+
+constexpr uint32_t kTitleColor = 0xFF293340;
+constexpr uint32_t kBodyColor = 0xFF6B7F9D;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+// A wrapped label that asks for the height of its text at its width, so that
+// the cards grow with their texts.
+class TWrapLabel final : public QLabel {
+ public:
+  TWrapLabel() { setWordWrap(true); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    setMinimumHeight(heightForWidth(width()));
+  }
+};
+
+QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint32_t color, bool centred) {
+  QLabel* label = new TWrapLabel;
+  label->setText(text);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize);
+  label->setFont(font);
+  SetLabelColor(label, color);
+  if (centred) label->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(label);
+  return label;
+}
+
+QLabel* AddTitle(QVBoxLayout* layout, int number, qreal pointSize = 26) {
+  QLabel* label = AddLabel(layout, Text(number), pointSize, kTitleColor, true);
+  SetTextWeightMedium(label);
+  return label;
+}
+
+void AddBody(QVBoxLayout* layout, const QString& text) { AddLabel(layout, text, 16, kBodyColor, false); }
+
+void AddImage(QVBoxLayout* layout, const char* style) {
+  auto* image = new TImagePanel(nullptr, style);
+  image->setFixedHeight(120);
+  layout->addWidget(image);
+}
+
+// A white card holding its own column of rows.
+QVBoxLayout* AddCard(QVBoxLayout* layout) {
+  auto* card = new TRectangle;
+  card->FillColor = 0xFFFFFFFF;
+  card->XRadius = card->YRadius = 10;
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(20, 20, 20, 20);
+  layout->addWidget(card);
+  return column;
+}
+
+}  // namespace
+
+TWelcomeNew::TWelcomeNew() {
+  setWindowTitle("Zentalor");
+  resize(375, 780);
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  auto* main = new TRectangle(this);
+  main->FillColor = 0xFFF9FAFC;
+  auto* mainLayout = new QVBoxLayout(this);
+  mainLayout->setContentsMargins(0, 0, 0, 0);
+  mainLayout->addWidget(main);
+  TabControl = new QStackedWidget(main);
+  auto* tabLayout = new QVBoxLayout(main);
+  tabLayout->setContentsMargins(0, 4, 0, 0);
+  tabLayout->addWidget(TabControl);
+  for (int page = 0; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
+  NavigationBars[0]->BackButton->hide();
+  NavigationBars[kLastPage]->SkipLable->hide();
+  QObject::connect(TabControl, &QStackedWidget::currentChanged, this, [this](int index) { TabControlChange(index); });
+  OnShow = [this] { FormShow(); };
+}
+
+QWidget* TWelcomeNew::MakePage(int index) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 20);
+  column->setSpacing(0);
+  NavigationBars[index] = new TNewNavigationBarFrame;
+  NavigationBars[index]->setFixedHeight(TNewNavigationBarFrame::kHeight);
+  column->addWidget(NavigationBars[index]);
+  NavigationBars[index]->SkipLable->OnClick = [this, index] { SkipClick(index); };
+  NavigationBars[index]->BackButton->OnClick = [this, index] { BackButtonClick(index); };
+
+  ScrollContents[index] = new TScrollBox;
+  ScrollContents[index]->setFrameShape(QFrame::NoFrame);
+  QPalette background = ScrollContents[index]->palette();
+  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  ScrollContents[index]->setPalette(background);
+  ScrollContents[index]->viewport()->setAutoFillBackground(true);
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(20, 20, 20, 20);
+  rows->setSpacing(16);
+  FillPage(index, rows);
+  rows->addStretch();
+  ScrollContents[index]->setWidget(content);
+  column->addWidget(ScrollContents[index], 1);
+
+  auto* next = new TToolButton;
+  next->Image->hide();
+  next->setAutoFillBackground(true);
+  QPalette palette = next->palette();
+  palette.setColor(QPalette::Window, ArgbColor(0xFF1167E7));
+  next->setPalette(palette);
+  next->setFixedSize(335, 50);
+  next->Text->setVisible(true);
+  next->Text->setAlignment(Qt::AlignCenter);
+  next->Text->setText(Text(index == kLastPage ? 29 : 7));
+  SetLabelColor(next->Text, 0xFFFFFFFF);
+  SetTextWeightMedium(next->Text);
+  next->OnClick = [this, index] { NextButtonClick(index); };
+  AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);
+  NextButtons[index] = next;
+  column->addWidget(next, 0, Qt::AlignHCenter);
+  return page;
+}
+
+void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
+  switch (index) {
+    case 0:
+      AddTitle(content, 406, 32);
+      AddLabel(content, Text(998), 20, kTitleColor, true);
+      AddBody(content, Text(999));
+      AddBody(content, Text(1000));
+      AddBody(content, Text(1001) + Text(1058));
+      break;
+    case 1:
+      AddTitle(content, 1002);
+      AddBody(content, Text(1003));
+      AddImage(content, "WelcomeTwoOneImage");
+      AddBody(content, Text(1004));
+      AddBody(content, Text(1005));
+      break;
+    case 2:
+      AddTitle(content, 1006);
+      AddImage(content, "WelcomeThreeOneImage");
+      AddBody(content, Text(1007));
+      AddImage(content, "WelcomeThreeTwoImage");
+      AddBody(content, Text(1008));
+      AddBody(content, Text(1009));
+      AddImage(content, "WelcomeThreeThreeImage");
+      AddBody(content, Text(1010));
+      break;
+    case 3: {
+      AddTitle(content, 1011);
+      AddImage(content, "WelcomeFourOneImage");
+      // The card grows with its wrapped texts (the layout sizes it).
+      QVBoxLayout* card = AddCard(content);
+      AddTitle(card, 1012, 20);
+      AddLabel(card, Text(1013), 16, 0xFF485D7D, false);
+      for (int line = 0; line < 3; ++line) AddBody(content, QString::number(line + 1) + ". " + Text(1014 + line));
+      break;
+    }
+    default: {
+      AddTitle(content, 1017);
+      AddBody(content, Text(1018));
+      QVBoxLayout* card = AddCard(content);
+      // The text table writes "&&" for one ampersand (a mnemonic escape).
+      AddTitle(card, 941, 20)->setText(Text(941).replace("&&", "&"));
+      for (int row = 0; row < 3; ++row) {
+        auto* line = new QHBoxLayout;
+        TermsAndRulesCheckBoxes[row] = new QCheckBox;
+        line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
+        if (row == 0) {
+          line->addWidget(AddLabel(card, Text(1019), 16, kBodyColor, false), 1);
+        } else {
+          auto* text = new TTextFrame;
+          QFont font = text->Label1->font();
+          font.setPointSizeF(16);
+          text->Label1->setFont(font);
+          text->FFont = font;
+          QPalette palette = text->Label1->palette();
+          palette.setColor(QPalette::WindowText, ArgbColor(kBodyColor));
+          text->Label1->setPalette(palette);
+          text->SetLinkText(Text(row == 1 ? 304 : 305), kLinkColor);
+          text->FLinkProc = [this](const QString& link) {
+            if (OnOpenURL) OnOpenURL(link.toStdString());
+          };
+          (row == 1 ? TextFrameOne : TextFrameTwo) = text;
+          line->addWidget(text, 1);
+        }
+        card->addLayout(line);
+      }
+      break;
+    }
+  }
+}
+
+void TWelcomeNew::closeEvent(QCloseEvent* event) {
+  ClearFormFocus(this);
+  TBaseForm::closeEvent(event);
+}
+
+void TWelcomeNew::SetHeaderOffset(float offset, float) { setContentsMargins(0, static_cast<int>(offset), 0, 0); }
+
+void TWelcomeNew::FormShow() {
+  for (TScrollBox* box : ScrollContents) ScrollBoxScrollTo(box, 0, 0, false);
+  for (QCheckBox* box : TermsAndRulesCheckBoxes) box->setChecked(false);
+  TabControl->setCurrentIndex(0);
+  FTab = 0;
+}
+
+void TWelcomeNew::TabControlChange(int index) {
+  if (index != kLastPage) FTab = index;
+}
+
+void TWelcomeNew::NextButtonClick(int page) {
+  if (page < kLastPage) {
+    TabControl->setCurrentIndex(page + 1);
+    return;
+  }
+  for (QCheckBox* box : TermsAndRulesCheckBoxes) {
+    if (!box->isChecked()) {
+      UI().ShowMessage(GetUIText(302));
+      return;
+    }
+  }
+  AppCore().StartWork();
+}
+
+void TWelcomeNew::SkipClick(int page) {
+  if (page == kLastPage) return;
+  if (page == 3) FTab = 3;
+  TabControl->setCurrentIndex(kLastPage);
+}
+
+void TWelcomeNew::BackButtonClick(int page) {
+  if (page <= 0) return;
+  if (page < kLastPage || FTab == page - 1) {
+    TabControl->setCurrentIndex(page - 1);
+  } else if (FTab >= 0 && FTab <= 2) {
+    TabControl->setCurrentIndex(FTab);
+  }
+}
+
+void RegisterWelcomeScreen() {
+  RegisterScreen(TScreenSlot::WelcomeNew, [] { return new TWelcomeNew; });
+}

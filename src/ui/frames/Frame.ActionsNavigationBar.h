@@ -1,0 +1,22 @@
+#pragma once
+// The back bar with a pill at the right: the menu button opens quick access,
+// the close button returns to the savepoint.
+
+#include "Frame.NavigationBar.h"
+#include "UI.Rectangle.h"
+
+class TActionsNavigationBarFrame : public TNavigationBarFrame {
+ public:
+  explicit TActionsNavigationBarFrame(QWidget* parent = nullptr);
+
+  TRectangle* MenuArea;
+  TToolButton* ToolButton1;
+  TToolButton* ToolButton2;
+  TRectangle* DivRectangle;
+
+  void ToolButton1Click();
+  void ToolButton2Click();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};

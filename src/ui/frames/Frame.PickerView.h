@@ -1,0 +1,37 @@
+#pragma once
+// A panel with any content that comes up from the bottom of a form (a
+// drawer). While shown it owns the form's key-up handler: the hardware Back
+// key closes it, unless the virtual keyboard is shown (the key then belongs
+// to the keyboard). It is put on the form while shown and hidden after.
+// Main thread only.
+
+#include <QPointer>
+
+#include "UI.FrameHelpers.h"
+
+class TForm;
+
+class TPickerViewFrame : public QWidget {
+ public:
+  explicit TPickerViewFrame(QWidget* parent = nullptr);
+
+  // The drawer at the bottom of the frame.
+  QWidget* MultiView1;
+  QPointer<QWidget> ViewControl;
+
+  // Nothing when `form` is nullptr. The drawer is the form's client height
+  // less 40 high when `fullScreen`, else the control's height.
+  void ShowFrame(TForm* form, QWidget* control, bool fullScreen);
+  bool IsShowFrame(const QWidget* control) const;
+  void Close();
+  void FrameKeyUp(uint16_t& key);
+  // The virtual-keyboard state message (never sent on the desktop).
+  void VirtualKeyboardStateChanged(bool visible) { FKeyboardVisible = visible; }
+  // The drawer finished hiding.
+  void MultiView1Hidden();
+
+ private:
+  QPointer<TForm> FForm;
+  TKeyUpHook FKeyUp;
+  bool FKeyboardVisible = false;
+};

@@ -1,0 +1,88 @@
+#include "Frame.ToolButton.h"
+
+#include <QMouseEvent>
+
+#include "UI.FrameHelpers.h"
+
+void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
+  FScaleX = scaleX;
+  FPaddingLeft = paddingLeft;
+  LayoutContent();
+}
+
+void TPressableWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutContent();
+}
+
+QRectF TPressableWidget::ContentRect() const { return QRectF(FPaddingLeft, 0, width() * FScaleX, height()); }
+
+TPressAnimation::TPressAnimation(TPressableWidget& target) : FTarget(target) { Duration = kDuration; }
+
+void TPressAnimation::ProcessAnimation() {
+  const double t = NormalizedTime();
+  FTarget.SetOpacity(1 + (kPressedOpacity - 1) * t);
+  if (UseScale) FTarget.SetPressTransform(1 - 0.04 * t, t * FTarget.width() * 0.06);
+}
+
+void TPressAnimation::Restore() {
+  StopAtCurrent();
+  FTarget.SetOpacity(1);
+  FTarget.SetPressTransform(1, 0);
+}
+
+TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
+  resize(kWidth, kHeight);
+  Image = new TImagePanel(this);
+  Text = new QLabel(this);
+  QFont font = Text->font();
+  font.setPointSizeF(18);
+  Text->setFont(font);
+  SetLabelColor(Text, 0xFF1167E7);
+  Text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Text->setVisible(false);
+  Image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  LayoutContent();
+}
+
+void TToolButton::LayoutContent() {
+  const QRect r = ContentRect().toRect();
+  Image->setGeometry(r);
+  Text->setGeometry(r.adjusted(10, 0, 0, 0));
+}
+
+void TToolButton::Click() {
+  FPressed = false;
+  OpacityAnimation.Restore();
+  if (OnClick) OnClick();
+}
+
+void TToolButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  FPressed = true;
+  OpacityAnimation.Start();
+}
+
+void TToolButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const bool pressed = FPressed;
+  FPressed = false;
+  OpacityAnimation.Restore();
+  // A release outside the button (or the captured control's release at
+  // (-1, -1) when a drag took over) is no click.
+  if (pressed && rect().contains(event->position().toPoint())) Click();
+}
+
+TActionButton::TActionButton(QWidget* parent) : TToolButton(parent) {
+  Text->setVisible(true);
+  Text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  LayoutContent();
+}
+
+void TActionButton::LayoutContent() {
+  const QRect r = ContentRect().toRect();
+  const int textHeight = Text->sizeHint().height();
+  Image->setGeometry(r.adjusted(0, 0, 0, -textHeight));
+  Text->setGeometry(r.x(), r.bottom() - textHeight + 1, r.width(), textHeight);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The pressable button frame of the bars: pressing dims it to 60 % in 0.05 s
+// and, with UseScale, narrows it by up to 4 % while its content shifts right;
+// a release or a click restores it at once.
+
+#include <QLabel>
+#include <functional>
+
+#include "UI.Animation.h"
+#include "UI.FrameHelpers.h"
+#include "UI.ImagePanel.h"
+
+// A widget with a horizontal press scale: its content is laid out in a
+// rectangle PaddingLeft from the left edge and ScaleX times as wide.
+class TPressableWidget : public TFadeWidget {
+ public:
+  explicit TPressableWidget(QWidget* parent = nullptr) : TFadeWidget(parent) {}
+  double ScaleX() const { return FScaleX; }
+  double PaddingLeft() const { return FPaddingLeft; }
+  void SetPressTransform(double scaleX, double paddingLeft);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // Places the children inside ContentRect.
+  virtual void LayoutContent() {}
+  QRectF ContentRect() const;
+
+ private:
+  double FScaleX = 1;
+  double FPaddingLeft = 0;
+};
+
+// The press of a button or label: opacity 1.0 to 0.6 in 0.05 s; with
+// UseScale, each step narrows the widget to 1 - 0.04 t and shifts its content
+// right by t x width x 0.06.
+class TPressAnimation : public TAnimation {
+ public:
+  static constexpr double kDuration = 0.05;
+  static constexpr double kPressedOpacity = 0.6;
+  explicit TPressAnimation(TPressableWidget& target);
+  bool UseScale = true;
+  // Stops the press and puts the widget back: opacity 1, scale 1, padding 0.
+  void Restore();
+
+ protected:
+  void ProcessAnimation() override;
+
+ private:
+  TPressableWidget& FTarget;
+};
+
+class TToolButton : public TPressableWidget, public IClickable {
+ public:
+  static constexpr int kWidth = 69;
+  static constexpr int kHeight = 60;
+
+  explicit TToolButton(QWidget* parent = nullptr);
+
+  TImagePanel* Image;
+  QLabel* Text;
+  TPressAnimation OpacityAnimation{*this};
+  // Whether the press also narrows the button (true after creation).
+  bool& UseScale = OpacityAnimation.UseScale;
+  std::function<void()> OnClick;
+
+  // Restores the button, then fires OnClick (the path of a user's click).
+  void Click() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void LayoutContent() override;
+
+ private:
+  // A press of this button whose release has not come and that no click ended.
+  bool FPressed = false;
+};
+
+// A tool button with its text shown, centred under the icon.
+class TActionButton : public TToolButton {
+ public:
+  explicit TActionButton(QWidget* parent = nullptr);
+
+ protected:
+  void LayoutContent() override;
+};

@@ -1,0 +1,100 @@
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "UI.FrameHelpers.h"
+
+#include "UI.Form.h"
+
+void ClearFormFocus(QWidget* widget) {
+  if (widget == nullptr) return;
+  if (QWidget* focused = widget->window()->focusWidget()) focused->clearFocus();
+}
+
+QColor ArgbColor(uint32_t argb) { return QColor::fromRgba(argb); }
+
+void SetLabelColor(QLabel* label, uint32_t color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, ArgbColor(color));
+  label->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPointSizeF(pointSize);
+  label->setFont(font);
+  SetLabelColor(label, color);
+  return label;
+}
+
+void DeliverClick(QWidget* control) {
+  if (auto* clickable = dynamic_cast<IClickable*>(control)) {
+    clickable->Click();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->click();
+  }
+}
+
+void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, local, control->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(control, &event);
+}
+
+namespace {
+constexpr char kMarginsProperty[] = "ztControlMargins";
+}
+
+QMarginsF ControlMargins(const QWidget* control) {
+  const QVariant value = control->property(kMarginsProperty);
+  return value.isValid() ? value.value<QMarginsF>() : QMarginsF();
+}
+
+void SetControlMargins(QWidget* control, QMarginsF margins) {
+  control->setProperty(kMarginsProperty, QVariant::fromValue(margins));
+}
+
+QWidget* RoutedTarget(QWidget* container, QPointF local) {
+  QWidget* hit = container->childAt(local.toPoint());
+  if (hit == nullptr) return nullptr;
+  QWidget* direct = hit;
+  for (QWidget* w = hit; w != nullptr && w != container; w = w->parentWidget()) {
+    if (dynamic_cast<IClickable*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr) return w;
+    direct = w;
+  }
+  return direct;
+}
+
+void TFadeWidget::SetOpacity(double value) {
+  FOpacity = value;
+  // An effect costs an off-screen pass: only while the widget is see-through.
+  if (value >= 1) {
+    setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+  }
+  effect->setOpacity(value);
+}
+
+void TKeyUpHook::Install(QWidget* widget, std::function<void(uint16_t& key)> handler) {
+  Restore();
+  FForm = widget != nullptr ? dynamic_cast<TForm*>(widget->window()) : nullptr;
+  if (FForm.isNull()) return;
+  FPrevious = FForm->OnKeyUp;
+  FForm->OnKeyUp = [handler = std::move(handler), previous = FPrevious](uint16_t& key) {
+    handler(key);
+    if (key != 0 && previous) previous(key);
+  };
+}
+
+void TKeyUpHook::Restore() {
+  if (!FForm.isNull()) FForm->OnKeyUp = FPrevious;
+  FForm = nullptr;
+  FPrevious = nullptr;
+}

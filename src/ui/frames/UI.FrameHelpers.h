@@ -1,0 +1,74 @@
+#pragma once
+// Small helpers the kit frames share. Main thread only.
+
+#include <QColor>
+#include <QEvent>
+#include <QMarginsF>
+#include <QPointer>
+#include <QLabel>
+#include <cstdint>
+#include <functional>
+
+#include "UI.Form.h"
+
+// Clears the focused control of the widget's window (which also ends text
+// input), as the bars do before they navigate.
+void ClearFormFocus(QWidget* widget);
+// A label in the given point size and ARGB colour.
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color);
+void SetLabelColor(QLabel* label, uint32_t color);
+QColor ArgbColor(uint32_t argb);
+
+// A control that takes clicks routed to it by a list or a slider (rows,
+// pages): Click runs what a user's click runs.
+class IClickable {
+ public:
+  virtual ~IClickable() = default;
+  virtual void Click() = 0;
+};
+// Runs the control's click: IClickable::Click, or a button's click; nothing
+// for other controls.
+void DeliverClick(QWidget* control);
+// Sends the control a left-button mouse event at `local` (its coordinates).
+void SendMouse(QWidget* control, QEvent::Type type, QPointF local,
+               Qt::MouseButtons buttons = Qt::LeftButton);
+
+// The outer margins of a control inside a stacking container (Qt widgets have
+// none of their own): kept with the control; zero until set.
+QMarginsF ControlMargins(const QWidget* control);
+void SetControlMargins(QWidget* control, QMarginsF margins);
+
+// The widget that takes a routed press at a point of `container`: from the
+// deepest widget there up to the direct child of `container`, the first that
+// is clickable (IClickable or a button), else that direct child; nullptr when
+// no child lies there.
+QWidget* RoutedTarget(QWidget* container, QPointF local);
+
+// A widget drawn at an opacity (Qt widgets have none of their own).
+class TFadeWidget : public QWidget {
+ public:
+  explicit TFadeWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+  double Opacity() const { return FOpacity; }
+  void SetOpacity(double value);
+
+ private:
+  double FOpacity = 1;
+};
+
+// Takes over a form's key-up handler while installed: the handler gets the
+// key first and consumes it by setting it to 0; any other key goes on to the
+// form's own handler. Restore (also on destruction) puts that one back.
+class TKeyUpHook {
+ public:
+  TKeyUpHook() = default;
+  ~TKeyUpHook() { Restore(); }
+  TKeyUpHook(const TKeyUpHook&) = delete;
+  TKeyUpHook& operator=(const TKeyUpHook&) = delete;
+  void Install(QWidget* widget, std::function<void(uint16_t& key)> handler);
+  void Restore();
+  bool Installed() const { return !FForm.isNull(); }
+
+ private:
+  QPointer<TForm> FForm;
+  std::function<void(uint16_t& key)> FPrevious;
+};

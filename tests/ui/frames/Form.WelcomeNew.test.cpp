@@ -1,0 +1,138 @@
+#include "Form.WelcomeNew.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+
+namespace {
+
+class WelcomeTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Form = std::make_unique<TWelcomeNew>();
+    Form->OnOpenURL = [this](const std::string& url) { Opened.push_back(url); };
+    Form->show();
+    Form->DoShow();
+  }
+  void TearDown() override {
+    Form.reset();
+    FramesTest::TearDown();
+  }
+  void Next() { Form->NextButtons[static_cast<size_t>(Form->ActiveTab())]->Click(); }
+  void Skip() { Form->NavigationBars[static_cast<size_t>(Form->ActiveTab())]->SkipLable->Click(); }
+  void Back() { Form->NavigationBars[static_cast<size_t>(Form->ActiveTab())]->BackButton->Click(); }
+
+  TRecordingUIScope Scope;
+  std::unique_ptr<TWelcomeNew> Form;
+  std::vector<std::string> Opened;
+};
+
+TEST_F(WelcomeTest, BackOnTheLastPageReturnsWhereTheUserCameFrom) {
+  struct TCase {
+    const char* Name;
+    std::vector<char> Steps;  // n: next, s: skip
+    int Back;
+  };
+  const TCase cases[] = {
+      {"skip on page 1", {'n', 's'}, 1},
+      {"next through every page", {'n', 'n', 'n', 'n'}, 3},
+      {"skip on page 0", {'s'}, 0},
+      {"skip on page 3", {'n', 'n', 'n', 's'}, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->DoShow();
+    for (char step : c.Steps) step == 'n' ? Next() : Skip();
+    ASSERT_EQ(Form->ActiveTab(), TWelcomeNew::kLastPage);
+    Back();
+    EXPECT_EQ(Form->ActiveTab(), c.Back);
+  }
+}
+
+TEST_F(WelcomeTest, StartWorkNeedsAllThreeAgreements) {
+  Skip();
+  Form->TermsAndRulesCheckBoxes[0]->setChecked(true);
+  Form->TermsAndRulesCheckBoxes[2]->setChecked(true);
+  Next();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowMessage Confirm your agreement to continue"}));
+  EXPECT_EQ(Form->ActiveTab(), TWelcomeNew::kLastPage);
+  EXPECT_EQ(Scope.Core->CallCount("StartWork"), 0u);
+  Form->TermsAndRulesCheckBoxes[1]->setChecked(true);
+  Next();
+  EXPECT_EQ(Scope.Core->CallCount("StartWork"), 1u);
+  EXPECT_EQ(Scope.UI->Calls.size(), 1u);
+}
+
+TEST_F(WelcomeTest, ShowingAgainStartsOverOnTheFirstPage) {
+  Next();
+  Next();
+  Form->ScrollContents[2]->verticalScrollBar()->setValue(50);
+  Skip();
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) box->setChecked(true);
+  Form->DoShow();
+  EXPECT_EQ(Form->ActiveTab(), 0);
+  EXPECT_EQ(Form->ReturnTab(), 0);
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+  for (TScrollBox* box : Form->ScrollContents) EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
+  Skip();
+  QCoreApplication::processEvents();
+  TTextFrame* frame = Form->TextFrameOne;
+  TText* label = frame->Label1;
+  // The first point, line by line, that lies on the link.
+  QPoint onLink(-1, -1);
+  for (int y = 1; y < label->height() && onLink.x() < 0; y += 4) {
+    for (int x = 0; x < label->width(); x += 2) {
+      if (!frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) {
+        onLink = QPoint(x + 2, y);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(onLink.x(), 0);
+  QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
+  EXPECT_EQ(Opened, (std::vector<std::string>{GetSiteAddress() + "/privacy-policy"}));
+  for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FramesTest, TheCoreShowsTheRegisteredWelcomePagesWithoutABanner) {
+  TRecordingUIScope scope;
+  RegisterWelcomeScreen();
+  Application().CreateStartForms();
+  scope.UI->ShowWelcome();
+  auto* form = dynamic_cast<TWelcomeNew*>(Application().ActiveForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->ActiveTab(), 0);
+  EXPECT_EQ(form->contentsMargins().top(), 0);
+  EXPECT_EQ(form->windowTitle(), "Zentalor");
+  ClearScreenRegistry();
+  form->close();
+}
+
+TEST_F(FramesTest, HoldingSkipDimsAndNarrowsItAndReleasingRestoresIt) {
+  TNewNavigationBarFrame bar;
+  bar.resize(375, TNewNavigationBarFrame::kHeight);
+  bar.show();
+  TToolButton* skip = bar.SkipLable;
+  QTest::mousePress(skip, Qt::LeftButton, {}, QPoint(5, 5));
+  Advance(0.05);
+  EXPECT_NEAR(skip->Opacity(), 0.6, 1e-9);
+  EXPECT_NEAR(skip->ScaleX(), 0.96, 1e-9);
+  QTest::mouseRelease(skip, Qt::LeftButton, {}, QPoint(-5, 5));
+  EXPECT_EQ(skip->Opacity(), 1);
+  EXPECT_EQ(skip->ScaleX(), 1);
+}
+
+}  // namespace

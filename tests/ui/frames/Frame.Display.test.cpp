@@ -1,0 +1,93 @@
+// The arc and the slider dots as the display shows them: offscreen in every
+// run, and once more on a real X server (Xvfb) through the display fixture.
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+
+#include "Frame.Arc.h"
+#include "Frame.Slider.h"
+#include "FramesTestSupport.h"
+#include "UI.BaseForm.h"
+
+namespace {
+
+class PaintedOnDisplay : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    QPalette palette = Form.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    Form.setPalette(palette);
+  }
+  void Show() {
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  }
+  QImage Shot() { return Form.screen()->grabWindow(Form.winId()).toImage(); }
+  // Painting reaches an X server asynchronously: waits until `point` shows
+  // `color` (at most 5 s) and returns what it shows then.
+  QRgb WaitForPixel(QPoint point, QRgb color) {
+    QElapsedTimer timer;
+    timer.start();
+    QRgb seen = 0;
+    do {
+      QCoreApplication::processEvents();
+      seen = Shot().pixel(point) | 0xFF000000;
+      if (seen == (color | 0xFF000000)) break;
+      QTest::qWait(20);
+    } while (timer.elapsed() < 5000);
+    return seen;
+  }
+  static bool Is(QRgb pixel, QRgb color) { return (pixel | 0xFF000000) == color; }
+
+  TBaseForm Form;
+};
+
+TEST_F(PaintedOnDisplay, TheArcRingForItsEndAngle) {
+  struct TCase {
+    double EndAngle;
+    bool Right, Left;  // the ring at 3 and at 9 o'clock
+  };
+  const TCase cases[] = {{0, false, false}, {450, true, true}, {180, true, false}};
+  std::vector<TArcFrame*> arcs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto* arc = new TArcFrame(&Form);
+    arc->setGeometry(20 + 80 * static_cast<int>(i), 40, 60, 60);
+    arc->CircleFillColor = 0;
+    arc->StrokeColor = 0xFF1167E7;
+    arc->SetEndAngle(cases[i].EndAngle);
+    arcs.push_back(arc);
+  }
+  Show();
+  WaitForPixel(QPoint(20 + 80 + 58, 70), 0xFF1167E7);
+  const QImage shot = Shot();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].EndAngle);
+    const int left = 20 + 80 * static_cast<int>(i);
+    EXPECT_EQ(Is(shot.pixel(left + 58, 70), 0xFF1167E7), cases[i].Right);
+    EXPECT_EQ(Is(shot.pixel(left + 1, 70), 0xFF1167E7), cases[i].Left);
+    EXPECT_TRUE(Is(shot.pixel(left + 30, 70), 0xFFFFFFFF));  // the hole
+  }
+}
+
+TEST_F(PaintedOnDisplay, ThreeSliderDotsUnderTheCentre) {
+  auto* slider = new TSliderFrame(&Form);
+  slider->setGeometry(10, 100, 326, 173);
+  for (int i = 0; i < 3; ++i) {
+    auto* page = new QWidget;
+    page->resize(326, 165);
+    slider->AddControl(page);
+  }
+  Show();
+  // Dot centres at 163 - 13.6, 163 and 163 + 13.6 of the frame, 8 px wide.
+  const int y = 100 + 173 - 4;
+  EXPECT_TRUE(Is(WaitForPixel(QPoint(10 + 149, y), 0xFF1167E7), 0xFF1167E7));
+  const QImage shot = Shot();
+  EXPECT_TRUE(Is(shot.pixel(10 + 163, y), 0xFFC0C0C0));
+  EXPECT_TRUE(Is(shot.pixel(10 + 177, y), 0xFFC0C0C0));
+  EXPECT_TRUE(Is(shot.pixel(10 + 156, y), 0xFFFFFFFF));
+  EXPECT_TRUE(Is(shot.pixel(10 + 170, y), 0xFFFFFFFF));
+  EXPECT_TRUE(Is(shot.pixel(10 + 142, y), 0xFFFFFFFF));
+}
+
+}  // namespace

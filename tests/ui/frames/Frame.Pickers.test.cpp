@@ -1,0 +1,171 @@
+#include <QTest>
+
+#include "Frame.ControlPopup.h"
+#include "Frame.List.h"
+#include "Frame.Picker.h"
+#include "Frame.PickerView.h"
+#include "Frame.Text.h"
+#include "FramesTestSupport.h"
+#include "UI.BaseForm.h"
+
+namespace {
+
+TEST(PopupRect, PlacesBesideTheAnchorAndKeepsInside) {
+  struct TCase {
+    const char* Name;
+    QPoint Point;
+    TTargetPosition Position;
+    QSize Extra;
+    int Inset;
+    QRect Expected;
+  };
+  // Content 100 x 50 under an anchor 40 x 20; the frame is 300 x 400.
+  const TCase cases[] = {
+      {"leading", {50, 100}, TTargetPosition::Leading, {2, 2}, 2, {50, 100, 102, 52}},
+      {"centre", {50, 100}, TTargetPosition::Center, {2, 2}, 2, {20, 100, 102, 52}},
+      {"trailing", {50, 100}, TTargetPosition::Trailing, {2, 2}, 2, {-10 + 12, 100, 102, 52}},
+      {"inside", {50, 100}, TTargetPosition::Inside, {2, 2}, 2, {20, 100 - 15 - 20, 102, 52}},
+      {"past the bottom ends 2 px inside", {50, 380}, TTargetPosition::Leading, {2, 2}, 2, {50, 398 - 52, 102, 52}},
+      {"past the right", {250, 100}, TTargetPosition::Leading, {2, 2}, 2, {298 - 102, 100, 102, 52}},
+      {"popup: room and 4 px", {0, 380}, TTargetPosition::Leading, {40, 50}, 4, {4, 396 - 100, 140, 100}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PopupRect(c.Point, QSize(100, 50), QSize(40, 20), c.Position, c.Extra, c.Inset, QRect(0, 0, 300, 400)),
+              c.Expected);
+  }
+}
+
+class PickersTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Form.resize(300, 400);
+    Anchor = new QWidget(&Form);
+    Anchor->setGeometry(50, 360, 40, 20);
+    Form.show();
+  }
+  TBaseForm Form;
+  QWidget* Anchor = nullptr;
+};
+
+TEST_F(PickersTest, APickerBelowTheFormMovesUpAndBackOrADimmerReleaseHidesIt) {
+  TPickerFrame picker;
+  QWidget content;
+  content.resize(100, 50);
+  picker.Popup(&content, Anchor, TTargetPosition::Leading);
+  EXPECT_EQ(picker.parentWidget(), &Form);
+  EXPECT_EQ(picker.Rectangle1->geometry(), QRect(50, 398 - 52, 102, 52));
+  EXPECT_EQ(content.pos(), QPoint(1, 1));
+  Advance(0.2);
+  EXPECT_EQ(picker.Opacity(), 1);
+  uint16_t key = kHardwareBackKey;
+  Form.OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  Advance(0.2);
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_FALSE(Form.OnKeyUp);
+
+  picker.Popup(&content, Anchor, TTargetPosition::Leading);
+  Advance(0.2);
+  QTest::mouseRelease(&picker, Qt::LeftButton, {}, QPoint(5, 5));
+  Advance(0.2);
+  EXPECT_FALSE(picker.isVisible());
+}
+
+TEST_F(PickersTest, AResizedWindowClosesAPopup) {
+  TPopupFrame popup;
+  QWidget content;
+  content.resize(100, 50);
+  popup.Popup(&content, Anchor, TTargetPosition::Center);
+  EXPECT_EQ(content.pos(), QPoint(18, 20));
+  Advance(0.2);
+  Form.resize(320, 420);
+  QCoreApplication::processEvents();
+  Advance(0.2);
+  EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
+  TPickerViewFrame drawer;
+  int formKeys = 0;
+  Form.OnKeyUp = [&](uint16_t&) { ++formKeys; };
+  QWidget content;
+  content.resize(300, 120);
+  drawer.ShowFrame(&Form, &content, false);
+  EXPECT_TRUE(drawer.IsShowFrame(&content));
+  EXPECT_EQ(drawer.MultiView1->geometry(), QRect(0, 400 - 120, 300, 120));
+
+  drawer.VirtualKeyboardStateChanged(true);
+  uint16_t key = kHardwareBackKey;
+  Form.OnKeyUp(key);
+  EXPECT_EQ(key, kHardwareBackKey);
+  EXPECT_TRUE(drawer.IsShowFrame(&content));
+  EXPECT_EQ(formKeys, 1);  // the key went on
+
+  drawer.VirtualKeyboardStateChanged(false);
+  Form.OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_FALSE(drawer.IsShowFrame(&content));
+  EXPECT_EQ(drawer.ViewControl, nullptr);
+  // The form has its own handler back.
+  key = kHardwareBackKey;
+  Form.OnKeyUp(key);
+  EXPECT_EQ(formKeys, 2);
+
+  drawer.ShowFrame(&Form, &content, true);
+  EXPECT_EQ(drawer.MultiView1->height(), 400 - 40);
+  drawer.Close();
+}
+
+TEST_F(PickersTest, TheListGrowsWithItsItemsAndReportsAClick) {
+  struct TCase {
+    int Items;
+    int Height;
+  };
+  for (const TCase c : {TCase{0, 50 + 2 + 40}, TCase{3, 3 * 40 + 50 + 2 + 40}}) {
+    TListFrame list;
+    std::vector<QString> items;
+    for (int i = 0; i < c.Items; ++i) items.push_back(QString::number(i));
+    list.SetContent("Pick", items);
+    EXPECT_EQ(list.height(), c.Height);
+    EXPECT_EQ(list.ListBox1->height(), 40 * c.Items);
+  }
+  TListFrame list;
+  list.SetContent("Pick", {"a", "b", "c"});
+  list.show();
+  int changes = 0;
+  list.FOnChange = [&] { ++changes; };
+  QTest::mouseClick(list.ItemAt(1), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(list.GetItemIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  // A new style keeps the mark on the selected item.
+  list.Ani.Cancel();
+  QEvent styleChange(QEvent::StyleChange);
+  QCoreApplication::sendEvent(list.ItemAt(1), &styleChange);
+  EXPECT_EQ(list.Ani.Target(), list.ItemAt(1));
+  EXPECT_TRUE(list.Ani.Running());
+}
+
+TEST_F(PickersTest, ALinkClickRunsTheCallbackAndAClickBesideItDoesNothing) {
+  TTextFrame text;
+  text.resize(300, 100);
+  text.show();
+  std::vector<QString> links;
+  text.FLinkProc = [&](const QString& link) { links.push_back(link); };
+  text.SetLinkText(R"(Read <a href="https://example.org/terms">the terms</a> now)", 0xFF1167E7);
+  EXPECT_EQ(text.Label1->Text(), "Read the terms now ");
+  TText* label = text.Label1;
+  // The middle of "terms", and the start of the text.
+  const QFontMetrics metrics(label->font());
+  const int x = metrics.horizontalAdvance("Read the te");
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, metrics.height() / 2));
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, metrics.height() / 2));
+  EXPECT_EQ(links, (std::vector<QString>{"https://example.org/terms"}));
+  EXPECT_EQ(text.height(), label->height());
+
+  text.SetLinkText("No links", 0xFF1167E7);
+  EXPECT_EQ(text.Label1->Text(), "No links ");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The UI core with the navigation calls the kit makes recorded instead of
+// performed, for the bars and the welcome pages.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppCoreDouble.h"
+#include "UI.Core.h"
+
+class TRecordingUICore : public TUICore {
+ public:
+  std::vector<std::string> Calls;
+  void ShowMessage(const std::string& message) override { Calls.push_back("ShowMessage " + message); }
+  void Backward() override { Calls.push_back("Backward"); }
+  void Cancel() override { Calls.push_back("Cancel"); }
+  void ShowMenu() override { Calls.push_back("ShowMenu"); }
+  void ShowListWallet() override { Calls.push_back("ShowListWallet"); }
+  void ShowForging() override { Calls.push_back("ShowForging"); }
+  void ShowProducts() override { Calls.push_back("ShowProducts"); }
+  void ShowNode() override { Calls.push_back("ShowNode"); }
+  void ShowQuickAccess() override { Calls.push_back("ShowQuickAccess"); }
+};
+
+// Installs the recording core (and an application core double) for a case.
+struct TRecordingUIScope {
+  TRecordingUIScope() {
+    SetAppCore(Core);
+    UI = std::make_unique<TRecordingUICore>();
+    SetUI(UI.get());
+  }
+  ~TRecordingUIScope() {
+    SetUI(nullptr);
+    UI.reset();
+    SetAppCore(nullptr);
+  }
+  std::shared_ptr<TAppCoreDouble> Core = std::make_shared<TAppCoreDouble>();
+  std::unique_ptr<TRecordingUICore> UI;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A list row that records what reaches it: presses, releases and clicks.
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "UI.FrameHelpers.h"
+
+class TRecordingRow : public QWidget, public IClickable {
+ public:
+  explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : QWidget(parent) { resize(300, height); }
+  std::vector<std::string> Events;
+  void Click() override { Events.push_back("click"); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    Events.push_back("down " + Point(event));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override { Events.push_back("up " + Point(event)); }
+
+ private:
+  static std::string Point(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+  }
+};
