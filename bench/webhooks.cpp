@@ -78,6 +78,7 @@ void OneGoDocument(benchmark::State& state) {
 }
 
 double LongestTurnMs = 0;
+double SetWebhookMs = 0;
 
 void Delivery(benchmark::State& state) {
   TBlockchain& db = Database();
@@ -94,7 +95,9 @@ void Delivery(benchmark::State& state) {
     // Setting the address starts the delivery at once.
     TClock::time_point begin = TClock::now();
     webhook.SetWebhook(receiver.BaseURL() + "/hook", 1);
-    std::chrono::duration<double> longest = TClock::now() - begin;
+    // The command itself saves the address and the position to disk.
+    SetWebhookMs = std::max(SetWebhookMs, std::chrono::duration<double>(TClock::now() - begin).count() * 1e3);
+    std::chrono::duration<double> longest{0};
     while (webhook.MasterIndex() != kEntries + 1) {
       begin = TClock::now();
       loop.ProcessMessages();
@@ -117,6 +120,8 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("data webhook delivery, 10,001 entries:", "Delivery/repeats:5/real_time_median",
                       "OneGoDocument/repeats:5_median", ">= 0.7x");
   std::printf("%-44s %6.2f ms (target <= 20 ms)\n", "  longest main-loop turn:", LongestTurnMs);
+  std::printf("%-44s %6.2f ms (two saves that reach the disk, and the first slice)\n",
+              "  the address command before it:", SetWebhookMs);
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());

@@ -133,6 +133,7 @@ void TAppCore::Start() {
   WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore, *this);
   WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore, *this);
   StorageCore = FFactories.StorageCore(*QueriesCore, *this);
+  StorageCore->OnStorageScope = [](const Queries::TStorage& storage) { UI().SetStorageScope(storage); };
   ChatCore = FFactories.ChatCore();
   ImportTokenCore = FFactories.ImportTokenCore();
   NewsCore = FFactories.NewsCore();

@@ -141,9 +141,10 @@ void TDataWebhook::BuildSlice(uint64_t generation) {
   FBlockchain.RememberCount();
   const auto spent =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
-  FSliceEntries =
-      std::clamp<int64_t>(FSliceEntries * kDataWebhookTurn.count() / std::max<int64_t>(spent.count(), 1), 1,
-                          kDataWebhookMaxSlice);
+  // At most twice the last slice: entries list ever more blocks further on, and
+  // a slice sized from a sparse one would hold the loop for long.
+  FSliceEntries = std::clamp<int64_t>(FSliceEntries * kDataWebhookTurn.count() / std::max<int64_t>(spent.count(), 1),
+                                      1, std::min(2 * FSliceEntries, kDataWebhookMaxSlice));
   FSliceStart = end + 1;
   if (FSliceStart <= FReadMasterIndex) {
     ForceQueue([self = std::weak_ptr<TDataWebhook*>(FSelf), generation] {

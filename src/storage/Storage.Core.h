@@ -40,10 +40,6 @@ class TStorageCore : public IStorageCore {
   TStorageCore(const TStorageCore&) = delete;
   TStorageCore& operator=(const TStorageCore&) = delete;
 
-  // The node's storage record, handed on at every ChangeStorage (the empty
-  // record when there is none or it was deleted).
-  std::function<void(const Queries::TStorage&)> OnStorageScope;
-
   void DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
                        const std::string& uploadPath, const std::string& cachePath) override;
   void ChangeStorage() override;

@@ -2,11 +2,19 @@
 // What the application core calls of the distributed storage.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "Queries.Storage.Types.h"
 
 class IStorageCore {
  public:
   virtual ~IStorageCore() = default;
+
+  // The node's storage record, handed on at every ChangeStorage (the empty
+  // record when there is none or it was deleted).
+  std::function<void(const Queries::TStorage&)> OnStorageScope;
+
   virtual void DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
                                const std::string& uploadPath, const std::string& cachePath) = 0;
   // Applies the node's storage record from the chain.

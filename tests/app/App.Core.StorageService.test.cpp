@@ -105,6 +105,10 @@ TEST_F(TAppCoreStorageService, TheNodesStorageIsRegisteredUnderTheServicesIdenti
   ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""});
   FCore->BlocksReceived();
   EXPECT_EQ(TQueriesStorage(*FCore->Blockchain()).GetStorage(sent.Identity).StorageName, "shelf");
+  // The screens hear of the node's storage from the service.
+  const std::vector<std::string> scopes = FLog.Starting("UI.SetStorageScope");
+  ASSERT_FALSE(scopes.empty());
+  EXPECT_EQ(scopes.back(), "UI.SetStorageScope shelf");
 }
 
 TEST_F(TAppCoreStorageService, AnUploadedFileComesBackWhole) {

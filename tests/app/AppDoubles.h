@@ -432,7 +432,9 @@ class TRecordingUI : public IUI {
   void ShowPaymentPaid(const TPayment& payment) override { Log.Record("UI.ShowPaymentPaid"); }
   void ShowPaymentWait(const TPayment& payment) override { Log.Record("UI.ShowPaymentWait"); }
   void ShowPaymentUpdate(const TPayment& payment) override { Log.Record("UI.ShowPaymentUpdate"); }
-  void SetStorageScope(const Queries::TStorage& storage) override { Log.Record("UI.SetStorageScope"); }
+  void SetStorageScope(const Queries::TStorage& storage) override {
+    Log.Record("UI.SetStorageScope", storage.StorageName);
+  }
   void DoEndUpdate() override { Log.Record("UI.DoEndUpdate"); }
   void DoContractResult(const std::string& identity, const std::string& contractURI,
                         const TBytes& resultData) override {

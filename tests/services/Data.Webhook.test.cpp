@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -65,6 +66,12 @@ class DataWebhookTest : public ::testing::Test {
     EXPECT_EQ(master["name"], "master");
     return {master["data"].front()["id"], master["data"].back()["id"]};
   }
+  // A redirect to `target` whose own body would confirm the delivery.
+  static THttpsTestServer::TAnswer Redirect(const std::string& target) {
+    THttpsTestServer::TAnswer answer{302, "Found", kConfirm};
+    answer.Headers.push_back("Location: " + target);
+    return answer;
+  }
   std::vector<std::string> Bodies() const {
     std::vector<std::string> bodies;
     for (const auto& request : Server.Seen()) bodies.push_back(request.Body);
@@ -118,6 +125,7 @@ TEST_F(DataWebhookTest, AFailedDeliveryKeepsItsPositionAndIsSentAgain) {
       {404, "Not Found", kConfirm},
       {200, "OK", "<html>"},
       {200, "OK", std::string(2 * 1024 * 1024, ' ') + kConfirm},
+      Redirect(URL()),
   };
   auto hook = NewWebhook();
   hook->DoSwitchNetwork("testnet", {});
@@ -134,6 +142,42 @@ TEST_F(DataWebhookTest, AFailedDeliveryKeepsItsPositionAndIsSentAgain) {
   ASSERT_TRUE(Settle(*hook));
   EXPECT_EQ(hook->MasterIndex(), fx.Db.MasterChain()->Count());
   for (const std::string& body : Bodies()) EXPECT_EQ(body, Bodies().front());
+}
+
+TEST_F(DataWebhookTest, AnEndpointThatStallsHoldsNoShutdownAndLosesNoWindow) {
+  fx.BuildWideHistory();
+  AddNotes(25000 - fx.Db.MasterChain()->Count());
+  // Two windows are confirmed; the third is held until the test lets it go.
+  std::atomic<bool> release{false};
+  Server.SetHandler("/hook", [&](const THttpsTestServer::TRequest&) {
+    if (Server.Requests() == 3)
+      for (int i = 0; i < 600 && !release; ++i) std::this_thread::sleep_for(50ms);
+    return THttpsTestServer::TAnswer{200, "OK", kConfirm};
+  });
+  auto hook = NewWebhook();
+  hook->DoSwitchNetwork("testnet", {});
+  hook->SetWebhook(URL(), 0);
+  // The loop hears nothing while the POST waits: look every 20 ms.
+  for (int i = 0; i < 30000 && Server.Requests() < 3; ++i) Loop.RunUntil([] { return false; }, 20ms);
+  ASSERT_EQ(Server.Requests(), 3);
+  EXPECT_EQ(hook->MasterIndex(), 20002);
+
+  // Bounds a hang, not a speed: the stalled POST is given up, not waited for.
+  const auto start = std::chrono::steady_clock::now();
+  hook.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  release = true;
+
+  hook = NewWebhook();
+  hook->DoSwitchNetwork("testnet", {});
+  EXPECT_EQ(hook->MasterIndex(), 20002);
+  hook->DoWebhook();
+  ASSERT_TRUE(Settle(*hook));
+  const std::vector<std::string> bodies = Bodies();
+  ASSERT_EQ(bodies.size(), 4u);
+  EXPECT_EQ(MasterSpan(bodies[2]), MasterSpan(bodies[3]));
+  EXPECT_EQ(MasterSpan(bodies[3]), (std::pair<int64_t, int64_t>{20002, 24999}));
+  EXPECT_EQ(hook->MasterIndex(), 25000);
 }
 
 TEST_F(DataWebhookTest, APositionIsKeptFromTheFirstSwitchOn) {
