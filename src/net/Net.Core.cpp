@@ -185,9 +185,17 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
       }
     }
   }
-  FClient.SourceAddress = ListenAddress;
+  // A node whose own address is a loopback one listens there alone, so that a
+  // network on one machine stays out of reach of other machines.
+  const std::string listenAddress =
+      ListenAddress.empty() && IsLoopbackAddress(HostAddress) ? HostAddress : ListenAddress;
+  FClient.SourceAddress = listenAddress;
   if (ServerEnabled) {
-    if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, ListenAddress); }, kPanicServerStart);
+    if (FServer.Connected() && FServerAddress != listenAddress) FServer.Disconnect();
+    if (!FServer.Connected()) {
+      RunGuarded([&] { FServer.Start(Port, listenAddress); }, kPanicServerStart);
+      FServerAddress = listenAddress;
+    }
     if (HostAddress.empty()) HostAddress = ResolveHost(TTCPSocket::LocalHost());
     Log("Server started on " + HostAddress);
   } else {
