@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Accounts.Core.h"
-#include "Accounts.CredentialStore.h"
+#include "Accounts.DataFolderAccess.h"
 #include "App.Intf.h"
 #include "Balances.Core.h"
 #include "Blockchain.Account.h"
@@ -18,8 +18,6 @@
 #include "Blockchain.Transfer.h"
 #include "DEX.Server.Types.h"
 #include "Lib.Exceptions.h"
-#include "Lib.Folders.h"
-#include "Lib.HttpClient.h"
 #include "Lib.Log.h"
 #include "Net.Socket.h"
 #include "Transaction.Core.h"
@@ -342,14 +340,8 @@ void TDEXNode::BlocksReceived() {
 
 namespace {
 
-// The program's bridge: the operator's key files open with the shared
-// credential store of the data folder, as the wallet's own do.
-struct TOwnedAccess {
-  TFileCredentialStore Credentials{TFolder::Combine(TFolder::GetDataPath(""), kCredentialFileName)};
-  TCurlHttpClient HttpClient;
-};
-
-class TProgramDEXNode : private TOwnedAccess, public TDEXNode {
+// The program's bridge: the operator's key files open as the wallet's own do.
+class TProgramDEXNode : private TDataFolderAccess, public TDEXNode {
  public:
   TProgramDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
       : TDEXNode(blockchain, queriesCore, appCore, Credentials, HttpClient) {}

@@ -185,9 +185,14 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
       }
     }
   }
-  FClient.SourceAddress = ListenAddress;
+  // A node whose own address is a loopback one listens there alone, so that a
+  // network on one machine stays out of reach of other machines. A listener
+  // already running stays where it is: its port is freed only after the switch.
+  const std::string listenAddress =
+      ListenAddress.empty() && IsLoopbackAddress(HostAddress) ? HostAddress : ListenAddress;
+  FClient.SourceAddress = listenAddress;
   if (ServerEnabled) {
-    if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, ListenAddress); }, kPanicServerStart);
+    if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, listenAddress); }, kPanicServerStart);
     if (HostAddress.empty()) HostAddress = ResolveHost(TTCPSocket::LocalHost());
     Log("Server started on " + HostAddress);
   } else {

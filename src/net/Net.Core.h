@@ -55,9 +55,10 @@ class TNetCore {
   // `services`, `net.ip4`, `net.server-enabled` and `net.max-clients` (a value
   // of the wrong JSON type raises nlohmann's type error, a `max-clients` that
   // is not a whole number of at least 1 EConvertError, before the listener is
-  // touched), listens
-  // when enabled (a failure raises EPanicException code 4), and connects to the
-  // configured servers for the server a second later.
+  // touched), listens when enabled and not listening yet (on `net.ip4` alone
+  // when that is a loopback address and ListenAddress is empty; a failure
+  // raises EPanicException code 4), and connects to the configured servers for
+  // the server a second later.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
   void SetConnected(bool active);
   // Enters service mode; true when the outgoing connection already goes to the service.

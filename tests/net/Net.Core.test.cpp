@@ -360,6 +360,18 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
   }
 }
 
+TEST(NetCoreSwitch, ListensOnALoopbackAddressAlone) {
+  // A node told nothing of where to listen takes its own loopback address: the
+  // protocol's port stays free on every other address.
+  TPlainMainLoop loop;
+  TNode node(TestAddress(47));
+  node.Core.ListenAddress.clear();
+  node.Start(NodeConfig(TestAddress(47), {TestAddress(47)}));
+  EXPECT_EQ(node.Count("Server started on " + TestAddress(47)), 1u);
+  EXPECT_NO_THROW(TScriptedServer beside(TestAddress(48)));
+  EXPECT_THROW(TScriptedServer same(TestAddress(47)), std::runtime_error);
+}
+
 TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
   TPlainMainLoop loop;
   const std::string address = TestAddress(26), serverAddress = TestAddress(27);

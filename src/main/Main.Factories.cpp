@@ -1,0 +1,90 @@
+#include "Main.Factories.h"
+
+#include <memory>
+
+#include "App.Intf.h"
+#include "App.NetExchangeAdapter.h"
+#include "DEX.Node.h"
+#include "Data.Webhook.h"
+#include "Main.InactiveServices.h"
+#include "Main.WebApi.h"
+#include "Storage.Core.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// The news service reports to the screens.
+class TProgramNewsCore final : public INewsCore {
+ public:
+  explicit TProgramNewsCore(const TNewsSettings& settings)
+      : FNews(settings, {[](const TNewsList& news) {
+                           if (HasUI()) UI().SetNewsList(news);
+                         },
+                         [](int32_t newsID, const TBytes& picture) {
+                           if (HasUI()) UI().SetNewsContent(newsID, picture);
+                         }}) {}
+  void GetNewsAsync() override { FNews.GetNewsAsync(); }
+  void GetNewsSync() override { FNews.GetNewsSync(); }
+  void LoadNewsImages(float scale) override { FNews.LoadNewsImages(scale); }
+
+ private:
+  TNewsCore FNews;
+};
+
+TUpdateReports UpdateReports() {
+  TUpdateReports reports;
+  reports.DoReceiveUpdate = [](int64_t contentLength, int64_t readCount, bool& abort) {
+    if (HasUI()) UI().DoReceiveUpdate(contentLength, readCount, abort);
+  };
+  reports.ShowMessage = [](const std::string& text) {
+    if (HasUI()) UI().ShowMessage(text);
+  };
+  reports.DoInstallAction = [](const std::string& text, int32_t code) {
+    if (HasUI()) UI().DoInstallAction(text, code);
+  };
+  return reports;
+}
+
+TImportTokenReports ImportTokenReports() {
+  return {[] {
+            if (HasUI()) UI().ShowImportQVX2fa();
+          },
+          [] {
+            if (HasUI()) UI().ShowImportQVX3();
+          },
+          [] {
+            if (HasUI()) UI().ShowImportQVX5();
+          }};
+}
+
+}  // namespace
+
+TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
+  TAppServiceFactories f;
+  f.UpdateCore = [update = settings.Update, arguments = std::move(arguments)]() mutable {
+    update.Arguments = arguments;
+    return std::make_unique<TUpdateCore>(update, AppCore(), UpdateReports());
+  };
+  f.NetExchange = NetExchangeFactory();
+  f.DEXNode = NewDEXNode;
+  f.DEXClient = DEXClientFactory(settings.DEX);
+  f.StockCore = StockCoreFactory(settings.Stock);
+  f.CloudCore = CloudCoreFactory(settings.Cloud);
+  f.WebAccessCore = NewWebAccessCore;
+  f.WebApiCore = NewWebApiCore;
+  f.StorageCore = StorageCoreFactory();
+  f.ChatCore = InactiveChatCore;
+  f.ImportTokenCore = [import = settings.Import] {
+    return std::make_unique<TImportTokenCore>(import, AppCore(), ImportTokenReports());
+  };
+  f.NewsCore = [news = settings.News] { return std::make_unique<TProgramNewsCore>(news); };
+  f.RoyaltyTask = [](TBlockchain&, TQueriesCore&) { return InactiveRoyaltyTask(); };
+  f.ContractsResultCore = [](TBlockchain&, TQueriesCore&, TValuesStorage&) { return InactiveContractsResultCore(); };
+  f.NftCore = [](TBlockchain&, TQueriesCore&, TValuesStorage&) { return InactiveNftCore(); };
+  f.StakingCore = [](TBlockchain&, TQueriesCore&) { return InactiveStakingCore(); };
+  f.DataWebhook = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TValuesStorage& values) {
+    return std::make_unique<TDataWebhook>(blockchain, values, caFile);
+  };
+  f.WalletClient = [wallets = settings.Wallets] { return std::make_unique<TWalletClient>(wallets, AppCore()); };
+  return f;
+}

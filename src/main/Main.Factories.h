@@ -1,0 +1,15 @@
+#pragma once
+// The program's services behind the application core: the real service of
+// every subsystem that has one, configured from the settings, and the inactive
+// stand-ins for the others.
+
+#include <string>
+#include <vector>
+
+#include "App.Services.h"
+#include "Main.Settings.h"
+
+// `arguments` is the command line after the program's name (the update
+// service's "move"). The services made report through the process-wide
+// IAppCore and IUI, which must be set before IAppCore.Start.
+TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments);

@@ -1,0 +1,110 @@
+#include "Main.Settings.h"
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "Lib.Exceptions.h"
+#include "Lib.Folders.h"
+
+namespace {
+
+using TJson = nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& what) { throw EConvertError(std::string(kSettingsFileName) + ": " + what); }
+
+std::string KeyName(const std::string& section, const std::string& key) { return "\"" + section + "." + key + "\""; }
+
+std::string Text(const TJson& value, const std::string& section, const std::string& key) {
+  if (!value.is_string()) Fail(KeyName(section, key) + " must be a string");
+  return value.get<std::string>();
+}
+
+uint16_t PortOf(const TJson& value, const std::string& section, const std::string& key) {
+  if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 65535)
+    Fail(KeyName(section, key) + " must be a port number (1 to 65535)");
+  return uint16_t(value.get<int64_t>());
+}
+
+// Each section's text keys and where they go.
+using TTextKeys = std::map<std::string, std::string*>;
+
+std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
+  return {
+      {"stock", {{"ticker_host", &s.Stock.TickerHost}, {"ca_file", &s.Stock.CAFile}}},
+      {"cloud", {{"mainnet_host", &s.Cloud.MainnetHost}, {"testnet_host", &s.Cloud.TestnetHost}}},
+      {"dex", {}},
+      {"update",
+       {{"manifest_url", &s.Update.ManifestURL},
+        {"package_host", &s.Update.PackageHost},
+        {"package_user", &s.Update.PackageUser},
+        {"package_password", &s.Update.PackagePassword},
+        {"package_key", &s.Update.PackageKey},
+        {"publisher_key", &s.Update.PublisherKey},
+        {"ca_file", &s.Update.CAFile}}},
+      {"import",
+       {{"site", &s.Import.WebAccount.BaseURL},
+        {"service_key", &s.Import.WebAccount.ServiceKey},
+        {"ca_file", &s.Import.CAFile}}},
+      {"news", {{"site", &s.News.SiteURL}, {"ca_file", &s.News.CAFile}}},
+      {"wallets",
+       {{"bitcoin_url", &s.Wallets.BitcoinURL},
+        {"litecoin_url", &s.Wallets.LitecoinURL},
+        {"ethereum_url", &s.Wallets.EthereumURL},
+        {"tron_url", &s.Wallets.TronURL},
+        {"ethereum_api_key", &s.Wallets.EthereumAPIKey},
+        {"litecoin_access_key", &s.Wallets.LitecoinAccessKey},
+        {"ca_file", &s.Wallets.CAFile}}},
+      {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
+  };
+}
+
+// The DEX servers per network and their port.
+void ReadDEX(const std::string& key, const TJson& value, TDexClientSettings& dex) {
+  if (key == "port") {
+    dex.Port = PortOf(value, "dex", key);
+  } else if (key == "hosts") {
+    if (!value.is_object()) Fail(KeyName("dex", key) + " must be an object of network names and hosts");
+    for (const auto& [network, host] : value.items()) dex.Hosts[network] = Text(host, "dex.hosts", network);
+  } else {
+    Fail("unknown key " + KeyName("dex", key));
+  }
+}
+
+}  // namespace
+
+TProgramSettings::TProgramSettings() {
+  // The web account's site has a built-in default; here no host is the default.
+  Import.WebAccount.BaseURL.clear();
+}
+
+TProgramSettings ParseProgramSettings(std::string_view text) {
+  const TJson json = TJson::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) Fail("not valid JSON");
+  if (!json.is_object()) Fail("not a JSON object");
+  TProgramSettings settings;
+  const auto sections = TextKeys(settings);
+  for (const auto& [name, body] : json.items()) {
+    const auto section = sections.find(name);
+    if (section == sections.end()) Fail("unknown section \"" + name + "\"");
+    if (!body.is_object()) Fail("\"" + name + "\" must be an object");
+    for (const auto& [key, value] : body.items()) {
+      if (name == "dex") {
+        ReadDEX(key, value, settings.DEX);
+        continue;
+      }
+      const auto target = section->second.find(key);
+      if (target == section->second.end()) Fail("unknown key " + KeyName(name, key));
+      *target->second = Text(value, name, key);
+    }
+  }
+  return settings;
+}
+
+TProgramSettings ReadProgramSettings(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return {};
+  const TBytes bytes = ReadFileBytes(fileName, kMaxSettingsFileSize);
+  return ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}

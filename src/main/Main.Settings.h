@@ -1,0 +1,42 @@
+#pragma once
+// The process-wide settings of the remote services, read once at start from
+// "settings.json" in the data folder. Every key is optional; a service whose
+// host is not given has none and says so when it is used. Hosts, keys and the
+// update credential are never logged.
+
+#include <string>
+#include <string_view>
+
+#include "Cloud.Core.h"
+#include "DEX.Client.h"
+#include "ImportToken.Core.h"
+#include "News.Core.h"
+#include "Stock.Core.h"
+#include "Update.Core.h"
+#include "Wallets.Client.h"
+
+inline constexpr char kSettingsFileName[] = "settings.json";
+// A settings file is a few lines written by hand.
+inline constexpr int64_t kMaxSettingsFileSize = 1024 * 1024;
+
+struct TProgramSettings {
+  TStockSettings Stock;
+  TCloudSettings Cloud;
+  TDexClientSettings DEX;
+  TUpdateSettings Update;
+  TImportTokenSettings Import;
+  TNewsSettings News;
+  TWalletSettings Wallets;
+  std::string WebhookCAFile;
+
+  // Nothing configured: no service has a host.
+  TProgramSettings();
+};
+
+// The settings of the JSON text. Raises EConvertError naming the file and the
+// key for text that is not a JSON object, an unknown section or key, a value
+// of the wrong type, or a port outside 1..65535.
+TProgramSettings ParseProgramSettings(std::string_view text);
+// The settings of the file; nothing configured when it does not exist. A file
+// larger than kMaxSettingsFileSize, unreadable or invalid raises.
+TProgramSettings ReadProgramSettings(const std::string& fileName);

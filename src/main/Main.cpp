@@ -1,0 +1,66 @@
+// The program: the application core with the real services, the screens, and
+// the message loop until the main window closes or SIGINT/SIGTERM arrives.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App.Core.h"
+#include "Lib.Folders.h"
+#include "Main.Factories.h"
+#include "Main.Settings.h"
+#include "Main.Signals.h"
+#include "UI.Application.h"
+#include "UI.Core.h"
+
+namespace {
+
+constexpr int kNoDisplayStatus = 2;
+constexpr int kSettingsStatus = 1;
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Qt would abort with a long message of its own.
+  if (!HasDisplay()) {
+    std::fputs("zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+               "start it on a desktop or under xvfb-run -a\n",
+               stderr);
+    return kNoDisplayStatus;
+  }
+  TProgramSettings settings;
+  try {
+    settings = ReadProgramSettings(TFolder::Combine(TFolder::GetDataPath(""), kSettingsFileName));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zentalor: %s\n", e.what());
+    return kSettingsStatus;
+  }
+  // The process-wide reference alone holds the core: IAppCore.Shutdown releases
+  // it when the loop ends, and with it every service and the chain database.
+  SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::vector<std::string>(argv + 1, argv + argc))));
+  {
+    TUICore ui;
+    SetUI(&ui);
+    TTerminationSignals terminationSignals;
+    // The loop ends with the main form; a program whose only windows were
+    // notices (no screen shown yet) ends with the last of them rather than
+    // running on unseen.
+    QObject::connect(&Application(), &QGuiApplication::lastWindowClosed, &Application(), [] {
+      if (Application().MainForm() == nullptr) GuardedCall([] { UI().Terminate(); });
+    });
+    ui.Run();
+  }
+  SetUI(nullptr);
+  SetAppCore(nullptr);
+  return 0;
+}

@@ -1,0 +1,152 @@
+// The program itself, started as a child process on a temporary data folder:
+// without a display it says so and exits 2; on a display it paints its first
+// window and ends cleanly on SIGTERM, its chain folder unlocked.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "Lib.Folders.h"
+#include "MainTestSupport.h"
+#include "TempFolder.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The program's own network address in these tests.
+constexpr char kProgramAddress[] = "127.0.29.2";
+
+std::string DataFolder(const TTempFolder& temp) { return temp.File("data/" ZT_BUNDLE_IDENTIFIER); }
+
+TEST(Program, WithoutADisplayItSaysSoAndExits2) {
+  TTempFolder temp("zt_main_program");
+  const pid_t pid = StartProgram(ZT_PROGRAM, {{"DISPLAY", std::nullopt},
+                                              {"WAYLAND_DISPLAY", std::nullopt},
+                                              {"QT_QPA_PLATFORM", std::nullopt},
+                                              {"XDG_DATA_HOME", temp.File("data")},
+                                              {"HOME", temp.File("home")}},
+                                 temp.File("stderr"));
+  const std::optional<int> status = WaitForExit(pid, 60s);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 2);
+  EXPECT_EQ(ReadFile(temp.File("stderr")),
+            "zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+            "start it on a desktop or under xvfb-run -a\n");
+  EXPECT_FALSE(std::filesystem::exists(temp.File("data"))) << "nothing is written";
+}
+
+// The visible top-level windows of the process on the X display.
+std::vector<unsigned long> WindowsOf(pid_t pid) {
+  std::vector<unsigned long> windows;
+  const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    unsigned long id = 0;
+    while (fscanf(pipe, "%lu", &id) == 1) windows.push_back(id);
+    pclose(pipe);
+  }
+  return windows;
+}
+
+// More than one colour: something was drawn, not only the background.
+bool Painted(const QImage& image) {
+  std::set<QRgb> colors;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) {
+      colors.insert(image.pixel(x, y) | 0xFF000000);
+      if (colors.size() > 1) return true;
+    }
+  return false;
+}
+
+// On the Xvfb fixture only (ctest's ui.xvfb): the child needs a real X server
+// to be looked at from here.
+class ProgramOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::string(platform) != "xcb" || std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X display (the Xvfb fixture)";
+    FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
+  }
+  pid_t Start() {
+    return StartProgram(ZT_PROGRAM, {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
+                        FTemp.File("stderr"));
+  }
+  // Waits for the program's first painted window and keeps its picture as
+  // `artifact`; the window, 0 when none was painted within 60 s.
+  unsigned long WaitForPaintedWindow(pid_t pid, const std::string& artifact) {
+    QImage shot;
+    unsigned long painted = 0;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (painted == 0 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(100ms);
+      for (unsigned long window : WindowsOf(pid)) {
+        shot = FApplication->primaryScreen()->grabWindow(WId(window)).toImage();
+        if (Painted(shot)) {
+          painted = window;
+          break;
+        }
+      }
+    }
+    std::filesystem::create_directories(ZT_ARTIFACTS);
+    if (!shot.isNull()) shot.save(QString::fromStdString(std::string(ZT_ARTIFACTS) + "/" + artifact));
+    return painted;
+  }
+  std::string Stderr() const { return ReadFile(FTemp.File("stderr")); }
+
+  TTempFolder FTemp{"zt_main_program"};
+  int FArgc = 1;
+  char FName[10] = "test_main";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<QGuiApplication> FApplication;
+};
+
+TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
+  // The local network as scripts/run leaves it, on this test's address, and
+  // chosen before: the chain database is open while the program runs.
+  const std::string networks = DataFolder(FTemp) + "/networks";
+  CreateLocalNetwork(networks);
+  MoveLocalNetwork(networks, kProgramAddress);
+  std::ofstream(networks + "/use", std::ios::binary) << "local";
+
+  const pid_t pid = Start();
+  EXPECT_NE(WaitForPaintedWindow(pid, "first-window.png"), 0u) << "no painted window; stderr: " << Stderr();
+  kill(pid, SIGTERM);
+  const std::optional<int> status = WaitForExit(pid, 60s);
+  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  int lock = kNoDataDirectoryLock;
+  EXPECT_TRUE(LockDataDirectory(networks + "/local/data", lock)) << "the chain folder stays locked";
+  UnlockDataDirectory(lock);
+}
+
+TEST_F(ProgramOnDisplay, ClosingItsOnlyNoticeEndsIt) {
+  // A first start: no screen exists yet, the window is a notice alone.
+  const pid_t pid = Start();
+  const unsigned long window = WaitForPaintedWindow(pid, "first-start-notice.png");
+  ASSERT_NE(window, 0u) << Stderr();
+  const std::string id = std::to_string(window);
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
+  const std::optional<int> status = WaitForExit(pid, 30s);
+  ASSERT_TRUE(status.has_value()) << "still running without a window";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The process-wide settings file: what each key sets, and the clear error of
+// every kind of bad file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Lib.Exceptions.h"
+#include "Main.Settings.h"
+#include "TempFolder.h"
+
+namespace {
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    ParseProgramSettings(text);
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
+  TTempFolder temp("zt_main_settings");
+  const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
+  EXPECT_EQ(s.Stock.TickerHost, "");
+  EXPECT_EQ(s.Cloud.MainnetHost, "");
+  EXPECT_EQ(s.Cloud.TestnetHost, "");
+  EXPECT_TRUE(s.DEX.Hosts.empty());
+  EXPECT_EQ(s.Update.ManifestURL, "");
+  EXPECT_EQ(s.Import.WebAccount.BaseURL, "") << "not the built-in site";
+  EXPECT_EQ(s.News.SiteURL, "");
+  EXPECT_EQ(s.Wallets.BitcoinURL, "");
+  EXPECT_EQ(s.WebhookCAFile, "");
+}
+
+TEST(ProgramSettings, EveryKeyReachesItsService) {
+  TTempFolder temp("zt_main_settings");
+  std::ofstream(temp.File("settings.json")) << R"({
+    "stock": {"ticker_host": "ticker.example", "ca_file": "/ca/stock.pem"},
+    "cloud": {"mainnet_host": "cloud.example", "testnet_host": "cloud-test.example"},
+    "dex": {"hosts": {"mainnet": "dex.example", "testnet": "dex-test.example"}, "port": 20001},
+    "update": {"manifest_url": "https://updates.example/manifest.json", "package_host": "files.example",
+               "package_user": "u", "package_password": "p", "package_key": "linux-arm64",
+               "publisher_key": "PEM", "ca_file": "/ca/update.pem"},
+    "import": {"site": "https://web.example", "service_key": "k", "ca_file": "/ca/import.pem"},
+    "news": {"site": "https://news.example", "ca_file": "/ca/news.pem"},
+    "wallets": {"bitcoin_url": "https://btc.example", "litecoin_url": "https://ltc.example",
+                "ethereum_url": "https://eth.example", "tron_url": "https://tron.example",
+                "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
+    "webhooks": {"ca_file": "/ca/hooks.pem"}
+  })";
+  const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
+  const std::pair<const std::string&, const char*> texts[] = {
+      {s.Stock.TickerHost, "ticker.example"},
+      {s.Stock.CAFile, "/ca/stock.pem"},
+      {s.Cloud.MainnetHost, "cloud.example"},
+      {s.Cloud.TestnetHost, "cloud-test.example"},
+      {s.Update.ManifestURL, "https://updates.example/manifest.json"},
+      {s.Update.PackageHost, "files.example"},
+      {s.Update.PackageUser, "u"},
+      {s.Update.PackagePassword, "p"},
+      {s.Update.PackageKey, "linux-arm64"},
+      {s.Update.PublisherKey, "PEM"},
+      {s.Update.CAFile, "/ca/update.pem"},
+      {s.Import.WebAccount.BaseURL, "https://web.example"},
+      {s.Import.WebAccount.ServiceKey, "k"},
+      {s.Import.CAFile, "/ca/import.pem"},
+      {s.News.SiteURL, "https://news.example"},
+      {s.News.CAFile, "/ca/news.pem"},
+      {s.Wallets.BitcoinURL, "https://btc.example"},
+      {s.Wallets.LitecoinURL, "https://ltc.example"},
+      {s.Wallets.EthereumURL, "https://eth.example"},
+      {s.Wallets.TronURL, "https://tron.example"},
+      {s.Wallets.EthereumAPIKey, "ek"},
+      {s.Wallets.LitecoinAccessKey, "lk"},
+      {s.Wallets.CAFile, "/ca/wallets.pem"},
+      {s.WebhookCAFile, "/ca/hooks.pem"},
+  };
+  for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
+  EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));
+  EXPECT_EQ(s.DEX.Port, 20001);
+}
+
+TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "settings.json: not valid JSON"},
+      {"{\"news\": {\"site\": \"x\"}", "settings.json: not valid JSON"},
+      {"[]", "settings.json: not a JSON object"},
+      {"{\"chat\": {}}", "settings.json: unknown section \"chat\""},
+      {"{\"news\": \"https://news.example\"}", "settings.json: \"news\" must be an object"},
+      {"{\"news\": {\"sit\": \"x\"}}", "settings.json: unknown key \"news.sit\""},
+      {"{\"news\": {\"site\": 1}}", "settings.json: \"news.site\" must be a string"},
+      {"{\"update\": {\"package_password\": null}}", "settings.json: \"update.package_password\" must be a string"},
+      {"{\"dex\": {\"port\": 0}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
+      {"{\"dex\": {\"port\": 65536}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
+      {"{\"dex\": {\"port\": \"20000\"}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
+      {"{\"dex\": {\"hosts\": [\"a\"]}}", "settings.json: \"dex.hosts\" must be an object of network names and hosts"},
+      {"{\"dex\": {\"hosts\": {\"mainnet\": 5}}}", "settings.json: \"dex.hosts.mainnet\" must be a string"},
+      {"{\"dex\": {\"server\": \"a\"}}", "settings.json: unknown key \"dex.server\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
+}
+
+TEST(ProgramSettings, AFileAboveItsBoundIsNotRead) {
+  TTempFolder temp("zt_main_settings");
+  std::ofstream(temp.File("settings.json")) << std::string(kMaxSettingsFileSize + 1, ' ');
+  EXPECT_THROW(ReadProgramSettings(temp.File("settings.json")), EReadError);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "MainTestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+std::string CreateLocalNetwork(const std::string& networksFolder) {
+  const std::string command = std::string(ZT_SOURCE_DIR) + "/scripts/local-network '" + networksFolder + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run scripts/local-network");
+  std::string output;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  if (pclose(pipe) != 0) throw std::runtime_error("scripts/local-network failed: " + output);
+  return output;
+}
+
+std::string PrintedCode(const std::string& output) {
+  const std::string label = "Administration code: ";
+  const size_t at = output.find(label);
+  if (at == std::string::npos) return "";
+  const size_t start = at + label.size();
+  return output.substr(start, output.find(' ', start) - start);
+}
+
+void MoveLocalNetwork(const std::string& networksFolder, const std::string& address) {
+  const std::string config = networksFolder + "/local/config";
+  std::ifstream in(config, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (size_t at; (at = text.find("127.0.0.1")) != std::string::npos;) text.replace(at, 9, address);
+  std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
+}
+
+pid_t StartProgram(const std::string& path, const std::map<std::string, std::optional<std::string>>& env,
+                   const std::string& stderrFile) {
+  // Everything the child needs is made before the fork: only exec follows.
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (!env.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : env)
+    if (value) entries.push_back(name + "=" + *value);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = path;
+  char* argv[] = {program.data(), nullptr};
+  const int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (err < 0) throw std::runtime_error("cannot open " + stderrFile);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(err, STDERR_FILENO);
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+  close(err);
+  if (pid < 0) throw std::runtime_error("fork failed");
+  return pid;
+}
+
+std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return status;
+}
