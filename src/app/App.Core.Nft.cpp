@@ -300,3 +300,7 @@ void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string&
   SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID,
                                                            addressTo, accountTo, currency, amount));
 }
+
+TNftCreated TAppCore::GetNftCreated(int64_t nftID) { return NftCore->GetNftCreated(nftID); }
+
+TNftItem TAppCore::GetNftItem(int64_t itemID) { return NftCore->GetNftItem(itemID); }
