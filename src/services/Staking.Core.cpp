@@ -65,6 +65,9 @@ bool TStakingCore::Scan() {
   bool found = false;
 
   TStakingChain& stakes = *FBlockchain.StakingChain();
+  TUnstakingChain& returns = *FBlockchain.UnstakingChain();
+  // Held open for the walks rather than opened again for every block.
+  const TDefer holds[] = {stakes.OpenDefer(), returns.OpenDefer()};
   // Each link must point to an older block: a damaged one ends the walk
   // instead of looping.
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
@@ -86,7 +89,6 @@ bool TStakingCore::Scan() {
   }
   FLastStakingBlock = std::max(FLastStakingBlock, state.LastStakingBlock);
 
-  TUnstakingChain& returns = *FBlockchain.UnstakingChain();
   for (int64_t index = state.LastUnstakingBlock; index > FLastUnstakingBlock;) {
     const TUnstakingChain::TBlock unstake = returns.Get(index);
     for (TStaking& staking : FStakings) {
