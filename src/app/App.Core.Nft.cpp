@@ -16,6 +16,7 @@
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "Lib.Utils.h"
+#include "Nft.Numbers.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Transaction.Core.h"
@@ -53,13 +54,6 @@ constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not
 // The currencies a marketplace bids in.
 constexpr char kBidCurrencyNubx[] = "NUBX";
 constexpr char kBidCurrencyQvx[] = "QVX";
-
-// The minting fee of `supply` items.
-long double NftItemsFee(uint64_t supply) {
-  return supply < 2 ? 10 : 10 + static_cast<long double>(supply - 1);
-}
-
-long double BytesToMegabytes(int64_t bytes) { return static_cast<long double>(bytes) / 1024 / 1024; }
 
 // `id` when it fits the request fields of 32 bits, else 0, which the request
 // builders refuse with their own message.
@@ -306,3 +300,7 @@ void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string&
   SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID,
                                                            addressTo, accountTo, currency, amount));
 }
+
+TNftCreated TAppCore::GetNftCreated(int64_t nftID) { return NftCore->GetNftCreated(nftID); }
+
+TNftItem TAppCore::GetNftItem(int64_t itemID) { return NftCore->GetNftItem(itemID); }

@@ -214,6 +214,8 @@ class TAppCore : public IAppCore {
   void SetHiddenWallets(const std::string& symbols) override;
   void SetDataWebhook(const std::string& url, int64_t masterIndex) override;
   void SetNftWebhook(const std::string& url) override;
+  TNftCreated GetNftCreated(int64_t nftID) override;
+  TNftItem GetNftItem(int64_t itemID) override;
   void NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) override;
   void NftSetAvailable(int64_t itemID, bool available) override;
   void NftApprove(int64_t itemID) override;

@@ -363,3 +363,14 @@ void UnlockDataDirectory(int& handle) {
   ::close(handle);
   handle = kNoDataDirectoryLock;
 }
+
+std::string FileNamePart(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string FileExtension(const std::string& fileName) {
+  const std::string name = FileNamePart(fileName);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}

@@ -145,3 +145,9 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
 // read, EReadError when it shrinks while being read or holds more than `maxSize`
 // bytes (checked before anything is read).
 TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize = INT64_MAX);
+
+// The part of `fileName` after its last "/".
+std::string FileNamePart(const std::string& fileName);
+// The extension of the name part of `fileName` with its point ("a.tar.gz":
+// ".gz"); empty when the name part holds no point.
+std::string FileExtension(const std::string& fileName);

@@ -9,6 +9,7 @@
 
 #include "ImportToken.Types.h"
 #include "Lib.Types.h"
+#include "Nft.Types.h"
 
 enum class TPaymentStatus;
 enum class TCoinSide : uint8_t;
@@ -111,6 +112,9 @@ class INftCore {
   // screens wait for, to report it once a block holds it.
   virtual void SetWaitCreated(int64_t dataFileID) = 0;
   virtual void SetWaitCreatedItem(int64_t nftID) = 0;
+  // The records of any NFT or item, whoever created or owns it.
+  virtual TNftCreated GetNftCreated(int64_t nftID) = 0;
+  virtual TNftItem GetNftItem(int64_t itemID) = 0;
 };
 
 class IStakingCore {

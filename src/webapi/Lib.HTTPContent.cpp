@@ -72,11 +72,6 @@ TFraming ReadFraming(std::string_view head) {
   return framing;
 }
 
-std::string FileExtension(const std::string& fileName) {
-  const size_t dot = fileName.find_last_of("./");
-  return dot == std::string::npos || fileName[dot] == '/' ? std::string() : fileName.substr(dot);
-}
-
 }  // namespace
 
 std::string SizeText(const TBytes& bytes) { return std::to_string(bytes.size()) + " bytes"; }

@@ -12,6 +12,8 @@ namespace {
 // JSONNumber keeps its text in a binary value of this subtype, which the writer
 // alone reads; nothing else of ours makes binary values.
 constexpr std::uint64_t kNumberTextSubtype = 0x4E;
+// JSONEmbedded keeps its JSON text in a binary value of this subtype.
+constexpr std::uint64_t kEmbeddedSubtype = 0x4A;
 // The writer recurses once per level: a parsed request body nested deeper than
 // this (a 16 MiB body can hold millions of "[") is refused before the stack runs out.
 constexpr size_t kMaxWriteDepth = 256;
@@ -88,6 +90,10 @@ void AppendValue(std::string& out, const TJSON& value, TJSONForm form, size_t de
       const auto& bytes = value.get_binary();
       if (bytes.has_subtype() && bytes.subtype() == kNumberTextSubtype) {
         out.append(bytes.begin(), bytes.end());
+        break;
+      }
+      if (bytes.has_subtype() && bytes.subtype() == kEmbeddedSubtype) {
+        out += RewriteJSON(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), form);
         break;
       }
       out += "null";
@@ -238,6 +244,11 @@ TJSON JSONNumber(const std::string& decimalText) {
   const TJSON parsed = TJSON::parse(decimalText, nullptr, false);
   if (!parsed.is_number()) throw EConvertError("'" + decimalText + "' is not a valid number");
   return TJSON::binary(std::vector<std::uint8_t>(decimalText.begin(), decimalText.end()), kNumberTextSubtype);
+}
+
+TJSON JSONEmbedded(const std::string& text) {
+  RewriteJSON(text, TJSONForm::Reply);
+  return TJSON::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kEmbeddedSubtype);
 }
 
 std::string JSONText(const TJSON& value, TJSONForm form) {

@@ -25,8 +25,13 @@ std::string JSONFloatText(double value);
 // A JSON number written as `decimalText` exactly (an amount with all its
 // decimals); `decimalText` must be a JSON number, else EConvertError.
 TJSON JSONNumber(const std::string& decimalText);
+// A value written as the JSON `text` rewritten in the reply's form (members
+// kept as they stand, repeated names included); `text` must be JSON, else
+// EConvertError.
+TJSON JSONEmbedded(const std::string& text);
 // `value` as text in `form`; integers in decimal, floats as JSONFloatText,
-// numbers made by JSONNumber as their text.
+// numbers made by JSONNumber as their text,
+// values made by JSONEmbedded as their JSON.
 std::string JSONText(const TJSON& value, TJSONForm form = TJSONForm::Reply);
 // Rewrites JSON `text` in `form`, keeping member order and every number's text
 // as it stands. Raises EConvertError when `text` is not JSON.

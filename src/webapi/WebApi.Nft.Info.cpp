@@ -14,6 +14,7 @@
 #include "Blockchain.Storage.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Nft.Numbers.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Payment.Types.h"
 #include "WebApi.Nft.Format.h"

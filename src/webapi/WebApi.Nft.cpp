@@ -10,6 +10,7 @@
 #include "Lib.HTTPContent.h"
 #include "Lib.HTTPUtils.h"
 #include "Lib.Text.h"
+#include "Nft.Numbers.h"
 #include "Queries.Core.h"
 #include "WebApi.Nft.Feeds.h"
 #include "WebApi.Nft.Format.h"
@@ -77,7 +78,8 @@ TJSON TWebApiNft::ItemObject(int64_t itemID, bool withMarket) {
   json["name"] = NftItemTitle(name, nft.Data.TotalSupply, item.Data.ItemNumber);
   json["description"] = nft.Data.Description.ToString();
   json["is_collection"] = collection;
-  json["properties"] = NftProperties(nft.Data.PairsKeys.ToString(), item.Data.PairsData.ToString());
+  json["properties"] =
+      JSONEmbedded(NftPropertiesJson(nft.Data.PairsKeys.ToString(), item.Data.PairsData.ToString()));
   json["collection_id"] = nft.ID;
   json["collection_name"] = name;
   json["collection_number"] = item.Data.ItemNumber;

@@ -324,4 +324,13 @@ TEST_F(TAppCoreNft, CommandsNeedASignIn) {
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
 }
 
+TEST_F(TAppCoreNft, TheRecordsOfAnyNftOrItemAreAskedOfTheNftView) {
+  Start();
+  FLog.Clear();
+  IAppCore& core = *FCore;
+  EXPECT_EQ(core.GetNftCreated(7).NftID, 7);
+  EXPECT_EQ(core.GetNftItem(9).ItemID, 9);
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Nft.GetNftCreated 7", "Nft.GetNftItem 9"}));
+}
+
 }  // namespace

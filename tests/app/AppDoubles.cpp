@@ -342,6 +342,18 @@ class TNftCoreDouble : public INftCore, TRecorder {
   }
   void SetWaitCreated(int64_t dataFileID) override { Record("SetWaitCreated", std::to_string(dataFileID)); }
   void SetWaitCreatedItem(int64_t nftID) override { Record("SetWaitCreatedItem", std::to_string(nftID)); }
+  TNftCreated GetNftCreated(int64_t nftID) override {
+    Record("GetNftCreated", std::to_string(nftID));
+    TNftCreated nft;
+    nft.NftID = nftID;
+    return nft;
+  }
+  TNftItem GetNftItem(int64_t itemID) override {
+    Record("GetNftItem", std::to_string(itemID));
+    TNftItem item;
+    item.ItemID = itemID;
+    return item;
+  }
 };
 
 class TStakingCoreDouble : public IStakingCore, TRecorder {

@@ -430,8 +430,12 @@ class TRecordingUI : public IUI {
   void ShowContractList() override { Log.Record("UI.ShowContractList"); }
   void ShowContractCreate() override { Log.Record("UI.ShowContractCreate"); }
   void ShowPaymentPaid(const TPayment& payment) override { Log.Record("UI.ShowPaymentPaid"); }
-  void ShowPaymentWait(const TPayment& payment) override { Log.Record("UI.ShowPaymentWait"); }
-  void ShowPaymentUpdate(const TPayment& payment) override { Log.Record("UI.ShowPaymentUpdate"); }
+  void ShowPaymentWait(const TPayment& payment) override {
+    Log.Record("UI.ShowPaymentWait", std::to_string(payment.ID));
+  }
+  void ShowPaymentUpdate(const TPayment& payment) override {
+    Log.Record("UI.ShowPaymentUpdate", std::to_string(payment.ID) + " " + payment.StatusText);
+  }
   void SetStorageScope(const Queries::TStorage& storage) override {
     Log.Record("UI.SetStorageScope", storage.StorageName);
   }
@@ -440,9 +444,17 @@ class TRecordingUI : public IUI {
                         const TBytes& resultData) override {
     Log.Record("UI.DoContractResult");
   }
-  void DoContractPayments(const TPayments& payments) override { Log.Record("UI.DoContractPayments"); }
-  void DoDiceResult(const TDiceResult& diceResult) override { Log.Record("UI.DoDiceResult"); }
-  void DoCoinResult(const TCoinResult& coinResult) override { Log.Record("UI.DoCoinResult"); }
+  void DoContractPayments(const TPayments& payments) override {
+    std::string ids;
+    for (const TPayment& payment : payments) ids += (ids.empty() ? "" : " ") + std::to_string(payment.ID);
+    Log.Record("UI.DoContractPayments", ids);
+  }
+  void DoDiceResult(const TDiceResult& diceResult) override {
+    Log.Record("UI.DoDiceResult", std::to_string(diceResult.ID));
+  }
+  void DoCoinResult(const TCoinResult& coinResult) override {
+    Log.Record("UI.DoCoinResult", std::to_string(coinResult.ID));
+  }
   void ShowGameCoin() override { Log.Record("UI.ShowGameCoin"); }
   void ShowGameDice() override { Log.Record("UI.ShowGameDice"); }
   void SelectCloudPair(const std::string& symbol1, const std::string& symbol2) override {
@@ -457,18 +469,30 @@ class TRecordingUI : public IUI {
   void ShowNftForgeMultiple() override { Log.Record("UI.ShowNftForgeMultiple"); }
   void ShowNftForged() override { Log.Record("UI.ShowNftForged"); }
   void ShowNftForgeItem(const TNftCreated& nft) override { Log.Record("UI.ShowNftForgeItem"); }
-  void ShowNftForgedItems(const TNftItems& nfts) override { Log.Record("UI.ShowNftForgedItems"); }
+  void ShowNftForgedItems(const TNftItems& nfts) override {
+    std::string ids;
+    for (const TNftItem& nft : nfts) ids += (ids.empty() ? "" : " ") + std::to_string(nft.ItemID);
+    Log.Record("UI.ShowNftForgedItems", ids);
+  }
   void ShowNftCreated(const TNftCreated& nft) override { Log.Record("UI.ShowNftCreated"); }
   void ShowNftItem(const TNftItem& nft) override { Log.Record("UI.ShowNftItem"); }
-  void UpdateNftCreated(const TNftCreated& nft) override { Log.Record("UI.UpdateNftCreated"); }
-  void UpdateNftItem(const TNftItem& nft) override { Log.Record("UI.UpdateNftItem"); }
+  void UpdateNftCreated(const TNftCreated& nft) override {
+    Log.Record("UI.UpdateNftCreated", std::to_string(nft.NftID));
+  }
+  void UpdateNftItem(const TNftItem& nft) override { Log.Record("UI.UpdateNftItem", std::to_string(nft.ItemID)); }
   void ShowNftSend(const TNftItem& nft) override { Log.Record("UI.ShowNftSend"); }
   void ShowNftBurn(const TNftItem& nft) override { Log.Record("UI.ShowNftBurn"); }
-  void NftOwnedUpdate(const TNftItems& nfts) override { Log.Record("UI.NftOwnedUpdate"); }
-  void NftCreatedUpdate(const TNftsCreated& nfts) override { Log.Record("UI.NftCreatedUpdate"); }
-  void NftMarketUpdate(const TNftsMarket& nfts) override { Log.Record("UI.NftMarketUpdate"); }
+  void NftOwnedUpdate(const TNftItems& nfts) override {
+    Log.Record("UI.NftOwnedUpdate", std::to_string(nfts.size()));
+  }
+  void NftCreatedUpdate(const TNftsCreated& nfts) override {
+    Log.Record("UI.NftCreatedUpdate", std::to_string(nfts.size()));
+  }
+  void NftMarketUpdate(const TNftsMarket& nfts) override {
+    Log.Record("UI.NftMarketUpdate", std::to_string(nfts.size()));
+  }
   void NftUpdated() override { Log.Record("UI.NftUpdated"); }
-  void NftUploaded(int64_t nftID) override { Log.Record("UI.NftUploaded"); }
+  void NftUploaded(int64_t nftID) override { Log.Record("UI.NftUploaded", std::to_string(nftID)); }
   void ShowDEXStart(const std::string& symbolBase, bool savePointFlag) override {
     Log.Record("UI.ShowDEXStart");
   }
@@ -500,9 +524,11 @@ class TRecordingUI : public IUI {
   void ShowStakingCreate() override { Log.Record("UI.ShowStakingCreate"); }
   void ShowStakingStatistic(int32_t stakingNum) override { Log.Record("UI.ShowStakingStatistic"); }
   void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Log.Record("UI.SetStakingBalance");
+    Log.Record("UI.SetStakingBalance", symbol + " " + NumberText(amount));
   }
-  void DoUpdateStakings(const TStakings& stakings) override { Log.Record("UI.DoUpdateStakings"); }
+  void DoUpdateStakings(const TStakings& stakings) override {
+    Log.Record("UI.DoUpdateStakings", std::to_string(stakings.size()));
+  }
   void ShowZTokenEditTokens(const Queries::TIco& ico) override { Log.Record("UI.ShowZTokenEditTokens"); }
   void ShowZTokenTokenView(const Queries::TIco& ico) override { Log.Record("UI.ShowZTokenTokenView"); }
   void ShowZTokenCongratulations() override { Log.Record("UI.ShowZTokenCongratulations"); }

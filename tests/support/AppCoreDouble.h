@@ -407,6 +407,18 @@ class TAppCoreDouble : public IAppCore {
     Calls.push_back("SetDataWebhook " + url + ' ' + std::to_string(masterIndex));
   }
   void SetNftWebhook(const std::string& url) override { Record("SetNftWebhook", url); }
+  TNftCreated GetNftCreated(int64_t nftID) override {
+    Record("GetNftCreated", nftID);
+    TNftCreated nft;
+    nft.NftID = nftID;
+    return nft;
+  }
+  TNftItem GetNftItem(int64_t itemID) override {
+    Record("GetNftItem", itemID);
+    TNftItem item;
+    item.ItemID = itemID;
+    return item;
+  }
   void NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) override {
     Record("NftForgeItem", nftID, amount, keyPairs);
   }

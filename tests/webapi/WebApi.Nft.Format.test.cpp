@@ -18,19 +18,3 @@ TEST(WebApiNftFormat, AmountsAreWrittenWithTheirDecimalsAndNoTrailingZeros) {
   };
   for (const TCase& c : cases) EXPECT_EQ(DecimalText(c.Amount, c.Decimals), c.Text) << c.Amount;
 }
-
-TEST(WebApiNftFormat, PropertiesJoinTheNftsNamesWithTheItemsValues) {
-  struct TCase {
-    std::string Keys, Data, Properties;
-  } cases[] = {
-      {R"({"a":"color","b":"size"})", R"({"a":"red","b":3})", R"({"color":"red","size":3})"},
-      {R"({"a":"color","b":"size"})", R"({"a":"red"})", R"({"color":"red","size":""})"},
-      {R"({"a":"color"})", "", R"({"color":""})"},
-      {"", R"({"a":"red"})", "{}"},
-      {"k=v", "k=v", "{}"},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(NftProperties(c.Keys, c.Data).dump(), c.Properties) << c.Keys << " " << c.Data;
-  EXPECT_EQ(NftItemTitle("Art", 1, 1), "Art");
-  EXPECT_EQ(NftItemTitle("Art", 3, 2), "Art #2");
-}

@@ -19,6 +19,7 @@
 #include "Lib.Assert.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
+#include "Nft.Types.h"
 #include "Queries.Account.Types.h"
 #include "Queries.Contracts.Types.h"
 #include "Queries.Storage.Types.h"
@@ -291,6 +292,9 @@ class IAppCore {
   virtual void SetHiddenWallets(const std::string& symbols) = 0;
   virtual void SetDataWebhook(const std::string& url, int64_t masterIndex) = 0;
   virtual void SetNftWebhook(const std::string& url) = 0;
+  // The records of any NFT or item; an ID outside its chain raises.
+  virtual TNftCreated GetNftCreated(int64_t nftID) = 0;
+  virtual TNftItem GetNftItem(int64_t itemID) = 0;
 
   // NFT.
   virtual void NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) = 0;

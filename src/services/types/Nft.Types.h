@@ -85,7 +85,7 @@ struct TNftMarket {
   TDateTime TimeChange = 0;
   int64_t DealerID = 0;
   std::string DealerName;
-  int32_t BidNumber = 0;
+  uint64_t BidNumber = 0;
   std::string Symbol;
   long double MinPrice = 0;
   long double DealerBonus = 0;
@@ -97,6 +97,10 @@ struct TNftMarket {
   bool IsRequest = false;
   bool IsRejected = false;
   bool IsApproved = false;
+  bool IsSale = false;
+  bool IsSold = false;
+  bool IsCancelled = false;
+  bool IsOwned = false;
 };
 
 using TNftsCreated = std::vector<TNftCreated>;

@@ -1,0 +1,380 @@
+#include "Nft.Core.h"
+
+#include <algorithm>
+
+#include "Blockchain.Core.h"
+#include "Blockchain.Storage.h"
+#include "Lib.Folders.h"
+#include "Nft.Numbers.h"
+#include "Nft.Webhook.h"
+#include "Queries.Core.h"
+#include "Transaction.Utils.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// Blocks read at once when a chain is walked in order.
+constexpr int64_t kReadChunk = 4096;
+constexpr long double kNftAmountScale = 1e10L;
+
+using enum TNftCondition;
+
+// Calls `visit` with every block of `chain` from `from` to `count` - 1, in order.
+template <typename TChain, typename TVisit>
+void ReadBlocks(TChain& chain, int64_t from, int64_t count, const TVisit& visit) {
+  for (int64_t start = std::max<int64_t>(from, 1); start < count; start += kReadChunk) {
+    const int64_t end = std::min(count, start + kReadChunk) - 1;
+    for (const auto& block : chain.GetRange(start, end)) visit(block);
+  }
+}
+
+bool CodeIn(TNftCondition code, std::initializer_list<TNftCondition> codes) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The fields every NFT record takes from the NFT itself.
+template <typename TRecord>
+void FillFromNft(TRecord& record, const TBlockDataNft& data) {
+  record.Description = data.Description.ToString();
+  record.DataFileID = data.DataFileID;
+  record.PromoFileID = data.PromoFileID;
+  record.CoverFileID = data.CoverFileID;
+  record.ImageFileID = data.CoverFileID != 0 ? data.CoverFileID : data.PromoFileID;
+  record.AuthorRoyalty = static_cast<long double>(data.AuthorRoyalty) / kNftAmountScale;
+  record.AuthorID = data.AuthorID;
+  record.TotalSupply = data.TotalSupply;
+}
+
+// The fields an item's records take from the item and its NFT.
+template <typename TRecord>
+void FillFromItem(TRecord& record, int64_t itemID, const TBlockDataNftItem& item, const TBlockDataNft& data) {
+  FillFromNft(record, data);
+  record.NftID = item.NftID;
+  record.ItemID = itemID;
+  record.ItemNumber = item.ItemNumber;
+  record.Name = NftItemTitle(data.Name.ToString(), data.TotalSupply, item.ItemNumber);
+  record.Properties = NftPropertiesText(data.PairsKeys.ToString(), item.PairsData.ToString());
+}
+
+}  // namespace
+
+TNftCore::TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
+                   std::string webhookCAFile)
+    : FBlockchain(blockchain),
+      FQueriesCore(queriesCore),
+      FWebhook(std::make_unique<TNftWebhook>(blockchain, queriesCore, valuesStorage, std::move(webhookCAFile))) {}
+
+TNftCore::~TNftCore() = default;
+
+void TNftCore::SetAccount(int64_t accountID) {
+  FAccountID = accountID;
+  FWaitCreatedDataFileID = 0;
+  FNftChainCount = 1;
+  FNftOwnerChainCount = 1;
+  FNftConditionsChainCount = 1;
+  FMarketOwnerCount = 1;
+  FNftCreated.clear();
+  FNftOwned.clear();
+  FNftMarket.clear();
+  FCreatedIDs.clear();
+  FOwnedIDs.clear();
+  FMarketIDs.clear();
+  FWebhook->SetAccount(accountID);
+  Update();
+}
+
+void TNftCore::SetWebhook(const std::string& url) {
+  if (FAccountID == 0) RaiseError("not logged");
+  FWebhook->SetWebhook(url);
+}
+
+void TNftCore::SetWaitCreated(int64_t dataFileID) { FWaitCreatedDataFileID = dataFileID; }
+
+void TNftCore::SetWaitCreatedItem(int64_t nftID) { FWaitCreatedItem = nftID; }
+
+void TNftCore::Update() {
+  if (FAccountID == 0) return;
+  {
+    // Held open for the whole scan rather than opened again for every record.
+    const TDefer holds[] = {
+        FBlockchain.NftChain()->OpenDefer(),       FBlockchain.NftStateChain()->OpenDefer(),
+        FBlockchain.NftItemsChain()->OpenDefer(),  FBlockchain.NftItemsStateChain()->OpenDefer(),
+        FBlockchain.NftOwnerChain()->OpenDefer(),  FBlockchain.NftBidsChain()->OpenDefer(),
+        FBlockchain.NftConditionsChain()->OpenDefer(), FBlockchain.FilesChain()->OpenDefer()};
+    FDealerID = -1;
+    ScanCreated();
+    ScanOwned();
+    ScanMarket();
+  }
+  UI().NftUpdated();
+  FWebhook->DoWebhook();
+}
+
+void TNftCore::ScanCreated() {
+  TNftChain& chain = *FBlockchain.NftChain();
+  const int64_t count = chain.Count();
+  if (count <= FNftChainCount) return;
+  ReadBlocks(chain, FNftChainCount, count, [&](const TNftBlock& nft) {
+    if (nft.Data.AuthorID == FAccountID) FCreatedIDs.push_back(nft.ID);
+  });
+  FNftCreated.clear();
+  bool appeared = false;
+  for (const int64_t id : FCreatedIDs) {
+    const TNftBlock nft = chain.Get(id);
+    if (FWaitCreatedDataFileID != 0 && nft.Data.DataFileID == FWaitCreatedDataFileID) {
+      FWaitCreatedDataFileID = 0;
+      appeared = true;
+    }
+    FNftCreated.push_back(BuildCreated(nft));
+  }
+  FNftChainCount = count;
+  UI().NftCreatedUpdate(FNftCreated);
+  if (appeared) UI().ShowNftForged();
+}
+
+std::set<int64_t> TNftCore::ItemsOfOwnerBlocks(int64_t from, int64_t count) {
+  std::set<int64_t> items;
+  ReadBlocks(*FBlockchain.NftOwnerChain(), from, count,
+             [&](const TNftOwnerChain::TBlock& block) { items.insert(block.Data.ItemID); });
+  return items;
+}
+
+std::set<int64_t> TNftCore::ItemsOfConditionBlocks(int64_t from, int64_t count) {
+  std::set<int64_t> items;
+  ReadBlocks(*FBlockchain.NftConditionsChain(), from, count,
+             [&](const TNftConditionsChain::TBlock& block) { items.insert(block.Data.ItemID); });
+  return items;
+}
+
+template <typename TVisit>
+void TNftCore::VisitStates(bool all, const std::set<int64_t>& items, const TVisit& visit) {
+  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
+  const int64_t count = states.Count();
+  if (all) return ReadBlocks(states, 1, count, visit);
+  for (const int64_t id : items)
+    if (id > 0 && id < count) visit(states.Get(id));
+}
+
+void TNftCore::ScanOwned() {
+  const int64_t count = FBlockchain.NftOwnerChain()->Count();
+  if (count <= FNftOwnerChainCount) return;
+  const int64_t last = FNftOwnerChainCount;
+  const bool first = last <= 1;
+  VisitStates(first, first ? std::set<int64_t>{} : ItemsOfOwnerBlocks(last, count), [&](const TItemState& state) {
+    if (state.Data.OwnerID == FAccountID) {
+      FOwnedIDs.insert(state.ID);
+    } else {
+      FOwnedIDs.erase(state.ID);
+    }
+  });
+
+  FNftOwned.clear();
+  TNftsCreated received;
+  TNftItems awaited;
+  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
+  for (const int64_t id : FOwnedIDs) {
+    const TItemState state = states.Get(id);
+    TNftItem item = BuildItem(state);
+    // Items the account got since the last scan; none on the first.
+    if (!first && state.Data.LastOwnerBlock >= last) {
+      received.push_back(BuildCreated(FBlockchain.NftChain()->Get(item.NftID)));
+      if (item.NftID == FWaitCreatedItem) awaited.push_back(item);
+    }
+    FNftOwned.push_back(std::move(item));
+  }
+  FNftOwnerChainCount = count;
+  UI().NftOwnedUpdate(FNftOwned);
+  for (const TNftCreated& nft : received) UI().UpdateNftCreated(nft);
+  if (!awaited.empty()) {
+    FWaitCreatedItem = 0;
+    UI().ShowNftForgedItems(awaited);
+  }
+}
+
+bool TNftCore::InMarket(const TItemState& state) {
+  const TNftCondition code = state.Data.ConditionCode;
+  if (code == CONDITION_CODE_NONE) return false;
+  if (state.Data.OwnerID == FAccountID) return true;
+  // Another's item shows only when the account sold it to them.
+  if (code != CONDITION_CODE_SOLD) return false;
+  TNftOwnerChain& owners = *FBlockchain.NftOwnerChain();
+  const int64_t previous = owners.Get(state.Data.LastOwnerBlock).Data.FromBlock;
+  return previous != 0 && owners.Get(previous).Data.OwnerID == FAccountID;
+}
+
+void TNftCore::ScanMarket() {
+  const int64_t count = FBlockchain.NftConditionsChain()->Count();
+  if (count <= FNftConditionsChainCount) return;
+  const int64_t last = FNftConditionsChainCount;
+  const int64_t ownerCount = FBlockchain.NftOwnerChain()->Count();
+  const bool first = last <= 1;
+  std::set<int64_t> items;
+  if (!first) {
+    // A sale's new owner decides too, though only a condition block brings the list up to date.
+    items = ItemsOfConditionBlocks(last, count);
+    items.merge(ItemsOfOwnerBlocks(FMarketOwnerCount, ownerCount));
+  }
+  VisitStates(first, items, [&](const TItemState& state) {
+    if (!first && state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
+      UI().UpdateNftItem(BuildItem(state));
+    if (InMarket(state)) {
+      FMarketIDs.insert(state.ID);
+    } else {
+      FMarketIDs.erase(state.ID);
+    }
+  });
+
+  FNftMarket.clear();
+  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
+  for (const int64_t id : FMarketIDs) FNftMarket.push_back(BuildMarket(states.Get(id)));
+  FNftConditionsChainCount = count;
+  FMarketOwnerCount = ownerCount;
+  UI().NftMarketUpdate(FNftMarket);
+}
+
+std::string TNftCore::FileName(int64_t fileID, int64_t* size) {
+  if (size != nullptr) *size = 0;
+  if (fileID == 0) return {};
+  const TFilesChain::TBlock file = FBlockchain.FilesChain()->Get(fileID);
+  if (size != nullptr) *size = file.Data.FileSize;
+  return file.Data.FileName.ToString();
+}
+
+bool TNftCore::IsUploading(int64_t dataFileID, int64_t promoFileID, int64_t coverFileID) const {
+  return std::any_of(FUploadQueue.begin(), FUploadQueue.end(), [&](int64_t id) {
+    return id == dataFileID || id == promoFileID || id == coverFileID;
+  });
+}
+
+TNftCreated TNftCore::BuildCreated(const TNftBlock& nft) {
+  const TBlockDataNft& data = nft.Data;
+  TNftCreated result;
+  result.NftID = nft.ID;
+  TNftStateChain& states = *FBlockchain.NftStateChain();
+  if (nft.ID < states.Count()) result.CurrentNumber = states.Get(nft.ID).Data.LastItemNumber;
+  FillFromNft(result, data);
+  result.Name = data.Name.ToString();
+  result.DataFileName = FileName(data.DataFileID);
+  result.OpenFileID = data.DataFileID;
+  const std::string cleanName = TFolder::GetValidFileName(result.Name);
+  result.OpenFileName = cleanName + FileExtension(result.DataFileName);
+  result.ShareFileID = data.PromoFileID != data.DataFileID ? data.PromoFileID : 0;
+  if (result.ShareFileID != 0) result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
+  result.DataURI = data.DataURI.ToString();
+  result.PairsKeys = data.PairsKeys.ToString();
+  result.TimeCreated = nft.TimeEvent.ToLocalDateTime();
+  result.IsUploading = IsUploading(data.DataFileID, data.PromoFileID, data.CoverFileID);
+  result.CanCreateItem = result.CurrentNumber < result.TotalSupply;
+  result.CanShare = result.ShareFileID != 0;
+  result.CanOpen = result.OpenFileID != 0;
+  return result;
+}
+
+TNftItem TNftCore::BuildItem(const TItemState& state) {
+  const TNftItemsChain::TBlock item = FBlockchain.NftItemsChain()->Get(state.ID);
+  const TNftBlock nft = FBlockchain.NftChain()->Get(item.Data.NftID);
+  const TNftOwnerChain::TBlock owner = FBlockchain.NftOwnerChain()->Get(state.Data.LastOwnerBlock);
+  const TNftConditionsChain::TBlock condition = FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
+  const TBlockDataNft& data = nft.Data;
+  const TNftCondition code = state.Data.ConditionCode;
+  TNftItem result;
+  FillFromItem(result, state.ID, item.Data, data);
+  const std::string name = data.Name.ToString();
+  result.DataFileName = FileName(data.DataFileID, &result.DataFileSize);
+  result.IsOwned = state.Data.OwnerID == FAccountID;
+  const std::string cleanName = TFolder::GetValidFileName(name);
+  if (result.IsOwned) {
+    result.OpenFileID = data.DataFileID;
+    result.OpenFileName = cleanName + FileExtension(result.DataFileName);
+  }
+  result.ShareFileID = data.PromoFileID != data.DataFileID ? data.PromoFileID : 0;
+  if (result.ShareFileID != 0) result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
+  result.DataURI = data.DataURI.ToString();
+  result.TimeOwned = owner.TimeEvent.ToLocalDateTime();
+  if (condition.Data.BidID != 0)
+    result.MarketRef = NftMarketLink(FBlockchain.NftBidsChain()->Get(condition.Data.BidID).Data.Ref.ToString());
+  result.IsUploading = IsUploading(data.DataFileID, data.PromoFileID, data.CoverFileID);
+  const bool movable = CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE, CONDITION_CODE_REJECTED,
+                                     CONDITION_CODE_SOLD, CONDITION_CODE_CANCELLED});
+  result.CanSend = result.IsOwned && movable;
+  result.CanDelete = result.IsOwned && movable;
+  result.CanAvailable =
+      result.IsOwned && CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_REJECTED, CONDITION_CODE_CANCELLED});
+  result.CanGoToMarketplace = !CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE});
+  result.CanShare = result.ShareFileID != 0;
+  result.CanOpen = result.OpenFileID != 0;
+  return result;
+}
+
+std::string TNftCore::DealerName(int64_t dealerID) {
+  if (dealerID != FDealerID) {
+    const Queries::TContract contract = FQueriesCore.Contracts().GetMarketContract(dealerID, false);
+    FDealerID = dealerID;
+    FDealerName = contract.ID != 0 ? contract.Name : "#" + std::to_string(dealerID);
+  }
+  return FDealerName;
+}
+
+TNftMarket TNftCore::BuildMarket(const TItemState& state) {
+  const TNftItemsChain::TBlock item = FBlockchain.NftItemsChain()->Get(state.ID);
+  const TNftBlock nft = FBlockchain.NftChain()->Get(item.Data.NftID);
+  const TNftConditionsChain::TBlock condition = FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
+  const TNftBidsChain::TBlock bid = FBlockchain.NftBidsChain()->Get(condition.Data.BidID);
+  const TBlockDataNft& data = nft.Data;
+  const TNftCondition code = state.Data.ConditionCode;
+  TNftMarket result;
+  FillFromItem(result, state.ID, item.Data, data);
+  result.DataFileName = FileName(data.DataFileID);
+  result.TimeChange = condition.TimeEvent.ToLocalDateTime();
+  result.DealerID = bid.Data.DealerID;
+  result.DealerName = DealerName(bid.Data.DealerID);
+  result.BidNumber = bid.Data.BidNumber;
+  result.Symbol = UpperAscii(bid.Data.Symbol.ToString());
+  result.MinPrice = static_cast<long double>(bid.Data.MinPrice) / kNftAmountScale;
+  result.DealerBonus = static_cast<long double>(bid.Data.DealerBonus) / kNftAmountScale;
+  result.AuctionPeriod = bid.Data.AuctionPeriod.ToString();
+  result.MarketRef = NftMarketLink(bid.Data.Ref.ToString());
+  result.TimeBid = bid.TimeEvent.ToLocalDateTime();
+  result.IsUploading = IsUploading(data.DataFileID, data.PromoFileID, data.CoverFileID);
+  result.IsAvailabe = code == CONDITION_CODE_AVAILABLE;
+  result.IsRequest = code == CONDITION_CODE_REQUEST;
+  result.IsRejected = code == CONDITION_CODE_REJECTED;
+  result.IsApproved = code == CONDITION_CODE_APPROVED;
+  result.IsSale = code == CONDITION_CODE_SALE;
+  result.IsSold = code == CONDITION_CODE_SOLD;
+  result.IsCancelled = code == CONDITION_CODE_CANCELLED;
+  result.IsOwned = state.Data.OwnerID == FAccountID;
+  return result;
+}
+
+TNftCreated TNftCore::GetNftCreated(int64_t nftID) {
+  TNftChain& chain = *FBlockchain.NftChain();
+  Require(nftID > 0 && nftID < chain.Count(), "nft not found");
+  const TDefer hold = FBlockchain.FilesChain()->OpenDefer();
+  return BuildCreated(chain.Get(nftID));
+}
+
+TNftItem TNftCore::GetNftItem(int64_t itemID) {
+  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
+  Require(itemID > 0 && itemID < states.Count(), "nft item not found");
+  return BuildItem(states.Get(itemID));
+}
+
+void TNftCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) {
+  FUploadQueue.clear();
+  for (const std::string& text : uploadFiles) {
+    int64_t id = 0;
+    if (TryParamToInt64(text, id) && id != 0) FUploadQueue.push_back(id);
+  }
+  std::vector<int64_t> uploaded;
+  const auto collect = [&](bool uploading, int64_t nftID, int64_t dataFileID, int64_t promoFileID,
+                           int64_t coverFileID) {
+    if (!uploading || IsUploading(dataFileID, promoFileID, coverFileID)) return;
+    if (std::find(uploaded.begin(), uploaded.end(), nftID) == uploaded.end()) uploaded.push_back(nftID);
+  };
+  for (const TNftItem& item : FNftOwned)
+    collect(item.IsUploading, item.NftID, item.DataFileID, item.PromoFileID, item.CoverFileID);
+  for (const TNftCreated& nft : FNftCreated)
+    collect(nft.IsUploading, nft.NftID, nft.DataFileID, nft.PromoFileID, nft.CoverFileID);
+  for (const int64_t nftID : uploaded) UI().NftUploaded(nftID);
+}

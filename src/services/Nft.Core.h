@@ -1,0 +1,103 @@
+#pragma once
+// The logged-in account's NFTs for the NFT screens: those it created, the items
+// it owns and its market entries (items it offers and items it sold). Each list
+// is rebuilt when its chain grew, from the account's own records: what to look
+// at again is found in the NFT, owner and condition blocks added since the last
+// scan (an item changes owner or condition only through such a block), so a
+// scan costs what the batch added and what the account holds, not what the
+// chains hold. The first scan after a log-in reads the chains once. Also
+// recognises the NFT or items a screen waits for, marks NFTs whose files are
+// still uploading, and drives the account's NFT webhook. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Blockchain.Nft.h"
+#include "Nft.Types.h"
+#include "Services.Intf.h"
+
+class TBlockchain;
+class TQueriesCore;
+class TValuesStorage;
+class TNftWebhook;
+
+class TNftCore final : public INftCore {
+ public:
+  // `webhookCAFile`: authorities the webhook trusts instead of the system's.
+  TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
+           std::string webhookCAFile = {});
+  ~TNftCore() override;
+  TNftCore(const TNftCore&) = delete;
+  TNftCore& operator=(const TNftCore&) = delete;
+
+  // Starts over for `accountID` (0: none) and scans at once.
+  void SetAccount(int64_t accountID) override;
+  // Raises "not logged" without an account.
+  void SetWebhook(const std::string& url) override;
+  void SetWaitCreated(int64_t dataFileID) override;
+  void SetWaitCreatedItem(int64_t nftID) override;
+  // Rescans the lists whose chains grew, tells the screens, then runs the webhook.
+  void Update() override;
+  // The records of any NFT or item; "nft not found" / "nft item not found"
+  // for an ID outside its chain.
+  TNftCreated GetNftCreated(int64_t nftID) override;
+  TNftItem GetNftItem(int64_t itemID) override;
+  // `uploadFiles`: the file IDs still uploading, in decimal. Reports each NFT
+  // of the lists that was uploading and no longer is.
+  void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) override;
+
+  const TNftsCreated& NftCreated() const { return FNftCreated; }
+  const TNftItems& NftOwned() const { return FNftOwned; }
+  const TNftsMarket& NftMarket() const { return FNftMarket; }
+  TNftWebhook& Webhook() { return *FWebhook; }
+
+ private:
+  using TNftBlock = TNftChain::TBlock;
+  using TItemState = TNftItemsStateChain::TBlock;
+
+  void ScanCreated();
+  void ScanOwned();
+  void ScanMarket();
+  // The items named by the owner (or condition) blocks from `from` to the end.
+  std::set<int64_t> ItemsOfOwnerBlocks(int64_t from, int64_t count);
+  std::set<int64_t> ItemsOfConditionBlocks(int64_t from, int64_t count);
+  // Calls `visit` with each state of `items`, or of every item when `all`.
+  template <typename TVisit>
+  void VisitStates(bool all, const std::set<int64_t>& items, const TVisit& visit);
+  bool InMarket(const TItemState& state);
+  TNftCreated BuildCreated(const TNftBlock& nft);
+  TNftItem BuildItem(const TItemState& state);
+  TNftMarket BuildMarket(const TItemState& state);
+  std::string DealerName(int64_t dealerID);
+  bool IsUploading(int64_t dataFileID, int64_t promoFileID, int64_t coverFileID) const;
+  // The name of stored file `fileID` and its size; empty and 0 for file 0.
+  std::string FileName(int64_t fileID, int64_t* size = nullptr);
+
+  TBlockchain& FBlockchain;
+  TQueriesCore& FQueriesCore;
+  std::unique_ptr<TNftWebhook> FWebhook;
+  int64_t FNftChainCount = 1;
+  int64_t FNftOwnerChainCount = 1;
+  int64_t FNftConditionsChainCount = 1;
+  // The owner blocks the market list has seen: a sale shows there only at the
+  // next condition block, as it does in a full rescan.
+  int64_t FMarketOwnerCount = 1;
+  int64_t FAccountID = 0;
+  TNftsCreated FNftCreated;
+  TNftItems FNftOwned;
+  TNftsMarket FNftMarket;
+  // The account's records, by ID: the NFTs it created, the items it owns and
+  // its market items.
+  std::vector<int64_t> FCreatedIDs;
+  std::set<int64_t> FOwnedIDs;
+  std::set<int64_t> FMarketIDs;
+  int64_t FWaitCreatedDataFileID = 0;
+  int64_t FWaitCreatedItem = 0;
+  std::vector<int64_t> FUploadQueue;
+  // The last market contract looked up, by its dealer.
+  int64_t FDealerID = -1;
+  std::string FDealerName;
+};

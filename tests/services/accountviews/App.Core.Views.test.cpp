@@ -1,0 +1,57 @@
+// The real account views inside the application core, on the core's own
+// chain database: what the screens get at log-in and what IAppCore answers.
+
+#include <gtest/gtest.h>
+
+#include "AppChainFixture.h"
+#include "ContractsResult.Core.h"
+#include "Nft.Core.h"
+#include "Staking.Core.h"
+#include "Tasks.Royalty.h"
+
+namespace {
+
+class AppCoreViewsTest : public TAppChainFixture {
+ protected:
+  AppCoreViewsTest() {
+    SetAppCore(nullptr);
+    FCore.reset();
+    TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
+    factories.NftCore = [](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
+      return std::make_unique<TNftCore>(db, queries, values);
+    };
+    factories.StakingCore = [](TBlockchain& db, TQueriesCore& queries) {
+      return std::make_unique<TStakingCore>(db, queries);
+    };
+    factories.ContractsResultCore = [](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
+      return std::make_unique<TContractsResultCore>(db, queries, values);
+    };
+    factories.RoyaltyTask = [](TBlockchain& db, TQueriesCore& queries) {
+      return std::make_unique<TRoyaltyTask>(db, queries);
+    };
+    FCore = std::make_shared<TTestAppCore>(factories);
+    SetAppCore(FCore);
+  }
+};
+
+TEST_F(AppCoreViewsTest, ALogInFillsTheViewsAndTheCoreAnswersForAnyNftOrItem) {
+  const int64_t file = Ledger.AddFile(User, "sun.png", 4096, {});
+  const int64_t nft = Ledger.Forge(User, "Sun", file, 0, 0);
+  const int64_t item = Ledger.ForgeItem(nft, Other);
+  Start();
+  SignIn();
+  EXPECT_TRUE(FLog.Has("UI.NftCreatedUpdate 1"));
+  EXPECT_TRUE(FLog.Has("UI.NftOwnedUpdate 0"));
+  EXPECT_TRUE(FLog.Has("UI.SetStakingBalance QVX 0"));
+  IAppCore& core = *FCore;
+  const TNftCreated created = core.GetNftCreated(nft);
+  EXPECT_EQ(created.Name, "Sun");
+  EXPECT_EQ(created.DataFileName, "sun.png");
+  EXPECT_EQ(created.CurrentNumber, 1u);
+  const TNftItem copy = core.GetNftItem(item);
+  EXPECT_EQ(copy.Name, "Sun #1");
+  EXPECT_FALSE(copy.IsOwned);
+  EXPECT_THROW(core.GetNftItem(item + 1), std::exception);
+}
+
+}  // namespace

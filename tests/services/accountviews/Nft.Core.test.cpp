@@ -1,0 +1,284 @@
+#include "Nft.Core.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Lib.Config.h"
+#include "LedgerFixture.h"
+#include "Lib.Exceptions.h"
+#include "Nft.Webhook.h"
+#include "Queries.Core.h"
+#include "ViewsFixture.h"
+
+namespace {
+
+using enum TNftCondition;
+
+std::string Text(const TNftCreated& nft) {
+  return std::to_string(nft.NftID) + " " + nft.Name + " n" + std::to_string(nft.CurrentNumber) +
+         (nft.CanCreateItem ? " create" : "") + (nft.IsUploading ? " uploading" : "");
+}
+std::string Text(const TNftItem& item) {
+  return std::to_string(item.ItemID) + " " + item.Name + (item.IsOwned ? " owned" : "") +
+         (item.CanSend ? " send" : "") + (item.CanAvailable ? " available" : "") +
+         (item.CanGoToMarketplace ? " market" : "") + " " + item.MarketRef;
+}
+template <typename T>
+std::vector<std::string> Texts(const std::vector<T>& records) {
+  std::vector<std::string> texts;
+  for (const T& record : records) texts.push_back(Text(record));
+  return texts;
+}
+
+// The view as a plain rescan of every chain from the start makes it: the lists,
+// the screen calls in order and the waits.
+class TFullRescan {
+ public:
+  TFullRescan(TBlockchain& db, TNftCore& records, int64_t account) : Db(db), Records(records), Account(account) {}
+
+  void Update() {
+    if (Db.NftChain()->Count() > CreatedCount) {
+      Created.clear();
+      bool appeared = false;
+      for (int64_t id = 1; id < Db.NftChain()->Count(); ++id) {
+        const auto nft = Db.NftChain()->Get(id);
+        if (nft.Data.AuthorID != Account) continue;
+        if (WaitData != 0 && nft.Data.DataFileID == WaitData) {
+          WaitData = 0;
+          appeared = true;
+        }
+        Created.push_back(Text(Records.GetNftCreated(id)));
+      }
+      CreatedCount = Db.NftChain()->Count();
+      Calls.push_back("UI.NftCreatedUpdate " + std::to_string(Created.size()));
+      if (appeared) Calls.push_back("UI.ShowNftForged");
+    }
+    const int64_t states = Db.NftItemsStateChain()->Count();
+    if (Db.NftOwnerChain()->Count() > OwnerCount) {
+      Owned.clear();
+      std::vector<std::string> received;
+      std::string awaited;
+      for (int64_t id = 1; id < states; ++id) {
+        const auto state = Db.NftItemsStateChain()->Get(id);
+        if (state.Data.OwnerID != Account) continue;
+        const TNftItem item = Records.GetNftItem(id);
+        Owned.push_back(Text(item));
+        if (OwnerCount > 1 && state.Data.LastOwnerBlock >= OwnerCount) {
+          received.push_back("UI.UpdateNftCreated " + std::to_string(item.NftID));
+          if (item.NftID == WaitItem) awaited += (awaited.empty() ? "" : " ") + std::to_string(id);
+        }
+      }
+      OwnerCount = Db.NftOwnerChain()->Count();
+      Calls.push_back("UI.NftOwnedUpdate " + std::to_string(Owned.size()));
+      Calls.insert(Calls.end(), received.begin(), received.end());
+      if (!awaited.empty()) {
+        WaitItem = 0;
+        Calls.push_back("UI.ShowNftForgedItems " + awaited);
+      }
+    }
+    if (Db.NftConditionsChain()->Count() > ConditionsCount) {
+      Market.clear();
+      for (int64_t id = 1; id < states; ++id) {
+        const auto state = Db.NftItemsStateChain()->Get(id);
+        if (ConditionsCount > 1 && state.Data.OwnerID == Account &&
+            state.Data.LastConditionBlock >= ConditionsCount)
+          Calls.push_back("UI.UpdateNftItem " + std::to_string(id));
+        if (state.Data.ConditionCode == CONDITION_CODE_NONE) continue;
+        if (state.Data.OwnerID != Account) {
+          if (state.Data.ConditionCode != CONDITION_CODE_SOLD) continue;
+          const int64_t previous = Db.NftOwnerChain()->Get(state.Data.LastOwnerBlock).Data.FromBlock;
+          if (previous == 0 || Db.NftOwnerChain()->Get(previous).Data.OwnerID != Account) continue;
+        }
+        Market.push_back(id);
+      }
+      ConditionsCount = Db.NftConditionsChain()->Count();
+      Calls.push_back("UI.NftMarketUpdate " + std::to_string(Market.size()));
+    }
+    Calls.push_back("UI.NftUpdated");
+  }
+
+  TBlockchain& Db;
+  TNftCore& Records;
+  int64_t Account;
+  int64_t CreatedCount = 1, OwnerCount = 1, ConditionsCount = 1;
+  int64_t WaitData = 0, WaitItem = 0;
+  std::vector<std::string> Created, Owned;
+  std::vector<int64_t> Market;
+  std::vector<std::string> Calls;
+};
+
+class NftCoreTest : public testing::Test, public TLedgerFixture {
+ protected:
+  NftCoreTest() {
+    Values.Open(Folder.File("values"));
+    Viewer = Register("viewer@example.com", "pw", "", "key");
+    Friend = Register("friend@example.com", "pw", "", "key");
+    Dealer = Register("dealer@example.com", "pw", "", "key");
+    AddContract(Dealer, "system://marketplace/art");
+  }
+
+  int64_t NewFile(int64_t owner, const std::string& name) { return AddFile(owner, name, 2048, {}); }
+
+  TCallLog Log;
+  TViewsUI UI{Log};
+  TQueriesCore Queries{Db};
+  TValuesStorage Values;
+  int64_t Viewer = 0, Friend = 0, Dealer = 0;
+};
+
+TEST_F(NftCoreTest, RecordsOfCreatedOwnedAndMarketedItems) {
+  const int64_t data = NewFile(Viewer, "cat.png");
+  const int64_t promo = NewFile(Viewer, "cat-promo.mp4");
+  const int64_t nft = Forge(Viewer, "Cat/1", data, promo, 0);
+  const int64_t same = Forge(Viewer, "Same", NewFile(Viewer, "same.jpg"), 0, 0);
+  const int64_t first = ForgeItem(nft, Viewer);
+  const int64_t sold = ForgeItem(nft, Viewer);
+  const int64_t other = ForgeItem(nft, Friend);
+  const int64_t bid = AddBid(sold, Dealer, 5'000'000'000ULL);
+  ChangeCondition(sold, CONDITION_CODE_SOLD, bid);
+  ChangeOwner(sold, Friend);
+  ChangeCondition(other, CONDITION_CODE_SALE, bid);
+
+  TNftCore core(Db, Queries, Values);
+  core.SetAccount(Viewer);
+  EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.NftCreatedUpdate 2", "UI.NftOwnedUpdate 1",
+                                                 "UI.NftMarketUpdate 1", "UI.NftUpdated"}))
+      << "a first scan tells of nothing per item";
+  ASSERT_EQ(UI.Created.size(), 2u);
+  const TNftCreated& cat = UI.Created[0];
+  EXPECT_EQ(cat.NftID, nft);
+  EXPECT_EQ(cat.CurrentNumber, 3u);
+  EXPECT_TRUE(cat.CanCreateItem);
+  EXPECT_EQ(cat.DataFileName, "cat.png");
+  EXPECT_EQ(cat.OpenFileName, "Cat1.png");
+  EXPECT_EQ(cat.ShareFileID, promo);
+  EXPECT_EQ(cat.ShareFileName, "Cat1.promo.mp4");
+  EXPECT_EQ(cat.ImageFileID, promo);
+  EXPECT_TRUE(cat.CanShare);
+  EXPECT_EQ(UI.Created[1].NftID, same);
+
+  ASSERT_EQ(UI.Owned.size(), 1u);
+  const TNftItem& item = UI.Owned[0];
+  EXPECT_EQ(item.ItemID, first);
+  EXPECT_EQ(item.Name, "Cat/1 #1") << "five items: numbered";
+  EXPECT_TRUE(item.IsOwned && item.CanSend && item.CanAvailable && !item.CanGoToMarketplace);
+  EXPECT_EQ(item.OpenFileID, data);
+  EXPECT_EQ(item.DataFileSize, 2048);
+
+  ASSERT_EQ(UI.Market.size(), 1u) << "the sold item; another's item on sale is not the account's";
+  const TNftMarket& entry = UI.Market[0];
+  EXPECT_EQ(entry.ItemID, sold);
+  EXPECT_TRUE(entry.IsSold);
+  EXPECT_FALSE(entry.IsOwned);
+  EXPECT_EQ(entry.BidNumber, 5'000'000'000ULL) << "bid numbers keep their 64 bits";
+  EXPECT_EQ(entry.DealerName, Queries.Contracts().GetMarketContract(Dealer, true).Name);
+  EXPECT_EQ(entry.Symbol, "NUBX");
+
+  const TNftItem others = core.GetNftItem(other);
+  EXPECT_FALSE(others.IsOwned);
+  EXPECT_EQ(others.OpenFileID, 0);
+  EXPECT_TRUE(others.CanGoToMarketplace);
+  EXPECT_EQ(core.GetNftCreated(same).ShareFileID, 0);
+  EXPECT_THROW(core.GetNftItem(0), ERequireException);
+  EXPECT_THROW(core.GetNftCreated(Db.NftChain()->Count()), ERequireException);
+
+  core.SetAccount(0);
+  EXPECT_THROW(core.SetWebhook("https://example.com/hook"), std::exception);
+}
+
+TEST_F(NftCoreTest, WaitsAndUploadFlags) {
+  // Another's item, so that the first scan reads the owner chain.
+  ForgeItem(Forge(Friend, "F", NewFile(Friend, "f.png"), 0, 0), Friend);
+  TNftCore core(Db, Queries, Values);
+  core.SetAccount(Viewer);
+  const int64_t data = NewFile(Viewer, "a.png");
+  core.SetWaitCreated(data);
+  core.DoChangeUploadFiles({std::to_string(data), "junk"});
+  const int64_t nft = Forge(Viewer, "A", data, 0, 0);
+  Log.Clear();
+  core.Update();
+  EXPECT_EQ(Log.Count("UI.ShowNftForged"), 1);
+  ASSERT_EQ(UI.Created.size(), 1u);
+  EXPECT_TRUE(UI.Created[0].IsUploading);
+
+  core.SetWaitCreatedItem(nft);
+  const int64_t item = ForgeItem(nft, Viewer);
+  Log.Clear();
+  core.Update();
+  EXPECT_TRUE(Log.Has("UI.UpdateNftCreated " + std::to_string(nft)));
+  EXPECT_TRUE(Log.Has("UI.ShowNftForgedItems " + std::to_string(item)));
+  Forge(Viewer, "B", NewFile(Viewer, "b.png"), 0, 0);
+  core.Update();
+  EXPECT_EQ(Log.Count("UI.ShowNftForged"), 0) << "waits are met once";
+
+  Log.Clear();
+  core.DoChangeUploadFiles({});
+  EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.NftUploaded " + std::to_string(nft)}));
+}
+
+// Random NFT writes by three accounts, in batches; after each the view must
+// equal the full rescan.
+TEST_F(NftCoreTest, ReadingOnlyWhatWasAddedGivesWhatAFullRescanGives) {
+  std::mt19937 random(57);
+  const int64_t accounts[] = {Viewer, Friend, Dealer};
+  const auto pick = [&](int64_t n) { return int64_t(random() % uint64_t(n)); };
+  TNftCore core(Db, Queries, Values);
+  core.SetAccount(Viewer);
+  TFullRescan full(Db, core, Viewer);
+  full.Update();
+  for (int batch = 0; batch < 60; ++batch) {
+    const int steps = 1 + int(pick(6));
+    for (int step = 0; step < steps; ++step) {
+      const int64_t nfts = Db.NftChain()->Count() - 1;
+      const int64_t items = Db.NftItemsChain()->Count() - 1;
+      const int64_t account = accounts[pick(3)];
+      switch (nfts == 0 ? 0 : items == 0 ? 1 : pick(5)) {
+        case 0: {
+          const int64_t file = NewFile(account, "f" + std::to_string(batch) + ".png");
+          if (account == Viewer && pick(2) == 0) {
+            core.SetWaitCreated(file);
+            full.WaitData = file;
+          }
+          Forge(account, "N" + std::to_string(nfts + 1), file, pick(2) == 0 ? file : 0, 0);
+          break;
+        }
+        case 1: {
+          const int64_t nft = 1 + pick(nfts);
+          if (Db.NftStateChain()->Get(nft).Data.LastItemNumber >= 5) break;
+          if (pick(3) == 0) {
+            core.SetWaitCreatedItem(nft);
+            full.WaitItem = nft;
+          }
+          ForgeItem(nft, account);
+          break;
+        }
+        case 2: ChangeOwner(1 + pick(items), account); break;
+        default: {
+          const int64_t item = 1 + pick(items);
+          const auto code = TNftCondition(pick(8));
+          const int64_t bid = code == CONDITION_CODE_NONE || code == CONDITION_CODE_AVAILABLE
+                                  ? 0
+                                  : AddBid(item, Dealer, uint64_t(pick(1000)));
+          ChangeCondition(item, code, bid);
+        }
+      }
+    }
+    Log.Clear();
+    full.Calls.clear();
+    core.Update();
+    full.Update();
+    ASSERT_EQ(Log.Calls, full.Calls) << "batch " << batch;
+    ASSERT_EQ(Texts(UI.Created), full.Created) << "batch " << batch;
+    ASSERT_EQ(Texts(UI.Owned), full.Owned) << "batch " << batch;
+    std::vector<int64_t> market;
+    for (const TNftMarket& entry : UI.Market) market.push_back(entry.ItemID);
+    ASSERT_EQ(market, full.Market) << "batch " << batch;
+  }
+  EXPECT_GT(UI.Market.size(), 0u);
+  EXPECT_GT(UI.Owned.size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "Staking.Core.h"
+
+#include <gtest/gtest.h>
+
+#include "LedgerFixture.h"
+#include "Queries.Core.h"
+#include "ViewsFixture.h"
+
+namespace {
+
+constexpr TAmount kCoin = 100'000'000;  // QVX has 8 decimals here
+
+class StakingCoreTest : public testing::Test, public TLedgerFixture {
+ protected:
+  StakingCoreTest() {
+    Qvx = CreateToken(1, "QVX", "qvx", 0, 8, 0);
+    Staker = Register("staker@example.com", "pw", "", "key");
+    Other = Register("other@example.com", "pw", "", "key");
+  }
+
+  std::vector<int64_t> IDs() const {
+    std::vector<int64_t> ids;
+    for (const TStaking& staking : UI.Stakings) ids.push_back(staking.ID);
+    return ids;
+  }
+  std::vector<int32_t> Nums() const {
+    std::vector<int32_t> nums;
+    for (const TStaking& staking : UI.Stakings) nums.push_back(staking.Num);
+    return nums;
+  }
+
+  TCallLog Log;
+  TViewsUI UI{Log};
+  TQueriesCore Queries{Db};
+  int64_t Qvx = 0, Staker = 0, Other = 0;
+};
+
+TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheNewestAndReturnsMarkThem) {
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t first = Stake(holding, 10 * kCoin, 30, 7);
+  const int64_t second = Stake(holding, 20 * kCoin, 90, 0);
+  const int64_t third = Stake(holding, 5 * kCoin, 30, 0);
+  TStakingCore core(Db, Queries);
+  core.SetAccount(Staker);
+  EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second, third}));
+  EXPECT_EQ(Nums(), (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_EQ(UI.Stakings[0].DelegateAccountID, 7);
+  EXPECT_EQ(UI.Stakings[1].Amount, 20);
+  EXPECT_EQ(UI.Stakings[1].StakeDays, 90u);
+  EXPECT_EQ(UI.Stakings[1].Symbol, "QVX");
+  EXPECT_EQ(Log.Calls.back(), "UI.DoUpdateStakings 3");
+  EXPECT_TRUE(Log.Has("UI.SetStakingBalance QVX 35"));
+
+  Log.Clear();
+  core.DoStaking();
+  EXPECT_TRUE(Log.Calls.empty()) << "nothing new, nothing reported";
+
+  const int64_t unstake = Unstake(first);
+  core.DoStaking();
+  ASSERT_EQ(UI.Stakings.size(), 3u);
+  EXPECT_TRUE(UI.Stakings[0].Unstaked);
+  EXPECT_EQ(UI.Stakings[0].UnstakeDate, Db.UnstakingChain()->Get(unstake).TimeEvent.ToLocalDateTime());
+  EXPECT_FALSE(UI.Stakings[1].Unstaked);
+  EXPECT_TRUE(Log.Has("UI.SetStakingBalance QVX 25"));
+
+  Log.Clear();
+  core.SetAccount(0);
+  EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.SetStakingBalance QVX 0", "UI.DoUpdateStakings 0"}));
+}
+
+TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t first = Stake(holding, kCoin, 30, 0);
+  --Time.Data;
+  const int64_t second = Stake(holding, kCoin, 30, 0);
+  ASSERT_EQ(Db.StakingChain()->Get(first).TimeEvent, Db.StakingChain()->Get(second).TimeEvent);
+  TStakingCore core(Db, Queries);
+  core.SetAccount(Staker);
+  EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second}));
+  EXPECT_EQ(Nums(), (std::vector<int32_t>{2, 1}));
+}
+
+TEST_F(StakingCoreTest, AnAccountWithoutTheCoinAtLogInIsPickedUpWhenItGetsSome) {
+  NewHolding(Other, Qvx, "");
+  TStakingCore core(Db, Queries);
+  core.SetAccount(Staker);
+  EXPECT_EQ(core.TokenID(), 0);
+  EXPECT_TRUE(UI.Stakings.empty());
+
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t stake = Stake(holding, 12 * kCoin, 30, 0);
+  core.DoStaking();
+  EXPECT_EQ(core.TokenID(), holding);
+  EXPECT_EQ(IDs(), (std::vector<int64_t>{stake}));
+  EXPECT_TRUE(Log.Has("UI.SetStakingBalance QVX 12"));
+}
+
+TEST_F(StakingCoreTest, ALinkThatDoesNotPointToAnOlderBlockEndsTheWalk) {
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t first = Stake(holding, kCoin, 30, 0);
+  // A stake whose link names itself, as a damaged chain could.
+  auto state = Db.StateStakingChain()->Get(holding);
+  auto looping = Db.StakingChain()->NewBlock();
+  looping.Data.TokenID = holding;
+  looping.Data.Amount = kCoin;
+  looping.Data.StakeDays = 30;
+  looping.Data.FromBlock = Db.StakingChain()->Count();
+  const int64_t loopID = AddWithMaster(*Db.StakingChain(), 21, looping);
+  Db.StateStakingChain()->UpdateStaking(state, kCoin, loopID);
+
+  TStakingCore core(Db, Queries);
+  core.SetAccount(Staker);
+  EXPECT_EQ(IDs(), (std::vector<int64_t>{loopID}));
+  EXPECT_NE(loopID, first);
+}
+
+}  // namespace
