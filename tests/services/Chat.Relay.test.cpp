@@ -79,7 +79,8 @@ TEST_F(ChatRelay, IDsArePortsAndTheListFollowsConnections) {
   Listen("127.0.41.2");
   auto a = Join();
   auto b = Join();
-  ASSERT_TRUE(Wait([&] { return a->Client.IDs().size() == 2; }));
+  // Each client hears the list in its own time.
+  ASSERT_TRUE(Wait([&] { return a->Client.IDs().size() == 2 && b->Client.IDs().size() == 2; }));
   EXPECT_EQ(a->Client.IDs(), relay.IDs());
   EXPECT_EQ(b->Client.IDs(), relay.IDs());
   EXPECT_EQ(relay.IDs()[0], a->Client.MyID());
