@@ -4,11 +4,15 @@
 
 #include "App.Intf.h"
 #include "App.NetExchangeAdapter.h"
+#include "ContractsResult.Core.h"
 #include "DEX.Node.h"
 #include "Data.Webhook.h"
 #include "Main.InactiveServices.h"
 #include "Main.WebApi.h"
+#include "Nft.Core.h"
+#include "Staking.Core.h"
 #include "Storage.Core.h"
+#include "Tasks.Royalty.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -78,10 +82,19 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
     return std::make_unique<TImportTokenCore>(import, AppCore(), ImportTokenReports());
   };
   f.NewsCore = [news = settings.News] { return std::make_unique<TProgramNewsCore>(news); };
-  f.RoyaltyTask = [](TBlockchain&, TQueriesCore&) { return InactiveRoyaltyTask(); };
-  f.ContractsResultCore = [](TBlockchain&, TQueriesCore&, TValuesStorage&) { return InactiveContractsResultCore(); };
-  f.NftCore = [](TBlockchain&, TQueriesCore&, TValuesStorage&) { return InactiveNftCore(); };
-  f.StakingCore = [](TBlockchain&, TQueriesCore&) { return InactiveStakingCore(); };
+  f.RoyaltyTask = [](TBlockchain& blockchain, TQueriesCore& queries) {
+    return std::make_unique<TRoyaltyTask>(blockchain, queries);
+  };
+  f.ContractsResultCore = [](TBlockchain& blockchain, TQueriesCore& queries, TValuesStorage& values) {
+    return std::make_unique<TContractsResultCore>(blockchain, queries, values);
+  };
+  f.NftCore = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TQueriesCore& queries,
+                                                TValuesStorage& values) {
+    return std::make_unique<TNftCore>(blockchain, queries, values, caFile);
+  };
+  f.StakingCore = [](TBlockchain& blockchain, TQueriesCore& queries) {
+    return std::make_unique<TStakingCore>(blockchain, queries);
+  };
   f.DataWebhook = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TValuesStorage& values) {
     return std::make_unique<TDataWebhook>(blockchain, values, caFile);
   };
