@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "App.Core.h"
+#include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
 #include "Main.Factories.h"
 #include "Main.Settings.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   // it when the loop ends, and with it every service and the chain database.
   SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::vector<std::string>(argv + 1, argv + argc))));
   {
+    RegisterWelcomeScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;

@@ -136,8 +136,29 @@ TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
   UnlockDataDirectory(lock);
 }
 
+TEST_F(ProgramOnDisplay, AFirstStartShowsTheWelcomePages) {
+  // No network chosen yet: the welcome pages, a screen rather than a notice, so
+  // the key that closes a notice leaves the program running.
+  const pid_t pid = Start();
+  const unsigned long window = WaitForPaintedWindow(pid, "first-start.png");
+  ASSERT_NE(window, 0u) << Stderr();
+  const std::string id = std::to_string(window);
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
+  EXPECT_FALSE(WaitForExit(pid, 3s).has_value()) << "ended on a key of the welcome pages";
+  kill(pid, SIGTERM);
+  const std::optional<int> status = WaitForExit(pid, 60s);
+  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+}
+
 TEST_F(ProgramOnDisplay, ClosingItsOnlyNoticeEndsIt) {
-  // A first start: no screen exists yet, the window is a notice alone.
+  // The start screen of a chosen network is not built yet: the window is a
+  // notice alone.
+  const std::string networks = DataFolder(FTemp) + "/networks";
+  CreateLocalNetwork(networks);
+  MoveLocalNetwork(networks, kProgramAddress);
+  std::ofstream(networks + "/use", std::ios::binary) << "local";
   const pid_t pid = Start();
   const unsigned long window = WaitForPaintedWindow(pid, "first-start-notice.png");
   ASSERT_NE(window, 0u) << Stderr();
