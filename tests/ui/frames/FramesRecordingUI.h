@@ -21,6 +21,8 @@ class TRecordingUICore : public TUICore {
   void ShowProducts() override { Calls.push_back("ShowProducts"); }
   void ShowNode() override { Calls.push_back("ShowNode"); }
   void ShowQuickAccess() override { Calls.push_back("ShowQuickAccess"); }
+  void ShowStart() override { Calls.push_back("ShowStart"); }
+  void ShowFileExplorer() override { Calls.push_back("ShowFileExplorer"); }
 };
 
 // Installs the recording core (and an application core double) for a case.

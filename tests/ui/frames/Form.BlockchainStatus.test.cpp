@@ -1,0 +1,117 @@
+#include "Form.BlockchainStatus.h"
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+
+namespace {
+
+class BlockchainStatusTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Form = std::make_unique<TBlockchainStatus>();
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    FramesTest::TearDown();
+  }
+
+  TRecordingUIScope Scope;
+  std::unique_ptr<TBlockchainStatus> Form;
+};
+
+TEST_F(BlockchainStatusTest, TheArcNeverShowsLessThanAQuarterTurn) {
+  struct TCase {
+    int64_t Done;
+    int64_t Total;
+    double Sweep;
+  };
+  const TCase cases[] = {{1, 100, 90}, {50, 100, 180}, {100, 100, 360}, {150, 100, 360}, {5, 0, 90}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Done);
+    Form->DoProcess(c.Done, c.Total);
+    Advance(0.3);
+    EXPECT_DOUBLE_EQ(Form->Circle->EndAngle(), c.Sweep);
+    EXPECT_TRUE(Form->Circle->Rotating());
+  }
+}
+
+TEST_F(BlockchainStatusTest, SettingTheNetworkSpinsAndProgressStopsTheSpin) {
+  Form->ShowStatus("3 min");
+  Form->SetNetwork("local");
+  Advance(0.3);
+  EXPECT_TRUE(Form->Circle->LoopAnimation.Running());
+  EXPECT_EQ(Form->Network(), "local");
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " local");
+  EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(478));
+  EXPECT_TRUE(Form->Label2->text().isEmpty());
+  EXPECT_FALSE(Form->StartWorkRectangle->isEnabled());
+  Form->DoProcess(50, 100);
+  Advance(1);
+  EXPECT_FALSE(Form->Circle->LoopAnimation.Running());
+  EXPECT_DOUBLE_EQ(Form->Circle->EndAngle(), 180);
+}
+
+TEST_F(BlockchainStatusTest, TheStatusLineGrowsAndShrinksTheCard) {
+  Form->ShowWait("Waiting", nullptr);
+  Advance(0.3);
+  const int card = Form->Layout1->height();
+  Form->ShowStatus("3 min");
+  Advance(0.3);
+  EXPECT_TRUE(Form->Label2->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card + TBlockchainStatus::kLabel2Height);
+  Form->ShowStatus("");
+  Advance(0.3);
+  EXPECT_FALSE(Form->Label2->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card);
+}
+
+TEST_F(BlockchainStatusTest, ReadyHandsOverToTheStartScreenUnlessANoticeShowed) {
+  Form->SetNetwork("local");
+  Form->HideWait();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+  EXPECT_TRUE(Form->StartWorkRectangle->isEnabled());
+
+  Scope.UI->Calls.clear();
+  Form->SetAvailableUpdate("2.0", "", 0);
+  Form->SetAvailableUpdate("3.0", "", 0);
+  EXPECT_NE(Form->UpdateMessage().indexOf("2.0"), -1);
+  Form->HideWait();
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  EXPECT_TRUE(Form->StartWorkRectangle->isHidden());
+  Form->UpdateVersionBackClick();
+  EXPECT_FALSE(Form->StartWorkRectangle->isHidden());
+  Form->StartWorkRectangle->Click();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+}
+
+TEST_F(BlockchainStatusTest, NextWithoutANetworkOpensTheNetworkList) {
+  Form->StartWorkRectangle->Click();
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  EXPECT_TRUE(Form->Picker->isVisible());
+  EXPECT_TRUE(Form->NetworkPicker->isVisible());
+  EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), -1);
+}
+
+TEST_F(BlockchainStatusTest, AShortPressOpensTheNetworksAndALongHoldTheActions) {
+  struct TCase {
+    double Held;
+    bool Networks;
+  };
+  for (const TCase c : {TCase{3.0, true}, TCase{3.001, false}}) {
+    SCOPED_TRACE(c.Held);
+    Form->Picker->hide();
+    Form->NetworkPicker->hide();
+    Form->ActionsPicker->hide();
+    Form->Image15MouseDown();
+    Clock.Advance(c.Held);
+    Form->Image15Click();
+    EXPECT_EQ(Form->NetworkPicker->isVisible(), c.Networks);
+    EXPECT_EQ(Form->ActionsPicker->isVisible(), !c.Networks);
+  }
+}
+
+}  // namespace
