@@ -1,5 +1,7 @@
 #include "Form.BlockchainStatus.h"
 
+#include <nlohmann/json.hpp>
+
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
@@ -7,10 +9,21 @@
 
 namespace {
 
+// A core that knows two networks.
+class TNetworksCore final : public TAppCoreDouble {
+ public:
+  std::vector<std::string> GetNetworks() override {
+    Record("GetNetworks");
+    return {"mainnet", "local"};
+  }
+};
+
 class BlockchainStatusTest : public FramesTest {
  protected:
   void SetUp() override {
     FramesTest::SetUp();
+    Scope.Core = std::make_shared<TNetworksCore>();
+    SetAppCore(Scope.Core);
     Form = std::make_unique<TBlockchainStatus>();
     Form->show();
   }
@@ -112,6 +125,62 @@ TEST_F(BlockchainStatusTest, AShortPressOpensTheNetworksAndALongHoldTheActions) 
     EXPECT_EQ(Form->NetworkPicker->isVisible(), c.Networks);
     EXPECT_EQ(Form->ActionsPicker->isVisible(), !c.Networks);
   }
+}
+
+TEST_F(BlockchainStatusTest, TheNetworkListMarksTheCurrentNetworkAndSwitches) {
+  struct TCase {
+    const char* Network;
+    int Selected;
+  };
+  for (const TCase c : {TCase{"local", 1}, TCase{"", -1}, TCase{"other", -1}}) {
+    SCOPED_TRACE(c.Network);
+    Form->SetNetwork(c.Network);
+    Form->ShowNetworkSelect();
+    EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), c.Selected);
+  }
+  Scope.Core->Journal.clear();
+  Form->NetworkPicker->SetItemIndex(0);
+  Form->NetworkPicker->ItemClick();
+  EXPECT_EQ(Scope.Core->Journal, (std::vector<std::string>{"DoSwitchNetwork mainnet"}));
+}
+
+TEST_F(BlockchainStatusTest, AnActionRunsAfterTheListClosed) {
+  std::vector<std::string> errors;
+  Application().OnException = [&errors](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const EPanicException& x) {
+      errors.push_back(std::string(x.what()) + ' ' + std::to_string(x.Code()));
+    }
+  };
+  const std::vector<std::string> journals[] = {{}, {"DoSwitchNetwork "}, {"SelectOtherNetwork"}};
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    Scope.Core->Journal.clear();
+    Form->ActionButtonClick();
+    Form->ActionsPicker->SetItemIndex(index);
+    Form->ActionsPicker->ItemClick();
+    EXPECT_TRUE(Scope.Core->Journal.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Scope.Core->Journal, journals[index]);
+  }
+  Application().OnException = nullptr;
+  EXPECT_EQ(errors, (std::vector<std::string>{"USER ACTION 2"}));
+}
+
+TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
+  TRecordingUIScope scope;
+  RegisterBlockchainStatusScreen();
+  Application().CreateStartForms();
+  scope.UI->ShowBlockchainStatus();
+  auto* form = dynamic_cast<TBlockchainStatus*>(Application().ActiveForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(scope.Core->CallCount("GetUpdates"), 1u);
+  scope.UI->SetNetwork("local", nlohmann::json::object());
+  EXPECT_EQ(form->Network(), "local");
+  ClearScreenRegistry();
+  delete form;
 }
 
 }  // namespace
