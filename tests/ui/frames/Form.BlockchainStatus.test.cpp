@@ -145,14 +145,7 @@ TEST_F(BlockchainStatusTest, TheNetworkListMarksTheCurrentNetworkAndSwitches) {
 }
 
 TEST_F(BlockchainStatusTest, AnActionRunsAfterTheListClosed) {
-  std::vector<std::string> errors;
-  Application().OnException = [&errors](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const EPanicException& x) {
-      errors.push_back(std::string(x.what()) + ' ' + std::to_string(x.Code()));
-    }
-  };
+  TCaughtExceptions errors;
   const std::vector<std::string> journals[] = {{}, {"DoSwitchNetwork "}, {"SelectOtherNetwork"}};
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
@@ -164,8 +157,14 @@ TEST_F(BlockchainStatusTest, AnActionRunsAfterTheListClosed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Scope.Core->Journal, journals[index]);
   }
-  Application().OnException = nullptr;
-  EXPECT_EQ(errors, (std::vector<std::string>{"USER ACTION 2"}));
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"USER ACTION"}));
+  int32_t code = -1;
+  try {
+    std::rethrow_exception(errors.Caught.at(0));
+  } catch (const EPanicException& x) {
+    code = x.Code();
+  }
+  EXPECT_EQ(code, kPanicCorruptedChain);
 }
 
 TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {

@@ -4,7 +4,6 @@
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
-#include "UI.Application.h"
 
 namespace {
 
@@ -67,20 +66,12 @@ TEST_F(NetworkInitTest, EachButtonSendsItsRequestsInOrder) {
 }
 
 TEST_F(NetworkInitTest, ARowStopsAtItsFirstFailingCall) {
-  std::vector<std::string> errors;
-  Application().OnException = [&errors](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-      errors.push_back(x.what());
-    }
-  };
+  TCaughtExceptions errors;
   Scope.Core->RaiseOn["DoCrowdsale"] = [] { throw std::runtime_error("duplicate asset JXT"); };
   EXPECT_EQ(Click(1).size(), 1u);
   Scope.Core->RaiseOn["MineCoin"] = [] { throw std::runtime_error("must logged in"); };
   EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06"}));
-  Application().OnException = nullptr;
-  EXPECT_EQ(errors, (std::vector<std::string>{"duplicate asset JXT", "must logged in"}));
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"duplicate asset JXT", "must logged in"}));
 }
 
 TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {
