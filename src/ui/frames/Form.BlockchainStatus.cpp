@@ -89,6 +89,8 @@ TBlockchainStatus::TBlockchainStatus() {
   font.setPointSizeF(15);
   txtNetwork->setFont(font);
   pthArrowDown = new QLabel(QString::fromUtf8("\u25BE"));
+  SetLabelColor(txtNetwork, 0xFFFFFFFF);
+  SetLabelColor(pthArrowDown, 0xFFFFFFFF);
   networkRow->addWidget(txtNetwork);
   networkRow->addWidget(pthArrowDown);
   band->addStretch();

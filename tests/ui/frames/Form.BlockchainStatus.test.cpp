@@ -178,6 +178,8 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
   EXPECT_EQ(scope.Core->CallCount("GetUpdates"), 1u);
   scope.UI->SetNetwork("local", nlohmann::json::object());
   EXPECT_EQ(form->Network(), "local");
+  scope.UI->HideWaitingBlockchain();
+  EXPECT_EQ(scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
   ClearScreenRegistry();
   delete form;
 }
