@@ -34,7 +34,8 @@ class TPressArea final : public QWidget {
     if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+      OnClick();
   }
 };
 
@@ -220,7 +221,8 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
   Circle->SetSpinning(false);
   Circle->SetRotating(true);
   // A total not above zero shows no progress; a count past the total a full turn.
-  const long double sweep = total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
+  const long double sweep =
+      total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
   Circle->AnimateEndAngleTo(static_cast<double>(std::clamp<long double>(sweep, kMinSweep, 360)));
 }
 
@@ -232,9 +234,8 @@ void TBlockchainStatus::HideWait() {
 
 void TBlockchainStatus::ShowNetworkSelect() {
   const auto found = std::find(FNetworks.begin(), FNetworks.end(), FNetwork);
-  NetworkPicker->SetItemIndex(FNetwork.empty() || found == FNetworks.end()
-                                  ? -1
-                                  : static_cast<int>(found - FNetworks.begin()));
+  NetworkPicker->SetItemIndex(
+      FNetwork.empty() || found == FNetworks.end() ? -1 : static_cast<int>(found - FNetworks.begin()));
   Picker->Popup(NetworkPicker, MainRectangle, TTargetPosition::Center);
 }
 
@@ -243,8 +244,8 @@ void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std
   palette.setColor(QPalette::Window, ArgbColor(kUpdateColor));
   Rectangle1->setPalette(palette);
   if (FShown) return;
-  FUpdateMessage = Text(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" + Text(310) +
-                   ":\r" + QString::fromStdString(version);
+  FUpdateMessage = Text(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
+                   Text(310) + ":\r" + QString::fromStdString(version);
   FShown = true;
 }
 
@@ -303,7 +304,9 @@ void TBlockchainStatus::NetworkPickerChange() {
 void TBlockchainStatus::ActionsPickerChange() {
   Picker->Hide();
   // After the popup has closed and the list's handler has returned.
-  QTimer::singleShot(0, this, [this, index = ActionsPicker->GetItemIndex()] { GuardedCall([this, index] { DoAction(index); }); });
+  QTimer::singleShot(0, this, [this, index = ActionsPicker->GetItemIndex()] {
+    GuardedCall([this, index] { DoAction(index); });
+  });
 }
 
 void TBlockchainStatus::DoAction(int index) {
@@ -312,14 +315,9 @@ void TBlockchainStatus::DoAction(int index) {
       // The core reports the chain as corrupted and offers to delete it.
       Panic(true, "USER ACTION", kPanicCorruptedChain);
       break;
-    case 1:
-      AppCore().DoSwitchNetwork("");
-      break;
-    case 2:
-      AppCore().SelectOtherNetwork();
-      break;
-    default:
-      break;
+    case 1: AppCore().DoSwitchNetwork(""); break;
+    case 2: AppCore().SelectOtherNetwork(); break;
+    default: break;
   }
 }
 

@@ -58,7 +58,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   // IBlockchainStatus.
   void SetNetwork(const std::string& networkName) override;
   void ShowNetworkSelect() override;
-  void SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) override;
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override;
   void ShowWait(const std::string& action, TForm* form) override;
   void HideWait() override;
   void ShowStatus(const std::string& text) override;

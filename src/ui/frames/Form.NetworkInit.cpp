@@ -88,7 +88,8 @@ void TNetworkInitForm::Button1Click() {
   const TDateTime today = Today();
   IAppCore& core = AppCore();
   core.DoCrowdsale("Zentalor coin", "Zentalor coin", "JXT", 10, 0, 0, today, today, 1, 1, 0);
-  core.DoCrowdsale("Vasqen token", "Vasqen token", "QVX", 7, 10000000000, 0, today, today + 1000, 0.0045L, 1, 0);
+  core.DoCrowdsale("Vasqen token", "Vasqen token", "QVX", 7, 10000000000, 0, today, today + 1000, 0.0045L, 1,
+                   0);
   core.DoCrowdsale("Zentalor USD", "Zentalor USD", "NUBX", 4, 0, 0, today, today, 1, 1, 0);
 }
 

@@ -40,8 +40,8 @@ TEST_F(NetworkInitTest, EachButtonSendsItsRequestsInOrder) {
   const TCase cases[] = {
       {1,
        {"DoCrowdsale Zentalor coin Zentalor coin JXT 10 0 0 " + day + ' ' + day + " 1 1 0",
-        "DoCrowdsale Vasqen token Vasqen token QVX 7 10000000000 0 " + day + ' ' + std::to_string(today + 1000) +
-            " 0.0045 1 0",
+        "DoCrowdsale Vasqen token Vasqen token QVX 7 10000000000 0 " + day + ' ' +
+            std::to_string(today + 1000) + " 0.0045 1 0",
         "DoCrowdsale Zentalor USD Zentalor USD NUBX 4 0 0 " + day + ' ' + day + " 1 1 0"}},
       {4, {"AddContract payments system://payments "}},
       {9, {"AddContract Treasury system://treasury "}},
