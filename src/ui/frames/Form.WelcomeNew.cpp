@@ -116,18 +116,8 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index]->setWidget(content);
   column->addWidget(ScrollContents[index], 1);
 
-  auto* next = new TToolButton;
-  next->Image->hide();
-  next->setAutoFillBackground(true);
-  QPalette palette = next->palette();
-  palette.setColor(QPalette::Window, ArgbColor(0xFF1167E7));
-  next->setPalette(palette);
+  TToolButton* next = MakeFilledButton(Text(index == kLastPage ? 29 : 7), 0xFF1167E7);
   next->setFixedSize(335, 50);
-  next->Text->setVisible(true);
-  next->Text->setAlignment(Qt::AlignCenter);
-  next->Text->setText(Text(index == kLastPage ? 29 : 7));
-  SetLabelColor(next->Text, 0xFFFFFFFF);
-  SetTextWeightMedium(next->Text);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);
   NextButtons[index] = next;

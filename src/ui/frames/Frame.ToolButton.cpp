@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
   FScaleX = scaleX;
@@ -85,4 +86,19 @@ void TActionButton::LayoutContent() {
   const int textHeight = Text->sizeHint().height();
   Image->setGeometry(r.adjusted(0, 0, 0, -textHeight));
   Text->setGeometry(r.x(), r.bottom() - textHeight + 1, r.width(), textHeight);
+}
+
+TToolButton* MakeFilledButton(const QString& caption, uint32_t color) {
+  auto* button = new TToolButton;
+  button->Image->hide();
+  button->setAutoFillBackground(true);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Window, ArgbColor(color));
+  button->setPalette(palette);
+  button->Text->setVisible(true);
+  button->Text->setAlignment(Qt::AlignCenter);
+  button->Text->setText(caption);
+  SetLabelColor(button->Text, 0xFFFFFFFF);
+  SetTextWeightMedium(button->Text);
+  return button;
 }

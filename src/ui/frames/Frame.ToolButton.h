@@ -84,3 +84,7 @@ class TActionButton : public TToolButton {
  protected:
   void LayoutContent() override;
 };
+
+// A button without icon filled with `color`, its caption centred in white
+// medium weight.
+TToolButton* MakeFilledButton(const QString& caption, uint32_t color);

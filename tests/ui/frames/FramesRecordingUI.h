@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppCoreDouble.h"
+#include "UI.Application.h"
 #include "UI.Core.h"
 
 class TRecordingUICore : public TUICore {
@@ -21,6 +22,8 @@ class TRecordingUICore : public TUICore {
   void ShowProducts() override { Calls.push_back("ShowProducts"); }
   void ShowNode() override { Calls.push_back("ShowNode"); }
   void ShowQuickAccess() override { Calls.push_back("ShowQuickAccess"); }
+  void ShowStart() override { Calls.push_back("ShowStart"); }
+  void ShowFileExplorer() override { Calls.push_back("ShowFileExplorer"); }
 };
 
 // Installs the recording core (and an application core double) for a case.
@@ -37,4 +40,25 @@ struct TRecordingUIScope {
   }
   std::shared_ptr<TAppCoreDouble> Core = std::make_shared<TAppCoreDouble>();
   std::unique_ptr<TRecordingUICore> UI;
+};
+
+// Takes the exceptions that reach the application's handler (the core's
+// exception handling) for a case.
+struct TCaughtExceptions {
+  TCaughtExceptions() {
+    Application().OnException = [this](std::exception_ptr e) { Caught.push_back(e); };
+  }
+  ~TCaughtExceptions() { Application().OnException = nullptr; }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> messages;
+    for (const std::exception_ptr& e : Caught) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& x) {
+        messages.push_back(x.what());
+      }
+    }
+    return messages;
+  }
+  std::vector<std::exception_ptr> Caught;
 };

@@ -1,0 +1,335 @@
+#include "Form.BlockchainStatus.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.Clock.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kSpaceHeight =
+    TBlockchainStatus::kCardHeight - TBlockchainStatus::kTextBlockHeight - TBlockchainStatus::kButtonHeight;
+constexpr double kMinSweep = 90;
+constexpr double kLayoutDuration = 0.2;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+// The network name and its arrow: reports the press and the click apart, so
+// that the time held between them can be measured.
+class TPressArea final : public QWidget {
+ public:
+  std::function<void()> OnMouseDown;
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+      OnClick();
+  }
+};
+
+void AnimateHeight(TValueAnimation& animation, QWidget* widget, int height, bool animate) {
+  animation.Stop();
+  if (!animate) {
+    widget->setFixedHeight(height);
+    return;
+  }
+  animation.Duration = kLayoutDuration;
+  animation.StartValue = widget->height();
+  animation.StopValue = height;
+  animation.Setter = [widget](double value) { widget->setFixedHeight(static_cast<int>(value + 0.5)); };
+  animation.Start();
+}
+
+}  // namespace
+
+TBlockchainStatus::TBlockchainStatus() {
+  setWindowTitle("Zentalor");
+  MainRectangle = new TRectangle(this);
+  MainRectangle->FillColor = 0xFFF9FAFC;
+  auto* formLayout = new QVBoxLayout(this);
+  formLayout->setContentsMargins(0, 0, 0, 0);
+  formLayout->addWidget(MainRectangle);
+  auto* column = new QVBoxLayout(MainRectangle);
+  column->setContentsMargins(0, 0, 0, 20);
+  column->setSpacing(0);
+
+  // The top bar: the network band with the name in the middle.
+  TopLayout = new TRectangle;
+  TopLayout->FillColor = kAccentColor;
+  TopLayout->setFixedHeight(30);
+  auto* top = new QVBoxLayout(TopLayout);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addStretch();
+  rctnglBackNetwork = new TRectangle;
+  rctnglBackNetwork->FillColor = 0;
+  rctnglBackNetwork->setFixedHeight(30);
+  top->addWidget(rctnglBackNetwork);
+  auto* band = new QHBoxLayout(rctnglBackNetwork);
+  band->setContentsMargins(0, 0, 0, 0);
+  auto* network = new TPressArea;
+  network->OnMouseDown = [this] { GuardedCall([this] { Image15MouseDown(); }); };
+  network->OnClick = [this] { GuardedCall([this] { Image15Click(); }); };
+  lytNetwork = network;
+  auto* networkRow = new QHBoxLayout(lytNetwork);
+  networkRow->setContentsMargins(0, 0, 0, 0);
+  networkRow->setSpacing(8);
+  txtNetwork = new QLabel;
+  QFont font = txtNetwork->font();
+  font.setPointSizeF(15);
+  txtNetwork->setFont(font);
+  pthArrowDown = new QLabel(QString::fromUtf8("\u25BE"));
+  SetLabelColor(txtNetwork, 0xFFFFFFFF);
+  SetLabelColor(pthArrowDown, 0xFFFFFFFF);
+  networkRow->addWidget(txtNetwork);
+  networkRow->addWidget(pthArrowDown);
+  band->addStretch();
+  band->addWidget(lytNetwork);
+  band->addStretch();
+  ActionButton = new TToolButton;
+  ActionButton->Image->StyleLookup = "path_menu_white";
+  ActionButton->UseScale = false;
+  ActionButton->setFixedSize(30, 30);
+  ActionButton->OnClick = [this] { ActionButtonClick(); };
+  band->addWidget(ActionButton);
+  column->addWidget(TopLayout);
+
+  // The card: the arc, the two lines and the import button.
+  column->addStretch();
+  Layout1 = new TRectangle;
+  Layout1->XRadius = Layout1->YRadius = 10;
+  Layout1->setFixedHeight(kCardHeight);
+  auto* card = new QVBoxLayout(Layout1);
+  card->setContentsMargins(0, 20, 0, 0);
+  card->setSpacing(0);
+  Circle = new TArcFrame;
+  Circle->setFixedSize(36, 36);
+  Circle->StrokeColor = kAccentColor;
+  Circle->StrokeThickness = 3;
+  Circle->CircleFillColor = 0;
+  card->addWidget(Circle, 0, Qt::AlignHCenter);
+  card->addSpacing(kSpaceHeight - 20 - 36);
+  Layout2 = new QWidget;
+  Layout2->setFixedHeight(kTextBlockHeight);
+  auto* lines = new QVBoxLayout(Layout2);
+  lines->setContentsMargins(10, 0, 10, 0);
+  lines->setSpacing(0);
+  Label1 = new QLabel;
+  Label1->setFixedHeight(kLabel1Height);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setWordWrap(true);
+  Label2 = new QLabel;
+  Label2->setFixedHeight(kLabel2Height);
+  Label2->setAlignment(Qt::AlignCenter);
+  SetLabelColor(Label2, 0xFF6B7F9D);
+  lines->addWidget(Label1);
+  lines->addWidget(Label2);
+  lines->addStretch();
+  card->addWidget(Layout2);
+  card->addStretch();
+  Rectangle1 = MakeFilledButton(Text(1060), kAccentColor);
+  Rectangle1->setFixedHeight(kButtonHeight);
+  Rectangle1->OnClick = [this] { Rectangle1Click(); };
+  Rectangle1->hide();
+  card->addWidget(Rectangle1);
+  column->addWidget(Layout1);
+  column->setAlignment(Layout1, Qt::AlignHCenter);
+  Layout1->setFixedWidth(306);
+  column->addStretch();
+
+  StartWorkRectangle = MakeFilledButton(Text(7), kAccentColor);
+  StartWorkRectangle->setFixedSize(306, 50);
+  StartWorkRectangle->OnClick = [this] { StartWorkRectangleClick(); };
+  StartWorkRectangle->hide();
+  column->addWidget(StartWorkRectangle, 0, Qt::AlignHCenter);
+
+  SetNetworkText();
+  Label2->hide();
+
+  NetworkPicker = new TListFrame(this);
+  NetworkPicker->resize(250, NetworkPicker->height());
+  std::vector<QString> items;
+  FNetworks = AppCore().GetNetworks();
+  for (const std::string& name : FNetworks) items.push_back(QString::fromStdString(name));
+  NetworkPicker->SetContent(Text(529), items);
+  NetworkPicker->hide();
+  NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
+  ActionsPicker = new TListFrame(this);
+  ActionsPicker->resize(300, ActionsPicker->height());
+  ActionsPicker->SetContent(Text(530), {Text(531), Text(532), Text(533)});
+  ActionsPicker->hide();
+  ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
+  Picker = new TPickerFrame(this);
+  Picker->hide();
+}
+
+// The picker first: it restores the form's key hook as it goes.
+TBlockchainStatus::~TBlockchainStatus() { delete Picker; }
+
+void TBlockchainStatus::SetNetworkText() {
+  QString text = Text(592);
+  if (!FNetwork.empty()) text += ' ' + QString::fromStdString(FNetwork);
+  txtNetwork->setText(text);
+}
+
+void TBlockchainStatus::Spin() {
+  Circle->SetSpinning(true);
+  Circle->AnimateEndAngleTo(kMinSweep);
+}
+
+void TBlockchainStatus::SetNetwork(const std::string& networkName) {
+  FNetwork = networkName;
+  SetNetworkText();
+  Spin();
+  StartWorkRectangle->setEnabled(false);
+  Label1->setText(Text(478));
+  Label2->clear();
+}
+
+void TBlockchainStatus::ShowWait(const std::string& action, TForm*) {
+  Label1->setText(QString::fromStdString(action));
+  Label2->hide();
+  Circle->show();
+  UpdateLayout(true);
+  Spin();
+}
+
+void TBlockchainStatus::ShowText(const std::string& text) { Label1->setText(QString::fromStdString(text)); }
+
+void TBlockchainStatus::ShowStatus(const std::string& text) {
+  Label2->setText(QString::fromStdString(text));
+  Label2->setVisible(!text.empty());
+  UpdateLayout(true);
+}
+
+// The import button stays hidden: nothing offers it yet.
+void TBlockchainStatus::ShowButton(const std::string&) { UpdateLayout(true); }
+
+void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
+  // The busy sweep would overwrite the progress at every frame.
+  Circle->SetSpinning(false);
+  Circle->SetRotating(true);
+  // A total not above zero shows no progress; a count past the total a full turn.
+  const long double sweep =
+      total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
+  Circle->AnimateEndAngleTo(static_cast<double>(std::clamp<long double>(sweep, kMinSweep, 360)));
+}
+
+void TBlockchainStatus::HideWait() {
+  StartWorkRectangle->setEnabled(true);
+  Circle->SetSpinning(false);
+  if (!FShown) UI().ShowStart();
+}
+
+void TBlockchainStatus::ShowNetworkSelect() {
+  const auto found = std::find(FNetworks.begin(), FNetworks.end(), FNetwork);
+  NetworkPicker->SetItemIndex(
+      FNetwork.empty() || found == FNetworks.end() ? -1 : static_cast<int>(found - FNetworks.begin()));
+  Picker->Popup(NetworkPicker, MainRectangle, TTargetPosition::Center);
+}
+
+void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std::string&, TDateTime) {
+  QPalette palette = Rectangle1->palette();
+  palette.setColor(QPalette::Window, ArgbColor(kUpdateColor));
+  Rectangle1->setPalette(palette);
+  if (FShown) return;
+  FUpdateMessage = Text(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
+                   Text(310) + ":\r" + QString::fromStdString(version);
+  FShown = true;
+}
+
+void TBlockchainStatus::UpdateVersionUpdateClick() { AppCore().ShowUpdate(); }
+
+void TBlockchainStatus::UpdateVersionBackClick() { StartWorkRectangle->show(); }
+
+void TBlockchainStatus::SetHeaderOffset(float offset, float bandHeight) {
+  TopLayout->setFixedHeight(static_cast<int>(offset + bandHeight));
+  rctnglBackNetwork->setFixedHeight(static_cast<int>(bandHeight));
+}
+
+void TBlockchainStatus::SetNetworkColors(uint32_t fillColor, uint32_t textColor) {
+  TopLayout->FillColor = fillColor;
+  TopLayout->update();
+  SetLabelColor(txtNetwork, textColor);
+  SetLabelColor(pthArrowDown, textColor);
+}
+
+void TBlockchainStatus::Image15MouseDown() { FDownNetworkTickCount = static_cast<uint32_t>(UITickCount()); }
+
+void TBlockchainStatus::Image15Click() {
+  const uint32_t elapsed = static_cast<uint32_t>(UITickCount()) - FDownNetworkTickCount;
+  if (elapsed <= kHoldForActionsMs) {
+    ShowNetworkSelect();
+  } else {
+    ActionButtonClick();
+  }
+}
+
+void TBlockchainStatus::ActionButtonClick() {
+  ActionsPicker->SetItemIndex(-1);
+  Picker->Popup(ActionsPicker, MainRectangle, TTargetPosition::Center);
+}
+
+void TBlockchainStatus::StartWorkRectangleClick() {
+  if (FNetwork.empty()) {
+    ShowNetworkSelect();
+  } else {
+    UI().ShowStart();
+  }
+}
+
+void TBlockchainStatus::Rectangle1Click() {
+  UI().ShowSelectFile(Text(1060).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
+}
+
+void TBlockchainStatus::NetworkPickerChange() {
+  Picker->Hide();
+  const int index = NetworkPicker->GetItemIndex();
+  if (index >= 0 && index < static_cast<int>(FNetworks.size())) {
+    AppCore().DoSwitchNetwork(FNetworks[static_cast<size_t>(index)]);
+  }
+}
+
+void TBlockchainStatus::ActionsPickerChange() {
+  Picker->Hide();
+  // After the popup has closed and the list's handler has returned.
+  QTimer::singleShot(0, this, [this, index = ActionsPicker->GetItemIndex()] {
+    GuardedCall([this, index] { DoAction(index); });
+  });
+}
+
+void TBlockchainStatus::DoAction(int index) {
+  switch (index) {
+    case 0:
+      // The core reports the chain as corrupted and offers to delete it.
+      Panic(true, "USER ACTION", kPanicCorruptedChain);
+      break;
+    case 1: AppCore().DoSwitchNetwork(""); break;
+    case 2: AppCore().SelectOtherNetwork(); break;
+    default: break;
+  }
+}
+
+void TBlockchainStatus::UpdateLayout(bool animate) {
+  int h = kLabel1Height;
+  if (!Label2->isHidden()) h += kLabel2Height;
+  int card = kSpaceHeight + h;
+  if (!Rectangle1->isHidden()) card += kButtonHeight;
+  AnimateHeight(FTextAnimation, Layout2, h, animate);
+  AnimateHeight(FCardAnimation, Layout1, card, animate);
+}
+
+void RegisterBlockchainStatusScreen() {
+  RegisterScreen(TScreenSlot::BlockchainStatus, [] { return new TBlockchainStatus; });
+}

@@ -1,0 +1,125 @@
+#include "Form.NetworkInit.h"
+
+#include <QDate>
+#include <QVBoxLayout>
+#include <array>
+
+#include "App.Intf.h"
+#include "UI.Application.h"
+#include "UI.Intf.h"
+
+namespace {
+
+struct TContractRow {
+  int Number;
+  const char* Caption;
+  const char* Name;
+  const char* URI;
+};
+
+// The system contracts, in the order of the page.
+constexpr std::array<TContractRow, 8> kContracts{{
+    {4, "Create payments contract", "payments", "system://payments"},
+    {9, "Create treasury contract", "Treasury", "system://treasury"},
+    {8, "Create referral contract", "referral", "system://epic.referral"},
+    {10, "Create payments/zentalorlab contract", "Zentalor Lab", "system://payments/zentalorlab"},
+    {2, "Create lotto649 contract", "Lotto 6/49", "system://epic.lotto649"},
+    {5, "Create duzividudever contract", "Free DadorUzid", "system://epic.duzividudever"},
+    {6, "Create dadoruzid contract", "DadorUzid", "system://epic.dadoruzid"},
+    {7, "Create zorizodur contract", "7Plus", "system://epic.zorizodur"},
+}};
+
+// The local calendar date as a date-time without time of day.
+TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+
+}  // namespace
+
+TNetworkInitForm::TNetworkInitForm() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->ActionButton->hide();
+  NavigationBar->Caption->setText("Network Init");
+  NavigationBar->Caption->show();
+  column->addWidget(NavigationBar);
+
+  VertScrollBox = new TScrollBox;
+  VertScrollBox->setFrameShape(QFrame::NoFrame);
+  VertScrollBox->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(10, 10, 10, 10);
+  AddButton(rows, 13, "File Explorer", [this] { Button13Click(); });
+  AddButton(rows, 1, "Create tokens JXT & QVX", [this] { Button1Click(); });
+  for (const TContractRow& row : kContracts) {
+    AddButton(rows, row.Number, row.Caption, [this, number = row.Number] { AddContractClick(number); });
+  }
+  Memo1 = new QPlainTextEdit;
+  Memo1->setFixedHeight(100);
+  rows->addWidget(Memo1);
+  AddButton(rows, 3, "Store text message", [this] { Button3Click(); });
+  AddButton(rows, 11, "mine 1000000 NUBX", [this] { Button11Click(); });
+  AddButton(rows, 12, "fix #1", [this] { Button12Click(); });
+  AddButton(rows, 14, "Burn QVX", [this] { Button14Click(); });
+  AddButton(rows, 15, "Create QVX wallet for all accounts", [this] { Button15Click(); });
+  rows->addStretch();
+  VertScrollBox->setWidget(content);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+}
+
+QPushButton* TNetworkInitForm::AddButton(QVBoxLayout* column, int number, const char* caption,
+                                         std::function<void()> handler) {
+  auto* button = new QPushButton(caption);
+  button->setObjectName(QString("Button%1").arg(number));
+  GuardedConnect(button, &QPushButton::clicked, this, std::move(handler));
+  column->addWidget(button);
+  FButtons[number] = button;
+  return button;
+}
+
+void TNetworkInitForm::Button13Click() { UI().ShowFileExplorer(); }
+
+void TNetworkInitForm::Button1Click() {
+  const TDateTime today = Today();
+  IAppCore& core = AppCore();
+  core.DoCrowdsale("Zentalor coin", "Zentalor coin", "JXT", 10, 0, 0, today, today, 1, 1, 0);
+  core.DoCrowdsale("Vasqen token", "Vasqen token", "QVX", 7, 10000000000, 0, today, today + 1000, 0.0045L, 1,
+                   0);
+  core.DoCrowdsale("Zentalor USD", "Zentalor USD", "NUBX", 4, 0, 0, today, today, 1, 1, 0);
+}
+
+void TNetworkInitForm::AddContractClick(int number) {
+  for (const TContractRow& row : kContracts) {
+    if (row.Number == number) AppCore().AddContract(row.Name, row.URI, "");
+  }
+}
+
+void TNetworkInitForm::Button3Click() { AppCore().AddNote(Memo1->toPlainText().toStdString(), "#system", 0); }
+
+void TNetworkInitForm::Button11Click() {
+  for (const char* symbol : {"NUBX", "ZBTC", "ZLTC"}) AppCore().MineCoin(symbol, 1000000);
+}
+
+// One-off corrections of the original network, kept as they were.
+void TNetworkInitForm::Button12Click() {
+  AppCore().ForgingBySymbol(1198, "NUBX", 10.59L, 0);
+  AppCore().ForgingBySymbol(1198, "NUBX", 0.0042L, 0);
+}
+
+void TNetworkInitForm::Button14Click() { AppCore().BurnToken("QVX", 375000000); }
+
+void TNetworkInitForm::Button15Click() { AppCore().AddTokenToAllAccounts("QVX"); }
+
+void TNetworkInitForm::Rectangle8Click() {
+  UI().Backward();
+  close();
+}
+
+void RegisterNetworkInitScreen() {
+  RegisterScreen(TScreenSlot::NetworkInit, [] { return new TNetworkInitForm; });
+}

@@ -1,0 +1,187 @@
+#include "Form.BlockchainStatus.h"
+
+#include <nlohmann/json.hpp>
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+
+namespace {
+
+// A core that knows two networks.
+class TNetworksCore final : public TAppCoreDouble {
+ public:
+  std::vector<std::string> GetNetworks() override {
+    Record("GetNetworks");
+    return {"mainnet", "local"};
+  }
+};
+
+class BlockchainStatusTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Scope.Core = std::make_shared<TNetworksCore>();
+    SetAppCore(Scope.Core);
+    Form = std::make_unique<TBlockchainStatus>();
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    FramesTest::TearDown();
+  }
+
+  TRecordingUIScope Scope;
+  std::unique_ptr<TBlockchainStatus> Form;
+};
+
+TEST_F(BlockchainStatusTest, TheArcNeverShowsLessThanAQuarterTurn) {
+  struct TCase {
+    int64_t Done;
+    int64_t Total;
+    double Sweep;
+  };
+  const TCase cases[] = {{1, 100, 90}, {50, 100, 180}, {100, 100, 360}, {150, 100, 360}, {5, 0, 90}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Done);
+    Form->DoProcess(c.Done, c.Total);
+    Advance(0.3);
+    EXPECT_DOUBLE_EQ(Form->Circle->EndAngle(), c.Sweep);
+    EXPECT_TRUE(Form->Circle->Rotating());
+  }
+}
+
+TEST_F(BlockchainStatusTest, SettingTheNetworkSpinsAndProgressStopsTheSpin) {
+  Form->ShowStatus("3 min");
+  Form->SetNetwork("local");
+  Advance(0.3);
+  EXPECT_TRUE(Form->Circle->LoopAnimation.Running());
+  EXPECT_EQ(Form->Network(), "local");
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " local");
+  EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(478));
+  EXPECT_TRUE(Form->Label2->text().isEmpty());
+  EXPECT_FALSE(Form->StartWorkRectangle->isEnabled());
+  Form->DoProcess(50, 100);
+  Advance(1);
+  EXPECT_FALSE(Form->Circle->LoopAnimation.Running());
+  EXPECT_DOUBLE_EQ(Form->Circle->EndAngle(), 180);
+}
+
+TEST_F(BlockchainStatusTest, TheStatusLineGrowsAndShrinksTheCard) {
+  Form->ShowWait("Waiting", nullptr);
+  Advance(0.3);
+  const int card = Form->Layout1->height();
+  Form->ShowStatus("3 min");
+  Advance(0.3);
+  EXPECT_TRUE(Form->Label2->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card + TBlockchainStatus::kLabel2Height);
+  Form->ShowStatus("");
+  Advance(0.3);
+  EXPECT_FALSE(Form->Label2->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card);
+}
+
+TEST_F(BlockchainStatusTest, ReadyHandsOverToTheStartScreenUnlessANoticeShowed) {
+  Form->SetNetwork("local");
+  Form->HideWait();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+  EXPECT_TRUE(Form->StartWorkRectangle->isEnabled());
+
+  Scope.UI->Calls.clear();
+  Form->SetAvailableUpdate("2.0", "", 0);
+  Form->SetAvailableUpdate("3.0", "", 0);
+  EXPECT_NE(Form->UpdateMessage().indexOf("2.0"), -1);
+  Form->HideWait();
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  EXPECT_TRUE(Form->StartWorkRectangle->isHidden());
+  Form->UpdateVersionBackClick();
+  EXPECT_FALSE(Form->StartWorkRectangle->isHidden());
+  Form->StartWorkRectangle->Click();
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+}
+
+TEST_F(BlockchainStatusTest, NextWithoutANetworkOpensTheNetworkList) {
+  Form->StartWorkRectangle->Click();
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  EXPECT_TRUE(Form->Picker->isVisible());
+  EXPECT_TRUE(Form->NetworkPicker->isVisible());
+  EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), -1);
+}
+
+TEST_F(BlockchainStatusTest, AShortPressOpensTheNetworksAndALongHoldTheActions) {
+  struct TCase {
+    double Held;
+    bool Networks;
+  };
+  for (const TCase c : {TCase{3.0, true}, TCase{3.001, false}}) {
+    SCOPED_TRACE(c.Held);
+    Form->Picker->hide();
+    Form->NetworkPicker->hide();
+    Form->ActionsPicker->hide();
+    Form->Image15MouseDown();
+    Clock.Advance(c.Held);
+    Form->Image15Click();
+    EXPECT_EQ(Form->NetworkPicker->isVisible(), c.Networks);
+    EXPECT_EQ(Form->ActionsPicker->isVisible(), !c.Networks);
+  }
+}
+
+TEST_F(BlockchainStatusTest, TheNetworkListMarksTheCurrentNetworkAndSwitches) {
+  struct TCase {
+    const char* Network;
+    int Selected;
+  };
+  for (const TCase c : {TCase{"local", 1}, TCase{"", -1}, TCase{"other", -1}}) {
+    SCOPED_TRACE(c.Network);
+    Form->SetNetwork(c.Network);
+    Form->ShowNetworkSelect();
+    EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), c.Selected);
+  }
+  Scope.Core->Journal.clear();
+  Form->NetworkPicker->SetItemIndex(0);
+  Form->NetworkPicker->ItemClick();
+  EXPECT_EQ(Scope.Core->Journal, (std::vector<std::string>{"DoSwitchNetwork mainnet"}));
+}
+
+TEST_F(BlockchainStatusTest, AnActionRunsAfterTheListClosed) {
+  TCaughtExceptions errors;
+  const std::vector<std::string> journals[] = {{}, {"DoSwitchNetwork "}, {"SelectOtherNetwork"}};
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    Scope.Core->Journal.clear();
+    Form->ActionButtonClick();
+    Form->ActionsPicker->SetItemIndex(index);
+    Form->ActionsPicker->ItemClick();
+    EXPECT_TRUE(Scope.Core->Journal.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Scope.Core->Journal, journals[index]);
+  }
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"USER ACTION"}));
+  int32_t code = -1;
+  try {
+    std::rethrow_exception(errors.Caught.at(0));
+  } catch (const EPanicException& x) {
+    code = x.Code();
+  }
+  EXPECT_EQ(code, kPanicCorruptedChain);
+}
+
+TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
+  TRecordingUIScope scope;
+  RegisterBlockchainStatusScreen();
+  Application().CreateStartForms();
+  scope.UI->ShowBlockchainStatus();
+  auto* form = dynamic_cast<TBlockchainStatus*>(Application().ActiveForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(scope.Core->CallCount("GetUpdates"), 1u);
+  scope.UI->SetNetwork("local", nlohmann::json::object());
+  EXPECT_EQ(form->Network(), "local");
+  scope.UI->HideWaitingBlockchain();
+  EXPECT_EQ(scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+  ClearScreenRegistry();
+  delete form;
+}
+
+}  // namespace

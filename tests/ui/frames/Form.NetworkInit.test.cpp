@@ -1,0 +1,81 @@
+#include "Form.NetworkInit.h"
+
+#include <QDate>
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+
+namespace {
+
+class NetworkInitTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Form = std::make_unique<TNetworkInitForm>();
+  }
+  void TearDown() override {
+    Form.reset();
+    FramesTest::TearDown();
+  }
+  // The journal of the calls a click on the button made.
+  std::vector<std::string> Click(int number) {
+    Scope.Core->Journal.clear();
+    Scope.UI->Calls.clear();
+    Form->Button(number)->click();
+    return Scope.Core->Journal;
+  }
+
+  TRecordingUIScope Scope;
+  std::unique_ptr<TNetworkInitForm> Form;
+};
+
+TEST_F(NetworkInitTest, EachButtonSendsItsRequestsInOrder) {
+  const int today = static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  const std::string day = std::to_string(today);
+  Form->Memo1->setPlainText("hello");
+  struct TCase {
+    int Button;
+    std::vector<std::string> Journal;
+  };
+  const TCase cases[] = {
+      {1,
+       {"DoCrowdsale Zentalor coin Zentalor coin JXT 10 0 0 " + day + ' ' + day + " 1 1 0",
+        "DoCrowdsale Vasqen token Vasqen token QVX 7 10000000000 0 " + day + ' ' +
+            std::to_string(today + 1000) + " 0.0045 1 0",
+        "DoCrowdsale Zentalor USD Zentalor USD NUBX 4 0 0 " + day + ' ' + day + " 1 1 0"}},
+      {4, {"AddContract payments system://payments "}},
+      {9, {"AddContract Treasury system://treasury "}},
+      {8, {"AddContract referral system://epic.referral "}},
+      {10, {"AddContract Zentalor Lab system://payments/zentalorlab "}},
+      {2, {"AddContract Lotto 6/49 system://epic.lotto649 "}},
+      {5, {"AddContract Free DadorUzid system://epic.duzividudever "}},
+      {6, {"AddContract DadorUzid system://epic.dadoruzid "}},
+      {7, {"AddContract 7Plus system://epic.zorizodur "}},
+      {3, {"AddNote hello #system 0"}},
+      {11, {"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}},
+      {12, {"ForgingBySymbol 1198 NUBX 10.59 0", "ForgingBySymbol 1198 NUBX 0.0042 0"}},
+      {14, {"BurnToken QVX 3.75e+08"}},
+      {15, {"AddTokenToAllAccounts QVX"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Button);
+    EXPECT_EQ(Click(c.Button), c.Journal);
+  }
+  EXPECT_TRUE(Click(13).empty());
+  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowFileExplorer"}));
+}
+
+TEST_F(NetworkInitTest, ARowStopsAtItsFirstFailingCall) {
+  TCaughtExceptions errors;
+  Scope.Core->RaiseOn["DoCrowdsale"] = [] { throw std::runtime_error("duplicate asset JXT"); };
+  EXPECT_EQ(Click(1).size(), 1u);
+  Scope.Core->RaiseOn["MineCoin"] = [] { throw std::runtime_error("must logged in"); };
+  EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06"}));
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"duplicate asset JXT", "must logged in"}));
+}
+
+TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {
+  EXPECT_EQ(Click(3), (std::vector<std::string>{"AddNote  #system 0"}));
+}
+
+}  // namespace
