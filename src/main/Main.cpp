@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "App.Core.h"
+#include "Form.BlockchainStatus.h"
+#include "Form.NetworkInit.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
 #include "Main.Factories.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::vector<std::string>(argv + 1, argv + argc))));
   {
     RegisterWelcomeScreen();
+    RegisterBlockchainStatusScreen();
+    RegisterNetworkInitScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;
