@@ -33,22 +33,29 @@ QPushButton* Button(const QString& text, QWidget* parent, std::function<void()> 
 }  // namespace
 
 TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string& time, QWidget* parent)
-    : QWidget(parent), FKind(bubble.Kind), FText(QString::fromStdString(bubble.Text).trimmed().toStdString()) {
+    : QWidget(parent),
+      FKind(bubble.Kind),
+      FText(QString::fromStdString(bubble.Text).trimmed().toStdString()) {
   setObjectName(Q(bubble.Name));
   FCallout = new QWidget(this);
+  FCallout->setObjectName("CalloutRectangle");
   FCallout->setAutoFillBackground(true);
   FMsgText = new QLabel(Q(FText), FCallout);
+  FMsgText->setObjectName("MsgText");
   FMsgText->setWordWrap(true);
   const char* style = "";
   switch (FKind) {
     case TChatBubbleKind::Own: style = "background:#1167E7;color:white;border-radius:5px"; break;
     case TChatBubbleKind::Partner: style = "background:#EEEEEE;color:#444444;border-radius:5px"; break;
-    case TChatBubbleKind::Error: style = "background:rgba(255,0,0,90);color:rgba(0,0,0,200);border-radius:5px"; break;
+    case TChatBubbleKind::Error:
+      style = "background:rgba(255,0,0,90);color:rgba(0,0,0,200);border-radius:5px";
+      break;
   }
   FCallout->setStyleSheet(style);
   if (FKind != TChatBubbleKind::Error) {
     // The partner bubble's time sits beside its callout until the text wraps.
     FCurTime = new QLabel(Q(time), FKind == TChatBubbleKind::Own ? FCallout : this);
+    FCurTime->setObjectName("CurTime");
     FCurTime->setFixedSize(int(kChatTimeWidth), kTimeHeight);
   }
   setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
@@ -88,17 +95,22 @@ void TChatBubbleFrame::Relayout() {
   const int frameHeight = int(layout.FrameHeight);
   const int x = own ? width() - 10 - calloutWidth : 10;
   const int t = int(kChatTimeWidth);
+  // The partner's time sits beside its callout on one line, inside it below.
+  QWidget* timeParent =
+      own || layout.Case != TChatLayoutCase::OneLine ? FCallout : static_cast<QWidget*>(this);
+  if (FCurTime->parentWidget() != timeParent) {
+    FCurTime->setParent(timeParent);
+    FCurTime->show();
+  }
   if (layout.Case == TChatLayoutCase::OneLine) {
-    // The partner's callout holds the text only; the time is beside it.
     const int textWidth = own ? calloutWidth - t - 30 : calloutWidth - 15;
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, textWidth, textHeight);
     if (own)
       FCurTime->setGeometry(calloutWidth - t - 5, 5, t, kTimeHeight);
     else
-      FCurTime->setGeometry(x + calloutWidth + 20 - 10, top + frameHeight - kTimeHeight, t, kTimeHeight);
+      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - kTimeHeight, t, kTimeHeight);
   } else {
-    if (!own && FCurTime->parent() != FCallout) FCurTime->setParent(FCallout), FCurTime->show();
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, calloutWidth - 30, textHeight);
     FCurTime->setGeometry(calloutWidth - t - 5, frameHeight - kTimeHeight - 5, t, kTimeHeight);
@@ -241,7 +253,8 @@ void TSecretChatForm::SendMessageButtonClick() {
   if (!decision.Error.empty()) CreateErrorMessage(decision.Error);
   if (decision.Disconnect) FClient.Disconnect();
   // A failed write is not reported: the own bubble shows what was sent.
-  if (decision.Check == TChatSendCheck::Send && FClient.SendMessage(MyPasswordEdit->text().toStdString(), message))
+  if (decision.Check == TChatSendCheck::Send &&
+      FClient.SendMessage(MyPasswordEdit->text().toStdString(), message))
     CreateOutcomingMessage(message);
   if (!decision.KeepText) MessageMemo->clear();
 }
@@ -279,8 +292,12 @@ void TSecretChatForm::closeEvent(QCloseEvent* event) {
   TBaseForm::closeEvent(event);
 }
 
-void TSecretChatForm::CreateIncomingMessage(const std::string& text) { AddBubble(TChatBubbleKind::Partner, text); }
-void TSecretChatForm::CreateOutcomingMessage(const std::string& text) { AddBubble(TChatBubbleKind::Own, text); }
+void TSecretChatForm::CreateIncomingMessage(const std::string& text) {
+  AddBubble(TChatBubbleKind::Partner, text);
+}
+void TSecretChatForm::CreateOutcomingMessage(const std::string& text) {
+  AddBubble(TChatBubbleKind::Own, text);
+}
 void TSecretChatForm::CreateErrorMessage(const std::string& text) { AddBubble(TChatBubbleKind::Error, text); }
 
 void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
@@ -300,6 +317,7 @@ void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
 void TSecretChatForm::ToPopupMenu(TChatBubbleFrame& frame) {
   if (IsScrollMoving(ControlledScrollBox)) return;
   CurrentFrameClicked = &frame;
-  ChatPopup->Popup(PopupListBox, &frame,
-                   frame.Kind() == TChatBubbleKind::Own ? TTargetPosition::Trailing : TTargetPosition::Leading);
+  ChatPopup->Popup(
+      PopupListBox, &frame,
+      frame.Kind() == TChatBubbleKind::Own ? TTargetPosition::Trailing : TTargetPosition::Leading);
 }

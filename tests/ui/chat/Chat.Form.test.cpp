@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -93,6 +95,28 @@ TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   form->close();
   EXPECT_FALSE(form->Client().Connected());
   relay.Stop();
+}
+
+// The partner's time sits beside a one-line callout and moves inside it when
+// the text no longer fits beside it, and back when the bubble widens again.
+TEST(SecretChatForm, PartnerTimeFollowsTheLayoutCase) {
+  TChatBubbles bubbles;
+  TChatBubbleFrame frame(bubbles.Add(TChatBubbleKind::Partner, std::string(40, 'w')), "9:05", nullptr);
+  auto* time = frame.findChild<QLabel*>("CurTime");
+  auto* callout = frame.findChild<QWidget*>("CalloutRectangle");
+  ASSERT_NE(time, nullptr);
+  const int natural =
+      QFontMetrics(frame.findChild<QLabel*>("MsgText")->font()).horizontalAdvance(QString(40, 'w'));
+  const struct {
+    int width;
+    bool inside;
+  } cases[] = {{natural * 3, false}, {natural / 2, true}, {natural * 3, false}};
+  frame.show();
+  for (const auto& c : cases) {
+    frame.resize(c.width, 200);
+    EXPECT_EQ(time->parentWidget() == callout, c.inside) << c.width;
+    EXPECT_GE(frame.minimumHeight(), time->height()) << c.width;
+  }
 }
 
 }  // namespace
