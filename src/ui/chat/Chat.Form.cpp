@@ -1,6 +1,7 @@
 #include "Chat.Form.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,8 +10,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 
 #include "Frame.ControlPopup.h"
 #include "Lib.UIText.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int kTimeHeight = 14;
 constexpr int kPasswordMaxLength = 10;
+constexpr int kMemoMaxLines = 6;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString UIText(int number) { return Q(GetUIText(number)); }
@@ -58,6 +62,7 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
     FCurTime->setObjectName("CurTime");
     FCurTime->setFixedSize(int(kChatTimeWidth), kTimeHeight);
   }
+  SetHighlighted(false);
   setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
   Relayout();
 }
@@ -70,6 +75,24 @@ void TChatBubbleFrame::resizeEvent(QResizeEvent* event) {
 void TChatBubbleFrame::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (OnClick && FKind != TChatBubbleKind::Error) OnClick(*this);
+}
+
+void TChatBubbleFrame::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (OnEnter && FKind != TChatBubbleKind::Error) OnEnter(*this);
+}
+
+void TChatBubbleFrame::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  SetHighlighted(false);
+}
+
+void TChatBubbleFrame::SetHighlighted(bool highlighted) {
+  FHighlighted = highlighted;
+  setAutoFillBackground(true);
+  QPalette shade = palette();
+  shade.setColor(QPalette::Window, highlighted ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white));
+  setPalette(shade);
 }
 
 void TChatBubbleFrame::Relayout() {
@@ -188,7 +211,15 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   auto* messageRow = new QHBoxLayout;
   MessageMemo = new QPlainTextEdit(chat);
   MessageMemo->setObjectName("MessageMemo");
-  MessageMemo->setMaximumHeight(120);
+  // The field grows with its text up to a few lines, then scrolls.
+  const auto fitMemo = [this] {
+    const int lines = std::clamp(MessageMemo->document()->lineCount(), 1, kMemoMaxLines);
+    MessageMemo->setFixedHeight(lines * MessageMemo->fontMetrics().lineSpacing() + 4 +
+                                2 * int(MessageMemo->document()->documentMargin()) +
+                                2 * MessageMemo->frameWidth());
+  };
+  connect(MessageMemo, &QPlainTextEdit::textChanged, this, fitMemo);
+  fitMemo();
   messageRow->addWidget(MessageMemo, 1);
   messageRow->addWidget(Button("➤", chat, [this] { SendMessageButtonClick(); }));
   chatPage->addLayout(messageRow);
@@ -196,7 +227,10 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
 
   ChatPopup = new TPopupFrame(this);
   PopupListBox = Button(UIText(52), this, [this] {
-    if (CurrentFrameClicked) Copy(CurrentFrameClicked->Text());
+    if (CurrentFrameClicked) {
+      Copy(CurrentFrameClicked->Text());
+      CurrentFrameClicked->SetHighlighted(false);
+    }
     CurrentFrameClicked = nullptr;
     ChatPopup->Hide();
   });
@@ -308,14 +342,20 @@ void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
   auto* frame = new TChatBubbleFrame(FModel.Add(kind, text), ChatBubbleTime(now.hour(), now.minute()),
                                      VertChatScrollBox);
   frame->OnClick = [this](TChatBubbleFrame& clicked) { ToPopupMenu(clicked); };
+  frame->OnEnter = [this](TChatBubbleFrame& entered) { HighlightOnly(&entered); };
   FColumn->addWidget(frame);
   FFrames.push_back(frame);
   if (ChatBubbleScrolls(kind, viewTop, contentHeight, frame->minimumHeight(), FScroll->viewport()->height()))
     QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
 }
 
+void TSecretChatForm::HighlightOnly(const TChatBubbleFrame* frame) {
+  for (TChatBubbleFrame* other : FFrames) other->SetHighlighted(other == frame);
+}
+
 void TSecretChatForm::ToPopupMenu(TChatBubbleFrame& frame) {
   if (IsScrollMoving(ControlledScrollBox)) return;
+  HighlightOnly(&frame);
   CurrentFrameClicked = &frame;
   ChatPopup->Popup(
       PopupListBox, &frame,

@@ -28,10 +28,17 @@ class TChatBubbleFrame final : public QWidget {
   // Lays the bubble out for its width (the model's cases).
   void Relayout();
   std::function<void(TChatBubbleFrame&)> OnClick;
+  // The pointer came onto the bubble.
+  std::function<void(TChatBubbleFrame&)> OnEnter;
+  // A grey background marks the bubble under the pointer or with the popup open.
+  void SetHighlighted(bool highlighted);
+  bool Highlighted() const { return FHighlighted; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   TChatBubbleKind FKind;
@@ -39,6 +46,7 @@ class TChatBubbleFrame final : public QWidget {
   QWidget* FCallout;
   QLabel* FMsgText;
   QLabel* FCurTime = nullptr;
+  bool FHighlighted = false;
 };
 
 class TSecretChatForm final : public TBaseForm {
@@ -81,6 +89,7 @@ class TSecretChatForm final : public TBaseForm {
   void ShowOwnID();
   void RemoveBubbles();
   void ToPopupMenu(TChatBubbleFrame& frame);
+  void HighlightOnly(const TChatBubbleFrame* frame);
   void Copy(const std::string& text);
 
   TChatClient FClient;

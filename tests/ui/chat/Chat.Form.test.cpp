@@ -85,6 +85,17 @@ TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   EXPECT_EQ(form->Bubbles()[2]->Text(), "The user with the specified ID was not found");
   EXPECT_EQ(form->MessageMemo->toPlainText(), "lost?");
 
+  // The bubble under the pointer alone is highlighted.
+  form->Bubbles()[1]->SetHighlighted(true);
+  form->Bubbles()[0]->OnEnter(*form->Bubbles()[0]);
+  EXPECT_TRUE(form->Bubbles()[0]->Highlighted());
+  EXPECT_FALSE(form->Bubbles()[1]->Highlighted());
+
+  // The message field grows with its lines.
+  const int oneLine = form->MessageMemo->height();
+  form->MessageMemo->setPlainText("a\nb\nc");
+  EXPECT_GT(form->MessageMemo->height(), oneLine);
+
   // Close–Yes: back to the start page with no bubbles, still connected.
   form->ExitChat(true);
   EXPECT_EQ(form->TabControl->currentIndex(), 0);
