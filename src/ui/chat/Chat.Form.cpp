@@ -155,8 +155,8 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   info->setObjectName("InfoTabItem");
   auto* page = new QVBoxLayout(info);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(Button(UIText(8), info, [] {
-    if (HasUI()) UI().Backward();
+  bar->addWidget(Button(UIText(8), info, [this] {
+    if (!IsScrollMoving(FInfoScroll) && HasUI()) UI().Backward();
   }));
   bar->addWidget(new QLabel(UIText(480), info), 1);
   bar->addWidget(Button("👁", info, [this] { HideInfoLayoutClick(); }));
@@ -188,7 +188,12 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   page->addWidget(Button(UIText(481), info, [this] { StartChatButtonClick(); }));
   page->addStretch(1);
-  TabControl->addWidget(info);
+  FInfoScroll = new TScrollBox;
+  FInfoScroll->setObjectName("VertScrollBox");
+  FInfoScroll->setWidgetResizable(true);
+  FInfoScroll->setWidget(info);
+  ControlledScrollBox = FInfoScroll;
+  TabControl->addWidget(FInfoScroll);
 
   // The chat page.
   auto* chat = new QWidget;
@@ -263,18 +268,27 @@ void TSecretChatForm::ShowOwnID() {
   for (QLineEdit* edit : {MyPasswordEdit, PartnerIDEdit, PartnerPasswordEdit}) edit->setEchoMode(mode);
 }
 
+TScrollBox* TSecretChatForm::GetControlledScrollBox() {
+  return TabControl->currentIndex() == 0 ? FInfoScroll : nullptr;
+}
+
+// The start page's taps are ignored while the page still glides from a fling.
 void TSecretChatForm::StartChatButtonClick() {
+  if (IsScrollMoving(FInfoScroll)) return;
   PartnerIDHeaderLabel->setText(PartnerIDEdit->text());
   TabControl->setCurrentIndex(1);
   MessageMemo->setFocus();
 }
 
 void TSecretChatForm::HideInfoLayoutClick() {
+  if (IsScrollMoving(FInfoScroll)) return;
   FOwnID.Hidden = !FOwnID.Hidden;
   ShowOwnID();
 }
 
-void TSecretChatForm::CopyIDLayoutClick() { Copy(FOwnID.CopyText()); }
+void TSecretChatForm::CopyIDLayoutClick() {
+  if (!IsScrollMoving(FInfoScroll)) Copy(FOwnID.CopyText());
+}
 
 void TSecretChatForm::Copy(const std::string& text) {
   if (HasUI()) UI().Copy(text);
@@ -354,7 +368,6 @@ void TSecretChatForm::HighlightOnly(const TChatBubbleFrame* frame) {
 }
 
 void TSecretChatForm::ToPopupMenu(TChatBubbleFrame& frame) {
-  if (IsScrollMoving(ControlledScrollBox)) return;
   HighlightOnly(&frame);
   CurrentFrameClicked = &frame;
   ChatPopup->Popup(

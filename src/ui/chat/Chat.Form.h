@@ -80,6 +80,7 @@ class TSecretChatForm final : public TBaseForm {
   // every bubble; the connection stays.
   void ExitChat(bool yes);
   const std::vector<TChatBubbleFrame*>& Bubbles() const { return FFrames; }
+  TScrollBox* GetControlledScrollBox() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,7 +97,8 @@ class TSecretChatForm final : public TBaseForm {
   TChatBubbles FModel;
   TChatOwnID FOwnID;
   std::vector<TChatBubbleFrame*> FFrames;
-  QScrollArea* FScroll;
+  TScrollBox* FInfoScroll;  // the start page
+  QScrollArea* FScroll;     // the bubbles
   QVBoxLayout* FColumn;
   TPopupFrame* ChatPopup;
   QWidget* PopupListBox;
