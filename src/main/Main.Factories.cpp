@@ -4,10 +4,11 @@
 
 #include "App.Intf.h"
 #include "App.NetExchangeAdapter.h"
+#include "Chat.Core.h"
 #include "ContractsResult.Core.h"
 #include "DEX.Node.h"
 #include "Data.Webhook.h"
-#include "Main.InactiveServices.h"
+#include "Lib.Folders.h"
 #include "Main.WebApi.h"
 #include "Nft.Core.h"
 #include "Staking.Core.h"
@@ -77,7 +78,9 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.WebAccessCore = NewWebAccessCore;
   f.WebApiCore = NewWebApiCore;
   f.StorageCore = StorageCoreFactory();
-  f.ChatCore = InactiveChatCore;
+  f.ChatCore = [host = settings.Chat.RelayHost] {
+    return std::make_unique<TChatCore>(host, TFolder::GetDocumentsPath());
+  };
   f.ImportTokenCore = [import = settings.Import] {
     return std::make_unique<TImportTokenCore>(import, AppCore(), ImportTokenReports());
   };

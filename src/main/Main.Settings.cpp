@@ -57,6 +57,7 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
         {"litecoin_access_key", &s.Wallets.LitecoinAccessKey},
         {"ca_file", &s.Wallets.CAFile}}},
       {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
+      {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
   };
 }
 
@@ -70,6 +71,19 @@ void ReadDEX(const std::string& key, const TJson& value, TDexClientSettings& dex
   } else {
     Fail("unknown key " + KeyName("dex", key));
   }
+}
+
+// The chat's keys beyond its texts: whether the node runs the relay, and its port.
+bool ReadChat(const std::string& key, const TJson& value, TChatSettings& chat) {
+  if (key == "relay_port") {
+    chat.RelayPort = PortOf(value, "chat", key);
+  } else if (key == "run_relay") {
+    if (!value.is_boolean()) Fail(KeyName("chat", key) + " must be true or false");
+    chat.RunRelay = value.get<bool>();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,6 +108,7 @@ TProgramSettings ParseProgramSettings(std::string_view text) {
         ReadDEX(key, value, settings.DEX);
         continue;
       }
+      if (name == "chat" && ReadChat(key, value, settings.Chat)) continue;
       const auto target = section->second.find(key);
       if (target == section->second.end()) Fail("unknown key " + KeyName(name, key));
       *target->second = Text(value, name, key);

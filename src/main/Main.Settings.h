@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Chat.Wire.h"
 #include "Cloud.Core.h"
 #include "DEX.Client.h"
 #include "ImportToken.Core.h"
@@ -19,6 +20,15 @@ inline constexpr char kSettingsFileName[] = "settings.json";
 // A settings file is a few lines written by hand.
 inline constexpr int64_t kMaxSettingsFileSize = 1024 * 1024;
 
+// The secret chat: the relay the screen's client uses, and the relay this node
+// runs itself, which only a setting switches on.
+struct TChatSettings {
+  std::string RelayHost;
+  bool RunRelay = false;
+  std::string RelayAddress;  // empty: every address
+  uint16_t RelayPort = kChatPort;
+};
+
 struct TProgramSettings {
   TStockSettings Stock;
   TCloudSettings Cloud;
@@ -28,6 +38,7 @@ struct TProgramSettings {
   TNewsSettings News;
   TWalletSettings Wallets;
   std::string WebhookCAFile;
+  TChatSettings Chat;
 
   // Nothing configured: no service has a host.
   TProgramSettings();

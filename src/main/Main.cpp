@@ -13,6 +13,7 @@
 #include "Form.NetworkInit.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
+#include "Main.ChatRelay.h"
 #include "Main.Factories.h"
 #include "Main.Settings.h"
 #include "Main.Signals.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;
+    const std::unique_ptr<TChatRelay> chatRelay = StartChatRelay(settings.Chat);
     // The loop ends with the main form; a program whose only windows were
     // notices (no screen shown yet) ends with the last of them rather than
     // running on unseen.

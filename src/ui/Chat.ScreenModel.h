@@ -28,6 +28,15 @@ TChatSendDecision CheckChatSend(const std::string& message, bool connected, cons
 
 // `id` as shown: one "*" per character while `hidden`.
 std::string ShownChatID(const std::string& id, bool hidden);
+// The own ID of the start page: masked on the screen at will, while copying
+// and the messages always use the ID itself.
+struct TChatOwnID {
+  std::string ID;
+  bool Hidden = false;
+  std::string Shown() const { return ShownChatID(ID, Hidden); }
+  const std::string& CopyText() const { return ID; }
+};
+
 // The time of a bubble: hour without a leading zero, ":", two-digit minute.
 std::string ChatBubbleTime(int hour, int minute);
 

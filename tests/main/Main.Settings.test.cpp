@@ -31,6 +31,9 @@ TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
   EXPECT_EQ(s.News.SiteURL, "");
   EXPECT_EQ(s.Wallets.BitcoinURL, "");
   EXPECT_EQ(s.WebhookCAFile, "");
+  EXPECT_EQ(s.Chat.RelayHost, "");
+  EXPECT_FALSE(s.Chat.RunRelay) << "the node runs no chat relay unless told";
+  EXPECT_EQ(s.Chat.RelayPort, kChatPort);
 }
 
 TEST(ProgramSettings, EveryKeyReachesItsService) {
@@ -47,7 +50,8 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
     "wallets": {"bitcoin_url": "https://btc.example", "litecoin_url": "https://ltc.example",
                 "ethereum_url": "https://eth.example", "tron_url": "https://tron.example",
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
-    "webhooks": {"ca_file": "/ca/hooks.pem"}
+    "webhooks": {"ca_file": "/ca/hooks.pem"},
+    "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998}
   })";
   const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
   const std::pair<const std::string&, const char*> texts[] = {
@@ -75,10 +79,14 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
       {s.Wallets.LitecoinAccessKey, "lk"},
       {s.Wallets.CAFile, "/ca/wallets.pem"},
       {s.WebhookCAFile, "/ca/hooks.pem"},
+      {s.Chat.RelayHost, "chat.example"},
+      {s.Chat.RelayAddress, "127.0.0.9"},
   };
   for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
   EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));
   EXPECT_EQ(s.DEX.Port, 20001);
+  EXPECT_TRUE(s.Chat.RunRelay);
+  EXPECT_EQ(s.Chat.RelayPort, 48998);
 }
 
 TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
@@ -89,7 +97,7 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"", "settings.json: not valid JSON"},
       {"{\"news\": {\"site\": \"x\"}", "settings.json: not valid JSON"},
       {"[]", "settings.json: not a JSON object"},
-      {"{\"chat\": {}}", "settings.json: unknown section \"chat\""},
+      {"{\"mail\": {}}", "settings.json: unknown section \"mail\""},
       {"{\"news\": \"https://news.example\"}", "settings.json: \"news\" must be an object"},
       {"{\"news\": {\"sit\": \"x\"}}", "settings.json: unknown key \"news.sit\""},
       {"{\"news\": {\"site\": 1}}", "settings.json: \"news.site\" must be a string"},
@@ -100,6 +108,10 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"dex\": {\"hosts\": [\"a\"]}}", "settings.json: \"dex.hosts\" must be an object of network names and hosts"},
       {"{\"dex\": {\"hosts\": {\"mainnet\": 5}}}", "settings.json: \"dex.hosts.mainnet\" must be a string"},
       {"{\"dex\": {\"server\": \"a\"}}", "settings.json: unknown key \"dex.server\""},
+      {"{\"chat\": {\"run_relay\": \"yes\"}}", "settings.json: \"chat.run_relay\" must be true or false"},
+      {"{\"chat\": {\"relay_port\": 0}}", "settings.json: \"chat.relay_port\" must be a port number (1 to 65535)"},
+      {"{\"chat\": {\"relay_host\": 1}}", "settings.json: \"chat.relay_host\" must be a string"},
+      {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }

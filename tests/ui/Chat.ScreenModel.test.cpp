@@ -37,6 +37,9 @@ TEST(ChatScreenModel, SendChecksInOrder) {
 TEST(ChatScreenModel, MaskingAndTime) {
   EXPECT_EQ(ShownChatID("50211", true), "*****");
   EXPECT_EQ(ShownChatID("50211", false), "50211");
+  const TChatOwnID masked{"50211", true};
+  EXPECT_EQ(masked.Shown(), "*****");
+  EXPECT_EQ(masked.CopyText(), "50211") << "copying gives the digits while masked";
   EXPECT_EQ(ChatBubbleTime(9, 5), "9:05");
   EXPECT_EQ(ChatBubbleTime(23, 59), "23:59");
   EXPECT_EQ(ChatBubbleTime(0, 0), "0:00");

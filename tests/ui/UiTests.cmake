@@ -35,3 +35,7 @@ if(ZT_XVFB)
   set_tests_properties(frames.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
+
+# The chat screen against a real chat relay on 127.0.41.x.
+zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)

@@ -1,0 +1,376 @@
+#include "Chat.Form.h"
+
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTime>
+#include <QTimer>
+#include <algorithm>
+
+#include "Frame.ControlPopup.h"
+#include "Lib.UIText.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kTimeHeight = 14;
+constexpr int kPasswordMaxLength = 10;
+constexpr int kMemoMaxLines = 6;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString UIText(int number) { return Q(GetUIText(number)); }
+
+QPushButton* Button(const QString& text, QWidget* parent, std::function<void()> click) {
+  auto* button = new QPushButton(text, parent);
+  QObject::connect(button, &QPushButton::clicked, parent, [click = std::move(click)] { click(); });
+  return button;
+}
+
+}  // namespace
+
+TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string& time, QWidget* parent)
+    : QWidget(parent),
+      FKind(bubble.Kind),
+      FText(QString::fromStdString(bubble.Text).trimmed().toStdString()) {
+  setObjectName(Q(bubble.Name));
+  FCallout = new QWidget(this);
+  FCallout->setObjectName("CalloutRectangle");
+  FCallout->setAutoFillBackground(true);
+  FMsgText = new QLabel(Q(FText), FCallout);
+  FMsgText->setObjectName("MsgText");
+  FMsgText->setWordWrap(true);
+  const char* style = "";
+  switch (FKind) {
+    case TChatBubbleKind::Own: style = "background:#1167E7;color:white;border-radius:5px"; break;
+    case TChatBubbleKind::Partner: style = "background:#EEEEEE;color:#444444;border-radius:5px"; break;
+    case TChatBubbleKind::Error:
+      style = "background:rgba(255,0,0,90);color:rgba(0,0,0,200);border-radius:5px";
+      break;
+  }
+  FCallout->setStyleSheet(style);
+  if (FKind != TChatBubbleKind::Error) {
+    // The partner bubble's time sits beside its callout until the text wraps.
+    FCurTime = new QLabel(Q(time), FKind == TChatBubbleKind::Own ? FCallout : this);
+    FCurTime->setObjectName("CurTime");
+    FCurTime->setFixedSize(int(kChatTimeWidth), kTimeHeight);
+  }
+  SetHighlighted(false);
+  setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
+  Relayout();
+}
+
+void TChatBubbleFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Relayout();
+}
+
+void TChatBubbleFrame::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (OnClick && FKind != TChatBubbleKind::Error) OnClick(*this);
+}
+
+void TChatBubbleFrame::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (OnEnter && FKind != TChatBubbleKind::Error) OnEnter(*this);
+}
+
+void TChatBubbleFrame::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  SetHighlighted(false);
+}
+
+void TChatBubbleFrame::SetHighlighted(bool highlighted) {
+  FHighlighted = highlighted;
+  setAutoFillBackground(true);
+  QPalette shade = palette();
+  shade.setColor(QPalette::Window, highlighted ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white));
+  setPalette(shade);
+}
+
+void TChatBubbleFrame::Relayout() {
+  const int top = contentsMargins().top();
+  const QFontMetrics metrics(FMsgText->font());
+  const double natural = metrics.size(0, Q(FText)).width();
+  const double available = std::max(width(), 60) - 20;
+  const auto wrappedHeight = [&](int width) {
+    return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, Q(FText)).height();
+  };
+  if (FKind == TChatBubbleKind::Error) {
+    const int w = natural < available - 10 ? int(natural) + 10 : int(available);
+    const int h = wrappedHeight(w - 10) + 10;
+    FCallout->setGeometry(10, top, w, h);
+    FMsgText->setGeometry(5, 5, w - 10, h - 10);
+    setMinimumHeight(top + h);
+    return;
+  }
+  const bool own = FKind == TChatBubbleKind::Own;
+  const int textHeight = wrappedHeight(int(available) - 25);
+  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, kTimeHeight);
+  const int calloutWidth = layout.CalloutWidth < 0 ? int(available) : int(layout.CalloutWidth);
+  const int frameHeight = int(layout.FrameHeight);
+  const int x = own ? width() - 10 - calloutWidth : 10;
+  const int t = int(kChatTimeWidth);
+  // The partner's time sits beside its callout on one line, inside it below.
+  QWidget* timeParent =
+      own || layout.Case != TChatLayoutCase::OneLine ? FCallout : static_cast<QWidget*>(this);
+  if (FCurTime->parentWidget() != timeParent) {
+    FCurTime->setParent(timeParent);
+    FCurTime->show();
+  }
+  if (layout.Case == TChatLayoutCase::OneLine) {
+    const int textWidth = own ? calloutWidth - t - 30 : calloutWidth - 15;
+    FCallout->setGeometry(x, top, calloutWidth, frameHeight);
+    FMsgText->setGeometry(10, 5, textWidth, textHeight);
+    if (own)
+      FCurTime->setGeometry(calloutWidth - t - 5, 5, t, kTimeHeight);
+    else
+      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - kTimeHeight, t, kTimeHeight);
+  } else {
+    FCallout->setGeometry(x, top, calloutWidth, frameHeight);
+    FMsgText->setGeometry(10, 5, calloutWidth - 30, textHeight);
+    FCurTime->setGeometry(calloutWidth - t - 5, frameHeight - kTimeHeight - 5, t, kTimeHeight);
+  }
+  setMinimumHeight(top + frameHeight);
+}
+
+TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string& logFolder, QWidget* parent)
+    : TBaseForm(parent) {
+  setObjectName("SecretChatForm");
+  resize(kWidth, kHeight);
+  TabControl = new QStackedWidget(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(TabControl);
+
+  // The start page.
+  auto* info = new QWidget;
+  info->setObjectName("InfoTabItem");
+  auto* page = new QVBoxLayout(info);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(Button(UIText(8), info, [this] {
+    if (!IsScrollMoving(FInfoScroll) && HasUI()) UI().Backward();
+  }));
+  bar->addWidget(new QLabel(UIText(480), info), 1);
+  bar->addWidget(Button("👁", info, [this] { HideInfoLayoutClick(); }));
+  page->addLayout(bar);
+  page->addWidget(new QLabel(UIText(481), info));
+  page->addWidget(new QLabel(UIText(482), info));
+  page->addWidget(new QLabel(UIText(483), info));
+  auto* idRow = new QHBoxLayout;
+  MyIDValueText = new QLabel(info);
+  MyIDValueText->setObjectName("MyIDValueText");
+  idRow->addWidget(MyIDValueText, 1);
+  idRow->addWidget(Button(UIText(52), info, [this] { CopyIDLayoutClick(); }));
+  page->addLayout(idRow);
+  const auto field = [&](int label, int prompt, const char* name) {
+    page->addWidget(new QLabel(UIText(label), info));
+    auto* edit = new QLineEdit(info);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(UIText(prompt));
+    connect(edit, &QLineEdit::returnPressed, this, [this] { StartChatButtonClick(); });
+    page->addWidget(edit);
+    return edit;
+  };
+  MyPasswordEdit = field(484, 485, "MyPasswordEdit");
+  MyPasswordEdit->setMaxLength(kPasswordMaxLength);
+  page->addWidget(new QLabel(UIText(486), info));
+  PartnerIDEdit = field(487, 488, "PartnerIDEdit");
+  PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+  PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
+  PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  page->addWidget(Button(UIText(481), info, [this] { StartChatButtonClick(); }));
+  page->addStretch(1);
+  FInfoScroll = new TScrollBox;
+  FInfoScroll->setObjectName("VertScrollBox");
+  FInfoScroll->setWidgetResizable(true);
+  FInfoScroll->setWidget(info);
+  ControlledScrollBox = FInfoScroll;
+  TabControl->addWidget(FInfoScroll);
+
+  // The chat page.
+  auto* chat = new QWidget;
+  chat->setObjectName("ChatItem");
+  auto* chatPage = new QVBoxLayout(chat);
+  auto* chatBar = new QHBoxLayout;
+  chatBar->addWidget(Button(UIText(204), chat, [this] { CloseLayoutClick(); }));
+  PartnerIDHeaderLabel = new QLabel(chat);
+  chatBar->addWidget(PartnerIDHeaderLabel, 1);
+  chatPage->addLayout(chatBar);
+  FScroll = new QScrollArea(chat);
+  FScroll->setWidgetResizable(true);
+  VertChatScrollBox = new QWidget;
+  VertChatScrollBox->setObjectName("VertChatScrollBox");
+  FColumn = new QVBoxLayout(VertChatScrollBox);
+  FColumn->setSpacing(0);
+  FColumn->addStretch(1);
+  FScroll->setWidget(VertChatScrollBox);
+  chatPage->addWidget(FScroll, 1);
+  auto* messageRow = new QHBoxLayout;
+  MessageMemo = new QPlainTextEdit(chat);
+  MessageMemo->setObjectName("MessageMemo");
+  // The field grows with its text up to a few lines, then scrolls.
+  const auto fitMemo = [this] {
+    const int lines = std::clamp(MessageMemo->document()->lineCount(), 1, kMemoMaxLines);
+    MessageMemo->setFixedHeight(lines * MessageMemo->fontMetrics().lineSpacing() + 4 +
+                                2 * int(MessageMemo->document()->documentMargin()) +
+                                2 * MessageMemo->frameWidth());
+  };
+  connect(MessageMemo, &QPlainTextEdit::textChanged, this, fitMemo);
+  fitMemo();
+  messageRow->addWidget(MessageMemo, 1);
+  messageRow->addWidget(Button("➤", chat, [this] { SendMessageButtonClick(); }));
+  chatPage->addLayout(messageRow);
+  TabControl->addWidget(chat);
+
+  ChatPopup = new TPopupFrame(this);
+  PopupListBox = Button(UIText(52), this, [this] {
+    if (CurrentFrameClicked) {
+      Copy(CurrentFrameClicked->Text());
+      CurrentFrameClicked->SetHighlighted(false);
+    }
+    CurrentFrameClicked = nullptr;
+    ChatPopup->Hide();
+  });
+  PopupListBox->hide();
+
+  FClient.Host = relayHost;
+  FClient.OnError = [this](const std::string& text) { CreateErrorMessage(text); };
+  FClient.OnMessage = [this](const std::string& text) { CreateIncomingMessage(text); };
+  FClient.OnChanged = [this] { ShowOwnID(); };
+  connect(PartnerIDEdit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { FClient.PartnerID = text.toStdString(); });
+  connect(PartnerPasswordEdit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { FClient.PartnerPassword = text.toStdString(); });
+  FClient.OpenLogFile(logFolder);
+  OnShow = [this] { FClient.Connect(); };
+  ShowOwnID();
+}
+
+TSecretChatForm::~TSecretChatForm() {
+  // The client's reports would reach widgets already gone.
+  FClient.OnError = nullptr;
+  FClient.OnMessage = nullptr;
+  FClient.OnChanged = nullptr;
+}
+
+void TSecretChatForm::ShowOwnID() {
+  FOwnID.ID = FClient.MyID();
+  MyIDValueText->setText(Q(FOwnID.Shown()));
+  const auto mode = FOwnID.Hidden ? QLineEdit::Password : QLineEdit::Normal;
+  for (QLineEdit* edit : {MyPasswordEdit, PartnerIDEdit, PartnerPasswordEdit}) edit->setEchoMode(mode);
+}
+
+TScrollBox* TSecretChatForm::GetControlledScrollBox() {
+  return TabControl->currentIndex() == 0 ? FInfoScroll : nullptr;
+}
+
+// The start page's taps are ignored while the page still glides from a fling.
+void TSecretChatForm::StartChatButtonClick() {
+  if (IsScrollMoving(FInfoScroll)) return;
+  PartnerIDHeaderLabel->setText(PartnerIDEdit->text());
+  TabControl->setCurrentIndex(1);
+  MessageMemo->setFocus();
+}
+
+void TSecretChatForm::HideInfoLayoutClick() {
+  if (IsScrollMoving(FInfoScroll)) return;
+  FOwnID.Hidden = !FOwnID.Hidden;
+  ShowOwnID();
+}
+
+void TSecretChatForm::CopyIDLayoutClick() {
+  if (!IsScrollMoving(FInfoScroll)) Copy(FOwnID.CopyText());
+}
+
+void TSecretChatForm::Copy(const std::string& text) {
+  if (HasUI()) UI().Copy(text);
+}
+
+void TSecretChatForm::SendMessageButtonClick() {
+  const std::string message = MessageMemo->toPlainText().trimmed().toStdString();
+  const TChatSendDecision decision =
+      CheckChatSend(message, FClient.Connected(), PartnerIDEdit->text().toStdString(), FClient.IDs());
+  if (!decision.Error.empty()) CreateErrorMessage(decision.Error);
+  if (decision.Disconnect) FClient.Disconnect();
+  // A failed write is not reported: the own bubble shows what was sent.
+  if (decision.Check == TChatSendCheck::Send &&
+      FClient.SendMessage(MyPasswordEdit->text().toStdString(), message))
+    CreateOutcomingMessage(message);
+  if (!decision.KeepText) MessageMemo->clear();
+}
+
+void TSecretChatForm::CloseLayoutClick() {
+  if (!HasUI()) return;
+  QPointer<TSecretChatForm> self(this);
+  UI().ShowMessageOKCancel(
+      "The current session will be terminated. Close the chat?",
+      [self](bool ok) {
+        if (self) self->ExitChat(ok);
+      },
+      false);
+}
+
+void TSecretChatForm::ExitChat(bool yes) {
+  if (!yes) return;
+  TabControl->setCurrentIndex(0);
+  MessageMemo->clear();
+  RemoveBubbles();
+}
+
+void TSecretChatForm::RemoveBubbles() {
+  ChatPopup->Hide();
+  CurrentFrameClicked = nullptr;
+  for (TChatBubbleFrame* frame : FFrames) delete frame;
+  FFrames.clear();
+  FModel.Clear();
+}
+
+void TSecretChatForm::closeEvent(QCloseEvent* event) {
+  FClient.Disconnect();
+  MessageMemo->clear();
+  RemoveBubbles();
+  TBaseForm::closeEvent(event);
+}
+
+void TSecretChatForm::CreateIncomingMessage(const std::string& text) {
+  AddBubble(TChatBubbleKind::Partner, text);
+}
+void TSecretChatForm::CreateOutcomingMessage(const std::string& text) {
+  AddBubble(TChatBubbleKind::Own, text);
+}
+void TSecretChatForm::CreateErrorMessage(const std::string& text) { AddBubble(TChatBubbleKind::Error, text); }
+
+void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
+  QScrollBar* bar = FScroll->verticalScrollBar();
+  const double viewTop = bar->value();
+  const double contentHeight = VertChatScrollBox->height();
+  const QTime now = QTime::currentTime();
+  auto* frame = new TChatBubbleFrame(FModel.Add(kind, text), ChatBubbleTime(now.hour(), now.minute()),
+                                     VertChatScrollBox);
+  frame->OnClick = [this](TChatBubbleFrame& clicked) { ToPopupMenu(clicked); };
+  frame->OnEnter = [this](TChatBubbleFrame& entered) { HighlightOnly(&entered); };
+  FColumn->addWidget(frame);
+  FFrames.push_back(frame);
+  if (ChatBubbleScrolls(kind, viewTop, contentHeight, frame->minimumHeight(), FScroll->viewport()->height()))
+    QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
+}
+
+void TSecretChatForm::HighlightOnly(const TChatBubbleFrame* frame) {
+  for (TChatBubbleFrame* other : FFrames) other->SetHighlighted(other == frame);
+}
+
+void TSecretChatForm::ToPopupMenu(TChatBubbleFrame& frame) {
+  HighlightOnly(&frame);
+  CurrentFrameClicked = &frame;
+  ChatPopup->Popup(
+      PopupListBox, &frame,
+      frame.Kind() == TChatBubbleKind::Own ? TTargetPosition::Trailing : TTargetPosition::Leading);
+}
