@@ -35,3 +35,8 @@ if(ZT_XVFB)
   set_tests_properties(frames.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
+
+# The account and wallet screens, offscreen.
+zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
