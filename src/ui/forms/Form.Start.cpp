@@ -209,9 +209,12 @@ TStartForm::TStartForm() {
   UpdateVersion->BackRectangle->OnClick = [this] { UpdateVersion->Hide(); };
 }
 
-// The picker restores the form's key handler when it goes: before the form
+// The overlays restore the form's key handler when they go: before the form
 // itself is taken down.
-TStartForm::~TStartForm() { delete Picker; }
+TStartForm::~TStartForm() {
+  delete Picker;
+  delete UpdateVersion;
+}
 
 TNewsCard* TStartForm::MakeNewsCard() {
   auto* card = new TNewsCard;

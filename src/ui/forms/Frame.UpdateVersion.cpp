@@ -94,14 +94,14 @@ void TUpdateVersionFrame::DoUpdate(QWidget* form, const QString& text) {
   setParent(form);
   form->installEventFilter(this);
   FitToForm();
-  setFocusPolicy(Qt::StrongFocus);
-  ShowAnimation.Inverse = false;
-  SetOpacity(0);
-  show();
-  raise();
-  ShowAnimation.Start();
+  FadeIn(ShowAnimation);
   MessageText->setText(text);
   Rectangle1->show();
+  FKeyUp.Install(this, [this](uint16_t& key) {
+    if (key != kHardwareBackKey) return;
+    key = 0;
+    Hide();
+  });
   setFocus();
 }
 
@@ -113,6 +113,7 @@ void TUpdateVersionFrame::Hide() {
 void TUpdateVersionFrame::ShowAnimationFinish() {
   if (!ShowAnimation.Inverse) return;
   ClearFormFocus(this);
+  FKeyUp.Restore();
   if (Form) Form->removeEventFilter(this);
   hide();
   setParent(FOwner);

@@ -1,8 +1,8 @@
 #pragma once
 // The notice of a newer program version over a whole form: a veil, a white
 // card with the logo, the text, "Update" and "Back". It fades in on DoUpdate
-// and out on Hide, and leaves the form when the fade out ends (its owner
-// keeps it and may show it again).
+// and out on Hide (also on the hardware Back key), and leaves the form when
+// the fade out ends (its owner keeps it and may show it again).
 
 #include <QLabel>
 #include <QPointer>
@@ -42,6 +42,7 @@ class TUpdateVersionFrame : public TFadeWidget {
  private:
   void FitToForm();
   QPointer<QWidget> FOwner;
+  TKeyUpHook FKeyUp;
 };
 
 // A rounded rectangle with an optional stroke that runs OnClick on a left

@@ -146,6 +146,19 @@ TEST_F(StartFormTest, TheNoticesUpdateButtonHidesItAndOpensTheUpdate) {
   EXPECT_EQ(Core->CallCount("ShowUpdate"), 2u);
 }
 
+TEST_F(StartFormTest, TheBackKeyClosesTheNoticeFirst) {
+  Form->SetAvailableUpdate("1.1", "", 0);
+  uint16_t key = kHardwareBackKey;
+  Form->OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  // Shown again, and left on the form as it goes.
+  Form->FShown = false;
+  Form->SetAvailableUpdate("1.2", "", 0);
+  EXPECT_TRUE(OverlayShown());
+}
+
 QByteArray Png() {
   QImage picture(4, 4, QImage::Format_ARGB32);
   picture.fill(Qt::red);
