@@ -181,8 +181,9 @@ TStartForm::TStartForm() {
   Slider->AddControl(NewsBoard);
   SetTextWeightMediumAll({TextLabel1, TextLabel2, startWorkLabel, logInLabel, ImportAccLabel1, NewsBoard->TitleLabel});
 
+  FNetworks = AppCore().GetNetworks();
   std::vector<QString> networks;
-  for (const std::string& name : AppCore().GetNetworks()) networks.push_back(QString::fromStdString(name));
+  for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
   NetworkPicker = new TListFrame(this);
   NetworkPicker->resize(250, NetworkPicker->height());
   NetworkPicker->SetContent(Text(529), networks);
@@ -273,21 +274,18 @@ void TStartForm::ActionButtonClick() {
 }
 
 void TStartForm::ShowNetworkSelect() {
-  int selected = -1;
-  for (int i = 0; i < NetworkPicker->Count() && !Network.empty(); ++i) {
-    auto* label = dynamic_cast<QLabel*>(NetworkPicker->ItemAt(i));
-    if (label != nullptr && label->text().toStdString() == Network) selected = i;
-  }
-  NetworkPicker->SetItemIndex(selected);
+  const auto found = std::find(FNetworks.begin(), FNetworks.end(), Network);
+  NetworkPicker->SetItemIndex(Network.empty() || found == FNetworks.end()
+                                  ? -1
+                                  : static_cast<int>(found - FNetworks.begin()));
   Picker->Popup(NetworkPicker, ScrollBox, TTargetPosition::Inside);
 }
 
 void TStartForm::NetworkPickerChange() {
   Picker->Hide();
   const int index = NetworkPicker->GetItemIndex();
-  const std::vector<std::string> networks = AppCore().GetNetworks();
-  if (index < 0 || index >= std::ssize(networks)) return;
-  const std::string& name = networks[static_cast<size_t>(index)];
+  if (index < 0 || index >= std::ssize(FNetworks)) return;
+  const std::string& name = FNetworks[static_cast<size_t>(index)];
   if (name == Network) return;
   AppCore().DoSwitchNetwork(name);
   UI().ShowBlockchainStatus();

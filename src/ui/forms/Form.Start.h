@@ -100,6 +100,8 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
  private:
   void NetworkPickerChange();
   void ActionsPickerChange();
+  // The names in the network list, in its order.
+  std::vector<std::string> FNetworks;
   void DoAction(int index);
   TNewsCard* MakeNewsCard();
   std::vector<TNewsCard*> NewsCards() const;

@@ -5,6 +5,7 @@
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 
@@ -117,6 +118,26 @@ TEST_F(StartFormTest, AnActionRunsAfterTheListsEventHasReturned) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Core->Journal, (std::vector<std::string>{call}));
   }
+}
+
+TEST_F(StartFormTest, DeleteBlockchainReachesTheExceptionHandlerAsACorruptedChain) {
+  std::string raised;
+  int32_t code = 0;
+  auto previous = std::exchange(Application().OnException, nullptr);
+  Application().OnException = [&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const EPanicException& panic) {
+      raised = panic.what();
+      code = panic.Code();
+    }
+  };
+  Form->ActionButtonClick();
+  Choose(Form->ActionsPicker, TStartForm::DeleteBlockchain);
+  QCoreApplication::processEvents();
+  Application().OnException = std::move(previous);
+  EXPECT_EQ(raised, "USER ACTION");
+  EXPECT_EQ(code, kPanicCorruptedChain);
 }
 
 TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion) {
