@@ -50,6 +50,13 @@ QLabel* AddCentredLabel(QBoxLayout* layout, const QString& text, qreal size, uin
   return label;
 }
 
+void AddPadded(QVBoxLayout* rows, QWidget* row) {
+  auto* line = new QHBoxLayout;
+  line->setContentsMargins(kCardMargin, 0, kCardMargin, 0);
+  line->addWidget(row);
+  rows->addLayout(line);
+}
+
 }  // namespace
 
 TNewsCard::TNewsCard(QWidget* parent) : TClickRectangle(parent) {
@@ -131,39 +138,44 @@ TStartForm::TStartForm() {
   ScrollBox = new TScrollBox;
   ScrollBox->setFrameShape(QFrame::NoFrame);
   ScrollBox->setWidgetResizable(true);
+  QPalette background = ScrollBox->palette();
+  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  ScrollBox->setPalette(background);
+  ScrollBox->viewport()->setAutoFillBackground(true);
   ScrollBox->viewport()->installEventFilter(this);
   ControlledScrollBox = ScrollBox;
   column->addWidget(ScrollBox, 1);
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
-  rows->setContentsMargins(20, 20, 20, 20);
+  // The news board spans the width; every other row keeps 20 from the sides.
+  rows->setContentsMargins(0, 20, 0, 20);
   rows->setSpacing(16);
   ScrollBox->setWidget(content);
 
   TextLabel1 = MakeLabel(nullptr, Text(429), 32, kHeadline);
-  rows->addWidget(TextLabel1);
+  AddPadded(rows, TextLabel1);
   TopRectangle = new QWidget;
   TopRectangle->setFixedHeight(189);
   Slider = new TSliderFrame(TopRectangle);
   Slider->Content->setContentsMargins(kCardMargin, 0, kCardMargin, 0);
   auto* sliderLayout = new QVBoxLayout(TopRectangle);
-  sliderLayout->setContentsMargins(-20, 0, -20, 0);
+  sliderLayout->setContentsMargins(0, 0, 0, 0);
   sliderLayout->addWidget(Slider);
   rows->addWidget(TopRectangle);
   TextLabel2 = MakeLabel(nullptr, Text(431), 20, kHeadline);
   TextLabel2->setAlignment(Qt::AlignHCenter);
-  rows->addWidget(TextLabel2);
+  AddPadded(rows, TextLabel2);
 
   StartWorkRectangle = MakeButton(kAccent, 0, 50);
   auto* startWork = new QVBoxLayout(StartWorkRectangle);
   auto* startWorkLabel = AddCentredLabel(startWork, Text(78), 18, kWhite);
   StartWorkRectangle->OnClick = [this] { StartWorkTextClick(); };
-  rows->addWidget(StartWorkRectangle);
+  AddPadded(rows, StartWorkRectangle);
   Rectangle2 = MakeButton(kWhite, kStroke, 50);
   auto* logIn = new QVBoxLayout(Rectangle2);
   auto* logInLabel = AddCentredLabel(logIn, Text(82), 18, kHeadline);
   Rectangle2->OnClick = [this] { LogInLabel1Click(); };
-  rows->addWidget(Rectangle2);
+  AddPadded(rows, Rectangle2);
   Layout3 = new QWidget;
   Layout3->setFixedHeight(kMinSpacer);
   rows->addWidget(Layout3);
@@ -172,7 +184,7 @@ TStartForm::TStartForm() {
   ImportAccLabel1 = AddCentredLabel(update, Text(296), 18, kHeadline);
   ImportAccLabel2 = AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, 0xFF6B7F9D);
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
-  rows->addWidget(Rectangle1);
+  AddPadded(rows, Rectangle1);
   rows->addStretch();
 
   NewsBoard = MakeNewsCard();

@@ -66,7 +66,6 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   LogoPanel->setFixedHeight(60);
   card->addWidget(LogoPanel);
   MessageText = MakeLabel(nullptr, {}, 18, 0xFF293340);
-  MessageText->setWordWrap(true);
   MessageText->setAlignment(Qt::AlignCenter);
   MessageText->setContentsMargins(8, 10, 8, 20);
   card->addWidget(MessageText);
@@ -93,9 +92,10 @@ void TUpdateVersionFrame::DoUpdate(QWidget* form, const QString& text) {
   // The owner keeps the frame when it is attached to another form.
   setParent(form);
   form->installEventFilter(this);
+  // The texts break lines with CR, which a label does not.
+  MessageText->setText(QString(text).replace(QChar(0x0D), QChar(0x0A)));
   FitToForm();
   FadeIn(ShowAnimation);
-  MessageText->setText(text);
   Rectangle1->show();
   FKeyUp.Install(this, [this](uint16_t& key) {
     if (key != kHardwareBackKey) return;
@@ -127,4 +127,5 @@ bool TUpdateVersionFrame::eventFilter(QObject* watched, QEvent* event) {
 void TUpdateVersionFrame::FitToForm() {
   setGeometry(Form->rect());
   Rectangle2->setGeometry(rect());
+  layout()->activate();
 }

@@ -143,7 +143,7 @@ TEST_F(StartFormTest, DeleteBlockchainReachesTheExceptionHandlerAsACorruptedChai
 TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion) {
   Form->SetAvailableUpdate("1.1", "", 0);
   ASSERT_TRUE(OverlayShown());
-  const QString cr(QChar(0x0D));
+  const QString cr("\n");  // the CR of the text, shown as a line break
   EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(297)) + ":" + cr + "1.0" +
                                                           cr + cr + QString::fromStdString(GetUIText(310)) + ":" +
                                                           cr + "1.1");
