@@ -387,11 +387,14 @@ void TStartForm::ScrollBoxCalcContentBounds() {
 
 bool TStartForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lytNetwork) {
+    // Taken here, so that the release comes back to the caption.
     if (event->type() == QEvent::MouseButtonPress) {
       Image15MouseDown();
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               lytNetwork->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-      Image15Click();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      if (lytNetwork->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) Image15Click();
+      return true;
     }
   } else if (watched == ScrollBox->viewport()) {
     if (event->type() == QEvent::Resize) ScrollBoxCalcContentBounds();

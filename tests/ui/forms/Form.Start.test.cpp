@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QTest>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
@@ -104,6 +105,12 @@ TEST_F(StartFormTest, AHoldOfTheCaptionOver3000MsOpensTheActions) {
   EXPECT_TRUE(Shows(Form->ActionsPicker));
   EXPECT_TRUE(Form->NetworkPicker->isHidden());
   EXPECT_EQ(Form->ActionsPicker->GetItemIndex(), -1);
+}
+
+TEST_F(StartFormTest, APressAndReleaseOnTheCaptionIsATap) {
+  QTest::mousePress(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(Shows(Form->NetworkPicker));
 }
 
 TEST_F(StartFormTest, AnActionRunsAfterTheListsEventHasReturned) {
