@@ -39,3 +39,7 @@ endif()
 # The chat screen against a real chat relay on 127.0.41.x.
 zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+# The account and wallet screens, offscreen.
+zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)

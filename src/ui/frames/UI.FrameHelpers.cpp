@@ -7,6 +7,7 @@
 #include "UI.FrameHelpers.h"
 
 #include "UI.Form.h"
+#include "UI.ValueAnimation.h"
 
 void ClearFormFocus(QWidget* widget) {
   if (widget == nullptr) return;
@@ -65,6 +66,15 @@ QWidget* RoutedTarget(QWidget* container, QPointF local) {
     direct = w;
   }
   return direct;
+}
+
+void TFadeWidget::FadeIn(TValueAnimation& fade) {
+  setFocusPolicy(Qt::StrongFocus);
+  fade.Inverse = false;
+  SetOpacity(0);
+  show();
+  raise();
+  fade.Start();
 }
 
 void TFadeWidget::SetOpacity(double value) {

@@ -44,12 +44,17 @@ void SetControlMargins(QWidget* control, QMarginsF margins);
 // no child lies there.
 QWidget* RoutedTarget(QWidget* container, QPointF local);
 
+class TValueAnimation;
+
 // A widget drawn at an opacity (Qt widgets have none of their own).
 class TFadeWidget : public QWidget {
  public:
   explicit TFadeWidget(QWidget* parent = nullptr) : QWidget(parent) {}
   double Opacity() const { return FOpacity; }
   void SetOpacity(double value);
+  // Shows the widget on top of its siblings, able to take the focus, and
+  // starts `fade` forwards from transparent (the overlays' fade in).
+  void FadeIn(TValueAnimation& fade);
 
  private:
   double FOpacity = 1;

@@ -43,12 +43,7 @@ void TOverlayPopup::ShowAt(QWidget* control, QWidget* target, QPoint anchorPoint
   setParent(form);
   setGeometry(form->rect());
   Rectangle2->setGeometry(rect());
-  setFocusPolicy(Qt::StrongFocus);
-  ShowAnimation.Inverse = false;
-  SetOpacity(0);
-  show();
-  raise();
-  ShowAnimation.Start();
+  FadeIn(ShowAnimation);
   control->setParent(Rectangle1);
   control->move(placement.ContentOffset);
   control->show();

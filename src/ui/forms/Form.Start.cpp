@@ -1,0 +1,407 @@
+#include "Form.Start.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Types.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.Clock.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr uint32_t kAccent = 0xFF1167E7;
+constexpr uint32_t kHeadline = 0xFF293340;
+constexpr uint32_t kStroke = 0xFFDFE4EB;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kCardWidth = 301;
+constexpr int kCardHeight = 160;
+constexpr int kCardMargin = 20;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+// News links open only on the web.
+bool IsWebLink(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
+
+TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
+  auto* button = new TClickRectangle;
+  button->FillColor = fill;
+  button->StrokeColor = stroke;
+  button->XRadius = button->YRadius = 8;
+  button->setFixedHeight(height);
+  return button;
+}
+
+QLabel* AddCentredLabel(QBoxLayout* layout, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(label);
+  return label;
+}
+
+void AddPadded(QVBoxLayout* rows, QWidget* row) {
+  auto* line = new QHBoxLayout;
+  line->setContentsMargins(kCardMargin, 0, kCardMargin, 0);
+  line->addWidget(row);
+  rows->addLayout(line);
+}
+
+}  // namespace
+
+TNewsCard::TNewsCard(QWidget* parent) : TClickRectangle(parent) {
+  XRadius = YRadius = 14;
+  FillColor = 0xFF212F41;
+  setFixedSize(kCardWidth, kCardHeight);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->addStretch();
+  TitleLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  TitleLabel->setWordWrap(true);
+  DateLabel = MakeLabel(nullptr, {}, 16, kWhite);
+  for (QLabel* label : {TitleLabel, DateLabel}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(label);
+  }
+}
+
+void TNewsCard::paintEvent(QPaintEvent* event) {
+  if (Bitmap.isNull() || width() <= 0) return TClickRectangle::paintEvent(event);
+  // The full width of the picture and its top part in the card's proportions.
+  const QRectF source(0, 0, Bitmap.width(), Bitmap.width() * qreal(height()) / width());
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipPath(RoundedRectPath(QRectF(rect()), XRadius, YRadius, Corners));
+  painter.drawImage(QRectF(rect()), Bitmap, source);
+}
+
+TStartForm::TStartForm() {
+  setWindowTitle("Zentalor");
+  resize(344, 672);
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  auto* main = new TRectangle(this);
+  main->FillColor = 0xFFF9FAFC;
+  auto* mainLayout = new QVBoxLayout(this);
+  mainLayout->setContentsMargins(0, 0, 0, 0);
+  mainLayout->setSpacing(0);
+  auto* column = new QVBoxLayout(main);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  mainLayout->addWidget(main);
+
+  // The header band: the network caption centred, the menu button right.
+  TopLayout = new TRectangle;
+  TopLayout->FillColor = kAccent;
+  TopLayout->setFixedHeight(30);
+  column->addWidget(TopLayout);
+  rctnglBackNetwork = new TRectangle(TopLayout);
+  rctnglBackNetwork->FillColor = 0;
+  auto* band = new QHBoxLayout(rctnglBackNetwork);
+  band->setContentsMargins(37, 0, 4, 0);
+  auto* topLayout = new QVBoxLayout(TopLayout);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(rctnglBackNetwork);
+  lytNetwork = new QWidget;
+  auto* caption = new QHBoxLayout(lytNetwork);
+  caption->setContentsMargins(0, 0, 0, 0);
+  caption->setSpacing(8);
+  txtNetwork = MakeLabel(nullptr, Text(592), 15, kWhite);
+  txtNetwork->setAttribute(Qt::WA_TransparentForMouseEvents);
+  pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), 9, kWhite);
+  pthArrowDown->setFixedSize(12, 12);
+  pthArrowDown->setAlignment(Qt::AlignCenter);
+  pthArrowDown->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption->addWidget(txtNetwork);
+  caption->addWidget(pthArrowDown);
+  lytNetwork->installEventFilter(this);
+  band->addStretch();
+  band->addWidget(lytNetwork);
+  band->addStretch();
+  ActionButton = new TToolButton;
+  ActionButton->Image->StyleLookup = "path_menu_white";
+  ActionButton->Text->hide();
+  ActionButton->setFixedSize(32, 16);
+  ActionButton->UseScale = false;
+  ActionButton->OnClick = [this] { ActionButtonClick(); };
+  band->addWidget(ActionButton);
+
+  ScrollBox = new TScrollBox;
+  ScrollBox->setFrameShape(QFrame::NoFrame);
+  ScrollBox->setWidgetResizable(true);
+  QPalette background = ScrollBox->palette();
+  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  ScrollBox->setPalette(background);
+  ScrollBox->viewport()->setAutoFillBackground(true);
+  ScrollBox->viewport()->installEventFilter(this);
+  ControlledScrollBox = ScrollBox;
+  column->addWidget(ScrollBox, 1);
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  // The news board spans the width; every other row keeps 20 from the sides.
+  rows->setContentsMargins(0, 20, 0, 20);
+  rows->setSpacing(16);
+  ScrollBox->setWidget(content);
+
+  TextLabel1 = MakeLabel(nullptr, Text(429), 32, kHeadline);
+  AddPadded(rows, TextLabel1);
+  TopRectangle = new QWidget;
+  TopRectangle->setFixedHeight(189);
+  Slider = new TSliderFrame(TopRectangle);
+  Slider->Content->setContentsMargins(kCardMargin, 0, kCardMargin, 0);
+  auto* sliderLayout = new QVBoxLayout(TopRectangle);
+  sliderLayout->setContentsMargins(0, 0, 0, 0);
+  sliderLayout->addWidget(Slider);
+  rows->addWidget(TopRectangle);
+  TextLabel2 = MakeLabel(nullptr, Text(431), 20, kHeadline);
+  TextLabel2->setAlignment(Qt::AlignHCenter);
+  AddPadded(rows, TextLabel2);
+
+  StartWorkRectangle = MakeButton(kAccent, 0, 50);
+  auto* startWork = new QVBoxLayout(StartWorkRectangle);
+  auto* startWorkLabel = AddCentredLabel(startWork, Text(78), 18, kWhite);
+  StartWorkRectangle->OnClick = [this] { StartWorkTextClick(); };
+  AddPadded(rows, StartWorkRectangle);
+  Rectangle2 = MakeButton(kWhite, kStroke, 50);
+  auto* logIn = new QVBoxLayout(Rectangle2);
+  auto* logInLabel = AddCentredLabel(logIn, Text(82), 18, kHeadline);
+  Rectangle2->OnClick = [this] { LogInLabel1Click(); };
+  AddPadded(rows, Rectangle2);
+  Layout3 = new QWidget;
+  Layout3->setFixedHeight(kMinSpacer);
+  rows->addWidget(Layout3);
+  Rectangle1 = MakeButton(0, kStroke, 70);
+  auto* update = new QVBoxLayout(Rectangle1);
+  ImportAccLabel1 = AddCentredLabel(update, Text(296), 18, kHeadline);
+  ImportAccLabel2 = AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, 0xFF6B7F9D);
+  Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
+  AddPadded(rows, Rectangle1);
+  rows->addStretch();
+
+  NewsBoard = MakeNewsCard();
+  NewsBoard->TitleLabel->setText(Text(430));
+  // The launch memorandum's page is a setting; without one the card opens nothing.
+  Slider->AddControl(NewsBoard);
+  SetTextWeightMediumAll({TextLabel1, TextLabel2, startWorkLabel, logInLabel, ImportAccLabel1, NewsBoard->TitleLabel});
+
+  FNetworks = AppCore().GetNetworks();
+  std::vector<QString> networks;
+  for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
+  NetworkPicker = new TListFrame(this);
+  NetworkPicker->resize(250, NetworkPicker->height());
+  NetworkPicker->SetContent(Text(529), networks);
+  NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
+  NetworkPicker->hide();
+  ActionsPicker = new TListFrame(this);
+  ActionsPicker->resize(300, ActionsPicker->height());
+  ActionsPicker->SetContent(Text(530), {Text(531), Text(532), Text(533)});
+  ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
+  ActionsPicker->hide();
+  Picker = new TPickerFrame(this);
+  Picker->hide();
+
+  // A vertical scroll ends the slider's tracking; a swipe the slider took
+  // ends the vertical one.
+  QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Slider->Leave(); });
+  Slider->FOnGestureHandled = [this] { ScrollBox->AniCalculations().MouseLeave(); };
+
+  UpdateVersion = new TUpdateVersionFrame(this);
+  UpdateVersion->UpdateButtonRectangle->OnClick = [this] {
+    UpdateVersion->Hide();
+    AppCore().ShowUpdate();
+  };
+  UpdateVersion->BackRectangle->OnClick = [this] { UpdateVersion->Hide(); };
+}
+
+// The overlays restore the form's key handler when they go: before the form
+// itself is taken down.
+TStartForm::~TStartForm() {
+  delete Picker;
+  delete UpdateVersion;
+}
+
+TNewsCard* TStartForm::MakeNewsCard() {
+  auto* card = new TNewsCard;
+  card->OnClick = [this, card] { NewsBoardClick(card); };
+  return card;
+}
+
+std::vector<TNewsCard*> TStartForm::NewsCards() const {
+  std::vector<TNewsCard*> cards;
+  for (QWidget* page : Slider->Pages()) {
+    if (auto* card = dynamic_cast<TNewsCard*>(page)) cards.push_back(card);
+  }
+  return cards;
+}
+
+void TStartForm::SetNetwork(const std::string& networkName) {
+  Network = networkName;
+  txtNetwork->setText(Text(592) + " " + QString::fromStdString(networkName));
+}
+
+void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
+  setContentsMargins(0, static_cast<int>(offset), 0, 0);
+  TopLayout->setFixedHeight(static_cast<int>(bandHeight));
+}
+
+void TStartForm::SetNetworkColors(uint32_t fillColor, uint32_t textColor) {
+  TopLayout->FillColor = fillColor;
+  TopLayout->update();
+  SetLabelColor(txtNetwork, textColor);
+  SetLabelColor(pthArrowDown, textColor);
+}
+
+void TStartForm::StartWorkTextClick() {
+  if (Network.empty()) return ShowNetworkSelect();
+  AppCore().ShowSelectAccount();
+}
+
+void TStartForm::LogInLabel1Click() {
+  if (Network.empty()) return ShowNetworkSelect();
+  AppCore().ShowRegistration();
+}
+
+void TStartForm::ImportAccLabel1Click() { AppCore().ShowUpdate(); }
+
+void TStartForm::Image15MouseDown() { DownNetworkTickCount = static_cast<uint32_t>(UITickCount()); }
+
+void TStartForm::Image15Click() {
+  const uint32_t held = static_cast<uint32_t>(UITickCount()) - DownNetworkTickCount;
+  if (held > kLongPressMs) return ActionButtonClick();
+  ShowNetworkSelect();
+}
+
+void TStartForm::ActionButtonClick() {
+  ActionsPicker->SetItemIndex(-1);
+  Picker->Popup(ActionsPicker, ScrollBox, TTargetPosition::Inside);
+}
+
+void TStartForm::ShowNetworkSelect() {
+  const auto found = std::find(FNetworks.begin(), FNetworks.end(), Network);
+  NetworkPicker->SetItemIndex(Network.empty() || found == FNetworks.end()
+                                  ? -1
+                                  : static_cast<int>(found - FNetworks.begin()));
+  Picker->Popup(NetworkPicker, ScrollBox, TTargetPosition::Inside);
+}
+
+void TStartForm::NetworkPickerChange() {
+  Picker->Hide();
+  const int index = NetworkPicker->GetItemIndex();
+  if (index < 0 || index >= std::ssize(FNetworks)) return;
+  const std::string& name = FNetworks[static_cast<size_t>(index)];
+  if (name == Network) return;
+  AppCore().DoSwitchNetwork(name);
+  UI().ShowBlockchainStatus();
+}
+
+void TStartForm::ActionsPickerChange() {
+  Picker->Hide();
+  // After the list and the picker have finished their own event: the action
+  // may raise or open dialogs.
+  QTimer::singleShot(0, this, [this, index = ActionsPicker->GetItemIndex()] { GuardedCall([&] { DoAction(index); }); });
+}
+
+void TStartForm::DoAction(int index) {
+  switch (index) {
+    case DeleteBlockchain:
+      Panic(true, "USER ACTION", kPanicCorruptedChain);
+      break;
+    case StartWithWelcome:
+      AppCore().DoSwitchNetwork("");
+      break;
+    case ConfigureNetwork:
+      AppCore().SelectOtherNetwork();
+      break;
+    default:
+      break;
+  }
+}
+
+void TStartForm::NewsBoardClick(const TNewsCard* card) {
+  if (IsWebLink(card->Hint) && OnOpenURL) OnOpenURL(card->Hint);
+}
+
+void TStartForm::SetNewsList(const TNewsList& news) {
+  // The template card stays with the form, out of the slider.
+  NewsBoard->setParent(this);
+  NewsBoard->hide();
+  for (QWidget* page : Slider->Pages()) delete page;
+  for (const TZentalNews& item : news) {
+    TNewsCard* card = MakeNewsCard();
+    card->Hint = item.ContentURL;
+    card->Tag = item.ID;
+    card->TitleLabel->setText(QString::fromStdString(item.Title));
+    card->DateLabel->setText(QString::fromStdString(item.Body));
+    card->TitleLabel->setFont(NewsBoard->TitleLabel->font());
+    Slider->AddControl(card);
+  }
+  ScrollBoxCalcContentBounds();
+}
+
+void TStartForm::SetNewsContent(int32_t newsID, const TBytes& picture) {
+  for (TNewsCard* card : NewsCards()) {
+    if (card->Tag != newsID) continue;
+    QImage bitmap;
+    if (!bitmap.loadFromData(picture.data(), static_cast<int>(picture.size()))) {
+      RaiseError("The picture of news {} is not an image", {newsID});
+    }
+    card->Bitmap = std::move(bitmap);
+    card->update();
+  }
+}
+
+void TStartForm::SetAvailableUpdate(const std::string& version, const std::string&, TDateTime) {
+  Rectangle1->FillColor = kAccent;
+  Rectangle1->update();
+  SetLabelColor(ImportAccLabel1, kWhite);
+  SetLabelColor(ImportAccLabel2, kWhite);
+  const QString available = QString::fromStdString(version);
+  ImportAccLabel2->setText(Text(310) + " " + available);
+  if (FShown) return;
+  const QString cr(QChar(0x0D));
+  UpdateVersion->DoUpdate(this, Text(297) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) + cr + cr +
+                                    Text(310) + ":" + cr + available);
+  FShown = true;
+}
+
+void TStartForm::ScrollBoxCalcContentBounds() {
+  auto* rows = static_cast<QVBoxLayout*>(ScrollBox->widget()->layout());
+  rows->activate();
+  // Pins the update card 20 above the bottom of a tall window (the rows' gaps
+  // around the spacer included); the content ends 20 below the card.
+  const int tall = ScrollBox->viewport()->height() - (Rectangle2->geometry().bottom() + 1) - Rectangle1->height() -
+                   20 - 2 * rows->spacing();
+  Layout3->setFixedHeight(std::max(kMinSpacer, tall));
+  for (QWidget* page : Slider->Pages()) page->setFixedWidth(std::max(0, Slider->width() - 2 * kCardMargin));
+  Slider->DoRealign();
+}
+
+bool TStartForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lytNetwork) {
+    // Taken here, so that the release comes back to the caption.
+    if (event->type() == QEvent::MouseButtonPress) {
+      Image15MouseDown();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      if (lytNetwork->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) Image15Click();
+      return true;
+    }
+  } else if (watched == ScrollBox->viewport()) {
+    if (event->type() == QEvent::Resize) ScrollBoxCalcContentBounds();
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void RegisterStartScreen() {
+  RegisterScreen(TScreenSlot::Start, [] { return new TStartForm; });
+}

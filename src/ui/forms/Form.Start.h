@@ -1,0 +1,112 @@
+#pragma once
+// The start screen: the current network in the header band, a board of news
+// cards, "Log in", "Create a new account" and the update card. A tap on the
+// network caption opens the network list, a press of more than 3 s (or the
+// header's menu button) the maintenance actions. Until a network is set both
+// entry buttons open the network list. A newer version turns the update card
+// blue and shows the update notice once per run.
+
+#include <QImage>
+#include <QLabel>
+#include <vector>
+
+#include "Frame.List.h"
+#include "Frame.Picker.h"
+#include "Frame.Slider.h"
+#include "Frame.ToolButton.h"
+#include "Frame.UpdateVersion.h"
+#include "UI.BaseForm.h"
+#include "UI.Screens.h"
+
+// A news card: a picture (its top part in the card's proportions) behind a
+// title and a date; it carries the news identifier and the link it opens.
+class TNewsCard : public TClickRectangle {
+ public:
+  explicit TNewsCard(QWidget* parent = nullptr);
+  QLabel* TitleLabel;
+  QLabel* DateLabel;
+  int32_t Tag = 0;
+  std::string Hint;
+  // The decoded picture; none until it arrives.
+  QImage Bitmap;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm {
+ public:
+  // A press on the network caption longer than this opens the actions.
+  static constexpr uint32_t kLongPressMs = 3000;
+  static constexpr int kMinSpacer = 40;
+  enum TAction { DeleteBlockchain, StartWithWelcome, ConfigureNetwork };
+
+  TStartForm();
+  ~TStartForm() override;
+
+  TRectangle* TopLayout;
+  TRectangle* rctnglBackNetwork;
+  QWidget* lytNetwork;
+  QLabel* txtNetwork;
+  QLabel* pthArrowDown;
+  TToolButton* ActionButton;
+  TScrollBox* ScrollBox;
+  QLabel* TextLabel1;
+  QWidget* TopRectangle;
+  TSliderFrame* Slider;
+  TNewsCard* NewsBoard;
+  QLabel* TextLabel2;
+  TClickRectangle* StartWorkRectangle;
+  TClickRectangle* Rectangle2;
+  QWidget* Layout3;
+  TClickRectangle* Rectangle1;
+  QLabel* ImportAccLabel1;
+  QLabel* ImportAccLabel2;
+
+  std::string Network;
+  TPickerFrame* Picker;
+  TListFrame* ActionsPicker;
+  TListFrame* NetworkPicker;
+  uint32_t DownNetworkTickCount = 0;
+  TUpdateVersionFrame* UpdateVersion;
+  bool FShown = false;
+  // Opens a news card's link (the system browser by default).
+  std::function<void(const std::string& url)> OnOpenURL;
+
+  // IStartForm
+  void SetNetwork(const std::string& networkName) override;
+  void SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) override;
+  void SetNewsList(const TNewsList& news) override;
+  void SetNewsContent(int32_t newsID, const TBytes& picture) override;
+  void ShowNetworkSelect();
+
+  // IShowFormHandler
+  void SetHeaderOffset(float offset, float bandHeight) override;
+  void SetNetworkColors(uint32_t fillColor, uint32_t textColor) override;
+
+  // The handlers of the controls.
+  void StartWorkTextClick();
+  void LogInLabel1Click();
+  void ImportAccLabel1Click();
+  void Image15MouseDown();
+  void Image15Click();
+  void ActionButtonClick();
+  void NewsBoardClick(const TNewsCard* card);
+  void ScrollBoxCalcContentBounds();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void NetworkPickerChange();
+  void ActionsPickerChange();
+  // The names in the network list, in its order.
+  std::vector<std::string> FNetworks;
+  void DoAction(int index);
+  TNewsCard* MakeNewsCard();
+  std::vector<TNewsCard*> NewsCards() const;
+};
+
+// Lets the UI core make the start screen when it is first shown (a
+// registration the program's entry makes).
+void RegisterStartScreen();

@@ -1,0 +1,131 @@
+#include "Frame.UpdateVersion.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+// A centred label of font size 18 on a button rectangle.
+QLabel* AddButtonLabel(TClickRectangle* button, const QString& text, uint32_t color) {
+  QLabel* label = MakeLabel(button, text, 18, color);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetTextWeightMedium(label);
+  auto* layout = new QVBoxLayout(button);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(label);
+  return label;
+}
+
+TClickRectangle* MakeButton(uint32_t fill) {
+  auto* button = new TClickRectangle;
+  button->FillColor = fill;
+  button->XRadius = button->YRadius = 8;
+  button->setFixedHeight(50);
+  return button;
+}
+
+}  // namespace
+
+void TClickRectangle::paintEvent(QPaintEvent* event) {
+  TRectangle::paintEvent(event);
+  if (StrokeColor == 0) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(ArgbColor(StrokeColor), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
+}
+
+void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
+}
+
+TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), FOwner(owner) {
+  Rectangle2 = new TRectangle(this);
+  Rectangle2->FillColor = 0x7D000000;
+  Rectangle2->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Rectangle1 = new TRectangle;
+  Rectangle1->FillColor = 0xFFFFFFFF;
+  Rectangle1->XRadius = Rectangle1->YRadius = 10;
+  auto* frameLayout = new QVBoxLayout(this);
+  frameLayout->setContentsMargins(20, 0, 20, 0);
+  frameLayout->addStretch();
+  frameLayout->addWidget(Rectangle1);
+  frameLayout->addStretch();
+
+  auto* card = new QVBoxLayout(Rectangle1);
+  card->setContentsMargins(20, 30, 20, 30);
+  card->setSpacing(0);
+  LogoPanel = new TImagePanel(nullptr, "logo_zentalor2");
+  LogoPanel->setFixedHeight(60);
+  card->addWidget(LogoPanel);
+  MessageText = MakeLabel(nullptr, {}, 18, 0xFF293340);
+  MessageText->setAlignment(Qt::AlignCenter);
+  MessageText->setContentsMargins(8, 10, 8, 20);
+  card->addWidget(MessageText);
+  UpdateButtonRectangle = MakeButton(0xFF1167E7);
+  UpdateButtonTextLabel = AddButtonLabel(UpdateButtonRectangle, "Update", 0xFFFFFFFF);
+  card->addWidget(UpdateButtonRectangle);
+  card->addSpacing(10);
+  BackRectangle = MakeButton(0xFFF4F7F9);
+  BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(8)), 0xFF1167E7);
+  card->addWidget(BackRectangle);
+
+  ShowAnimation.Duration = kFadeDuration;
+  ShowAnimation.StartValue = 0;
+  ShowAnimation.StopValue = 1;
+  ShowAnimation.Setter = [this](double value) { SetOpacity(value); };
+  ShowAnimation.OnFinish = [this] { ShowAnimationFinish(); };
+  hide();
+}
+
+void TUpdateVersionFrame::DoUpdate(QWidget* form, const QString& text) {
+  if (Form) Form->removeEventFilter(this);
+  Form = form;
+  if (form == nullptr) return;
+  // The owner keeps the frame when it is attached to another form.
+  setParent(form);
+  form->installEventFilter(this);
+  // The texts break lines with CR, which a label does not.
+  MessageText->setText(QString(text).replace(QChar(0x0D), QChar(0x0A)));
+  FitToForm();
+  FadeIn(ShowAnimation);
+  Rectangle1->show();
+  FKeyUp.Install(this, [this](uint16_t& key) {
+    if (key != kHardwareBackKey) return;
+    key = 0;
+    Hide();
+  });
+  setFocus();
+}
+
+void TUpdateVersionFrame::Hide() {
+  ShowAnimation.Inverse = true;
+  ShowAnimation.Start();
+}
+
+void TUpdateVersionFrame::ShowAnimationFinish() {
+  if (!ShowAnimation.Inverse) return;
+  ClearFormFocus(this);
+  FKeyUp.Restore();
+  if (Form) Form->removeEventFilter(this);
+  hide();
+  setParent(FOwner);
+}
+
+bool TUpdateVersionFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Form && event->type() == QEvent::Resize) FitToForm();
+  return TFadeWidget::eventFilter(watched, event);
+}
+
+void TUpdateVersionFrame::FitToForm() {
+  setGeometry(Form->rect());
+  Rectangle2->setGeometry(rect());
+  layout()->activate();
+}

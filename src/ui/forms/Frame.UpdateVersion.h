@@ -1,0 +1,62 @@
+#pragma once
+// The notice of a newer program version over a whole form: a veil, a white
+// card with the logo, the text, "Update" and "Back". It fades in on DoUpdate
+// and out on Hide (also on the hardware Back key), and leaves the form when
+// the fade out ends (its owner keeps it and may show it again).
+
+#include <QLabel>
+#include <QPointer>
+
+#include "UI.FrameHelpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.Rectangle.h"
+#include "UI.ValueAnimation.h"
+
+class TClickRectangle;
+
+class TUpdateVersionFrame : public TFadeWidget {
+ public:
+  static constexpr double kFadeDuration = 0.1;
+  explicit TUpdateVersionFrame(QWidget* owner = nullptr);
+
+  TRectangle* Rectangle2;  // the veil
+  TRectangle* Rectangle1;  // the card
+  TImagePanel* LogoPanel;
+  QLabel* MessageText;
+  TClickRectangle* UpdateButtonRectangle;
+  QLabel* UpdateButtonTextLabel;
+  TClickRectangle* BackRectangle;
+  QLabel* BackLabel;
+  TValueAnimation ShowAnimation;
+  // The form it was last shown on (not owned).
+  QPointer<QWidget> Form;
+
+  // Shows the notice with `text` on `form`; nothing more for nullptr.
+  void DoUpdate(QWidget* form, const QString& text);
+  void Hide();
+  void ShowAnimationFinish();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FitToForm();
+  QPointer<QWidget> FOwner;
+  TKeyUpHook FKeyUp;
+};
+
+// A rounded rectangle with an optional stroke that runs OnClick on a left
+// release inside itself: the screens' text buttons and cards.
+class TClickRectangle : public TRectangle, public IClickable {
+ public:
+  explicit TClickRectangle(QWidget* parent = nullptr) : TRectangle(parent) {}
+  uint32_t StrokeColor = 0;  // 0: no stroke
+  std::function<void()> OnClick;
+  void Click() override {
+    if (OnClick) OnClick();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};

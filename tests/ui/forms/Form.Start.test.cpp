@@ -1,0 +1,253 @@
+#include "Form.Start.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QTest>
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.Types.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+
+namespace {
+
+class TNetworksCore : public TAppCoreDouble {
+ public:
+  std::vector<std::string> GetNetworks() override { return {"testnet", "mainnet", "local"}; }
+  std::string GetAppVersion() override { return "1.0"; }
+};
+
+class TStartUICore : public TRecordingUICore {
+ public:
+  void ShowBlockchainStatus() override { Calls.push_back("ShowBlockchainStatus"); }
+};
+
+class StartFormTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    SetAppCore(Core);
+    UI = std::make_unique<TStartUICore>();
+    SetUI(UI.get());
+    Form = std::make_unique<TStartForm>();
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    SetUI(nullptr);
+    UI.reset();
+    SetAppCore(nullptr);
+    FramesTest::TearDown();
+  }
+  bool Shows(const QWidget* list) const { return !Form->Picker->isHidden() && !list->isHidden(); }
+  static void Choose(TListFrame* list, int index) {
+    list->ItemMouseDown(index, QPointF(5, 5));
+    list->ItemClick();
+  }
+  // A press on the network caption held `ms` milliseconds (half a tick more,
+  // so that the truncated tick counts differ by exactly `ms`).
+  void HoldCaption(double ms) {
+    Form->Image15MouseDown();
+    Clock.Advance((ms + 0.5) / 1000);
+    Form->Image15Click();
+  }
+  bool OverlayShown() const {
+    return Form->UpdateVersion->parentWidget() == Form.get() && !Form->UpdateVersion->isHidden();
+  }
+
+  std::shared_ptr<TNetworksCore> Core = std::make_shared<TNetworksCore>();
+  std::unique_ptr<TStartUICore> UI;
+  std::unique_ptr<TStartForm> Form;
+};
+
+TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRowSelected) {
+  for (TClickRectangle* button : {Form->StartWorkRectangle, Form->Rectangle2}) {
+    Form->Picker->hide();
+    button->Click();
+    EXPECT_TRUE(Shows(Form->NetworkPicker));
+    EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), -1);
+  }
+  EXPECT_EQ(Core->CallCount("ShowSelectAccount") + Core->CallCount("ShowRegistration"), 0u);
+}
+
+TEST_F(StartFormTest, WithANetworkTheEntryButtonsCallTheCore) {
+  Form->SetNetwork("mainnet");
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " mainnet");
+  Form->StartWorkRectangle->Click();
+  Form->Rectangle2->Click();
+  EXPECT_EQ(Core->CallCount("ShowSelectAccount"), 1u);
+  EXPECT_EQ(Core->CallCount("ShowRegistration"), 1u);
+  EXPECT_TRUE(Form->Picker->isHidden());
+}
+
+TEST_F(StartFormTest, ChoosingTheCurrentNetworkOnlyClosesTheList) {
+  Form->SetNetwork("mainnet");
+  Form->ShowNetworkSelect();
+  EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), 1);
+  Choose(Form->NetworkPicker, 1);
+  Advance(0.2);
+  EXPECT_TRUE(Form->Picker->isHidden());
+  EXPECT_EQ(Core->CallCount("DoSwitchNetwork"), 0u);
+  EXPECT_TRUE(UI->Calls.empty());
+
+  Form->ShowNetworkSelect();
+  Choose(Form->NetworkPicker, 2);
+  EXPECT_EQ(Core->Journal.back(), "DoSwitchNetwork local");
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowBlockchainStatus"}));
+}
+
+TEST_F(StartFormTest, AHoldOfTheCaptionOver3000MsOpensTheActions) {
+  HoldCaption(3000);
+  EXPECT_TRUE(Shows(Form->NetworkPicker));
+  EXPECT_TRUE(Form->ActionsPicker->isHidden());
+  HoldCaption(3001);
+  EXPECT_TRUE(Shows(Form->ActionsPicker));
+  EXPECT_TRUE(Form->NetworkPicker->isHidden());
+  EXPECT_EQ(Form->ActionsPicker->GetItemIndex(), -1);
+}
+
+TEST_F(StartFormTest, APressAndReleaseOnTheCaptionIsATap) {
+  QTest::mousePress(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(Shows(Form->NetworkPicker));
+}
+
+TEST_F(StartFormTest, AnActionRunsAfterTheListsEventHasReturned) {
+  const std::pair<int, const char*> cases[] = {{TStartForm::StartWithWelcome, "DoSwitchNetwork "},
+                                               {TStartForm::ConfigureNetwork, "SelectOtherNetwork"}};
+  for (const auto& [index, call] : cases) {
+    SCOPED_TRACE(call);
+    Core->Journal.clear();
+    Form->ActionButtonClick();
+    Choose(Form->ActionsPicker, index);
+    EXPECT_TRUE(Core->Journal.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Core->Journal, (std::vector<std::string>{call}));
+  }
+}
+
+TEST_F(StartFormTest, DeleteBlockchainReachesTheExceptionHandlerAsACorruptedChain) {
+  std::string raised;
+  int32_t code = 0;
+  auto previous = std::exchange(Application().OnException, nullptr);
+  Application().OnException = [&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const EPanicException& panic) {
+      raised = panic.what();
+      code = panic.Code();
+    }
+  };
+  Form->ActionButtonClick();
+  Choose(Form->ActionsPicker, TStartForm::DeleteBlockchain);
+  QCoreApplication::processEvents();
+  Application().OnException = std::move(previous);
+  EXPECT_EQ(raised, "USER ACTION");
+  EXPECT_EQ(code, kPanicCorruptedChain);
+}
+
+TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion) {
+  Form->SetAvailableUpdate("1.1", "", 0);
+  ASSERT_TRUE(OverlayShown());
+  const QString cr("\n");  // the CR of the text, shown as a line break
+  EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(297)) + ":" + cr + "1.0" +
+                                                          cr + cr + QString::fromStdString(GetUIText(310)) + ":" +
+                                                          cr + "1.1");
+  Form->UpdateVersion->BackRectangle->Click();
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  Form->SetAvailableUpdate("1.2", "", 0);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Form->ImportAccLabel2->text().toStdString(), GetUIText(310) + " 1.2");
+  EXPECT_EQ(Form->Rectangle1->FillColor, 0xFF1167E7u);
+  EXPECT_EQ(Core->CallCount("ShowUpdate"), 0u);
+}
+
+TEST_F(StartFormTest, TheNoticesUpdateButtonHidesItAndOpensTheUpdate) {
+  Form->SetAvailableUpdate("1.1", "", 0);
+  Form->UpdateVersion->UpdateButtonRectangle->Click();
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Core->CallCount("ShowUpdate"), 1u);
+  Form->Rectangle1->Click();
+  EXPECT_EQ(Core->CallCount("ShowUpdate"), 2u);
+}
+
+TEST_F(StartFormTest, TheBackKeyClosesTheNoticeFirst) {
+  Form->SetAvailableUpdate("1.1", "", 0);
+  uint16_t key = kHardwareBackKey;
+  Form->OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  // Shown again, and left on the form as it goes.
+  Form->FShown = false;
+  Form->SetAvailableUpdate("1.2", "", 0);
+  EXPECT_TRUE(OverlayShown());
+}
+
+QByteArray Png() {
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return png;
+}
+
+TEST_F(StartFormTest, NewsReplaceTheCardsAndAnEmptyListDropsTheMemorandum) {
+  ASSERT_EQ(Form->Slider->Pages().size(), 1u);
+  Form->SetNewsList({TZentalNews::Create(7, "Seven", "1 May", "", "", "https://zentalor.test/7"),
+                     TZentalNews::Create(9, "Nine", "2 May", "", "", "file:///etc/passwd")});
+  const auto pages = Form->Slider->Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  auto* seven = dynamic_cast<TNewsCard*>(pages[0]);
+  auto* nine = dynamic_cast<TNewsCard*>(pages[1]);
+  ASSERT_TRUE(seven != nullptr && nine != nullptr);
+  EXPECT_EQ(seven->Tag, 7);
+  EXPECT_EQ(nine->TitleLabel->text(), "Nine");
+  EXPECT_EQ(nine->DateLabel->text(), "2 May");
+
+  std::vector<std::string> opened;
+  Form->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
+  seven->Click();
+  nine->Click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.test/7"}));
+
+  const QByteArray png = Png();
+  Form->SetNewsContent(7, TBytes(png.begin(), png.end()));
+  Form->SetNewsContent(8, TBytes{1, 2, 3});
+  EXPECT_EQ(seven->Bitmap.width(), 4);
+  EXPECT_THROW(Form->SetNewsContent(7, TBytes{1, 2, 3}), std::exception);
+  EXPECT_EQ(seven->Bitmap.width(), 4);
+
+  Form->SetNewsList({});
+  EXPECT_TRUE(Form->Slider->Pages().empty());
+}
+
+TEST_F(StartFormTest, TheSpacerKeepsAtLeast40AndPinsTheUpdateCardToATallWindow) {
+  Form->resize(344, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->Layout3->height(), TStartForm::kMinSpacer);
+  Form->resize(344, 1400);
+  QCoreApplication::processEvents();
+  EXPECT_GT(Form->Layout3->height(), TStartForm::kMinSpacer);
+  EXPECT_EQ(Form->ScrollBox->viewport()->height() - (Form->Rectangle1->geometry().bottom() + 1), 20);
+}
+
+TEST_F(FramesTest, TheCoreShowsTheRegisteredStartScreen) {
+  TRecordingUIScope scope;
+  RegisterStartScreen();
+  Application().CreateStartForms();
+  scope.UI->ShowStart();
+  auto* form = dynamic_cast<TStartForm*>(Application().ActiveForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle(), "Zentalor");
+  ClearScreenRegistry();
+  form->close();
+}
+
+}  // namespace
