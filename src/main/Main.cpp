@@ -11,6 +11,7 @@
 #include "App.Core.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.NetworkInit.h"
+#include "Form.Start.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
 #include "Main.ChatRelay.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     RegisterWelcomeScreen();
     RegisterBlockchainStatusScreen();
     RegisterNetworkInitScreen();
+    RegisterStartScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;

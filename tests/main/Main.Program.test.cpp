@@ -152,22 +152,4 @@ TEST_F(ProgramOnDisplay, AFirstStartShowsTheWelcomePages) {
   EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
 }
 
-TEST_F(ProgramOnDisplay, ClosingItsOnlyNoticeEndsIt) {
-  // The start screen of a chosen network is not built yet: the window is a
-  // notice alone.
-  const std::string networks = DataFolder(FTemp) + "/networks";
-  CreateLocalNetwork(networks);
-  MoveLocalNetwork(networks, kProgramAddress);
-  std::ofstream(networks + "/use", std::ios::binary) << "local";
-  const pid_t pid = Start();
-  const unsigned long window = WaitForPaintedWindow(pid, "first-start-notice.png");
-  ASSERT_NE(window, 0u) << Stderr();
-  const std::string id = std::to_string(window);
-  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
-  const std::optional<int> status = WaitForExit(pid, 30s);
-  ASSERT_TRUE(status.has_value()) << "still running without a window";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
-}
-
 }  // namespace
