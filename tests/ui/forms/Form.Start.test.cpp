@@ -241,7 +241,8 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStartScreen) {
   TRecordingUIScope scope;
   RegisterStartScreen();
   Application().CreateStartForms();
-  scope.UI->ShowStart();
+  // The recording core only notes ShowStart; the real one shows the screen.
+  scope.UI->TUICore::ShowStart();
   auto* form = dynamic_cast<TStartForm*>(Application().ActiveForm());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
