@@ -172,10 +172,22 @@ TBlockchainStatus::TBlockchainStatus() {
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   Picker = new TPickerFrame(this);
   Picker->hide();
+  UpdateVersion = new TUpdateVersionFrame(this);
+  UpdateVersion->UpdateButtonRectangle->OnClick = [this] {
+    UpdateVersion->Hide();
+    UpdateVersionUpdateClick();
+  };
+  UpdateVersion->BackRectangle->OnClick = [this] {
+    UpdateVersion->Hide();
+    UpdateVersionBackClick();
+  };
 }
 
-// The picker first: it restores the form's key hook as it goes.
-TBlockchainStatus::~TBlockchainStatus() { delete Picker; }
+// The overlays first: they restore the form's key hook as they go.
+TBlockchainStatus::~TBlockchainStatus() {
+  delete Picker;
+  delete UpdateVersion;
+}
 
 void TBlockchainStatus::SetNetworkText() {
   QString text = Text(592);
@@ -247,6 +259,7 @@ void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std
   FUpdateMessage = Text(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
                    Text(310) + ":\r" + QString::fromStdString(version);
   FShown = true;
+  UpdateVersion->DoUpdate(this, FUpdateMessage);
 }
 
 void TBlockchainStatus::UpdateVersionUpdateClick() { AppCore().ShowUpdate(); }

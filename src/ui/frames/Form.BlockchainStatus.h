@@ -13,6 +13,7 @@
 #include "Frame.List.h"
 #include "Frame.Picker.h"
 #include "Frame.ToolButton.h"
+#include "Frame.UpdateVersion.h"
 #include "UI.BaseForm.h"
 #include "UI.Rectangle.h"
 #include "UI.Screens.h"
@@ -49,6 +50,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   TPickerFrame* Picker;
   TListFrame* NetworkPicker;
   TListFrame* ActionsPicker;
+  TUpdateVersionFrame* UpdateVersion;
 
   const std::string& Network() const { return FNetwork; }
   bool UpdateShown() const { return FShown; }

@@ -95,10 +95,20 @@ TEST_F(BlockchainStatusTest, ReadyHandsOverToTheStartScreenUnlessANoticeShowed) 
   Form->HideWait();
   EXPECT_TRUE(Scope.UI->Calls.empty());
   EXPECT_TRUE(Form->StartWorkRectangle->isHidden());
-  Form->UpdateVersionBackClick();
+  // The notice shows once, over this screen; its Back reveals "Next".
+  EXPECT_EQ(Form->UpdateVersion->parentWidget(), Form.get());
+  EXPECT_FALSE(Form->UpdateVersion->isHidden());
+  EXPECT_NE(Form->UpdateVersion->MessageText->text().indexOf("2.0"), -1);
+  Form->UpdateVersion->BackRectangle->Click();
   EXPECT_FALSE(Form->StartWorkRectangle->isHidden());
   Form->StartWorkRectangle->Click();
   EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
+}
+
+TEST_F(BlockchainStatusTest, TheNoticesUpdateButtonOpensTheUpdate) {
+  Form->SetAvailableUpdate("2.0", "", 0);
+  Form->UpdateVersion->UpdateButtonRectangle->Click();
+  EXPECT_EQ(Scope.Core->CallCount("ShowUpdate"), 1u);
 }
 
 TEST_F(BlockchainStatusTest, NextWithoutANetworkOpensTheNetworkList) {
