@@ -7,6 +7,7 @@
 #include "UI.Clock.h"
 #include "UI.Rectangle.h"
 #include "UI.TouchAnimation.h"
+#include "UiTestSupport.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -14,23 +15,7 @@
 
 namespace {
 
-class AnimationTest : public testing::Test {
- protected:
-  void SetUp() override { SetUIClock(&Clock); }
-  void TearDown() override { SetUIClock(nullptr); }
-  // Moves the clock in frames of 8 ms and runs every tick.
-  void Advance(double seconds) {
-    const double end = Clock.Now() + seconds;
-    while (Clock.Now() + 0.008 < end) {
-      Clock.Advance(0.008);
-      ProcessAniTicks();
-    }
-    Clock.Advance(end - Clock.Now());
-    ProcessAniTicks();
-  }
-
-  TManualUIClock Clock;
-};
+class AnimationTest : public ManualClockTest {};
 
 TEST_F(AnimationTest, FloatAnimationSetsThePropertyAfterItsDelay) {
   QObject target;

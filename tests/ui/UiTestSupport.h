@@ -1,6 +1,8 @@
 #pragma once
-// What the screen tests share: a flick that leaves a scroll box gliding, and
-// the pixels a window has on the display.
+// What the screen tests share: the manual clock moved in 8 ms frames, a flick
+// that leaves a scroll box gliding, and the pixels a window has on the display.
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +14,25 @@
 #include "UI.AniTimer.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
+
+// A test on the manual UI clock, which it moves like the animation timer would.
+class ManualClockTest : public testing::Test {
+ protected:
+  void SetUp() override { SetUIClock(&Clock); }
+  void TearDown() override { SetUIClock(nullptr); }
+  // Moves the clock in frames of 8 ms and runs every tick.
+  void Advance(double seconds) {
+    const double end = Clock.Now() + seconds;
+    while (Clock.Now() + 0.008 < end) {
+      Clock.Advance(0.008);
+      ProcessAniTicks();
+    }
+    Clock.Advance(end - Clock.Now());
+    ProcessAniTicks();
+  }
+
+  TManualUIClock Clock;
+};
 
 // Flicks the box's content upwards and computes the first step of the glide,
 // so that IsScrollMoving(box) holds.
