@@ -4,15 +4,11 @@
 // never clicks, and rows follow the viewport.
 
 #include "Frame.RecyclerView.h"
-#include "UI.BaseForm.h"
+#include "Frame.ScrollContent.h"
 
-class TScrollRecyclerViewFrame : public TBaseFrame {
+class TScrollRecyclerViewFrame : public TScrollContentFrame {
  public:
   explicit TScrollRecyclerViewFrame(QWidget* parent = nullptr);
 
-  TScrollBox* ScrollBox;
   TRecyclerViewFrame* Content;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };

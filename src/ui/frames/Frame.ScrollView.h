@@ -3,16 +3,12 @@
 // wired: a drag of the list never presses an item; a tap on a resting list
 // clicks exactly the item under the finger.
 
+#include "Frame.ScrollContent.h"
 #include "Frame.StackView.h"
-#include "UI.BaseForm.h"
 
-class TScrollViewFrame : public TBaseFrame {
+class TScrollViewFrame : public TScrollContentFrame {
  public:
   explicit TScrollViewFrame(QWidget* parent = nullptr);
 
-  TScrollBox* ScrollBox;
   TStackViewFrame* Content;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };
