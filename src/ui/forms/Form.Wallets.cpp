@@ -1,0 +1,339 @@
+#include "Form.Wallets.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "App.Intf.h"
+#include "Frame.DrawerPanel.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "Lib.Text.h"
+#include "Transaction.Utils.h"
+#include "UI.Application.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Resources.h"
+#include "UI.TapRouter.h"
+#include "UI.WalletImages.h"
+
+namespace {
+
+constexpr uint32_t kAccent = 0xFF1167E7;
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr uint32_t kHeadline = 0xFF212F41;
+constexpr uint32_t kInactive = 0xFFA1AEC0;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
+
+QLabel* AddLabel(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  rows->addWidget(label);
+  return label;
+}
+
+// A check box with its caption that toggles on a tap anywhere on it.
+class TOptionRect : public QWidget {
+ public:
+  std::function<void()> OnClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (OnClick) OnClick();
+  }
+};
+
+}  // namespace
+
+bool WalletBefore(const TWalletFrame& a, const TWalletFrame& b, bool ascending) {
+  using TKey = std::tuple<long double, const std::string&, bool>;
+  const auto key = [](const TWalletFrame& w) { return TKey(SortValue(w.FAmountUSD), w.FSymbol, w.FIsCloud); };
+  return ascending ? key(a) < key(b) : key(b) < key(a);
+}
+
+TWalletsForm::TWalletsForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  auto* main = new QVBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
+  NavigationBar = new TEditNavigationBarFrame(this);
+  NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
+  NavigationBar->Caption->setText(Text(286));
+  main->addWidget(NavigationBar);
+
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(20, 0, 20, 20);
+  rows->setSpacing(4);
+  VertScrollBox = MakeSheetScrollBox(content);
+  main->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+
+  auto* fullBalance = new QHBoxLayout;
+  FullAccountBalanceLabel = MakeLabel(nullptr, Text(188), 16, kSecondary);
+  IDLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  fullBalance->addWidget(FullAccountBalanceLabel);
+  fullBalance->addWidget(IDLabel, 1);
+  rows->addLayout(fullBalance);
+  BalanceValueLabel = AddLabel(rows, {}, 32, kAccent);
+  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kHeadline);
+  MyWalletsLabel = AddLabel(rows, Text(107), 24, kHeadline);
+
+  OptionLayout = new QWidget;
+  OptionLayout->setFixedHeight(19);
+  auto* options = new QHBoxLayout(OptionLayout);
+  options->setContentsMargins(0, 0, 0, 0);
+  const auto option = [&](QCheckBox*& box, QLabel*& caption, const QString& text, uint32_t color) {
+    auto* rect = new TOptionRect;
+    auto* line = new QHBoxLayout(rect);
+    line->setContentsMargins(0, 0, 0, 0);
+    box = new QCheckBox;
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption = MakeLabel(nullptr, text, 14, color);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(box);
+    line->addWidget(caption);
+    return rect;
+  };
+  auto* balanceRect = option(cbSortBalance, txtBalance, Text(381), kSecondary);
+  balanceRect->OnClick = [this] { OnSortBalanceClick(); };
+  RectBalance = balanceRect;
+  auto* favorRect = option(cbShowFavorites, txtShowFavor, Text(725), kAccent);
+  favorRect->OnClick = [this] { OnFavoritesClick(); };
+  RectShowFavor = favorRect;
+  cbShowFavorites->setChecked(true);
+  QObject::connect(cbShowFavorites, &QCheckBox::toggled, cbShowFavorites, [this](bool ticked) {
+    SetLabelColor(txtShowFavor, ticked ? kAccent : kInactive);
+  });
+  options->addWidget(RectBalance);
+  options->addStretch();
+  options->addWidget(RectShowFavor);
+  rows->addWidget(OptionLayout);
+
+  // The cards span the full width.
+  Content = new TStackViewFrame;
+  auto* cards = new QHBoxLayout;
+  cards->setContentsMargins(-20, 10, -20, 0);
+  cards->addWidget(Content);
+  rows->addLayout(cards);
+  rows->addStretch();
+  new TTapRouter(VertScrollBox, {[this](QWidget* c, QPointF p) { Content->ControlMouseDown(c, p); },
+                                 [this](QWidget* c, QPointF p) { Content->ControlMouseUp(c, p); },
+                                 [this] {
+                                   Content->Leave();
+                                   Content->UpdateVisibleItems();
+                                 }});
+
+  NavigationFrame = new TNavigationFrame;
+  NavigationFrame->setFixedHeight(TNavigationFrame::kHeight);
+  main->addWidget(NavigationFrame);
+  FDetached = new QWidget(this);
+  FDetached->hide();
+  SetDisableDisappearRecursive(VertScrollBox);
+  SetTextWeightMediumAll({BalanceValueLabel, BalanceValueDollarsLabel, MyWalletsLabel, NavigationBar->Caption});
+  NavigationFrame->SetActiveTab(1);
+  NavigationBar->SetDelegate(this);
+
+  // The Telegram card: inactive, always on top, never updated or hidden.
+  TWalletFrame* imitation = MakeCard(true);
+  imitation->FIsImitation = true;
+  imitation->DoAnimationCheck(0);
+  imitation->SetCurrencyName("Telegram");
+  imitation->SetAmount("TON", "0", 0, 0);
+  UpdateWalletImage(imitation);
+  Attach(imitation);
+  FWallets = {imitation};
+}
+
+TWalletFrame* TWalletsForm::MakeCard(bool isCloud) {
+  auto* card = new TWalletFrame(FDetached);
+  card->FIsCloud = isCloud;
+  card->OnClick = [this, card] { GuardedCall([this, card] { CardClick(card); }); };
+  card->OnMouseDown = [this, card](QPointF point) { Ani.Start(card->RectMain, point); };
+  card->OnMouseUp = [this] { Ani.Leave(true); };
+  return card;
+}
+
+void TWalletsForm::CardClick(TWalletFrame* card) {
+  if (card->FIsImitation) {
+    // Also in edit mode.
+    if (card->FIsCloud) UI().ShowCloudWalletImmitation(card->FSymbol, card->FCurrencyName);
+    return;
+  }
+  if (InEditMode()) {
+    FChanged = true;
+    card->SetChecked(!card->Checked());
+    return;
+  }
+  if (card->FIsCloud) {
+    UI().ShowCloudWallet(card->FSymbol);
+  } else {
+    UI().ShowWallet(card->FSymbol);
+  }
+}
+
+bool TWalletsForm::Attached(const TWalletFrame* card) const { return card->parentWidget() == Content; }
+
+void TWalletsForm::Attach(TWalletFrame* card) {
+  // Appended: the attached cards follow in the order they are attached.
+  card->setParent(Content);
+  card->show();
+}
+
+void TWalletsForm::Detach(TWalletFrame* card) { card->setParent(FDetached); }
+
+void TWalletsForm::SetNetwork(const std::string& network) {
+  if (network == FNetwork) return;
+  FNetwork = network;
+  for (const char* symbol : kCloudSymbols) SetCloudBalance({}, 0, symbol);
+  AppCore().CloudRequestBalances();
+  AppCore().UpdateWallets();
+}
+
+void TWalletsForm::ShowAccount(const std::string& accountText, bool) {
+  IDLabel->setText(QString::fromStdString("(" + accountText + ")"));
+}
+
+void TWalletsForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
+                             long double amount) {
+  AddOrUpdateWallet(symbol, amountS, false, amount);
+  DoUpdateBalance();
+}
+
+void TWalletsForm::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
+  AddOrUpdateWallet(symbol, AppCore().FormatAmount(symbol, amount, false), true, amount);
+  DoUpdateBalance();
+}
+
+TWalletFrame* TWalletsForm::FindWallet(const std::string& symbol, bool isCloud) const {
+  for (TWalletFrame* card : FWallets) {
+    if (card->FIsCloud == isCloud && card->FSymbol == symbol) return card;
+  }
+  return nullptr;
+}
+
+void TWalletsForm::AddOrUpdateWallet(const std::string& symbol, const std::string& amountText, bool isCloud,
+                                     long double amount) {
+  if (TWalletFrame* card = FindWallet(symbol, isCloud)) {
+    if (!card->FIsImitation) card->SetAmount(symbol, amountText, amount, amount * AppCore().GetRate(symbol, "USD"));
+    return;
+  }
+  TWalletFrame* card = MakeCard(isCloud);
+  card->DoAnimationCheck(InEditMode() ? 1 : 0);
+  card->SetCurrencyName(isCloud ? AppCore().GetCloudTokenName(symbol) : AppCore().GetTokenName(symbol));
+  card->SetAmount(symbol, amountText, amount, amount * AppCore().GetRate(symbol, "USD"));
+  UpdateWalletImage(card);
+  if (InEditMode() || !IsHiddenWallet(symbol)) Attach(card);
+  FWallets.push_back(card);
+}
+
+void TWalletsForm::DoUpdateBalance() { SortWallets(cbSortBalance->isChecked()); }
+
+void TWalletsForm::SortWallets(bool ascending) {
+  std::stable_sort(FWallets.begin(), FWallets.end(), [ascending](const TWalletFrame* a, const TWalletFrame* b) {
+    return WalletBefore(*a, *b, ascending);
+  });
+  UpdateWalletsVisibility();
+}
+
+void TWalletsForm::UpdateWalletsVisibility() {
+  for (TWalletFrame* card : FWallets) {
+    if (!card->FIsImitation) Detach(card);
+  }
+  for (TWalletFrame* card : FWallets) {
+    if (card->FIsImitation) continue;
+    card->SetChecked(!IsHiddenWallet(card->FSymbol));
+    if (InEditMode() || !cbShowFavorites->isChecked() || card->Checked()) Attach(card);
+  }
+  UpdateTotalBalance();
+}
+
+bool TWalletsForm::IsHiddenWallet(const std::string& symbol) const {
+  return std::any_of(FHiddenSymbols.begin(), FHiddenSymbols.end(),
+                     [&](const std::string& hidden) { return SameTextAscii(symbol, hidden); });
+}
+
+void TWalletsForm::UpdateTotalBalance() {
+  if (InEditMode()) return;
+  long double total = 0;
+  for (const TWalletFrame* card : FWallets) {
+    if (Attached(card) && !card->isHidden()) total += card->FAmount * AppCore().GetRate(card->FSymbol, "USD");
+  }
+  BalanceValueDollarsLabel->setText(QString::fromStdString(FormatDollars(total)));
+  BalanceValueLabel->setText(
+      QString::fromStdString(AppCore().FormatCloudAmount("BTC", total * AppCore().GetRate("USD", "BTC"), true)));
+}
+
+void TWalletsForm::ChangeHiddenWallets(const std::string& symbols) {
+  FHiddenSymbols = SplitParams(symbols, -1, ',');
+  UpdateWalletsVisibility();
+}
+
+void TWalletsForm::SetUSDRate(const std::string& symbol, long double rate) {
+  for (TWalletFrame* card : FWallets) card->SetUSDRate(symbol, rate);
+}
+
+void TWalletsForm::UpdateSymbolImage(const std::string& symbol) { UpdateWalletImage(FindWallet(symbol, false)); }
+
+void TWalletsForm::UpdateWalletImage(TWalletFrame* card) {
+  if (card == nullptr) return;
+  const TSymbolResource res = TSymbolResource::CreateBySymbol(card->FSymbol, card->FIsCloud);
+  card->EmblemImage->StyleLookup = ResourceNameOrDefault(res.Icon, "wallets_emblem_JXT");
+  card->EmblemImage->update();
+}
+
+void TWalletsForm::OnSortBalanceClick() {
+  if (InEditMode()) return;
+  cbSortBalance->toggle();
+  SortWallets(cbSortBalance->isChecked());
+}
+
+void TWalletsForm::OnFavoritesClick() {
+  if (InEditMode()) return;
+  cbShowFavorites->toggle();
+  UpdateWalletsVisibility();
+}
+
+void TWalletsForm::ChangeMode() {
+  const bool edit = InEditMode();
+  RectShowFavor->setAttribute(Qt::WA_TransparentForMouseEvents, edit);
+  RectBalance->setAttribute(Qt::WA_TransparentForMouseEvents, edit);
+  if (edit) UpdateWalletsVisibility();
+}
+
+void TWalletsForm::AnimationProcess(float normalizedTime) {
+  const double opacity = 1 - 0.7 * normalizedTime;
+  for (QWidget* control : {static_cast<QWidget*>(BalanceValueDollarsLabel), static_cast<QWidget*>(BalanceValueLabel),
+                           OptionLayout}) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(control->graphicsEffect());
+    if (effect == nullptr) {
+      effect = new QGraphicsOpacityEffect(control);
+      control->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+  }
+  for (TWalletFrame* card : FWallets) card->DoAnimationCheck(normalizedTime);
+}
+
+void TWalletsForm::AnimationFinish() {
+  if (FChanged) {
+    std::vector<std::string> hidden;
+    for (const TWalletFrame* card : FWallets) {
+      if (!card->FIsImitation && !card->Checked()) hidden.push_back(card->FSymbol);
+    }
+    AppCore().SetHiddenWallets(JoinParams(hidden, ','));
+    cbShowFavorites->setChecked(true);
+    FChanged = false;
+  }
+  if (!InEditMode()) UpdateWalletsVisibility();
+}
+
+void RegisterWalletsScreen() {
+  RegisterScreen(TScreenSlot::Wallets, [] { return new TWalletsForm; });
+}

@@ -1,0 +1,118 @@
+#include "Frame.Wallet.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr uint32_t kHeadline = 0xFF293340;
+constexpr int32_t kTextNoRate = 1059;
+
+QLabel* AddLabel(QBoxLayout* column, qreal size, uint32_t color, Qt::Alignment alignment) {
+  QLabel* label = MakeLabel(nullptr, {}, size, color);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  column->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+TWalletFrame::TWalletFrame(QWidget* parent) : TFadeWidget(parent) {
+  resize(kWidth, kHeight);
+  setFixedHeight(kHeight);
+  RectMain = new TRectangle(this);
+  auto* frameLayout = new QHBoxLayout(this);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->addWidget(RectMain);
+  auto* row = new QHBoxLayout(RectMain);
+  row->setContentsMargins(20, 0, 20, 0);
+  row->setSpacing(0);
+
+  RectCheck = new QWidget;
+  RectCheck->setFixedWidth(0);
+  cbVisible = new QCheckBox(RectCheck);
+  cbVisible->setGeometry(0, (kHeight - 18) / 2, 18, 18);
+  cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(RectCheck);
+
+  RectImage = new QWidget;
+  RectImage->setFixedWidth(44);
+  EmblemImage = new TImagePanel(RectImage);
+  EmblemImage->setGeometry(0, (kHeight - 32) / 2, 32, 32);
+  row->addWidget(RectImage);
+
+  // Two columns of two lines: name over ticker, amount over dollars.
+  const auto column = [row](QLabel*& top, qreal topSize, uint32_t topColor, QLabel*& bottom, qreal bottomSize,
+                            uint32_t bottomColor, Qt::Alignment alignment) {
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->setContentsMargins(0, 10, 0, 10);
+    top = AddLabel(lines, topSize, topColor, alignment);
+    bottom = AddLabel(lines, bottomSize, bottomColor, alignment);
+    row->addLayout(lines, 1);
+  };
+  column(CurrencyNameLabel, 13, kSecondary, CurrencySymbolLabel, 16, kHeadline, Qt::AlignLeft);
+  column(CurrencyBalanceLabel, 17, kHeadline, CurrencyBalanceUSDLabel, 13, kSecondary, Qt::AlignRight);
+  SetTextWeightMediumAll({CurrencySymbolLabel, CurrencyBalanceLabel});
+  DoAnimationCheck(0);
+  SetDisableDisappearRecursive(this);
+}
+
+void TWalletFrame::SetAmount(const std::string& symbol, const std::string& amountS, long double amount,
+                             long double amountUSD) {
+  FSymbol = symbol;
+  FAmount = amount;
+  FAmountUSD = amountUSD;
+  CurrencyBalanceLabel->setText(QString::fromStdString(amountS));
+  if (!FIsCloud || FIsImitation) {
+    CurrencySymbolLabel->setText(QString::fromStdString(symbol));
+    if (FIsCloud) SetOpacity(0.5);
+  } else {
+    CurrencySymbolLabel->setText(QString::fromStdString(AppCore().GetCloudDisplaySymbol(symbol)));
+    SetOpacity(1.0);
+  }
+  CurrencyBalanceUSDLabel->setText(QString::fromStdString(FormatDollars(amountUSD)));
+}
+
+void TWalletFrame::SetCurrencyName(const std::string& name) {
+  FCurrencyName = name;
+  CurrencyNameLabel->setText(QString::fromStdString(name));
+}
+
+void TWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRate) {
+  if (symbol != FSymbol) return;
+  CurrencyBalanceUSDLabel->setText(QString::fromStdString(
+      exchangeRate > 0 ? FormatDollars(FAmount * exchangeRate) : GetUIText(kTextNoRate)));
+}
+
+void TWalletFrame::DoAnimationCheck(float t) {
+  RectCheck->setFixedWidth(static_cast<int>(std::lround(t * kCheckWidth)));
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(cbVisible->graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect(cbVisible);
+    cbVisible->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(t);
+}
+
+void TWalletFrame::Click() {
+  if (OnClick) OnClick();
+}
+
+void TWalletFrame::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) OnMouseDown(event->position());
+}
+
+void TWalletFrame::mouseReleaseEvent(QMouseEvent*) {
+  if (OnMouseUp) OnMouseUp();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The card of one wallet in the wallets list: the coin's emblem, its name over
+// its ticker, the amount over its dollar value, and a check column (ticked:
+// a favourite) that opens in the list's edit mode. The owner fills it and
+// decides what a press, a release and a click do.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <functional>
+#include <string>
+
+#include "UI.FrameHelpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.Rectangle.h"
+
+class TWalletFrame : public TFadeWidget, public IClickable {
+ public:
+  static constexpr int kWidth = 420;
+  static constexpr int kHeight = 60;
+  static constexpr int kCheckWidth = 33;
+  explicit TWalletFrame(QWidget* parent = nullptr);
+
+  TRectangle* RectMain;
+  QWidget* RectCheck;
+  QCheckBox* cbVisible;
+  QWidget* RectImage;
+  TImagePanel* EmblemImage;
+  QLabel* CurrencyNameLabel;
+  QLabel* CurrencySymbolLabel;
+  QLabel* CurrencyBalanceLabel;
+  QLabel* CurrencyBalanceUSDLabel;
+
+  bool FIsCloud = false;
+  bool FIsImitation = false;
+  std::string FSymbol;
+  std::string FCurrencyName;
+  std::string FName;
+  long double FAmount = 0;
+  long double FAmountUSD = 0;
+
+  // `point` is in the card's coordinates.
+  std::function<void(QPointF point)> OnMouseDown;
+  std::function<void()> OnMouseUp;
+  std::function<void()> OnClick;
+
+  // `amountS` is the amount already formatted; a cloud card shows the coin's
+  // display symbol, the imitation card its ticker at half opacity.
+  void SetAmount(const std::string& symbol, const std::string& amountS, long double amount, long double amountUSD);
+  void SetCurrencyName(const std::string& name);
+  // Rewrites the dollar line only, for this card's ticker; a rate of 0 or
+  // less shows that no rate is available.
+  void SetUSDRate(const std::string& symbol, long double exchangeRate);
+  // Opens the check column by `t` (0 closed, 1 open).
+  void DoAnimationCheck(float t);
+  bool Checked() const { return cbVisible->isChecked(); }
+  void SetChecked(bool value) { cbVisible->setChecked(value); }
+
+  void Click() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
