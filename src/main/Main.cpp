@@ -12,6 +12,8 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.NetworkInit.h"
 #include "Form.Start.h"
+#include "Form.Wallet.h"
+#include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
 #include "Main.ChatRelay.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     RegisterBlockchainStatusScreen();
     RegisterNetworkInitScreen();
     RegisterStartScreen();
+    RegisterWalletsScreen();
+    RegisterWalletScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;

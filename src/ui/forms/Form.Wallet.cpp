@@ -1,0 +1,423 @@
+#include "Form.Wallet.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.Text.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.Graphics.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.QRCode.h"
+#include "UI.TapRouter.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kTopHeight = 145;
+constexpr int kScrollTop = 60;
+constexpr int32_t kTextNoRate = 1059;
+constexpr int32_t kTextNoAddress = 288;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+// The scroll box's content: transparent over the token's header, white from
+// the top of the transactions panel down.
+class TWalletSheet : public QWidget {
+ public:
+  QWidget* WhiteFrom = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (WhiteFrom == nullptr) return;
+    QPainter painter(this);
+    const int top = WhiteFrom->mapTo(this, QPoint(0, 0)).y();
+    painter.fillRect(QRect(0, top, width(), height() - top), QColor(Qt::white));
+  }
+};
+
+// A round button of the operations row: a translucent circle with an icon
+// over a label.
+TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
+  auto* button = new TClickRectangle;
+  button->FillColor = 0;
+  button->setFixedSize(70, 101);
+  auto* circle = new TRectangle(button);
+  circle->FillColor = 0x3CFFFFFF;
+  circle->XRadius = circle->YRadius = 30;
+  circle->setGeometry(5, 5, 60, 60);
+  circle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* image = new TImagePanel(circle, icon);
+  image->setGeometry(18, 18, 24, 24);
+  label = MakeLabel(button, {}, 14, kWhite);
+  label->setAlignment(Qt::AlignCenter);
+  label->setGeometry(0, 72, 70, 24);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return button;
+}
+
+// The address prompt: "Enter wallet address or account id" with only A to Z lowered.
+QString AddressPrompt() {
+  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " + LowerAscii(GetUIText(456)));
+}
+
+}  // namespace
+
+TWalletForm::TWalletForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  TopBackgroundImage = new TBitmapRectangle(this);
+  TopBackgroundImage->FillColor = 0;
+  NavigationBar = new TNavigationTextBarFrame(TopBackgroundImage);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->BackButton->Image->StyleLookup = "path_back_white";
+  SetLabelColor(NavigationBar->BackButton->Text, kWhite);
+  NavigationBar->ActionButton->hide();
+  NavigationBar->Caption->setVisible(true);
+  SetLabelColor(NavigationBar->Caption, kWhite);
+  NavigationBar->Caption->installEventFilter(this);
+
+  auto* sheet = new TWalletSheet;
+  auto* rows = new QVBoxLayout(sheet);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  VertScrollBox = MakeSheetScrollBox(sheet);
+  VertScrollBox->setParent(this);
+  ControlledScrollBox = VertScrollBox;
+  auto* head = new QVBoxLayout;
+  head->setContentsMargins(20, 0, 20, 0);
+  CurrentWalletBalanceLabel = MakeLabel(nullptr, Text(209), 16, kWhite);
+  AccountBalanceValueLabel = MakeLabel(nullptr, {}, 32, kWhite);
+  AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  for (QLabel* label : {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
+    head->addWidget(label);
+  }
+  BottomBackgroundRectangle = new QWidget;
+  BottomBackgroundRectangle->setFixedHeight(152);
+  OperationsLayout = new QWidget(BottomBackgroundRectangle);
+  OperationsLayout->installEventFilter(this);
+  auto* bottom = new QVBoxLayout(BottomBackgroundRectangle);
+  bottom->setContentsMargins(0, 20, 0, 0);
+  bottom->addWidget(OperationsLayout);
+  bottom->addStretch();
+  OperationsLayout->setFixedHeight(101);
+  DepositLayout = MakeOperation(DepositLabel, "image_deposit_white");
+  TransferLayout = MakeOperation(TransferLabel, "image_transfer_white");
+  ExchangeLayout = MakeOperation(ExchangeLabel, "image_exchange_white");
+  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout}) button->setParent(OperationsLayout);
+  DepositLabel->setText(Text(339));
+  TransferLabel->setText(Text(211));
+  ExchangeLabel->setText(Text(596));
+  DepositLayout->OnClick = [this] { DepositLayoutClick(); };
+  TransferLayout->OnClick = [this] { TransferLayoutClick(); };
+  ExchangeLayout->OnClick = [this] { GuardedCall([this] { ExchangeLayoutClick(); }); };
+  head->addWidget(BottomBackgroundRectangle);
+  rows->addLayout(head);
+  InfoLayout = new QWidget;
+  auto* info = new QVBoxLayout(InfoLayout);
+  info->setContentsMargins(0, 0, 0, 0);
+  rows->addWidget(InfoLayout);
+  rows->addStretch();
+  sheet->WhiteFrom = InfoLayout;
+
+  MultiView = new QWidget(this);
+  MultiView->hide();
+
+  // The receive panel.
+  Deposit = new TWalletsReplenish(MultiView);
+  Deposit->setObjectName(QString());
+  Deposit->ClosedBar->ActionNameLabel->setText(Text(339));
+  Deposit->WalletAddressLabel->setText(Text(270));
+  Deposit->CopyAddressLabel->setText(Text(445));
+  Deposit->AttentionLabel->setText(Text(199));
+  Deposit->CopyAddressRectangle->setEnabled(true);
+  Deposit->CopyAddressRectangle->OnClick = [this] { GuardedCall([this] { CopyAddress(); }); };
+  Deposit->ClosedBar->BackButton->OnClick = [this] { CloseMultiView(); };
+  Deposit->hide();
+  Deposit->setEnabled(false);
+
+  // The send panel: no fee on this screen.
+  Transfer = new TWalletsTransfer(MultiView);
+  Transfer->ClosedBar->ActionNameLabel->setText(Text(205));
+  Transfer->AddressLabel->setText(Text(73));
+  Transfer->EnterAddressEdit->setPlaceholderText(AddressPrompt());
+  Transfer->AmountLabel->setText(Text(382));
+  Transfer->AmountEdit->setPlaceholderText(Text(446));
+  Transfer->YouWillTransferLabel->setText(Text(447));
+  Transfer->TransferLabel->setText(Text(211) + " ");
+  Transfer->EnterAddressEdit->clear();
+  Transfer->AmountEdit->clear();
+  Transfer->MaxLabel->OnClick = [this] { MaxLabelClick(); };
+  Transfer->TransferRectangle->OnClick = [this] { TransferRectangleClick(); };
+  Transfer->ClosedBar->BackButton->OnClick = [this] { CloseMultiView(); };
+  Transfer->hide();
+  Transfer->setEnabled(false);
+
+  LastTransaction = new TLastTransaction;
+  LastTransaction->LastTransactionsLabel->setText(Text(195));
+  LastTransaction->Content->FScrollBox = VertScrollBox;
+  info->addWidget(LastTransaction);
+  new TTapRouter(VertScrollBox, {[this](QWidget* c, QPointF p) { LastTransaction->Content->ControlMouseDown(c, p); },
+                                 [this](QWidget* c, QPointF p) {
+                                   LastTransaction->Content->ControlMouseUp(c, p);
+                                   Ani.Leave(false);
+                                 },
+                                 [this] {
+                                   LastTransaction->Content->Leave();
+                                   LastTransaction->Content->UpdateVisibleItems();
+                                 }});
+  SetTextWeightMediumAll({AccountBalanceValueLabel, NavigationBar->Caption, DepositLabel, TransferLabel, ExchangeLabel});
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
+}
+
+void TWalletForm::SetImitation(bool imitation) {
+  FIsImitation = imitation;
+  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout}) button->setEnabled(!imitation);
+}
+
+void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
+  ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
+  FSymbol = symbol;
+  FStakingAmount = 0;
+  FRes = TSymbolResource::CreateBySymbol(symbol, false);
+  FCaption = AppCore().GetTokenName(symbol);
+  NavigationBarCaptionResized();
+  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {symbol})));
+  Deposit->AttentionDescriptionLabelResized();
+  UpdateSymbolImage(symbol);
+  QImage background = ResourceBitmapDefault(FRes.Background, "wallet_background_JXT");
+  if (!background.isNull()) {
+    background = background.convertToFormat(QImage::Format_ARGB32);
+    FadeBitmapAlpha(background, 0.4);
+  }
+  TopBackgroundImage->SetBitmap(background);
+  FFillColor = FRes.Color;
+  update();
+  Transfer->SetSymbol(symbol, {}, false);
+  Transfer->SetCommissionValue({}, 0);
+  AppCore().UpdateWallets();
+  AppCore().UpdateStaking();
+}
+
+void TWalletForm::UpdateSymbolImage(const std::string& symbol) {
+  if (symbol != FSymbol) return;
+  const std::string image = ResourceNameOrDefault(FRes.Image, "wallet_emblem_JXT");
+  Deposit->EmblemImage->StyleLookup = image;
+  Transfer->EmblemImage->StyleLookup = image;
+  Deposit->EmblemImage->update();
+  Transfer->EmblemImage->update();
+}
+
+void TWalletForm::SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                            long double amount) {
+  if (FIsImitation) return;
+  if (symbol == FSymbol) {
+    FAmount = amount;
+    AccountBalanceValueLabel->setText(QString::fromStdString(amountS + " " + symbol));
+    SetUSDRate(symbol, AppCore().GetRate(FSymbol, "USD"));
+    const bool hasAddress = !address.empty();
+    FWalletAddress = hasAddress ? address : GetUIText(kTextNoAddress);
+    Deposit->QRcodeImageLayout->setVisible(hasAddress);
+    Deposit->EmblemImage->setVisible(!hasAddress);
+    Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
+    if (hasAddress) {
+      PaintQRCode(FWalletAddress);
+      Deposit->SetBitmap(FBitmap);
+    }
+  }
+  Transfer->SetBalance(symbol, amount);
+}
+
+void TWalletForm::PaintQRCode(const std::string& text) {
+  FBitmap = PaintQRModules(EncodeQRModules(text, kQuietZone), kQRSize);
+}
+
+void TWalletForm::SetStakingBalance(const std::string& symbol, long double amount) {
+  if (FIsImitation) return;
+  if (symbol == FSymbol) FStakingAmount = amount;
+  Transfer->SetStakingBalance(symbol, amount);
+}
+
+void TWalletForm::SetUSDRate(const std::string& symbol, long double rate) {
+  if (FIsImitation || symbol != FSymbol) return;
+  AccountDollarsBalanceValueLabel->setText(
+      QString::fromStdString(rate > 0 ? FormatDollars(FAmount * rate) : GetUIText(kTextNoRate)));
+}
+
+void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {
+  if (FIsImitation) return;
+  TStackViewFrame* rows = LastTransaction->Content;
+  rows->Clear();
+  TLastTransactionItem* last = nullptr;
+  int count = 0;
+  for (const Balances::TTransaction& transaction : transactions) {
+    if (count >= kMaxRows) break;
+    if (transaction.Token != FSymbol) continue;
+    auto* row = new TLastTransactionItem(rows);
+    row->installEventFilter(this);
+    row->recivedData(transaction);
+    row->show();
+    last = row;
+    ++count;
+  }
+  if (last != nullptr) last->ln1->hide();
+  rows->DoRealign();
+}
+
+bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* row = dynamic_cast<TLastTransactionItem*>(watched)) {
+    // Rows get their presses routed by the list (they are no buttons): a
+    // release inside the row after its press is a tap.
+    // Taken here: they must not travel on to the list's scroll box.
+    if (event->type() == QEvent::MouseButtonPress) {
+      Ani.Start(row->MainLayout, static_cast<QMouseEvent*>(event)->position());
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      Ani.Leave(false);
+      if (row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        GuardedCall([this, row] { LastTransactionClick(row); });
+      }
+      return true;
+    }
+  } else if (event->type() == QEvent::Resize) {
+    if (watched == NavigationBar->Caption) NavigationBarCaptionResized();
+    if (watched == OperationsLayout) OperationsLayoutResized();
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void TWalletForm::LastTransactionClick(const TLastTransactionItem* row) {
+  UI().ShowTransactionDetails(row->FiKind, row->FiToken, row->AmountLabel->text().toStdString(),
+                              row->TimeLabel->text().toStdString(), row->FiAddress, row->FiHASH);
+}
+
+bool TWalletForm::DrawerShown() const { return MultiView->isVisible(); }
+
+void TWalletForm::ShowMaster(QWidget* panel) {
+  panel->setParent(MultiView);
+  panel->setGeometry(MultiView->rect());
+  panel->setEnabled(true);
+  panel->show();
+  MultiView->show();
+  MultiView->raise();
+}
+
+void TWalletForm::DepositLayoutClick() {
+  ShowMaster(Deposit);
+  Deposit->AttentionDescriptionLabelResized();
+}
+
+void TWalletForm::TransferLayoutClick() {
+  ShowMaster(Transfer);
+  Transfer->AmountToTransferLabelResized();
+}
+
+void TWalletForm::ExchangeLayoutClick() { UI().ShowDEXStart(FSymbol, true); }
+
+void TWalletForm::CopyAddress() {
+  if (IsScrollMoving(Deposit->VertScrollBox)) return;
+  UI().Copy(Deposit->AddressValueLabel->text().toStdString());
+  CloseMultiView();
+}
+
+void TWalletForm::CloseMultiView() {
+  ClearFormFocus(this);
+  if (!MultiView->isVisible()) return;
+  MultiView->hide();
+  MultiViewHidden();
+}
+
+void TWalletForm::MultiViewHidden() {
+  for (TBaseFrame* panel : {static_cast<TBaseFrame*>(Deposit), static_cast<TBaseFrame*>(Transfer)}) {
+    panel->hide();
+    panel->setEnabled(false);
+    ScrollBoxScrollTo(panel->ControlledScrollBox, 0, 0, false);
+  }
+  Transfer->AmountEdit->clear();
+  Transfer->EnterAddressEdit->clear();
+}
+
+void TWalletForm::MaxLabelClick() {
+  Transfer->SetAmountValue(FAmount - ParseFloatDef(Transfer->FeeEdit->text().toStdString(), 0) - FStakingAmount);
+}
+
+void TWalletForm::TransferRectangleClick() {
+  if (IsScrollMoving(Transfer->VertScrollBox)) return;
+  if (FConfirmTransferFrame == nullptr) {
+    FConfirmTransferFrame = new TConfirmTransferFrame(this);
+    // The core refuses by raising: handled here, not through Qt's dispatch.
+    FConfirmTransferFrame->ConfirmRectangle->OnClick = [this] { GuardedCall([this] { ConfirmRectangleClick(); }); };
+  }
+  FConfirmTransferFrame->EmblemImage->StyleLookup = ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT");
+  FConfirmTransferFrame->ConfirmRectangle->setEnabled(true);
+  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(),
+                                      Transfer->FAmountValue);
+}
+
+void TWalletForm::ConfirmRectangleClick() {
+  // Disabled first: a second press cannot send twice, and a refusal (raised
+  // by the core) leaves the question shown with the button disabled.
+  FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
+  AppCore().Transfer(FSymbol, Transfer->EnterAddressEdit->text().toStdString(), Transfer->FAmountValue);
+  FConfirmTransferFrame->Hide();
+  Transfer->EnterAddressEdit->clearFocus();
+  Transfer->AmountEdit->clearFocus();
+  CloseMultiView();
+}
+
+void TWalletForm::FormKeyUp(uint16_t& key) {
+  if (key != kHardwareBackKey || !DrawerShown()) return;
+  key = 0;
+  if (Transfer->isEnabled()) {
+    QWidget* focused = focusWidget();
+    if (focused == Transfer->EnterAddressEdit || focused == Transfer->AmountEdit) {
+      // The keyboard closes; the drawer stays.
+      Transfer->EnterAddressEdit->clearFocus();
+      Transfer->AmountEdit->clearFocus();
+      return;
+    }
+  }
+  CloseMultiView();
+}
+
+void TWalletForm::NavigationBarCaptionResized() {
+  QLabel* caption = NavigationBar->Caption;
+  caption->setText(EllipsisText(QString::fromStdString(FCaption), caption->width() - 210, caption->font(), 2, 1));
+}
+
+void TWalletForm::OperationsLayoutResized() {
+  ArrangeColumns({DepositLayout, TransferLayout, ExchangeLayout}, {0.25, 0.25, 0.25}, OperationsLayout);
+}
+
+void TWalletForm::resizeEvent(QResizeEvent*) {
+  TopBackgroundImage->setGeometry(0, 0, width(), kTopHeight);
+  NavigationBar->setGeometry(0, 0, width(), TNavigationTextBarFrame::kHeight);
+  VertScrollBox->setGeometry(0, kScrollTop, width(), height() - kScrollTop);
+  const int drawer = std::max(0, height() - 40);
+  MultiView->setGeometry(0, height() - drawer, width(), drawer);
+  for (QWidget* panel : {static_cast<QWidget*>(Deposit), static_cast<QWidget*>(Transfer)}) {
+    panel->setGeometry(MultiView->rect());
+  }
+}
+
+void TWalletForm::closeEvent(QCloseEvent* event) {
+  CloseMultiView();
+  TBaseForm::closeEvent(event);
+}
+
+void TWalletForm::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ArgbColor(FFillColor));
+  painter.end();
+  TBaseForm::paintEvent(event);
+}
+
+void RegisterWalletScreen() {
+  RegisterScreen(TScreenSlot::Wallet, [] { return new TWalletForm; });
+}

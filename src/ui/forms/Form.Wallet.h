@@ -1,0 +1,107 @@
+#pragma once
+// The screen of one platform token: its balance and dollar value in the
+// token's colours, Deposit, Transfer and Exchange, and the last 15
+// transactions in that token. Deposit opens the receive panel with the
+// account's address as a QR code in a drawer from the bottom; Transfer opens
+// the send panel, whose button asks for confirmation and then hands the
+// transfer to the core. In imitation mode the screen shows the token's look
+// only: it ignores every update and its buttons are disabled.
+
+#include <QImage>
+#include <QLabel>
+#include <string>
+
+#include "Frame.ConfirmTransfer.h"
+#include "Frame.LastTransaction.h"
+#include "Frame.LastTransactionItem.h"
+#include "Frame.NavigationTextBar.h"
+#include "Frame.Transfer.h"
+#include "Frame.WalletsReplenish.h"
+#include "UI.BaseForm.h"
+#include "UI.Resources.h"
+#include "UI.Screens.h"
+#include "UI.TouchAnimation.h"
+#include "UI.WalletImages.h"
+
+class TWalletForm : public TBaseForm, public IWalletForm {
+ public:
+  static constexpr int kMaxRows = 15;
+  static constexpr int kQRSize = TWalletsReplenish::kQRSize;
+  static constexpr int kQuietZone = 4;
+  TWalletForm();
+
+  TBitmapRectangle* TopBackgroundImage;
+  TNavigationTextBarFrame* NavigationBar;
+  TScrollBox* VertScrollBox;
+  QLabel* CurrentWalletBalanceLabel;
+  QLabel* AccountBalanceValueLabel;
+  QLabel* AccountDollarsBalanceValueLabel;
+  QWidget* BottomBackgroundRectangle;
+  QWidget* OperationsLayout;
+  TClickRectangle* DepositLayout;
+  TClickRectangle* TransferLayout;
+  TClickRectangle* ExchangeLayout;
+  QLabel* DepositLabel;
+  QLabel* TransferLabel;
+  QLabel* ExchangeLabel;
+  QWidget* InfoLayout;
+  QWidget* MultiView;
+
+  TTouchAnimation Ani;
+  TLastTransaction* LastTransaction;
+  long double FAmount = 0;
+  TWalletsReplenish* Deposit;
+  TWalletsTransfer* Transfer;
+  std::string FSymbol;
+  std::string FWalletAddress;
+  TSymbolResource FRes;
+  long double FStakingAmount = 0;
+  QImage FBitmap;
+  bool FIsImitation = false;
+  TConfirmTransferFrame* FConfirmTransferFrame = nullptr;
+  uint32_t FFillColor = 0xFF1167E7;
+
+  // IWalletForm
+  void SetImitation(bool imitation) override;
+  void SetSymbol(const std::string& symbol, const std::string& symbolName) override;
+  void SetNetwork(const std::string&) override {}
+  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                 long double amount) override;
+  void SetStakingBalance(const std::string& symbol, long double amount) override;
+  void SetUSDRate(const std::string& symbol, long double rate) override;
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
+  void UpdateSymbolImage(const std::string& symbol) override;
+
+  void DepositLayoutClick();
+  void TransferLayoutClick();
+  void ExchangeLayoutClick();
+  void CopyAddress();
+  void CloseMultiView();
+  void MultiViewHidden();
+  void MaxLabelClick();
+  void TransferRectangleClick();
+  void ConfirmRectangleClick();
+  void LastTransactionClick(const TLastTransactionItem* row);
+  void FormKeyUp(uint16_t& key);
+  void FormVirtualKeyboardShown(QRect bounds) { Transfer->DoVirtualKeyboard(true, bounds); }
+  void FormVirtualKeyboardHidden(QRect bounds) { Transfer->DoVirtualKeyboard(false, bounds); }
+  // Draws the QR code of `text` into FBitmap.
+  void PaintQRCode(const std::string& text);
+  bool DrawerShown() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowMaster(QWidget* panel);
+  void NavigationBarCaptionResized();
+  void OperationsLayoutResized();
+  std::string FCaption;
+};
+
+// Lets the UI core make the wallet screen when it is first shown (a
+// registration the program's entry makes).
+void RegisterWalletScreen();

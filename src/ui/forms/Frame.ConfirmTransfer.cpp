@@ -1,0 +1,32 @@
+#include "Frame.ConfirmTransfer.h"
+
+#include <QMouseEvent>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+
+TConfirmTransferFrame::TConfirmTransferFrame(QWidget* owner) : TUpdateVersionFrame(owner) {
+  ReturnBackLabel->setText(QString::fromStdString(GetUIText(8)));
+  ConfirmLabel->setText(QString::fromStdString(GetUIText(175)));
+  ConfirmRectangle->setFixedHeight(53);
+  ReturnBackRectangle->OnClick = [this] { Hide(); };
+  QuestionText->setWordWrap(true);
+  QuestionText->setContentsMargins(15, 20, 15, 0);
+  QuestionText->setMinimumHeight(123);
+  Rectangle1->setFixedHeight(kPanelHeight);
+  // Taps on the card stay there; those on the veil reach the frame.
+  Rectangle1->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbol, const std::string& address,
+                                         long double amount) {
+  if (form == nullptr) return;
+  // The token formatter for every ticker: the core gives a ticker without a
+  // platform token 10 decimals.
+  const std::string text = FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, address});
+  DoUpdate(form, QString::fromStdString(text));
+}
+
+void TConfirmTransferFrame::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Hide();
+}

@@ -1,0 +1,46 @@
+#include "Frame.LastTransaction.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int kLabelTop = 40;
+constexpr int kLabelHeight = 28;
+constexpr int kContentGap = 15;
+constexpr int kSide = 30;
+
+}  // namespace
+
+TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
+  MainRectangle = new TRectangle(this);
+  MainRectangle->XRadius = MainRectangle->YRadius = 20;
+  MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
+  LastTransactionsLabel = MakeLabel(MainRectangle, "Last transactions", 20, 0xFF293340);
+  SetTextWeightMedium(LastTransactionsLabel);
+  Content = new TStackViewFrame(MainRectangle);
+  Content->installEventFilter(this);
+  ContentResize();
+}
+
+void TLastTransaction::ContentResize() {
+  const int width = this->width();
+  LastTransactionsLabel->setGeometry(kSide + 20, kLabelTop, std::max(0, width - 2 * kSide - 20), kLabelHeight);
+  const int top = kLabelTop + kLabelHeight + kContentGap;
+  if (Content->width() != width - 2 * kSide || Content->y() != top) {
+    Content->setGeometry(kSide, top, std::max(0, width - 2 * kSide), Content->height());
+  }
+  const int height = Content->geometry().bottom() + 1 + 20;
+  MainRectangle->setGeometry(0, 0, width, height);
+  if (this->height() != height) setFixedHeight(height);
+}
+
+bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Content && event->type() == QEvent::Resize) ContentResize();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TLastTransaction::resizeEvent(QResizeEvent*) { ContentResize(); }

@@ -1,0 +1,25 @@
+#pragma once
+// The boxed "Last transactions" panel of the wallet screens: a caption over a
+// stack of rows that the embedding screen fills. The panel grows and shrinks
+// with its rows.
+
+#include <QLabel>
+
+#include "Frame.StackView.h"
+#include "UI.Rectangle.h"
+
+class TLastTransaction : public QWidget {
+ public:
+  explicit TLastTransaction(QWidget* parent = nullptr);
+
+  TRectangle* MainRectangle;
+  QLabel* LastTransactionsLabel;
+  TStackViewFrame* Content;
+
+  // The panel's height: the bottom edge of the rows plus 20.
+  void ContentResize();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};

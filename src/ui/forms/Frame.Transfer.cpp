@@ -1,0 +1,233 @@
+#include "Frame.Transfer.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr uint32_t kHeadline = 0xFF293340;
+constexpr uint32_t kAccent = 0xFF1167E7;
+constexpr int32_t kTextBalance = 354;
+constexpr int kEditHeight = 50;
+
+QLineEdit* MakeEdit(bool number) {
+  auto* edit = new QLineEdit;
+  edit->setFixedHeight(kEditHeight);
+  QFont font = edit->font();
+  font.setPointSizeF(18);
+  edit->setFont(font);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Text, ArgbColor(kHeadline));
+  edit->setPalette(palette);
+  if (number) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  return edit;
+}
+
+QLabel* AddLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above, Qt::Alignment alignment = Qt::AlignLeft) {
+  if (above > 0) rows->addSpacing(above);
+  QLabel* label = MakeLabel(nullptr, {}, size, color);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  rows->addWidget(label);
+  return label;
+}
+
+// A caption inside an edit's right end (the edit's button).
+template <class TLabel>
+TLabel* AddEditButton(QLineEdit* edit, TLabel* label) {
+  label->setParent(edit);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+void PlaceEditButton(QLineEdit* edit, QLabel* label) {
+  const int width = label->sizeHint().width() + 10;
+  label->setGeometry(edit->width() - width - 10, 0, width, edit->height());
+  edit->setTextMargins(0, 0, width + 10, 0);
+}
+
+void SetTextKeepingValue(QLineEdit* edit, const std::string& text) {
+  // The value is already known: the edit's change handler must not read it
+  // back from the rounded text.
+  const QSignalBlocker blocker(edit);
+  edit->setText(QString::fromStdString(text));
+  edit->end(false);
+}
+
+}  // namespace
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
+}
+
+TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+  QVBoxLayout* rows = Rows;
+  rows->addSpacing(25);
+  EmblemImage = new TImagePanel;
+  EmblemImage->setFixedHeight(85);
+  rows->addWidget(EmblemImage);
+  AddressLabel = AddLabel(rows, 16, kSecondary, 32);
+  EnterAddressEdit = MakeEdit(false);
+  QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit, [this] { ClearFormFocus(this); });
+  rows->addWidget(EnterAddressEdit);
+  AmountLabel = AddLabel(rows, 16, kSecondary, 25);
+  AmountEdit = MakeEdit(true);
+  QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
+  MaxLabel = AddEditButton(AmountEdit, new TClickLabel("MAX"));
+  QFont maxFont = MaxLabel->font();
+  maxFont.setPointSizeF(14);
+  MaxLabel->setFont(maxFont);
+  SetLabelColor(MaxLabel, kAccent);
+  MaxLabel->setCursor(Qt::PointingHandCursor);
+  AmountEdit->installEventFilter(this);
+  rows->addWidget(AmountEdit);
+  Label2 = AddLabel(rows, 12.1, kSecondary, 4, Qt::AlignRight);
+
+  FeeLayout = new QWidget;
+  FeeLayout->setFixedHeight(120);
+  auto* fee = new QVBoxLayout(FeeLayout);
+  fee->setContentsMargins(0, 0, 0, 0);
+  fee->setSpacing(0);
+  FeeLabel = AddLabel(fee, 16, kSecondary, 10);
+  FeeEdit = MakeEdit(true);
+  QObject::connect(FeeEdit, &QLineEdit::textChanged, FeeEdit, [this] { FeeEditChange(); });
+  Label1 = AddEditButton(FeeEdit, MakeLabel(nullptr, {}, 14, kSecondary));
+  FeeEdit->installEventFilter(this);
+  fee->addWidget(FeeEdit);
+  Label3 = AddLabel(fee, 12.1, kSecondary, 4, Qt::AlignRight);
+  fee->addStretch();
+  rows->addWidget(FeeLayout);
+
+  YouWillTransferLabel = AddLabel(rows, 16, kHeadline, 20, Qt::AlignHCenter);
+  AmountToTransferLabel = AddLabel(rows, 32, kHeadline, 4, Qt::AlignHCenter);
+  AmountToTransferLabel->installEventFilter(this);
+  rows->addSpacing(30);
+  TransferRectangle = new TClickRectangle;
+  TransferRectangle->FillColor = kAccent;
+  TransferRectangle->XRadius = TransferRectangle->YRadius = 8;
+  TransferRectangle->setFixedHeight(50);
+  TransferLabel = MakeLabel(nullptr, {}, 18, 0xFFFFFFFF);
+  TransferLabel->setAlignment(Qt::AlignCenter);
+  TransferLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* button = new QVBoxLayout(TransferRectangle);
+  button->setContentsMargins(0, 0, 0, 0);
+  button->addWidget(TransferLabel);
+  rows->addWidget(TransferRectangle);
+  KeyboardLayout = new QWidget;
+  KeyboardLayout->setFixedHeight(4);
+  rows->addWidget(KeyboardLayout);
+  rows->addStretch();
+  SetTextWeightMediumAll({AmountToTransferLabel, TransferLabel});
+
+  ShowKeyboardAnimation.Duration = kKeyboardDuration;
+  ShowKeyboardAnimation.Delay = kKeyboardDelay;
+  ShowKeyboardAnimation.StartFromCurrent = true;
+  ShowKeyboardAnimation.Getter = [this] { return static_cast<double>(KeyboardLayout->height()); };
+  ShowKeyboardAnimation.Setter = [this](double value) {
+    KeyboardLayout->setFixedHeight(static_cast<int>(std::lround(value)));
+  };
+  ShowKeyboardAnimation.OnFinish = [this] { ShowKeyboardAnimationFinish(); };
+  FeeLayout->hide();
+}
+
+std::string TWalletsTransfer::Format(const std::string& symbol, long double amount, bool withSymbol) const {
+  return FIsCloud ? AppCore().FormatCloudAmount(symbol, amount, withSymbol)
+                  : AppCore().FormatAmount(symbol, amount, withSymbol);
+}
+
+void TWalletsTransfer::AmountEditChange() {
+  FAmountValue = ParseFloatDef(AmountEdit->text().toStdString(), 0);
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::FeeEditChange() {
+  FCommissionValue = ParseFloatDef(FeeEdit->text().toStdString(), -1);
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::UpdateAmounts() {
+  AmountToTransferLabel->setText(QString::fromStdString(Format(FSymbol, FAmountValue, true)));
+  if (FIsCloud) return;
+  Label2->setText(QString::fromStdString(GetUIText(kTextBalance) + " " +
+                                         Format(FSymbol, FBalanceAmount - FStakingAmount, true)));
+}
+
+void TWalletsTransfer::SetSymbol(const std::string& symbol, const std::string& commissionSymbol, bool isCloud) {
+  FIsCloud = isCloud;
+  FBalanceAmount = 0;
+  FStakingAmount = 0;
+  FSymbol = symbol;
+  FCommissionSymbol = commissionSymbol;
+  Label1->setText(QString::fromStdString(commissionSymbol));
+  PlaceEditButton(FeeEdit, Label1);
+  FeeLayout->setVisible(!commissionSymbol.empty());
+  Label3->setVisible(symbol != commissionSymbol);
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::SetCommissionValue(const std::string& symbol, long double value) {
+  if (symbol != FCommissionSymbol) return;
+  FCommissionValue = value;
+  SetTextKeepingValue(FeeEdit, Format(FCommissionSymbol, value, false));
+  Label1->setText(QString::fromStdString(FCommissionSymbol));
+  PlaceEditButton(FeeEdit, Label1);
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::SetBalance(const std::string& symbol, long double amount) {
+  const QString balance = QString::fromStdString(GetUIText(kTextBalance) + " " + Format(symbol, amount, true));
+  if (FIsCloud) {
+    if (symbol == FSymbol) Label2->setText(balance);
+    if (symbol == FCommissionSymbol) Label3->setText(balance);
+    return;
+  }
+  if (symbol == FSymbol) {
+    FBalanceAmount = amount;
+    UpdateAmounts();
+  }
+  if (symbol == FCommissionSymbol) Label3->setText(balance);
+}
+
+void TWalletsTransfer::SetStakingBalance(const std::string& symbol, long double amount) {
+  if (FIsCloud || symbol != FSymbol) return;
+  FStakingAmount = amount;
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::SetAmountValue(long double amount) {
+  FAmountValue = amount;
+  SetTextKeepingValue(AmountEdit, Format(FSymbol, amount, false));
+  UpdateAmounts();
+}
+
+void TWalletsTransfer::DoVirtualKeyboard(bool keyboardVisible, QRect bounds) {
+  ShowKeyboardAnimation.StopAtCurrent();
+  ShowKeyboardAnimation.StopValue = keyboardVisible ? bounds.height() : kKeyboardRest;
+  ShowKeyboardAnimation.Start();
+}
+
+void TWalletsTransfer::ShowKeyboardAnimationFinish() {
+  QWidget* form = window();
+  if (form == nullptr || form == this) return;
+  QWidget* focused = form->focusWidget();
+  if (focused == nullptr) return;
+  ScrollIntoView(focused, VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 40), true);
+}
+
+void TWalletsTransfer::AmountToTransferLabelResized() { EndSheetBelow(TransferRectangle); }
+
+bool TWalletsTransfer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (watched == AmountEdit) PlaceEditButton(AmountEdit, MaxLabel);
+    if (watched == FeeEdit) PlaceEditButton(FeeEdit, Label1);
+    if (watched == AmountToTransferLabel) AmountToTransferLabelResized();
+  }
+  return TDrawerPanel::eventFilter(watched, event);
+}

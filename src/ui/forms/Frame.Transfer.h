@@ -1,0 +1,94 @@
+#pragma once
+// The send panel of the wallet screens: receiver, amount and, for coins of
+// the cloud exchange, the fee; it shows the amount about to be sent with its
+// ticker and the balance that can be spent. It checks and sends nothing: the
+// hosting screen owns the buttons' handlers and calls the core. In token mode
+// balances come from the chain and the spendable balance is the balance less
+// its staked part; in cloud mode the exchange reports them. Unreadable amount
+// text counts as 0, unreadable fee text as -1. Main thread only.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+#include "Frame.DrawerPanel.h"
+#include "Frame.UpdateVersion.h"
+#include "UI.ImagePanel.h"
+#include "UI.ValueAnimation.h"
+
+// A label that runs OnClick on a left release inside itself.
+class TClickLabel : public QLabel, public IClickable {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> OnClick;
+  void Click() override {
+    if (OnClick) OnClick();
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TWalletsTransfer : public TDrawerPanel {
+ public:
+  static constexpr double kKeyboardDuration = 0.1;
+  static constexpr double kKeyboardDelay = 0.07;
+  // The spacer's height while no keyboard is shown.
+  static constexpr int kKeyboardRest = 10;
+  explicit TWalletsTransfer(QWidget* parent = nullptr);
+
+  TImagePanel* EmblemImage;
+  QLabel* AddressLabel;
+  QLineEdit* EnterAddressEdit;
+  QLabel* AmountLabel;
+  QLineEdit* AmountEdit;
+  TClickLabel* MaxLabel;
+  QLabel* Label2;
+  QWidget* FeeLayout;
+  QLabel* FeeLabel;
+  QLineEdit* FeeEdit;
+  QLabel* Label1;
+  QLabel* Label3;
+  QLabel* YouWillTransferLabel;
+  QLabel* AmountToTransferLabel;
+  TClickRectangle* TransferRectangle;
+  QLabel* TransferLabel;
+  QWidget* KeyboardLayout;
+  TValueAnimation ShowKeyboardAnimation;
+
+  bool FIsCloud = false;
+  std::string FSymbol;
+  std::string FCommissionSymbol;
+  long double FAmountValue = 0;
+  long double FCommissionValue = 0;
+  long double FBalanceAmount = 0;
+  long double FStakingAmount = 0;
+
+  // Chooses the ticker, the fee ticker (empty: no fee on this panel) and the
+  // mode; the balances start at 0.
+  void SetSymbol(const std::string& symbol, const std::string& commissionSymbol, bool isCloud);
+  // The fee the core proposes; ignored for another ticker than the fee's.
+  void SetCommissionValue(const std::string& symbol, long double value);
+  void SetBalance(const std::string& symbol, long double amount);
+  // The staked part of the token's balance; ignored in cloud mode.
+  void SetStakingBalance(const std::string& symbol, long double amount);
+  // Puts `amount` into the amount edit, formatted for the ticker (a negative
+  // one too).
+  void SetAmountValue(long double amount);
+  // The host's keyboard-shown and keyboard-hidden events.
+  void DoVirtualKeyboard(bool keyboardVisible, QRect bounds);
+
+  void AmountEditChange();
+  void FeeEditChange();
+  // The panel ends 20 below the send button.
+  void AmountToTransferLabelResized();
+  void ShowKeyboardAnimationFinish();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void UpdateAmounts();
+  std::string Format(const std::string& symbol, long double amount, bool withSymbol) const;
+};

@@ -1,0 +1,107 @@
+#include "Frame.WalletsReplenish.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr uint32_t kHeadline = 0xFF293340;
+
+QLabel* AddCentred(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  rows->addWidget(label);
+  return label;
+}
+
+constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWrapAnywhere;
+
+}  // namespace
+
+int TWrapAnywhereLabel::heightForWidth(int width) const {
+  return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kWrapFlags, text()).height();
+}
+
+QSize TWrapAnywhereLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()}; }
+
+void TWrapAnywhereLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(rect(), kWrapFlags, text());
+}
+
+TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAllCorners) {
+  QVBoxLayout* rows = Rows;
+  rows->setContentsMargins(20, 25, 20, 20);
+  rows->setSpacing(12);
+  EmblemImage = new TImagePanel;
+  EmblemImage->setFixedHeight(85);
+  rows->addWidget(EmblemImage);
+  QRcodeImageLayout = new QWidget;
+  QRcodeImageLayout->setFixedHeight(kQRSize);
+  QRcodeImageRectangle = new TBitmapRectangle;
+  QRcodeImageRectangle->XRadius = QRcodeImageRectangle->YRadius = 10;
+  QRcodeImageRectangle->setFixedSize(kQRSize, kQRSize);
+  auto* qr = new QHBoxLayout(QRcodeImageLayout);
+  qr->setContentsMargins(0, 0, 0, 0);
+  qr->addWidget(QRcodeImageRectangle, 0, Qt::AlignCenter);
+  QRcodeImageLayout->hide();
+  rows->addWidget(QRcodeImageLayout);
+  WalletAddressLabel = AddCentred(rows, "Wallet address", 16, kHeadline);
+  AddressValueLabel = new TWrapAnywhereLabel("Loading...");
+  QFont addressFont = AddressValueLabel->font();
+  addressFont.setPointSizeF(20);
+  AddressValueLabel->setFont(addressFont);
+  SetLabelColor(AddressValueLabel, kSecondary);
+  rows->addWidget(AddressValueLabel);
+
+  CopyAddressRectangle = new TClickRectangle;
+  CopyAddressRectangle->FillColor = 0xFF1167E7;
+  CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = 8;
+  CopyAddressRectangle->setFixedHeight(50);
+  CopyAddressLabel = MakeLabel(nullptr, "Copy address", 18, 0xFFFFFFFF);
+  CopyAddressLabel->setAlignment(Qt::AlignCenter);
+  CopyAddressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* copy = new QVBoxLayout(CopyAddressRectangle);
+  copy->setContentsMargins(0, 0, 0, 0);
+  copy->addWidget(CopyAddressLabel);
+  rows->addWidget(CopyAddressRectangle);
+  AttentionRectangle = new TRectangle;
+  AttentionRectangle->FillColor = 0xFFF5F6F7;
+  AttentionRectangle->XRadius = AttentionRectangle->YRadius = 20;
+  auto* attention = new QVBoxLayout(AttentionRectangle);
+  attention->setContentsMargins(20, 20, 20, 20);
+  AttentionLabel = MakeLabel(nullptr, "Attention!", 20, kHeadline);
+  attention->addWidget(AttentionLabel);
+  AttentionDescriptionLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  AttentionDescriptionLabel->setWordWrap(true);
+  AttentionDescriptionLabel->installEventFilter(this);
+  attention->addWidget(AttentionDescriptionLabel);
+  rows->addWidget(AttentionRectangle);
+
+  rows->addStretch();
+  SetTextWeightMediumAll({WalletAddressLabel, AttentionLabel, CopyAddressLabel});
+}
+
+void TWalletsReplenish::SetBitmap(const QImage& bitmap) {
+  if (bitmap.isNull()) return;
+  QRcodeImageRectangle->SetBitmap(bitmap);
+}
+
+void TWalletsReplenish::AttentionDescriptionLabelResized() {
+  AttentionRectangle->setFixedHeight(AttentionLabel->sizeHint().height() +
+                                     AttentionDescriptionLabel->heightForWidth(AttentionDescriptionLabel->width()) +
+                                     58);
+  EndSheetBelow(AttentionRectangle);
+}
+
+bool TWalletsReplenish::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == AttentionDescriptionLabel && event->type() == QEvent::Resize) AttentionDescriptionLabelResized();
+  return TDrawerPanel::eventFilter(watched, event);
+}

@@ -1,0 +1,257 @@
+#include "Form.Wallet.h"
+
+// Results carry UTF-8 text.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include <QElapsedTimer>
+#include <QScreen>
+#include <cstring>
+
+#include "Lib.UIText.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+constexpr char kAddress[] = "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE";
+
+class WalletFormTest : public WalletScreensTest {
+ protected:
+  void SetUp() override {
+    WalletScreensTest::SetUp();
+    UI->SetNetwork("local", nlohmann::json());
+    Form = ShowWallet("QVX");
+    ASSERT_NE(Form, nullptr);
+    Form->show();
+    QCoreApplication::processEvents();
+  }
+  bool OverlayShown() const {
+    TConfirmTransferFrame* frame = Form->FConfirmTransferFrame;
+    return frame != nullptr && frame->parentWidget() == Form && !frame->isHidden();
+  }
+  // Opens the send panel and types the receiver and the amount.
+  void TypeTransfer(const char* receiver, const char* amount) {
+    Tap(Form->TransferLayout);
+    QTest::keyClicks(Form->Transfer->EnterAddressEdit, receiver);
+    QTest::keyClicks(Form->Transfer->AmountEdit, amount);
+  }
+  uint16_t BackKey() {
+    uint16_t key = kHardwareBackKey;
+    Form->OnKeyUp(key);
+    return key;
+  }
+
+  TWalletForm* Form = nullptr;
+};
+
+TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
+  EXPECT_EQ(Form->FSymbol, "QVX");
+  Form->resize(600, 614);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
+  EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(200, {"QVX"}));
+  EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
+            GetUIText(287) + " or account id");
+  EXPECT_TRUE(Form->Transfer->FeeLayout->isHidden());
+  EXPECT_EQ(Core->CallCount("UpdateWallets"), 1u);
+  EXPECT_EQ(Core->CallCount("UpdateStaking"), 1u);
+  EXPECT_TRUE(Form->DepositLayout->isEnabled());
+}
+
+TEST_F(WalletFormTest, TheBalanceShowsItsDollarsOrThatNoRateIsAvailable) {
+  struct TCase {
+    long double Rate;
+    const char* Dollars;
+  };
+  for (const TCase& c : {TCase{2, "$ 20.00"}, TCase{0, nullptr}}) {
+    Core->Rates[{"QVX", "USD"}] = c.Rate;
+    UI->SetWalletBalance("QVX", kAddress, "10", 10);
+    EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "10 QVX");
+    EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text().toStdString(), c.Dollars ? c.Dollars : GetUIText(1059));
+  }
+  UI->SetUSDRate("QVX", 3);
+  EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text(), "$ 30.00");
+  UI->SetUSDRate("JXT", 5);
+  EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text(), "$ 30.00");
+}
+
+TEST_F(WalletFormTest, WithoutAnAddressTheReceivePanelShowsText288AndTheEmblemInsteadOfAQRCode) {
+  UI->SetWalletBalance("QVX", "", "10", 10);
+  Tap(Form->DepositLayout);
+  EXPECT_TRUE(Form->DrawerShown());
+  EXPECT_EQ(Form->Deposit->AddressValueLabel->text().toStdString(), GetUIText(288));
+  EXPECT_TRUE(Form->Deposit->QRcodeImageLayout->isHidden());
+  EXPECT_FALSE(Form->Deposit->EmblemImage->isHidden());
+  EXPECT_TRUE(Form->Deposit->QRcodeImageRectangle->Bitmap.isNull());
+
+  UI->SetWalletBalance("QVX", kAddress, "10", 10);
+  EXPECT_EQ(Form->Deposit->AddressValueLabel->text(), kAddress);
+  EXPECT_FALSE(Form->Deposit->QRcodeImageLayout->isHidden());
+  EXPECT_TRUE(Form->Deposit->EmblemImage->isHidden());
+  EXPECT_EQ(Form->Deposit->QRcodeImageRectangle->Bitmap.size(), QSize(160, 160));
+  Tap(Form->Deposit->CopyAddressRectangle);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{std::string("Copy ") + kAddress}));
+  EXPECT_FALSE(Form->DrawerShown());
+}
+
+TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
+  UI->SetWalletBalance("QVX", kAddress, "10", 10);
+  UI->SetStakingBalance("QVX", 4);
+  UI->SetStakingBalance("JXT", 3);
+  Tap(Form->TransferLayout);
+  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(354) + " 6 QVX");
+  Tap(Form->Transfer->MaxLabel);
+  EXPECT_EQ(Form->Transfer->AmountEdit->text(), "6");
+  EXPECT_EQ(Form->Transfer->FAmountValue, 6);
+  EXPECT_EQ(Form->Transfer->AmountToTransferLabel->text(), "6 QVX");
+}
+
+TEST_F(WalletFormTest, FifteenRowsOfTheTokenAreShownAndTheLastHasNoLine) {
+  Balances::TTransactions transactions;
+  for (int i = 0; i < 16; ++i) {
+    transactions.push_back({i, i % 2 == 0 ? -1.5L : 2, "QVX", 45000, "A" + std::to_string(i), "H" + std::to_string(i)});
+    if (i % 4 == 0) transactions.push_back({i, 9, "JXT", 45000, "B", "G"});
+  }
+  UI->DoUpdateLastTransactions(transactions);
+  std::vector<TLastTransactionItem*> rows;
+  for (QObject* child : Form->LastTransaction->Content->children()) {
+    if (auto* row = dynamic_cast<TLastTransactionItem*>(child)) rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 15u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->FiToken, "QVX");
+    EXPECT_EQ(rows[i]->FiHASH, "H" + std::to_string(i));
+    EXPECT_EQ(rows[i]->ln1->isHidden(), i + 1 == rows.size()) << i;
+  }
+  // A tap on a resting list opens the row's details.
+  Form->resize(346, 3000);
+  QCoreApplication::processEvents();
+  QWidget* viewport = Form->VertScrollBox->viewport();
+  const QPoint point = rows[1]->mapTo(viewport, rows[1]->rect().center());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, point);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowTransactionDetails In QVX 2 QVX A1 H1"}));
+  // A new list replaces the rows.
+  UI->DoUpdateLastTransactions({});
+  EXPECT_TRUE(Form->LastTransaction->Content->findChildren<TLastTransactionItem*>().empty());
+}
+
+TEST_F(WalletFormTest, TheBackKeyClosesTheKeyboardBeforeTheDrawer) {
+  EXPECT_EQ(BackKey(), kHardwareBackKey);  // no panel: the key passes on
+  Tap(Form->TransferLayout);
+  Form->Transfer->AmountEdit->setFocus();
+  ASSERT_EQ(Form->focusWidget(), Form->Transfer->AmountEdit);
+  EXPECT_EQ(BackKey(), 0);
+  EXPECT_TRUE(Form->DrawerShown());
+  EXPECT_EQ(Form->focusWidget(), nullptr);
+  EXPECT_EQ(BackKey(), 0);
+  EXPECT_FALSE(Form->DrawerShown());
+  Tap(Form->DepositLayout);
+  EXPECT_EQ(BackKey(), 0);
+  EXPECT_FALSE(Form->DrawerShown());
+}
+
+TEST_F(WalletFormTest, ClosingTheDrawerLosesTheTypedTransfer) {
+  TypeTransfer("42", "1,5");
+  EXPECT_EQ(Form->Transfer->FAmountValue, 1.5L);
+  Tap(Form->Transfer->ClosedBar->BackButton);
+  EXPECT_FALSE(Form->DrawerShown());
+  EXPECT_TRUE(Form->Transfer->AmountEdit->text().isEmpty());
+  EXPECT_TRUE(Form->Transfer->EnterAddressEdit->text().isEmpty());
+  EXPECT_FALSE(Form->Transfer->isEnabled());
+}
+
+TEST_F(WalletFormTest, ARefusalKeepsTheQuestionWithConfirmDisabledUntilTheNextSend) {
+  TCaughtExceptions caught;
+  Core->RaiseOn["Transfer"] = [] { throw std::runtime_error("invalid amount"); };
+  TypeTransfer("42", "1,5");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  TConfirmTransferFrame* confirm = Form->FConfirmTransferFrame;
+  EXPECT_EQ(confirm->QuestionText->text().toStdString(), FormatUIText(1085, {"1.5", "QVX", "42"}));
+  EXPECT_TRUE(confirm->ConfirmRectangle->isEnabled());
+  Tap(confirm->ConfirmRectangle);
+  EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"invalid amount"}));
+  Advance(0.2);
+  EXPECT_TRUE(OverlayShown());
+  EXPECT_FALSE(confirm->ConfirmRectangle->isEnabled());
+  Tap(confirm->ConfirmRectangle);  // disabled: no second send
+  EXPECT_EQ(Core->CallCount("Transfer"), 1u);
+  Tap(confirm->ReturnBackRectangle);
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_TRUE(Form->DrawerShown());
+
+  Core->RaiseOn.clear();
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  EXPECT_TRUE(confirm->ConfirmRectangle->isEnabled());
+  Tap(confirm->ConfirmRectangle);
+  Advance(0.2);
+  EXPECT_EQ(Core->Journal.back(), "Transfer QVX 42 1.5");
+  EXPECT_EQ(Core->CallCount("Transfer"), 2u);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_FALSE(Form->DrawerShown());
+}
+
+TEST_F(WalletFormTest, TheBackKeyAndATapOnTheVeilCloseTheQuestionOnly) {
+  TypeTransfer("42", "1");
+  for (int way = 0; way < 2; ++way) {
+    Tap(Form->Transfer->TransferRectangle);
+    ASSERT_TRUE(OverlayShown());
+    if (way == 0) {
+      EXPECT_EQ(BackKey(), 0);
+    } else {
+      QTest::mouseClick(Form->FConfirmTransferFrame, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    Advance(0.2);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(Form->DrawerShown());
+  }
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
+}
+
+TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {
+  UI->TUICore::ShowWalletImmitation("QVX", "Zentalor");
+  EXPECT_FALSE(Form->DepositLayout->isEnabled());
+  EXPECT_FALSE(Form->TransferLayout->isEnabled());
+  EXPECT_FALSE(Form->ExchangeLayout->isEnabled());
+  UI->SetWalletBalance("QVX", kAddress, "10", 10);
+  UI->DoUpdateLastTransactions({{1, 5, "QVX", 45000, "A", "H"}});
+  EXPECT_TRUE(Form->AccountBalanceValueLabel->text().isEmpty());
+  EXPECT_TRUE(Form->LastTransaction->Content->findChildren<TLastTransactionItem*>().empty());
+  ShowWallet("QVX");
+  EXPECT_TRUE(Form->DepositLayout->isEnabled());
+  Tap(Form->ExchangeLayout);
+  EXPECT_EQ(UI->Calls.back(), "ShowDEXStart QVX true");
+}
+
+// The receive QR code as the display shows it decodes to the address.
+class PaintedOnDisplay : public WalletFormTest {};
+
+TEST_F(PaintedOnDisplay, TheReceiveQRCodeDecodesToTheAddressExactly) {
+  ASSERT_EQ(std::strlen(kAddress), 32u);
+  UI->SetWalletBalance("QVX", kAddress, "10", 10);
+  Tap(Form->DepositLayout);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  TBitmapRectangle* qr = Form->Deposit->QRcodeImageRectangle;
+  std::string decoded;
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents();
+    const QRect area(qr->mapTo(Form, QPoint(0, 0)), qr->size());
+    const QImage shot = DisplayShot(*Form).copy(area).convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(shot.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    if (result.isValid()) {
+      decoded = result.text();
+      break;
+    }
+    QTest::qWait(20);
+  } while (timer.elapsed() < 5000);
+  EXPECT_EQ(decoded, kAddress);
+}
+
+}  // namespace
