@@ -43,3 +43,10 @@ target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
 zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
+# The receive QR code as a real X server shows it, decoded again.
+if(ZT_XVFB)
+  add_test(NAME forms.PaintedOnDisplay.Xvfb
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_forms> --gtest_filter=PaintedOnDisplay.*)
+  set_tests_properties(forms.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
+                       LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
+endif()

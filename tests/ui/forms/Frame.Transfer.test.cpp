@@ -1,0 +1,146 @@
+#include "Frame.Transfer.h"
+
+#include "Frame.ConfirmTransfer.h"
+#include "Lib.UIText.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+class TransferFrameTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    SetAppCore(Core);
+    Frame = std::make_unique<TWalletsTransfer>(&Form);
+    Form.resize(346, 614);
+    Frame->setGeometry(Form.rect());
+    Form.show();
+  }
+  void TearDown() override {
+    Frame.reset();
+    SetAppCore(nullptr);
+    FramesTest::TearDown();
+  }
+  static std::string Balance(const std::string& amount) { return GetUIText(354) + " " + amount; }
+  std::string Text(const QLabel* label) const { return label->text().toStdString(); }
+
+  std::shared_ptr<TWalletCore> Core = std::make_shared<TWalletCore>();
+  TBaseForm Form;
+  std::unique_ptr<TWalletsTransfer> Frame;
+};
+
+TEST_F(TransferFrameTest, TypedAmountsTakeACommaOrAPointAndAnythingElseCountsAsZero) {
+  Frame->SetSymbol("TICK", {}, false);
+  struct TCase {
+    const char* Typed;
+    long double Value;
+    const char* Shown;
+  };
+  const TCase cases[] = {{"1,5", 1.5L, "1.5 TICK"}, {"1.5", 1.5L, "1.5 TICK"}, {"", 0, "0 TICK"},
+                         {"1,5,0", 0, "0 TICK"},   {"abc", 0, "0 TICK"},     {"-2", -2, "-2 TICK"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Frame->AmountEdit->clear();
+    QTest::keyClicks(Frame->AmountEdit, c.Typed);
+    EXPECT_EQ(Frame->FAmountValue, c.Value);
+    EXPECT_EQ(Text(Frame->AmountToTransferLabel), c.Shown);
+  }
+}
+
+TEST_F(TransferFrameTest, TheFeeFieldsFollowTheFeeTicker) {
+  struct TCase {
+    const char* Symbol;
+    const char* Fee;
+    bool Cloud;
+    bool FeeShown;
+    bool FeeBalanceShown;
+  };
+  const TCase cases[] = {{"BTC", "BTC", true, true, false},
+                         {"ZBTC", "QVX", false, true, true},
+                         {"QVX", "", false, false, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    Frame->SetSymbol(c.Symbol, c.Fee, c.Cloud);
+    EXPECT_EQ(Frame->FeeLayout->isHidden(), !c.FeeShown);
+    EXPECT_EQ(Frame->Label3->isHidden(), !c.FeeBalanceShown);
+    EXPECT_EQ(Frame->Label1->text().toStdString(), c.Fee);
+  }
+}
+
+TEST_F(TransferFrameTest, AClearedFeeIsMinusOneAndAProposedOneFillsTheEdit) {
+  Frame->SetSymbol("BTC", "BTC", true);
+  Frame->SetCommissionValue("ETH", 3);
+  EXPECT_TRUE(Frame->FeeEdit->text().isEmpty());
+  Frame->SetCommissionValue("BTC", 0.0005L);
+  EXPECT_EQ(Frame->FeeEdit->text(), "0.0005");
+  EXPECT_EQ(Frame->FCommissionValue, 0.0005L);
+  Frame->FeeEdit->selectAll();
+  QTest::keyClick(Frame->FeeEdit, Qt::Key_Backspace);
+  EXPECT_EQ(Frame->FCommissionValue, -1);
+  QTest::keyClicks(Frame->FeeEdit, "0,25");
+  EXPECT_EQ(Frame->FCommissionValue, 0.25L);
+}
+
+TEST_F(TransferFrameTest, TheTokenBalanceShownIsTheBalanceLessItsStakedPart) {
+  Frame->SetSymbol("TICK", "QVX", false);
+  Frame->SetBalance("TICK", 10);
+  Frame->SetStakingBalance("TICK", 4);
+  EXPECT_EQ(Text(Frame->Label2), Balance("6 TICK"));
+  // Other tickers change nothing, the fee ticker's balance goes to its line.
+  Frame->SetBalance("JXT", 50);
+  Frame->SetStakingBalance("JXT", 1);
+  Frame->SetBalance("QVX", 2);
+  EXPECT_EQ(Text(Frame->Label2), Balance("6 TICK"));
+  EXPECT_EQ(Text(Frame->Label3), Balance("2 QVX"));
+  // A new ticker starts again from nothing.
+  Frame->SetSymbol("JXT", {}, false);
+  EXPECT_EQ(Text(Frame->Label2), Balance("0 JXT"));
+}
+
+TEST_F(TransferFrameTest, InCloudModeTheExchangeReportsTheBalancesAndStakingDoesNotCount) {
+  Frame->SetSymbol("BTC", "ETH", true);
+  Frame->SetBalance("BTC", 1.1234567L);
+  Frame->SetStakingBalance("BTC", 1);
+  Frame->SetBalance("ETH", 3);
+  EXPECT_EQ(Text(Frame->Label2), Balance("1.123457 BTC"));
+  EXPECT_EQ(Text(Frame->Label3), Balance("3 ETH"));
+  EXPECT_EQ(Frame->FBalanceAmount, 0);
+  Frame->SetAmountValue(-0.5L);
+  EXPECT_EQ(Frame->AmountEdit->text(), "-0.5");
+  EXPECT_EQ(Text(Frame->AmountToTransferLabel), "-0.5 BTC");
+}
+
+TEST_F(TransferFrameTest, TheKeyboardSpacerGrowsToTheKeyboardAndBackAfterItsDelay) {
+  Frame->DoVirtualKeyboard(true, QRect(0, 300, 346, 250));
+  Advance(TWalletsTransfer::kKeyboardDelay / 2);
+  EXPECT_LT(Frame->KeyboardLayout->height(), 10);
+  Advance(0.2);
+  EXPECT_EQ(Frame->KeyboardLayout->height(), 250);
+  Frame->DoVirtualKeyboard(false, QRect());
+  Advance(0.2);
+  EXPECT_EQ(Frame->KeyboardLayout->height(), TWalletsTransfer::kKeyboardRest);
+}
+
+TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEveryTicker) {
+  TConfirmTransferFrame confirm(&Form);
+  struct TCase {
+    const char* Symbol;
+    const char* Receiver;
+    long double Amount;
+    const char* Formatted;
+  };
+  const TCase cases[] = {{"QVX", "42", 1.5L, "1.5"},
+                         {"BTC", "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE", 0.123456789L, "0.12345679"},
+                         {"JXT", "%s 7", 0, "0"}};
+  for (const TCase& c : cases) {
+    confirm.StartConfirm(&Form, c.Symbol, c.Receiver, c.Amount);
+    EXPECT_EQ(confirm.QuestionText->text().toStdString(), FormatUIText(1085, {c.Formatted, c.Symbol, c.Receiver}));
+  }
+  EXPECT_EQ(GetUIText(1085), "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(confirm.ConfirmLabel->text().toStdString(), GetUIText(175));
+  EXPECT_EQ(confirm.ReturnBackLabel->text().toStdString(), GetUIText(8));
+  confirm.StartConfirm(nullptr, "QVX", "1", 1);
+  EXPECT_EQ(confirm.parentWidget(), &Form);
+}
+
+}  // namespace
