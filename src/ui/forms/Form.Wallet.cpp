@@ -269,6 +269,11 @@ void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transa
   rows->DoRealign();
 }
 
+void TWalletForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ContentsRectChange) resizeEvent(nullptr);
+  TBaseForm::changeEvent(event);
+}
+
 bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
   if (auto* row = dynamic_cast<TLastTransactionItem*>(watched)) {
     // Rows get their presses routed by the list (they are no buttons): a
@@ -396,11 +401,14 @@ void TWalletForm::OperationsLayoutResized() {
 }
 
 void TWalletForm::resizeEvent(QResizeEvent*) {
-  TopBackgroundImage->setGeometry(0, 0, width(), kTopHeight);
-  NavigationBar->setGeometry(0, 0, width(), TNavigationTextBarFrame::kHeight);
-  VertScrollBox->setGeometry(0, kScrollTop, width(), height() - kScrollTop);
-  const int drawer = std::max(0, height() - 40);
-  MultiView->setGeometry(0, height() - drawer, width(), drawer);
+  // Below the network banner (the top contents margin).
+  const QRect client = contentsRect();
+  TopBackgroundImage->setGeometry(client.left(), client.top(), client.width(), kTopHeight);
+  NavigationBar->setGeometry(0, 0, client.width(), TNavigationTextBarFrame::kHeight);
+  VertScrollBox->setGeometry(client.left(), client.top() + kScrollTop, client.width(),
+                             std::max(0, client.height() - kScrollTop));
+  const int drawer = std::max(0, client.height() - 40);
+  MultiView->setGeometry(client.left(), client.bottom() + 1 - drawer, client.width(), drawer);
   for (QWidget* panel : {static_cast<QWidget*>(Deposit), static_cast<QWidget*>(Transfer)}) {
     panel->setGeometry(MultiView->rect());
   }

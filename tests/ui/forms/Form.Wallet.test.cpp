@@ -48,6 +48,9 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_EQ(Form->FSymbol, "QVX");
   Form->resize(600, 614);
   QCoreApplication::processEvents();
+  // The network banner keeps the top band.
+  EXPECT_EQ(Form->contentsMargins().top(), 30);
+  EXPECT_EQ(Form->TopBackgroundImage->y(), 30);
   EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
   EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(200, {"QVX"}));
   EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
