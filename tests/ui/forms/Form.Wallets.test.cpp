@@ -159,6 +159,23 @@ TEST_F(WalletsFormTest, WithoutAUsdToBitcoinRateTheBitcoinTotalIsZero) {
   EXPECT_EQ(Card("JXT", false)->CurrencyBalanceUSDLabel->text(), "$ 0.00");
 }
 
+TEST_F(WalletsFormTest, CardsShowTheTokenFormOfEveryAmountAndACloudCoinsDisplaySymbol) {
+  UI->SetCloudBalance("LTC", "", 1.123456789L);
+  UI->SetWalletBalance("QVX", "addr", "2.5", 2.5);
+  EXPECT_EQ(Card("LTC", true)->CurrencyBalanceLabel->text(), "1.12345679");
+  EXPECT_EQ(Card("LTC", true)->CurrencyNameLabel->text(), "LTC coin");
+  EXPECT_EQ(Card("QVX", false)->CurrencyBalanceLabel->text(), "2.5");
+  EXPECT_EQ(Card("QVX", false)->CurrencyNameLabel->text(), "QVX token");
+  EXPECT_EQ(Card("TRON_USDT", true)->CurrencySymbolLabel->text(), "USDT");
+  TWalletFrame* telegram = Card("TON", true);
+  ASSERT_TRUE(telegram->FIsImitation);
+  EXPECT_EQ(telegram->CurrencySymbolLabel->text(), "TON");
+  EXPECT_EQ(telegram->Opacity(), 0.5);
+  // The imitation card takes no balance.
+  UI->SetCloudBalance("TON", "", 9);
+  EXPECT_EQ(telegram->FAmount, 0);
+}
+
 TEST_F(WalletsFormTest, ARateChangesTheCardsDollarLineButNeitherTheOrderNorTheTotals) {
   FillBalances();
   const std::vector<std::string> before = Shown();
@@ -213,7 +230,7 @@ TEST_F(WalletsFormTest, ATapOpensTheWalletOfTheCardAndTheTelegramCardItsImitatio
   FillBalances();
   TapCard(Card("QVX", false));
   TapCard(Card("ETH", true));
-  TapCard(Form->FWallets.front()->FIsImitation ? Form->FWallets.front() : Card("TON", true));
+  TapCard(Card("TON", true));
   SwitchEditMode(Form->NavigationBar->NavigationBar->ActionButton);
   TapCard(Card("TON", true));
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowWallet QVX", "ShowCloudWallet ETH",

@@ -38,7 +38,9 @@ class TWalletCore : public TAppCoreDouble {
   }
   std::string GetTokenName(const std::string& symbol) override { return symbol + " token"; }
   std::string GetCloudTokenName(const std::string& symbol) override { return symbol + " coin"; }
-  std::string GetCloudDisplaySymbol(const std::string& symbol) override { return symbol; }
+  std::string GetCloudDisplaySymbol(const std::string& symbol) override {
+    return symbol == "TRON_USDT" ? "USDT" : symbol;
+  }
 };
 
 class TWalletUICore : public TRecordingUICore {
