@@ -46,18 +46,22 @@ class TWalletSheet : public QWidget {
 TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   auto* button = new TClickRectangle;
   button->FillColor = 0;
-  button->setFixedSize(70, 101);
-  auto* circle = new TRectangle(button);
+  button->setFixedHeight(101);
+  auto* circle = new TRectangle;
   circle->FillColor = 0x3CFFFFFF;
   circle->XRadius = circle->YRadius = 30;
-  circle->setGeometry(5, 5, 60, 60);
+  circle->setFixedSize(60, 60);
   circle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* image = new TImagePanel(circle, icon);
   image->setGeometry(18, 18, 24, 24);
-  label = MakeLabel(button, {}, 14, kWhite);
+  label = MakeLabel(nullptr, {}, 14, kWhite);
   label->setAlignment(Qt::AlignCenter);
-  label->setGeometry(0, 72, 70, 24);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* column = new QVBoxLayout(button);
+  column->setContentsMargins(0, 5, 0, 5);
+  column->addWidget(circle, 0, Qt::AlignHCenter);
+  column->addStretch();
+  column->addWidget(label);
   return button;
 }
 
@@ -106,9 +110,9 @@ TWalletForm::TWalletForm() {
   bottom->addWidget(OperationsLayout);
   bottom->addStretch();
   OperationsLayout->setFixedHeight(101);
-  DepositLayout = MakeOperation(DepositLabel, "image_deposit_white");
-  TransferLayout = MakeOperation(TransferLabel, "image_transfer_white");
-  ExchangeLayout = MakeOperation(ExchangeLabel, "image_exchange_white");
+  DepositLayout = MakeOperation(DepositLabel, "image_deposit");
+  TransferLayout = MakeOperation(TransferLabel, "image_withdraw");
+  ExchangeLayout = MakeOperation(ExchangeLabel, "path_share");
   for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout}) button->setParent(OperationsLayout);
   DepositLabel->setText(Text(339));
   TransferLabel->setText(Text(211));
@@ -174,6 +178,10 @@ TWalletForm::TWalletForm() {
   SetTextWeightMediumAll({AccountBalanceValueLabel, NavigationBar->Caption, DepositLabel, TransferLabel, ExchangeLabel});
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
+
+// The question gives the form's key handler back when it goes: before the
+// form itself is taken down.
+TWalletForm::~TWalletForm() { delete FConfirmTransferFrame; }
 
 void TWalletForm::SetImitation(bool imitation) {
   FIsImitation = imitation;

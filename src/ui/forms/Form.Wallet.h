@@ -29,6 +29,7 @@ class TWalletForm : public TBaseForm, public IWalletForm {
   static constexpr int kQRSize = TWalletsReplenish::kQRSize;
   static constexpr int kQuietZone = 4;
   TWalletForm();
+  ~TWalletForm() override;
 
   TBitmapRectangle* TopBackgroundImage;
   TNavigationTextBarFrame* NavigationBar;

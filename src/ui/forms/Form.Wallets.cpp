@@ -67,10 +67,15 @@ TWalletsForm::TWalletsForm() {
   NavigationBar->Caption->setText(Text(286));
   main->addWidget(NavigationBar);
 
+  // The cards span the full width; the rows above them keep 20 from the sides.
   auto* content = new QWidget;
-  auto* rows = new QVBoxLayout(content);
-  rows->setContentsMargins(20, 0, 20, 20);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 20);
+  column->setSpacing(0);
+  auto* rows = new QVBoxLayout;
+  rows->setContentsMargins(20, 0, 20, 0);
   rows->setSpacing(4);
+  column->addLayout(rows);
   VertScrollBox = MakeSheetScrollBox(content);
   main->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
@@ -116,13 +121,10 @@ TWalletsForm::TWalletsForm() {
   options->addWidget(RectShowFavor);
   rows->addWidget(OptionLayout);
 
-  // The cards span the full width.
   Content = new TStackViewFrame;
-  auto* cards = new QHBoxLayout;
-  cards->setContentsMargins(-20, 10, -20, 0);
-  cards->addWidget(Content);
-  rows->addLayout(cards);
-  rows->addStretch();
+  column->addSpacing(10);
+  column->addWidget(Content);
+  column->addStretch();
   new TTapRouter(VertScrollBox, {[this](QWidget* c, QPointF p) { Content->ControlMouseDown(c, p); },
                                  [this](QWidget* c, QPointF p) { Content->ControlMouseUp(c, p); },
                                  [this] {

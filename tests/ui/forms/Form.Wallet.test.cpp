@@ -212,6 +212,9 @@ TEST_F(WalletFormTest, TheBackKeyAndATapOnTheVeilCloseTheQuestionOnly) {
     EXPECT_TRUE(Form->DrawerShown());
   }
   EXPECT_EQ(Core->CallCount("Transfer"), 0u);
+  // The screen may go while its question is shown (at log-out).
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
 }
 
 TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {
