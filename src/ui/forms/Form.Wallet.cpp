@@ -67,7 +67,8 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
 
 // The address prompt: "Enter wallet address or account id" with only A to Z lowered.
 QString AddressPrompt() {
-  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " + LowerAscii(GetUIText(456)));
+  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " +
+                                LowerAscii(GetUIText(456)));
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ TWalletForm::TWalletForm() {
   CurrentWalletBalanceLabel = MakeLabel(nullptr, Text(209), 16, kWhite);
   AccountBalanceValueLabel = MakeLabel(nullptr, {}, 32, kWhite);
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
-  for (QLabel* label : {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
+  for (QLabel* label :
+       {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
     head->addWidget(label);
   }
   BottomBackgroundRectangle = new QWidget;
@@ -113,7 +115,8 @@ TWalletForm::TWalletForm() {
   DepositLayout = MakeOperation(DepositLabel, "image_deposit");
   TransferLayout = MakeOperation(TransferLabel, "image_withdraw");
   ExchangeLayout = MakeOperation(ExchangeLabel, "path_share");
-  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout}) button->setParent(OperationsLayout);
+  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
+    button->setParent(OperationsLayout);
   DepositLabel->setText(Text(339));
   TransferLabel->setText(Text(211));
   ExchangeLabel->setText(Text(596));
@@ -166,16 +169,18 @@ TWalletForm::TWalletForm() {
   LastTransaction->LastTransactionsLabel->setText(Text(195));
   LastTransaction->Content->FScrollBox = VertScrollBox;
   info->addWidget(LastTransaction);
-  new TTapRouter(VertScrollBox, {[this](QWidget* c, QPointF p) { LastTransaction->Content->ControlMouseDown(c, p); },
-                                 [this](QWidget* c, QPointF p) {
-                                   LastTransaction->Content->ControlMouseUp(c, p);
-                                   Ani.Leave(false);
-                                 },
-                                 [this] {
-                                   LastTransaction->Content->Leave();
-                                   LastTransaction->Content->UpdateVisibleItems();
-                                 }});
-  SetTextWeightMediumAll({AccountBalanceValueLabel, NavigationBar->Caption, DepositLabel, TransferLabel, ExchangeLabel});
+  new TTapRouter(VertScrollBox,
+                 {[this](QWidget* c, QPointF p) { LastTransaction->Content->ControlMouseDown(c, p); },
+                  [this](QWidget* c, QPointF p) {
+                    LastTransaction->Content->ControlMouseUp(c, p);
+                    Ani.Leave(false);
+                  },
+                  [this] {
+                    LastTransaction->Content->Leave();
+                    LastTransaction->Content->UpdateVisibleItems();
+                  }});
+  SetTextWeightMediumAll(
+      {AccountBalanceValueLabel, NavigationBar->Caption, DepositLabel, TransferLabel, ExchangeLabel});
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
 
@@ -185,7 +190,8 @@ TWalletForm::~TWalletForm() { delete FConfirmTransferFrame; }
 
 void TWalletForm::SetImitation(bool imitation) {
   FIsImitation = imitation;
-  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout}) button->setEnabled(!imitation);
+  for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
+    button->setEnabled(!imitation);
 }
 
 void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
@@ -357,7 +363,8 @@ void TWalletForm::MultiViewHidden() {
 }
 
 void TWalletForm::MaxLabelClick() {
-  Transfer->SetAmountValue(FAmount - ParseFloatDef(Transfer->FeeEdit->text().toStdString(), 0) - FStakingAmount);
+  Transfer->SetAmountValue(FAmount - ParseFloatDef(Transfer->FeeEdit->text().toStdString(), 0) -
+                           FStakingAmount);
 }
 
 void TWalletForm::TransferRectangleClick() {
@@ -365,9 +372,12 @@ void TWalletForm::TransferRectangleClick() {
   if (FConfirmTransferFrame == nullptr) {
     FConfirmTransferFrame = new TConfirmTransferFrame(this);
     // The core refuses by raising: handled here, not through Qt's dispatch.
-    FConfirmTransferFrame->ConfirmRectangle->OnClick = [this] { GuardedCall([this] { ConfirmRectangleClick(); }); };
+    FConfirmTransferFrame->ConfirmRectangle->OnClick = [this] {
+      GuardedCall([this] { ConfirmRectangleClick(); });
+    };
   }
-  FConfirmTransferFrame->EmblemImage->StyleLookup = ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT");
+  FConfirmTransferFrame->EmblemImage->StyleLookup =
+      ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT");
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(true);
   FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(),
                                       Transfer->FAmountValue);
@@ -401,7 +411,8 @@ void TWalletForm::FormKeyUp(uint16_t& key) {
 
 void TWalletForm::NavigationBarCaptionResized() {
   QLabel* caption = NavigationBar->Caption;
-  caption->setText(EllipsisText(QString::fromStdString(FCaption), caption->width() - 210, caption->font(), 2, 1));
+  caption->setText(
+      EllipsisText(QString::fromStdString(FCaption), caption->width() - 210, caption->font(), 2, 1));
 }
 
 void TWalletForm::OperationsLayoutResized() {

@@ -2,6 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@
 #include "App.Intf.h"
 #include "Frame.DrawerPanel.h"
 #include "Lib.Format.h"
-#include "Lib.UIText.h"
 #include "Lib.Text.h"
+#include "Lib.UIText.h"
 #include "Transaction.Utils.h"
 #include "UI.Application.h"
 #include "UI.Helpers.h"
@@ -43,8 +44,9 @@ class TOptionRect : public QWidget {
   std::function<void()> OnClick;
 
  protected:
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (OnClick) OnClick();
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+      OnClick();
   }
 };
 
@@ -113,9 +115,8 @@ TWalletsForm::TWalletsForm() {
   favorRect->OnClick = [this] { OnFavoritesClick(); };
   RectShowFavor = favorRect;
   cbShowFavorites->setChecked(true);
-  QObject::connect(cbShowFavorites, &QCheckBox::toggled, cbShowFavorites, [this](bool ticked) {
-    SetLabelColor(txtShowFavor, ticked ? kAccent : kInactive);
-  });
+  QObject::connect(cbShowFavorites, &QCheckBox::toggled, cbShowFavorites,
+                   [this](bool ticked) { SetLabelColor(txtShowFavor, ticked ? kAccent : kInactive); });
   options->addWidget(RectBalance);
   options->addStretch();
   options->addWidget(RectShowFavor);
@@ -138,7 +139,8 @@ TWalletsForm::TWalletsForm() {
   FDetached = new QWidget(this);
   FDetached->hide();
   SetDisableDisappearRecursive(VertScrollBox);
-  SetTextWeightMediumAll({BalanceValueLabel, BalanceValueDollarsLabel, MyWalletsLabel, NavigationBar->Caption});
+  SetTextWeightMediumAll(
+      {BalanceValueLabel, BalanceValueDollarsLabel, MyWalletsLabel, NavigationBar->Caption});
   NavigationFrame->SetActiveTab(1);
   NavigationBar->SetDelegate(this);
 
@@ -223,7 +225,8 @@ TWalletFrame* TWalletsForm::FindWallet(const std::string& symbol, bool isCloud) 
 void TWalletsForm::AddOrUpdateWallet(const std::string& symbol, const std::string& amountText, bool isCloud,
                                      long double amount) {
   if (TWalletFrame* card = FindWallet(symbol, isCloud)) {
-    if (!card->FIsImitation) card->SetAmount(symbol, amountText, amount, amount * AppCore().GetRate(symbol, "USD"));
+    if (!card->FIsImitation)
+      card->SetAmount(symbol, amountText, amount, amount * AppCore().GetRate(symbol, "USD"));
     return;
   }
   TWalletFrame* card = MakeCard(isCloud);
@@ -238,9 +241,9 @@ void TWalletsForm::AddOrUpdateWallet(const std::string& symbol, const std::strin
 void TWalletsForm::DoUpdateBalance() { SortWallets(cbSortBalance->isChecked()); }
 
 void TWalletsForm::SortWallets(bool ascending) {
-  std::stable_sort(FWallets.begin(), FWallets.end(), [ascending](const TWalletFrame* a, const TWalletFrame* b) {
-    return WalletBefore(*a, *b, ascending);
-  });
+  std::stable_sort(
+      FWallets.begin(), FWallets.end(),
+      [ascending](const TWalletFrame* a, const TWalletFrame* b) { return WalletBefore(*a, *b, ascending); });
   UpdateWalletsVisibility();
 }
 
@@ -268,8 +271,8 @@ void TWalletsForm::UpdateTotalBalance() {
     if (Attached(card) && !card->isHidden()) total += card->FAmount * AppCore().GetRate(card->FSymbol, "USD");
   }
   BalanceValueDollarsLabel->setText(QString::fromStdString(FormatDollars(total)));
-  BalanceValueLabel->setText(
-      QString::fromStdString(AppCore().FormatCloudAmount("BTC", total * AppCore().GetRate("USD", "BTC"), true)));
+  BalanceValueLabel->setText(QString::fromStdString(
+      AppCore().FormatCloudAmount("BTC", total * AppCore().GetRate("USD", "BTC"), true)));
 }
 
 void TWalletsForm::ChangeHiddenWallets(const std::string& symbols) {
@@ -281,7 +284,9 @@ void TWalletsForm::SetUSDRate(const std::string& symbol, long double rate) {
   for (TWalletFrame* card : FWallets) card->SetUSDRate(symbol, rate);
 }
 
-void TWalletsForm::UpdateSymbolImage(const std::string& symbol) { UpdateWalletImage(FindWallet(symbol, false)); }
+void TWalletsForm::UpdateSymbolImage(const std::string& symbol) {
+  UpdateWalletImage(FindWallet(symbol, false));
+}
 
 void TWalletsForm::UpdateWalletImage(TWalletFrame* card) {
   if (card == nullptr) return;
@@ -311,8 +316,8 @@ void TWalletsForm::ChangeMode() {
 
 void TWalletsForm::AnimationProcess(float normalizedTime) {
   const double opacity = 1 - 0.7 * normalizedTime;
-  for (QWidget* control : {static_cast<QWidget*>(BalanceValueDollarsLabel), static_cast<QWidget*>(BalanceValueLabel),
-                           OptionLayout}) {
+  for (QWidget* control : {static_cast<QWidget*>(BalanceValueDollarsLabel),
+                           static_cast<QWidget*>(BalanceValueLabel), OptionLayout}) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(control->graphicsEffect());
     if (effect == nullptr) {
       effect = new QGraphicsOpacityEffect(control);

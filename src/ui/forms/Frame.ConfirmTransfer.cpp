@@ -23,7 +23,8 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   if (form == nullptr) return;
   // The token formatter for every ticker: the core gives a ticker without a
   // platform token 10 decimals.
-  const std::string text = FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, address});
+  const std::string text =
+      FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, address});
   DoUpdate(form, QString::fromStdString(text));
 }
 

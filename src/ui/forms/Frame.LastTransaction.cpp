@@ -28,7 +28,8 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
 
 void TLastTransaction::ContentResize() {
   const int width = this->width();
-  LastTransactionsLabel->setGeometry(kSide + 20, kLabelTop, std::max(0, width - 2 * kSide - 20), kLabelHeight);
+  LastTransactionsLabel->setGeometry(kSide + 20, kLabelTop, std::max(0, width - 2 * kSide - 20),
+                                     kLabelHeight);
   const int top = kLabelTop + kLabelHeight + kContentGap;
   if (Content->width() != width - 2 * kSide || Content->y() != top) {
     Content->setGeometry(kSide, top, std::max(0, width - 2 * kSide), Content->height());

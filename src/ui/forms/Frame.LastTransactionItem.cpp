@@ -27,15 +27,16 @@ TLastTransactionItem::TLastTransactionItem(QWidget* parent) : QWidget(parent) {
 
 void TLastTransactionItem::recivedData(const Balances::TTransaction& tranData) {
   FiAddress = tranData.Address;
-  AmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(tranData.Token, std::fabs(tranData.Amount), true)));
+  AmountLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(tranData.Token, std::fabs(tranData.Amount), true)));
   FiToken = tranData.Token;
   FiHASH = tranData.Hash;
   const bool out = tranData.Amount < 0;
   FiKind = out ? "Out" : "In";
   OperationNameText->setText(QString::fromStdString(FiKind));
   glyph2->StyleLookup = out ? "image_withdraw" : "image_deposit";
-  const QDateTime time =
-      QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(std::llround(static_cast<double>(tranData.Date) * 86400000.0));
+  const QDateTime time = QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+                             .addMSecs(std::llround(static_cast<double>(tranData.Date) * 86400000.0));
   TimeLabel->setText(QLocale().toString(time, QLocale::ShortFormat));
 }
 

@@ -31,7 +31,8 @@ QLineEdit* MakeEdit(bool number) {
   return edit;
 }
 
-QLabel* AddLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above, Qt::Alignment alignment = Qt::AlignLeft) {
+QLabel* AddLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above,
+                 Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, {}, size, color);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -75,7 +76,8 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   rows->addWidget(EmblemImage);
   AddressLabel = AddLabel(rows, 16, kSecondary, 32);
   EnterAddressEdit = MakeEdit(false);
-  QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit, [this] { ClearFormFocus(this); });
+  QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
+                   [this] { ClearFormFocus(this); });
   rows->addWidget(EnterAddressEdit);
   AmountLabel = AddLabel(rows, 16, kSecondary, 25);
   AmountEdit = MakeEdit(true);
@@ -159,7 +161,8 @@ void TWalletsTransfer::UpdateAmounts() {
                                          Format(FSymbol, FBalanceAmount - FStakingAmount, true)));
 }
 
-void TWalletsTransfer::SetSymbol(const std::string& symbol, const std::string& commissionSymbol, bool isCloud) {
+void TWalletsTransfer::SetSymbol(const std::string& symbol, const std::string& commissionSymbol,
+                                 bool isCloud) {
   FIsCloud = isCloud;
   FBalanceAmount = 0;
   FStakingAmount = 0;
@@ -182,7 +185,8 @@ void TWalletsTransfer::SetCommissionValue(const std::string& symbol, long double
 }
 
 void TWalletsTransfer::SetBalance(const std::string& symbol, long double amount) {
-  const QString balance = QString::fromStdString(GetUIText(kTextBalance) + " " + Format(symbol, amount, true));
+  const QString balance =
+      QString::fromStdString(GetUIText(kTextBalance) + " " + Format(symbol, amount, true));
   if (FIsCloud) {
     if (symbol == FSymbol) Label2->setText(balance);
     if (symbol == FCommissionSymbol) Label3->setText(balance);

@@ -45,7 +45,8 @@ class TWalletFrame : public TFadeWidget, public IClickable {
 
   // `amountS` is the amount already formatted; a cloud card shows the coin's
   // display symbol, the imitation card its ticker at half opacity.
-  void SetAmount(const std::string& symbol, const std::string& amountS, long double amount, long double amountUSD);
+  void SetAmount(const std::string& symbol, const std::string& amountS, long double amount,
+                 long double amountUSD);
   void SetCurrencyName(const std::string& name);
   // Rewrites the dollar line only, for this card's ticker; a rate of 0 or
   // less shows that no rate is available.

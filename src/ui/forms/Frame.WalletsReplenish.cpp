@@ -28,7 +28,9 @@ int TWrapAnywhereLabel::heightForWidth(int width) const {
   return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kWrapFlags, text()).height();
 }
 
-QSize TWrapAnywhereLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()}; }
+QSize TWrapAnywhereLabel::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
+}
 
 void TWrapAnywhereLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -95,13 +97,14 @@ void TWalletsReplenish::SetBitmap(const QImage& bitmap) {
 }
 
 void TWalletsReplenish::AttentionDescriptionLabelResized() {
-  AttentionRectangle->setFixedHeight(AttentionLabel->sizeHint().height() +
-                                     AttentionDescriptionLabel->heightForWidth(AttentionDescriptionLabel->width()) +
-                                     58);
+  AttentionRectangle->setFixedHeight(
+      AttentionLabel->sizeHint().height() +
+      AttentionDescriptionLabel->heightForWidth(AttentionDescriptionLabel->width()) + 58);
   EndSheetBelow(AttentionRectangle);
 }
 
 bool TWalletsReplenish::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == AttentionDescriptionLabel && event->type() == QEvent::Resize) AttentionDescriptionLabelResized();
+  if (watched == AttentionDescriptionLabel && event->type() == QEvent::Resize)
+    AttentionDescriptionLabelResized();
   return TDrawerPanel::eventFilter(watched, event);
 }

@@ -70,7 +70,8 @@ TEST_F(WalletFormTest, TheBalanceShowsItsDollarsOrThatNoRateIsAvailable) {
     Core->Rates[{"QVX", "USD"}] = c.Rate;
     UI->SetWalletBalance("QVX", kAddress, "10", 10);
     EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "10 QVX");
-    EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text().toStdString(), c.Dollars ? c.Dollars : GetUIText(1059));
+    EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text().toStdString(),
+              c.Dollars ? c.Dollars : GetUIText(1059));
   }
   UI->SetUSDRate("QVX", 3);
   EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text(), "$ 30.00");
@@ -112,7 +113,8 @@ TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
 TEST_F(WalletFormTest, FifteenRowsOfTheTokenAreShownAndTheLastHasNoLine) {
   Balances::TTransactions transactions;
   for (int i = 0; i < 16; ++i) {
-    transactions.push_back({i, i % 2 == 0 ? -1.5L : 2, "QVX", 45000, "A" + std::to_string(i), "H" + std::to_string(i)});
+    transactions.push_back(
+        {i, i % 2 == 0 ? -1.5L : 2, "QVX", 45000, "A" + std::to_string(i), "H" + std::to_string(i)});
     if (i % 4 == 0) transactions.push_back({i, 9, "JXT", 45000, "B", "G"});
   }
   UI->DoUpdateLastTransactions(transactions);
@@ -250,7 +252,8 @@ TEST_F(PaintedOnDisplay, TheReceiveQRCodeDecodesToTheAddressExactly) {
     const QImage shot = DisplayShot(*Form).copy(area).convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(shot.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     if (result.isValid()) {
       decoded = result.text();
       break;

@@ -20,7 +20,8 @@ class WalletsFormTest : public WalletScreensTest {
   std::vector<std::string> Shown() const {
     std::vector<std::string> shown;
     for (QObject* child : Form->Content->children()) {
-      if (auto* card = dynamic_cast<TWalletFrame*>(child)) shown.push_back(card->FSymbol + (card->FIsCloud ? "*" : ""));
+      if (auto* card = dynamic_cast<TWalletFrame*>(child))
+        shown.push_back(card->FSymbol + (card->FIsCloud ? "*" : ""));
     }
     return shown;
   }
@@ -52,7 +53,8 @@ class WalletsFormTest : public WalletScreensTest {
 };
 
 TEST_F(WalletsFormTest, TheFirstShowOnANetworkMakesTheSixCloudCardsAndAsksOnce) {
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"TON*", "USDT*", "TRX*", "TRON_USDT*", "LTC*", "ETH*", "BTC*"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"TON*", "USDT*", "TRX*", "TRON_USDT*", "LTC*", "ETH*", "BTC*"}));
   for (const char* symbol : TWalletsForm::kCloudSymbols) EXPECT_EQ(Card(symbol, true)->FAmount, 0);
   EXPECT_EQ(Core->CallCount("CloudRequestBalances"), 1u);
   EXPECT_EQ(Core->CallCount("UpdateWallets"), 1u);
@@ -134,12 +136,21 @@ TEST_F(WalletsFormTest, HiddenTickersMatchInAnyCaseAndLeaveTheTotalsWhileFavouri
     const char* Bitcoin;
   };
   const TCase cases[] = {
-      {"ltc,Btc,qvx", true, {"TON*", "ZBTC", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "JXT"}, "$ 20.00", "10 BTC"},
-      {"ltc,Btc,qvx", false,
-       {"TON*", "ZBTC", "QVX", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "LTC*", "JXT", "BTC*"}, "$ 30.00",
+      {"ltc,Btc,qvx",
+       true,
+       {"TON*", "ZBTC", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "JXT"},
+       "$ 20.00",
+       "10 BTC"},
+      {"ltc,Btc,qvx",
+       false,
+       {"TON*", "ZBTC", "QVX", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "LTC*", "JXT", "BTC*"},
+       "$ 30.00",
        "15 BTC"},
-      {"", true, {"TON*", "ZBTC", "QVX", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "LTC*", "JXT", "BTC*"},
-       "$ 30.00", "15 BTC"},
+      {"",
+       true,
+       {"TON*", "ZBTC", "QVX", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "LTC*", "JXT", "BTC*"},
+       "$ 30.00",
+       "15 BTC"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Hidden);
@@ -208,8 +219,8 @@ TEST_F(WalletsFormTest, ReadyStoresTheUntickedTickersAndTicksShowFavorites) {
   EXPECT_TRUE(Form->cbShowFavorites->isChecked());
   // The core stores the list and hands it back.
   UI->DoChangeHiddenWallets("QVX,LTC");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"TON*", "ZBTC", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*", "JXT",
-                                               "BTC*"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"TON*", "ZBTC", "ETH*", "USDT*", "USDT", "TRX*", "TRON_USDT*",
+                                               "JXT", "BTC*"}));
 }
 
 TEST_F(WalletsFormTest, CancelStoresNothingAndRestoresTheTicks) {

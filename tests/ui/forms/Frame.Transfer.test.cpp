@@ -37,7 +37,7 @@ TEST_F(TransferFrameTest, TypedAmountsTakeACommaOrAPointAndAnythingElseCountsAsZ
     const char* Shown;
   };
   const TCase cases[] = {{"1,5", 1.5L, "1.5 TICK"}, {"1.5", 1.5L, "1.5 TICK"}, {"", 0, "0 TICK"},
-                         {"1,5,0", 0, "0 TICK"},   {"abc", 0, "0 TICK"},     {"-2", -2, "-2 TICK"}};
+                         {"1,5,0", 0, "0 TICK"},    {"abc", 0, "0 TICK"},      {"-2", -2, "-2 TICK"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed);
     Frame->AmountEdit->clear();
@@ -55,9 +55,8 @@ TEST_F(TransferFrameTest, TheFeeFieldsFollowTheFeeTicker) {
     bool FeeShown;
     bool FeeBalanceShown;
   };
-  const TCase cases[] = {{"BTC", "BTC", true, true, false},
-                         {"ZBTC", "QVX", false, true, true},
-                         {"QVX", "", false, false, true}};
+  const TCase cases[] = {
+      {"BTC", "BTC", true, true, false}, {"ZBTC", "QVX", false, true, true}, {"QVX", "", false, false, true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Symbol);
     Frame->SetSymbol(c.Symbol, c.Fee, c.Cloud);
@@ -134,7 +133,8 @@ TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEve
                          {"JXT", "%s 7", 0, "0"}};
   for (const TCase& c : cases) {
     confirm.StartConfirm(&Form, c.Symbol, c.Receiver, c.Amount);
-    EXPECT_EQ(confirm.QuestionText->text().toStdString(), FormatUIText(1085, {c.Formatted, c.Symbol, c.Receiver}));
+    EXPECT_EQ(confirm.QuestionText->text().toStdString(),
+              FormatUIText(1085, {c.Formatted, c.Symbol, c.Receiver}));
   }
   EXPECT_EQ(GetUIText(1085), "Please confirm your transfer of %s %s to address %s");
   EXPECT_EQ(confirm.ConfirmLabel->text().toStdString(), GetUIText(175));

@@ -26,8 +26,8 @@ TEST(QRCode, TheMatrixHasAQuietZoneOfFourWhiteModulesAndDecodesToTheText) {
   EXPECT_EQ((modules.Rows - 8 - 21) % 4, 0);
   for (int i = 0; i < modules.Rows; ++i) {
     for (int q = 0; q < 4; ++q) {
-      EXPECT_FALSE(modules.IsBlack(q, i) || modules.IsBlack(i, q) || modules.IsBlack(modules.Rows - 1 - q, i) ||
-                   modules.IsBlack(i, modules.Columns - 1 - q));
+      EXPECT_FALSE(modules.IsBlack(q, i) || modules.IsBlack(i, q) ||
+                   modules.IsBlack(modules.Rows - 1 - q, i) || modules.IsBlack(i, modules.Columns - 1 - q));
     }
   }
   EXPECT_TRUE(modules.IsBlack(4, 4));  // the finder pattern's corner
@@ -48,8 +48,8 @@ TEST(QRCode, PixelsTakeTheModuleRoundedHalfToEven) {
     int Y;
     QRgb Color;  // module y / 2, rounded half to even
   };
-  const TCase cases[] = {{0, kWhite}, {1, kWhite}, {2, kBlack}, {3, kWhite}, {5, kWhite}, {6, kBlack}, {7, kWhite},
-                         {9, kWhite}, {10, kBlack}};
+  const TCase cases[] = {{0, kWhite}, {1, kWhite}, {2, kBlack}, {3, kWhite}, {5, kWhite},
+                         {6, kBlack}, {7, kWhite}, {9, kWhite}, {10, kBlack}};
   for (const TCase& c : cases) EXPECT_EQ(bitmap.pixel(40, c.Y), c.Color) << c.Y;
 }
 

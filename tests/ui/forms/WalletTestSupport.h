@@ -55,8 +55,10 @@ class TWalletUICore : public TRecordingUICore {
     Calls.push_back("ShowDEXStart " + symbol + (savePoint ? " true" : " false"));
   }
   void ShowTransactionDetails(const std::string& kind, const std::string& token, const std::string& amount,
-                              const std::string& date, const std::string& address, const std::string& hash) override {
-    Calls.push_back("ShowTransactionDetails " + kind + " " + token + " " + amount + " " + address + " " + hash);
+                              const std::string& date, const std::string& address,
+                              const std::string& hash) override {
+    Calls.push_back("ShowTransactionDetails " + kind + " " + token + " " + amount + " " + address + " " +
+                    hash);
   }
 };
 
@@ -92,7 +94,9 @@ class WalletScreensTest : public FramesTest {
     return dynamic_cast<TWalletForm*>(UI->ScreenForm(TScreenSlot::Wallet));
   }
   // A left click at the middle of `control` (or at `point` of it).
-  static void Tap(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center()); }
+  static void Tap(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+  }
 
   std::shared_ptr<TWalletCore> Core = std::make_shared<TWalletCore>();
   std::unique_ptr<TWalletUICore> UI;
