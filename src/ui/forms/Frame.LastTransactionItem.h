@@ -1,0 +1,39 @@
+#pragma once
+// One row of a last-transactions list: "In" or "Out" with its icon, the
+// amount without sign, the date and a separator line under it. The row keeps
+// the transfer's hash, counterparty address, token and kind for its owner.
+
+#include <QLabel>
+#include <string>
+
+#include "Balances.Types.h"
+#include "UI.ImagePanel.h"
+#include "UI.Rectangle.h"
+
+class TLastTransactionItem : public QWidget {
+ public:
+  static constexpr int kHeight = 70;
+  static constexpr uint32_t kLineColor = 0xFFDFE4EB;
+
+  explicit TLastTransactionItem(QWidget* parent = nullptr);
+
+  QWidget* MainLayout;
+  // The separator under the row; the owner hides it under the last row.
+  TRectangle* ln1;
+  TImagePanel* glyph2;
+  QWidget* RightInfoLayout;
+  QLabel* OperationNameText;
+  QLabel* AmountLabel;
+  QLabel* TimeLabel;
+
+  std::string FiHASH;
+  std::string FiAddress;
+  std::string FiToken;
+  std::string FiKind;
+
+  // Fills the row: a negative amount is "Out", any other "In".
+  void recivedData(const Balances::TTransaction& tranData);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
