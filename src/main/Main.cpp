@@ -11,6 +11,7 @@
 #include "App.Core.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.NetworkInit.h"
+#include "Form.NewMainMenu.h"
 #include "Form.Start.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegisterBlockchainStatusScreen();
     RegisterNetworkInitScreen();
     RegisterStartScreen();
+    RegisterNewMainMenuScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;
