@@ -298,7 +298,6 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   HowMuchIsFreeLabel = MakeLabel(nullptr, Text(306), 16, kHeadline);
   ControlStorageLabel = MakeLabel(nullptr, Text(97), 14, kAccent);
   ControlStorageLabel->installEventFilter(this);
-  FClicks.emplace_back(ControlStorageLabel, [] { UI().ShowStorageSettings(); });
   auto* figures = new QVBoxLayout;
   figures->addStretch();
   figures->addWidget(HowMuchIsFreeLabel);
@@ -647,14 +646,13 @@ bool TNewMainMenuForm::eventFilter(QObject* watched, QEvent* event) {
                      PaymentsTitle);
       for (TListBoxItem* row : PaymentRows()) static_cast<TFrameZPayments*>(row->TagObject)->MainRectangleResize();
     }
-  } else {
-    for (const auto& [control, click] : FClicks) {
-      if (watched != control) continue;
-      if (type == QEvent::MouseButtonPress) return true;
-      if (type == QEvent::MouseButtonRelease) {
-        if (control->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) click();
-        return true;
+  } else if (watched == ControlStorageLabel) {
+    if (type == QEvent::MouseButtonPress) return true;
+    if (type == QEvent::MouseButtonRelease) {
+      if (ControlStorageLabel->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        UI().ShowStorageSettings();
       }
+      return true;
     }
   }
   return TBaseForm::eventFilter(watched, event);

@@ -171,7 +171,6 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
 
   // Pages of hidden wallets wait here, off the carousel.
   QWidget* FShelf;
-  std::vector<std::pair<QWidget*, std::function<void()>>> FClicks;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

@@ -7,6 +7,7 @@
 #include "Lib.UIText.h"
 #include "MainMenuDoubles.h"
 #include "UI.Application.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -98,9 +99,15 @@ TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
   }
 }
 
-TEST_F(NewMainMenuTest, AWalletPageOpensItsWallet) {
+TEST_F(NewMainMenuTest, AWalletPageShowsItsTickersBackgroundAndOpensItsWallet) {
   for (const char* symbol : {"QVX", "NUBX"}) Balance(symbol, 1);
-  Form->WalletPages()[1]->Click();
+  ASSERT_NE(ResourcesForm, nullptr);
+  // A ticker without a picture of its own gets JXT's.
+  EXPECT_EQ(Form->GetWallet("QVX")->MainImage->Bitmap, *ResourcesForm->GetBitmap("wallet_background_QVX"));
+  EXPECT_EQ(Form->GetWallet("NUBX")->MainImage->Bitmap, *ResourcesForm->GetBitmap("wallet_background_JXT"));
+  // A tap on the part of the second page that shows at the right.
+  TSliderFrame* slider = Form->WalletsSlider;
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 5, 100));
   EXPECT_EQ(Calls(), (TCalls{"ShowWallet QVX"}));
 }
 
