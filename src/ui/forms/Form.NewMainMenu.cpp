@@ -67,12 +67,20 @@ class TRowsContent final : public QWidget {
 
 TRowsContent& RowsOf(const TScrollBox* list) { return *static_cast<TRowsContent*>(list->widget()); }
 
-TScrollBox* MakeList(int overlap) {
-  auto* list = new TScrollBox;
-  list->setFrameShape(QFrame::NoFrame);
-  list->setWidgetResizable(true);
-  list->setWidget(new TRowsContent(overlap));
-  return list;
+// A scroll box moved by touch, without scroll bars.
+TScrollBox* MakeScrollBox(QWidget* content) {
+  auto* box = new TScrollBox;
+  box->setFrameShape(QFrame::NoFrame);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setWidgetResizable(true);
+  // The content is as wide as the box; long texts are cut rather than scrolled.
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  box->setWidget(content);
+  // The lists show what lies under them (the tab's page).
+  content->setAutoFillBackground(false);
+  box->viewport()->setAutoFillBackground(false);
+  return box;
 }
 
 QLabel* Title(const QString& text, qreal size) {
@@ -168,17 +176,14 @@ TNewMainMenuForm::TNewMainMenuForm() {
   NavigationBar->LogoPanel->installEventFilter(this);
   column->addWidget(NavigationBar);
 
-  VertScrollBox = new TScrollBox;
-  VertScrollBox->setFrameShape(QFrame::NoFrame);
-  VertScrollBox->setWidgetResizable(true);
-  VertScrollBox->setPalette(background);
-  VertScrollBox->viewport()->setAutoFillBackground(true);
-  column->addWidget(VertScrollBox, 1);
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(0, 10, 0, 20);
   rows->setSpacing(16);
-  VertScrollBox->setWidget(content);
+  VertScrollBox = MakeScrollBox(content);
+  VertScrollBox->setPalette(background);
+  VertScrollBox->viewport()->setAutoFillBackground(true);
+  column->addWidget(VertScrollBox, 1);
 
   MyBalanceLabel = Title(Text(402), 32);
   rows->addWidget(MyBalanceLabel);
@@ -282,7 +287,7 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   MiddleRectangle->Corners = kCornerBottomLeft | kCornerBottomRight;
   MiddleRectangle->OnClick = [] { UI().ShowStorage(); };
   auto* storage = new QHBoxLayout(MiddleRectangle);
-  storage->setContentsMargins(kSide, 10, kSide, 10);
+  storage->setContentsMargins(10, 10, 10, 10);
   Circle = new TArcFrame;
   Circle->setFixedSize(100, 100);
   Circle->CircleFillColor = 0;
@@ -360,12 +365,15 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   TabControl->setFixedHeight(300);
   TabControl->setDocumentMode(true);
   TabControl->tabBar()->setExpanding(true);
-  TabControl->tabBar()->setMinimumHeight(49);
+  if (ResourcesForm != nullptr) {
+    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
+    if (style != ResourcesForm->AppStyle.end()) TabControl->setStyleSheet(style->second);
+  }
 
   TabItem2 = new QWidget;
   auto* finance = new QVBoxLayout(TabItem2);
   finance->setContentsMargins(0, 0, 0, 0);
-  FinanceListBox = MakeList(0);
+  FinanceListBox = MakeScrollBox(new TRowsContent(0));
   finance->addWidget(FinanceListBox);
   TabControl->addTab(TabItem2, Text(101));
 
@@ -385,7 +393,7 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   }
   PaymentsTitle->installEventFilter(this);
   payments->addWidget(PaymentsTitle);
-  PaymentsListBox = MakeList(1);
+  PaymentsListBox = MakeScrollBox(new TRowsContent(1));
   payments->addWidget(PaymentsListBox, 1);
   TabControl->addTab(TabItem4, Text(524));
 
