@@ -48,6 +48,9 @@ class TAccountsCore : public TAppCoreDouble {
     TAppCoreDouble::UnlockScreen(password);
     Require(password == "secret", GetUIText(544));
   }
+  // The UI core's lock timer may ask once a window is first activated (its
+  // background time starts at 0); no screen here locks, so it is not noted.
+  void LockScreen() override {}
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override {
     TAppCoreDouble::SetHiddenAccounts(accounts);
     HiddenAccountsSent.push_back(accounts);
