@@ -138,6 +138,8 @@ TEST_F(AccountsFormTest, ATapOnARowSelectsTheAccountAndOpensTheLogIn) {
   // Through the scroll box, as a finger's tap reaches the row.
   QWidget* viewport = Form->VertScrollBox->viewport();
   TAccItemFrame* second = Form->Rows()[1];
+  EXPECT_EQ(second->width(), Form->Content->width()) << "rows span the card";
+  EXPECT_GT(second->width(), 0);
   const QPoint point = second->mapTo(viewport, second->rect().center());
   QTest::mousePress(viewport, Qt::LeftButton, {}, point);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
