@@ -9,9 +9,16 @@
 #include <vector>
 
 #include "App.Core.h"
+#include "Form.AccountAuthorization.h"
+#include "Form.AccountCongratulation.h"
+#include "Form.AccountRegistration.h"
+#include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.FaceID.h"
+#include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
@@ -60,6 +67,13 @@ int main(int argc, char** argv) {
     RegisterNetworkInitScreen();
     RegisterStartScreen();
     RegisterNewMainMenuScreen();
+    RegisterAccountsScreen();
+    RegisterAccountRegistrationScreen();
+    RegisterAccountCongratulationScreen();
+    RegisterSecretPhraseScreen();
+    RegisterAccountAuthorizationScreen();
+    RegisterLockScreen();
+    RegisterFaceIDScreen();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;
