@@ -11,6 +11,7 @@
 #include "Blockchain.Types.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Format.h"
+#include "Lib.Localization.h"
 #include "Lib.Math.h"
 #include "Lib.Text.h"
 
@@ -140,10 +141,5 @@ std::string CloudDateTimeToStr(TDateTime value) {
   }
   std::tm broken{};
   if (::gmtime_r(&fields, &broken) == nullptr) return std::to_string(value);
-  char text[128] = {};
-  const locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t(0));
-  const size_t length = locale != locale_t(0) ? ::strftime_l(text, sizeof text, "%x %X", &broken, locale)
-                                              : std::strftime(text, sizeof text, "%x %X", &broken);
-  if (locale != locale_t(0)) ::freelocale(locale);
-  return std::string(text, length);
+  return FormatLocaleDateTime(broken);
 }

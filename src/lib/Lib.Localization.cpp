@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 #include "Lib.Format.h"
 #include "Lib.FormatString.h"
@@ -197,4 +198,13 @@ std::string FormatIsoDuration(std::string_view text) {
     default:
       return std::string(text);
   }
+}
+
+std::string FormatLocaleDateTime(const std::tm& broken) {
+  char text[128] = {};
+  const locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t(0));
+  const size_t length = locale != locale_t(0) ? ::strftime_l(text, sizeof text, "%x %X", &broken, locale)
+                                              : std::strftime(text, sizeof text, "%x %X", &broken);
+  if (locale != locale_t(0)) ::freelocale(locale);
+  return std::string(text, length);
 }

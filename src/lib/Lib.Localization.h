@@ -5,6 +5,7 @@
 // Every operation may be called from any thread.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ std::string FormatDuration(TDateTime value);
 std::string GetMonthShortName(TDateTime date);
 // The day, full month name, hour and minute: "5 March 09:07".
 std::string FormatDayMonthTime(TDateTime dateTime);
+
+// The date and the time of `broken` as the user's locale writes them (its
+// "%x %X": the locale the environment names for times, read at each call; the
+// C locale's forms when that one is not installed).
+std::string FormatLocaleDateTime(const std::tm& broken);
 
 // Days, hours, minutes and seconds of a span of 100-nanosecond ticks: "0d 2h 5m 7s".
 std::string FormatTimeSpan(int64_t ticks);

@@ -23,6 +23,9 @@ THttpAnswer PostWebhook(const std::string& url, const std::string& body, const s
   client.CAFile = caFile;
   client.TimeoutSeconds = kWebhookTimeoutSeconds;
   client.MaxAnswerSize = kWebhookMaxReply;
+  // The body is sent in any case: asking first would cost a round trip, and a
+  // second of waiting with receivers that never answer "100 Continue".
+  client.Headers.push_back("Expect:");
   return client.Post(url, body, "application/json", stop);
 }
 

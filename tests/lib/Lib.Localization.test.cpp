@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <locale.h>
 
 #include "Lib.Format.h"
 #include "Lib.Localization.h"
@@ -99,6 +100,26 @@ TEST_F(Localization, FormatDatesAndTimeSpans) {
   EXPECT_EQ(GetMonthShortName(march5), "Мар");
   EXPECT_EQ(FormatDayMonthTime(march5), "5 марта 09:07");
   EXPECT_EQ(FormatTimeSpan(90'061LL * 10'000'000), "1д 1ч 1м 1с");
+}
+
+TEST_F(Localization, FormatLocaleDateTimeWritesTheDateAndTimeOfTheEnvironmentsLocale) {
+  std::tm broken{};
+  broken.tm_year = 124;
+  broken.tm_mon = 2;
+  broken.tm_mday = 5;
+  broken.tm_hour = 6;
+  broken.tm_min = 7;
+  broken.tm_sec = 8;
+  SetLocale("C", nullptr);
+  EXPECT_EQ(FormatLocaleDateTime(broken), "03/05/24 06:07:08");
+  // A locale that is not installed gives the C forms.
+  SetLocale("xx_XX.UTF-8", nullptr);
+  EXPECT_EQ(FormatLocaleDateTime(broken), "03/05/24 06:07:08");
+  if (const locale_t russian = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", locale_t(0)); russian != locale_t(0)) {
+    ::freelocale(russian);
+    SetLocale(nullptr, "ru_RU.UTF-8");
+    EXPECT_EQ(FormatLocaleDateTime(broken), "05.03.2024 06:07:08");
+  }
 }
 
 TEST_F(Localization, FormatFileSize) {

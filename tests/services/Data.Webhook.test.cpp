@@ -16,6 +16,7 @@
 #include "TempFolder.h"
 #include "WebApi.BlockToJSON.h"
 #include "WebApi.JSON.h"
+#include "Webhook.Post.h"
 
 namespace {
 
@@ -261,6 +262,21 @@ TEST_F(DataWebhookTest, ANewAddressDuringAPostDropsItAndStartsOver) {
   const auto seen = Server.Seen();
   ASSERT_EQ(seen.back().Path, "/hook");
   EXPECT_EQ(MasterSpan(seen.back().Body).first, 2);
+}
+
+
+TEST(WebhookPost, ALargeBodyGoesAtOnceWithoutAskingToContinue) {
+  // The test receiver, like many, never answers "100 Continue": a client that
+  // asks first would wait its time-out before every large delivery.
+  TTempFolder folder("zt_webhook_post");
+  THttpsTestServer server(folder.File("ca.pem"));
+  server.SetAnswer("/hook", {200, "OK", kConfirm});
+  const std::string body = "[" + std::string(3 << 20, ' ') + "]";
+  const THttpAnswer answer = PostWebhook(server.BaseURL() + "/hook", body, folder.File("ca.pem"), [] { return false; });
+  EXPECT_NO_THROW(CheckWebhookReply(answer));
+  ASSERT_EQ(server.Seen().size(), 1u);
+  EXPECT_EQ(server.Seen()[0].Body, body);
+  EXPECT_EQ(server.Seen()[0].Header("Expect"), "");
 }
 
 }  // namespace

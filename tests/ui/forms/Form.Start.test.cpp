@@ -16,6 +16,9 @@ class TNetworksCore : public TAppCoreDouble {
  public:
   std::vector<std::string> GetNetworks() override { return {"testnet", "mainnet", "local"}; }
   std::string GetAppVersion() override { return "1.0"; }
+  // The first activation of a window arms the screen lock once; with nobody
+  // logged in the core ignores it, so it is not noted among the screen's calls.
+  void LockScreen() override {}
 };
 
 class TStartUICore : public TRecordingUICore {

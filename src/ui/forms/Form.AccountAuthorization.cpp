@@ -1,0 +1,149 @@
+#include "Form.AccountAuthorization.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kKeyboardGap = 20;
+constexpr int kButtonTopMargin = 20;
+constexpr int kEnterKey = 13;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+}  // namespace
+
+TAccountAuthorizationForm::TAccountAuthorizationForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, 635);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->ActionButton->hide();
+  column->addWidget(NavigationBar);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);
+  VertScrollBox->viewport()->installEventFilter(this);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+
+  EnterPassHeaderLabel = AddTextLabel(rows, 78, 32, 0xFF293340);
+  CurrentAccountLabel = AddTextLabel(rows, 411, 20, 0xFF293340);
+  EnterPassLabel = AddTextLabel(rows, 412, 16, 0xFF6B7F9D);
+  AccountRectangle = new TRectangle;
+  AccountRectangle->XRadius = AccountRectangle->YRadius = 12;
+  AccountRectangle->FillColor = 0xFFF4F7F9;
+  auto* card = new QVBoxLayout(AccountRectangle);
+  card->setContentsMargins(0, 12, 0, 20);
+  AccountFrame = new TAccItemFrame;
+  AccountFrame->setFixedHeight(TAccItemFrame::kHeight);
+  AccountFrame->LogInRectangle->hide();
+  AccountFrame->MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
+  AccountFrame->Line1->hide();
+  AccountFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+  card->addWidget(AccountFrame);
+  PasswordLabel = AddTextLabel(card, 404, 16, 0xFF6B7F9D);
+  PasswordLabel->setContentsMargins(12, 8, 12, 0);
+  PasswordEdit = MakePasswordEdit(Text(404));
+  PasswordEdit->installEventFilter(this);
+  auto* field = new QVBoxLayout;
+  field->setContentsMargins(12, 0, 12, 0);
+  field->addWidget(PasswordEdit);
+  card->addLayout(field);
+  rows->addWidget(AccountRectangle);
+
+  BottomLayout = new QWidget;
+  auto* bottom = new QVBoxLayout(BottomLayout);
+  bottom->setContentsMargins(0, kButtonTopMargin, 0, 0);
+  bottom->addStretch();
+  EnterRectangle = new TWaitButton(Text(78));
+  // A refusal goes to the core's handler here, not up through the event.
+  EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
+  bottom->addWidget(EnterRectangle);
+  rows->addWidget(BottomLayout);
+  KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
+  KeyboardLayout->Animation.OnProcess = [this] { VertScrollBoxCalcContentBounds(); };
+  KeyboardLayout->Animation.OnFinish = [this] {
+    VertScrollBoxCalcContentBounds();
+    ShowKeyboardAnimationFinish();
+  };
+  rows->addWidget(KeyboardLayout);
+  rows->addStretch();
+  SetTextWeightMediumAll({EnterPassHeaderLabel, CurrentAccountLabel, EnterRectangle->Label});
+
+  OnShow = [this] { FormShow(); };
+  OnVirtualKeyboard(this, [this](bool shown, int height) { OnVirtualKeyboardChange(shown, height); });
+}
+
+void TAccountAuthorizationForm::SetAccount(const std::string& accountName) {
+  AccountFrame->SetAccount(accountName);
+}
+
+void TAccountAuthorizationForm::ShowWait(bool wait) {
+  EnterRectangle->ShowWait(wait);
+  VertScrollBox->setEnabled(!wait);
+}
+
+void TAccountAuthorizationForm::EnterRectangleClick() {
+  // A refusal inside the call leaves before the wait, with the text kept.
+  AppCore().DoSignInto(AccountFrame->FEmail, PasswordEdit->text().toStdString());
+  ShowWait(true);
+  PasswordEdit->clear();
+}
+
+void TAccountAuthorizationForm::PasswordEditKeyDown(int key) {
+  if (key != kEnterKey) return;
+  AppCore().DoSignInto(AccountFrame->FEmail, PasswordEdit->text().toStdString());
+  ShowWait(true);
+}
+
+void TAccountAuthorizationForm::FormShow() {
+  ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
+  ShowWait(false);
+  PasswordEdit->clear();
+}
+
+void TAccountAuthorizationForm::OnVirtualKeyboardChange(bool shown, int keyboardHeight) {
+  KeyboardLayout->AnimateTo(shown ? keyboardHeight + kKeyboardGap : kKeyboardGap);
+}
+
+void TAccountAuthorizationForm::ShowKeyboardAnimationFinish() {
+  ScrollIntoView(focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 120), true);
+}
+
+void TAccountAuthorizationForm::VertScrollBoxCalcContentBounds() {
+  VertScrollBox->widget()->layout()->activate();
+  // The button at the bottom of the window when there is room, else right
+  // above the keyboard's spacer.
+  const int room = VertScrollBox->viewport()->height() - BottomLayout->y() - KeyboardLayout->height();
+  BottomLayout->setFixedHeight(std::max(EnterRectangle->height() + kButtonTopMargin, room));
+}
+
+bool TAccountAuthorizationForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == VertScrollBox->viewport() && event->type() == QEvent::Resize) {
+    VertScrollBoxCalcContentBounds();
+  } else if (watched == PasswordEdit && event->type() == QEvent::KeyPress && PasswordEdit->isEnabled()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      GuardedCall([this] { PasswordEditKeyDown(kEnterKey); });
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void RegisterAccountAuthorizationScreen() {
+  RegisterScreen(TScreenSlot::AccountAuthorization, [] { return new TAccountAuthorizationForm; });
+}

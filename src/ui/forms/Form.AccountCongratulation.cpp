@@ -1,0 +1,47 @@
+#include "Form.AccountCongratulation.h"
+
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.BaseForm.h"
+#include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+
+}  // namespace
+
+TAccountCongratulationForm::TAccountCongratulationForm() {
+  setWindowTitle("Zentalor");
+  resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  auto* main = new TRectangle(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(main);
+  auto* column = new QVBoxLayout(main);
+  column->setContentsMargins(20, 40, 20, 20);
+  column->setSpacing(12);
+  CongratsLabel = AddTextLabel(column, 434, 32, 0xFF293340);
+  SuccessLabel1 = AddTextLabel(column, 44, 20, 0xFF293340);
+  column->addWidget(new TImagePanel(nullptr, "Image1"));
+  lblDearUser = AddTextLabel(column, 414, 16, kSecondary);
+  lblRemember = AddTextLabel(column, 415, 16, kSecondary);
+  lblIfYouPrivate = AddTextLabel(column, 416, 16, kSecondary);
+  SuccessLabel2 = AddTextLabel(column, 45, 16, kSecondary);
+  column->addStretch();
+  SetTextWeightMediumAll({CongratsLabel, SuccessLabel1});
+  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), 0xFF1167E7, 0xFFFFFFFF);
+  CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
+  column->addWidget(CreateAccRectangle);
+  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), 0xFFA1AEC0, 0xFFFFFFFF);
+  rctnglBackGrayButton->OnClick = [] { UI().ShowSelectAccount(); };
+  column->addWidget(rctnglBackGrayButton);
+}
+
+void RegisterAccountCongratulationScreen() {
+  RegisterScreen(TScreenSlot::AccountCongratulation, [] { return new TAccountCongratulationForm; });
+}

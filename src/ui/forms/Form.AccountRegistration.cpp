@@ -1,0 +1,127 @@
+#include "Form.AccountRegistration.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kKeyboardGap = 30;
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+}  // namespace
+
+TAccountRegistrationForm::TAccountRegistrationForm() {
+  setWindowTitle("Zentalor");
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->ActionButton->OnClick = [] { UI().ShowUnderConstruction(); };
+  column->addWidget(NavigationBar);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+
+  CreateAccHeaderLabel = AddTextLabel(rows, 32, 32, 0xFF212F41);
+  CreateAccTextLabel = AddTextLabel(rows, 38, 16, kSecondary);
+  DataRectangle = new TRectangle;
+  DataRectangle->XRadius = DataRectangle->YRadius = 15;
+  auto* data = new QVBoxLayout(DataRectangle);
+  data->setContentsMargins(20, 24, 20, 20);
+  data->setSpacing(8);
+  AccountNameLabel = AddTextLabel(data, 365, 16, kSecondary);
+  AccNameEdit = new QLineEdit;
+  AccNameEdit->setPlaceholderText(Text(403));
+  AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  QFont font = AccNameEdit->font();
+  font.setPointSizeF(18);
+  AccNameEdit->setFont(font);
+  ApplyAppStyle(AccNameEdit, "UEditStyle");
+  data->addWidget(AccNameEdit);
+  PasswordLabel = AddTextLabel(data, 39, 16, kSecondary);
+  PasswordEdit = MakePasswordEdit(Text(404));
+  data->addWidget(PasswordEdit);
+  RepeatPasswordLabel = AddTextLabel(data, 70, 16, kSecondary);
+  RepeatPasswordEdit = MakePasswordEdit(Text(40));
+  data->addWidget(RepeatPasswordEdit);
+  IAgreeLayout = new QWidget;
+  auto* agree = new QHBoxLayout(IAgreeLayout);
+  agree->setContentsMargins(0, 8, 0, 0);
+  IAgreeBox = new QCheckBox;
+  ApplyAppStyle(IAgreeBox, "CheckBoxStyle");
+  agree->addWidget(IAgreeBox, 0, Qt::AlignTop);
+  TextFrame = new TTextFrame;
+  TextFrame->SetLinkText(Text(303), 0xFF1167E7);
+  TextFrame->FLinkProc = [this](const QString& link) {
+    if (OnOpenURL) OnOpenURL(link.toStdString());
+  };
+  agree->addWidget(TextFrame, 1);
+  data->addWidget(IAgreeLayout);
+  rows->addWidget(DataRectangle);
+
+  rows->addSpacing(28);
+  CreateAccRectangle = new TWaitButton(Text(32));
+  // A refusal goes to the core's handler here, not up through the event.
+  CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
+  rows->addWidget(CreateAccRectangle);
+  BottomLayout = new TKeyboardSpacer(kKeyboardGap);
+  BottomLayout->Animation.OnFinish = [this] { ShowKeyboardAnimationFinish(); };
+  rows->addWidget(BottomLayout);
+  rows->addStretch();
+  SetTextWeightMediumAll({CreateAccHeaderLabel, CreateAccRectangle->Label});
+
+  OnShow = [this] {
+    ClearFormFocus(this);
+    ShowWait(false);
+  };
+  OnVirtualKeyboard(this, [this](bool shown, int height) { FormVirtualKeyboardShown(shown, height); });
+}
+
+void TAccountRegistrationForm::ShowWait(bool wait) {
+  CreateAccRectangle->ShowWait(wait);
+  DataRectangle->setEnabled(!wait);
+  ClearFormFocus(this);
+}
+
+void TAccountRegistrationForm::CreateAccRectangleClick() {
+  ClearFormFocus(this);
+  if (!IAgreeBox->isChecked()) return UI().ShowMessage(GetUIText(302));
+  AppCore().DoRegistration(AccNameEdit->text().toStdString(), PasswordEdit->text().toStdString(),
+                           RepeatPasswordEdit->text().toStdString(), "");
+  ShowWait(true);
+}
+
+void TAccountRegistrationForm::FormVirtualKeyboardShown(bool shown, int keyboardHeight) {
+  BottomLayout->AnimateTo(shown ? keyboardHeight + kKeyboardGap : kKeyboardGap);
+}
+
+void TAccountRegistrationForm::ShowKeyboardAnimationFinish() {
+  ScrollIntoView(focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, BottomLayout->height()), true);
+}
+
+void TAccountRegistrationForm::hideEvent(QHideEvent* event) {
+  TBaseForm::hideEvent(event);
+  // A minimised window keeps what was typed; leaving the screen does not.
+  if (event->spontaneous()) return;
+  for (QLineEdit* edit : {AccNameEdit, PasswordEdit, RepeatPasswordEdit}) edit->clear();
+  IAgreeBox->setChecked(false);
+}
+
+void RegisterAccountRegistrationScreen() {
+  RegisterScreen(TScreenSlot::AccountRegistration, [] { return new TAccountRegistrationForm; });
+}

@@ -1,0 +1,196 @@
+#include "Form.Accounts.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.TapRouter.h"
+
+namespace {
+
+constexpr int kPadding = 20;
+constexpr int kMinCardHeight = 250;
+constexpr int kImportMinHeight = 70;
+
+}  // namespace
+
+TAccountsForm::TAccountsForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, 736);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TEditNavigationBarFrame(this);
+  NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
+  NavigationBar->Caption->hide();
+  column->addWidget(NavigationBar);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kPadding, 0, kPadding, kPadding);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+
+  EnterLabel = AddTextLabel(rows, 78, 32, 0xFF293340);
+  SelectAccLabel = AddTextLabel(rows, 79, 16, 0xFF6B7F9D);
+
+  NoAccLayout = new QWidget;
+  auto* none = new QVBoxLayout(NoAccLayout);
+  NoAccountsImage = new TImagePanel(nullptr, "NoAccountsImage");
+  NoAccountsImage->setFixedHeight(160);
+  none->addWidget(NoAccountsImage);
+  NoAccountsLabel = AddTextLabel(none, 276, 20, 0xFF293340);
+  NoAccountsLabel->setAlignment(Qt::AlignCenter);
+  rows->addWidget(NoAccLayout);
+
+  YesAccLayout = new QWidget;
+  auto* some = new QVBoxLayout(YesAccLayout);
+  some->setContentsMargins(0, 0, 0, 0);
+  ExistingAccountsLabel = AddTextLabel(some, 80, 20, 0xFF293340);
+  AccountsRectangle = new TRectangle;
+  AccountsRectangle->XRadius = AccountsRectangle->YRadius = 12;
+  AccountsRectangle->FillColor = 0xFFF4F7F9;
+  auto* card = new QVBoxLayout(AccountsRectangle);
+  card->setContentsMargins(0, kPadding, 0, kPadding);
+  Content = new TStackViewFrame;
+  Content->FScrollBox = VertScrollBox;
+  card->addWidget(Content, 0, Qt::AlignTop);
+  some->addWidget(AccountsRectangle, 0, Qt::AlignTop);
+  some->addStretch();
+  rows->addWidget(YesAccLayout);
+
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccDescrLabel =
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), 0xFF1167E7, 0xFFFFFFFF);
+  CreateAccRectangle->setFixedHeight(53);
+  CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
+  rows->addWidget(CreateAccRectangle);
+
+  ImportAccRectangle = new TClickRectangle;
+  ImportAccRectangle->StrokeColor = 0xFFE7EAED;
+  ImportAccRectangle->XRadius = ImportAccRectangle->YRadius = 8;
+  ImportAccRectangle->setMinimumHeight(kImportMinHeight);
+  auto* import = new QVBoxLayout(ImportAccRectangle);
+  import->setContentsMargins(16, 12, 16, 12);
+  ImportAccLabel = AddTextLabel(import, 36, 18, 0xFF293340);
+  ImportAccDescrLabel = AddTextLabel(import, 37, 16, 0xFF6B7F9D);
+  ImportAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowImportPrivateKey(); }); };
+  rows->addWidget(ImportAccRectangle);
+  rows->addStretch();
+  SetTextWeightMediumAll(
+      {EnterLabel, NoAccountsLabel, ExistingAccountsLabel, CreateAccDescrLabel, ImportAccLabel});
+  SetDisableDisappearRecursive(VertScrollBox);
+
+  // Taps on the rows come through the scroll box, so that a drag never
+  // presses a row.
+  new TTapRouter(VertScrollBox,
+                 {[this](QWidget* control, QPointF point) { Content->ControlMouseDown(control, point); },
+                  [this](QWidget* control, QPointF point) {
+                    Content->ControlMouseUp(control, point);
+                    Ani.Leave(false);
+                  },
+                  [this] {
+                    Ani.Leave(true);
+                    Content->Leave();
+                    Content->UpdateVisibleItems();
+                  }});
+  NavigationBar->SetDelegate(this);
+  Rebuild();
+}
+
+std::vector<TAccItemFrame*> TAccountsForm::Rows() const {
+  std::vector<TAccItemFrame*> rows;
+  for (QObject* child : Content->children()) {
+    if (auto* row = dynamic_cast<TAccItemFrame*>(child)) rows.push_back(row);
+  }
+  return rows;
+}
+
+void TAccountsForm::SetAccounts(const std::vector<Queries::TAccountItem>& accounts) {
+  FChanged = false;
+  FAccounts = accounts;
+  Rebuild();
+}
+
+void TAccountsForm::SetAccount(const std::string&) {}
+
+void TAccountsForm::Rebuild() {
+  const bool editing = NavigationBar->InEditMode();
+  Ani.Cancel();
+  Content->setUpdatesEnabled(false);
+  Content->Clear();
+  TAccItemFrame* first = nullptr;
+  TAccItemFrame* last = nullptr;
+  for (const Queries::TAccountItem& account : FAccounts) {
+    auto* row = new TAccItemFrame(Content);
+    row->SetAccount(account.Email);
+    row->OnMouseDown = [this](TAccItemFrame* pressed, QPointF point) {
+      Ani.Start(pressed->MainRectangle, point);
+    };
+    row->OnMouseUp = [this](TAccItemFrame*) { Ani.Leave(false); };
+    row->OnClick = [this](TAccItemFrame* clicked) { GuardedCall([this, clicked] { RowClick(clicked); }); };
+    row->SetChecked(!account.IsHidden);
+    if (editing) row->DoAnimationCheck(1);
+    const bool visible = editing || !account.IsHidden;
+    row->setVisible(visible);
+    if (!visible) continue;
+    row->MainRectangle->Corners = first == nullptr ? kCornerTopLeft | kCornerTopRight : 0;
+    if (first == nullptr) first = row;
+    last = row;
+  }
+  if (last != nullptr) {
+    last->MainRectangle->Corners |= kCornerBottomLeft | kCornerBottomRight;
+    last->Line1->hide();
+  }
+  Content->DoRealign();
+  Content->setUpdatesEnabled(true);
+  NoAccLayout->setVisible(last == nullptr);
+  YesAccLayout->setVisible(last != nullptr);
+  if (last != nullptr) {
+    AccountsRectangle->setFixedHeight(Content->height() + 2 * kPadding);
+    YesAccLayout->setFixedHeight(std::max(AccountsRectangle->height(), kMinCardHeight) +
+                                 ExistingAccountsLabel->sizeHint().height() + kPadding);
+  }
+}
+
+void TAccountsForm::RowClick(TAccItemFrame* row) {
+  if (NavigationBar->InEditMode()) {
+    FChanged = true;
+    row->SetChecked(!row->Checked());
+    return;
+  }
+  AppCore().SetAccount(row->FEmail);
+  UI().ShowEnterPassword();
+}
+
+void TAccountsForm::CancelClick() { FChanged = false; }
+
+void TAccountsForm::ChangeMode() {
+  if (NavigationBar->InEditMode()) Rebuild();
+}
+
+void TAccountsForm::AnimationProcess(float value) {
+  for (TAccItemFrame* row : Rows()) row->DoAnimationCheck(value);
+}
+
+void TAccountsForm::AnimationFinish() {
+  if (FChanged) {
+    const std::vector<TAccItemFrame*> rows = Rows();
+    for (size_t i = 0; i < FAccounts.size() && i < rows.size(); ++i)
+      FAccounts[i].IsHidden = !rows[i]->Checked();
+    // Sent once: the core answers with the list, which clears the mark too.
+    FChanged = false;
+    AppCore().SetHiddenAccounts(FAccounts);
+  }
+  if (!NavigationBar->InEditMode()) Rebuild();
+}
+
+void RegisterAccountsScreen() {
+  RegisterScreen(TScreenSlot::Accounts, [] { return new TAccountsForm; });
+}

@@ -1,0 +1,36 @@
+#include "Form.FaceID.h"
+
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.BaseForm.h"
+#include "UI.ImagePanel.h"
+#include "UI.Intf.h"
+
+TFaceIDForm::TFaceIDForm() {
+  setWindowTitle("Zentalor");
+  resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  auto* page = new TRectangle(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(page);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(20, 60, 20, 20);
+  column->setSpacing(12);
+  column->addWidget(new TImagePanel(nullptr, "Image1"));
+  Label2 = AddTextLabel(column, 58, 16, 0xFF293340);
+  Label3 = AddTextLabel(column, 59, 14, 0xFF6B7F9D);
+  column->addStretch();
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccButtonLabel =
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), 0xFF1167E7, 0xFFFFFFFF);
+  CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
+  column->addWidget(CreateAccRectangle);
+  Label1 = AddTextLabel(column, 47, 14, 0xFF6B7F9D);
+  for (QLabel* label : {Label2, Label3, Label1}) label->setAlignment(Qt::AlignCenter);
+}
+
+void RegisterFaceIDScreen() {
+  RegisterScreen(TScreenSlot::FaceID, [] { return new TFaceIDForm; });
+}

@@ -1,0 +1,116 @@
+#include "Form.LockScreen.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr uint16_t kEnterKey = 13;
+constexpr int kKeyboardGap = 20;
+// The keyboard covers the bottom button, which needs no room above it.
+constexpr int kKeyboardOverlap = 50;
+
+QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
+
+bool IsEnter(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TLockScreenForm::TLockScreenForm() {
+  setWindowTitle("Zentalor");
+  resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 20, 50, 20, 20);
+  rows->setSpacing(16);
+  outer->addWidget(VertScrollBox);
+
+  AddressLabel = MakeLabel(nullptr, Text(451), 23, 0xFF293340);
+  AddressLabel->setAlignment(Qt::AlignCenter);
+  rows->addWidget(AddressLabel);
+  Label2 = MakeLabel(nullptr, {}, 16, 0xFF6B7F9D);
+  Label2->setAlignment(Qt::AlignCenter);
+  rows->addWidget(Label2);
+  PasswordEdit = MakePasswordEdit(Text(405));
+  PasswordEdit->setAlignment(Qt::AlignCenter);
+  PasswordEdit->installEventFilter(this);
+  // The show-password button.
+  QAction* reveal = PasswordEdit->addAction(QIcon(), QLineEdit::TrailingPosition);
+  reveal->setCheckable(true);
+  reveal->setText("Show");
+  QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this](bool shown) {
+    PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+  });
+  rows->addWidget(PasswordEdit);
+  StartWorkRectangle = MakeTextButton(Text(452), 0xFF1167E7, 0xFFFFFFFF);
+  // A refusal goes to the core's handler here, not up through the event.
+  StartWorkRectangle->OnClick = [this] { GuardedCall([this] { Unlock(); }); };
+  rows->addWidget(StartWorkRectangle);
+  rows->addStretch();
+  Rectangle3 = MakeTextButton(Text(440), 0x191167E7, 0xFF1167E7);
+  Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
+  rows->addWidget(Rectangle3);
+  KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
+  rows->addWidget(KeyboardLayout);
+
+  OnShow = [this] { PasswordEdit->clear(); };
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
+  OnVirtualKeyboard(this, [this](bool shown, int height) { FormVirtualKeyboardShown(shown, height); });
+}
+
+void TLockScreenForm::SetAccount(const std::string& accountName) {
+  Label2->setText(QString::fromStdString(accountName));
+}
+
+void TLockScreenForm::Unlock() {
+  ClearFormFocus(this);
+  AppCore().UnlockScreen(PasswordEdit->text().toStdString());
+}
+
+void TLockScreenForm::FormKeyUp(uint16_t& key) {
+  if (key == kEnterKey) {
+    Unlock();
+  } else if (key == kHardwareBackKey && !VKVisible) {
+    key = 0;
+  }
+}
+
+void TLockScreenForm::FormVirtualKeyboardShown(bool shown, int keyboardHeight) {
+  VKVisible = shown;
+  KeyboardLayout->AnimateTo(shown ? keyboardHeight - kKeyboardOverlap : kKeyboardGap);
+}
+
+bool TLockScreenForm::eventFilter(QObject* watched, QEvent* event) {
+  // The field keeps its Enter from the form otherwise.
+  if (watched == PasswordEdit && event->type() == QEvent::KeyRelease &&
+      IsEnter(static_cast<QKeyEvent*>(event))) {
+    GuardedCall([this] {
+      uint16_t key = kEnterKey;
+      FormKeyUp(key);
+    });
+    return true;
+  }
+  return TForm::eventFilter(watched, event);
+}
+
+void TLockScreenForm::keyReleaseEvent(QKeyEvent* event) {
+  if (!IsEnter(event)) return TForm::keyReleaseEvent(event);
+  GuardedCall([this] {
+    uint16_t key = kEnterKey;
+    FormKeyUp(key);
+  });
+}
+
+void RegisterLockScreen() {
+  RegisterScreen(TScreenSlot::LockScreen, [] { return new TLockScreenForm; });
+}

@@ -1,0 +1,149 @@
+#include "Form.SecretPhrase.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.BaseForm.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kHeaderHeight = 50;
+constexpr uint32_t kSecondary = 0xFF6B7F9D;
+
+// A grid of `count` placeholder words, four a row.
+QWidget* MakeWords(int count, uint32_t fill) {
+  auto* words = new TRectangle;
+  words->XRadius = words->YRadius = 8;
+  words->FillColor = fill;
+  words->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* grid = new QGridLayout(words);
+  for (int i = 0; i < count; ++i) {
+    QLabel* word = MakeLabel(nullptr, QString("word%1").arg(i + 1), 14, 0xFF293340);
+    word->setAlignment(Qt::AlignCenter);
+    grid->addWidget(word, i / 4, i % 4);
+  }
+  return words;
+}
+
+TClickRectangle* MakeButton(QLabel*& label, int text) {
+  auto* button = new TClickRectangle;
+  label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), 0xFF1167E7, 0xFFFFFFFF);
+  return button;
+}
+
+// Fades `page` between 0 and 1; at the end the page goes to the front when it
+// shows and to the back when it has gone.
+void SetUpFade(TValueAnimation& animation, TFadeWidget* page, double from, double to) {
+  animation.Duration = TSecretPhraseForm::kFadeDuration;
+  animation.StartValue = from;
+  animation.StopValue = to;
+  animation.Setter = [page](double value) { page->SetOpacity(value); };
+  animation.OnFinish = [page, to] {
+    page->SetOpacity(to);
+    if (to >= 1) {
+      page->raise();
+    } else {
+      page->lower();
+    }
+  };
+}
+
+}  // namespace
+
+TSecretPhraseForm::TSecretPhraseForm() {
+  setWindowTitle("Zentalor");
+  resize(TBaseForm::kWidth, TBaseForm::kHeight);
+
+  MainRectangle = new TFadeWidget(this);
+  auto* first = new QVBoxLayout(MainRectangle);
+  first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
+  CreateAccHeaderLabel = AddTextLabel(first, 48, 28, 0xFF293340);
+  Label2 = AddTextLabel(first, 49, 16, kSecondary);
+  first->addWidget(MakeWords(kWordCount, 0xFFF4F7F9));
+  Label1 = AddTextLabel(first, 50, 16, kSecondary);
+  Label3 = AddTextLabel(first, 51, 16, kSecondary);
+  Label4 = AddTextLabel(first, 52, 16, 0xFF1167E7);
+  first->addStretch();
+  CreateAccRectangle = MakeButton(ScanQRButtonLabel, 53);
+  CreateAccRectangle->OnClick = [this] { ScanQRButtonLabelClick(); };
+  first->addWidget(CreateAccRectangle);
+
+  Rectangle1 = new TFadeWidget(this);
+  auto* second = new QVBoxLayout(Rectangle1);
+  second->setContentsMargins(0, kHeaderHeight, 0, 0);
+  VertScrollBox1 = new TClickRectangle;
+  VertScrollBox1->OnClick = [this] { Label6Click(); };
+  auto* column = new QVBoxLayout(VertScrollBox1);
+  column->setContentsMargins(20, 10, 20, 20);
+  Label7 = AddTextLabel(column, 54, 28, 0xFF293340);
+  Label9 = AddTextLabel(column, 55, 16, kSecondary);
+  Label8 = AddTextLabel(column, 56, 16, kSecondary);
+  column->addWidget(MakeWords(kWordCount, 0xFFFFFFFF));
+  Label12 = AddTextLabel(column, 57, 16, kSecondary);
+  column->addStretch();
+  second->addWidget(VertScrollBox1, 1);
+  Rectangle2 = MakeButton(Label6, 53);
+  Rectangle2->OnClick = [this] { Label6Click(); };
+  Rectangle2->hide();
+  second->addWidget(Rectangle2);
+  Rectangle1->SetOpacity(0);
+  Rectangle1->lower();
+
+  Rectangle8 = new TClickRectangle(this);
+  Rectangle8->FillColor = 0;
+  auto* header = new QHBoxLayout(Rectangle8);
+  header->setContentsMargins(20, 0, 20, 0);
+  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), 16, 0xFF1167E7);
+  Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
+  header->addWidget(Label5);
+  header->addStretch();
+  Rectangle8->OnClick = [this] { Label5Click(); };
+
+  SetUpFade(Hide1stStageAnimation, MainRectangle, 1, 0);
+  SetUpFade(Show1stStageAnimation, MainRectangle, 0, 1);
+  SetUpFade(Hide2ndStageAnimation, Rectangle1, 1, 0);
+  SetUpFade(Show2ndStageAnimation, Rectangle1, 0, 1);
+  // The header stays above the page that came to the front.
+  for (TValueAnimation* fade :
+       {&Hide1stStageAnimation, &Show1stStageAnimation, &Hide2ndStageAnimation, &Show2ndStageAnimation}) {
+    fade->OnFinish = [this, done = fade->OnFinish] {
+      done();
+      Rectangle8->raise();
+    };
+  }
+  OnKeyUp = [this](uint16_t& key) {
+    if (key == kHardwareBackKey) Label5Click();
+  };
+}
+
+void TSecretPhraseForm::resizeEvent(QResizeEvent*) {
+  MainRectangle->setGeometry(rect());
+  Rectangle1->setGeometry(rect());
+  Rectangle8->setGeometry(0, 0, width(), kHeaderHeight);
+  Rectangle8->raise();
+}
+
+void TSecretPhraseForm::ScanQRButtonLabelClick() {
+  Show2ndStageAnimation.Start();
+  Hide1stStageAnimation.Start();
+}
+
+void TSecretPhraseForm::Label5Click() {
+  if (Rectangle1->Opacity() != 1) {
+    close();
+    return;
+  }
+  Show1stStageAnimation.Start();
+  Hide2ndStageAnimation.Start();
+}
+
+void TSecretPhraseForm::Label6Click() { UI().ShowFaceID(); }
+
+void RegisterSecretPhraseScreen() {
+  RegisterScreen(TScreenSlot::SecretPhrase, [] { return new TSecretPhraseForm; });
+}

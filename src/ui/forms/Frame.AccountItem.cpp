@@ -1,0 +1,116 @@
+#include "Frame.AccountItem.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
+#include "Lib.UIText.h"
+#include "UI.Core.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int kCheckLeft = 12;
+constexpr int kCheckWidth = 33;
+constexpr int kEmblemSize = 50;
+constexpr int kPillWidth = 72;
+constexpr int kPillHeight = 33;
+constexpr int kRightPadding = 20;
+constexpr int kGap = 12;
+
+// A pill of the accent colour.
+class TPill : public TFadeWidget {
+ public:
+  using TFadeWidget::TFadeWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ArgbColor(0xFF1167E7));
+    painter.drawRoundedRect(QRectF(rect()), 16, 16);
+  }
+};
+
+}  // namespace
+
+std::string AccountEmblemStyle(const std::string& name) {
+  const auto h = static_cast<int32_t>(AdminCodeHash(name));
+  return "acc_logo_" + std::to_string(std::abs(h % 10));
+}
+
+TAccItemFrame::TAccItemFrame(QWidget* parent) : QWidget(parent) {
+  resize(kWidth, kHeight);
+  MainRectangle = new TRectangle(this);
+  MainRectangle->XRadius = MainRectangle->YRadius = 12;
+  MainRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  RectCheck = new TFadeWidget(MainRectangle);
+  cbVisible = new QCheckBox(RectCheck);
+  cbVisible->resize(18, 18);
+  cbVisible->setChecked(true);
+  cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
+  EmblemImage = new TImagePanel(MainRectangle);
+  EmblemImage->resize(kEmblemSize, kEmblemSize);
+  lblMailShort = MakeLabel(EmblemImage, {}, 24, 0xFFFFFFFF);
+  lblMailShort->setAlignment(Qt::AlignCenter);
+  AccNameLabel = MakeLabel(MainRectangle, {}, 18, 0xFF293340);
+  LogInRectangle = new TPill(MainRectangle);
+  LogInRectangle->resize(kPillWidth, kPillHeight);
+  LogInLabel = MakeLabel(LogInRectangle, {}, 16, 0xFFFFFFFF);
+  LogInLabel->setAlignment(Qt::AlignCenter);
+  Line1 = new TRectangle(this);
+  Line1->FillColor = 0xFFDFE4EB;
+  SetDisableDisappearRecursive(this);
+  DoAnimationCheck(0);
+}
+
+void TAccItemFrame::SetAccount(const std::string& email) {
+  FEmail = email;
+  const QString name = QString::fromStdString(email);
+  AccNameLabel->setText(name);
+  lblMailShort->setText(name.left(2));
+  EmblemImage->StyleLookup = AccountEmblemStyle(email);
+  EmblemImage->update();
+  LogInLabel->setText(QString::fromStdString(GetUIText(34)));
+}
+
+void TAccItemFrame::DoAnimationCheck(float value) {
+  FValue = value;
+  RectCheck->SetOpacity(value);
+  LogInRectangle->SetOpacity(1 - value);
+  Realign();
+}
+
+void TAccItemFrame::Realign() {
+  MainRectangle->setGeometry(rect());
+  Line1->setGeometry(15, height() - 1, std::max(0, width() - 15 - 6), 1);
+  // The right padding shrinks below zero, so that the pill leaves the row.
+  const double padding = kRightPadding - FValue * (kPillWidth + kRightPadding);
+  const int right = static_cast<int>(std::lround(width() - padding));
+  const int checkWidth = static_cast<int>(std::lround(kCheckWidth * FValue));
+  RectCheck->setGeometry(kCheckLeft, 0, checkWidth, height());
+  cbVisible->move(std::max(0, (kCheckWidth - cbVisible->width()) / 2), (height() - cbVisible->height()) / 2);
+  const int emblemLeft = kCheckLeft + checkWidth;
+  EmblemImage->move(emblemLeft, (height() - kEmblemSize) / 2);
+  lblMailShort->setGeometry(EmblemImage->rect());
+  LogInRectangle->move(right - kPillWidth, (height() - kPillHeight) / 2);
+  LogInLabel->setGeometry(LogInRectangle->rect());
+  const int nameLeft = emblemLeft + kEmblemSize + kGap;
+  AccNameLabel->setGeometry(nameLeft, 0, std::max(0, right - kPillWidth - kGap - nameLeft), height());
+}
+
+void TAccItemFrame::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TAccItemFrame::resizeEvent(QResizeEvent*) { Realign(); }
+
+void TAccItemFrame::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) OnMouseDown(this, MainRectangle->mapFrom(this, event->position()));
+}
+
+void TAccItemFrame::mouseReleaseEvent(QMouseEvent*) {
+  if (OnMouseUp) OnMouseUp(this);
+}

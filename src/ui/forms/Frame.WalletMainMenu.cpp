@@ -1,0 +1,75 @@
+#include "Frame.WalletMainMenu.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.FrameHelpers.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::string DollarsOrNoRate(long double amount, long double rate) {
+  return rate > 0 ? FormatDollars(amount * rate) : GetUIText(1059);
+}
+
+void TStretchedImage::paintEvent(QPaintEvent*) {
+  if (Bitmap.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(rect()), Bitmap);
+}
+
+TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* parent) : QWidget(parent) {
+  MainImage = new TStretchedImage(this);
+  MainLayout = new QWidget(MainImage);
+  auto* column = new QVBoxLayout(MainLayout);
+  column->setContentsMargins(0, 20, 0, 20);
+  WalletNameLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  CurrencyValueBalanceLabel = MakeLabel(nullptr, {}, 24, kWhite);
+  DollarsValueBalanceLabel = MakeLabel(nullptr, {}, 15, kWhite);
+  column->addWidget(WalletNameLabel);
+  column->addStretch();
+  column->addWidget(CurrencyValueBalanceLabel);
+  column->addWidget(DollarsValueBalanceLabel);
+  for (QLabel* label : {WalletNameLabel, CurrencyValueBalanceLabel, DollarsValueBalanceLabel}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+}
+
+void TMainMenuWalletFrame::resizeEvent(QResizeEvent*) {
+  MainImage->setGeometry(rect());
+  MainImageResized();
+}
+
+void TMainMenuWalletFrame::MainImageResized() {
+  const int left = static_cast<int>(std::lround(MainImage->width() * 0.12));
+  MainLayout->setGeometry(left, 0, std::max(0, MainImage->width() - left), MainImage->height());
+}
+
+void TMainMenuWalletFrame::SetAmount(const std::string& symbol, const std::string& amountS, long double amount) {
+  FSymbol = symbol;
+  FAmount = amount;
+  WalletNameLabel->setText(Text(symbol + " " + GetUIText(286)));
+  CurrencyValueBalanceLabel->setText(Text(amountS + " " + symbol));
+  DollarsValueBalanceLabel->setText(Text(DollarsOrNoRate(amount, AppCore().GetRate(symbol, "USD"))));
+}
+
+void TMainMenuWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRate) {
+  if (symbol != FSymbol) return;
+  DollarsValueBalanceLabel->setText(Text(DollarsOrNoRate(FAmount, exchangeRate)));
+}
+
+void TMainMenuWalletFrame::throwOff() {
+  WalletNameLabel->setText(Text(GetUIText(122)));
+  CurrencyValueBalanceLabel->setText(Text(FormatFixed(0, 2, 2, LocaleDecimalSeparator())));
+  DollarsValueBalanceLabel->setText(Text(FormatDollars(0)));
+}

@@ -1,0 +1,119 @@
+#include "Frame.ZPayments.h"
+
+#include <QPainter>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.DateTimeText.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr uint32_t kLineColor = 0xFFDFE4EB;
+constexpr int kPayHeight = 33;
+
+// A white panel with a line along its top and its bottom side.
+class TTopBottomRectangle final : public QWidget {
+ public:
+  explicit TTopBottomRectangle(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(QRect(0, 0, width(), 1), ArgbColor(kLineColor));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), ArgbColor(kLineColor));
+  }
+};
+
+QString StatusText(TPaymentStatus status) {
+  switch (status) {
+    case TPaymentStatus::PAID: return QString::fromStdString(GetUIText(520));
+    case TPaymentStatus::DECLAIN: return QString::fromStdString(GetUIText(586));
+    case TPaymentStatus::ERROR: return QString::fromStdString(GetUIText(587));
+    case TPaymentStatus::UNPAID: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(kHeight);
+  MainRectangle = new TTopBottomRectangle(this);
+  imgIconDeFi = new TImagePanel(MainRectangle);
+  imgIconDeFi->hide();
+  lblID = MakeLabel(MainRectangle, {}, 14, 0xFF293340);
+  lblTitleDefi = MakeLabel(MainRectangle, {}, 16, 0xFF293340);
+  lblTitleDefi->setWordWrap(true);
+  lblAmount = MakeLabel(MainRectangle, {}, 16, 0xFF293340);
+  StatusLayout = new QWidget(MainRectangle);
+  lblStatus = MakeLabel(StatusLayout, {}, 14, kStatusColor);
+  lblStatus->setAlignment(Qt::AlignCenter);
+  rctnglBackPay = new TClickRectangle(StatusLayout);
+  rctnglBackPay->FillColor = kStatusColor;
+  rctnglBackPay->XRadius = rctnglBackPay->YRadius = 15;
+  rctnglBackPay->resize(51, kPayHeight);
+  rctnglBackPay->hide();
+  txtPay = MakeLabel(rctnglBackPay, {}, 16, 0xFFFFFFFF);
+  txtPay->setAttribute(Qt::WA_TransparentForMouseEvents);
+  TimeLabel = MakeLabel(MainRectangle, {}, 10, 0xFFB8C4D6);
+  MenuLayout = new QWidget(MainRectangle);
+  MenuLayout->hide();
+  for (QLabel* label : {lblID, lblTitleDefi, lblAmount, lblStatus, TimeLabel}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+}
+
+void TFrameZPayments::SetAlignedControl(QWidget* control) {
+  FAlignedControl = control;
+  MainRectangleResize();
+}
+
+void TFrameZPayments::resizeEvent(QResizeEvent*) {
+  MainRectangle->setGeometry(rect());
+  MainRectangleResize();
+}
+
+void TFrameZPayments::MainRectangleResize() {
+  // The texts share the row's middle; the time sits under the title.
+  const int h = MainRectangle->height();
+  for (QWidget* column : {static_cast<QWidget*>(lblID), static_cast<QWidget*>(lblTitleDefi),
+                          static_cast<QWidget*>(lblAmount), StatusLayout}) {
+    column->setGeometry(column->x(), 8, column->width(), h - 30);
+  }
+  if (FAlignedControl) ArrangeColumns({lblID, lblTitleDefi, lblAmount, StatusLayout}, kColumns, FAlignedControl);
+  TimeLabel->setGeometry(lblTitleDefi->x(), h - 22, std::max(lblTitleDefi->width(), 120), 16);
+  lblStatus->setGeometry(StatusLayout->rect());
+  txtPayResize();
+}
+
+void TFrameZPayments::txtPayResize() {
+  txtPay->adjustSize();
+  rctnglBackPay->resize(txtPay->width() + 20, kPayHeight);
+  rctnglBackPay->move((StatusLayout->width() - rctnglBackPay->width()) / 2,
+                      (StatusLayout->height() - kPayHeight) / 2);
+  txtPay->move(10, (kPayHeight - txtPay->height()) / 2);
+}
+
+void TFrameZPayments::ShowWait() { rctnglBackPay->setEnabled(false); }
+
+void TFrameZPayments::SetPayment(const TPayment& payment) {
+  lblID->setText(QString::number(payment.ID));
+  lblTitleDefi->setText(QString::fromStdString(payment.PaymentContractName + " " + payment.Detail));
+  lblAmount->setText(QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));
+  TimeLabel->setText(QString::fromStdString(DateTimeToStr(payment.PaymentDate)));
+  SetLabelColor(lblStatus, kStatusColor);
+  const bool unpaid = payment.Status == TPaymentStatus::UNPAID;
+  lblStatus->setVisible(!unpaid);
+  rctnglBackPay->setVisible(unpaid);
+  if (unpaid) {
+    txtPay->setText(QString::fromStdString(GetUIText(526)));
+    txtPayResize();
+  } else {
+    lblStatus->setText(StatusText(payment.Status));
+    if (payment.Status == TPaymentStatus::ERROR) SetLabelColor(lblStatus, kErrorColor);
+  }
+  rctnglBackPay->setEnabled(!payment.Waiting);
+}

@@ -1,0 +1,125 @@
+#include "UI.AccountFields.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Lib.UIText.h"
+#include "UI.BaseForm.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Resources.h"
+
+namespace {
+
+constexpr int kSpinnerSize = 30;
+
+}  // namespace
+
+QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, QString::fromStdString(GetUIText(textNumber)), pointSize, color);
+  label->setWordWrap(true);
+  column->addWidget(label);
+  return label;
+}
+
+QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
+  button->FillColor = fill;
+  button->XRadius = button->YRadius = 8;
+  button->setFixedHeight(50);
+  auto* layout = new QVBoxLayout(button);
+  QLabel* label = MakeLabel(nullptr, caption, 18, textColor);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetTextWeightMedium(label);
+  layout->addWidget(label);
+  return label;
+}
+
+TClickRectangle* MakeTextButton(const QString& caption, uint32_t fill, uint32_t textColor) {
+  auto* button = new TClickRectangle;
+  SetUpTextButton(button, caption, fill, textColor);
+  return button;
+}
+
+TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom) {
+  auto* box = new TScrollBox;
+  box->setFrameShape(QFrame::NoFrame);
+  box->setWidgetResizable(true);
+  auto* content = new QWidget;
+  rows = new QVBoxLayout(content);
+  rows->setContentsMargins(left, top, right, bottom);
+  rows->setSpacing(12);
+  box->setWidget(content);
+  return box;
+}
+
+void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
+  if (ResourcesForm == nullptr) return;
+  const auto found = ResourcesForm->AppStyle.find(styleName);
+  if (found != ResourcesForm->AppStyle.end()) widget->setStyleSheet(found->second);
+}
+
+QLineEdit* MakePasswordEdit(const QString& prompt) {
+  auto* edit = new QLineEdit;
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setMaxLength(kMaxPasswordLength);
+  edit->setPlaceholderText(prompt);
+  QFont font = edit->font();
+  font.setPointSizeF(18);
+  edit->setFont(font);
+  ApplyAppStyle(edit, "UEditStyle");
+  return edit;
+}
+
+TKeyboardSpacer::TKeyboardSpacer(int height, QWidget* parent) : QWidget(parent) {
+  setFixedHeight(height);
+  Animation.Duration = kDuration;
+  Animation.Delay = kDelay;
+  Animation.Getter = [this] { return static_cast<double>(this->height()); };
+  Animation.Setter = [this](double value) { setFixedHeight(static_cast<int>(std::lround(value))); };
+}
+
+void TKeyboardSpacer::AnimateTo(int height) {
+  Animation.StopAtCurrent();
+  Animation.StartValue = this->height();
+  Animation.StopValue = height;
+  Animation.Start();
+}
+
+void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int height)> handler) {
+  QInputMethod* input = QGuiApplication::inputMethod();
+  if (input == nullptr) return;
+  auto changed = [input, handler = std::move(handler)] {
+    handler(input->isVisible(), static_cast<int>(input->keyboardRectangle().height()));
+  };
+  QObject::connect(input, &QInputMethod::visibleChanged, context, changed);
+  QObject::connect(input, &QInputMethod::keyboardRectangleChanged, context, changed);
+}
+
+TWaitButton::TWaitButton(const QString& caption, QWidget* parent) : TClickRectangle(parent) {
+  Label = SetUpTextButton(this, caption, 0xFF1167E7, 0xFFFFFFFF);
+  Circle = new TArcFrame(this);
+  Circle->resize(kSpinnerSize, kSpinnerSize);
+  Circle->CircleFillColor = 0;
+  Circle->StrokeColor = 0xFFFFFFFF;
+  Circle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Circle->hide();
+}
+
+void TWaitButton::ShowWait(bool wait) {
+  FWaiting = wait;
+  Circle->setVisible(wait);
+  Circle->SetSpinning(wait);
+  if (wait) Circle->raise();
+}
+
+void TWaitButton::Click() {
+  if (!FWaiting) TClickRectangle::Click();
+}
+
+void TWaitButton::resizeEvent(QResizeEvent*) {
+  // At the right end of the caption's line.
+  Circle->move(width() - kSpinnerSize - 12, (height() - kSpinnerSize) / 2);
+}

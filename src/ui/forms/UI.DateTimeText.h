@@ -1,0 +1,12 @@
+#pragma once
+// Date-times (days since 30 December 1899, local time) as the user's locale
+// writes them in the rows of the wallet and payment lists.
+
+#include <string>
+
+#include "Lib.Types.h"
+
+// The short date and the time with seconds of the user's locale (the one the
+// environment names for dates, LC_ALL, else LC_TIME, else LANG); the number
+// itself for a value too far out to be a date.
+std::string DateTimeToStr(TDateTime value);

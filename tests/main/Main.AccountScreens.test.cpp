@@ -1,0 +1,197 @@
+// The way into a wallet from the screens: the real core on the one-machine
+// network in this process (127.0.29.2), the real UI core and the account
+// screens offscreen, driven by their own buttons.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "Accounts.Core.h"
+#include "App.Core.h"
+#include "Form.AccountAuthorization.h"
+#include "Form.AccountCongratulation.h"
+#include "Form.AccountRegistration.h"
+#include "Form.Accounts.h"
+#include "Form.LockScreen.h"
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
+#include "Lib.UIText.h"
+#include "Main.Factories.h"
+#include "MainTestSupport.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+#include "UI.Application.h"
+#include "UI.Clock.h"
+#include "UI.Core.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The UI core with what the core asks of it noted; screens that are not built
+// here are only noted.
+class TNotingUICore : public TUICore {
+ public:
+  std::vector<std::string> Asked;
+  bool WasAsked(const std::string& call) const {
+    return std::find(Asked.begin(), Asked.end(), call) != Asked.end();
+  }
+
+  void ShowMenu() override {
+    Asked.push_back("ShowMenu");
+    TUICore::ShowMenu();
+  }
+  void ShowCongrats() override {
+    Asked.push_back("ShowCongrats");
+    TUICore::ShowCongrats();
+  }
+  void ShowWaitingBlockchain() override {
+    Asked.push_back("ShowWaitingBlockchain");
+    TUICore::ShowWaitingBlockchain();
+  }
+  void WaitUnlock() override { Asked.push_back("WaitUnlock"); }
+  void ShowException(const std::string& message) override {
+    Asked.push_back("ShowException " + message);
+    WaitCancel();
+  }
+  void ShowUnderConstruction() override { Asked.push_back("ShowUnderConstruction"); }
+  using TUICore::AppActivated;
+  using TUICore::AppDeactivated;
+};
+
+class AccountScreens : public testing::Test {
+ protected:
+  void SetUp() override {
+    FApplication = std::make_unique<TApplication>();
+    SetUIClock(&FClock);
+    SetAppCore(std::make_shared<TAppCore>(ProgramFactories(TProgramSettings{}, {})));
+    FUI = std::make_unique<TNotingUICore>();
+    SetUI(FUI.get());
+    RegisterAccountsScreen();
+    RegisterAccountRegistrationScreen();
+    RegisterAccountCongratulationScreen();
+    RegisterAccountAuthorizationScreen();
+    RegisterLockScreen();
+    // The forms-created message starts the core.
+    Application().CreateStartForms();
+  }
+  void TearDown() override {
+    // The core goes first: it closes the chain database and stops networking.
+    SetAppCore(nullptr);
+    SetUI(nullptr);
+    FUI.reset();
+    ClearScreenRegistry();
+    SetUIClock(nullptr);
+    FApplication.reset();
+    SetLogFolder("");
+  }
+  TAppCore& Core() { return static_cast<TAppCore&>(AppCore()); }
+  // Runs the loop until `done` holds, at most `timeout`.
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      QEventLoop loop;
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return true;
+  }
+  template <class T>
+  T* Active() const {
+    return dynamic_cast<T*>(Application().ActiveForm());
+  }
+  std::string Asked() const { return testing::PrintToString(FUI->Asked); }
+
+  TTempFolder FTemp{"zt_main_accounts"};
+  TScopedEnv FDataHome{"XDG_DATA_HOME", FTemp.Path().c_str()};
+  TScopedEnv FHome{"HOME", FTemp.File("home").c_str()};
+  TScopedEnv FConfigHome{"XDG_CONFIG_HOME", FTemp.File("home/.config").c_str()};
+  TScopedEnv FPlatform{"QT_QPA_PLATFORM", "offscreen"};
+  TManualUIClock FClock;
+  std::unique_ptr<TApplication> FApplication;
+  std::unique_ptr<TNotingUICore> FUI;
+};
+
+TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
+  const std::string networks = TFolder::Combine(TFolder::GetDataPath(""), "networks");
+  CreateLocalNetwork(networks);
+  MoveLocalNetwork(networks, "127.0.29.2");
+  Core().DoSwitchNetwork("local");
+
+  // The accounts list, empty; its "Create a new account" opens the
+  // registration before the node has received any block.
+  Core().ShowSelectAccount();
+  auto* accounts = Active<TAccountsForm>();
+  ASSERT_NE(accounts, nullptr) << Asked();
+  EXPECT_TRUE(accounts->NoAccLayout->isVisibleTo(accounts));
+  accounts->CreateAccRectangle->Click();
+  auto* registration = Active<TAccountRegistrationForm>();
+  ASSERT_NE(registration, nullptr) << Asked();
+  // The key made at once, so that the case does not wait for the background one.
+  Core().AccountsCore()->GeneratePoolPrivateKeySync();
+  registration->AccNameEdit->setText("alice@example.com");
+  registration->PasswordEdit->setText("secret");
+  registration->RepeatPasswordEdit->setText("secret");
+  registration->IAgreeBox->setChecked(true);
+  registration->CreateAccRectangle->Click();
+  EXPECT_TRUE(FUI->WasAsked("ShowWaitingBlockchain")) << "sent before the first blocks: " << Asked();
+  EXPECT_TRUE(registration->CreateAccRectangle->Waiting()) << Asked();
+
+  // The first blocks send it; a later block holds the account.
+  ASSERT_TRUE(RunUntil([&] { return Active<TAccountCongratulationForm>() != nullptr; }, 90s))
+      << "the registration did not land: " << Asked();
+  EXPECT_FALSE(registration->CreateAccRectangle->Waiting());
+
+  // "Skip" goes to the list, which now holds the account.
+  Active<TAccountCongratulationForm>()->rctnglBackGrayButton->Click();
+  accounts = Active<TAccountsForm>();
+  ASSERT_NE(accounts, nullptr) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return accounts->Rows().size() == 1; }, 10s)) << Asked();
+  EXPECT_EQ(accounts->Rows()[0]->FEmail, "alice@example.com");
+  accounts->Rows()[0]->Click();
+  auto* logIn = Active<TAccountAuthorizationForm>();
+  ASSERT_NE(logIn, nullptr) << Asked();
+  EXPECT_EQ(logIn->AccountFrame->FEmail, "alice@example.com");
+
+  // A wrong password is refused inside the call: no wait, the text stays.
+  logIn->PasswordEdit->setText("wrong");
+  logIn->EnterRectangle->Click();
+  EXPECT_TRUE(FUI->WasAsked("ShowException " + GetUIText(544))) << Asked();
+  EXPECT_FALSE(logIn->EnterRectangle->Waiting());
+  EXPECT_EQ(logIn->PasswordEdit->text(), "wrong");
+
+  logIn->PasswordEdit->setText("secret");
+  logIn->EnterRectangle->Click();
+  ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked("ShowMenu"); }, 10s)) << Asked();
+  EXPECT_EQ(Core().GetAccountID(), 1);
+
+  // 301 s in the background on the UI clock: the lock timer locks. (The main
+  // menu is not built here; the accounts list stands for the screen in use.)
+  Core().ShowSelectAccount();
+  TForm* locked = Active<TAccountsForm>();
+  ASSERT_NE(locked, nullptr) << Asked();
+  FUI->AppDeactivated();
+  FClock.Advance(301);
+  FUI->AppActivated();
+  ASSERT_TRUE(RunUntil([&] { return Active<TLockScreenForm>() != nullptr; }, 5s)) << Asked();
+  auto* lock = Active<TLockScreenForm>();
+  EXPECT_TRUE(Core().IsLocked());
+  EXPECT_EQ(lock->Label2->text(), "alice@example.com");
+
+  lock->PasswordEdit->setText("wrong");
+  lock->StartWorkRectangle->Click();
+  EXPECT_EQ(std::count(FUI->Asked.begin(), FUI->Asked.end(), "ShowException " + GetUIText(544)), 2)
+      << Asked();
+  EXPECT_TRUE(Core().IsLocked());
+  EXPECT_EQ(lock->PasswordEdit->text(), "wrong");
+
+  lock->PasswordEdit->setText("secret");
+  lock->StartWorkRectangle->Click();
+  EXPECT_FALSE(Core().IsLocked());
+  EXPECT_EQ(Application().ActiveForm(), locked) << "back to the screen that was locked";
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "Form.AccountRegistration.h"
+
+#include "AccountFormsTestSupport.h"
+
+namespace {
+
+class RegistrationFormTest : public AccountFormsTest {
+ protected:
+  void SetUp() override {
+    AccountFormsTest::SetUp();
+    RegisterAccountRegistrationScreen();
+    UI->TUICore::ShowRegistration();
+    Form = Active<TAccountRegistrationForm>();
+    ASSERT_NE(Form, nullptr);
+  }
+  void Fill(const char* name, const char* password, const char* repeat, bool agree) {
+    Type(Form->AccNameEdit, name);
+    Type(Form->PasswordEdit, password);
+    Type(Form->RepeatPasswordEdit, repeat);
+    Form->IAgreeBox->setChecked(agree);
+  }
+  bool Waiting() const { return Form->CreateAccRectangle->Waiting() || !Form->DataRectangle->isEnabled(); }
+
+  TAccountRegistrationForm* Form = nullptr;
+};
+
+TEST_F(RegistrationFormTest, TheCoresChecksRefuseWithoutWaitingAndKeepTheFields) {
+  const struct {
+    const char* Name;
+    const char* Password;
+    const char* Repeat;
+    int Refusal;  // 0: accepted
+  } cases[] = {
+      {"a b@c.de", "secret", "secret", 546},  // a space, before the pattern
+      {"a@b", "secret", "secret", 546},       // no second segment after the at sign
+      {"a@bxc", "secret", "secret", 0},       // the dot matches any character
+      {"a@b.c", "", "", 545},                 // empty, also with both empty
+      {"a@b.c", "", "secret", 545},
+      {"a@b.c", "secret ", "secret ", 544},  // a trailing space, though equal
+      {"a@b.c", "secret", "Secret", 547},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name + std::string(" / ") + c.Password + " / " + c.Repeat);
+    Refusals.clear();
+    Form->ShowWait(false);
+    Fill(c.Name, c.Password, c.Repeat, true);
+    Tap(Form->CreateAccRectangle);
+    EXPECT_EQ(Core->Journal.back(),
+              std::string("DoRegistration ") + c.Name + " " + c.Password + " " + c.Repeat + " ");
+    EXPECT_EQ(Refusals,
+              c.Refusal == 0 ? std::vector<std::string>{} : std::vector<std::string>{GetUIText(c.Refusal)});
+    EXPECT_EQ(Waiting(), c.Refusal == 0);
+    EXPECT_EQ(Form->AccNameEdit->text().toStdString(), c.Name);
+    EXPECT_EQ(Form->PasswordEdit->text().toStdString(), c.Password);
+  }
+}
+
+TEST_F(RegistrationFormTest, WithoutTheAgreementTheScreenAsksForItAndCallsNothing) {
+  Fill("a@b.c", "secret", "secret", false);
+  Tap(Form->CreateAccRectangle);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(302)}));
+  EXPECT_EQ(Core->CallCount("DoRegistration"), 0u);
+  EXPECT_FALSE(Waiting());
+}
+
+TEST_F(RegistrationFormTest, WhileWaitingTheButtonTakesNoClickAndALaterRefusalEndsTheWait) {
+  Fill("a@b.c", "secret", "secret", true);
+  Tap(Form->CreateAccRectangle);
+  ASSERT_TRUE(Waiting());
+  EXPECT_TRUE(Form->CreateAccRectangle->Circle->isVisibleTo(Form));
+  Tap(Form->CreateAccRectangle);
+  EXPECT_EQ(Core->CallCount("DoRegistration"), 1u);
+  // "duplicate user" once the chain was ready: the core's handler ends the wait.
+  UI->TUICore::WaitCancel();
+  EXPECT_FALSE(Waiting());
+  EXPECT_FALSE(Form->CreateAccRectangle->Circle->isVisibleTo(Form));
+  EXPECT_EQ(Form->AccNameEdit->text(), "a@b.c");
+}
+
+TEST_F(RegistrationFormTest, LeavingAndComingBackStartsBlankAndNotWaiting) {
+  Fill("a@b.c", "secret", "secret", true);
+  Tap(Form->CreateAccRectangle);
+  Form->hide();
+  UI->TUICore::ShowRegistration();
+  EXPECT_EQ(Active<TAccountRegistrationForm>(), Form);
+  for (QLineEdit* edit : {Form->AccNameEdit, Form->PasswordEdit, Form->RepeatPasswordEdit}) {
+    EXPECT_TRUE(edit->text().isEmpty());
+  }
+  EXPECT_FALSE(Form->IAgreeBox->isChecked());
+  EXPECT_FALSE(Waiting());
+}
+
+TEST_F(RegistrationFormTest, PasswordsTakeAtMost32CharactersAndTheNameAnyLength) {
+  const QString typed(40, 'x');
+  for (QLineEdit* edit : {Form->AccNameEdit, Form->PasswordEdit, Form->RepeatPasswordEdit}) {
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+  }
+  EXPECT_EQ(Form->AccNameEdit->text().size(), 40);
+  EXPECT_EQ(Form->PasswordEdit->text().size(), 32);
+  EXPECT_EQ(Form->RepeatPasswordEdit->text().size(), 32);
+}
+
+TEST_F(RegistrationFormTest, TheAgreementLinkOpensAndTheMenuIsUnderConstruction) {
+  std::vector<std::string> opened;
+  Form->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
+  Form->TextFrame->FLinkProc("https://zentalor.test/disclaimer-and-risk");
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.test/disclaimer-and-risk"}));
+  Form->NavigationBar->ActionButton->OnClick();
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction"}));
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include "Form.NewMainMenu.h"
+
+#include <QTest>
+
+#include "FramesTestSupport.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "MainMenuDoubles.h"
+#include "UI.Application.h"
+#include "UI.Resources.h"
+
+namespace {
+
+using TCalls = std::vector<std::string>;
+
+std::vector<std::string> PageSymbols(const TNewMainMenuForm& form) {
+  std::vector<std::string> symbols;
+  for (TWalletPage* page : form.WalletPages()) symbols.push_back(page->Frame->FSymbol);
+  return symbols;
+}
+
+void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// The menu as the UI core shows it, fed through IUI.
+class NewMainMenuTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    Scope = std::make_unique<TMenuScope>();
+    RegisterNewMainMenuScreen();
+    Application().CreateStartForms();
+    Scope->UI->TUICore::ShowMenu();
+    Form = dynamic_cast<TNewMainMenuForm*>(Scope->UI->Screen<INewMainMenuForm>());
+    ASSERT_NE(Form, nullptr);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    ClearScreenRegistry();
+    Scope.reset();
+    FramesTest::TearDown();
+  }
+  IUI& Ui() { return *Scope->UI; }
+  TCalls& Calls() { return Scope->UI->Calls; }
+  void Balance(const std::string& symbol, long double amount) {
+    Ui().SetWalletBalance(symbol, "", std::to_string(static_cast<int>(amount)), amount);
+  }
+  // A press on the header logo held `ms` milliseconds (half a tick more, so
+  // that the truncated tick counts differ by exactly `ms`).
+  void HoldLogo(double ms) {
+    QWidget* logo = Form->NavigationBar->LogoPanel;
+    QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(5, 5));
+    Clock.Advance((ms + 0.5) / 1000);
+    QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(5, 5));
+  }
+
+  std::unique_ptr<TMenuScope> Scope;
+  TNewMainMenuForm* Form = nullptr;
+};
+
+TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
+  EXPECT_EQ(Application().ActiveForm(), Form);
+  EXPECT_EQ(Form->windowTitle(), "Zentalor");
+  TCalls asked;
+  for (const std::string& call : Scope->Core->Journal) {
+    if (call.starts_with("GetStakingSymbol") || call.starts_with("Update")) asked.push_back(call);
+  }
+  EXPECT_EQ(asked, (TCalls{"GetStakingSymbol", "UpdateStaking", "UpdatePayments", "UpdateWallets"}));
+  EXPECT_EQ(Form->StakingStateFrame->FSymbol, "QVX");
+  EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
+  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout};
+  EXPECT_EQ(Form->dAppsSlider->Pages(), tiles);
+  EXPECT_TRUE(Form->MydAppsLayout->isHidden());
+}
+
+TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
+  for (const char* symbol : {"QVX", "JXT", "NUBX", "ZBTC"}) Balance(symbol, 1);
+  EXPECT_EQ(PageSymbols(*Form), (std::vector<std::string>{"NUBX", "JXT", "QVX", "ZBTC"}));
+  // A second balance updates its block and makes no page.
+  Balance("QVX", 7);
+  EXPECT_EQ(Form->WalletPages().size(), 4u);
+  EXPECT_EQ(Form->GetWallet("QVX")->CurrencyValueBalanceLabel->text(), "7 QVX");
+  EXPECT_EQ(Form->GetWallet("qvx"), nullptr);
+  for (TWalletPage* page : Form->WalletPages()) EXPECT_EQ(page->width(), Form->WalletsSlider->width() - 30);
+
+  struct TCase {
+    std::vector<const char*> Arrivals;
+    std::vector<std::string> Order;
+  } const cases[] = {
+      {{"JXT"}, {"JXT"}},
+      {{"ZBTC", "NUBX", "JXT"}, {"NUBX", "JXT", "ZBTC"}},
+      {{"JXT", "NUBX", "ZLTC", "JXT"}, {"NUBX", "JXT", "ZLTC"}},
+  };
+  for (const TCase& c : cases) {
+    TNewMainMenuForm form;
+    for (const char* symbol : c.Arrivals) form.SetWallet(symbol, "", "1", 1);
+    EXPECT_EQ(PageSymbols(form), c.Order);
+  }
+}
+
+TEST_F(NewMainMenuTest, AWalletPageShowsItsTickersBackgroundAndOpensItsWallet) {
+  for (const char* symbol : {"QVX", "NUBX"}) Balance(symbol, 1);
+  ASSERT_NE(ResourcesForm, nullptr);
+  // A ticker without a picture of its own gets JXT's.
+  EXPECT_EQ(Form->GetWallet("QVX")->MainImage->Bitmap, *ResourcesForm->GetBitmap("wallet_background_QVX"));
+  EXPECT_EQ(Form->GetWallet("NUBX")->MainImage->Bitmap, *ResourcesForm->GetBitmap("wallet_background_JXT"));
+  // A tap on the part of the second page that shows at the right.
+  TSliderFrame* slider = Form->WalletsSlider;
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 5, 100));
+  EXPECT_EQ(Calls(), (TCalls{"ShowWallet QVX"}));
+}
+
+TEST_F(NewMainMenuTest, HiddenWalletsLeaveTheCarouselAndComeBack) {
+  for (const char* symbol : {"QVX", "JXT", "NUBX"}) Balance(symbol, 1);
+  Ui().DoChangeHiddenWallets("QVX,NUBX");
+  EXPECT_EQ(PageSymbols(*Form), (std::vector<std::string>{"JXT"}));
+  // A hidden ticker's balance still reaches its block.
+  Balance("QVX", 9);
+  EXPECT_EQ(Form->GetWallet("QVX")->CurrencyValueBalanceLabel->text(), "9 QVX");
+  EXPECT_EQ(PageSymbols(*Form), (std::vector<std::string>{"JXT"}));
+  Ui().DoChangeHiddenWallets("");
+  EXPECT_EQ(PageSymbols(*Form), (std::vector<std::string>{"NUBX", "JXT", "QVX"}));
+}
+
+TEST_F(NewMainMenuTest, RatesReachEveryBlockOfTheirTicker) {
+  Scope->Core->Rates["QVX"] = 2;
+  Balance("QVX", 10);
+  Balance("JXT", 10);
+  EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
+  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), GetUIText(1059));
+  Ui().SetUSDRate("JXT", 0.5L);
+  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), "$ 5.00");
+  EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
+}
+
+Balances::TTransactions Transactions(int count) {
+  Balances::TTransactions transactions;
+  for (int i = 0; i < count; ++i) {
+    transactions.push_back({i, i % 2 == 0 ? -(i + 1.0L) : i + 1.0L, "QVX", 45000.25 + i, "A" + std::to_string(i),
+                            "H" + std::to_string(i)});
+  }
+  return transactions;
+}
+
+TEST_F(NewMainMenuTest, TheLastTransactionsShowTheFirst20WithNoLineUnderTheLast) {
+  Ui().DoUpdateLastTransactions(Transactions(25));
+  const std::vector<TListBoxItem*> rows = Form->TransactionRows();
+  ASSERT_EQ(rows.size(), 20u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto* item = static_cast<TLastTransactionItem*>(rows[i]->TagObject);
+    EXPECT_EQ(item->FiHASH, "H" + std::to_string(i));
+    EXPECT_EQ(item->ln1->isHidden(), i == 19) << i;
+    EXPECT_EQ(rows[i]->height(), TLastTransactionItem::kHeight);
+    EXPECT_EQ(rows[i]->y(), static_cast<int>(i) * TLastTransactionItem::kHeight);
+  }
+  // A new list replaces the rows.
+  Ui().DoUpdateLastTransactions(Transactions(2));
+  ASSERT_EQ(Form->TransactionRows().size(), 2u);
+  EXPECT_TRUE(static_cast<TLastTransactionItem*>(Form->TransactionRows()[1]->TagObject)->ln1->isHidden());
+  EXPECT_FALSE(static_cast<TLastTransactionItem*>(Form->TransactionRows()[0]->TagObject)->ln1->isHidden());
+  Ui().DoUpdateLastTransactions({});
+  EXPECT_TRUE(Form->TransactionRows().empty());
+}
+
+TEST_F(NewMainMenuTest, ATransactionRowOpensItsDetailsUnlessTheListGlides) {
+  Ui().DoUpdateLastTransactions(Transactions(12));
+  Form->TabControl->setCurrentWidget(Form->TabItem2);
+  QCoreApplication::processEvents();
+  TListBoxItem* row = Form->TransactionRows()[0];
+  const auto* item = static_cast<TLastTransactionItem*>(row->TagObject);
+  Click(row);
+  EXPECT_EQ(Calls(), (TCalls{"ShowTransactionDetails Out|QVX|1 QVX|" + item->TimeLabel->text().toStdString() +
+                             "|A0|H0"}));
+  Calls().clear();
+  StartGlide(*Form->FinanceListBox, Clock);
+  ASSERT_TRUE(IsScrollMoving(Form->FinanceListBox));
+  row->Click();
+  EXPECT_TRUE(Calls().empty());
+}
+
+TPayments PaymentsOf(int payable, int other) {
+  TPayments payments;
+  for (int i = 0; i < payable + other; ++i) {
+    TPayment payment;
+    payment.ID = 100 + i;
+    // The payable ones come after the others, so that rows and indices differ.
+    payment.CanPay = i >= other;
+    payment.CurrencySymbol = "NUBX";
+    payments.push_back(payment);
+  }
+  return payments;
+}
+
+TEST_F(NewMainMenuTest, TheBadgeCountsPayableRequestsUpTo99) {
+  struct TCase {
+    int Payable;
+    int Other;
+    const char* Badge;  // nullptr: hidden
+  } const cases[] = {
+      {150, 3, "99"}, {1, 2, "1"}, {99, 0, "99"}, {0, 4, nullptr}, {100, 0, "99"}, {0, 0, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Payable);
+    Ui().DoContractPayments(PaymentsOf(c.Payable, c.Other));
+    EXPECT_EQ(Form->PaymentRows().size(), static_cast<size_t>(c.Payable));
+    EXPECT_EQ(Form->NotifyCircle->isHidden(), c.Badge == nullptr);
+    if (c.Badge != nullptr) {
+      EXPECT_EQ(Form->NotifyLabel->text(), c.Badge);
+    }
+  }
+}
+
+TEST_F(NewMainMenuTest, PaymentRowsPayOpenWaitAndUpdateByID) {
+  Form->TabControl->setCurrentWidget(Form->TabItem4);
+  Ui().DoContractPayments(PaymentsOf(3, 2));
+  QCoreApplication::processEvents();
+  std::vector<TListBoxItem*> rows = Form->PaymentRows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->Tag, 2);
+  EXPECT_EQ(rows[1]->y(), rows[0]->y() + TFrameZPayments::kHeight - 1);
+  auto* first = static_cast<TFrameZPayments*>(rows[0]->TagObject);
+  EXPECT_EQ(first->lblID->x(), Form->lblUnpaidId->x());
+  EXPECT_EQ(first->StatusLayout->width(), Form->lblUnpaidPayNow->width());
+
+  Click(first->rctnglBackPay);
+  EXPECT_EQ(Scope->Core->Journal.back(), "DoPayment 102 1");
+  Click(rows[1]);
+  EXPECT_EQ(Calls(), (TCalls{"ShowPaymentPaid 103"}));
+
+  TPayment waiting = PaymentsOf(3, 2)[3];
+  waiting.Waiting = true;
+  Ui().ShowPaymentWait(waiting);
+  EXPECT_TRUE(first->rctnglBackPay->isEnabled());
+  EXPECT_FALSE(static_cast<TFrameZPayments*>(rows[1]->TagObject)->rctnglBackPay->isEnabled());
+
+  // Paid, it can no longer be paid: its row goes and the badge counts 2.
+  TPayment paid = PaymentsOf(3, 2)[2];
+  paid.Status = TPaymentStatus::PAID;
+  paid.CanPay = false;
+  Ui().ShowPaymentUpdate(paid);
+  rows = Form->PaymentRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->Tag, 3);
+  EXPECT_EQ(Form->NotifyLabel->text(), "2");
+  EXPECT_EQ(Form->Payments[2].Status, TPaymentStatus::PAID);
+}
+
+TEST_F(NewMainMenuTest, TheStorageBlockShowsTheUsedShare) {
+  const std::string none = GetUIText(306);
+  struct TCase {
+    int32_t StorageID;
+    int64_t SizeKb;
+    int64_t UsedKb;
+    std::string Percents;
+    double Angle;
+    std::string Free;
+  } const cases[] = {
+      {7, 2048, 1024, "50%", 180, FormatFileSize(1024) + " / " + FormatFileSize(2048)},
+      {0, 2048, 1024, none, 0, none},
+      {7, 0, 0, "0%", 0, FormatFileSize(0) + " / " + FormatFileSize(0)},
+      {7, 3, 1, "33%", 120, FormatFileSize(1) + " / " + FormatFileSize(3)},
+      {7, 8, 1, "12%", 45, FormatFileSize(1) + " / " + FormatFileSize(8)},  // 12.5 rounds to even
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Percents);
+    Queries::TStorage storage;
+    storage.StorageID = c.StorageID;
+    storage.SizeKb = c.SizeKb;
+    storage.UsedKb = c.UsedKb;
+    Ui().SetStorageScope(storage);
+    EXPECT_EQ(Form->PercentsText->text().toStdString(), c.Percents);
+    EXPECT_DOUBLE_EQ(Form->Circle->EndAngle(), c.Angle);
+    EXPECT_EQ(Form->HowMuchIsFreeLabel->text().toStdString(), c.Free);
+  }
+}
+
+TEST_F(NewMainMenuTest, AHoldOfTheLogoOver5000MsAsksForTheAdministrationCode) {
+  HoldLogo(5000);
+  EXPECT_TRUE(Calls().empty());
+  HoldLogo(5001);
+  EXPECT_EQ(Calls(), (TCalls{"ShowNetworkInit"}));
+  // A tick count that wrapped between press and release still counts the time held.
+  Calls().clear();
+  Form->HeadLogoTickCount = static_cast<uint32_t>(UITickCount()) + (UINT32_MAX - 6000u) + 1u;
+  Form->HeadLogoImageClick();
+  EXPECT_EQ(Calls(), (TCalls{"ShowNetworkInit"}));
+}
+
+TEST_F(NewMainMenuTest, BackspaceAndTheBackKeyLogOut) {
+  const std::pair<uint16_t, size_t> cases[] = {{TNewMainMenuForm::kBackspaceKey, 1}, {kHardwareBackKey, 1}, {13, 0}};
+  for (const auto& [key, logouts] : cases) {
+    SCOPED_TRACE(key);
+    Scope->Core->Journal.clear();
+    uint16_t pressed = key;
+    Form->OnKeyUp(pressed);
+    EXPECT_EQ(Scope->Core->CallCount("Logout"), logouts);
+  }
+  Scope->Core->Journal.clear();
+  QTest::keyRelease(Form, Qt::Key_Backspace);
+  EXPECT_EQ(Scope->Core->CallCount("Logout"), 1u);
+}
+
+TEST_F(NewMainMenuTest, TheStakingBalanceOfTheStakingTokenSizesTheMiddleBlock) {
+  struct TCase {
+    const char* Symbol;
+    long double Amount;
+    int Height;
+  } const cases[] = {{"QVX", 5, 320}, {"JXT", 0, 320}, {"QVX", 0, 295}, {"JXT", 3, 295}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    Ui().SetStakingBalance(c.Symbol, c.Amount);
+    EXPECT_EQ(Form->MiddleLayout->height(), c.Height);
+  }
+  Ui().SetStakingBalance("QVX", 4);
+  Balance("QVX", 8);
+  EXPECT_EQ(Form->StakingStateFrame->FStakingAmount, 4);
+  EXPECT_EQ(Form->StakingStateFrame->FAmount, 8);
+}
+
+TEST_F(NewMainMenuTest, TheNodeStatusFollowsTheConnection) {
+  Ui().ShowConnected(true, "127.0.29.3");
+  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(93));
+  EXPECT_EQ(Form->StatusModeLabel->palette().color(QPalette::WindowText), ArgbColor(0xFF1167E7));
+  Ui().ShowConnected(false, "");
+  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(158));
+  EXPECT_EQ(Form->StatusModeLabel->palette().color(QPalette::WindowText), ArgbColor(0xFFFC5D40));
+}
+
+TEST_F(NewMainMenuTest, TilesAndBlocksOpenTheirScreens) {
+  const std::pair<QWidget*, const char*> cases[] = {
+      {Form->TopMiddleRectangle, "ShowNode"},
+      {Form->MiddleRectangle, "ShowStorage"},
+      {Form->ControlStorageLabel, "ShowStorageSettings"},
+      {Form->StakingStateFrame->MainFrameRectangle, "ShowStakingList"},
+      {Form->NavigationBar->ActionButton, "ShowQuickAccess"},
+      {Form->FirstLayout, "ShowDEXStart '' true"},
+      {Form->FourthLayout, "ShowImportQVX"},
+      {Form->FifthLayout, "ShowGameCoin"},
+      {Form->PaymentLayout, "ShowZPayments"},
+      {Form->ThirdLayout, "ShowStorage"},
+  };
+  for (const auto& [control, call] : cases) {
+    SCOPED_TRACE(call);
+    Calls().clear();
+    if (auto* clickable = dynamic_cast<IClickable*>(control)) {
+      clickable->Click();
+    } else {
+      Click(control);
+    }
+    EXPECT_EQ(Calls(), (TCalls{call}));
+  }
+  Form->SecondLayout->Click();
+  EXPECT_EQ(Scope->Core->Journal.back(), "ShowChat");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "Form.SecretPhrase.h"
+
+#include "AccountFormsTestSupport.h"
+#include "Form.AccountCongratulation.h"
+#include "Form.FaceID.h"
+
+namespace {
+
+TEST_F(AccountFormsTest, TheSecretPhrasePagesFadeAndBackLeavesFromTheFirst) {
+  RegisterSecretPhraseScreen();
+  UI->TUICore::ShowSecretPhrase();
+  auto* form = Active<TSecretPhraseForm>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_DOUBLE_EQ(form->Rectangle1->Opacity(), 0);
+  Tap(form->CreateAccRectangle);
+  Advance(0.25);
+  EXPECT_GT(form->Rectangle1->Opacity(), 0);
+  EXPECT_LT(form->Rectangle1->Opacity(), 1);
+  Advance(0.3);
+  EXPECT_DOUBLE_EQ(form->Rectangle1->Opacity(), 1);
+  EXPECT_DOUBLE_EQ(form->MainRectangle->Opacity(), 0);
+  Tap(form->VertScrollBox1);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowFaceID"}));
+
+  uint16_t back = kHardwareBackKey;
+  form->OnKeyUp(back);
+  Advance(0.6);
+  EXPECT_DOUBLE_EQ(form->MainRectangle->Opacity(), 1);
+  EXPECT_TRUE(form->isVisible()) << "back on page 2 returns to page 1";
+  Tap(form->Rectangle8);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AccountFormsTest, TheCongratulationAndFaceIDButtonsGoWhereTheySay) {
+  RegisterAccountCongratulationScreen();
+  RegisterFaceIDScreen();
+  UI->TUICore::ShowCongrats();
+  auto* congratulation = Active<TAccountCongratulationForm>();
+  ASSERT_NE(congratulation, nullptr);
+  Tap(congratulation->CreateAccRectangle);
+  Tap(congratulation->rctnglBackGrayButton);
+  UI->TUICore::ShowFaceID();
+  auto* faceID = Active<TFaceIDForm>();
+  ASSERT_NE(faceID, nullptr);
+  Tap(faceID->CreateAccRectangle);
+  EXPECT_EQ(UI->Calls,
+            (std::vector<std::string>{"ShowExportPrivateKey", "ShowSelectAccount", "ShowUnderConstruction"}));
+}
+
+}  // namespace
