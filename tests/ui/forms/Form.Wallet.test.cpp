@@ -61,6 +61,33 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_TRUE(Form->DepositLayout->isEnabled());
 }
 
+TEST_F(WalletFormTest, ATokenTakesItsColourAndPicturesOrTheDefaultOnes) {
+  ASSERT_NE(ResourcesForm, nullptr);
+  struct TCase {
+    const char* Symbol;
+    uint32_t Fill;
+    const char* Emblem;
+    const char* Background;
+  };
+  const TCase cases[] = {{"QVX", 0xFF2D0B7A, "wallet_emblem_QVX", "wallet_background_QVX"},
+                         {"NOPE", 0xFF1167E7, "wallet_emblem_JXT", "wallet_background_JXT"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    ShowWallet(c.Symbol);
+    EXPECT_EQ(Form->FFillColor, c.Fill);
+    EXPECT_EQ(Form->Deposit->EmblemImage->StyleLookup, c.Emblem);
+    EXPECT_EQ(Form->Transfer->EmblemImage->StyleLookup, c.Emblem);
+    // The header picture, faded out from 0.4 of its height down.
+    const QImage* source = ResourcesForm->GetBitmap(c.Background);
+    ASSERT_NE(source, nullptr);
+    const QImage& header = Form->TopBackgroundImage->Bitmap;
+    ASSERT_EQ(header.size(), source->size());
+    const int x = header.width() / 2;
+    EXPECT_EQ(qAlpha(header.pixel(x, 0)), qAlpha(source->pixel(x, 0)));
+    EXPECT_EQ(qAlpha(header.pixel(x, header.height() - 1)), 0);
+  }
+}
+
 TEST_F(WalletFormTest, TheBalanceShowsItsDollarsOrThatNoRateIsAvailable) {
   struct TCase {
     long double Rate;
