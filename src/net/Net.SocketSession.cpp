@@ -10,6 +10,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
+#include "Net.MessageBuffers.h"
 
 namespace {
 
@@ -409,6 +410,7 @@ void TConnectionSession::OnWrite(const asio::error_code& error, size_t count) {
     }
     count -= left;
     FHeadSent = 0;
+    KeepMessageBuffer(std::move(FWriting.front()));
     FWriting.pop_front();
   }
   WriteSome();
