@@ -10,6 +10,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
+#include "Net.MessageBuffers.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ void ReleaseBudget(size_t bytes, std::weak_ptr<TSocketChannel> waiting = {}) {
     channel->Post([channel] { channel->Resume(); });
 }
 
+// Reads made at once after one that completed, before the connection waits
+// again: bounded so that one busy connection does not hold an I/O thread.
+constexpr size_t kMaxReadsPerTurn = 16;
+constexpr size_t kMaxBytesPerTurn = 1024 * 1024;
+
 // Chunks handed to one gathered write.
 constexpr size_t kMaxWriteBuffers = 64;
 
@@ -120,7 +126,7 @@ asio::ip::tcp::socket NewSocket() { return asio::ip::tcp::socket(asio::make_stra
 
 bool TSocketChannel::Emit(TSocketEvent event) {
   const size_t size = event.Data.size();
-  bool post = false, pause = false, overBudget = false;
+  bool overBudget = false;
   if (size > 0) {
     TReceiveBudget& budget = Budget();
     std::lock_guard lock(budget.Mutex);
@@ -128,10 +134,31 @@ bool TSocketChannel::Emit(TSocketEvent event) {
     NoteTotal(budget);
     overBudget = budget.Over;
   }
+  if (FBatching) {
+    FBatch.push_back(std::move(event));
+    FBatchBytes += size;
+    FBatchPause = FBatchPause || overBudget;
+    return overBudget;
+  }
+  return Enqueue({&event, 1}, size, overBudget);
+}
+
+bool TSocketChannel::EndBatch() {
+  FBatching = false;
+  if (FBatch.empty()) return false;
+  const bool pause = Enqueue(FBatch, FBatchBytes, FBatchPause);
+  FBatch.clear();
+  FBatchBytes = 0;
+  FBatchPause = false;
+  return pause;
+}
+
+bool TSocketChannel::Enqueue(std::span<TSocketEvent> events, size_t bytes, bool overBudget) {
+  bool post = false, pause = false;
   {
     std::lock_guard lock(FMutex);
-    FQueuedBytes += size;
-    FEvents.push_back(std::move(event));
+    FQueuedBytes += bytes;
+    for (TSocketEvent& event : events) FEvents.push_back(std::move(event));
     post = !FDrainPosted;
     FDrainPosted = true;
     if (FQueuedBytes > kPauseReadingBytes || overBudget) pause = FPaused = true;
@@ -247,6 +274,8 @@ void TConnectionSession::Open() {
   if (FClosed) return Finish();
   asio::error_code ignored;
   FSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  // Reads made at once, beside the waiting ones, must not wait.
+  FSocket.non_blocking(true, ignored);
   const auto peer = FSocket.remote_endpoint(ignored);
   const auto local = FSocket.local_endpoint(ignored);
   PeerAddress = peer.address().to_string();
@@ -268,28 +297,46 @@ bool TConnectionSession::SetKeepAlive(uint32_t idleMs, uint32_t intervalMs) {
          (intervalMs == 0 || ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0);
 }
 
-void TConnectionSession::Read() {
+std::array<asio::mutable_buffer, 2> TConnectionSession::ReadBuffers() {
   const std::span<uint8_t> buffer = FFilter->ReadBuffer(), after = FFilter->ReadBufferAfter();
-  const std::array<asio::mutable_buffer, 2> buffers{asio::buffer(buffer.data(), buffer.size()),
-                                                    asio::buffer(after.data(), after.size())};
-  FReading = true;
-  FSocket.async_read_some(
-      buffers, [self = Self()](const asio::error_code& error, size_t count) { self->OnRead(error, count); });
+  return {asio::buffer(buffer.data(), buffer.size()), asio::buffer(after.data(), after.size())};
 }
 
-void TConnectionSession::OnRead(const asio::error_code& error, size_t count) {
+void TConnectionSession::Read() {
+  FReading = true;
+  FSocket.async_read_some(ReadBuffers(), [self = Self()](const asio::error_code& error, size_t count) {
+    self->OnRead(error, count);
+  });
+}
+
+void TConnectionSession::OnRead(asio::error_code error, size_t count) {
   FReading = false;
   if (FClosed || FReadEnded) return Finish();
-  if (error) {
+  FPauseWanted = false;
+  bool failed = false;
+  BeginBatch();
+  // What arrived meanwhile is read at once, within bounds that leave the thread
+  // to the other connections: one wake of the main thread then carries several
+  // reads, and a run of large messages, each read into its own buffer, costs no
+  // round through the I/O threads per message.
+  size_t reads = 0, batched = 0;
+  while (!error) {
+    try {
+      FFilter->Commit(count, *this);
+    } catch (...) {
+      EmitException(std::current_exception());
+      failed = true;
+      break;
+    }
+    batched += count;
+    if (FPauseWanted || ++reads == kMaxReadsPerTurn || batched >= kMaxBytesPerTurn) break;
+    count = FSocket.read_some(ReadBuffers(), error);
+  }
+  if (EndBatch()) FPauseWanted = true;
+  if (failed) return Finish();
+  if (error && error != asio::error::would_block) {
     // End of stream is the peer's orderly close, not a failure.
     if (error != asio::error::eof) EmitException(SocketError(error.message()));
-    return Finish();
-  }
-  FPauseWanted = false;
-  try {
-    FFilter->Commit(count, *this);
-  } catch (...) {
-    EmitException(std::current_exception());
     return Finish();
   }
   if (!FPauseWanted) Read();
@@ -409,6 +456,7 @@ void TConnectionSession::OnWrite(const asio::error_code& error, size_t count) {
     }
     count -= left;
     FHeadSent = 0;
+    KeepMessageBuffer(std::move(FWriting.front()));
     FWriting.pop_front();
   }
   WriteSome();

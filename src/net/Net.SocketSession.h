@@ -7,6 +7,7 @@
 
 #include <asio.hpp>
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -56,8 +57,14 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
 
  protected:
   // Queues `event` for the main thread. Returns true when so much received data
-  // waits there that reading should pause until Resume.
+  // waits there that reading should pause until Resume (inside a batch: when
+  // the budget is exceeded; EndBatch tells the rest).
   bool Emit(TSocketEvent event);
+  // On the strand: the events emitted until EndBatch reach the main thread
+  // together, waking it once: a read's log line with the units it completed.
+  void BeginBatch() { FBatching = true; }
+  // Returns true when reading should pause until Resume.
+  bool EndBatch();
   void EmitLog(std::string text);
   void EmitException(std::exception_ptr error);
   // On the strand: sets the bytes this channel holds outside its queue (part of a
@@ -69,6 +76,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   virtual asio::any_io_executor Executor() = 0;
 
  private:
+  // Moves `events` (`bytes` of received data) to the queue for the main thread;
+  // true when reading should pause until Resume.
+  bool Enqueue(std::span<TSocketEvent> events, size_t bytes, bool overBudget);
   void Drain();
 
   TTCPSocket* const FOwner;  // touched on the main thread only while not terminated
@@ -80,6 +90,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool FPaused = false;
   // On the strand.
   size_t FHeldBytes = 0;
+  bool FBatching = false, FBatchPause = false;
+  std::vector<TSocketEvent> FBatch;
+  size_t FBatchBytes = 0;
 };
 
 // A socket of the networking I/O threads with a strand of its own.
@@ -114,8 +127,9 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   uint16_t PeerPort = 0, LocalPort = 0;
 
  private:
+  std::array<asio::mutable_buffer, 2> ReadBuffers();
   void Read();
-  void OnRead(const asio::error_code& error, size_t count);
+  void OnRead(asio::error_code error, size_t count);
   void Resume() override;
   void DropHeldPart() override;
   asio::any_io_executor Executor() override { return FSocket.get_executor(); }

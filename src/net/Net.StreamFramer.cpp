@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Lib.FormatString.h"
+#include "Net.MessageBuffers.h"
 
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
@@ -73,7 +74,9 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
     }
     const size_t available = FEnd - FBegin - kLengthSize;
     if (available >= length) {
-      sink.Deliver(TBytes(start + kLengthSize, start + kLengthSize + length));
+      TBytes unit = TakeMessageBuffer(size_t(length));
+      std::copy_n(start + kLengthSize, length, unit.data());
+      sink.Deliver(std::move(unit));
       FBegin += kLengthSize + size_t(length);
       continue;
     }
@@ -82,8 +85,8 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       // first read's room is there already, so that it moves nothing.
       FBodyFilled = available;
       FBodyLength = size_t(length);
-      FBody.reserve(NextBodySize());
-      FBody.assign(start + kLengthSize, start + kLengthSize + available);
+      FBody = TakeMessageBuffer(NextBodySize());
+      std::copy_n(start + kLengthSize, available, FBody.data());
       FInBody = true;
       FBegin = FEnd = 0;
       sink.Hold(FBodyFilled);

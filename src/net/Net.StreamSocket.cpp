@@ -1,13 +1,13 @@
 #include "Net.StreamSocket.h"
 
 #include "Lib.Text.h"
+#include "Net.MessageBuffers.h"
 #include "Net.StreamFramer.h"
 
 std::unique_ptr<TNetStream> CreatePackageStream(const void* data, int32_t dataSize, int32_t dataType) {
   // Sized once: a growing stream would reallocate and zero-fill the payload's room.
-  TBytes body;
-  body.reserve(size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize + std::max(dataSize, 0)));
-  auto stream = std::make_unique<TNetStream>(std::move(body));
+  auto stream = std::make_unique<TNetStream>(TakeMessageBuffer(
+      size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize + std::max(dataSize, 0))));
   stream->WriteHeader(1);
   stream->WritePackage(dataSize, dataType, data);
   return stream;
@@ -57,6 +57,8 @@ void TStreamSocket::DoOpen() {
 
 void TStreamSocket::DoReceived(TBytes unit) {
   Validated = true;
+  // The body before is done with: its memory serves a later message.
+  if (DataStream) KeepMessageBuffer(DataStream->TakeBytes());
   DataStream = std::make_unique<TNetStream>(std::move(unit));
   if (OnReceived) OnReceived(*this);
 }

@@ -78,6 +78,50 @@ TEST(StreamSocket, EveryMessageOfARead) {
   EXPECT_EQ(f.Lines.at(1).rfind("Received ", 0), 0u);
 }
 
+// A burst read in several reads at once: every message whole and in order, none
+// before the log line of the read that completed it, and the close after them.
+TEST(StreamSocket, ABurstThenACloseDeliversEveryMessageAfterItsReadThenCloses) {
+  TRawPeerFixture f;
+  std::vector<TBytes> payloads;
+  TBytes wire;
+  std::vector<size_t> ends;  // where each message ends on the wire
+  for (int i = 0; i < 60; ++i) {
+    const size_t sizes[] = {3, 65'536, 200'000, 40'000, 0};
+    TBytes payload(sizes[i % 5]);
+    for (size_t b = 0; b < payload.size(); ++b) payload[b] = uint8_t(i * 13 + b);
+    wire = wire + Framed(Body(500 + i, std::string(payload.begin(), payload.end())));
+    ends.push_back(wire.size());
+    payloads.push_back(std::move(payload));
+  }
+  // The bytes the log lines told of when each message arrived.
+  size_t told = 0;
+  std::vector<size_t> toldAtMessage;
+  f.Client.OnLog = [&](const std::string& text) {
+    f.Lines.push_back(text);
+    if (text.rfind("Received ", 0) == 0) told += std::stoull(text.substr(9));
+  };
+  f.Client.OnReceived = [&](TTCPSocket&) {
+    std::vector<TPackage> packages;
+    f.Client.DataStream->ReadPackages(packages);
+    f.Messages.push_back(std::move(packages));
+    toldAtMessage.push_back(told);
+  };
+  f.Peer.SendAll(wire);
+  f.Peer.Close();
+  ASSERT_TRUE(WaitFor(f.Loop, [&] {
+    return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos;
+  }));
+  ASSERT_EQ(f.Messages.size(), payloads.size());
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    ASSERT_EQ(f.Messages[i].size(), 1u) << i;
+    EXPECT_EQ(f.Messages[i][0].typ, int32_t(500 + i)) << i;
+    EXPECT_EQ(f.Messages[i][0].obj, payloads[i]) << i;
+    EXPECT_GE(toldAtMessage[i], ends[i]) << i;
+  }
+  EXPECT_EQ(told, wire.size());
+  EXPECT_NE(std::find(f.Lines.begin(), f.Lines.end(), "OnClose"), f.Lines.end());
+}
+
 TEST(StreamSocket, ALengthOverTheCapClosesTheConnection) {
   TRawPeerFixture f;
   f.Peer.SendAll(Framed(Body(500, "ok")) + TBytes{1, 0, 0, 0, 1, 0, 0, 0});
