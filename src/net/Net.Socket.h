@@ -131,7 +131,7 @@ class TTCPSocket {
   // Hands `count` bytes to the connection; returns `count`, or 0 when nothing was sent.
   int Send(const void* buf, int count);
   int Send(const TBytes& bytes);
-  // The same without copying the bytes.
+  // The same without copying the bytes; when nothing was sent, `bytes` keeps them.
   int Send(TBytes&& bytes);
   int Send(const std::string& text);
 

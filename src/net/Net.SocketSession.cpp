@@ -393,7 +393,7 @@ void TConnectionSession::EndReading() {
   if (!FConnecting && !FReading) Finish();
 }
 
-bool TConnectionSession::Queue(TBytes bytes) {
+bool TConnectionSession::Queue(TBytes&& bytes) {
   bool post = false;
   {
     std::lock_guard lock(FOutMutex);

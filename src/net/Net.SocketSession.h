@@ -118,9 +118,9 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   // its constructor runs.
   void SetFilter(std::unique_ptr<TReceiveFilter> filter) { FFilter = std::move(filter); }
 
-  // Main thread: hands bytes to the writer; false when the pending output would
-  // pass kMaxPendingOutput.
-  bool Queue(TBytes bytes);
+  // Main thread: hands bytes to the writer; false (and `bytes` left as they
+  // were) when the pending output would pass kMaxPendingOutput.
+  bool Queue(TBytes&& bytes);
 
   // The peer's and our own endpoint: written before Connected is set, stable after.
   std::string PeerAddress, LocalAddress;
