@@ -1,6 +1,7 @@
 #include "Chat.Relay.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "Lib.MainLoop.h"
 
@@ -109,7 +110,8 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
   TEntry entry;
   entry.ID = NewID(socket->RemotePort());
   entry.IDText = std::to_string(entry.ID);
-  socket->OnMessage = [this](TChatSocket& sender, std::string message) { DoMessage(sender, message); };
+  socket->OnMessage = [this](TChatSocket& sender, std::string_view message) { DoMessage(sender, message); };
+  socket->OnUnitEnd = [this](TChatSocket&, TBytes& unit) { FlushAllPending(unit); };
   socket->OnClose = [this](TTCPSocket& sender) { DoClose(static_cast<TChatSocket&>(sender)); };
   socket->OnExcept = [this](TTCPSocket& sender) {
     try {
@@ -140,38 +142,75 @@ void TChatRelay::DoClose(TChatSocket& socket) {
   BroadcastClientList();
 }
 
-void TChatRelay::DoMessage(TChatSocket& socket, const std::string& message) {
+void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
   TEntry* entry = Find(socket);
   if (!entry || !FActive) return;
-  AddLog(Stamp() + " Пришло " + message);
-  if (message.find(kTagPing) != std::string::npos) {
-    AddLog(Stamp() + " PING получен  сервером ");
+  const std::string stamp = Stamp();
+  AddLog({stamp, " Пришло ", message});
+  if (message.find(kTagPing) != std::string_view::npos) {
+    AddLog({stamp, " PING получен  сервером "});
+    // Whatever this client was sent before goes out first.
+    FlushPending(*entry);
     if (socket.Send(Tagged(kTagPing, ChatTimeOfDay())) == 0)
-      AddLog(Stamp() + " Ошибка передачи PING для send failed");
+      AddLog({stamp, " Ошибка передачи PING для send failed"});
     else
-      AddLog(Stamp() + " PING возвращен " + entry->IDText);
+      AddLog({stamp, " PING возвращен ", entry->IDText});
     return;
   }
   RouteMessage(message, *entry);
-  AddLog(Stamp() + " " + message);
+  AddLog({stamp, " ", message});
 }
 
-void TChatRelay::RouteMessage(const std::string& message, const TEntry& from) {
-  if (message.find(kTagTo) == std::string::npos) return;
-  const std::string to = ExtractTagged(kTagTo, message);
-  const std::string sender = ExtractTagged(kTagFrom, message);
+namespace {
+
+// The ID a recipient field names: the number its decimal text is exactly, 0
+// for any other text (no client has ID 0).
+uint32_t RecipientID(std::string_view text) {
+  uint32_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || text[0] == '0') return 0;
+  return id;
+}
+
+}  // namespace
+
+void TChatRelay::RouteMessage(std::string_view message, const TEntry& from) {
+  std::string_view to, sender;
+  if (!FindTagged(kTagTo, message, to)) return;
   // Nobody may send as another client.
-  if (sender != from.IDText) return;
-  bool found = false;
-  for (TEntry& entry : FTable) {
-    if (entry.IDText != to) continue;
-    found = true;
-    if (entry.Socket->Send(message) == 0)
-      AddLog(Stamp() + " Ошибка передачи сообщения для " + to + " от " + sender + " :" +
-             ExtractTagged(kTagText, message) + ".(ош: send failed)");
-  }
+  if (!FindTagged(kTagFrom, message, sender) || sender != from.IDText) return;
+  const uint32_t id = RecipientID(to);
+  const auto entry = std::find_if(FTable.begin(), FTable.end(), [&](const TEntry& e) { return e.ID == id; });
   // The wire has no answer for the sender: the message is only logged.
-  if (!found) AddLog(Stamp() + " Адресат " + to + " не подключен, сообщение от " + sender + " отброшено");
+  if (entry == FTable.end()) {
+    AddLog({Stamp(), " Адресат ", to, " не подключен, сообщение от ", sender, " отброшено"});
+    return;
+  }
+  entry->Pending.push_back(message);
+  entry->PendingBytes += message.size();
+}
+
+void TChatRelay::FlushPending(TEntry& entry, TBytes* unit) {
+  if (entry.Pending.empty()) return;
+  TBytes batch;
+  // A client that talks to one partner has every message of its read routed
+  // there, in order: the read goes on as it came, without a copy.
+  if (unit && entry.PendingBytes == unit->size()) {
+    batch = std::move(*unit);
+  } else {
+    batch.reserve(entry.PendingBytes);
+    for (std::string_view message : entry.Pending) batch.insert(batch.end(), message.begin(), message.end());
+  }
+  if (entry.Socket->Send(std::move(batch)) == 0)
+    for (std::string_view message : entry.Pending)
+      AddLog({Stamp(), " Ошибка передачи сообщения для ", entry.IDText, " от ", ExtractTagged(kTagFrom, message),
+              " :", ExtractTagged(kTagText, message), ".(ош: send failed)"});
+  entry.Pending.clear();
+  entry.PendingBytes = 0;
+}
+
+void TChatRelay::FlushAllPending(TBytes& unit) {
+  for (TEntry& entry : FTable) FlushPending(entry, &unit);
 }
 
 void TChatRelay::BroadcastClientList() {
@@ -196,4 +235,6 @@ void TChatRelay::SendOperatorMessage(int position, const std::string& text) {
     AddLog(Stamp() + " Для " + to + " : " + text);
 }
 
-void TChatRelay::AddLog(const std::string& line) { AddChatLogLine(FLog, line); }
+void TChatRelay::AddLog(std::string_view line) { AddChatLogLine(FLog, line); }
+
+void TChatRelay::AddLog(std::initializer_list<std::string_view> parts) { AddChatLogLine(FLog, parts); }

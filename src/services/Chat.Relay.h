@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Chat.Wire.h"
@@ -41,16 +43,25 @@ class TChatRelay {
     std::unique_ptr<TChatSocket> Socket;
     uint32_t ID = 0;
     std::string IDText;  // ID as the wire writes it
+    // Messages routed to this client while a read is handled (views into the
+    // read's bytes), written together once it has been.
+    std::vector<std::string_view> Pending;
+    size_t PendingBytes = 0;
   };
 
   void DoAccept(TTCPSocket& listener);
-  void DoMessage(TChatSocket& socket, const std::string& message);
+  void DoMessage(TChatSocket& socket, std::string_view message);
   void DoClose(TChatSocket& socket);
-  void RouteMessage(const std::string& message, const TEntry& from);
+  void RouteMessage(std::string_view message, const TEntry& from);
+  // Writes what was routed to `entry`; `unit` (the read the messages are views
+  // of) is handed over whole when they are all of it.
+  void FlushPending(TEntry& entry, TBytes* unit = nullptr);
+  void FlushAllPending(TBytes& unit);
   void BroadcastClientList();
   uint32_t NewID(uint16_t remotePort) const;
   TEntry* Find(const TChatSocket& socket);
-  void AddLog(const std::string& line);
+  void AddLog(std::string_view line);
+  void AddLog(std::initializer_list<std::string_view> parts);
   void CloseLeaving();
 
   std::unique_ptr<TTCPSocket> FListener;

@@ -9,13 +9,19 @@
 #include "Lib.MainLoop.h"
 #include "Lib.Text.h"
 
-std::string ExtractTagged(std::string_view tag, std::string_view text) {
+bool FindTagged(std::string_view tag, std::string_view text, std::string_view& value) {
   const size_t first = text.find(tag);
-  if (first == std::string_view::npos) return "String not found";
+  if (first == std::string_view::npos) return false;
   const std::string_view rest = text.substr(first + tag.size());
   const size_t second = rest.find(tag);
-  if (second == std::string_view::npos) return {};
-  return std::string(rest.substr(0, second));
+  value = second == std::string_view::npos ? std::string_view() : rest.substr(0, second);
+  return true;
+}
+
+std::string ExtractTagged(std::string_view tag, std::string_view text) {
+  std::string_view value;
+  if (!FindTagged(tag, text, value)) return "String not found";
+  return std::string(value);
 }
 
 std::string Tagged(std::string_view tag, std::string_view value) {
@@ -89,8 +95,19 @@ std::string ChatList(const std::vector<std::string>& ids) {
   return text;
 }
 
-void AddChatLogLine(std::deque<std::string>& log, std::string_view line) {
-  log.emplace_back(line.substr(0, kMaxChatLogLine));
+void AddChatLogLine(std::deque<std::string>& log, std::string_view line) { AddChatLogLine(log, {line}); }
+
+void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts) {
+  // A full log hands its oldest line's storage to the new one: a busy relay
+  // logs every message and would otherwise allocate for each line.
+  std::string line;
+  if (log.size() >= kMaxChatLogLines) {
+    line = std::move(log.front());
+    log.pop_front();
+    line.clear();
+  }
+  for (std::string_view part : parts) line.append(part.substr(0, kMaxChatLogLine - line.size()));
+  log.push_back(std::move(line));
   while (log.size() > kMaxChatLogLines) log.pop_front();
 }
 
@@ -191,61 +208,85 @@ size_t MessageEnd(std::string_view text, size_t pos) {
 
 }  // namespace
 
-size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages) {
+namespace {
+
+// Hands each complete message at the front of `text` to `each` (a view into
+// `text`) until it returns false; returns the bytes taken. With `whole`, the
+// end of `text` also ends its last message.
+template <class F>
+size_t ForEachMessage(std::string_view text, bool whole, F&& each) {
   size_t pos = 0;
   while (pos < text.size()) {
+    size_t end;
     if (StartsMessage(text, pos)) {
-      const size_t end = MessageEnd(text, pos);
-      if (end == std::string_view::npos) break;
-      messages.emplace_back(text.substr(pos, end - pos));
-      pos = end;
-      continue;
+      end = MessageEnd(text, pos);
+      if (end == std::string_view::npos) {
+        if (!whole) break;
+        // The bytes that ended the last message (a field that is not the next
+        // one's) stayed behind with the next read.
+        end = text.size();
+      }
+    } else {
+      end = pos + 1;
+      while (end < text.size() && (text[end] != '#' || !StartsMessage(text, end))) ++end;
     }
-    size_t next = pos + 1;
-    while (next < text.size() && (text[next] != '#' || !StartsMessage(text, next))) ++next;
-    messages.emplace_back(text.substr(pos, next - pos));
-    pos = next;
+    const std::string_view message = text.substr(pos, end - pos);
+    pos = end;
+    if (!each(message)) break;
   }
   return pos;
 }
 
+}  // namespace
+
+size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages) {
+  return ForEachMessage(text, false, [&](std::string_view message) {
+    messages.emplace_back(message);
+    return true;
+  });
+}
+
 std::vector<std::string> SplitChatUnit(std::string_view unit) {
   std::vector<std::string> messages;
-  const size_t used = CutChatMessages(unit, messages);
-  // The bytes that ended the last message (a field that is not the next one's)
-  // stayed behind with the next read.
-  if (used < unit.size()) messages.emplace_back(unit.substr(used));
+  ForEachMessage(unit, true, [&](std::string_view message) {
+    messages.emplace_back(message);
+    return true;
+  });
   return messages;
 }
 
 std::span<uint8_t> TChatReceiveFilter::ReadBuffer() { return std::span<uint8_t>(FBuffer).subspan(FEnd); }
 
 void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
+  // A read that filled the room left means a busy connection: it gets more,
+  // up to the cap, so that one read and one hand-over carry many messages.
+  const bool filled = FEnd + count == FBuffer.size();
   FEnd += count;
-  std::vector<std::string> messages;
-  const size_t used =
-      CutChatMessages(std::string_view(reinterpret_cast<const char*>(FBuffer.data()), FEnd), messages);
+  const size_t used = ForEachMessage(std::string_view(reinterpret_cast<const char*>(FBuffer.data()), FEnd),
+                                     false, [](std::string_view) { return true; });
   // The complete messages of one read travel as one unit, cut again on the
   // main thread: one hand-over per read, not per message.
   if (used > 0) sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(used)));
   std::memmove(FBuffer.data(), FBuffer.data() + used, FEnd - used);
   FEnd -= used;
   sink.Hold(FEnd);
-  if (FEnd < FBuffer.size()) return;
-  // A full buffer holds no complete message: it grows up to the cap, never past it.
-  if (FBuffer.size() >= kMaxChatUnit)
+  if (!filled) return;
+  // A full buffer that holds no complete message may grow up to the cap, never past it.
+  if (FEnd == FBuffer.size() && FBuffer.size() >= kMaxChatUnit)
     throw ESocketError("a chat message longer than " + std::to_string(kMaxChatUnit) + " bytes from " +
                        sink.RemoteAddress());
-  FBuffer.resize(std::min(FBuffer.size() * 2, kMaxChatUnit));
+  if (FBuffer.size() < kMaxChatUnit) FBuffer.resize(std::min(FBuffer.size() * 2, kMaxChatUnit));
 }
 
 void TChatSocket::DoReceived(TBytes unit) {
-  for (std::string& message :
-       SplitChatUnit(std::string_view(reinterpret_cast<const char*>(unit.data()), unit.size()))) {
+  const std::string_view text(reinterpret_cast<const char*>(unit.data()), unit.size());
+  ForEachMessage(text, true, [this](std::string_view message) {
     // A handler may end the socket: the rest of the unit is then not handled.
-    if (Retired || !OnMessage) return;
-    OnMessage(*this, std::move(message));
-  }
+    if (Retired || !OnMessage) return false;
+    OnMessage(*this, message);
+    return true;
+  });
+  if (!Retired && OnUnitEnd) OnUnitEnd(*this, unit);
 }
 
 std::unique_ptr<TReceiveFilter> TChatSocket::CreateReceiveFilter() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ inline constexpr char kTagFrom[] = "#ADDR2#";
 // The value after the first `tag` in `text` up to the next `tag`: "String not
 // found" when `tag` does not occur, empty when its second occurrence is missing.
 std::string ExtractTagged(std::string_view tag, std::string_view text);
+// The same as a view into `text`; false when `tag` does not occur.
+bool FindTagged(std::string_view tag, std::string_view text, std::string_view& value);
 // `tag` value `tag`.
 std::string Tagged(std::string_view tag, std::string_view value);
 
@@ -65,6 +68,8 @@ std::string ChatList(const std::vector<std::string>& ids);
 // Appends `line` (cut at kMaxChatLogLine bytes) to `log`, dropping the oldest
 // lines past kMaxChatLogLines.
 void AddChatLogLine(std::deque<std::string>& log, std::string_view line);
+// The same for the line `parts` joined.
+void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts);
 // The current time of day, hours:minutes:seconds.
 std::string ChatTimeOfDay();
 
@@ -95,11 +100,14 @@ class TChatReceiveFilter final : public TReceiveFilter {
 };
 
 // A connection of either end: each complete message reaches OnMessage on the
-// main thread, in order.
+// main thread, in order; OnUnitEnd follows the last message of each read with
+// the read's bytes, which it may take. The messages are views into those bytes,
+// valid until OnUnitEnd has returned.
 class TChatSocket final : public TTCPSocket {
  public:
   using TTCPSocket::TTCPSocket;
-  std::function<void(TChatSocket& sender, std::string message)> OnMessage;
+  std::function<void(TChatSocket& sender, std::string_view message)> OnMessage;
+  std::function<void(TChatSocket& sender, TBytes& unit)> OnUnitEnd;
   // Set by RetireChatSocket: no further message is handed out.
   bool Retired = false;
 

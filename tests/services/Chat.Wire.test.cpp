@@ -155,4 +155,18 @@ TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
 
   TChatReceiveFilter capped;
   EXPECT_THROW(Feed(capped, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
+
+  // Busy reads take more per read; a message just under the cap still gets
+  // through and one over it still ends the connection.
+  TChatReceiveFilter busy;
+  sink.Units.clear();
+  const std::string small = ChatMessage("5", std::string(160, 'A'), "7");
+  const std::string large = ChatMessage("5", std::string(kMaxChatUnit - 100, 'B'), "7");
+  std::string stream;
+  for (int i = 0; i < 1000; ++i) stream += small;
+  Feed(busy, sink, stream + large + "#EXIT#");
+  ASSERT_EQ(sink.Units.size(), 1002u);
+  EXPECT_EQ(sink.Units[999], small);
+  EXPECT_EQ(sink.Units[1000], large);
+  EXPECT_THROW(Feed(busy, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
 }
