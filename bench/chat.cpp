@@ -47,6 +47,17 @@ std::string Message(const std::string& to, const std::string& from) {
   return ChatMessage(to, std::string(kMessageSize - frame, 'A'), from);
 }
 
+// The bytes each sender writes in one round, copied outside the timing: making
+// the senders' input is neither side's work, and it runs on the main thread
+// that the relay (unlike the echo) needs.
+std::vector<TBytes> Inputs(benchmark::State& state, const std::vector<std::string>& batches) {
+  state.PauseTiming();
+  std::vector<TBytes> inputs;
+  for (const std::string& batch : batches) inputs.emplace_back(batch.begin(), batch.end());
+  state.ResumeTiming();
+  return inputs;
+}
+
 bool Wait(TPlainMainLoop& loop, const std::function<bool()>& done) { return loop.RunUntil(done, 60s); }
 
 void Relay(benchmark::State& state) {
@@ -73,8 +84,9 @@ void Relay(benchmark::State& state) {
     for (int m = 0; m < kMessagesPerSender; ++m) batches[p] += message;
   }
   for (auto _ : state) {
+    std::vector<TBytes> inputs = Inputs(state, batches);
     for (auto& peer : peers) peer->Received = 0;
-    for (int p = 0; p < kPairs; ++p) peers[2 * p]->Socket.Send(batches[p]);
+    for (int p = 0; p < kPairs; ++p) peers[2 * p]->Socket.Send(std::move(inputs[p]));
     if (!Wait(loop, [&] {
           for (int p = 0; p < kPairs; ++p)
             if (peers[2 * p + 1]->Received < kMessagesPerSender * kMessageSize) return false;
@@ -106,9 +118,11 @@ void Echo(benchmark::State& state) {
     return state.SkipWithError("no connection");
   std::string batch;
   for (int m = 0; m < kMessagesPerSender; ++m) batch += Message("1", "2");
+  const std::vector<std::string> batches(kPairs, batch);
   for (auto _ : state) {
+    std::vector<TBytes> inputs = Inputs(state, batches);
     for (auto& peer : peers) peer->Received = 0;
-    for (auto& peer : peers) peer->Socket.Send(batch);
+    for (int p = 0; p < kPairs; ++p) peers[p]->Socket.Send(std::move(inputs[p]));
     if (!Wait(loop, [&] {
           for (auto& peer : peers)
             if (peer->Received < kMessagesPerSender * kMessageSize) return false;
