@@ -22,6 +22,14 @@ std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t
   return CreatePackageStream(data.data(), int32_t(data.size()), dataType);
 }
 
+TBytes PackageBody(int32_t dataSize, int32_t dataType) {
+  TNetStream stream(TBytes(kPackagePayloadOffset + size_t(std::max(dataSize, 0))));
+  stream.WriteHeader(1);
+  stream.WriteValue(dataSize);
+  stream.WriteValue(dataType);
+  return stream.TakeBytes();
+}
+
 bool TStreamSocket::SendStream(const TMemoryStream& stream) { return SendBody(stream.Bytes()); }
 
 void TStreamSocket::SendPackage(const void* data, int32_t dataSize, int32_t dataType) {

@@ -14,6 +14,11 @@ std::unique_ptr<TNetStream> CreatePackageStream(const void* data, int32_t dataSi
 std::unique_ptr<TNetStream> CreatePackageStream(const TBytes& data, int32_t dataType);
 // The text is sent in the ANSI code page.
 std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t dataType);
+// Where the payload of a one-package body starts.
+inline constexpr size_t kPackagePayloadOffset = size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize);
+// A one-package body with room for `dataSize` bytes of payload (zeros) at
+// kPackagePayloadOffset, for a large payload to be put there in place.
+TBytes PackageBody(int32_t dataSize, int32_t dataType);
 
 class TStreamSocket : public TTCPSocket {
  public:
@@ -25,6 +30,8 @@ class TStreamSocket : public TTCPSocket {
   void SendPackage(const void* data, int32_t dataSize, int32_t dataType);
   void SendPackage(const TBytes& data, int32_t dataType);
   void SendPackage(const std::string& data, int32_t dataType);
+  // Sends `body` as one message; true when the connection took all of it.
+  bool SendBody(TBytes body);
 
   // True once a complete message has arrived on the current connection.
   bool Validated = false;
@@ -37,6 +44,4 @@ class TStreamSocket : public TTCPSocket {
   void DoDisconnected() override;
   std::unique_ptr<TReceiveFilter> CreateReceiveFilter() const override;
 
- private:
-  bool SendBody(TBytes body);
 };

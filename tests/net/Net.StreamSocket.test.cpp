@@ -62,6 +62,13 @@ TEST(StreamSocket, APackageOfThreeBytesIs32BytesOnTheWire) {
                                                "Send 24 bytes to 127.0.0.1", "End Send"}));
 }
 
+TEST(StreamSocket, APackageBodyFilledInPlaceIsThePackageStream) {
+  const std::string payload = "abcdef";
+  TBytes body = PackageBody(int32_t(payload.size()), 720);
+  std::memcpy(body.data() + kPackagePayloadOffset, payload.data(), payload.size());
+  EXPECT_EQ(body, Body(720, payload));
+}
+
 TEST(StreamSocket, EveryMessageOfARead) {
   TRawPeerFixture f;
   EXPECT_FALSE(f.Client.Validated);
