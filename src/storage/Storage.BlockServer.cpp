@@ -1,6 +1,7 @@
 #include "Storage.BlockServer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Queries.Storage.h"
 #include "Storage.DistributedStorage.h"
@@ -42,7 +43,7 @@ TBytes TBlockServer::Upload(const TDataTransfer& header, const TBytes& payload) 
     StorageLog("Refused data: " + BlockText(header) + ": " + refusal);
   } else {
     try {
-      Store.Put(header.IDFile, header.IDPart, TBytes(payload.begin() + sizeof(TDataTransfer), payload.end()));
+      Store.Put(header.IDFile, header.IDPart, std::span(payload).subspan(sizeof(TDataTransfer)));
       code = 1;
     } catch (const Exception& e) {
       StorageLog("Exception: " + e.Message());
@@ -52,14 +53,22 @@ TBytes TBlockServer::Upload(const TDataTransfer& header, const TBytes& payload) 
   return ResponseBytes(header.Reply(), code);
 }
 
-TPackage TBlockServer::Download(const TDataTransfer& header) {
+TBytes TBlockServer::Download(const TDataTransfer& header, int32_t& code) {
   StorageLog("Read data: " + BlockText(header));
-  TBytes block;
-  try {
-    block = Store.Get(header.IDFile, header.IDPart);
-  } catch (const Exception& e) {
-    StorageLog("Exception: " + e.Message());
+  if (const size_t size = Store.StoredSize(header.IDFile, header.IDPart); size > 0) {
+    try {
+      // The block is read straight into the message that carries it.
+      TBytes body = PackageBody(int32_t(sizeof(TDataTransfer) + size), kPackageData);
+      const TDataTransfer reply = header.Reply();
+      std::memcpy(body.data() + kPackagePayloadOffset, &reply, sizeof reply);
+      Store.Read(header.IDFile, header.IDPart,
+                 std::span(body).subspan(kPackagePayloadOffset + sizeof(TDataTransfer)));
+      code = kPackageData;
+      return body;
+    } catch (const Exception& e) {
+      StorageLog("Exception: " + e.Message());
+    }
   }
-  if (block.empty()) return {kPackageNotFound, ResponseBytes(header.Reply(), 0)};
-  return {kPackageData, TransferBytes(header.Reply(), block.data(), block.size())};
+  code = kPackageNotFound;
+  return CreatePackageStream(ResponseBytes(header.Reply(), 0), code)->TakeBytes();
 }

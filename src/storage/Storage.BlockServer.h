@@ -25,8 +25,8 @@ class TBlockServer {
   // Stores the block of a 600 (the payload behind its header) when the chain
   // allows it; the 900 reply, Code 1 only when the store holds exactly these bytes.
   TBytes Upload(const TDataTransfer& header, const TBytes& payload);
-  // The reply to an 800: 700 with the block, or 701.
-  TPackage Download(const TDataTransfer& header);
+  // The message answering an 800: 700 with the block, or 701; `code` tells which.
+  TBytes Download(const TDataTransfer& header, int32_t& code);
 
  private:
   TQueriesStorage& Queries;

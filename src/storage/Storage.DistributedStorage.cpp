@@ -197,9 +197,11 @@ bool TDistributedStorage::Has(int32_t fileID, int32_t partID) const {
   return FBlocks.count(Key(fileID, partID)) != 0;
 }
 
-void TDistributedStorage::Put(int32_t fileID, int32_t partID, const TBytes& data) {
+void TDistributedStorage::Put(int32_t fileID, int32_t partID, std::span<const uint8_t> data) {
   if (const auto stored = FBlocks.find(Key(fileID, partID)); stored != FBlocks.end()) {
-    if (Get(fileID, partID) != data) throw EBlockStoreError("block stored already with other bytes");
+    const TBytes held = Get(fileID, partID);
+    if (!std::equal(held.begin(), held.end(), data.begin(), data.end()))
+      throw EBlockStoreError("block stored already with other bytes");
     return;
   }
   if (data.empty() || int64_t(data.size()) > kMaxStoredBlockSize)
@@ -237,7 +239,7 @@ void TDistributedStorage::Put(int32_t fileID, int32_t partID, const TBytes& data
   FFilesChain->Update(entry.Record, record);
 }
 
-void TDistributedStorage::WritePayload(const TBytes& data, int64_t offset) {
+void TDistributedStorage::WritePayload(std::span<const uint8_t> data, int64_t offset) {
   const std::lock_guard lock(FPayloadLock);
   if (FPayload < 0) throw EBlockStoreError("no storage file: " + FPayloadName);
   // Claimed before writing: the allocation must not put zeros here meanwhile.
@@ -253,26 +255,37 @@ void TDistributedStorage::WritePayload(const TBytes& data, int64_t offset) {
 }
 
 TBytes TDistributedStorage::Get(int32_t fileID, int32_t partID) {
+  // Sizes in the index are at most kMaxStoredBlockSize (IsSound, Put).
+  TBytes bytes(StoredSize(fileID, partID));
+  if (!bytes.empty()) Read(fileID, partID, bytes);
+  return bytes;
+}
+
+size_t TDistributedStorage::StoredSize(int32_t fileID, int32_t partID) const {
   const auto stored = FBlocks.find(Key(fileID, partID));
-  if (stored == FBlocks.end()) return {};
+  return stored == FBlocks.end() ? 0 : size_t(stored->second.BlockSize);
+}
+
+void TDistributedStorage::Read(int32_t fileID, int32_t partID, std::span<uint8_t> out) {
+  const auto stored = FBlocks.find(Key(fileID, partID));
+  if (stored == FBlocks.end() || out.size() != size_t(stored->second.BlockSize))
+    throw EInOutError("no stored block of " + std::to_string(out.size()) + " bytes");
   const std::lock_guard lock(FPayloadLock);
   if (FPayload < 0) throw EInOutError("no storage file: " + FPayloadName);
-  // The record's size is checked against the file before it sizes the buffer.
+  // The record's size is checked against the file before the block is read.
   const int64_t size = FIO.FileSize(FPayload);
   if (size < 0) RaiseFileError(errno, FPayloadName);
   const TStoredBlock& block = stored->second;
   if (block.BinIndex > size - block.BlockSize)
     throw EInOutError("block beyond the end of the storage file: " + FPayloadName);
-  TBytes bytes(size_t(block.BlockSize));
   size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < out.size()) {
     const ssize_t n =
-        FIO.PRead(FPayload, bytes.data() + done, bytes.size() - done, off_t(block.BinIndex + int64_t(done)));
+        FIO.PRead(FPayload, out.data() + done, out.size() - done, off_t(block.BinIndex + int64_t(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) RaiseFileError(n < 0 ? errno : EIO, FPayloadName);
     done += size_t(n);
   }
-  return bytes;
 }
 
 std::vector<Queries::TStorageBlock> TDistributedStorage::GetBlockDescriptors() const { return FOrder; }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -98,10 +99,15 @@ class TDistributedStorage {
   // never replaced. Raises EBlockStoreError for an empty or oversized block and
   // when there is no payload file, EInOutError when writing fails; the store's
   // index and files keep what they held.
-  void Put(int32_t fileID, int32_t partID, const TBytes& data);
+  void Put(int32_t fileID, int32_t partID, std::span<const uint8_t> data);
   // The stored bytes of the part; empty when it is not stored. Raises EInOutError
   // when the payload file cannot give them.
   TBytes Get(int32_t fileID, int32_t partID);
+  // The size of the stored part, 0 when it is not stored.
+  size_t StoredSize(int32_t fileID, int32_t partID) const;
+  // Reads the stored part into `out`, which holds exactly StoredSize bytes; the
+  // failures of Get.
+  void Read(int32_t fileID, int32_t partID, std::span<uint8_t> out);
   bool Has(int32_t fileID, int32_t partID) const;
   // Every stored block in order of arrival.
   std::vector<Queries::TStorageBlock> GetBlockDescriptors() const;
@@ -128,7 +134,7 @@ class TDistributedStorage {
   void StopAllocation();
   void RunAllocation(int64_t sizeKb);
   void AllocateSpace(int64_t target);
-  void WritePayload(const TBytes& data, int64_t offset);
+  void WritePayload(std::span<const uint8_t> data, int64_t offset);
 
   std::string FDataPath;
   std::string FPayloadName;

@@ -48,7 +48,7 @@ void TGrayStorage::Connect() {
 void TGrayStorage::Received() {
   StorageLog("OnRead");
   size_t dropped = 0;
-  const std::vector<TPackage> packages = ReadStorageMessage(FClient->DataStream->Bytes(), dropped);
+  const std::vector<TPackage> packages = ReadStorageMessage(FClient->DataStream->TakeBytes(), dropped);
   FClient->DataStream.reset();
   for (const TPackage& package : packages) {
     StorageLog("Server -" + std::to_string(package.typ) + "-> GrayClient");
@@ -70,9 +70,10 @@ void TGrayStorage::Received() {
       }
       FClient->SendPackage(reply, kPackageUploadResult);
     } else {
-      const TPackage reply = Server.Download(header);
-      StorageLog(reply.typ == kPackageData ? "Send response (700) [Data]" : "Send response (701) Code=0");
-      FClient->SendPackage(reply.obj, reply.typ);
+      int32_t code = 0;
+      TBytes reply = Server.Download(header, code);
+      StorageLog(code == kPackageData ? "Send response (700) [Data]" : "Send response (701) Code=0");
+      FClient->SendBody(std::move(reply));
     }
   }
 }

@@ -83,7 +83,7 @@ std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates) {
   return positions;
 }
 
-std::vector<TPackage> ReadStorageMessage(const TBytes& body, size_t& dropped) {
+std::vector<TPackage> ReadStorageMessage(TBytes body, size_t& dropped) {
   std::vector<TPackage> packages;
   dropped = 0;
   if (body.size() < size_t(TNetStream::kHeaderSize)) return packages;
@@ -101,6 +101,13 @@ std::vector<TPackage> ReadStorageMessage(const TBytes& body, size_t& dropped) {
     at += size_t(TNetStream::kPackageHeaderSize);
     if (size < 0 || size_t(size) > body.size() - at) {
       dropped += size_t(count - i);
+      break;
+    }
+    if (count == 1 && at + size_t(size) == body.size()) {
+      // The one package of a message (what senders write) keeps the body's
+      // buffer: a block is not copied again.
+      body.erase(body.begin(), body.begin() + std::ptrdiff_t(at));
+      packages.push_back({code, std::move(body)});
       break;
     }
     if (packages.size() < kMaxPackagesPerMessage)

@@ -84,7 +84,7 @@ std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates);
 // The packages of a received message body, at most kMaxPackagesPerMessage; a
 // body that cannot hold what it announces gives none, and `dropped` counts the
 // packages not given.
-std::vector<TPackage> ReadStorageMessage(const TBytes& body, size_t& dropped);
+std::vector<TPackage> ReadStorageMessage(TBytes body, size_t& dropped);
 
 // A connection of the storage protocol: framed messages capped at
 // kMaxStorageMessageSize.

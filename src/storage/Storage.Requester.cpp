@@ -32,7 +32,7 @@ void TStorageRequester::Connect(const std::string& endPoint) {
   FSocket->OnReceived = [this, connection](TTCPSocket&) {
     if (connection != FConnection || !FSocket->DataStream) return;
     size_t dropped = 0;
-    std::vector<TPackage> packages = ReadStorageMessage(FSocket->DataStream->Bytes(), dropped);
+    std::vector<TPackage> packages = ReadStorageMessage(FSocket->DataStream->TakeBytes(), dropped);
     FSocket->DataStream.reset();
     for (TPackage& package : packages) {
       // A package may have ended this connection.
@@ -56,10 +56,14 @@ void TStorageRequester::Connect(const std::string& endPoint) {
 }
 
 void TStorageRequester::Send(const TBytes& payload, int32_t code) {
+  SendBody(CreatePackageStream(payload, code)->TakeBytes());
+}
+
+void TStorageRequester::SendBody(TBytes body) {
   if (!FSocket) return;
   FTimer.SetEnabled(false);
   FTimer.SetEnabled(true);
-  FSocket->SendPackage(payload, code);
+  FSocket->SendBody(std::move(body));
 }
 
 void TStorageRequester::Close() {

@@ -35,6 +35,8 @@ class TStorageRequester {
   void Connect(const std::string& endPoint);
   // Sends the request and waits at most the time-out for its answer.
   void Send(const TBytes& payload, int32_t code);
+  // The same for a request made as a whole message body (PackageBody).
+  void SendBody(TBytes body);
   // An answer arrived: no time-out runs until the next Send.
   void Answered() { FTimer.SetEnabled(false); }
   // Closes the current connection without a report.

@@ -162,7 +162,7 @@ void TSyncStorageSystem::SaveBlock(const TPackage& package) {
   SyncLog(std::string("SYNCSYSTEM") + " Save data: FileID=" + std::to_string(header.IDFile) +
           " PartID=" + std::to_string(header.IDPart));
   try {
-    Store.Put(header.IDFile, header.IDPart, TBytes(package.obj.begin() + sizeof header, package.obj.end()));
+    Store.Put(header.IDFile, header.IDPart, std::span(package.obj).subspan(sizeof header));
   } catch (const std::exception& e) {
     // The next comparison finds the block missing again.
     SyncLog(std::string("SYNCSYSTEM") + " Exception: " + e.what());

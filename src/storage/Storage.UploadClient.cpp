@@ -196,13 +196,15 @@ void TStorageUploadClient::SendPart() {
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
-  TBytes buffer(sizeof header + size_t(FFile.BlockSize), 0);
-  std::memcpy(buffer.data(), &header, sizeof header);
+  // The block is read straight into the message that carries it.
+  TBytes body = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
+  uint8_t* payload = body.data() + kPackagePayloadOffset;
+  std::memcpy(payload, &header, sizeof header);
   // The last block stays padded with zeros.
   FFileStream.clear();
   FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
-  FFileStream.read(reinterpret_cast<char*>(buffer.data() + sizeof header), std::streamsize(FFile.BlockSize));
-  FClient.Send(buffer, kPackageUpload);
+  FFileStream.read(reinterpret_cast<char*>(payload + sizeof header), std::streamsize(FFile.BlockSize));
+  FClient.SendBody(std::move(body));
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);

@@ -66,7 +66,7 @@ void TWhiteStorage::Accept() {
 
 void TWhiteStorage::Received(TPeer& peer) {
   size_t dropped = 0;
-  std::vector<TPackage> packages = ReadStorageMessage(peer.Socket->DataStream->Bytes(), dropped);
+  std::vector<TPackage> packages = ReadStorageMessage(peer.Socket->DataStream->TakeBytes(), dropped);
   peer.Socket->DataStream.reset();
   if (dropped > 0) StorageLog("Ignored " + std::to_string(dropped) + " packages of a message");
   for (TPackage& package : packages) {
@@ -118,9 +118,10 @@ void TWhiteStorage::Download(TPeer& peer, TPackage& package) {
              std::to_string(StorageID()) + ")");
   if (header.Whom == StorageID() && StorageID() > 0) {
     StorageLog("I WHITE NODE AND DO IT");
-    const TPackage reply = Server.Download(header);
-    StorageLog(reply.typ == kPackageData ? "Send response (700) [Data]" : "Send NOT_FOUND");
-    peer.Socket->SendPackage(reply.obj, reply.typ);
+    int32_t code = 0;
+    TBytes reply = Server.Download(header, code);
+    StorageLog(code == kPackageData ? "Send response (700) [Data]" : "Send NOT_FOUND");
+    peer.Socket->SendBody(std::move(reply));
     return;
   }
   StorageLog("IT IS FOR GRAY NODE " + std::to_string(header.Whom));

@@ -45,6 +45,13 @@ TEST(StorageProtocol, MessagesGiveTheirWholePackagesOnly) {
     EXPECT_EQ(codes, c.codes);
     EXPECT_EQ(dropped, c.dropped);
   }
+  // The payload is the package's bytes, whether it ends the body or not.
+  for (const TBytes& body : {Body(1, {{4, 650, four}}), Body(1, {{4, 650, four}, {0, 651, {}}})}) {
+    size_t dropped = 0;
+    const auto packages = ReadStorageMessage(body, dropped);
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(packages[0].obj, four);
+  }
   std::vector<std::tuple<int32_t, int32_t, TBytes>> many(kMaxPackagesPerMessage + 5, {4, 651, four});
   size_t dropped = 0;
   const auto packages = ReadStorageMessage(Body(int32_t(many.size()), many), dropped);
