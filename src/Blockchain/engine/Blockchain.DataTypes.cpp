@@ -1,6 +1,7 @@
 #include "Blockchain.DataTypes.h"
 
 #include <memory>
+#include <vector>
 
 #include "Crypto.Address.h"
 #include "Crypto.Digests.h"
@@ -11,21 +12,22 @@
 
 namespace {
 
-// A whole number of 64-byte blocks, as every call but the last must hand.
-constexpr size_t kFileReadPiece = 4096;
+// A whole number of 64-byte blocks, as every call but the last must hand; large
+// enough that reading a file of many MiB costs few system calls.
+constexpr size_t kFileReadPiece = 1 << 20;
 
 // SHA-256 of a stream from its position to its end.
 TFileHash Sha256OfStream(TStream& stream) {
   TFileHash hash;
   TSHA256Hash sha;
   sha.Init(hash.Data);
-  uint8_t piece[kFileReadPiece];
+  std::vector<uint8_t> piece(kFileReadPiece);
   for (;;) {
     size_t filled = 0;
-    for (size_t n; filled < sizeof piece && (n = stream.Read(piece + filled, sizeof piece - filled)) > 0;)
+    for (size_t n; filled < piece.size() && (n = stream.Read(piece.data() + filled, piece.size() - filled)) > 0;)
       filled += n;
-    const bool last = filled < sizeof piece;
-    sha.HashBuf(piece, int32_t(filled), last);
+    const bool last = filled < piece.size();
+    sha.HashBuf(piece.data(), int32_t(filled), last);
     if (last) return hash;
   }
 }
