@@ -111,7 +111,7 @@ void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::str
   while (log.size() > kMaxChatLogLines) log.pop_front();
 }
 
-std::string ChatTimeOfDay() {
+const std::string& ChatTimeOfDay() {
   // Every log line asks for it: the text is made once a second.
   thread_local std::time_t last = -1;
   thread_local std::string text;

@@ -70,8 +70,9 @@ std::string ChatList(const std::vector<std::string>& ids);
 void AddChatLogLine(std::deque<std::string>& log, std::string_view line);
 // The same for the line `parts` joined.
 void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts);
-// The current time of day, hours:minutes:seconds.
-std::string ChatTimeOfDay();
+// The current time of day, hours:minutes:seconds (made once a second, valid
+// until the next call on the thread).
+const std::string& ChatTimeOfDay();
 
 // The IDs of a "#CC#" message, or false (and `ids` untouched) when its count is
 // not a number in 0..kMaxChatClients.
