@@ -160,6 +160,10 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
     FDestinationFile = TFolder::Combine(FTemporaryFolder, name);
   }
   FBlocksDownloaded.assign(size_t(std::max(0, FFile.BlocksCount())), 0);
+  FSha = std::make_unique<TSHA256Hash>();
+  FWrittenHash = {};
+  FSha->Init(FWrittenHash.Data);
+  FHashedBlocks = 0;
   FStorages = QueriesCore.Storage().GetStorages();
   FLocateIndex = -1;
   NextLocate();
@@ -264,11 +268,25 @@ void TStorageDownloadClient::WriteBlock(const TPackage& package) {
   }
   DownloadLog("Writed Data");
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
+  HashWritten(header.IDPart, package.obj.data() + sizeof header, size);
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
   // The report may have cancelled this download, and started the next.
   if (run != FRun || !FActive) return;
   NextLocate();
+}
+
+void TStorageDownloadClient::HashWritten(int32_t part, const uint8_t* data, size_t size) {
+  if (!FSha || part != FHashedBlocks) return;
+  // Blocks are whole 64-byte multiples; the last one counts up to the file's end.
+  const bool last = part + 1 == FFile.BlocksCount();
+  const int64_t length = last ? FFile.FileSize - int64_t(part) * FFile.BlockSize : int64_t(size);
+  if (length < 0 || length > int64_t(size) || (!last && length % 64 != 0)) {
+    FSha.reset();
+    return;
+  }
+  FSha->HashBuf(data, int32_t(length), last);
+  ++FHashedBlocks;
 }
 
 int64_t TStorageDownloadClient::BlocksWritten() const {
@@ -303,7 +321,14 @@ void TStorageDownloadClient::Finish() {
       DecryptFile(FDestinationFile, path, FPassword);
       RemoveTemporaryFolder();
     }
-    const bool hashOK = HashMatches(path, FFile.FileHash);
+    // Every block written once, in order, makes the file, when nothing lies
+    // past its end: its hash is known.
+    std::error_code error;
+    const bool hashed = FPassword.empty() && FSha && FHashedBlocks == FFile.BlocksCount() && complete &&
+                        fs::is_regular_file(path, error) &&
+                        fs::file_size(path, error) == uintmax_t(std::max<int64_t>(FFile.FileSize, 0));
+    const bool hashOK =
+        hashed ? FWrittenHash == TFileHash::FromString(FFile.FileHash) : HashMatches(path, FFile.FileHash);
     if (!FCached) Require(hashOK, "wrong file hash");
     if (!complete)
       DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available");

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Blockchain.DataTypes.h"
+#include "Crypto.Digests.h"
 #include "Queries.Storage.Types.h"
 #include "Storage.Protocol.h"
 #include "Storage.Requester.h"
@@ -71,6 +74,8 @@ class TStorageDownloadClient {
   void Abort(const std::exception& e);
   void Report(const std::exception& e);
   void RemoveTemporaryFolder();
+  // Adds a written block to the running hash when it is the next one.
+  void HashWritten(int32_t part, const uint8_t* data, size_t size);
   int64_t BlocksWritten() const;
 
   TQueriesCore& QueriesCore;
@@ -92,4 +97,9 @@ class TStorageDownloadClient {
   Queries::TStorageFile FFile;
   std::string FPassword;
   std::vector<TFileQueue> FFilesQueue;
+  // The SHA-256 of the blocks written so far, in order (they come in order):
+  // a plain download is checked without reading the file back.
+  std::unique_ptr<TSHA256Hash> FSha;
+  TFileHash FWrittenHash;
+  int32_t FHashedBlocks = 0;
 };

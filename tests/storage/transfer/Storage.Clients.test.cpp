@@ -109,6 +109,16 @@ TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   EXPECT_TRUE(User.Has("DoEndDownloadFile " + std::to_string(fileID) + " " + Downloaded("f.bin")));
 }
 
+TEST_F(StorageTransfers, AStaleLongerLocalCopyIsNeverReportedGood) {
+  // Two whole blocks: the last one written ends exactly at the file's size.
+  const TBytes content = Content(2048, 6);
+  const int64_t fileID = Upload(Identity("stale"), content);
+  WriteFile(Downloaded("f.bin"), Content(3000, 7));
+  DownloadAndWait(Downloader, fileID);
+  const bool reportedGood = User.CallCount("HandleException") == 0;
+  EXPECT_EQ(reportedGood, ReadFile(Downloaded("f.bin")) == content);
+}
+
 TEST_F(StorageTransfers, DownloadOfFileZeroReportsBeginAndEndOnly) {
   Downloader.Download(0, "");
   EXPECT_EQ(User.Journal, (std::vector<std::string>{"DoBeginDownloadFile 0", "DoEndDownloadFile 0 "}));
