@@ -120,6 +120,7 @@ void TResourcesForm::CacheImage(const std::string& name, const std::string& file
     return;
   }
   QImage image;
+  ++FLogoDecodes;
   if (!reader.read(&image) || image.isNull()) return;
   auto object = std::make_unique<TImageObject>();
   object->StyleName = name;

@@ -54,12 +54,16 @@ class TResourcesForm final : public TForm {
   // replacing earlier ones. A missing file, one that is not a picture or one
   // larger than kMaxLogoSide on a side is not cached; nothing is raised.
   void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
+  // Logo files decoded for the cache so far (the costly step of caching).
+  int64_t LogoDecodes() const { return FLogoDecodes; }
 
   static constexpr int kMaxLogoSide = 2048;
 
  private:
   void CacheImage(const std::string& name, const std::string& fileName);
   const TImageObject* FindImage(const std::string& name) const;
+
+  int64_t FLogoDecodes = 0;
 };
 
 // The resources form's variable: the first form the UI core requires.
