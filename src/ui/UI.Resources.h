@@ -60,7 +60,12 @@ class TResourcesForm final : public TForm {
   static constexpr int kMaxLogoSide = 2048;
 
  private:
-  void CacheImage(const std::string& name, const std::string& fileName);
+  // The logo file's picture; a null image when it is missing, too large or
+  // not a picture.
+  QImage DecodeLogo(const std::string& fileName);
+  // Caches `image` under `name`, replacing an earlier one; a null image only
+  // removes it.
+  void CacheImage(const std::string& name, const QImage& image);
   const TImageObject* FindImage(const std::string& name) const;
 
   int64_t FLogoDecodes = 0;
