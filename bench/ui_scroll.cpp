@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "Frame.ScrollRecyclerView.h"
 #include "Frame.ScrollView.h"
+#include "ScreenBench.h"
 #include "UI.Application.h"
 #include "UI.BaseForm.h"
 
@@ -154,11 +154,7 @@ BENCHMARK(BM_RecyclerScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunScreenBenchmarks(argc, argv);
   std::printf("stack view, %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= frame)\n",
               kRows, kSteps, kStep, GStack.P50, GStack.P99, kFrameMs);
   std::printf("recycler,   %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= frame)\n",

@@ -103,27 +103,35 @@ int32_t TResourcesForm::GetSymbolImageIndex(const std::string& symbol, int32_t d
 }
 
 void TResourcesForm::AddCacheSymbolImage(const std::string& symbol, const std::string& fileName) {
-  CacheImage("wallet_emblem_" + symbol, fileName);
-  CacheImage("wallets_emblem_" + symbol, fileName);
+  // One decode serves both names: the two pictures share their pixels.
+  const QImage image = DecodeLogo(fileName);
+  CacheImage("wallet_emblem_" + symbol, image);
+  CacheImage("wallets_emblem_" + symbol, image);
 }
 
-void TResourcesForm::CacheImage(const std::string& name, const std::string& fileName) {
-  CacheResources.Remove(name);
+QImage TResourcesForm::DecodeLogo(const std::string& fileName) {
   const QString path = QString::fromStdString(fileName);
-  if (!QFileInfo(path).isFile()) return;
+  if (!QFileInfo(path).isFile()) return {};
   // The file comes from the network: its announced size is checked before
   // anything is decoded, and a picture that does not decode is left out.
   QImageReader reader(path);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxLogoSide ||
       size.height() > kMaxLogoSide) {
-    return;
+    return {};
   }
   QImage image;
-  if (!reader.read(&image) || image.isNull()) return;
+  ++FLogoDecodes;
+  if (!reader.read(&image)) return {};
+  return image;
+}
+
+void TResourcesForm::CacheImage(const std::string& name, const QImage& image) {
+  CacheResources.Remove(name);
+  if (image.isNull()) return;
   auto object = std::make_unique<TImageObject>();
   object->StyleName = name;
-  object->MultiResBitmap.Add(1.0, std::move(image));
+  object->MultiResBitmap.Add(1.0, image);
   CacheResources.Add(std::move(object));
 }
 

@@ -54,12 +54,21 @@ class TResourcesForm final : public TForm {
   // replacing earlier ones. A missing file, one that is not a picture or one
   // larger than kMaxLogoSide on a side is not cached; nothing is raised.
   void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
+  // Logo files decoded for the cache so far (the costly step of caching).
+  int64_t LogoDecodes() const { return FLogoDecodes; }
 
   static constexpr int kMaxLogoSide = 2048;
 
  private:
-  void CacheImage(const std::string& name, const std::string& fileName);
+  // The logo file's picture; a null image when it is missing, too large or
+  // not a picture.
+  QImage DecodeLogo(const std::string& fileName);
+  // Caches `image` under `name`, replacing an earlier one; a null image only
+  // removes it.
+  void CacheImage(const std::string& name, const QImage& image);
   const TImageObject* FindImage(const std::string& name) const;
+
+  int64_t FLogoDecodes = 0;
 };
 
 // The resources form's variable: the first form the UI core requires.

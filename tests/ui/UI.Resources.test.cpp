@@ -119,6 +119,20 @@ TEST_F(ResourcesFormTest, LooksUpResourcesFirstThenTheCache) {
   EXPECT_EQ(Form.GetBitmapDefault("wallet_emblem_GOLD", "wallet_emblem_JXT"), jxt);
 }
 
+// Both names of a ticker's logo share one decoded picture: a logo costs one
+// decode, not one per name.
+TEST_F(ResourcesFormTest, DecodesALogoOnceForBothNames) {
+  const int64_t before = Form.LogoDecodes();
+  Form.AddCacheSymbolImage("GOLD", WritePicture("logo.png", QSize(16, 16)));
+  EXPECT_EQ(Form.LogoDecodes() - before, 1);
+  const QImage* wallet = Form.GetBitmap("wallet_emblem_GOLD");
+  const QImage* wallets = Form.GetBitmap("wallets_emblem_GOLD");
+  ASSERT_NE(wallet, nullptr);
+  ASSERT_NE(wallets, nullptr);
+  EXPECT_EQ(wallet->size(), QSize(16, 16));
+  EXPECT_EQ(wallet->constBits(), wallets->constBits());
+}
+
 TEST_F(ResourcesFormTest, LeavesBadLogosUncached) {
   const std::string text = Folder.File("logo.png");
   std::ofstream(text) << "not a picture";
