@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "App.Core.h"
-#include "Form.AccountAuthorization.h"
-#include "Form.AccountCongratulation.h"
-#include "Form.AccountRegistration.h"
-#include "Form.Accounts.h"
-#include "Form.BlockchainStatus.h"
-#include "Form.FaceID.h"
-#include "Form.LockScreen.h"
-#include "Form.NetworkInit.h"
-#include "Form.NewMainMenu.h"
-#include "Form.SecretPhrase.h"
-#include "Form.Start.h"
-#include "Form.Wallet.h"
-#include "Form.Wallets.h"
-#include "Form.WelcomeNew.h"
 #include "Lib.Folders.h"
 #include "Main.ChatRelay.h"
 #include "Main.Factories.h"
+#include "Main.Screens.h"
 #include "Main.Settings.h"
 #include "Main.Signals.h"
 #include "UI.Application.h"
@@ -64,20 +51,7 @@ int main(int argc, char** argv) {
   // it when the loop ends, and with it every service and the chain database.
   SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::vector<std::string>(argv + 1, argv + argc))));
   {
-    RegisterWelcomeScreen();
-    RegisterBlockchainStatusScreen();
-    RegisterNetworkInitScreen();
-    RegisterStartScreen();
-    RegisterNewMainMenuScreen();
-    RegisterAccountsScreen();
-    RegisterAccountRegistrationScreen();
-    RegisterAccountCongratulationScreen();
-    RegisterSecretPhraseScreen();
-    RegisterAccountAuthorizationScreen();
-    RegisterLockScreen();
-    RegisterFaceIDScreen();
-    RegisterWalletsScreen();
-    RegisterWalletScreen();
+    RegisterProgramScreens();
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;

@@ -3,120 +3,37 @@
 // screens offscreen, driven by their own buttons.
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
 #include "Accounts.Core.h"
-#include "App.Core.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.LockScreen.h"
-#include "Lib.Folders.h"
-#include "Lib.Log.h"
 #include "Lib.UIText.h"
-#include "Main.Factories.h"
 #include "MainTestSupport.h"
-#include "ScopedEnv.h"
-#include "TempFolder.h"
-#include "UI.Application.h"
-#include "UI.Clock.h"
-#include "UI.Core.h"
+#include "ScreensOnNetwork.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// The UI core with what the core asks of it noted; screens that are not built
-// here are only noted.
-class TNotingUICore : public TUICore {
- public:
-  std::vector<std::string> Asked;
-  bool WasAsked(const std::string& call) const {
-    return std::find(Asked.begin(), Asked.end(), call) != Asked.end();
-  }
-
-  void ShowMenu() override {
-    Asked.push_back("ShowMenu");
-    TUICore::ShowMenu();
-  }
-  void ShowCongrats() override {
-    Asked.push_back("ShowCongrats");
-    TUICore::ShowCongrats();
-  }
-  void ShowWaitingBlockchain() override {
-    Asked.push_back("ShowWaitingBlockchain");
-    TUICore::ShowWaitingBlockchain();
-  }
-  void WaitUnlock() override { Asked.push_back("WaitUnlock"); }
-  void ShowException(const std::string& message) override {
-    Asked.push_back("ShowException " + message);
-    WaitCancel();
-  }
-  void ShowUnderConstruction() override { Asked.push_back("ShowUnderConstruction"); }
-  using TUICore::AppActivated;
-  using TUICore::AppDeactivated;
-};
-
-class AccountScreens : public testing::Test {
+class AccountScreens : public TScreensOnNetworkTest {
  protected:
-  void SetUp() override {
-    FApplication = std::make_unique<TApplication>();
-    SetUIClock(&FClock);
-    SetAppCore(std::make_shared<TAppCore>(ProgramFactories(TProgramSettings{}, {})));
-    FUI = std::make_unique<TNotingUICore>();
-    SetUI(FUI.get());
+  AccountScreens() : TScreensOnNetworkTest("offscreen") {}
+  void RegisterScreens() override {
     RegisterAccountsScreen();
     RegisterAccountRegistrationScreen();
     RegisterAccountCongratulationScreen();
     RegisterAccountAuthorizationScreen();
     RegisterLockScreen();
-    // The forms-created message starts the core.
-    Application().CreateStartForms();
   }
-  void TearDown() override {
-    // The core goes first: it closes the chain database and stops networking.
-    SetAppCore(nullptr);
-    SetUI(nullptr);
-    FUI.reset();
-    ClearScreenRegistry();
-    SetUIClock(nullptr);
-    FApplication.reset();
-    SetLogFolder("");
-  }
-  TAppCore& Core() { return static_cast<TAppCore&>(AppCore()); }
-  // Runs the loop until `done` holds, at most `timeout`.
-  static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      QEventLoop loop;
-      QTimer::singleShot(20, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
-    return true;
-  }
-  template <class T>
-  T* Active() const {
-    return dynamic_cast<T*>(Application().ActiveForm());
-  }
-  std::string Asked() const { return testing::PrintToString(FUI->Asked); }
-
-  TTempFolder FTemp{"zt_main_accounts"};
-  TScopedEnv FDataHome{"XDG_DATA_HOME", FTemp.Path().c_str()};
-  TScopedEnv FHome{"HOME", FTemp.File("home").c_str()};
-  TScopedEnv FConfigHome{"XDG_CONFIG_HOME", FTemp.File("home/.config").c_str()};
-  TScopedEnv FPlatform{"QT_QPA_PLATFORM", "offscreen"};
-  TManualUIClock FClock;
-  std::unique_ptr<TApplication> FApplication;
-  std::unique_ptr<TNotingUICore> FUI;
 };
 
 TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
-  const std::string networks = TFolder::Combine(TFolder::GetDataPath(""), "networks");
+  const std::string networks = NetworksFolder();
   CreateLocalNetwork(networks);
   MoveLocalNetwork(networks, "127.0.29.2");
   Core().DoSwitchNetwork("local");

@@ -14,8 +14,6 @@
 #include "Main.Factories.h"
 #include "MainTestSupport.h"
 #include "Queries.Account.h"
-#include "ScopedEnv.h"
-#include "TempFolder.h"
 #include "UI.Core.h"
 
 using namespace std::chrono_literals;
@@ -64,10 +62,7 @@ class OneMachineNetwork : public testing::Test {
     return FLoop.RunUntil([&] { return FLog.Has(call); }, timeout);
   }
 
-  TTempFolder FTemp{"zt_main_network"};
-  TScopedEnv FDataHome{"XDG_DATA_HOME", FTemp.Path().c_str()};
-  TScopedEnv FHome{"HOME", FTemp.File("home").c_str()};
-  TScopedEnv FConfigHome{"XDG_CONFIG_HOME", FTemp.File("home/.config").c_str()};
+  TTempDataHome FDataHome{"zt_main_network"};
   TPlainMainLoop FLoop;
   TCallLog FLog;
   TRecordingUI FUI{FLog};

@@ -1,6 +1,7 @@
 #pragma once
-// What the program's tests share: the local network of scripts/local-network
-// moved to a test address, and a child process with its own environment.
+// What the program's tests share: a temporary data folder, the local network
+// of scripts/local-network moved to a test address, and a child process with
+// its own environment.
 
 #include <sys/types.h>
 
@@ -8,6 +9,19 @@
 #include <map>
 #include <optional>
 #include <string>
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
+// The program's data, configuration and home folders in a fresh temporary
+// folder for the life of the object.
+struct TTempDataHome {
+  explicit TTempDataHome(const std::string& prefix) : Temp(prefix) {}
+  TTempFolder Temp;
+  TScopedEnv DataHome{"XDG_DATA_HOME", Temp.Path().c_str()};
+  TScopedEnv Home{"HOME", Temp.File("home").c_str()};
+  TScopedEnv ConfigHome{"XDG_CONFIG_HOME", Temp.File("home/.config").c_str()};
+};
 
 // Runs scripts/local-network on `networksFolder`; its standard output.
 std::string CreateLocalNetwork(const std::string& networksFolder);

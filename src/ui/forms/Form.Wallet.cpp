@@ -101,6 +101,9 @@ TWalletForm::TWalletForm() {
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
   for (QLabel* label :
        {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
+    // A long amount is cut at the edge rather than widening the whole screen
+    // past its window, which would push the buttons and the rows out of view.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(label);
   }
   BottomBackgroundRectangle = new QWidget;

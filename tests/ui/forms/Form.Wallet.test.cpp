@@ -106,6 +106,17 @@ TEST_F(WalletFormTest, TheBalanceShowsItsDollarsOrThatNoRateIsAvailable) {
   EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text(), "$ 30.00");
 }
 
+TEST_F(WalletFormTest, ALongBalanceKeepsTheScreenWithinTheWindow) {
+  Form->resize(346, 614);
+  UI->SetWalletBalance("QVX", kAddress, "9999999998.5", 9999999998.5L);
+  UI->DoUpdateLastTransactions({{1, 10000000000, "QVX", 45000, "A", "H"}});
+  // The layout requests post each other: a few rounds.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_LE(Form->VertScrollBox->widget()->width(), Form->VertScrollBox->viewport()->width());
+  const QRect exchange(Form->ExchangeLayout->mapTo(Form, QPoint(0, 0)), Form->ExchangeLayout->size());
+  EXPECT_TRUE(Form->rect().contains(exchange)) << "the Exchange button is cut off";
+}
+
 TEST_F(WalletFormTest, WithoutAnAddressTheReceivePanelShowsText288AndTheEmblemInsteadOfAQRCode) {
   UI->SetWalletBalance("QVX", "", "10", 10);
   Tap(Form->DepositLayout);

@@ -1,0 +1,111 @@
+#pragma once
+// The screens on the real core: the core made by the program's factories on a
+// temporary data folder, the real UI core noting what the core asks of it,
+// the screens a case registers, and a manual UI clock. The one-machine
+// network is the case's to create and choose.
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App.Core.h"
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
+#include "Main.Factories.h"
+#include "MainTestSupport.h"
+#include "UI.Application.h"
+#include "UI.Clock.h"
+#include "UI.Core.h"
+
+// The UI core with what the core asks of it noted; screens that are not built
+// here are only noted.
+class TNotingUICore : public TUICore {
+ public:
+  std::vector<std::string> Asked;
+  bool WasAsked(const std::string& call) const {
+    return std::find(Asked.begin(), Asked.end(), call) != Asked.end();
+  }
+
+  void ShowMenu() override {
+    Asked.push_back("ShowMenu");
+    TUICore::ShowMenu();
+  }
+  void ShowCongrats() override {
+    Asked.push_back("ShowCongrats");
+    TUICore::ShowCongrats();
+  }
+  void ShowWaitingBlockchain() override {
+    Asked.push_back("ShowWaitingBlockchain");
+    TUICore::ShowWaitingBlockchain();
+  }
+  void WaitUnlock() override { Asked.push_back("WaitUnlock"); }
+  void ShowException(const std::string& message) override {
+    Asked.push_back("ShowException " + message);
+    WaitCancel();
+  }
+  void ShowUnderConstruction() override { Asked.push_back("ShowUnderConstruction"); }
+  using TUICore::AppActivated;
+  using TUICore::AppDeactivated;
+};
+
+class TScreensOnNetworkTest : public testing::Test {
+ protected:
+  // `platform` is Qt's platform for the case; nullptr keeps the environment's.
+  explicit TScreensOnNetworkTest(const char* platform)
+      : FPlatform("QT_QPA_PLATFORM", platform != nullptr ? platform : std::getenv("QT_QPA_PLATFORM")) {}
+
+  virtual void RegisterScreens() = 0;
+
+  void SetUp() override {
+    FApplication = std::make_unique<TApplication>();
+    SetUIClock(&FClock);
+    SetAppCore(std::make_shared<TAppCore>(ProgramFactories(TProgramSettings{}, {})));
+    FUI = std::make_unique<TNotingUICore>();
+    SetUI(FUI.get());
+    RegisterScreens();
+    // The forms-created message starts the core.
+    Application().CreateStartForms();
+  }
+  void TearDown() override {
+    // The core goes first: it closes the chain database and stops networking.
+    SetAppCore(nullptr);
+    SetUI(nullptr);
+    FUI.reset();
+    ClearScreenRegistry();
+    SetUIClock(nullptr);
+    FApplication.reset();
+    SetLogFolder("");
+  }
+  TAppCore& Core() { return static_cast<TAppCore&>(AppCore()); }
+  // The networks folder of the data folder.
+  static std::string NetworksFolder() { return TFolder::Combine(TFolder::GetDataPath(""), "networks"); }
+  // Runs the loop until `done` holds, at most `timeout`.
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      QEventLoop loop;
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return true;
+  }
+  template <class T>
+  T* Active() const {
+    return dynamic_cast<T*>(Application().ActiveForm());
+  }
+  std::string Asked() const { return testing::PrintToString(FUI->Asked); }
+
+  TTempDataHome FDataHome{"zt_main_screens"};
+  TScopedEnv FPlatform;
+  TManualUIClock FClock;
+  std::unique_ptr<TApplication> FApplication;
+  std::unique_ptr<TNotingUICore> FUI;
+};
