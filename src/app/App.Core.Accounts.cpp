@@ -74,8 +74,12 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
     CloudCore->SetAuth(name, password, accountID);
     Net().SetAccount(accountID);
     RoyaltyTask->SetAccount(accountID);
-    CloudCore->SetKeepAlive(!QueriesCore->Tokens().GetOwnedIco(accountID).empty(), kKeepAliveIntervalMs);
-    CloudCore->SendRequestRatio();
+    // Without a cloud exchange there is nothing to ask it for; asking would
+    // greet every log-in with its error.
+    if (CloudCore->Configured()) {
+      CloudCore->SetKeepAlive(!QueriesCore->Tokens().GetOwnedIco(accountID).empty(), kKeepAliveIntervalMs);
+      CloudCore->SendRequestRatio();
+    }
     UI().ShowAccount(FAccountsCore->GetAccountText(), FAccountsCore->GetAccountEntering());
     ContractsResultCore->SetAccount(accountID);
     BalancesCore->SetAccount(accountID);

@@ -109,6 +109,7 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
 
   // The state a caller may look at.
   const std::string& CloudHost() const { return FCloudHost; }
+  bool Configured() const override { return !FCloudHost.empty(); }
   uint16_t CloudPort() const { return FCloudPort; }
   size_t QueueLength() const { return FQueue.size(); }
   int64_t OfferAccount() const { return FOfferAccount; }

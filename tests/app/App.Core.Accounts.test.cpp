@@ -107,6 +107,26 @@ TEST_F(TAppCoreAccounts, SignInMovesEveryServiceToTheAccountInOrder) {
   EXPECT_TRUE(FLog.Has("Storage.ChangeStorage")) << "the services are refreshed at once";
 }
 
+// A network without a cloud exchange: a log-in asks it for nothing, so that no
+// log-in is greeted with its error.
+class TAppCoreWithoutCloud : public TAppChainFixture {
+ protected:
+  TAppCoreWithoutCloud() {
+    FDoubles.CloudConfigured = false;
+    Start();
+  }
+};
+
+TEST_F(TAppCoreWithoutCloud, SignInAsksTheCloudForNothing) {
+  FCore->BlocksReceived();
+  FLog.Clear();
+  FCore->DoSignInto("user@example.com", "pw");
+  EXPECT_EQ(FCore->GetAccountID(), User);
+  EXPECT_TRUE(FLog.Has("Cloud.SetAuth user@example.com"));
+  EXPECT_FALSE(FLog.Has("Cloud.SetKeepAlive"));
+  EXPECT_FALSE(FLog.Has("Cloud.SendRequestRatio"));
+}
+
 TEST_F(TAppCoreAccounts, SignInFailuresAndTheLockScreen) {
   EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", ""); }), GetUIText(545));
   FCore->BlocksReceived();

@@ -148,7 +148,9 @@ class TStockCoreDouble : public IStockCore, TRecorder {
 
 class TCloudCoreDouble : public ICloudCore, TRecorder {
  public:
-  using TRecorder::TRecorder;
+  explicit TCloudCoreDouble(const TAppDoubles& doubles)
+      : TRecorder(doubles.Log, "Cloud"), FConfigured(doubles.CloudConfigured) {}
+  bool Configured() const override { return FConfigured; }
   void SetNetwork(const std::string& n, const nlohmann::json& c) override { Record("SetNetwork", n); }
   void SetAuth(const std::string& email, const std::string&, int64_t id) override {
     Record("SetAuth", email);
@@ -213,6 +215,9 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     return std::to_string(owner) + " " + tokenSymbol + " " + symbol + " " + FloatToStrGeneral(commission1) + " " +
            FloatToStrGeneral(commission2);
   }
+
+ private:
+  const bool FConfigured;
 };
 
 class TWebAccessCoreDouble : public IWebAccessCore, TRecorder {
@@ -403,9 +408,7 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.StockCore = [&log](TValuesStorage&, TQueriesCore&) {
     return std::make_unique<TStockCoreDouble>(log, "Stock");
   };
-  f.CloudCore = [&log](TBlockchain&, TValuesStorage&) {
-    return std::make_unique<TCloudCoreDouble>(log, "Cloud");
-  };
+  f.CloudCore = [&d](TBlockchain&, TValuesStorage&) { return std::make_unique<TCloudCoreDouble>(d); };
   f.WebAccessCore = [&log](TBlockchain&, TQueriesCore&, IAppCore&) {
     return std::make_unique<TWebAccessCoreDouble>(log, "WebAccess");
   };

@@ -594,6 +594,8 @@ struct TAppDoubles {
   std::string UploadPath;
   std::string CachePath;
 
+  // Whether the cloud double has a host.
+  bool CloudConfigured = true;
   // The DEX client's state.
   bool DEXReady = false;
   std::string DEXAccount;
