@@ -83,8 +83,9 @@ bool TStakingCore::Scan() {
   FStakingAmount = ToCoins(state.Amount);
   TStakingChain& stakes = *FBlockchain.StakingChain();
   TUnstakingChain& returns = *FBlockchain.UnstakingChain();
-  // Held open for the walks rather than opened again for every block.
-  const TDefer holds[] = {stakes.OpenDefer(), returns.OpenDefer()};
+  // Held open for a walk rather than opened again for every block.
+  const TDefer holdStakes = state.LastStakingBlock > FLastStakingBlock ? stakes.OpenDefer() : TDefer();
+  const TDefer holdReturns = state.LastUnstakingBlock > FLastUnstakingBlock ? returns.OpenDefer() : TDefer();
   // Each link must point to an older block: a damaged one ends the walk
   // instead of looping. The walk goes to ever lower IDs, so it meets each
   // stake once.
