@@ -4,10 +4,9 @@
 // the contract results (1,000 payment requests of the account) and the royalty
 // task (royalty blocks of account 3's two tokens). Each view's update after a
 // batch of 100 new blocks is measured beside the full rescan of the same
-// chains (the first scan after a log-in), in the same run. The NFT view's
-// update rebuilds the account's own records, some reads of each from files
-// it opens for the scan: those reads, not the records of the batch, make most
-// of its time.
+// chains (the first scan after a log-in), in the same run. An update reads the
+// batch's blocks and the states and records of the items they name; the
+// chain files it holds for that are opened again on their kept descriptors.
 // Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>

@@ -25,8 +25,22 @@ int TFileIO::FTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int TFileIO::FAllocate(int fd, off_t offset, off_t length) { return ::fallocate(fd, 0, offset, length); }
 
 off_t TFileIO::FileSize(int fd) {
+  TFileIdentity identity;
+  return SizeAndIdentity(fd, identity);
+}
+
+off_t TFileIO::SizeAndIdentity(int fd, TFileIdentity& identity) {
   struct stat st {};
-  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  if (::fstat(fd, &st) != 0) return -1;
+  identity = {st.st_dev, st.st_ino};
+  return st.st_size;
+}
+
+off_t TFileIO::PathSizeAndIdentity(const char* path, TFileIdentity& identity) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) return -1;
+  identity = {st.st_dev, st.st_ino};
+  return st.st_size;
 }
 
 int TFileIO::FSync(int fd) { return ::fsync(fd); }

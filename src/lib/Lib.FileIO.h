@@ -37,6 +37,14 @@
 
 // The file calls, with the operating system's conventions: -1 and errno on
 // failure. The default object calls the system.
+// Which file an open descriptor reads: equal for every open of the same file,
+// different once another file took its name.
+struct TFileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+
 class TFileIO {
  public:
   virtual ~TFileIO() = default;
@@ -52,6 +60,10 @@ class TFileIO {
   virtual int FAllocate(int fd, off_t offset, off_t length);
   // The file's size in bytes, or -1.
   virtual off_t FileSize(int fd);
+  // FileSize, and the file's identity in `identity`.
+  virtual off_t SizeAndIdentity(int fd, TFileIdentity& identity);
+  // The same of the file that `path` names now.
+  virtual off_t PathSizeAndIdentity(const char* path, TFileIdentity& identity);
   // Puts the file's written bytes on the disk.
   virtual int FSync(int fd);
   virtual int Close(int fd);

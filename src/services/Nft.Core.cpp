@@ -56,6 +56,32 @@ void FillFromItem(TRecord& record, int64_t itemID, const TBlockDataNftItem& item
   record.Properties = NftPropertiesText(data.PairsKeys.ToString(), item.PairsData.ToString());
 }
 
+// The record of item `itemID` in `records` (kept in item order), or end.
+template <typename TRecord>
+auto FindRecord(std::vector<TRecord>& records, int64_t itemID) {
+  const auto at = std::lower_bound(records.begin(), records.end(), itemID,
+                                   [](const TRecord& record, int64_t id) { return record.ItemID < id; });
+  return at != records.end() && at->ItemID == itemID ? at : records.end();
+}
+
+// Puts `record` in `records` (kept in item order) in place of its item's.
+template <typename TRecord>
+void PutRecord(std::vector<TRecord>& records, TRecord record) {
+  const auto at = std::lower_bound(records.begin(), records.end(), record.ItemID,
+                                   [](const TRecord& kept, int64_t id) { return kept.ItemID < id; });
+  if (at != records.end() && at->ItemID == record.ItemID) {
+    *at = std::move(record);
+  } else {
+    records.insert(at, std::move(record));
+  }
+}
+
+template <typename TRecord>
+void DropRecord(std::vector<TRecord>& records, int64_t itemID) {
+  const auto at = FindRecord(records, itemID);
+  if (at != records.end()) records.erase(at);
+}
+
 }  // namespace
 
 TNftCore::TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
@@ -73,12 +99,14 @@ void TNftCore::SetAccount(int64_t accountID) {
   FNftOwnerChainCount = 1;
   FNftConditionsChainCount = 1;
   FMarketOwnerCount = 1;
+  FOwnedConditionCount = 1;
+  // The names may come from another network's chains.
+  FDealerNames.clear();
+  FContractCount = 0;
   FNftCreated.clear();
   FNftOwned.clear();
   FNftMarket.clear();
   FCreatedIDs.clear();
-  FOwnedIDs.clear();
-  FMarketIDs.clear();
   FWebhook->SetAccount(accountID);
   Update();
 }
@@ -101,7 +129,6 @@ void TNftCore::Update() {
         FBlockchain.NftItemsChain()->OpenDefer(),  FBlockchain.NftItemsStateChain()->OpenDefer(),
         FBlockchain.NftOwnerChain()->OpenDefer(),  FBlockchain.NftBidsChain()->OpenDefer(),
         FBlockchain.NftConditionsChain()->OpenDefer(), FBlockchain.FilesChain()->OpenDefer()};
-    FDealerID = -1;
     ScanCreated();
     ScanOwned();
     ScanMarket();
@@ -159,30 +186,33 @@ void TNftCore::ScanOwned() {
   const int64_t count = FBlockchain.NftOwnerChain()->Count();
   if (count <= FNftOwnerChainCount) return;
   const int64_t last = FNftOwnerChainCount;
-  const bool first = last <= 1;
-  VisitStates(first, first ? std::set<int64_t>{} : ItemsOfOwnerBlocks(last, count), [&](const TItemState& state) {
-    if (state.Data.OwnerID == FAccountID) {
-      FOwnedIDs.insert(state.ID);
-    } else {
-      FOwnedIDs.erase(state.ID);
-    }
-  });
-
-  FNftOwned.clear();
+  const int64_t conditionCount = FBlockchain.NftConditionsChain()->Count();
   TNftsCreated received;
   TNftItems awaited;
-  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
-  for (const int64_t id : FOwnedIDs) {
-    const TItemState state = states.Get(id);
-    TNftItem item = BuildItem(state);
-    // Items the account got since the last scan; none on the first.
-    if (!first && state.Data.LastOwnerBlock >= last) {
-      received.push_back(BuildCreated(FBlockchain.NftChain()->Get(item.NftID)));
-      if (item.NftID == FWaitCreatedItem) awaited.push_back(item);
-    }
-    FNftOwned.push_back(std::move(item));
+  if (last <= 1) {
+    // Nothing counts as received on the first scan.
+    VisitStates(true, {}, [&](const TItemState& state) {
+      if (state.Data.OwnerID == FAccountID) FNftOwned.push_back(BuildItem(state));
+    });
+  } else {
+    // Only an item whose owner changed can join or leave the list; of the
+    // others only those whose condition changed look different now.
+    std::set<int64_t> items = ItemsOfOwnerBlocks(last, count);
+    for (const int64_t id : ItemsOfConditionBlocks(FOwnedConditionCount, conditionCount))
+      if (FindRecord(FNftOwned, id) != FNftOwned.end()) items.insert(id);
+    VisitStates(false, items, [&](const TItemState& state) {
+      if (state.Data.OwnerID != FAccountID) return DropRecord(FNftOwned, state.ID);
+      TNftItem item = BuildItem(state);
+      if (state.Data.LastOwnerBlock >= last) {
+        received.push_back(BuildCreated(FBlockchain.NftChain()->Get(item.NftID)));
+        if (item.NftID == FWaitCreatedItem) awaited.push_back(item);
+      }
+      PutRecord(FNftOwned, std::move(item));
+    });
   }
   FNftOwnerChainCount = count;
+  FOwnedConditionCount = conditionCount;
+  MarkUploading(FNftOwned);
   UI().NftOwnedUpdate(FNftOwned);
   for (const TNftCreated& nft : received) UI().UpdateNftCreated(nft);
   if (!awaited.empty()) {
@@ -207,28 +237,34 @@ void TNftCore::ScanMarket() {
   if (count <= FNftConditionsChainCount) return;
   const int64_t last = FNftConditionsChainCount;
   const int64_t ownerCount = FBlockchain.NftOwnerChain()->Count();
-  const bool first = last <= 1;
-  std::set<int64_t> items;
-  if (!first) {
+  // A dealer without a market contract may have registered one since.
+  const int64_t contractCount = FBlockchain.ContractsChain()->Count();
+  const bool contractsGrew = contractCount != FContractCount;
+  if (contractsGrew) FDealerNames.clear();
+  FContractCount = contractCount;
+  if (last <= 1) {
+    VisitStates(true, {}, [&](const TItemState& state) {
+      if (InMarket(state)) FNftMarket.push_back(BuildMarket(state));
+    });
+  } else {
     // A sale's new owner decides too, though only a condition block brings the list up to date.
-    items = ItemsOfConditionBlocks(last, count);
+    std::set<int64_t> items = ItemsOfConditionBlocks(last, count);
     items.merge(ItemsOfOwnerBlocks(FMarketOwnerCount, ownerCount));
+    VisitStates(false, items, [&](const TItemState& state) {
+      if (state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
+        UI().UpdateNftItem(BuildItem(state));
+      if (InMarket(state)) {
+        PutRecord(FNftMarket, BuildMarket(state));
+      } else {
+        DropRecord(FNftMarket, state.ID);
+      }
+    });
+    if (contractsGrew)
+      for (TNftMarket& entry : FNftMarket) entry.DealerName = DealerName(entry.DealerID);
   }
-  VisitStates(first, items, [&](const TItemState& state) {
-    if (!first && state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
-      UI().UpdateNftItem(BuildItem(state));
-    if (InMarket(state)) {
-      FMarketIDs.insert(state.ID);
-    } else {
-      FMarketIDs.erase(state.ID);
-    }
-  });
-
-  FNftMarket.clear();
-  TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
-  for (const int64_t id : FMarketIDs) FNftMarket.push_back(BuildMarket(states.Get(id)));
   FNftConditionsChainCount = count;
   FMarketOwnerCount = ownerCount;
+  MarkUploading(FNftMarket);
   UI().NftMarketUpdate(FNftMarket);
 }
 
@@ -244,6 +280,12 @@ bool TNftCore::IsUploading(int64_t dataFileID, int64_t promoFileID, int64_t cove
   return std::any_of(FUploadQueue.begin(), FUploadQueue.end(), [&](int64_t id) {
     return id == dataFileID || id == promoFileID || id == coverFileID;
   });
+}
+
+template <typename TRecord>
+void TNftCore::MarkUploading(std::vector<TRecord>& records) const {
+  for (TRecord& record : records)
+    record.IsUploading = IsUploading(record.DataFileID, record.PromoFileID, record.CoverFileID);
 }
 
 TNftCreated TNftCore::BuildCreated(const TNftBlock& nft) {
@@ -307,12 +349,10 @@ TNftItem TNftCore::BuildItem(const TItemState& state) {
 }
 
 std::string TNftCore::DealerName(int64_t dealerID) {
-  if (dealerID != FDealerID) {
-    const Queries::TContract contract = FQueriesCore.Contracts().GetMarketContract(dealerID, false);
-    FDealerID = dealerID;
-    FDealerName = contract.ID != 0 ? contract.Name : "#" + std::to_string(dealerID);
-  }
-  return FDealerName;
+  const auto found = FDealerNames.find(dealerID);
+  if (found != FDealerNames.end()) return found->second;
+  const Queries::TContract contract = FQueriesCore.Contracts().GetMarketContract(dealerID, false);
+  return FDealerNames[dealerID] = contract.ID != 0 ? contract.Name : "#" + std::to_string(dealerID);
 }
 
 TNftMarket TNftCore::BuildMarket(const TItemState& state) {

@@ -1,15 +1,17 @@
 #pragma once
 // The logged-in account's NFTs for the NFT screens: those it created, the items
 // it owns and its market entries (items it offers and items it sold). Each list
-// is rebuilt when its chain grew, from the account's own records: what to look
-// at again is found in the NFT, owner and condition blocks added since the last
-// scan (an item changes owner or condition only through such a block), so a
-// scan costs what the batch added and what the account holds, not what the
-// chains hold. The first scan after a log-in reads the chains once. Also
+// is brought up to date when its chain grew: what to look at again is found in
+// the NFT, owner and condition blocks added since the last scan (an item
+// changes owner or condition only through such a block), and only the records
+// of those items are built again, so a scan of owned and marketed items costs
+// what the batch added, not what the chains or the account hold. The first
+// scan after a log-in reads the chains once. Also
 // recognises the NFT or items a screen waits for, marks NFTs whose files are
 // still uploading, and drives the account's NFT webhook. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -73,6 +75,9 @@ class TNftCore final : public INftCore {
   TNftMarket BuildMarket(const TItemState& state);
   std::string DealerName(int64_t dealerID);
   bool IsUploading(int64_t dataFileID, int64_t promoFileID, int64_t coverFileID) const;
+  // Sets each record's IsUploading from the files uploading now.
+  template <typename TRecord>
+  void MarkUploading(std::vector<TRecord>& records) const;
   // The name of stored file `fileID` and its size; empty and 0 for file 0.
   std::string FileName(int64_t fileID, int64_t* size = nullptr);
 
@@ -85,19 +90,19 @@ class TNftCore final : public INftCore {
   // The owner blocks the market list has seen: a sale shows there only at the
   // next condition block, as it does in a full rescan.
   int64_t FMarketOwnerCount = 1;
+  // The condition blocks the owned list has seen.
+  int64_t FOwnedConditionCount = 1;
   int64_t FAccountID = 0;
   TNftsCreated FNftCreated;
+  // The owned and market lists, in item order, kept between scans.
   TNftItems FNftOwned;
   TNftsMarket FNftMarket;
-  // The account's records, by ID: the NFTs it created, the items it owns and
-  // its market items.
+  // The NFTs the account created.
   std::vector<int64_t> FCreatedIDs;
-  std::set<int64_t> FOwnedIDs;
-  std::set<int64_t> FMarketIDs;
   int64_t FWaitCreatedDataFileID = 0;
   int64_t FWaitCreatedItem = 0;
   std::vector<int64_t> FUploadQueue;
-  // The last market contract looked up, by its dealer.
-  int64_t FDealerID = -1;
-  std::string FDealerName;
+  // Dealers' names as the contracts chain of FContractCount blocks gives them.
+  std::map<int64_t, std::string> FDealerNames;
+  int64_t FContractCount = 0;
 };

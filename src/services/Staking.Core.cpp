@@ -7,6 +7,23 @@
 #include "Blockchain.Token.h"
 #include "UI.Intf.h"
 
+namespace {
+
+bool LowerID(const TStaking& a, const TStaking& b) { return a.ID < b.ID; }
+
+// Appends `tail` (ordered by `less`) to `items` (ordered too) and merges it in,
+// moving only the items that come after the first of it.
+template <typename T, typename TLess>
+void MergeIn(std::vector<T>& items, std::vector<T> tail, TLess less) {
+  const size_t kept = items.size();
+  items.insert(items.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+  const auto middle = items.begin() + ptrdiff_t(kept);
+  if (middle == items.end()) return;
+  std::inplace_merge(std::upper_bound(items.begin(), middle, *middle, less), middle, items.end(), less);
+}
+
+}  // namespace
+
 TStakingCore::TStakingCore(TBlockchain& blockchain, TQueriesCore& queriesCore)
     : FBlockchain(blockchain), FQueriesCore(queriesCore) {
   // No screen is told at creation: the network switch that follows reports.
@@ -21,6 +38,7 @@ void TStakingCore::Reset(int64_t accountID) {
   FLastUnstakingBlock = 0;
   FHoldingsRead = 0;
   FStakings.clear();
+  FRanks.clear();
   FStakingAmount = 0;
   FTokenID = 0;
   FIco = {};
@@ -58,43 +76,43 @@ long double TStakingCore::ToCoins(TAmount amount) const {
 
 bool TStakingCore::Scan() {
   TStateStakingChain& states = *FBlockchain.StateStakingChain();
+  const TDefer holdState = states.OpenDefer();
   // A holding whose staking state is not written yet has nothing staked.
   if (FTokenID >= states.Count()) return false;
   const TBlockStateStaking state = states.Get(FTokenID).Data;
   FStakingAmount = ToCoins(state.Amount);
-  bool found = false;
-
   TStakingChain& stakes = *FBlockchain.StakingChain();
   TUnstakingChain& returns = *FBlockchain.UnstakingChain();
-  // Held open for the walks rather than opened again for every block.
-  const TDefer holds[] = {stakes.OpenDefer(), returns.OpenDefer()};
+  // Held open for a walk rather than opened again for every block.
+  const TDefer holdStakes = state.LastStakingBlock > FLastStakingBlock ? stakes.OpenDefer() : TDefer();
+  const TDefer holdReturns = state.LastUnstakingBlock > FLastUnstakingBlock ? returns.OpenDefer() : TDefer();
   // Each link must point to an older block: a damaged one ends the walk
-  // instead of looping.
+  // instead of looping. The walk goes to ever lower IDs, so it meets each
+  // stake once.
+  TStakings added;
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
-    const bool known = std::any_of(FStakings.begin(), FStakings.end(),
-                                   [&](const TStaking& staking) { return staking.ID == stake.ID; });
-    if (!known) {
-      TStaking& staking = FStakings.emplace_back();
+    if (Find(stake.ID) == nullptr) {
+      TStaking& staking = added.emplace_back();
       staking.ID = stake.ID;
       staking.DelegateAccountID = stake.Data.DelegateAccountID;
       staking.Amount = ToCoins(stake.Data.Amount);
       staking.Symbol = FStakingSymbol;
       staking.StakeDate = stake.TimeEvent.ToLocalDateTime();
       staking.StakeDays = stake.Data.StakeDays;
-      found = true;
     }
     if (stake.Data.FromBlock >= index) break;
     index = stake.Data.FromBlock;
   }
   FLastStakingBlock = std::max(FLastStakingBlock, state.LastStakingBlock);
+  bool found = !added.empty();
+  Insert(std::move(added));
 
   for (int64_t index = state.LastUnstakingBlock; index > FLastUnstakingBlock;) {
     const TUnstakingChain::TBlock unstake = returns.Get(index);
-    for (TStaking& staking : FStakings) {
-      if (staking.ID != unstake.Data.StakingBlock) continue;
-      staking.Unstaked = true;
-      staking.UnstakeDate = unstake.TimeEvent.ToLocalDateTime();
+    if (TStaking* staking = Find(unstake.Data.StakingBlock)) {
+      staking->Unstaked = true;
+      staking->UnstakeDate = unstake.TimeEvent.ToLocalDateTime();
       found = true;
     }
     if (unstake.Data.FromBlock >= index) break;
@@ -104,6 +122,39 @@ bool TStakingCore::Scan() {
   return found;
 }
 
+TStaking* TStakingCore::Find(int64_t id) {
+  TStaking key;
+  key.ID = id;
+  const auto at = std::lower_bound(FStakings.begin(), FStakings.end(), key, LowerID);
+  return at != FStakings.end() && at->ID == id ? &*at : nullptr;
+}
+
+void TStakingCore::Insert(TStakings added) {
+  if (added.empty()) return;
+  // The numbers change by what the new stakes add, so that a few new stakes
+  // cost a pass over the list rather than a sort of it.
+  std::vector<TRank> fresh;
+  for (const TStaking& staking : added) fresh.push_back({staking.StakeDate, staking.ID});
+  std::sort(fresh.begin(), fresh.end(), Newer);
+  // How many of `ranks` (newest first) are newer than `staking`.
+  const auto newerIn = [](const std::vector<TRank>& ranks, const TStaking& staking) {
+    const TRank rank{staking.StakeDate, staking.ID};
+    return int32_t(std::lower_bound(ranks.begin(), ranks.end(), rank, Newer) - ranks.begin());
+  };
+  // Each stake moves down by the new stakes newer than it; a new stake comes
+  // after the stakes newer than it, old and new.
+  if (FRanks.empty() || Newer(fresh.front(), FRanks.back())) {
+    // Stakes older than every new one keep their numbers; when every new
+    // stake is the newer, as blocks in time order make them, all move alike.
+    const bool allMove = FRanks.empty() || Newer(fresh.back(), FRanks.front());
+    for (TStaking& staking : FStakings) staking.Num += allMove ? int32_t(fresh.size()) : newerIn(fresh, staking);
+  }
+  for (TStaking& staking : added) staking.Num = newerIn(FRanks, staking) + newerIn(fresh, staking) + 1;
+  MergeIn(FRanks, std::move(fresh), Newer);
+  std::sort(added.begin(), added.end(), LowerID);
+  MergeIn(FStakings, std::move(added), LowerID);
+}
+
 void TStakingCore::DoStaking() {
   if (FAccountID == 0) return;
   if (FTokenID == 0) FindHolding();
@@ -111,13 +162,6 @@ void TStakingCore::DoStaking() {
 }
 
 void TStakingCore::DoUpdateStaking() {
-  // Newest first, the higher ID newer at equal times, numbered from 1; then
-  // handed on in ID order.
-  std::sort(FStakings.begin(), FStakings.end(), [](const TStaking& a, const TStaking& b) {
-    return a.StakeDate != b.StakeDate ? a.StakeDate > b.StakeDate : a.ID > b.ID;
-  });
-  for (size_t i = 0; i < FStakings.size(); ++i) FStakings[i].Num = static_cast<int32_t>(i + 1);
-  std::sort(FStakings.begin(), FStakings.end(), [](const TStaking& a, const TStaking& b) { return a.ID < b.ID; });
   UI().SetStakingBalance(FStakingSymbol, FStakingAmount);
   UI().DoUpdateStakings(FStakings);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Blockchain.Ico.h"
 #include "Services.Intf.h"
@@ -25,8 +26,8 @@ class TStakingCore final : public IStakingCore {
   void SetAccount(int64_t accountID) override;
   // Reads what was added and reports when it held anything new.
   void DoStaking() override;
-  // Orders and numbers the stakes (the newest is 1; the list in ID order) and
-  // reports them with the balance.
+  // Reports the stakes, numbered (the newest is 1) and in ID order, with the
+  // balance.
   void DoUpdateStaking() override;
   std::string StakingSymbol() override { return FStakingSymbol; }
 
@@ -34,11 +35,25 @@ class TStakingCore final : public IStakingCore {
   int64_t TokenID() const { return FTokenID; }
 
  private:
+  // A stake's place in time, which decides its number.
+  struct TRank {
+    TDateTime StakeDate;
+    int64_t ID;
+  };
+  // Newest first: the later stake date, the higher ID at equal dates.
+  static bool Newer(const TRank& a, const TRank& b) {
+    return a.StakeDate != b.StakeDate ? a.StakeDate > b.StakeDate : a.ID > b.ID;
+  }
+
   void Reset(int64_t accountID);
   // Looks for the account's coin holding among the holdings added since the last look.
   void FindHolding();
   // True when a stake or a return was new.
   bool Scan();
+  // The stake of `id`, or null.
+  TStaking* Find(int64_t id);
+  // Adds new stakes, keeping the list in ID order and every stake numbered.
+  void Insert(TStakings added);
   long double ToCoins(TAmount amount) const;
 
   TBlockchain& FBlockchain;
@@ -48,7 +63,10 @@ class TStakingCore final : public IStakingCore {
   int64_t FLastUnstakingBlock = 0;
   // The holdings already searched for the account's coin holding.
   int64_t FHoldingsRead = 0;
+  // In ID order.
   TStakings FStakings;
+  // The stakes newest first.
+  std::vector<TRank> FRanks;
   std::string FStakingSymbol = "QVX";
   int64_t FTokenID = 0;
   long double FStakingAmount = 0;

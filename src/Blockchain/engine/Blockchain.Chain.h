@@ -465,7 +465,8 @@ class TBaseChain : public TChain {
   }
 
   // Take and release one hold on the open file; the file is open exactly while a
-  // hold exists. A failed open takes no hold.
+  // hold exists (its descriptor is kept between holds: see TChainFile). A failed
+  // open takes no hold.
   void OpenChain() {
     CheckAccess();
     if (FOpenCount == 0) OpenFile();

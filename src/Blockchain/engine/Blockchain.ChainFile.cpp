@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "Lib.Exceptions.h"
 
@@ -31,6 +32,12 @@ TChainFile::TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io)
 TChainFile::~TChainFile() {
   Unmap();
   if (FHandle >= 0) FIO.Close(FHandle);
+  CloseKept();
+}
+
+void TChainFile::CloseKept() {
+  if (FKept >= 0) FIO.Close(FKept);
+  FKept = -1;
 }
 
 void TChainFile::RaiseError(int error) const {
@@ -43,14 +50,19 @@ void TChainFile::CheckOpen() const {
 
 void TChainFile::OpenWith(int flags) {
   if (FHandle >= 0) Close();
+  CloseKept();
   const int handle = FIO.Open(FFileName.c_str(), flags | O_CLOEXEC, 0644);
   if (handle < 0) RaiseError(errno);
-  const off_t size = FIO.FileSize(handle);
+  TFileIdentity identity;
+  const off_t size = FIO.SizeAndIdentity(handle, identity);
   if (size < 0) {
     const int error = errno;
     FIO.Close(handle);
     RaiseError(error);
   }
+  // A mapping of the file that had the name before shows that file, not this one.
+  if (identity != FIdentity) Unmap();
+  FIdentity = identity;
   FHandle = handle;
   FPosition = 0;
   FSize = size;
@@ -58,16 +70,29 @@ void TChainFile::OpenWith(int flags) {
   FMapRefused = false;
 }
 
+bool TChainFile::Reopen() {
+  if (FKept < 0) return false;
+  TFileIdentity identity;
+  const off_t size = FIO.PathSizeAndIdentity(FFileName.c_str(), identity);
+  if (size < 0 || identity != FIdentity) return false;
+  FHandle = std::exchange(FKept, -1);
+  FPosition = 0;
+  FSize = size;
+  FReadSinceOpen = false;
+  FMapRefused = false;
+  return true;
+}
+
 void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
 
-void TChainFile::Open() { OpenWith(O_RDWR); }
+void TChainFile::Open() {
+  if (FHandle < 0 && Reopen()) return;
+  OpenWith(O_RDWR);
+}
 
 void TChainFile::Close() {
   CheckOpen();
-  Unmap();
-  const int handle = FHandle;
-  FHandle = -1;
-  if (FIO.Close(handle) != 0) RaiseError(errno);
+  FKept = std::exchange(FHandle, -1);
 }
 
 void TChainFile::Truncate() {

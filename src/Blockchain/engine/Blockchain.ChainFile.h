@@ -3,8 +3,11 @@
 // position with positioned system calls, so that a range or a batch of records
 // moves in one call. Reads of a file that is read more than once while open are
 // served from a read-only shared mapping of it, which saves a system call per
-// read. The system calls go through TFileIO, which tests replace to inject
-// faults. Also TStaticArray<T>, the growable record array the engine collects
+// read. The descriptor and the mapping outlive a close: opening the same file
+// again only checks that its name still names it, so a file opened for a few
+// reads at a time pays neither for opening and mapping it nor for bringing its
+// pages in again. The system calls go through TFileIO, which tests replace to
+// inject faults. Also TStaticArray<T>, the growable record array the engine collects
 // records in.
 
 #include <cstdint>
@@ -19,9 +22,10 @@
 // A record file of records of `SizeT` bytes. Positions and counts are in records;
 // positions are signed 32-bit numbers. Every failure raises EInOutError naming the
 // reason and the file. `io` must outlive the object. Destroying the object closes
-// an open file. While the file is open, only this object changes its length: a
-// read from the mapping of bytes that another writer cut away would end the
-// process.
+// the file's descriptor and drops its mapping. While the file is open, only this object
+// changes its length: a read from the mapping of bytes that another writer cut
+// away would end the process. Reads never go past the length the file had when
+// it was opened, or that this object gave it since.
 class TChainFile {
  public:
   TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io = TFileIO::Default());
@@ -33,6 +37,8 @@ class TChainFile {
   void Rewrite();
   // Opens the existing file for reading and writing at record 0.
   void Open();
+  // Ends the reads and writes until the next open; the descriptor is kept for
+  // it, and closed by then if another file took the name.
   void Close();
   bool IsOpen() const { return FHandle >= 0; }
   // Cuts the file at the current position.
@@ -58,6 +64,9 @@ class TChainFile {
   [[noreturn]] void RaiseError(int error) const;
   void CheckOpen() const;
   void OpenWith(int flags);
+  // Opens the kept descriptor again when the name still names its file.
+  bool Reopen();
+  void CloseKept();
   bool MapUpTo(int64_t end);
   void Unmap();
 
@@ -65,10 +74,12 @@ class TChainFile {
   int32_t FSizeT;
   TFileIO& FIO;
   int FHandle = -1;
+  int FKept = -1;          // the descriptor of the last open, while closed
   int64_t FPosition = 0;   // current position, in records
   int64_t FSize = 0;       // the file's length in bytes while it is open
   const uint8_t* FMap = nullptr;
   int64_t FMapLength = 0;  // bytes mapped, past the file's end as room to grow
+  TFileIdentity FIdentity;  // the file opened last, which the mapping shows
   bool FReadSinceOpen = false;
   bool FMapRefused = false;  // the file system cannot map this file: read it
 };

@@ -195,6 +195,47 @@ TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
   EXPECT_THROW(ValueAt(1), EInOutError);
 }
 
+// The descriptor and the mapping outlive a close: opening the same file again
+// opens and maps nothing, and sees what another writer wrote or cut meanwhile.
+// A file gone by then is refused as before.
+TEST_F(ChainFile, ReopeningTheSameFileKeepsItsDescriptorAndMapping) {
+  F.Rewrite();
+  WriteRecords({1, 2});
+  ValueAt(0);
+  ValueAt(1);
+  F.Close();
+  IO.Opens = IO.Closes = IO.Reads = 0;
+  TChainFile other(Path, int32_t(sizeof(TRecord)));
+  other.Open();
+  const TRecord changed[] = {Record(9), Record(2), Record(3)};
+  other.Write(changed, 3);
+  other.Close();
+
+  F.Open();
+  EXPECT_EQ(F.Count(), 3);
+  EXPECT_EQ(ValueAt(0), 9);
+  EXPECT_EQ(ValueAt(2), 3);
+  F.Close();
+  other.Open();
+  other.Seek(1);
+  other.Truncate();
+  other.Close();
+  F.Open();
+  EXPECT_EQ(F.Count(), 1);
+  EXPECT_THROW(ValueAt(1), EInOutError);
+  F.Close();
+  EXPECT_EQ(IO.Opens, 0);
+  EXPECT_EQ(IO.Closes, 0);
+  EXPECT_EQ(IO.Maps, 1);
+  EXPECT_EQ(IO.Reads, 1);  // only the read past the end
+
+  std::filesystem::remove(Path);
+  EXPECT_THROW(F.Open(), EInOutError);
+  EXPECT_EQ(IO.Closes, 1) << "the kept descriptor goes with its file";
+  F.Rewrite();
+  EXPECT_EQ(F.Count(), 0);
+}
+
 TEST_F(ChainFile, ReadsWhereTheFileCannotBeMapped) {
   IO.MapFiles = false;
   F.Rewrite();

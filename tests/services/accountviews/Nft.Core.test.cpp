@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iomanip>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,36 @@ std::vector<std::string> Texts(const std::vector<T>& records) {
   std::vector<std::string> texts;
   for (const T& record : records) texts.push_back(Text(record));
   return texts;
+}
+
+// Every field of a record, so that records are compared whole.
+std::string Dump(const TNftItem& r) {
+  std::ostringstream out;
+  out << std::setprecision(21) << r.NftID << '|' << r.ItemID << '|' << r.ItemNumber << '|' << r.Name << '|'
+      << r.Description << '|' << r.Properties << '|' << r.DataFileID << '|' << r.DataFileName << '|'
+      << r.DataFileSize << '|' << r.PromoFileID << '|' << r.CoverFileID << '|' << r.ImageFileID << '|'
+      << r.OpenFileID << '|' << r.OpenFileName << '|' << r.ShareFileID << '|' << r.ShareFileName << '|'
+      << r.DataURI << '|' << r.AuthorRoyalty << '|' << r.AuthorID << '|' << r.TotalSupply << '|' << r.TimeOwned
+      << '|' << r.MarketRef << '|' << r.IsOwned << r.IsUploading << r.CanSend << r.CanDelete << r.CanAvailable
+      << r.CanGoToMarketplace << r.CanShare << r.CanOpen;
+  return out.str();
+}
+std::string Dump(const TNftMarket& r) {
+  std::ostringstream out;
+  out << std::setprecision(21) << r.NftID << '|' << r.ItemID << '|' << r.ItemNumber << '|' << r.Name << '|'
+      << r.Description << '|' << r.Properties << '|' << r.DataFileID << '|' << r.DataFileName << '|'
+      << r.PromoFileID << '|' << r.CoverFileID << '|' << r.ImageFileID << '|' << r.AuthorRoyalty << '|'
+      << r.AuthorID << '|' << r.TotalSupply << '|' << r.TimeChange << '|' << r.DealerID << '|' << r.DealerName
+      << '|' << r.BidNumber << '|' << r.Symbol << '|' << r.MinPrice << '|' << r.DealerBonus << '|'
+      << r.AuctionPeriod << '|' << r.MarketRef << '|' << r.TimeBid << '|' << r.IsUploading << r.IsAvailabe
+      << r.IsRequest << r.IsRejected << r.IsApproved << r.IsSale << r.IsSold << r.IsCancelled << r.IsOwned;
+  return out.str();
+}
+template <typename T>
+std::vector<std::string> Dumps(const std::vector<T>& records) {
+  std::vector<std::string> dumps;
+  for (const T& record : records) dumps.push_back(Dump(record));
+  return dumps;
 }
 
 // The view as a plain rescan of every chain from the start makes it: the lists,
@@ -279,6 +312,88 @@ TEST_F(NftCoreTest, ReadingOnlyWhatWasAddedGivesWhatAFullRescanGives) {
   }
   EXPECT_GT(UI.Market.size(), 0u);
   EXPECT_GT(UI.Owned.size(), 0u);
+}
+
+// The owned and market records are kept between scans and built again only
+// for the items a batch names. After each batch (in which both chains grow)
+// they equal the records a fresh log-in builds from every chain, also where
+// something outside the item changed: the files uploading, a dealer's market
+// contract, the account logged in.
+TEST_F(NftCoreTest, KeptRecordsEqualThoseOfAFreshLogIn) {
+  const int64_t data = NewFile(Viewer, "kept.png");
+  const int64_t nft = Forge(Viewer, "Kept", data, NewFile(Viewer, "kept.mp4"), 0);
+  const int64_t mine = ForgeItem(nft, Viewer);
+  const int64_t offered = ForgeItem(nft, Viewer);
+  const int64_t friends = ForgeItem(nft, Friend);
+  const int64_t others = Forge(Friend, "Other", NewFile(Friend, "other.png"), 0, 0);
+  const int64_t other = ForgeItem(others, Friend);
+  const int64_t filler = ForgeItem(others, Friend);
+  // A dealer whose market contract comes later.
+  const int64_t late = Register("late@example.com", "pw", "", "key");
+  const int64_t offer = AddBid(offered, late, 7);
+  ChangeCondition(offered, CONDITION_CODE_REQUEST, offer);
+  TNftCore core(Db, Queries, Values);
+  core.SetAccount(Viewer);
+  std::vector<std::string> uploads;
+
+  struct TStep {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const TStep steps[] = {
+      {"an item given to the viewer and taken back in one batch",
+       [&] {
+         ChangeOwner(friends, Viewer);
+         ChangeOwner(friends, Friend);
+       }},
+      {"the viewer's item sold and bought back in one batch",
+       [&] {
+         ChangeCondition(mine, CONDITION_CODE_SOLD, AddBid(mine, Dealer, 1));
+         ChangeOwner(mine, Friend);
+         ChangeOwner(mine, Viewer);
+       }},
+      {"the viewer's offered item sold to another",
+       [&] {
+         ChangeCondition(offered, CONDITION_CODE_SOLD, offer);
+         ChangeOwner(offered, Friend);
+       }},
+      {"an owned item's condition changing while its owner stays",
+       [&] { ChangeCondition(mine, CONDITION_CODE_AVAILABLE, 0); }},
+      {"a file of the viewer's NFT starting to upload",
+       [&] {
+         uploads = {std::to_string(data)};
+         core.DoChangeUploadFiles(uploads);
+       }},
+      {"the dealer registering its market contract", [&] { AddContract(late, "system://marketplace/late"); }},
+      {"the upload ending",
+       [&] {
+         uploads.clear();
+         core.DoChangeUploadFiles(uploads);
+       }},
+      {"another account logging in, then the viewer again",
+       [&] {
+         core.SetAccount(Friend);
+         ChangeOwner(other, Viewer);
+         core.Update();
+         core.SetAccount(Viewer);
+       }},
+      {"the viewer's item given away", [&] { ChangeOwner(mine, Friend); }},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    // Each list is brought up to date only when its chain grew.
+    ChangeOwner(filler, Friend);
+    ChangeCondition(filler, CONDITION_CODE_NONE, 0);
+    core.Update();
+    TNftCore fresh(Db, Queries, Values);
+    fresh.DoChangeUploadFiles(uploads);
+    fresh.SetAccount(Viewer);
+    EXPECT_EQ(Dumps(core.NftOwned()), Dumps(fresh.NftOwned()));
+    EXPECT_EQ(Dumps(core.NftMarket()), Dumps(fresh.NftMarket()));
+    EXPECT_FALSE(core.NftMarket().empty());
+  }
+  EXPECT_EQ(core.NftMarket().front().DealerName, "contract system://marketplace/late");
 }
 
 }  // namespace

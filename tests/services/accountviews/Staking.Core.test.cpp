@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "LedgerFixture.h"
 #include "Queries.Core.h"
 #include "ViewsFixture.h"
@@ -78,6 +81,43 @@ TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second}));
   EXPECT_EQ(Nums(), (std::vector<int32_t>{2, 1}));
+}
+
+// Stakes arriving in batches whose times go forward, back and stay: after each
+// batch the numbers are those of ordering every stake again.
+TEST_F(StakingCoreTest, NumbersKeptBetweenLooksEqualThoseOfOrderingEveryStake) {
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  TStakingCore core(Db, Queries);
+  core.SetAccount(Staker);
+  struct TBatch {
+    const char* Name;
+    std::vector<int64_t> TimeSteps;  // added to the block time before each stake
+  };
+  const TBatch batches[] = {
+      {"the first stakes", {10, 10, 10}},
+      {"newer stakes", {5, 1}},
+      {"stakes older than some kept ones", {-15, -1, -30}},
+      {"a stake at a kept stake's time", {0}},
+      {"stakes older than all", {-1000, 0, 3}},
+      {"old and new mixed", {2000, -3000, 10, -5}},
+  };
+  for (const TBatch& batch : batches) {
+    SCOPED_TRACE(batch.Name);
+    for (const int64_t step : batch.TimeSteps) {
+      Time.Data += step - 1;  // each write moves the time on by one
+      Stake(holding, kCoin, 30, 0);
+    }
+    core.DoStaking();
+    std::vector<const TStaking*> order;
+    for (const TStaking& staking : core.Stakings()) order.push_back(&staking);
+    std::sort(order.begin(), order.end(), [](const TStaking* a, const TStaking* b) {
+      return a->StakeDate != b->StakeDate ? a->StakeDate > b->StakeDate : a->ID > b->ID;
+    });
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->Num, int32_t(i + 1)) << "stake " << order[i]->ID;
+    const std::vector<int64_t> reported = IDs();
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.size(), core.Stakings().size());
+  }
 }
 
 TEST_F(StakingCoreTest, AnAccountWithoutTheCoinAtLogInIsPickedUpWhenItGetsSome) {
