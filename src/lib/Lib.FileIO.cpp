@@ -36,13 +36,6 @@ off_t TFileIO::SizeAndIdentity(int fd, TFileIdentity& identity) {
   return st.st_size;
 }
 
-off_t TFileIO::PathSizeAndIdentity(const char* path, TFileIdentity& identity) {
-  struct stat st {};
-  if (::stat(path, &st) != 0) return -1;
-  identity = {st.st_dev, st.st_ino};
-  return st.st_size;
-}
-
 int TFileIO::FSync(int fd) { return ::fsync(fd); }
 
 int TFileIO::Close(int fd) { return ::close(fd); }

@@ -62,8 +62,6 @@ class TFileIO {
   virtual off_t FileSize(int fd);
   // FileSize, and the file's identity in `identity`.
   virtual off_t SizeAndIdentity(int fd, TFileIdentity& identity);
-  // The same of the file that `path` names now.
-  virtual off_t PathSizeAndIdentity(const char* path, TFileIdentity& identity);
   // Puts the file's written bytes on the disk.
   virtual int FSync(int fd);
   virtual int Close(int fd);

@@ -465,7 +465,7 @@ class TBaseChain : public TChain {
   }
 
   // Take and release one hold on the open file; the file is open exactly while a
-  // hold exists (its descriptor is kept between holds: see TChainFile). A failed
+  // hold exists (its mapping is kept between holds: see TChainFile). A failed
   // open takes no hold.
   void OpenChain() {
     CheckAccess();

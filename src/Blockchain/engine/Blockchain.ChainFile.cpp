@@ -32,12 +32,6 @@ TChainFile::TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io)
 TChainFile::~TChainFile() {
   Unmap();
   if (FHandle >= 0) FIO.Close(FHandle);
-  CloseKept();
-}
-
-void TChainFile::CloseKept() {
-  if (FKept >= 0) FIO.Close(FKept);
-  FKept = -1;
 }
 
 void TChainFile::RaiseError(int error) const {
@@ -50,7 +44,6 @@ void TChainFile::CheckOpen() const {
 
 void TChainFile::OpenWith(int flags) {
   if (FHandle >= 0) Close();
-  CloseKept();
   const int handle = FIO.Open(FFileName.c_str(), flags | O_CLOEXEC, 0644);
   if (handle < 0) RaiseError(errno);
   TFileIdentity identity;
@@ -70,29 +63,14 @@ void TChainFile::OpenWith(int flags) {
   FMapRefused = false;
 }
 
-bool TChainFile::Reopen() {
-  if (FKept < 0) return false;
-  TFileIdentity identity;
-  const off_t size = FIO.PathSizeAndIdentity(FFileName.c_str(), identity);
-  if (size < 0 || identity != FIdentity) return false;
-  FHandle = std::exchange(FKept, -1);
-  FPosition = 0;
-  FSize = size;
-  FReadSinceOpen = false;
-  FMapRefused = false;
-  return true;
-}
-
 void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
 
-void TChainFile::Open() {
-  if (FHandle < 0 && Reopen()) return;
-  OpenWith(O_RDWR);
-}
+void TChainFile::Open() { OpenWith(O_RDWR); }
 
 void TChainFile::Close() {
   CheckOpen();
-  FKept = std::exchange(FHandle, -1);
+  // The mapping stays for the next open of the same file.
+  if (FIO.Close(std::exchange(FHandle, -1)) != 0) RaiseError(errno);
 }
 
 void TChainFile::Truncate() {

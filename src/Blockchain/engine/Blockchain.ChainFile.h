@@ -3,10 +3,11 @@
 // position with positioned system calls, so that a range or a batch of records
 // moves in one call. Reads of a file that is read more than once while open are
 // served from a read-only shared mapping of it, which saves a system call per
-// read. The descriptor and the mapping outlive a close: opening the same file
-// again only checks that its name still names it, so a file opened for a few
-// reads at a time pays neither for opening and mapping it nor for bringing its
-// pages in again. The system calls go through TFileIO, which tests replace to
+// read. The mapping outlives a close: opening the same file again keeps it, so
+// a file opened for a few reads at a time pays neither for mapping it nor for
+// bringing its pages in again. The descriptor is held only while the file is
+// open: a node holds its chains' files by the dozen, and its descriptors are
+// for its connections. The system calls go through TFileIO, which tests replace to
 // inject faults. Also TStaticArray<T>, the growable record array the engine collects
 // records in.
 
@@ -22,7 +23,7 @@
 // A record file of records of `SizeT` bytes. Positions and counts are in records;
 // positions are signed 32-bit numbers. Every failure raises EInOutError naming the
 // reason and the file. `io` must outlive the object. Destroying the object closes
-// the file's descriptor and drops its mapping. While the file is open, only this object
+// an open file and drops its mapping. While the file is open, only this object
 // changes its length: a read from the mapping of bytes that another writer cut
 // away would end the process. Reads never go past the length the file had when
 // it was opened, or that this object gave it since.
@@ -37,8 +38,8 @@ class TChainFile {
   void Rewrite();
   // Opens the existing file for reading and writing at record 0.
   void Open();
-  // Ends the reads and writes until the next open; the descriptor is kept for
-  // it, and closed by then if another file took the name.
+  // Closes the file; its mapping is kept for the next open, and dropped by
+  // then if another file took the name.
   void Close();
   bool IsOpen() const { return FHandle >= 0; }
   // Cuts the file at the current position.
@@ -64,9 +65,6 @@ class TChainFile {
   [[noreturn]] void RaiseError(int error) const;
   void CheckOpen() const;
   void OpenWith(int flags);
-  // Opens the kept descriptor again when the name still names its file.
-  bool Reopen();
-  void CloseKept();
   bool MapUpTo(int64_t end);
   void Unmap();
 
@@ -74,7 +72,6 @@ class TChainFile {
   int32_t FSizeT;
   TFileIO& FIO;
   int FHandle = -1;
-  int FKept = -1;          // the descriptor of the last open, while closed
   int64_t FPosition = 0;   // current position, in records
   int64_t FSize = 0;       // the file's length in bytes while it is open
   const uint8_t* FMap = nullptr;

@@ -222,26 +222,20 @@ TEST_F(Chain, ClosingMoreOftenThanOpeningIsRefused) {
   EXPECT_EQ(chain->OpenCount(), 0);
 }
 
-// Nested holds open the file once; holds one after another take the
-// descriptor kept since the chain made its file, which the chain's end closes.
 TEST_F(Chain, NestedHoldsOpenTheFileOnce) {
   TFaultyFileIO io;
+  TChainT chain(Path, io);
+  io.Opens = io.Closes = 0;
   {
-    TChainT chain(Path, io);
-    io.Opens = io.Closes = 0;
-    for (int round = 0; round < 2; ++round) {
-      const TDefer outer = chain.OpenDefer();
-      {
-        const TDefer inner = chain.OpenDefer();
-        chain.Get(0);
-        EXPECT_EQ(chain.Count(), 1);
-      }
-      EXPECT_EQ(chain.OpenCount(), 1);
+    const TDefer outer = chain.OpenDefer();
+    {
+      const TDefer inner = chain.OpenDefer();
+      chain.Get(0);
+      EXPECT_EQ(chain.Count(), 1);
     }
-    EXPECT_EQ(chain.OpenCount(), 0);
-    EXPECT_EQ(io.Opens, 0);
     EXPECT_EQ(io.Closes, 0);
   }
+  EXPECT_EQ(io.Opens, 1);
   EXPECT_EQ(io.Closes, 1);
 }
 

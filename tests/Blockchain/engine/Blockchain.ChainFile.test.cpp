@@ -172,7 +172,7 @@ TEST_F(ChainFile, ReadsFromTheMappingSeeEveryChange) {
   EXPECT_EQ(IO.Reads, 5);  // only the reads that run past the end
 }
 
-// A mapping ends with the open: a file replaced while closed is read anew.
+// A file replaced while closed is mapped and read anew.
 TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
   F.Rewrite();
   WriteRecords({1, 2});
@@ -195,10 +195,10 @@ TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
   EXPECT_THROW(ValueAt(1), EInOutError);
 }
 
-// The descriptor and the mapping outlive a close: opening the same file again
-// opens and maps nothing, and sees what another writer wrote or cut meanwhile.
+// The mapping outlives a close, the descriptor does not: opening the same file
+// again maps nothing, and sees what another writer wrote or cut meanwhile.
 // A file gone by then is refused as before.
-TEST_F(ChainFile, ReopeningTheSameFileKeepsItsDescriptorAndMapping) {
+TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingButNotItsDescriptor) {
   F.Rewrite();
   WriteRecords({1, 2});
   ValueAt(0);
@@ -224,14 +224,13 @@ TEST_F(ChainFile, ReopeningTheSameFileKeepsItsDescriptorAndMapping) {
   EXPECT_EQ(F.Count(), 1);
   EXPECT_THROW(ValueAt(1), EInOutError);
   F.Close();
-  EXPECT_EQ(IO.Opens, 0);
-  EXPECT_EQ(IO.Closes, 0);
+  EXPECT_EQ(IO.Opens, 2);
+  EXPECT_EQ(IO.Closes, 2) << "no descriptor is held between opens";
   EXPECT_EQ(IO.Maps, 1);
   EXPECT_EQ(IO.Reads, 1);  // only the read past the end
 
   std::filesystem::remove(Path);
   EXPECT_THROW(F.Open(), EInOutError);
-  EXPECT_EQ(IO.Closes, 1) << "the kept descriptor goes with its file";
   F.Rewrite();
   EXPECT_EQ(F.Count(), 0);
 }
