@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -110,7 +111,7 @@ class TBurstBench {
     Screens = {Ui->ScreenForm(TScreenSlot::NewMainMenu), Ui->ScreenForm(TScreenSlot::Wallets),
                Ui->ScreenForm(TScreenSlot::Wallet)};
     // Every card, block and logo made once, so that each burst only updates.
-    Burst();
+    Burst(kTickers);
   }
   ~TBurstBench() {
     Ui.reset();
@@ -135,14 +136,17 @@ class TBurstBench {
     QCoreApplication::processEvents();
     const int64_t decodes = ResourcesForm->LogoDecodes();
     const auto start = std::chrono::steady_clock::now();
-    Burst();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Burst(newLogos ? kTickers : 0);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return {ms, ResourcesForm->LogoDecodes() - decodes};
   }
 
  private:
-  // The pushes, the logos that arrive meanwhile, and the three screens painted.
-  void Burst() {
+  // The pushes, the logos that arrive meanwhile (`decodes` of them new: the
+  // burst ends once they are decoded and cached), and the three screens painted.
+  void Burst(int64_t decodes) {
+    const int64_t before = ResourcesForm->LogoDecodes();
     ++FBurst;
     for (int round = 0; round < kPushesPerTicker; ++round) {
       for (int i = 0; i < kTickers; ++i) {
@@ -153,6 +157,11 @@ class TBurstBench {
     }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QTimer limit;  // wakes the wait below after 10 s at the latest
+    limit.setSingleShot(true);
+    limit.start(10'000);
+    while (ResourcesForm->LogoDecodes() - before < decodes && limit.isActive())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (TForm* form : Screens) {
       if (Canvas.size() != form->size()) Canvas = QImage(form->size(), QImage::Format_ARGB32_Premultiplied);
       form->render(&Canvas);

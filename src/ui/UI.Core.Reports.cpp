@@ -2,6 +2,7 @@
 // at once to the screens that exist.
 
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -250,11 +251,42 @@ void TUICore::DoEndDownloadSymbolImage(const std::string& symbol, const std::str
       file.Time = info.lastModified().toMSecsSinceEpoch();
     }
     auto known = FLogoFiles.find(symbol);
-    if (known == FLogoFiles.end() || !(known->second == file) || file.Size < 0) {
-      ResourcesForm->AddCacheSymbolImage(symbol, localFileName);
+    if (file.Size < 0) {
+      // No file: the cached logo goes at once.
+      ResourcesForm->CacheSymbolImage(symbol, QImage());
       FLogoFiles[symbol] = file;
+    } else if (known == FLogoFiles.end() || !(known->second == file)) {
+      FLogoFiles[symbol] = file;
+      // A burst of new logos decodes side by side, and the main thread goes on
+      // meanwhile; the screens hear of the logo once it is cached. A picture
+      // whose file changed again or whose network was left since is dropped.
+      if (!FLogoDecoders) FLogoDecoders = std::make_unique<QThreadPool>();
+      QObject* context = FContext.get();
+      FLogoDecoders->start([this, context, symbol, file] {
+        QImage image;
+        try {
+          image = TResourcesForm::ReadLogo(file.Path);
+        } catch (...) {
+          // Out of memory for the picture: the ticker shows no logo.
+        }
+        QMetaObject::invokeMethod(
+            context,
+            [this, symbol, file, image = std::move(image)] {
+              const auto current = FLogoFiles.find(symbol);
+              if (ResourcesForm == nullptr || current == FLogoFiles.end() || !(current->second == file))
+                return;
+              ResourcesForm->CacheSymbolImage(symbol, image);
+              ForwardSymbolImage(symbol);
+            },
+            Qt::QueuedConnection);
+      });
+      return;
     }
   }
+  ForwardSymbolImage(symbol);
+}
+
+void TUICore::ForwardSymbolImage(const std::string& symbol) {
   Fwd<IWalletsForm>([&](IWalletsForm& s) { s.UpdateSymbolImage(symbol); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.UpdateSymbolImage(symbol); });
   Fwd<IZTokensTokenCreateCongratForm>(

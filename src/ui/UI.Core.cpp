@@ -1,6 +1,7 @@
 #include "UI.Core.h"
 
 #include <QPainter>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 

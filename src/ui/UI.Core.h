@@ -23,6 +23,7 @@
 
 class TResourcesForm;
 class TQtMainLoop;
+class QThreadPool;
 class TMessageFrame;
 class TDialogFrame;
 class QPainter;
@@ -573,8 +574,8 @@ class TUICore : public IUI {
   std::optional<uint32_t> FAdminCodeCheck;
   // Tickers whose logo was asked for since the network or the tokens changed.
   std::set<std::string> FSymbolImagesAsked;
-  // The logo file last cached per ticker: path, size and time; an unchanged
-  // file is not decoded again.
+  // The logo file last cached or being decoded per ticker: path, size and
+  // time; an unchanged file is not decoded again.
   struct TLogoFile {
     std::string Path;
     int64_t Size = -1;
@@ -589,12 +590,18 @@ class TUICore : public IUI {
 
   // The context of our Qt connections and queued calls: they end with the core.
   std::unique_ptr<QObject> FContext = std::make_unique<QObject>();
+  // Logo files are decoded here, several at once and off the main thread; the
+  // pool waits for them when the core ends, before FContext, which queues
+  // their pictures, goes.
+  std::unique_ptr<QThreadPool> FLogoDecoders;
   std::array<TForm*, kScreenSlotCount> FScreens{};
   std::array<QWidget*, kFrameSlotCount> FFrames{};
 
  private:
   void ClampHeight(TForm* form) const;
   void ReleaseTakenForm(TForm* form, bool immediate);
+  // Tells the screens that show logos that `symbol`'s may have changed.
+  void ForwardSymbolImage(const std::string& symbol);
 
   std::unique_ptr<TApplication> FOwnedApplication;
   TApplication* FApplication = nullptr;

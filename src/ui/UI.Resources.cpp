@@ -103,13 +103,17 @@ int32_t TResourcesForm::GetSymbolImageIndex(const std::string& symbol, int32_t d
 }
 
 void TResourcesForm::AddCacheSymbolImage(const std::string& symbol, const std::string& fileName) {
-  // One decode serves both names: the two pictures share their pixels.
-  const QImage image = DecodeLogo(fileName);
+  CacheSymbolImage(symbol, ReadLogo(fileName));
+}
+
+void TResourcesForm::CacheSymbolImage(const std::string& symbol, const QImage& image) {
+  if (!image.isNull()) ++FLogoDecodes;
+  // The two pictures share their pixels.
   CacheImage("wallet_emblem_" + symbol, image);
   CacheImage("wallets_emblem_" + symbol, image);
 }
 
-QImage TResourcesForm::DecodeLogo(const std::string& fileName) {
+QImage TResourcesForm::ReadLogo(const std::string& fileName) {
   const QString path = QString::fromStdString(fileName);
   if (!QFileInfo(path).isFile()) return {};
   // The file comes from the network: its announced size is checked before
@@ -121,7 +125,6 @@ QImage TResourcesForm::DecodeLogo(const std::string& fileName) {
     return {};
   }
   QImage image;
-  ++FLogoDecodes;
   if (!reader.read(&image)) return {};
   return image;
 }

@@ -54,15 +54,17 @@ class TResourcesForm final : public TForm {
   // replacing earlier ones. A missing file, one that is not a picture or one
   // larger than kMaxLogoSide on a side is not cached; nothing is raised.
   void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
-  // Logo files decoded for the cache so far (the costly step of caching).
+  // The logo file's picture, for CacheSymbolImage; a null image when it is
+  // missing, too large or not a picture. Any thread.
+  static QImage ReadLogo(const std::string& fileName);
+  // Caches a picture of ReadLogo under both names; a null one removes them.
+  void CacheSymbolImage(const std::string& symbol, const QImage& image);
+  // Logos decoded into the cache so far (decoding is the costly step of caching).
   int64_t LogoDecodes() const { return FLogoDecodes; }
 
   static constexpr int kMaxLogoSide = 2048;
 
  private:
-  // The logo file's picture; a null image when it is missing, too large or
-  // not a picture.
-  QImage DecodeLogo(const std::string& fileName);
   // Caches `image` under `name`, replacing an earlier one; a null image only
   // removes it.
   void CacheImage(const std::string& name, const QImage& image);

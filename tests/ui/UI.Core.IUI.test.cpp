@@ -1175,36 +1175,73 @@ TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside)
 
 namespace {
 
+// The logo cache alone: the artwork has a picture of that name too.
+const QImage* CachedLogo(const std::string& symbol) {
+  auto* object = dynamic_cast<TImageObject*>(ResourcesForm->CacheResources.Find("wallet_emblem_" + symbol));
+  return object == nullptr ? nullptr : object->MultiResBitmap.Bitmap(1.0);
+}
+
+// Whether `symbol`'s cached logo is `side` pixels wide within 5 s of decoding.
+bool LogoCachedAt(const std::string& symbol, int side) {
+  return QTest::qWaitFor([&] { return CachedLogo(symbol) != nullptr && CachedLogo(symbol)->width() == side; },
+                         5000);
+}
+
+void WriteLogo(const std::string& path, int side) {
+  ASSERT_TRUE(QImage(side, side, QImage::Format_ARGB32).save(QString::fromStdString(path)));
+}
+
 TEST_F(UIOperationsTest, ALogoFileIsDecodedAgainOnlyWhenItChanged) {
   const std::string path = testing::TempDir() + "ui_logo_jxt.png";
-  // The cache alone: the artwork has a picture of that name too.
-  auto CachedLogo = []() -> const QImage* {
-    auto* object = dynamic_cast<TImageObject*>(ResourcesForm->CacheResources.Find("wallet_emblem_JXT"));
-    return object == nullptr ? nullptr : object->MultiResBitmap.Bitmap(1.0);
-  };
-  auto write = [&](int side) {
-    ASSERT_TRUE(QImage(side, side, QImage::Format_ARGB32).save(QString::fromStdString(path)));
-  };
-  write(8);
+  WriteLogo(path, 8);
   UI->ShowListWallet();
   Journal.Clear();
   UI->DoEndDownloadSymbolImage("JXT", path);
-  const QImage* first = CachedLogo();
-  ASSERT_NE(first, nullptr);
+  // Decoded off the main thread: the screens hear of it once it is cached.
+  EXPECT_EQ(Journal.Count("WalletsForm.UpdateSymbolImage"), 0u);
+  ASSERT_TRUE(LogoCachedAt("JXT", 8));
+  const QImage* first = CachedLogo("JXT");
+  const int64_t decodes = ResourcesForm->LogoDecodes();
   UI->DoEndDownloadSymbolImage("JXT", path);
-  EXPECT_EQ(CachedLogo(), first);
-  write(16);
+  EXPECT_EQ(CachedLogo("JXT"), first);
+  EXPECT_EQ(ResourcesForm->LogoDecodes(), decodes);
+  WriteLogo(path, 16);
   UI->DoEndDownloadSymbolImage("JXT", path);
-  ASSERT_NE(CachedLogo(), nullptr);
-  EXPECT_EQ(CachedLogo()->width(), 16);
+  ASSERT_TRUE(LogoCachedAt("JXT", 16));
   // The screens hear of every answer.
   EXPECT_EQ(Journal.Count("WalletsForm.UpdateSymbolImage"), 3u);
   // A new network empties the cache and the next answer fills it again.
   UI->SetNetwork("devnet", nullptr);
-  EXPECT_EQ(CachedLogo(), nullptr);
+  EXPECT_EQ(CachedLogo("JXT"), nullptr);
   UI->DoEndDownloadSymbolImage("JXT", path);
-  EXPECT_NE(CachedLogo(), nullptr);
+  EXPECT_TRUE(LogoCachedAt("JXT", 16));
+  // A missing file takes the logo out at once.
+  UI->DoEndDownloadSymbolImage("JXT", "");
+  EXPECT_EQ(CachedLogo("JXT"), nullptr);
   std::remove(path.c_str());
+}
+
+// A picture decoded for a file that changed since, or for a network left
+// since, is dropped; a core that ends with decodes under way waits for them.
+TEST_F(UIOperationsTest, ALogoDecodedTooLateIsDropped) {
+  // The stale pictures are large, so that they arrive last.
+  const std::string stale = testing::TempDir() + "ui_logo_stale.png",
+                    current = testing::TempDir() + "ui_logo_current.png";
+  WriteLogo(stale, 1500);
+  WriteLogo(current, 16);
+  UI->DoEndDownloadSymbolImage("GOLD", stale);
+  UI->SetNetwork("devnet", nullptr);
+  UI->DoEndDownloadSymbolImage("GOLD", current);
+  UI->DoEndDownloadSymbolImage("SILVER", stale);
+  UI->DoEndDownloadSymbolImage("SILVER", current);
+  ASSERT_TRUE(LogoCachedAt("GOLD", 16));
+  ASSERT_TRUE(LogoCachedAt("SILVER", 16));
+  EXPECT_FALSE(QTest::qWaitFor(
+      [&] { return CachedLogo("GOLD")->width() != 16 || CachedLogo("SILVER")->width() != 16; }, 2000));
+  // The fixture's core ends with these under way.
+  for (int i = 0; i < 20; ++i) UI->DoEndDownloadSymbolImage("T" + std::to_string(i), stale);
+  std::remove(stale.c_str());
+  std::remove(current.c_str());
 }
 
 }  // namespace
