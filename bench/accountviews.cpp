@@ -6,7 +6,7 @@
 // batch of 100 new blocks is measured beside the full rescan of the same
 // chains (the first scan after a log-in), in the same run. An update reads the
 // batch's blocks and the states and records of the items they name; the
-// chain files it holds for that are opened again on their kept descriptors.
+// chain files it holds for that are opened again and keep their mappings.
 // Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
