@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "Lib.UIText.h"
+
 namespace {
 
 // The parent's area less its padding (its contents margins).
@@ -86,6 +88,8 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
     x += w;
   }
 }
+
+QString UIText(int number) { return QString::fromStdString(GetUIText(number)); }
 
 void PerformClick(QWidget* control) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) button->click();

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ void ArrangeColumns(const std::vector<QWidget*>& controls, const std::vector<qre
 // The same, counting each control's left and right margins.
 void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std::vector<qreal>& fractions,
                                QWidget* parent);
+
+// The screens' text `number` (GetUIText) as a Qt string.
+QString UIText(int number);
 
 // Clicks the button as if the user had.
 void PerformClick(QWidget* control);

@@ -17,6 +17,7 @@
 
 #include "Frame.ControlPopup.h"
 #include "Lib.UIText.h"
+#include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr int kPasswordMaxLength = 10;
 constexpr int kMemoMaxLines = 6;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString UIText(int number) { return Q(GetUIText(number)); }
 
 QPushButton* Button(const QString& text, QWidget* parent, std::function<void()> click) {
   auto* button = new QPushButton(text, parent);

@@ -17,8 +17,6 @@ constexpr int kKeyboardGap = 20;
 constexpr int kButtonTopMargin = 20;
 constexpr int kEnterKey = 13;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 }  // namespace
 
 TAccountAuthorizationForm::TAccountAuthorizationForm() {
@@ -56,7 +54,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   card->addWidget(AccountFrame);
   PasswordLabel = AddTextLabel(card, 404, 16, 0xFF6B7F9D);
   PasswordLabel->setContentsMargins(12, 8, 12, 0);
-  PasswordEdit = MakePasswordEdit(Text(404));
+  PasswordEdit = MakePasswordEdit(UIText(404));
   PasswordEdit->installEventFilter(this);
   auto* field = new QVBoxLayout;
   field->setContentsMargins(12, 0, 12, 0);
@@ -68,7 +66,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   auto* bottom = new QVBoxLayout(BottomLayout);
   bottom->setContentsMargins(0, kButtonTopMargin, 0, 0);
   bottom->addStretch();
-  EnterRectangle = new TWaitButton(Text(78));
+  EnterRectangle = new TWaitButton(UIText(78));
   // A refusal goes to the core's handler here, not up through the event.
   EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
   bottom->addWidget(EnterRectangle);

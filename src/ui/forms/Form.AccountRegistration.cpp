@@ -17,8 +17,6 @@ namespace {
 constexpr int kKeyboardGap = 30;
 constexpr uint32_t kSecondary = 0xFF6B7F9D;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 }  // namespace
 
 TAccountRegistrationForm::TAccountRegistrationForm() {
@@ -46,7 +44,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   data->setSpacing(8);
   AccountNameLabel = AddTextLabel(data, 365, 16, kSecondary);
   AccNameEdit = new QLineEdit;
-  AccNameEdit->setPlaceholderText(Text(403));
+  AccNameEdit->setPlaceholderText(UIText(403));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
   font.setPointSizeF(18);
@@ -54,10 +52,10 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   ApplyAppStyle(AccNameEdit, "UEditStyle");
   data->addWidget(AccNameEdit);
   PasswordLabel = AddTextLabel(data, 39, 16, kSecondary);
-  PasswordEdit = MakePasswordEdit(Text(404));
+  PasswordEdit = MakePasswordEdit(UIText(404));
   data->addWidget(PasswordEdit);
   RepeatPasswordLabel = AddTextLabel(data, 70, 16, kSecondary);
-  RepeatPasswordEdit = MakePasswordEdit(Text(40));
+  RepeatPasswordEdit = MakePasswordEdit(UIText(40));
   data->addWidget(RepeatPasswordEdit);
   IAgreeLayout = new QWidget;
   auto* agree = new QHBoxLayout(IAgreeLayout);
@@ -66,7 +64,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   ApplyAppStyle(IAgreeBox, "CheckBoxStyle");
   agree->addWidget(IAgreeBox, 0, Qt::AlignTop);
   TextFrame = new TTextFrame;
-  TextFrame->SetLinkText(Text(303), 0xFF1167E7);
+  TextFrame->SetLinkText(UIText(303), 0xFF1167E7);
   TextFrame->FLinkProc = [this](const QString& link) {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };
@@ -75,7 +73,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   rows->addWidget(DataRectangle);
 
   rows->addSpacing(28);
-  CreateAccRectangle = new TWaitButton(Text(32));
+  CreateAccRectangle = new TWaitButton(UIText(32));
   // A refusal goes to the core's handler here, not up through the event.
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);

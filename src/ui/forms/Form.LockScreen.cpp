@@ -17,8 +17,6 @@ constexpr int kKeyboardGap = 20;
 // The keyboard covers the bottom button, which needs no room above it.
 constexpr int kKeyboardOverlap = 50;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 bool IsEnter(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
@@ -35,13 +33,13 @@ TLockScreenForm::TLockScreenForm() {
   rows->setSpacing(16);
   outer->addWidget(VertScrollBox);
 
-  AddressLabel = MakeLabel(nullptr, Text(451), 23, 0xFF293340);
+  AddressLabel = MakeLabel(nullptr, UIText(451), 23, 0xFF293340);
   AddressLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(AddressLabel);
   Label2 = MakeLabel(nullptr, {}, 16, 0xFF6B7F9D);
   Label2->setAlignment(Qt::AlignCenter);
   rows->addWidget(Label2);
-  PasswordEdit = MakePasswordEdit(Text(405));
+  PasswordEdit = MakePasswordEdit(UIText(405));
   PasswordEdit->setAlignment(Qt::AlignCenter);
   PasswordEdit->installEventFilter(this);
   // The show-password button.
@@ -52,12 +50,12 @@ TLockScreenForm::TLockScreenForm() {
     PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });
   rows->addWidget(PasswordEdit);
-  StartWorkRectangle = MakeTextButton(Text(452), 0xFF1167E7, 0xFFFFFFFF);
+  StartWorkRectangle = MakeTextButton(UIText(452), 0xFF1167E7, 0xFFFFFFFF);
   // A refusal goes to the core's handler here, not up through the event.
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { Unlock(); }); };
   rows->addWidget(StartWorkRectangle);
   rows->addStretch();
-  Rectangle3 = MakeTextButton(Text(440), 0x191167E7, 0xFF1167E7);
+  Rectangle3 = MakeTextButton(UIText(440), 0x191167E7, 0xFF1167E7);
   Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
   rows->addWidget(Rectangle3);
   KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);

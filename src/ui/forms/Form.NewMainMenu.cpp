@@ -30,8 +30,6 @@ constexpr int kPageGap = 30;
 constexpr int kTopMiddleHeight = 70;
 constexpr int kSide = 20;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 // The rows of a list, stacked from the top at their fixed heights; each row
 // after the first overlaps the one before by `Overlap` pixels.
 class TRowsContent final : public QWidget {
@@ -185,14 +183,14 @@ TNewMainMenuForm::TNewMainMenuForm() {
   VertScrollBox->viewport()->setAutoFillBackground(true);
   column->addWidget(VertScrollBox, 1);
 
-  MyBalanceLabel = Title(Text(402), 32);
+  MyBalanceLabel = Title(UIText(402), 32);
   rows->addWidget(MyBalanceLabel);
   WalletsSlider = new TSliderFrame;
   WalletsSlider->setFixedHeight(kWalletsHeight + TSliderFrame::kDotStripHeight);
   WalletsSlider->Layout1->hide();
   WalletsSlider->Content->setContentsMargins(kPageGap / 2, 0, kPageGap / 2, 0);
   rows->addWidget(WalletsSlider);
-  CurrentStatusLabel = Title(Text(181), 24);
+  CurrentStatusLabel = Title(UIText(181), 24);
   rows->addWidget(CurrentStatusLabel);
   BuildMiddle(rows);
   BuildTiles(rows);
@@ -261,7 +259,7 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   auto* logo = new TImagePanel(nullptr, "logo_zentalor");
   logo->setFixedSize(40, 40);
   ModeLabel = MakeLabel(nullptr, "Node", 18, kHeadline);
-  StatusModeLabel = MakeLabel(nullptr, Text(146), 14, kAccent);
+  StatusModeLabel = MakeLabel(nullptr, UIText(146), 14, kAccent);
   auto* Circle1 = new TRectangle;
   Circle1->FillColor = kAccent;
   Circle1->XRadius = Circle1->YRadius = 3;
@@ -294,14 +292,14 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   Circle->StrokeColor = kAccent;
   Circle->SetEndAngle(0);
   PercentsText = MakeLabel(Circle, {}, 20, kHeadline);
-  UsedLabel = MakeLabel(Circle, Text(94), 12, kSecondary);
+  UsedLabel = MakeLabel(Circle, UIText(94), 12, kSecondary);
   auto* inside = new QVBoxLayout(Circle);
   inside->addStretch();
   inside->addWidget(PercentsText, 0, Qt::AlignHCenter);
   inside->addWidget(UsedLabel, 0, Qt::AlignHCenter);
   inside->addStretch();
-  HowMuchIsFreeLabel = MakeLabel(nullptr, Text(306), 16, kHeadline);
-  ControlStorageLabel = MakeLabel(nullptr, Text(97), 14, kAccent);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), 16, kHeadline);
+  ControlStorageLabel = MakeLabel(nullptr, UIText(97), 14, kAccent);
   ControlStorageLabel->installEventFilter(this);
   auto* figures = new QVBoxLayout;
   figures->addStretch();
@@ -323,7 +321,7 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   MydAppsRectangle->setFixedHeight(145);
   auto* apps = new QVBoxLayout(MydAppsRectangle);
   apps->setContentsMargins(0, 0, 0, 0);
-  MydAppsLabel = Title(Text(98) + "DeFi", 24);
+  MydAppsLabel = Title(UIText(98) + "DeFi", 24);
   apps->addWidget(MydAppsLabel);
   dAppsSlider = new TSliderFrame;
   dAppsSlider->Layout1->hide();
@@ -375,7 +373,7 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   finance->setContentsMargins(0, 0, 0, 0);
   FinanceListBox = MakeScrollBox(new TRowsContent(0));
   finance->addWidget(FinanceListBox);
-  TabControl->addTab(TabItem2, Text(101));
+  TabControl->addTab(TabItem2, UIText(101));
 
   TabItem4 = new QWidget;
   auto* payments = new QVBoxLayout(TabItem4);
@@ -385,9 +383,9 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   PaymentsTitle->FillColor = kPage;
   PaymentsTitle->setFixedHeight(28);
   lblUnpaidId = MakeLabel(PaymentsTitle, "ID", 12, kSecondary);
-  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, Text(535), 12, kSecondary);
-  lblUnpaidAmount = MakeLabel(PaymentsTitle, Text(171), 12, kSecondary);
-  lblUnpaidPayNow = MakeLabel(PaymentsTitle, Text(523), 12, kSecondary);
+  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, UIText(535), 12, kSecondary);
+  lblUnpaidAmount = MakeLabel(PaymentsTitle, UIText(171), 12, kSecondary);
+  lblUnpaidPayNow = MakeLabel(PaymentsTitle, UIText(523), 12, kSecondary);
   for (QLabel* label : {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}) {
     label->setGeometry(0, 0, 0, 28);
   }
@@ -395,10 +393,11 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   payments->addWidget(PaymentsTitle);
   PaymentsListBox = MakeScrollBox(new TRowsContent(1));
   payments->addWidget(PaymentsListBox, 1);
-  TabControl->addTab(TabItem4, Text(524));
+  TabControl->addTab(TabItem4, UIText(524));
 
   for (TScrollBox* list : {FinanceListBox, PaymentsListBox}) {
-    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Ani->Leave(true); });
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this] { Ani->Leave(true); });
   }
   rows->addWidget(TabControl);
 }
@@ -452,7 +451,8 @@ void TNewMainMenuForm::SetWallet(const std::string& symbol, const std::string&, 
 void TNewMainMenuForm::RebuildWallets() {
   for (QWidget* page : WalletsSlider->Pages()) page->setParent(FShelf);
   for (TMainMenuWalletFrame* frame : Wallets) {
-    if (std::find(FHiddenSymbols.begin(), FHiddenSymbols.end(), frame->FSymbol) != FHiddenSymbols.end()) continue;
+    if (std::find(FHiddenSymbols.begin(), FHiddenSymbols.end(), frame->FSymbol) != FHiddenSymbols.end())
+      continue;
     WalletsSlider->AddControl(frame->parentWidget());
   }
   WalletsSliderResize();
@@ -479,15 +479,15 @@ void TNewMainMenuForm::SetUSDRate(const std::string& symbol, long double rate) {
 // Node, storage and staking.
 
 void TNewMainMenuForm::ShowConnected(bool active, const std::string&) {
-  StatusModeLabel->setText(Text(active ? 93 : 158));
+  StatusModeLabel->setText(UIText(active ? 93 : 158));
   SetLabelColor(StatusModeLabel, active ? kAccent : kOffline);
 }
 
 void TNewMainMenuForm::SetStorageScope(const Queries::TStorage& storage) {
   if (storage.StorageID == 0) {
     Circle->SetEndAngle(0);
-    PercentsText->setText(Text(306));
-    HowMuchIsFreeLabel->setText(Text(306));
+    PercentsText->setText(UIText(306));
+    HowMuchIsFreeLabel->setText(UIText(306));
   } else {
     // A storage of no size is shown as empty rather than as a division by 0.
     const double share = storage.SizeKb > 0 ? static_cast<double>(storage.UsedKb) / storage.SizeKb : 0;
@@ -505,7 +505,9 @@ void TNewMainMenuForm::SetStakingBalance(const std::string& symbol, long double 
   StakingStateFrame->SetStakingBalance(symbol, amount);
 }
 
-void TNewMainMenuForm::DoUpdateStakings(const TStakings& stakings) { StakingStateFrame->DoUpdateStakings(stakings); }
+void TNewMainMenuForm::DoUpdateStakings(const TStakings& stakings) {
+  StakingStateFrame->DoUpdateStakings(stakings);
+}
 
 // The lists.
 
@@ -650,9 +652,10 @@ bool TNewMainMenuForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == WalletsSlider) WalletsSliderResize();
     if (watched == dAppsSlider) dAppsSlider->DoRealign();
     if (watched == PaymentsTitle) {
-      ArrangeColumns({lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}, TFrameZPayments::kColumns,
-                     PaymentsTitle);
-      for (TListBoxItem* row : PaymentRows()) static_cast<TFrameZPayments*>(row->TagObject)->MainRectangleResize();
+      ArrangeColumns({lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow},
+                     TFrameZPayments::kColumns, PaymentsTitle);
+      for (TListBoxItem* row : PaymentRows())
+        static_cast<TFrameZPayments*>(row->TagObject)->MainRectangleResize();
     }
   } else if (watched == ControlStorageLabel) {
     if (type == QEvent::MouseButtonPress) return true;

@@ -28,8 +28,6 @@ constexpr int kCardWidth = 301;
 constexpr int kCardHeight = 160;
 constexpr int kCardMargin = 20;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 // News links open only on the web.
 bool IsWebLink(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
@@ -115,7 +113,7 @@ TStartForm::TStartForm() {
   auto* caption = new QHBoxLayout(lytNetwork);
   caption->setContentsMargins(0, 0, 0, 0);
   caption->setSpacing(8);
-  txtNetwork = MakeLabel(nullptr, Text(592), 15, kWhite);
+  txtNetwork = MakeLabel(nullptr, UIText(592), 15, kWhite);
   txtNetwork->setAttribute(Qt::WA_TransparentForMouseEvents);
   pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), 9, kWhite);
   pthArrowDown->setFixedSize(12, 12);
@@ -152,7 +150,7 @@ TStartForm::TStartForm() {
   rows->setSpacing(16);
   ScrollBox->setWidget(content);
 
-  TextLabel1 = MakeLabel(nullptr, Text(429), 32, kHeadline);
+  TextLabel1 = MakeLabel(nullptr, UIText(429), 32, kHeadline);
   AddPadded(rows, TextLabel1);
   TopRectangle = new QWidget;
   TopRectangle->setFixedHeight(189);
@@ -162,18 +160,18 @@ TStartForm::TStartForm() {
   sliderLayout->setContentsMargins(0, 0, 0, 0);
   sliderLayout->addWidget(Slider);
   rows->addWidget(TopRectangle);
-  TextLabel2 = MakeLabel(nullptr, Text(431), 20, kHeadline);
+  TextLabel2 = MakeLabel(nullptr, UIText(431), 20, kHeadline);
   TextLabel2->setAlignment(Qt::AlignHCenter);
   AddPadded(rows, TextLabel2);
 
   StartWorkRectangle = MakeButton(kAccent, 0, 50);
   auto* startWork = new QVBoxLayout(StartWorkRectangle);
-  auto* startWorkLabel = AddCentredLabel(startWork, Text(78), 18, kWhite);
+  auto* startWorkLabel = AddCentredLabel(startWork, UIText(78), 18, kWhite);
   StartWorkRectangle->OnClick = [this] { StartWorkTextClick(); };
   AddPadded(rows, StartWorkRectangle);
   Rectangle2 = MakeButton(kWhite, kStroke, 50);
   auto* logIn = new QVBoxLayout(Rectangle2);
-  auto* logInLabel = AddCentredLabel(logIn, Text(82), 18, kHeadline);
+  auto* logInLabel = AddCentredLabel(logIn, UIText(82), 18, kHeadline);
   Rectangle2->OnClick = [this] { LogInLabel1Click(); };
   AddPadded(rows, Rectangle2);
   Layout3 = new QWidget;
@@ -181,29 +179,31 @@ TStartForm::TStartForm() {
   rows->addWidget(Layout3);
   Rectangle1 = MakeButton(0, kStroke, 70);
   auto* update = new QVBoxLayout(Rectangle1);
-  ImportAccLabel1 = AddCentredLabel(update, Text(296), 18, kHeadline);
-  ImportAccLabel2 = AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, 0xFF6B7F9D);
+  ImportAccLabel1 = AddCentredLabel(update, UIText(296), 18, kHeadline);
+  ImportAccLabel2 =
+      AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, 0xFF6B7F9D);
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
   AddPadded(rows, Rectangle1);
   rows->addStretch();
 
   NewsBoard = MakeNewsCard();
-  NewsBoard->TitleLabel->setText(Text(430));
+  NewsBoard->TitleLabel->setText(UIText(430));
   // The launch memorandum's page is a setting; without one the card opens nothing.
   Slider->AddControl(NewsBoard);
-  SetTextWeightMediumAll({TextLabel1, TextLabel2, startWorkLabel, logInLabel, ImportAccLabel1, NewsBoard->TitleLabel});
+  SetTextWeightMediumAll(
+      {TextLabel1, TextLabel2, startWorkLabel, logInLabel, ImportAccLabel1, NewsBoard->TitleLabel});
 
   FNetworks = AppCore().GetNetworks();
   std::vector<QString> networks;
   for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
   NetworkPicker = new TListFrame(this);
   NetworkPicker->resize(250, NetworkPicker->height());
-  NetworkPicker->SetContent(Text(529), networks);
+  NetworkPicker->SetContent(UIText(529), networks);
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   NetworkPicker->hide();
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(Text(530), {Text(531), Text(532), Text(533)});
+  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   ActionsPicker->hide();
   Picker = new TPickerFrame(this);
@@ -211,7 +211,8 @@ TStartForm::TStartForm() {
 
   // A vertical scroll ends the slider's tracking; a swipe the slider took
   // ends the vertical one.
-  QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Slider->Leave(); });
+  QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { Slider->Leave(); });
   Slider->FOnGestureHandled = [this] { ScrollBox->AniCalculations().MouseLeave(); };
 
   UpdateVersion = new TUpdateVersionFrame(this);
@@ -245,7 +246,7 @@ std::vector<TNewsCard*> TStartForm::NewsCards() const {
 
 void TStartForm::SetNetwork(const std::string& networkName) {
   Network = networkName;
-  txtNetwork->setText(Text(592) + " " + QString::fromStdString(networkName));
+  txtNetwork->setText(UIText(592) + " " + QString::fromStdString(networkName));
 }
 
 void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
@@ -287,9 +288,8 @@ void TStartForm::ActionButtonClick() {
 
 void TStartForm::ShowNetworkSelect() {
   const auto found = std::find(FNetworks.begin(), FNetworks.end(), Network);
-  NetworkPicker->SetItemIndex(Network.empty() || found == FNetworks.end()
-                                  ? -1
-                                  : static_cast<int>(found - FNetworks.begin()));
+  NetworkPicker->SetItemIndex(
+      Network.empty() || found == FNetworks.end() ? -1 : static_cast<int>(found - FNetworks.begin()));
   Picker->Popup(NetworkPicker, ScrollBox, TTargetPosition::Inside);
 }
 
@@ -307,22 +307,16 @@ void TStartForm::ActionsPickerChange() {
   Picker->Hide();
   // After the list and the picker have finished their own event: the action
   // may raise or open dialogs.
-  QTimer::singleShot(0, this, [this, index = ActionsPicker->GetItemIndex()] { GuardedCall([&] { DoAction(index); }); });
+  QTimer::singleShot(
+      0, this, [this, index = ActionsPicker->GetItemIndex()] { GuardedCall([&] { DoAction(index); }); });
 }
 
 void TStartForm::DoAction(int index) {
   switch (index) {
-    case DeleteBlockchain:
-      Panic(true, "USER ACTION", kPanicCorruptedChain);
-      break;
-    case StartWithWelcome:
-      AppCore().DoSwitchNetwork("");
-      break;
-    case ConfigureNetwork:
-      AppCore().SelectOtherNetwork();
-      break;
-    default:
-      break;
+    case DeleteBlockchain: Panic(true, "USER ACTION", kPanicCorruptedChain); break;
+    case StartWithWelcome: AppCore().DoSwitchNetwork(""); break;
+    case ConfigureNetwork: AppCore().SelectOtherNetwork(); break;
+    default: break;
   }
 }
 
@@ -365,11 +359,11 @@ void TStartForm::SetAvailableUpdate(const std::string& version, const std::strin
   SetLabelColor(ImportAccLabel1, kWhite);
   SetLabelColor(ImportAccLabel2, kWhite);
   const QString available = QString::fromStdString(version);
-  ImportAccLabel2->setText(Text(310) + " " + available);
+  ImportAccLabel2->setText(UIText(310) + " " + available);
   if (FShown) return;
   const QString cr(QChar(0x0D));
-  UpdateVersion->DoUpdate(this, Text(297) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) + cr + cr +
-                                    Text(310) + ":" + cr + available);
+  UpdateVersion->DoUpdate(this, UIText(297) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) +
+                                    cr + cr + UIText(310) + ":" + cr + available);
   FShown = true;
 }
 
@@ -378,8 +372,8 @@ void TStartForm::ScrollBoxCalcContentBounds() {
   rows->activate();
   // Pins the update card 20 above the bottom of a tall window (the rows' gaps
   // around the spacer included); the content ends 20 below the card.
-  const int tall = ScrollBox->viewport()->height() - (Rectangle2->geometry().bottom() + 1) - Rectangle1->height() -
-                   20 - 2 * rows->spacing();
+  const int tall = ScrollBox->viewport()->height() - (Rectangle2->geometry().bottom() + 1) -
+                   Rectangle1->height() - 20 - 2 * rows->spacing();
   Layout3->setFixedHeight(std::max(kMinSpacer, tall));
   for (QWidget* page : Slider->Pages()) page->setFixedWidth(std::max(0, Slider->width() - 2 * kCardMargin));
   Slider->DoRealign();

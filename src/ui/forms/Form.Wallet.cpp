@@ -24,8 +24,6 @@ constexpr int kScrollTop = 60;
 constexpr int32_t kTextNoRate = 1059;
 constexpr int32_t kTextNoAddress = 288;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 // The scroll box's content: transparent over the token's header, white from
 // the top of the transactions panel down.
 class TWalletSheet : public QWidget {
@@ -96,7 +94,7 @@ TWalletForm::TWalletForm() {
   ControlledScrollBox = VertScrollBox;
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
-  CurrentWalletBalanceLabel = MakeLabel(nullptr, Text(209), 16, kWhite);
+  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), 16, kWhite);
   AccountBalanceValueLabel = MakeLabel(nullptr, {}, 32, kWhite);
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
   for (QLabel* label :
@@ -120,9 +118,9 @@ TWalletForm::TWalletForm() {
   ExchangeLayout = MakeOperation(ExchangeLabel, "path_share");
   for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
     button->setParent(OperationsLayout);
-  DepositLabel->setText(Text(339));
-  TransferLabel->setText(Text(211));
-  ExchangeLabel->setText(Text(596));
+  DepositLabel->setText(UIText(339));
+  TransferLabel->setText(UIText(211));
+  ExchangeLabel->setText(UIText(596));
   DepositLayout->OnClick = [this] { DepositLayoutClick(); };
   TransferLayout->OnClick = [this] { TransferLayoutClick(); };
   ExchangeLayout->OnClick = [this] { GuardedCall([this] { ExchangeLayoutClick(); }); };
@@ -141,10 +139,10 @@ TWalletForm::TWalletForm() {
   // The receive panel.
   Deposit = new TWalletsReplenish(MultiView);
   Deposit->setObjectName(QString());
-  Deposit->ClosedBar->ActionNameLabel->setText(Text(339));
-  Deposit->WalletAddressLabel->setText(Text(270));
-  Deposit->CopyAddressLabel->setText(Text(445));
-  Deposit->AttentionLabel->setText(Text(199));
+  Deposit->ClosedBar->ActionNameLabel->setText(UIText(339));
+  Deposit->WalletAddressLabel->setText(UIText(270));
+  Deposit->CopyAddressLabel->setText(UIText(445));
+  Deposit->AttentionLabel->setText(UIText(199));
   Deposit->CopyAddressRectangle->setEnabled(true);
   Deposit->CopyAddressRectangle->OnClick = [this] { GuardedCall([this] { CopyAddress(); }); };
   Deposit->ClosedBar->BackButton->OnClick = [this] { CloseMultiView(); };
@@ -153,13 +151,13 @@ TWalletForm::TWalletForm() {
 
   // The send panel: no fee on this screen.
   Transfer = new TWalletsTransfer(MultiView);
-  Transfer->ClosedBar->ActionNameLabel->setText(Text(205));
-  Transfer->AddressLabel->setText(Text(73));
+  Transfer->ClosedBar->ActionNameLabel->setText(UIText(205));
+  Transfer->AddressLabel->setText(UIText(73));
   Transfer->EnterAddressEdit->setPlaceholderText(AddressPrompt());
-  Transfer->AmountLabel->setText(Text(382));
-  Transfer->AmountEdit->setPlaceholderText(Text(446));
-  Transfer->YouWillTransferLabel->setText(Text(447));
-  Transfer->TransferLabel->setText(Text(211) + " ");
+  Transfer->AmountLabel->setText(UIText(382));
+  Transfer->AmountEdit->setPlaceholderText(UIText(446));
+  Transfer->YouWillTransferLabel->setText(UIText(447));
+  Transfer->TransferLabel->setText(UIText(211) + " ");
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
   Transfer->MaxLabel->OnClick = [this] { MaxLabelClick(); };
@@ -169,7 +167,7 @@ TWalletForm::TWalletForm() {
   Transfer->setEnabled(false);
 
   LastTransaction = new TLastTransaction;
-  LastTransaction->LastTransactionsLabel->setText(Text(195));
+  LastTransaction->LastTransactionsLabel->setText(UIText(195));
   LastTransaction->Content->FScrollBox = VertScrollBox;
   info->addWidget(LastTransaction);
   new TTapRouter(VertScrollBox,

@@ -28,8 +28,6 @@ constexpr uint32_t kSecondary = 0xFF6B7F9D;
 constexpr uint32_t kHeadline = 0xFF212F41;
 constexpr uint32_t kInactive = 0xFFA1AEC0;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
 
 QLabel* AddLabel(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
@@ -66,7 +64,7 @@ TWalletsForm::TWalletsForm() {
   main->setSpacing(0);
   NavigationBar = new TEditNavigationBarFrame(this);
   NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
-  NavigationBar->Caption->setText(Text(286));
+  NavigationBar->Caption->setText(UIText(286));
   main->addWidget(NavigationBar);
 
   // The cards span the full width; the rows above them keep 20 from the sides.
@@ -83,14 +81,14 @@ TWalletsForm::TWalletsForm() {
   ControlledScrollBox = VertScrollBox;
 
   auto* fullBalance = new QHBoxLayout;
-  FullAccountBalanceLabel = MakeLabel(nullptr, Text(188), 16, kSecondary);
+  FullAccountBalanceLabel = MakeLabel(nullptr, UIText(188), 16, kSecondary);
   IDLabel = MakeLabel(nullptr, {}, 16, kSecondary);
   fullBalance->addWidget(FullAccountBalanceLabel);
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
   BalanceValueLabel = AddLabel(rows, {}, 32, kAccent);
   BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kHeadline);
-  MyWalletsLabel = AddLabel(rows, Text(107), 24, kHeadline);
+  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kHeadline);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);
@@ -108,10 +106,10 @@ TWalletsForm::TWalletsForm() {
     line->addWidget(caption);
     return rect;
   };
-  auto* balanceRect = option(cbSortBalance, txtBalance, Text(381), kSecondary);
+  auto* balanceRect = option(cbSortBalance, txtBalance, UIText(381), kSecondary);
   balanceRect->OnClick = [this] { OnSortBalanceClick(); };
   RectBalance = balanceRect;
-  auto* favorRect = option(cbShowFavorites, txtShowFavor, Text(725), kAccent);
+  auto* favorRect = option(cbShowFavorites, txtShowFavor, UIText(725), kAccent);
   favorRect->OnClick = [this] { OnFavoritesClick(); };
   RectShowFavor = favorRect;
   cbShowFavorites->setChecked(true);

@@ -20,8 +20,6 @@ constexpr int kSpaceHeight =
 constexpr double kMinSweep = 90;
 constexpr double kLayoutDuration = 0.2;
 
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
-
 // The network name and its arrow: reports the press and the click apart, so
 // that the time held between them can be measured.
 class TPressArea final : public QWidget {
@@ -138,7 +136,7 @@ TBlockchainStatus::TBlockchainStatus() {
   lines->addStretch();
   card->addWidget(Layout2);
   card->addStretch();
-  Rectangle1 = MakeFilledButton(Text(1060), kAccentColor);
+  Rectangle1 = MakeFilledButton(UIText(1060), kAccentColor);
   Rectangle1->setFixedHeight(kButtonHeight);
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   Rectangle1->hide();
@@ -148,7 +146,7 @@ TBlockchainStatus::TBlockchainStatus() {
   Layout1->setFixedWidth(306);
   column->addStretch();
 
-  StartWorkRectangle = MakeFilledButton(Text(7), kAccentColor);
+  StartWorkRectangle = MakeFilledButton(UIText(7), kAccentColor);
   StartWorkRectangle->setFixedSize(306, 50);
   StartWorkRectangle->OnClick = [this] { StartWorkRectangleClick(); };
   StartWorkRectangle->hide();
@@ -162,12 +160,12 @@ TBlockchainStatus::TBlockchainStatus() {
   std::vector<QString> items;
   FNetworks = AppCore().GetNetworks();
   for (const std::string& name : FNetworks) items.push_back(QString::fromStdString(name));
-  NetworkPicker->SetContent(Text(529), items);
+  NetworkPicker->SetContent(UIText(529), items);
   NetworkPicker->hide();
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(Text(530), {Text(531), Text(532), Text(533)});
+  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
   ActionsPicker->hide();
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   Picker = new TPickerFrame(this);
@@ -190,7 +188,7 @@ TBlockchainStatus::~TBlockchainStatus() {
 }
 
 void TBlockchainStatus::SetNetworkText() {
-  QString text = Text(592);
+  QString text = UIText(592);
   if (!FNetwork.empty()) text += ' ' + QString::fromStdString(FNetwork);
   txtNetwork->setText(text);
 }
@@ -205,7 +203,7 @@ void TBlockchainStatus::SetNetwork(const std::string& networkName) {
   SetNetworkText();
   Spin();
   StartWorkRectangle->setEnabled(false);
-  Label1->setText(Text(478));
+  Label1->setText(UIText(478));
   Label2->clear();
 }
 
@@ -256,8 +254,8 @@ void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std
   palette.setColor(QPalette::Window, ArgbColor(kUpdateColor));
   Rectangle1->setPalette(palette);
   if (FShown) return;
-  FUpdateMessage = Text(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
-                   Text(310) + ":\r" + QString::fromStdString(version);
+  FUpdateMessage = UIText(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
+                   UIText(310) + ":\r" + QString::fromStdString(version);
   FShown = true;
   UpdateVersion->DoUpdate(this, FUpdateMessage);
 }
@@ -303,7 +301,7 @@ void TBlockchainStatus::StartWorkRectangleClick() {
 }
 
 void TBlockchainStatus::Rectangle1Click() {
-  UI().ShowSelectFile(Text(1060).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
+  UI().ShowSelectFile(UIText(1060).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
 }
 
 void TBlockchainStatus::NetworkPickerChange() {

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "App.Intf.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
-#include "App.Intf.h"
 #include "UI.BrushAnimation.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -15,8 +15,6 @@ namespace {
 
 constexpr uint32_t kTitleColor = 0xFF293340;
 constexpr uint32_t kBodyColor = 0xFF6B7F9D;
-
-QString Text(int number) { return QString::fromStdString(GetUIText(number)); }
 
 // A wrapped label that asks for the height of its text at its width, so that
 // the cards grow with their texts.
@@ -44,7 +42,7 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint
 }
 
 QLabel* AddTitle(QVBoxLayout* layout, int number, qreal pointSize = 26) {
-  QLabel* label = AddLabel(layout, Text(number), pointSize, kTitleColor, true);
+  QLabel* label = AddLabel(layout, UIText(number), pointSize, kTitleColor, true);
   SetTextWeightMedium(label);
   return label;
 }
@@ -86,7 +84,8 @@ TWelcomeNew::TWelcomeNew() {
   for (int page = 0; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
   NavigationBars[0]->BackButton->hide();
   NavigationBars[kLastPage]->SkipLable->hide();
-  QObject::connect(TabControl, &QStackedWidget::currentChanged, this, [this](int index) { TabControlChange(index); });
+  QObject::connect(TabControl, &QStackedWidget::currentChanged, this,
+                   [this](int index) { TabControlChange(index); });
   OnShow = [this] { FormShow(); };
 }
 
@@ -116,7 +115,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index]->setWidget(content);
   column->addWidget(ScrollContents[index], 1);
 
-  TToolButton* next = MakeFilledButton(Text(index == kLastPage ? 29 : 7), 0xFF1167E7);
+  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? 29 : 7), 0xFF1167E7);
   next->setFixedSize(335, 50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);
@@ -129,27 +128,27 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
   switch (index) {
     case 0:
       AddTitle(content, 406, 32);
-      AddLabel(content, Text(998), 20, kTitleColor, true);
-      AddBody(content, Text(999));
-      AddBody(content, Text(1000));
-      AddBody(content, Text(1001) + Text(1058));
+      AddLabel(content, UIText(998), 20, kTitleColor, true);
+      AddBody(content, UIText(999));
+      AddBody(content, UIText(1000));
+      AddBody(content, UIText(1001) + UIText(1058));
       break;
     case 1:
       AddTitle(content, 1002);
-      AddBody(content, Text(1003));
+      AddBody(content, UIText(1003));
       AddImage(content, "WelcomeTwoOneImage");
-      AddBody(content, Text(1004));
-      AddBody(content, Text(1005));
+      AddBody(content, UIText(1004));
+      AddBody(content, UIText(1005));
       break;
     case 2:
       AddTitle(content, 1006);
       AddImage(content, "WelcomeThreeOneImage");
-      AddBody(content, Text(1007));
+      AddBody(content, UIText(1007));
       AddImage(content, "WelcomeThreeTwoImage");
-      AddBody(content, Text(1008));
-      AddBody(content, Text(1009));
+      AddBody(content, UIText(1008));
+      AddBody(content, UIText(1009));
       AddImage(content, "WelcomeThreeThreeImage");
-      AddBody(content, Text(1010));
+      AddBody(content, UIText(1010));
       break;
     case 3: {
       AddTitle(content, 1011);
@@ -157,22 +156,23 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       // The card grows with its wrapped texts (the layout sizes it).
       QVBoxLayout* card = AddCard(content);
       AddTitle(card, 1012, 20);
-      AddLabel(card, Text(1013), 16, 0xFF485D7D, false);
-      for (int line = 0; line < 3; ++line) AddBody(content, QString::number(line + 1) + ". " + Text(1014 + line));
+      AddLabel(card, UIText(1013), 16, 0xFF485D7D, false);
+      for (int line = 0; line < 3; ++line)
+        AddBody(content, QString::number(line + 1) + ". " + UIText(1014 + line));
       break;
     }
     default: {
       AddTitle(content, 1017);
-      AddBody(content, Text(1018));
+      AddBody(content, UIText(1018));
       QVBoxLayout* card = AddCard(content);
       // The text table writes "&&" for one ampersand (a mnemonic escape).
-      AddTitle(card, 941, 20)->setText(Text(941).replace("&&", "&"));
+      AddTitle(card, 941, 20)->setText(UIText(941).replace("&&", "&"));
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
-          line->addWidget(AddLabel(card, Text(1019), 16, kBodyColor, false), 1);
+          line->addWidget(AddLabel(card, UIText(1019), 16, kBodyColor, false), 1);
         } else {
           auto* text = new TTextFrame;
           QFont font = text->Label1->font();
@@ -182,7 +182,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
           QPalette palette = text->Label1->palette();
           palette.setColor(QPalette::WindowText, ArgbColor(kBodyColor));
           text->Label1->setPalette(palette);
-          text->SetLinkText(Text(row == 1 ? 304 : 305), kLinkColor);
+          text->SetLinkText(UIText(row == 1 ? 304 : 305), kLinkColor);
           text->FLinkProc = [this](const QString& link) {
             if (OnOpenURL) OnOpenURL(link.toStdString());
           };
@@ -201,7 +201,9 @@ void TWelcomeNew::closeEvent(QCloseEvent* event) {
   TBaseForm::closeEvent(event);
 }
 
-void TWelcomeNew::SetHeaderOffset(float offset, float) { setContentsMargins(0, static_cast<int>(offset), 0, 0); }
+void TWelcomeNew::SetHeaderOffset(float offset, float) {
+  setContentsMargins(0, static_cast<int>(offset), 0, 0);
+}
 
 void TWelcomeNew::FormShow() {
   for (TScrollBox* box : ScrollContents) ScrollBoxScrollTo(box, 0, 0, false);
