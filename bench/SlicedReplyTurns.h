@@ -16,10 +16,10 @@ class TSlicedReplyTurns {
  public:
   // Calls `start` with a response, which it answers at once or holds, then runs
   // `loop` turn by turn until the reply is sent; returns the reply's body.
-  std::string Run(TPlainMainLoop& loop, const std::function<void(TResponse&)>& start) {
+  std::string Run(TPlainMainLoop& loop, const std::function<void(Http::TResponse&)>& start) {
     using TClock = std::chrono::steady_clock;
     bool sent = false;
-    TResponse response([&sent](TResponse&) { sent = true; });
+    Http::TResponse response([&sent](Http::TResponse&) { sent = true; });
     TClock::time_point begin = TClock::now();
     start(response);
     Add(TClock::now() - begin, !response.FSuspended);

@@ -120,7 +120,7 @@ void ContractsResultFeedSliced(benchmark::State& state) {
   TSlicedReplies replies;
   for (auto _ : state) {
     const std::string reply =
-        FeedTurns.Run(loop, [&](TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
+        FeedTurns.Run(loop, [&](Http::TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
     benchmark::DoNotOptimize(reply.data());
   }
   state.counters["longest_turn_ms"] = FeedTurns.LongestMs();
@@ -132,7 +132,7 @@ void BalancesCSV(benchmark::State& state) {
   TQueriesCore queries(Database());
   TWebApiData api(Database(), queries, VerifyTextSign, [](const std::string&, int64_t) {});
   for (auto _ : state) {
-    TResponse response;
+    Http::TResponse response;
     api.DoGetBalances(response, "?token=T" + std::to_string(kTokens));
     benchmark::DoNotOptimize(response.Content.data());
   }

@@ -160,12 +160,12 @@ TSlicedReplyTurns AllAccountsTurns;
 void AllAccountsTransactionsSliced(benchmark::State& state) {
   Api();  // built before the first turn is timed
   TPlainMainLoop loop;
-  TRequest request;
+  Http::TRequest request;
   request.Method = "GET";
   request.Resource = "/api/account/0?type=transactions";
   for (auto _ : state) {
     const std::string reply =
-        AllAccountsTurns.Run(loop, [&request](TResponse& response) { Api().DoRequest(request, response); });
+        AllAccountsTurns.Run(loop, [&request](Http::TResponse& response) { Api().DoRequest(request, response); });
     if (reply.find("\"account\":" + std::to_string(kAccounts) + ",") == std::string::npos)
       state.SkipWithError("wrong reply");
   }

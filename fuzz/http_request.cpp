@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzInput input(data, size);
   uint32_t seed = input.Byte() | 1u;
   const TBytes stream = input.Rest();
-  TRequest request;
+  Http::TRequest request;
   size_t fed = 0, bodies = 0;
-  request.FOnComplete = [&](TContent& message) {
-    auto& done = static_cast<TRequest&>(message);
+  request.FOnComplete = [&](Http::TContent& message) {
+    auto& done = static_cast<Http::TRequest&>(message);
     bodies += done.Content.size();
     // A body never holds more than was fed, and a refused one holds nothing.
     if (bodies > fed || (done.Refusal() != 0 && !done.Content.empty())) std::abort();
     done.Merge();
-    TRequest copy;
+    Http::TRequest copy;
     copy.Assign(done);
     copy.Compose();
   };
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.DoRead(stream.data() + done, n);
     done += n;
     // A head without its blank line is never kept beyond the limit.
-    if (request.State() == TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength) std::abort();
+    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength) std::abort();
   }
   return 0;
 }

@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)withContract;
-  TRequest request;
+  Http::TRequest request;
   request.Method = "POST";
   request.Resource = size % 2 ? "/api/contract/zuduzaridu/start" : "/api/transfer?token=ABC&amount=1";
   request.Content.assign(data, data + size);
-  TResponse response;
+  Http::TResponse response;
   if (!api.DoRequest(request, response) || response.ResultCode != 200) std::abort();
   return 0;
 }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzInput input(data, size);
   const char* method = kMethods[input.Byte() % std::size(kMethods)];
   const TBytes body = input.Rest();
-  TResponse response;
+  Http::TResponse response;
   try {
     Service().DoMethod(method, std::string(body.begin(), body.end()), response);
   } catch (const Exception&) {

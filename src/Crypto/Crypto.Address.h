@@ -22,6 +22,10 @@ static_assert(kIdAlphabet.size() == 57);
 double LocalTimeOfDay();
 using TTimeOfDay = double (*)();
 
+// The length of the random identity that names an upload, a storage, an NFT
+// or a game.
+constexpr int kIdentityLength = 32;
+
 // `Length` random characters of the identifier alphabet; empty when `Length` <= 0.
 // Every draw mixes the time of day into the generator's value.
 std::string RandomIdString(int Length, TGeneralRandom& random = GeneralRandom(),

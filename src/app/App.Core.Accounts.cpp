@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kTextWrongPassword = 544;
 constexpr int32_t kTextEmptyPassword = 545;
 constexpr int32_t kTextWrongEmail = 546;
 constexpr int32_t kTextDifferentPasswords = 547;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kTextInsufficientFunds = 417;
 constexpr int32_t kTextWrongAmount = 418;
 constexpr int32_t kTextTemporaryRestriction = 454;
 constexpr int32_t kTextOneOfferOfEachType = 455;

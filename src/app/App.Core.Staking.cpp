@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kTextMinimumStake = 616;
 // The only coin with a minimum stake here, and that minimum in whole coins.
 constexpr char kMinimumStakeSymbol[] = "QVX";
 constexpr long double kMinimumStake = 10;

@@ -29,7 +29,6 @@ constexpr size_t kMaxFilesPerAccount = 20;
 constexpr char kStoragePort[] = "7777";
 // Uploads are paid in NUBX.
 constexpr uint8_t kUploadPayCategory = 1;
-constexpr int kIdentityLength = 32;
 // Flags of a storage's settings.
 constexpr int32_t kKeepFlags = -1;
 constexpr int32_t kStorageEnabled = 0;

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int32_t kTextYouWillBeCharged = 389;
-constexpr int32_t kTextInsufficientFunds = 417;
 // The platform's administrator issues tokens and contracts without a fee.
 constexpr int64_t kAdministratorID = 1;
 // The pay category of the token-creation fee.

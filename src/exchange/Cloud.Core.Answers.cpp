@@ -22,8 +22,6 @@ constexpr int64_t kErrorWrongAmount = 1111;
 // The coins the service may move out of the account.
 constexpr std::string_view kServiceCoins[] = {"JXT", "QVX", "DIZ"};
 
-std::string Ticker(int32_t symbolID) { return CloudIDToSymbol(symbolID, ""); }
-
 }  // namespace
 
 // Connection and session.
@@ -189,7 +187,7 @@ void TCloudCore::OnSetNotifications(const TCloudResponseNotifications& notificat
 void TCloudCore::OnCandles(const TCloudResponseCandles& candles) {
   Guarded([&] {
     Finish([&] {
-      AppCore().SetCloudCandles(Ticker(candles.SymbolID1), Ticker(candles.SymbolID2), candles.IntervalCode,
+      AppCore().SetCloudCandles(CloudTicker(candles.SymbolID1), CloudTicker(candles.SymbolID2), candles.IntervalCode,
                                 CloudCandlesToCandles(candles.Candles));
     });
   });
@@ -197,7 +195,7 @@ void TCloudCore::OnCandles(const TCloudResponseCandles& candles) {
 
 void TCloudCore::OnTradingHistory(const TCloudResponseTrades& trades) {
   Guarded([&] {
-    AppCore().SetCloudTradingHistory(Ticker(trades.SymbolID1), Ticker(trades.SymbolID2),
+    AppCore().SetCloudTradingHistory(CloudTicker(trades.SymbolID1), CloudTicker(trades.SymbolID2),
                                      CloudTradesToTrades(trades.Trades));
     NextRequest();
   });
@@ -207,7 +205,7 @@ void TCloudCore::OnTradingHistory(const TCloudResponseTrades& trades) {
 
 void TCloudCore::OnNotifyEvent(const TCloudResponseNotifyEvent& notifyEvent) {
   try {
-    AppCore().SetCloudNotifyEvent(Ticker(notifyEvent.SymbolID1), Ticker(notifyEvent.SymbolID2),
+    AppCore().SetCloudNotifyEvent(CloudTicker(notifyEvent.SymbolID1), CloudTicker(notifyEvent.SymbolID2),
                                   notifyEvent.EventCode);
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
@@ -248,7 +246,7 @@ void TCloudCore::OnRequestAccountBalance(const TCloudRequestAccountBalance&) {
 }
 
 void TCloudCore::OnRequestTransfer(const TCloudRequestTransfer& transfer) {
-  const std::string symbol = transfer.Symbol.empty() ? Ticker(transfer.SymbolID) : transfer.Symbol;
+  const std::string symbol = transfer.Symbol.empty() ? CloudTicker(transfer.SymbolID) : transfer.Symbol;
   const int32_t coin = CloudIndexOf(symbol, kServiceCoins);
   if (coin < 0) return FClient.SendResponseError(kErrorWrongCoin, "wrong coin");
   // Written so that a value that is no number is refused too.

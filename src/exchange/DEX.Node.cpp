@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr char kLogTag[] = "dex_server";
+constexpr char kServerLogTag[] = "dex_server";
 constexpr uint32_t kReconnectIntervalMs = 30000;
 // Each worker is a thread of its own; more than this would only share the cores.
 constexpr int32_t kMaxSignWorkers = 64;
@@ -105,7 +105,7 @@ void TDEXNode::Close() {
   FTCPSocket->Disconnect();
   // A payout of the old network must not be signed or sent on the new one.
   if (FQueueSign && FQueueSign->Length() > 0)
-    WriteLog(kLogTag,
+    WriteLog(kServerLogTag,
              "network switch: " + std::to_string(FQueueSign->Length()) + " payouts not sent are dropped");
   FQueueSign.reset();
   FQueueAccount = 0;
@@ -125,7 +125,7 @@ void TDEXNode::DoSwitchNetwork(const std::string& networkName, const std::string
     ReadSettings(jsConfig);
   } catch (const EConvertError& e) {
     // A bad setting leaves the bridge idle; the node itself switches.
-    WriteLog(kLogTag, std::string("the DEX bridge stays idle: ") + e.what());
+    WriteLog(kServerLogTag, std::string("the DEX bridge stays idle: ") + e.what());
     return;
   }
   if (FDexServer.empty() || FDexKey.empty() || FEmail.empty() || FPassword.empty()) return;
@@ -144,7 +144,7 @@ void TDEXNode::ReadSettings(const nlohmann::json& jsConfig) {
   FDexAccount = ConfigInteger(jsConfig, "dex.account_id", 0, 0, INT64_MAX);
   FCountThreadSign = int32_t(ConfigInteger(jsConfig, "dex.thread_count", 1, INT32_MIN, INT32_MAX));
   if (FCountThreadSign > kMaxSignWorkers) {
-    WriteLog(kLogTag, "dex.thread_count " + std::to_string(FCountThreadSign) + " taken as " +
+    WriteLog(kServerLogTag, "dex.thread_count " + std::to_string(FCountThreadSign) + " taken as " +
                           std::to_string(kMaxSignWorkers));
     FCountThreadSign = kMaxSignWorkers;
   }
@@ -159,15 +159,15 @@ void TDEXNode::DoConnect() {
   try {
     FAccountsCore->AuthLocalWeb(FEmail, FPassword, 0);
   } catch (const std::exception& e) {
-    return WriteLog(kLogTag, std::string("operator sign-in failed: ") + e.what());
+    return WriteLog(kServerLogTag, std::string("operator sign-in failed: ") + e.what());
   }
   const int64_t account = FAccountsCore->AccountID();
   TBytes key = FAccountsCore->GetPrivateKey();
-  if (key.empty()) return WriteLog(kLogTag, "operator sign-in gave no key: the bridge stays stopped");
+  if (key.empty()) return WriteLog(kServerLogTag, "operator sign-in gave no key: the bridge stays stopped");
   try {
     FTransactionCore->SetPrivateKey(account, key);
   } catch (const std::exception& e) {
-    return WriteLog(kLogTag, std::string("operator key refused: ") + e.what());
+    return WriteLog(kServerLogTag, std::string("operator key refused: ") + e.what());
   }
   FBalancesCore->SetAccount(account);
   // A queue signs for one account with one key, for ever: another operator
@@ -218,7 +218,7 @@ void TDEXNode::DoReceive(const std::string& line) {
       TransferOrder(request.Data);
     } catch (const std::exception& e) {
       // The reason only: the order itself stays out of the log.
-      WriteLog(kLogTag, std::string("payout refused: ") + e.what());
+      WriteLog(kServerLogTag, std::string("payout refused: ") + e.what());
       throw;
     }
   } else if (request.Method == "n.u")
@@ -242,7 +242,7 @@ void TDEXNode::TransferOrder(const std::string& data) {
   if (FQueueSign->Full()) {
     // Memory is ours to bound: an order past the bound is dropped, and the
     // server hears that the node cannot keep up.
-    WriteLog(kLogTag, "signing queue full: a payout was dropped");
+    WriteLog(kServerLogTag, "signing queue full: a payout was dropped");
     Send("n.s", "");
     return;
   }
@@ -251,17 +251,17 @@ void TDEXNode::TransferOrder(const std::string& data) {
   request.Request = FTransactionCore->GetRequestTransferTokenWithoutSign(
       from, FAccountsCore->UserRandomKey(), order.Token, "", "", from, int32_t(order.ToAccount),
       order.Amount);
-  WriteLog(kLogTag, "new transfer " + std::to_string(FQueueSign->Length()) + "/" +
+  WriteLog(kServerLogTag, "new transfer " + std::to_string(FQueueSign->Length()) + "/" +
                         std::to_string(FQueueSign->MaxSize()));
   if (!FQueueSign->PushRequestSign(std::move(request))) {
-    WriteLog(kLogTag, "down speed");
+    WriteLog(kServerLogTag, "down speed");
     Send("n.s", "");
   }
 }
 
 void TDEXNode::EndWork(const TRequestSign& request) {
   // A signed payout of a queue dropped by a network switch never arrives here.
-  WriteLog(kLogTag, "send transfer");
+  WriteLog(kServerLogTag, "send transfer");
   FAppCore.SendRequest(request.ToBytes());
 }
 

@@ -45,8 +45,6 @@ int32_t StrictInt32(const std::string& text) {
 
 std::string AmountText(long double value) { return CloudAmountToStr(value, kTextDigits); }
 
-std::string Ticker(int32_t symbolID) { return CloudIDToSymbol(symbolID, ""); }
-
 // The text of a JSON member as the service means it: a string's characters,
 // any other value's JSON text.
 std::string JsonText(const nlohmann::json& value) {
@@ -301,7 +299,7 @@ TCloudOffer TCloudOffer::From(std::string_view element) {
 
 std::string TCloudOffer::ToString() const {
   return std::to_string(ID) + " " + std::to_string(AccountID) + " " + std::to_string(Direction) + " " +
-         Ticker(SymbolID1) + "/" + Ticker(SymbolID2) + " " + AmountText(CrrntAmount) + " " +
+         CloudTicker(SymbolID1) + "/" + CloudTicker(SymbolID2) + " " + AmountText(CrrntAmount) + " " +
          AmountText(Ratio) + " " + CloudDateTimeToStr(StartDate);
 }
 
@@ -364,7 +362,7 @@ TCloudPair TCloudPair::From(std::string_view element) {
 }
 
 std::string TCloudPair::ToString() const {
-  return Ticker(SymbolID1) + "/" + Ticker(SymbolID2) + " " + AmountText(Volume) + " " + AmountText(Ratio) +
+  return CloudTicker(SymbolID1) + "/" + CloudTicker(SymbolID2) + " " + AmountText(Volume) + " " + AmountText(Ratio) +
          " " + AmountText(Ratio24hAgo) + " " + CloudDateTimeToStr(LastDate);
 }
 

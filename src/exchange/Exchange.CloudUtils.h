@@ -36,6 +36,8 @@ std::string CloudPortToSymbol(std::string_view port, const std::string& defaultV
 // Ticker to order-book symbol ID (1 BTC ... 5 QVX), else `defaultValue`.
 int32_t CloudSymbolToID(std::string_view symbol, int32_t defaultValue);
 std::string CloudIDToSymbol(int64_t id, const std::string& defaultValue);
+// The ticker of a symbol ID; empty when unknown.
+inline std::string CloudTicker(int64_t id) { return CloudIDToSymbol(id, ""); }
 
 // The text after the `count`-th occurrence of any of `separators`; empty when
 // `s` holds fewer; `s` itself for the count 0.

@@ -60,8 +60,6 @@ std::string DirectionText(int32_t direction) {
   return std::to_string(direction);
 }
 
-std::string Ticker(int32_t symbolID) { return CloudIDToSymbol(symbolID, ""); }
-
 template <typename To, typename From>
 std::vector<To> ConvertAll(const std::vector<From>& items, To (*convert)(const From&)) {
   std::vector<To> result;
@@ -171,8 +169,8 @@ TOffer CloudOfferToOffer(const TCloudOffer& o) {
   r.ID = o.ID;
   r.AccountID = o.AccountID;
   r.Direction = o.Direction;
-  r.Symbol1 = Ticker(o.SymbolID1);
-  r.Symbol2 = Ticker(o.SymbolID2);
+  r.Symbol1 = CloudTicker(o.SymbolID1);
+  r.Symbol2 = CloudTicker(o.SymbolID2);
   r.Ratio = o.Ratio;
   r.StrtAmount = o.StrtAmount;
   r.CrrntAmount = o.CrrntAmount;
@@ -186,8 +184,8 @@ TOffers CloudOffersToOffers(const TCloudOffers& offers) { return ConvertAll(offe
 
 TPair CloudPairToPair(const TCloudPair& p) {
   TPair r;
-  r.Symbol1 = Ticker(p.SymbolID1);
-  r.Symbol2 = Ticker(p.SymbolID2);
+  r.Symbol1 = CloudTicker(p.SymbolID1);
+  r.Symbol2 = CloudTicker(p.SymbolID2);
   r.Ratio = p.Ratio;
   r.Volume = p.Volume;
   r.LastDate = p.LastDate;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App.Intf.h"
+#include "Blockchain.Ico.h"
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.Config.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr char kUSD[] = "USD";
 constexpr char kNative[] = "QVX";
-constexpr int32_t kFiatUSD = 1;
 constexpr size_t kLoggedBodyLimit = 4096;
 
 constexpr const char* kSeedKeys[] = {"EUR/USD", "JXT/USD", "QVX/USD", "USDT/USD", "TRON_USDT/USD"};
@@ -34,7 +34,7 @@ bool IsTrue(const nlohmann::json& value) {
          (value.is_string() && value.get<std::string>() == "true");
 }
 
-std::string JsonText(const nlohmann::json& value) {
+std::string StockJsonText(const nlohmann::json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
@@ -62,7 +62,7 @@ std::optional<long double> ParseTickerRate(const std::string& body) {
   const auto latest = ticker->find("latest");
   if (latest == ticker->end() || !(latest->is_string() || latest->is_number())) return std::nullopt;
   // A price that is not a positive number is no price: the last one stays.
-  const long double rate = CloudStrToAmountDef(JsonText(*latest), 0);
+  const long double rate = CloudStrToAmountDef(StockJsonText(*latest), 0);
   if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
   return rate;
 }

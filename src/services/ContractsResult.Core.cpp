@@ -26,12 +26,10 @@ constexpr char kMarketplacePrefix[] = "system://marketplace/";
 constexpr char kTreasuryURI[] = "system://treasury";
 constexpr const char* kLotteryURIs[] = {"system://epic.lotto649", "system://epic.duzividudever",
                                         "system://epic.dadoruzid", "system://epic.zorizodur"};
-constexpr int kIdentityLength = 32;
 constexpr uint8_t kDiceFaceBits = (1 << kDiceFaces) - 1;
 // A bet is at most this share of what the game's owner holds.
 constexpr long double kMaxBetShare = 40;
 constexpr uint8_t kAmountDecimals = 10;
-constexpr int32_t kTextInsufficientFunds = 417;
 constexpr int32_t kTextMinimumBet = 426;
 constexpr int32_t kTextMaximumBet = 428;
 constexpr int32_t kTextConfirmPayment = 833;

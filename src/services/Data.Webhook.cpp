@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kWebhookKey = "data_webhook";
 constexpr const char* kMasterIndexKey = "data_master_index";
 
-void Log(const std::string& text) { WriteLog("datawebhook", text); }
+void DataWebhookLog(const std::string& text) { WriteLog("datawebhook", text); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void TDataWebhook::DoSwitchNetwork(const std::string&, const nlohmann::json&) {
     FMasterIndex = FBlockchain.MasterChain()->Count();
     if (!FWebhook.empty()) FValuesStorage.SaveInt64(kMasterIndexKey, FMasterIndex);
   }
-  if (!FWebhook.empty()) Log("Use Webhook: " + FWebhook + " (index=" + std::to_string(FMasterIndex) + ")");
+  if (!FWebhook.empty()) DataWebhookLog("Use Webhook: " + FWebhook + " (index=" + std::to_string(FMasterIndex) + ")");
 }
 
 void TDataWebhook::SetWebhook(const std::string& url, int64_t masterIndex) {
@@ -95,7 +95,7 @@ void TDataWebhook::SetWebhook(const std::string& url, int64_t masterIndex) {
   FWebhook = url;
   FValuesStorage.SaveInt64(kMasterIndexKey, masterIndex);
   FMasterIndex = masterIndex;
-  Log("Set Webhook: " + url + " (index=" + std::to_string(masterIndex) + ")");
+  DataWebhookLog("Set Webhook: " + url + " (index=" + std::to_string(masterIndex) + ")");
   DoWebhook();
 }
 
@@ -134,7 +134,7 @@ void TDataWebhook::BuildSlice(uint64_t generation) {
     FBlockchain.RememberCount();
     FBuilding = false;
     FChainData.clear();
-    Log(DescribeException(std::current_exception()));
+    DataWebhookLog(DescribeException(std::current_exception()));
     return;
   }
   // No range stays set for whoever reads the chains next.
@@ -164,7 +164,7 @@ void TDataWebhook::StartPost() {
   FChainData.clear();
   if (post->Chains.empty()) return;
 
-  Log("Send changes (index=" + std::to_string(FMasterIndex) + "-" + std::to_string(FReadMasterIndex) +
+  DataWebhookLog("Send changes (index=" + std::to_string(FMasterIndex) + "-" + std::to_string(FReadMasterIndex) +
       ") to " + FWebhook);
   post->URL = FWebhook;
   post->CAFile = FCAFile;
@@ -174,7 +174,7 @@ void TDataWebhook::StartPost() {
       post->BuildBody();
       const THttpAnswer answer =
           PostWebhook(post->URL, post->Body, post->CAFile, [&post] { return post->Stop.load(); });
-      if (!post->Stop) Log("Response: " + LogExcerpt(answer.Body));
+      if (!post->Stop) DataWebhookLog("Response: " + LogExcerpt(answer.Body));
       CheckWebhookReply(answer);
     } catch (const std::exception&) {
       post->Failure = std::current_exception();
@@ -190,7 +190,7 @@ void TDataWebhook::PostEnded(const std::shared_ptr<TPost>& post) {
   if (post->Thread.joinable()) post->Thread.join();
   FPost.reset();
   if (post->Failure) {
-    Log(DescribeException(post->Failure));
+    DataWebhookLog(DescribeException(post->Failure));
     return;
   }
   FMasterIndex = FReadMasterIndex + 1;

@@ -21,14 +21,14 @@ namespace {
 
 using TPositions = TNftWebhook::TPositions;
 
-constexpr const char* kWebhookKey = "nft_webhook";
+constexpr const char* kNftWebhookKey = "nft_webhook";
 // The value-store keys of the positions, in the order of kFields.
 constexpr const char* kPositionKeys[] = {"nft_change_index", "nft_payments_index", "nft_transfers_index",
                                          "nft_owned_index"};
 constexpr int64_t TPositions::*kFields[] = {&TPositions::Bids, &TPositions::Payments, &TPositions::Transfers,
                                             &TPositions::Owned};
 
-void Log(const std::string& text) { WriteLog("nftwebhook", text); }
+void NftWebhookLog(const std::string& text) { WriteLog("nftwebhook", text); }
 
 std::string AccountKey(const char* key, int64_t accountID) {
   return std::string(key) + "_" + std::to_string(accountID);
@@ -59,14 +59,14 @@ struct TNftWebhook::TPost {
       try {
         const THttpAnswer answer = PostWebhook(URL, Body, CAFile, [this] { return Stop.load(); });
         if (Stop) return;
-        Log("Response: " + LogExcerpt(answer.Body));
+        NftWebhookLog("Response: " + LogExcerpt(answer.Body));
         CheckWebhookReply(answer);
         Failure = nullptr;
         return;
       } catch (const std::exception& e) {
         Failure = std::current_exception();
         if (Stop) return;
-        Log(e.what());
+        NftWebhookLog(e.what());
       }
       if (attempt == kNftWebhookAttempts) return;
       std::unique_lock guard(Lock);
@@ -103,7 +103,7 @@ void TNftWebhook::SetAccount(int64_t accountID) {
   FWebhook.clear();
   FPositions = {};
   if (accountID == 0) return;
-  FWebhook = FValuesStorage.GetText(AccountKey(kWebhookKey, accountID));
+  FWebhook = FValuesStorage.GetText(AccountKey(kNftWebhookKey, accountID));
   const TPositions ends = ChainEnds(FBlockchain);
   for (size_t i = 0; i < std::size(kFields); ++i) {
     FPositions.*kFields[i] = FValuesStorage.GetInt64(AccountKey(kPositionKeys[i], accountID));
@@ -118,9 +118,9 @@ void TNftWebhook::SetWebhook(const std::string& url) {
   Require(FAccountID != 0, "not logged");
   if (!url.empty() && !IsWebhookURL(url)) RaiseError("invalid webhook url");
   Stop();
-  FValuesStorage.SaveText(AccountKey(kWebhookKey, FAccountID), url);
+  FValuesStorage.SaveText(AccountKey(kNftWebhookKey, FAccountID), url);
   FWebhook = url;
-  Log("Set Webhook: " + url);
+  NftWebhookLog("Set Webhook: " + url);
   DoWebhook();
 }
 
@@ -165,10 +165,10 @@ void TNftWebhook::DoWebhook() {
   post->CAFile = FCAFile;
   post->Pause = FRetryPause;
   post->Next = next;
-  Log("Send changes (bids_index=" + std::to_string(next.Bids) + ", payments_index=" +
+  NftWebhookLog("Send changes (bids_index=" + std::to_string(next.Bids) + ", payments_index=" +
       std::to_string(next.Payments) + ", transfers_index=" + std::to_string(next.Transfers) +
       ", owned_index=" + std::to_string(next.Owned) + ") to " + FWebhook);
-  Log(LogExcerpt(post->Body));
+  NftWebhookLog(LogExcerpt(post->Body));
   FPost = post;
   post->Thread = std::thread([post, self = std::weak_ptr<TNftWebhook*>(FSelf)] {
     post->Run();
@@ -183,7 +183,7 @@ void TNftWebhook::RunQueued() {
     DoWebhook();
   } catch (const std::exception&) {
     // Not the caller's turn: the scan is tried again with the next blocks.
-    Log(DescribeException(std::current_exception()));
+    NftWebhookLog(DescribeException(std::current_exception()));
   }
 }
 

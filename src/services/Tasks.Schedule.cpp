@@ -13,7 +13,7 @@ using namespace std::chrono;
 constexpr int kMaxDay = 31;
 constexpr int kMaxHour = 23;
 constexpr int kMaxMinute = 59;
-constexpr double kUnixEpochDateTime = 25569;  // 1970-01-01 as a date-time
+constexpr double kUnixEpoch = 25569;  // 1970-01-01 as a date-time
 
 [[noreturn]] void Invalid() { throw EConvertError("invalid value \"tasks.royalty.schedule\""); }
 
@@ -51,11 +51,11 @@ uint8_t TimeField(const std::string& text, int limit) {
 }
 
 sys_seconds ToSeconds(TDateTime time) {
-  return sys_seconds(seconds(std::llround((time - kUnixEpochDateTime) * 86400)));
+  return sys_seconds(seconds(std::llround((time - kUnixEpoch) * 86400)));
 }
 
 TDateTime ToDateTime(sys_seconds time) {
-  return kUnixEpochDateTime + static_cast<double>(time.time_since_epoch().count()) / 86400;
+  return kUnixEpoch + static_cast<double>(time.time_since_epoch().count()) / 86400;
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int32_t kDigits = 7;
-constexpr size_t kJoker = kDigits - 1;
+constexpr int32_t kDadorUzidDigits = 7;
+constexpr size_t kJoker = kDadorUzidDigits - 1;
 constexpr uint8_t kUnitMul = 10;  // the multiplier 1.0 in tenths
-constexpr long double kOutsidePoolRate = 0.4L, kHoldersRate = 0.15L;
+constexpr long double kDadorUzidOutsidePoolRate = 0.4L, kDadorUzidHoldersRate = 0.15L;
 
 }  // namespace
 
@@ -66,18 +66,18 @@ void TContractSystemDadorUzid::DoDraw(const std::string& data) {
   TAmount total = 0;
   auto tickets = CollectTickets<TDadorUzidTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
-  const TAmount h = TAmount(std::truncl(Round((long double)total * kOutsidePoolRate) * kHoldersRate));
+  const TAmount h = TAmount(std::truncl(Round((long double)total * kDadorUzidOutsidePoolRate) * kDadorUzidHoldersRate));
   const std::optional<TBytes> sealed =
-      StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, kDigits);
+      StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, kDadorUzidDigits);
   const TDadorUzidNumbers win = TDadorUzidNumbers::FromString(
-      sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDigits));
+      sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDadorUzidDigits));
 
   for (auto& ticket : tickets) {
     TDadorUzidTicketData& record = ticket.Ticket;
     Require(record.Currency == start.Currency, "different currencies");
     if (record.WinMul == 0) record.WinMul = kUnitMul;
     record.WinCount = record.Numbers.MatchingPositions(win);
-    record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDigits - record.WinCount];
+    record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDadorUzidDigits - record.WinCount];
     if (record.Numbers.Data[kJoker] == win.Data[kJoker])
       record.WinAmount = TAmount(std::truncl((long double)(uint64_t(record.WinMul) * record.WinAmount) / 10));
   }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kDigits = 6;
+constexpr int32_t kDuziVidudEverDigits = 6;
 
 }  // namespace
 
@@ -73,9 +73,9 @@ void TContractSystemDuziVidudEver::DoEnd(int64_t editionIndex) {
   TAmount total = 0;
   auto tickets = CollectTickets<TDuziVidudEverTicketData>(editionIndex, start.Edition, total);
   const std::optional<TBytes> sealed =
-      StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, kDigits);
+      StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, kDuziVidudEverDigits);
   const TDuziVidudEverNumbers win = TDuziVidudEverNumbers::FromString(
-      sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDigits));
+      sealed ? std::string(sealed->begin(), sealed->end()) : RandomDigits(kDuziVidudEverDigits));
 
   for (auto& ticket : tickets) {
     TDuziVidudEverTicketData& record = ticket.Ticket;
@@ -84,7 +84,7 @@ void TContractSystemDuziVidudEver::DoEnd(int64_t editionIndex) {
     if (!ticket.Paid) continue;
     Require(record.Currency == start.Currency, "different currencies");
     record.WinCount = record.Numbers.MatchingPositions(win);
-    record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDigits - record.WinCount];
+    record.WinAmount = record.WinCount == 0 ? 0 : jackpot.Values[kDuziVidudEverDigits - record.WinCount];
   }
   const auto stop = StopOf<TDuziVidudEverStopData>(start.Edition, total, start.Currency, win, tickets);
   // Every ticket gets its record, paid or not, under the edition's identity.

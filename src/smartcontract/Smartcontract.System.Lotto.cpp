@@ -12,21 +12,21 @@
 
 namespace {
 
-constexpr uint8_t kLowest = 1, kHighest = 49, kDrawn = 6;
+constexpr uint8_t kLottoLowest = 1, kLottoHighest = 49, kLottoDrawn = 6;
 constexpr long double kPoolRate = 0.6L;
-constexpr long double kHoldersRate = 0.15L;
+constexpr long double kLottoHoldersRate = 0.15L;
 // Percent of the pool by matching numbers; 2 matches return the price instead.
 constexpr long double kPoolShares[] = {0, 0, 0, 30, 24, 16, 30};
 // A hash committed at the start covers the numbers and the owner's salt.
 constexpr uint8_t kCommitmentLength = 32;
 
-TLottoNumbers DrawNumbers() {
-  return TLottoNumbers::FromBytes(RandomDistinctNumbers(kLowest, kHighest, kDrawn, true));
+TLottoNumbers DrawLottoNumbers() {
+  return TLottoNumbers::FromBytes(RandomDistinctNumbers(kLottoLowest, kLottoHighest, kLottoDrawn, true));
 }
 
 TLottoNumbers TicketNumbers(const nlohmann::json& numbers) {
   const TLottoNumbers ticket = TLottoNumbers::FromJson(numbers);
-  Require(ticket.DistinctIn(kLowest, kHighest), "wrong numbers");
+  Require(ticket.DistinctIn(kLottoLowest, kLottoHighest), "wrong numbers");
   return ticket;
 }
 
@@ -104,7 +104,7 @@ TLottoNumbers TContractSystemLotto::WinNumbers(const TContractsResultChain::TBlo
   if ((start.HashLen & kHashCiphered) != 0) {
     const std::optional<TBytes> sealed =
         SealedNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity);
-    return sealed ? TLottoNumbers::FromBytes(*sealed) : DrawNumbers();
+    return sealed ? TLottoNumbers::FromBytes(*sealed) : DrawLottoNumbers();
   }
   // The owner reveals the numbers its hash committed to, with the salt that hid them.
   const nlohmann::json params = ParseJsonObject(revealed);
@@ -131,10 +131,10 @@ void TContractSystemLotto::DoEnd(const std::string& data) {
   auto tickets = CollectTickets<TLottoTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
   const TAmount pool = TAmount(Round((long double)total * kPoolRate));
-  const TAmount h = TAmount(std::truncl((long double)(total - pool) * kHoldersRate));
+  const TAmount h = TAmount(std::truncl((long double)(total - pool) * kLottoHoldersRate));
   const TLottoNumbers win = WinNumbers(startBlock, parts[2]);
 
-  int32_t count[kDrawn + 1] = {};
+  int32_t count[kLottoDrawn + 1] = {};
   for (auto& ticket : tickets) {
     Require(ticket.Ticket.Currency == start.Currency, "different currencies");
     ticket.Ticket.WinCount = ticket.Ticket.Numbers * win;
@@ -146,8 +146,8 @@ void TContractSystemLotto::DoEnd(const std::string& data) {
     TAmount& prize = ticket.Ticket.WinAmount;
     prize = matches == 2 ? ticket.Ticket.Amount
                          : TAmount(Round((long double)pool * kPoolShares[matches] / 100 / count[matches]));
-    if (matches == kDrawn)
-      prize = TAmountHelper::SafeAdd(prize, TAmount(Round((long double)start.Jackpot / count[kDrawn])));
+    if (matches == kLottoDrawn)
+      prize = TAmountHelper::SafeAdd(prize, TAmount(Round((long double)start.Jackpot / count[kLottoDrawn])));
   }
   auto stop = StopOf<TLottoStopData>(start.Edition, total, start.Currency, win, tickets);
   stop.GameAmount = TAmountHelper::SafeAdd(pool, start.Jackpot);

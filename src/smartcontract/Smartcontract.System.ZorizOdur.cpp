@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint8_t kLowest = 1, kHighest = 16, kDrawn = 6;
-constexpr long double kOutsidePoolRate = 0.4L, kHoldersRate = 0.15L;
+constexpr uint8_t kZorizOdurLowest = 1, kZorizOdurHighest = 16, kZorizOdurDrawn = 6;
+constexpr long double kZorizOdurOutsidePoolRate = 0.4L, kZorizOdurHoldersRate = 0.15L;
 // Multiples of the price by category.
 constexpr long double kMultipliers[] = {0, 1000, 500, 50, 10, 5, 2, 1.6L, 1, 0};
 constexpr uint8_t kNearMiss = 9;
@@ -20,8 +20,8 @@ TZorizOdurNumbers ValidNumbers(const nlohmann::json& array) {
   return numbers;
 }
 
-TZorizOdurNumbers DrawNumbers() {
-  TBytes bytes = RandomDistinctNumbers(kLowest, kHighest, kDrawn, true);
+TZorizOdurNumbers DrawZorizOdurNumbers() {
+  TBytes bytes = RandomDistinctNumbers(kZorizOdurLowest, kZorizOdurHighest, kZorizOdurDrawn, true);
   bytes.push_back(uint8_t(RandomCharOf(kZorizOdurLetters)));
   return TZorizOdurNumbers::FromBytes(bytes);
 }
@@ -79,10 +79,10 @@ void TContractSystemZorizOdur::DoDraw(const std::string& data) {
   TAmount total = 0;
   auto tickets = CollectTickets<TZorizOdurTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
-  const TAmount h = TAmount(std::truncl(Round((long double)total * kOutsidePoolRate) * kHoldersRate));
+  const TAmount h = TAmount(std::truncl(Round((long double)total * kZorizOdurOutsidePoolRate) * kZorizOdurHoldersRate));
   const std::optional<TBytes> sealed =
       StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, sizeof(TZorizOdurNumbers));
-  const TZorizOdurNumbers win = sealed ? TZorizOdurNumbers::FromBytes(*sealed) : DrawNumbers();
+  const TZorizOdurNumbers win = sealed ? TZorizOdurNumbers::FromBytes(*sealed) : DrawZorizOdurNumbers();
 
   for (auto& ticket : tickets) {
     TZorizOdurTicketData& record = ticket.Ticket;

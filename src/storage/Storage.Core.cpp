@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIdentityLength = 32;
 // An identity file is read no further: identities are 32 characters.
 constexpr size_t kMaxIdentityBytes = 256;
 

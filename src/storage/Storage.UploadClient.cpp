@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "App.Intf.h"
+#include "Crypto.Address.h"
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
 #include "Queries.Core.h"
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kIdentityLength = 32;
 // A progress file holds at most one record per locate; more is not read.
 constexpr uintmax_t kMaxProgressBytes = 8 << 20;
 
@@ -85,7 +85,7 @@ void TStorageUploadClient::UploadQueue() {
   bool appended = false;
   for (const std::string& name : names) {
     int64_t fileID = 0;
-    if (name.size() == kIdentityLength) {
+    if (name.size() == size_t(kIdentityLength)) {
       fileID = QueriesCore.Storage().GetFileID(name);
       if (fileID == 0) continue;
       const std::string renamed = PathOf(std::to_string(fileID));

@@ -19,11 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kTextPrivateKeyInactive = 220;
-constexpr int32_t kTextKeyDecryptionError = 541;
 constexpr int32_t kTextKeyNotFound = 542;
 constexpr int32_t kTextKeyAlreadyHere = 543;
-constexpr int32_t kTextWrongPassword = 544;
-constexpr int32_t kTextPrivateKeyNotFound = 548;
 constexpr int kUserRandomKeyLength = 32;
 // Far above any list of accounts, so that a foreign file is refused before it is read.
 constexpr int64_t kMaxAccountsFileSize = 16 * 1024 * 1024;

@@ -16,7 +16,6 @@ namespace {
 constexpr uint8_t kProtectedMarker[8] = {'Z', 'T', 'K', 'E', 'Y', 0, 0, 1};
 // Far above any key, so that a foreign file is refused before it is read.
 constexpr int64_t kMaxKeyFileSize = 4096;
-constexpr int32_t kTextKeyDecryptionError = 541;
 
 bool IsProtected(const TBytes& content) {
   return content.size() >= sizeof kProtectedMarker &&

@@ -15,7 +15,6 @@ namespace {
 using TCondition = TNftCondition;
 
 constexpr long double kMaxAuthorRoyalty = 98;
-constexpr int kIdentityLength = 32;
 // Flags of a new NFT.
 constexpr uint8_t kFlagUnlockContent = 1;
 constexpr uint8_t kFlagAvailableMarket = 2;

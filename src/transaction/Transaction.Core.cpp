@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t kTextInvalidPrivateKey = 550;
 constexpr int32_t kTextImportedToAnotherDevice = 551;
-constexpr int32_t kTextPrivateKeyNotFound = 548;
 
 }  // namespace
 

@@ -112,13 +112,13 @@ void AppendChunk(TBytes& out, std::string_view data) {
   out.push_back('\n');
 }
 
-TContent::TContent() { Reset(); }
+Http::TContent::TContent() { Reset(); }
 
-TContent::~TContent() {
+Http::TContent::~TContent() {
   if (FOnDestroy) FOnDestroy(*this);
 }
 
-void TContent::Reset() {
+void Http::TContent::Reset() {
   FState = TState::stNone;
   FHeaderLength = 0;
   FContentReaded = 0;
@@ -133,7 +133,7 @@ void TContent::Reset() {
   Content.clear();
 }
 
-void TContent::Assign(const TContent& source) {
+void Http::TContent::Assign(const Http::TContent& source) {
   FHeaders.Assign(source.FHeaders);
   FContentType = source.FContentType;
   Content = source.Content;
@@ -143,48 +143,48 @@ void TContent::Assign(const TContent& source) {
   Description = source.Description;
 }
 
-void TContent::AddContentText(const std::string& text) { AddContentText(text, GetMIMEType(".txt")); }
+void Http::TContent::AddContentText(const std::string& text) { AddContentText(text, GetMIMEType(".txt")); }
 
-void TContent::AddContentText(const std::string& text, const std::string& contentType) {
+void Http::TContent::AddContentText(const std::string& text, const std::string& contentType) {
   Content.assign(text.begin(), text.end());
   FContentType = contentType + "; charset=utf-8";
   Description = text;
 }
 
-void TContent::AddContentJson(const std::string& text) { AddContentText(text, "application/json"); }
+void Http::TContent::AddContentJson(const std::string& text) { AddContentText(text, "application/json"); }
 
-void TContent::AddContentFile(const std::string& fileName) {
+void Http::TContent::AddContentFile(const std::string& fileName) {
   AddContentFile(fileName, GetMIMEType(FileExtension(fileName)));
 }
 
-void TContent::AddContentFile(const std::string& fileName, const std::string& contentType) {
+void Http::TContent::AddContentFile(const std::string& fileName, const std::string& contentType) {
   AddContentFile(fileName, contentType, ReadFileBytes(fileName));
 }
 
-void TContent::AddContentFile(const std::string& fileName, const TBytes& bytes) {
+void Http::TContent::AddContentFile(const std::string& fileName, const TBytes& bytes) {
   AddContentFile(fileName, GetMIMEType(FileExtension(fileName)), bytes);
 }
 
-void TContent::AddContentFile(const std::string& fileName, const std::string& contentType,
+void Http::TContent::AddContentFile(const std::string& fileName, const std::string& contentType,
                               const TBytes& bytes) {
   Content = bytes;
   FContentType = contentType;
   Description = fileName + " (" + SizeText(bytes) + ")";
 }
 
-void TContent::DoHeader() {
+void Http::TContent::DoHeader() {
   if (FOnHeader) FOnHeader(*this);
 }
 
-void TContent::DoContent() {
+void Http::TContent::DoContent() {
   if (FOnContent) FOnContent(*this);
 }
 
-void TContent::DoComplete() {
+void Http::TContent::DoComplete() {
   if (FOnComplete) FOnComplete(*this);
 }
 
-int32_t TContent::DoRead(const uint8_t* data, size_t count) {
+int32_t Http::TContent::DoRead(const uint8_t* data, size_t count) {
   TBytes surplus;
   const int32_t result = Feed(data, count, surplus);
   // The surplus of each complete message is fed after its completion event; a
@@ -198,14 +198,14 @@ int32_t TContent::DoRead(const uint8_t* data, size_t count) {
   return result;
 }
 
-void TContent::Refuse(int32_t status) {
+void Http::TContent::Refuse(int32_t status) {
   FRefusal = status;
   Content.clear();
   FContentReaded = 0;
   FState = TState::stNone;
 }
 
-int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
+int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
   int32_t result = static_cast<int32_t>(count);
   if (FState != TState::stUnknownLength) {
     if (count == 0) return 0;
@@ -277,8 +277,8 @@ int32_t TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus) {
   return result;
 }
 
-void TRequest::Reset() {
-  TContent::Reset();
+void Http::TRequest::Reset() {
+  Http::TContent::Reset();
   Host.clear();
   Scheme.clear();
   Method.clear();
@@ -287,9 +287,9 @@ void TRequest::Reset() {
   Fragment.clear();
 }
 
-void TRequest::Assign(const TContent& source) {
-  TContent::Assign(source);
-  if (const auto* request = dynamic_cast<const TRequest*>(&source)) {
+void Http::TRequest::Assign(const Http::TContent& source) {
+  Http::TContent::Assign(source);
+  if (const auto* request = dynamic_cast<const Http::TRequest*>(&source)) {
     Host = request->Host;
     Scheme = request->Scheme;
     Method = request->Method;
@@ -299,12 +299,12 @@ void TRequest::Assign(const TContent& source) {
   }
 }
 
-void TRequest::DecomposeURL(const std::string& url) { SplitURL(url, Scheme, Host, Resource); }
+void Http::TRequest::DecomposeURL(const std::string& url) { SplitURL(url, Scheme, Host, Resource); }
 
-void TRequest::DoHeader() {
+void Http::TRequest::DoHeader() {
   FComposes = Headers().Data();
   if (ParseRequestLine(Headers().FirstLine(), Method, Resource, Protocol)) Headers().DeleteFirstLine();
-  TContent::DoHeader();
+  Http::TContent::DoHeader();
 }
 
 namespace {
@@ -321,77 +321,77 @@ std::string ComposeHead(THeaders& headers, const TBytes& content, const std::str
 
 }  // namespace
 
-std::string TRequest::Compose() {
+std::string Http::TRequest::Compose() {
   return ComposeHead(Headers(), Content, FContentType, Method + " " + URLEncode(Resource) + " " + Protocol,
                      FComposes);
 }
 
-void TRequest::Merge() {
+void Http::TRequest::Merge() {
   ResourceName = ResourcePath(URLDecode(Resource));
   Description = Headers().ContentType() + " (" + SizeText(Content) + ")";
 }
 
-TResponse::TResponse(TSendMethod sendMethod) : FSendMethod(std::move(sendMethod)) { Reset(); }
+Http::TResponse::TResponse(TSendMethod sendMethod) : FSendMethod(std::move(sendMethod)) { Reset(); }
 
-void TResponse::Reset() {
-  TContent::Reset();
+void Http::TResponse::Reset() {
+  Http::TContent::Reset();
   FStreaming = false;
   Protocol.clear();
   ResultCode = 0;
   ResultText.clear();
 }
 
-void TResponse::Assign(const TContent& source) {
-  TContent::Assign(source);
-  if (const auto* response = dynamic_cast<const TResponse*>(&source)) {
+void Http::TResponse::Assign(const Http::TContent& source) {
+  Http::TContent::Assign(source);
+  if (const auto* response = dynamic_cast<const Http::TResponse*>(&source)) {
     Protocol = response->Protocol;
     ResultCode = response->ResultCode;
     ResultText = response->ResultText;
   }
 }
 
-void TResponse::SetResult(int32_t code, const std::string& text) {
+void Http::TResponse::SetResult(int32_t code, const std::string& text) {
   ResultCode = code;
   ResultText = text;
 }
 
-std::string TResponse::Compose() {
+std::string Http::TResponse::Compose() {
   return ComposeHead(Headers(), Content, FContentType,
                      Protocol + " " + std::to_string(ResultCode) + " " + ResultText, FComposes);
 }
 
-void TResponse::Send() {
+void Http::TResponse::Send() {
   if (FSendMethod) FSendMethod(*this);
 }
 
-std::string TResponse::ComposeStreamed() {
+std::string Http::TResponse::ComposeStreamed() {
   if (!FContentType.empty()) Headers().SetValue("Content-Type", FContentType);
   Headers().SetValue("Transfer-Encoding", "chunked");
   FComposes = Protocol + " " + std::to_string(ResultCode) + " " + ResultText + "\r\n" + Headers().Data();
   return FComposes + "\r\n";
 }
 
-void TResponse::SendPart(std::string part, std::function<void()> onReady) {
+void Http::TResponse::SendPart(std::string part, std::function<void()> onReady) {
   if (FStreamMethod) FStreamMethod(*this, std::move(part), TStreamStep::Part, std::move(onReady));
 }
 
-void TResponse::SendLastPart(std::string part) {
+void Http::TResponse::SendLastPart(std::string part) {
   FSuspended = false;
   if (FStreamMethod) FStreamMethod(*this, std::move(part), TStreamStep::Last, nullptr);
 }
 
-void TResponse::AbortParts() {
+void Http::TResponse::AbortParts() {
   FSuspended = false;
   if (FStreamMethod) FStreamMethod(*this, {}, TStreamStep::Abort, nullptr);
 }
 
-void TResponse::DoHeader() {
+void Http::TResponse::DoHeader() {
   FComposes = Headers().Data();
   if (ParseStatusLine(Headers().FirstLine(), Protocol, ResultCode, ResultText)) Headers().DeleteFirstLine();
-  TContent::DoHeader();
+  Http::TContent::DoHeader();
 }
 
-void TResponse::Merge(const TRequest& request) {
+void Http::TResponse::Merge(const Http::TRequest& request) {
   ResourceName = ResourcePath(URLDecode(request.Resource));
   LocalResource = ResourceName;
   const std::string fileName =

@@ -32,9 +32,8 @@ void AppendChunk(TBytes& out, std::string_view data);
 constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 // The contract request of the transaction layer is also named TRequest; the
-// messages live in their own namespace so that the two never share a symbol in
-// one program (the HTTP one is reached unqualified through the declarations at
-// the end; a unit that needs both names the HTTP one Http::TRequest).
+// messages live in their own namespace, named with it wherever the two may meet
+// in one unit (headers, tests).
 namespace Http {
 
 class TContent {
@@ -170,7 +169,3 @@ class TResponse : public TContent {
 };
 
 }  // namespace Http
-
-using Http::TContent;
-using Http::TRequest;
-using Http::TResponse;

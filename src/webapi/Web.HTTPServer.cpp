@@ -66,9 +66,9 @@ struct THTTPCore::TListener {
 THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timers)
     : FImpl(std::move(impl)),
       FTimers(timers),
-      FResponse([this](TResponse& response) { DoSendResponse(response); }),
+      FResponse([this](Http::TResponse& response) { DoSendResponse(response); }),
       FNumber(NextClientNumber++) {
-  FResponse.FStreamMethod = [this](TResponse& response, std::string part, TResponse::TStreamStep step,
+  FResponse.FStreamMethod = [this](Http::TResponse& response, std::string part, Http::TResponse::TStreamStep step,
                                    std::function<void()> onReady) {
     DoSendPart(response, std::move(part), step, std::move(onReady));
   };
@@ -81,10 +81,10 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
   // Replies are written at once where the socket takes them (QueueOutput).
   FImpl->Socket.non_blocking(true, ec);
-  FRequest.FOnComplete = [this](TContent&) {
+  FRequest.FOnComplete = [this](Http::TContent&) {
     ++FCompleted;
     // The object of the last request handled is filled again, reusing its storage.
-    auto request = FSpare ? std::move(FSpare) : std::make_unique<TRequest>();
+    auto request = FSpare ? std::move(FSpare) : std::make_unique<Http::TRequest>();
     request->Reset();
     request->Assign(FRequest);
     FPending.push_back({std::move(request), FRequest.Refusal()});
@@ -169,7 +169,7 @@ void THTTPServerClient::DoReceived(size_t count) {
   FRequest.DoRead(FImpl->Buffer.data(), count);
   if (FCompleted != completed) {
     FInBody = false;
-    if (FRequest.State() == TContent::TState::stNone && FRequest.Content.capacity() > kKeptBufferBytes)
+    if (FRequest.State() == Http::TContent::TState::stNone && FRequest.Content.capacity() > kKeptBufferBytes)
       TBytes().swap(FRequest.Content);
   }
   if (!CountBuffered()) {
@@ -177,7 +177,7 @@ void THTTPServerClient::DoReceived(size_t count) {
     // the connection closed, its bytes dropped.
     FRequest.Reset();
     TBytes().swap(FRequest.Content);
-    FPending.push_back({std::make_unique<TRequest>(), 503});
+    FPending.push_back({std::make_unique<Http::TRequest>(), 503});
     CountBuffered();
   }
   if (FCompleted == completed) {
@@ -201,8 +201,8 @@ bool THTTPServerClient::CountBuffered() {
 }
 
 uint32_t THTTPServerClient::ReadTimeout() {
-  const TContent::TState state = FRequest.State();
-  if (state != TContent::TState::stContentLength && state != TContent::TState::stChunked) {
+  const Http::TContent::TState state = FRequest.State();
+  if (state != Http::TContent::TState::stContentLength && state != Http::TContent::TState::stChunked) {
     FInBody = false;
     return FReadTimeout;
   }
@@ -241,7 +241,7 @@ void THTTPServerClient::ProcessNext() {
   }
   // Answered here without a handler; a response of its own, as the connection's
   // may still be held by a handler of an earlier request.
-  TResponse response([this](TResponse& r) { DoSendResponse(r); });
+  Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
   response.Protocol = "HTTP/1.1";
   response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
   if (refusal == 413)
@@ -321,7 +321,7 @@ void THTTPServerClient::EndRequest(bool close) {
   Continue();
 }
 
-void THTTPServerClient::DoSendResponse(TResponse& response) {
+void THTTPServerClient::DoSendResponse(Http::TResponse& response) {
   const std::string head = response.Compose();
   TBytes bytes;
   bytes.reserve(head.size() + response.Content.size());
@@ -352,9 +352,9 @@ void THTTPServerClient::ReleaseHeld() {
 // time and never the whole reply. The keep-alive time-out, which is for an idle
 // connection, waits until the last part (see RunHandlers); the write time-out
 // still closes a peer that takes nothing.
-void THTTPServerClient::DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
+void THTTPServerClient::DoSendPart(Http::TResponse& response, std::string part, Http::TResponse::TStreamStep step,
                                    std::function<void()> onReady) {
-  using enum TResponse::TStreamStep;
+  using enum Http::TResponse::TStreamStep;
   // A connection whose last owner is gone is being freed; nothing reaches its peer.
   auto self = weak_from_this().lock();
   if (!self) return;
@@ -524,7 +524,7 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   client->FOnRequest = [](THTTPServerClient& c) {
     ApiLog(LogExcerpt(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol));
   };
-  client->FOnResponse = [](THTTPServerClient&, const TResponse& response) {
+  client->FOnResponse = [](THTTPServerClient&, const Http::TResponse& response) {
     ApiLog(std::to_string(response.ResultCode) + " " + response.ResultText);
   };
   client->OnClose = [this](THTTPServerClient& c) {
@@ -545,6 +545,6 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   asio::post(client->FImpl->Strand, [client] { client->StartReading(); });
 }
 
-bool THTTPCore::HandleRequest(TRequest& request, TResponse& response, THTTPServerClient&) {
+bool THTTPCore::HandleRequest(Http::TRequest& request, Http::TResponse& response, THTTPServerClient&) {
   return FOnApiRequest && FOnApiRequest(request, response);
 }

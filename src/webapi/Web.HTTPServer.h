@@ -41,7 +41,7 @@ class IMiddleware {
  public:
   virtual ~IMiddleware() = default;
   // True when the request was handled (the response filled or held).
-  virtual bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) = 0;
+  virtual bool HandleRequest(Http::TRequest& request, Http::TResponse& response, THTTPServerClient& client) = 0;
 };
 
 class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient> {
@@ -65,10 +65,10 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   std::string ToString() const;
   const std::string& RemoteAddress() const { return FRemoteAddress; }
   // The request being handled (valid while FOnRequest and the handlers run).
-  const TRequest& Request() const { return *FCurrent; }
+  const Http::TRequest& Request() const { return *FCurrent; }
   uint16_t RemotePort() const { return FRemotePort; }
 
-  using TResponseEvent = std::function<void(THTTPServerClient& sender, const TResponse& response)>;
+  using TResponseEvent = std::function<void(THTTPServerClient& sender, const Http::TResponse& response)>;
 
   TNotifyEvent FOnRequest, FOnDestroy, OnClose;
   TResponseEvent FOnResponse;
@@ -97,9 +97,9 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   void DoReceived(size_t count);
   void ProcessNext();
   void RunHandlers();
-  void DoSendResponse(TResponse& response);
+  void DoSendResponse(Http::TResponse& response);
   // Main thread: hands a part of a reply sent in parts to the strand.
-  void DoSendPart(TResponse& response, std::string part, TResponse::TStreamStep step,
+  void DoSendPart(Http::TResponse& response, std::string part, Http::TResponse::TStreamStep step,
                   std::function<void()> onReady);
   // Strand: ends the held reply; closes when it was the connection's last.
   void ReleaseHeld();
@@ -113,12 +113,12 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   std::shared_ptr<TImpl> FImpl;
   TTimers& FTimers;
   std::vector<IMiddleware*> FMiddlewares;
-  TRequest FRequest;                   // the parser; strand only
-  std::unique_ptr<TRequest> FCurrent;  // the request being handled
-  std::unique_ptr<TRequest> FSpare;    // strand: a handled request, to be filled again
-  TResponse FResponse;
+  Http::TRequest FRequest;                   // the parser; strand only
+  std::unique_ptr<Http::TRequest> FCurrent;  // the request being handled
+  std::unique_ptr<Http::TRequest> FSpare;    // strand: a handled request, to be filled again
+  Http::TResponse FResponse;
   struct TPendingRequest {
-    std::unique_ptr<TRequest> Request;
+    std::unique_ptr<Http::TRequest> Request;
     int32_t Refusal;
   };
   std::deque<TPendingRequest> FPending;  // complete requests waiting their turn
@@ -154,7 +154,7 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
 class THTTPCore final : public IMiddleware {
  public:
   // function(Request, Response): true when handled.
-  using TOnRequestEvent = std::function<bool(TRequest& request, TResponse& response)>;
+  using TOnRequestEvent = std::function<bool(Http::TRequest& request, Http::TResponse& response)>;
 
   explicit THTTPCore(TTimers& timers = Timers());
   ~THTTPCore() override;
@@ -172,7 +172,7 @@ class THTTPCore final : public IMiddleware {
   int64_t BufferedBytes() const { return FBufferedTotal->load(); }
   // The bytes of replies its connections hold for their peers now.
   int64_t QueuedOutputBytes() const { return FOutputTotal->load(); }
-  bool HandleRequest(TRequest& request, TResponse& response, THTTPServerClient& client) override;
+  bool HandleRequest(Http::TRequest& request, Http::TResponse& response, THTTPServerClient& client) override;
 
   TOnRequestEvent FOnApiRequest;
   // The read and write time-outs armed for every new connection, in milliseconds.

@@ -30,13 +30,12 @@ namespace {
 
 std::atomic<int32_t> GRegistrationThreads = 0;
 
-constexpr int32_t kTextMinimumStake = 616;
 constexpr long double kMinimumStake = 10;
 constexpr char kStakeCurrency[] = "QVX";
 constexpr auto kOperationInterval = std::chrono::milliseconds(10000);
 constexpr int kTokenBytes = 16;
 
-void WebAccessLog(const std::string& text) { WriteLog("webaccess", text); }
+void AccountAccessLog(const std::string& text) { WriteLog("webaccess", text); }
 
 // 32 lower-case hexadecimal digits from the system's cryptographic source: a
 // token is all a web user shows to move the user's funds.
@@ -160,7 +159,7 @@ std::string TWebAccount::Login(const std::string& email, const std::string& pass
     FWaitAddress = true;
     SendSigned(FTransactionCore->GetRequestSetAccountAddress(id, EncodeAccountAddress(id, 32)));
   }
-  WebAccessLog("Account " + std::to_string(id) + " login");
+  AccountAccessLog("Account " + std::to_string(id) + " login");
   return FAuthToken;
 }
 
@@ -240,7 +239,7 @@ void TWebAccount::SendRegistration() {
   SendSigned(FTransactionCore->GetRequestRegistrationLight(0, FAccountsCore->UserRandomKey(), FEmail, FPassword,
                                                            "", 1));
   FWaitRegistration = true;
-  WebAccessLog("Registration account " + FEmail);
+  AccountAccessLog("Registration account " + FEmail);
 }
 
 void TWebAccount::AnswerRegistration(const std::string& json) {
@@ -305,7 +304,7 @@ int32_t TWebAccount::Transfer(Http::TResponse& response, const std::string& symb
   const TBytes request = FTransactionCore->GetRequestTransferToken(sender, FAccountsCore->UserRandomKey(), symbol,
                                                                    "", "", sender, recipient, amount);
   SendSigned(request);
-  WebAccessLog("Transfer " + Context.AppCore.FormatAmount(symbol, amount, true) + " from " +
+  AccountAccessLog("Transfer " + Context.AppCore.FormatAmount(symbol, amount, true) + " from " +
                std::to_string(sender) + " to " + std::to_string(recipient));
   ++FCounterWaitTransaction;
   AddWaitTransaction(response, symbol, request);
@@ -396,7 +395,7 @@ void TWebAccount::Stake(const std::string& currency, int64_t delegateAccountID, 
   const int32_t id = FAccountsCore->AccountID();
   SendSigned(FTransactionCore->GetRequestStakeToken(id, currency, amount, int32_t(delegateAccountID),
                                                     StakeDays(Context.Now(), months)));
-  WebAccessLog("Stake " + Context.AppCore.FormatAmount(currency, amount, true) + " from account " +
+  AccountAccessLog("Stake " + Context.AppCore.FormatAmount(currency, amount, true) + " from account " +
                std::to_string(id) + " delegate to " + std::to_string(delegateAccountID));
 }
 
@@ -404,7 +403,7 @@ void TWebAccount::UnStake(int64_t stakeID) {
   Require(stakeID >= INT32_MIN && stakeID <= INT32_MAX, "wrong member stake_id");
   const int32_t id = FAccountsCore->AccountID();
   SendSigned(FTransactionCore->GetRequestUnstakeToken(id, int32_t(stakeID)));
-  WebAccessLog("UnStake ID " + std::to_string(stakeID) + " from account " + std::to_string(id));
+  AccountAccessLog("UnStake ID " + std::to_string(stakeID) + " from account " + std::to_string(id));
 }
 
 void TWebAccount::ValidateTooManyRegistration() {

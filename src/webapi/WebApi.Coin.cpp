@@ -13,7 +13,7 @@ std::string SideText(uint8_t side) {
   }
 }
 
-void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
+void WriteCoinGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
   const auto game = ReadResult<TResultCoinData>(block.Data.ResultData, RESULT_TYPE_GAME);
   entry["index"] = block.ID;
   entry["account"] = block.Data.AccountID;
@@ -29,4 +29,4 @@ void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
 }  // namespace
 
 TWebApiCoin::TWebApiCoin(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
-    : TWebApiGame(blockchain, queriesCore, appCore, kCoinGamesURI, WriteGame) {}
+    : TWebApiGame(blockchain, queriesCore, appCore, kCoinGamesURI, WriteCoinGame) {}

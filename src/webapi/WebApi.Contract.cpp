@@ -13,7 +13,6 @@
 namespace {
 
 // The length of the identity a command's results carry.
-constexpr int kIdentityLength = 32;
 
 }  // namespace
 

@@ -102,7 +102,7 @@ void TWebApiCore::AddReadRoutes() {
          TGetHandler([this](const std::string& r) { return GetTransactions(r); }));
   AddGet("/api/transaction/", PathRest,
          TGetHandler([this](const std::string& r) { return GetTransaction(r); }));
-  AddGet("/api/account/", PathRest, TOwnReplyHandler([this](const std::string& r, TResponse& response) {
+  AddGet("/api/account/", PathRest, TOwnReplyHandler([this](const std::string& r, Http::TResponse& response) {
            GetAccount(r, response);
          }));
   AddGet("/api/address/check/", PathRest,
@@ -353,7 +353,7 @@ class THoldingsWriter {
 
 }  // namespace
 
-void TWebApiCore::GetAccount(const std::string& rest, TResponse& response) {
+void TWebApiCore::GetAccount(const std::string& rest, Http::TResponse& response) {
   const std::string type = Query.Value("type", std::string());
   if (type != "transactions" && type != "balance") {
     response.AddContentJson(rest == "info" ? GetAccountInfo(Query.Value("email", std::string()))

@@ -29,7 +29,7 @@ std::string PlainFileName(const std::string& name) {
   return name.substr(name.find_last_of('/') + 1);
 }
 
-const std::string& TextMember(const TJSON& object, const std::string& name) {
+const std::string& SignedTextMember(const TJSON& object, const std::string& name) {
   return object.at(name).get_ref<const std::string&>();
 }
 
@@ -71,7 +71,7 @@ void TWebApiCore::CheckSign(const std::string& text, const std::string& signBase
 }
 
 void TWebApiCore::Check(const TSignedBody& signedBody, const std::string& keyFileName) {
-  CheckSign(signedBody.DataText, TextMember(signedBody.Body, "sign"), keyFileName);
+  CheckSign(signedBody.DataText, SignedTextMember(signedBody.Body, "sign"), keyFileName);
 }
 
 void TWebApiCore::LogData(const TSignedBody& signedBody) { ApiLog(LogExcerpt(signedBody.DataText)); }
@@ -110,8 +110,8 @@ std::string TWebApiCore::DoTransfer(const std::string& body) {
     keyFileName = "transfer.pub";
   } else {
     Require(token == "qvx", "invalid token");
-    const TBytes signData = DecodeBase64(TextMember(data, "signdata"));
-    const TBytes accountSign = DecodeBase64(TextMember(data, "sign"));
+    const TBytes signData = DecodeBase64(SignedTextMember(data, "signdata"));
+    const TBytes accountSign = DecodeBase64(SignedTextMember(data, "sign"));
     Require(signData.size() == sizeof receiver, "invalid value \"signdata\"");
     std::memcpy(&receiver, signData.data(), sizeof receiver);  // little-endian on every node
     AppCore.VerifyAccountSign(receiver, signData, accountSign);
@@ -136,7 +136,7 @@ std::string TWebApiCore::DoTransferByData(const std::string& body) {
   const TJSON& data = signedBody.Data;
   const int64_t receiver = AccountFromData(data, "account", "address");
   const long double amount = NumberMember(data, "amount");
-  const std::string token = UpperAscii(TextMember(data, "token"));
+  const std::string token = UpperAscii(SignedTextMember(data, "token"));
   Require(receiver != 0, "unknown account");
   Require(amount > 0, "invalid amount");
   Check(signedBody, "transfer2.pub");

@@ -86,7 +86,7 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* group, co
 TWebApiCore::TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWebAccessCore& webAccessCore,
                          IAppCore& appCore)
     : Blockchain(blockchain), QueriesCore(queriesCore), WebAccessCore(webAccessCore), AppCore(appCore) {
-  HTTPCore.FOnApiRequest = [this](TRequest& request, TResponse& response) {
+  HTTPCore.FOnApiRequest = [this](Http::TRequest& request, Http::TResponse& response) {
     return DoRequest(request, response);
   };
   AddBuiltInRoutes();
@@ -162,10 +162,10 @@ void TWebApiCore::AddHandlerRoutes() {
   AddGet("/api/contract/zorizodur/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiZorizOdur->DoGet(rest); }));
   AddGet("/api/data/balances", ResourceRest,
-         TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+         TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiData->DoGetBalances(response, rest);
          }));
-  AddGet("/api/data/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+  AddGet("/api/data/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiData->DoGet(response, SlicedReplies, rest);
          }));
   AddGet("/api/treasury/", ResourceRest,
@@ -177,7 +177,7 @@ void TWebApiCore::AddHandlerRoutes() {
          }));
   AddGet("/api/staking/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiStaking->DoGet(rest); }));
-  AddGet("/api/nft/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, TResponse& response) {
+  AddGet("/api/nft/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiNft->DoGet(rest, response);
          }));
   AddGet("/api/storage/", ResourceRest,
@@ -258,7 +258,7 @@ void TWebApiCore::AddBuiltInRoutes() {
   // The web-user service may hold the reply; an empty text goes out as it is.
   AddRoute(FPostRoutes, kPostOrder,
            {0, "/api/user/", ResourceRest,
-            [this](const std::string& rest, const std::string& body, TResponse& response) {
+            [this](const std::string& rest, const std::string& body, Http::TResponse& response) {
               response.SetResultOK();
               response.AddContentJson(WebAccessCore.DoMethod(rest, body, response));
             }});
@@ -289,7 +289,7 @@ void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TGetHand
   AddRoute(
       FGetRoutes, kGetOrder,
       {0, prefix, argument,
-       [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
+       [handler = std::move(handler)](const std::string& argument, const std::string&, Http::TResponse& response) {
          const std::string text = handler(argument);
          response.SetResultOK();
          response.AddContentJson(text);
@@ -300,7 +300,7 @@ void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TOwnRepl
   AddRoute(
       FGetRoutes, kGetOrder,
       {0, prefix, argument,
-       [handler = std::move(handler)](const std::string& argument, const std::string&, TResponse& response) {
+       [handler = std::move(handler)](const std::string& argument, const std::string&, Http::TResponse& response) {
          response.SetResultOK();
          handler(argument, response);
        }});
@@ -310,7 +310,7 @@ void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHa
   AddRoute(FPostRoutes, kPostOrder,
            {0, prefix, argument,
             [handler = std::move(handler)](const std::string& argument, const std::string& body,
-                                           TResponse& response) {
+                                           Http::TResponse& response) {
               Require(body.size() <= kMaxCommandBodySize, "request too large");
               const std::string text = handler(argument, body);
               response.SetResultOK();
@@ -365,7 +365,7 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   }
 }
 
-bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
+bool TWebApiCore::DoRequest(Http::TRequest& request, Http::TResponse& response) {
   Query = TWebQuery(URLDecode(request.Resource));
   if (!Query.Route("/api/")) return false;
   try {
@@ -385,7 +385,7 @@ bool TWebApiCore::DoRequest(TRequest& request, TResponse& response) {
   return true;
 }
 
-void TWebApiCore::ReplyError(const std::string& message, TResponse& response) {
+void TWebApiCore::ReplyError(const std::string& message, Http::TResponse& response) {
   std::string plain;
   size_t from = 0;
   if (!FNetDataPath.empty()) {
@@ -404,7 +404,7 @@ void TWebApiCore::ReplyError(const std::string& message, TResponse& response) {
   ApiLog(LogExcerpt(ErrorJSON(message)));
 }
 
-void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response) {
+void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, Http::TResponse& response) {
   for (const TRoute& route : routes) {
     if (!Query.Route(route.Prefix)) continue;
     route.Handler(ArgumentOf(Query, route.Prefix, route.Argument), body, response);

@@ -53,7 +53,7 @@ class TWebApiCore final : public IWebApiCore {
   using TGetHandler = std::function<std::string(const std::string& argument)>;
   using TPostHandler = std::function<std::string(const std::string& argument, const std::string& body)>;
   // A handler that writes the reply body into the response itself.
-  using TOwnReplyHandler = std::function<void(const std::string& argument, TResponse& response)>;
+  using TOwnReplyHandler = std::function<void(const std::string& argument, Http::TResponse& response)>;
   using TDataMethod = std::function<std::string(const std::string& method, const TJSON& data)>;
 
   // The network's game key, or "zuduzaridu.pub" while data.sign_require holds.
@@ -81,7 +81,7 @@ class TWebApiCore final : public IWebApiCore {
   // Keeps the handlers that follow the chains up to date with a received batch.
   void BlocksReceived() override;
   // The server's request callback: true for every path under "/api/".
-  bool DoRequest(TRequest& request, TResponse& response);
+  bool DoRequest(Http::TRequest& request, Http::TResponse& response);
 
   // `prefix` must be one of the router's known prefixes for the method; a route
   // added twice replaces the first. A POST route is a signed command's: its
@@ -112,7 +112,7 @@ class TWebApiCore final : public IWebApiCore {
   std::string GetTransaction(const std::string& rest);
   // The lists of every holding (account 0) are written a slice per main-loop
   // turn; the other replies at once.
-  void GetAccount(const std::string& rest, TResponse& response);
+  void GetAccount(const std::string& rest, Http::TResponse& response);
   std::string GetAccountTransactions(int64_t account, int64_t count, const std::string& token);
   std::string GetBalances(int64_t account, const std::string& token);
   std::string GetAccountInfo(const std::string& email);
@@ -175,7 +175,7 @@ class TWebApiCore final : public IWebApiCore {
     size_t Rank;
     std::string Prefix;
     TArgument Argument;
-    std::function<void(const std::string& argument, const std::string& body, TResponse& response)> Handler;
+    std::function<void(const std::string& argument, const std::string& body, Http::TResponse& response)> Handler;
   };
   struct TSignedBody;
 
@@ -189,8 +189,8 @@ class TWebApiCore final : public IWebApiCore {
   // Answers the error `message`, in which every path inside the network's
   // folder is cut to its plain file name: a client learns nothing of where the
   // node keeps its data. The log keeps the whole message.
-  void ReplyError(const std::string& message, TResponse& response);
-  void Route(const std::vector<TRoute>& routes, const std::string& body, TResponse& response);
+  void ReplyError(const std::string& message, Http::TResponse& response);
+  void Route(const std::vector<TRoute>& routes, const std::string& body, Http::TResponse& response);
   // Parses a signed body; with `keyFileName` also checks its signature and that
   // it was not accepted before.
   TSignedBody Parse(const std::string& body);

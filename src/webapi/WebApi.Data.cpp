@@ -138,7 +138,7 @@ std::string TWebApiData::DoGet(const std::string& tail) {
   return ContractsResultJSON(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
 }
 
-void TWebApiData::DoGet(TResponse& response, TSlicedReplies& replies, const std::string& tail) {
+void TWebApiData::DoGet(Http::TResponse& response, TSlicedReplies& replies, const std::string& tail) {
   const auto writer =
       std::make_shared<TContractsResultWriter>(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
   replies.Start(response, [writer](std::string& out, const TSliceLimit& limit, bool whole) {
@@ -146,7 +146,7 @@ void TWebApiData::DoGet(TResponse& response, TSlicedReplies& replies, const std:
   });
 }
 
-void TWebApiData::DoGetBalances(TResponse& response, const std::string& tail) {
+void TWebApiData::DoGetBalances(Http::TResponse& response, const std::string& tail) {
   Query = TWebQuery(tail);
   const std::string token = Query.Value("token", std::string());
   const std::string csv = BalancesCSV(Blockchain, token);

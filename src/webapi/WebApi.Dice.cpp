@@ -5,7 +5,7 @@
 
 namespace {
 
-void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
+void WriteDiceGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
   const auto game = ReadResult<TResultDiceData>(block.Data.ResultData, RESULT_TYPE_GAME);
   entry["index"] = block.ID;
   entry["account"] = block.Data.AccountID;
@@ -23,4 +23,4 @@ void WriteGame(const TWebApiContract::TResultBlock& block, TJSON& entry) {
 }  // namespace
 
 TWebApiDice::TWebApiDice(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
-    : TWebApiGame(blockchain, queriesCore, appCore, kDiceGamesURI, WriteGame) {}
+    : TWebApiGame(blockchain, queriesCore, appCore, kDiceGamesURI, WriteDiceGame) {}

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string NumberText(const TDuziVidudEverNumbers& numbers) { return numbers.ToString(); }
+std::string DuziVidudEverNumberText(const TDuziVidudEverNumbers& numbers) { return numbers.ToString(); }
 
 }  // namespace
 
@@ -15,15 +15,15 @@ TWebApiDuziVidudEver::TWebApiDuziVidudEver(TBlockchain& blockchain, TQueriesCore
     : TWebApiLottery(blockchain, queriesCore, appCore, kDuziVidudEverURI) {}
 
 TLotteryTicket TWebApiDuziVidudEver::ReadTicket(const TResultData& data) const {
-  TLotteryTicket ticket = ReadLotteryTicket<TDuziVidudEverTicketData>(data, NumberText);
+  TLotteryTicket ticket = ReadLotteryTicket<TDuziVidudEverTicketData>(data, DuziVidudEverNumberText);
   const auto record = ReadResult<TDuziVidudEverTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN});
-  ticket.WinNumbers = NumberText(record.WinNumbers);
+  ticket.WinNumbers = DuziVidudEverNumberText(record.WinNumbers);
   ticket.WinCount = record.WinCount;
   return ticket;
 }
 
 TLotteryStop TWebApiDuziVidudEver::ReadStop(const TResultData& data) const {
-  return ReadLotteryStop<TDuziVidudEverStopData>(data, NumberText);
+  return ReadLotteryStop<TDuziVidudEverStopData>(data, DuziVidudEverNumberText);
 }
 
 void TWebApiDuziVidudEver::WriteEdition(const TResultBlock& start, TJSON& entry) {

@@ -4,7 +4,7 @@
 
 void HoldReply(Http::TResponse& response, std::function<void()> onRelease) {
   response.FSuspended = true;
-  response.FOnDestroy = [onRelease = std::move(onRelease)](TContent&) { onRelease(); };
+  response.FOnDestroy = [onRelease = std::move(onRelease)](Http::TContent&) { onRelease(); };
 }
 
 void SendHeldReply(Http::TResponse& response, const std::string& json) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string NumberText(const TLottoNumbers& numbers) { return numbers.ToString(); }
+std::string LottoNumberText(const TLottoNumbers& numbers) { return numbers.ToString(); }
 
 }  // namespace
 
@@ -16,13 +16,13 @@ TWebApiLotto::TWebApiLotto(TBlockchain& blockchain, TQueriesCore& queriesCore, I
     : TWebApiLottery(blockchain, queriesCore, appCore, kLotto649URI) {}
 
 TLotteryTicket TWebApiLotto::ReadTicket(const TResultData& data) const {
-  TLotteryTicket ticket = ReadLotteryTicket<TLottoTicketData>(data, NumberText);
+  TLotteryTicket ticket = ReadLotteryTicket<TLottoTicketData>(data, LottoNumberText);
   ticket.WinCount = ReadResult<TLottoTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN}).WinCount;
   return ticket;
 }
 
 TLotteryStop TWebApiLotto::ReadStop(const TResultData& data) const {
-  return ReadLotteryStop<TLottoStopData>(data, NumberText);
+  return ReadLotteryStop<TLottoStopData>(data, LottoNumberText);
 }
 
 void TWebApiLotto::WriteEdition(const TResultBlock& start, TJSON& entry) {

@@ -14,26 +14,26 @@
 namespace {
 
 // The member `name` of `object`; nullptr when absent or null.
-const TJSON* Member(const TJSON& object, const std::string& name) {
+const TJSON* FindMember(const TJSON& object, const std::string& name) {
   const auto found = object.find(name);
   return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
 const TJSON& Required(const TJSON& object, const std::string& name) {
-  const TJSON* value = Member(object, name);
+  const TJSON* value = FindMember(object, name);
   if (value == nullptr) throw EConvertError("member '" + name + "' not found");
   return *value;
 }
 
 std::string Text(const TJSON& object, const std::string& name, const std::string* defaultValue = nullptr) {
-  const TJSON* value = defaultValue ? Member(object, name) : &Required(object, name);
+  const TJSON* value = defaultValue ? FindMember(object, name) : &Required(object, name);
   if (value == nullptr) return *defaultValue;
   if (!value->is_string()) throw EConvertError("member '" + name + "' is not a text");
   return value->get<std::string>();
 }
 
 int64_t Integer(const TJSON& object, const std::string& name, const int64_t* defaultValue = nullptr) {
-  const TJSON* value = defaultValue ? Member(object, name) : &Required(object, name);
+  const TJSON* value = defaultValue ? FindMember(object, name) : &Required(object, name);
   if (value == nullptr) return *defaultValue;
   if (!value->is_number_integer() || (value->is_number_unsigned() && value->get<uint64_t>() > INT64_MAX))
     throw EConvertError("member '" + name + "' is not an integer");
@@ -48,7 +48,7 @@ int32_t Integer32(const TJSON& object, const std::string& name) {
 }
 
 long double Number(const TJSON& object, const std::string& name, const long double* defaultValue = nullptr) {
-  const TJSON* value = defaultValue ? Member(object, name) : &Required(object, name);
+  const TJSON* value = defaultValue ? FindMember(object, name) : &Required(object, name);
   if (value == nullptr) return *defaultValue;
   if (!value->is_number()) throw EConvertError("member '" + name + "' is not a number");
   return value->get<double>();

@@ -31,7 +31,7 @@ TWebApiNft::TWebApiNft(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppC
                        TVerifySign verifySign)
     : Blockchain(blockchain), QueriesCore(queriesCore), AppCore(appCore), VerifySign(std::move(verifySign)) {}
 
-void TWebApiNft::DoGet(const std::string& pathTail, TResponse& response) {
+void TWebApiNft::DoGet(const std::string& pathTail, Http::TResponse& response) {
   Query = TWebQuery(pathTail);
   // The path after a route's prefix of `length` characters.
   const auto rest = [this](size_t length) {
@@ -210,7 +210,7 @@ std::string TWebApiNft::BidState(const TNftBidsChain::TBlock& bid) {
   return {};
 }
 
-void TWebApiNft::ServeFile(const std::string& idText, TResponse& response) {
+void TWebApiNft::ServeFile(const std::string& idText, Http::TResponse& response) {
   int64_t fileID = 0;
   Require(TryStrToInt64(idText, fileID), "invalid file id");
   Require(fileID > 0 && Blockchain.FilesChain()->Exists(fileID), "file not found");

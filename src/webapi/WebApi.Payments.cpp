@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kMerchantURIPrefix[] = "system://payments/";
 
-TJSON StatusText(uint8_t status) { return PaymentStatusToStr(status); }
+TJSON PaymentStatusText(uint8_t status) { return PaymentStatusToStr(status); }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ TWebApiPayments::TWebApiPayments(TBlockchain& blockchain, TQueriesCore& queriesC
 std::string TWebApiPayments::DoGet(const std::string& name, const std::string& rest) {
   SetQuery(rest);
   if (!Query.Route("pay")) UnknownRequest(rest);
-  return SettledPayments(MerchantID(name), nullptr, StatusText);
+  return SettledPayments(MerchantID(name), nullptr, PaymentStatusText);
 }
 
 std::string TWebApiPayments::DoMethod(const std::string& name, const std::string& method, const TJSON& data) {

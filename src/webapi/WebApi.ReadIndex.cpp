@@ -23,13 +23,6 @@ namespace {
 const std::set<int64_t> kExcludedAccounts = {1,    2,    3,    13,   2673, 5473, 5474,
                                              5475, 5476, 5960, 6654, 7389, 7390};
 
-// The hash of the last of `count` blocks, so that a chain rewritten below the
-// indexed blocks is noticed; zero for an empty prefix.
-template <typename C>
-TBlockHash LastHash(C& chain, int64_t count) {
-  return count > 0 ? chain.Get(count - 1).GetHash() : TBlockHash{};
-}
-
 // Hashes of chain records are spread evenly: their first bytes are key enough,
 // and a candidate is checked against the record.
 uint64_t HashKey(const TBlockHash& hash) {

@@ -43,13 +43,6 @@ class TAmountScale {
   long double FDivisor;
 };
 
-// The hash of the last of `count` blocks, so that a chain rewritten below the
-// replayed blocks is noticed; zero for an empty prefix.
-template <typename C>
-TBlockHash LastHash(C& chain, int64_t count) {
-  return count > 0 ? chain.Get(count - 1).GetHash() : TBlockHash{};
-}
-
 }  // namespace
 
 class TWebApiRoyalty::TReplay {

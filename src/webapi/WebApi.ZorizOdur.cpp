@@ -6,7 +6,7 @@
 namespace {
 
 // The six numbers and the letter in their JSON form: [1,2,3,4,5,6,"P"].
-std::string NumberText(const TZorizOdurNumbers& numbers) { return numbers.ToJson().dump(); }
+std::string ZorizOdurNumberText(const TZorizOdurNumbers& numbers) { return numbers.ToJson().dump(); }
 
 }  // namespace
 
@@ -14,14 +14,14 @@ TWebApiZorizOdur::TWebApiZorizOdur(TBlockchain& blockchain, TQueriesCore& querie
     : TWebApiLottery(blockchain, queriesCore, appCore, kZorizOdurURI) {}
 
 TLotteryTicket TWebApiZorizOdur::ReadTicket(const TResultData& data) const {
-  TLotteryTicket ticket = ReadLotteryTicket<TZorizOdurTicketData>(data, NumberText);
+  TLotteryTicket ticket = ReadLotteryTicket<TZorizOdurTicketData>(data, ZorizOdurNumberText);
   ticket.WinCategory =
       ReadResult<TZorizOdurTicketData>(data, {RESULT_TYPE_TICKET, RESULT_TYPE_WIN}).WinCategory;
   return ticket;
 }
 
 TLotteryStop TWebApiZorizOdur::ReadStop(const TResultData& data) const {
-  return ReadLotteryStop<TZorizOdurStopData>(data, NumberText);
+  return ReadLotteryStop<TZorizOdurStopData>(data, ZorizOdurNumberText);
 }
 
 void TWebApiZorizOdur::WriteEdition(const TResultBlock& start, TJSON& entry) {

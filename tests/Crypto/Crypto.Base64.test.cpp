@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestBytes.h"
+
 namespace {
 
-TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); }
-
-TBytes Sequence(size_t length) {
-  TBytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i);
-  return bytes;
-}
 
 }  // namespace
 
@@ -28,11 +23,11 @@ TEST(Base64, EncodesRfc4648Vectors) {
       {"\xFB\xFF", "+/8=", "-_8"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(EncodeBase64(Text(c.plain), false), c.standard) << c.plain;
-    EXPECT_EQ(EncodeBase64Url(Text(c.plain)), c.url) << c.plain;
-    EXPECT_EQ(Base64ToBytes(c.standard), Text(c.plain)) << c.standard;
-    EXPECT_EQ(DecodeBase64(c.standard), Text(c.plain)) << c.standard;
-    EXPECT_EQ(DecodeBase64(c.url), Text(c.plain)) << c.url;
+    EXPECT_EQ(EncodeBase64(BytesOf(c.plain), false), c.standard) << c.plain;
+    EXPECT_EQ(EncodeBase64Url(BytesOf(c.plain)), c.url) << c.plain;
+    EXPECT_EQ(Base64ToBytes(c.standard), BytesOf(c.plain)) << c.standard;
+    EXPECT_EQ(DecodeBase64(c.standard), BytesOf(c.plain)) << c.standard;
+    EXPECT_EQ(DecodeBase64(c.url), BytesOf(c.plain)) << c.url;
   }
 }
 
@@ -51,13 +46,13 @@ TEST(Base64, DecodingSkipsWhatIsNotInTheAlphabet) {
     const char* text;
     TBytes bytes;
   } cases[] = {
-      {"Zm9v\r\nYmFy", Text("foobar")},
-      {" Z m 9 v ", Text("foo")},
-      {"Zm9", Text("fo")},                // three characters: two bytes
-      {"Zm", Text("f")},                  // two characters: one byte
+      {"Zm9v\r\nYmFy", BytesOf("foobar")},
+      {" Z m 9 v ", BytesOf("foo")},
+      {"Zm9", BytesOf("fo")},                // three characters: two bytes
+      {"Zm", BytesOf("f")},                  // two characters: one byte
       {"Z", {}},                          // one character: nothing
-      {"Zm9vY", Text("foo")},
-      {"Z\xC3\xA9m==8", Text("fo")},       // non-ASCII and padding inside are skipped
+      {"Zm9vY", BytesOf("foo")},
+      {"Z\xC3\xA9m==8", BytesOf("fo")},       // non-ASCII and padding inside are skipped
       {"-_8", {}},                        // URL-safe characters are not standard
       {"!!!", {}},
   };
@@ -74,9 +69,9 @@ TEST(Base64, TellsHexFromBase64) {
       {"", false, {}},
       {"abcd", true, {0xAB, 0xCD}},  // hex digits only: read as hex
       {"abc=", true, {0x69, 0xB7}},
-      {"Zm9v\r\nYmFy ", true, Text("foobar")},
+      {"Zm9v\r\nYmFy ", true, BytesOf("foobar")},
       {"-_8", false, {}},            // URL-safe text is not recognised
-      {"Zm9v!", false, Text("foo")},
+      {"Zm9v!", false, BytesOf("foo")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsBase64Text(c.text), c.base64) << c.text;

@@ -4,14 +4,9 @@
 
 #include "Crypto.Hex.h"
 #include "Lib.Exceptions.h"
+#include "TestBytes.h"
 
 namespace {
-
-TBytes Sequence(size_t length) {
-  TBytes bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i);
-  return bytes;
-}
 
 TBytes Encrypt(const TBytes& key, const TBytes& plain) {
   TMemoryStream source(plain), destination;

@@ -1,17 +1,14 @@
 #include "Crypto.HugeInt.h"
 
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
 
 #include <limits>
 #include <memory>
 #include <random>
 
+#include "BigNumbers.h"
+
 namespace {
-
-using TBN = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
-
-TBN NewBN() { return TBN(BN_new(), BN_free); }
 
 TBN ToBN(const HugeInt& a) {
   TBN r = NewBN();

@@ -1,20 +1,15 @@
 #include "Crypto.HugeWord.h"
 
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
 
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "BigNumbers.h"
 #include "Lib.Exceptions.h"
 
 namespace {
-
-using TBN = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
-using TBNCtx = std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)>;
-
-TBN NewBN() { return TBN(BN_new(), BN_free); }
 
 TBN ToBN(const HugeWord& a) {
   TBN r = NewBN();

@@ -1,23 +1,15 @@
 #include "Crypto.RSA.h"
 
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
 
 #include <cstring>
-#include <memory>
 
+#include "BigNumbers.h"
 #include "Crypto.RSACore.h"
 #include "Crypto.RSAKeyBytes.h"
+#include "TestBytes.h"
 
 namespace {
-
-using TBN = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
-
-TBytes Sequence(size_t n, uint8_t first = 1) {
-  TBytes out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = uint8_t(first + i);
-  return out;
-}
 
 uint32_t Int32At(const TBytes& bytes, size_t offset) {
   uint32_t v;
@@ -84,14 +76,14 @@ TEST_F(RSAKeys, ByteLayouts) {
 
 TEST_F(RSAKeys, SignAndDecodeRoundTripUpTo53Bytes) {
   for (size_t n = 0; n <= 53; ++n) {
-    const TBytes data = Sequence(n);
+    const TBytes data = Sequence(n, 1);
     const TBytes sign = RSASignData(*FPrivate, data);
     ASSERT_EQ(sign.size(), 64u);
     ASSERT_EQ(RSADecodeSign(*FPublic, sign), data) << n;
   }
-  const TBytes data = Sequence(32);
+  const TBytes data = Sequence(32, 1);
   EXPECT_NE(RSASignData(*FPrivate, data), RSASignData(*FPrivate, data));  // random padding
-  EXPECT_EQ(MessageOf([&] { RSASignData(*FPrivate, Sequence(54)); }), "RSA message too long");
+  EXPECT_EQ(MessageOf([&] { RSASignData(*FPrivate, Sequence(54, 1)); }), "RSA message too long");
 }
 
 TEST_F(RSAKeys, OpenSSLOpensOurSignatureAndWeOpenItsBlock) {
@@ -122,7 +114,7 @@ TEST_F(RSAKeys, OpenSSLOpensOurSignatureAndWeOpenItsBlock) {
 }
 
 TEST_F(RSAKeys, RejectsBadSignaturesAndKeyBytes) {
-  const TBytes sign = RSASignData(*FPrivate, Sequence(32));
+  const TBytes sign = RSASignData(*FPrivate, Sequence(32, 1));
   static const struct {
     size_t signSize;
     const char* message;
@@ -134,23 +126,23 @@ TEST_F(RSAKeys, RejectsBadSignaturesAndKeyBytes) {
   }
   const TBytes otherPublic = RSAPublicKeyOf(NewRSAKey());
   const std::string other = MessageOf([&] {
-    if (RSADecodeSign(otherPublic, sign) != Sequence(32)) throw Exception("different bytes");
+    if (RSADecodeSign(otherPublic, sign) != Sequence(32, 1)) throw Exception("different bytes");
   });
   EXPECT_TRUE(other == "Invalid RSA message" || other == "different bytes") << other;
 
   EXPECT_TRUE(RSAPublicKeyOf({}).empty());
-  EXPECT_TRUE(RSASignData({}, Sequence(3)).empty());
+  EXPECT_TRUE(RSASignData({}, Sequence(3, 1)).empty());
   EXPECT_TRUE(RSADecodeSign({}, sign).empty());
   for (size_t n : {1, 15}) {
     const TBytes shortKey(n, 7);
     EXPECT_EQ(MessageOf([&] { RSAPublicKeyOf(shortKey); }), "Invalid RSA key size") << n;
-    EXPECT_EQ(MessageOf([&] { RSASignData(shortKey, Sequence(3)); }), "Invalid RSA key size") << n;
+    EXPECT_EQ(MessageOf([&] { RSASignData(shortKey, Sequence(3, 1)); }), "Invalid RSA key size") << n;
     EXPECT_EQ(MessageOf([&] { RSADecodeSign(shortKey, sign); }), "Invalid RSA key size") << n;
   }
 
   TBytes wrongSize = *FPrivate;
   wrongSize[1] = 4;  // 1024
-  EXPECT_EQ(MessageOf([&] { RSASignData(wrongSize, Sequence(3)); }), "Invalid key size");
+  EXPECT_EQ(MessageOf([&] { RSASignData(wrongSize, Sequence(3, 1)); }), "Invalid key size");
 
   // Lengths and word counts that run past their bytes.
   static const struct {
@@ -160,7 +152,7 @@ TEST_F(RSAKeys, RejectsBadSignaturesAndKeyBytes) {
   for (const auto& row : kCorrupt) {
     TBytes bad = *FPrivate;
     std::memcpy(bad.data() + row.offset, &row.value, 4);
-    EXPECT_EQ(MessageOf([&] { RSASignData(bad, Sequence(3)); }), "Invalid RSA key") << row.offset;
+    EXPECT_EQ(MessageOf([&] { RSASignData(bad, Sequence(3, 1)); }), "Invalid RSA key") << row.offset;
   }
   TBytes huge = *FPublic;
   const uint32_t hugeSize = 0x7FFFFFE0u;
@@ -177,7 +169,7 @@ TEST_F(RSAKeys, AllocatedCountAndChecksumAreNotRead) {
   changed[172] ^= 1;  // checksum
   changed.push_back(0xEE);
   EXPECT_EQ(RSAPublicKeyOf(changed), *FPublic);
-  EXPECT_EQ(RSADecodeSign(*FPublic, RSASignData(changed, Sequence(20))), Sequence(20));
+  EXPECT_EQ(RSADecodeSign(*FPublic, RSASignData(changed, Sequence(20, 1))), Sequence(20, 1));
 }
 
 TEST(RSAKeyBytes, PublicKeysOfAnySizeOpenSignatures) {
@@ -185,14 +177,14 @@ TEST(RSAKeyBytes, PublicKeysOfAnySizeOpenSignatures) {
   GenerateRSAKeyPair(1024, key);
   TRSAPublicKey publicKey;
   PublicKeyOfPrivateKey(key, publicKey);
-  const TBytes data = Sequence(100);
+  const TBytes data = Sequence(100, 1);
   EXPECT_EQ(RSADecodeSign(PublicKeyToBytes(publicKey), EncryptWithKey(key, data)), data);
   EXPECT_EQ(MessageOf([&] { GenerateRSAKeyPair(500, key); }), "Invalid RSA key size");
 }
 
 TEST(RSAKeyBytes, SignatureWithZeroTopWordOpens) {
   // With e = 2 and n = s^2 - m, the short value s opens to the block m.
-  const TBytes data = Sequence(10);
+  const TBytes data = Sequence(10, 1);
   TBytes block(64, 0x11);
   block[0] = 0;
   block[1] = 2;
@@ -229,7 +221,7 @@ TEST(RSAKeyBytes, NumbersAreReadNormalised) {
   HugeWordAssignWord32(key.PublicExponent, 3);
   const TBytes privateKey = PrivateKeyToBytes(key);
   ASSERT_EQ(Int32At(privateKey, 8), 17u);
-  EXPECT_EQ(MessageOf([&] { RSASignData(privateKey, Sequence(3)); }), "Invalid RSA message");
+  EXPECT_EQ(MessageOf([&] { RSASignData(privateKey, Sequence(3, 1)); }), "Invalid RSA message");
 }
 
 TEST(RSAKeyBytes, ZeroModulusIsAnRSAError) {
@@ -239,19 +231,19 @@ TEST(RSAKeyBytes, ZeroModulusIsAnRSAError) {
   for (const int32_t words : {0, 1, 16}) {
     HugeWordAssignZero(key.Modulus);
     HugeWordSetSize(key.Modulus, words);
-    EXPECT_THROW(RSADecodeSign(PublicKeyToBytes(key), Sequence(64)), ERSA) << words;
+    EXPECT_THROW(RSADecodeSign(PublicKeyToBytes(key), Sequence(64, 1)), ERSA) << words;
   }
   TRSAPrivateKey privateKey;
   privateKey.KeySize = 512;
   HugeWordAssignWord32(privateKey.Exponent, 3);
   HugeWordAssignWord32(privateKey.PublicExponent, 3);
-  EXPECT_THROW(RSASignData(PrivateKeyToBytes(privateKey), Sequence(3)), ERSA);
+  EXPECT_THROW(RSASignData(PrivateKeyToBytes(privateKey), Sequence(3, 1)), ERSA);
 }
 
 TEST(RSAKeyBytes, PositionChecksum16) {
   EXPECT_EQ(PositionChecksum16({'a', 'b', 'c'}), 493);
   EXPECT_EQ(PositionChecksum16({0xFF}), 0);
-  TBytes bytes = Sequence(200);
+  TBytes bytes = Sequence(200, 1);
   const uint16_t sum = PositionChecksum16(bytes);
   bytes[0] ^= 0xFF;
   bytes[64] ^= 0x0F;

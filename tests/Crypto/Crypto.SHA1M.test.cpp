@@ -28,7 +28,7 @@ std::string OpenSslSha1Hex(const std::string& data) {
 }
 
 // Bytes 0, 1, 2, ... 250, 0, 1, ...: a prime period so that no block repeats.
-std::string Pattern(size_t size) {
+std::string PrimePeriodBytes(size_t size) {
   std::string data(size, '\0');
   for (size_t i = 0; i < size; ++i) data[i] = char(i % 251);
   return data;
@@ -74,7 +74,7 @@ TEST(SHA1M, FirstStageIsSha1WithSha1Constants) {
       EXPECT_EQ(Hex(d.data(), d.size()), row.sha1) << row.input.size() << " bytes, fast " << fast;
     }
   // Every tail length around the padding boundaries (55, 56, 63, 64, ...).
-  const std::string data = Pattern(300);
+  const std::string data = PrimePeriodBytes(300);
   for (size_t size = 0; size <= data.size(); ++size)
     for (const bool fast : {true, false}) {
       const TSHA1Digest d = SHA1MDigest(data.data(), size, kSHA1RoundConstants, fast);
@@ -83,7 +83,7 @@ TEST(SHA1M, FirstStageIsSha1WithSha1Constants) {
 }
 
 TEST(SHA1M, OwnConstantsGiveTheSameDigestOnEveryPath) {
-  const std::string data = Pattern(1000);
+  const std::string data = PrimePeriodBytes(1000);
   for (size_t size = 0; size <= data.size(); size += 7) {
     const TSHA1Digest fast = SHA1MDigest(data.data(), size);
     const TSHA1Digest portable = SHA1MDigest(data.data(), size, kSHA1MRoundConstants, false);
@@ -104,9 +104,9 @@ TEST(SHA1M, GoldenVectors) {
        "229734174f906747199539c5adaa90d0d02a6d4d158c2a4c5e44f6dfcce1f94c"},
       {std::string(88, '\0'),
        "a4fdff9606321ec6475d1c6e123edf1e1fbed2e2f089cdc80b4a6a4cc1166bca"},
-      {Pattern(33),
+      {PrimePeriodBytes(33),
        "45cf9e5afd21178eec37a77a60356cedaeb92674425c334de6eee0e65672f897"},
-      {Pattern(1 << 20),
+      {PrimePeriodBytes(1 << 20),
        "f373a989667292eb3737e344cfc357efb07adac8b5e9a155040494047397e5a8"},
   };
   for (const auto& row : golden)

@@ -14,6 +14,7 @@
 
 #include "Lib.Exceptions.h"
 #include "TempFolder.h"
+#include "TestBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -21,22 +22,20 @@ extern char** environ;
 
 namespace {
 
-TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); }
-
 // Keys and signatures made by the openssl command-line tool, once for the suite,
 // in a temporary folder.
 class SignCheck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     FFolder = MakeTempFolder("zt_sign");
-    const std::string digest = SHA1HexDigest(Text(kData));
+    const std::string digest = SHA1HexDigest(BytesOf(kData));
     std::string upper = digest;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    Write("data.txt", Text(kData));
-    Write("digest.txt", Text(digest));
-    Write("upper.txt", Text(upper));
-    Write("first.txt", Text(digest.substr(0, 20)));
-    Write("second.txt", Text(digest.substr(20)));
+    Write("data.txt", BytesOf(kData));
+    Write("digest.txt", BytesOf(digest));
+    Write("upper.txt", BytesOf(upper));
+    Write("first.txt", BytesOf(digest.substr(0, 20)));
+    Write("second.txt", BytesOf(digest.substr(20)));
 
     OpenSSL({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", "private.pem"});
     OpenSSL({"pkey", "-in", "private.pem", "-pubout", "-out", "public.pem"});
@@ -104,13 +103,13 @@ class SignCheck : public ::testing::Test {
 
 TEST(Sha1HexDigest, StandardVectors) {
   EXPECT_EQ(SHA1HexDigest({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-  EXPECT_EQ(SHA1HexDigest(Text("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
-  EXPECT_EQ(SHA1HexDigest(Text("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+  EXPECT_EQ(SHA1HexDigest(BytesOf("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(SHA1HexDigest(BytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
             "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
 }
 
 TEST_F(SignCheck, Signatures) {
-  const TBytes data = Text(kData);
+  const TBytes data = BytesOf(kData);
   TBytes tampered = Read("digest.sig");
   tampered[10] ^= 1;
   TBytes twoChunks = Read("first.sig");
@@ -128,7 +127,7 @@ TEST_F(SignCheck, Signatures) {
   } cases[] = {
       {"valid", data, Read("digest.sig"), "public.pem", ""},
       {"each key-sized chunk opened on its own", data, twoChunks, "public.pem", ""},
-      {"other data", Text("{}"), Read("digest.sig"), "public.pem", "invalid sign"},
+      {"other data", BytesOf("{}"), Read("digest.sig"), "public.pem", "invalid sign"},
       {"other key", data, Read("digest.sig"), "other-public.pem", "invalid sign"},
       {"standard signature over the raw digest", data, Read("standard.sig"), "public.pem", "invalid sign"},
       {"upper-case hex digest", data, Read("upper.sig"), "public.pem", "invalid sign"},
@@ -166,5 +165,5 @@ TEST_F(SignCheck, OpensSignatureToSignedText) {
 }
 
 TEST_F(SignCheck, MissingKeyFileIsAFileError) {
-  EXPECT_THROW(VerifySignature(Text(kData), Read("digest.sig"), Path("absent.pem")), EInOutError);
+  EXPECT_THROW(VerifySignature(BytesOf(kData), Read("digest.sig"), Path("absent.pem")), EInOutError);
 }

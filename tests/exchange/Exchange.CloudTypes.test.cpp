@@ -9,15 +9,9 @@
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.Format.h"
+#include "LocalizedText.h"
 
 namespace {
-
-// The expected text written with "." and shown with the locale's separator.
-std::string Localized(std::string text) {
-  for (char& c : text)
-    if (c == '.') c = LocaleDecimalSeparator();
-  return text;
-}
 
 TCloudRecorder Dispatch(const std::string& line, TCloudSession& session) {
   TCloudRecorder recorder;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Lib.Format.h"
+#include "LocalizedText.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ std::vector<long double> Ratios(const TOffers& offers) {
   std::vector<long double> ratios;
   for (const TOffer& offer : offers) ratios.push_back(offer.Ratio);
   return ratios;
-}
-
-std::string Localized(std::string text) {
-  for (char& c : text)
-    if (c == '.') c = LocaleDecimalSeparator();
-  return text;
 }
 
 }  // namespace

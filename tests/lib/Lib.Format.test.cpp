@@ -2,20 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "Lib.Exceptions.h"
 #include "LocaleEnvironment.h"
-
-namespace {
-
-// The expected text written with "." and shown with the locale's separator.
-std::string Localized(std::string text) {
-  std::replace(text.begin(), text.end(), '.', LocaleDecimalSeparator());
-  return text;
-}
-
-}  // namespace
+#include "LocalizedText.h"
 
 TEST(Format, PercentAndDollars) {
   const struct {

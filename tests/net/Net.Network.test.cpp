@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kAccounts = 20;
-constexpr TAmount kFunded = 1'000'000'000;
 // More than one part of master entries, so that catching up takes part blocks.
 constexpr int kLongHistory = 10'200;
 

@@ -28,8 +28,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int kAccounts = 20;
-constexpr TAmount kFunded = 1'000'000'000;
 constexpr int kNodes = 4;
 // One transfer every 50 ms: 20 a second.
 constexpr auto kSendEvery = 50ms;

@@ -26,6 +26,10 @@
 
 extern char** environ;
 
+// The genesis of the network tests: the accounts funded, and what each holds.
+constexpr int kAccounts = 20;
+constexpr TAmount kFunded = 1'000'000'000;
+
 inline std::string LoopbackAddress(int host) { return "127.0.0." + std::to_string(host); }
 
 // What a node last wrote to its status file.

@@ -22,8 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kConfirm = R"({"success":true,"status":200})";
-
 class DataWebhookTest : public ::testing::Test {
  protected:
   DataWebhookTest() : Server(fx.Folder.File("ca.pem")) {

@@ -19,8 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using TPositions = TNftWebhook::TPositions;
 
-const char* const kConfirm = R"({"success":true,"status":200})";
-
 class NftWebhookTest : public TNftFixture {
  protected:
   NftWebhookTest() : Server(Folder.File("ca.pem")) {

@@ -12,13 +12,13 @@ namespace {
 constexpr char kProbeURI[] = "system://probe.games";
 
 // What the last probe saw.
-struct TProbeLog {
+struct TSystemProbeLog {
   int64_t ContractID = 0, OwnerID = 0;
   std::string Method, Params;
   bool ValidSigned = false;
   int Alive = 0;
 };
-TProbeLog ProbeLog;
+TSystemProbeLog SystemProbeLog;
 
 // A system contract that records how it was made. "Result" appends a result
 // about the sender with the identity of its parameters, "Owner" requires the
@@ -27,16 +27,16 @@ class TProbeSystem : public TContractSystem {
  public:
   TProbeSystem(const TContractsChain::TBlock& contractBlock, const TRequest& request, TBlockchain& blockchain)
       : TContractSystem(contractBlock, request, blockchain) {
-    ++ProbeLog.Alive;
+    ++SystemProbeLog.Alive;
   }
-  ~TProbeSystem() override { --ProbeLog.Alive; }
+  ~TProbeSystem() override { --SystemProbeLog.Alive; }
 
   void DoTransaction() override {
-    ProbeLog.ContractID = ContractBlock.ID;
-    ProbeLog.OwnerID = ContractBlock.Data.OwnerID;
-    ProbeLog.Method = Request.Method;
-    ProbeLog.Params = Request.Params;
-    ProbeLog.ValidSigned = ValidSigned;
+    SystemProbeLog.ContractID = ContractBlock.ID;
+    SystemProbeLog.OwnerID = ContractBlock.Data.OwnerID;
+    SystemProbeLog.Method = Request.Method;
+    SystemProbeLog.Params = Request.Params;
+    SystemProbeLog.ValidSigned = ValidSigned;
     if (Request.Method == "Owner") RequireOwner();
     if (Request.Method == "Result" || Request.Method == "Fail") {
       TResultData data;
@@ -56,7 +56,7 @@ class ContractContract : public TTokenFixture {
       return true;
     }();
     (void)registered;
-    ProbeLog = {};
+    SystemProbeLog = {};
     Nubx = CreateToken(kAdministrator, "NUBX", "nubx", 0, 8, 0);
     for (int64_t account = 1; account <= 5; ++account) Fund(account, Nubx, 100'000'000'000);
   }
@@ -161,12 +161,12 @@ TEST_F(ContractContract, AHashCallRunsTheSystemContractOfTheBlockItNames) {
   call.Identity = "game-1";
   call.Params = "heads";
   ASSERT_EQ(CallContract(4, "#12", "Play", call.Format()), "");
-  EXPECT_EQ(ProbeLog.ContractID, 12);
-  EXPECT_EQ(ProbeLog.OwnerID, 5);
-  EXPECT_EQ(ProbeLog.Method, "Play");
-  EXPECT_EQ(ProbeLog.Params, call.Format());
-  EXPECT_TRUE(ProbeLog.ValidSigned);
-  EXPECT_EQ(ProbeLog.Alive, 0);
+  EXPECT_EQ(SystemProbeLog.ContractID, 12);
+  EXPECT_EQ(SystemProbeLog.OwnerID, 5);
+  EXPECT_EQ(SystemProbeLog.Method, "Play");
+  EXPECT_EQ(SystemProbeLog.Params, call.Format());
+  EXPECT_TRUE(SystemProbeLog.ValidSigned);
+  EXPECT_EQ(SystemProbeLog.Alive, 0);
 
   const int64_t other = TLedgerFixture::AddContract(4, "system://payments/shop");
   const struct {
@@ -206,7 +206,7 @@ TEST_F(ContractContract, ASystemContractAppendsItsResultsAndMayRequireItsOwner) 
   const auto files = DataFiles();
   EXPECT_EQ(CallContract(4, call, "Fail", "x"), "probe failed");
   EXPECT_EQ(DataFiles(), files);
-  EXPECT_EQ(ProbeLog.Alive, 0);
+  EXPECT_EQ(SystemProbeLog.Alive, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Blockchain.Storage.h"
 #include "Crypto.Base64.h"
 #include "Crypto.Digests.h"
+#include "LotteryFixture.h"
 #include "NftFixture.h"
 #include "Smartcontract.System.Coin.Types.h"
 #include "Smartcontract.System.Lottery.h"
@@ -170,15 +171,6 @@ std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& 
   return changed;
 }
 
-// Six numbers as a start commits to them, with the salt after them.
-std::string Commitment(const std::vector<int>& numbers, const std::string& salt) {
-  TBytes committed(numbers.begin(), numbers.end());
-  committed.insert(committed.end(), salt.begin(), salt.end());
-  const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&digest);
-  return EncodeBase64(TBytes(bytes, bytes + 32), false);
-}
-
 ContractsProperty::TStep ContractsProperty::NextStep() {
   switch (Pick(0, 17)) {
     case 0: {  // a transfer out of any holding
@@ -290,7 +282,7 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
           edition.Numbers.push_back(Chance(95) ? int(Pick(1, 49)) : int(Pick(0, 60)));
         edition.Salt = Chance(50) ? "" : "salt" + std::to_string(Pick(0, 99));
         params["win_numbers"] =
-            Chance(50) ? J(edition.Numbers) : J(Commitment(edition.Numbers, edition.Salt));
+            Chance(50) ? J(edition.Numbers) : J(Commitment(TBytes(edition.Numbers.begin(), edition.Numbers.end()), edition.Salt));
       }
       const std::string text = params.dump();
       return {"Lotto.DoStart", [=, this] {

@@ -239,15 +239,6 @@ TEST_F(LottoContract, TheWinningNumbersCannotBeKnownBeforeTheDraw) {
   }
 }
 
-// The hash of `numbers` followed by `salt`, as a start commits to it.
-std::string Commitment(const TBytes& numbers, const std::string& salt) {
-  TBytes committed = numbers;
-  committed.insert(committed.end(), salt.begin(), salt.end());
-  const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&digest);
-  return EncodeBase64(TBytes(bytes, bytes + 32), false);
-}
-
 TEST_F(LottoContract, OnTheMainNetworkNoCallerFixesTheNumbers) {
   const std::string path = Db.DataPath();
   Db.Open("mainnet", path, nullptr);

@@ -6,8 +6,6 @@
 // answers with what its handler or its set answer says, "404 Not Found"
 // otherwise. Every request is kept, with its headers and body.
 
-#include <openssl/types.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +15,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+struct ssl_st;
+struct ssl_ctx_st;
+
+// The answer of a webhook endpoint that took a delivery.
+inline constexpr char kConfirm[] = R"({"success":true,"status":200})";
 
 class THttpsTestServer {
  public:
@@ -72,9 +76,9 @@ class THttpsTestServer {
 
  private:
   void Serve();
-  void Answer(SSL* ssl);
+  void Answer(ssl_st* ssl);
 
-  SSL_CTX* FContext = nullptr;
+  ssl_ctx_st* FContext = nullptr;
   int FListener = -1;
   uint16_t FPort = 0;
   std::atomic<bool> FStopping{false};

@@ -8,10 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Crypto.Base64.h"
+#include "Crypto.Digests.h"
 #include "Smartcontract.System.Lottery.Types.h"
 #include "Smartcontract.System.Payment.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "TokenFixture.h"
+
+// The hash of `numbers` followed by `salt`, as a draw's start commits to it.
+inline std::string Commitment(const TBytes& numbers, const std::string& salt) {
+  TBytes committed = numbers;
+  committed.insert(committed.end(), salt.begin(), salt.end());
+  const T256BitDigest digest = SHA256OfBuffer(committed.data(), int32_t(committed.size()));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&digest);
+  return EncodeBase64(TBytes(bytes, bytes + 32), false);
+}
 
 class TLotteryFixture : public TTokenFixture {
  protected:

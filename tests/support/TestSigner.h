@@ -1,48 +1,22 @@
 #pragma once
 // The key of an outside service that signs web API commands.
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
-#include <fstream>
 #include <string>
 
-#include "Crypto.Base64.h"
-#include "Crypto.Sign.h"
+struct evp_pkey_st;
 
 // An RSA key pair of the test: its public key as a PEM file, and signatures in
 // the node's scheme (the SHA-1 hex digest text, PKCS #1 type-1 padded).
 class TTestSigner {
  public:
-  TTestSigner() : FKey(EVP_RSA_gen(1024)) {}
-  ~TTestSigner() { EVP_PKEY_free(FKey); }
+  TTestSigner();
+  ~TTestSigner();
   TTestSigner(const TTestSigner&) = delete;
   TTestSigner& operator=(const TTestSigner&) = delete;
 
-  void WritePublicKey(const std::string& fileName) const {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PUBKEY(bio, FKey);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    std::ofstream(fileName, std::ios::binary).write(data, size);
-    BIO_free(bio);
-  }
-
-  std::string Sign(const std::string& text) const {
-    const std::string digest = SHA1HexDigest(TBytes(text.begin(), text.end()));
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(FKey, nullptr);
-    EVP_PKEY_sign_init(ctx);
-    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
-    size_t size = 0;
-    EVP_PKEY_sign(ctx, nullptr, &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
-    TBytes sign(size);
-    EVP_PKEY_sign(ctx, sign.data(), &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
-    EVP_PKEY_CTX_free(ctx);
-    sign.resize(size);
-    return EncodeBase64(sign, false);
-  }
+  void WritePublicKey(const std::string& fileName) const;
+  std::string Sign(const std::string& text) const;
 
  private:
-  EVP_PKEY* FKey;
+  evp_pkey_st* FKey;
 };

@@ -16,9 +16,9 @@ struct TParsed {
 class TRecordingParser {
  public:
   TRecordingParser() {
-    FRequest.FOnHeader = [this](TContent&) { Events += "H"; };
-    FRequest.FOnContent = [this](TContent&) { Events += "C"; };
-    FRequest.FOnComplete = [this](TContent&) {
+    FRequest.FOnHeader = [this](Http::TContent&) { Events += "H"; };
+    FRequest.FOnContent = [this](Http::TContent&) { Events += "C"; };
+    FRequest.FOnComplete = [this](Http::TContent&) {
       Events += "E";
       Done.push_back({FRequest.Method, FRequest.Resource, FRequest.Protocol,
                       std::string(FRequest.Content.begin(), FRequest.Content.end()), FRequest.Headers().Data(),
@@ -28,7 +28,7 @@ class TRecordingParser {
   int32_t Feed(const std::string& bytes) {
     return FRequest.DoRead(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
-  TRequest FRequest;
+  Http::TRequest FRequest;
   std::string Events;
   std::vector<TParsed> Done;
 };
@@ -67,7 +67,7 @@ TEST(HTTPContent, ParsesFeeds) {
     ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name;
     for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
     if (!c.Bodies.empty()) {
-      EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone) << c.Name;
+      EXPECT_EQ(parser.FRequest.State(), Http::TContent::TState::stNone) << c.Name;
     }
   }
 }
@@ -94,8 +94,8 @@ TEST(HTTPContent, HeadIsMadeValidUtf8) {
 TEST(HTTPContent, PipelinedRequestWaitsForTheOwner) {
   TRecordingParser parser;
   std::string seenWhileFirst;
-  parser.FRequest.FOnComplete = [&](TContent& message) {
-    auto& request = static_cast<TRequest&>(message);
+  parser.FRequest.FOnComplete = [&](Http::TContent& message) {
+    auto& request = static_cast<Http::TRequest&>(message);
     parser.Done.push_back({request.Method, request.Resource, request.Protocol, "", "", 0});
     if (parser.Done.size() == 1) seenWhileFirst = request.Resource;
   };
@@ -111,7 +111,7 @@ TEST(HTTPContent, OversizedHeadEndsTheMessage) {
   EXPECT_EQ(parser.Feed(std::string(10001, 'a')), 0);
   ASSERT_EQ(parser.Done.size(), 1u);
   EXPECT_EQ(parser.Done[0].Method + parser.Done[0].Resource + parser.Done[0].Protocol, "");
-  EXPECT_EQ(parser.FRequest.State(), TContent::TState::stNone);
+  EXPECT_EQ(parser.FRequest.State(), Http::TContent::TState::stNone);
   // Exactly the limit keeps waiting.
   TRecordingParser waiting;
   EXPECT_EQ(waiting.Feed(std::string(10000, 'a')), 10000);
@@ -205,7 +205,7 @@ TEST(HTTPContent, DecodeChunkedStopsAtBadSizes) {
 }
 
 TEST(HTTPContent, ComposesResponses) {
-  TResponse response;
+  Http::TResponse response;
   response.Reset();
   response.Protocol = "HTTP/1.1";
   response.Headers().SetConnection(true, 10);
@@ -215,12 +215,12 @@ TEST(HTTPContent, ComposesResponses) {
             "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
             "Content-Type: application/json; charset=utf-8\r\nContent-Length: 17\r\n\r\n");
 
-  TResponse empty;
+  Http::TResponse empty;
   empty.Protocol = "HTTP/1.1";
   empty.SetResult(405, "Method Not Allowed");
   EXPECT_EQ(empty.Compose(), "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n");
 
-  TRequest request;
+  Http::TRequest request;
   request.Method = "GET";
   request.Protocol = "HTTP/1.1";
   request.DecomposeURL("http://h:1/a b?x=1");
@@ -242,7 +242,7 @@ TEST(HTTPContent, ProtocolSurvivesAnOversizedHead) {
 }
 
 TEST(HTTPContent, MergesAndNamesFiles) {
-  TRequest request;
+  Http::TRequest request;
   request.Resource = "/dir/a%20b.txt?x=1";
   request.Content = {'1', '2'};
   request.Headers().SetData("Content-Type: text/plain; charset=utf-8");
@@ -264,9 +264,9 @@ TEST(HTTPContent, MergesAndNamesFiles) {
       {"/r", 200, "Content-Disposition: attachment; filename=\"../../etc/passwd\"", "passwd"},
   };
   for (const TCase& c : cases) {
-    TRequest source;
+    Http::TRequest source;
     source.Resource = c.Resource;
-    TResponse response;
+    Http::TResponse response;
     response.ResultCode = c.Code;
     response.Headers().SetData(c.Headers);
     response.Merge(source);
@@ -277,14 +277,14 @@ TEST(HTTPContent, MergesAndNamesFiles) {
 TEST(HTTPContent, ResponseParsesStatusAndFiresDestroyNotice) {
   bool destroyed = false;
   {
-    TResponse response;
-    response.FOnDestroy = [&](TContent&) { destroyed = true; };
+    Http::TResponse response;
+    response.FOnDestroy = [&](Http::TContent&) { destroyed = true; };
     const std::string bytes = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok";
     response.DoRead(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(response.ResultCode, 201);
     EXPECT_EQ(response.ResultText, "Created");
     EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()), "ok");
-    TResponse copy;
+    Http::TResponse copy;
     copy.Assign(response);
     EXPECT_EQ(copy.ResultCode, 201);
     EXPECT_EQ(copy.Headers().Data(), "Content-Length: 2\r\n");

@@ -15,7 +15,7 @@
 namespace {
 
 // Answers /ok with a JSON body; everything else is left to the server.
-bool OkHandler(TRequest& request, TResponse& response) {
+bool OkHandler(Http::TRequest& request, Http::TResponse& response) {
   if (request.ResourceName != "/ok") return false;
   response.SetResultOK();
   response.AddContentJson(SuccessJSON());
@@ -95,7 +95,7 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
 TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
   THTTPServerFixture fixture;
   std::vector<std::string> seen;
-  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     seen.push_back(request.ResourceName + ":" + Text(request.Content));
     response.SetResultOK();
     response.AddContentText(request.ResourceName);
@@ -111,11 +111,11 @@ TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
 
 TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
   THTTPServerFixture fixture;
-  TResponse* held = nullptr;
+  Http::TResponse* held = nullptr;
   bool heldGone = false;
-  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
     held = &response;
-    response.FOnDestroy = [&](TContent&) { heldGone = true; };
+    response.FOnDestroy = [&](Http::TContent&) { heldGone = true; };
     response.FSuspended = true;
     return true;
   };
@@ -158,9 +158,9 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
 // the connection has one response, which the handler still holds.
 TEST(HTTPServer, HeldReplyKeepsTheNextRequestWaiting) {
   THTTPServerFixture fixture;
-  TResponse* held = nullptr;
+  Http::TResponse* held = nullptr;
   std::vector<std::string> seen;
-  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     seen.push_back(request.Resource);
     if (request.Resource == "/first") {
       held = &response;
@@ -194,8 +194,8 @@ TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
   TManualTick tick(1000);
   TTimers timers(tick.Function());
   THTTPServerFixture fixture(timers);
-  TResponse* held = nullptr;
-  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+  Http::TResponse* held = nullptr;
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
     held = &response;
     response.FSuspended = true;
     return true;
@@ -220,7 +220,7 @@ TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
   THTTPServerFixture fixture;
   SetExceptionHook([](std::exception_ptr) {});
   int calls = 0;
-  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     if (++calls == 1) throw Exception("handler failed");
     return OkHandler(request, response);
   };
@@ -338,7 +338,7 @@ TEST(HTTPServer, ClosesAPeerThatTakesNoneOfItsRepliesAndDropsThem) {
   // More than the two ends' socket buffers hold.
   const std::string big(24 * 1024 * 1024, 'x');
   bool handled = false;
-  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
     handled = true;
     response.SetResultOK();
     response.AddContentText(big);
@@ -444,7 +444,7 @@ int64_t ResidentBytes() {
 // busy machine; the peers send far more than it.
 TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   THTTPServerFixture fixture;
-  fixture.Server.FOnApiRequest = [](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [](Http::TRequest& request, Http::TResponse& response) {
     response.SetResultOK();
     response.AddContentText(request.ResourceName == "/big" ? std::string(256 * 1024, 'x') : "ok");
     return true;
@@ -504,13 +504,13 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
   constexpr int kParts = 160;  // 10 MiB, past both ends' socket buffers
   int written = 0;
   int64_t mostHeld = 0;
-  TResponse* streamed = nullptr;
+  Http::TResponse* streamed = nullptr;
   std::function<void()> writeNext = [&] {
     const std::string part(kPart, char('a' + written % 26));
     if (++written == kParts) return streamed->SendLastPart(part);
     streamed->SendPart(part, [&] { writeNext(); });
   };
-  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     response.SetResultOK();
     if (request.ResourceName != "/long") {
       response.AddContentText("short");
@@ -568,15 +568,15 @@ TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
   fixture.Server.Start(0, "127.0.28.93");
   bool gone = false;
   int written = 0;
-  TResponse* streamed = nullptr;
+  Http::TResponse* streamed = nullptr;
   std::function<void()> writeNext = [&] {
     ++written;
     streamed->SendPart(std::string(64 * 1024, 'x'), [&] { writeNext(); });
   };
-  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
     response.SetResultOK();
     response.FSuspended = true;
-    response.FOnDestroy = [&](TContent&) { gone = true; };
+    response.FOnDestroy = [&](Http::TContent&) { gone = true; };
     streamed = &response;
     writeNext();
     return true;

@@ -42,8 +42,8 @@ class TSendingAppCore : public TAppCoreDouble {
 
 // A connection's response: records what it sent.
 struct THeldResponse {
-  THeldResponse() : Response([this](TResponse& r) { Sent = std::string(r.Content.begin(), r.Content.end()); }) {}
-  TResponse Response;
+  THeldResponse() : Response([this](Http::TResponse& r) { Sent = std::string(r.Content.begin(), r.Content.end()); }) {}
+  Http::TResponse Response;
   std::string Sent;
 };
 

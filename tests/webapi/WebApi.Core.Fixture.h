@@ -18,6 +18,10 @@
 #include "WebAccessStub.h"
 #include "WebApi.Core.h"
 
+// The web API's plain success answer, and its answer for an error.
+inline constexpr char kSuccess[] = R"({"success": true})";
+inline std::string Error(const std::string& message) { return ErrorJSON(message); }
+
 // Records what the web API asks of the core.
 class TRecordingAppCore : public TAppCoreDouble {
  public:
@@ -41,7 +45,7 @@ class TRecordingAppCore : public TAppCoreDouble {
 
 class TRecordingWebAccess : public TWebAccessStub {
  public:
-  std::string DoMethod(const std::string& method, const std::string& body, TResponse&) override {
+  std::string DoMethod(const std::string& method, const std::string& body, Http::TResponse&) override {
     Calls.push_back(method + " " + body);
     return Reply;
   }
@@ -63,12 +67,12 @@ class TWebApiFixture : public TLedgerFixture {
   }
 
   TReply Call(const std::string& method, const std::string& target, const std::string& body = {}) {
-    TRequest request;
+    Http::TRequest request;
     request.Method = method;
     request.Resource = target;
     request.Content.assign(body.begin(), body.end());
     bool sent = false;
-    TResponse response([&sent](TResponse&) { sent = true; });
+    Http::TResponse response([&sent](Http::TResponse&) { sent = true; });
     const bool handled = Api.DoRequest(request, response);
     const bool held = response.FSuspended;
     if (held) RunUntilSent(sent);

@@ -9,10 +9,6 @@
 
 namespace {
 
-const char kSuccess[] = R"({"success": true})";
-
-std::string Error(const std::string& message) { return ErrorJSON(message); }
-
 std::string Base64Of(int64_t value, size_t size = 8) {
   TBytes bytes(size);
   std::memcpy(bytes.data(), &value, std::min(size, sizeof value));

@@ -9,9 +9,6 @@
 namespace {
 
 const char kBadRequest[] = R"({"success":false,"error":"bad request"})";
-const char kSuccess[] = R"({"success": true})";
-
-std::string Error(const std::string& message) { return ErrorJSON(message); }
 
 }  // namespace
 
@@ -78,7 +75,7 @@ TEST(WebApiRouter, TriesRoutesInTheirFixedOrderWhateverTheOrderAdded) {
                  return "{\"data\":\"" + rest + "\"}";
                }));
   f.Api.AddGet("/api/data/balances", TArgument::ResourceRest,
-               TWebApiCore::TOwnReplyHandler([](const std::string& rest, TResponse& response) {
+               TWebApiCore::TOwnReplyHandler([](const std::string& rest, Http::TResponse& response) {
                  response.AddContentText("balances" + rest, "text/csv");
                }));
   EXPECT_EQ(f.Call("GET", "/api/data/balances?token=ABC").Body, "balances?token=ABC");

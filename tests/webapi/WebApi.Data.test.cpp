@@ -40,7 +40,7 @@ TEST_F(WebApiData, ListsTheHoldersOfATokenAsCSV) {
   Transfer(0, NewHolding(bob, other, "b"), 50);
   Transfer(0, NewHolding(carol, xyz, "c"), 12);
 
-  TResponse response;
+  Http::TResponse response;
   response.SetResultOK();
   Api.DoGetBalances(response, "?token=xYz");
   EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()),
@@ -54,7 +54,7 @@ TEST_F(WebApiData, ListsTheHoldersOfATokenAsCSV) {
 
 TEST_F(WebApiData, MatchesTheGoldenBalances) {
   BuildHistory();
-  TResponse response;
+  Http::TResponse response;
   Api.DoGetBalances(response, "?token=ABC");
   EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()),
             ReadFile(ZT_TEST_FIXTURES "/webapi/balance-abc.csv"));
@@ -64,13 +64,13 @@ TEST_F(WebApiData, RefusesAnUnknownTokenAndLeavesTheResponseAlone) {
   const int64_t alice = Register("alice@example.com", "a", "a", "a");
   CreateToken(alice, "XYZ", "Xyz", 100, 2, 0);
   for (const char* tail : {"", "?token=", "?token=NOPE", "?coin=XYZ"}) {
-    TResponse response;
+    Http::TResponse response;
     EXPECT_EQ(MessageOf([&] { Api.DoGetBalances(response, tail); }), "unknown token") << tail;
     EXPECT_TRUE(response.Content.empty()) << tail;
     EXPECT_EQ(response.Headers().GetValue("Content-Disposition"), "") << tail;
   }
   // A token without holders gives the header line alone.
-  TResponse response;
+  Http::TResponse response;
   Api.DoGetBalances(response, "?token=XYZ");
   EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()), "account;email;address;amount");
 }

@@ -3,7 +3,7 @@
 #include "Lib.HTTPContent.h"
 
 TNftGetReply NftGet(TWebApiNft& api, const std::string& tail) {
-  TResponse response;
+  Http::TResponse response;
   response.SetResultOK();
   api.DoGet(tail, response);
   return {response.ResultCode, response.ContentType(), response.Content};

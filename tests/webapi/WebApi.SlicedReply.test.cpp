@@ -20,15 +20,15 @@ class SlicedReply : public testing::Test {
   }
 
   // Hands `target` to the router as the server would, the response kept here.
-  std::unique_ptr<TResponse> Request(const std::string& target) {
-    auto response = std::make_unique<TResponse>([this](TResponse&) { ++Sent; });
-    TRequest request;
+  std::unique_ptr<Http::TResponse> Request(const std::string& target) {
+    auto response = std::make_unique<Http::TResponse>([this](Http::TResponse&) { ++Sent; });
+    Http::TRequest request;
     request.Method = "GET";
     request.Resource = target;
     EXPECT_TRUE(f.Api.DoRequest(request, *response));
     return response;
   }
-  static std::string Body(const TResponse& response) {
+  static std::string Body(const Http::TResponse& response) {
     return std::string(response.Content.begin(), response.Content.end());
   }
 
@@ -156,7 +156,7 @@ TEST_F(SlicedReply, ANetworkSwitchStopsTheJob) {
 TEST_F(SlicedReply, AJobOnAResponseReusedForTheNextRequestIsReplaced) {
   f.Api.SlicedReplies.SliceRecords = 1;
   const auto response = Request("/api/account/0?type=balance");
-  TRequest next;
+  Http::TRequest next;
   next.Method = "GET";
   next.Resource = "/api/data/contracts_result";
   response->Reset();
@@ -169,12 +169,12 @@ TEST_F(SlicedReply, AJobOnAResponseReusedForTheNextRequestIsReplaced) {
 }
 
 TEST(SlicedReplyLifetime, AJobStillRunningEndsWithTheService) {
-  auto response = std::make_unique<TResponse>();
+  auto response = std::make_unique<Http::TResponse>();
   {
     TWebApiFixture f;
     f.BuildWideHistory();
     f.Api.SlicedReplies.SliceRecords = 1;
-    TRequest request;
+    Http::TRequest request;
     request.Method = "GET";
     request.Resource = "/api/account/0?type=balance";
     f.Api.DoRequest(request, *response);
@@ -189,11 +189,11 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   TPlainMainLoop loop;
   TSlicedReplies replies;
   constexpr size_t kJobs = kMaxRunningReplies + 2;
-  std::vector<std::unique_ptr<TResponse>> responses;
+  std::vector<std::unique_ptr<Http::TResponse>> responses;
   std::vector<int> sent;
   std::string turns;  // the job of every slice written, as a letter
   for (size_t i = 0; i < kJobs; ++i) {
-    responses.push_back(std::make_unique<TResponse>([&sent, i](TResponse&) { sent.push_back(int(i)); }));
+    responses.push_back(std::make_unique<Http::TResponse>([&sent, i](Http::TResponse&) { sent.push_back(int(i)); }));
     auto slices = std::make_shared<int>(0);
     replies.Start(*responses.back(), [&turns, i, slices](std::string& out, const TSliceLimit&, bool) {
       turns += char('a' + i);
@@ -222,7 +222,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   fixture.Server.Start(0, "127.0.28.94");
   TSlicedReplies replies;
   constexpr size_t kSlice = 16 * 1024;
-  fixture.Server.FOnApiRequest = [&](TRequest&, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
     response.SetResultOK();
     // 64 MiB each: far past what the sockets take.
     auto left = std::make_shared<int>(4096);
@@ -268,7 +268,7 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   THTTPServerFixture fixture(timers);
   fixture.Server.Start(0, "127.0.28.95");
   TSlicedReplies replies;
-  fixture.Server.FOnApiRequest = [&](TRequest& request, TResponse& response) {
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     response.SetResultOK();
     if (request.ResourceName == "/short") {
       auto slices = std::make_shared<int>(0);
@@ -323,7 +323,7 @@ TEST(SlicedReplyTurns, ASliceEndsAtItsRecordsOrOnceItsTimeIsSpent) {
     TSlicedReplies replies;
     replies.SliceTime = c.Time;
     bool sent = false;
-    TResponse response([&sent](TResponse&) { sent = true; });
+    Http::TResponse response([&sent](Http::TResponse&) { sent = true; });
     auto left = std::make_shared<int64_t>(3 * kReplySliceRecords);
     replies.Start(response, [left](std::string& out, const TSliceLimit& limit, bool) {
       for (int64_t written = 0; *left > 0 && !limit.Reached(written); ++written, --*left) out += 'x';

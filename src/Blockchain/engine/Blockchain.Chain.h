@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Blockchain.ChainFile.h"
+#include "Blockchain.DataTypes.h"
 #include "Lib.Monitor.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
@@ -743,6 +744,13 @@ class TBaseChain : public TChain {
     }
   }
 };
+
+// The hash of the last of the first `count` blocks of `chain`, by which a
+// reader notices the chain rewritten below what it read; zero for none.
+template <typename C>
+TBlockHash LastHash(C& chain, int64_t count) {
+  return count > 0 ? chain.Get(count - 1).GetHash() : TBlockHash{};
+}
 
 // The templates of one block type's chain, for ZT_EXTERN_*_CHAIN and
 // ZT_INSTANTIATE_*_CHAIN of the chain headers: `how` is extern or empty.

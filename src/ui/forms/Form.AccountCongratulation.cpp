@@ -2,18 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include "Forms.Palette.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.BaseForm.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"
-
-namespace {
-
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-
-}  // namespace
 
 TAccountCongratulationForm::TAccountCongratulationForm() {
   setWindowTitle("Zentalor");

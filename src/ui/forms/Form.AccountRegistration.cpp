@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr int kKeyboardGap = 30;
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr int kRegistrationKeyboardGap = 30;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   // A refusal goes to the core's handler here, not up through the event.
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);
-  BottomLayout = new TKeyboardSpacer(kKeyboardGap);
+  BottomLayout = new TKeyboardSpacer(kRegistrationKeyboardGap);
   BottomLayout->Animation.OnFinish = [this] { ShowKeyboardAnimationFinish(); };
   rows->addWidget(BottomLayout);
   rows->addStretch();
@@ -105,7 +105,7 @@ void TAccountRegistrationForm::CreateAccRectangleClick() {
 }
 
 void TAccountRegistrationForm::FormVirtualKeyboardShown(bool shown, int keyboardHeight) {
-  BottomLayout->AnimateTo(shown ? keyboardHeight + kKeyboardGap : kKeyboardGap);
+  BottomLayout->AnimateTo(shown ? keyboardHeight + kRegistrationKeyboardGap : kRegistrationKeyboardGap);
 }
 
 void TAccountRegistrationForm::ShowKeyboardAnimationFinish() {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kEnterKey = 13;
-constexpr int kKeyboardGap = 20;
+constexpr uint16_t kLockEnterKey = 13;
+constexpr int kLockKeyboardGap = 20;
 // The keyboard covers the bottom button, which needs no room above it.
 constexpr int kKeyboardOverlap = 50;
 
@@ -58,7 +58,7 @@ TLockScreenForm::TLockScreenForm() {
   Rectangle3 = MakeTextButton(UIText(440), 0x191167E7, 0xFF1167E7);
   Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
   rows->addWidget(Rectangle3);
-  KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
+  KeyboardLayout = new TKeyboardSpacer(kLockKeyboardGap);
   rows->addWidget(KeyboardLayout);
 
   OnShow = [this] { PasswordEdit->clear(); };
@@ -76,7 +76,7 @@ void TLockScreenForm::Unlock() {
 }
 
 void TLockScreenForm::FormKeyUp(uint16_t& key) {
-  if (key == kEnterKey) {
+  if (key == kLockEnterKey) {
     Unlock();
   } else if (key == kHardwareBackKey && !VKVisible) {
     key = 0;
@@ -85,7 +85,7 @@ void TLockScreenForm::FormKeyUp(uint16_t& key) {
 
 void TLockScreenForm::FormVirtualKeyboardShown(bool shown, int keyboardHeight) {
   VKVisible = shown;
-  KeyboardLayout->AnimateTo(shown ? keyboardHeight - kKeyboardOverlap : kKeyboardGap);
+  KeyboardLayout->AnimateTo(shown ? keyboardHeight - kKeyboardOverlap : kLockKeyboardGap);
 }
 
 bool TLockScreenForm::eventFilter(QObject* watched, QEvent* event) {
@@ -93,7 +93,7 @@ bool TLockScreenForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PasswordEdit && event->type() == QEvent::KeyRelease &&
       IsEnter(static_cast<QKeyEvent*>(event))) {
     GuardedCall([this] {
-      uint16_t key = kEnterKey;
+      uint16_t key = kLockEnterKey;
       FormKeyUp(key);
     });
     return true;
@@ -104,7 +104,7 @@ bool TLockScreenForm::eventFilter(QObject* watched, QEvent* event) {
 void TLockScreenForm::keyReleaseEvent(QKeyEvent* event) {
   if (!IsEnter(event)) return TForm::keyReleaseEvent(event);
   GuardedCall([this] {
-    uint16_t key = kEnterKey;
+    uint16_t key = kLockEnterKey;
     FormKeyUp(key);
   });
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Clock.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kAccent = 0xFF1167E7;
-constexpr uint32_t kHeadline = 0xFF293340;
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-constexpr uint32_t kStroke = 0xFFDFE4EB;
 constexpr uint32_t kPage = 0xFFF9FAFC;
 constexpr uint32_t kOffline = 0xFFFC5D40;
 constexpr int kWalletsHeight = 217;

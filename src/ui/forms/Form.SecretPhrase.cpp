@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Forms.Palette.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.BaseForm.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kHeaderHeight = 50;
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
 
 // A grid of `count` placeholder words, four a row.
 QWidget* MakeWords(int count, uint32_t fill) {

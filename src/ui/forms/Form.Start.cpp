@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Folders.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kAccent = 0xFF1167E7;
-constexpr uint32_t kHeadline = 0xFF293340;
-constexpr uint32_t kStroke = 0xFFDFE4EB;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kCardWidth = 301;
 constexpr int kCardHeight = 160;
 constexpr int kCardMargin = 20;

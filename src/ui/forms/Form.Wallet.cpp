@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Format.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
@@ -18,10 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kTopHeight = 145;
 constexpr int kScrollTop = 60;
-constexpr int32_t kTextNoRate = 1059;
 constexpr int32_t kTextNoAddress = 288;
 
 // The scroll box's content: transparent over the token's header, white from

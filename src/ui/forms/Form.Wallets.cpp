@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Frame.DrawerPanel.h"
 #include "Lib.Format.h"
 #include "Lib.Text.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kAccent = 0xFF1167E7;
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-constexpr uint32_t kHeadline = 0xFF212F41;
+constexpr uint32_t kWalletsHeadline = 0xFF212F41;
 constexpr uint32_t kInactive = 0xFFA1AEC0;
 
 long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
@@ -87,8 +86,8 @@ TWalletsForm::TWalletsForm() {
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
   BalanceValueLabel = AddLabel(rows, {}, 32, kAccent);
-  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kHeadline);
-  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kHeadline);
+  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kWalletsHeadline);
+  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kWalletsHeadline);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);

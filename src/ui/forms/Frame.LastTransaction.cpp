@@ -11,7 +11,7 @@ namespace {
 constexpr int kLabelTop = 40;
 constexpr int kLabelHeight = 28;
 constexpr int kContentGap = 15;
-constexpr int kSide = 30;
+constexpr int kTransactionSide = 30;
 
 }  // namespace
 
@@ -28,11 +28,11 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
 
 void TLastTransaction::ContentResize() {
   const int width = this->width();
-  LastTransactionsLabel->setGeometry(kSide + 20, kLabelTop, std::max(0, width - 2 * kSide - 20),
+  LastTransactionsLabel->setGeometry(kTransactionSide + 20, kLabelTop, std::max(0, width - 2 * kTransactionSide - 20),
                                      kLabelHeight);
   const int top = kLabelTop + kLabelHeight + kContentGap;
-  if (Content->width() != width - 2 * kSide || Content->y() != top) {
-    Content->setGeometry(kSide, top, std::max(0, width - 2 * kSide), Content->height());
+  if (Content->width() != width - 2 * kTransactionSide || Content->y() != top) {
+    Content->setGeometry(kTransactionSide, top, std::max(0, width - 2 * kTransactionSide), Content->height());
   }
   const int height = Content->geometry().bottom() + 1 + 20;
   MainRectangle->setGeometry(0, 0, width, height);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTopHeight = 80;
+constexpr int kStakingTopHeight = 80;
 constexpr int kBarHeight = 5;
 
 }  // namespace
@@ -29,7 +29,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
 
   TopLayout = new QWidget;
-  TopLayout->setFixedHeight(kTopHeight);
+  TopLayout->setFixedHeight(kStakingTopHeight);
   auto* top = new QHBoxLayout(TopLayout);
   top->setContentsMargins(20, 0, 20, 0);
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
@@ -51,7 +51,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   column->addWidget(TopLayout);
 
   ProgressBarFrameLayout = new QWidget;
-  ProgressBarFrameLayout->setFixedHeight(kHeightWithBar - kTopHeight);
+  ProgressBarFrameLayout->setFixedHeight(kHeightWithBar - kStakingTopHeight);
   auto* bar = new QVBoxLayout(ProgressBarFrameLayout);
   bar->setContentsMargins(20, 0, 20, 12);
   ProfitFrameLabel = MakeLabel(nullptr, {}, 14, 0xFF6B7F9D);

@@ -6,15 +6,13 @@
 #include <cmath>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-constexpr uint32_t kHeadline = 0xFF293340;
-constexpr uint32_t kAccent = 0xFF1167E7;
 constexpr int32_t kTextBalance = 354;
 constexpr int kEditHeight = 50;
 
@@ -31,7 +29,7 @@ QLineEdit* MakeEdit(bool number) {
   return edit;
 }
 
-QLabel* AddLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above,
+QLabel* AddSpacedLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above,
                  Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, {}, size, color);
@@ -74,12 +72,12 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   EmblemImage = new TImagePanel;
   EmblemImage->setFixedHeight(85);
   rows->addWidget(EmblemImage);
-  AddressLabel = AddLabel(rows, 16, kSecondary, 32);
+  AddressLabel = AddSpacedLabel(rows, 16, kSecondary, 32);
   EnterAddressEdit = MakeEdit(false);
   QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
                    [this] { ClearFormFocus(this); });
   rows->addWidget(EnterAddressEdit);
-  AmountLabel = AddLabel(rows, 16, kSecondary, 25);
+  AmountLabel = AddSpacedLabel(rows, 16, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
   MaxLabel = AddEditButton(AmountEdit, new TClickLabel("MAX"));
@@ -90,25 +88,25 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   MaxLabel->setCursor(Qt::PointingHandCursor);
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
-  Label2 = AddLabel(rows, 12.1, kSecondary, 4, Qt::AlignRight);
+  Label2 = AddSpacedLabel(rows, 12.1, kSecondary, 4, Qt::AlignRight);
 
   FeeLayout = new QWidget;
   FeeLayout->setFixedHeight(120);
   auto* fee = new QVBoxLayout(FeeLayout);
   fee->setContentsMargins(0, 0, 0, 0);
   fee->setSpacing(0);
-  FeeLabel = AddLabel(fee, 16, kSecondary, 10);
+  FeeLabel = AddSpacedLabel(fee, 16, kSecondary, 10);
   FeeEdit = MakeEdit(true);
   QObject::connect(FeeEdit, &QLineEdit::textChanged, FeeEdit, [this] { FeeEditChange(); });
   Label1 = AddEditButton(FeeEdit, MakeLabel(nullptr, {}, 14, kSecondary));
   FeeEdit->installEventFilter(this);
   fee->addWidget(FeeEdit);
-  Label3 = AddLabel(fee, 12.1, kSecondary, 4, Qt::AlignRight);
+  Label3 = AddSpacedLabel(fee, 12.1, kSecondary, 4, Qt::AlignRight);
   fee->addStretch();
   rows->addWidget(FeeLayout);
 
-  YouWillTransferLabel = AddLabel(rows, 16, kHeadline, 20, Qt::AlignHCenter);
-  AmountToTransferLabel = AddLabel(rows, 32, kHeadline, 4, Qt::AlignHCenter);
+  YouWillTransferLabel = AddSpacedLabel(rows, 16, kHeadline, 20, Qt::AlignHCenter);
+  AmountToTransferLabel = AddSpacedLabel(rows, 32, kHeadline, 4, Qt::AlignHCenter);
   AmountToTransferLabel->installEventFilter(this);
   rows->addSpacing(30);
   TransferRectangle = new TClickRectangle;

@@ -7,15 +7,13 @@
 #include <cmath>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-constexpr uint32_t kHeadline = 0xFF293340;
-constexpr int32_t kTextNoRate = 1059;
 
 QLabel* AddLabel(QBoxLayout* column, qreal size, uint32_t color, Qt::Alignment alignment) {
   QLabel* label = MakeLabel(nullptr, {}, size, color);

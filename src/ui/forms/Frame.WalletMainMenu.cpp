@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "App.Intf.h"
+#include "Forms.Palette.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.FrameHelpers.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 

@@ -5,12 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Forms.Palette.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
-constexpr uint32_t kHeadline = 0xFF293340;
 
 QLabel* AddCentred(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);

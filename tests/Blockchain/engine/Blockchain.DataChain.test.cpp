@@ -41,8 +41,8 @@ static_assert(sizeof(TDataBlock<TQuad8>) == 64);
 static_assert(offsetof(TDataBlock<TChars3>, Data) == 42);
 static_assert(sizeof(TDataBlock<TChars3>) == 56);
 
-using TChainT = TDataChain<TBytes32>;
-using TBlock = TChainT::TBlock;
+using TBytesChain = TDataChain<TBytes32>;
+using TBytesBlock = TBytesChain::TBlock;
 
 TBlockHash HashOfZeros(size_t size) {
   const std::string zeros(size, '\0');
@@ -53,12 +53,12 @@ class DataChain : public ::testing::Test {
  protected:
   TTempFolder Folder;
   std::string Path = Folder.File("nodes");
-  TChainT Chain{Path};
+  TBytesChain Chain{Path};
 
   // Appends `count` blocks whose payload and time carry their number.
   void AddBlocks(int count) {
     for (int i = 0; i < count; ++i) {
-      TBlock b = Chain.NewBlock();
+      TBytesBlock b = Chain.NewBlock();
       b.Status = 1;
       b.Data.Bytes[0] = uint8_t(Chain.Count());
       b.TimeEvent.Data = 1000 + Chain.Count();
@@ -69,9 +69,9 @@ class DataChain : public ::testing::Test {
   // Changes byte `offset` of the stored record `index`.
   void Corrupt(int64_t index, size_t offset) {
     std::fstream file(Path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(std::streamoff(index * int64_t(sizeof(TBlock)) + int64_t(offset)));
+    file.seekg(std::streamoff(index * int64_t(sizeof(TBytesBlock)) + int64_t(offset)));
     const char c = char(file.get() ^ 0x5A);
-    file.seekp(std::streamoff(index * int64_t(sizeof(TBlock)) + int64_t(offset)));
+    file.seekp(std::streamoff(index * int64_t(sizeof(TBytesBlock)) + int64_t(offset)));
     file.put(c);
   }
 
@@ -87,7 +87,7 @@ class DataChain : public ::testing::Test {
 };
 
 TEST(DataBlock, PaddingIsHashed) {
-  TBlock a{}, b{};
+  TBytesBlock a{}, b{};
   std::memset(static_cast<void*>(&a), 0, sizeof a);
   std::memset(static_cast<void*>(&b), 0, sizeof b);
   EXPECT_EQ(a.GetHash(), HashOfZeros(88));
@@ -103,9 +103,9 @@ TEST_F(DataChain, NewChainIsValidAndDistributed) {
 }
 
 TEST_F(DataChain, AddLinksANewBlock) {
-  TBlock b = Chain.NewBlock();
+  TBytesBlock b = Chain.NewBlock();
   EXPECT_EQ(Chain.Add(b), 1);
-  const TBlock stored = Chain.Get(1);
+  const TBytesBlock stored = Chain.Get(1);
   EXPECT_EQ(stored.ID, 1);
   EXPECT_EQ(stored.PreviousHash, HashOfZeros(88));
   EXPECT_EQ(std::memcmp(&stored, &b, sizeof b), 0);
@@ -126,10 +126,10 @@ TEST_F(DataChain, ReceivedBlocksMustContinueTheChain) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Message);
-    TBlock b = Chain.NewBlock();
+    TBytesBlock b = Chain.NewBlock();
     b.ID = c.ID;
     b.PreviousHash = c.RightHash ? lastHash : HashOfZeros(1);
-    const TBlock sent = b;
+    const TBytesBlock sent = b;
     if (*c.Message) {
       try {
         Chain.Add(b);
@@ -141,7 +141,7 @@ TEST_F(DataChain, ReceivedBlocksMustContinueTheChain) {
       EXPECT_EQ(Chain.Count(), 5);
     } else {
       EXPECT_EQ(Chain.Add(b), 5);
-      const TBlock stored = Chain.Get(5);
+      const TBytesBlock stored = Chain.Get(5);
       EXPECT_EQ(std::memcmp(&stored, &sent, sizeof sent), 0);
     }
   }
@@ -168,9 +168,9 @@ TEST_F(DataChain, ValidateFindsEveryChange) {
     SCOPED_TRACE(c.Name);
     std::filesystem::remove(Path);
     {
-      TChainT fresh(Path);
+      TBytesChain fresh(Path);
       for (int i = 0; i < 4; ++i) {
-        TBlock b = fresh.NewBlock();
+        TBytesBlock b = fresh.NewBlock();
         b.TimeEvent.Data = i;
         fresh.Add(b);
       }
@@ -183,7 +183,7 @@ TEST_F(DataChain, ValidateFindsEveryChange) {
 
 TEST_F(DataChain, SwappedBlocksFailTheIndexCheck) {
   AddBlocks(4);
-  TBlock two = Chain.Get(2), three = Chain.Get(3);
+  TBytesBlock two = Chain.Get(2), three = Chain.Get(3);
   std::fstream file(Path, std::ios::in | std::ios::out | std::ios::binary);
   file.seekp(2 * 88);
   file.write(reinterpret_cast<const char*>(&three), 88);
@@ -208,15 +208,15 @@ TEST_F(DataChain, UpdateIsForbiddenInEveryMode) {
 // (padding included) through the cache, the file and the stream, and validate.
 TEST_F(DataChain, CachedBatchLinksAndKeepsEveryByte) {
   Chain.SetCachedUpdates(true);
-  TBlock first = Chain.NewBlock(), second = Chain.NewBlock();
+  TBytesBlock first = Chain.NewBlock(), second = Chain.NewBlock();
   reinterpret_cast<uint8_t*>(&first)[76] = 0xAB;  // padding the sender set
   Chain.Add(first);
   Chain.Add(second);
   EXPECT_EQ(second.PreviousHash, first.GetHash());
   EXPECT_EQ(ValidateMessage(), "");
-  const TBlock cached = Chain.Get(1);
+  const TBytesBlock cached = Chain.Get(1);
   Chain.ApplyUpdates();
-  const TBlock stored = Chain.Get(1);
+  const TBytesBlock stored = Chain.Get(1);
   EXPECT_EQ(std::memcmp(&stored, &cached, sizeof stored), 0);
   EXPECT_EQ(ValidateMessage(), "");
 
@@ -226,18 +226,18 @@ TEST_F(DataChain, CachedBatchLinksAndKeepsEveryByte) {
   TMemoryStream stream;
   Chain.WriteTo(stream);
   stream.SetPosition(0);
-  TChainT copy(Folder.File("copy"));
+  TBytesChain copy(Folder.File("copy"));
   copy.ReadFrom(stream);
-  const TBlock received = copy.Get(1);
+  const TBytesBlock received = copy.Get(1);
   EXPECT_EQ(std::memcmp(&received, &cached, sizeof received), 0);
   EXPECT_EQ(copy.Get(2).PreviousHash, received.GetHash());
 }
 
 TEST_F(DataChain, ReadFromStopsAtABlockThatDoesNotLinkOrDiffersFromTheHeldOne) {
   AddBlocks(3);
-  TChainT other(Folder.File("other"));
+  TBytesChain other(Folder.File("other"));
   for (int i = 0; i < 5; ++i) {
-    TBlock b = other.NewBlock();
+    TBytesBlock b = other.NewBlock();
     other.Add(b);
   }
   const struct {

@@ -27,27 +27,27 @@ static_assert(sizeof(TDynamicBlock<TPayload32>) == 48);
 static_assert(offsetof(TDynamicBlock<TBytePayload>, Data) == 9);
 static_assert(sizeof(TDynamicBlock<TBytePayload>) == 16);
 
-using TChainT = TDynamicChain<TPayload8>;
-using TBlock = TChainT::TBlock;
+using TPayload8Chain = TDynamicChain<TPayload8>;
+using TPayload8Block = TPayload8Chain::TBlock;
 
 class DynamicChain : public ::testing::Test {
  protected:
   TTempFolder Folder;
   std::string Path = Folder.File("tokens-state");
   TFaultyFileIO IO;
-  TChainT Chain{Path, IO};
+  TPayload8Chain Chain{Path, IO};
 
   // Record `index` as the file holds it.
-  TBlock FileRecord(int64_t index) const {
-    TBlock b{};
+  TPayload8Block FileRecord(int64_t index) const {
+    TPayload8Block b{};
     std::ifstream file(Path, std::ios::binary);
-    file.seekg(index * int64_t(sizeof(TBlock)));
+    file.seekg(index * int64_t(sizeof(TPayload8Block)));
     file.read(reinterpret_cast<char*>(&b), sizeof b);
     return b;
   }
 
-  TBlock WithValue(int64_t index, int64_t value) {
-    TBlock b = Chain.Get(index);
+  TPayload8Block WithValue(int64_t index, int64_t value) {
+    TPayload8Block b = Chain.Get(index);
     b.Data.Value = value;
     return b;
   }
@@ -60,9 +60,9 @@ TEST_F(DynamicChain, SetCountGrowsWithOneWriteAndNeverShrinks) {
   EXPECT_EQ(IO.Writes, 1);
   EXPECT_EQ(Chain.Count(), 5);
   for (int64_t i = 1; i < 5; ++i) {
-    TBlock expected = Chain.NewBlock();
+    TPayload8Block expected = Chain.NewBlock();
     expected.ID = i;
-    const TBlock stored = FileRecord(i);
+    const TPayload8Block stored = FileRecord(i);
     EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0) << i;
   }
   IO.Writes = 0;
@@ -70,12 +70,12 @@ TEST_F(DynamicChain, SetCountGrowsWithOneWriteAndNeverShrinks) {
   EXPECT_EQ(IO.Writes, 0);
   EXPECT_THROW(Chain.SetCount(3), EArgumentException);
   EXPECT_EQ(Chain.Count(), 5);
-  EXPECT_EQ(std::filesystem::file_size(Path), 5 * sizeof(TBlock));
+  EXPECT_EQ(std::filesystem::file_size(Path), 5 * sizeof(TPayload8Block));
 }
 
 TEST_F(DynamicChain, AddGivesTheRecordItsIndex) {
   Chain.SetCount(5);
-  TBlock b = Chain.NewBlock();
+  TPayload8Block b = Chain.NewBlock();
   b.ID = 42;
   EXPECT_EQ(Chain.Add(b), 5);
   EXPECT_EQ(b.ID, 5);
@@ -101,7 +101,7 @@ TEST_F(DynamicChain, CachedUpdatesKeepOnePairPerIndex) {
   EXPECT_EQ(Chain.Get(2).Data.Value, 21);
   EXPECT_EQ(FileRecord(2).Data.Value, 0);
 
-  TBlock x = Chain.NewBlock();
+  TPayload8Block x = Chain.NewBlock();
   x.Data.Value = 50;
   EXPECT_EQ(Chain.Add(x), 5);
   Chain.Update(5, WithValue(5, 51));
@@ -136,7 +136,7 @@ TEST_F(DynamicChain, SetCountInCachedMode) {
   Chain.SetCachedUpdates(true);
   Chain.SetCount(3);
   EXPECT_EQ(Chain.Count(), 3);
-  TBlock b = Chain.NewBlock();
+  TPayload8Block b = Chain.NewBlock();
   EXPECT_EQ(Chain.Add(b), 3);
   EXPECT_THROW(Chain.SetCount(6), ERequireException);
   Chain.ApplyUpdates();
@@ -152,7 +152,7 @@ TEST_F(DynamicChain, SetCountInCachedMode) {
 TEST_F(DynamicChain, ValidateChecksEveryIndex) {
   Chain.SetCount(5);
   EXPECT_NO_THROW(Chain.Validate());
-  TBlock wrong = Chain.Get(3);
+  TPayload8Block wrong = Chain.Get(3);
   wrong.ID = 7;
   Chain.Update(3, wrong);
   try {

@@ -16,16 +16,16 @@
 
 namespace {
 
-struct TPayload {
+struct TValuePayload {
   int64_t Value;
 };
 
-class TTestChain : public TSparseDataChain<TPayload> {
+class TTestChain : public TSparseDataChain<TValuePayload> {
  public:
   using TSparseDataChain::ExistingIndex;
   using TSparseDataChain::TSparseDataChain;
 };
-using TBlock = TTestChain::TBlock;
+using TValueBlock = TTestChain::TBlock;
 
 class SparseDataChain : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class SparseDataChain : public ::testing::Test {
     auto chain = std::make_unique<TTestChain>(Path, IO);
     chain->SetCachedUpdates(true);
     for (int64_t i = 1; i < count; ++i) {
-      TBlock b = chain->NewBlock();
+      TValueBlock b = chain->NewBlock();
       b.Data.Value = i;
       chain->Add(b);
     }
@@ -50,19 +50,19 @@ class SparseDataChain : public ::testing::Test {
   // A chain file of `count` records that carry only their IDs, written at once;
   // discarding does not look at the links.
   std::unique_ptr<TTestChain> MakeFile(int64_t count) {
-    std::vector<TBlock> blocks(static_cast<size_t>(count));
-    std::memset(static_cast<void*>(blocks.data()), 0, blocks.size() * sizeof(TBlock));
+    std::vector<TValueBlock> blocks(static_cast<size_t>(count));
+    std::memset(static_cast<void*>(blocks.data()), 0, blocks.size() * sizeof(TValueBlock));
     for (int64_t i = 0; i < count; ++i) blocks[size_t(i)].ID = blocks[size_t(i)].Data.Value = i;
     std::ofstream(Path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(blocks.data()), std::streamsize(count * sizeof(TBlock)));
+        .write(reinterpret_cast<const char*>(blocks.data()), std::streamsize(count * sizeof(TValueBlock)));
     return std::make_unique<TTestChain>(Path, IO);
   }
 
-  int64_t FileRecords() const { return int64_t(std::filesystem::file_size(Path) / sizeof(TBlock)); }
+  int64_t FileRecords() const { return int64_t(std::filesystem::file_size(Path) / sizeof(TValueBlock)); }
 
   static std::vector<int64_t> Visit(TTestChain& chain) {
     std::vector<int64_t> indexes;
-    for (const TBlock& b : chain) indexes.push_back(b.ID);
+    for (const TValueBlock& b : chain) indexes.push_back(b.ID);
     return indexes;
   }
 
@@ -95,10 +95,10 @@ TEST_F(SparseDataChain, DiscardKeepsEveryIndex) {
   EXPECT_EQ(chain->Get(2).Data.Value, 2);
   EXPECT_EQ(GetMessage(*chain, 1), "Sparse index (1) not found in chain \"nodes-update\"");
   EXPECT_TRUE(chain->Exists(1));
-  TBlock b;
+  TValueBlock b;
   EXPECT_THROW(chain->TryGet(1, b), ESparseIndexException);
 
-  TBlock next = chain->NewBlock();
+  TValueBlock next = chain->NewBlock();
   next.Data.Value = 3;
   EXPECT_EQ(chain->Add(next), 3);
   EXPECT_EQ(next.PreviousHash, hashOfTwo);
@@ -109,8 +109,8 @@ TEST_F(SparseDataChain, DiscardKeepsEveryIndex) {
   chain->SetRangeEnd(0);
   TMemoryStream stream;
   chain->WriteTo(stream);
-  EXPECT_EQ(stream.Size(), 3 * (8 + int64_t(sizeof(TBlock))) + 8);
-  stream.SetPosition(int64_t(8 + sizeof(TBlock)));
+  EXPECT_EQ(stream.Size(), 3 * (8 + int64_t(sizeof(TValueBlock))) + 8);
+  stream.SetPosition(int64_t(8 + sizeof(TValueBlock)));
   EXPECT_EQ(stream.ReadValue<int64_t>(), 2);
   EXPECT_EQ(chain->GetRange(0, 3).size(), 3u);
   EXPECT_TRUE(chain->GetRange(1, 1).empty());
@@ -122,12 +122,12 @@ TEST_F(SparseDataChain, DiscardKeepsEveryIndex) {
 // gap links to a block that is gone.
 TEST_F(SparseDataChain, ValidateChecksTheKeptBlocks) {
   auto chain = MakeChain(6);
-  chain->Discard([](const TBlock& b) { return b.ID == 2 || b.ID == 3; });
+  chain->Discard([](const TValueBlock& b) { return b.ID == 2 || b.ID == 3; });
   EXPECT_NO_THROW(chain->Validate());
-  TBlock two = chain->Get(2);
+  TValueBlock two = chain->Get(2);
   two.Status = 9;
   std::fstream file(Path, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(sizeof(TBlock));  // block 2 sits at position 1
+  file.seekp(sizeof(TValueBlock));  // block 2 sits at position 1
   file.write(reinterpret_cast<const char*>(&two), sizeof two);
   file.close();
   try {
@@ -147,7 +147,7 @@ TEST_F(SparseDataChain, ReadFromComparesTheKeptBlocksOnly) {
   chain->SetRangeEnd(0);
   TMemoryStream stream;
   chain->WriteTo(stream);
-  chain->Discard([](const TBlock& b) { return b.ID == 2; });
+  chain->Discard([](const TValueBlock& b) { return b.ID == 2; });
   stream.SetPosition(0);
   EXPECT_NO_THROW(chain->ReadFrom(stream));
   EXPECT_EQ(chain->Count(), 6);
@@ -155,13 +155,13 @@ TEST_F(SparseDataChain, ReadFromComparesTheKeptBlocksOnly) {
   for (const int64_t changed : {2, 5}) {
     TBytes bytes = stream.Bytes();
     // Entry `changed` is entry changed - 1 of the stream: its payload follows its index and its record head.
-    const size_t at = size_t(changed - 1) * (8 + sizeof(TBlock)) + 8 + offsetof(TBlock, Data);
+    const size_t at = size_t(changed - 1) * (8 + sizeof(TValueBlock)) + 8 + offsetof(TValueBlock, Data);
     bytes[at] ^= 0x01;
     TMemoryStream altered(bytes);
     EXPECT_EQ(MessageOf([&] { chain->ReadFrom(altered); }), "nodes-update fork at index " + std::to_string(changed));
   }
   TBytes discarded = stream.Bytes();
-  discarded[8 + offsetof(TBlock, Data)] ^= 0x01;  // entry 1 was discarded
+  discarded[8 + offsetof(TValueBlock, Data)] ^= 0x01;  // entry 1 was discarded
   TMemoryStream altered(discarded);
   EXPECT_NO_THROW(chain->ReadFrom(altered));
 }
@@ -169,7 +169,7 @@ TEST_F(SparseDataChain, ReadFromComparesTheKeptBlocksOnly) {
 // A record of the file given another ID, as a damaged file holds it.
 void SetRecordID(const std::string& path, int64_t position, int64_t id) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(position * int64_t(sizeof(TBlock))));
+  file.seekp(std::streamoff(position * int64_t(sizeof(TValueBlock))));
   file.write(reinterpret_cast<const char*>(&id), sizeof id);
 }
 
@@ -206,7 +206,7 @@ TEST_F(SparseDataChain, DiscardOfADamagedFileIsACorruptedChain) {
     TTestChain chain(Path, IO);
     const std::string message = PanicMessage([&] {
       if (c.Filtered)
-        chain.Discard([](const TBlock& b) { return b.ID % 2 == 0; });
+        chain.Discard([](const TValueBlock& b) { return b.ID % 2 == 0; });
       else
         chain.Discard();
     });
@@ -223,7 +223,7 @@ TEST_F(SparseDataChain, ValidateRefusesKeptIDsThatDoNotRise) {
   for (const auto& [position, id] : damages) {
     std::filesystem::remove(Path);
     auto chain = MakeChain(10);
-    chain->Discard([](const TBlock& b) { return b.ID == 5 || b.ID == 7; });  // 0 5 7 9
+    chain->Discard([](const TValueBlock& b) { return b.ID == 5 || b.ID == 7; });  // 0 5 7 9
     ASSERT_NO_THROW(chain->Validate());
     SetRecordID(Path, position, id);
     EXPECT_EQ(PanicMessage([&] { chain->Validate(); }), "2 nodes-update wrong block index") << id;
@@ -242,7 +242,7 @@ TEST_F(SparseDataChain, DiscardOfAMillionBlocks) {
 TEST_F(SparseDataChain, FilteredDiscardOfAMillionBlocks) {
   auto chain = MakeFile(1'000'000);
   int64_t calls = 0;
-  chain->Discard([&calls](const TBlock& b) {
+  chain->Discard([&calls](const TValueBlock& b) {
     ++calls;
     return b.ID % 100'000 == 0 || (b.ID > 10'000 && b.ID < 30'003);
   });
@@ -259,7 +259,7 @@ TEST_F(SparseDataChain, FilteredDiscardOfAMillionBlocks) {
 TEST_F(SparseDataChain, FilteredDiscardKeepsChosenBlocks) {
   auto chain = MakeChain(10);
   std::vector<int64_t> asked;
-  chain->Discard([&asked](const TBlock& b) {
+  chain->Discard([&asked](const TValueBlock& b) {
     asked.push_back(b.ID);
     return b.ID == 5 || b.ID == 7;
   });
@@ -274,7 +274,7 @@ TEST_F(SparseDataChain, FilteredDiscardKeepsChosenBlocks) {
   EXPECT_EQ(chain->ExistingIndex(6), 7);
   EXPECT_NE(GetMessage(*chain, 8), "");
   EXPECT_EQ(chain->Get(9).Data.Value, 9);
-  TBlock next = chain->NewBlock();
+  TValueBlock next = chain->NewBlock();
   EXPECT_EQ(chain->Add(next), 10);
   EXPECT_EQ(FileRecords(), 5);
   EXPECT_EQ(chain->Get(10).ID, 10);
@@ -287,14 +287,14 @@ TEST_F(SparseDataChain, FilteredDiscardKeepsChosenBlocks) {
 TEST_F(SparseDataChain, DiscardThatDropsNothingWritesNothing) {
   auto chain = MakeChain(10);
   IO.Writes = 0;
-  chain->Discard([](const TBlock&) { return true; });
+  chain->Discard([](const TValueBlock&) { return true; });
   EXPECT_EQ(IO.Writes, 0);
   EXPECT_EQ(Visit(*chain), (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
-  chain->Discard([](const TBlock& b) { return b.ID % 2 == 0; });
+  chain->Discard([](const TValueBlock& b) { return b.ID % 2 == 0; });
   const std::vector<int64_t> kept = Visit(*chain);
   IO.Writes = 0;
-  chain->Discard([](const TBlock&) { return true; });
+  chain->Discard([](const TValueBlock&) { return true; });
   EXPECT_EQ(IO.Writes, 0);
   EXPECT_EQ(Visit(*chain), kept);
   EXPECT_EQ(chain->Get(8).Data.Value, 8);
@@ -313,7 +313,7 @@ TEST_F(SparseDataChain, DiscardNeedsAFilter) {
 
 TEST_F(SparseDataChain, SparseIndexIsReadInBatches) {
   auto chain = MakeFile(120'002);
-  chain->Discard([](const TBlock& b) { return b.ID != 120'000; });
+  chain->Discard([](const TValueBlock& b) { return b.ID != 120'000; });
   EXPECT_EQ(chain->SparseIndex() - chain->DiscardCount(), 120'000);
   IO.MapFiles = false;  // counts the calls a file read without a mapping takes
   IO.Reads = 0;
