@@ -1,10 +1,26 @@
+# zt_unity_build(<target>): the target's units compiled a few at a time. Units
+# share their heavy headers (the standard library, GoogleTest, JSON, Asio, Qt,
+# the chain and contract headers): a batch parses and instantiates them once
+# instead of once per file. Names private to a unit therefore stay apart from
+# those of the other units of its folder.
+function(zt_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A class of one unit may hold types of that unit's unnamed namespace,
+    # which GCC reports once the unit is included into its batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # zt_library(<name> DEPS <targets...>): one static library from every .cpp of the
-# calling folder. Sources are globbed so that adding a unit needs no build edit.
+# calling folder, built as a unity build. Sources are globbed so that adding a
+# unit needs no build edit.
 function(zt_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    zt_unity_build(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -30,6 +46,7 @@ function(zt_test folder)
   get_filename_component(name ${folder} NAME)
   set(exe test_${name})
   add_executable(${exe} ${sources})
+  zt_unity_build(${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   if(ARG_PROPERTIES)
