@@ -9,10 +9,12 @@
 #include "Lib.Stream.h"
 
 // What the kept buffers hold together at most; only buffers of kMinKeptBuffer
-// to kMaxKeptBuffer bytes of capacity are kept.
-constexpr size_t kMaxKeptBufferBytes = 8 * 1024 * 1024;
+// to kMaxKeptBuffer bytes of capacity are kept. Messages of a few MiB (a stored
+// file's block travels in one) are kept, and so are the buffers their bodies
+// grow through as they arrive, with room for one going out and one coming in.
+constexpr size_t kMaxKeptBufferBytes = 24 * 1024 * 1024;
 constexpr size_t kMinKeptBuffer = 16 * 1024;
-constexpr size_t kMaxKeptBuffer = 1024 * 1024;
+constexpr size_t kMaxKeptBuffer = 8 * 1024 * 1024;
 
 // A buffer of `size` bytes: a kept one when one has the room, else a new one.
 // The bytes of a kept one are left from its earlier use, so that it is not
