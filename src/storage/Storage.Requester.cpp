@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Lib.MainLoop.h"
+#include "Net.MessageBuffers.h"
 #include "Storage.Log.h"
 
 TStorageRequester::TStorageRequester(std::chrono::milliseconds timeout) : FTimeout(timeout) {
@@ -38,6 +39,8 @@ void TStorageRequester::Connect(const std::string& endPoint) {
       // A package may have ended this connection.
       if (connection != FConnection) return;
       if (OnPackage) OnPackage(package);
+      // Its memory serves a later message (a block's is large).
+      KeepMessageBuffer(std::move(package.obj));
     }
   };
   FSocket->OnClose = [this, connection](TTCPSocket&) { Fail(connection, "closed by the storage"); };
