@@ -244,13 +244,12 @@ void TStorageDownloadClient::Received(TPackage& package) {
   if (package.typ == kPackageData) return WriteBlock(package);
   if (package.typ != kPackageNotFound) return;
   FClient.Answered();
-  FClient.Close();
   NextLocate();
 }
 
 void TStorageDownloadClient::WriteBlock(TPackage& package) {
+  // The connection stays for the next block from the same storage.
   FClient.Answered();
-  FClient.Close();
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   DownloadLog("Receive File Data (FileID=" + std::to_string(FFile.FileID) +
@@ -320,6 +319,7 @@ int64_t TStorageDownloadClient::BlocksWritten() const {
 }
 
 void TStorageDownloadClient::Failed(const std::string& reason) {
+  FClient.Close();
   DownloadLog("Client Exception: " + reason);
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
