@@ -16,7 +16,7 @@ constexpr size_t kFitTries = 4;
 struct TKeptBuffers {
   std::mutex Mutex;
   std::array<std::vector<TBytes>, kClasses> Classes;
-  size_t Bytes = 0;
+  size_t Bytes = 0, LargeBytes = 0;
 };
 
 TKeptBuffers& Kept() {
@@ -27,11 +27,16 @@ TKeptBuffers& Kept() {
 
 int ClassOf(size_t capacity) { return std::bit_width(capacity) - 1 - kMinClass; }
 
-bool IsKept(size_t capacity) { return capacity >= kMinKeptBuffer && capacity <= kMaxKeptBuffer; }
+bool IsLarge(size_t capacity) { return capacity >= kMinKeptLargeBuffer; }
+
+bool IsKept(size_t capacity) {
+  return capacity >= kMinKeptBuffer && (capacity <= kMaxKeptSmallBuffer || IsLarge(capacity)) &&
+         capacity <= kMaxKeptBuffer;
+}
 
 // A kept buffer with room for `size` bytes, or an empty one.
 TBytes TakeKept(size_t size) {
-  if (!IsKept(size)) return {};
+  if (size < kMinKeptBuffer || size > kMaxKeptBuffer) return {};
   TKeptBuffers& kept = Kept();
   std::lock_guard lock(kept.Mutex);
   const int first = ClassOf(size);
@@ -43,7 +48,7 @@ TBytes TakeKept(size_t size) {
       if (it->capacity() < size) continue;
       TBytes buffer = std::move(*it);
       buffers.erase(it);
-      kept.Bytes -= buffer.capacity();
+      (IsLarge(buffer.capacity()) ? kept.LargeBytes : kept.Bytes) -= buffer.capacity();
       return buffer;
     }
   }
@@ -64,14 +69,15 @@ void KeepMessageBuffer(TBytes buffer) {
   if (!IsKept(capacity)) return;
   TKeptBuffers& kept = Kept();
   std::lock_guard lock(kept.Mutex);
+  size_t& bytes = IsLarge(capacity) ? kept.LargeBytes : kept.Bytes;
   // Otherwise freed on return, after the lock.
-  if (kept.Bytes + capacity > kMaxKeptBufferBytes) return;
-  kept.Bytes += capacity;
+  if (bytes + capacity > (IsLarge(capacity) ? kMaxKeptLargeBufferBytes : kMaxKeptBufferBytes)) return;
+  bytes += capacity;
   kept.Classes[size_t(ClassOf(capacity))].push_back(std::move(buffer));
 }
 
 size_t KeptMessageBufferBytes() {
   TKeptBuffers& kept = Kept();
   std::lock_guard lock(kept.Mutex);
-  return kept.Bytes;
+  return kept.Bytes + kept.LargeBytes;
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Lib.FormatString.h"
 #include "Net.MessageBuffers.h"
 
 std::span<uint8_t> TStreamFramer::ReadBuffer() {
   if (FInBody) {
-    // The vector's capacity doubles underneath, so the copies stay linear in the body.
-    if (FBodyFilled == FBody.size()) FBody.resize(NextBodySize());
+    if (FBodyFilled == FBody.size()) GrowBody(NextBodySize());
     return {FBody.data() + FBodyFilled, FBody.size() - FBodyFilled};
   }
   if (FEnd == FStaging.size() && FStaging.size() < kMaxStagingSize) {
@@ -31,6 +31,18 @@ size_t TStreamFramer::NextBodySize() const {
   const size_t earned = std::max(FStaging.size(), std::min(FLastBodySize, kMaxStagingSize));
   const size_t room = std::clamp(std::max(FBodyFilled, earned), kMinBodyReadSize, kMaxBodyReadSize);
   return FBodyFilled + std::min(room, FBodyLength - FBodyFilled);
+}
+
+void TStreamFramer::GrowBody(size_t size) {
+  if (size > FBody.capacity()) {
+    // The room doubles, so the copies stay linear in the body; the buffers come
+    // from the kept ones and go back there, so that a run of large bodies faults
+    // in no fresh memory.
+    TBytes grown = TakeMessageBuffer(std::min(std::max(size, 2 * FBody.capacity()), FBodyLength));
+    std::copy_n(FBody.data(), FBodyFilled, grown.data());
+    KeepMessageBuffer(std::exchange(FBody, std::move(grown)));
+  }
+  FBody.resize(size);
 }
 
 std::span<uint8_t> TStreamFramer::ReadBufferAfter() {

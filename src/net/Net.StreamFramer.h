@@ -38,6 +38,8 @@ class TStreamFramer final : public TReceiveFilter {
   void Cut(IReceiveSink& sink);
   // The size a large body's buffer takes for its next read.
   size_t NextBodySize() const;
+  // Makes the large body's buffer `size` bytes long, keeping what it holds.
+  void GrowBody(size_t size);
 
   uint64_t FMaxMessageSize;
 

@@ -12,6 +12,7 @@
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
+#include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.Log.h"
 
@@ -82,6 +83,7 @@ TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& 
 
 TStorageDownloadClient::~TStorageDownloadClient() {
   FClient.Close();
+  FinishHashing();
   RemoveTemporaryFolder();
 }
 
@@ -172,6 +174,7 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
 void TStorageDownloadClient::Cancel(int64_t fileID) {
   if (FActive && fileID == FFile.FileID) {
     FClient.Close();
+    FinishHashing();
     FLocateIndex = -1;
     FActive = false;
     RemoveTemporaryFolder();
@@ -241,13 +244,12 @@ void TStorageDownloadClient::Received(TPackage& package) {
   if (package.typ == kPackageData) return WriteBlock(package);
   if (package.typ != kPackageNotFound) return;
   FClient.Answered();
-  FClient.Close();
   NextLocate();
 }
 
-void TStorageDownloadClient::WriteBlock(const TPackage& package) {
+void TStorageDownloadClient::WriteBlock(TPackage& package) {
+  // The connection stays for the next block from the same storage.
   FClient.Answered();
-  FClient.Close();
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   DownloadLog("Receive File Data (FileID=" + std::to_string(FFile.FileID) +
@@ -268,7 +270,7 @@ void TStorageDownloadClient::WriteBlock(const TPackage& package) {
   }
   DownloadLog("Writed Data");
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
-  HashWritten(header.IDPart, package.obj.data() + sizeof header, size);
+  HashWritten(header.IDPart, std::move(package.obj));
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
   // The report may have cancelled this download, and started the next.
@@ -276,17 +278,40 @@ void TStorageDownloadClient::WriteBlock(const TPackage& package) {
   NextLocate();
 }
 
-void TStorageDownloadClient::HashWritten(int32_t part, const uint8_t* data, size_t size) {
+void TStorageDownloadClient::HashWritten(int32_t part, TBytes payload) {
   if (!FSha || part != FHashedBlocks) return;
+  // The blocks go into the hash one after the other.
+  FinishHashing();
+  if (!FSha) return;
   // Blocks are whole 64-byte multiples; the last one counts up to the file's end.
+  const size_t size = payload.size() - sizeof(TDataTransfer);
   const bool last = part + 1 == FFile.BlocksCount();
   const int64_t length = last ? FFile.FileSize - int64_t(part) * FFile.BlockSize : int64_t(size);
   if (length < 0 || length > int64_t(size) || (!last && length % 64 != 0)) {
     FSha.reset();
     return;
   }
-  FSha->HashBuf(data, int32_t(length), last);
+  try {
+    FHashing = std::async(std::launch::async,
+                          [sha = FSha.get(), payload = std::move(payload), length, last]() mutable {
+                            sha->HashBuf(payload.data() + sizeof(TDataTransfer), int32_t(length), last);
+                            KeepMessageBuffer(std::move(payload));
+                          });
+  } catch (const std::system_error&) {
+    // No thread: the file is read back instead.
+    FSha.reset();
+    return;
+  }
   ++FHashedBlocks;
+}
+
+void TStorageDownloadClient::FinishHashing() {
+  if (!FHashing.valid()) return;
+  try {
+    FHashing.get();
+  } catch (const std::exception&) {
+    FSha.reset();
+  }
 }
 
 int64_t TStorageDownloadClient::BlocksWritten() const {
@@ -294,6 +319,7 @@ int64_t TStorageDownloadClient::BlocksWritten() const {
 }
 
 void TStorageDownloadClient::Failed(const std::string& reason) {
+  FClient.Close();
   DownloadLog("Client Exception: " + reason);
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
@@ -308,6 +334,7 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
 
 void TStorageDownloadClient::Finish() {
   FClient.Close();
+  FinishHashing();
   FLocateIndex = -1;
   FActive = false;
   const int64_t fileID = FFile.FileID;
@@ -347,6 +374,7 @@ void TStorageDownloadClient::Finish() {
 
 void TStorageDownloadClient::Abort(const std::exception& e) {
   FClient.Close();
+  FinishHashing();
   FLocateIndex = -1;
   FActive = false;
   DownloadLog("Downloaded failed " + FileText(FFile.FileID) + ": " + e.what());

@@ -5,11 +5,13 @@
 // was stored enciphered, deciphered with the user's password. One file at a
 // time; further requests wait in a queue. The user's client reports failures
 // through the application's exception handler; the cache client stays silent.
-// Main thread only.
+// Main thread only; the file's hash is taken on a thread of its own, one block
+// at a time, while the next block travels.
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ class TStorageDownloadClient {
   void NextLocate();
   void Request();
   void Received(TPackage& package);
-  void WriteBlock(const TPackage& package);
+  void WriteBlock(TPackage& package);
   // The storage of the current locate failed: it and its end point are not used again.
   void Failed(const std::string& reason);
   void Finish();
@@ -74,8 +76,11 @@ class TStorageDownloadClient {
   void Abort(const std::exception& e);
   void Report(const std::exception& e);
   void RemoveTemporaryFolder();
-  // Adds a written block to the running hash when it is the next one.
-  void HashWritten(int32_t part, const uint8_t* data, size_t size);
+  // Adds a written block (`payload`: the 700's, the block behind its header)
+  // to the running hash when it is the next one.
+  void HashWritten(int32_t part, TBytes payload);
+  // Waits for the block being hashed; a hash that failed is given up.
+  void FinishHashing();
   int64_t BlocksWritten() const;
 
   TQueriesCore& QueriesCore;
@@ -98,8 +103,10 @@ class TStorageDownloadClient {
   std::string FPassword;
   std::vector<TFileQueue> FFilesQueue;
   // The SHA-256 of the blocks written so far, in order (they come in order):
-  // a plain download is checked without reading the file back.
+  // a plain download is checked without reading the file back. While
+  // FHashing runs, FSha and FWrittenHash are its own.
   std::unique_ptr<TSHA256Hash> FSha;
   TFileHash FWrittenHash;
   int32_t FHashedBlocks = 0;
+  std::future<void> FHashing;
 };

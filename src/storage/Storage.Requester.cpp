@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "Lib.MainLoop.h"
+#include "Net.MessageBuffers.h"
 #include "Storage.Log.h"
 
 TStorageRequester::TStorageRequester(std::chrono::milliseconds timeout) : FTimeout(timeout) {
   FTimer.SetOneShot(true);
   FTimer.SetInterval(uint32_t(std::clamp<int64_t>(timeout.count(), 1, INT32_MAX)));
   FTimer.OnTimer = [this] {
+    // A storage too slow to answer is not asked again on a new connection.
+    FKept = false;
     Fail(FConnection, "no answer within " + std::to_string(FTimeout.count()) + " ms");
   };
 }
@@ -20,7 +23,17 @@ TStorageRequester::~TStorageRequester() {
 }
 
 void TStorageRequester::Connect(const std::string& endPoint) {
+  if (!Connected() || endPoint != FEndPoint || FTimer.Enabled()) return Open(endPoint);
+  FKept = true;
+  // Reported from the loop, as a new connection is.
+  ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), connection = FConnection] {
+    if (alive.lock() && connection == FConnection && OnConnected) OnConnected(FSocket->RemoteAddress());
+  });
+}
+
+void TStorageRequester::Open(const std::string& endPoint) {
   Close();
+  FEndPoint = endPoint;
   const uint64_t connection = ++FConnection;
   ++FConnections;
   FSocket = std::make_unique<TStorageSocket>();
@@ -38,6 +51,8 @@ void TStorageRequester::Connect(const std::string& endPoint) {
       // A package may have ended this connection.
       if (connection != FConnection) return;
       if (OnPackage) OnPackage(package);
+      // Its memory serves a later message (a block's is large).
+      KeepMessageBuffer(std::move(package.obj));
     }
   };
   FSocket->OnClose = [this, connection](TTCPSocket&) { Fail(connection, "closed by the storage"); };
@@ -68,12 +83,15 @@ void TStorageRequester::SendBody(TBytes body) {
 
 void TStorageRequester::Close() {
   FTimer.SetEnabled(false);
+  FKept = false;
   ++FConnection;
   Retire();
 }
 
 void TStorageRequester::Fail(uint64_t connection, const std::string& reason) {
   if (connection != FConnection || !FSocket) return;
+  // The storage may have closed the kept connection once it had answered.
+  if (FKept) return Open(FEndPoint);
   Close();
   if (OnFailed) OnFailed(reason);
 }

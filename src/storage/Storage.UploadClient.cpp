@@ -213,8 +213,8 @@ void TStorageUploadClient::SendPart() {
 void TStorageUploadClient::Received(TPackage& package) {
   UploadLog("Server -" + std::to_string(package.typ) + "-> Client");
   if (!FActive || package.typ != kPackageUploadResult) return;
+  // The connection stays for the next block to the same storage.
   FClient.Answered();
-  FClient.Close();
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   TDataResponse response;
@@ -233,6 +233,7 @@ void TStorageUploadClient::Received(TPackage& package) {
 }
 
 void TStorageUploadClient::Failed(const std::string& reason) {
+  FClient.Close();
   UploadLog("Client Exception: " + reason);
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   // The storage is not asked again for this file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Lib.MainLoop.h"
+#include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.Log.h"
 
@@ -73,6 +74,8 @@ void TWhiteStorage::Received(TPeer& peer) {
     // A package may have closed this connection.
     if (peer.Socket->TagObject == nullptr) return;
     HandlePackage(peer, package);
+    // Its memory serves a later message (a block's is large).
+    KeepMessageBuffer(std::move(package.obj));
   }
 }
 

@@ -25,26 +25,29 @@ TBytes Buffer(size_t capacity) {
 struct TReuseCase {
   const char* Sentence;
   size_t Kept, Taken;
-  bool Reused;
+  bool Held, Reused;
 };
 
 TEST(MessageBuffers, AKeptBufferServesTheNextTakeThatFitsIt) {
   const TReuseCase cases[] = {
-      {"the same size", 64 * 1024, 64 * 1024, true},
-      {"a smaller size of the same class", 64 * 1024 + 100, 64 * 1024, true},
-      {"a size of the class below", 64 * 1024, 40 * 1024, true},
-      {"a larger size", 64 * 1024, 64 * 1024 + 1, false},
-      {"a size far below", 1024 * 1024, 16 * 1024, false},
-      {"a buffer below the kept sizes", kMinKeptBuffer - 1, kMinKeptBuffer - 1, false},
-      {"a buffer above the kept sizes", kMaxKeptBuffer + 1, kMaxKeptBuffer + 1, false},
+      {"the same size", 64 * 1024, 64 * 1024, true, true},
+      {"a smaller size of the same class", 64 * 1024 + 100, 64 * 1024, true, true},
+      {"a size of the class below", 64 * 1024, 40 * 1024, true, true},
+      {"a larger size", 64 * 1024, 64 * 1024 + 1, true, false},
+      {"a size far below", 1024 * 1024, 16 * 1024, true, false},
+      {"a buffer below the kept sizes", kMinKeptBuffer - 1, kMinKeptBuffer - 1, false, false},
+      {"a buffer between the small and the large kept sizes", kMaxKeptSmallBuffer + 1,
+       kMaxKeptSmallBuffer + 1, false, false},
+      {"a large buffer", 5'120'037, 5'120'037, true, true},
+      {"a size between the ranges taken from a large buffer", 5'120'037, 3 * 1024 * 1024, true, true},
+      {"a buffer above the kept sizes", kMaxKeptBuffer + 1, kMaxKeptBuffer + 1, false, false},
   };
   for (const TReuseCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(TakeAllKept());
     TBytes kept = Buffer(c.Kept);
     const uint8_t* storage = kept.data();
     KeepMessageBuffer(std::move(kept));
-    const bool keepable = c.Kept >= kMinKeptBuffer && c.Kept <= kMaxKeptBuffer;
-    EXPECT_EQ(KeptMessageBufferBytes(), keepable ? c.Kept : 0) << c.Sentence;
+    EXPECT_EQ(KeptMessageBufferBytes(), c.Held ? c.Kept : 0) << c.Sentence;
     const TBytes taken = TakeMessageBuffer(c.Taken);
     EXPECT_EQ(taken.size(), c.Taken) << c.Sentence;
     EXPECT_EQ(taken.data() == storage, c.Reused) << c.Sentence;
@@ -52,15 +55,19 @@ TEST(MessageBuffers, AKeptBufferServesTheNextTakeThatFitsIt) {
   TakeAllKept();
 }
 
+// Small and large buffers each stay within their own bound: a run of large
+// messages does not take the room of the small ones.
 TEST(MessageBuffers, WhatIsKeptStaysWithinItsBound) {
   ASSERT_NO_FATAL_FAILURE(TakeAllKept());
-  std::vector<TBytes> buffers;
-  for (size_t i = 0; i < 2 * kMaxKeptBufferBytes / kMaxKeptBuffer; ++i)
-    buffers.push_back(Buffer(kMaxKeptBuffer));
-  for (TBytes& buffer : buffers) KeepMessageBuffer(std::move(buffer));
-  EXPECT_EQ(KeptMessageBufferBytes(), kMaxKeptBufferBytes);
+  const struct {
+    size_t Size, Bound;
+  } ranges[] = {{kMaxKeptSmallBuffer, kMaxKeptBufferBytes}, {kMaxKeptBuffer, kMaxKeptLargeBufferBytes}};
+  for (const auto& range : ranges)
+    for (size_t i = 0; i < 2 * range.Bound / range.Size; ++i) KeepMessageBuffer(Buffer(range.Size));
+  EXPECT_EQ(KeptMessageBufferBytes(), kMaxKeptBufferBytes + kMaxKeptLargeBufferBytes);
   // Those kept are taken again before any new one is made.
-  for (size_t i = 0; i < kMaxKeptBufferBytes / kMaxKeptBuffer; ++i) TakeMessageBuffer(kMaxKeptBuffer);
+  for (const auto& range : ranges)
+    for (size_t i = 0; i < range.Bound / range.Size; ++i) TakeMessageBuffer(range.Size);
   EXPECT_EQ(KeptMessageBufferBytes(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Net.MessageBuffers.h"
 #include "SocketTestSupport.h"
 
 namespace {
@@ -147,6 +148,23 @@ TEST(StreamFramer, BuffersGrowWithTheBytesReceivedNotTheAnnouncedLength) {
   }
   EXPECT_TRUE(sink.Messages.empty());
   EXPECT_EQ(sink.Held, received) << "the body's bytes count as held";
+}
+
+// A large body grows through kept buffers, which still hold the bytes of their
+// earlier use: it arrives as sent all the same, whatever the reads.
+TEST(StreamFramer, ALargeBodyGrownThroughKeptBuffersArrivesAsSent) {
+  const std::vector<size_t> reads[] = {{}, {3'000, 70'000, 1, 900'000}, std::vector<size_t>(250, 20'000)};
+  for (const std::vector<size_t>& split : reads) {
+    for (size_t capacity = kMinKeptBuffer; capacity <= kMaxKeptBuffer; capacity *= 2)
+      KeepMessageBuffer(TBytes(capacity, 0xEE));
+    const TBytes body = Pattern(5'120'037, 3), next = Pattern(20, 4);
+    TStreamFramer framer;
+    TCollectingSink sink;
+    Feed(framer, sink, Framed(body) + Framed(next), split);
+    ASSERT_EQ(sink.Messages.size(), 2u) << split.size() << " reads given";
+    EXPECT_TRUE(sink.Messages[0] == body) << split.size() << " reads given";
+    EXPECT_EQ(sink.Messages[1], next) << split.size() << " reads given";
+  }
 }
 
 // The bytes of a large body count as held while it is incomplete, and no more

@@ -69,6 +69,8 @@ TEST_F(StorageTransfers, AFileOfTwoAndAHalfBlocksGoesToBothStoragesAndComesBackW
   EXPECT_TRUE(User.Has("DoEndDownloadFile " + std::to_string(fileID) + " " + Downloaded("f.bin")));
   EXPECT_EQ(ReadFile(Downloaded("f.bin")), content);
   EXPECT_EQ(User.CallCount("HandleException"), 0u);
+  // Every block's first locate is on A: one connection serves them all.
+  EXPECT_EQ(Downloader.Connections(), 1u);
 }
 
 TEST_F(StorageTransfers, AnEncipheredFileIsDecipheredAndItsTemporaryCopyGoes) {
@@ -161,7 +163,8 @@ TEST_F(StorageTransfers, UploadResumesFromItsProgressFile) {
   Uploader.UploadQueue();
   ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
   EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
-  EXPECT_EQ(Uploader.Connections(), 4u);
+  // Locates 1 and 3 (blocks 0 and 1 on B) go on one connection, then 4 and 5.
+  EXPECT_EQ(Uploader.Connections(), 3u);
   EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 0));
   EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 1));
   EXPECT_TRUE(A->Service->Store()->Has(int32_t(fileID), 2));
@@ -219,8 +222,9 @@ TEST_F(StorageTransfers, ACancelFromAProgressReportLeavesTheNextDownloadWhole) {
   EXPECT_TRUE(core.Has("DoEndDownloadFile " + std::to_string(second) + " " + Folder / "cancel/two.bin"));
   EXPECT_EQ(ReadFile(Folder / "cancel/two.bin"), two);
   EXPECT_EQ(core.CallCount("DoProcessDownloadFile " + std::to_string(first)), 1u);
-  // One block of the first file, then the three of the second, each from its first locate.
-  EXPECT_EQ(client.Connections(), 4u);
+  // One block of the first file, then the three of the second on one connection
+  // to their first locates' storage: the cancel ended the first connection.
+  EXPECT_EQ(client.Connections(), 2u);
 }
 
 TEST(StorageLocalNames, OnlyAPlainNameOfTheChainsFileNameIsUsed) {
@@ -308,6 +312,20 @@ TEST_F(HostileStorages, AStorageThatAcceptsAndClosesIsBadWithoutALoop) {
   ExpectDownloadedAfterOneTry();
 }
 
+// A storage that closes each connection once it has answered on it still
+// serves every block: the request that met the closed connection goes again
+// on a new one.
+TEST_F(HostileStorages, AStorageThatClosesAfterEachAnswerServesEveryBlock) {
+  Start(TScriptedStorage::AnswerAndClose);
+  Downloader->Download(FileID, "");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndDownloadFile") > 0; }));
+  EXPECT_EQ(ReadFile(Folder / "downloads/h.bin"), Content3);
+  EXPECT_EQ(User.CallCount("HandleException"), 0u);
+  EXPECT_EQ(Hostile->Requests, (std::vector<std::pair<int32_t, int32_t>>{
+                                   {int32_t(FileID), 0}, {int32_t(FileID), 1}, {int32_t(FileID), 2}}));
+  EXPECT_EQ(Hostile->Accepted, 3);
+}
+
 TEST_F(HostileStorages, ASilentStorageFailsAfterTheTimeOut) {
   Start(TScriptedStorage::Silent, std::chrono::milliseconds(300));
   const auto started = std::chrono::steady_clock::now();
@@ -348,8 +366,8 @@ TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
   }
   EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID))));
   EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID) + "-uploaded")));
-  // The second attempt sent nothing again.
-  EXPECT_EQ(uploader.Connections(), 2u);
+  // Both blocks went on one connection, and the second attempt sent nothing again.
+  EXPECT_EQ(uploader.Connections(), 1u);
 }
 
 TEST_F(SingleStorage, ASecondQueueListsTheRunningFileLast) {

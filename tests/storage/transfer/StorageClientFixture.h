@@ -44,10 +44,11 @@ class TStorageAppCore : public TAppCoreDouble {
 };
 
 // A storage on chain that answers as scripted: it serves the blocks it is
-// given, answers 701 for others, or misbehaves.
+// given, answers 701 for others, or misbehaves. AnswerAndClose serves, and
+// closes each connection once it has answered on it.
 class TScriptedStorage {
  public:
-  enum TMode { Serve, CloseOnAccept, Silent, WrongPart, WrongLength, WrongFile };
+  enum TMode { Serve, CloseOnAccept, Silent, WrongPart, WrongLength, WrongFile, AnswerAndClose };
 
   TScriptedStorage(const char* address, TMode mode) : Mode(mode) {
     Listener.OnAccept = [this](TTCPSocket&) { Accept(); };
@@ -96,6 +97,7 @@ class TScriptedStorage {
       if (Mode == WrongFile) ++reply.IDFile;
       if (Mode == WrongLength) block.pop_back();
       socket.SendPackage(TransferBytes(reply, block.data(), block.size()), kPackageData);
+      if (Mode == AnswerAndClose) socket.Disconnect();
     }
   }
 
