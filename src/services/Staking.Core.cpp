@@ -42,12 +42,14 @@ void TStakingCore::Reset(int64_t accountID) {
   FStakingAmount = 0;
   FTokenID = 0;
   FIco = {};
+  FCoinUnit = 1;
 }
 
 void TStakingCore::SetAccount(int64_t accountID) {
   Reset(accountID);
   if (accountID != 0) {
     FIco = FBlockchain.IcoChain()->GetBySymbol(FStakingSymbol);
+    FCoinUnit = TAmountHelper::Unit(FIco.Data.Decimals);
     FindHolding();
   }
   DoStaking();
@@ -70,9 +72,7 @@ void TStakingCore::FindHolding() {
   }
 }
 
-long double TStakingCore::ToCoins(TAmount amount) const {
-  return TAmountHelper::SafeGet(amount, FIco.Data.Decimals);
-}
+long double TStakingCore::ToCoins(TAmount amount) const { return (long double)amount / FCoinUnit; }
 
 bool TStakingCore::Scan() {
   TStateStakingChain& states = *FBlockchain.StateStakingChain();
