@@ -29,11 +29,25 @@ off_t TFileIO::FileSize(int fd) {
   return SizeAndIdentity(fd, identity);
 }
 
+namespace {
+
+off_t SizeOf(const struct stat& st, TFileIdentity& identity) {
+  identity = {st.st_dev, st.st_ino};
+  return st.st_size;
+}
+
+}  // namespace
+
 off_t TFileIO::SizeAndIdentity(int fd, TFileIdentity& identity) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;
-  identity = {st.st_dev, st.st_ino};
-  return st.st_size;
+  return SizeOf(st, identity);
+}
+
+off_t TFileIO::SizeAndIdentityOf(const char* path, TFileIdentity& identity) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) return -1;
+  return SizeOf(st, identity);
 }
 
 int TFileIO::FSync(int fd) { return ::fsync(fd); }

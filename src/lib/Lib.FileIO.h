@@ -62,6 +62,9 @@ class TFileIO {
   virtual off_t FileSize(int fd);
   // FileSize, and the file's identity in `identity`.
   virtual off_t SizeAndIdentity(int fd, TFileIdentity& identity);
+  // SizeAndIdentity of the file that `path` names now (a symbolic link
+  // followed), without opening it.
+  virtual off_t SizeAndIdentityOf(const char* path, TFileIdentity& identity);
   // Puts the file's written bytes on the disk.
   virtual int FSync(int fd);
   virtual int Close(int fd);

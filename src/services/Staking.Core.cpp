@@ -42,12 +42,14 @@ void TStakingCore::Reset(int64_t accountID) {
   FStakingAmount = 0;
   FTokenID = 0;
   FIco = {};
+  FCoinUnit = 1;
 }
 
 void TStakingCore::SetAccount(int64_t accountID) {
   Reset(accountID);
   if (accountID != 0) {
     FIco = FBlockchain.IcoChain()->GetBySymbol(FStakingSymbol);
+    FCoinUnit = TAmountHelper::Unit(FIco.Data.Decimals);
     FindHolding();
   }
   DoStaking();
@@ -70,9 +72,7 @@ void TStakingCore::FindHolding() {
   }
 }
 
-long double TStakingCore::ToCoins(TAmount amount) const {
-  return TAmountHelper::SafeGet(amount, FIco.Data.Decimals);
-}
+long double TStakingCore::ToCoins(TAmount amount) const { return (long double)amount / FCoinUnit; }
 
 bool TStakingCore::Scan() {
   TStateStakingChain& states = *FBlockchain.StateStakingChain();
@@ -144,10 +144,19 @@ void TStakingCore::Insert(TStakings added) {
   // Each stake moves down by the new stakes newer than it; a new stake comes
   // after the stakes newer than it, old and new.
   if (FRanks.empty() || Newer(fresh.front(), FRanks.back())) {
-    // Stakes older than every new one keep their numbers; when every new
-    // stake is the newer, as blocks in time order make them, all move alike.
+    // Stakes newer than every new one keep their numbers, and those older than
+    // every new one all move alike; when every new stake is the newer, as
+    // blocks in time order make them, that is all of them.
     const bool allMove = FRanks.empty() || Newer(fresh.back(), FRanks.front());
-    for (TStaking& staking : FStakings) staking.Num += allMove ? int32_t(fresh.size()) : newerIn(fresh, staking);
+    for (TStaking& staking : FStakings) {
+      if (allMove) {
+        staking.Num += int32_t(fresh.size());
+        continue;
+      }
+      const TRank rank{staking.StakeDate, staking.ID};
+      if (Newer(rank, fresh.front())) continue;
+      staking.Num += Newer(fresh.back(), rank) ? int32_t(fresh.size()) : newerIn(fresh, staking);
+    }
   }
   for (TStaking& staking : added) staking.Num = newerIn(FRanks, staking) + newerIn(fresh, staking) + 1;
   MergeIn(FRanks, std::move(fresh), Newer);

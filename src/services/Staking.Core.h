@@ -71,4 +71,6 @@ class TStakingCore final : public IStakingCore {
   int64_t FTokenID = 0;
   long double FStakingAmount = 0;
   TIcoChain::TBlock FIco{};
+  // One coin in the coin's smallest units, for every amount converted.
+  long double FCoinUnit = 1;
 };

@@ -466,8 +466,8 @@ class TBaseChain : public TChain {
   }
 
   // Take and release one hold on the open file; the file is open exactly while a
-  // hold exists (its mapping is kept between holds: see TChainFile). A failed
-  // open takes no hold.
+  // hold exists (its mapping is kept between holds, and a hold that only reads
+  // from it takes no descriptor: see TChainFile). A failed open takes no hold.
   void OpenChain() {
     CheckAccess();
     if (FOpenCount == 0) OpenFile();

@@ -39,44 +39,81 @@ void TChainFile::RaiseError(int error) const {
 }
 
 void TChainFile::CheckOpen() const {
-  if (FHandle < 0) RaiseError(EBADF);
+  if (!FOpen) RaiseError(EBADF);
 }
 
-void TChainFile::OpenWith(int flags) {
-  if (FHandle >= 0) Close();
+int TChainFile::OpenHandle(int flags, off_t& size, TFileIdentity& identity) {
   const int handle = FIO.Open(FFileName.c_str(), flags | O_CLOEXEC, 0644);
   if (handle < 0) RaiseError(errno);
-  TFileIdentity identity;
-  const off_t size = FIO.SizeAndIdentity(handle, identity);
+  size = FIO.SizeAndIdentity(handle, identity);
   if (size < 0) {
     const int error = errno;
     FIO.Close(handle);
     RaiseError(error);
   }
+  return handle;
+}
+
+void TChainFile::OpenWith(int flags) {
+  if (FOpen) Close();
+  TFileIdentity identity;
+  off_t size = 0;
+  const int handle = OpenHandle(flags, size, identity);
   // A mapping of the file that had the name before shows that file, not this one.
-  if (identity != FIdentity) Unmap();
+  if (identity != FIdentity) {
+    Unmap();
+    FReadBefore = false;
+  }
   FIdentity = identity;
+  FOpen = true;
   FHandle = handle;
   FPosition = 0;
   FSize = size;
-  FReadSinceOpen = false;
   FMapRefused = false;
 }
 
 void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
 
-void TChainFile::Open() { OpenWith(O_RDWR); }
+void TChainFile::Open() {
+  if (FMap == nullptr) return OpenWith(O_RDWR);
+  if (FOpen) Close();
+  // The kept mapping serves the reads while the name still shows its file.
+  TFileIdentity identity;
+  const off_t size = FIO.SizeAndIdentityOf(FFileName.c_str(), identity);
+  if (size < 0) RaiseError(errno);
+  if (identity != FIdentity) return OpenWith(O_RDWR);
+  FOpen = true;
+  FPosition = 0;
+  FSize = size;
+}
+
+int TChainFile::Handle() {
+  CheckOpen();
+  if (FHandle >= 0) return FHandle;
+  TFileIdentity identity;
+  off_t size = 0;
+  const int handle = OpenHandle(O_RDWR, size, identity);
+  // Another file took the name since the open: the mapping and the length
+  // known are not of the file this descriptor would write.
+  if (identity != FIdentity) {
+    FIO.Close(handle);
+    RaiseError(ESTALE);
+  }
+  FHandle = handle;
+  return handle;
+}
 
 void TChainFile::Close() {
   CheckOpen();
+  FOpen = false;
   // The mapping stays for the next open of the same file.
-  if (FIO.Close(std::exchange(FHandle, -1)) != 0) RaiseError(errno);
+  if (FHandle >= 0 && FIO.Close(std::exchange(FHandle, -1)) != 0) RaiseError(errno);
 }
 
 void TChainFile::Truncate() {
   CheckOpen();
   const off_t length = off_t(FPosition) * FSizeT;
-  if (FIO.FTruncate(FHandle, length) != 0) RaiseError(errno);
+  if (FIO.FTruncate(Handle(), length) != 0) RaiseError(errno);
   FSize = length;
 }
 
@@ -101,7 +138,7 @@ void TChainFile::Read(void* block, int64_t count) {
     return;
   }
   for (int64_t done = 0; done < bytes;) {
-    const ssize_t n = FIO.PRead(FHandle, p + done, size_t(bytes - done), offset + done);
+    const ssize_t n = FIO.PRead(Handle(), p + done, size_t(bytes - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseError(errno);
     // The file ends before the last record asked for.
@@ -118,7 +155,7 @@ void TChainFile::Write(const void* blocks, int64_t count) {
   const off_t offset = off_t(FPosition) * FSizeT;
   const int64_t bytes = count * FSizeT;
   for (int64_t done = 0; done < bytes;) {
-    const ssize_t n = FIO.PWrite(FHandle, p + done, size_t(bytes - done), offset + done);
+    const ssize_t n = FIO.PWrite(Handle(), p + done, size_t(bytes - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = n < 0 ? errno : ENOSPC;
@@ -138,17 +175,18 @@ void TChainFile::Write(const void* blocks, int64_t count) {
 // when it has grown past the mapping.
 bool TChainFile::MapUpTo(int64_t end) {
   if (end <= FMapLength) return true;
-  // A chain that opens its file for one block would pay for a mapping on every
-  // open: the first read after opening goes without.
-  if (FMapRefused || !FReadSinceOpen) {
-    FReadSinceOpen = true;
+  // A file read only once is not worth a mapping: the first read of a file
+  // goes without. The mapping, once made, serves every later open of the file.
+  if (FMapRefused || !FReadBefore) {
+    FReadBefore = true;
     return false;
   }
+  const int handle = Handle();
   Unmap();
   // Half as much again as the file holds, so that appends between reads do not
   // remap each time. Pages past the file's end are mapped but never touched.
   const int64_t length = FSize + FSize / 2;
-  FMap = static_cast<const uint8_t*>(FIO.Map(FHandle, size_t(length)));
+  FMap = static_cast<const uint8_t*>(FIO.Map(handle, size_t(length)));
   if (FMap == nullptr) {
     FMapRefused = true;
     return false;

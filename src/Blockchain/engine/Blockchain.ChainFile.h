@@ -5,7 +5,10 @@
 // served from a read-only shared mapping of it, which saves a system call per
 // read. The mapping outlives a close: opening the same file again keeps it, so
 // a file opened for a few reads at a time pays neither for mapping it nor for
-// bringing its pages in again. The descriptor is held only while the file is
+// bringing its pages in again. Such an open only looks the name up (the file
+// there now and its length) and takes no descriptor: reads from the mapping
+// need none, and a descriptor is opened only when a write, a cut or a read
+// outside the mapping needs one. A descriptor is held only while the file is
 // open: a node holds its chains' files by the dozen, and its descriptors are
 // for its connections. The system calls go through TFileIO, which tests replace to
 // inject faults. Also TStaticArray<T>, the growable record array the engine collects
@@ -24,9 +27,11 @@
 // positions are signed 32-bit numbers. Every failure raises EInOutError naming the
 // reason and the file. `io` must outlive the object. Destroying the object closes
 // an open file and drops its mapping. While the file is open, only this object
-// changes its length: a read from the mapping of bytes that another writer cut
-// away would end the process. Reads never go past the length the file had when
-// it was opened, or that this object gave it since.
+// changes its length or replaces the file under its name: a read from the
+// mapping of bytes that another writer cut away would end the process, and a
+// descriptor opened then for a file that another took the name of is refused.
+// Reads never go past the length the file had when it was opened, or that this
+// object gave it since.
 class TChainFile {
  public:
   TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io = TFileIO::Default());
@@ -41,7 +46,7 @@ class TChainFile {
   // Closes the file; its mapping is kept for the next open, and dropped by
   // then if another file took the name.
   void Close();
-  bool IsOpen() const { return FHandle >= 0; }
+  bool IsOpen() const { return FOpen; }
   // Cuts the file at the current position.
   void Truncate();
   // Makes record `Index` the current position; an index outside 0 .. 2^31 − 1 is
@@ -64,20 +69,25 @@ class TChainFile {
  private:
   [[noreturn]] void RaiseError(int error) const;
   void CheckOpen() const;
+  // A descriptor of the file the name shows, its length and its identity.
+  int OpenHandle(int flags, off_t& size, TFileIdentity& identity);
   void OpenWith(int flags);
+  // The open file's descriptor, opened now when the file was opened on its mapping.
+  int Handle();
   bool MapUpTo(int64_t end);
   void Unmap();
 
   std::string FFileName;
   int32_t FSizeT;
   TFileIO& FIO;
-  int FHandle = -1;
+  bool FOpen = false;
+  int FHandle = -1;        // while open, once a call needed a descriptor
   int64_t FPosition = 0;   // current position, in records
   int64_t FSize = 0;       // the file's length in bytes while it is open
   const uint8_t* FMap = nullptr;
   int64_t FMapLength = 0;  // bytes mapped, past the file's end as room to grow
   TFileIdentity FIdentity;  // the file opened last, which the mapping shows
-  bool FReadSinceOpen = false;
+  bool FReadBefore = false;  // the file was read without the mapping already
   bool FMapRefused = false;  // the file system cannot map this file: read it
 };
 

@@ -169,7 +169,9 @@ void SafeSet(TAmount& self, long double amount, uint8_t decimals) {
   self = AmountToInt(amount, decimals);
 }
 
-long double SafeGet(TAmount self, uint8_t decimals) { return (long double)self / std::pow(10.0L, decimals); }
+long double Unit(uint8_t decimals) { return std::pow(10.0L, decimals); }
+
+long double SafeGet(TAmount self, uint8_t decimals) { return (long double)self / Unit(decimals); }
 
 std::string ToString(TAmount self, uint8_t decimals, char decimalSeparator) {
   const std::string digits = std::to_string(self);

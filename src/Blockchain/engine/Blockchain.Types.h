@@ -30,7 +30,9 @@ TAmount SafeSub(TAmount self, TAmount amount);
 // number, and AmountToInt's error for a negative amount; `self` is written only
 // on success.
 void SafeSet(TAmount& self, long double amount, uint8_t decimals);
-// self / 10^decimals.
+// 10^decimals: the amount of one whole unit.
+long double Unit(uint8_t decimals);
+// self / Unit(decimals).
 long double SafeGet(TAmount self, uint8_t decimals);
 // Decimal text of self / 10^decimals: no sign, no grouping, no trailing
 // fractional zero ("0.005", "123.45", "1").

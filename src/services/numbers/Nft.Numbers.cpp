@@ -93,6 +93,9 @@ std::string NftItemTitle(const std::string& name, uint64_t totalSupply, uint64_t
 }
 
 std::string NftPropertiesText(const std::string& keys, const std::string& values) {
+  // An item without values is common, and the parser makes an error report of
+  // the empty text.
+  if (values.empty()) return {};
   const TValues data = Parse(values);
   if (!data.is_object() || data.empty()) return {};
   std::vector<std::string> entries;

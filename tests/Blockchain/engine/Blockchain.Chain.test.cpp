@@ -239,6 +239,46 @@ TEST_F(Chain, NestedHoldsOpenTheFileOnce) {
   EXPECT_EQ(io.Closes, 1);
 }
 
+// Two chains on one file, as two databases on one folder are: between its
+// holds each counts and reads what the other appended, cut back (as an undo
+// does) or appended again, and reading it takes no descriptor.
+TEST_F(Chain, ChainsOnOneFileCountWhatTheOtherWrote) {
+  TFaultyFileIO io;
+  TChainT reader(Path, io);
+  auto writer = MakeChain(3);
+  EXPECT_EQ(reader.Get(1).Data.Value, 1);
+  EXPECT_EQ(reader.Get(2).Data.Value, 2);  // mapped from here on
+  const auto add = [](TChainT& chain, int64_t value) {
+    TBlock b = Block(value);
+    chain.Add(b);
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Change;
+    int64_t Count;
+    int64_t LastValue;
+  };
+  const TStep steps[] = {
+      {"the other appends", [&] { add(*writer, 10); }, 4, 10},
+      {"the other cuts back", [&] { writer->TruncateRecords(2); }, 2, 1},
+      {"the other appends again", [&] { add(*writer, 11); }, 3, 11},
+      {"a chain made anew on the file appends", [&] { add(*MakeChain(0), 12); }, 4, 12},
+  };
+  io.Opens = 0;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    EXPECT_EQ(reader.Count(), step.Count);
+    EXPECT_EQ(reader.Get(step.Count - 1).Data.Value, step.LastValue);
+  }
+  EXPECT_EQ(io.Opens, 0);
+  EXPECT_THROW(reader.Get(4), EInOutError);
+  add(reader, 13);
+  EXPECT_EQ(writer->Count(), 5);
+  EXPECT_EQ(writer->Get(4).Data.Value, 13);
+  EXPECT_EQ(reader.OpenCount(), 0);
+}
+
 TEST_F(Chain, FailedOpenTakesNoHoldAndDestroyClosesTheFile) {
   TFaultyFileIO io;
   {

@@ -196,9 +196,10 @@ TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
 }
 
 // The mapping outlives a close, the descriptor does not: opening the same file
-// again maps nothing, and sees what another writer wrote or cut meanwhile.
-// A file gone by then is refused as before.
-TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingButNotItsDescriptor) {
+// again maps nothing and takes no descriptor to read, and sees what another
+// writer appended or cut meanwhile. A descriptor is opened only for what the
+// mapping cannot do. A file gone by then is refused as before.
+TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingAndReadsWithoutADescriptor) {
   F.Rewrite();
   WriteRecords({1, 2});
   ValueAt(0);
@@ -216,6 +217,7 @@ TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingButNotItsDescriptor) {
   EXPECT_EQ(ValueAt(0), 9);
   EXPECT_EQ(ValueAt(2), 3);
   F.Close();
+  EXPECT_EQ(IO.Opens, 0) << "reads from the mapping need no descriptor";
   other.Open();
   other.Seek(1);
   other.Truncate();
@@ -223,16 +225,75 @@ TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingButNotItsDescriptor) {
   F.Open();
   EXPECT_EQ(F.Count(), 1);
   EXPECT_THROW(ValueAt(1), EInOutError);
+  EXPECT_EQ(IO.Opens, 1);  // the read past the end asks the file
+  EXPECT_EQ(IO.Reads, 1);
+  // An append takes the descriptor too, and shows in the mapping.
+  F.Seek(1);
+  WriteRecords({4});
+  EXPECT_EQ(F.Count(), 2);
+  EXPECT_EQ(ValueAt(1), 4);
   F.Close();
-  EXPECT_EQ(IO.Opens, 2);
-  EXPECT_EQ(IO.Closes, 2) << "no descriptor is held between opens";
+  EXPECT_EQ(IO.Opens, 1);
+  EXPECT_EQ(IO.Closes, 1) << "no descriptor is held between opens";
   EXPECT_EQ(IO.Maps, 1);
-  EXPECT_EQ(IO.Reads, 1);  // only the read past the end
+  EXPECT_EQ(std::filesystem::file_size(Path), 2 * sizeof(TRecord));
 
   std::filesystem::remove(Path);
   EXPECT_THROW(F.Open(), EInOutError);
+  EXPECT_FALSE(F.IsOpen());
   F.Rewrite();
   EXPECT_EQ(F.Count(), 0);
+}
+
+// Another file that takes the name while the file is open on its mapping is
+// not written, cut or read in its place: the call is refused, both files stay
+// as they were, and the next open reads the new file.
+TEST_F(ChainFile, AFileReplacedWhileOpenOnItsMappingIsRefusedItsDescriptor) {
+  struct TCase {
+    const char* Name;
+    void (*Call)(TChainFile& file);
+  };
+  const TCase cases[] = {
+      {"an append", [](TChainFile& file) {
+         const TRecord r = Record(7);
+         file.Seek(2);
+         file.Write(&r, 1);
+       }},
+      {"a cut", [](TChainFile& file) {
+         file.Seek(1);
+         file.Truncate();
+       }},
+      {"a read past the end", [](TChainFile& file) {
+         TRecord r{};
+         file.Seek(2);
+         file.Read(&r, 1);
+       }},
+  };
+  const std::string otherPath = Folder.File("other");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    F.Rewrite();
+    WriteRecords({1, 2});
+    ValueAt(0);
+    ValueAt(1);
+    F.Close();
+    F.Open();
+    {
+      TChainFile other(otherPath, int32_t(sizeof(TRecord)));
+      other.Rewrite();
+      const TRecord r[] = {Record(9), Record(8), Record(7)};
+      other.Write(r, 3);
+    }
+    std::filesystem::rename(otherPath, Path);
+    EXPECT_NE(MessageOf([&] { c.Call(F); }).find("Stale file handle"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(Path), 3 * sizeof(TRecord));
+    EXPECT_EQ(ValueAt(1), 2) << "the open file is read as it was";
+    F.Close();
+    F.Open();
+    EXPECT_EQ(F.Count(), 3);
+    EXPECT_EQ(ValueAt(0), 9);
+    F.Close();
+  }
 }
 
 TEST_F(ChainFile, ReadsWhereTheFileCannotBeMapped) {
