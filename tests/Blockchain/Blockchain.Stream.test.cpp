@@ -8,10 +8,9 @@
 
 #include "LedgerFixture.h"
 #include "Lib.Utils.h"
+#include "TestBytes.h"
 
 namespace {
-
-TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
 
 // Producer A and importer B.
 class Stream : public ::testing::Test {
@@ -173,7 +172,7 @@ TEST_F(Stream, PartBlocksAreCachedOnceComplete) {
 
   // A cached part is served as it is, never written again.
   std::ofstream(cacheFile, std::ios::binary | std::ios::trunc) << "cached";
-  EXPECT_EQ(PartBlocks(A.Db, 1).second, Bytes("cached"));
+  EXPECT_EQ(PartBlocks(A.Db, 1).second, BytesOf("cached"));
 
   // A start beyond the last entry gets the master chain's empty section.
   TMemoryStream empty;

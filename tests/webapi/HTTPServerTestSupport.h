@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../net/SocketTestSupport.h"
+#include "TestBytes.h"
 #include "Web.HTTPServer.h"
 
 // A tick counter the test sets; the table's thread then never fires by itself
@@ -20,8 +21,6 @@ struct TManualTick {
     return [this] { return Now.load(); };
   }
 };
-
-inline TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
 
 inline std::string Text(const TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -39,7 +38,7 @@ inline size_t ResponseLength(const std::string& text) {
 // first whole response, head and body; empty when none came in 30 s.
 inline std::string HttpExchange(TPlainMainLoop& loop, uint16_t port, const std::string& request) {
   TRawSocket client = TRawSocket::ConnectTo(port);
-  client.SendAll(Bytes(request));
+  client.SendAll(BytesOf(request));
   size_t length = 0;
   const bool whole = WaitFor(
       loop,
@@ -85,7 +84,7 @@ struct THTTPServerFixture {
   }
 
   std::string Exchange(TRawSocket& client, const std::string& request) {
-    client.SendAll(Bytes(request));
+    client.SendAll(BytesOf(request));
     return NextResponse(client);
   }
 

@@ -103,7 +103,7 @@ TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
   };
   TRawSocket client = fixture.Connect();
   const std::string post = "POST /a HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nxy";
-  client.SendAll(Bytes(post + "POST /b HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nz"));
+  client.SendAll(BytesOf(post + "POST /b HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nz"));
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/a"), std::string::npos);
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/b"), std::string::npos);
   EXPECT_EQ(seen, (std::vector<std::string>{"/a:xy", "/b:z"}));
@@ -120,7 +120,7 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
     return true;
   };
   TRawSocket kept = fixture.Connect();
-  kept.SendAll(Bytes("GET /later HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n"));
+  kept.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   RunFor(fixture.Loop, 50ms);
   kept.Poll();
@@ -136,7 +136,7 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
   // Without keep-alive the connection stays until its held reply went out, then closes.
   held = nullptr;
   TRawSocket closed = fixture.Connect();
-  closed.SendAll(Bytes("GET /later HTTP/1.1\r\n\r\n"));
+  closed.SendAll(BytesOf("GET /later HTTP/1.1\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   RunFor(fixture.Loop, 50ms);
   EXPECT_TRUE(closed.Poll());
@@ -172,9 +172,9 @@ TEST(HTTPServer, HeldReplyKeepsTheNextRequestWaiting) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(Bytes("GET /first HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /first HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
-  client.SendAll(Bytes("GET /second HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /second HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   RunFor(fixture.Loop, 50ms);
   EXPECT_EQ(seen, std::vector<std::string>{"/first"});
   held->SetResultOK();
@@ -201,7 +201,7 @@ TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(Bytes("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   held->SetResultOK();
   held->AddContentJson("{}");
@@ -225,7 +225,7 @@ TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
     return OkHandler(request, response);
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(Bytes("GET /ok HTTP/1.1\r\n\r\n"));
+  client.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return calls == 1; }));
   RunFor(fixture.Loop, 50ms);
   EXPECT_TRUE(client.Poll());
@@ -308,7 +308,7 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
       std::vector<TRawSocket> sockets;
       for (int i = 0; i < kClients; ++i) sockets.push_back(TRawSocket::ConnectTo(fixture.Server.Port()));
       for (int round = 0; round < 2; ++round) {
-        for (TRawSocket& s : sockets) s.SendAll(Bytes("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+        for (TRawSocket& s : sockets) s.SendAll(BytesOf("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
         const auto until = std::chrono::steady_clock::now() + 30s;
         for (TRawSocket& s : sockets) {
           while (ResponseLength(Text(s.Received)) == 0 && std::chrono::steady_clock::now() < until) {
@@ -345,7 +345,7 @@ TEST(HTTPServer, ClosesAPeerThatTakesNoneOfItsRepliesAndDropsThem) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(Bytes("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return handled; }));
   RunFor(fixture.Loop, 300ms);
   // The keep-alive time-out alone would wait for the output; the peer reads nothing.
@@ -388,18 +388,18 @@ TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
   std::vector<TRawSocket> senders;
   for (int i = 0; i < 2; ++i) {
     senders.push_back(fixture.Connect());
-    senders.back().SendAll(Bytes(head + chunk));
+    senders.back().SendAll(BytesOf(head + chunk));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.BufferedBytes() > 0x60000 * 2; }));
   TRawSocket third = fixture.Connect();
-  third.SendAll(Bytes(head + chunk));
+  third.SendAll(BytesOf(head + chunk));
   EXPECT_EQ(fixture.NextResponse(third),
             "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
   EXPECT_TRUE(fixture.WaitClosed(third));
   // The others go on; a short request still gets through.
   TRawSocket other = fixture.Connect();
   EXPECT_TRUE(fixture.Exchange(other, "GET /ok HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
-  senders[0].SendAll(Bytes("0\r\n\r\n"));
+  senders[0].SendAll(BytesOf("0\r\n\r\n"));
   EXPECT_TRUE(fixture.NextResponse(senders[0]).starts_with("HTTP/1.1 200 OK"));
   senders.clear();
   fixture.Drain();
@@ -412,7 +412,7 @@ TEST(HTTPServer, ClosesABodyThatTricklesBelowItsRate) {
   THTTPServerFixture fixture(timers);
   fixture.Server.FOnApiRequest = OkHandler;
   TRawSocket client = fixture.Connect();
-  client.SendAll(Bytes("POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
+  client.SendAll(BytesOf("POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
   // A byte well within every read time-out, but far below the least rate.
   bool open = true;
   for (int i = 0; i < 6 && open; ++i) {
@@ -420,7 +420,7 @@ TEST(HTTPServer, ClosesABodyThatTricklesBelowItsRate) {
     tick.Now += 9000;
     timers.CheckTimers();
     open = !WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms);
-    if (open) client.SendAll(Bytes("x"));
+    if (open) client.SendAll(BytesOf("x"));
   }
   EXPECT_FALSE(open);
   fixture.Drain();
@@ -463,7 +463,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   for (int i = 0; i < 200; ++i) {
     peers.push_back(fixture.Connect());
     try {
-      peers.back().SendAll(Bytes(head + chunk + chunk));
+      peers.back().SendAll(BytesOf(head + chunk + chunk));
     } catch (const std::runtime_error&) {
       // Refused and closed by the server.
     }
@@ -475,7 +475,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   // 100 peers that read none of their replies.
   for (int i = 0; i < 100; ++i) {
     peers.push_back(fixture.Connect());
-    peers.back().SendAll(Bytes("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    peers.back().SendAll(BytesOf("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   RunFor(fixture.Loop, 500ms);
   EXPECT_TRUE(answersInTime());
@@ -523,7 +523,7 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
     return true;
   };
   TRawSocket client = ConnectToAddress("127.0.28.90", fixture.Server.Port(), 8192);
-  client.SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
+  client.SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
                        "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   const auto sample = [&] {
     mostHeld = std::max(mostHeld, fixture.Server.QueuedOutputBytes());
@@ -583,7 +583,7 @@ TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
   };
   {
     TRawSocket client = ConnectToAddress("127.0.28.93", fixture.Server.Port(), 8192);
-    client.SendAll(Bytes("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
     ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
     RunFor(fixture.Loop, 200ms);
   }

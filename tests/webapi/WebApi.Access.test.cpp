@@ -360,16 +360,16 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   };
 
   TRawSocket client = TRawSocket::ConnectTo(api.HTTPCore.Port());
-  client.SendAll(Bytes(post("version", "{}")));
+  client.SendAll(BytesOf(post("version", "{}")));
   EXPECT_EQ(bodyOf(next(client)), R"({"success":false,"error":"waiting data..."})");
 
   Switch(R"({"enabled":true})");
   WriteDaveKey();
-  client.SendAll(Bytes(post("login", R"({"mail":"dave@example.com","pass":"dave-password"})")));
+  client.SendAll(BytesOf(post("login", R"({"mail":"dave@example.com","pass":"dave-password"})")));
   const std::string token = nlohmann::json::parse(bodyOf(next(client))).at("auth");
   const std::string transfer =
       R"({"auth":")" + token + R"(","symbol":"ABC","amount":10,"to":")" + std::to_string(History.Bob) + "\"}";
-  client.SendAll(Bytes(post("transfer", transfer)));
+  client.SendAll(BytesOf(post("transfer", transfer)));
   RunFor(Loop, 50ms);
   client.Poll();
   EXPECT_TRUE(client.Received.empty());
@@ -381,7 +381,7 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   // A connection that goes away while its reply is held leaves the transfer to
   // "transfer/status".
   Now += 11s;
-  client.SendAll(Bytes(post("transfer", transfer)));
+  client.SendAll(BytesOf(post("transfer", transfer)));
   ASSERT_TRUE(WaitFor(Loop, [&] { return Core->Accounts().front()->ListWait().size() == 1; }));
   client.Close();
   ASSERT_TRUE(WaitFor(Loop, [&] { return api.HTTPCore.ConnectionCount() == 0; }));

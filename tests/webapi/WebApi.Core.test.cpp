@@ -94,7 +94,7 @@ TEST(WebApiRouter, ServesOverLoopback) {
   ASSERT_NE(f.Api.HTTPCore.Port(), 0);
   TRawSocket client = TRawSocket::ConnectTo(f.Api.HTTPCore.Port());
   auto exchange = [&](const std::string& request) {
-    client.SendAll(Bytes(request));
+    client.SendAll(BytesOf(request));
     size_t length = 0;
     EXPECT_TRUE(WaitFor(loop, [&] {
       client.Poll();

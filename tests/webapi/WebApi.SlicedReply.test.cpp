@@ -86,7 +86,7 @@ TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
     const std::string whole = f.Call("GET", target).Body;
     f.Api.SlicedReplies.SliceRecords = 1;
     TRawSocket client = ConnectToAddress("127.0.28.91", f.Api.HTTPCore.Port());
-    client.SendAll(Bytes(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
+    client.SendAll(BytesOf(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
                          "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
     const auto responses = ReadResponses(f.Loop, client, 2);
     ASSERT_EQ(responses.size(), 2u) << target;
@@ -106,7 +106,7 @@ TEST_F(SlicedReply, AFailureAfterPartsWentOutBreaksTheReplyOff) {
   f.AddResult(99, 7);
   f.Api.SlicedReplies.SliceRecords = 2;
   TRawSocket client = ConnectToAddress("127.0.28.92", f.Api.HTTPCore.Port());
-  client.SendAll(Bytes("GET /api/data/contracts_result HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /api/data/contracts_result HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   EXPECT_TRUE(WaitFor(f.Loop, [&] { return !client.Poll(); }));
   const std::string received = Text(client.Received);
   EXPECT_TRUE(received.starts_with("HTTP/1.1 200 OK\r\n")) << received;
@@ -235,7 +235,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   std::vector<TRawSocket> peers;
   for (size_t i = 0; i <= kMaxRunningReplies; ++i) {
     peers.push_back(ConnectToAddress("127.0.28.94", fixture.Server.Port(), 8192));
-    peers.back().SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    peers.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   RunFor(fixture.Loop, 500ms);
@@ -289,11 +289,11 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   std::vector<TRawSocket> running;
   for (size_t i = 0; i < kMaxRunningReplies; ++i) {
     running.push_back(ConnectToAddress("127.0.28.95", fixture.Server.Port(), 8192));
-    running.back().SendAll(Bytes("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    running.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
   TRawSocket waiting = ConnectToAddress("127.0.28.95", fixture.Server.Port());
-  waiting.SendAll(Bytes("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  waiting.SendAll(BytesOf("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   tick.Now += 10001;
   timers.CheckTimers();

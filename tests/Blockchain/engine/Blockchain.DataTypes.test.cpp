@@ -8,13 +8,12 @@
 
 #include "Crypto.Address.h"
 #include "Lib.Exceptions.h"
+#include "TestBytes.h"
 
 namespace {
 
 const std::string kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 const std::string kSha256Empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-
-TBytes BytesOf(std::string_view s) { return TBytes(s.begin(), s.end()); }
 
 }  // namespace
 
