@@ -33,9 +33,10 @@ endfunction()
 # zt_test(<folder> DEPS <targets...> [PROPERTIES <name value...>]): one GoogleTest
 # program from tests/<folder>/*.cpp, named after the folder's last component
 # ("Blockchain/engine" makes test_engine).
-# Every case is registered with CTest on its own, as "<name>.<Suite>.<Case>", so
-# that ctest spreads the cases over the cores.
-# PROPERTIES are set on every case (the fixed addresses a program binds as a
+# Every suite is registered with CTest on its own, as "<name>.<Suite>", so that
+# ctest spreads the suites over the cores while the cases of a suite share one
+# start of their instrumented program.
+# PROPERTIES are set on every suite (the fixed addresses a program binds as a
 # RESOURCE_LOCK, the environment it needs).
 function(zt_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
@@ -49,10 +50,25 @@ function(zt_test folder)
   zt_unity_build(${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  if(ARG_PROPERTIES)
-    gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${ARG_PROPERTIES})
-  else()
-    gtest_discover_tests(${exe} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  endif()
+  zt_test_suites(${exe} "${name}." ${ARG_PROPERTIES})
+endfunction()
+
+# zt_test_suites(<program> <prefix> <name value...>): the suites of <program> are
+# listed when CTest starts (TestSuites.cmake), so a rebuilt program needs no new
+# configure.
+function(zt_test_suites program prefix)
+  set(properties "")
+  foreach(item IN LISTS ARGN)
+    string(APPEND properties " [==[${item}]==]")
+  endforeach()
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(zt_program [===[$<TARGET_FILE:${program}>]===])
+set(zt_prefix [===[${prefix}]===])
+set(zt_suites_file [===[${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake]===])
+set(zt_working_directory [===[${CMAKE_CURRENT_BINARY_DIR}]===])
+set(zt_properties [===[${properties}]===])
+include([===[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]===])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
