@@ -64,6 +64,12 @@ TBytes TakeMessageBuffer(size_t size) {
   return buffer;
 }
 
+TBytes TakeKeptMessageBuffer(size_t size) {
+  TBytes buffer = TakeKept(size);
+  if (buffer.capacity() > 0) buffer.resize(size);
+  return buffer;
+}
+
 void KeepMessageBuffer(TBytes buffer) {
   const size_t capacity = buffer.capacity();
   if (!IsKept(capacity)) return;

@@ -28,6 +28,9 @@ constexpr size_t kMaxKeptLargeBufferBytes = 16 * 1024 * 1024;
 // The bytes of a kept one are left from its earlier use, so that it is not
 // filled twice: the caller overwrites every byte it hands on.
 TBytes TakeMessageBuffer(size_t size);
+// A kept buffer of `size` bytes, or an empty one when none has the room: unlike
+// TakeMessageBuffer, it never makes a new one.
+TBytes TakeKeptMessageBuffer(size_t size);
 // Keeps `buffer` for a later TakeMessageBuffer when its capacity is kept and the
 // bound allows; frees it otherwise.
 void KeepMessageBuffer(TBytes buffer);

@@ -93,11 +93,14 @@ void TStreamFramer::Cut(IReceiveSink& sink) {
       continue;
     }
     if (length >= kDirectBodySize) {
-      // Only what arrived is kept: the announced length is the peer's word. The
-      // first read's room is there already, so that it moves nothing.
+      // Only what arrived is kept: the announced length is the peer's word. A
+      // kept buffer that holds the whole body is memory held already, so it
+      // serves at once and the body is read without a copy; otherwise the first
+      // read's room is there already, so that it moves nothing.
       FBodyFilled = available;
       FBodyLength = size_t(length);
-      FBody = TakeMessageBuffer(NextBodySize());
+      FBody = TakeKeptMessageBuffer(FBodyLength);
+      if (FBody.empty()) FBody = TakeMessageBuffer(NextBodySize());
       std::copy_n(start + kLengthSize, available, FBody.data());
       FInBody = true;
       FBegin = FEnd = 0;

@@ -5,8 +5,8 @@
 // message. Messages are read in bulk and cut out; the rest of a large body that a read left incomplete is
 // read straight into its own buffer, together with the length of the message after it, so that a run of large
 // messages is read without a copy. Every buffer grows with the bytes that arrive (a body's first buffer is at
-// most what the connection's staging buffer has grown to), never with a length that was only announced; the
-// bytes of an incomplete body are told to the sink as held.
+// most what the connection's staging buffer has grown to, unless a kept buffer holds the whole body), never
+// with a length that was only announced; the bytes of an incomplete body are told to the sink as held.
 
 #include "Net.Socket.h"
 

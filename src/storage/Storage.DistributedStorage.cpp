@@ -18,6 +18,13 @@ namespace {
 constexpr int64_t kAllocationStep = 4096;
 // Steps written under one hold of the payload lock, so Put never waits long.
 constexpr int64_t kStepsPerHold = 256;
+// The space beyond the written data that is kept written with zeros: a block
+// copied into the system's cache then finds its pages there, which costs far
+// less than taking fresh ones while its sender waits for the answer. Two of the
+// largest blocks, so one arriving while the next is prepared finds its pages.
+constexpr int64_t kPreparedAhead = 2 * kMaxStoredBlockSize;
+// Zeros written under one hold of the payload lock.
+constexpr size_t kPrepareStep = 256 * 1024;
 
 // A record read from disk whose bytes could lie in the payload file.
 bool IsSound(const TBlockFileBlocks& block) {
@@ -41,9 +48,11 @@ TDistributedStorage::TDistributedStorage(const std::string& dataPath, TFileIO& i
   OpenIndex();
   LinkLastBlock();
   OpenPayload(false);
+  FPreparing = std::thread([this] { RunPreparing(); });
 }
 
 TDistributedStorage::~TDistributedStorage() {
+  StopPreparing();
   StopAllocation();
   ClosePayload();
 }
@@ -102,6 +111,7 @@ void TDistributedStorage::OpenPayload(bool create) {
   const int fd = FIO.Open(FPayloadName.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd >= 0) {
     FPayload = fd;
+    FPrepareWake.notify_one();
     return;
   }
   if (create || errno != ENOENT) RaiseFileError(errno, FPayloadName);
@@ -184,13 +194,18 @@ void TDistributedStorage::AllocateSpace(int64_t target) {
 void TDistributedStorage::Delete() {
   StopAllocation();
   ClosePayload();
+  {
+    // The preparing reads both once a payload file is open again.
+    const std::lock_guard lock(FPayloadLock);
+    FWrittenEnd = 0;
+    FPreparedEnd = 0;
+  }
   for (const char* name : {kStorageFilesName, kStorageBlocksName, kStoragePayloadName})
     FIO.Unlink(TFolder::Combine(FDataPath, name).c_str());
   FFiles.clear();
   FBlocks.clear();
   FOrder.clear();
   FStoredEnd = 0;
-  FWrittenEnd = 0;
 }
 
 bool TDistributedStorage::Has(int32_t fileID, int32_t partID) const {
@@ -252,6 +267,40 @@ void TDistributedStorage::WritePayload(std::span<const uint8_t> data, int64_t of
     if (n <= 0) RaiseFileError(n < 0 ? errno : ENOSPC, FPayloadName);
     done += size_t(n);
   }
+  FPrepareWake.notify_one();
+}
+
+void TDistributedStorage::RunPreparing() {
+  const TBytes zeros(kPrepareStep);
+  std::unique_lock lock(FPayloadLock);
+  while (true) {
+    FPrepareWake.wait(lock, [this] {
+      return FStopPreparing || (FPayload >= 0 && FPreparedEnd < FWrittenEnd + kPreparedAhead);
+    });
+    if (FStopPreparing) return;
+    // Only within the file: its size is the allocation's to set.
+    const int64_t from = std::max(FPreparedEnd, FWrittenEnd);
+    const int64_t size = FIO.FileSize(FPayload);
+    const int64_t count = std::min(int64_t(zeros.size()), size - from);
+    // At the end of the file, or failing: tried again once Put has moved on.
+    if (count <= 0 || FIO.PWrite(FPayload, zeros.data(), size_t(count), off_t(from)) != count) {
+      FPreparedEnd = FWrittenEnd + kPreparedAhead;
+      continue;
+    }
+    FPreparedEnd = from + count;
+    // Put may take its turn between steps.
+    lock.unlock();
+    lock.lock();
+  }
+}
+
+void TDistributedStorage::StopPreparing() {
+  {
+    const std::lock_guard lock(FPayloadLock);
+    FStopPreparing = true;
+  }
+  FPrepareWake.notify_one();
+  if (FPreparing.joinable()) FPreparing.join();
 }
 
 TBytes TDistributedStorage::Get(int32_t fileID, int32_t partID) {

@@ -7,10 +7,13 @@
 //   linked back to the file's previous block;
 // - "storage": the blocks' bytes, block after block from offset 0.
 // The two chain files are read once at open into an index in memory; the
-// payload file stays open. Main thread only, except the allocation, which runs
-// on a thread of its own and never writes over stored bytes.
+// payload file stays open. Main thread only, except the allocation and the
+// preparing of the space the next blocks go to (zeros written ahead, so that a
+// block is copied into pages that are there already), which run on threads of
+// their own and never write over stored bytes.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -135,6 +138,8 @@ class TDistributedStorage {
   void RunAllocation(int64_t sizeKb);
   void AllocateSpace(int64_t target);
   void WritePayload(std::span<const uint8_t> data, int64_t offset);
+  void RunPreparing();
+  void StopPreparing();
 
   std::string FDataPath;
   std::string FPayloadName;
@@ -149,10 +154,17 @@ class TDistributedStorage {
   int64_t FStoredEnd = 0;                              // end of the indexed blocks' bytes
 
   // The payload file and the end of every byte written into it; the allocation
-  // writes only beyond FWrittenEnd, and Put moves it under the same lock.
+  // and the preparing write only beyond FWrittenEnd, and Put moves it under the
+  // same lock.
   std::mutex FPayloadLock;
   int FPayload = -1;
   int64_t FWrittenEnd = 0;
+
+  // Zeros are written up to FPreparedEnd; woken when Put moves FWrittenEnd.
+  std::thread FPreparing;
+  std::condition_variable FPrepareWake;
+  int64_t FPreparedEnd = 0;
+  bool FStopPreparing = false;
 
   std::thread FAllocation;
   std::atomic<bool> FStopAllocation = false;

@@ -55,6 +55,20 @@ TEST(MessageBuffers, AKeptBufferServesTheNextTakeThatFitsIt) {
   TakeAllKept();
 }
 
+// Taking only a kept buffer gives the one that fits, and nothing when none does.
+TEST(MessageBuffers, TakingOnlyAKeptBufferNeverMakesOne) {
+  ASSERT_NO_FATAL_FAILURE(TakeAllKept());
+  EXPECT_EQ(TakeKeptMessageBuffer(64 * 1024).capacity(), 0u);
+  TBytes kept = Buffer(5'120'037);
+  const uint8_t* storage = kept.data();
+  KeepMessageBuffer(std::move(kept));
+  EXPECT_EQ(TakeKeptMessageBuffer(6 * 1024 * 1024).capacity(), 0u) << "a larger size";
+  const TBytes taken = TakeKeptMessageBuffer(5'000'000);
+  EXPECT_EQ(taken.size(), 5'000'000u);
+  EXPECT_EQ(taken.data(), storage);
+  EXPECT_EQ(KeptMessageBufferBytes(), 0u);
+}
+
 // Small and large buffers each stay within their own bound: a run of large
 // messages does not take the room of the small ones.
 TEST(MessageBuffers, WhatIsKeptStaysWithinItsBound) {

@@ -155,15 +155,47 @@ TEST(StreamFramer, BuffersGrowWithTheBytesReceivedNotTheAnnouncedLength) {
 TEST(StreamFramer, ALargeBodyGrownThroughKeptBuffersArrivesAsSent) {
   const std::vector<size_t> reads[] = {{}, {3'000, 70'000, 1, 900'000}, std::vector<size_t>(250, 20'000)};
   for (const std::vector<size_t>& split : reads) {
-    for (size_t capacity = kMinKeptBuffer; capacity <= kMaxKeptBuffer; capacity *= 2)
-      KeepMessageBuffer(TBytes(capacity, 0xEE));
     const TBytes body = Pattern(5'120'037, 3), next = Pattern(20, 4);
+    // None holds the whole body, which would be read into it at once.
+    for (size_t capacity = kMinKeptBuffer; capacity < body.size(); capacity *= 2)
+      KeepMessageBuffer(TBytes(capacity, 0xEE));
     TStreamFramer framer;
     TCollectingSink sink;
     Feed(framer, sink, Framed(body) + Framed(next), split);
     ASSERT_EQ(sink.Messages.size(), 2u) << split.size() << " reads given";
     EXPECT_TRUE(sink.Messages[0] == body) << split.size() << " reads given";
     EXPECT_EQ(sink.Messages[1], next) << split.size() << " reads given";
+  }
+}
+
+// A kept buffer that holds a whole large body takes it from its first bytes on,
+// so that the body is never copied into a larger buffer; with none, the room
+// keeps to the bytes received.
+TEST(StreamFramer, AKeptBufferThatHoldsTheBodyTakesItWhole) {
+  const struct {
+    const char* Sentence;
+    size_t Length;
+    bool Whole;
+  } cases[] = {
+      {"a block held by a kept buffer", 5'120'037, true},
+      {"a body longer than any kept buffer", kMaxKeptBuffer + 1, false},
+  };
+  for (const auto& c : cases) {
+    TBytes kept(6 * 1024 * 1024, 0xEE);
+    const uint8_t* storage = kept.data();
+    KeepMessageBuffer(std::move(kept));
+    const TBytes body = Pattern(c.Length, 5), wire = Framed(body);
+    TStreamFramer framer;
+    TCollectingSink sink;
+    Feed(framer, sink, TBytes(wire.begin(), wire.begin() + 1000));
+    const size_t room = framer.ReadBuffer().size();
+    EXPECT_EQ(room == c.Length - 992, c.Whole) << c.Sentence << ": room " << room;
+    EXPECT_LE(room, c.Whole ? c.Length : 64 * 1024) << c.Sentence;
+    Feed(framer, sink, TBytes(wire.begin() + 1000, wire.end()), {70'000, 1});
+    ASSERT_EQ(sink.Messages.size(), 1u) << c.Sentence;
+    EXPECT_TRUE(sink.Messages[0] == body) << c.Sentence;
+    EXPECT_EQ(sink.Messages[0].data() == storage, c.Whole) << c.Sentence;
+    KeepMessageBuffer(std::move(sink.Messages[0]));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +236,34 @@ TEST_F(BlockStore, PutsRacingTheFirstAllocationReadBackIntact) {
     store.WaitAllocation();
     EXPECT_EQ(std::filesystem::file_size(folder / kStoragePayloadName), 32u * 1024 * 1024);
     for (int32_t i = 0; i < 1000; ++i) ASSERT_EQ(store.Get(i % 50, i / 50), blocks[size_t(i)]) << i;
+  }
+}
+
+// The space ahead of the data is written with zeros while blocks arrive: never
+// over a block and never past the file's end.
+TEST_F(BlockStore, ThePreparedSpaceAheadKeepsBlocksAndTheFileSize) {
+  for (const bool reserve : {true, false}) {
+    SCOPED_TRACE(reserve);
+    TTempFolder folder("zt_store");
+    TNoReserveIO noReserve;
+    auto store =
+        std::make_unique<TDistributedStorage>(folder.Path(), reserve ? TFileIO::Default() : noReserve);
+    store->Allocate(12 * 1024);
+    std::mt19937 random(11);
+    std::vector<TBytes> blocks;
+    size_t stored = 0;
+    for (int32_t i = 0; stored < 11 * 1024 * 1024; ++i) {
+      blocks.push_back(Pattern(1 + random() % 700'000, uint8_t(i)));
+      store->Put(1, i, blocks.back());
+      stored += blocks.back().size();
+    }
+    store.reset();
+    const TBytes payload = ReadFile(folder / kStoragePayloadName);
+    ASSERT_EQ(payload.size(), 12u * 1024 * 1024);
+    EXPECT_TRUE(std::all_of(payload.begin() + std::ptrdiff_t(stored), payload.end(),
+                            [](uint8_t b) { return b == 0; }));
+    store = std::make_unique<TDistributedStorage>(folder.Path());
+    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(store->Get(1, int32_t(i)), blocks[i]) << i;
   }
 }
 
