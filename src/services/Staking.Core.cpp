@@ -88,11 +88,13 @@ bool TStakingCore::Scan() {
   const TDefer holdReturns = state.LastUnstakingBlock > FLastUnstakingBlock ? returns.OpenDefer() : TDefer();
   // Each link must point to an older block: a damaged one ends the walk
   // instead of looping. The walk goes to ever lower IDs, so it meets each
-  // stake once.
+  // stake once, and it stays above the stakes listed before: only a damaged
+  // block's ID needs the search for one of them.
+  const int64_t lastListed = FStakings.empty() ? 0 : FStakings.back().ID;
   TStakings added;
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
-    if (Find(stake.ID) == nullptr) {
+    if (stake.ID > lastListed || Find(stake.ID) == nullptr) {
       TStaking& staking = added.emplace_back();
       staking.ID = stake.ID;
       staking.DelegateAccountID = stake.Data.DelegateAccountID;
@@ -134,32 +136,34 @@ void TStakingCore::Insert(TStakings added) {
   // The numbers change by what the new stakes add, so that a few new stakes
   // cost a pass over the list rather than a sort of it.
   std::vector<TRank> fresh;
+  fresh.reserve(added.size());
   for (const TStaking& staking : added) fresh.push_back({staking.StakeDate, staking.ID});
-  std::sort(fresh.begin(), fresh.end(), Newer);
-  // How many of `ranks` (newest first) are newer than `staking`.
+  std::sort(fresh.begin(), fresh.end(), Older);
+  // How many of `ranks` (oldest first) are newer than `staking`.
   const auto newerIn = [](const std::vector<TRank>& ranks, const TStaking& staking) {
     const TRank rank{staking.StakeDate, staking.ID};
-    return int32_t(std::lower_bound(ranks.begin(), ranks.end(), rank, Newer) - ranks.begin());
+    return int32_t(ranks.end() - std::upper_bound(ranks.begin(), ranks.end(), rank, Older));
   };
   // Each stake moves down by the new stakes newer than it; a new stake comes
   // after the stakes newer than it, old and new.
-  if (FRanks.empty() || Newer(fresh.front(), FRanks.back())) {
+  if (FRanks.empty() || Older(FRanks.front(), fresh.back())) {
     // Stakes newer than every new one keep their numbers, and those older than
     // every new one all move alike; when every new stake is the newer, as
     // blocks in time order make them, that is all of them.
-    const bool allMove = FRanks.empty() || Newer(fresh.back(), FRanks.front());
-    for (TStaking& staking : FStakings) {
-      if (allMove) {
-        staking.Num += int32_t(fresh.size());
-        continue;
+    if (FRanks.empty() || Older(FRanks.back(), fresh.front())) {
+      for (TStaking& staking : FStakings) staking.Num += int32_t(fresh.size());
+    } else {
+      for (TStaking& staking : FStakings) {
+        const TRank rank{staking.StakeDate, staking.ID};
+        if (Older(fresh.back(), rank)) continue;
+        staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, staking);
       }
-      const TRank rank{staking.StakeDate, staking.ID};
-      if (Newer(rank, fresh.front())) continue;
-      staking.Num += Newer(fresh.back(), rank) ? int32_t(fresh.size()) : newerIn(fresh, staking);
     }
   }
   for (TStaking& staking : added) staking.Num = newerIn(FRanks, staking) + newerIn(fresh, staking) + 1;
-  MergeIn(FRanks, std::move(fresh), Newer);
+  MergeIn(FRanks, std::move(fresh), Older);
+  // The walk brings the stakes highest ID first: turned round, the sort finds them in order.
+  std::reverse(added.begin(), added.end());
   std::sort(added.begin(), added.end(), LowerID);
   MergeIn(FStakings, std::move(added), LowerID);
 }

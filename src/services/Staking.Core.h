@@ -40,9 +40,9 @@ class TStakingCore final : public IStakingCore {
     TDateTime StakeDate;
     int64_t ID;
   };
-  // Newest first: the later stake date, the higher ID at equal dates.
-  static bool Newer(const TRank& a, const TRank& b) {
-    return a.StakeDate != b.StakeDate ? a.StakeDate > b.StakeDate : a.ID > b.ID;
+  // Oldest first: the earlier stake date, the lower ID at equal dates.
+  static bool Older(const TRank& a, const TRank& b) {
+    return a.StakeDate != b.StakeDate ? a.StakeDate < b.StakeDate : a.ID < b.ID;
   }
 
   void Reset(int64_t accountID);
@@ -65,7 +65,7 @@ class TStakingCore final : public IStakingCore {
   int64_t FHoldingsRead = 0;
   // In ID order.
   TStakings FStakings;
-  // The stakes newest first.
+  // The stakes oldest first, so that new stakes, the newest as a rule, go at the end.
   std::vector<TRank> FRanks;
   std::string FStakingSymbol = "QVX";
   int64_t FTokenID = 0;

@@ -75,14 +75,21 @@ void TChainFile::OpenWith(int flags) {
 void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
 
 void TChainFile::Open() {
-  if (FMap == nullptr) return OpenWith(O_RDWR);
   if (FOpen) Close();
-  // The kept mapping serves the reads while the name still shows its file.
+  // A look-up of the name is all an open needs: the kept mapping serves the
+  // reads while the name still shows its file, and a file opened only to be
+  // counted, or not read at all, never needs a descriptor.
   TFileIdentity identity;
   const off_t size = FIO.SizeAndIdentityOf(FFileName.c_str(), identity);
   if (size < 0) RaiseError(errno);
-  if (identity != FIdentity) return OpenWith(O_RDWR);
+  // A mapping of the file that had the name before shows that file, not this one.
+  if (identity != FIdentity) {
+    Unmap();
+    FReadBefore = false;
+  }
+  FIdentity = identity;
   FOpen = true;
+  FMapRefused = false;
   FPosition = 0;
   FSize = size;
 }

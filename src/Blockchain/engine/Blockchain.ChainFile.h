@@ -5,10 +5,10 @@
 // served from a read-only shared mapping of it, which saves a system call per
 // read. The mapping outlives a close: opening the same file again keeps it, so
 // a file opened for a few reads at a time pays neither for mapping it nor for
-// bringing its pages in again. Such an open only looks the name up (the file
-// there now and its length) and takes no descriptor: reads from the mapping
-// need none, and a descriptor is opened only when a write, a cut or a read
-// outside the mapping needs one. A descriptor is held only while the file is
+// bringing its pages in again. An open only looks the name up (the file there
+// now and its length) and takes no descriptor: counting and reads from the
+// mapping need none, and a descriptor is opened only when a write, a cut or a
+// read outside the mapping needs one. A descriptor is held only while the file is
 // open: a node holds its chains' files by the dozen, and its descriptors are
 // for its connections. The system calls go through TFileIO, which tests replace to
 // inject faults. Also TStaticArray<T>, the growable record array the engine collects
@@ -41,7 +41,8 @@ class TChainFile {
 
   // Creates the file anew, empty, and opens it for reading and writing.
   void Rewrite();
-  // Opens the existing file for reading and writing at record 0.
+  // Opens the existing file for reading and writing at record 0. A file that
+  // cannot be opened so is refused at the first call that needs its descriptor.
   void Open();
   // Closes the file; its mapping is kept for the next open, and dropped by
   // then if another file took the name.

@@ -289,8 +289,12 @@ TEST_F(Chain, FailedOpenTakesNoHoldAndDestroyClosesTheFile) {
     TChainT again(Path, io);  // makes the file anew
     chain.OpenChain();
     EXPECT_EQ(chain.OpenCount(), 1);
+    chain.Get(0);  // the first read takes the descriptor
   }
-  EXPECT_EQ(io.Opens, io.Closes + 1);  // the failed open opened nothing
+  // Every descriptor is closed, the held one by the destruction; the failed
+  // open looked the name up and opened none.
+  EXPECT_EQ(io.Opens, io.Closes);
+  EXPECT_EQ(io.Opens, 3);
 }
 
 TEST_F(Chain, SetCountIsForbiddenOnAppendOnlyChains) {

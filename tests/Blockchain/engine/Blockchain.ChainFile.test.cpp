@@ -245,6 +245,38 @@ TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingAndReadsWithoutADescriptor)
   EXPECT_EQ(F.Count(), 0);
 }
 
+// A file not mapped yet opens without a descriptor too: one opened only to be
+// counted never takes one, a read takes one, and another file that took the
+// name since the open is refused as it is for a mapped file.
+TEST_F(ChainFile, AnOpenTakesADescriptorOnlyForACallThatNeedsOne) {
+  F.Rewrite();
+  WriteRecords({1, 2});
+  F.Close();
+  IO.Opens = IO.Closes = 0;
+  F.Open();
+  EXPECT_EQ(F.Count(), 2);
+  F.Close();
+  EXPECT_EQ(IO.Opens, 0);
+  F.Open();
+  EXPECT_EQ(ValueAt(1), 2);
+  F.Close();
+  EXPECT_EQ(IO.Opens, 1);
+  EXPECT_EQ(IO.Closes, 1);
+  EXPECT_EQ(IO.Maps, 0);
+
+  TChainFile named(Path, int32_t(sizeof(TRecord)), IO);
+  named.Open();
+  {
+    TChainFile other(Folder.File("other"), int32_t(sizeof(TRecord)));
+    other.Rewrite();
+    const TRecord r = Record(9);
+    other.Write(&r, 1);
+  }
+  std::filesystem::rename(Folder.File("other"), Path);
+  TRecord r{};
+  EXPECT_NE(MessageOf([&] { named.Read(&r, 1); }).find("Stale file handle"), std::string::npos);
+}
+
 // Another file that takes the name while the file is open on its mapping is
 // not written, cut or read in its place: the call is refused, both files stay
 // as they were, and the next open reads the new file.
