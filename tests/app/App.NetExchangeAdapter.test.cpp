@@ -1,8 +1,10 @@
 #include "App.NetExchangeAdapter.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "AppCoreFixture.h"
+#include "Loopback.h"
 
 namespace {
 
@@ -24,13 +26,14 @@ class TAppCoreWithNetwork : public TAppCoreFixture {
 // cleanly at shutdown. The node does not listen: a listener takes the port on
 // every address and would meet the networking tests' nodes.
 TEST_F(TAppCoreWithNetwork, StartsSwitchesAndStopsOnTheRealFacade) {
+  const std::string server = Loopback(29, 2);
   WriteFile("devnet/config",
-            R"({"servers": ["127.0.29.2"], "net": {"server-enabled": false}})");
+            nlohmann::json{{"servers", {server}}, {"net", {{"server-enabled", false}}}}.dump());
   FCore->Start();
   FCore->DoSwitchNetwork("devnet");
   EXPECT_EQ(FCore->Network(), "devnet");
   EXPECT_EQ(ReadUse(), "devnet");
-  EXPECT_NE(FCore->GetServerAddress().find("127.0.29.2"), std::string::npos) << FCore->GetServerAddress();
+  EXPECT_NE(FCore->GetServerAddress().find(server), std::string::npos) << FCore->GetServerAddress();
   FLoop.RunUntil([] { return false; }, std::chrono::milliseconds(300));
   FCore->Shutdown();
 }

@@ -10,6 +10,7 @@
 #include "App.NetExchangeAdapter.h"
 #include "AppChainFixture.h"
 #include "AppWebApi.h"
+#include "Loopback.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Lottery.Types.h"
 #include "Transaction.Core.h"
@@ -20,8 +21,6 @@ namespace {
 using J = nlohmann::json;
 
 constexpr TAmount kCoin = 100'000'000;  // NUBX has 8 decimals
-// The server node of the networked run; the core's node does not listen.
-const std::string kServerAddress = "127.0.28.2";
 
 // The core with the node's real web API, serving on a free loopback port; the
 // user owns the game and the payment contract, the player pays from a wallet
@@ -73,9 +72,10 @@ class AppWebApiLottery : public TAppChainFixture {
   void StartServer() {
     const std::string folder = FTemp.File("server");
     WriteFolderFiles(folder + "/data", Ledger.DataFiles());
-    Server = std::make_unique<TNodeProcess>(kServerAddress, folder, std::vector<std::string>{kServerAddress});
+    const std::string address = Loopback(28, 2);
+    Server = std::make_unique<TNodeProcess>(address, folder, std::vector<std::string>{address});
     WriteFile("testnet/config",
-              J{{"servers", J::array({kServerAddress})}, {"net", {{"server-enabled", false}}}}.dump());
+              J{{"servers", J::array({address})}, {"net", {{"server-enabled", false}}}}.dump());
   }
   int64_t LocalHeight() {
     const std::lock_guard lock(FCore->Blockchain()->Monitor());

@@ -37,7 +37,7 @@ class DexNode : public TDexCoreFixture {
   J Config(const std::string& email = "dex@example.com", const std::string& pass = "op",
            const std::string& key = "operator-key") {
     return J{{"dex",
-              {{"server", kDexServerAddress},
+              {{"server", ServerAddress},
                {"port", Server.Port()},
                {"key", key},
                {"email", email},

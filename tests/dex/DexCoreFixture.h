@@ -15,10 +15,9 @@
 #include "DexScriptedServer.h"
 #include "Lib.HttpClient.h"
 #include "Lib.Log.h"
+#include "Loopback.h"
 
 using namespace std::chrono_literals;
-
-inline const std::string kDexServerAddress = "127.0.32.2";
 
 class TDexCoreFixture : public TAppChainFixture {
  protected:
@@ -27,7 +26,7 @@ class TDexCoreFixture : public TAppChainFixture {
     FCore.reset();
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
     factories.DEXClient = [this](IAppCore& core) {
-      TDexClientSettings settings{{{"testnet", kDexServerAddress}}, Server.Port()};
+      TDexClientSettings settings{{{"testnet", ServerAddress}}, Server.Port()};
       auto client = std::make_unique<TDEXClient>(core, settings, [this] { return Tick; });
       Client = client.get();
       return client;
@@ -61,7 +60,8 @@ class TDexCoreFixture : public TAppChainFixture {
     return text;
   }
 
-  TDexScriptedServer Server{kDexServerAddress};
+  const std::string ServerAddress = Loopback(32, 2);
+  TDexScriptedServer Server{ServerAddress};
   uint32_t Tick = 100000;
   TDEXClient* Client = nullptr;
   TDEXNode* Node = nullptr;

@@ -13,6 +13,7 @@
 #include "Form.Accounts.h"
 #include "Form.LockScreen.h"
 #include "Lib.UIText.h"
+#include "Loopback.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
 
@@ -35,7 +36,7 @@ class AccountScreens : public TScreensOnNetworkTest {
 TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   const std::string networks = NetworksFolder();
   CreateLocalNetwork(networks);
-  MoveLocalNetwork(networks, "127.0.29.2");
+  MoveLocalNetwork(networks, Loopback(29, 2));
   Core().DoSwitchNetwork("local");
 
   // The accounts list, empty; its "Create a new account" opens the

@@ -6,6 +6,7 @@
 
 #include "Chat.Client.h"
 #include "Lib.PlainMainLoop.h"
+#include "Loopback.h"
 #include "Main.ChatRelay.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 TEST(NodeChatRelay, RunsOnlyWhenSwitchedOnAndWhereTheSettingsSay) {
   TPlainMainLoop loop;
   TChatSettings settings;
-  settings.RelayAddress = "127.0.29.3";
+  settings.RelayAddress = Loopback(29, 3);
   EXPECT_EQ(StartChatRelay(settings), nullptr) << "off by default";
 
   settings.RunRelay = true;

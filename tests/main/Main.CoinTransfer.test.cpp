@@ -24,6 +24,7 @@
 #include "Form.NewMainMenu.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
+#include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
@@ -116,7 +117,7 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   const std::string networks = NetworksFolder();
   const std::string code = PrintedCode(CreateLocalNetwork(networks));
   ASSERT_FALSE(code.empty());
-  MoveLocalNetwork(networks, "127.0.29.3");
+  MoveLocalNetwork(networks, Loopback(29, 3));
   Core().DoSwitchNetwork("local");
   ASSERT_NO_FATAL_FAILURE(RegisterAccount("alice@example.com"));
   ASSERT_NO_FATAL_FAILURE(RegisterAccount("bob@example.com"));

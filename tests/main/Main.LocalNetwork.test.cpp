@@ -11,6 +11,7 @@
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "Lib.PlainMainLoop.h"
+#include "Loopback.h"
 #include "Main.Factories.h"
 #include "MainTestSupport.h"
 #include "Queries.Account.h"
@@ -73,12 +74,13 @@ TEST_F(OneMachineNetwork, TheNodeIsItsOwnServerAndTheFirstRegistrationIsAccount1
   EXPECT_TRUE(FLog.Has("UI.ShowWelcome")) << "no network chosen yet";
   const std::string networks = TFolder::Combine(TFolder::GetDataPath(""), "networks");
   CreateLocalNetwork(networks);
-  MoveLocalNetwork(networks, "127.0.29.1");
+  const std::string address = Loopback(29, 1);
+  MoveLocalNetwork(networks, address);
 
   Core().DoSwitchNetwork("local");
   // Without an automatic log-in the first blocks end the wait.
   ASSERT_TRUE(WaitForCall("UI.WaitUnlock", 30s)) << "no blocks arrived: " << testing::PrintToString(FLog.Calls);
-  EXPECT_EQ(Core().GetServerAddress(), "127.0.29.1");
+  EXPECT_EQ(Core().GetServerAddress(), address);
   EXPECT_TRUE(Core().IsConnected());
 
   // The registration screen has the key pair made in the background; until it

@@ -20,15 +20,13 @@
 #include <thread>
 
 #include "Lib.Folders.h"
+#include "Loopback.h"
 #include "MainTestSupport.h"
 #include "TempFolder.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The program's own network address in these tests.
-constexpr char kProgramAddress[] = "127.0.29.2";
 
 std::string DataFolder(const TTempFolder& temp) { return temp.File("data/" ZT_BUNDLE_IDENTIFIER); }
 
@@ -121,7 +119,7 @@ TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
   // chosen before: the chain database is open while the program runs.
   const std::string networks = DataFolder(FTemp) + "/networks";
   CreateLocalNetwork(networks);
-  MoveLocalNetwork(networks, kProgramAddress);
+  MoveLocalNetwork(networks, Loopback(29, 2));
   std::ofstream(networks + "/use", std::ios::binary) << "local";
 
   const pid_t pid = Start();

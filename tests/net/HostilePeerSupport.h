@@ -17,11 +17,12 @@
 #include <utility>
 
 #include "Lib.PlainMainLoop.h"
+#include "Loopback.h"
 #include "Net.Protocol.h"
 #include "Net.Stream.h"
 #include "SocketTestSupport.h"
 
-inline std::string BoundsAddress(int host) { return "127.0.28." + std::to_string(host); }
+inline std::string BoundsAddress(int host) { return Loopback(28, host); }
 
 class THostileConnection {
  public:

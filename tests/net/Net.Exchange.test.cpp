@@ -4,6 +4,7 @@
 
 #include "Blockchain.Transfer.h"
 #include "FaultyFileIO.h"
+#include "Loopback.h"
 #include "NetTestSupport.h"
 #include "Smartcontract.Core.h"
 #include "TransferFixture.h"
@@ -11,10 +12,12 @@
 namespace {
 
 // The facade tests' own addresses, apart from the node-core tests' 127.0.25.x.
-std::string FacadeAddress(int host) { return "127.0.26." + std::to_string(host); }
+std::string FacadeAddress(int host) { return Loopback(26, host); }
 
 // A node that does not listen: nothing of the network is reached.
-const nlohmann::json kQuietConfig = {{"servers", {"127.0.26.250"}}, {"net", {{"server-enabled", false}}}};
+nlohmann::json QuietConfig() {
+  return {{"servers", {FacadeAddress(250)}}, {"net", {{"server-enabled", false}}}};
+}
 
 TEST(NetExchange, OffersTheSnapshotOnlyToANodeFarBehindAFreshSnapshot) {
   struct TCase {
@@ -157,12 +160,12 @@ TEST(NetExchange, ASwitchDuringAnImportWaitsForItAndForgetsIt) {
   int reports = 0;
   exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
   const std::string downloads = target.Db.DataPath() + "-temp";
-  exchange.DoSwitchNetwork("testnet", kQuietConfig, downloads);
+  exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
 
   exchange.StartPartBlocksImport({part.Bytes()});
   EXPECT_TRUE(exchange.Importing());
   ASSERT_TRUE(WaitFor(loop, [&] { return target.Db.Monitor().HeldByAnotherThread(); }));
-  exchange.DoSwitchNetwork("testnet", kQuietConfig, downloads);
+  exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
   RunFor(loop, 300ms);
   EXPECT_EQ(reports, 0);
   EXPECT_TRUE(exchange.UseRequestPartBlocks());
@@ -188,7 +191,7 @@ TEST(NetExchange, APartBlockSourceBehindTheNodeIsLeftForTheServer) {
   exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
   int reports = 0;
   exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
-  exchange.DoSwitchNetwork("testnet", kQuietConfig, target.Db.DataPath() + "-temp");
+  exchange.DoSwitchNetwork("testnet", QuietConfig(), target.Db.DataPath() + "-temp");
   const int64_t height = target.Db.MasterChain()->Count();
   TMemoryStream part;
   part.WriteValue<int64_t>(height - 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Loopback.h"
 #include "Net.Election.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(Election, RollsChooseByTheirWrappingSum) {
 
 TEST(Election, AProbeFailsWhereNobodyListens) {
   EXPECT_FALSE(ProbeServer("not an address", 5555, std::chrono::milliseconds(200)));
-  EXPECT_FALSE(ProbeServer("127.0.25.99", 5555, std::chrono::milliseconds(500)));
+  EXPECT_FALSE(ProbeServer(Loopback(25, 99), 5555, std::chrono::milliseconds(500)));
 }
 
 }  // namespace

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "Loopback.h"
 #include "Net.Core.h"
 #include "SocketTestSupport.h"
 
-inline std::string TestAddress(int host) { return "127.0.25." + std::to_string(host); }
+inline std::string TestAddress(int host) { return Loopback(25, host); }
 // The addresses of the tests of the server role and of requests kept until they
 // are seen through: 127.0.28.10 .. 127.0.28.39.
-inline std::string RoleTestAddress(int host) { return "127.0.28." + std::to_string(host); }
+inline std::string RoleTestAddress(int host) { return Loopback(28, host); }
 
 // The configuration of a node at `address` that knows `servers`.
 inline nlohmann::json NodeConfig(const std::string& address, const std::vector<std::string>& servers,

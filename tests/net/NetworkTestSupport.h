@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "LedgerFixture.h"
+#include "Loopback.h"
 #include "NetTestSupport.h"
 #include "TempFolder.h"
 
@@ -30,7 +31,7 @@ extern char** environ;
 constexpr int kAccounts = 20;
 constexpr TAmount kFunded = 1'000'000'000;
 
-inline std::string LoopbackAddress(int host) { return "127.0.0." + std::to_string(host); }
+inline std::string LoopbackAddress(int host) { return Loopback(0, host); }
 
 // What a node last wrote to its status file.
 struct TNodeStatus {

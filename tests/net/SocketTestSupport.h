@@ -73,7 +73,7 @@ class TRawSocket {
 
   static TRawSocket Listen() {
     TRawSocket s(::socket(AF_INET, SOCK_STREAM, 0));
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = LocalHost(0);
     if (::bind(s.FFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(s.FFd, 16) != 0)
       throw std::runtime_error("raw listen failed");
@@ -81,7 +81,7 @@ class TRawSocket {
   }
   static TRawSocket ConnectTo(uint16_t port) {
     TRawSocket s(::socket(AF_INET, SOCK_STREAM, 0));
-    sockaddr_in address = Loopback(port);
+    sockaddr_in address = LocalHost(port);
     if (::connect(s.FFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
       throw std::runtime_error("raw connect failed");
     return s;
@@ -128,7 +128,7 @@ class TRawSocket {
   TBytes Received;
 
  private:
-  static sockaddr_in Loopback(uint16_t port) {
+  static sockaddr_in LocalHost(uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -15,6 +15,7 @@
 
 #include "Chat.Client.h"
 #include "Lib.PlainMainLoop.h"
+#include "Loopback.h"
 #include "TempFolder.h"
 
 namespace {
@@ -76,7 +77,7 @@ class ChatRelay : public testing::Test {
 };
 
 TEST_F(ChatRelay, IDsArePortsAndTheListFollowsConnections) {
-  Listen("127.0.41.2");
+  Listen(Loopback(41, 2));
   auto a = Join();
   auto b = Join();
   // Each client hears the list in its own time.
@@ -90,7 +91,7 @@ TEST_F(ChatRelay, IDsArePortsAndTheListFollowsConnections) {
 }
 
 TEST_F(ChatRelay, MessagesTravelEncipheredBothWaysAndOnlyFromThePartner) {
-  Listen("127.0.41.3");
+  Listen(Loopback(41, 3));
   auto a = Join();
   auto b = Join();
   auto c = Join();
@@ -120,7 +121,7 @@ TEST_F(ChatRelay, MessagesTravelEncipheredBothWaysAndOnlyFromThePartner) {
 }
 
 TEST_F(ChatRelay, RoutesEachMergedMessageAndChecksItsSender) {
-  Listen("127.0.41.4");
+  Listen(Loopback(41, 4));
   auto b = Join();
   auto c = Join();
   TRaw raw(Host);
@@ -151,7 +152,7 @@ TEST_F(ChatRelay, RoutesEachMergedMessageAndChecksItsSender) {
 }
 
 TEST_F(ChatRelay, PingIsAnsweredAndStopSendsExit) {
-  Listen("127.0.41.5");
+  Listen(Loopback(41, 5));
   auto a = Join();
   int answered = -1;
   a->Client.SendPing([&](bool ok) { answered = ok; });
@@ -177,7 +178,7 @@ TEST_F(ChatRelay, PingIsAnsweredAndStopSendsExit) {
 }
 
 TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
-  Listen("127.0.41.6");
+  Listen(Loopback(41, 6));
   std::vector<std::unique_ptr<TRaw>> raws;
   for (int i = 0; i < kMaxChatClients + 1; ++i) raws.push_back(std::make_unique<TRaw>(Host));
   ASSERT_TRUE(Wait([&] {
@@ -237,11 +238,11 @@ void ReadSome(int fd, std::string& into) {
 }
 
 TEST_F(ChatRelay, SameSourcePortOnTwoAddressesGetsTwoIDs) {
-  Listen("127.0.41.7");
-  const int first = ConnectFrom("127.0.41.8", 0, Host);
+  Listen(Loopback(41, 7));
+  const int first = ConnectFrom(Loopback(41, 8), 0, Host);
   ASSERT_GE(first, 0);
   const uint16_t port = LocalPort(first);
-  const int second = ConnectFrom("127.0.41.9", port, Host);
+  const int second = ConnectFrom(Loopback(41, 9), port, Host);
   ASSERT_GE(second, 0);
   std::string one, two;
   EXPECT_TRUE(Wait([&] {
@@ -258,7 +259,7 @@ TEST_F(ChatRelay, SameSourcePortOnTwoAddressesGetsTwoIDs) {
 }
 
 TEST_F(ChatRelay, OperatorMessageAndTheClientLogFile) {
-  Listen("127.0.41.10");
+  Listen(Loopback(41, 10));
   TTempFolder folder("chat");
   TUser user(Host);
   user.Client.OpenLogFile(folder.Path());
@@ -283,7 +284,7 @@ TEST_F(ChatRelay, OperatorMessageAndTheClientLogFile) {
 }
 
 TEST_F(ChatRelay, StartFailureIsLoggedAndReported) {
-  Listen("127.0.41.12");
+  Listen(Loopback(41, 12));
   TChatRelay second;
   EXPECT_FALSE(second.Start(kChatPort, Host));
   ASSERT_FALSE(second.Log().empty());
@@ -293,7 +294,7 @@ TEST_F(ChatRelay, StartFailureIsLoggedAndReported) {
 
 TEST_F(ChatRelay, ConnectFailureIsReported) {
   // Nothing listens here.
-  TUser user("127.0.41.11");
+  TUser user(Loopback(41, 11));
   user.Client.Connect();
   ASSERT_TRUE(Wait([&] { return !user.Errors.empty(); }));
   EXPECT_EQ(user.Errors, std::vector<std::string>{"Error connecting to server"});

@@ -31,24 +31,24 @@ TDataResponse ResponseOf(const TPackage& package) {
 class StorageServers : public TStorageNetworkFixture {
  protected:
   StorageServers() {
-    Port = FreePort(kStorageTestAddress);
+    Port = FreePort(StorageTestAddress());
     G = RegisterStorage("gray-storage", "");
-    X = RegisterStorage("x-storage", "127.0.30.9:7777");
+    X = RegisterStorage("x-storage", Loopback(30, 9) + ":7777");
     Other = RegisterFile(2048);
-    W = RegisterStorage("white-storage", std::string(kStorageTestAddress) + ":" + std::to_string(Port));
+    W = RegisterStorage("white-storage", StorageTestAddress() + ":" + std::to_string(Port));
     Shared = RegisterFile(3000);
     WhiteStore.Allocate(1024);
     GrayStore.Allocate(1024);
   }
 
   void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout) {
-    White = std::make_unique<TWhiteStorage>("white-storage", Queries, WhiteStore, kStorageTestAddress, Port,
+    White = std::make_unique<TWhiteStorage>("white-storage", Queries, WhiteStore, StorageTestAddress(), Port,
                                             replyTimeout);
   }
   std::unique_ptr<TProtocolPeer> ConnectPeer() {
     const size_t before = White->ConnectionCount();
     auto peer = std::make_unique<TProtocolPeer>();
-    peer->Socket->Connect(kStorageTestAddress, Port);
+    peer->Socket->Connect(StorageTestAddress(), Port);
     EXPECT_TRUE(WaitFor(Loop, [&] { return peer->Opened && White->ConnectionCount() > before; }));
     return peer;
   }
@@ -348,11 +348,11 @@ TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
   std::vector<std::unique_ptr<TProtocolPeer>> peers;
   for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
     peers.push_back(std::make_unique<TProtocolPeer>());
-    peers.back()->Socket->Connect(kStorageTestAddress, Port);
+    peers.back()->Socket->Connect(StorageTestAddress(), Port);
   }
   ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == TWhiteStorage::kMaxConnections; }));
   TProtocolPeer extra;
-  extra.Socket->Connect(kStorageTestAddress, Port);
+  extra.Socket->Connect(StorageTestAddress(), Port);
   // Closed at once: the peer sees its end, or a failure when the close overtook its connecting.
   EXPECT_TRUE(WaitFor(Loop, [&] { return extra.Closed || extra.Failed; }));
   EXPECT_EQ(White->ConnectionCount(), TWhiteStorage::kMaxConnections);
@@ -362,7 +362,7 @@ TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
 
 TEST_F(StorageServers, AListenerThatCannotOpenIsReported) {
   StartWhite();
-  EXPECT_THROW(TWhiteStorage("white-storage", Queries, WhiteStore, kStorageTestAddress, Port), ESocketError);
+  EXPECT_THROW(TWhiteStorage("white-storage", Queries, WhiteStore, StorageTestAddress(), Port), ESocketError);
 }
 
 // A gray storage facing a white storage that the test plays.
@@ -376,7 +376,7 @@ class GrayStorageWalk : public StorageServers {
         Accepted.push_back(std::make_unique<TProtocolPeer>(std::make_unique<TStorageSocket>(l.Accept())));
         Accepted.back()->Socket->Connect();
       };
-      Listener.Start(port, kStorageTestAddress);
+      Listener.Start(port, StorageTestAddress());
     }
     ~TFakeWhite() { Listener.Terminate(); }
   };

@@ -18,6 +18,7 @@
 
 #include "../net/SocketTestSupport.h"
 #include "Lib.PlainMainLoop.h"
+#include "Loopback.h"
 #include "Queries.Core.h"
 #include "Storage.DistributedStorage.h"
 #include "Storage.Protocol.h"
@@ -26,15 +27,15 @@
 #include "Transaction.Types.Storage.h"
 
 // The address of the tests' servers.
-inline constexpr char kStorageTestAddress[] = "127.0.30.1";
+inline std::string StorageTestAddress() { return Loopback(30, 1); }
 
 // A port of `address` that was free a moment ago, for an end point that must be
 // registered before its server starts.
-inline uint16_t FreePort(const char* address) {
+inline uint16_t FreePort(const std::string& address) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, address, &a.sin_addr);
+  ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
   socklen_t size = sizeof a;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0) {

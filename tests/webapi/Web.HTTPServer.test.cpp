@@ -9,6 +9,7 @@
 #include "HTTPServerTestSupport.h"
 #include "Lib.ExceptionHook.h"
 #include "Lib.Log.h"
+#include "Loopback.h"
 #include "TempFolder.h"
 #include "WebApi.Types.h"
 
@@ -499,7 +500,8 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
 // answered on the same connection.
 TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
   THTTPServerFixture fixture;
-  fixture.Server.Start(0, "127.0.28.90");
+  const std::string address = Loopback(28, 90);
+  fixture.Server.Start(0, address);
   constexpr size_t kPart = 64 * 1024;
   constexpr int kParts = 160;  // 10 MiB, past both ends' socket buffers
   int written = 0;
@@ -522,7 +524,7 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
     writeNext();
     return true;
   };
-  TRawSocket client = ConnectToAddress("127.0.28.90", fixture.Server.Port(), 8192);
+  TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
   client.SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
                        "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   const auto sample = [&] {
@@ -565,7 +567,8 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
 // ends, the writer is not called again, and what the connection held is let go.
 TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
   THTTPServerFixture fixture;
-  fixture.Server.Start(0, "127.0.28.93");
+  const std::string address = Loopback(28, 93);
+  fixture.Server.Start(0, address);
   bool gone = false;
   int written = 0;
   Http::TResponse* streamed = nullptr;
@@ -582,7 +585,7 @@ TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
     return true;
   };
   {
-    TRawSocket client = ConnectToAddress("127.0.28.93", fixture.Server.Port(), 8192);
+    TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
     client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
     ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
     RunFor(fixture.Loop, 200ms);

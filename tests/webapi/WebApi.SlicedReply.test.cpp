@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Loopback.h"
 #include "WebApi.Core.Fixture.h"
 
 namespace {
@@ -78,14 +79,15 @@ TEST_F(SlicedReply, WritesTheBytesOfTheReplyMadeInOneGo) {
 // written; the reply is the one made in one go, and the connection goes on
 // with the request pipelined behind it.
 TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
-  f.Api.HTTPCore.Start(0, "127.0.28.91");
+  const std::string address = Loopback(28, 91);
+  f.Api.HTTPCore.Start(0, address);
   ASSERT_NE(f.Api.HTTPCore.Port(), 0);
   const std::string version = f.Call("GET", "/api/v").Body;
   for (const char* target : kTargets) {
     f.Api.SlicedReplies.SliceRecords = kReplySliceRecords;
     const std::string whole = f.Call("GET", target).Body;
     f.Api.SlicedReplies.SliceRecords = 1;
-    TRawSocket client = ConnectToAddress("127.0.28.91", f.Api.HTTPCore.Port());
+    TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
     client.SendAll(BytesOf(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
                          "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
     const auto responses = ReadResponses(f.Loop, client, 2);
@@ -102,10 +104,11 @@ TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
 // A failure after parts went out cannot be answered any more: the reply breaks
 // off and the connection closes, so that no client takes a part for the whole.
 TEST_F(SlicedReply, AFailureAfterPartsWentOutBreaksTheReplyOff) {
-  f.Api.HTTPCore.Start(0, "127.0.28.92");
+  const std::string address = Loopback(28, 92);
+  f.Api.HTTPCore.Start(0, address);
   f.AddResult(99, 7);
   f.Api.SlicedReplies.SliceRecords = 2;
-  TRawSocket client = ConnectToAddress("127.0.28.92", f.Api.HTTPCore.Port());
+  TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
   client.SendAll(BytesOf("GET /api/data/contracts_result HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   EXPECT_TRUE(WaitFor(f.Loop, [&] { return !client.Poll(); }));
   const std::string received = Text(client.Received);
@@ -219,7 +222,8 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
 // one waits its turn; a peer that leaves frees its place for it.
 TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   THTTPServerFixture fixture;
-  fixture.Server.Start(0, "127.0.28.94");
+  const std::string address = Loopback(28, 94);
+  fixture.Server.Start(0, address);
   TSlicedReplies replies;
   constexpr size_t kSlice = 16 * 1024;
   fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
@@ -234,7 +238,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   };
   std::vector<TRawSocket> peers;
   for (size_t i = 0; i <= kMaxRunningReplies; ++i) {
-    peers.push_back(ConnectToAddress("127.0.28.94", fixture.Server.Port(), 8192));
+    peers.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192));
     peers.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
@@ -266,7 +270,8 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   TManualTick tick(1000);
   TTimers timers(tick.Function());
   THTTPServerFixture fixture(timers);
-  fixture.Server.Start(0, "127.0.28.95");
+  const std::string address = Loopback(28, 95);
+  fixture.Server.Start(0, address);
   TSlicedReplies replies;
   fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
     response.SetResultOK();
@@ -288,11 +293,11 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   };
   std::vector<TRawSocket> running;
   for (size_t i = 0; i < kMaxRunningReplies; ++i) {
-    running.push_back(ConnectToAddress("127.0.28.95", fixture.Server.Port(), 8192));
+    running.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192));
     running.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
-  TRawSocket waiting = ConnectToAddress("127.0.28.95", fixture.Server.Port());
+  TRawSocket waiting = ConnectToAddress(address, fixture.Server.Port());
   waiting.SendAll(BytesOf("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   tick.Now += 10001;

@@ -12,8 +12,8 @@ namespace {
 class StorageTransfers : public TStorageClientFixture {
  protected:
   StorageTransfers() {
-    A = StartWhite("a", kClientAddressA);
-    B = StartWhite("b", kClientAddressB);
+    A = StartWhite("a", ClientAddressA());
+    B = StartWhite("b", ClientAddressB());
     Uploader.SetUploadDirectory(Folder / "user-upload");
     std::filesystem::create_directories(Folder / "user-upload");
     Downloader.SetDownloadDirectory(Folder / "downloads");
@@ -252,9 +252,9 @@ TEST(StorageLocalNames, OnlyAPlainNameOfTheChainsFileNameIsUsed) {
 class HostileStorages : public TStorageClientFixture {
  protected:
   void Start(TScriptedStorage::TMode mode, std::chrono::milliseconds timeout = kStorageReplyTimeout) {
-    Hostile = std::make_unique<TScriptedStorage>(kScriptedAddress1, mode);
-    HostileID = RegisterStorage(Identity("hostile"), EndPointOf(kScriptedAddress1), 200'000);
-    A = StartWhite("a", kClientAddressA);
+    Hostile = std::make_unique<TScriptedStorage>(ScriptedAddress(1), mode);
+    HostileID = RegisterStorage(Identity("hostile"), EndPointOf(ScriptedAddress(1)), 200'000);
+    A = StartWhite("a", ClientAddressA());
     Content3 = Content(3000, 8);
     FileID = RegisterContent(Identity("hostile-file"), "h.bin", Content3);
     for (int32_t part = 0; part < 3; ++part) {
@@ -352,7 +352,7 @@ TEST_F(HostileStorages, AnUploadToASilentStorageFailsForTheFileAfterTheTimeOut) 
 class SingleStorage : public TStorageClientFixture {};
 
 TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
-  auto a = StartWhite("a", kClientAddressA);
+  auto a = StartWhite("a", ClientAddressA());
   TStorageAppCore user;
   TStorageUploadClient uploader(Queries, user);
   uploader.SetUploadDirectory(Folder / "up");
@@ -371,8 +371,8 @@ TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
 }
 
 TEST_F(SingleStorage, ASecondQueueListsTheRunningFileLast) {
-  TScriptedStorage silent(kScriptedAddress1, TScriptedStorage::Silent);
-  RegisterStorage(Identity("silent"), EndPointOf(kScriptedAddress1), 200'000);
+  TScriptedStorage silent(ScriptedAddress(1), TScriptedStorage::Silent);
+  RegisterStorage(Identity("silent"), EndPointOf(ScriptedAddress(1)), 200'000);
   TStorageAppCore user;
   TStorageUploadClient uploader(Queries, user);
   uploader.SetUploadDirectory(Folder / "up");
@@ -392,8 +392,8 @@ TEST_F(SingleStorage, ASecondQueueListsTheRunningFileLast) {
 // Storages with IDs from 11 on hold the file: downloads use every storage.
 TEST_F(SingleStorage, StoragesWithIDsFromElevenOnServeDownloads) {
   for (int i = 0; i < 10; ++i) RegisterStorage(Identity("gray" + std::to_string(i)), "", 200'000);
-  auto a = StartWhite("a", kClientAddressA);
-  auto b = StartWhite("b", kClientAddressB);
+  auto a = StartWhite("a", ClientAddressA());
+  auto b = StartWhite("b", ClientAddressB());
   EXPECT_GE(a->StorageID, 11);
   const TBytes content = Content(2000, 12);
   const int64_t fileID = RegisterContent(Identity("late"), "late.bin", content);
@@ -416,8 +416,8 @@ TEST_F(SingleStorage, StoragesWithIDsFromElevenOnServeDownloads) {
 namespace {
 
 TEST_F(SingleStorage, DownloadsWaitInAQueueOncePerFileAndCancelMovesOn) {
-  TScriptedStorage silent(kScriptedAddress1, TScriptedStorage::Silent);
-  RegisterStorage(Identity("silent"), EndPointOf(kScriptedAddress1), 200'000);
+  TScriptedStorage silent(ScriptedAddress(1), TScriptedStorage::Silent);
+  RegisterStorage(Identity("silent"), EndPointOf(ScriptedAddress(1)), 200'000);
   const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
   const int64_t second = RegisterContent(Identity("second"), "2.bin", Content(100, 2));
   TStorageAppCore user;

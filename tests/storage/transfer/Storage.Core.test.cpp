@@ -10,12 +10,13 @@ namespace {
 class StorageService : public TStorageClientFixture {
  protected:
   StorageService() {
-    Node = NewService("node", ServiceSettings(kClientAddressA));
+    Node = NewService("node", ServiceSettings(ClientAddressA()));
     Node->Service->OnStorageScope = [this](const Queries::TStorage& record) { Scopes.push_back(record); };
   }
   std::string StorageFile(const char* name) { return Node->Root + "/data-storage/" + name; }
   void Register() {
-    Node->StorageID = RegisterStorage(Node->Service->StorageIdentity(), EndPointOf(kClientAddressA), 200'000);
+    Node->StorageID =
+        RegisterStorage(Node->Service->StorageIdentity(), EndPointOf(ClientAddressA()), 200'000);
     Node->Service->StorageCreating();
   }
 
@@ -99,10 +100,10 @@ TEST_F(StorageService, ADeletedStorageRemovesItsFilesAndItsIdentity) {
 }
 
 TEST_F(StorageService, ASyncPassAppliesAStateChangeOfTheRecord) {
-  TStorageCoreSettings settings = ServiceSettings(kClientAddressB);
+  TStorageCoreSettings settings = ServiceSettings(ClientAddressB());
   settings.Sync.FirstMs = 50;
   auto node = NewService("synced", settings);
-  node->StorageID = RegisterStorage(node->Service->StorageIdentity(), EndPointOf(kClientAddressB), 200'000);
+  node->StorageID = RegisterStorage(node->Service->StorageIdentity(), EndPointOf(ClientAddressB()), 200'000);
   node->Service->StorageCreating();
   node->Service->ChangeStorage();
   ASSERT_NE(node->Service->Sync(), nullptr);

@@ -11,11 +11,11 @@ namespace {
 class StorageSync : public TStorageClientFixture {
  protected:
   void Register(size_t whites, TScriptedStorage::TMode mode = TScriptedStorage::Serve) {
-    const char* addresses[] = {kScriptedAddress1, kScriptedAddress2, kScriptedAddress3};
     for (size_t i = 0; i < whites; ++i) {
-      Whites.push_back(std::make_unique<TScriptedStorage>(addresses[i], mode));
+      const std::string address = ScriptedAddress(int(i) + 1);
+      Whites.push_back(std::make_unique<TScriptedStorage>(address, mode));
       WhiteIDs.push_back(
-          int32_t(RegisterStorage(Identity("white" + std::to_string(i)), EndPointOf(addresses[i]), 200'000)));
+          int32_t(RegisterStorage(Identity("white" + std::to_string(i)), EndPointOf(address), 200'000)));
     }
     const int64_t s = RegisterStorage(Identity("this"), "", 200'000);
     File1 = RegisterContent(Identity("file1"), "1.bin", Content(400'000, 1));
@@ -150,7 +150,7 @@ TEST_F(StorageSync, TheFirstPassComesAfterTheFirstInterval) {
 // A gray storage run by its service fills its store from the white storages
 // that hold its blocks.
 TEST_F(StorageSync, AGrayServicesPassFillsItsStoreFromTheWhites) {
-  auto a = StartWhite("a", kClientAddressA);
+  auto a = StartWhite("a", ClientAddressA());
   TStorageCoreSettings settings = ServiceSettings("");
   settings.Sync.FirstMs = 50;
   settings.GrayReconnectMs = 3'600'000;

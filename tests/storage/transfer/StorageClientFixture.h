@@ -16,19 +16,18 @@
 
 #include "AppCoreDouble.h"
 #include "Blockchain.DataTypes.h"
+#include "Loopback.h"
 #include "Storage.Core.h"
 #include "Storage.WhiteStorage.h"
 #include "../StorageNetworkFixture.h"
 #include "Transaction.Utils.h"
 
-inline constexpr char kClientAddressA[] = "127.0.31.2";
-inline constexpr char kClientAddressB[] = "127.0.31.3";
-inline constexpr char kClientAddressC[] = "127.0.31.4";
-inline constexpr char kScriptedAddress1[] = "127.0.31.5";
-inline constexpr char kScriptedAddress2[] = "127.0.31.6";
-inline constexpr char kScriptedAddress3[] = "127.0.31.7";
+// The storage services' addresses, and the scripted storages' (`n` from 1 to 3).
+inline std::string ClientAddressA() { return Loopback(31, 2); }
+inline std::string ClientAddressB() { return Loopback(31, 3); }
+inline std::string ScriptedAddress(int n) { return Loopback(31, 4 + n); }
 
-inline std::string EndPointOf(const char* address) { return std::string(address) + ":7777"; }
+inline std::string EndPointOf(const std::string& address) { return address + ":7777"; }
 
 // A recording core that also keeps the upload queues it was shown.
 class TStorageAppCore : public TAppCoreDouble {
@@ -50,7 +49,7 @@ class TScriptedStorage {
  public:
   enum TMode { Serve, CloseOnAccept, Silent, WrongPart, WrongLength, WrongFile, AnswerAndClose };
 
-  TScriptedStorage(const char* address, TMode mode) : Mode(mode) {
+  TScriptedStorage(const std::string& address, TMode mode) : Mode(mode) {
     Listener.OnAccept = [this](TTCPSocket&) { Accept(); };
     Listener.Start(kStoragePort, address);
     if (!Listener.Connected()) throw std::runtime_error(std::string("cannot listen on ") + address);
@@ -135,7 +134,7 @@ class TStorageClientFixture : public TStorageNetworkFixture {
                                   node.Root + "/cache");
   }
   // A white storage on chain served by its node's storage service.
-  std::unique_ptr<TServiceNode> StartWhite(const std::string& name, const char* address) {
+  std::unique_ptr<TServiceNode> StartWhite(const std::string& name, const std::string& address) {
     auto node = NewService(name, ServiceSettings(address));
     node->StorageID = RegisterStorage(node->Service->StorageIdentity(), EndPointOf(address), 200'000);
     node->Service->StorageCreating();

@@ -14,12 +14,11 @@
 #include "Chat.Client.h"
 #include "Chat.Core.h"
 #include "Chat.Relay.h"
+#include "Loopback.h"
 #include "TempFolder.h"
 #include "UI.QtMainLoop.h"
 
 namespace {
-
-constexpr char kHost[] = "127.0.41.20";
 
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -34,9 +33,10 @@ bool WaitFor(const std::function<bool()>& done) {
 TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   TQtMainLoop loop;  // the sockets' and timers' events run in Qt's loop
   TTempFolder temp("zt_chat_form");
+  const std::string host = Loopback(41, 20);
   TChatRelay relay;
-  ASSERT_TRUE(relay.Start(kChatPort, kHost));
-  TChatCore core(kHost, temp.Path());
+  ASSERT_TRUE(relay.Start(kChatPort, host));
+  TChatCore core(host, temp.Path());
   ASSERT_EQ(core.Form(), nullptr) << "the screen is made on the first Show";
   core.Show();
   TSecretChatForm* form = core.Form();
@@ -49,7 +49,7 @@ TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   EXPECT_EQ(form->MyPasswordEdit->echoMode(), QLineEdit::Password);
 
   TChatClient partner;
-  partner.Host = kHost;
+  partner.Host = host;
   partner.Connect();
   ASSERT_TRUE(WaitFor([&] { return !partner.MyID().empty() && form->Client().KnowsID(partner.MyID()); }));
   partner.PartnerID = formID;
