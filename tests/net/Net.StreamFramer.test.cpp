@@ -181,6 +181,10 @@ TEST(StreamFramer, AKeptBufferThatHoldsTheBodyTakesItWhole) {
       {"a body longer than any kept buffer", kMaxKeptBuffer + 1, false},
   };
   for (const auto& c : cases) {
+    // Large buffers kept by earlier cases in this process could leave no room
+    // under the bound for this one.
+    while (!TakeKeptMessageBuffer(kMinKeptLargeBuffer).empty()) {
+    }
     TBytes kept(6 * 1024 * 1024, 0xEE);
     const uint8_t* storage = kept.data();
     KeepMessageBuffer(std::move(kept));
