@@ -50,6 +50,7 @@ function(zt_test folder)
   zt_unity_build(${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE ZT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+  target_compile_options(${exe} PRIVATE ${ZT_TEST_COMPILE_OPTIONS})
   zt_test_suites(${exe} "${name}." ${ARG_PROPERTIES})
 endfunction()
 
