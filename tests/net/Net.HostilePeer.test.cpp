@@ -16,12 +16,16 @@
 #include <fstream>
 
 #include "HostilePeerSupport.h"
+#include "Net.MessageBuffers.h"
 #include "NetTestSupport.h"
 #include "NetworkTestSupport.h"
 
 namespace {
 
 constexpr int64_t kMiB = 1024 * 1024;
+// What the node's memory may stay above its idle figure once the peers left:
+// the message buffers it keeps for later messages, full after a flood, and 8 MiB.
+constexpr int64_t kSettled = int64_t(kMaxKeptBufferBytes + kMaxKeptLargeBufferBytes) + 8 * kMiB;
 
 // The resident memory of a process, from /proc; 0 when it is gone.
 int64_t ResidentBytes(pid_t pid) {
@@ -148,7 +152,7 @@ TEST_F(NetHostilePeers, AHundredConnectionsAnnouncingTheLargestMessageHoldLittle
   EXPECT_LT(Growth(), kBound) << "idle " << Idle;
   EXPECT_TRUE(Served());
   peers.clear();
-  EXPECT_TRUE(ComesBack(16 * kMiB)) << "idle " << Idle << ", grown by " << Growth();
+  EXPECT_TRUE(ComesBack(kSettled)) << "idle " << Idle << ", grown by " << Growth();
 }
 
 TEST_F(NetHostilePeers, TenThousandSilentConnectionsHoldLittle) {
@@ -222,7 +226,7 @@ TEST_F(NetHostilePeers, PeersThatNeverReadTheirLargeRepliesHoldLittle) {
   }
   EXPECT_TRUE(Served());
   peers.clear();
-  EXPECT_TRUE(ComesBack(16 * kMiB)) << "idle " << Idle << ", grown by " << Growth();
+  EXPECT_TRUE(ComesBack(kSettled)) << "idle " << Idle << ", grown by " << Growth();
 }
 
 TEST_F(NetHostilePeers, AMessageOfCompressedPackagesOverTheCapHoldsLittle) {
@@ -251,7 +255,7 @@ TEST_F(NetHostilePeers, AMessageOfCompressedPackagesOverTheCapHoldsLittle) {
   EXPECT_TRUE(Served()) << Node->Report();
   EXPECT_LT(PeakGrowth(), kBound) << "idle " << Idle;
   server.Accepted.clear();
-  EXPECT_TRUE(ComesBack(16 * kMiB)) << "idle " << Idle << ", grown by " << Growth();
+  EXPECT_TRUE(ComesBack(kSettled)) << "idle " << Idle << ", grown by " << Growth();
 }
 
 TEST_F(NetHostilePeers, JunkRequestsForAnUnreachableServerHoldLittle) {
