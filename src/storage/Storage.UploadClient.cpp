@@ -200,10 +200,12 @@ void TStorageUploadClient::SendPart() {
   TBytes body = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
   uint8_t* payload = body.data() + kPackagePayloadOffset;
   std::memcpy(payload, &header, sizeof header);
-  // The last block stays padded with zeros.
   FFileStream.clear();
   FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
   FFileStream.read(reinterpret_cast<char*>(payload + sizeof header), std::streamsize(FFile.BlockSize));
+  // The last block is padded with zeros.
+  const size_t read = size_t(std::max<std::streamsize>(FFileStream.gcount(), 0));
+  std::fill(payload + sizeof header + read, body.data() + body.size(), uint8_t(0));
   FClient.SendBody(std::move(body));
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
