@@ -43,7 +43,7 @@ TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core
     UploadLog("Connected to Server: " + remote);
     SendPart();
   };
-  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnPackage = [this](TStoragePackage& package) { Received(package); };
   FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
 }
 
@@ -212,7 +212,7 @@ void TStorageUploadClient::SendPart() {
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
 }
 
-void TStorageUploadClient::Received(TPackage& package) {
+void TStorageUploadClient::Received(TStoragePackage& package) {
   UploadLog("Server -" + std::to_string(package.typ) + "-> Client");
   if (!FActive || package.typ != kPackageUploadResult) return;
   // The connection stays for the next block to the same storage.
@@ -220,7 +220,7 @@ void TStorageUploadClient::Received(TPackage& package) {
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   TDataResponse response;
-  if (!ReadResponse(package.obj, response) || response.Header.IDFile != FFile.FileID ||
+  if (!ReadResponse(package.Payload(), response) || response.Header.IDFile != FFile.FileID ||
       response.Header.IDPart != locate.BlockIndex) {
     return Failed("answer for another block");
   }
