@@ -20,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&blockSize, data + 8, 8);
   }
   size_t dropped = 0;
-  for (const TPackage& package : ReadStorageMessage(bytes, dropped)) {
-    const std::string fault = BlockReplyFault(package.obj, fileID, part, blockSize);
+  for (const TStoragePackage& package : ReadStorageMessage(bytes, dropped)) {
+    const std::string fault = BlockReplyFault(package.Payload(), fileID, part, blockSize);
     TDataTransfer header;
-    if (fault.empty() && (!ReadTransfer(package.obj, header) || header.IDFile != fileID ||
-                          header.IDPart != part || int64_t(package.obj.size() - sizeof header) != blockSize))
+    if (fault.empty() &&
+        (!ReadTransfer(package.Payload(), header) || header.IDFile != fileID || header.IDPart != part ||
+         int64_t(package.Payload().size() - sizeof header) != blockSize))
       std::abort();
     TDataResponse response;
-    if (ReadResponse(package.obj, response) && package.obj.size() < sizeof response) std::abort();
+    if (ReadResponse(package.Payload(), response) && package.Payload().size() < sizeof response) std::abort();
   }
   const size_t locates = size % 97;
   const std::vector<int64_t> positions = ReadUploadProgress(bytes, locates);

@@ -8,22 +8,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TBytes body(data, data + size);
   size_t dropped = 0;
-  const std::vector<TPackage> packages = ReadStorageMessage(body, dropped);
+  const std::vector<TStoragePackage> packages = ReadStorageMessage(body, dropped);
   if (packages.size() > kMaxPackagesPerMessage) std::abort();
   size_t payloads = 0;
-  for (const TPackage& package : packages) {
-    payloads += package.obj.size() + size_t(TNetStream::kPackageHeaderSize);
+  for (const TStoragePackage& package : packages) {
+    payloads += package.Payload().size() + size_t(TNetStream::kPackageHeaderSize);
     TDataTransfer header;
     TDataResponse response;
     int32_t storageID = 0;
-    const bool transfer = ReadTransfer(package.obj, header);
-    const bool result = ReadResponse(package.obj, response);
-    const bool id = ReadStorageID(package.obj, storageID);
-    if (transfer != (package.obj.size() >= 16) || result != (package.obj.size() >= 20) ||
-        id != (package.obj.size() >= 4))
+    const bool transfer = ReadTransfer(package.Payload(), header);
+    const bool result = ReadResponse(package.Payload(), response);
+    const bool id = ReadStorageID(package.Payload(), storageID);
+    if (transfer != (package.Payload().size() >= 16) || result != (package.Payload().size() >= 20) ||
+        id != (package.Payload().size() >= 4))
       std::abort();
     if (transfer) {
-      TBytes relayed = package.obj;
+      TBytes relayed(package.Payload().begin(), package.Payload().end());
       SetFromWhom(relayed, header.Whom);
       SetWhom(relayed, header.FromWhom);
       TDataTransfer swapped;

@@ -24,9 +24,9 @@ std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t
 
 TBytes PackageBody(int32_t dataSize, int32_t dataType) {
   // A kept buffer, as the connection keeps it once written: a run of large
-  // bodies faults in no fresh memory.
+  // bodies faults in no fresh memory. The payload is the caller's to write, so
+  // it is not cleared here.
   TBytes body = TakeMessageBuffer(kPackagePayloadOffset + size_t(std::max(dataSize, 0)));
-  std::fill(body.begin(), body.end(), uint8_t(0));
   TNetStream stream(std::move(body));
   stream.WriteHeader(1);
   stream.WriteValue(dataSize);

@@ -16,8 +16,9 @@ std::unique_ptr<TNetStream> CreatePackageStream(const TBytes& data, int32_t data
 std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t dataType);
 // Where the payload of a one-package body starts.
 inline constexpr size_t kPackagePayloadOffset = size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize);
-// A one-package body with room for `dataSize` bytes of payload (zeros) at
-// kPackagePayloadOffset, for a large payload to be put there in place.
+// A one-package body with room for `dataSize` bytes of payload at
+// kPackagePayloadOffset, for a large payload to be put there in place. The
+// payload holds whatever the buffer held before: the caller writes every byte.
 TBytes PackageBody(int32_t dataSize, int32_t dataType);
 
 class TStreamSocket : public TTCPSocket {

@@ -35,7 +35,7 @@ std::string TBlockServer::UploadRefusal(const TDataTransfer& header, size_t size
   return {};
 }
 
-TBytes TBlockServer::Upload(const TDataTransfer& header, const TBytes& payload) {
+TBytes TBlockServer::Upload(const TDataTransfer& header, std::span<const uint8_t> payload) {
   const size_t size = payload.size() - sizeof(TDataTransfer);
   uint8_t code = 0;
   StorageLog("Save data: " + BlockText(header));

@@ -24,7 +24,7 @@ class TBlockServer {
   std::string UploadRefusal(const TDataTransfer& header, size_t size);
   // Stores the block of a 600 (the payload behind its header) when the chain
   // allows it; the 900 reply, Code 1 only when the store holds exactly these bytes.
-  TBytes Upload(const TDataTransfer& header, const TBytes& payload);
+  TBytes Upload(const TDataTransfer& header, std::span<const uint8_t> payload);
   // The message answering an 800: 700 with the block, or 701; `code` tells which.
   TBytes Download(const TDataTransfer& header, int32_t& code);
 

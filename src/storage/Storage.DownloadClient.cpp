@@ -77,7 +77,7 @@ TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& 
     DownloadLog("Connected to Server: " + remote);
     Request();
   };
-  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnPackage = [this](TStoragePackage& package) { Received(package); };
   FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
 }
 
@@ -238,7 +238,7 @@ void TStorageDownloadClient::Request() {
               std::to_string(locate.BlockIndex) + ") Storage=" + std::to_string(locate.StorageID));
 }
 
-void TStorageDownloadClient::Received(TPackage& package) {
+void TStorageDownloadClient::Received(TStoragePackage& package) {
   DownloadLog("Server -" + std::to_string(package.typ) + "-> Client");
   if (!FActive) return;
   if (package.typ == kPackageData) return WriteBlock(package);
@@ -247,7 +247,7 @@ void TStorageDownloadClient::Received(TPackage& package) {
   NextLocate();
 }
 
-void TStorageDownloadClient::WriteBlock(TPackage& package) {
+void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   // The connection stays for the next block from the same storage.
   FClient.Answered();
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
@@ -256,21 +256,22 @@ void TStorageDownloadClient::WriteBlock(TPackage& package) {
               " PartID=" + std::to_string(locate.BlockIndex) + ")");
   // Only the block asked for, whole, is written: a storage answering with
   // anything else has failed.
-  const std::string fault = BlockReplyFault(package.obj, FFile.FileID, locate.BlockIndex, FFile.BlockSize);
+  const std::string fault =
+      BlockReplyFault(package.Payload(), FFile.FileID, locate.BlockIndex, FFile.BlockSize);
   if (!fault.empty()) return Failed(fault);
   TDataTransfer header;
-  ReadTransfer(package.obj, header);
-  const size_t size = package.obj.size() - sizeof header;
+  ReadTransfer(package.Payload(), header);
+  const size_t size = package.Payload().size() - sizeof header;
   DownloadLog("Write File Data");
   try {
-    WriteAt(FDestinationFile, int64_t(header.IDPart) * FFile.BlockSize, package.obj.data() + sizeof header,
-            size, FFile.FileSize);
+    WriteAt(FDestinationFile, int64_t(header.IDPart) * FFile.BlockSize,
+            package.Payload().data() + sizeof header, size, FFile.FileSize);
   } catch (const std::exception& e) {
     return Abort(e);
   }
   DownloadLog("Writed Data");
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
-  HashWritten(header.IDPart, std::move(package.obj));
+  HashWritten(header.IDPart, std::move(package));
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
   // The report may have cancelled this download, and started the next.
@@ -278,13 +279,13 @@ void TStorageDownloadClient::WriteBlock(TPackage& package) {
   NextLocate();
 }
 
-void TStorageDownloadClient::HashWritten(int32_t part, TBytes payload) {
+void TStorageDownloadClient::HashWritten(int32_t part, TStoragePackage package) {
   if (!FSha || part != FHashedBlocks) return;
   // The blocks go into the hash one after the other.
   FinishHashing();
   if (!FSha) return;
   // Blocks are whole 64-byte multiples; the last one counts up to the file's end.
-  const size_t size = payload.size() - sizeof(TDataTransfer);
+  const size_t size = package.size - sizeof(TDataTransfer);
   const bool last = part + 1 == FFile.BlocksCount();
   const int64_t length = last ? FFile.FileSize - int64_t(part) * FFile.BlockSize : int64_t(size);
   if (length < 0 || length > int64_t(size) || (!last && length % 64 != 0)) {
@@ -292,11 +293,11 @@ void TStorageDownloadClient::HashWritten(int32_t part, TBytes payload) {
     return;
   }
   try {
-    FHashing = std::async(std::launch::async,
-                          [sha = FSha.get(), payload = std::move(payload), length, last]() mutable {
-                            sha->HashBuf(payload.data() + sizeof(TDataTransfer), int32_t(length), last);
-                            KeepMessageBuffer(std::move(payload));
-                          });
+    FHashing = std::async(
+        std::launch::async, [sha = FSha.get(), package = std::move(package), length, last]() mutable {
+          sha->HashBuf(package.Payload().data() + sizeof(TDataTransfer), int32_t(length), last);
+          KeepMessageBuffer(std::move(package.body));
+        });
   } catch (const std::system_error&) {
     // No thread: the file is read back instead.
     FSha.reset();

@@ -67,8 +67,8 @@ class TStorageDownloadClient {
   // Moves to the next usable locate of the next block and connects, or finishes.
   void NextLocate();
   void Request();
-  void Received(TPackage& package);
-  void WriteBlock(TPackage& package);
+  void Received(TStoragePackage& package);
+  void WriteBlock(TStoragePackage& package);
   // The storage of the current locate failed: it and its end point are not used again.
   void Failed(const std::string& reason);
   void Finish();
@@ -76,9 +76,9 @@ class TStorageDownloadClient {
   void Abort(const std::exception& e);
   void Report(const std::exception& e);
   void RemoveTemporaryFolder();
-  // Adds a written block (`payload`: the 700's, the block behind its header)
+  // Adds a written block (`package`: the 700, the block behind its header)
   // to the running hash when it is the next one.
-  void HashWritten(int32_t part, TBytes payload);
+  void HashWritten(int32_t part, TStoragePackage package);
   // Waits for the block being hashed; a hash that failed is given up.
   void FinishHashing();
   int64_t BlocksWritten() const;

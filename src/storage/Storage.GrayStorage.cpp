@@ -48,20 +48,20 @@ void TGrayStorage::Connect() {
 void TGrayStorage::Received() {
   StorageLog("OnRead");
   size_t dropped = 0;
-  const std::vector<TPackage> packages = ReadStorageMessage(FClient->DataStream->TakeBytes(), dropped);
+  const std::vector<TStoragePackage> packages = ReadStorageMessage(FClient->DataStream->TakeBytes(), dropped);
   FClient->DataStream.reset();
-  for (const TPackage& package : packages) {
+  for (const TStoragePackage& package : packages) {
     StorageLog("Server -" + std::to_string(package.typ) + "-> GrayClient");
     if (package.typ != kPackageUpload && package.typ != kPackageDownload) continue;
     TDataTransfer header;
-    if (!ReadTransfer(package.obj, header)) {
+    if (!ReadTransfer(package.Payload(), header)) {
       StorageLog("Short package " + std::to_string(package.typ) + " ignored");
       continue;
     }
     if (package.typ == kPackageUpload) {
       TBytes reply;
       if (header.Whom == StorageID()) {
-        reply = Server.Upload(header, package.obj);
+        reply = Server.Upload(header, package.Payload());
       } else {
         // The white storage relays only what is addressed to this storage.
         StorageLog("Refused data for Storage=" + std::to_string(header.Whom));

@@ -16,19 +16,19 @@ void WriteInt32(uint8_t* bytes, int32_t value) { std::memcpy(bytes, &value, size
 
 }  // namespace
 
-bool ReadTransfer(const TBytes& payload, TDataTransfer& header) {
+bool ReadTransfer(std::span<const uint8_t> payload, TDataTransfer& header) {
   if (payload.size() < sizeof(TDataTransfer)) return false;
   std::memcpy(&header, payload.data(), sizeof header);
   return true;
 }
 
-bool ReadResponse(const TBytes& payload, TDataResponse& response) {
+bool ReadResponse(std::span<const uint8_t> payload, TDataResponse& response) {
   if (payload.size() < sizeof(TDataResponse)) return false;
   std::memcpy(&response, payload.data(), sizeof response);
   return true;
 }
 
-bool ReadStorageID(const TBytes& payload, int32_t& storageID) {
+bool ReadStorageID(std::span<const uint8_t> payload, int32_t& storageID) {
   if (payload.size() < sizeof storageID) return false;
   storageID = ReadInt32(payload.data());
   return true;
@@ -56,10 +56,11 @@ TBytes TransferBytes(const TDataTransfer& header, const uint8_t* block, size_t s
   return bytes;
 }
 
-void SetWhom(TBytes& payload, int32_t whom) { WriteInt32(payload.data(), whom); }
-void SetFromWhom(TBytes& payload, int32_t fromWhom) { WriteInt32(payload.data() + 4, fromWhom); }
+void SetWhom(std::span<uint8_t> payload, int32_t whom) { WriteInt32(payload.data(), whom); }
+void SetFromWhom(std::span<uint8_t> payload, int32_t fromWhom) { WriteInt32(payload.data() + 4, fromWhom); }
 
-std::string BlockReplyFault(const TBytes& payload, int32_t fileID, int32_t part, int64_t blockSize) {
+std::string BlockReplyFault(std::span<const uint8_t> payload, int32_t fileID, int32_t part,
+                            int64_t blockSize) {
   TDataTransfer header;
   if (!ReadTransfer(payload, header)) return "short package 700";
   if (header.IDFile != fileID) return "wrong file ID";
@@ -83,8 +84,8 @@ std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates) {
   return positions;
 }
 
-std::vector<TPackage> ReadStorageMessage(TBytes body, size_t& dropped) {
-  std::vector<TPackage> packages;
+std::vector<TStoragePackage> ReadStorageMessage(TBytes body, size_t& dropped) {
+  std::vector<TStoragePackage> packages;
   dropped = 0;
   if (body.size() < size_t(TNetStream::kHeaderSize)) return packages;
   const int32_t count = ReadInt32(body.data());
@@ -105,14 +106,14 @@ std::vector<TPackage> ReadStorageMessage(TBytes body, size_t& dropped) {
     }
     if (count == 1 && at + size_t(size) == body.size()) {
       // The one package of a message (what senders write) keeps the body's
-      // buffer: a block is not copied again.
-      body.erase(body.begin(), body.begin() + std::ptrdiff_t(at));
-      packages.push_back({code, std::move(body)});
+      // buffer, its payload where it is: a block is neither copied nor moved.
+      packages.push_back({code, std::move(body), at, size_t(size)});
       break;
     }
     if (packages.size() < kMaxPackagesPerMessage)
-      packages.push_back({code, TBytes(body.begin() + std::ptrdiff_t(at),
-                                       body.begin() + std::ptrdiff_t(at + size_t(size)))});
+      packages.push_back(
+          {code, TBytes(body.begin() + std::ptrdiff_t(at), body.begin() + std::ptrdiff_t(at + size_t(size))),
+           0, size_t(size)});
     else
       ++dropped;
     at += size_t(size);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,9 @@ constexpr size_t kMaxPackagesPerMessage = 16;
 
 // The readers: false, and nothing read, when the payload is shorter than its
 // fixed part. Bytes after the fixed part are the block (600, 700) or ignored.
-bool ReadTransfer(const TBytes& payload, TDataTransfer& header);
-bool ReadResponse(const TBytes& payload, TDataResponse& response);
-bool ReadStorageID(const TBytes& payload, int32_t& storageID);
+bool ReadTransfer(std::span<const uint8_t> payload, TDataTransfer& header);
+bool ReadResponse(std::span<const uint8_t> payload, TDataResponse& response);
+bool ReadStorageID(std::span<const uint8_t> payload, int32_t& storageID);
 
 TBytes ResponseBytes(const TDataTransfer& header, uint8_t code);
 TBytes Int32Bytes(int32_t value);
@@ -69,22 +70,36 @@ TBytes Int32Bytes(int32_t value);
 TBytes TransferBytes(const TDataTransfer& header, const uint8_t* block = nullptr, size_t size = 0);
 // The payload with its first four bytes (Whom of a transfer header) or the
 // next four (FromWhom) replaced; the payload holds at least 16 bytes.
-void SetWhom(TBytes& payload, int32_t whom);
-void SetFromWhom(TBytes& payload, int32_t fromWhom);
+void SetWhom(std::span<uint8_t> payload, int32_t whom);
+void SetFromWhom(std::span<uint8_t> payload, int32_t fromWhom);
 
 // Why a 700 is not the answer to a request for `part` of `fileID` in blocks
 // of `blockSize` bytes: too short, another file, another part, or data not
 // exactly one block long. Empty when it is the block asked for.
-std::string BlockReplyFault(const TBytes& payload, int32_t fileID, int32_t part, int64_t blockSize);
+std::string BlockReplyFault(std::span<const uint8_t> payload, int32_t fileID, int32_t part,
+                            int64_t blockSize);
 
 // The positions of an upload's progress file: whole little-endian 64-bit
 // records only, those outside [0, locates) or read before dropped.
 std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates);
 
+// A package of a received message: its payload is the `size` bytes of `body`
+// from `at`. The one package of a message keeps the message's buffer, so a
+// block is neither copied nor moved; `body` may be kept once it is done with.
+struct TStoragePackage {
+  int32_t typ = 0;
+  TBytes body;
+  size_t at = 0;
+  size_t size = 0;
+
+  std::span<uint8_t> Payload() { return std::span(body).subspan(at, size); }
+  std::span<const uint8_t> Payload() const { return std::span(body).subspan(at, size); }
+};
+
 // The packages of a received message body, at most kMaxPackagesPerMessage; a
 // body that cannot hold what it announces gives none, and `dropped` counts the
 // packages not given.
-std::vector<TPackage> ReadStorageMessage(TBytes body, size_t& dropped);
+std::vector<TStoragePackage> ReadStorageMessage(TBytes body, size_t& dropped);
 
 // A connection of the storage protocol: framed messages capped at
 // kMaxStorageMessageSize.

@@ -45,14 +45,14 @@ void TStorageRequester::Open(const std::string& endPoint) {
   FSocket->OnReceived = [this, connection](TTCPSocket&) {
     if (connection != FConnection || !FSocket->DataStream) return;
     size_t dropped = 0;
-    std::vector<TPackage> packages = ReadStorageMessage(FSocket->DataStream->TakeBytes(), dropped);
+    std::vector<TStoragePackage> packages = ReadStorageMessage(FSocket->DataStream->TakeBytes(), dropped);
     FSocket->DataStream.reset();
-    for (TPackage& package : packages) {
+    for (TStoragePackage& package : packages) {
       // A package may have ended this connection.
       if (connection != FConnection) return;
       if (OnPackage) OnPackage(package);
       // Its memory serves a later message (a block's is large).
-      KeepMessageBuffer(std::move(package.obj));
+      KeepMessageBuffer(std::move(package.body));
     }
   };
   FSocket->OnClose = [this, connection](TTCPSocket&) { Fail(connection, "closed by the storage"); };

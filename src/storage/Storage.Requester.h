@@ -31,7 +31,7 @@ class TStorageRequester {
   // The connection is open; the remote address.
   std::function<void(const std::string&)> OnConnected;
   // One package of an answer.
-  std::function<void(TPackage&)> OnPackage;
+  std::function<void(TStoragePackage&)> OnPackage;
   // The connection failed: what happened, for the log. The connection is closed.
   std::function<void(const std::string&)> OnFailed;
 

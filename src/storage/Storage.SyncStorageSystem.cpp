@@ -20,7 +20,7 @@ TSyncStorageSystem::TSyncStorageSystem(const Queries::TStorage& thisStorage, TQu
     SyncLog("Connected to Server: " + remote);
     if (!FMissingBlocks.empty()) AskMissingBlock();
   };
-  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnPackage = [this](TStoragePackage& package) { Received(package); };
   FClient.OnFailed = [this](const std::string& reason) {
     SyncLog("Client Exception: " + reason);
     NextStorage(reason);
@@ -120,7 +120,7 @@ void TSyncStorageSystem::AskMissingBlock() {
           " PartID=" + std::to_string(block.BlockIndex) + ") Storage=" + std::to_string(storageID));
 }
 
-void TSyncStorageSystem::Received(TPackage& package) {
+void TSyncStorageSystem::Received(TStoragePackage& package) {
   SyncLog("Server -" + std::to_string(package.typ) + "-> Client");
   if (FNumLoadIndex < 0 || size_t(FNumLoadIndex) >= FMissingBlocks.size()) return;
   FClient.Answered();
@@ -134,10 +134,11 @@ void TSyncStorageSystem::Received(TPackage& package) {
   const Queries::TStorageBlock& block = FMissingBlocks[size_t(FNumLoadIndex)];
   // Only the block asked for counts as an answer, and only one the store may keep.
   const Queries::TStorageFile file = FileOf(block.FileId);
-  if (const std::string fault = BlockReplyFault(package.obj, block.FileId, block.BlockIndex, file.BlockSize);
+  if (const std::string fault =
+          BlockReplyFault(package.Payload(), block.FileId, block.BlockIndex, file.BlockSize);
       !fault.empty())
     return NextStorage(fault);
-  const size_t size = package.obj.size() - sizeof(TDataTransfer);
+  const size_t size = package.Payload().size() - sizeof(TDataTransfer);
   const std::string refusal =
       Server.UploadRefusal({ThisStorage.StorageID, 0, block.FileId, block.BlockIndex}, size);
   if (!refusal.empty()) return NextStorage("block refused: " + refusal);
@@ -156,13 +157,13 @@ Queries::TStorageFile TSyncStorageSystem::FileOf(int32_t fileID) {
   }
 }
 
-void TSyncStorageSystem::SaveBlock(const TPackage& package) {
+void TSyncStorageSystem::SaveBlock(const TStoragePackage& package) {
   TDataTransfer header;
-  ReadTransfer(package.obj, header);
+  ReadTransfer(package.Payload(), header);
   SyncLog(std::string("SYNCSYSTEM") + " Save data: FileID=" + std::to_string(header.IDFile) +
           " PartID=" + std::to_string(header.IDPart));
   try {
-    Store.Put(header.IDFile, header.IDPart, std::span(package.obj).subspan(sizeof header));
+    Store.Put(header.IDFile, header.IDPart, package.Payload().subspan(sizeof header));
   } catch (const std::exception& e) {
     // The next comparison finds the block missing again.
     SyncLog(std::string("SYNCSYSTEM") + " Exception: " + e.what());

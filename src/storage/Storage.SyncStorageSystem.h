@@ -67,8 +67,8 @@ class TSyncStorageSystem {
   // Connects to a white storage not yet bad in this pass; false when none is left.
   bool ConnectToRandomWhiteStorage();
   void AskMissingBlock();
-  void Received(TPackage& package);
-  void SaveBlock(const TPackage& package);
+  void Received(TStoragePackage& package);
+  void SaveBlock(const TStoragePackage& package);
   // The chain's record of the file; an empty one when it has none.
   Queries::TStorageFile FileOf(int32_t fileID);
   // The storage being asked failed: another one is asked for the same block.

@@ -43,7 +43,7 @@ TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core
     UploadLog("Connected to Server: " + remote);
     SendPart();
   };
-  FClient.OnPackage = [this](TPackage& package) { Received(package); };
+  FClient.OnPackage = [this](TStoragePackage& package) { Received(package); };
   FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
 }
 
@@ -200,17 +200,19 @@ void TStorageUploadClient::SendPart() {
   TBytes body = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
   uint8_t* payload = body.data() + kPackagePayloadOffset;
   std::memcpy(payload, &header, sizeof header);
-  // The last block stays padded with zeros.
   FFileStream.clear();
   FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
   FFileStream.read(reinterpret_cast<char*>(payload + sizeof header), std::streamsize(FFile.BlockSize));
+  // The last block is padded with zeros.
+  const size_t read = size_t(std::max<std::streamsize>(FFileStream.gcount(), 0));
+  std::fill(payload + sizeof header + read, body.data() + body.size(), uint8_t(0));
   FClient.SendBody(std::move(body));
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
 }
 
-void TStorageUploadClient::Received(TPackage& package) {
+void TStorageUploadClient::Received(TStoragePackage& package) {
   UploadLog("Server -" + std::to_string(package.typ) + "-> Client");
   if (!FActive || package.typ != kPackageUploadResult) return;
   // The connection stays for the next block to the same storage.
@@ -218,7 +220,7 @@ void TStorageUploadClient::Received(TPackage& package) {
   if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   TDataResponse response;
-  if (!ReadResponse(package.obj, response) || response.Header.IDFile != FFile.FileID ||
+  if (!ReadResponse(package.Payload(), response) || response.Header.IDFile != FFile.FileID ||
       response.Header.IDPart != locate.BlockIndex) {
     return Failed("answer for another block");
   }

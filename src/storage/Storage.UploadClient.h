@@ -54,7 +54,7 @@ class TStorageUploadClient {
   // its storage, or finishes.
   void NextLocate();
   void SendPart();
-  void Received(TPackage& package);
+  void Received(TStoragePackage& package);
   void Failed(const std::string& reason);
   void Finish();
   void ReportQueue();

@@ -67,24 +67,24 @@ void TWhiteStorage::Accept() {
 
 void TWhiteStorage::Received(TPeer& peer) {
   size_t dropped = 0;
-  std::vector<TPackage> packages = ReadStorageMessage(peer.Socket->DataStream->TakeBytes(), dropped);
+  std::vector<TStoragePackage> packages = ReadStorageMessage(peer.Socket->DataStream->TakeBytes(), dropped);
   peer.Socket->DataStream.reset();
   if (dropped > 0) StorageLog("Ignored " + std::to_string(dropped) + " packages of a message");
-  for (TPackage& package : packages) {
+  for (TStoragePackage& package : packages) {
     // A package may have closed this connection.
     if (peer.Socket->TagObject == nullptr) return;
     HandlePackage(peer, package);
     // Its memory serves a later message (a block's is large).
-    KeepMessageBuffer(std::move(package.obj));
+    KeepMessageBuffer(std::move(package.body));
   }
 }
 
-void TWhiteStorage::HandlePackage(TPeer& peer, TPackage& package) {
+void TWhiteStorage::HandlePackage(TPeer& peer, TStoragePackage& package) {
   StorageLog("Client -" + std::to_string(package.typ) + "-> Server");
   switch (package.typ) {
     case kPackageUpload: return Upload(peer, package);
-    case kPackageAnnounceGray: return AnnounceGray(peer, package.obj);
-    case kPackageSearchGray: return SearchGray(peer, package.obj);
+    case kPackageAnnounceGray: return AnnounceGray(peer, package.Payload());
+    case kPackageSearchGray: return SearchGray(peer, package.Payload());
     case kPackageData:
     case kPackageNotFound:
     case kPackageUploadResult: return RelayResponse(peer, package);
@@ -93,14 +93,14 @@ void TWhiteStorage::HandlePackage(TPeer& peer, TPackage& package) {
   }
 }
 
-void TWhiteStorage::Upload(TPeer& peer, TPackage& package) {
+void TWhiteStorage::Upload(TPeer& peer, TStoragePackage& package) {
   TDataTransfer header;
-  if (!ReadTransfer(package.obj, header)) return StorageLog("Short package 600 ignored");
+  if (!ReadTransfer(package.Payload(), header)) return StorageLog("Short package 600 ignored");
   peer.Requested = true;
   StorageLog("Upload data to Storage=" + std::to_string(header.Whom) +
              " (IAM=" + std::to_string(StorageID()) + ")");
   if (header.Whom == StorageID() && StorageID() > 0) {
-    peer.Socket->SendPackage(Server.Upload(header, package.obj), kPackageUploadResult);
+    peer.Socket->SendPackage(Server.Upload(header, package.Payload()), kPackageUploadResult);
     return;
   }
   const auto gray = FGrays.find(header.Whom);
@@ -113,9 +113,9 @@ void TWhiteStorage::Upload(TPeer& peer, TPackage& package) {
   Fail(peer, kPackageUpload, header);
 }
 
-void TWhiteStorage::Download(TPeer& peer, TPackage& package) {
+void TWhiteStorage::Download(TPeer& peer, TStoragePackage& package) {
   TDataTransfer header;
-  if (!ReadTransfer(package.obj, header)) return StorageLog("Short package 800 ignored");
+  if (!ReadTransfer(package.Payload(), header)) return StorageLog("Short package 800 ignored");
   peer.Requested = true;
   StorageLog("Download request for Storage " + std::to_string(header.Whom) + " (IAM " +
              std::to_string(StorageID()) + ")");
@@ -130,7 +130,7 @@ void TWhiteStorage::Download(TPeer& peer, TPackage& package) {
   StorageLog("IT IS FOR GRAY NODE " + std::to_string(header.Whom));
   const auto gray = FGrays.find(header.Whom);
   // Only the header travels on.
-  package.obj.resize(sizeof(TDataTransfer));
+  package.size = sizeof(TDataTransfer);
   if (gray != FGrays.end() && Relay(peer, *gray->second, package, header)) {
     StorageLog("Redirect to GrayStorage=" + std::to_string(header.Whom) + " (" +
                gray->second->Socket->RemoteAddress() + ")");
@@ -139,7 +139,8 @@ void TWhiteStorage::Download(TPeer& peer, TPackage& package) {
   Fail(peer, kPackageDownload, header);
 }
 
-bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TPackage& package, const TDataTransfer& header) {
+bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TStoragePackage& package,
+                          const TDataTransfer& header) {
   if (requester.Pending >= kMaxPendingPerRequester || FPending.size() >= kMaxPending) {
     StorageLog("Too many requests waiting for GrayStorage=" + std::to_string(header.Whom));
     return false;
@@ -152,8 +153,8 @@ bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TPackage& package, cons
                          std::chrono::steady_clock::now() + FReplyTimeout};
   ++requester.Pending;
   requester.RelayedTo = &gray;
-  SetFromWhom(package.obj, FRelayTag);
-  gray.Socket->SendPackage(package.obj, package.typ);
+  SetFromWhom(package.Payload(), FRelayTag);
+  gray.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ);
   return true;
 }
 
@@ -166,7 +167,7 @@ void TWhiteStorage::Fail(TPeer& requester, int32_t code, const TDataTransfer& he
   }
 }
 
-void TWhiteStorage::AnnounceGray(TPeer& peer, const TBytes& payload) {
+void TWhiteStorage::AnnounceGray(TPeer& peer, std::span<const uint8_t> payload) {
   int32_t storageID = 0;
   if (!ReadStorageID(payload, storageID)) return StorageLog("Short package 650 ignored");
   // One connection serves one gray storage, and a requester does not become one.
@@ -186,7 +187,7 @@ void TWhiteStorage::AnnounceGray(TPeer& peer, const TBytes& payload) {
   }
 }
 
-void TWhiteStorage::SearchGray(TPeer& peer, const TBytes& payload) {
+void TWhiteStorage::SearchGray(TPeer& peer, std::span<const uint8_t> payload) {
   int32_t storageID = 0;
   if (!ReadStorageID(payload, storageID)) return StorageLog("Short package 651 ignored");
   peer.Requested = true;
@@ -196,11 +197,11 @@ void TWhiteStorage::SearchGray(TPeer& peer, const TBytes& payload) {
   peer.Socket->SendPackage(Int32Bytes(found ? 1 : 0), kPackageGrayFound);
 }
 
-void TWhiteStorage::RelayResponse(TPeer& peer, TPackage& package) {
+void TWhiteStorage::RelayResponse(TPeer& peer, TStoragePackage& package) {
   TDataTransfer header;
   TDataResponse response;
-  const bool complete =
-      package.typ == kPackageData ? ReadTransfer(package.obj, header) : ReadResponse(package.obj, response);
+  const bool complete = package.typ == kPackageData ? ReadTransfer(package.Payload(), header)
+                                                    : ReadResponse(package.Payload(), response);
   if (!complete) return StorageLog("Short package " + std::to_string(package.typ) + " ignored");
   if (package.typ != kPackageData) header = response.Header;
   const auto entry = FPending.find(header.Whom);
@@ -212,7 +213,7 @@ void TWhiteStorage::RelayResponse(TPeer& peer, TPackage& package) {
   StorageLog("Redirect data from GrayStorage=" + std::to_string(header.FromWhom) + " to Connection=" +
              std::to_string(header.Whom) + " (" + requester.Socket->RemoteAddress() + ")");
   RemovePending(entry);
-  requester.Socket->SendPackage(package.obj, package.typ);
+  requester.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ);
 }
 
 void TWhiteStorage::RemovePending(std::map<int32_t, TPending>::iterator entry) {

@@ -69,15 +69,15 @@ class TWhiteStorage {
   void Accept();
   void Received(TPeer& peer);
   void Closed(TPeer& peer);
-  void HandlePackage(TPeer& peer, TPackage& package);
-  void Upload(TPeer& peer, TPackage& package);
-  void Download(TPeer& peer, TPackage& package);
-  void AnnounceGray(TPeer& peer, const TBytes& payload);
-  void SearchGray(TPeer& peer, const TBytes& payload);
-  void RelayResponse(TPeer& peer, TPackage& package);
+  void HandlePackage(TPeer& peer, TStoragePackage& package);
+  void Upload(TPeer& peer, TStoragePackage& package);
+  void Download(TPeer& peer, TStoragePackage& package);
+  void AnnounceGray(TPeer& peer, std::span<const uint8_t> payload);
+  void SearchGray(TPeer& peer, std::span<const uint8_t> payload);
+  void RelayResponse(TPeer& peer, TStoragePackage& package);
   // Forwards the request to the gray storage under a new tag; false when it
   // cannot wait for one more answer.
-  bool Relay(TPeer& requester, TPeer& gray, TPackage& package, const TDataTransfer& header);
+  bool Relay(TPeer& requester, TPeer& gray, TStoragePackage& package, const TDataTransfer& header);
   // Answers a request that no storage served: 900 Code 0 for 600, 701 for 800.
   void Fail(TPeer& requester, int32_t code, const TDataTransfer& header);
   void ExpireRelays();

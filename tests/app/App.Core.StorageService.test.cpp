@@ -39,12 +39,13 @@ class TKeepingStorage {
  private:
   void Received(TStorageSocket& socket) {
     size_t dropped = 0;
-    for (const TPackage& package : ReadStorageMessage(socket.DataStream->Bytes(), dropped)) {
+    for (const TStoragePackage& package : ReadStorageMessage(socket.DataStream->Bytes(), dropped)) {
       TDataTransfer header;
-      if (!ReadTransfer(package.obj, header)) continue;
+      if (!ReadTransfer(package.Payload(), header)) continue;
       const auto key = std::make_pair(header.IDFile, header.IDPart);
       if (package.typ == kPackageUpload) {
-        Blocks[key] = TBytes(package.obj.begin() + sizeof header, package.obj.end());
+        const auto block = package.Payload().subspan(sizeof header);
+        Blocks[key] = TBytes(block.begin(), block.end());
         socket.SendPackage(ResponseBytes(header.Reply(), 1), kPackageUploadResult);
       } else if (package.typ == kPackageDownload) {
         const auto found = Blocks.find(key);

@@ -41,7 +41,7 @@ TEST(StorageProtocol, MessagesGiveTheirWholePackagesOnly) {
     SCOPED_TRACE(c.what);
     size_t dropped = 0;
     std::vector<int32_t> codes;
-    for (const TPackage& p : ReadStorageMessage(c.body, dropped)) codes.push_back(p.typ);
+    for (const TStoragePackage& p : ReadStorageMessage(c.body, dropped)) codes.push_back(p.typ);
     EXPECT_EQ(codes, c.codes);
     EXPECT_EQ(dropped, c.dropped);
   }
@@ -50,13 +50,13 @@ TEST(StorageProtocol, MessagesGiveTheirWholePackagesOnly) {
     size_t dropped = 0;
     const auto packages = ReadStorageMessage(body, dropped);
     ASSERT_EQ(packages.size(), 1u);
-    EXPECT_EQ(packages[0].obj, four);
+    EXPECT_EQ(TBytes(packages[0].Payload().begin(), packages[0].Payload().end()), four);
   }
   std::vector<std::tuple<int32_t, int32_t, TBytes>> many(kMaxPackagesPerMessage + 5, {4, 651, four});
   size_t dropped = 0;
   const auto packages = ReadStorageMessage(Body(int32_t(many.size()), many), dropped);
   EXPECT_EQ(packages.size(), kMaxPackagesPerMessage);
-  EXPECT_EQ(packages.back().obj, four);
+  EXPECT_EQ(TBytes(packages.back().Payload().begin(), packages.back().Payload().end()), four);
   EXPECT_EQ(dropped, 5u);
 }
 

@@ -59,8 +59,8 @@ struct TProtocolPeer {
     Socket->OnConnect = [this](TTCPSocket&) { Opened = true; };
     Socket->OnReceived = [this](TTCPSocket&) {
       size_t dropped = 0;
-      for (TPackage& p : ReadStorageMessage(Socket->DataStream->Bytes(), dropped))
-        Got.push_back(std::move(p));
+      for (const TStoragePackage& p : ReadStorageMessage(Socket->DataStream->Bytes(), dropped))
+        Got.push_back({p.typ, TBytes(p.Payload().begin(), p.Payload().end())});
     };
     Socket->OnClose = [this](TTCPSocket&) { Closed = true; };
     Socket->OnExcept = [this](TTCPSocket&) { Failed = true; };

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "../StorageNetworkFixture.h"
 #include "AppCoreDouble.h"
 #include "Blockchain.DataTypes.h"
 #include "Loopback.h"
 #include "Storage.Core.h"
 #include "Storage.WhiteStorage.h"
-#include "../StorageNetworkFixture.h"
 #include "Transaction.Utils.h"
 
 // The storage services' addresses, and the scripted storages' (`n` from 1 to 3).
@@ -76,9 +76,9 @@ class TScriptedStorage {
   }
   void Received(TStorageSocket& socket) {
     size_t dropped = 0;
-    for (const TPackage& package : ReadStorageMessage(socket.DataStream->Bytes(), dropped)) {
+    for (const TStoragePackage& package : ReadStorageMessage(socket.DataStream->Bytes(), dropped)) {
       TDataTransfer header;
-      if (!ReadTransfer(package.obj, header)) continue;
+      if (!ReadTransfer(package.Payload(), header)) continue;
       Requests.push_back({header.IDFile, header.IDPart});
       if (Mode == Silent) continue;
       if (package.typ == kPackageUpload) {
