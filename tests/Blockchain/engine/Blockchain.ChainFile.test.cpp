@@ -36,6 +36,21 @@ class ChainFile : public ::testing::Test {
     }
   }
 
+  // Another file holding `values` takes the file's name, as a file written
+  // aside and renamed over it would.
+  void ReplaceFile(std::initializer_list<uint8_t> values) {
+    const std::string other = Folder.File("other");
+    {
+      TChainFile file(other, int32_t(sizeof(TRecord)));
+      file.Rewrite();
+      for (uint8_t v : values) {
+        const TRecord r = Record(v);
+        file.Write(&r, 1);
+      }
+    }
+    std::filesystem::rename(other, Path);
+  }
+
   // The value of the record at `position`.
   uint8_t ValueAt(int64_t position) {
     TRecord r{};
@@ -180,13 +195,7 @@ TEST_F(ChainFile, ReopeningReadsTheFileThatIsThereNow) {
   ValueAt(1);
   EXPECT_EQ(IO.Maps, 1);
   F.Close();
-  {
-    TChainFile other(Folder.File("other"), int32_t(sizeof(TRecord)));
-    other.Rewrite();
-    const TRecord r = Record(9);
-    other.Write(&r, 1);
-  }
-  std::filesystem::rename(Folder.File("other"), Path);
+  ReplaceFile({9});
   F.Open();
   EXPECT_EQ(F.Count(), 1);
   EXPECT_EQ(ValueAt(0), 9);
@@ -266,13 +275,7 @@ TEST_F(ChainFile, AnOpenTakesADescriptorOnlyForACallThatNeedsOne) {
 
   TChainFile named(Path, int32_t(sizeof(TRecord)), IO);
   named.Open();
-  {
-    TChainFile other(Folder.File("other"), int32_t(sizeof(TRecord)));
-    other.Rewrite();
-    const TRecord r = Record(9);
-    other.Write(&r, 1);
-  }
-  std::filesystem::rename(Folder.File("other"), Path);
+  ReplaceFile({9});
   TRecord r{};
   EXPECT_NE(MessageOf([&] { named.Read(&r, 1); }).find("Stale file handle"), std::string::npos);
 }
@@ -301,7 +304,6 @@ TEST_F(ChainFile, AFileReplacedWhileOpenOnItsMappingIsRefusedItsDescriptor) {
          file.Read(&r, 1);
        }},
   };
-  const std::string otherPath = Folder.File("other");
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     F.Rewrite();
@@ -310,13 +312,7 @@ TEST_F(ChainFile, AFileReplacedWhileOpenOnItsMappingIsRefusedItsDescriptor) {
     ValueAt(1);
     F.Close();
     F.Open();
-    {
-      TChainFile other(otherPath, int32_t(sizeof(TRecord)));
-      other.Rewrite();
-      const TRecord r[] = {Record(9), Record(8), Record(7)};
-      other.Write(r, 3);
-    }
-    std::filesystem::rename(otherPath, Path);
+    ReplaceFile({9, 8, 7});
     EXPECT_NE(MessageOf([&] { c.Call(F); }).find("Stale file handle"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(Path), 3 * sizeof(TRecord));
     EXPECT_EQ(ValueAt(1), 2) << "the open file is read as it was";
