@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -188,6 +189,15 @@ class TIdleLoop : public IMainLoop {
 
 TDateTime BlockTime() { return TUnixTime{1700000000 + 3 * kRecords}.ToDateTime(); }
 
+// Times `update` alone, on a clock of our own: pausing the benchmark's clocks
+// around each batch's writes costs more than a small update does.
+template <typename TUpdate>
+void TimeUpdate(benchmark::State& state, const TUpdate& update) {
+  const auto start = std::chrono::steady_clock::now();
+  update();
+  state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
 // 100 new blocks: owners and conditions of items of others, and now and then
 // of the viewer's.
 void AddNftBlocks(int64_t& next) {
@@ -222,11 +232,9 @@ void NftUpdate(benchmark::State& state) {
   core.SetAccount(kViewer);
   int64_t next = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     AddNftBlocks(next);
     screens.Log.Clear();
-    state.ResumeTiming();
-    core.Update();
+    TimeUpdate(state, [&] { core.Update(); });
   }
 }
 
@@ -245,21 +253,21 @@ void StakingUpdate(benchmark::State& state) {
   core.SetAccount(kViewer);
   TBlockchain& db = Database();
   for (auto _ : state) {
-    state.PauseTiming();
     auto holding = db.StateStakingChain()->Get(kViewerQvx);
     for (int64_t i = 0; i < kBatch; ++i) {
       auto stake = db.StakingChain()->NewBlock();
       stake.Status = 1;
+      stake.TimeEvent = TUnixTime::FromDateTime(BlockTime());
       stake.Data.TokenID = i % 10 == 0 ? kViewerQvx : kOtherQvx;
       stake.Data.Amount = 100'000'000;
+      stake.Data.StakeDays = 30;
       if (i % 10 == 0) stake.Data.FromBlock = holding.Data.LastStakingBlock;
       const int64_t id = db.StakingChain()->Add(stake);
       if (i % 10 == 0) holding.Data.LastStakingBlock = id;
     }
     db.StateStakingChain()->Update(kViewerQvx, holding);
     screens.Log.Clear();
-    state.ResumeTiming();
-    core.DoStaking();
+    TimeUpdate(state, [&] { core.DoStaking(); });
   }
 }
 
@@ -276,7 +284,6 @@ void ResultsUpdate(benchmark::State& state) {
   TBlockchain& db = Database();
   int64_t made = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     for (int64_t i = 0; i < kBatch; ++i) {
       auto result = db.ContractsResultChain()->NewBlock();
       result.Status = 1;
@@ -288,8 +295,7 @@ void ResultsUpdate(benchmark::State& state) {
       db.ContractsResultChain()->Add(result);
     }
     screens.Log.Clear();
-    state.ResumeTiming();
-    core.DoContractsResult();
+    TimeUpdate(state, [&] { core.DoContractsResult(); });
   }
 }
 
@@ -313,15 +319,13 @@ void RoyaltyUpdate(benchmark::State& state) {
   task.SetAccount(kRoyaltyAccount);
   TBlockchain& db = Database();
   for (auto _ : state) {
-    state.PauseTiming();
     for (int64_t i = 0; i < kBatch; ++i) {
       auto royalty = db.RoyaltyChain()->NewBlock();
       royalty.Status = 1;
       royalty.Data.TokenID = i % 2 == 0 ? kRoyaltyA : kRoyaltyB;
       db.RoyaltyChain()->Add(royalty);
     }
-    state.ResumeTiming();
-    task.UpdateTimer();
+    TimeUpdate(state, [&] { task.UpdateTimer(); });
   }
   task.SetAccount(0);
   SetMainLoop(nullptr);
@@ -339,18 +343,19 @@ void RoyaltyFullRescan(benchmark::State& state) {
 
 #define VIEW_BENCHMARK(name) \
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)
-VIEW_BENCHMARK(NftUpdate)->Iterations(50);
+#define UPDATE_BENCHMARK(name) VIEW_BENCHMARK(name)->Iterations(50)->UseManualTime()
+UPDATE_BENCHMARK(NftUpdate);
 VIEW_BENCHMARK(NftFullRescan);
-VIEW_BENCHMARK(StakingUpdate)->Iterations(50);
+UPDATE_BENCHMARK(StakingUpdate);
 VIEW_BENCHMARK(StakingFullRescan);
-VIEW_BENCHMARK(ResultsUpdate)->Iterations(50);
+UPDATE_BENCHMARK(ResultsUpdate);
 VIEW_BENCHMARK(ResultsFullRescan);
-VIEW_BENCHMARK(RoyaltyUpdate)->Iterations(50);
+UPDATE_BENCHMARK(RoyaltyUpdate);
 VIEW_BENCHMARK(RoyaltyFullRescan);
 
 // The medians of `<view>Update` and `<view>FullRescan` and their ratio.
 void PrintRatio(const TRatioReporter& reporter, const char* title, const std::string& view) {
-  const std::string update = view + "Update/iterations:50/repeats:3_median";
+  const std::string update = view + "Update/iterations:50/repeats:3/manual_time_median";
   const std::string full = view + "FullRescan/repeats:3_median";
   std::printf("%-34s update %9.3f ms, full rescan (first scan after log-in) %9.3f ms, %8.1fx (target >= 100x)\n",
               title, reporter.Time(update), reporter.Time(full), reporter.Ratio(update, full));
