@@ -1,6 +1,7 @@
 #include "Nft.Core.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Storage.h"
@@ -26,6 +27,20 @@ void ReadBlocks(TChain& chain, int64_t from, int64_t count, const TVisit& visit)
     const int64_t end = std::min(count, start + kReadChunk) - 1;
     for (const auto& block : chain.GetRange(start, end)) visit(block);
   }
+}
+
+// The items named by `chain`'s blocks from `from` to `count` - 1, read into
+// `read` unless it holds them already.
+template <typename TChain>
+const std::vector<int64_t>& ItemsOfBlocks(TChain& chain, int64_t from, int64_t count, auto& read) {
+  if (read.From == from && read.Count == count) return read.Items;
+  read.From = from;
+  read.Count = count;
+  read.Items.clear();
+  ReadBlocks(chain, from, count, [&](const auto& block) { read.Items.push_back(block.Data.ItemID); });
+  std::sort(read.Items.begin(), read.Items.end());
+  read.Items.erase(std::unique(read.Items.begin(), read.Items.end()), read.Items.end());
+  return read.Items;
 }
 
 bool CodeIn(TNftCondition code, std::initializer_list<TNftCondition> codes) {
@@ -123,12 +138,15 @@ void TNftCore::SetWaitCreatedItem(int64_t nftID) { FWaitCreatedItem = nftID; }
 void TNftCore::Update() {
   if (FAccountID == 0) return;
   {
-    // Held open for the whole scan rather than opened again for every record.
+    // A chain the scans read is opened once for all of them rather than again
+    // for every record, and one they do not read is not opened.
     const TDefer holds[] = {
-        FBlockchain.NftChain()->OpenDefer(),       FBlockchain.NftStateChain()->OpenDefer(),
-        FBlockchain.NftItemsChain()->OpenDefer(),  FBlockchain.NftItemsStateChain()->OpenDefer(),
-        FBlockchain.NftOwnerChain()->OpenDefer(),  FBlockchain.NftBidsChain()->OpenDefer(),
-        FBlockchain.NftConditionsChain()->OpenDefer(), FBlockchain.FilesChain()->OpenDefer()};
+        FBlockchain.NftChain()->HoldOnceOpened(),      FBlockchain.NftStateChain()->HoldOnceOpened(),
+        FBlockchain.NftItemsChain()->HoldOnceOpened(), FBlockchain.NftItemsStateChain()->HoldOnceOpened(),
+        FBlockchain.NftOwnerChain()->HoldOnceOpened(), FBlockchain.NftBidsChain()->HoldOnceOpened(),
+        FBlockchain.NftConditionsChain()->HoldOnceOpened(), FBlockchain.FilesChain()->HoldOnceOpened()};
+    // What the blocks name is kept for this update only.
+    const TDefer forget([this] { FOwnerItems = FConditionItems = {}; });
     ScanCreated();
     ScanOwned();
     ScanMarket();
@@ -159,22 +177,16 @@ void TNftCore::ScanCreated() {
   if (appeared) UI().ShowNftForged();
 }
 
-std::set<int64_t> TNftCore::ItemsOfOwnerBlocks(int64_t from, int64_t count) {
-  std::set<int64_t> items;
-  ReadBlocks(*FBlockchain.NftOwnerChain(), from, count,
-             [&](const TNftOwnerChain::TBlock& block) { items.insert(block.Data.ItemID); });
-  return items;
+const std::vector<int64_t>& TNftCore::ItemsOfOwnerBlocks(int64_t from, int64_t count) {
+  return ItemsOfBlocks(*FBlockchain.NftOwnerChain(), from, count, FOwnerItems);
 }
 
-std::set<int64_t> TNftCore::ItemsOfConditionBlocks(int64_t from, int64_t count) {
-  std::set<int64_t> items;
-  ReadBlocks(*FBlockchain.NftConditionsChain(), from, count,
-             [&](const TNftConditionsChain::TBlock& block) { items.insert(block.Data.ItemID); });
-  return items;
+const std::vector<int64_t>& TNftCore::ItemsOfConditionBlocks(int64_t from, int64_t count) {
+  return ItemsOfBlocks(*FBlockchain.NftConditionsChain(), from, count, FConditionItems);
 }
 
 template <typename TVisit>
-void TNftCore::VisitStates(bool all, const std::set<int64_t>& items, const TVisit& visit) {
+void TNftCore::VisitStates(bool all, const std::vector<int64_t>& items, const TVisit& visit) {
   TNftItemsStateChain& states = *FBlockchain.NftItemsStateChain();
   const int64_t count = states.Count();
   if (all) return ReadBlocks(states, 1, count, visit);
@@ -197,9 +209,12 @@ void TNftCore::ScanOwned() {
   } else {
     // Only an item whose owner changed can join or leave the list; of the
     // others only those whose condition changed look different now.
-    std::set<int64_t> items = ItemsOfOwnerBlocks(last, count);
+    const std::vector<int64_t>& owned = ItemsOfOwnerBlocks(last, count);
+    std::vector<int64_t> changed;
     for (const int64_t id : ItemsOfConditionBlocks(FOwnedConditionCount, conditionCount))
-      if (FindRecord(FNftOwned, id) != FNftOwned.end()) items.insert(id);
+      if (FindRecord(FNftOwned, id) != FNftOwned.end()) changed.push_back(id);
+    std::vector<int64_t> items;
+    std::set_union(owned.begin(), owned.end(), changed.begin(), changed.end(), std::back_inserter(items));
     VisitStates(false, items, [&](const TItemState& state) {
       if (state.Data.OwnerID != FAccountID) return DropRecord(FNftOwned, state.ID);
       TNftItem item = BuildItem(state);
@@ -248,8 +263,10 @@ void TNftCore::ScanMarket() {
     });
   } else {
     // A sale's new owner decides too, though only a condition block brings the list up to date.
-    std::set<int64_t> items = ItemsOfConditionBlocks(last, count);
-    items.merge(ItemsOfOwnerBlocks(FMarketOwnerCount, ownerCount));
+    const std::vector<int64_t>& conditions = ItemsOfConditionBlocks(last, count);
+    const std::vector<int64_t>& owners = ItemsOfOwnerBlocks(FMarketOwnerCount, ownerCount);
+    std::vector<int64_t> items;
+    std::set_union(conditions.begin(), conditions.end(), owners.begin(), owners.end(), std::back_inserter(items));
     VisitStates(false, items, [&](const TItemState& state) {
       if (state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
         UI().UpdateNftItem(BuildItem(state));

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,12 +62,20 @@ class TNftCore final : public INftCore {
   void ScanCreated();
   void ScanOwned();
   void ScanMarket();
+  // The items named by blocks `From` to `Count` - 1 of a chain, in item order,
+  // each once.
+  struct TBlockItems {
+    int64_t From = 0;
+    int64_t Count = 0;
+    std::vector<int64_t> Items;
+  };
   // The items named by the owner (or condition) blocks from `from` to the end.
-  std::set<int64_t> ItemsOfOwnerBlocks(int64_t from, int64_t count);
-  std::set<int64_t> ItemsOfConditionBlocks(int64_t from, int64_t count);
-  // Calls `visit` with each state of `items`, or of every item when `all`.
+  // After a batch both lists ask for the same blocks: they are read once an update.
+  const std::vector<int64_t>& ItemsOfOwnerBlocks(int64_t from, int64_t count);
+  const std::vector<int64_t>& ItemsOfConditionBlocks(int64_t from, int64_t count);
+  // Calls `visit` with each state of `items` (in item order), or of every item when `all`.
   template <typename TVisit>
-  void VisitStates(bool all, const std::set<int64_t>& items, const TVisit& visit);
+  void VisitStates(bool all, const std::vector<int64_t>& items, const TVisit& visit);
   bool InMarket(const TItemState& state);
   TNftCreated BuildCreated(const TNftBlock& nft);
   TNftItem BuildItem(const TItemState& state);
@@ -102,6 +109,8 @@ class TNftCore final : public INftCore {
   int64_t FWaitCreatedDataFileID = 0;
   int64_t FWaitCreatedItem = 0;
   std::vector<int64_t> FUploadQueue;
+  // The items of the owner and condition blocks read during this update.
+  TBlockItems FOwnerItems, FConditionItems;
   // Dealers' names as the contracts chain of FContractCount blocks gives them.
   std::map<int64_t, std::string> FDealerNames;
   int64_t FContractCount = 0;

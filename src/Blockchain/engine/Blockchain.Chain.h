@@ -470,7 +470,14 @@ class TBaseChain : public TChain {
   // from it takes no descriptor: see TChainFile). A failed open takes no hold.
   void OpenChain() {
     CheckAccess();
-    if (FOpenCount == 0) OpenFile();
+    if (FOpenCount == 0) {
+      OpenFile();
+      // Under HoldOnceOpened the first hold keeps the file open for its keepers.
+      if (FKeepers > 0) {
+        FKept = true;
+        ++FOpenCount;
+      }
+    }
     ++FOpenCount;
   }
   // A close without a hold is a caller's fault: it is refused before it could
@@ -485,6 +492,16 @@ class TBaseChain : public TChain {
     return TDefer([this] { ReleaseHold(); });
   }
   TDefer HoldFile() override { return OpenDefer(); }
+  // Keeps the file open, from the first hold taken on it, until the returned
+  // holder goes: a scan that may or may not read the chain opens it only when
+  // it does, and then once.
+  [[nodiscard]] TDefer HoldOnceOpened() {
+    CheckAccess();
+    ++FKeepers;
+    return TDefer([this] {
+      if (--FKeepers == 0 && std::exchange(FKept, false)) ReleaseHold();
+    });
+  }
   int32_t OpenCount() const { return FOpenCount; }
 
   // A block record of all zero bytes, padding included.
@@ -699,6 +716,8 @@ class TBaseChain : public TChain {
   int64_t FRangeStart = 0;
   int64_t FRangeEnd = 0;
   int32_t FOpenCount = 0;
+  int32_t FKeepers = 0;  // HoldOnceOpened holders
+  bool FKept = false;    // one of FOpenCount's holds is the keepers'
   int64_t FEnumerationIndex = -1;
   int64_t FEnumerationStartIndex = 0;
   int64_t FEnumerationEndIndex = 0;

@@ -176,6 +176,36 @@ TEST_F(Chain, LeavingAnEnumerationReleasesItsHold) {
   EXPECT_EQ(chain->EnumerationIndex(), -1);
 }
 
+// A scan's keeper opens nothing itself: the first read opens the file, which
+// then stays open for later reads until the last keeper goes.
+TEST_F(Chain, KeepersHoldTheFileFromItsFirstOpenToTheirEnd) {
+  auto chain = MakeChain(4);
+  {
+    const TDefer keeper = chain->HoldOnceOpened();
+    EXPECT_EQ(chain->OpenCount(), 0);
+    {
+      const TDefer second = chain->HoldOnceOpened();
+      EXPECT_EQ(chain->Get(2).Data.Value, 2);
+      EXPECT_EQ(chain->OpenCount(), 1);
+      const TDefer hold = chain->OpenDefer();
+      EXPECT_EQ(chain->OpenCount(), 2);
+    }
+    EXPECT_EQ(chain->OpenCount(), 1);
+    EXPECT_EQ(chain->Count(), 4);
+    EXPECT_EQ(chain->OpenCount(), 1);
+  }
+  EXPECT_EQ(chain->OpenCount(), 0);
+  // A keeper that saw no read leaves nothing open, and the next keeper starts afresh.
+  { const TDefer idle = chain->HoldOnceOpened(); }
+  EXPECT_EQ(chain->OpenCount(), 0);
+  {
+    const TDefer keeper = chain->HoldOnceOpened();
+    chain->Get(1);
+    EXPECT_EQ(chain->OpenCount(), 1);
+  }
+  EXPECT_EQ(chain->OpenCount(), 0);
+}
+
 // Blocks added while an enumeration runs are not visited; a rewrite ahead of it
 // is seen even though the enumeration reads ahead.
 TEST_F(Chain, EnumerationSeesWritesMadeDuringIt) {
