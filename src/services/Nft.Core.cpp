@@ -71,32 +71,6 @@ void FillFromItem(TRecord& record, int64_t itemID, const TBlockDataNftItem& item
   record.Properties = NftPropertiesText(data.PairsKeys.ToString(), item.PairsData.ToString());
 }
 
-// The record of item `itemID` in `records` (kept in item order), or end.
-template <typename TRecord>
-auto FindRecord(std::vector<TRecord>& records, int64_t itemID) {
-  const auto at = std::lower_bound(records.begin(), records.end(), itemID,
-                                   [](const TRecord& record, int64_t id) { return record.ItemID < id; });
-  return at != records.end() && at->ItemID == itemID ? at : records.end();
-}
-
-// Puts `record` in `records` (kept in item order) in place of its item's.
-template <typename TRecord>
-void PutRecord(std::vector<TRecord>& records, TRecord record) {
-  const auto at = std::lower_bound(records.begin(), records.end(), record.ItemID,
-                                   [](const TRecord& kept, int64_t id) { return kept.ItemID < id; });
-  if (at != records.end() && at->ItemID == record.ItemID) {
-    *at = std::move(record);
-  } else {
-    records.insert(at, std::move(record));
-  }
-}
-
-template <typename TRecord>
-void DropRecord(std::vector<TRecord>& records, int64_t itemID) {
-  const auto at = FindRecord(records, itemID);
-  if (at != records.end()) records.erase(at);
-}
-
 }  // namespace
 
 TNftCore::TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
@@ -119,8 +93,8 @@ void TNftCore::SetAccount(int64_t accountID) {
   FDealerNames.clear();
   FContractCount = 0;
   FNftCreated.clear();
-  FNftOwned.clear();
-  FNftMarket.clear();
+  FNftOwned.Clear();
+  FNftMarket.Clear();
   FCreatedIDs.clear();
   FWebhook->SetAccount(accountID);
   Update();
@@ -204,7 +178,7 @@ void TNftCore::ScanOwned() {
   if (last <= 1) {
     // Nothing counts as received on the first scan.
     VisitStates(true, {}, [&](const TItemState& state) {
-      if (state.Data.OwnerID == FAccountID) FNftOwned.push_back(BuildItem(state));
+      if (state.Data.OwnerID == FAccountID) FNftOwned.Append(BuildItem(state));
     });
   } else {
     // Only an item whose owner changed can join or leave the list; of the
@@ -212,23 +186,23 @@ void TNftCore::ScanOwned() {
     const std::vector<int64_t>& owned = ItemsOfOwnerBlocks(last, count);
     std::vector<int64_t> changed;
     for (const int64_t id : ItemsOfConditionBlocks(FOwnedConditionCount, conditionCount))
-      if (FindRecord(FNftOwned, id) != FNftOwned.end()) changed.push_back(id);
+      if (FNftOwned.Has(id)) changed.push_back(id);
     std::vector<int64_t> items;
     std::set_union(owned.begin(), owned.end(), changed.begin(), changed.end(), std::back_inserter(items));
     VisitStates(false, items, [&](const TItemState& state) {
-      if (state.Data.OwnerID != FAccountID) return DropRecord(FNftOwned, state.ID);
+      if (state.Data.OwnerID != FAccountID) return FNftOwned.Drop(state.ID);
       TNftItem item = BuildItem(state);
       if (state.Data.LastOwnerBlock >= last) {
         received.push_back(BuildCreated(FBlockchain.NftChain()->Get(item.NftID)));
         if (item.NftID == FWaitCreatedItem) awaited.push_back(item);
       }
-      PutRecord(FNftOwned, std::move(item));
+      FNftOwned.Put(std::move(item));
     });
   }
   FNftOwnerChainCount = count;
   FOwnedConditionCount = conditionCount;
-  MarkUploading(FNftOwned);
-  UI().NftOwnedUpdate(FNftOwned);
+  MarkUploading(FNftOwned.Records);
+  UI().NftOwnedUpdate(FNftOwned.Records);
   for (const TNftCreated& nft : received) UI().UpdateNftCreated(nft);
   if (!awaited.empty()) {
     FWaitCreatedItem = 0;
@@ -259,7 +233,7 @@ void TNftCore::ScanMarket() {
   FContractCount = contractCount;
   if (last <= 1) {
     VisitStates(true, {}, [&](const TItemState& state) {
-      if (InMarket(state)) FNftMarket.push_back(BuildMarket(state));
+      if (InMarket(state)) FNftMarket.Append(BuildMarket(state));
     });
   } else {
     // A sale's new owner decides too, though only a condition block brings the list up to date.
@@ -271,18 +245,18 @@ void TNftCore::ScanMarket() {
       if (state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
         UI().UpdateNftItem(BuildItem(state));
       if (InMarket(state)) {
-        PutRecord(FNftMarket, BuildMarket(state));
+        FNftMarket.Put(BuildMarket(state));
       } else {
-        DropRecord(FNftMarket, state.ID);
+        FNftMarket.Drop(state.ID);
       }
     });
     if (contractsGrew)
-      for (TNftMarket& entry : FNftMarket) entry.DealerName = DealerName(entry.DealerID);
+      for (TNftMarket& entry : FNftMarket.Records) entry.DealerName = DealerName(entry.DealerID);
   }
   FNftConditionsChainCount = count;
   FMarketOwnerCount = ownerCount;
-  MarkUploading(FNftMarket);
-  UI().NftMarketUpdate(FNftMarket);
+  MarkUploading(FNftMarket.Records);
+  UI().NftMarketUpdate(FNftMarket.Records);
 }
 
 std::string TNftCore::FileName(int64_t fileID, int64_t* size) {
@@ -429,7 +403,7 @@ void TNftCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) 
     if (!uploading || IsUploading(dataFileID, promoFileID, coverFileID)) return;
     if (std::find(uploaded.begin(), uploaded.end(), nftID) == uploaded.end()) uploaded.push_back(nftID);
   };
-  for (const TNftItem& item : FNftOwned)
+  for (const TNftItem& item : FNftOwned.Records)
     collect(item.IsUploading, item.NftID, item.DataFileID, item.PromoFileID, item.CoverFileID);
   for (const TNftCreated& nft : FNftCreated)
     collect(nft.IsUploading, nft.NftID, nft.DataFileID, nft.PromoFileID, nft.CoverFileID);

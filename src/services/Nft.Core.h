@@ -10,6 +10,7 @@
 // recognises the NFT or items a screen waits for, marks NFTs whose files are
 // still uploading, and drives the account's NFT webhook. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,13 +52,49 @@ class TNftCore final : public INftCore {
   void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) override;
 
   const TNftsCreated& NftCreated() const { return FNftCreated; }
-  const TNftItems& NftOwned() const { return FNftOwned; }
-  const TNftsMarket& NftMarket() const { return FNftMarket; }
+  const TNftItems& NftOwned() const { return FNftOwned.Records; }
+  const TNftsMarket& NftMarket() const { return FNftMarket.Records; }
   TNftWebhook& Webhook() { return *FWebhook; }
 
  private:
   using TNftBlock = TNftChain::TBlock;
   using TItemState = TNftItemsStateChain::TBlock;
+
+  // Records of items in item order, with the items' IDs beside them: a look-up
+  // searches the IDs, not the records, which are several cache lines each.
+  template <typename TRecord>
+  struct TItemRecords {
+    std::vector<TRecord> Records;
+    std::vector<int64_t> IDs;
+
+    bool Has(int64_t itemID) const { return std::binary_search(IDs.begin(), IDs.end(), itemID); }
+    // Adds the record of an item after every item listed.
+    void Append(TRecord record) {
+      IDs.push_back(record.ItemID);
+      Records.push_back(std::move(record));
+    }
+    // Puts `record` in place of its item's, or in its item's place in the order.
+    void Put(TRecord record) {
+      const auto at = std::lower_bound(IDs.begin(), IDs.end(), record.ItemID);
+      const auto place = Records.begin() + (at - IDs.begin());
+      if (at != IDs.end() && *at == record.ItemID) {
+        *place = std::move(record);
+        return;
+      }
+      IDs.insert(at, record.ItemID);
+      Records.insert(place, std::move(record));
+    }
+    void Drop(int64_t itemID) {
+      const auto at = std::lower_bound(IDs.begin(), IDs.end(), itemID);
+      if (at == IDs.end() || *at != itemID) return;
+      Records.erase(Records.begin() + (at - IDs.begin()));
+      IDs.erase(at);
+    }
+    void Clear() {
+      Records.clear();
+      IDs.clear();
+    }
+  };
 
   void ScanCreated();
   void ScanOwned();
@@ -102,8 +139,8 @@ class TNftCore final : public INftCore {
   int64_t FAccountID = 0;
   TNftsCreated FNftCreated;
   // The owned and market lists, in item order, kept between scans.
-  TNftItems FNftOwned;
-  TNftsMarket FNftMarket;
+  TItemRecords<TNftItem> FNftOwned;
+  TItemRecords<TNftMarket> FNftMarket;
   // The NFTs the account created.
   std::vector<int64_t> FCreatedIDs;
   int64_t FWaitCreatedDataFileID = 0;
