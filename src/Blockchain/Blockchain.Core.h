@@ -391,6 +391,9 @@ void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t 
   auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName), FIO);
   chain->SetID(chainID);
   chain->SetThreadOwnership(&FOwnership);
+  // The folder's lock keeps every other database out, and this one changes a
+  // chain's file only through the chain.
+  chain->SetExclusive();
   field = chain.get();
   FFieldResets.push_back([&field] { field = nullptr; });
   FChains.push_back(std::move(chain));

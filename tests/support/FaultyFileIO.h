@@ -9,11 +9,11 @@
 #include "Lib.FileIO.h"
 
 // Passes every call to the system, counts opens, closes, reads, writes (both
-// kinds in one count) and mappings, and makes the write numbered `FailWrite`
-// (from 1) store only `WrittenBeforeFailure` bytes and then fail with ENOSPC, as
-// a full disk does; with `KeepFailing` every later write fails too. Without
-// `MapFiles` every mapping fails, as on a file system that cannot map, and each
-// read is a call.
+// kinds in one count), mappings and look-ups by name, and makes the write
+// numbered `FailWrite` (from 1) store only `WrittenBeforeFailure` bytes and
+// then fail with ENOSPC, as a full disk does; with `KeepFailing` every later
+// write fails too. Without `MapFiles` every mapping fails, as on a file system
+// that cannot map, and each read is a call.
 class TFaultyFileIO : public TFileIO {
  public:
   int Opens = 0;
@@ -25,6 +25,12 @@ class TFaultyFileIO : public TFileIO {
   bool KeepFailing = false;
   bool MapFiles = true;
   int Maps = 0;
+  int LookUps = 0;  // of a file's length and identity by its name
+
+  off_t SizeAndIdentityOf(const char* path, TFileIdentity& identity) override {
+    ++LookUps;
+    return TFileIO::SizeAndIdentityOf(path, identity);
+  }
 
   int Open(const char* path, int flags, mode_t mode) override {
     ++Opens;

@@ -503,6 +503,8 @@ class TBaseChain : public TChain {
     });
   }
   int32_t OpenCount() const { return FOpenCount; }
+  // See TChainFile::SetExclusive.
+  void SetExclusive() { F.SetExclusive(); }
 
   // A block record of all zero bytes, padding included.
   T NewBlock() const {

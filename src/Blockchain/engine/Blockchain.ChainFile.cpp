@@ -59,16 +59,10 @@ void TChainFile::OpenWith(int flags) {
   TFileIdentity identity;
   off_t size = 0;
   const int handle = OpenHandle(flags, size, identity);
-  // A mapping of the file that had the name before shows that file, not this one.
-  if (identity != FIdentity) {
-    Unmap();
-    FReadBefore = false;
-  }
-  FIdentity = identity;
+  Found(identity, size);
   FOpen = true;
   FHandle = handle;
   FPosition = 0;
-  FSize = size;
   FMapRefused = false;
 }
 
@@ -76,21 +70,31 @@ void TChainFile::Rewrite() { OpenWith(O_RDWR | O_CREAT | O_TRUNC); }
 
 void TChainFile::Open() {
   if (FOpen) Close();
+  // An exclusive file is as this object left it: there is nothing to look up.
+  if (!FExclusive || !FKnown) LookUp();
+  FOpen = true;
+  FMapRefused = false;
+  FPosition = 0;
+}
+
+void TChainFile::LookUp() {
   // A look-up of the name is all an open needs: the kept mapping serves the
   // reads while the name still shows its file, and a file opened only to be
   // counted, or not read at all, never needs a descriptor.
   TFileIdentity identity;
   const off_t size = FIO.SizeAndIdentityOf(FFileName.c_str(), identity);
   if (size < 0) RaiseError(errno);
+  Found(identity, size);
+}
+
+void TChainFile::Found(const TFileIdentity& identity, off_t size) {
   // A mapping of the file that had the name before shows that file, not this one.
   if (identity != FIdentity) {
     Unmap();
     FReadBefore = false;
   }
   FIdentity = identity;
-  FOpen = true;
-  FMapRefused = false;
-  FPosition = 0;
+  FKnown = true;
   FSize = size;
 }
 

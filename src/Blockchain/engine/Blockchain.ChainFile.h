@@ -63,6 +63,14 @@ class TChainFile {
   int64_t Count();
   // Whether a regular file (a symbolic link followed) of the name exists.
   bool Exists() const;
+  // Promises that no other object or process changes or replaces the file
+  // while this object lives (a database holds the lock of its folder). An open
+  // then looks the name up only the first time: after that the file and its
+  // length are as this object left them.
+  void SetExclusive() { FExclusive = true; }
+  // Tells the file that its owner put another file under its name: the next
+  // open looks the name up again, exclusive or not.
+  void Replaced() { FKnown = false; }
 
   const std::string& FileName() const { return FFileName; }
   int32_t SizeT() const { return FSizeT; }
@@ -73,6 +81,10 @@ class TChainFile {
   // A descriptor of the file the name shows, its length and its identity.
   int OpenHandle(int flags, off_t& size, TFileIdentity& identity);
   void OpenWith(int flags);
+  // Takes the file the name shows now and its length.
+  void LookUp();
+  // Makes `identity`, of `size` bytes, the file this object reads.
+  void Found(const TFileIdentity& identity, off_t size);
   // The open file's descriptor, opened now when the file was opened on its mapping.
   int Handle();
   bool MapUpTo(int64_t end);
@@ -90,6 +102,8 @@ class TChainFile {
   TFileIdentity FIdentity;  // the file opened last, which the mapping shows
   bool FReadBefore = false;  // the file was read without the mapping already
   bool FMapRefused = false;  // the file system cannot map this file: read it
+  bool FExclusive = false;   // see SetExclusive
+  bool FKnown = false;       // an open found the file, and FIdentity and FSize are its
 };
 
 // An array that grows in steps of its capacity. `Capacity` must be at least 1.

@@ -259,6 +259,7 @@ class TSparseDataChain : public TDataChain<T> {
       } catch (const Exception&) {
         // The descriptor is released all the same.
       }
+      FChain.F.Replaced();
       FChain.F.Open();
     }
 

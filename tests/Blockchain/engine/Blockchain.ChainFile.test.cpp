@@ -254,6 +254,39 @@ TEST_F(ChainFile, ReopeningTheSameFileKeepsItsMappingAndReadsWithoutADescriptor)
   EXPECT_EQ(F.Count(), 0);
 }
 
+// An exclusive file is looked up by its name at its first open only: later
+// opens trust what it wrote and cut itself, until its owner says another file
+// took the name.
+TEST_F(ChainFile, AnExclusiveFileIsLookedUpOnlyUntilItKnowsItself) {
+  ReplaceFile({});
+  F.SetExclusive();
+  F.Open();
+  EXPECT_EQ(F.Count(), 0);
+  F.Close();
+  EXPECT_EQ(IO.LookUps, 1);
+  F.Open();
+  WriteRecords({1, 2, 3});
+  F.Close();
+  F.Open();
+  EXPECT_EQ(F.Count(), 3);
+  EXPECT_EQ(ValueAt(2), 3);
+  F.Seek(2);
+  F.Truncate();
+  F.Close();
+  F.Open();
+  EXPECT_EQ(F.Count(), 2);
+  EXPECT_THROW(ValueAt(2), EInOutError);
+  F.Close();
+  EXPECT_EQ(IO.LookUps, 1);
+
+  ReplaceFile({9});
+  F.Replaced();
+  F.Open();
+  EXPECT_EQ(F.Count(), 1);
+  EXPECT_EQ(ValueAt(0), 9);
+  EXPECT_EQ(IO.LookUps, 2);
+}
+
 // A file not mapped yet opens without a descriptor too: one opened only to be
 // counted never takes one, a read takes one, and another file that took the
 // name since the open is refused as it is for a mapped file.
