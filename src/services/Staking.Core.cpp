@@ -11,12 +11,14 @@ namespace {
 
 bool LowerID(const TStaking& a, const TStaking& b) { return a.ID < b.ID; }
 
-// Appends `tail` (ordered by `less`) to `items` (ordered too) and merges it in,
-// moving only the items that come after the first of it.
+// Moves `tail` (ordered by `less`) to the end of `items` (ordered too) and
+// merges it in, moving only the items that come after the first of it. `tail`
+// is left empty, its room kept for the next.
 template <typename T, typename TLess>
-void MergeIn(std::vector<T>& items, std::vector<T> tail, TLess less) {
+void MergeIn(std::vector<T>& items, std::vector<T>& tail, TLess less) {
   const size_t kept = items.size();
   items.insert(items.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+  tail.clear();
   const auto middle = items.begin() + ptrdiff_t(kept);
   if (middle == items.end()) return;
   std::inplace_merge(std::upper_bound(items.begin(), middle, *middle, less), middle, items.end(), less);
@@ -91,7 +93,8 @@ bool TStakingCore::Scan() {
   // stake once, and it stays above the stakes listed before: only a damaged
   // block's ID needs the search for one of them.
   const int64_t lastListed = FStakings.empty() ? 0 : FStakings.back().ID;
-  TStakings added;
+  TStakings& added = FAdded;
+  added.clear();
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
     if (stake.ID > lastListed || Find(stake.ID) == nullptr) {
@@ -108,7 +111,7 @@ bool TStakingCore::Scan() {
   }
   FLastStakingBlock = std::max(FLastStakingBlock, state.LastStakingBlock);
   bool found = !added.empty();
-  Insert(std::move(added));
+  Insert(added);
 
   for (int64_t index = state.LastUnstakingBlock; index > FLastUnstakingBlock;) {
     const TUnstakingChain::TBlock unstake = returns.Get(index);
@@ -131,14 +134,16 @@ TStaking* TStakingCore::Find(int64_t id) {
   return at != FStakings.end() && at->ID == id ? &*at : nullptr;
 }
 
-void TStakingCore::Insert(TStakings added) {
+void TStakingCore::Insert(TStakings& added) {
   if (added.empty()) return;
   // The numbers change by what the new stakes add, so that a few new stakes
   // cost a pass over the list rather than a sort of it.
-  std::vector<TRank> fresh;
-  fresh.reserve(added.size());
+  std::vector<TRank>& fresh = FFreshRanks;
+  fresh.clear();
   for (const TStaking& staking : added) fresh.push_back({staking.StakeDate, staking.ID});
-  std::sort(fresh.begin(), fresh.end(), Older);
+  // The walk brings them newest first as a rule.
+  std::reverse(fresh.begin(), fresh.end());
+  if (!std::is_sorted(fresh.begin(), fresh.end(), Older)) std::sort(fresh.begin(), fresh.end(), Older);
   // How many of `ranks` (oldest first) are newer than `staking`.
   const auto newerIn = [](const std::vector<TRank>& ranks, const TStaking& staking) {
     const TRank rank{staking.StakeDate, staking.ID};
@@ -161,11 +166,11 @@ void TStakingCore::Insert(TStakings added) {
     }
   }
   for (TStaking& staking : added) staking.Num = newerIn(FRanks, staking) + newerIn(fresh, staking) + 1;
-  MergeIn(FRanks, std::move(fresh), Older);
-  // The walk brings the stakes highest ID first: turned round, the sort finds them in order.
+  MergeIn(FRanks, fresh, Older);
+  // The walk brings the stakes highest ID first: turned round, they are in order.
   std::reverse(added.begin(), added.end());
-  std::sort(added.begin(), added.end(), LowerID);
-  MergeIn(FStakings, std::move(added), LowerID);
+  if (!std::is_sorted(added.begin(), added.end(), LowerID)) std::sort(added.begin(), added.end(), LowerID);
+  MergeIn(FStakings, added, LowerID);
 }
 
 void TStakingCore::DoStaking() {

@@ -52,8 +52,8 @@ class TStakingCore final : public IStakingCore {
   bool Scan();
   // The stake of `id`, or null.
   TStaking* Find(int64_t id);
-  // Adds new stakes, keeping the list in ID order and every stake numbered.
-  void Insert(TStakings added);
+  // Moves new stakes into the list, keeping it in ID order and every stake numbered.
+  void Insert(TStakings& added);
   long double ToCoins(TAmount amount) const;
 
   TBlockchain& FBlockchain;
@@ -67,6 +67,9 @@ class TStakingCore final : public IStakingCore {
   TStakings FStakings;
   // The stakes oldest first, so that new stakes, the newest as a rule, go at the end.
   std::vector<TRank> FRanks;
+  // Room for the stakes a look finds and their ranks, kept from look to look.
+  TStakings FAdded;
+  std::vector<TRank> FFreshRanks;
   std::string FStakingSymbol = "QVX";
   int64_t FTokenID = 0;
   long double FStakingAmount = 0;
