@@ -150,22 +150,23 @@ void TStakingCore::Insert(TStakings& added) {
     return int32_t(ranks.end() - std::upper_bound(ranks.begin(), ranks.end(), rank, Older));
   };
   // Each stake moves down by the new stakes newer than it; a new stake comes
-  // after the stakes newer than it, old and new.
-  if (FRanks.empty() || Older(FRanks.front(), fresh.back())) {
+  // after the stakes newer than it, old and new. When every new stake is the
+  // newer, as blocks in time order make them, every stake moves alike and no
+  // old one comes before a new one.
+  const bool newest = FRanks.empty() || Older(FRanks.back(), fresh.front());
+  if (newest) {
+    for (TStaking& staking : FStakings) staking.Num += int32_t(fresh.size());
+  } else if (Older(FRanks.front(), fresh.back())) {
     // Stakes newer than every new one keep their numbers, and those older than
-    // every new one all move alike; when every new stake is the newer, as
-    // blocks in time order make them, that is all of them.
-    if (FRanks.empty() || Older(FRanks.back(), fresh.front())) {
-      for (TStaking& staking : FStakings) staking.Num += int32_t(fresh.size());
-    } else {
-      for (TStaking& staking : FStakings) {
-        const TRank rank{staking.StakeDate, staking.ID};
-        if (Older(fresh.back(), rank)) continue;
-        staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, staking);
-      }
+    // every new one all move alike.
+    for (TStaking& staking : FStakings) {
+      const TRank rank{staking.StakeDate, staking.ID};
+      if (Older(fresh.back(), rank)) continue;
+      staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, staking);
     }
   }
-  for (TStaking& staking : added) staking.Num = newerIn(FRanks, staking) + newerIn(fresh, staking) + 1;
+  for (TStaking& staking : added)
+    staking.Num = (newest ? 0 : newerIn(FRanks, staking)) + newerIn(fresh, staking) + 1;
   MergeIn(FRanks, fresh, Older);
   // The walk brings the stakes highest ID first: turned round, they are in order.
   std::reverse(added.begin(), added.end());
