@@ -99,6 +99,23 @@ TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSiz
   EXPECT_TRUE(User.Has("DoProcessDownloadFile " + std::to_string(fileID) + " 5 5"));
 }
 
+// Blocks are written while the next one travels: a block that cannot be
+// written ends the download with its file error all the same, found by the
+// next block or by the end of the file.
+TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
+  for (const size_t size : {3000u, 1000u}) {
+    SCOPED_TRACE(size);
+    const std::string name = "unwritable" + std::to_string(size);
+    const int64_t fileID = Upload(Identity(name), Content(size, 4), "", name);
+    // A folder where the file goes cannot be opened for writing.
+    std::filesystem::create_directories(Downloaded(name));
+    DownloadAndWait(Downloader, fileID);
+    EXPECT_TRUE(User.Has("HandleException Is a directory: " + Downloaded(name)));
+    EXPECT_EQ(User.CallCount("DoEndDownloadFile " + std::to_string(fileID)), 0u);
+    EXPECT_FALSE(Downloader.Active());
+  }
+}
+
 TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   const TBytes content = Content(3000, 4);
   const int64_t fileID = Upload(Identity("local"), content);
