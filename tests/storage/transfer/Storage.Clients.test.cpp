@@ -352,17 +352,36 @@ TEST_F(HostileStorages, ASilentStorageFailsAfterTheTimeOut) {
   EXPECT_EQ(Hostile->Requests.size(), 1u);
 }
 
-TEST_F(HostileStorages, AnUploadToASilentStorageFailsForTheFileAfterTheTimeOut) {
-  Start(TScriptedStorage::Silent, std::chrono::milliseconds(300));
-  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
-  uploader.SetUploadDirectory(Folder / "up");
-  WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
-  uploader.UploadQueue();
-  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
-  // Each block has one storage besides the silent one: the file is not done.
-  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
-  EXPECT_EQ(Hostile->Accepted, 1);
-  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(FileID))));
+// A block is read while its connection is made: one read for a storage that
+// failed, even before it connected, goes to no other storage.
+TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherConfirmedEveryBlock) {
+  const struct {
+    TScriptedStorage::TMode Mode;
+    bool Listening;
+  } cases[] = {{TScriptedStorage::Silent, true}, {TScriptedStorage::CloseOnAccept, true}, {{}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Mode) + 10 * c.Listening);
+    if (!Hostile) Start(c.Mode, std::chrono::milliseconds(300));
+    Hostile->Mode = c.Mode;
+    Hostile->Accepted = 0;
+    User.Journal.clear();
+    if (!c.Listening) Hostile.reset();
+    const std::string copy = Folder / ("up/" + std::to_string(FileID));
+    std::filesystem::remove(copy + kUploadedSuffix);
+    TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+    uploader.SetUploadDirectory(Folder / "up");
+    WriteFile(copy, Content3);
+    uploader.UploadQueue();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+    // Each block has one storage besides the failing one: the file is not done.
+    EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    if (c.Listening) {
+      EXPECT_EQ(Hostile->Accepted, 1);
+    }
+    EXPECT_TRUE(Exists(copy));
+    // A confirmed its three blocks.
+    EXPECT_EQ(std::filesystem::file_size(copy + kUploadedSuffix), 3u * 8);
+  }
 }
 
 // One white storage only: every block has a single locate.
