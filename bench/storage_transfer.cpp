@@ -2,7 +2,9 @@
 // sent) and downloaded again (64 MiB), on loopback (127.0.39.x), each beside a
 // plain TCP copy of the same bytes into a file, measured in the same run. The
 // white storages are run by their storage services on a chain whose Storage
-// contract registered them and the file.
+// contract registered them and the file. Each side runs once unmeasured first
+// (the process's first blocks fault in the buffers that later ones reuse), then
+// the median of its repetitions counts, as loopback figures swing from run to run.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -154,6 +156,28 @@ void PlainCopy(const TBytes& bytes, int copies, const std::string& target) {
   ::close(listener);
 }
 
+// One transfer per repetition; the median counts.
+#define TRANSFER_BENCHMARK(name)      \
+  BENCHMARK(name)                     \
+      ->Unit(benchmark::kMillisecond) \
+      ->Iterations(1)                 \
+      ->Repetitions(kRepetitions)     \
+      ->UseRealTime()                 \
+      ->ReportAggregatesOnly(true)
+constexpr int kRepetitions = 5;
+
+// The ratio of the medians of `ours` and `peer`, with both rates.
+void PrintMedians(const TRatioReporter& reporter, const char* label, const std::string& ours,
+                  const std::string& peer) {
+  const auto median = [](const std::string& name) {
+    return name + "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time_median";
+  };
+  const double ratio = reporter.Ratio(median(ours), median(peer));
+  if (ratio <= 0) return;
+  std::printf("%-44s %6.2fx (%.0f vs %.0f MB/s, medians of %d; target >= 0.4x)\n", label, ratio,
+              reporter.Rate(median(ours)) / 1e6, reporter.Rate(median(peer)) / 1e6, kRepetitions);
+}
+
 void StorageUpload(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -163,13 +187,26 @@ void StorageUpload(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(2 * kFileSize));
 }
-BENCHMARK(StorageUpload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+TRANSFER_BENCHMARK(StorageUpload);
+
+// The plain copies' files of the repetition before go before the clock starts,
+// as the storage download's file does: truncating them within it cost more than
+// the copy.
+void RemovePlainFiles(const std::string& name, int copies) {
+  for (int copy = 0; copy < copies; ++copy)
+    std::filesystem::remove(Bench->PlainFile(name + std::to_string(copy)));
+}
 
 void PlainUpload(benchmark::State& state) {
-  for (auto _ : state) PlainCopy(Bench->Content, 2, Bench->PlainFile("plain-up"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemovePlainFiles("plain-up", 2);
+    state.ResumeTiming();
+    PlainCopy(Bench->Content, 2, Bench->PlainFile("plain-up"));
+  }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(2 * kFileSize));
 }
-BENCHMARK(PlainUpload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+TRANSFER_BENCHMARK(PlainUpload);
 
 void StorageDownload(benchmark::State& state) {
   const int64_t fileID = Bench->Db.FilesChain()->Count() - 1;
@@ -181,25 +218,37 @@ void StorageDownload(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(StorageDownload)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TRANSFER_BENCHMARK(StorageDownload);
 
 void PlainDownload(benchmark::State& state) {
-  for (auto _ : state) PlainCopy(Bench->Content, 1, Bench->PlainFile("plain-down"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemovePlainFiles("plain-down", 1);
+    state.ResumeTiming();
+    PlainCopy(Bench->Content, 1, Bench->PlainFile("plain-down"));
+  }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(PlainDownload)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+TRANSFER_BENCHMARK(PlainDownload);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Bench = std::make_unique<TTransferBench>();
+  // The unmeasured first run of each side.
+  if (!Bench->Upload(Bench->NewFile()) || !Bench->Download(Bench->Db.FilesChain()->Count() - 1)) {
+    std::fprintf(stderr, "warm-up transfer failed\n");
+    return 1;
+  }
+  Bench->RemoveDownloads();
+  PlainCopy(Bench->Content, 2, Bench->PlainFile("plain-up"));
+  PlainCopy(Bench->Content, 1, Bench->PlainFile("plain-down"));
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  reporter.PrintRatio("storage upload (2 x 64 MiB) vs plain TCP", "StorageUpload", "PlainUpload", ">= 0.4x");
-  reporter.PrintRatio("storage download (64 MiB) vs plain TCP", "StorageDownload", "PlainDownload",
-                      ">= 0.4x");
+  PrintMedians(reporter, "storage upload (2 x 64 MiB) vs plain TCP", "StorageUpload", "PlainUpload");
+  PrintMedians(reporter, "storage download (64 MiB) vs plain TCP", "StorageDownload", "PlainDownload");
   Bench.reset();
   benchmark::Shutdown();
   return 0;

@@ -67,6 +67,16 @@ void TTCPSocket::Terminate() {
 
 void TTCPSocket::Connect(const std::string& address, uint16_t port) {
   if (!FLock) return;
+  // A dotted address needs no look-up: it connects without a round through the
+  // resolver's thread, from the loop all the same.
+  asio::error_code notDotted;
+  const asio::ip::address_v4 dotted = asio::ip::make_address_v4(address, notDotted);
+  if (!notDotted) {
+    ForceQueue([this, lock = FLock, ip = dotted.to_string(), port] {
+      if (!lock->GetTerminated()) ConnectResolved(ip, port);
+    });
+    return;
+  }
   auto resolver = std::make_shared<asio::ip::tcp::resolver>(NetIOContext());
   resolver->async_resolve(
       asio::ip::tcp::v4(), address, std::to_string(port),

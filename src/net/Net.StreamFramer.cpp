@@ -35,10 +35,14 @@ size_t TStreamFramer::NextBodySize() const {
 
 void TStreamFramer::GrowBody(size_t size) {
   if (size > FBody.capacity()) {
-    // The room doubles, so the copies stay linear in the body; the buffers come
-    // from the kept ones and go back there, so that a run of large bodies faults
-    // in no fresh memory.
-    TBytes grown = TakeMessageBuffer(std::min(std::max(size, 2 * FBody.capacity()), FBodyLength));
+    // A kept buffer that holds the whole body is memory held already: one handed
+    // back since the body began (the block its sender wrote from, say) takes the
+    // rest at once, instead of fresh memory for the next step.
+    TBytes grown = TakeKeptMessageBuffer(FBodyLength);
+    // Otherwise the room doubles, so the copies stay linear in the body; the
+    // buffers come from the kept ones and go back there, so that a run of large
+    // bodies faults in no fresh memory.
+    if (grown.empty()) grown = TakeMessageBuffer(std::min(std::max(size, 2 * FBody.capacity()), FBodyLength));
     std::copy_n(FBody.data(), FBodyFilled, grown.data());
     KeepMessageBuffer(std::exchange(FBody, std::move(grown)));
   }

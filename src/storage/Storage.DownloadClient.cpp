@@ -59,6 +59,15 @@ void WriteAt(const std::string& path, int64_t offset, const uint8_t* data, size_
   if (::close(fd) != 0) RaiseFileError(errno, path);
 }
 
+// The package of a block for its writer and its hasher: the last of them to let
+// go keeps its buffer for a later message.
+std::shared_ptr<TStoragePackage> SharedBlock(TStoragePackage package) {
+  return std::shared_ptr<TStoragePackage>(new TStoragePackage(std::move(package)), [](TStoragePackage* done) {
+    KeepMessageBuffer(std::move(done->body));
+    delete done;
+  });
+}
+
 }  // namespace
 
 std::string StorageLocalName(const std::string& fileName, int64_t fileID) {
@@ -83,6 +92,7 @@ TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& 
 
 TStorageDownloadClient::~TStorageDownloadClient() {
   FClient.Close();
+  DropWriting();
   FinishHashing();
   RemoveTemporaryFolder();
 }
@@ -174,6 +184,7 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
 void TStorageDownloadClient::Cancel(int64_t fileID) {
   if (FActive && fileID == FFile.FileID) {
     FClient.Close();
+    DropWriting();
     FinishHashing();
     FLocateIndex = -1;
     FActive = false;
@@ -261,17 +272,20 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   if (!fault.empty()) return Failed(fault);
   TDataTransfer header;
   ReadTransfer(package.Payload(), header);
-  const size_t size = package.Payload().size() - sizeof header;
+  // Blocks are written one after the other: a failed one ends the download.
+  if (!FinishWriting()) return;
   DownloadLog("Write File Data");
-  try {
-    WriteAt(FDestinationFile, int64_t(header.IDPart) * FFile.BlockSize,
-            package.Payload().data() + sizeof header, size, FFile.FileSize);
-  } catch (const std::exception& e) {
-    return Abort(e);
-  }
-  DownloadLog("Writed Data");
+  // The block is written and hashed on threads of their own while the next one
+  // travels. Without a thread the write is made when it is waited for.
+  std::shared_ptr<TStoragePackage> block = SharedBlock(std::move(package));
+  FWriting = std::async([block, path = FDestinationFile, offset = int64_t(header.IDPart) * FFile.BlockSize,
+                         fileSize = FFile.FileSize]() mutable {
+    const std::span<const uint8_t> data = block->Payload().subspan(sizeof(TDataTransfer));
+    WriteAt(path, offset, data.data(), data.size(), fileSize);
+    block.reset();
+  });
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
-  HashWritten(header.IDPart, std::move(package));
+  HashWritten(header.IDPart, block);
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
   // The report may have cancelled this download, and started the next.
@@ -279,13 +293,13 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   NextLocate();
 }
 
-void TStorageDownloadClient::HashWritten(int32_t part, TStoragePackage package) {
+void TStorageDownloadClient::HashWritten(int32_t part, std::shared_ptr<TStoragePackage> block) {
   if (!FSha || part != FHashedBlocks) return;
   // The blocks go into the hash one after the other.
   FinishHashing();
   if (!FSha) return;
   // Blocks are whole 64-byte multiples; the last one counts up to the file's end.
-  const size_t size = package.size - sizeof(TDataTransfer);
+  const size_t size = block->size - sizeof(TDataTransfer);
   const bool last = part + 1 == FFile.BlocksCount();
   const int64_t length = last ? FFile.FileSize - int64_t(part) * FFile.BlockSize : int64_t(size);
   if (length < 0 || length > int64_t(size) || (!last && length % 64 != 0)) {
@@ -293,10 +307,10 @@ void TStorageDownloadClient::HashWritten(int32_t part, TStoragePackage package) 
     return;
   }
   try {
-    FHashing = std::async(
-        std::launch::async, [sha = FSha.get(), package = std::move(package), length, last]() mutable {
-          sha->HashBuf(package.Payload().data() + sizeof(TDataTransfer), int32_t(length), last);
-          KeepMessageBuffer(std::move(package.body));
+    FHashing =
+        std::async(std::launch::async, [sha = FSha.get(), block = std::move(block), length, last]() mutable {
+          sha->HashBuf(block->Payload().data() + sizeof(TDataTransfer), int32_t(length), last);
+          block.reset();
         });
   } catch (const std::system_error&) {
     // No thread: the file is read back instead.
@@ -304,6 +318,22 @@ void TStorageDownloadClient::HashWritten(int32_t part, TStoragePackage package) 
     return;
   }
   ++FHashedBlocks;
+}
+
+void TStorageDownloadClient::DropWriting() {
+  // A future of std::async waits for its thread when dropped; a write never
+  // started is not made.
+  FWriting = {};
+}
+
+bool TStorageDownloadClient::FinishWriting() {
+  try {
+    if (FWriting.valid()) FWriting.get();
+    return true;
+  } catch (const std::exception& e) {
+    Abort(e);
+    return false;
+  }
 }
 
 void TStorageDownloadClient::FinishHashing() {
@@ -335,6 +365,7 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
 
 void TStorageDownloadClient::Finish() {
   FClient.Close();
+  if (!FinishWriting()) return;
   FinishHashing();
   FLocateIndex = -1;
   FActive = false;
@@ -375,6 +406,7 @@ void TStorageDownloadClient::Finish() {
 
 void TStorageDownloadClient::Abort(const std::exception& e) {
   FClient.Close();
+  DropWriting();
   FinishHashing();
   FLocateIndex = -1;
   FActive = false;

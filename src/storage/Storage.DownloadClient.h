@@ -5,8 +5,9 @@
 // was stored enciphered, deciphered with the user's password. One file at a
 // time; further requests wait in a queue. The user's client reports failures
 // through the application's exception handler; the cache client stays silent.
-// Main thread only; the file's hash is taken on a thread of its own, one block
-// at a time, while the next block travels.
+// Main thread only; each block is written, and added to the file's hash, on
+// threads of their own while the next block travels. A block that cannot be
+// written ends the download once the next block has come, or at its end.
 
 #include <chrono>
 #include <cstdint>
@@ -76,11 +77,17 @@ class TStorageDownloadClient {
   void Abort(const std::exception& e);
   void Report(const std::exception& e);
   void RemoveTemporaryFolder();
-  // Adds a written block (`package`: the 700, the block behind its header)
+  // Adds a block being written (`block`: the 700, the block behind its header)
   // to the running hash when it is the next one.
-  void HashWritten(int32_t part, TStoragePackage package);
+  void HashWritten(int32_t part, std::shared_ptr<TStoragePackage> block);
   // Waits for the block being hashed; a hash that failed is given up.
   void FinishHashing();
+  // Waits for the block being written; false, with the download aborted, when
+  // the write failed.
+  bool FinishWriting();
+  // Waits for the block being written, for a download that ends anyway: its
+  // failure is not reported.
+  void DropWriting();
   int64_t BlocksWritten() const;
 
   TQueriesCore& QueriesCore;
@@ -109,4 +116,5 @@ class TStorageDownloadClient {
   TFileHash FWrittenHash;
   int32_t FHashedBlocks = 0;
   std::future<void> FHashing;
+  std::future<void> FWriting;
 };

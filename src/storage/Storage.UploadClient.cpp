@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "App.Intf.h"
 #include "Crypto.Address.h"
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
+#include "Lib.MainLoop.h"
+#include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.DistributedStorage.h"
 #include "Storage.Log.h"
@@ -133,6 +136,7 @@ void TStorageUploadClient::StartNext() {
 }
 
 void TStorageUploadClient::Start(int64_t fileID) {
+  ++FRun;
   FBadStorages.clear();
   FFile = {};
   FFile.FileID = int32_t(fileID);
@@ -188,25 +192,40 @@ void TStorageUploadClient::NextLocate() {
     if (locate.EndPoint.empty()) continue;
     UploadLog("Connect to " + locate.EndPoint);
     FClient.Connect(locate.EndPoint);
+    // The block is read while the connection is made: from the loop, once the
+    // connection has started.
+    ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), run = FRun, index = FLocateIndex] {
+      if (alive.lock() && FActive && run == FRun && index == FLocateIndex) ReadPart();
+    });
     return;
   }
 }
 
-void TStorageUploadClient::SendPart() {
-  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+void TStorageUploadClient::ReadPart() {
+  if (FPartLocate == FLocateIndex) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
-  // The block is read straight into the message that carries it.
-  TBytes body = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
-  uint8_t* payload = body.data() + kPackagePayloadOffset;
+  // The block is read straight into the message that carries it; one read for
+  // a connection that failed goes back to the kept buffers first.
+  KeepMessageBuffer(std::exchange(FPart, {}));
+  FPart = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
+  FPartLocate = FLocateIndex;
+  uint8_t* payload = FPart.data() + kPackagePayloadOffset;
   std::memcpy(payload, &header, sizeof header);
   FFileStream.clear();
   FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
   FFileStream.read(reinterpret_cast<char*>(payload + sizeof header), std::streamsize(FFile.BlockSize));
   // The last block is padded with zeros.
   const size_t read = size_t(std::max<std::streamsize>(FFileStream.gcount(), 0));
-  std::fill(payload + sizeof header + read, body.data() + body.size(), uint8_t(0));
-  FClient.SendBody(std::move(body));
+  std::fill(payload + sizeof header + read, FPart.data() + FPart.size(), uint8_t(0));
+}
+
+void TStorageUploadClient::SendPart() {
+  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  ReadPart();
+  FClient.SendBody(std::move(FPart));
+  FPart = {};
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
@@ -261,6 +280,9 @@ void TStorageUploadClient::Finish() {
 }
 
 void TStorageUploadClient::CloseFiles() {
+  // A block read for a connection that never came serves a later message.
+  KeepMessageBuffer(std::exchange(FPart, {}));
+  FPartLocate = -1;
   if (FFileStream.is_open()) FFileStream.close();
   FFileStream.clear();
   if (FBlocksFile.is_open()) FBlocksFile.close();

@@ -3,12 +3,14 @@
 // A file waits in the upload folder under its identity until its registration
 // is on chain, then under its FileID; its blocks go one locate at a time with
 // package 600, and the positions of the locates a storage confirmed are kept in
-// "<FileID>-uploaded" so that an interrupted upload resumes. The copy is
-// deleted once two storages hold every block. Main thread only.
+// "<FileID>-uploaded" so that an interrupted upload resumes. A block is read
+// while the connection for it is made. The copy is deleted once two storages
+// hold every block. Main thread only.
 
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ class TStorageUploadClient {
   // Moves to the next locate that still needs its block sent and connects to
   // its storage, or finishes.
   void NextLocate();
+  // Reads the current locate's block into its message, unless it is read already.
+  void ReadPart();
   void SendPart();
   void Received(TStoragePackage& package);
   void Failed(const std::string& reason);
@@ -75,4 +79,10 @@ class TStorageUploadClient {
   std::vector<int64_t> FFilesQueue;
   std::ifstream FFileStream;
   std::ofstream FBlocksFile;
+  // The message of the locate FPartLocate (-1: none), read while its connection
+  // is made; it leaves once sent.
+  TBytes FPart;
+  int64_t FPartLocate = -1;
+  uint64_t FRun = 0;  // counts the uploads started
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

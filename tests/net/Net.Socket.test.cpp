@@ -103,6 +103,22 @@ TEST(TCPSocket, ConnectToTheSameEndpointOnlyRaisesOnAfterConnect) {
   EXPECT_EQ(server.Accepted.size(), 1u);
 }
 
+// A dotted address is taken as it is; a name goes through the resolver first,
+// and its connection reports the same events, from the loop too.
+TEST(TCPSocket, AHostNameConnectsAsItsAddressDoes) {
+  TPlainMainLoop loop;
+  TTrace trace;
+  TTestServer<TTCPSocket> server;
+  TTCPSocket client;
+  trace.Watch(client, "client");
+  client.Connect("localhost", server.Port());
+  EXPECT_TRUE(trace.Lines.empty());
+  ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("client OnAfterConnect"); }));
+  EXPECT_EQ(trace.Only("client On"), (std::vector<std::string>{"client OnConnect", "client OnAfterConnect"}));
+  EXPECT_FALSE(trace.OffMainThread);
+  EXPECT_EQ(client.RemoteAddress(), "127.0.0.1");
+}
+
 TEST(TCPSocket, ConnectElsewhereEndsTheFirstConnectionBeforeTheSecondBegins) {
   TPlainMainLoop loop;
   TTrace trace;

@@ -170,32 +170,46 @@ TEST(StreamFramer, ALargeBodyGrownThroughKeptBuffersArrivesAsSent) {
 
 // A kept buffer that holds a whole large body takes it from its first bytes on,
 // so that the body is never copied into a larger buffer; with none, the room
-// keeps to the bytes received.
+// keeps to the bytes received. One kept once the body has begun (its sender's
+// block handed back, say) takes the rest when the body next grows.
 TEST(StreamFramer, AKeptBufferThatHoldsTheBodyTakesItWhole) {
   const struct {
     const char* Sentence;
     size_t Length;
+    size_t KeptAfter;  // body bytes received before the buffer is kept
     bool Whole;
   } cases[] = {
-      {"a block held by a kept buffer", 5'120'037, true},
-      {"a body longer than any kept buffer", kMaxKeptBuffer + 1, false},
+      {"a block held by a kept buffer", 5'120'037, 0, true},
+      {"a body longer than any kept buffer", kMaxKeptBuffer + 1, 0, false},
+      {"a block whose buffer is kept while it arrives", 5'120'037, 100'000, true},
   };
   for (const auto& c : cases) {
     // Large buffers kept by earlier cases in this process could leave no room
-    // under the bound for this one.
+    // under the bound for this one, or hold the body before it is meant to.
     while (!TakeKeptMessageBuffer(kMinKeptLargeBuffer).empty()) {
     }
     TBytes kept(6 * 1024 * 1024, 0xEE);
     const uint8_t* storage = kept.data();
-    KeepMessageBuffer(std::move(kept));
+    if (c.KeptAfter == 0) KeepMessageBuffer(std::move(kept));
     const TBytes body = Pattern(c.Length, 5), wire = Framed(body);
     TStreamFramer framer;
     TCollectingSink sink;
     Feed(framer, sink, TBytes(wire.begin(), wire.begin() + 1000));
     const size_t room = framer.ReadBuffer().size();
-    EXPECT_EQ(room == c.Length - 992, c.Whole) << c.Sentence << ": room " << room;
-    EXPECT_LE(room, c.Whole ? c.Length : 64 * 1024) << c.Sentence;
-    Feed(framer, sink, TBytes(wire.begin() + 1000, wire.end()), {70'000, 1});
+    EXPECT_EQ(room == c.Length - 992, c.Whole && c.KeptAfter == 0) << c.Sentence << ": room " << room;
+    EXPECT_LE(room, c.Whole && c.KeptAfter == 0 ? c.Length : 64 * 1024) << c.Sentence;
+    size_t fed = 8 + std::max<size_t>(c.KeptAfter, 992);
+    Feed(framer, sink, TBytes(wire.begin() + 1000, wire.begin() + std::ptrdiff_t(fed)));
+    if (c.KeptAfter > 0) {
+      KeepMessageBuffer(std::move(kept));
+      // Once the body's buffer is full, the next read goes into the kept one.
+      const size_t rest = framer.ReadBuffer().size();
+      Feed(framer, sink,
+           TBytes(wire.begin() + std::ptrdiff_t(fed), wire.begin() + std::ptrdiff_t(fed + rest)));
+      fed += rest;
+      EXPECT_EQ(framer.ReadBuffer().data(), storage + (fed - 8)) << c.Sentence;
+    }
+    Feed(framer, sink, TBytes(wire.begin() + std::ptrdiff_t(fed), wire.end()), {70'000, 1});
     ASSERT_EQ(sink.Messages.size(), 1u) << c.Sentence;
     EXPECT_TRUE(sink.Messages[0] == body) << c.Sentence;
     EXPECT_EQ(sink.Messages[0].data() == storage, c.Whole) << c.Sentence;

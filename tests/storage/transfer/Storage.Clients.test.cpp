@@ -99,6 +99,23 @@ TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSiz
   EXPECT_TRUE(User.Has("DoProcessDownloadFile " + std::to_string(fileID) + " 5 5"));
 }
 
+// Blocks are written while the next one travels: a block that cannot be
+// written ends the download with its file error all the same, found by the
+// next block or by the end of the file.
+TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
+  for (const size_t size : {3000u, 1000u}) {
+    SCOPED_TRACE(size);
+    const std::string name = "unwritable" + std::to_string(size);
+    const int64_t fileID = Upload(Identity(name), Content(size, 4), "", name);
+    // A folder where the file goes cannot be opened for writing.
+    std::filesystem::create_directories(Downloaded(name));
+    DownloadAndWait(Downloader, fileID);
+    EXPECT_TRUE(User.Has("HandleException Is a directory: " + Downloaded(name)));
+    EXPECT_EQ(User.CallCount("DoEndDownloadFile " + std::to_string(fileID)), 0u);
+    EXPECT_FALSE(Downloader.Active());
+  }
+}
+
 TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   const TBytes content = Content(3000, 4);
   const int64_t fileID = Upload(Identity("local"), content);
@@ -335,17 +352,36 @@ TEST_F(HostileStorages, ASilentStorageFailsAfterTheTimeOut) {
   EXPECT_EQ(Hostile->Requests.size(), 1u);
 }
 
-TEST_F(HostileStorages, AnUploadToASilentStorageFailsForTheFileAfterTheTimeOut) {
-  Start(TScriptedStorage::Silent, std::chrono::milliseconds(300));
-  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
-  uploader.SetUploadDirectory(Folder / "up");
-  WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
-  uploader.UploadQueue();
-  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
-  // Each block has one storage besides the silent one: the file is not done.
-  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
-  EXPECT_EQ(Hostile->Accepted, 1);
-  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(FileID))));
+// A block is read while its connection is made: one read for a storage that
+// failed, even before it connected, goes to no other storage.
+TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherConfirmedEveryBlock) {
+  const struct {
+    TScriptedStorage::TMode Mode;
+    bool Listening;
+  } cases[] = {{TScriptedStorage::Silent, true}, {TScriptedStorage::CloseOnAccept, true}, {{}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Mode) + 10 * c.Listening);
+    if (!Hostile) Start(c.Mode, std::chrono::milliseconds(300));
+    Hostile->Mode = c.Mode;
+    Hostile->Accepted = 0;
+    User.Journal.clear();
+    if (!c.Listening) Hostile.reset();
+    const std::string copy = Folder / ("up/" + std::to_string(FileID));
+    std::filesystem::remove(copy + kUploadedSuffix);
+    TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+    uploader.SetUploadDirectory(Folder / "up");
+    WriteFile(copy, Content3);
+    uploader.UploadQueue();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+    // Each block has one storage besides the failing one: the file is not done.
+    EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    if (c.Listening) {
+      EXPECT_EQ(Hostile->Accepted, 1);
+    }
+    EXPECT_TRUE(Exists(copy));
+    // A confirmed its three blocks.
+    EXPECT_EQ(std::filesystem::file_size(copy + kUploadedSuffix), 3u * 8);
+  }
 }
 
 // One white storage only: every block has a single locate.
