@@ -224,8 +224,8 @@ void TStorageUploadClient::SendPart() {
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   ReadPart();
-  FClient.SendBody(std::move(FPart));
-  FPart = {};
+  FClient.SendBody(std::exchange(FPart, {}));
+  FPartLocate = -1;
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
