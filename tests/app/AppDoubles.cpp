@@ -1,7 +1,7 @@
 #include "AppDoubles.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 
 bool TCallLog::Has(const std::string& call) const {
   return std::find(Calls.begin(), Calls.end(), call) != Calls.end();
@@ -20,10 +20,10 @@ std::vector<std::string> TCallLog::Starting(const std::string& prefix) const {
 }
 
 std::string NumberText(long double value) {
-  std::ostringstream text;
-  text.precision(10);
-  text << static_cast<double>(value);
-  return text.str();
+  // As a stream with precision 10 writes it, without building a stream per call.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", static_cast<double>(value));
+  return text;
 }
 
 namespace {
