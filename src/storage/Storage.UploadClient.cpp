@@ -195,14 +195,13 @@ void TStorageUploadClient::NextLocate() {
     // The block is read while the connection is made: from the loop, once the
     // connection has started.
     ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), run = FRun, index = FLocateIndex] {
-      if (alive.lock() && FActive && run == FRun && index == FLocateIndex) ReadPart();
+      if (alive.lock() && FActive && run == FRun && index == FLocateIndex && FPartLocate != index) ReadPart();
     });
     return;
   }
 }
 
 void TStorageUploadClient::ReadPart() {
-  if (FPartLocate == FLocateIndex) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
   const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
   // The block is read straight into the message that carries it; one read for
@@ -223,9 +222,10 @@ void TStorageUploadClient::ReadPart() {
 void TStorageUploadClient::SendPart() {
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
-  ReadPart();
+  // A locate sent again, on a new connection after its kept one closed, reads
+  // its block again.
+  if (FPartLocate != FLocateIndex || FPart.empty()) ReadPart();
   FClient.SendBody(std::exchange(FPart, {}));
-  FPartLocate = -1;
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);

@@ -55,7 +55,7 @@ class TStorageUploadClient {
   // Moves to the next locate that still needs its block sent and connects to
   // its storage, or finishes.
   void NextLocate();
-  // Reads the current locate's block into its message, unless it is read already.
+  // Reads the current locate's block into its message.
   void ReadPart();
   void SendPart();
   void Received(TStoragePackage& package);
@@ -80,7 +80,7 @@ class TStorageUploadClient {
   std::ifstream FFileStream;
   std::ofstream FBlocksFile;
   // The message of the locate FPartLocate (-1: none), read while its connection
-  // is made; it leaves once sent.
+  // is made; it leaves once sent, and FPartLocate stays until the next read.
   TBytes FPart;
   int64_t FPartLocate = -1;
   uint64_t FRun = 0;  // counts the uploads started

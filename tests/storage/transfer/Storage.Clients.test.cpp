@@ -352,6 +352,26 @@ TEST_F(HostileStorages, ASilentStorageFailsAfterTheTimeOut) {
   EXPECT_EQ(Hostile->Requests.size(), 1u);
 }
 
+// A storage alone that closes each connection once it has answered an upload
+// gets every block whole: a block sent on a kept connection that had closed
+// goes again, read again, on a new one.
+TEST_F(HostileStorages, AStorageThatClosesAfterEachUploadAnswerGetsEveryBlockWhole) {
+  Hostile = std::make_unique<TScriptedStorage>(ScriptedAddress(1), TScriptedStorage::AnswerAndClose);
+  RegisterStorage(Identity("closing"), EndPointOf(ScriptedAddress(1)), 200'000);
+  const TBytes content = Content(3000, 8);
+  const int64_t fileID = RegisterContent(Identity("closing-file"), "c.bin", content);
+  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+  uploader.SetUploadDirectory(Folder / "up");
+  WriteFile(Folder / ("up/" + std::to_string(fileID)), content);
+  uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
+  // One locate a block: the file is not done, but each block went once, whole.
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 0"));
+  EXPECT_EQ(Hostile->Requests, (std::vector<std::pair<int32_t, int32_t>>{
+                                   {int32_t(fileID), 0}, {int32_t(fileID), 1}, {int32_t(fileID), 2}}));
+  EXPECT_EQ(Hostile->UploadSizes, std::vector<size_t>(3, 1024));
+}
+
 // A block is read while its connection is made: one read for a storage that
 // failed, even before it connected, goes to no other storage.
 TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherConfirmedEveryBlock) {

@@ -62,6 +62,8 @@ class TScriptedStorage {
   TMode Mode;
   std::map<std::pair<int32_t, int32_t>, TBytes> Blocks;
   std::vector<std::pair<int32_t, int32_t>> Requests;
+  // The size of each uploaded block, behind its header.
+  std::vector<size_t> UploadSizes;
   int Accepted = 0;
 
  private:
@@ -82,7 +84,9 @@ class TScriptedStorage {
       Requests.push_back({header.IDFile, header.IDPart});
       if (Mode == Silent) continue;
       if (package.typ == kPackageUpload) {
+        UploadSizes.push_back(package.Payload().size() - sizeof header);
         socket.SendPackage(ResponseBytes(header.Reply(), 1), kPackageUploadResult);
+        if (Mode == AnswerAndClose) socket.Disconnect();
         continue;
       }
       const auto found = Blocks.find({header.IDFile, header.IDPart});
