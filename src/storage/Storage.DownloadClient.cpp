@@ -92,8 +92,7 @@ TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& 
 
 TStorageDownloadClient::~TStorageDownloadClient() {
   FClient.Close();
-  DropWriting();
-  FinishHashing();
+  DropWork();
   RemoveTemporaryFolder();
 }
 
@@ -184,8 +183,7 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
 void TStorageDownloadClient::Cancel(int64_t fileID) {
   if (FActive && fileID == FFile.FileID) {
     FClient.Close();
-    DropWriting();
-    FinishHashing();
+    DropWork();
     FLocateIndex = -1;
     FActive = false;
     RemoveTemporaryFolder();
@@ -273,16 +271,14 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   TDataTransfer header;
   ReadTransfer(package.Payload(), header);
   // Blocks are written one after the other: a failed one ends the download.
-  if (!FinishWriting()) return;
+  if (WriteFailed()) return;
   DownloadLog("Write File Data");
-  // The block is written and hashed on threads of their own while the next one
-  // travels. Without a thread the write is made when it is waited for.
+  // The block is written and hashed by the workers while the next one travels.
   std::shared_ptr<TStoragePackage> block = SharedBlock(std::move(package));
-  FWriting = std::async([block, path = FDestinationFile, offset = int64_t(header.IDPart) * FFile.BlockSize,
-                         fileSize = FFile.FileSize]() mutable {
+  FWriter.Post([block, path = FDestinationFile, offset = int64_t(header.IDPart) * FFile.BlockSize,
+                fileSize = FFile.FileSize] {
     const std::span<const uint8_t> data = block->Payload().subspan(sizeof(TDataTransfer));
     WriteAt(path, offset, data.data(), data.size(), fileSize);
-    block.reset();
   });
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
   HashWritten(header.IDPart, block);
@@ -295,8 +291,8 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
 
 void TStorageDownloadClient::HashWritten(int32_t part, std::shared_ptr<TStoragePackage> block) {
   if (!FSha || part != FHashedBlocks) return;
-  // The blocks go into the hash one after the other.
-  FinishHashing();
+  // A hash that failed is given up.
+  if (FHasher.Failure()) FinishHashing();
   if (!FSha) return;
   // Blocks are whole 64-byte multiples; the last one counts up to the file's end.
   const size_t size = block->size - sizeof(TDataTransfer);
@@ -306,29 +302,31 @@ void TStorageDownloadClient::HashWritten(int32_t part, std::shared_ptr<TStorageP
     FSha.reset();
     return;
   }
-  try {
-    FHashing =
-        std::async(std::launch::async, [sha = FSha.get(), block = std::move(block), length, last]() mutable {
-          sha->HashBuf(block->Payload().data() + sizeof(TDataTransfer), int32_t(length), last);
-          block.reset();
-        });
-  } catch (const std::system_error&) {
-    // No thread: the file is read back instead.
-    FSha.reset();
-    return;
-  }
+  // The worker takes the blocks in the order they come.
+  FHasher.Post([sha = FSha.get(), block = std::move(block), length, last] {
+    sha->HashBuf(block->Payload().data() + sizeof(TDataTransfer), int32_t(length), last);
+  });
   ++FHashedBlocks;
 }
 
-void TStorageDownloadClient::DropWriting() {
-  // A future of std::async waits for its thread when dropped; a write never
-  // started is not made.
-  FWriting = {};
+void TStorageDownloadClient::DropWork() {
+  FWriter.Cancel();
+  FHasher.Cancel();
+}
+
+bool TStorageDownloadClient::WriteFailed() {
+  try {
+    if (const std::exception_ptr failure = FWriter.Failure()) std::rethrow_exception(failure);
+    return false;
+  } catch (const std::exception& e) {
+    Abort(e);
+    return true;
+  }
 }
 
 bool TStorageDownloadClient::FinishWriting() {
   try {
-    if (FWriting.valid()) FWriting.get();
+    FWriter.Wait();
     return true;
   } catch (const std::exception& e) {
     Abort(e);
@@ -337,9 +335,8 @@ bool TStorageDownloadClient::FinishWriting() {
 }
 
 void TStorageDownloadClient::FinishHashing() {
-  if (!FHashing.valid()) return;
   try {
-    FHashing.get();
+    FHasher.Wait();
   } catch (const std::exception&) {
     FSha.reset();
   }
@@ -406,8 +403,7 @@ void TStorageDownloadClient::Finish() {
 
 void TStorageDownloadClient::Abort(const std::exception& e) {
   FClient.Close();
-  DropWriting();
-  FinishHashing();
+  DropWork();
   FLocateIndex = -1;
   FActive = false;
   DownloadLog("Downloaded failed " + FileText(FFile.FileID) + ": " + e.what());

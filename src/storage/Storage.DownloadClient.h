@@ -5,20 +5,20 @@
 // was stored enciphered, deciphered with the user's password. One file at a
 // time; further requests wait in a queue. The user's client reports failures
 // through the application's exception handler; the cache client stays silent.
-// Main thread only; each block is written, and added to the file's hash, on
-// threads of their own while the next block travels. A block that cannot be
-// written ends the download once the next block has come, or at its end.
+// Main thread only; each block is written, and added to the file's hash, by
+// workers of their own while the next block travels. A block that cannot be
+// written ends the download once a later block has come, or at its end.
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Blockchain.DataTypes.h"
 #include "Crypto.Digests.h"
+#include "Lib.SerialWorker.h"
 #include "Queries.Storage.Types.h"
 #include "Storage.Protocol.h"
 #include "Storage.Requester.h"
@@ -32,6 +32,9 @@ class TQueriesCore;
 std::string StorageLocalName(const std::string& fileName, int64_t fileID);
 
 class TStorageDownloadClient {
+  // Blocks received that may wait for their write or hash beside the running one.
+  static constexpr size_t kWaitingBlocks = 1;
+
  public:
   struct TFileQueue {
     int64_t ID = 0;
@@ -80,14 +83,16 @@ class TStorageDownloadClient {
   // Adds a block being written (`block`: the 700, the block behind its header)
   // to the running hash when it is the next one.
   void HashWritten(int32_t part, std::shared_ptr<TStoragePackage> block);
-  // Waits for the block being hashed; a hash that failed is given up.
+  // Waits for the blocks being hashed; a hash that failed is given up.
   void FinishHashing();
-  // Waits for the block being written; false, with the download aborted, when
-  // the write failed.
+  // True, with the download aborted, when a block written before failed.
+  bool WriteFailed();
+  // Waits for the blocks being written; false, with the download aborted, when
+  // a write failed.
   bool FinishWriting();
-  // Waits for the block being written, for a download that ends anyway: its
-  // failure is not reported.
-  void DropWriting();
+  // For a download that ends anyway: the writes and hashes not started are not
+  // made, and a failure is not reported.
+  void DropWork();
   int64_t BlocksWritten() const;
 
   TQueriesCore& QueriesCore;
@@ -110,11 +115,12 @@ class TStorageDownloadClient {
   std::string FPassword;
   std::vector<TFileQueue> FFilesQueue;
   // The SHA-256 of the blocks written so far, in order (they come in order):
-  // a plain download is checked without reading the file back. While
-  // FHashing runs, FSha and FWrittenHash are its own.
+  // a plain download is checked without reading the file back. While FHasher
+  // has work, FSha and FWrittenHash are its own.
   std::unique_ptr<TSHA256Hash> FSha;
   TFileHash FWrittenHash;
   int32_t FHashedBlocks = 0;
-  std::future<void> FHashing;
-  std::future<void> FWriting;
+  // Declared last: their jobs use the members above until they are gone.
+  TSerialWorker FWriter{kWaitingBlocks};
+  TSerialWorker FHasher{kWaitingBlocks};
 };
