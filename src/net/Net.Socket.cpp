@@ -134,6 +134,7 @@ void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
   const std::shared_ptr<TConnectionSession> previous = FSession;
   FSession = session;
   session->Started = true;
+  session->HasLog = bool(OnLog);
   auto post = [session, start = std::move(start)] { session->Post(start); };
   // The previous connection of this socket reports its end before the next begins.
   if (previous && previous != session && !previous->Finished)
@@ -151,6 +152,7 @@ void TTCPSocket::Start(uint16_t port, const std::string& address) {
     } catch (const asio::system_error& e) {
       throw ESocketError(e.code().message());
     }
+    listener->HasLog = bool(OnLog);
     FListener = listener;
     DoOpen();
   } catch (...) {

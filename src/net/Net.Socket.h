@@ -65,6 +65,8 @@ class IReceiveSink {
   // One unit for the socket's DoReceived, in order.
   virtual void Deliver(TBytes unit) = 0;
   virtual void Log(const std::string& text) = 0;
+  // Whether Log is heard: lines no one reads are not made.
+  virtual bool Logging() const { return true; }
   virtual const std::string& RemoteAddress() const = 0;
   // The filter holds `bytes` of a unit not complete yet (0: none); they count in
   // kMaxUnhandledBytes like the units waiting for the main thread.

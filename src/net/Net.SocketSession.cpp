@@ -203,6 +203,7 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
 }
 
 void TSocketChannel::EmitLog(std::string text) {
+  if (!HasLog) return;
   Emit({TSocketEvent::TKind::Log, {}, std::move(text), nullptr, nullptr});
 }
 

@@ -47,6 +47,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
 
   // Set on the strand once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
+  // Set by the main thread when the channel starts: whether its socket has a
+  // log. Without one no log line is made, nor wakes the main thread.
+  std::atomic<bool> HasLog = true;
   // Main thread: whether the connection was started, whether its Closed has been
   // handled, and what starts then.
   bool Started = false;
@@ -144,6 +147,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   void Deliver(TBytes unit) override;
   void Hold(size_t bytes) override;
   void Log(const std::string& text) override;
+  bool Logging() const override { return HasLog; }
   const std::string& RemoteAddress() const override { return PeerAddress; }
 
   asio::ip::tcp::socket FSocket;

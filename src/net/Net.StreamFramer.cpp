@@ -58,7 +58,7 @@ std::span<uint8_t> TStreamFramer::ReadBufferAfter() {
 }
 
 void TStreamFramer::Commit(size_t count, IReceiveSink& sink) {
-  sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
+  if (sink.Logging()) sink.Log(FormatString("Received %d bytes from %s", {count, sink.RemoteAddress()}));
   if (FInBody) {
     const size_t inBody = std::min(count, FBody.size() - FBodyFilled);
     FBodyFilled += inBody;

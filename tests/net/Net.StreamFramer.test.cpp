@@ -21,7 +21,9 @@ struct TCollectingSink final : IReceiveSink {
     HeldAtDelivery.push_back(Held);
   }
   void Log(const std::string& text) override { Lines.push_back(text); }
+  bool Logging() const override { return Listening; }
   void Hold(size_t bytes) override { Held = bytes; }
+  bool Listening = true;
   const std::string& RemoteAddress() const override { return FAddress; }
 
  private:
@@ -105,6 +107,13 @@ TEST(StreamFramer, LogsEveryRead) {
   Feed(framer, sink, Framed(Pattern(4, 1)), {5});
   EXPECT_EQ(sink.Lines,
             (std::vector<std::string>{"Received 5 bytes from 127.0.0.9", "Received 7 bytes from 127.0.0.9"}));
+  // A socket without a log gets its messages and no lines.
+  TStreamFramer unheard;
+  TCollectingSink silent;
+  silent.Listening = false;
+  Feed(unheard, silent, Framed(Pattern(4, 1)), {5});
+  EXPECT_TRUE(silent.Lines.empty());
+  EXPECT_EQ(silent.Messages.size(), 1u);
 }
 
 TEST(StreamFramer, RefusesALengthOverTheCap) {
