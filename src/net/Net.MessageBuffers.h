@@ -17,12 +17,12 @@ constexpr size_t kMinKeptBuffer = 16 * 1024;
 constexpr size_t kMaxKeptSmallBuffer = 2 * 1024 * 1024;
 // Large buffers, of kMinKeptLargeBuffer to kMaxKeptBuffer bytes of capacity, are
 // kept apart, within kMaxKeptLargeBufferBytes: a stored file's block (5 MB)
-// travels in one message, and a transfer has one going out, one coming in and
-// one more being hashed. Capacities between the two ranges are not kept; a take
-// of such a size may get a large buffer.
+// travels in one message, and a download has one going out, one coming in, one
+// being written and hashed and one waiting for that. Capacities between the two
+// ranges are not kept; a take of such a size may get a large buffer.
 constexpr size_t kMinKeptLargeBuffer = 4 * 1024 * 1024;
 constexpr size_t kMaxKeptBuffer = 8 * 1024 * 1024;
-constexpr size_t kMaxKeptLargeBufferBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxKeptLargeBufferBytes = 32 * 1024 * 1024;
 
 // A buffer of `size` bytes: a kept one when one has the room, else a new one.
 // The bytes of a kept one are left from its earlier use, so that it is not
