@@ -52,6 +52,8 @@ class TStorageRequester {
   void Close();
   bool Connecting() const { return FSocket != nullptr; }
   bool Connected() const { return FSocket != nullptr && FSocket->Connected(); }
+  // The end point of the current connection.
+  const std::string& EndPoint() const { return FEndPoint; }
   // How many connections were started.
   uint64_t Connections() const { return FConnections; }
 

@@ -41,18 +41,27 @@ bool Contains(const std::vector<int64_t>& list, int64_t value) {
 
 TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
                                            std::chrono::milliseconds replyTimeout)
-    : QueriesCore(queries), Core(core), FClient(replyTimeout) {
-  FClient.OnConnected = [this](const std::string& remote) {
-    UploadLog("Connected to Server: " + remote);
-    SendPart();
-  };
-  FClient.OnPackage = [this](TStoragePackage& package) { Received(package); };
-  FClient.OnFailed = [this](const std::string& reason) { Failed(reason); };
+    : QueriesCore(queries), Core(core) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    TSlot& slot = *FSlots.emplace_back(std::make_unique<TSlot>(replyTimeout));
+    slot.Client.OnConnected = [this, &slot](const std::string& remote) {
+      UploadLog("Connected to Server: " + remote);
+      SendPart(slot);
+    };
+    slot.Client.OnPackage = [this, &slot](TStoragePackage& package) { Received(slot, package); };
+    slot.Client.OnFailed = [this, &slot](const std::string& reason) { Failed(slot, reason); };
+  }
 }
 
 TStorageUploadClient::~TStorageUploadClient() {
-  FClient.Close();
+  CloseAll();
   CloseFiles();
+}
+
+uint64_t TStorageUploadClient::Connections() const {
+  uint64_t connections = 0;
+  for (const auto& slot : FSlots) connections += slot->Client.Connections();
+  return connections;
 }
 
 std::string TStorageUploadClient::PathOf(const std::string& name) const {
@@ -63,7 +72,7 @@ void TStorageUploadClient::SetUploadDirectory(const std::string& directory) {
   FUploadDirectory = directory;
   FFilesQueue.clear();
   FActive = false;
-  FClient.Close();
+  CloseAll();
   CloseFiles();
 }
 
@@ -164,7 +173,7 @@ void TStorageUploadClient::Start(int64_t fileID) {
     in.read(reinterpret_cast<char*>(records.data()), std::streamsize(records.size()));
     records.resize(size_t(in.gcount()));
     for (const int64_t position : ReadUploadProgress(records, FLocateStates.size())) {
-      FLocateStates[size_t(position)] = 1;
+      FLocateStates[size_t(position)] = kStored;
       const int32_t block = FFile.Locates[size_t(position)].BlockIndex;
       if (block >= 0 && size_t(block) < FBlocksUploaded.size()) ++FBlocksUploaded[size_t(block)];
     }
@@ -175,96 +184,142 @@ void TStorageUploadClient::Start(int64_t fileID) {
     UploadLog("Client Exception: " + std::string(e.what()));
     return Finish();
   }
-  FLocateIndex = -1;
-  NextLocate();
+  FLocateIndex = 0;
+  FillSlots();
 }
 
-void TStorageUploadClient::NextLocate() {
+void TStorageUploadClient::FillSlots() {
   while (FActive) {
-    ++FLocateIndex;
-    if (FLocateIndex >= int64_t(FFile.Locates.size())) return Finish();
-    const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
-    const bool knownBlock = locate.BlockIndex >= 0 && size_t(locate.BlockIndex) < FBlocksUploaded.size();
-    if (!knownBlock || FBlocksUploaded[size_t(locate.BlockIndex)] >= 2 ||
-        FLocateStates[size_t(FLocateIndex)] == 1 || Contains(FBadStorages, locate.StorageID))
-      continue;
-    // Storages without an end point are reached by no connection of ours.
-    if (locate.EndPoint.empty()) continue;
-    UploadLog("Connect to " + locate.EndPoint);
-    FClient.Connect(locate.EndPoint);
-    // The block is read while the connection is made: from the loop, once the
-    // connection has started.
-    ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), run = FRun, index = FLocateIndex] {
-      if (alive.lock() && FActive && run == FRun && index == FLocateIndex && FPartLocate != index) ReadPart();
-    });
-    return;
+    while (FLocateIndex < int64_t(FFile.Locates.size()) && Settled(FLocateIndex)) ++FLocateIndex;
+    const int64_t next = NextLocate();
+    TSlot* slot = next < 0 ? nullptr : SlotFor(next);
+    if (slot == nullptr) {
+      const bool busy =
+          std::any_of(FSlots.begin(), FSlots.end(), [](const auto& s) { return s->Locate >= 0; });
+      if (next < 0 && !busy) Finish();
+      return;
+    }
+    Connect(*slot, next);
   }
 }
 
-void TStorageUploadClient::ReadPart() {
-  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+bool TStorageUploadClient::Settled(int64_t index) const {
+  const Queries::TLocate& locate = FFile.Locates[size_t(index)];
+  const bool knownBlock = locate.BlockIndex >= 0 && size_t(locate.BlockIndex) < FBlocksUploaded.size();
+  // Storages without an end point are reached by no connection of ours.
+  return FLocateStates[size_t(index)] != kToSend || !knownBlock ||
+         FBlocksUploaded[size_t(locate.BlockIndex)] >= 2 || Contains(FBadStorages, locate.StorageID) ||
+         locate.EndPoint.empty();
+}
+
+int64_t TStorageUploadClient::NextLocate() const {
+  for (int64_t index = FLocateIndex; index < int64_t(FFile.Locates.size()); ++index) {
+    if (Settled(index)) continue;
+    const Queries::TLocate& locate = FFile.Locates[size_t(index)];
+    bool taken = false;
+    int32_t copies = FBlocksUploaded[size_t(locate.BlockIndex)];
+    for (const auto& slot : FSlots) {
+      if (slot->Locate < 0) continue;
+      const Queries::TLocate& sending = FFile.Locates[size_t(slot->Locate)];
+      taken = taken || sending.StorageID == locate.StorageID;
+      if (sending.BlockIndex == locate.BlockIndex) ++copies;
+    }
+    if (!taken && copies < 2) return index;
+  }
+  return -1;
+}
+
+TStorageUploadClient::TSlot* TStorageUploadClient::SlotFor(int64_t index) {
+  const std::string& endPoint = FFile.Locates[size_t(index)].EndPoint;
+  TSlot* idle = nullptr;
+  for (const auto& slot : FSlots) {
+    if (slot->Locate >= 0) continue;
+    if (slot->Client.Connected() && slot->Client.EndPoint() == endPoint) return slot.get();
+    if (idle == nullptr) idle = slot.get();
+  }
+  return idle;
+}
+
+void TStorageUploadClient::Connect(TSlot& slot, int64_t index) {
+  const Queries::TLocate& locate = FFile.Locates[size_t(index)];
+  slot.Locate = index;
+  UploadLog("Connect to " + locate.EndPoint);
+  slot.Client.Connect(locate.EndPoint);
+  // The block is read while the connection is made: from the loop, once the
+  // connection has started.
+  ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), run = FRun, slot = &slot, index] {
+    if (alive.lock() && FActive && run == FRun && slot->Locate == index && slot->PartLocate != index)
+      ReadPart(*slot);
+  });
+}
+
+void TStorageUploadClient::ReadPart(TSlot& slot) {
+  const Queries::TLocate& locate = FFile.Locates[size_t(slot.Locate)];
   const TDataTransfer header{locate.StorageID, 0, FFile.FileID, locate.BlockIndex};
   // The block is read straight into the message that carries it; one read for
   // a connection that failed goes back to the kept buffers first.
-  KeepMessageBuffer(std::exchange(FPart, {}));
-  FPart = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
-  FPartLocate = FLocateIndex;
-  uint8_t* payload = FPart.data() + kPackagePayloadOffset;
+  KeepMessageBuffer(std::exchange(slot.Part, {}));
+  slot.Part = PackageBody(int32_t(sizeof header + size_t(FFile.BlockSize)), kPackageUpload);
+  slot.PartLocate = slot.Locate;
+  uint8_t* payload = slot.Part.data() + kPackagePayloadOffset;
   std::memcpy(payload, &header, sizeof header);
   FFileStream.clear();
   FFileStream.seekg(std::streamoff(int64_t(locate.BlockIndex) * FFile.BlockSize));
   FFileStream.read(reinterpret_cast<char*>(payload + sizeof header), std::streamsize(FFile.BlockSize));
   // The last block is padded with zeros.
   const size_t read = size_t(std::max<std::streamsize>(FFileStream.gcount(), 0));
-  std::fill(payload + sizeof header + read, FPart.data() + FPart.size(), uint8_t(0));
+  std::fill(payload + sizeof header + read, slot.Part.data() + slot.Part.size(), uint8_t(0));
 }
 
-void TStorageUploadClient::SendPart() {
-  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
-  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+void TStorageUploadClient::SendPart(TSlot& slot) {
+  if (!FActive || slot.Locate < 0) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(slot.Locate)];
   // A locate sent again, on a new connection after its kept one closed, reads
   // its block again.
-  if (FPartLocate != FLocateIndex || FPart.empty()) ReadPart();
-  FClient.SendBody(std::exchange(FPart, {}));
+  if (slot.PartLocate != slot.Locate || slot.Part.empty()) ReadPart(slot);
+  slot.Client.SendBody(std::exchange(slot.Part, {}));
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
-  Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), FLocateIndex);
+  Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), slot.Locate);
 }
 
-void TStorageUploadClient::Received(TStoragePackage& package) {
+void TStorageUploadClient::Received(TSlot& slot, TStoragePackage& package) {
   UploadLog("Server -" + std::to_string(package.typ) + "-> Client");
-  if (!FActive || package.typ != kPackageUploadResult) return;
+  if (!FActive || package.typ != kPackageUploadResult || slot.Locate < 0) return;
   // The connection stays for the next block to the same storage.
-  FClient.Answered();
-  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
-  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  slot.Client.Answered();
+  const Queries::TLocate& locate = FFile.Locates[size_t(slot.Locate)];
   TDataResponse response;
   if (!ReadResponse(package.Payload(), response) || response.Header.IDFile != FFile.FileID ||
       response.Header.IDPart != locate.BlockIndex) {
-    return Failed("answer for another block");
+    return Failed(slot, "answer for another block");
   }
-  if (response.Code == 1) {
-    FLocateStates[size_t(FLocateIndex)] = 1;
-    ++FBlocksUploaded[size_t(locate.BlockIndex)];
-    const int64_t position = FLocateIndex;
-    FBlocksFile.write(reinterpret_cast<const char*>(&position), sizeof position);
-    FBlocksFile.flush();
-  }
-  NextLocate();
+  if (response.Code != 1) return Ended(slot, kTried);
+  ++FBlocksUploaded[size_t(locate.BlockIndex)];
+  const int64_t position = slot.Locate;
+  FBlocksFile.write(reinterpret_cast<const char*>(&position), sizeof position);
+  FBlocksFile.flush();
+  Ended(slot, kStored);
 }
 
-void TStorageUploadClient::Failed(const std::string& reason) {
-  FClient.Close();
+void TStorageUploadClient::Failed(TSlot& slot, const std::string& reason) {
+  slot.Client.Close();
   UploadLog("Client Exception: " + reason);
-  if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  if (!FActive || slot.Locate < 0) return;
   // The storage is not asked again for this file.
-  FBadStorages.push_back(FFile.Locates[size_t(FLocateIndex)].StorageID);
-  NextLocate();
+  FBadStorages.push_back(FFile.Locates[size_t(slot.Locate)].StorageID);
+  Ended(slot, kTried);
+}
+
+void TStorageUploadClient::Ended(TSlot& slot, TLocateState state) {
+  FLocateStates[size_t(slot.Locate)] = state;
+  slot.Locate = -1;
+  FillSlots();
 }
 
 void TStorageUploadClient::Finish() {
   FActive = false;
-  FClient.Close();
+  CloseAll();
   CloseFiles();
   const int64_t fileID = FFile.FileID;
   const bool success = !FBlocksUploaded.empty() && std::all_of(FBlocksUploaded.begin(), FBlocksUploaded.end(),
@@ -279,10 +334,19 @@ void TStorageUploadClient::Finish() {
   StartNext();
 }
 
+void TStorageUploadClient::CloseAll() {
+  for (const auto& slot : FSlots) {
+    slot->Client.Close();
+    slot->Locate = -1;
+  }
+}
+
 void TStorageUploadClient::CloseFiles() {
   // A block read for a connection that never came serves a later message.
-  KeepMessageBuffer(std::exchange(FPart, {}));
-  FPartLocate = -1;
+  for (const auto& slot : FSlots) {
+    KeepMessageBuffer(std::exchange(slot->Part, {}));
+    slot->PartLocate = -1;
+  }
   if (FFileStream.is_open()) FFileStream.close();
   FFileStream.clear();
   if (FBlocksFile.is_open()) FBlocksFile.close();

@@ -1,11 +1,17 @@
 #pragma once
 // Sends the user's files to the storages the chain assigned to their blocks.
 // A file waits in the upload folder under its identity until its registration
-// is on chain, then under its FileID; its blocks go one locate at a time with
+// is on chain, then under its FileID; its blocks go locate by locate with
 // package 600, and the positions of the locates a storage confirmed are kept in
-// "<FileID>-uploaded" so that an interrupted upload resumes. A block is read
-// while the connection for it is made. The copy is deleted once two storages
-// hold every block. Main thread only.
+// "<FileID>-uploaded" so that an interrupted upload resumes. The copy is
+// deleted once two storages hold every block. Main thread only.
+//
+// Two locates travel at once, each on a connection of its own and to a
+// storage of its own: a block's two copies go out together, and a slow
+// storage does not hold back the other one. The walk takes the locates in
+// chain order; one is left for later while its storage is busy or while the
+// copies under way would make two, and taken again should one of them fail.
+// Each block is read while the connection for it is made.
 
 #include <chrono>
 #include <cstdint>
@@ -38,7 +44,7 @@ class TStorageUploadClient {
   // The FileIDs waiting, first in first out.
   const std::vector<int64_t>& FilesQueue() const { return FFilesQueue; }
   // Connections started, for the tests.
-  uint64_t Connections() const { return FClient.Connections(); }
+  uint64_t Connections() const;
 
   // Drops the queue and the running upload; the copies stay where they are.
   void SetUploadDirectory(const std::string& directory);
@@ -50,39 +56,61 @@ class TStorageUploadClient {
   void UploadQueue();
 
  private:
+  // A locate under way: its connection and its block.
+  struct TSlot {
+    explicit TSlot(std::chrono::milliseconds replyTimeout) : Client(replyTimeout) {}
+    TStorageRequester Client;
+    int64_t Locate = -1;  // the locate sent or being connected; -1: idle
+    // The message of the locate PartLocate (-1: none), read while its connection
+    // is made; it leaves once sent, and PartLocate stays until the next read.
+    TBytes Part;
+    int64_t PartLocate = -1;
+  };
+  // What a locate is to the walk.
+  enum TLocateState : uint8_t { kToSend = 0, kStored = 1, kTried = 2 };
+
   void StartNext();
   void Start(int64_t fileID);
-  // Moves to the next locate that still needs its block sent and connects to
-  // its storage, or finishes.
-  void NextLocate();
-  // Reads the current locate's block into its message.
-  void ReadPart();
-  void SendPart();
-  void Received(TStoragePackage& package);
-  void Failed(const std::string& reason);
+  // Starts the locates the idle slots can take, or finishes when nothing is
+  // under way and nothing is left to send.
+  void FillSlots();
+  // The first locate not settled that may be sent now; -1: none.
+  int64_t NextLocate() const;
+  // The locate needs no sending in this upload any more.
+  bool Settled(int64_t index) const;
+  // The slot sending `index`, or the idle one best placed to send it: connected
+  // to its end point, else the first idle one.
+  TSlot* SlotFor(int64_t index);
+  void Connect(TSlot& slot, int64_t index);
+  // Reads the block of the slot's locate into its message.
+  void ReadPart(TSlot& slot);
+  void SendPart(TSlot& slot);
+  void Received(TSlot& slot, TStoragePackage& package);
+  void Failed(TSlot& slot, const std::string& reason);
+  // The slot's locate is over with `state`; the walk goes on.
+  void Ended(TSlot& slot, TLocateState state);
   void Finish();
   void ReportQueue();
+  void CloseAll();
   void CloseFiles();
   std::string PathOf(const std::string& name) const;
+
+  static constexpr size_t kSlots = 2;
 
   TQueriesCore& QueriesCore;
   IAppCore& Core;
   std::string FUploadDirectory;
-  TStorageRequester FClient;
+  std::vector<std::unique_ptr<TSlot>> FSlots;
   bool FActive = false;
   bool FStarting = false;  // StartNext is running: a finished upload does not start another
   Queries::TStorageFile FFile;
-  int64_t FLocateIndex = -1;
-  std::vector<uint8_t> FLocateStates;  // 1: this locate's block is on its storage
+  int64_t FLocateIndex = 0;            // every locate before it is settled
+  std::vector<uint8_t> FLocateStates;  // TLocateState of each locate
   std::vector<int32_t> FBlocksUploaded;
   std::vector<int64_t> FBadStorages;
   std::vector<int64_t> FFilesQueue;
   std::ifstream FFileStream;
   std::ofstream FBlocksFile;
-  // The message of the locate FPartLocate (-1: none), read while its connection
-  // is made; it leaves once sent, and FPartLocate stays until the next read.
-  TBytes FPart;
-  int64_t FPartLocate = -1;
   uint64_t FRun = 0;  // counts the uploads started
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -56,7 +56,8 @@ TEST_F(StorageTransfers, AFileOfTwoAndAHalfBlocksGoesToBothStoragesAndComesBackW
   // Two copies of every block: the copy and its progress file are gone.
   EXPECT_FALSE(Exists(UploadPath(std::to_string(fileID))));
   EXPECT_FALSE(Exists(UploadPath(std::to_string(fileID) + "-uploaded")));
-  EXPECT_EQ(Uploader.Connections(), 6u);
+  // Each storage's copies go on a connection of its own.
+  EXPECT_EQ(Uploader.Connections(), 2u);
   for (TServiceNode* node : {A.get(), B.get()}) {
     EXPECT_EQ(node->Service->Store()->GetBlockDescriptors().size(), 3u);
     // The third block: half a block of data, then zeros.
@@ -180,8 +181,8 @@ TEST_F(StorageTransfers, UploadResumesFromItsProgressFile) {
   Uploader.UploadQueue();
   ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
   EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
-  // Locates 1 and 3 (blocks 0 and 1 on B) go on one connection, then 4 and 5.
-  EXPECT_EQ(Uploader.Connections(), 3u);
+  // B's locates 1, 3 and 5 go on one connection, A's locate 4 on another.
+  EXPECT_EQ(Uploader.Connections(), 2u);
   EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 0));
   EXPECT_FALSE(A->Service->Store()->Has(int32_t(fileID), 1));
   EXPECT_TRUE(A->Service->Store()->Has(int32_t(fileID), 2));
@@ -370,6 +371,25 @@ TEST_F(HostileStorages, AStorageThatClosesAfterEachUploadAnswerGetsEveryBlockWho
   EXPECT_EQ(Hostile->Requests, (std::vector<std::pair<int32_t, int32_t>>{
                                    {int32_t(fileID), 0}, {int32_t(fileID), 1}, {int32_t(fileID), 2}}));
   EXPECT_EQ(Hostile->UploadSizes, std::vector<size_t>(3, 1024));
+}
+
+// A block's copies go out together: a storage that does not answer holds back
+// none of the other storage's copies.
+TEST_F(HostileStorages, ASilentStorageHoldsBackNoCopyOfTheOtherStorage) {
+  Start(TScriptedStorage::Silent);
+  const std::string copy = Folder / ("up/" + std::to_string(FileID));
+  TStorageUploadClient uploader(Queries, User);
+  uploader.SetUploadDirectory(Folder / "up");
+  WriteFile(copy, Content3);
+  uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] {
+    std::error_code error;
+    return std::filesystem::file_size(copy + kUploadedSuffix, error) == 3u * 8;
+  }));
+  for (int32_t part = 0; part < 3; ++part) EXPECT_TRUE(A->Service->Store()->Has(int32_t(FileID), part));
+  // Block 0 still waits for the silent storage's answer.
+  EXPECT_TRUE(uploader.Active());
+  EXPECT_EQ(Hostile->Requests.size(), 1u);
 }
 
 // A block is read while its connection is made: one read for a storage that
