@@ -23,6 +23,10 @@ constexpr int64_t kStepsPerHold = 256;
 // less than taking fresh ones while its sender waits for the answer. Two of the
 // largest blocks, so one arriving while the next is prepared finds its pages.
 constexpr int64_t kPreparedAhead = 2 * kMaxStoredBlockSize;
+// Only blocks of this size or more are prepared for. Every byte is then
+// written twice, and for smaller blocks, which take their pages quickly, the
+// zeros only contend with the blocks for the file.
+constexpr size_t kMinPreparedBlock = 1'000'000;
 // Zeros written under one hold of the payload lock.
 constexpr size_t kPrepareStep = 256 * 1024;
 
@@ -47,6 +51,8 @@ TDistributedStorage::TDistributedStorage(const std::string& dataPath, TFileIO& i
       std::make_unique<TDataChain<TBlockFileBlocks>>(TFolder::Combine(dataPath, kStorageBlocksName), io);
   OpenIndex();
   LinkLastBlock();
+  FFilesHold = FFilesChain->OpenDefer();
+  FBlocksHold = FBlocksChain->OpenDefer();
   OpenPayload(false);
   FPreparing = std::thread([this] { RunPreparing(); });
 }
@@ -200,6 +206,8 @@ void TDistributedStorage::Delete() {
     FWrittenEnd = 0;
     FPreparedEnd = 0;
   }
+  FFilesHold = TDefer();
+  FBlocksHold = TDefer();
   for (const char* name : {kStorageFilesName, kStorageBlocksName, kStoragePayloadName})
     FIO.Unlink(TFolder::Combine(FDataPath, name).c_str());
   FFiles.clear();
@@ -267,7 +275,8 @@ void TDistributedStorage::WritePayload(std::span<const uint8_t> data, int64_t of
     if (n <= 0) RaiseFileError(n < 0 ? errno : ENOSPC, FPayloadName);
     done += size_t(n);
   }
-  FPrepareWake.notify_one();
+  FPrepareAhead = data.size() >= kMinPreparedBlock;
+  if (FPrepareAhead) FPrepareWake.notify_one();
 }
 
 void TDistributedStorage::RunPreparing() {
@@ -275,7 +284,7 @@ void TDistributedStorage::RunPreparing() {
   std::unique_lock lock(FPayloadLock);
   while (true) {
     FPrepareWake.wait(lock, [this] {
-      return FStopPreparing || (FPayload >= 0 && FPreparedEnd < FWrittenEnd + kPreparedAhead);
+      return FStopPreparing || (FPrepareAhead && FPayload >= 0 && FPreparedEnd < FWrittenEnd + kPreparedAhead);
     });
     if (FStopPreparing) return;
     // Only within the file: its size is the allocation's to set.

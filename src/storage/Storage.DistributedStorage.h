@@ -147,6 +147,9 @@ class TDistributedStorage {
   int64_t FSizeKb = 0;
   std::unique_ptr<TDynamicChain<TBlockFileData>> FFilesChain;
   std::unique_ptr<TDataChain<TBlockFileBlocks>> FBlocksChain;
+  // Both chain files stay open while the store holds them: a Put appends and
+  // rewrites its records without opening and closing the files each time.
+  TDefer FFilesHold, FBlocksHold;
 
   std::unordered_map<int64_t, TFileEntry> FFiles;      // by FileID
   std::unordered_map<uint64_t, TStoredBlock> FBlocks;  // (FileID, part) -> where its bytes lie
@@ -160,10 +163,12 @@ class TDistributedStorage {
   int FPayload = -1;
   int64_t FWrittenEnd = 0;
 
-  // Zeros are written up to FPreparedEnd; woken when Put moves FWrittenEnd.
+  // Zeros are written up to FPreparedEnd while the last block written was a
+  // large one; woken when Put moves FWrittenEnd.
   std::thread FPreparing;
   std::condition_variable FPrepareWake;
   int64_t FPreparedEnd = 0;
+  bool FPrepareAhead = false;
   bool FStopPreparing = false;
 
   std::thread FAllocation;

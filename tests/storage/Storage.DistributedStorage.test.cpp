@@ -253,7 +253,8 @@ TEST_F(BlockStore, ThePreparedSpaceAheadKeepsBlocksAndTheFileSize) {
     std::vector<TBytes> blocks;
     size_t stored = 0;
     for (int32_t i = 0; stored < 11 * 1024 * 1024; ++i) {
-      blocks.push_back(Pattern(1 + random() % 700'000, uint8_t(i)));
+      // Large blocks, which the space is prepared for, among small ones.
+      blocks.push_back(Pattern(1 + random() % 1'400'000, uint8_t(i)));
       store->Put(1, i, blocks.back());
       stored += blocks.back().size();
     }
