@@ -1,6 +1,10 @@
 #include "Exchange.CloudClient.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -232,12 +236,18 @@ TEST(CloudClientEndPoint, FailuresAreReportedAsEvents) {
   EXPECT_EQ(recorder.Events[1].first, EVENT_EXCEPT);
   EXPECT_FALSE(client.Workload);
 
-  uint16_t closedPort = 0;
-  {
-    TTCPSocket probe;
-    probe.Start(0, "127.0.0.1");
-    closedPort = probe.Port();
-  }
+  // A port bound without listening refuses every connection, and no other
+  // program can listen on it meanwhile, as it could on a port merely freed.
+  const int bound = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(bound, 0);
+  const TDefer closeBound([bound] { ::close(bound); });
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const uint16_t closedPort = ntohs(address.sin_port);
   client.SetEndPoint("127.0.0.1", closedPort);
   client.Connect();
   EXPECT_EQ(recorder.Events.back().second, "connecting... to 127.0.0.1:" + std::to_string(closedPort));
