@@ -28,14 +28,23 @@ constexpr int kAccounts = 100;
 constexpr int kBatchRequests = 1000;
 constexpr TAmount kFunded = 1'000'000'000;
 
+// Batches measured for each setting.
+constexpr int kBatches = 5;
+
 // Accounts 1 to kAccounts, all signing with one key, each holding kFunded units
-// of a token without fee; kBatchRequests signed transfers around the ring.
+// of a token without fee; batches of kBatchRequests signed transfers around the ring.
 struct TBench {
   TTransferFixture Fixture{kAccounts, kFunded};
   std::vector<TRequestSign> Requests;
+  int Batches = 0;
 
-  TBench() {
-    for (int r = 0; r < kBatchRequests; ++r) Requests.push_back(Fixture.RingTransfer(r));
+  TBench() { NextBatch(); }
+  // Each batch is signed anew: the dispatcher refuses a request it executed before.
+  void NextBatch() {
+    Requests.clear();
+    for (int r = 0; r < kBatchRequests; ++r)
+      Requests.push_back(Fixture.RingTransfer(Batches * kBatchRequests + r));
+    ++Batches;
   }
 };
 
@@ -70,6 +79,9 @@ void TransferBatch(benchmark::State& state) {
   TContractCore contracts(db);
   const bool filesHeld = state.range(0) != 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    b.NextBatch();
+    state.ResumeTiming();
     // A producer may keep the files a batch reads open while it executes it;
     // otherwise every read opens and closes its file.
     std::vector<TDefer> holds;
@@ -94,21 +106,25 @@ void SignatureCheck(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(TransferBatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransferBatch)->Arg(1)->Arg(0)->Iterations(kBatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(SignatureCheck);
 
 }  // namespace
+
+constexpr char kBatchedWithHolds[] = "TransferBatch/1/iterations:5";
+constexpr char kBatchedOpening[] = "TransferBatch/0/iterations:5";
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  std::printf("%-44s %10.0f /s (target >= 20,000)\n", "signed transfers, batches of 1,000:",
-              reporter.Rate("TransferBatch/1"));
-  std::printf("%-44s %10.0f /s\n", "the same, every read opening its file:", reporter.Rate("TransferBatch/0"));
+  std::printf("%-44s %10.0f /s (target >= 20,000)\n",
+              "signed transfers, batches of 1,000:", reporter.Rate(kBatchedWithHolds));
+  std::printf("%-44s %10.0f /s\n", "the same, every read opening its file:", reporter.Rate(kBatchedOpening));
   std::printf("%-44s %10.0f /s\n", "bare signature checks:", reporter.Rate("SignatureCheck"));
-  reporter.PrintRatio("transfers against signature checks:", "TransferBatch/1", "SignatureCheck", "as measured");
+  reporter.PrintRatio("transfers against signature checks:", kBatchedWithHolds, "SignatureCheck",
+                      "as measured");
   benchmark::Shutdown();
   return 0;
 }

@@ -78,8 +78,8 @@ class TStorageUploadClient {
   int64_t NextLocate() const;
   // The locate needs no sending in this upload any more.
   bool Settled(int64_t index) const;
-  // The slot sending `index`, or the idle one best placed to send it: connected
-  // to its end point, else the first idle one.
+  // The idle slot best placed to send `index`: one connected to its end point,
+  // else the first idle one; null when none is idle.
   TSlot* SlotFor(int64_t index);
   void Connect(TSlot& slot, int64_t index);
   // Reads the block of the slot's locate into its message.
