@@ -33,10 +33,11 @@ using namespace std::chrono_literals;
 
 constexpr int kAccounts = 100;
 constexpr int kBatchRequests = 1000;
+constexpr int kBatches = 5;  // measured runs of the server batch
 constexpr TAmount kFunded = 1'000'000'000;
 constexpr int kEndToEndTransfers = 10'000;
-constexpr int kChunk = 500;                // transfers per message of the sending client
-constexpr auto kChunkPeriod = 50ms;        // between its messages
+constexpr int kChunk = 500;          // transfers per message of the sending client
+constexpr auto kChunkPeriod = 50ms;  // between its messages
 // The bench's own loopback addresses, apart from the tests'.
 const char* const kAddresses[] = {"127.0.27.2", "127.0.27.3", "127.0.27.4"};
 
@@ -47,10 +48,18 @@ void ServerBatch(benchmark::State& state) {
   TContractCore contracts(ledger.Db);
   TNetExchange exchange(ledger.Db, contracts, nullptr);
   exchange.Core().OnLog = QuietLog;
-  TData batch;
-  for (int r = 0; r < kBatchRequests; ++r) batch.push_back(ledger.RingTransfer(r).ToBytes());
   const int64_t before = ledger.Db.TransferChain()->Count();
-  for (auto _ : state) exchange.ExecuteAccumulatedTransactions(batch);
+  int batches = 0;
+  for (auto _ : state) {
+    // Each run signs a batch of its own: the dispatcher refuses a request it executed before.
+    state.PauseTiming();
+    TData batch;
+    for (int r = 0; r < kBatchRequests; ++r)
+      batch.push_back(ledger.RingTransfer(batches * kBatchRequests + r).ToBytes());
+    ++batches;
+    state.ResumeTiming();
+    exchange.ExecuteAccumulatedTransactions(batch);
+  }
   const int64_t executed = ledger.Db.TransferChain()->Count() - before;
   if (executed != state.iterations() * kBatchRequests) state.SkipWithError("transfers were refused");
   state.SetItemsProcessed(executed);
@@ -95,14 +104,16 @@ void EndToEnd(benchmark::State& state) {
   std::vector<TBytes> requests;
   for (int r = 0; r < kEndToEndTransfers; ++r) requests.push_back(ledger.RingTransfer(r).ToBytes());
   TPlainMainLoop loop;
-  TNodeInProcess server(&ledger.Db, kAddresses[0]), sender(nullptr, kAddresses[1]), other(nullptr, kAddresses[2]);
+  TNodeInProcess server(&ledger.Db, kAddresses[0]), sender(nullptr, kAddresses[1]),
+      other(nullptr, kAddresses[2]);
   const int64_t base = ledger.Db.TransferChain()->Count();
   const auto level = [&](int64_t count) {
     for (TNodeInProcess* n : {&server, &sender, &other})
       if (n->Exchange->UseRequestPartBlocks() || n->Transfers() != count) return false;
     return true;
   };
-  if (!loop.RunUntil([&] { return level(base); }, 120s)) return state.SkipWithError("the nodes did not synchronise");
+  if (!loop.RunUntil([&] { return level(base); }, 120s))
+    return state.SkipWithError("the nodes did not synchronise");
 
   std::vector<TClock::time_point> sent(requests.size()), arrived(requests.size());
   size_t arrivedCount = 0;
@@ -142,23 +153,25 @@ void EndToEnd(benchmark::State& state) {
   state.counters["median_delay_ms"] = gMedianDelayMs;
 }
 
-BENCHMARK(ServerBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerBatch)->Iterations(kBatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(SignatureCheck);
 BENCHMARK(EndToEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+constexpr char kServerBatch[] = "ServerBatch/iterations:5";
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  std::printf("%-44s %10.0f /s (target >= 20,000)\n", "server batch of 1,000 signed transfers:",
-              reporter.Rate("ServerBatch"));
-  reporter.PrintRatio("batch against signature checks:", "ServerBatch", "SignatureCheck", "as measured");
+  std::printf("%-44s %10.0f /s (target >= 20,000)\n",
+              "server batch of 1,000 signed transfers:", reporter.Rate(kServerBatch));
+  reporter.PrintRatio("batch against signature checks:", kServerBatch, "SignatureCheck", "as measured");
   std::printf("%-44s %10.0f /s\n", "end to end, 10,000 transfers, 3 nodes:", reporter.Rate("EndToEnd"));
   std::printf("%-44s %10.1f ms\n", "median delay, send to the other client:", gMedianDelayMs);
-  reporter.PrintRatio("end to end against the server batch:", "EndToEnd", "ServerBatch", "as measured");
+  reporter.PrintRatio("end to end against the server batch:", "EndToEnd", kServerBatch, "as measured");
   benchmark::Shutdown();
   return 0;
 }
