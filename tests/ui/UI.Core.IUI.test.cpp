@@ -973,11 +973,12 @@ TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
     const QPoint dot(left + 1, 13 + 1);
     EXPECT_EQ(WaitForDisplayPixel(*form, QPoint(2, 2), c.Fill), c.Fill | 0xFF000000);
     EXPECT_EQ(WaitForDisplayPixel(*form, dot, 0xFFFF0000), 0xFFFF0000u);
-    const QImage shot = DisplayShot(*form);
-    EXPECT_EQ(shot.pixel(left - 1, 15) | 0xFF000000, c.Fill | 0xFF000000);  // left of the dot
-    EXPECT_EQ(shot.pixel(left + 2, 12) | 0xFF000000, c.Fill | 0xFF000000);  // above it
-    EXPECT_EQ(shot.pixel(left + 2, 17) | 0xFF000000, c.Fill | 0xFF000000);  // below it
-    EXPECT_TRUE(FindInBand(shot, c.Text).has_value());
+    // The frame may reach the display in parts: each point is waited for.
+    EXPECT_EQ(WaitForDisplayPixel(*form, QPoint(left - 1, 15), c.Fill),
+              c.Fill | 0xFF000000);  // left of the dot
+    EXPECT_EQ(WaitForDisplayPixel(*form, QPoint(left + 2, 12), c.Fill), c.Fill | 0xFF000000);  // above it
+    EXPECT_EQ(WaitForDisplayPixel(*form, QPoint(left + 2, 17), c.Fill), c.Fill | 0xFF000000);  // below it
+    EXPECT_TRUE(FindInBand(DisplayShot(*form), c.Text).has_value());
     // Connected: the active screen is painted again without it.
     UI->ShowConnected(true, "10.0.0.1:5555");
     EXPECT_EQ(WaitForDisplayPixel(*form, dot, c.Fill), c.Fill | 0xFF000000);
