@@ -279,6 +279,7 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
                 fileSize = FFile.FileSize] {
     const std::span<const uint8_t> data = block->Payload().subspan(sizeof(TDataTransfer));
     WriteAt(path, offset, data.data(), data.size(), fileSize);
+    DownloadLog("Writed Data");
   });
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
   HashWritten(header.IDPart, block);
@@ -314,15 +315,7 @@ void TStorageDownloadClient::DropWork() {
   FHasher.Cancel();
 }
 
-bool TStorageDownloadClient::WriteFailed() {
-  try {
-    if (const std::exception_ptr failure = FWriter.Failure()) std::rethrow_exception(failure);
-    return false;
-  } catch (const std::exception& e) {
-    Abort(e);
-    return true;
-  }
-}
+bool TStorageDownloadClient::WriteFailed() { return FWriter.Failure() && !FinishWriting(); }
 
 bool TStorageDownloadClient::FinishWriting() {
   try {
