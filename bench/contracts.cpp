@@ -40,11 +40,11 @@ struct TBench {
 
   TBench() { NextBatch(); }
   // Each batch is signed anew: the dispatcher refuses a request it executed before.
+  // The batch before goes first, so that the new one takes its memory and the
+  // measured run finds the allocator as it was.
   void NextBatch() {
     Requests.clear();
-    for (int r = 0; r < kBatchRequests; ++r)
-      Requests.push_back(Fixture.RingTransfer(Batches * kBatchRequests + r));
-    ++Batches;
+    Requests = Fixture.RingBatch(Batches++, kBatchRequests);
   }
 };
 

@@ -50,13 +50,14 @@ void ServerBatch(benchmark::State& state) {
   exchange.Core().OnLog = QuietLog;
   const int64_t before = ledger.Db.TransferChain()->Count();
   int batches = 0;
+  TData batch;
   for (auto _ : state) {
-    // Each run signs a batch of its own: the dispatcher refuses a request it executed before.
+    // Each run signs a batch of its own: the dispatcher refuses a request it
+    // executed before. The batch before goes outside the clock.
     state.PauseTiming();
-    TData batch;
-    for (int r = 0; r < kBatchRequests; ++r)
-      batch.push_back(ledger.RingTransfer(batches * kBatchRequests + r).ToBytes());
-    ++batches;
+    batch.clear();
+    for (const TRequestSign& request : ledger.RingBatch(batches++, kBatchRequests))
+      batch.push_back(request.ToBytes());
     state.ResumeTiming();
     exchange.ExecuteAccumulatedTransactions(batch);
   }

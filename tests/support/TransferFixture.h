@@ -56,6 +56,12 @@ class TTransferFixture : public TLedgerFixture {
   TRequestSign RingTransfer(int r) const {
     return SignedTransfer(r % Accounts + 1, (r + 1) % Accounts + 1, 1 + r / Accounts);
   }
+  // Batch `index` of `size` requests of that series: batches never share a request.
+  std::vector<TRequestSign> RingBatch(int index, int size) const {
+    std::vector<TRequestSign> batch;
+    for (int r = 0; r < size; ++r) batch.push_back(RingTransfer(index * size + r));
+    return batch;
+  }
 
   const int Accounts;
   std::vector<int64_t> Holdings;
