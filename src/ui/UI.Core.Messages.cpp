@@ -26,6 +26,13 @@ constexpr int32_t kTextError = 587;
 
 }  // namespace
 
+void TUICore::CentreOnWindow(QWidget* dialog, const QWidget* window) {
+  if (dialog == nullptr || window == nullptr || !window->isVisible()) return;
+  QRect placed(QPoint(0, 0), dialog->frameGeometry().size());
+  placed.moveCenter(window->frameGeometry().center());
+  dialog->move(InsideArea(placed, window->screen()));
+}
+
 TMessageFrame* TUICore::MessageFrame() const { return FMessageFrame.data(); }
 
 TDialogFrame* TUICore::DialogFrame() const { return FDialogFrame.data(); }
@@ -53,6 +60,7 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
   });
   KeepDialog(box);
   box->open();
+  CentreOnWindow(box, GetActiveForm());
 }
 
 void TUICore::KeepDialog(QWidget* dialog) {
@@ -119,9 +127,11 @@ void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
 
 void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
   if (!FAppActive) return;
-  KeepDialog(ShowMessageWithLinksWindow(message, [proc = std::move(proc)](const QString& link) {
+  QWidget* window = ShowMessageWithLinksWindow(message, [proc = std::move(proc)](const QString& link) {
     if (proc) proc(link.toStdString());
-  }));
+  });
+  CentreOnWindow(window, GetActiveForm());
+  KeepDialog(window);
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {
@@ -138,6 +148,7 @@ void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringP
                    });
   KeepDialog(query);
   query->open();
+  CentreOnWindow(query, GetActiveForm());
 }
 
 void TUICore::ShowException(const std::string& message) {

@@ -1,6 +1,7 @@
 #include "UI.Core.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -156,11 +157,28 @@ void TUICore::FormBeforeShown(TForm* form) {
   PushBackward(prev);
   SetMainForm(form);
   if (prev != nullptr) {
-    // Centred on the form it replaces (division truncating toward zero).
-    form->move(prev->x() - (form->width() - prev->width()) / 2,
-               prev->y() - (form->height() - prev->height()) / 2);
+    TakePlaceOf(form, prev);
     prev->close();
   }
+}
+
+QPoint TUICore::InsideArea(QRect frame, const QScreen* screen) {
+  if (screen == nullptr) return frame.topLeft();
+  const QRect area = screen->availableGeometry();
+  return {std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+          std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
+}
+
+void TUICore::TakePlaceOf(TForm* form, const TForm* prev) {
+  // One steady window: the same place and size, its frame kept inside the
+  // available area of the screen it is on (a form moved partly off it comes back).
+  const QScreen* screen = prev->screen();
+  const QRect frame = prev->frameGeometry();
+  const QSize decoration = frame.size() - prev->size();
+  QSize size = prev->size();
+  if (screen != nullptr) size = size.boundedTo(screen->availableGeometry().size() - decoration);
+  form->resize(size);
+  form->move(InsideArea(QRect(frame.topLeft(), size + decoration), screen));
 }
 
 void TUICore::FormsCreated() {

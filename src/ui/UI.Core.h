@@ -21,6 +21,7 @@
 #include "UI.Intf.h"
 #include "UI.Screens.h"
 
+class QScreen;
 class TResourcesForm;
 class TQtMainLoop;
 class QThreadPool;
@@ -599,6 +600,13 @@ class TUICore : public IUI {
 
  private:
   void ClampHeight(TForm* form) const;
+  // Where a window frame goes so that it lies inside the screen's available
+  // area, as near as it can to where it is.
+  static QPoint InsideArea(QRect frame, const QScreen* screen);
+  // Gives `form` the place and size of `prev`, inside the screen's available area.
+  static void TakePlaceOf(TForm* form, const TForm* prev);
+  // Moves an open dialog so that it is centred on `window`, inside the screen's available area.
+  static void CentreOnWindow(QWidget* dialog, const QWidget* window);
   void ReleaseTakenForm(TForm* form, bool immediate);
   // Tells the screens that show logos that `symbol`'s may have changed.
   void ForwardSymbolImage(const std::string& symbol);

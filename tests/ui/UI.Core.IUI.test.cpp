@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "AppCoreDouble.h"
@@ -984,6 +986,73 @@ TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
     EXPECT_EQ(WaitForDisplayPixel(*form, dot, c.Fill), c.Fill | 0xFF000000);
     EXPECT_FALSE(FindInBand(DisplayShot(*form), 0xFFFF0000).has_value());
   }
+}
+
+// Waits (bounded) until the window system has placed `form` at `frame`.
+bool WaitForFrame(QWidget& form, QRect frame) {
+  for (int i = 0; i < 200 && form.frameGeometry() != frame; ++i) QTest::qWait(10);
+  return form.frameGeometry() == frame;
+}
+
+TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereItStarted) {
+  // Screens of other sizes than the first, one taller than any screen.
+  const auto sized = [this](TScreenSlot slot, auto make, QSize size) {
+    RegisterScreen(slot, [this, make, size] {
+      TForm* form = make(Journal);
+      form->resize(size);
+      return form;
+    });
+  };
+  sized(TScreenSlot::Products, [](TStubJournal& j) { return new TStubProducts(j); }, QSize(400, 500));
+  sized(TScreenSlot::GameCoin, [](TStubJournal& j) { return new TStubGameCoinForm(j); }, QSize(344, 672));
+  sized(TScreenSlot::GameDice, [](TStubJournal& j) { return new TStubGameDiceForm(j); }, QSize(346, 5000));
+  UI->ShowMenu();
+  TForm* first = Active();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+  const QRect area = first->screen()->availableGeometry();
+  first->move(area.topLeft() + QPoint(40, 24));
+  const QRect start(area.topLeft() + QPoint(40, 24), first->frameGeometry().size());
+  ASSERT_TRUE(WaitForFrame(*first, start));
+  const std::function<void(TUICore&)> opens[] = {
+      [](TUICore& ui) { ui.ShowListWallet(); },        [](TUICore& ui) { ui.ShowProducts(); },
+      [](TUICore& ui) { ui.ShowGameCoin(); },          [](TUICore& ui) { ui.ShowGameDice(); },
+      [](TUICore& ui) { ui.ShowNode(); },              [](TUICore& ui) { ui.ShowNodeStatistics(); },
+      [](TUICore& ui) { ui.ShowDEXExchanges(); },      [](TUICore& ui) { ui.ShowNftList(); },
+      [](TUICore& ui) { ui.ShowListICO(); },           [](TUICore& ui) { ui.ShowDEXMarketsShedule(); }};
+  std::vector<TForm*> shown{first};
+  for (const auto& open : opens) {
+    open(*UI);
+    TForm* form = Active();
+    ASSERT_NE(form, shown.back());
+    shown.push_back(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(WaitForFrame(*form, start)) << shown.size() - 1 << ": " << form->frameGeometry().x() << ", "
+                                            << form->frameGeometry().y() << ", " << form->width() << " x "
+                                            << form->height();
+  }
+  for (size_t i = shown.size() - 1; i > 0; --i) {
+    UI->Backward();
+    ASSERT_EQ(Active(), shown[i - 1]) << i;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Active()));
+    EXPECT_TRUE(WaitForFrame(*Active(), start)) << i;
+  }
+}
+
+TEST_F(CorePaintedOnDisplay, AMessageBoxIsCentredOnItsWindow) {
+  UI->ShowMenu();
+  TForm* form = Active();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  const QRect area = form->screen()->availableGeometry();
+  form->move(area.topLeft() + QPoint(10, 20));
+  ASSERT_TRUE(WaitForFrame(*form, QRect(area.topLeft() + QPoint(10, 20), form->frameGeometry().size())));
+  UI->ShowMessage("Saved");
+  QCoreApplication::processEvents();
+  auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(boxes[0]));
+  const QPoint offset = boxes[0]->frameGeometry().center() - form->frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+  boxes[0]->button(QMessageBox::Ok)->click();
 }
 
 TEST_F(CorePaintedOnDisplay, TheToastIsAGoldPill) {

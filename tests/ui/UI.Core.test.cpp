@@ -125,7 +125,7 @@ TEST_F(UICoreTest, RunEndsWhenTheMainFormClosesThenShutsTheCoreDown) {
   EXPECT_FALSE(ScreenA->isVisible());
 }
 
-TEST_F(UICoreTest, NewFormsAreClampedToTheWorkAreaAndCentredOnTheOneBefore) {
+TEST_F(UICoreTest, ANewFormTakesThePlaceAndSizeOfTheOneBeforeInsideTheWorkArea) {
   Application().CreateStartForms();
   const QRect work = Application().WorkArea();
   UI->RequireForm(TallScreen, false);
@@ -133,12 +133,23 @@ TEST_F(UICoreTest, NewFormsAreClampedToTheWorkAreaAndCentredOnTheOneBefore) {
   EXPECT_EQ(TallScreen->width(), 346);
   UI->ShowFormOf(ScreenA, true);
   EXPECT_EQ(ScreenA->height(), std::min(614, work.height()));
-  ScreenA->move(100, 50);
+  ScreenA->move(work.left() + 100, work.top() + 50);
   UI->ShowFormOf(ScreenB, false);
-  EXPECT_EQ(ScreenB->pos(), QPoint(100 - (400 - 346) / 2, 50 - (500 - ScreenA->height()) / 2));
+  EXPECT_EQ(ScreenB->pos(), ScreenA->pos());
+  EXPECT_EQ(ScreenB->size(), ScreenA->size());
   EXPECT_FALSE(ScreenA->isVisible());
   EXPECT_EQ(Application().MainForm(), ScreenB);
   EXPECT_EQ(UI->BackwardStack(), (std::vector<TForm*>{ScreenA}));
+  // A form moved partly off the work area hands on a place inside it: its
+  // frame touches the edges it crossed.
+  ScreenB->move(work.left() - 80, work.top() - 61);
+  UI->ShowFormOf(ScreenA, false);
+  EXPECT_EQ(ScreenA->frameGeometry().topLeft(), work.topLeft());
+  EXPECT_EQ(ScreenA->size(), ScreenB->size());
+  ScreenA->move(work.right() - 10, work.bottom() - 10);
+  UI->ShowFormOf(ScreenB, false);
+  EXPECT_EQ(ScreenB->frameGeometry().bottomRight(), work.bottomRight());
+  EXPECT_EQ(ScreenB->size(), ScreenA->size());
 }
 
 TEST_F(UICoreTest, ShowingAnOpenScreenAgainRefreshesIt) {
