@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "UI.KitIcons.h"
 #include "UI.Resources.h"
 
 // Outside any namespace, as Qt's resource initialisers are.
@@ -45,40 +47,19 @@ void LoadBook(TStyleBook& book, const char* folder) {
   }
 }
 
-// The path shapes of the image library: outlines the screens fill or stroke
-// in their own colours.
-QPainterPath PathOf(const std::string& name) {
-  QPainterPath path;
-  if (name.find("close") != std::string::npos) {
-    path.moveTo(0, 0);
-    path.lineTo(16, 16);
-    path.moveTo(16, 0);
-    path.lineTo(0, 16);
-  } else if (name.find("dropdown") != std::string::npos) {
-    path.moveTo(0, 0);
-    path.lineTo(10, 0);
-    path.lineTo(5, 6);
-    path.closeSubpath();
-  } else if (name.find("menu") != std::string::npos) {
-    for (int y : {0, 7, 14}) path.addRect(0, y, 18, 2);
-  } else if (name.find("back") != std::string::npos) {
-    path.moveTo(9, 0);
-    path.lineTo(0, 8);
-    path.lineTo(9, 16);
-  } else {  // share
-    path.addEllipse(QPointF(3, 8), 3, 3);
-    path.addEllipse(QPointF(15, 2), 3, 3);
-    path.addEllipse(QPointF(15, 14), 3, 3);
-    path.moveTo(3, 8);
-    path.lineTo(15, 2);
-    path.moveTo(3, 8);
-    path.lineTo(15, 14);
-  }
-  return path;
-}
+// The path shapes of the image library, by style name ("path_<icon>", white
+// ones "path_<icon>_white"): the kit's icons, which the screens fill in
+// their own colours.
+const char* const kPathNames[] = {"path_close",      "path_dropdown",   "path_dropdown2", "path_menu",
+                                  "path_menu_white", "path_back",       "path_back_white", "path_share",
+                                  "path_exchange_white", "path_eye"};
 
-const char* const kPathNames[] = {"path_close",      "path_dropdown", "path_dropdown2",  "path_menu",
-                                  "path_menu_white", "path_back",     "path_back_white", "path_share"};
+QPainterPath PathOf(std::string name) {
+  name = name.substr(std::string_view("path_").size());
+  if (name.ends_with("_white")) name.resize(name.size() - std::string_view("_white").size());
+  if (name == "dropdown2") name = "dropdown";
+  return KitIcon(name);
+}
 
 QLinearGradient HorizontalGradient(uint32_t start, uint32_t middle, uint32_t stop) {
   // Left middle to right middle of whatever the screen fills with it.

@@ -232,9 +232,10 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "logo_import_new",
                                 "logo_pay_new",
                                 "logo_storage_new"};
-  const char* const paths[] = {"path_close", "path_dropdown",   "path_dropdown2",  "path_menu",
-                               "path_back",  "path_back_white", "path_menu_white", "path_share"};
-  EXPECT_EQ(Form.Resources.Count(), 99u);
+  const char* const paths[] = {"path_close",     "path_dropdown",   "path_dropdown2",  "path_menu",
+                               "path_back",      "path_back_white", "path_menu_white", "path_share",
+                               "path_exchange_white", "path_eye"};
+  EXPECT_EQ(Form.Resources.Count(), 101u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;
@@ -246,7 +247,11 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
     EXPECT_GE(bitmap->Count(), 2u) << name;
   }
   for (const char* name : paths) {
-    EXPECT_NE(dynamic_cast<TPathObject*>(Form.GetStyleResource(name)), nullptr) << name;
+    const auto* path = dynamic_cast<TPathObject*>(Form.GetStyleResource(name));
+    ASSERT_NE(path, nullptr) << name;
+    // Drawn in the icons' 24 x 24 box.
+    EXPECT_FALSE(path->Data.isEmpty()) << name;
+    EXPECT_TRUE(QRectF(0, 0, 24, 24).contains(path->Data.boundingRect())) << name;
   }
   // The nearest scale at or above the screen's, else the largest.
   const TMultiResBitmap* card = Form.GetMultiResBitmap("BTC");

@@ -8,7 +8,9 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.FrameHelpers.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
+#include "UI.KitIcons.h"
 
 namespace {
 
@@ -43,11 +45,12 @@ TLockScreenForm::TLockScreenForm() {
   PasswordEdit->setAlignment(Qt::AlignCenter);
   PasswordEdit->installEventFilter(this);
   // The show-password button.
-  QAction* reveal = PasswordEdit->addAction(QIcon(), QLineEdit::TrailingPosition);
+  QAction* reveal = PasswordEdit->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
   reveal->setText("Show");
-  QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this](bool shown) {
+  QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this, reveal](bool shown) {
     PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
   });
   rows->addWidget(PasswordEdit);
   StartWorkRectangle = MakeTextButton(UIText(452), 0xFF1167E7, 0xFFFFFFFF);

@@ -114,7 +114,7 @@ TWalletForm::TWalletForm() {
   OperationsLayout->setFixedHeight(101);
   DepositLayout = MakeOperation(DepositLabel, "image_deposit");
   TransferLayout = MakeOperation(TransferLabel, "image_withdraw");
-  ExchangeLayout = MakeOperation(ExchangeLabel, "path_share");
+  ExchangeLayout = MakeOperation(ExchangeLabel, "path_exchange_white");
   for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
     button->setParent(OperationsLayout);
   DepositLabel->setText(UIText(339));

@@ -6,10 +6,12 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 
 namespace {
 
 constexpr int kSwapTab = 2;
+constexpr const char* kTabIcons[] = {"tab_home", "tab_crypto", "tab_swap", "tab_products", "tab_settings"};
 
 QString TabText(int tab) {
   switch (tab) {
@@ -34,6 +36,8 @@ TNavigationFrame::TNavigationFrame(QWidget* parent) : QWidget(parent) {
     QWidget* layout = new QWidget(PagesLayout);
     layout->resize(62, 62);
     TPath* path = new TPath(layout);
+    path->Data = KitIcon(kTabIcons[tab]);
+    path->SetFillColor(kInactiveColor);
     path->setGeometry(19, 8, 24, 24);
     path->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (tab == 3) path->RotationAngle = 45;
@@ -58,6 +62,12 @@ void TNavigationFrame::resizeEvent(QResizeEvent*) {
 void TNavigationFrame::PagesLayoutResized() {
   ArrangeColumns(std::vector<QWidget*>(TabLayouts.begin(), TabLayouts.end()),
                  std::vector<qreal>(kTabCount, kTabFraction), PagesLayout);
+  // The icon centred over the caption, the caption as wide as its tab.
+  for (int tab = 0; tab < kTabCount; ++tab) {
+    const int w = TabLayouts[tab]->width();
+    TabPaths[tab]->setGeometry((w - 24) / 2, 8, 24, 24);
+    TabLabels[tab]->setGeometry(0, 36, w, 20);
+  }
 }
 
 void TNavigationFrame::SetActiveTab(int tabIndex) {

@@ -1,7 +1,9 @@
 #include "UI.ImagePanel.h"
 
 #include <QPainter>
+#include <algorithm>
 
+#include "UI.DesignTokens.h"
 #include "UI.Resources.h"
 
 TImagePanel::TImagePanel(QWidget* parent, std::string styleLookup)
@@ -10,10 +12,23 @@ TImagePanel::TImagePanel(QWidget* parent, std::string styleLookup)
 void TImagePanel::paintEvent(QPaintEvent*) {
   if (ResourcesForm == nullptr || StyleLookup.empty()) return;
   const QImage* bitmap = ResourcesForm->GetBitmap(StyleLookup);
-  if (bitmap == nullptr || bitmap->isNull()) return;
+  if (bitmap == nullptr || bitmap->isNull()) return PaintPath();
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSizeF size = bitmap->size().scaled(this->size(), Qt::KeepAspectRatio);
   const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
   painter.drawImage(target, *bitmap);
+}
+
+void TImagePanel::PaintPath() {
+  const auto* object = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(StyleLookup));
+  if (object == nullptr || object->Data.isEmpty()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The icons are drawn in a 24 x 24 box, scaled into the panel, centred.
+  const qreal scale = std::min(width(), height()) / 24.0;
+  painter.translate((width() - 24 * scale) / 2, (height() - 24 * scale) / 2);
+  painter.scale(scale, scale);
+  const bool white = StyleLookup.ends_with("_white");
+  painter.fillPath(object->Data, QColor::fromRgba(white ? kWhite : PathColor));
 }

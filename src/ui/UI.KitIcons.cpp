@@ -1,0 +1,160 @@
+#include "UI.KitIcons.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <cmath>
+
+namespace {
+
+constexpr qreal kStroke = 2;
+
+// Line art as a filled shape.
+QPainterPath Outlined(const QPainterPath& lines) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(kStroke);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  return stroker.createStroke(lines).simplified();
+}
+
+QPainterPath Arrow(QPointF from, QPointF to, qreal head) {
+  QPainterPath path;
+  path.moveTo(from);
+  path.lineTo(to);
+  const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+  const QPointF n(-d.y(), d.x());
+  path.moveTo(to - d * head + n * head);
+  path.lineTo(to);
+  path.lineTo(to - d * head - n * head);
+  return path;
+}
+
+QPainterPath Eye(bool crossed) {
+  QPainterPath lines;
+  lines.moveTo(2, 12);
+  lines.quadTo(12, 2, 22, 12);
+  lines.quadTo(12, 22, 2, 12);
+  lines.addEllipse(QPointF(12, 12), 3, 3);
+  if (crossed) {
+    lines.moveTo(4, 20);
+    lines.lineTo(20, 4);
+  }
+  return Outlined(lines);
+}
+
+QPainterPath Gear() {
+  QPainterPath body;
+  body.addEllipse(QPointF(12, 12), 7.5, 7.5);
+  for (int i = 0; i < 8; ++i) {
+    QPainterPath tooth;
+    tooth.addRoundedRect(QRectF(10.25, 1, 3.5, 6), 1, 1);
+    QTransform turn;
+    turn.translate(12, 12);
+    turn.rotate(45.0 * i);
+    turn.translate(-12, -12);
+    body = body.united(turn.map(tooth));
+  }
+  QPainterPath hole;
+  hole.addEllipse(QPointF(12, 12), 3.5, 3.5);
+  return body.subtracted(hole);
+}
+
+QPainterPath Build(std::string_view name) {
+  QPainterPath lines;
+  if (name == "back") {
+    lines.moveTo(15, 4);
+    lines.lineTo(7, 12);
+    lines.lineTo(15, 20);
+    return Outlined(lines);
+  }
+  if (name == "close") {
+    lines.moveTo(5, 5);
+    lines.lineTo(19, 19);
+    lines.moveTo(19, 5);
+    lines.lineTo(5, 19);
+    return Outlined(lines);
+  }
+  if (name == "menu") {
+    QPainterPath bars;
+    for (int y : {5, 11, 17}) bars.addRoundedRect(QRectF(3, y, 18, 2.5), 1.25, 1.25);
+    return bars;
+  }
+  if (name == "dropdown") {
+    QPainterPath triangle;
+    triangle.moveTo(6, 9);
+    triangle.lineTo(18, 9);
+    triangle.lineTo(12, 16);
+    triangle.closeSubpath();
+    return triangle;
+  }
+  if (name == "share") {
+    lines.addEllipse(QPointF(6, 12), 2.5, 2.5);
+    lines.addEllipse(QPointF(18, 5), 2.5, 2.5);
+    lines.addEllipse(QPointF(18, 19), 2.5, 2.5);
+    lines.moveTo(8.2, 10.7);
+    lines.lineTo(15.8, 6.3);
+    lines.moveTo(8.2, 13.3);
+    lines.lineTo(15.8, 17.7);
+    return Outlined(lines);
+  }
+  if (name == "exchange" || name == "tab_swap") {
+    lines.addPath(Arrow(QPointF(4, 8), QPointF(20, 8), 4));
+    lines.addPath(Arrow(QPointF(20, 16), QPointF(4, 16), 4));
+    return Outlined(lines);
+  }
+  if (name == "eye") return Eye(false);
+  if (name == "eye_off") return Eye(true);
+  if (name == "tab_home") {
+    lines.moveTo(3, 11);
+    lines.lineTo(12, 3);
+    lines.lineTo(21, 11);
+    lines.moveTo(5.5, 9.5);
+    lines.lineTo(5.5, 21);
+    lines.lineTo(18.5, 21);
+    lines.lineTo(18.5, 9.5);
+    lines.moveTo(10, 21);
+    lines.lineTo(10, 15);
+    lines.lineTo(14, 15);
+    lines.lineTo(14, 21);
+    return Outlined(lines);
+  }
+  if (name == "tab_crypto") {
+    lines.addRoundedRect(QRectF(3, 6, 18, 14), 3, 3);
+    lines.moveTo(6, 6);
+    lines.lineTo(16, 3);
+    lines.lineTo(17, 6);
+    lines.addRoundedRect(QRectF(14, 11, 7, 4), 2, 2);
+    return Outlined(lines);
+  }
+  if (name == "tab_products") {
+    QPainterPath tiles;
+    for (qreal x : {3.0, 13.0})
+      for (qreal y : {3.0, 13.0}) tiles.addRoundedRect(QRectF(x, y, 8, 8), 2, 2);
+    return tiles;
+  }
+  if (name == "tab_settings") return Gear();
+  return {};
+}
+
+}  // namespace
+
+QPainterPath KitIcon(std::string_view name) { return Build(name); }
+
+QIcon KitQIcon(std::string_view name, int side, uint32_t argb) {
+  const QPainterPath path = KitIcon(name);
+  QIcon icon;
+  // Sharp on screens of scale 1 to 3.
+  for (int scale = 1; scale <= 3; ++scale) {
+    QPixmap pixmap(side * scale, side * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 24.0, side / 24.0);
+    painter.fillPath(path, QColor::fromRgba(argb));
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
