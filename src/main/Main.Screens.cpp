@@ -1,33 +1,5 @@
 #include "Main.Screens.h"
 
-#include "Form.AccountAuthorization.h"
-#include "Form.AccountCongratulation.h"
-#include "Form.AccountRegistration.h"
-#include "Form.Accounts.h"
-#include "Form.BlockchainStatus.h"
-#include "Form.FaceID.h"
-#include "Form.LockScreen.h"
-#include "Form.NetworkInit.h"
-#include "Form.NewMainMenu.h"
-#include "Form.SecretPhrase.h"
-#include "Form.Start.h"
-#include "Form.Wallet.h"
-#include "Form.Wallets.h"
-#include "Form.WelcomeNew.h"
+#include "UI.BuiltScreens.h"
 
-void RegisterProgramScreens() {
-  RegisterWelcomeScreen();
-  RegisterBlockchainStatusScreen();
-  RegisterNetworkInitScreen();
-  RegisterStartScreen();
-  RegisterNewMainMenuScreen();
-  RegisterAccountsScreen();
-  RegisterAccountRegistrationScreen();
-  RegisterAccountCongratulationScreen();
-  RegisterSecretPhraseScreen();
-  RegisterAccountAuthorizationScreen();
-  RegisterLockScreen();
-  RegisterFaceIDScreen();
-  RegisterWalletsScreen();
-  RegisterWalletScreen();
-}
+void RegisterProgramScreens() { RegisterBuiltScreens(); }

@@ -9,6 +9,8 @@
 #include "Lib.Assert.h"
 #include "Lib.ExceptionHook.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ TApplication::TApplication() : QApplication(GArgc, GArgv) {
   Assert(GInstance == nullptr, "one application object at a time");
   GInstance = this;
   setQuitOnLastWindowClosed(false);
+  // A text whose screen sets no size has the body size, in layout pixels too.
+  QFont body = font();
+  SetFontSize(body, kBodyTextSize);
+  setFont(body);
   connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
       ApplicationEventMessage.Send(TApplicationEvent::BecameActive);

@@ -11,6 +11,7 @@
 #include "Lib.Exceptions.h"
 #include "UI.Clock.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
 #include "UI.QtMainLoop.h"
@@ -236,7 +237,7 @@ void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
   const QRect band(0, 0, form->width(), form->contentsMargins().top());
   painter.fillRect(band, QColor::fromRgba(FNetworkFillColor));
   QFont font = painter.font();
-  font.setPixelSize(13);
+  SetFontSize(font, 13);
   painter.setFont(font);
   painter.setPen(QColor::fromRgba(FNetworkTextColor));
   const QRect textBand(band.left(), band.bottom() + 1 - kNetworkBandHeight, band.width(), kNetworkBandHeight);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "UI.Application.h"
+#include "UI.KitLabel.h"
 #include "UI.Resources.h"
 
 namespace {
@@ -29,7 +30,7 @@ QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
 void SetLabelFont(QLabel* label, int pointSize, bool bold, uint32_t color) {
   QFont font = label->font();
-  font.setPixelSize(pointSize);
+  SetFontSize(font, pointSize);
   font.setBold(bold);
   label->setFont(font);
   QPalette palette = label->palette();

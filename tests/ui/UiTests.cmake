@@ -43,6 +43,8 @@ target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
 zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
+# The fit test keeps every screen's picture there.
+target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
 # The receive QR code as a real X server shows it, decoded again.
 if(ZT_XVFB)
   add_test(NAME forms.PaintedOnDisplay.Xvfb

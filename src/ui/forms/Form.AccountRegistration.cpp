@@ -12,6 +12,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   AccNameEdit->setPlaceholderText(UIText(403));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
-  font.setPointSizeF(18);
+  SetFontSize(font, 18);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "UEditStyle");
   data->addWidget(AccNameEdit);

@@ -148,6 +148,7 @@ TStartForm::TStartForm() {
   ScrollBox->setWidget(content);
 
   TextLabel1 = MakeLabel(nullptr, UIText(429), 32, kHeadline);
+  TextLabel1->setWordWrap(true);
   AddPadded(rows, TextLabel1);
   TopRectangle = new QWidget;
   TopRectangle->setFixedHeight(189);
@@ -158,6 +159,7 @@ TStartForm::TStartForm() {
   sliderLayout->addWidget(Slider);
   rows->addWidget(TopRectangle);
   TextLabel2 = MakeLabel(nullptr, UIText(431), 20, kHeadline);
+  TextLabel2->setWordWrap(true);
   TextLabel2->setAlignment(Qt::AlignHCenter);
   AddPadded(rows, TextLabel2);
 

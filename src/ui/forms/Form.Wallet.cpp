@@ -416,7 +416,7 @@ void TWalletForm::NavigationBarCaptionResized() {
 }
 
 void TWalletForm::OperationsLayoutResized() {
-  ArrangeColumns({DepositLayout, TransferLayout, ExchangeLayout}, {0.25, 0.25, 0.25}, OperationsLayout);
+  ArrangeColumns({DepositLayout, TransferLayout, ExchangeLayout}, {0.3, 0.3, 0.3}, OperationsLayout);
 }
 
 void TWalletForm::resizeEvent(QResizeEvent*) {

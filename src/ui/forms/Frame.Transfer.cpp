@@ -10,6 +10,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ QLineEdit* MakeEdit(bool number) {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(kEditHeight);
   QFont font = edit->font();
-  font.setPointSizeF(18);
+  SetFontSize(font, 18);
   edit->setFont(font);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Text, ArgbColor(kHeadline));
@@ -82,7 +83,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
   MaxLabel = AddEditButton(AmountEdit, new TClickLabel("MAX"));
   QFont maxFont = MaxLabel->font();
-  maxFont.setPointSizeF(14);
+  SetFontSize(maxFont, 14);
   MaxLabel->setFont(maxFont);
   SetLabelColor(MaxLabel, kAccent);
   MaxLabel->setCursor(Qt::PointingHandCursor);

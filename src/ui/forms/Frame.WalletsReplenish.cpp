@@ -7,6 +7,7 @@
 
 #include "Forms.Palette.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   WalletAddressLabel = AddCentred(rows, "Wallet address", 16, kHeadline);
   AddressValueLabel = new TWrapAnywhereLabel("Loading...");
   QFont addressFont = AddressValueLabel->font();
-  addressFont.setPointSizeF(20);
+  SetFontSize(addressFont, 20);
   AddressValueLabel->setFont(addressFont);
   SetLabelColor(AddressValueLabel, kSecondary);
   rows->addWidget(AddressValueLabel);

@@ -9,6 +9,7 @@
 #include "UI.BaseForm.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
 #include "UI.Resources.h"
 
 namespace {
@@ -67,7 +68,7 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
   edit->setMaxLength(kMaxPasswordLength);
   edit->setPlaceholderText(prompt);
   QFont font = edit->font();
-  font.setPointSizeF(18);
+  SetFontSize(font, 18);
   edit->setFont(font);
   ApplyAppStyle(edit, "UEditStyle");
   return edit;

@@ -12,6 +12,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TBlockchainStatus::TBlockchainStatus() {
   auto* networkRow = new QHBoxLayout(lytNetwork);
   networkRow->setContentsMargins(0, 0, 0, 0);
   networkRow->setSpacing(8);
-  txtNetwork = new QLabel;
+  txtNetwork = new TKitLabel;
   QFont font = txtNetwork->font();
-  font.setPointSizeF(15);
+  SetFontSize(font, 15);
   txtNetwork->setFont(font);
   pthArrowDown = new QLabel(QString::fromUtf8("\u25BE"));
   SetLabelColor(txtNetwork, 0xFFFFFFFF);
@@ -123,11 +124,11 @@ TBlockchainStatus::TBlockchainStatus() {
   auto* lines = new QVBoxLayout(Layout2);
   lines->setContentsMargins(10, 0, 10, 0);
   lines->setSpacing(0);
-  Label1 = new QLabel;
+  Label1 = new TKitLabel;
   Label1->setFixedHeight(kLabel1Height);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
-  Label2 = new QLabel;
+  Label2 = new TKitLabel;
   Label2->setFixedHeight(kLabel2Height);
   Label2->setAlignment(Qt::AlignCenter);
   SetLabelColor(Label2, 0xFF6B7F9D);

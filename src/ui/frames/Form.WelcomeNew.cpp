@@ -9,6 +9,7 @@
 #include "UI.BrushAnimation.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 #include "UI.Rectangle.h"
 
 namespace {
@@ -33,7 +34,7 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint
   QLabel* label = new TWrapLabel;
   label->setText(text);
   QFont font = label->font();
-  font.setPointSizeF(pointSize);
+  SetFontSize(font, pointSize);
   label->setFont(font);
   SetLabelColor(label, color);
   if (centred) label->setAlignment(Qt::AlignHCenter);
@@ -176,7 +177,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
         } else {
           auto* text = new TTextFrame;
           QFont font = text->Label1->font();
-          font.setPointSizeF(16);
+          SetFontSize(font, 16);
           text->Label1->setFont(font);
           text->FFont = font;
           QPalette palette = text->Label1->palette();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "UI.FrameHelpers.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class TListItem final : public QLabel {
 TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {
   resize(320, 288);
   setObjectName(QString());
-  Label1 = new QLabel(this);
+  Label1 = new TKitLabel({}, this);
   Label1->setAlignment(Qt::AlignCenter);
   Line1 = new QWidget(this);
   Line1->setAutoFillBackground(true);

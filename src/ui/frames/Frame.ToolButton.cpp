@@ -4,6 +4,7 @@
 
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
 
 void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
   FScaleX = scaleX;
@@ -35,9 +36,9 @@ void TPressAnimation::Restore() {
 TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   resize(kWidth, kHeight);
   Image = new TImagePanel(this);
-  Text = new QLabel(this);
+  Text = new TKitLabel({}, this);
   QFont font = Text->font();
-  font.setPointSizeF(18);
+  SetFontSize(font, 18);
   Text->setFont(font);
   SetLabelColor(Text, 0xFF1167E7);
   Text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

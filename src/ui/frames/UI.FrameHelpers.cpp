@@ -7,6 +7,7 @@
 #include "UI.FrameHelpers.h"
 
 #include "UI.Form.h"
+#include "UI.KitLabel.h"
 #include "UI.ValueAnimation.h"
 
 void ClearFormFocus(QWidget* widget) {
@@ -22,11 +23,9 @@ void SetLabelColor(QLabel* label, uint32_t color) {
   label->setPalette(palette);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setPointSizeF(pointSize);
-  label->setFont(font);
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal size, uint32_t color) {
+  auto* label = new TKitLabel(text, parent);
+  SetWidgetFontSize(label, size);
   SetLabelColor(label, color);
   return label;
 }

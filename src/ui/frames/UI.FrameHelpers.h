@@ -14,8 +14,8 @@
 // Clears the focused control of the widget's window (which also ends text
 // input), as the bars do before they navigate.
 void ClearFormFocus(QWidget* widget);
-// A label in the given point size and ARGB colour.
-QLabel* MakeLabel(QWidget* parent, const QString& text, qreal pointSize, uint32_t color);
+// A kit label (TKitLabel) of `size` layout pixels in the ARGB colour.
+QLabel* MakeLabel(QWidget* parent, const QString& text, qreal size, uint32_t color);
 void SetLabelColor(QLabel* label, uint32_t color);
 QColor ArgbColor(uint32_t argb);
 

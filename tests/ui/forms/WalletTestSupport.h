@@ -45,6 +45,8 @@ class TWalletCore : public TAppCoreDouble {
 
 class TWalletUICore : public TRecordingUICore {
  public:
+  using TUICore::ActivateScreen;
+  using TUICore::RequireScreen;
   void ShowWallet(const std::string& symbol) override { Calls.push_back("ShowWallet " + symbol); }
   void ShowCloudWallet(const std::string& symbol) override { Calls.push_back("ShowCloudWallet " + symbol); }
   void ShowCloudWalletImmitation(const std::string& symbol, const std::string& name) override {

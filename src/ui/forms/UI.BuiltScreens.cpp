@@ -1,0 +1,33 @@
+#include "UI.BuiltScreens.h"
+
+#include "Form.AccountAuthorization.h"
+#include "Form.AccountCongratulation.h"
+#include "Form.AccountRegistration.h"
+#include "Form.Accounts.h"
+#include "Form.BlockchainStatus.h"
+#include "Form.FaceID.h"
+#include "Form.LockScreen.h"
+#include "Form.NetworkInit.h"
+#include "Form.NewMainMenu.h"
+#include "Form.SecretPhrase.h"
+#include "Form.Start.h"
+#include "Form.Wallet.h"
+#include "Form.Wallets.h"
+#include "Form.WelcomeNew.h"
+
+void RegisterBuiltScreens() {
+  RegisterWelcomeScreen();
+  RegisterBlockchainStatusScreen();
+  RegisterNetworkInitScreen();
+  RegisterStartScreen();
+  RegisterNewMainMenuScreen();
+  RegisterAccountsScreen();
+  RegisterAccountRegistrationScreen();
+  RegisterAccountCongratulationScreen();
+  RegisterSecretPhraseScreen();
+  RegisterAccountAuthorizationScreen();
+  RegisterLockScreen();
+  RegisterFaceIDScreen();
+  RegisterWalletsScreen();
+  RegisterWalletScreen();
+}

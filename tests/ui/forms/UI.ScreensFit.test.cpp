@@ -1,0 +1,178 @@
+// Every built screen at the default window size, 346 x 614, in English and in
+// Russian: no label shows its text cut or lies outside its window, no
+// button's caption is cut, and no scroll box's content is wider than its
+// viewport. The pictures are kept in the build folder (artifacts/fit).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <cxxabi.h>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "Form.Wallet.h"
+#include "Lib.UIText.h"
+#include "UI.BuiltScreens.h"
+#include "UI.KitLabel.h"
+#include "UI.Screens.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+constexpr QSize kWindow(346, 614);
+
+std::string ClassName(const QWidget* widget) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status),
+                                             std::free);
+  return status == 0 ? name.get() : typeid(*widget).name();
+}
+
+QRect RectIn(const QWidget* widget, const QWidget* form) {
+  return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+}
+
+bool IsScrollViewport(const QWidget* widget) {
+  auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+  return area != nullptr && area->viewport() == widget;
+}
+
+// Where `widget` shows beyond one of its containers (its window included),
+// which cuts it: the container's name, or "" when it lies inside them all. A
+// scroll box's viewport bounds it across only; downwards it scrolls.
+std::string OutsideOf(const QWidget* widget, const QWidget* form) {
+  const QRect rect = RectIn(widget, form);
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
+    const QRect bounds = RectIn(w, form).adjusted(-1, -1, 1, 1);
+    if (IsScrollViewport(w)) {
+      if (rect.left() < bounds.left() || rect.right() > bounds.right()) return "the scroll box";
+      return "";
+    }
+    if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
+  }
+  return "";
+}
+
+// The faults of one label: its text cut, or the label outside its window.
+void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::string>& faults) {
+  const QString text = label->text();
+  if (text.isEmpty() || label->width() <= 0 || label->height() <= 0) return;
+  const auto fault = [&](const std::string& what) {
+    faults.push_back(ClassName(label) + " \"" + text.toStdString() + "\" " + what);
+  };
+  const QRect area = label->contentsRect();
+  if (label->wordWrap()) {
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height() + 1)
+      fault("is cut: needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
+  } else {
+    auto* kit = dynamic_cast<const TKitLabel*>(label);
+    const QSize needed = label->sizeHint();
+    const bool elides = kit != nullptr && !Qt::mightBeRichText(text) && !text.contains('\n');
+    if (!elides && needed.width() > area.width() + 1)
+      fault("is cut: needs " + std::to_string(needed.width()) + " px of width, has " + std::to_string(area.width()));
+    if (label->fontMetrics().height() > label->height() + 1)
+      fault("is cut: its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
+            std::to_string(label->height()));
+  }
+  if (const std::string outside = OutsideOf(label, form); !outside.empty()) fault("lies outside " + outside);
+}
+
+// Every fault of the shown form.
+std::vector<std::string> FitFaults(const QWidget* form) {
+  std::vector<std::string> faults;
+  if (form->size() != kWindow)
+    faults.push_back("the window is " + std::to_string(form->width()) + " x " + std::to_string(form->height()));
+  for (const QLabel* label : form->findChildren<QLabel*>())
+    if (label->isVisibleTo(form)) LabelFaults(label, form, faults);
+  for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(form) || button->text().isEmpty()) continue;
+    // An icon button shows its icon alone; without one it shows nothing.
+    if (auto* tool = qobject_cast<const QToolButton*>(button);
+        tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+      continue;
+    if (button->sizeHint().width() > button->width() + 1)
+      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" is cut");
+    if (const std::string outside = OutsideOf(button, form); !outside.empty())
+      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" lies outside " + outside);
+  }
+  for (const QScrollArea* box : form->findChildren<QScrollArea*>()) {
+    if (!box->isVisibleTo(form) || box->widget() == nullptr) continue;
+    if (box->widget()->width() > box->viewport()->width())
+      faults.push_back(ClassName(box) + " holds content " + std::to_string(box->widget()->width()) +
+                       " px wide in a viewport of " + std::to_string(box->viewport()->width()));
+  }
+  return faults;
+}
+
+class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    SetUILanguage(GetParam());
+    WalletScreensTest::SetUp();
+    RegisterBuiltScreens();
+    UI->SetNetwork("local", nlohmann::json());
+  }
+  void TearDown() override {
+    WalletScreensTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+  // Lays the form out at the default size, lets its animations end, keeps
+  // its picture and checks it.
+  void Check(TForm* form, const std::string& name) {
+    form->resize(kWindow);
+    QCoreApplication::processEvents();
+    Advance(1);
+    QCoreApplication::processEvents();
+    const std::string folder = std::string(ZT_ARTIFACTS) + "/fit";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + GetUILanguageCode() + "-" + name + ".png";
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(path))) << path;
+    std::ostringstream list;
+    const std::vector<std::string> faults = FitFaults(form);
+    for (const std::string& fault : faults) list << "\n  " << fault;
+    EXPECT_TRUE(faults.empty()) << name << " (" << GetUILanguageCode() << "):" << list.str();
+  }
+};
+
+TEST_P(ScreensFit, EveryBuiltScreenFitsTheWindow) {
+  int checked = 0;
+  for (int s = 0; s < kScreenSlotCount; ++s) {
+    const auto slot = static_cast<TScreenSlot>(s);
+    if (!ScreenFactory(slot)) continue;
+    if (slot == TScreenSlot::Wallet) {
+      UI->TUICore::ShowWallet("QVX");
+    } else {
+      ASSERT_TRUE(UI->RequireScreen(slot, 0, false));
+      UI->ActivateScreen(slot, false);
+    }
+    TForm* form = UI->ScreenForm(slot);
+    ASSERT_NE(form, nullptr) << s;
+    form->show();
+    Check(form, ClassName(form));
+    ++checked;
+  }
+  EXPECT_GE(checked, 14);
+}
+
+TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
+  UI->TUICore::ShowWallet("QVX");
+  auto* form = dynamic_cast<TWalletForm*>(UI->ScreenForm(TScreenSlot::Wallet));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
+  Check(form, "TWalletForm-send");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return info.param == kUILanguageEnglish ? std::string("English")
+                                                                   : std::string("Russian");
+                         });
+
+}  // namespace
