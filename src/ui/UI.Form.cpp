@@ -5,9 +5,50 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <algorithm>
+#include <vector>
 
 #include "UI.Application.h"
+
+namespace {
+
+// Whether a user sees `control` in `window` uncovered: the widget at its
+// centre is it or inside it. A control outside its scroll box's viewport
+// counts as seen when the viewport is.
+bool Uncovered(QWidget* window, QWidget* control) {
+  QWidget* probe = control;
+  QPoint centre = control->mapTo(window, control->rect().center());
+  for (QWidget* w = control->parentWidget(); w != nullptr && w != window; w = w->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    if (area != nullptr && area->viewport() == w && !w->rect().contains(w->mapFrom(window, centre))) {
+      probe = w;
+      centre = w->mapTo(window, w->rect().center());
+    }
+  }
+  QWidget* hit = window->childAt(centre);
+  return hit != nullptr && (hit == probe || probe->isAncestorOf(hit));
+}
+
+// The controls that Tab visits in `window`, in reading order.
+std::vector<QWidget*> TabChain(QWidget* window) {
+  std::vector<std::pair<QPoint, QWidget*>> controls;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisible() || !w->isEnabled() || w->window() != window ||
+        w->focusProxy() != nullptr || !Uncovered(window, w))
+      continue;
+    controls.emplace_back(w->mapTo(window, QPoint(0, 0)), w);
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) {
+    return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+  });
+  std::vector<QWidget*> chain;
+  for (const auto& [place, w] : controls) chain.push_back(w);
+  return chain;
+}
+
+}  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget) {}
 
@@ -48,6 +89,24 @@ QWidget* TForm::ObjectAtPoint(QPoint screenPoint) {
     }
   }
   return hit;
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+  if (!isWindow()) return QWidget::focusNextPrevChild(next);
+  const std::vector<QWidget*> chain = TabChain(this);
+  if (chain.empty()) return false;
+  const size_t count = chain.size();
+  const auto current = std::find(chain.begin(), chain.end(), focusWidget());
+  size_t index = next ? 0 : count - 1;
+  if (current != chain.end()) {
+    const auto at = static_cast<size_t>(current - chain.begin());
+    index = next ? (at + 1) % count : (at + count - 1) % count;
+  }
+  QWidget* target = chain[index];
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  for (QWidget* w = target->parentWidget(); w != nullptr && w != this; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(target);
+  return true;
 }
 
 void TForm::showEvent(QShowEvent* event) {

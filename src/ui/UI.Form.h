@@ -62,6 +62,11 @@ class TForm : public QWidget {
   virtual QWidget* ObjectAtPoint(QPoint screenPoint);
 
  protected:
+  // Tab and Backtab move the focus in reading order (top to bottom, then
+  // left to right) through the enabled controls that take it and that no
+  // overlay covers; a control below the fold of a scroll box is scrolled
+  // into view.
+  bool focusNextPrevChild(bool next) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;

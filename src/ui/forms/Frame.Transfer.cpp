@@ -87,6 +87,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   MaxLabel->setFont(maxFont);
   SetLabelColor(MaxLabel, kAccent);
   MaxLabel->setCursor(Qt::PointingHandCursor);
+  MakeKitButton(MaxLabel);
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
   Label2 = AddSpacedLabel(rows, 12.1, kSecondary, 4, Qt::AlignRight);

@@ -4,6 +4,7 @@
 
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 
 void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
@@ -35,6 +36,7 @@ void TPressAnimation::Restore() {
 
 TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   resize(kWidth, kHeight);
+  MakeKitButton(this);
   Image = new TImagePanel(this);
   Text = new TKitLabel({}, this);
   QFont font = Text->font();

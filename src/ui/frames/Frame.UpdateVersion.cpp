@@ -32,20 +32,6 @@ TClickRectangle* MakeButton(uint32_t fill) {
 
 }  // namespace
 
-void TClickRectangle::paintEvent(QPaintEvent* event) {
-  TRectangle::paintEvent(event);
-  if (StrokeColor == 0) return;
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(ArgbColor(StrokeColor), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
-}
-
-void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
-}
-
 TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), FOwner(owner) {
   Rectangle2 = new TRectangle(this);
   Rectangle2->FillColor = 0x7D000000;

@@ -9,10 +9,9 @@
 
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.Rectangle.h"
 #include "UI.ValueAnimation.h"
-
-class TClickRectangle;
 
 class TUpdateVersionFrame : public TFadeWidget {
  public:
@@ -43,20 +42,4 @@ class TUpdateVersionFrame : public TFadeWidget {
   void FitToForm();
   QPointer<QWidget> FOwner;
   TKeyUpHook FKeyUp;
-};
-
-// A rounded rectangle with an optional stroke that runs OnClick on a left
-// release inside itself: the screens' text buttons and cards.
-class TClickRectangle : public TRectangle, public IClickable {
- public:
-  explicit TClickRectangle(QWidget* parent = nullptr) : TRectangle(parent) {}
-  uint32_t StrokeColor = 0;  // 0: no stroke
-  std::function<void()> OnClick;
-  void Click() override {
-    if (OnClick) OnClick();
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -1,0 +1,182 @@
+#include "UI.KitButton.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "UI.DesignTokens.h"
+
+namespace {
+
+constexpr char kKitButtonProperty[] = "ztKitButton";
+
+// What assistive tools see of a kit button: a button named by its captions
+// whose press action clicks it.
+class TKitButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit TKitButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return KitCaption(widget());
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && widget()->isEnabled()) DeliverClick(widget());
+  }
+};
+
+QAccessibleInterface* KitButtonAccessible(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || !widget->property(kKitButtonProperty).toBool()) return nullptr;
+  return new TKitButtonAccessible(widget);
+}
+
+// The ring over a focused kit button, laid over it while it has the focus.
+class TFocusRing final : public QWidget {
+ public:
+  static constexpr char kName[] = "ztFocusRing";
+  explicit TFocusRing(QWidget* button) : QWidget(button) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto* shape = dynamic_cast<const TRectangle*>(parentWidget());
+    const qreal inset = kFocusRingWidth / 2.0;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setPen(QPen(ArgbColor(kFocusRing), kFocusRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    if (shape != nullptr)
+      painter.drawPath(RoundedRectPath(r, shape->XRadius, shape->YRadius, shape->Corners));
+    else
+      painter.drawRoundedRect(r, kButtonRadius, kButtonRadius);
+  }
+};
+
+// Enter and Space click the focused kit button; its ring follows the focus.
+class TKitButtonKeys final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* button = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
+          return false;
+        if (!key->isAutoRepeat() && button->isEnabled()) DeliverClick(button);
+        return true;
+      }
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::Resize:
+        if (auto* ring = button->findChild<QWidget*>(TFocusRing::kName, Qt::FindDirectChildrenOnly)) {
+          ring->setGeometry(button->rect());
+          ring->setVisible(button->hasFocus());
+          ring->raise();
+        }
+        return false;
+      default: return false;
+    }
+  }
+};
+
+}  // namespace
+
+void MakeKitButton(QWidget* control) {
+  static TKitButtonKeys* const keys = [] {
+    QAccessible::installFactory(KitButtonAccessible);
+    return new TKitButtonKeys;
+  }();
+  control->setProperty(kKitButtonProperty, true);
+  // The keyboard reaches it by Tab; a click does not take the focus away
+  // from a field being typed in.
+  control->setFocusPolicy(Qt::TabFocus);
+  new TFocusRing(control);
+  control->installEventFilter(keys);
+}
+
+QString KitCaption(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  QStringList texts;
+  for (const QLabel* label : control->findChildren<QLabel*>())
+    if (label->isVisibleTo(control) && !label->text().isEmpty()) texts << label->text();
+  return texts.join(QLatin1Char(' '));
+}
+
+TClickRectangle::TClickRectangle(QWidget* parent) : TRectangle(parent) {
+  MakeKitButton(this);
+  setAttribute(Qt::WA_Hover);
+}
+
+void TClickRectangle::Click() {
+  if (isEnabled() && OnClick) OnClick();
+}
+
+void TClickRectangle::paintEvent(QPaintEvent* event) {
+  TRectangle::paintEvent(event);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (StrokeColor != 0) {
+    painter.setPen(QPen(ArgbColor(StrokeColor), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
+  }
+  const uint32_t veil = !isEnabled() ? 0 : FPressed ? kPressedVeil : underMouse() ? kHoverVeil : 0;
+  if (veil != 0) painter.fillPath(RoundedRectPath(QRectF(rect()), XRadius, YRadius, Corners), ArgbColor(veil));
+}
+
+void TClickRectangle::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    FPressed = true;
+    update();
+  }
+  TRectangle::mousePressEvent(event);
+}
+
+void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  FPressed = false;
+  update();
+  if (rect().contains(event->position().toPoint())) Click();
+}
+
+void TClickRectangle::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) {
+    FPressed = false;
+    // The captions fade with it: a veil over the whole button.
+    if (!isEnabled() && FDisabledVeil == nullptr) {
+      FDisabledVeil = new TRectangle(this);
+      FDisabledVeil->FillColor = kDisabledVeil;
+      FDisabledVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (FDisabledVeil != nullptr) {
+      FDisabledVeil->XRadius = XRadius;
+      FDisabledVeil->YRadius = YRadius;
+      FDisabledVeil->Corners = Corners;
+      FDisabledVeil->setGeometry(rect());
+      FDisabledVeil->setVisible(!isEnabled());
+      FDisabledVeil->raise();
+    }
+    update();
+  }
+  TRectangle::changeEvent(event);
+}
+
+void TClickRectangle::resizeEvent(QResizeEvent* event) {
+  if (FDisabledVeil != nullptr) FDisabledVeil->setGeometry(rect());
+  TRectangle::resizeEvent(event);
+}
+
+void TClickRectangle::focusOutEvent(QFocusEvent* event) {
+  FPressed = false;
+  update();
+  TRectangle::focusOutEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The kit's button. Every control that acts as a button is made a keyboard
+// button by MakeKitButton: reached by Tab, clicked by Enter or Space while it
+// has the focus, ringed in the focus colour then, and shown to assistive tools
+// as a button named by its captions. TClickRectangle is the screens' text
+// button and card: a rounded rectangle, with an optional stroke, holding its
+// caption labels, that also looks hovered, pressed and disabled.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "UI.FrameHelpers.h"
+#include "UI.Rectangle.h"
+
+// Makes `control` (an IClickable or a Qt button) a keyboard button; its focus
+// ring follows its corners when it is a TRectangle.
+void MakeKitButton(QWidget* control);
+// A label's text; for any other control the texts of its visible labels,
+// in order, joined by spaces.
+QString KitCaption(const QWidget* control);
+
+class TClickRectangle : public TRectangle, public IClickable {
+ public:
+  explicit TClickRectangle(QWidget* parent = nullptr);
+  uint32_t StrokeColor = 0;  // 0: no stroke
+  std::function<void()> OnClick;
+  // Runs OnClick; nothing while the button is disabled.
+  void Click() override;
+  bool Pressed() const { return FPressed; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool FPressed = false;
+  QPointer<TRectangle> FDisabledVeil;
+};

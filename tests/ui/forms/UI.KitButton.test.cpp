@@ -1,0 +1,143 @@
+// The kit's buttons from the keyboard and for assistive tools: on the log-in
+// and send screens Tab reaches every button in reading order and Enter
+// clicks the focused one; a disabled button takes no click and looks faded.
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "AccountFormsTestSupport.h"
+#include "Form.AccountAuthorization.h"
+#include "Form.Wallet.h"
+#include "UI.KitButton.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+// The controls that have the focus as Tab is pressed `count` times.
+std::vector<QWidget*> TabWalk(QWidget* form, int count) {
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < count; ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : form, Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  return visited;
+}
+
+bool Visited(const std::vector<QWidget*>& visited, const QWidget* control) {
+  return std::find(visited.begin(), visited.end(), control) != visited.end();
+}
+
+// Tabs until `control` has the focus (at most `limit` presses).
+bool TabTo(QWidget* form, QWidget* control, int limit = 30) {
+  for (int i = 0; i < limit && QApplication::focusWidget() != control; ++i) TabWalk(form, 1);
+  return QApplication::focusWidget() == control;
+}
+
+void Activate(QWidget* form) {
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+class LogInKeyboardTest : public AccountFormsTest {
+ protected:
+  void SetUp() override {
+    AccountFormsTest::SetUp();
+    RegisterAccountAuthorizationScreen();
+    UI->SetAccount("alice@example.com");
+    UI->TUICore::ShowEnterPassword();
+    Form = Active<TAccountAuthorizationForm>();
+    ASSERT_NE(Form, nullptr);
+    Form->resize(346, 614);
+    ASSERT_NO_FATAL_FAILURE(Activate(Form));
+  }
+  TAccountAuthorizationForm* Form = nullptr;
+};
+
+TEST_F(LogInKeyboardTest, TabReachesEveryButtonAndEnterClicksTheFocusedOne) {
+  const std::vector<QWidget*> visited = TabWalk(Form, 8);
+  for (QWidget* button : {static_cast<QWidget*>(Form->NavigationBar->BackButton),
+                          static_cast<QWidget*>(Form->EnterRectangle)})
+    EXPECT_TRUE(Visited(visited, button)) << KitCaption(button).toStdString();
+  EXPECT_TRUE(Visited(visited, Form->PasswordEdit));
+  // Reading order: the password field before the button under it.
+  const auto field = std::find(visited.begin(), visited.end(), Form->PasswordEdit);
+  const auto button = std::find(visited.begin(), visited.end(), Form->EnterRectangle);
+  EXPECT_LT(field, button);
+
+  Type(Form->PasswordEdit, "secret");
+  ASSERT_TRUE(TabTo(Form, Form->EnterRectangle));
+  QTest::keyClick(Form->EnterRectangle, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Core->CallCount("DoSignInto alice@example.com secret"), 1u);
+}
+
+TEST_F(LogInKeyboardTest, AButtonIsAnAccessibleButtonNamedByItsCaption) {
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Form->EnterRectangle);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), KitCaption(Form->EnterRectangle));
+  EXPECT_FALSE(button->text(QAccessible::Name).isEmpty());
+  Type(Form->PasswordEdit, "secret");
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Core->CallCount("DoSignInto alice@example.com secret"), 1u);
+}
+
+class SendKeyboardTest : public WalletScreensTest {
+ protected:
+  void SetUp() override {
+    WalletScreensTest::SetUp();
+    UI->SetNetwork("local", nlohmann::json());
+    Form = ShowWallet("QVX");
+    ASSERT_NE(Form, nullptr);
+    Form->resize(346, 614);
+    ASSERT_NO_FATAL_FAILURE(Activate(Form));
+    Tap(Form->TransferLayout);
+    Advance(1);
+    QCoreApplication::processEvents();
+  }
+  TWalletForm* Form = nullptr;
+};
+
+TEST_F(SendKeyboardTest, TabReachesEveryButtonOfTheDrawerAndEnterSends) {
+  TWalletsTransfer* send = Form->Transfer;
+  const std::vector<QWidget*> visited = TabWalk(Form, 12);
+  for (QWidget* control : {static_cast<QWidget*>(send->EnterAddressEdit), static_cast<QWidget*>(send->AmountEdit),
+                           static_cast<QWidget*>(send->MaxLabel), static_cast<QWidget*>(send->TransferRectangle)})
+    EXPECT_TRUE(Visited(visited, control)) << control->metaObject()->className();
+  // The screen under the drawer is out of reach.
+  EXPECT_FALSE(Visited(visited, Form->DepositLayout));
+
+  QTest::keyClicks(send->EnterAddressEdit, "2");
+  QTest::keyClicks(send->AmountEdit, "1.5");
+  ASSERT_TRUE(TabTo(Form, send->TransferRectangle));
+  QTest::keyClick(send->TransferRectangle, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  ASSERT_NE(Form->FConfirmTransferFrame, nullptr);
+  EXPECT_FALSE(Form->FConfirmTransferFrame->isHidden());
+}
+
+TEST_F(SendKeyboardTest, ADisabledButtonTakesNoClickFromMouseKeyOrCallAndLooksFaded) {
+  TClickRectangle* button = Form->Transfer->TransferRectangle;
+  int clicks = 0;
+  button->OnClick = [&] { ++clicks; };
+  button->setEnabled(false);
+  QCoreApplication::processEvents();
+  const QImage faded = button->grab().toImage();
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Space);
+  button->Click();
+  EXPECT_EQ(clicks, 0);
+  button->setEnabled(true);
+  QCoreApplication::processEvents();
+  EXPECT_NE(button->grab().toImage(), faded);
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
