@@ -7,6 +7,7 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -37,9 +38,9 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  EnterPassHeaderLabel = AddTextLabel(rows, 78, 32, 0xFF293340);
-  CurrentAccountLabel = AddTextLabel(rows, 411, 20, 0xFF293340);
-  EnterPassLabel = AddTextLabel(rows, 412, 16, 0xFF6B7F9D);
+  EnterPassHeaderLabel = AddTextLabel(rows, 78, 32, kHeadline);
+  CurrentAccountLabel = AddTextLabel(rows, 411, 20, kHeadline);
+  EnterPassLabel = AddTextLabel(rows, 412, 16, kSecondary);
   AccountRectangle = new TRectangle;
   AccountRectangle->XRadius = AccountRectangle->YRadius = 12;
   AccountRectangle->FillColor = 0xFFF4F7F9;
@@ -52,7 +53,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   AccountFrame->Line1->hide();
   AccountFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
   card->addWidget(AccountFrame);
-  PasswordLabel = AddTextLabel(card, 404, 16, 0xFF6B7F9D);
+  PasswordLabel = AddTextLabel(card, 404, 16, kSecondary);
   PasswordLabel->setContentsMargins(12, 8, 12, 0);
   PasswordEdit = MakePasswordEdit(UIText(404));
   PasswordEdit->installEventFilter(this);

@@ -20,8 +20,8 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   auto* column = new QVBoxLayout(main);
   column->setContentsMargins(20, 40, 20, 20);
   column->setSpacing(12);
-  CongratsLabel = AddTextLabel(column, 434, 32, 0xFF293340);
-  SuccessLabel1 = AddTextLabel(column, 44, 20, 0xFF293340);
+  CongratsLabel = AddTextLabel(column, 434, 32, kHeadline);
+  SuccessLabel1 = AddTextLabel(column, 44, 20, kHeadline);
   column->addWidget(new TImagePanel(nullptr, "Image1"));
   lblDearUser = AddTextLabel(column, 414, 16, kSecondary);
   lblRemember = AddTextLabel(column, 415, 16, kSecondary);
@@ -29,7 +29,7 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   SuccessLabel2 = AddTextLabel(column, 45, 16, kSecondary);
   column->addStretch();
   SetTextWeightMediumAll({CongratsLabel, SuccessLabel1});
-  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), 0xFF1167E7, 0xFFFFFFFF);
+  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), kAccent, 0xFFFFFFFF);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
   rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), 0xFFA1AEC0, 0xFFFFFFFF);

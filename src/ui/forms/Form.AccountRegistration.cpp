@@ -65,7 +65,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   ApplyAppStyle(IAgreeBox, "CheckBoxStyle");
   agree->addWidget(IAgreeBox, 0, Qt::AlignTop);
   TextFrame = new TTextFrame;
-  TextFrame->SetLinkText(UIText(303), 0xFF1167E7);
+  TextFrame->SetLinkText(UIText(303), kAccent);
   TextFrame->FLinkProc = [this](const QString& link) {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };

@@ -8,6 +8,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -37,22 +38,22 @@ TAccountsForm::TAccountsForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  EnterLabel = AddTextLabel(rows, 78, 32, 0xFF293340);
-  SelectAccLabel = AddTextLabel(rows, 79, 16, 0xFF6B7F9D);
+  EnterLabel = AddTextLabel(rows, 78, 32, kHeadline);
+  SelectAccLabel = AddTextLabel(rows, 79, 16, kSecondary);
 
   NoAccLayout = new QWidget;
   auto* none = new QVBoxLayout(NoAccLayout);
   NoAccountsImage = new TImagePanel(nullptr, "NoAccountsImage");
   NoAccountsImage->setFixedHeight(160);
   none->addWidget(NoAccountsImage);
-  NoAccountsLabel = AddTextLabel(none, 276, 20, 0xFF293340);
+  NoAccountsLabel = AddTextLabel(none, 276, 20, kHeadline);
   NoAccountsLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(NoAccLayout);
 
   YesAccLayout = new QWidget;
   auto* some = new QVBoxLayout(YesAccLayout);
   some->setContentsMargins(0, 0, 0, 0);
-  ExistingAccountsLabel = AddTextLabel(some, 80, 20, 0xFF293340);
+  ExistingAccountsLabel = AddTextLabel(some, 80, 20, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = 12;
   AccountsRectangle->FillColor = 0xFFF4F7F9;
@@ -67,7 +68,7 @@ TAccountsForm::TAccountsForm() {
 
   CreateAccRectangle = new TClickRectangle;
   CreateAccDescrLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), 0xFF1167E7, 0xFFFFFFFF);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, 0xFFFFFFFF);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
   rows->addWidget(CreateAccRectangle);
@@ -78,8 +79,8 @@ TAccountsForm::TAccountsForm() {
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);
   import->setContentsMargins(16, 12, 16, 12);
-  ImportAccLabel = AddTextLabel(import, 36, 18, 0xFF293340);
-  ImportAccDescrLabel = AddTextLabel(import, 37, 16, 0xFF6B7F9D);
+  ImportAccLabel = AddTextLabel(import, 36, 18, kHeadline);
+  ImportAccDescrLabel = AddTextLabel(import, 37, 16, kSecondary);
   ImportAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowImportPrivateKey(); }); };
   rows->addWidget(ImportAccRectangle);
   rows->addStretch();

@@ -5,6 +5,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"
 
@@ -19,15 +20,15 @@ TFaceIDForm::TFaceIDForm() {
   column->setContentsMargins(20, 60, 20, 20);
   column->setSpacing(12);
   column->addWidget(new TImagePanel(nullptr, "Image1"));
-  Label2 = AddTextLabel(column, 58, 16, 0xFF293340);
-  Label3 = AddTextLabel(column, 59, 14, 0xFF6B7F9D);
+  Label2 = AddTextLabel(column, 58, 16, kHeadline);
+  Label3 = AddTextLabel(column, 59, 14, kSecondary);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccButtonLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), 0xFF1167E7, 0xFFFFFFFF);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), kAccent, 0xFFFFFFFF);
   CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(CreateAccRectangle);
-  Label1 = AddTextLabel(column, 47, 14, 0xFF6B7F9D);
+  Label1 = AddTextLabel(column, 47, 14, kSecondary);
   for (QLabel* label : {Label2, Label3, Label1}) label->setAlignment(Qt::AlignCenter);
 }
 

@@ -35,10 +35,10 @@ TLockScreenForm::TLockScreenForm() {
   rows->setSpacing(16);
   outer->addWidget(VertScrollBox);
 
-  AddressLabel = MakeLabel(nullptr, UIText(451), 23, 0xFF293340);
+  AddressLabel = MakeLabel(nullptr, UIText(451), 23, kHeadline);
   AddressLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(AddressLabel);
-  Label2 = MakeLabel(nullptr, {}, 16, 0xFF6B7F9D);
+  Label2 = MakeLabel(nullptr, {}, 16, kSecondary);
   Label2->setAlignment(Qt::AlignCenter);
   rows->addWidget(Label2);
   PasswordEdit = MakePasswordEdit(UIText(405));
@@ -53,12 +53,12 @@ TLockScreenForm::TLockScreenForm() {
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
   });
   rows->addWidget(PasswordEdit);
-  StartWorkRectangle = MakeTextButton(UIText(452), 0xFF1167E7, 0xFFFFFFFF);
+  StartWorkRectangle = MakeTextButton(UIText(452), kAccent, 0xFFFFFFFF);
   // A refusal goes to the core's handler here, not up through the event.
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { Unlock(); }); };
   rows->addWidget(StartWorkRectangle);
   rows->addStretch();
-  Rectangle3 = MakeTextButton(UIText(440), 0x191167E7, 0xFF1167E7);
+  Rectangle3 = MakeTextButton(UIText(440), 0x191167E7, kAccent);
   Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
   rows->addWidget(Rectangle3);
   KeyboardLayout = new TKeyboardSpacer(kLockKeyboardGap);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kPage = 0xFFF9FAFC;
+constexpr uint32_t kPage = kBackground;
 constexpr uint32_t kOffline = 0xFFFC5D40;
 constexpr int kWalletsHeight = 217;
 constexpr int kPageGap = 30;

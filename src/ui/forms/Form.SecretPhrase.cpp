@@ -23,7 +23,7 @@ QWidget* MakeWords(int count, uint32_t fill) {
   words->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* grid = new QGridLayout(words);
   for (int i = 0; i < count; ++i) {
-    QLabel* word = MakeLabel(nullptr, QString("word%1").arg(i + 1), 14, 0xFF293340);
+    QLabel* word = MakeLabel(nullptr, QString("word%1").arg(i + 1), 14, kHeadline);
     word->setAlignment(Qt::AlignCenter);
     grid->addWidget(word, i / 4, i % 4);
   }
@@ -32,7 +32,7 @@ QWidget* MakeWords(int count, uint32_t fill) {
 
 TClickRectangle* MakeButton(QLabel*& label, int text) {
   auto* button = new TClickRectangle;
-  label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), 0xFF1167E7, 0xFFFFFFFF);
+  label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), kAccent, 0xFFFFFFFF);
   return button;
 }
 
@@ -62,12 +62,12 @@ TSecretPhraseForm::TSecretPhraseForm() {
   MainRectangle = new TFadeWidget(this);
   auto* first = new QVBoxLayout(MainRectangle);
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
-  CreateAccHeaderLabel = AddTextLabel(first, 48, 28, 0xFF293340);
+  CreateAccHeaderLabel = AddTextLabel(first, 48, 28, kHeadline);
   Label2 = AddTextLabel(first, 49, 16, kSecondary);
   first->addWidget(MakeWords(kWordCount, 0xFFF4F7F9));
   Label1 = AddTextLabel(first, 50, 16, kSecondary);
   Label3 = AddTextLabel(first, 51, 16, kSecondary);
-  Label4 = AddTextLabel(first, 52, 16, 0xFF1167E7);
+  Label4 = AddTextLabel(first, 52, 16, kAccent);
   first->addStretch();
   CreateAccRectangle = MakeButton(ScanQRButtonLabel, 53);
   CreateAccRectangle->OnClick = [this] { ScanQRButtonLabelClick(); };
@@ -80,7 +80,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   VertScrollBox1->OnClick = [this] { Label6Click(); };
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(20, 10, 20, 20);
-  Label7 = AddTextLabel(column, 54, 28, 0xFF293340);
+  Label7 = AddTextLabel(column, 54, 28, kHeadline);
   Label9 = AddTextLabel(column, 55, 16, kSecondary);
   Label8 = AddTextLabel(column, 56, 16, kSecondary);
   column->addWidget(MakeWords(kWordCount, 0xFFFFFFFF));
@@ -98,7 +98,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   Rectangle8->FillColor = 0;
   auto* header = new QHBoxLayout(Rectangle8);
   header->setContentsMargins(20, 0, 20, 0);
-  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), 16, 0xFF1167E7);
+  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), 16, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   header->addWidget(Label5);
   header->addStretch();

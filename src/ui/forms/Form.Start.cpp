@@ -85,7 +85,7 @@ TStartForm::TStartForm() {
   resize(344, 672);
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
   auto* main = new TRectangle(this);
-  main->FillColor = 0xFFF9FAFC;
+  main->FillColor = kBackground;
   auto* mainLayout = new QVBoxLayout(this);
   mainLayout->setContentsMargins(0, 0, 0, 0);
   mainLayout->setSpacing(0);
@@ -134,7 +134,7 @@ TStartForm::TStartForm() {
   ScrollBox->setFrameShape(QFrame::NoFrame);
   ScrollBox->setWidgetResizable(true);
   QPalette background = ScrollBox->palette();
-  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
   ScrollBox->setPalette(background);
   ScrollBox->viewport()->setAutoFillBackground(true);
   ScrollBox->viewport()->installEventFilter(this);
@@ -180,7 +180,7 @@ TStartForm::TStartForm() {
   auto* update = new QVBoxLayout(Rectangle1);
   ImportAccLabel1 = AddCentredLabel(update, UIText(296), 18, kHeadline);
   ImportAccLabel2 =
-      AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, 0xFF6B7F9D);
+      AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, kSecondary);
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
   AddPadded(rows, Rectangle1);
   rows->addStretch();

@@ -7,6 +7,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.Core.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -29,7 +30,7 @@ class TPill : public TFadeWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ArgbColor(0xFF1167E7));
+    painter.setBrush(ArgbColor(kAccent));
     painter.drawRoundedRect(QRectF(rect()), 16, 16);
   }
 };
@@ -55,13 +56,13 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : QWidget(parent) {
   EmblemImage->resize(kEmblemSize, kEmblemSize);
   lblMailShort = MakeLabel(EmblemImage, {}, 24, 0xFFFFFFFF);
   lblMailShort->setAlignment(Qt::AlignCenter);
-  AccNameLabel = MakeLabel(MainRectangle, {}, 18, 0xFF293340);
+  AccNameLabel = MakeLabel(MainRectangle, {}, 18, kHeadline);
   LogInRectangle = new TPill(MainRectangle);
   LogInRectangle->resize(kPillWidth, kPillHeight);
   LogInLabel = MakeLabel(LogInRectangle, {}, 16, 0xFFFFFFFF);
   LogInLabel->setAlignment(Qt::AlignCenter);
   Line1 = new TRectangle(this);
-  Line1->FillColor = 0xFFDFE4EB;
+  Line1->FillColor = kStroke;
   SetDisableDisappearRecursive(this);
   DoAnimationCheck(0);
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
@@ -19,7 +20,7 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = 20;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
-  LastTransactionsLabel = MakeLabel(MainRectangle, "Last transactions", 20, 0xFF293340);
+  LastTransactionsLabel = MakeLabel(MainRectangle, "Last transactions", 20, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);
   Content = new TStackViewFrame(MainRectangle);
   Content->installEventFilter(this);

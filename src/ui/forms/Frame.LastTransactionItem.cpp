@@ -6,6 +6,7 @@
 
 #include "App.Intf.h"
 #include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
@@ -17,10 +18,10 @@ TLastTransactionItem::TLastTransactionItem(QWidget* parent) : QWidget(parent) {
   glyph2 = new TImagePanel(nullptr, "image_deposit");
   glyph2->setFixedSize(33, 36);
   RightInfoLayout = new QWidget;
-  OperationNameText = MakeLabel(nullptr, {}, 18, 0xFF293340);
-  AmountLabel = MakeLabel(nullptr, {}, 18, 0xFF293340);
+  OperationNameText = MakeLabel(nullptr, {}, 18, kHeadline);
+  AmountLabel = MakeLabel(nullptr, {}, 18, kHeadline);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TimeLabel = MakeLabel(nullptr, {}, 14, 0xFF6B7F9D);
+  TimeLabel = MakeLabel(nullptr, {}, 14, kSecondary);
   auto* top = new QHBoxLayout;
   top->addWidget(OperationNameText);
   top->addWidget(AmountLabel, 1);

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "Balances.Types.h"
+#include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
 #include "UI.Rectangle.h"
 
 class TLastTransactionItem : public QWidget {
  public:
   static constexpr int kHeight = 70;
-  static constexpr uint32_t kLineColor = 0xFFDFE4EB;
+  static constexpr uint32_t kLineColor = kStroke;
 
   explicit TLastTransactionItem(QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include "App.Intf.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 
 namespace {
@@ -34,7 +35,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   top->setContentsMargins(20, 0, 20, 0);
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
   StakingFrameImage->setFixedSize(40, 40);
-  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), 18, 0xFF293340);
+  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), 18, kHeadline);
   QVXAmountFrameLabel = MakeLabel(nullptr, {}, 16, 0xFF485D7D);
   ProfitPercentFrameRectangle = new QWidget;
   ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, 14, 0xFF1CBC6F);
@@ -54,14 +55,14 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   ProgressBarFrameLayout->setFixedHeight(kHeightWithBar - kStakingTopHeight);
   auto* bar = new QVBoxLayout(ProgressBarFrameLayout);
   bar->setContentsMargins(20, 0, 20, 12);
-  ProfitFrameLabel = MakeLabel(nullptr, {}, 14, 0xFF6B7F9D);
+  ProfitFrameLabel = MakeLabel(nullptr, {}, 14, kSecondary);
   ProfitFrameLabel->hide();
   ProgressBarFrameRectangle = new TRectangle;
   ProgressBarFrameRectangle->FillColor = 0xFFF5F5F5;  // whitesmoke
   ProgressBarFrameRectangle->XRadius = ProgressBarFrameRectangle->YRadius = 2;
   ProgressBarFrameRectangle->setFixedHeight(kBarHeight);
   ProgressFrameRectangle = new TRectangle(ProgressBarFrameRectangle);
-  ProgressFrameRectangle->FillColor = 0xFF1167E7;
+  ProgressFrameRectangle->FillColor = kAccent;
   ProgressFrameRectangle->XRadius = ProgressFrameRectangle->YRadius = 2;
   ProgressFrameRectangle->resize(0, kBarHeight);
   bar->addWidget(ProfitFrameLabel);

@@ -64,7 +64,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   rows->addWidget(AddressValueLabel);
 
   CopyAddressRectangle = new TClickRectangle;
-  CopyAddressRectangle->FillColor = 0xFF1167E7;
+  CopyAddressRectangle->FillColor = kAccent;
   CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = 8;
   CopyAddressRectangle->setFixedHeight(50);
   CopyAddressLabel = MakeLabel(nullptr, "Copy address", 18, 0xFFFFFFFF);

@@ -5,12 +5,13 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-constexpr uint32_t kLineColor = 0xFFDFE4EB;
+constexpr uint32_t kLineColor = kStroke;
 constexpr int kPayHeight = 33;
 
 // A white panel with a line along its top and its bottom side.
@@ -44,10 +45,10 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TTopBottomRectangle(this);
   imgIconDeFi = new TImagePanel(MainRectangle);
   imgIconDeFi->hide();
-  lblID = MakeLabel(MainRectangle, {}, 14, 0xFF293340);
-  lblTitleDefi = MakeLabel(MainRectangle, {}, 16, 0xFF293340);
+  lblID = MakeLabel(MainRectangle, {}, 14, kHeadline);
+  lblTitleDefi = MakeLabel(MainRectangle, {}, 16, kHeadline);
   lblTitleDefi->setWordWrap(true);
-  lblAmount = MakeLabel(MainRectangle, {}, 16, 0xFF293340);
+  lblAmount = MakeLabel(MainRectangle, {}, 16, kHeadline);
   StatusLayout = new QWidget(MainRectangle);
   lblStatus = MakeLabel(StatusLayout, {}, 14, kStatusColor);
   lblStatus->setAlignment(Qt::AlignCenter);

@@ -10,12 +10,13 @@
 
 #include "ContractsResult.Payments.Types.h"
 #include "Frame.UpdateVersion.h"
+#include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
 
 class TFrameZPayments : public QWidget {
  public:
   static constexpr int kHeight = 69;
-  static constexpr uint32_t kStatusColor = 0xFF1167E7;
+  static constexpr uint32_t kStatusColor = kAccent;
   static constexpr uint32_t kErrorColor = 0xFFFF0000;
   // The columns of number, title, amount and status.
   static inline const std::vector<qreal> kColumns{0.17, 0.25, 0.27, 0.28};

@@ -7,6 +7,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
@@ -100,7 +101,7 @@ void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int heig
 }
 
 TWaitButton::TWaitButton(const QString& caption, QWidget* parent) : TClickRectangle(parent) {
-  Label = SetUpTextButton(this, caption, 0xFF1167E7, 0xFFFFFFFF);
+  Label = SetUpTextButton(this, caption, kAccent, 0xFFFFFFFF);
   Circle = new TArcFrame(this);
   Circle->resize(kSpinnerSize, kSpinnerSize);
   Circle->CircleFillColor = 0;

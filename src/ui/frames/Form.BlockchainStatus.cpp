@@ -9,6 +9,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -56,7 +57,7 @@ void AnimateHeight(TValueAnimation& animation, QWidget* widget, int height, bool
 TBlockchainStatus::TBlockchainStatus() {
   setWindowTitle("Zentalor");
   MainRectangle = new TRectangle(this);
-  MainRectangle->FillColor = 0xFFF9FAFC;
+  MainRectangle->FillColor = kBackground;
   auto* formLayout = new QVBoxLayout(this);
   formLayout->setContentsMargins(0, 0, 0, 0);
   formLayout->addWidget(MainRectangle);
@@ -131,7 +132,7 @@ TBlockchainStatus::TBlockchainStatus() {
   Label2 = new TKitLabel;
   Label2->setFixedHeight(kLabel2Height);
   Label2->setAlignment(Qt::AlignCenter);
-  SetLabelColor(Label2, 0xFF6B7F9D);
+  SetLabelColor(Label2, kSecondary);
   lines->addWidget(Label1);
   lines->addWidget(Label2);
   lines->addStretch();

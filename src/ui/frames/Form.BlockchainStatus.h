@@ -15,13 +15,14 @@
 #include "Frame.ToolButton.h"
 #include "Frame.UpdateVersion.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Rectangle.h"
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
 class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlockchainStatus {
  public:
-  static constexpr uint32_t kAccentColor = 0xFF1167E7;
+  static constexpr uint32_t kAccentColor = kAccent;
   static constexpr uint32_t kUpdateColor = 0xFF502392;
   static constexpr int kCardHeight = 210;
   static constexpr int kTextBlockHeight = 74;

@@ -7,6 +7,7 @@
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.BrushAnimation.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kTitleColor = 0xFF293340;
-constexpr uint32_t kBodyColor = 0xFF6B7F9D;
+constexpr uint32_t kTitleColor = kHeadline;
+constexpr uint32_t kBodyColor = kSecondary;
 
 // A wrapped label that asks for the height of its text at its width, so that
 // the cards grow with their texts.
@@ -74,7 +75,7 @@ TWelcomeNew::TWelcomeNew() {
   resize(375, 780);
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
   auto* main = new TRectangle(this);
-  main->FillColor = 0xFFF9FAFC;
+  main->FillColor = kBackground;
   auto* mainLayout = new QVBoxLayout(this);
   mainLayout->setContentsMargins(0, 0, 0, 0);
   mainLayout->addWidget(main);
@@ -104,7 +105,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index] = new TScrollBox;
   ScrollContents[index]->setFrameShape(QFrame::NoFrame);
   QPalette background = ScrollContents[index]->palette();
-  background.setColor(QPalette::Window, ArgbColor(0xFFF9FAFC));
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
   ScrollContents[index]->setPalette(background);
   ScrollContents[index]->viewport()->setAutoFillBackground(true);
   auto* content = new QWidget;
@@ -116,7 +117,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index]->setWidget(content);
   column->addWidget(ScrollContents[index], 1);
 
-  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? 29 : 7), 0xFF1167E7);
+  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? 29 : 7), kAccent);
   next->setFixedSize(335, 50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);

@@ -13,13 +13,14 @@
 #include "Frame.NewNavigationBar.h"
 #include "Frame.Text.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Screens.h"
 
 class TWelcomeNew : public TBaseForm, public IShowFormHandler, public IWelcomeNew {
  public:
   static constexpr int kPageCount = 5;
   static constexpr int kLastPage = kPageCount - 1;
-  static constexpr uint32_t kLinkColor = 0xFF1167E7;
+  static constexpr uint32_t kLinkColor = kAccent;
 
   TWelcomeNew();
 

@@ -1,10 +1,11 @@
 #include "Frame.ClosedBar.h"
 
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
 TClosedBarFrame::TClosedBarFrame(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  ActionNameLabel = MakeLabel(this, {}, 20, 0xFF293340);
+  ActionNameLabel = MakeLabel(this, {}, 20, kHeadline);
   ActionNameLabel->setAlignment(Qt::AlignCenter);
   ActionNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(ActionNameLabel);

@@ -1,6 +1,7 @@
 #include "Frame.EditNavigationBar.h"
 
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEditNavigationBarFrame::TEditNavigationBarFrame(QWidget* parent) : QWidget(pare
   EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(724)));
   EditNavigationBar->ActionButton->OnClick = [this] { OnReadyClick(); };
   EditNavigationBar->SetOpacity(0);
-  Caption = MakeLabel(this, {}, 20, 0xFF293340);
+  Caption = MakeLabel(this, {}, 20, kHeadline);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   FloatAnimation1.Duration = kFadeDuration;

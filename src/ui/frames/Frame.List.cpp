@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitLabel.h"
 
@@ -47,7 +48,7 @@ TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {
   Line1 = new QWidget(this);
   Line1->setAutoFillBackground(true);
   QPalette palette = Line1->palette();
-  palette.setColor(QPalette::Window, ArgbColor(0xFFDFE4EB));
+  palette.setColor(QPalette::Window, ArgbColor(kStroke));
   Line1->setPalette(palette);
   ListBox1 = new QWidget(this);
 }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -30,7 +31,7 @@ TNavigationFrame::TNavigationFrame(QWidget* parent) : QWidget(parent) {
   resize(parent != nullptr ? parent->width() : 346, kHeight);
   BottomLayout = new TRectangle(this);
   TopBorder = new TRectangle(BottomLayout);
-  TopBorder->FillColor = 0xFFDFE4EB;
+  TopBorder->FillColor = kStroke;
   PagesLayout = new QWidget(BottomLayout);
   for (int tab = 0; tab < kTabCount; ++tab) {
     QWidget* layout = new QWidget(PagesLayout);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <array>
 
+#include "UI.DesignTokens.h"
 #include "UI.Path.h"
 #include "UI.Rectangle.h"
 
@@ -13,7 +14,7 @@ class TNavigationFrame : public QWidget {
   static constexpr int kHeight = 70;
   static constexpr int kTabCount = 5;
   static constexpr qreal kTabFraction = 0.174;
-  static constexpr uint32_t kActiveColor = 0xFF1167E7;
+  static constexpr uint32_t kActiveColor = kAccent;
   static constexpr uint32_t kInactiveColor = 0xFF485D7D;
   explicit TNavigationFrame(QWidget* parent = nullptr);
 

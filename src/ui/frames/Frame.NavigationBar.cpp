@@ -1,5 +1,6 @@
 #include "Frame.NavigationBar.h"
 
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
 
@@ -9,7 +10,7 @@ TNavigationBarFrame::TNavigationBarFrame(QWidget* parent) : QWidget(parent) {
   BackButton = new TToolButton(this);
   BackButton->Image->StyleLookup = "button_back";
   BackButton->OnClick = [this] { BackButtonClick(); };
-  Caption = MakeLabel(this, {}, 20, 0xFF293340);
+  Caption = MakeLabel(this, {}, 20, kHeadline);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setVisible(false);
 }

@@ -1,6 +1,7 @@
 #include "Frame.NewNavigationBar.h"
 
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 
 TNewNavigationBarFrame::TNewNavigationBarFrame(QWidget* parent) : QWidget(parent) {
   resize(parent != nullptr ? parent->width() : 375, kHeight);
@@ -14,7 +15,7 @@ TNewNavigationBarFrame::TNewNavigationBarFrame(QWidget* parent) : QWidget(parent
   SkipLable->Text->setVisible(true);
   SkipLable->Text->setText(QString::fromStdString(GetUIText(47)));
   SkipLable->Text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetLabelColor(SkipLable->Text, 0xFF6B7F9D);
+  SetLabelColor(SkipLable->Text, kSecondary);
 }
 
 void TNewNavigationBarFrame::resizeEvent(QResizeEvent*) {

@@ -1,9 +1,11 @@
 #include "Frame.ShapeSwitch.h"
 
+#include "UI.DesignTokens.h"
+
 TShapeSwitchFrame::TShapeSwitchFrame(QWidget* parent) : TSwitchFrame(parent) {
   resize(87, 40);
   InactiveRectangle = new TRectangle(this);
-  InactiveRectangle->FillColor = 0xFFDFE4EB;
+  InactiveRectangle->FillColor = kStroke;
   ActiveRectangle = new TRectangle(this);
   ActiveRectangle->FillColor = 0xFF1E90FF;  // dodger blue
   for (TRectangle* track : {InactiveRectangle, ActiveRectangle}) track->XRadius = track->YRadius = 15;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "UI.DesignTokens.h"
 #include "UI.KitScroll.h"
 
 class TSliderFrame : public QWidget {
@@ -27,7 +28,7 @@ class TSliderFrame : public QWidget {
   QWidget* CurrentControl = nullptr;
   QPointF ContentSize;
   uint32_t TumbInactiveColor = 0xFFC0C0C0;
-  uint32_t TumbActiveColor = 0xFF1167E7;
+  uint32_t TumbActiveColor = kAccent;
   float TumbDistanceScale = 0.7f;
   // A pan taken by the slider (owners cancel a surrounding vertical scroll).
   std::function<void()> FOnGestureHandled;

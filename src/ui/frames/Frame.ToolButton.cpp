@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.KitButton.h"
@@ -42,7 +43,7 @@ TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   QFont font = Text->font();
   SetFontSize(font, 18);
   Text->setFont(font);
-  SetLabelColor(Text, 0xFF1167E7);
+  SetLabelColor(Text, kAccent);
   Text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Text->setVisible(false);
   Image->setAttribute(Qt::WA_TransparentForMouseEvents);

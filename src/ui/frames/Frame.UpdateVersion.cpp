@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -51,16 +52,16 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   LogoPanel = new TImagePanel(nullptr, "logo_zentalor2");
   LogoPanel->setFixedHeight(60);
   card->addWidget(LogoPanel);
-  MessageText = MakeLabel(nullptr, {}, 18, 0xFF293340);
+  MessageText = MakeLabel(nullptr, {}, 18, kHeadline);
   MessageText->setAlignment(Qt::AlignCenter);
   MessageText->setContentsMargins(8, 10, 8, 20);
   card->addWidget(MessageText);
-  UpdateButtonRectangle = MakeButton(0xFF1167E7);
+  UpdateButtonRectangle = MakeButton(kAccent);
   UpdateButtonTextLabel = AddButtonLabel(UpdateButtonRectangle, "Update", 0xFFFFFFFF);
   card->addWidget(UpdateButtonRectangle);
   card->addSpacing(10);
   BackRectangle = MakeButton(0xFFF4F7F9);
-  BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(8)), 0xFF1167E7);
+  BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(8)), kAccent);
   card->addWidget(BackRectangle);
 
   ShowAnimation.Duration = kFadeDuration;

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "UI.DesignTokens.h"
+
 class TImagePanel : public QWidget {
  public:
   explicit TImagePanel(QWidget* parent = nullptr, std::string styleLookup = {});
   std::string StyleLookup;
-  uint32_t PathColor = 0xFF1167E7;  // the accent
+  uint32_t PathColor = kAccent;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
