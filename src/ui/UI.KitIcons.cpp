@@ -4,6 +4,7 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -134,6 +135,75 @@ QPainterPath Build(std::string_view name) {
     return tiles;
   }
   if (name == "tab_settings") return Gear();
+  if (name == "dex") {  // candles of a chart
+    for (const auto& [x, top, bottom] : {std::tuple{6.0, 8.0, 18.0}, {12.0, 4.0, 14.0}, {18.0, 10.0, 20.0}}) {
+      lines.moveTo(x, top - 2);
+      lines.lineTo(x, bottom + 2);
+      lines.addRect(QRectF(x - 1.5, top, 3, bottom - top));
+    }
+    return Outlined(lines);
+  }
+  if (name == "chat") {
+    lines.addRoundedRect(QRectF(3, 4, 18, 13), 4, 4);
+    lines.moveTo(8, 17);
+    lines.lineTo(7, 21);
+    lines.lineTo(12, 17);
+    return Outlined(lines);
+  }
+  if (name == "import") {
+    lines.addPath(Arrow(QPointF(12, 3), QPointF(12, 14), 4));
+    lines.moveTo(4, 14);
+    lines.lineTo(4, 20);
+    lines.lineTo(20, 20);
+    lines.lineTo(20, 14);
+    return Outlined(lines);
+  }
+  if (name == "storage") {  // a cloud
+    lines.moveTo(7, 18);
+    lines.arcTo(QRectF(2, 10, 8, 8), 270, -180);
+    lines.arcTo(QRectF(6, 5, 11, 11), 160, -150);
+    lines.arcTo(QRectF(15, 10, 7, 8), 90, -180);
+    lines.closeSubpath();
+    return Outlined(lines);
+  }
+  if (name == "games") {  // a die
+    QPainterPath die;
+    die.addRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
+    for (const QPointF& pip : {QPointF(8, 8), QPointF(12, 12), QPointF(16, 16)}) {
+      QPainterPath dot;
+      dot.addEllipse(pip, 1.8, 1.8);
+      die = die.subtracted(dot);
+    }
+    return die;
+  }
+  if (name == "pay") {  // a card
+    lines.addRoundedRect(QRectF(2, 5, 20, 14), 3, 3);
+    lines.moveTo(2, 10);
+    lines.lineTo(22, 10);
+    lines.moveTo(6, 15);
+    lines.lineTo(10, 15);
+    return Outlined(lines);
+  }
+  if (name == "person") {
+    lines.addEllipse(QPointF(12, 8), 4, 4);
+    lines.moveTo(4, 21);
+    lines.cubicTo(4, 14, 20, 14, 20, 21);
+    return Outlined(lines);
+  }
+  if (name == "check") {
+    lines.moveTo(4, 12.5);
+    lines.lineTo(9.5, 18);
+    lines.lineTo(20, 6.5);
+    return Outlined(lines);
+  }
+  if (name == "lock") {
+    lines.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+    lines.moveTo(8, 11);
+    lines.lineTo(8, 7);
+    lines.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+    lines.lineTo(16, 11);
+    return Outlined(lines);
+  }
   return {};
 }
 

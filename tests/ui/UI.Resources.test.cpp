@@ -231,11 +231,19 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "logo_dex_new",
                                 "logo_import_new",
                                 "logo_pay_new",
-                                "logo_storage_new"};
+                                "logo_storage_new",
+                                "NoAccountsImage",
+                                "WelcomeTwoOneImage",
+                                "WelcomeThreeOneImage",
+                                "WelcomeThreeTwoImage",
+                                "WelcomeThreeThreeImage",
+                                "WelcomeFourOneImage",
+                                "Image1",
+                                "MoreStyle"};
   const char* const paths[] = {"path_close",     "path_dropdown",   "path_dropdown2",  "path_menu",
                                "path_back",      "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
-  EXPECT_EQ(Form.Resources.Count(), 101u);
+  EXPECT_EQ(Form.Resources.Count(), 109u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;

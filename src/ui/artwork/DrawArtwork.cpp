@@ -15,14 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "UI.DesignTokens.h"
+#include "UI.KitIcons.h"
 #include "UI.Resources.h"
 
 namespace {
-
-constexpr uint32_t kAccent = 0xFF1167E7;
-constexpr uint32_t kSecondary = 0xFF6B7F9D;
 
 // The image library: every name is an image, except the path shapes.
 const char* const kResourceNames[] = {"ETH",
@@ -123,7 +123,15 @@ const char* const kResourceNames[] = {"ETH",
                                       "logo_dex_new",
                                       "logo_import_new",
                                       "logo_pay_new",
-                                      "logo_storage_new"};
+                                      "logo_storage_new",
+                                      "NoAccountsImage",
+                                      "WelcomeTwoOneImage",
+                                      "WelcomeThreeOneImage",
+                                      "WelcomeThreeTwoImage",
+                                      "WelcomeThreeThreeImage",
+                                      "WelcomeFourOneImage",
+                                      "Image1",
+                                      "MoreStyle"};
 
 const char* const kStorageNames[] = {"imagefile",      "otherfile",      "videofile",      "musicfile",
                                      "videofolder",    "musicfolder",    "othersfolder",   "imagesfolder",
@@ -187,10 +195,39 @@ void Draw(const QString& folder, QSize size, const std::string& name, TPainterPr
   }
 }
 
+// The kit icon an emblem shows instead of letters ("" for none).
+std::string IconOf(const std::string& name) {
+  if (!StartsWith(name, "logo_")) return "";
+  for (const auto& [word, icon] : {std::pair{"dex", "dex"}, {"chat", "chat"}, {"import", "import"},
+                                   {"storage", "storage"}, {"coin", "games"}, {"dice", "games"}, {"pay", "pay"}})
+    if (Contains(name, word)) return icon;
+  return "";
+}
+
+// `icon` in white, `fraction` of the box wide, centred in it.
+void PaintKitIcon(QPainter& p, QRectF r, const std::string& icon, double fraction, QColor color) {
+  const double side = std::min(r.width(), r.height()) * fraction;
+  p.save();
+  p.translate(r.center() - QPointF(side / 2, side / 2));
+  p.scale(side / 24, side / 24);
+  p.fillPath(KitIcon(icon), color);
+  p.restore();
+}
+
+// Account emblems: a circle in one of ten colours, under the account's initials.
+constexpr uint32_t kAccountColors[] = {0xFF1167E7, 0xFF9632EB, 0xFFE861D4, 0xFF33CDEF, 0xFF2D0B7A,
+                                       0xFFFB8E00, 0xFF008000, 0xFFED4223, 0xFF485D7D, 0xFF07AAFF};
+
 void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
   p.setBrush(ColorOf(name));
+  if (StartsWith(name, "acc_logo_")) {
+    p.setBrush(QColor::fromRgba(kAccountColors[std::atoi(name.c_str() + 9) % 10]));
+    p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    return;
+  }
   p.drawEllipse(r.adjusted(1, 1, -1, -1));
+  if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, Qt::white);
   QFont font = p.font();
   font.setPixelSize(static_cast<int>(r.height() * 0.3));
   font.setBold(true);
@@ -267,6 +304,27 @@ void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
   }
 }
 
+// The pictures of the welcome pages and of an empty accounts list: a soft
+// accent disc with the page's icon.
+void PaintIllustration(QPainter& p, QRectF r, const std::string& name) {
+  const std::string icon = Contains(name, "NoAccounts")   ? "person"
+                           : name == "Image1"             ? "check"
+                           : Contains(name, "TwoOne")     ? "tab_crypto"
+                           : Contains(name, "ThreeOne")   ? "import"
+                           : Contains(name, "ThreeTwo")   ? "pay"
+                           : Contains(name, "ThreeThree") ? "exchange"
+                                                          : "lock";
+  const QColor accent = QColor::fromRgba(kAccent);
+  const double d = std::min(r.width(), r.height());
+  const QRectF disc(r.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 30));
+  p.drawEllipse(disc);
+  p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 50));
+  p.drawEllipse(disc.adjusted(d * 0.15, d * 0.15, -d * 0.15, -d * 0.15));
+  PaintKitIcon(p, disc, icon, 0.4, accent);
+}
+
 void PaintPopupCloud(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
@@ -336,12 +394,19 @@ void PaintStylePiece(QPainter& p, QRectF r, const std::string& name) {
   }
 }
 
+// The arrow of a row that opens more, as the control styles draw it.
+void PaintMore(QPainter& p, QRectF r, const std::string&) { PaintStylePiece(p, r, "more"); }
+
 void DrawResource(const QString& folder, const std::string& name) {
   // Cards and backgrounds are large and soft: two scales are enough.
   if (Contains(name, "background")) {
     Draw(folder, QSize(346, 300), name, PaintBackground, {1, 2});
   } else if (Contains(name, "_back_") || name == TickerOf(name)) {
     Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
+  } else if (name == "MoreStyle") {
+    Draw(folder, QSize(18, 18), name, PaintMore);
+  } else if (Contains(name, "Image")) {
+    Draw(folder, QSize(160, 120), name, PaintIllustration);
   } else if (StartsWith(name, "PopupCloud")) {
     Draw(folder, QSize(120, 48), name, PaintPopupCloud);
   } else if (StartsWith(name, "button_") || StartsWith(name, "image_") || name == "error") {

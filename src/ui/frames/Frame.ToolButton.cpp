@@ -48,13 +48,21 @@ TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   Text->setVisible(false);
   Image->setAttribute(Qt::WA_TransparentForMouseEvents);
   Text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Text->installEventFilter(this);
   LayoutContent();
+}
+
+bool TToolButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text && event->type() == QEvent::ShowToParent) LayoutContent();
+  return TPressableWidget::eventFilter(watched, event);
 }
 
 void TToolButton::LayoutContent() {
   const QRect r = ContentRect().toRect();
   Image->setGeometry(r);
   Text->setGeometry(r.adjusted(10, 0, 0, 0));
+  // A button that shows its text is a text button: its icon would lie under the text.
+  if (!Text->isHidden()) Image->hide();
 }
 
 void TToolButton::Click() {

@@ -69,6 +69,7 @@ class TToolButton : public TPressableWidget, public IClickable {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void LayoutContent() override;
 
  private:

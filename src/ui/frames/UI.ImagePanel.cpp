@@ -25,8 +25,9 @@ void TImagePanel::PaintPath() {
   if (object == nullptr || object->Data.isEmpty()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  // The icons are drawn in a 24 x 24 box, scaled into the panel, centred.
-  const qreal scale = std::min(width(), height()) / 24.0;
+  // The icons are drawn in a 24 x 24 box: at that size, smaller in a smaller
+  // panel, centred.
+  const qreal scale = std::min({width(), height(), 24}) / 24.0;
   painter.translate((width() - 24 * scale) / 2, (height() - 24 * scale) / 2);
   painter.scale(scale, scale);
   const bool white = StyleLookup.ends_with("_white");

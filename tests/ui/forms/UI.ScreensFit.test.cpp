@@ -1,7 +1,8 @@
 // Every built screen at the default window size, 346 x 614, in English and in
 // Russian: no label shows its text cut or lies outside its window, no
-// button's caption is cut, and no scroll box's content is wider than its
-// viewport. The pictures are kept in the build folder (artifacts/fit).
+// button's caption is cut, every button is in the window or reached by
+// scrolling, every icon is drawn, and no scroll box's content is wider than
+// its viewport. The pictures are kept in the build folder (artifacts/fit).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,7 +17,11 @@
 #include "Form.Wallet.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
+#include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.Path.h"
+#include "UI.Resources.h"
 #include "UI.Screens.h"
 #include "WalletTestSupport.h"
 
@@ -98,6 +103,24 @@ std::vector<std::string> FitFaults(const QWidget* form) {
       faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" is cut");
     if (const std::string outside = OutsideOf(button, form); !outside.empty())
       faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" lies outside " + outside);
+  }
+  for (const QWidget* widget : form->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(form)) continue;
+    // A button is inside its window, or inside a scroll box's content, where
+    // scrolling reaches it.
+    if (widget->property("ztKitButton").toBool()) {
+      if (const std::string outside = OutsideOf(widget, form); !outside.empty())
+        faults.push_back(ClassName(widget) + " \"" + KitCaption(widget).toStdString() + "\" lies outside " + outside);
+    }
+    // Every icon is drawn: a known picture or a path with a shape.
+    if (auto* panel = dynamic_cast<const TImagePanel*>(widget); panel != nullptr && !panel->StyleLookup.empty()) {
+      const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
+      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr && (path == nullptr || path->Data.isEmpty()))
+        faults.push_back("the icon \"" + panel->StyleLookup + "\" is missing");
+    }
+    if (auto* path = dynamic_cast<const TPath*>(widget);
+        path != nullptr && path->Data.isEmpty() && path->findChildren<QWidget*>().isEmpty())
+      faults.push_back("a path icon of " + ClassName(widget->parentWidget()) + " has no shape");
   }
   for (const QScrollArea* box : form->findChildren<QScrollArea*>()) {
     if (!box->isVisibleTo(form) || box->widget() == nullptr) continue;
