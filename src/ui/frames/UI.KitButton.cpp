@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char kKitButtonProperty[] = "ztKitButton";
+// Set while the button has the focus from the keyboard.
+constexpr char kKeyboardFocusProperty[] = "ztKeyboardFocus";
 
 // What assistive tools see of a kit button: a button named by its captions
 // whose press action clicks it.
@@ -74,16 +76,38 @@ class TKitButtonKeys final : public QObject {
         if (!key->isAutoRepeat() && button->isEnabled()) DeliverClick(button);
         return true;
       }
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-      case QEvent::Resize:
-        if (auto* ring = button->findChild<QWidget*>(TFocusRing::kName, Qt::FindDirectChildrenOnly)) {
-          ring->setGeometry(button->rect());
-          ring->setVisible(button->hasFocus());
-          ring->raise();
+      case QEvent::FocusIn: {
+        // A window that opens gives its first control the focus; a button
+        // takes it only from the keyboard (or back when its window returns),
+        // so that Enter on a new screen presses nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+          button->setProperty(kKeyboardFocusProperty, true);
+        } else if (reason == Qt::ActiveWindowFocusReason && !button->property(kKeyboardFocusProperty).toBool()) {
+          button->clearFocus();
+          return false;
         }
+        ShowRing(button);
+        return false;
+      }
+      case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+          button->setProperty(kKeyboardFocusProperty, false);
+        ShowRing(button);
+        return false;
+      case QEvent::Resize:
+        ShowRing(button);
         return false;
       default: return false;
+    }
+  }
+
+ private:
+  static void ShowRing(QWidget* button) {
+    if (auto* ring = button->findChild<QWidget*>(TFocusRing::kName, Qt::FindDirectChildrenOnly)) {
+      ring->setGeometry(button->rect());
+      ring->setVisible(button->hasFocus());
+      ring->raise();
     }
   }
 };

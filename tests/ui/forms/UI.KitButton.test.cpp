@@ -57,6 +57,9 @@ class LogInKeyboardTest : public AccountFormsTest {
 };
 
 TEST_F(LogInKeyboardTest, TabReachesEveryButtonAndEnterClicksTheFocusedOne) {
+  // The screen opens with no button focused: Enter there presses nothing.
+  const QWidget* first = QApplication::focusWidget();
+  EXPECT_FALSE(first != nullptr && first->property("ztKitButton").toBool()) << KitCaption(first).toStdString();
   const std::vector<QWidget*> visited = TabWalk(Form, 8);
   for (QWidget* button : {static_cast<QWidget*>(Form->NavigationBar->BackButton),
                           static_cast<QWidget*>(Form->EnterRectangle)})
