@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include "UI.DesignTokens.h"
+#include "UI.ImagePanel.h"
 
 namespace {
 
@@ -132,7 +133,17 @@ QString KitCaption(const QWidget* control) {
   QStringList texts;
   for (const QLabel* label : control->findChildren<QLabel*>())
     if (label->isVisibleTo(control) && !label->text().isEmpty()) texts << label->text();
-  return texts.join(QLatin1Char(' '));
+  if (!texts.isEmpty()) return texts.join(QLatin1Char(' '));
+  // An icon button is named by its icon: "path_menu_white" is "menu".
+  for (const QWidget* child : control->findChildren<QWidget*>()) {
+    const auto* icon = dynamic_cast<const TImagePanel*>(child);
+    if (icon == nullptr || !icon->isVisibleTo(control) || icon->StyleLookup.empty()) continue;
+    QString name = QString::fromStdString(icon->StyleLookup);
+    if (name.startsWith(QLatin1String("path_"))) name.remove(0, 5);
+    if (name.endsWith(QLatin1String("_white"))) name.chop(6);
+    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
+  }
+  return {};
 }
 
 TClickRectangle::TClickRectangle(QWidget* parent) : TRectangle(parent) {

@@ -17,7 +17,7 @@
 // ring follows its corners when it is a TRectangle.
 void MakeKitButton(QWidget* control);
 // A label's text; for any other control the texts of its visible labels,
-// in order, joined by spaces.
+// in order, joined by spaces, else the name of its icon ("menu").
 QString KitCaption(const QWidget* control);
 
 class TClickRectangle : public TRectangle, public IClickable {

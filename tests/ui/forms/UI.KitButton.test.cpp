@@ -9,6 +9,7 @@
 #include "AccountFormsTestSupport.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.Wallet.h"
+#include "Frame.ToolButton.h"
 #include "UI.KitButton.h"
 #include "WalletTestSupport.h"
 
@@ -83,6 +84,10 @@ TEST_F(LogInKeyboardTest, AButtonIsAnAccessibleButtonNamedByItsCaption) {
   EXPECT_EQ(button->role(), QAccessible::Button);
   EXPECT_EQ(button->text(QAccessible::Name), KitCaption(Form->EnterRectangle));
   EXPECT_FALSE(button->text(QAccessible::Name).isEmpty());
+  // A button that shows only its icon is named by it.
+  TToolButton menu;
+  menu.Image->StyleLookup = "path_menu_white";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name).toStdString(), "menu");
   Type(Form->PasswordEdit, "secret");
   button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
