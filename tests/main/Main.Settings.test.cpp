@@ -34,6 +34,7 @@ TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
   EXPECT_EQ(s.Chat.RelayHost, "");
   EXPECT_FALSE(s.Chat.RunRelay) << "the node runs no chat relay unless told";
   EXPECT_EQ(s.Chat.RelayPort, kChatPort);
+  EXPECT_EQ(s.Chat.RelayMaxPerAddress, 10);
 }
 
 TEST(ProgramSettings, EveryKeyReachesItsService) {
@@ -51,7 +52,8 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
                 "ethereum_url": "https://eth.example", "tron_url": "https://tron.example",
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
     "webhooks": {"ca_file": "/ca/hooks.pem"},
-    "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998}
+    "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
+             "relay_max_per_address": 3}
   })";
   const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
   const std::pair<const std::string&, const char*> texts[] = {
@@ -87,6 +89,7 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
   EXPECT_EQ(s.DEX.Port, 20001);
   EXPECT_TRUE(s.Chat.RunRelay);
   EXPECT_EQ(s.Chat.RelayPort, 48998);
+  EXPECT_EQ(s.Chat.RelayMaxPerAddress, 3);
 }
 
 TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
@@ -110,6 +113,10 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"dex\": {\"server\": \"a\"}}", "settings.json: unknown key \"dex.server\""},
       {"{\"chat\": {\"run_relay\": \"yes\"}}", "settings.json: \"chat.run_relay\" must be true or false"},
       {"{\"chat\": {\"relay_port\": 0}}", "settings.json: \"chat.relay_port\" must be a port number (1 to 65535)"},
+      {"{\"chat\": {\"relay_max_per_address\": 0}}",
+       "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
+      {"{\"chat\": {\"relay_max_per_address\": 101}}",
+       "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
       {"{\"chat\": {\"relay_host\": 1}}", "settings.json: \"chat.relay_host\" must be a string"},
       {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
   };
