@@ -77,6 +77,8 @@ void TRoyaltyTask::DoSwitchNetwork(const std::string&, const nlohmann::json& jsC
   FSchedule = TSchedule::Create(ScheduleText(jsConfig));
 }
 
+void TRoyaltyTask::CheckConfig(const nlohmann::json& jsConfig) { TSchedule::Create(ScheduleText(jsConfig)); }
+
 void TRoyaltyTask::SetAccount(int64_t accountID) {
   Stop();
   if (accountID != kRoyaltyAccountID) return;
