@@ -249,6 +249,8 @@ void TAppCore::SetAccount(const std::string& name) {
   ResetFlows();
   DEXClient->Disconnect();
   StockCore->DEXDisconnect();
+  // No history asked for by the account before reaches the screens.
+  WalletClient->Cancel();
   CloudCore->SetAuth("", "", 0);
   RoyaltyTask->SetAccount(0);
   FAccountsCore->SetAccount(name);
