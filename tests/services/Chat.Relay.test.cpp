@@ -252,10 +252,14 @@ TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(Logged("Отклонён клиент"));
 
-  // A message that never ends past the cap, and a client vanishing mid-message.
-  TRaw& flooder = *raws[0];
-  raws[1]->Socket.Send("#ADDR1#" + raws[2]->ID() + "#ADDR1##MSG#ABC");
-  raws[1]->Socket.Disconnect();
+  // A message that never ends past the cap, and a client vanishing mid-message
+  // (any of them may have been the one refused).
+  std::vector<TRaw*> open;
+  for (auto& raw : raws)
+    if (!raw->Closed) open.push_back(raw.get());
+  TRaw& flooder = *open[0];
+  open[1]->Socket.Send("#ADDR1#" + open[2]->ID() + "#ADDR1##MSG#ABC");
+  open[1]->Socket.Disconnect();
   flooder.Socket.Send("#PING#" + std::string(kMaxChatUnit + 10, 'x'));
   ASSERT_TRUE(Wait([&] { return flooder.Closed && relay.IDs().size() == size_t(kMaxChatClients - 2); }));
   auto user = Join();
