@@ -58,6 +58,7 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
         {"ca_file", &s.Wallets.CAFile}}},
       {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
       {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
+      {"nft", {{"market_address", &s.NftMarketAddress}}},
   };
 }
 

@@ -41,6 +41,8 @@ struct TProgramSettings {
   TWalletSettings Wallets;
   std::string WebhookCAFile;
   TChatSettings Chat;
+  // The NFT market site's base address; empty: the web site's address + "/nft".
+  std::string NftMarketAddress;
 
   // Nothing configured: no service has a host.
   TProgramSettings();

@@ -5,7 +5,10 @@
 #include <fstream>
 
 #include "Lib.Exceptions.h"
+#include "Lib.UIText.h"
+#include "Main.Factories.h"
 #include "Main.Settings.h"
+#include "Nft.Numbers.h"
 #include "TempFolder.h"
 
 namespace {
@@ -35,6 +38,7 @@ TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
   EXPECT_FALSE(s.Chat.RunRelay) << "the node runs no chat relay unless told";
   EXPECT_EQ(s.Chat.RelayPort, kChatPort);
   EXPECT_EQ(s.Chat.RelayMaxPerAddress, 10);
+  EXPECT_EQ(s.NftMarketAddress, "");
 }
 
 TEST(ProgramSettings, EveryKeyReachesItsService) {
@@ -52,6 +56,7 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
                 "ethereum_url": "https://eth.example", "tron_url": "https://tron.example",
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
     "webhooks": {"ca_file": "/ca/hooks.pem"},
+    "nft": {"market_address": "https://market.example/nft"},
     "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
              "relay_max_per_address": 3}
   })";
@@ -83,6 +88,7 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
       {s.WebhookCAFile, "/ca/hooks.pem"},
       {s.Chat.RelayHost, "chat.example"},
       {s.Chat.RelayAddress, "127.0.0.9"},
+      {s.NftMarketAddress, "https://market.example/nft"},
   };
   for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
   EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));
@@ -121,6 +127,16 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
+}
+
+// The program's services lead NFT links to the configured market site.
+TEST(ProgramSettings, TheMarketAddressReachesTheNftLinks) {
+  TProgramSettings settings;
+  settings.NftMarketAddress = "https://market.example/nft";
+  ProgramFactories(settings, {});
+  EXPECT_EQ(NftMarketLink("item/5"), "https://market.example/nft/item/5");
+  ProgramFactories(TProgramSettings{}, {});
+  EXPECT_EQ(GetNftMarketAddress(), std::string(kDefaultSiteAddress) + "/nft");
 }
 
 TEST(ProgramSettings, AFileAboveItsBoundIsNotRead) {
