@@ -63,6 +63,8 @@ bool Wait(TPlainMainLoop& loop, const std::function<bool()>& done) { return loop
 void Relay(benchmark::State& state) {
   TPlainMainLoop loop;
   TChatRelay relay;
+  // Every client of the bench comes from one address.
+  relay.MaxClientsPerAddress = kMaxChatClients;
   // The chat port lies in the range the system hands out to outgoing
   // connections: a moment's clash is waited out.
   for (int attempt = 0; !relay.Start(kChatPort, kAddress); ++attempt) {

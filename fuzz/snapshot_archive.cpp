@@ -1,4 +1,5 @@
-// A chain-snapshot archive checked and unpacked.
+// A chain-snapshot archive (or an update package) checked and unpacked, with
+// stored entries allowed so that their reading is reached too.
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string target = folder.File("out");
   std::ofstream(zipFile, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   try {
-    UnpackArchive(zipFile, target, [](int64_t, const std::string&, int64_t, int64_t) {});
+    UnpackArchive(
+        zipFile, target, [](int64_t, const std::string&, int64_t, int64_t) {}, TZipMethods::DeflateOrStored);
   } catch (const Exception&) {
   }
   std::error_code ignored;

@@ -86,9 +86,17 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   ReadDiscardOption(jsConfig);
 }
 
+namespace {
+
+constexpr char kDiscardKey[] = "blockchain.discard";
+
+}  // namespace
+
 void TBlockchain::ReadDiscardOption(const nlohmann::json* jsConfig) {
-  if (jsConfig != nullptr) FSparse = GetConfigBool(*jsConfig, "blockchain.discard", FSparse);
+  if (jsConfig != nullptr) FSparse = GetConfigBool(*jsConfig, kDiscardKey, FSparse);
 }
+
+void TBlockchain::CheckConfig(const nlohmann::json& jsConfig) { GetConfigBool(jsConfig, kDiscardKey, false); }
 
 void TBlockchain::Close() {
   if (!Opened()) return;

@@ -94,6 +94,9 @@ class TBlockchain {
   // cannot be made or is locked raises EPanicException (code 0); the database
   // then holds the paths and no chain until the next Open or Close.
   void Open(const std::string& network, const std::string& dataPath, const nlohmann::json* jsConfig);
+  // Raises what Open would for `jsConfig` ("blockchain.discard" that is no
+  // Boolean), changing nothing.
+  static void CheckConfig(const nlohmann::json& jsConfig);
   // With the discard option on, cuts the history of the master chain,
   // "accounts-signinto" and "nodes-update" down to their last block, and of
   // "contracts-result" down to the results of the "system://payments" contract

@@ -302,6 +302,7 @@ void TWalletClient::GetTransactions(const std::string& address, const std::strin
   const std::optional<TWalletRequest> request = WalletRequest(FSettings, symbol, address);
   if (!request) return;
   auto list = std::make_shared<TTransactions>();
+  FAsked[symbol] = address;
   FOperationQueue->AddOperation(
       [this, request = *request, symbol, address, list](TOperation& op) {
         TCurlHttpClient client;
@@ -316,9 +317,16 @@ void TWalletClient::GetTransactions(const std::string& address, const std::strin
           RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
         *list = ParseWalletTransactions(symbol, address, answer.Body);
       },
-      [this, symbol, list](TOperation& op) {
-        if (op.IsCompleted()) FCore.SetTxs(symbol, *list);
+      [this, symbol, address, list](TOperation& op) {
+        // A slow reply for an address no longer shown replaces nothing.
+        const auto asked = FAsked.find(symbol);
+        if (op.IsCompleted() && asked != FAsked.end() && asked->second == address) FCore.SetTxs(symbol, *list);
       });
+}
+
+void TWalletClient::Cancel() {
+  FOperationQueue->Cancel();
+  FAsked.clear();
 }
 
 int32_t TWalletClient::PendingRequests() const {

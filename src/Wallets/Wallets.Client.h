@@ -6,6 +6,7 @@
 // so the screen keeps what it shows. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,10 @@ class TWalletClient : public IWalletClient {
   TWalletClient& operator=(const TWalletClient&) = delete;
 
   // Each request keeps its own symbol, address and list, so overlapping
-  // requests never mix; each completed one reaches IAppCore::SetTxs.
+  // requests never mix; a completed one reaches IAppCore::SetTxs while its
+  // address is still the last one asked for its symbol.
   void GetTransactions(const std::string& address, const std::string& symbol) override;
+  void Cancel() override;
 
   // Requests running or waiting, their completions not yet run.
   int32_t PendingRequests() const;
@@ -67,6 +70,8 @@ class TWalletClient : public IWalletClient {
  private:
   TWalletSettings FSettings;
   IAppCore& FCore;
+  // The address last asked for, per symbol.
+  std::map<std::string, std::string> FAsked;
   // Last: destroyed first, so that no request outlives what it reads.
   std::unique_ptr<TOperationQueue> FOperationQueue;
 };

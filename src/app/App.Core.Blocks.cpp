@@ -24,6 +24,9 @@ void TAppCore::RunWhenChainReady(TThreadProcedure proc) {
 }
 
 void TAppCore::BlocksReceived() {
+  // A switch that has not finished leaves services on two networks: none of
+  // them gets blocks until one has.
+  if (!FNetworkSwitched) return;
   if (!FBlocksReceived) {
     FBlocksReceived = true;
     UI().HideWaitingBlockchain();

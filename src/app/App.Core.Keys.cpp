@@ -58,7 +58,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 
 std::string TAppCore::ExportPrivateKey(const std::string& pin) {
   // Counted in characters, as the user typed them.
-  const size_t length = Utf8ToUtf16(pin).size();
+  const size_t length = Utf8CharacterCount(ValidUtf8(pin));
   Require(length >= kMinPinLength && length <= kMaxPinLength, GetUIText(kTextShortPin));
   const TBytes key = FAccountsCore->GetPrivateKey();
   Require(!key.empty(), "indefinite private key");

@@ -14,9 +14,14 @@
 #include "Lib.Networks.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
+#include "Net.Core.h"
+#include "Net.SnapshotSettings.h"
 #include "Queries.Core.h"
+#include "Tasks.Royalty.h"
 #include "Transaction.Core.h"
 #include "UI.Intf.h"
+#include "WebApi.Access.h"
+#include "WebApi.Core.h"
 
 namespace {
 
@@ -90,6 +95,19 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
   nlohmann::json jsConfig =
       nlohmann::json::parse(ReadText(configFile, kMaxConfigFileSize), nullptr, /*allow_exceptions=*/false);
   Require(!jsConfig.is_discarded(), name + ": error reading node configuration");
+  // Every value a service would refuse halfway through the switch is refused
+  // here, while every service is still on the network it was on.
+  try {
+    TBlockchain::CheckConfig(jsConfig);
+    TNetCore::CheckConfig(jsConfig);
+    ReadSnapshotSettings(&jsConfig);
+    TWebAccessCore::CheckConfig(jsConfig);
+    TRoyaltyTask::CheckConfig(jsConfig);
+    TWebApiCore::CheckConfig(jsConfig);
+  } catch (const nlohmann::json::exception& e) {
+    // A value of the wrong JSON type.
+    throw EConvertError(name + ": " + e.what());
+  }
   return jsConfig;
 }
 
@@ -231,6 +249,8 @@ void TAppCore::SetAccount(const std::string& name) {
   ResetFlows();
   DEXClient->Disconnect();
   StockCore->DEXDisconnect();
+  // No history asked for by the account before reaches the screens.
+  WalletClient->Cancel();
   CloudCore->SetAuth("", "", 0);
   RoyaltyTask->SetAccount(0);
   FAccountsCore->SetAccount(name);

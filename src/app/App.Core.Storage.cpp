@@ -180,7 +180,8 @@ void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t posit
 }
 
 void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
-  if (fileID == 0) return;
+  // No file has an ID past the wire's 32 bits: cut, it would name another file.
+  if (fileID == 0 || !FitsWireID(fileID)) return;
   Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
   // A copy that differs from the chain's hash still ends the download, without a path.
   item.LocalFilePath = VerifiedLocalCopy(fileName, item.FileHash);

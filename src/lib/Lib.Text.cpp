@@ -91,6 +91,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+size_t Utf8CharacterCount(std::string_view text) {
+  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
 std::string ValidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -14,6 +14,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // valid start of a malformed sequence gives one U+FFFD, so a character cut short
 // at the end of a field reads back as one U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// The characters (code points) of a valid UTF-8 text: its bytes that do not
+// continue a character.
+size_t Utf8CharacterCount(std::string_view text);
 
 // `text` as one line of printable characters: control characters (C0, DEL, C1)
 // and the bytes of malformed sequences written as \xNN (two upper-case hex digits).

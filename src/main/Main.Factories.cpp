@@ -11,6 +11,7 @@
 #include "Lib.Folders.h"
 #include "Main.WebApi.h"
 #include "Nft.Core.h"
+#include "Nft.Numbers.h"
 #include "Staking.Core.h"
 #include "Storage.Core.h"
 #include "Tasks.Royalty.h"
@@ -65,6 +66,8 @@ TImportTokenReports ImportTokenReports() {
 }  // namespace
 
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
+  // The links of NFT records lead to the configured market site.
+  SetNftMarketAddress(settings.NftMarketAddress);
   TAppServiceFactories f;
   f.UpdateCore = [update = settings.Update, arguments = std::move(arguments)]() mutable {
     update.Arguments = arguments;

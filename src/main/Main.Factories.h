@@ -10,6 +10,6 @@
 #include "Main.Settings.h"
 
 // `arguments` is the command line after the program's name (the update
-// service's "move"). The services made report through the process-wide
+// service's "move"). Sets the NFT market address of the settings at once. The services made report through the process-wide
 // IAppCore and IUI, which must be set before IAppCore.Start.
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments);

@@ -58,6 +58,7 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
         {"ca_file", &s.Wallets.CAFile}}},
       {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
       {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
+      {"nft", {{"market_address", &s.NftMarketAddress}}},
   };
 }
 
@@ -73,10 +74,15 @@ void ReadDEX(const std::string& key, const TJson& value, TDexClientSettings& dex
   }
 }
 
-// The chat's keys beyond its texts: whether the node runs the relay, and its port.
+// The chat's keys beyond its texts: whether the node runs the relay, its port
+// and the share of its places one address may take.
 bool ReadChat(const std::string& key, const TJson& value, TChatSettings& chat) {
   if (key == "relay_port") {
     chat.RelayPort = PortOf(value, "chat", key);
+  } else if (key == "relay_max_per_address") {
+    if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > kMaxChatClients)
+      Fail(KeyName("chat", key) + " must be a number of clients (1 to " + std::to_string(kMaxChatClients) + ")");
+    chat.RelayMaxPerAddress = int(value.get<int64_t>());
   } else if (key == "run_relay") {
     if (!value.is_boolean()) Fail(KeyName("chat", key) + " must be true or false");
     chat.RunRelay = value.get<bool>();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Chat.Wire.h"
+#include "Chat.Relay.h"
 #include "Cloud.Core.h"
 #include "DEX.Client.h"
 #include "ImportToken.Core.h"
@@ -27,6 +27,8 @@ struct TChatSettings {
   bool RunRelay = false;
   std::string RelayAddress;  // empty: every address
   uint16_t RelayPort = kChatPort;
+  // How many of the relay's places one remote address may take.
+  int RelayMaxPerAddress = kMaxChatClientsPerAddress;
 };
 
 struct TProgramSettings {
@@ -39,6 +41,8 @@ struct TProgramSettings {
   TWalletSettings Wallets;
   std::string WebhookCAFile;
   TChatSettings Chat;
+  // The NFT market site's base address; empty: the web site's address + "/nft".
+  std::string NftMarketAddress;
 
   // Nothing configured: no service has a host.
   TProgramSettings();
@@ -46,7 +50,8 @@ struct TProgramSettings {
 
 // The settings of the JSON text. Raises EConvertError naming the file and the
 // key for text that is not a JSON object, an unknown section or key, a value
-// of the wrong type, or a port outside 1..65535.
+// of the wrong type, a port outside 1..65535, or a relay share per address
+// outside 1..kMaxChatClients.
 TProgramSettings ParseProgramSettings(std::string_view text);
 // The settings of the file; nothing configured when it does not exist. A file
 // larger than kMaxSettingsFileSize, unreadable or invalid raises.

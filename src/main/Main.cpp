@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App.Core.h"
@@ -17,6 +18,7 @@
 #include "Main.Signals.h"
 #include "UI.Application.h"
 #include "UI.Core.h"
+#include "Update.Package.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_Q
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Started by an update: the program it replaces holds the data folder and
+  // the ports until it has ended.
+  if (!WaitForPreviousProgram(arguments))
+    std::fputs("zentalor: the program this update replaced still runs after 30 s; starting anyway\n", stderr);
   // Qt would abort with a long message of its own.
   if (!HasDisplay()) {
     std::fputs("zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
   }
   // The process-wide reference alone holds the core: IAppCore.Shutdown releases
   // it when the loop ends, and with it every service and the chain database.
-  SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::vector<std::string>(argv + 1, argv + argc))));
+  SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::move(arguments))));
   {
     RegisterProgramScreens();
     TUICore ui;

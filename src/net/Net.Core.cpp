@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "Lib.Exceptions.h"
 #include "Lib.Log.h"
@@ -151,7 +152,48 @@ void TNetCore::Log(const std::string& text) const {
     NetLog(text);
 }
 
+namespace {
+
+// What a network's configuration sets of the node's networking; an absent or
+// null value sets nothing.
+struct TNetConfig {
+  std::vector<std::string> Servers, Services;
+  std::optional<std::string> HostAddress;
+  std::optional<bool> ServerEnabled;
+  std::optional<size_t> MaxClients;
+};
+
+TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
+  TNetConfig config;
+  if (!jsConfig.is_object()) return config;
+  const auto member = [](const nlohmann::json& object, const char* key) -> const nlohmann::json* {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+  };
+  if (const auto* servers = member(jsConfig, "servers")) config.Servers = ConfigTexts(*servers);
+  if (const auto* services = member(jsConfig, "services")) config.Services = ConfigTexts(*services);
+  if (const auto* netValue = member(jsConfig, "net")) {
+    const auto net = netValue->get<nlohmann::json::object_t>();
+    const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled"), clients = net.find("max-clients");
+    if (ip4 != net.end() && !ip4->second.is_null()) config.HostAddress = ip4->second.get<std::string>();
+    if (enabled != net.end() && !enabled->second.is_null()) config.ServerEnabled = enabled->second.get<bool>();
+    if (clients != net.end() && !clients->second.is_null()) {
+      // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
+      if (!clients->second.is_number_integer() || clients->second.get<int64_t>() < 1)
+        throw EConvertError("invalid value \"net.max-clients\"");
+      config.MaxClients = size_t(clients->second.get<int64_t>());
+    }
+  }
+  return config;
+}
+
+}  // namespace
+
+void TNetCore::CheckConfig(const nlohmann::json& jsConfig) { ReadNetConfig(jsConfig); }
+
 void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) {
+  // Read first: a value that is refused changes nothing.
+  const TNetConfig config = ReadNetConfig(jsConfig);
   UseService = false;
   SetConnected(false);
   DropConnections();
@@ -167,24 +209,11 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   FElectedAddress.clear();
   HandOverTimer.SetEnabled(false);
   // No seed list is built in: the configured servers stand in for the seed nodes.
-  if (jsConfig.is_object()) {
-    if (jsConfig.contains("servers") && !jsConfig["servers"].is_null()) ServerHosts = ConfigTexts(jsConfig["servers"]);
-    if (jsConfig.contains("services") && !jsConfig["services"].is_null())
-      ServiceHosts = ConfigTexts(jsConfig["services"]);
-    if (jsConfig.contains("net") && !jsConfig["net"].is_null()) {
-      const auto net = jsConfig["net"].get<nlohmann::json::object_t>();
-      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled"),
-                 clients = net.find("max-clients");
-      if (ip4 != net.end() && !ip4->second.is_null()) HostAddress = ip4->second.get<std::string>();
-      if (enabled != net.end() && !enabled->second.is_null()) ServerEnabled = enabled->second.get<bool>();
-      if (clients != net.end() && !clients->second.is_null()) {
-        // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
-        if (!clients->second.is_number_integer() || clients->second.get<int64_t>() < 1)
-          throw EConvertError("invalid value \"net.max-clients\"");
-        FMaxClients = size_t(clients->second.get<int64_t>());
-      }
-    }
-  }
+  ServerHosts = config.Servers;
+  ServiceHosts = config.Services;
+  if (config.HostAddress) HostAddress = *config.HostAddress;
+  if (config.ServerEnabled) ServerEnabled = *config.ServerEnabled;
+  if (config.MaxClients) FMaxClients = *config.MaxClients;
   // A node whose own address is a loopback one listens there alone, so that a
   // network on one machine stays out of reach of other machines. A listener
   // already running stays where it is: its port is freed only after the switch.

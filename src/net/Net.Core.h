@@ -60,6 +60,8 @@ class TNetCore {
   // raises EPanicException code 4), and connects to the configured servers for
   // the server a second later.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
+  // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
+  static void CheckConfig(const nlohmann::json& jsConfig);
   void SetConnected(bool active);
   // Enters service mode; true when the outgoing connection already goes to the service.
   bool ConnectToService();

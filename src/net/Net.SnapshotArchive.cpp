@@ -69,7 +69,7 @@ bool SpecialEntry(zip_t* archive, zip_uint64_t index) {
 }
 
 // Every entry of the archive, checked; `total` gets the sum of their sizes.
-std::vector<TEntry> ReadEntries(zip_t* archive, int64_t& total) {
+std::vector<TEntry> ReadEntries(zip_t* archive, TZipMethods methods, int64_t& total) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   std::vector<TEntry> entries;
   total = 0;
@@ -81,7 +81,8 @@ std::vector<TEntry> ReadEntries(zip_t* archive, int64_t& total) {
     const zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
     if ((stat.valid & wanted) != wanted) throw EZipException("incomplete entry in the archive");
     TEntry entry{zip_uint64_t(i), stat.name, 0, false};
-    if (stat.comp_method != ZIP_CM_DEFLATE)
+    const bool stored = stat.comp_method == ZIP_CM_STORE && methods == TZipMethods::DeflateOrStored;
+    if (stat.comp_method != ZIP_CM_DEFLATE && !stored)
       throw EZipException("Unsupported compression method " + std::to_string(stat.comp_method) +
                           " of entry \"" + entry.Name + "\"");
     if (!SafeEntryName(entry.Name)) throw EZipException("unsafe entry name \"" + entry.Name + "\"");
@@ -99,10 +100,11 @@ std::vector<TEntry> ReadEntries(zip_t* archive, int64_t& total) {
 
 }  // namespace
 
-void UnpackArchive(const std::string& zipFile, const std::string& folder, const TUnpackProgress& progress) {
+void UnpackArchive(const std::string& zipFile, const std::string& folder, const TUnpackProgress& progress,
+                   TZipMethods methods) {
   const TArchive archive = OpenArchive(zipFile);
   int64_t totalSize = 0;
-  const std::vector<TEntry> entries = ReadEntries(archive.get(), totalSize);
+  const std::vector<TEntry> entries = ReadEntries(archive.get(), methods, totalSize);
   ForceDirectories(folder);
   if (totalSize > GetDiskFreeKB(folder) * 1024)
     throw EInOutError("not enough disk space to unpack " + std::to_string(totalSize) + " bytes");

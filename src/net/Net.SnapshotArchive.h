@@ -18,12 +18,16 @@ ZT_DECLARE_EXCEPTION(EZipException, Exception);
 using TUnpackProgress =
     std::function<void(int64_t totalSize, const std::string& name, int64_t size, int64_t position)>;
 
+// The compression methods an archive's entries may use.
+enum class TZipMethods { Deflate, DeflateOrStored };
+
 // Unpacks `zipFile` into `folder` (created with its parents), keeping the
 // entries' relative paths. First every entry is checked: a method other than
-// Deflate raises EZipException "Unsupported compression method <n> of entry
+// `methods` allow raises EZipException "Unsupported compression method <n> of entry
 // "<name>"", an absolute name or a "." or ".." step "unsafe entry name
 // "<name>"", a link or other special file "entry "<name>" is not a plain file";
 // then the declared sizes against the free space of the folder's volume
 // (EInOutError). An entry whose content differs from its declared size raises
 // EZipException. After a failure the folder may hold part of the archive.
-void UnpackArchive(const std::string& zipFile, const std::string& folder, const TUnpackProgress& progress);
+void UnpackArchive(const std::string& zipFile, const std::string& folder, const TUnpackProgress& progress,
+                   TZipMethods methods = TZipMethods::Deflate);

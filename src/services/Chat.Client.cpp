@@ -113,22 +113,36 @@ void TChatClient::Process(const std::string& message) {
   const std::shared_ptr<bool> alive = FAlive;
   ++FReceivedCount;
   AddChatLogLine(FReceivedLog, "ПРИНЯТо клиентом: " + message);
-  if (message.find(kTagExit) != std::string::npos) FStopping = true;
-  if (message.find(kTagHandle) != std::string::npos) {
-    FMyID = ExtractTagged(kTagHandle, message);
-    Changed();
-  }
-  // A count out of range leaves the last list as it was.
-  if (message.find(kTagList) != std::string::npos && ReadChatList(message, FIDs)) Changed();
-  if (*alive && message.find(kTagTo) != std::string::npos && ExtractTagged(kTagFrom, message) == PartnerID) {
-    std::string text;
-    try {
-      text = DecryptChatText(PartnerPassword, ExtractTagged(kTagText, message));
-    } catch (const std::exception&) {
-      Error("Decrypt error. Verify contact password");
-      text.clear();
-    }
-    if (!text.empty() && OnMessage) OnMessage(text);
+  // Only the leading tag says what a message is: tags a sender put inside a
+  // text it routes reach the partner as text.
+  TChatRouted routed;
+  switch (ChatKind(message)) {
+    case TChatKind::Exit:
+      FStopping = true;
+      break;
+    case TChatKind::Handle:
+      FMyID = ExtractTagged(kTagHandle, message);
+      Changed();
+      break;
+    case TChatKind::List:
+      // A count out of range leaves the last list as it was.
+      if (ReadChatList(message, FIDs)) Changed();
+      break;
+    case TChatKind::Routed:
+      if (*alive && ReadChatRouted(message, routed) && routed.From == PartnerID) {
+        std::string text;
+        try {
+          text = DecryptChatText(PartnerPassword, routed.Text);
+        } catch (const std::exception&) {
+          Error("Decrypt error. Verify contact password");
+          text.clear();
+        }
+        if (!text.empty() && OnMessage) OnMessage(text);
+      }
+      break;
+    case TChatKind::Ping:  // counted above as an answer
+    case TChatKind::Other:
+      break;
   }
   if (*alive && FStopping && FOpen) {
     Reset();

@@ -34,7 +34,9 @@ class TChatClient {
   uint16_t Port = 0;  // 0: the chat port
 
   // The partner as the screen's fields hold them: messages from any other
-  // sender are dropped; the password deciphers theirs exactly as typed.
+  // sender are dropped; the password deciphers theirs exactly as typed. Every
+  // end of a connection empties PartnerID (a partner's ID is exchanged again
+  // after a reconnection) and reports OnChanged, so the screen's field follows.
   std::string PartnerID;
   std::string PartnerPassword;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "Lib.MainLoop.h"
 
@@ -19,6 +20,7 @@ TChatRelay::TChatRelay() {
   FLeaveTimer.SetOneShot(true);
   FLeaveTimer.SetInterval(kLeaveTimeMs);
   FLeaveTimer.OnTimer = [this] { CloseLeaving(); };
+  FIdleTimer.OnTimer = [this] { CloseIdle(); };
 }
 
 TChatRelay::~TChatRelay() {
@@ -42,6 +44,9 @@ bool TChatRelay::Start(uint16_t port, const std::string& address) {
   for (TEntry& entry : FTable) RetireChatSocket(std::move(entry.Socket));
   FTable.clear();
   FActive = true;
+  // A client idle this long is found within a quarter of it again.
+  FIdleTimer.SetInterval(std::max<uint32_t>(IdleTimeoutMs / 4, 1));
+  FIdleTimer.SetEnabled(true);
   AddLog(Stamp() + " Сервер запущен");
   return true;
 }
@@ -50,6 +55,7 @@ void TChatRelay::Stop() {
   if (!FActive) return;
   // Disconnections while stopping leave the table alone.
   FActive = false;
+  FIdleTimer.SetEnabled(false);
   for (TEntry& entry : FTable) {
     entry.Socket->Send(kTagExit);
     AddLog("Клиент " + entry.IDText + " дисконнект по EXIT");
@@ -101,13 +107,22 @@ TChatRelay::TEntry* TChatRelay::Find(const TChatSocket& socket) {
 
 void TChatRelay::DoAccept(TTCPSocket& listener) {
   auto socket = std::make_unique<TChatSocket>(listener.Accept());
-  if (FTable.size() >= size_t(kMaxChatClients)) {
-    AddLog(Stamp() + " Отклонён клиент с ip:" + socket->RemoteAddress() +
-           ";Порт:" + std::to_string(socket->RemotePort()) + " (нет мест)");
+  const std::string& address = socket->RemoteAddress();
+  const auto fromAddress = std::count_if(FTable.begin(), FTable.end(), [&](const TEntry& e) {
+    return e.Socket->RemoteAddress() == address;
+  });
+  // One host may not take every place.
+  const char* refusal = FTable.size() >= size_t(kMaxChatClients) ? " (нет мест)"
+                        : fromAddress >= MaxClientsPerAddress    ? " (много подключений с адреса)"
+                                                                 : nullptr;
+  if (refusal) {
+    AddLog(Stamp() + " Отклонён клиент с ip:" + address + ";Порт:" + std::to_string(socket->RemotePort()) +
+           refusal);
     RetireChatSocket(std::move(socket));
     return;
   }
   TEntry entry;
+  entry.LastActive = std::chrono::steady_clock::now();
   entry.ID = NewID(socket->RemotePort());
   entry.IDText = std::to_string(entry.ID);
   socket->OnMessage = [this](TChatSocket& sender, std::string_view message) { DoMessage(sender, message); };
@@ -135,11 +150,31 @@ void TChatRelay::DoClose(TChatSocket& socket) {
   if (!entry) return;
   AddLog(Stamp() + " Отключен клиент с ip:" + socket.RemoteAddress() +
          ";Порт:" + std::to_string(socket.RemotePort()));
-  // The last entry takes the place of the removed one.
-  RetireChatSocket(std::move(entry->Socket));
-  *entry = std::move(FTable.back());
-  FTable.pop_back();
+  Remove(*entry);
   BroadcastClientList();
+}
+
+void TChatRelay::Remove(TEntry& entry) {
+  // The last entry takes the place of the removed one.
+  RetireChatSocket(std::move(entry.Socket));
+  if (&entry != &FTable.back()) entry = std::move(FTable.back());
+  FTable.pop_back();
+}
+
+void TChatRelay::CloseIdle() {
+  const auto now = std::chrono::steady_clock::now();
+  bool removed = false;
+  for (size_t i = 0; i < FTable.size();) {
+    TEntry& entry = FTable[i];
+    if (now - entry.LastActive < std::chrono::milliseconds(IdleTimeoutMs)) {
+      ++i;
+      continue;
+    }
+    AddLog(Stamp() + " Отключен клиент " + entry.IDText + " без сообщений и PING");
+    Remove(entry);
+    removed = true;
+  }
+  if (removed) BroadcastClientList();
 }
 
 void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
@@ -147,7 +182,10 @@ void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
   if (!entry || !FActive) return;
   const std::string stamp = Stamp();
   AddLog({stamp, " Пришло ", message});
-  if (message.find(kTagPing) != std::string_view::npos) {
+  entry->LastActive = std::chrono::steady_clock::now();
+  // Only the leading tag says what a message is; a client has nothing else to send.
+  const TChatKind kind = ChatKind(message);
+  if (kind == TChatKind::Ping) {
     AddLog({stamp, " PING получен  сервером "});
     // Whatever this client was sent before goes out first.
     FlushPending(*entry);
@@ -157,6 +195,7 @@ void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
       AddLog({stamp, " PING возвращен ", entry->IDText});
     return;
   }
+  if (kind != TChatKind::Routed) return;
   RouteMessage(message, *entry);
   AddLog({stamp, " ", message});
 }
@@ -175,10 +214,10 @@ uint32_t RecipientID(std::string_view text) {
 }  // namespace
 
 void TChatRelay::RouteMessage(std::string_view message, const TEntry& from) {
-  std::string_view to, sender;
-  if (!FindTagged(kTagTo, message, to)) return;
-  // Nobody may send as another client.
-  if (!FindTagged(kTagFrom, message, sender) || sender != from.IDText) return;
+  TChatRouted routed;
+  // A malformed message and one as another client go nowhere.
+  if (!ReadChatRouted(message, routed) || routed.From != from.IDText) return;
+  const std::string_view to = routed.To, sender = routed.From;
   const uint32_t id = RecipientID(to);
   const auto entry = std::find_if(FTable.begin(), FTable.end(), [&](const TEntry& e) { return e.ID == id; });
   // The wire has no answer for the sender: the message is only logged.

@@ -1,11 +1,13 @@
 #pragma once
 // The relay of the secret chat: accepts chat clients, names each by an ID,
 // tells every client which IDs are online, forwards each message to the client
-// it names when its sender field is its own connection's ID, answers pings and
-// tells every client to leave when it stops. It never deciphers anything. Its
-// log lines are kept in memory, the last kMaxChatLogLines. Main thread only;
+// it names when its sender field is its own connection's ID, answers pings,
+// disconnects a client idle too long, refuses a host past its share of the
+// table and tells every client to leave when it stops. It never deciphers
+// anything. Its log lines are kept in memory, the last kMaxChatLogLines. Main thread only;
 // sends never wait: a client that stops reading is dropped by the socket layer.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -16,6 +18,9 @@
 
 #include "Chat.Wire.h"
 #include "Lib.Timer.h"
+
+inline constexpr int kMaxChatClientsPerAddress = 10;
+inline constexpr uint32_t kChatIdleTimeoutMs = 5 * 60 * 1000;
 
 class TChatRelay {
  public:
@@ -30,6 +35,12 @@ class TChatRelay {
   // Sends "#EXIT#" to every client, closes them and stops listening.
   void Stop();
   bool Active() const { return FActive; }
+
+  // Set before Start: the most clients one remote address may have in the
+  // table, and the time a client may send neither a message nor a ping before
+  // it is disconnected.
+  int MaxClientsPerAddress = kMaxChatClientsPerAddress;
+  uint32_t IdleTimeoutMs = kChatIdleTimeoutMs;
 
   // The IDs of the connected clients, in table order.
   std::vector<std::string> IDs() const;
@@ -47,11 +58,16 @@ class TChatRelay {
     // read's bytes), written together once it has been.
     std::vector<std::string_view> Pending;
     size_t PendingBytes = 0;
+    // The last message or ping from the client, or its connection.
+    std::chrono::steady_clock::time_point LastActive;
   };
 
   void DoAccept(TTCPSocket& listener);
   void DoMessage(TChatSocket& socket, std::string_view message);
   void DoClose(TChatSocket& socket);
+  // Takes `entry` out of the table without telling the others.
+  void Remove(TEntry& entry);
+  void CloseIdle();
   void RouteMessage(std::string_view message, const TEntry& from);
   // Writes what was routed to `entry`; `unit` (the read the messages are views
   // of) is handed over whole when they are all of it.
@@ -68,7 +84,7 @@ class TChatRelay {
   std::vector<TEntry> FTable;
   // Clients told to leave, closed by themselves or by FLeaveTimer.
   std::vector<std::unique_ptr<TChatSocket>> FLeaving;
-  TTimer FLeaveTimer;
+  TTimer FLeaveTimer, FIdleTimer;
   bool FActive = false;
   std::deque<std::string> FLog;
 };

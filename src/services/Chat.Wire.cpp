@@ -149,6 +149,38 @@ bool ReadChatList(std::string_view message, std::vector<std::string>& ids) {
   return true;
 }
 
+TChatKind ChatKind(std::string_view message) {
+  if (message == kTagExit) return TChatKind::Exit;
+  if (message.starts_with(kTagPing)) return TChatKind::Ping;
+  if (message.starts_with(kTagHandle)) return TChatKind::Handle;
+  if (message.starts_with(kTagList)) return TChatKind::List;
+  if (message.starts_with(kTagTo)) return TChatKind::Routed;
+  return TChatKind::Other;
+}
+
+namespace {
+
+// The value of the field `tag` value `tag` at the front of `text`, which moves past it.
+bool TakeField(std::string_view& text, std::string_view tag, std::string_view& value) {
+  if (!text.starts_with(tag)) return false;
+  const size_t close = text.find(tag, tag.size());
+  if (close == std::string_view::npos) return false;
+  value = text.substr(tag.size(), close - tag.size());
+  text.remove_prefix(close + tag.size());
+  return value.find('#') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool ReadChatRouted(std::string_view message, TChatRouted& routed) {
+  TChatRouted fields;
+  if (!TakeField(message, kTagTo, fields.To) || !TakeField(message, kTagText, fields.Text) ||
+      !TakeField(message, kTagFrom, fields.From) || !message.empty())
+    return false;
+  routed = fields;
+  return true;
+}
+
 namespace {
 
 constexpr std::string_view kStarts[] = {kTagExit, kTagPing, kTagHandle, kTagList, kTagTo};

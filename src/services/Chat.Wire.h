@@ -74,6 +74,19 @@ void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::str
 // until the next call on the thread).
 const std::string& ChatTimeOfDay();
 
+// What a cut message is, by its leading tag alone: a tag inside a later field
+// is text, never a command.
+enum class TChatKind { Exit, Ping, Handle, List, Routed, Other };
+TChatKind ChatKind(std::string_view message);
+
+// The fields of a routed message: exactly "#ADDR1#" to "#ADDR1#" "#MSG#" text
+// "#MSG#" "#ADDR2#" from "#ADDR2#". False (and the views untouched) for any
+// other shape or a value holding '#', which no ID or cipher text does.
+struct TChatRouted {
+  std::string_view To, Text, From;
+};
+bool ReadChatRouted(std::string_view message, TChatRouted& routed);
+
 // The IDs of a "#CC#" message, or false (and `ids` untouched) when its count is
 // not a number in 0..kMaxChatClients.
 bool ReadChatList(std::string_view message, std::vector<std::string>& ids);

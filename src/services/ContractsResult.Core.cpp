@@ -74,6 +74,9 @@ void TContractsResultCore::SetAccount(int64_t accountID) {
   FDiceIdentity.clear();
   FCoinIdentity.clear();
   DoContractsResult();
+  // No screen keeps the previous account's requests: without any of this
+  // account's (or without an account) the screens get the empty list.
+  if (FPayments.empty()) DoUpdatePayments();
 }
 
 void TContractsResultCore::DoContractsResult() {

@@ -97,7 +97,14 @@ void TNftCore::SetAccount(int64_t accountID) {
   FNftMarket.Clear();
   FCreatedIDs.clear();
   FWebhook->SetAccount(accountID);
+  // No screen keeps the previous account's lists: each is sent again, empty
+  // without an account, else as the scans of this account find it.
+  FNftCreatedReported = FNftOwnedReported = FNftMarketReported = false;
   Update();
+  if (!FNftCreatedReported) UI().NftCreatedUpdate(FNftCreated);
+  if (!FNftOwnedReported) UI().NftOwnedUpdate(FNftOwned.Records);
+  if (!FNftMarketReported) UI().NftMarketUpdate(FNftMarket.Records);
+  if (accountID == 0) UI().NftUpdated();
 }
 
 void TNftCore::SetWebhook(const std::string& url) {
@@ -148,6 +155,7 @@ void TNftCore::ScanCreated() {
   }
   FNftChainCount = count;
   UI().NftCreatedUpdate(FNftCreated);
+  FNftCreatedReported = true;
   if (appeared) UI().ShowNftForged();
 }
 
@@ -203,6 +211,7 @@ void TNftCore::ScanOwned() {
   FOwnedConditionCount = conditionCount;
   MarkUploading(FNftOwned.Records);
   UI().NftOwnedUpdate(FNftOwned.Records);
+  FNftOwnedReported = true;
   for (const TNftCreated& nft : received) UI().UpdateNftCreated(nft);
   if (!awaited.empty()) {
     FWaitCreatedItem = 0;
@@ -257,6 +266,7 @@ void TNftCore::ScanMarket() {
   FMarketOwnerCount = ownerCount;
   MarkUploading(FNftMarket.Records);
   UI().NftMarketUpdate(FNftMarket.Records);
+  FNftMarketReported = true;
 }
 
 std::string TNftCore::FileName(int64_t fileID, int64_t* size) {

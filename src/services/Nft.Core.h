@@ -143,6 +143,8 @@ class TNftCore final : public INftCore {
   TItemRecords<TNftMarket> FNftMarket;
   // The NFTs the account created.
   std::vector<int64_t> FCreatedIDs;
+  // Whether the scans since the last SetAccount have sent each list.
+  bool FNftCreatedReported = false, FNftOwnedReported = false, FNftMarketReported = false;
   int64_t FWaitCreatedDataFileID = 0;
   int64_t FWaitCreatedItem = 0;
   std::vector<int64_t> FUploadQueue;

@@ -49,16 +49,18 @@ void TStakingCore::Reset(int64_t accountID) {
 
 void TStakingCore::SetAccount(int64_t accountID) {
   Reset(accountID);
-  if (accountID != 0) {
-    FIco = FBlockchain.IcoChain()->GetBySymbol(FStakingSymbol);
-    FCoinUnit = TAmountHelper::Unit(FIco.Data.Decimals);
-    FindHolding();
-  }
+  if (accountID != 0) FindHolding();
   DoStaking();
   DoUpdateStaking();
 }
 
 void TStakingCore::FindHolding() {
+  // An account may log in before the coin is defined (a new chain): the
+  // definition is read again until it exists.
+  if (FIco.ID == 0) {
+    FIco = FBlockchain.IcoChain()->GetBySymbol(FStakingSymbol);
+    FCoinUnit = TAmountHelper::Unit(FIco.Data.Decimals);
+  }
   TOwnedTokenChain& holdings = *FBlockchain.OwnedTokenChain();
   const int64_t count = holdings.Count();
   if (FIco.ID == 0 || FHoldingsRead >= count) return;

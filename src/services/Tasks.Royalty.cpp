@@ -77,6 +77,8 @@ void TRoyaltyTask::DoSwitchNetwork(const std::string&, const nlohmann::json& jsC
   FSchedule = TSchedule::Create(ScheduleText(jsConfig));
 }
 
+void TRoyaltyTask::CheckConfig(const nlohmann::json& jsConfig) { TSchedule::Create(ScheduleText(jsConfig)); }
+
 void TRoyaltyTask::SetAccount(int64_t accountID) {
   Stop();
   if (accountID != kRoyaltyAccountID) return;
@@ -104,6 +106,11 @@ void TRoyaltyTask::UpdateTimer() {
     if (FRoyaltyTime == 0 && !FTimer.Enabled()) Log("Royalty schedule has no day: no royalty is sent");
     return;
   }
+  // A token that has not paid for the run that came (never paid included)
+  // keeps that run, and its retry, until it has.
+  if (FRoyaltyTime > 0)
+    for (const TRoyaltyToken& token : FTokens)
+      if (token.RoyaltyTime < FRoyaltyTime) return;
   TDateTime from = Now();
   for (const TRoyaltyToken& token : FTokens)
     if (token.RoyaltyTime > 0) from = std::min(from, token.RoyaltyTime);

@@ -398,8 +398,13 @@ void TUpdateCore::InstallPackage() {
     return;
   }
   UpdateLog("Installed version " + FAvailableVersion + "; starting it");
+  // The new program gets this one's arguments and waits until this one has
+  // ended: only then are the data folder's lock and the ports free.
+  std::vector<std::string> argv = {FAppPath};
+  argv.insert(argv.end(), FSettings.Arguments.begin(), FSettings.Arguments.end());
+  argv.push_back(kAfterUpdateArgument);
   try {
-    FReports.StartProgram({FAppPath});
+    FReports.StartProgram(argv);
   } catch (const std::exception& e) {
     // The new version is in place and runs at the next start.
     ReportFailure(e);

@@ -1,12 +1,18 @@
 #include "Update.Package.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -85,7 +91,10 @@ void UnpackExecutable(const std::string& packageFile, const std::string& appPath
   RemoveQuietly(target);
   const TDefer cleanUp([&] { RemoveQuietly(folder); });
   try {
-    UnpackArchive(packageFile, folder.string(), [](int64_t, const std::string&, int64_t, int64_t) {});
+    // A file stored as it is unpacks within the same size checks as a deflated one.
+    UnpackArchive(
+        packageFile, folder.string(), [](int64_t, const std::string&, int64_t, int64_t) {},
+        TZipMethods::DeflateOrStored);
     std::vector<fs::directory_entry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) entries.push_back(entry);
     if (entries.size() != 1 || entries[0].path().filename() != app.filename() ||
@@ -114,15 +123,69 @@ void ReplaceExecutable(const std::string& appPath) {
   }
 }
 
+namespace {
+
+// The write ends of the pipes of started programs, closed at this process's end.
+std::vector<int>& StartedProgramPipes() {
+  static std::vector<int> pipes;
+  return pipes;
+}
+
+}  // namespace
+
 void StartProgram(const std::vector<std::string>& argv) {
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
   for (std::string& arg : args) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
+  // Both ends close on exec; the child gets the read end again as its own descriptor.
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) RaiseFileError(errno, args[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const TDefer freeActions([&] {
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+  });
+  int error = posix_spawn_file_actions_adddup2(&actions, ends[0], kPreviousProgramFd);
+  // Open files, the data folder's lock and listening sockets stay with this process.
+  if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, kPreviousProgramFd + 1);
   pid_t pid = 0;
-  if (const int error = ::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
-      error != 0)
+  if (error == 0) error = ::posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+  if (error != 0) {
+    ::close(ends[1]);
     RaiseFileError(error, args[0]);
+  }
+  StartedProgramPipes().push_back(ends[1]);
   // Reaped on a thread of its own; the new program normally outlives this one.
   std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+}
+
+void ReleaseStartedPrograms() {
+  for (const int fd : StartedProgramPipes()) ::close(fd);
+  StartedProgramPipes().clear();
+}
+
+bool WaitForPreviousProgram(std::vector<std::string>& arguments, int timeoutMs, int fd) {
+  const auto found = std::find(arguments.begin(), arguments.end(), kAfterUpdateArgument);
+  if (found == arguments.end()) return true;
+  arguments.erase(found);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool ended = false;
+  char buffer[256];
+  while (!ended) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd waiting{fd, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    // Nothing is ever written: only the end (or a descriptor that is no pipe) counts.
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    ended = count <= 0;
+  }
+  ::close(fd);
+  return ended;
 }

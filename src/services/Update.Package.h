@@ -29,5 +29,25 @@ void UnpackExecutable(const std::string& packageFile, const std::string& appPath
 // the second rename fails the first is undone and the failure raised.
 void ReplaceExecutable(const std::string& appPath);
 
-// Starts the program `argv[0]` with `argv`, without a shell and without waiting.
+// The argument that makes a program started by an update wait, before anything
+// else, until the program that started it has ended (WaitForPreviousProgram),
+// so that the data folder's lock and the ports are free; and the bound of that wait.
+inline constexpr char kAfterUpdateArgument[] = "--after-update";
+inline constexpr int kPreviousProgramWaitMs = 30000;
+// The descriptor on which the started program sees this one end.
+inline constexpr int kPreviousProgramFd = 3;
+
+// Starts the program `argv[0]` with `argv`, without a shell and without
+// waiting. It gets the standard streams and, as kPreviousProgramFd, the read
+// end of a pipe whose write end this process holds until it ends (or calls
+// ReleaseStartedPrograms); no other descriptor of this process reaches it.
 void StartProgram(const std::vector<std::string>& argv);
+// Closes the write ends StartProgram keeps, as the end of this process does.
+void ReleaseStartedPrograms();
+
+// Takes kAfterUpdateArgument out of `arguments`; when it was there, waits
+// until the program that started this one has ended (descriptor `fd` reaches
+// its end) or `timeoutMs` have passed, and closes `fd`. False when the wait
+// timed out.
+bool WaitForPreviousProgram(std::vector<std::string>& arguments, int timeoutMs = kPreviousProgramWaitMs,
+                            int fd = kPreviousProgramFd);

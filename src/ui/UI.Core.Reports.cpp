@@ -61,6 +61,7 @@ void TUICore::SetNetwork(const std::string& networkName, const nlohmann::json& j
   if (ResourcesForm != nullptr) ResourcesForm->ClearCacheResources();
   FSymbolImagesAsked.clear();
   FLogoFiles.clear();
+  ClearNftLists();
   FNetwork = networkName;
   const TNetworkBanner banner = NetworkBanner(networkName);
   FNetworkText = banner.Text;
@@ -96,6 +97,8 @@ void TUICore::SetAccounts(const std::vector<Queries::TAccountItem>& accounts) {
 }
 
 void TUICore::SetAccount(const std::string& accountName) {
+  // A screen opened later shows no list of the account before.
+  if (accountName != FAccountName) ClearNftLists();
   FAccountName = accountName;
   Fwd<IAccountsForm>([&](IAccountsForm& s) { s.SetAccount(FAccountName); });
   Fwd<IAccountAuthorizationForm>([&](IAccountAuthorizationForm& s) { s.SetAccount(FAccountName); });
@@ -575,6 +578,12 @@ void TUICore::NftCreatedUpdate(const TNftsCreated& nfts) {
 void TUICore::NftMarketUpdate(const TNftsMarket& nfts) {
   FNftMarket = nfts;
   Fwd<INftListForm>([&](INftListForm& s) { s.NftMarketUpdate(FNftMarket); });
+}
+
+void TUICore::ClearNftLists() {
+  FNftOwned.clear();
+  FNftCreated.clear();
+  FNftMarket.clear();
 }
 
 void TUICore::NftUpdated() {

@@ -568,6 +568,9 @@ class TUICore : public IUI {
   TDexPairs FADexPairs;
   TDexConfig FADexConfig;
   TDexCounters FADexCounters;
+  // The NFT lists last reported, for screens opened later; emptied when the
+  // account or the network changes.
+  void ClearNftLists();
   TNftItems FNftOwned;
   TNftsCreated FNftCreated;
   TNftsMarket FNftMarket;

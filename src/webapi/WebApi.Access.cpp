@@ -116,18 +116,44 @@ void TWebAccessCore::StopKeyPool() {
   FGenKeyThread.reset();
 }
 
+namespace {
+
+// The "webuser.*" settings of a configuration.
+struct TWebUserSettings {
+  bool WebAccess = false, LimitOn = true, PrivateKeyAccess = false;
+  int32_t LifeTime = 3, AccessTime = 1, KeyPoolSize = 20;
+};
+
+TWebUserSettings ReadWebUserSettings(const nlohmann::json& jsConfig) {
+  TWebUserSettings s;
+  s.WebAccess = GetConfigBool(jsConfig, "webuser.enabled", s.WebAccess);
+  s.LimitOn = GetConfigBool(jsConfig, "webuser.limit_on", s.LimitOn);
+  s.PrivateKeyAccess = GetConfigBool(jsConfig, "webuser.rw_pkey", s.PrivateKeyAccess);
+  s.LifeTime = ConfigInt(jsConfig, "/webuser/life_time_hours", s.LifeTime);
+  s.AccessTime = ConfigInt(jsConfig, "/webuser/access_time_hours", s.AccessTime);
+  s.KeyPoolSize = ConfigInt(jsConfig, "/webuser/key_pool_size", s.KeyPoolSize);
+  return s;
+}
+
+}  // namespace
+
+void TWebAccessCore::CheckConfig(const nlohmann::json& jsConfig) {
+  if (!jsConfig.is_null()) ReadWebUserSettings(jsConfig);
+}
+
 void TWebAccessCore::DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                                      const nlohmann::json& jsConfig) {
   FWebAccess = false;
   FBlocksReceived = false;
   FPrivateKeyAccess = false;
   if (!jsConfig.is_null()) {
-    FWebAccess = GetConfigBool(jsConfig, "webuser.enabled", false);
-    WebLimitOn = GetConfigBool(jsConfig, "webuser.limit_on", true);
-    FPrivateKeyAccess = GetConfigBool(jsConfig, "webuser.rw_pkey", false);
-    FLifeTime = ConfigInt(jsConfig, "/webuser/life_time_hours", 3);
-    FAccessTime = ConfigInt(jsConfig, "/webuser/access_time_hours", 1);
-    FKeyPoolSize = ConfigInt(jsConfig, "/webuser/key_pool_size", 20);
+    const TWebUserSettings settings = ReadWebUserSettings(jsConfig);
+    FWebAccess = settings.WebAccess;
+    WebLimitOn = settings.LimitOn;
+    FPrivateKeyAccess = settings.PrivateKeyAccess;
+    FLifeTime = settings.LifeTime;
+    FAccessTime = settings.AccessTime;
+    FKeyPoolSize = settings.KeyPoolSize;
   }
   FNetworkName = networkName;
   FDataPath = netDataPath;

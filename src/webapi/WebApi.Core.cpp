@@ -348,21 +348,36 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
   HTTPCore.FMaxConnections = kDefaultMaxConnections;
+  ReadSettings(jsConfig, FHttpEnabled, FHttpPort, FDataSignRequire, HTTPCore.FMaxConnections);
+}
+
+void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled, uint16_t& httpPort,
+                               bool& dataSignRequire, size_t& maxConnections) {
   if (!jsConfig.is_object()) return;
-  FHttpEnabled = GetConfigBool(jsConfig, "http.enabled", FHttpEnabled);
+  httpEnabled = GetConfigBool(jsConfig, "http.enabled", httpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
     // A number out of the port range is refused rather than cut to 16 bits.
     const int64_t value = port->get<int64_t>();
     if (value < 0 || value > UINT16_MAX || !port->is_number_integer())
       throw EConvertError("invalid value \"http.port\"");
-    FHttpPort = static_cast<uint16_t>(value);
+    httpPort = static_cast<uint16_t>(value);
   }
-  FDataSignRequire = GetConfigBool(jsConfig, "data.sign_require", FDataSignRequire);
+  dataSignRequire = GetConfigBool(jsConfig, "data.sign_require", dataSignRequire);
   if (const nlohmann::json* count = Member(jsConfig, "http", "max_connections")) {
     if (!count->is_number_integer() || count->get<int64_t>() < 1)
       throw EConvertError("invalid value \"http.max_connections\"");
-    HTTPCore.FMaxConnections = size_t(count->get<int64_t>());
+    maxConnections = size_t(count->get<int64_t>());
   }
+}
+
+void TWebApiCore::CheckConfig(const nlohmann::json& jsConfig) {
+  bool flag = false;
+  uint16_t port = 0;
+  size_t count = 0;
+  std::string text;
+  ReadSettings(jsConfig, flag, port, flag, count);
+  TWebApiNft::ReadSignSettings(jsConfig, flag, text);
+  if (jsConfig.is_object()) TWebApiStaking::ReadSignSettings(jsConfig, flag, text);
 }
 
 bool TWebApiCore::DoRequest(Http::TRequest& request, Http::TResponse& response) {

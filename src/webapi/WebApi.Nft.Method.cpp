@@ -65,14 +65,18 @@ void TWebApiNft::DoSwitchNetwork(const std::string& networkName, const nlohmann:
   (void)networkName;
   SignRequire = true;
   KeyFile = "market.pub";
+  ReadSignSettings(jsConfig, SignRequire, KeyFile);
+}
+
+void TWebApiNft::ReadSignSettings(const nlohmann::json& jsConfig, bool& signRequire, std::string& keyFile) {
   if (!jsConfig.is_object()) return;
-  SignRequire = GetConfigBool(jsConfig, "marketplace.sign_require", SignRequire);
+  signRequire = GetConfigBool(jsConfig, "marketplace.sign_require", signRequire);
   const auto market = jsConfig.find("marketplace");
   if (market == jsConfig.end() || !market->is_object()) return;
-  const auto keyFile = market->find("key_file");
-  if (keyFile == market->end() || keyFile->is_null()) return;
-  if (!keyFile->is_string()) throw EConvertError("marketplace.key_file is not a text");
-  KeyFile = keyFile->get<std::string>();
+  const auto file = market->find("key_file");
+  if (file == market->end() || file->is_null()) return;
+  if (!file->is_string()) throw EConvertError("marketplace.key_file is not a text");
+  keyFile = file->get<std::string>();
 }
 
 std::string TWebApiNft::DoMethod(const std::string& pathTail, const std::string& body) {

@@ -31,6 +31,9 @@ class TWebApiNft {
   // Resets the signature settings and reads "marketplace.sign_require" and
   // "marketplace.key_file" from `jsConfig` when it is an object.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
+  // The reading of DoSwitchNetwork into `signRequire` and `keyFile`, which
+  // hold the defaults; raises for a value of the wrong type.
+  static void ReadSignSettings(const nlohmann::json& jsConfig, bool& signRequire, std::string& keyFile);
 
   // Answers the GET of `pathTail` (the target after "/api/nft/", query
   // included) into `response`, whose status the caller has set to 200; a

@@ -81,9 +81,12 @@ TWebApiStaking::TWebApiStaking(TBlockchain& blockchain, TQueriesCore& queriesCor
 void TWebApiStaking::DoSwitchNetwork(const std::string&, const nlohmann::json* config) {
   FSignRequire = true;
   FKeyFileName = "staking.pub";
-  if (config == nullptr) return;
-  FSignRequire = GetConfigBool(*config, "staking.sign_require", true);
-  FKeyFileName = ConfigText(*config, "/staking/key_file", FKeyFileName);
+  if (config != nullptr) ReadSignSettings(*config, FSignRequire, FKeyFileName);
+}
+
+void TWebApiStaking::ReadSignSettings(const nlohmann::json& config, bool& signRequire, std::string& keyFile) {
+  signRequire = GetConfigBool(config, "staking.sign_require", signRequire);
+  keyFile = ConfigText(config, "/staking/key_file", keyFile);
 }
 
 TStakeStatistics TWebApiStaking::StakeStatistics() {

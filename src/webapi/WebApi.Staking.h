@@ -65,6 +65,9 @@ class TWebApiStaking {
 
   // Reads "staking.sign_require" and "staking.key_file" from `config` (none: the defaults).
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json* config);
+  // The reading of DoSwitchNetwork into `signRequire` and `keyFile`, which
+  // hold the defaults; raises for a value of the wrong type.
+  static void ReadSignSettings(const nlohmann::json& config, bool& signRequire, std::string& keyFile);
   // The staking report; "bad request '<rest>'" when `rest` has a path.
   std::string DoGet(const std::string& rest);
   // "stake" or "unstake" from the signed body; an empty text on success.

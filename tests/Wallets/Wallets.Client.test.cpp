@@ -211,6 +211,31 @@ TEST_F(WalletClientTest, AFailedRequestReportsNothing) {
   EXPECT_EQ(Server.Requests(), 3);
 }
 
+// Only the reply for the address last asked for a symbol is shown, however
+// slow the others are; a cancel (the account changed) drops every request.
+TEST_F(WalletClientTest, OnlyTheLastAskedAddressIsReportedAndACancelDropsAll) {
+  const std::string reply = R"({"txs":[{"result":1,"time":1,"hash":"HASH","inputs":[]}]})";
+  const auto answer = [&](const std::string& hash, std::chrono::milliseconds delay) {
+    std::string body = reply;
+    body.replace(body.find("HASH"), 4, hash);
+    return THttpsTestServer::TAnswer(200, "OK", body, 16, delay);
+  };
+  Server.SetAnswer("/rawaddr/previous", answer("previous", 100ms));
+  Server.SetAnswer("/rawaddr/current", answer("current", 0ms));
+  Client.GetTransactions("previous", "BTC");
+  Client.GetTransactions("current", "BTC");
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Core.Reports.size(), 1u);
+  ASSERT_EQ(Core.Reports[0].second.size(), 1u);
+  EXPECT_EQ(Core.Reports[0].second[0].Hash, "current");
+
+  Core.Reports.clear();
+  Client.GetTransactions("previous", "BTC");
+  Client.Cancel();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Core.Reports.empty());
+}
+
 TEST(WalletClient, DestroyedWhileAskingReportsNothing) {
   TPlainMainLoop loop;
   TTempFolder folder{"wallets-stop"};

@@ -23,10 +23,14 @@ class TAppCoreKeys : public TAppChainFixture {
 TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
   Start();
   SignIn();
-  // Counted in characters: "\xC3\xA9" is one "e" with an acute accent.
-  for (const char* pin : {"123", "123456789", "\xC3\xA9\xC3\xA9\xC3\xA9"})
+  // Counted in characters: "\xC3\xA9" is one "e" with an acute accent, and
+  // "\xF0\x9F\x98\x80" one emoji (two UTF-16 units).
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  for (const std::string& pin : {std::string("123"), std::string("123456789"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9"),
+                                 emoji + emoji})
     EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(413)) << pin;
-  for (const char* pin : {"1234", "12345678", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"})
+  for (const std::string& pin : {std::string("1234"), std::string("12345678"),
+                                 std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), emoji + emoji + emoji + emoji + emoji})
     EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
   FCore->Logout();
   EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey("1234"); }), "indefinite private key");

@@ -100,6 +100,64 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
   }
 }
 
+// Each value some service refuses is refused before any service is told of the
+// switch: every one of them stays on the network it was on.
+TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
+  const std::pair<const char*, std::string> cases[] = {
+      {R"({"tasks": {"royalty": {"schedule": "0 24 1,15 * *"}}})", "invalid value \"tasks.royalty.schedule\""},
+      {R"({"tasks": {"royalty": {"schedule": "0  0 1,15 * *"}}})", "invalid value \"tasks.royalty.schedule\""},
+      {R"({"tasks": {"royalty": {"schedule": 5}}})", "invalid value \"tasks.royalty.schedule\""},
+      {R"({"blockchain": {"discard": "yes"}})", "Conversion from string to Boolean at \"blockchain.discard\" is not supported"},
+      {R"({"servers": "a"})", ""},
+      {R"({"services": [1]})", ""},
+      {R"({"net": 5})", ""},
+      {R"({"net": {"ip4": 5}})", ""},
+      {R"({"net": {"server-enabled": "yes"}})", ""},
+      {R"({"net": {"max-clients": 0}})", "invalid value \"net.max-clients\""},
+      {R"({"snapshot": {"host": 5}})", "snapshot.host is not a text"},
+      {R"({"webuser": {"enabled": "yes"}})", "Conversion from string to Boolean at \"webuser.enabled\" is not supported"},
+      {R"({"http": {"enabled": 1}})", "Conversion from number to Boolean at \"http.enabled\" is not supported"},
+      {R"({"http": {"port": 70000}})", "invalid value \"http.port\""},
+      {R"({"http": {"max_connections": 0}})", "invalid value \"http.max_connections\""},
+      {R"({"data": {"sign_require": "no"}})", "Conversion from string to Boolean at \"data.sign_require\" is not supported"},
+      {R"({"marketplace": {"key_file": 5}})", "marketplace.key_file is not a text"},
+      {R"({"staking": {"key_file": 5}})", "Conversion from number to string at \"/staking/key_file\" is not supported"},
+  };
+  StartOn("testnet");
+  int n = 0;
+  for (const auto& [config, message] : cases) {
+    SCOPED_TRACE(config);
+    const std::string name = "refused" + std::to_string(++n);
+    WriteFile(name + "/config", config);
+    const std::string error = MessageOfSwitch(*FCore, name);
+    if (message.empty())
+      EXPECT_TRUE(error.starts_with(name + ": [json.exception.type_error.")) << error;
+    else
+      EXPECT_EQ(error, message);
+    EXPECT_EQ(FCore->Network(), "testnet");
+    EXPECT_TRUE(FCore->NetworkSwitched());
+    EXPECT_EQ(ReadUse(), "testnet");
+    EXPECT_TRUE(FLog.Calls.empty());
+  }
+}
+
+// Services told of a switch that failed on the way hear of no blocks until a
+// switch has finished.
+TEST_F(TAppCoreSwitch, NoBlocksReachTheServicesWhileASwitchIsIncomplete) {
+  StartOn("testnet");
+  FLog.Faults["DEXNode.DoSwitchNetwork"] = [] { throw ERequireException("dex down", 0); };
+  EXPECT_EQ(MessageOfSwitch(*FCore, "mainnet"), "dex down");
+  FLog.Clear();
+  FCore->BlocksReceived();
+  EXPECT_FALSE(FLog.Has("DataWebhook.DoWebhook"));
+  EXPECT_FALSE(FLog.Has("Royalty.UpdateTimer"));
+  FLog.Faults.clear();
+  FCore->DoSwitchNetwork("mainnet");
+  FLog.Clear();
+  FCore->BlocksReceived();
+  EXPECT_TRUE(FLog.Has("DataWebhook.DoWebhook"));
+}
+
 TEST_F(TAppCoreSwitch, ATrailingLineBreakInTheSavedNameFailsTheStart) {
   WriteFile("use", "testnet\n");
   try {
@@ -250,7 +308,7 @@ TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
-                            "DEXClient.Disconnect", "Stock.DEXDisconnect", "Cloud.SetAuth",
+                            "DEXClient.Disconnect", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.SetAuth",
                             "Royalty.SetAccount 0", "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
                             "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount", "UI.WaitUnlock"}));
   FLog.Clear();

@@ -184,6 +184,8 @@ TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
   FCore->ShowStorageFile(int32_t(fileID));
   FCore->DoEndDownloadFile(fileID, copy);
   FCore->DoEndDownloadFile(0, copy);
+  // An ID past 32 bits is no file's, however it ends.
+  FCore->DoEndDownloadFile(fileID + (int64_t(1) << 32), copy);
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
                             "UI.ShowStorageFile " + id + " ", "UI.ShowStorageFile " + id + " " + copy,
                             "UI.DoEndDownloadFile " + id + " " + copy, "UI.ShowStorageFile " + id + " ",

@@ -387,6 +387,7 @@ class TWalletClientDouble : public IWalletClient, TRecorder {
   void GetTransactions(const std::string& address, const std::string& symbol) override {
     Record("GetTransactions", address + " " + symbol);
   }
+  void Cancel() override { Record("Cancel"); }
 };
 
 }  // namespace

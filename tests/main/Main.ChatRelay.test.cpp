@@ -18,9 +18,11 @@ TEST(NodeChatRelay, RunsOnlyWhenSwitchedOnAndWhereTheSettingsSay) {
   EXPECT_EQ(StartChatRelay(settings), nullptr) << "off by default";
 
   settings.RunRelay = true;
+  settings.RelayMaxPerAddress = 3;
   const std::unique_ptr<TChatRelay> relay = StartChatRelay(settings);
   ASSERT_NE(relay, nullptr);
   EXPECT_TRUE(relay->Active());
+  EXPECT_EQ(relay->MaxClientsPerAddress, 3);
   TChatClient client;
   client.Host = settings.RelayAddress;
   client.Connect();

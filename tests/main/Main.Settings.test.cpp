@@ -5,7 +5,10 @@
 #include <fstream>
 
 #include "Lib.Exceptions.h"
+#include "Lib.UIText.h"
+#include "Main.Factories.h"
 #include "Main.Settings.h"
+#include "Nft.Numbers.h"
 #include "TempFolder.h"
 
 namespace {
@@ -34,6 +37,8 @@ TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
   EXPECT_EQ(s.Chat.RelayHost, "");
   EXPECT_FALSE(s.Chat.RunRelay) << "the node runs no chat relay unless told";
   EXPECT_EQ(s.Chat.RelayPort, kChatPort);
+  EXPECT_EQ(s.Chat.RelayMaxPerAddress, 10);
+  EXPECT_EQ(s.NftMarketAddress, "");
 }
 
 TEST(ProgramSettings, EveryKeyReachesItsService) {
@@ -51,7 +56,9 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
                 "ethereum_url": "https://eth.example", "tron_url": "https://tron.example",
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
     "webhooks": {"ca_file": "/ca/hooks.pem"},
-    "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998}
+    "nft": {"market_address": "https://market.example/nft"},
+    "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
+             "relay_max_per_address": 3}
   })";
   const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
   const std::pair<const std::string&, const char*> texts[] = {
@@ -81,12 +88,14 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
       {s.WebhookCAFile, "/ca/hooks.pem"},
       {s.Chat.RelayHost, "chat.example"},
       {s.Chat.RelayAddress, "127.0.0.9"},
+      {s.NftMarketAddress, "https://market.example/nft"},
   };
   for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
   EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));
   EXPECT_EQ(s.DEX.Port, 20001);
   EXPECT_TRUE(s.Chat.RunRelay);
   EXPECT_EQ(s.Chat.RelayPort, 48998);
+  EXPECT_EQ(s.Chat.RelayMaxPerAddress, 3);
 }
 
 TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
@@ -110,10 +119,24 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"dex\": {\"server\": \"a\"}}", "settings.json: unknown key \"dex.server\""},
       {"{\"chat\": {\"run_relay\": \"yes\"}}", "settings.json: \"chat.run_relay\" must be true or false"},
       {"{\"chat\": {\"relay_port\": 0}}", "settings.json: \"chat.relay_port\" must be a port number (1 to 65535)"},
+      {"{\"chat\": {\"relay_max_per_address\": 0}}",
+       "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
+      {"{\"chat\": {\"relay_max_per_address\": 101}}",
+       "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
       {"{\"chat\": {\"relay_host\": 1}}", "settings.json: \"chat.relay_host\" must be a string"},
       {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
+}
+
+// The program's services lead NFT links to the configured market site.
+TEST(ProgramSettings, TheMarketAddressReachesTheNftLinks) {
+  TProgramSettings settings;
+  settings.NftMarketAddress = "https://market.example/nft";
+  ProgramFactories(settings, {});
+  EXPECT_EQ(NftMarketLink("item/5"), "https://market.example/nft/item/5");
+  ProgramFactories(TProgramSettings{}, {});
+  EXPECT_EQ(GetNftMarketAddress(), std::string(kDefaultSiteAddress) + "/nft");
 }
 
 TEST(ProgramSettings, AFileAboveItsBoundIsNotRead) {

@@ -151,6 +151,64 @@ TEST_F(ChatRelay, RoutesEachMergedMessageAndChecksItsSender) {
   EXPECT_EQ(raw.Received.size(), before);
 }
 
+// Text that holds tags is no command at either end: the relay neither answers
+// it nor forwards it, and a client that receives it (from a relay that does)
+// keeps its connection, ID and list and shows nothing.
+TEST_F(ChatRelay, TagsInsideARoutedTextAreNoCommands) {
+  const char* const kInjected[] = {
+      "#MSG##EXIT##MSG#",
+      "#MSG##PING#12:00:00#PING##MSG#",
+      "#MSG##HNDL#9#HNDL##MSG#",
+      "#MSG##CC#1#CC##C1#9#C1##MSG#",
+      // The real sender hides the partner's ID in front of its own.
+      "#MSG##ADDR2#7#ADDR2##MSG#",
+  };
+  Listen(Loopback(41, 13));
+  TRaw sender(Host), victim(Host);
+  ASSERT_TRUE(Wait([&] {
+    const std::string list = ChatList(relay.IDs());
+    return relay.IDs().size() == 2 && sender.Received.ends_with(list) && victim.Received.ends_with(list);
+  }));
+  const std::string from = sender.ID(), to = victim.ID();
+  for (const char* injected : kInjected) {
+    const std::string marker = ChatMessage(to, "AB", from);
+    sender.Received.clear();
+    victim.Received.clear();
+    sender.Socket.Send(Tagged(kTagTo, to) + injected + Tagged(kTagFrom, from) + marker);
+    ASSERT_TRUE(Wait([&] { return victim.Received.find(marker) != std::string::npos; })) << injected;
+    EXPECT_EQ(victim.Received, marker) << injected;
+    EXPECT_EQ(sender.Received, "") << injected;
+  }
+
+  // The client's end, behind a relay that forwards everything.
+  TTCPSocket listener;
+  std::unique_ptr<TTCPSocket> toClient;
+  listener.OnAccept = [&](TTCPSocket& l) {
+    toClient = std::make_unique<TTCPSocket>(l.Accept());
+    toClient->Connect();
+    toClient->Send("#HNDL#5#HNDL##CC#2#CC##C1#5#C1##C2#7#C2#");
+  };
+  listener.Start(kChatPort, Loopback(41, 14));
+  ASSERT_TRUE(listener.Connected());
+  TUser user(Loopback(41, 14));
+  user.Client.PartnerID = "7";
+  user.Client.PartnerPassword = "p";
+  user.Client.Connect();
+  ASSERT_TRUE(Wait([&] { return user.Client.IDs().size() == 2; }));
+  int row = 0;
+  for (const char* injected : kInjected) {
+    const std::string marker = Tagged(kTagPing, std::to_string(++row));
+    toClient->Send("#ADDR1#5#ADDR1#" + std::string(injected) + "#ADDR2#8#ADDR2#" + marker);
+    ASSERT_TRUE(Wait([&] { return user.Client.ReceivedLog().back().ends_with(marker); })) << injected;
+    EXPECT_TRUE(user.Client.Connected()) << injected;
+    EXPECT_EQ(user.Client.MyID(), "5") << injected;
+    EXPECT_EQ(user.Client.IDs(), (std::vector<std::string>{"5", "7"})) << injected;
+    EXPECT_TRUE(user.Messages.empty()) << injected;
+    EXPECT_TRUE(user.Errors.empty()) << injected;
+  }
+  listener.Terminate();
+}
+
 TEST_F(ChatRelay, PingIsAnsweredAndStopSendsExit) {
   Listen(Loopback(41, 5));
   auto a = Join();
@@ -180,7 +238,9 @@ TEST_F(ChatRelay, PingIsAnsweredAndStopSendsExit) {
 TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
   Listen(Loopback(41, 6));
   std::vector<std::unique_ptr<TRaw>> raws;
-  for (int i = 0; i < kMaxChatClients + 1; ++i) raws.push_back(std::make_unique<TRaw>(Host));
+  // Ten clients from each of eleven addresses: each address within its share.
+  for (int i = 0; i < kMaxChatClients + 1; ++i)
+    raws.push_back(std::make_unique<TRaw>(Host, Loopback(41, 60 + i / kMaxChatClientsPerAddress)));
   ASSERT_TRUE(Wait([&] {
     int done = 0;
     for (auto& raw : raws) done += !raw->ID().empty() || raw->Closed;
@@ -192,14 +252,50 @@ TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(Logged("Отклонён клиент"));
 
-  // A message that never ends past the cap, and a client vanishing mid-message.
-  TRaw& flooder = *raws[0];
-  raws[1]->Socket.Send("#ADDR1#" + raws[2]->ID() + "#ADDR1##MSG#ABC");
-  raws[1]->Socket.Disconnect();
+  // A message that never ends past the cap, and a client vanishing mid-message
+  // (any of them may have been the one refused).
+  std::vector<TRaw*> open;
+  for (auto& raw : raws)
+    if (!raw->Closed) open.push_back(raw.get());
+  TRaw& flooder = *open[0];
+  open[1]->Socket.Send("#ADDR1#" + open[2]->ID() + "#ADDR1##MSG#ABC");
+  open[1]->Socket.Disconnect();
   flooder.Socket.Send("#PING#" + std::string(kMaxChatUnit + 10, 'x'));
   ASSERT_TRUE(Wait([&] { return flooder.Closed && relay.IDs().size() == size_t(kMaxChatClients - 2); }));
   auto user = Join();
   EXPECT_EQ(relay.IDs().size(), size_t(kMaxChatClients - 1));
+}
+
+TEST_F(ChatRelay, OneAddressHasItsShareAndIdleClientsLeave) {
+  relay.IdleTimeoutMs = 2000;
+  Listen(Loopback(41, 15));
+  std::vector<std::unique_ptr<TRaw>> raws;
+  for (int i = 0; i < kMaxChatClientsPerAddress + 1; ++i)
+    raws.push_back(std::make_unique<TRaw>(Host, Loopback(41, 16)));
+  raws.push_back(std::make_unique<TRaw>(Host, Loopback(41, 17)));
+  ASSERT_TRUE(Wait([&] {
+    size_t done = 0;
+    for (auto& raw : raws) done += !raw->ID().empty() || raw->Closed;
+    return done == raws.size();
+  }));
+  EXPECT_EQ(relay.IDs().size(), size_t(kMaxChatClientsPerAddress + 1));
+  int closed = 0;
+  for (auto& raw : raws) closed += raw->Closed;
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(raws.back()->Closed);
+  EXPECT_TRUE(Logged("Отклонён клиент с ip:" + Loopback(41, 16)));
+
+  // A client that pings stays; the silent ones are dropped.
+  auto active = Join();
+  TTimer pinger;
+  pinger.SetInterval(200);
+  pinger.OnTimer = [&] { active->Client.SendPing([](bool) {}); };
+  pinger.SetEnabled(true);
+  ASSERT_TRUE(Wait([&] { return relay.IDs().size() == 1; }));
+  EXPECT_EQ(relay.IDs(), std::vector<std::string>{active->Client.MyID()});
+  EXPECT_TRUE(active->Client.Connected());
+  EXPECT_TRUE(Logged("без сообщений и PING"));
+  EXPECT_TRUE(Wait([&] { return raws.back()->Closed; }));
 }
 
 // A plain blocking socket bound to `source`:`port` (0: any) and connected to

@@ -93,6 +93,46 @@ TEST(ChatWire, CutsUnitsIntoMessages) {
   }
 }
 
+// A message is what its leading tag says; tags inside a routed text are text.
+TEST(ChatWire, KindByLeadingTagAndStrictRoutedFields) {
+  struct Case {
+    std::string message;
+    TChatKind kind;
+    bool routed;  // read as a routed message
+    std::string to, text, from;
+  } cases[] = {
+      {"#EXIT#", TChatKind::Exit, false, "", "", ""},
+      {"#PING#12:00:00#PING#", TChatKind::Ping, false, "", "", ""},
+      {"#HNDL#5#HNDL#", TChatKind::Handle, false, "", "", ""},
+      {"#CC#0#CC#", TChatKind::List, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG#AB#MSG##ADDR2#7#ADDR2#", TChatKind::Routed, true, "5", "AB", "7"},
+      {"#ADDR1#5#ADDR1##MSG##MSG##ADDR2#7#ADDR2#", TChatKind::Routed, true, "5", "", "7"},
+      {"#ADDR1#5#ADDR1##MSG##EXIT##MSG##ADDR2#7#ADDR2#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG##PING#1#PING##MSG##ADDR2#7#ADDR2#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG##HNDL#9#HNDL##MSG##ADDR2#7#ADDR2#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG##CC#1#CC##C1#9#C1##MSG##ADDR2#7#ADDR2#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG##ADDR2#7#ADDR2##MSG##ADDR2#8#ADDR2#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG#AB#MSG#", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##MSG#AB#MSG##ADDR2#7#ADDR2#x", TChatKind::Routed, false, "", "", ""},
+      {"#ADDR1#5#ADDR1##ADDR2#7#ADDR2##MSG#AB#MSG#", TChatKind::Routed, false, "", "", ""},
+      {"#EXIT#x", TChatKind::Other, false, "", "", ""},
+      {"x#EXIT#", TChatKind::Other, false, "", "", ""},
+      {"", TChatKind::Other, false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChatKind(c.message), c.kind) << c.message;
+    TChatRouted routed{"old", "old", "old"};
+    EXPECT_EQ(ReadChatRouted(c.message, routed), c.routed) << c.message;
+    if (c.routed) {
+      EXPECT_EQ(routed.To, c.to) << c.message;
+      EXPECT_EQ(routed.Text, c.text) << c.message;
+      EXPECT_EQ(routed.From, c.from) << c.message;
+    } else {
+      EXPECT_EQ(routed.To, "old") << c.message;
+    }
+  }
+}
+
 TEST(ChatWire, ListCountsOutsideTheTableAreRefused) {
   struct Case {
     std::string message;

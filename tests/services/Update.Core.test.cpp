@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #include <zip.h>
 
@@ -69,21 +70,22 @@ class TPublisher {
 };
 
 // A zip archive of the given entries: a name ending in "/" is a folder, one
-// ending in "@" a link to its content.
+// ending in "@" a link to its content, one ending in "=" a file stored as it is.
 std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries) {
   const std::string file = MakeTempFolder("zip") + "/package.zip";
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   for (const auto& [rawName, content] : entries) {
     const bool link = !rawName.empty() && rawName.back() == '@';
-    const std::string name = link ? rawName.substr(0, rawName.size() - 1) : rawName;
+    const bool stored = !rawName.empty() && rawName.back() == '=';
+    const std::string name = link || stored ? rawName.substr(0, rawName.size() - 1) : rawName;
     if (name.back() == '/') {
       zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
       continue;
     }
     zip_source_t* source = zip_source_buffer(archive, strdup(content.c_str()), content.size(), 1);
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     if (link)
       zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120777u << 16));
   }
@@ -234,13 +236,19 @@ TEST_F(UpdateTest, ANewerVersionIsAnnouncedAndTheTimerSlowsDown) {
   EXPECT_EQ(update->CheckInterval(), kUpdateKnownVersionIntervalMs);
 }
 
-TEST_F(UpdateTest, ASignedPackageReplacesTheProgramAndStartsIt) {
-  const std::string package = NewProgram();
-  Publish("2.0", package, Sha256Signed(Publisher, "2.0", package));
+// The new program really starts, with this one's arguments, and goes on only
+// once this one has ended (here: released it), when the data folder's lock and
+// the ports are free.
+TEST_F(UpdateTest, ASignedPackageReplacesTheProgramAndStartsItToRunAfterThisOne) {
   Reports.StartProgram = nullptr;  // really started
+  Settings.Arguments = {"move", "two words"};
   std::ofstream(AppPath()) << "#!/bin/sh\necho old\n";
-  const std::string marker = Folder.Path() + "/started";
-  const std::string program = MakeZip({{"zentalor", "#!/bin/sh\necho new > '" + marker + "'\n"}});
+  const std::string state = Folder.Path() + "/state", marker = Folder.Path() + "/started";
+  std::ofstream(state) << "running";
+  // The new program waits for the end of this one on descriptor 3.
+  const std::string program = MakeZip({{"zentalor", "#!/bin/sh\ncat <&3 >/dev/null 2>&1\necho \"$(cat '" +
+                                                         state + "') $#: $*\" > '" + marker + ".part'\nmv '" +
+                                                         marker + ".part' '" + marker + "'\n"}});
   Publish("2.0", program, Sha256Signed(Publisher, "2.0", program));
   fs::remove_all(Downloads());  // made when needed
   auto update = NewCore();
@@ -250,19 +258,58 @@ TEST_F(UpdateTest, ASignedPackageReplacesTheProgramAndStartsIt) {
   EXPECT_EQ(Core.Events, (std::vector<std::string>{"available 2.0 Fixes", "terminate", "cancel"}));
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(ReadFile(AppPath() + ".old"), "#!/bin/sh\necho old\n");
-  EXPECT_NE(ReadFile(AppPath()).find("echo new"), std::string::npos);
+  EXPECT_NE(ReadFile(AppPath()).find("cat <&3"), std::string::npos);
   EXPECT_EQ(fs::status(AppPath()).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(AppPath() + ".new"));
-  // The marker exists before the new program has written it.
-  for (int i = 0; i < 500 && ReadFile(marker) != "new\n"; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(ReadFile(marker), "new\n");
   EXPECT_EQ(update->DownloadPackage(), Downloads() + "/zentalor-new.zip");
   EXPECT_FALSE(fs::exists(update->DownloadPackage() + ".part"));
+
+  // This program ends: its state is what the new one sees once it goes on.
+  std::ofstream(state) << "ended";
+  ReleaseStartedPrograms();
+  ASSERT_TRUE(Pump([&] { return fs::exists(marker); }));
+  EXPECT_EQ(ReadFile(marker), "ended 3: move two words --after-update\n");
 
   // The new program removes the old one when it starts.
   auto next = NewCore();
   next->DoLaunch();
   EXPECT_FALSE(fs::exists(AppPath() + ".old"));
+}
+
+// The wait of a program an update started: until the descriptor reaches its
+// end, or the bound; without the argument there is none.
+TEST(UpdatedProgram, WaitsForThePreviousProgramOnlyWhenToldAndBounded) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::vector<std::string> arguments = {"move", kAfterUpdateArgument};
+  ::close(ends[1]);
+  EXPECT_TRUE(WaitForPreviousProgram(arguments, 10000, ends[0]));
+  EXPECT_EQ(arguments, std::vector<std::string>{"move"});
+
+  ASSERT_EQ(::pipe(ends), 0);
+  arguments = {kAfterUpdateArgument};
+  EXPECT_FALSE(WaitForPreviousProgram(arguments, 50, ends[0])) << "the previous program still runs";
+  EXPECT_TRUE(arguments.empty());
+  ::close(ends[1]);
+
+  arguments = {"x"};
+  EXPECT_TRUE(WaitForPreviousProgram(arguments, 0, -1));
+  EXPECT_EQ(arguments, std::vector<std::string>{"x"});
+}
+
+// A package whose one file is stored rather than deflated installs as well.
+TEST_F(UpdateTest, AStoredProgramIsInstalledToo) {
+  Settings.Arguments = {"a"};
+  const std::string program = MakeZip({{"zentalor=", "#!/bin/sh\necho stored\n"}});
+  Publish("2.0", program, Sha256Signed(Publisher, "2.0", program));
+  std::vector<std::string> argv;
+  Reports.StartProgram = [&](const std::vector<std::string>& started) { argv = started; };
+  auto update = NewCore();
+  update->DoStartUpdate(false, false);
+  ASSERT_TRUE(Pump([&] { return !argv.empty() || !Messages.empty(); }));
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(ReadFile(AppPath()), "#!/bin/sh\necho stored\n");
+  EXPECT_EQ(argv, (std::vector<std::string>{AppPath(), "a", kAfterUpdateArgument}));
 }
 
 TEST_F(UpdateTest, OnlyAPackageThePublisherSignedIsInstalled) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "AppCoreDouble.h"
 #include "Lib.UIText.h"
@@ -536,6 +537,31 @@ TEST_F(UIOperationsTest, CachedReportsReachScreensOpenedLater) {
   UI->SetUptime(std::chrono::milliseconds(5000), false);
   EXPECT_EQ(UI->UptimeString(), "- : - : - : -");
   EXPECT_FALSE(UI->Connected());
+}
+
+// A list screen opened after a log-out, another account's log-in or a switch
+// shows none of the lists reported before.
+TEST_F(UIOperationsTest, NftListsOfThePreviousAccountOrNetworkReachNoLaterScreen) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"another account", [&] { UI->SetAccount("b@x.io"); }},
+      {"log-out", [&] { UI->SetAccount(""); }},
+      {"switch", [&] { UI->SetNetwork("mainnet", nullptr); }},
+  };
+  UI->SetNetwork("testnet", nullptr);
+  for (const auto& [change, run] : changes) {
+    SCOPED_TRACE(change);
+    UI->SetAccount("a@x.io");
+    UI->NftOwnedUpdate(TNftItems(2));
+    UI->NftCreatedUpdate(TNftsCreated(1));
+    UI->NftMarketUpdate(TNftsMarket(3));
+    run();
+    Journal.Clear();
+    UI->ShowNftList();
+    EXPECT_EQ(Journal.Starting("NftListForm.Nft"),
+              (TCalls{"NftListForm.NftOwnedUpdate [0]", "NftListForm.NftCreatedUpdate [0]",
+                      "NftListForm.NftMarketUpdate [0]", "NftListForm.NftUpdated"}));
+    UI->DoLogout();  // the list screen goes with the account
+  }
 }
 
 TEST_F(UIOperationsTest, LogosAreAskedForOncePerTickerUntilTheTokensOrTheNetworkChange) {

@@ -17,16 +17,11 @@ namespace {
 // The longest path the chain files accept, in characters, a limit every node shares.
 constexpr size_t kMaxPathLength = 259;
 
-// The characters of a UTF-8 text: its bytes that do not continue a character.
-size_t CharacterCount(const std::string& text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 TChainFile::TChainFile(const std::string& fileName, int32_t sizeT, TFileIO& io)
     : FFileName(fileName), FSizeT(sizeT), FIO(io) {
-  if (CharacterCount(fileName) > kMaxPathLength) RaiseError(ENAMETOOLONG);
+  if (Utf8CharacterCount(fileName) > kMaxPathLength) RaiseError(ENAMETOOLONG);
 }
 
 TChainFile::~TChainFile() {

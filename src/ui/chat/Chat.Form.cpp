@@ -244,7 +244,15 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   FClient.Host = relayHost;
   FClient.OnError = [this](const std::string& text) { CreateErrorMessage(text); };
   FClient.OnMessage = [this](const std::string& text) { CreateIncomingMessage(text); };
-  FClient.OnChanged = [this] { ShowOwnID(); };
+  FClient.OnChanged = [this] {
+    // A disconnection forgets the partner: the field and the header follow, so
+    // that what the screen shows is whom a message goes to.
+    if (PartnerIDEdit->text().toStdString() != FClient.PartnerID) {
+      PartnerIDEdit->setText(Q(FClient.PartnerID));
+      PartnerIDHeaderLabel->setText(PartnerIDEdit->text());
+    }
+    ShowOwnID();
+  };
   connect(PartnerIDEdit, &QLineEdit::textChanged, this,
           [this](const QString& text) { FClient.PartnerID = text.toStdString(); });
   connect(PartnerPasswordEdit, &QLineEdit::textChanged, this,

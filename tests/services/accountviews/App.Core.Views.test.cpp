@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "AppChainFixture.h"
 #include "ContractsResult.Core.h"
+#include "Lib.Networks.h"
 #include "Nft.Core.h"
 #include "Staking.Core.h"
 #include "Tasks.Royalty.h"
@@ -52,6 +56,28 @@ TEST_F(AppCoreViewsTest, ALogInFillsTheViewsAndTheCoreAnswersForAnyNftOrItem) {
   EXPECT_EQ(copy.Name, "Sun #1");
   EXPECT_FALSE(copy.IsOwned);
   EXPECT_THROW(core.GetNftItem(item + 1), std::exception);
+}
+
+// A log-out and a switch leave no screen with the lists of the account before.
+TEST_F(AppCoreViewsTest, ALogOutAndASwitchHandTheScreensEmptyLists) {
+  const int64_t file = Ledger.AddFile(User, "sun.png", 4096, {});
+  Ledger.Forge(User, "Sun", file, 0, 0);
+  Start();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"log-out", [&] { FCore->Logout(); }},
+      {"switch", [&] { FCore->DoSwitchNetwork(kMainNet); }},
+  };
+  for (const auto& [change, run] : changes) {
+    SCOPED_TRACE(change);
+    SignIn();
+    ASSERT_TRUE(FLog.Has("UI.NftCreatedUpdate 1"));
+    FLog.Clear();
+    run();
+    for (const char* call : {"UI.NftCreatedUpdate 0", "UI.NftOwnedUpdate 0", "UI.NftMarketUpdate 0",
+                             "UI.DoContractPayments", "UI.DoUpdateStakings 0", "WalletClient.Cancel"})
+      EXPECT_TRUE(FLog.Has(call)) << call;
+    EXPECT_FALSE(FLog.Has("UI.NftCreatedUpdate 1"));
+  }
 }
 
 }  // namespace

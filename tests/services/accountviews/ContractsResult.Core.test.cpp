@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "AppCoreDouble.h"
 #include "Lib.Config.h"
@@ -107,6 +109,27 @@ TEST_F(ContractsResultCoreTest, PaymentRequestsAreListedWithTheirDetailAndFollow
   EXPECT_EQ(UI.Updated.StatusText, "TRANSFER ERROR");
 }
 
+// Another account's log-in, a log-out and a switch each hand the screens the
+// new account's list, empty when it has none.
+TEST_F(ContractsResultCoreTest, NoScreenKeepsThePreviousAccountsRequests) {
+  AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
+  TContractsResultCore core(Db, Queries, Values);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"another account", [&] { core.SetAccount(GameOwner); }},
+      {"log-out", [&] { core.SetAccount(0); }},
+      {"switch", [&] { core.DoSwitchNetwork("mainnet"); }},
+  };
+  for (const auto& [change, run] : changes) {
+    SCOPED_TRACE(change);
+    core.SetAccount(Player);
+    ASSERT_EQ(UI.Payments.size(), 1u);
+    Log.Clear();
+    run();
+    EXPECT_EQ(Log.Starting("UI.DoContractPayments"), std::vector<std::string>{"UI.DoContractPayments"});
+    EXPECT_TRUE(UI.Payments.empty());
+  }
+}
+
 TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   const int64_t invoice = AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
   TContractsResultCore core(Db, Queries, Values);
@@ -126,12 +149,14 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   UI.OKCancelProc(true);
   EXPECT_EQ(LastCall(), "DoContract invoice-1 system://payments DoPayment " + JoinParams({id, "1"}));
 
+  Core->Journal.clear();
   try {
     core.DoPayment(invoice, TPaymentStatus::ERROR);
+    ADD_FAILURE() << "a status the user cannot choose was accepted";
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "forbidden payment status");
   }
-  Core->Journal.clear();
+  EXPECT_TRUE(Core->Journal.empty()) << "nothing is sent for it";
   core.DoPayment(invoice + 1000, TPaymentStatus::PAID);
   EXPECT_TRUE(Core->Journal.empty()) << "an unknown request is left alone";
 }

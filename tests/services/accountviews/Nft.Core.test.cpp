@@ -222,6 +222,28 @@ TEST_F(NftCoreTest, RecordsOfCreatedOwnedAndMarketedItems) {
   EXPECT_THROW(core.SetWebhook("https://example.com/hook"), std::exception);
 }
 
+// Another account's log-in and a log-out each hand the screens the new
+// account's lists, empty when it has none.
+TEST_F(NftCoreTest, NoScreenKeepsThePreviousAccountsLists) {
+  const int64_t nft = Forge(Viewer, "Cat", NewFile(Viewer, "cat.png"), 0, 0);
+  const int64_t item = ForgeItem(nft, Viewer);
+  ChangeCondition(item, CONDITION_CODE_SALE, 0);
+  TNftCore core(Db, Queries, Values);
+  for (const int64_t next : {Dealer, int64_t(0)}) {
+    SCOPED_TRACE(next);
+    core.SetAccount(Viewer);
+    ASSERT_EQ(UI.Created.size(), 1u);
+    ASSERT_EQ(UI.Owned.size(), 1u);
+    ASSERT_EQ(UI.Market.size(), 1u);
+    Log.Clear();
+    core.SetAccount(next);
+    EXPECT_TRUE(UI.Created.empty());
+    EXPECT_TRUE(UI.Owned.empty());
+    EXPECT_TRUE(UI.Market.empty());
+    EXPECT_TRUE(Log.Has("UI.NftUpdated"));
+  }
+}
+
 TEST_F(NftCoreTest, WaitsAndUploadFlags) {
   // Another's item, so that the first scan reads the owner chain.
   ForgeItem(Forge(Friend, "F", NewFile(Friend, "f.png"), 0, 0), Friend);

@@ -135,6 +135,30 @@ TEST_F(StakingCoreTest, AnAccountWithoutTheCoinAtLogInIsPickedUpWhenItGetsSome) 
   EXPECT_TRUE(Log.Has("UI.SetStakingBalance QVX 12"));
 }
 
+// An account that logged in before the coin was defined (a new chain) sees
+// its stakes once the coin exists.
+TEST(StakingBeforeTheCoin, StakesAppearForAnAccountThatLoggedInFirst) {
+  TLedgerFixture chain;
+  TCallLog log;
+  TViewsUI ui{log};
+  TQueriesCore queries{chain.Db};
+  const int64_t staker = chain.Register("staker@example.com", "pw", "", "key");
+  TStakingCore core(chain.Db, queries);
+  core.SetAccount(staker);
+  core.DoStaking();
+  EXPECT_TRUE(ui.Stakings.empty());
+
+  const int64_t qvx = chain.CreateToken(1, "QVX", "qvx", 0, 8, 0);
+  const int64_t holding = chain.NewHolding(staker, qvx, "");
+  const int64_t stake = chain.Stake(holding, 3 * kCoin, 30, 0);
+  core.DoStaking();
+  EXPECT_EQ(core.TokenID(), holding);
+  ASSERT_EQ(ui.Stakings.size(), 1u);
+  EXPECT_EQ(ui.Stakings[0].ID, stake);
+  EXPECT_EQ(ui.Stakings[0].Amount, 3);
+  EXPECT_TRUE(log.Has("UI.SetStakingBalance QVX 3"));
+}
+
 TEST_F(StakingCoreTest, ALinkThatDoesNotPointToAnOlderBlockEndsTheWalk) {
   const int64_t holding = NewHolding(Staker, Qvx, "");
   const int64_t first = Stake(holding, kCoin, 30, 0);

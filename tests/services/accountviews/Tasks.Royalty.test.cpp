@@ -197,6 +197,28 @@ TEST_F(RoyaltyTaskTest, ARunADayAwayIsReachedInDaySteps) {
   EXPECT_TRUE(Loop.Timers.empty());
 }
 
+// A token that never paid royalty keeps its retry when the others' payments
+// arrive: the run stays until every token has paid.
+TEST_F(RoyaltyTaskTest, ATokenThatNeverPaidKeepsItsRetry) {
+  const int64_t tokenC = Fund(kPlatform, CreateToken(kPlatform, "RTC", "royalty c", 0, 2, 0), 100'000);
+  TRoyaltyTask task(Db, Queries, Env());
+  task.DoSwitchNetwork("testnet", nlohmann::json{{"tasks", {{"royalty", {{"schedule", Schedule}}}}}});
+  task.SetAccount(kPlatform);
+  ASSERT_EQ(task.Tokens().size(), 3u);
+  Dropped = {tokenC};
+  while (Sent.empty()) Fire();
+  EXPECT_EQ(Sent, (std::vector<int64_t>{TokenA, TokenB, tokenC}));
+
+  task.UpdateTimer();
+  EXPECT_EQ(ToSeconds(task.RoyaltyTime()), RunTime) << "the run stays while a token has not paid";
+  Dropped.clear();
+  Sent.clear();
+  Fire();
+  EXPECT_EQ(Sent, (std::vector<int64_t>{tokenC}));
+  task.UpdateTimer();
+  EXPECT_GT(task.RoyaltyTime(), FromSeconds(RunTime + 27 * 86400));
+}
+
 TEST_F(RoyaltyTaskTest, AScheduleWithoutADayLeavesTheTaskIdle) {
   TRoyaltyTask task(Db, Queries, Env());
   task.DoSwitchNetwork("testnet", nlohmann::json{{"tasks", {{"royalty", {{"schedule", "0 0 9-2"}}}}}});

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Chat.Client.h"
 #include "Chat.Core.h"
@@ -105,6 +107,51 @@ TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   // Leaving the screen disconnects.
   form->close();
   EXPECT_FALSE(form->Client().Connected());
+  relay.Stop();
+}
+
+// Every end of a connection forgets the partner in the field too: after a
+// reconnection the partner's ID is typed again and both directions work.
+TEST(SecretChatForm, ExchangesAgainAfterAReconnection) {
+  TQtMainLoop loop;
+  TTempFolder temp("zt_chat_form");
+  const std::string host = Loopback(41, 21);
+  TChatRelay relay;
+  ASSERT_TRUE(relay.Start(kChatPort, host));
+  TChatCore core(host, temp.Path());
+  core.Show();
+  TSecretChatForm* form = core.Form();
+  TChatClient partner;
+  partner.Host = host;
+  partner.PartnerPassword = "mine";
+  partner.Connect();
+  std::vector<std::string> heard;
+  partner.OnMessage = [&](const std::string& text) { heard.push_back(text); };
+  form->MyPasswordEdit->setText("mine");
+  form->PartnerPasswordEdit->setText("theirs");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(WaitFor([&] {
+      return !form->Client().MyID().empty() && !partner.MyID().empty() &&
+             form->Client().KnowsID(partner.MyID()) && partner.KnowsID(form->Client().MyID());
+    }));
+    partner.PartnerID = form->Client().MyID();
+    EXPECT_TRUE(form->PartnerIDEdit->text().isEmpty());
+    form->PartnerIDEdit->setText(QString::fromStdString(partner.MyID()));
+    form->StartChatButtonClick();
+    ASSERT_TRUE(partner.SendMessage("theirs", "ping " + std::to_string(round)));
+    ASSERT_TRUE(WaitFor([&] { return form->Bubbles().size() == 1; }));
+    EXPECT_EQ(form->Bubbles()[0]->Text(), "ping " + std::to_string(round));
+    form->MessageMemo->setPlainText(QString::fromStdString("pong " + std::to_string(round)));
+    form->SendMessageButtonClick();
+    ASSERT_TRUE(WaitFor([&] { return heard.size() == size_t(round + 1); }));
+    EXPECT_EQ(heard.back(), "pong " + std::to_string(round));
+    // Leaving the screen ends the connection; coming back makes a new one.
+    form->close();
+    EXPECT_TRUE(form->PartnerIDEdit->text().isEmpty());
+    EXPECT_TRUE(form->PartnerIDHeaderLabel->text().isEmpty());
+    core.Show();
+  }
   relay.Stop();
 }
 
