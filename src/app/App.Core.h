@@ -20,6 +20,7 @@
 
 #include "App.Flows.h"
 #include "App.Intf.h"
+#include "App.ServicePtr.h"
 #include "App.Services.h"
 #include "App.Stopwatch.h"
 #include "Lib.MainLoop.h"
@@ -393,34 +394,34 @@ class TAppCore : public IAppCore {
   int64_t IcoDetailChainCount = 0;
   int64_t IcoChainCount = 0;
 
-  std::unique_ptr<ICredentialStore> FCredentials;
-  std::unique_ptr<IHttpClient> FHttpClient;
+  TServicePtr<ICredentialStore> FCredentials;
+  TServicePtr<IHttpClient> FHttpClient;
 
-  std::unique_ptr<TBlockchain> FBlockchain;
-  std::unique_ptr<TContractCore> ContractCore;
-  std::unique_ptr<IWebApiCore> WebApiCore;
-  std::unique_ptr<INetExchange> FNetExchange;
-  std::unique_ptr<TNetRating> NetRating;
-  std::unique_ptr<TQueriesCore> QueriesCore;
-  std::unique_ptr<TAccountsCore> FAccountsCore;
-  std::unique_ptr<TBalancesCore> BalancesCore;
-  std::unique_ptr<IUpdateCore> UpdateCore;
-  std::unique_ptr<IStorageCore> StorageCore;
-  std::unique_ptr<IChatCore> ChatCore;
-  std::unique_ptr<IStockCore> StockCore;
-  std::unique_ptr<ICloudCore> CloudCore;
-  std::unique_ptr<TValuesStorage> ValuesStorage;
-  std::unique_ptr<IImportTokenCore> ImportTokenCore;
-  std::unique_ptr<INewsCore> NewsCore;
-  std::unique_ptr<IRoyaltyTask> RoyaltyTask;
-  std::unique_ptr<IContractsResultCore> ContractsResultCore;
-  std::unique_ptr<INftCore> NftCore;
-  std::unique_ptr<IWebAccessCore> WebAccessCore;
-  std::unique_ptr<IDEXNode> FDEXNode;
-  std::unique_ptr<IDEXClient> DEXClient;
-  std::unique_ptr<IDataWebhook> DataWebhook;
-  std::unique_ptr<IStakingCore> StakingCore;
-  std::unique_ptr<IWalletClient> WalletClient;
+  TServicePtr<TBlockchain> FBlockchain;
+  TServicePtr<TContractCore> ContractCore;
+  TServicePtr<IWebApiCore> WebApiCore;
+  TServicePtr<INetExchange> FNetExchange;
+  TServicePtr<TNetRating> NetRating;
+  TServicePtr<TQueriesCore> QueriesCore;
+  TServicePtr<TAccountsCore> FAccountsCore;
+  TServicePtr<TBalancesCore> BalancesCore;
+  TServicePtr<IUpdateCore> UpdateCore;
+  TServicePtr<IStorageCore> StorageCore;
+  TServicePtr<IChatCore> ChatCore;
+  TServicePtr<IStockCore> StockCore;
+  TServicePtr<ICloudCore> CloudCore;
+  TServicePtr<TValuesStorage> ValuesStorage;
+  TServicePtr<IImportTokenCore> ImportTokenCore;
+  TServicePtr<INewsCore> NewsCore;
+  TServicePtr<IRoyaltyTask> RoyaltyTask;
+  TServicePtr<IContractsResultCore> ContractsResultCore;
+  TServicePtr<INftCore> NftCore;
+  TServicePtr<IWebAccessCore> WebAccessCore;
+  TServicePtr<IDEXNode> FDEXNode;
+  TServicePtr<IDEXClient> DEXClient;
+  TServicePtr<IDataWebhook> DataWebhook;
+  TServicePtr<IStakingCore> StakingCore;
+  TServicePtr<IWalletClient> WalletClient;
 
   // The cloud exchange and the DEX.
  public:
