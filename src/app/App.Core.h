@@ -53,6 +53,9 @@ enum : int32_t {
   kConfirmCloudExchange = 145,
 };
 
+// The refusal of a request to sign while the screen is locked.
+constexpr char kTextScreenLocked[] = "the screen is locked";
+
 // The built-in networks, offered first.
 constexpr char kTestNet[] = "testnet";
 constexpr char kDevNet[] = "devnet";
@@ -351,6 +354,11 @@ class TAppCore : public IAppCore {
   void RequireNetworkSwitched() const;
   // Requires a non-negative amount the account can pay from its available balance.
   void CheckBalance(const std::string& symbol, long double amount);
+  // The logged-in account's request builder, which signs; refused while the
+  // screen is locked, whatever asks (a question answered under the lock).
+  TTransactionCore& Signer();
+  // Refuses a finite `amount` with more decimals than token `symbol` has.
+  void RequireTokenDecimals(const std::string& symbol, long double amount);
   // Refuses NaN and infinite amounts and prices before anything is signed.
   static void RequireFinite(std::initializer_list<long double> amounts);
   // Asks to accept `fee` (at once when it is 0) and then sends `request`,
