@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -91,6 +92,15 @@ class CoinTransfer : public TScreensOnNetworkTest {
     EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
     return Active<TNewMainMenuForm>();
   }
+  // A user's click on `control` in its shown window: a press and a release at
+  // its centre through the window, so that whatever lies on top takes it.
+  static void ClickThroughWindow(QWidget* control) {
+    QWidget* window = control->window();
+    ASSERT_TRUE(window->isVisible());
+    const QPoint point = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, point);
+  }
   // The open password question (the administration entry's).
   static QInputDialog* OpenQuestion() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -138,13 +148,14 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_NE(admin, nullptr) << Asked();
   auto* createTokens = admin->findChild<QPushButton*>("Button1");
   ASSERT_NE(createTokens, nullptr);
-  EXPECT_EQ(createTokens->text(), "Create tokens JXT & QVX");
+  EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
   createTokens->click();
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
   const long double before = Core().GetBalance("QVX", false);
 
-  // Back to the main menu; its QVX page opens the wallet.
-  admin->Rectangle8Click();
+  // Back to the main menu, clicked on the bar; its QVX page opens the wallet.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(admin->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
   TWalletPage* qvxPage = nullptr;
@@ -188,7 +199,8 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   KeepPicture(wallet, "sender-wallet");
 
   // The second account sees the coins on its main menu.
-  wallet->NavigationBar->BackButton->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
   uint16_t key = TNewMainMenuForm::kBackspaceKey;
