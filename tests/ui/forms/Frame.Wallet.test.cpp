@@ -20,12 +20,17 @@ TEST_F(FramesTest, AWalletCardNeverCutsAnAmountAndElidesALongName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Amount);
-    TWalletFrame card;
-    card.resize(346, TWalletFrame::kHeight);
+    // A card in the list: a child the list places, not a window of its own
+    // (which its layout would keep wide enough).
+    QWidget list;
+    list.resize(346, TWalletFrame::kHeight);
+    auto& card = *new TWalletFrame(&list);
+    card.setGeometry(0, 0, 346, TWalletFrame::kHeight);
     card.SetCurrencyName(c.Name);
     card.CurrencyBalanceLabel->setText(c.Amount);
     card.CurrencyBalanceUSDLabel->setText(c.Dollars);
-    card.show();
+    list.show();
+    ASSERT_EQ(card.width(), 346);
     for (QLabel* amount : {card.CurrencyBalanceLabel, card.CurrencyBalanceUSDLabel}) {
       EXPECT_GE(amount->contentsRect().width(), amount->fontMetrics().horizontalAdvance(amount->text()))
           << amount->text().toStdString() << " is cut";
