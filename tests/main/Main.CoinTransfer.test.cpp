@@ -108,13 +108,16 @@ class CoinTransfer : public TScreensOnNetworkTest {
         return dialog;
     return nullptr;
   }
-  // Lets the screen's animations end on the UI clock and keeps its picture
-  // in the build folder.
-  void KeepPicture(QWidget* form, const std::string& screen) {
+  // Lets the screen's animations end on the UI clock.
+  void SettleAnimations() {
     for (int i = 0; i < 20; ++i) {
       FClock.Advance(0.1);
       RunUntil([] { return false; }, 20ms);
     }
+  }
+  // Lets the screen's animations end and keeps its picture in the build folder.
+  void KeepPicture(QWidget* form, const std::string& screen) {
+    SettleAnimations();
     std::filesystem::create_directories(ZT_ARTIFACTS);
     const std::string path = std::string(ZT_ARTIFACTS) + "/coin-transfer-" + std::getenv("QT_QPA_PLATFORM") +
                              "-" + screen + ".png";
@@ -173,14 +176,19 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_TRUE(RunUntil([&] { return wallet->FAmount == before; }, 10s)) << "the wallet's balance";
 
   // The send panel, its question, and the transfer.
-  wallet->TransferLayout->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->TransferLayout));
+  ASSERT_TRUE(wallet->DrawerShown());
+  SettleAnimations();
   wallet->Transfer->EnterAddressEdit->setText("2");
   wallet->Transfer->AmountEdit->setText("1.5");
   EXPECT_EQ(wallet->Transfer->FAmountValue, 1.5L);
-  wallet->Transfer->TransferRectangle->Click();
+  // Scrolled to, as a user does on a short window.
+  wallet->Transfer->VertScrollBox->ensureWidgetVisible(wallet->Transfer->TransferRectangle, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->Transfer->TransferRectangle));
+  SettleAnimations();
   ASSERT_NE(wallet->FConfirmTransferFrame, nullptr);
   ASSERT_TRUE(wallet->FConfirmTransferFrame->ConfirmRectangle->isEnabled());
-  wallet->FConfirmTransferFrame->ConfirmRectangle->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->FConfirmTransferFrame->ConfirmRectangle));
   EXPECT_FALSE(wallet->DrawerShown());
 
   // The transfer in a block: the balance on chain and an "Out" row of 1.5.
