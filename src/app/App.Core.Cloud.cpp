@@ -108,6 +108,9 @@ void TAppCore::CloudRequestBalance(const std::string& symbol) {
 
 void TAppCore::CloudRequestBalances() {
   RequireLoggedIn();
+  // The wallets list asks on every visit: without a cloud exchange it shows
+  // the chain's wallets alone, without an error.
+  if (!CloudCore->Configured()) return;
   MarkCloudRequest();
   CloudCore->SendRequestBalances();
 }

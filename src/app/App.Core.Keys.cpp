@@ -74,8 +74,7 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
     FSigningKey.Set(account.AccountID, oldKey);
     TBytes request;
     try {
-      request =
-          FSigningKey.Builder->GetRequestSetAccountKey(account.AccountID, FAccountsCore->GetPrivateKey());
+      request = Signer().GetRequestSetAccountKey(account.AccountID, FAccountsCore->GetPrivateKey());
     } catch (...) {
       FSigningKey.Set(0, {});
       throw;

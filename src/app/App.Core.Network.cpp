@@ -246,6 +246,8 @@ void TAppCore::Logout() {
 }
 
 void TAppCore::SetAccount(const std::string& name) {
+  // The lock belongs to the session it locked.
+  FScreenLocked = false;
   ResetFlows();
   DEXClient->Disconnect();
   StockCore->DEXDisconnect();

@@ -210,7 +210,7 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
 }
 
 void TAppCore::NftForgeUploaded(const TNftForge& forge) {
-  SendRequest(FSigningKey.Builder->GetRequestNftForge(
+  SendRequest(Signer().GetRequestNftForge(
       FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
       forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
       forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, FNftCreation.DataFileID,
@@ -227,14 +227,13 @@ void TAppCore::NftUploadTimedOut() {
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
   RequireLoggedIn();
   Require(Utf8ToUtf16(keyPairs).size() <= kMaxKeyPairsLength, "too long parameters values");
-  SendRequest(
-      FSigningKey.Builder->GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
+  SendRequest(Signer().GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
   NftCore->SetWaitCreatedItem(nftID);
 }
 
 void TAppCore::SendNftCondition(int64_t itemID, uint8_t code) {
   RequireLoggedIn();
-  SendRequest(FSigningKey.Builder->GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
+  SendRequest(Signer().GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
 }
 
 void TAppCore::NftSetAvailable(int64_t itemID, bool available) {
@@ -261,15 +260,15 @@ void TAppCore::NftCancel(int64_t itemID) {
 void TAppCore::DoNftBurn(int64_t itemID) {
   RequireLoggedIn();
   FConfirmations.NftBurn = [this, itemID] {
-    SendRequest(FSigningKey.Builder->GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
+    SendRequest(Signer().GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
   };
   UI().ShowNftBurnConfirmation(std::to_string(itemID), kConfirmNftBurn);
 }
 
 void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
   RequireLoggedIn();
-  SendRequest(FSigningKey.Builder->GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
-                                                         RequestID(AccountByText(receiver))));
+  SendRequest(Signer().GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
+                                             RequestID(AccountByText(receiver))));
 }
 
 void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
@@ -279,8 +278,8 @@ void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& curr
   Require(FBlockchain->NftItemsChain()->Exists(itemID), "nft not found");
   Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
           "invalid value 'currency'");
-  SendRequest(FSigningKey.Builder->GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number,
-                                                       currency, priceMin, bonus, auctionPeriod, ref));
+  SendRequest(Signer().GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number, currency,
+                                           priceMin, bonus, auctionPeriod, ref));
 }
 
 void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
@@ -288,16 +287,16 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
                       long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
-  SendRequest(FSigningKey.Builder->GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo,
-                                                    accountTo, addressOwner, accountOwner, currency, amount));
+  SendRequest(Signer().GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo, accountTo,
+                                        addressOwner, accountOwner, currency, amount));
 }
 
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
-  SendRequest(FSigningKey.Builder->GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID,
-                                                           addressTo, accountTo, currency, amount));
+  SendRequest(Signer().GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+                                               accountTo, currency, amount));
 }
 
 TNftCreated TAppCore::GetNftCreated(int64_t nftID) { return NftCore->GetNftCreated(nftID); }

@@ -28,13 +28,13 @@ void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t
   // Account IDs are 32-bit on chain: a larger delegate must not wrap round to another account.
   Require(delegateAccountID >= 0 && FitsWireID(delegateAccountID), "invalid delegate account");
   // A negative period becomes one far above the longest, which the builder refuses.
-  SendRequest(FSigningKey.Builder->GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
-                                                        static_cast<int32_t>(delegateAccountID),
-                                                        static_cast<uint32_t>(stakeDays)));
+  SendRequest(Signer().GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
+                                            static_cast<int32_t>(delegateAccountID),
+                                            static_cast<uint32_t>(stakeDays)));
 }
 
 void TAppCore::UnstakeToken(int32_t stakingID) {
-  SendRequest(FSigningKey.Builder->GetRequestUnstakeToken(FAccountsCore->AccountID(), stakingID));
+  SendRequest(Signer().GetRequestUnstakeToken(FAccountsCore->AccountID(), stakingID));
 }
 
 void TAppCore::UpdateStaking() { StakingCore->DoUpdateStaking(); }

@@ -65,8 +65,8 @@ void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) {
   std::string endPoint = Net().GetExternalAddress();
   // Without an external address the storage is a gray one, reached through others.
   if (!endPoint.empty()) endPoint += std::string(":") + kStoragePort;
-  SendRequest(FSigningKey.Builder->GetRequestAddStorage(
-      FAccountsCore->AccountID(), StorageCore->StorageIdentity(), name, endPoint, sizeKb));
+  SendRequest(Signer().GetRequestAddStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(), name,
+                                            endPoint, sizeKb));
   StorageCore->StorageCreating();
 }
 
@@ -75,14 +75,12 @@ void TAppCore::ChangeStorageSize(int64_t sizeKb) {
   const Queries::TStorage storage = QueriesCore->Storage().GetStorage(identity);
   RequireStorageSize(sizeKb, std::max(storage.UsedKb, kMinStorageSizeKb),
                      storage.SizeKb + GetDiskFreeSpace() - kDiskReserveKb);
-  SendRequest(
-      FSigningKey.Builder->GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
+  SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
 }
 
 void TAppCore::SetStorageEnabled(bool enabled) {
-  SendRequest(FSigningKey.Builder->GetRequestChangeStorage(FAccountsCore->AccountID(),
-                                                           StorageCore->StorageIdentity(), 0,
-                                                           enabled ? kStorageEnabled : kStorageDisabled));
+  SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0,
+                                               enabled ? kStorageEnabled : kStorageDisabled));
 }
 
 void TAppCore::DoDeleteStorage() {
@@ -90,8 +88,8 @@ void TAppCore::DoDeleteStorage() {
       GetUIText(kTextRemoveStorage), WhileAlive([this](bool ok) {
         if (!ok) return;
         ForceQueue(WhileAlive([this] {
-          SendRequest(FSigningKey.Builder->GetRequestChangeStorage(
-              FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
+          SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(),
+                                                       StorageCore->StorageIdentity(), 0, kStorageDeleted));
         }));
       }),
       false);
@@ -101,9 +99,8 @@ void TAppCore::UploadFile(const std::string& identity, const std::string& fileNa
                           const std::string& password, const std::string& displayName,
                           const std::string& description, int64_t size, uint8_t category) {
   StorageCore->AddFile(identity, fileName, password);
-  SendRequest(FSigningKey.Builder->GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
-                                                     description, size,
-                                                     TFileHash::Create(fileName).ToString(), category));
+  SendRequest(Signer().GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName, description, size,
+                                         TFileHash::Create(fileName).ToString(), category));
 }
 
 void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,

@@ -13,6 +13,7 @@
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
 #include "Lib.Folders.h"
+#include "Lib.Math.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Contracts.Payments.h"
@@ -43,6 +44,18 @@ bool ParseAccountID(const std::string& text, int64_t& accountID) {
 void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
   Require(amount >= 0, "invalid amount");
   Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
+}
+
+TTransactionCore& TAppCore::Signer() {
+  Require(!FScreenLocked, kTextScreenLocked);
+  return *FSigningKey.Builder;
+}
+
+void TAppCore::RequireTokenDecimals(const std::string& symbol, long double amount) {
+  RequireFinite({amount});
+  const Queries::TIco ico = QueriesCore->Tokens().GetBySymbol(symbol);
+  // An unknown symbol is the builder's to refuse.
+  Require(ico.ID == 0 || FractionDigits(amount) <= ico.Decimals, TooManyDecimalsText(symbol));
 }
 
 void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
@@ -77,9 +90,9 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
                            TDateTime endDate, long double fiatPrice, int32_t fiatCurrency, int32_t imageID) {
   RequireLoggedIn();
   RequireFinite({bounty, fiatPrice});
-  const TBytes request = FSigningKey.Builder->GetRequestCrowdsale(
-      FAccountsCore->AccountID(), "", name, shortName, symbol, decimals,
-      static_cast<long double>(totalSupply), bounty, startDate, endDate, fiatPrice, fiatCurrency, imageID);
+  const TBytes request = Signer().GetRequestCrowdsale(FAccountsCore->AccountID(), "", name, shortName, symbol,
+                                                      decimals, static_cast<long double>(totalSupply), bounty,
+                                                      startDate, endDate, fiatPrice, fiatCurrency, imageID);
   Queries::TIco ico;
   ico.Symbol = symbol;
   ico.ShortName = shortName;
@@ -94,7 +107,7 @@ void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string
                                     const std::string& agent) {
   RequireLoggedIn();
   const TBytes request =
-      FSigningKey.Builder->GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
+      Signer().GetRequestAddPaymentContract(FAccountsCore->AccountID(), vendor, name, agent);
   const bool free = GetAccountID() == kAdministratorID;
   SendWithFee(request, free ? 0 : GetContractPrice(), GetContractPaySymbol(), nullptr);
 }
@@ -103,28 +116,28 @@ void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int
                             int64_t imageID) {
   RequireLoggedIn();
   RequireFinite({newPrice});
-  SendRequest(FSigningKey.Builder->GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice,
-                                                       fiatCurrency, imageID));
+  SendRequest(
+      Signer().GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
 }
 
 void TAppCore::MineCoin(const std::string& symbol, long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
+  SendRequest(Signer().GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
 }
 
 void TAppCore::BurnToken(const std::string& symbol, long double amount) {
   RequireLoggedIn();
   CheckBalance(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestBurnToken(accountID, symbol, accountID, amount));
+  SendRequest(Signer().GetRequestBurnToken(accountID, symbol, accountID, amount));
 }
 
 void TAppCore::AddToken(const std::string& symbol) {
   RequireLoggedIn();
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestAddToken(accountID, accountID, symbol));
+  SendRequest(Signer().GetRequestAddToken(accountID, accountID, symbol));
 }
 
 void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
@@ -146,6 +159,11 @@ void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
 
 void TAppCore::SendAddTokenBatch() {
   TAddTokenRun& run = FAddTokenRun;
+  // Nothing is signed under the screen lock: the run waits for the unlock.
+  if (FScreenLocked) {
+    run.Timer.SetEnabled(true);
+    return;
+  }
   int sent = 0;
   for (; run.Index < run.Holdings.size(); ++run.Index) {
     if (run.Holdings[run.Index] != 0) continue;
@@ -153,19 +171,18 @@ void TAppCore::SendAddTokenBatch() {
       run.Timer.SetEnabled(true);
       return;
     }
-    SendRequest(FSigningKey.Builder->GetRequestAddToken(FAccountsCore->AccountID(),
-                                                        static_cast<int32_t>(run.Index), run.Symbol));
+    SendRequest(
+        Signer().GetRequestAddToken(FAccountsCore->AccountID(), static_cast<int32_t>(run.Index), run.Symbol));
     ++sent;
   }
 }
 
 void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
                              int32_t toAccountID, long double amount) {
-  RequireFinite({amount});
+  RequireTokenDecimals(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
-                                                           fromAddress, toAddress, accountID, toAccountID,
-                                                           amount));
+  SendRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, fromAddress,
+                                               toAddress, accountID, toAccountID, amount));
 }
 
 int64_t TAppCore::AccountByText(const std::string& text) {
@@ -177,14 +194,14 @@ int64_t TAppCore::AccountByText(const std::string& text) {
 void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, long double amount) {
   RequireLoggedIn();
   CheckBalance(symbol, amount);
+  RequireTokenDecimals(symbol, amount);
   const int64_t receiverID = AccountByText(receiver);
   // The builder checks the receiver as a 32-bit account ID: a larger number must
   // not wrap round to another account.
   Require(receiverID > 0 && FitsWireID(receiverID), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(FSigningKey.Builder->GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
-                                                           "", "", accountID,
-                                                           static_cast<int32_t>(receiverID), amount));
+  SendRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
+                                               accountID, static_cast<int32_t>(receiverID), amount));
 }
 
 void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
@@ -200,8 +217,8 @@ void TAppCore::Forging(int64_t ownerID, int64_t buyerID, int64_t tokenID, long d
   // Sold only from the logged-in account's own tokens: the cloud asks for sales
   // of any token by symbol.
   Require(ownerID == GetAccountID(), "foreign token");
-  SendRequest(FSigningKey.Builder->GetRequestForging(static_cast<int32_t>(ownerID), tokenID, buyerID, amount,
-                                                     commission));
+  SendRequest(
+      Signer().GetRequestForging(static_cast<int32_t>(ownerID), tokenID, buyerID, amount, commission));
 }
 
 void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
@@ -209,31 +226,31 @@ void TAppCore::OpenTokenSite(const std::string& symbol, long double amount) {
 }
 
 void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) {
-  SendRequest(FSigningKey.Builder->GetRequestRoyalty(tokenID, holdersSymbol));
+  SendRequest(Signer().GetRequestRoyalty(tokenID, holdersSymbol));
 }
 
 void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(
-      FSigningKey.Builder->GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
+  SendRequest(Signer().GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
 }
 
 void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
                                 const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(FSigningKey.Builder->GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri,
-                                                              sourceHash));
+  SendRequest(
+      Signer().GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
 }
 
 void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
                           const std::string& params) {
   const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
-  SendRequest(FSigningKey.Builder->GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID,
-                                                        method, params));
+  SendRequest(
+      Signer().GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
 }
 
 TTransactionCore& TAppCore::OwnerTransactionCore(int64_t ownerID) {
-  if (ownerID == GetAccountID()) return *FSigningKey.Builder;
+  if (ownerID == GetAccountID()) return Signer();
+  Require(!FScreenLocked, kTextScreenLocked);
   auto& stored = FSigningKey.Owners[ownerID];
   if (stored == nullptr) {
     try {

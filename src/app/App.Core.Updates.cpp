@@ -13,11 +13,11 @@ void TAppCore::MoveApp(const std::string& toPath, std::string& movedApp) {
 }
 
 void TAppCore::SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) {
-  SendRequest(FSigningKey.Builder->GetRequestUpdate(FAccountsCore->AccountID(), nodeIdentity, updatePath));
+  SendRequest(Signer().GetRequestUpdate(FAccountsCore->AccountID(), nodeIdentity, updatePath));
 }
 
 void TAppCore::AddNote(const std::string& note, const std::string& hashtags, int32_t flags) {
-  SendRequest(FSigningKey.Builder->GetRequestAddNote(FAccountsCore->AccountID(), note, hashtags, flags));
+  SendRequest(Signer().GetRequestAddNote(FAccountsCore->AccountID(), note, hashtags, flags));
 }
 
 void TAppCore::GetNews(bool async) { async ? NewsCore->GetNewsAsync() : NewsCore->GetNewsSync(); }

@@ -20,6 +20,7 @@
 
 #include "App.Flows.h"
 #include "App.Intf.h"
+#include "App.ServicePtr.h"
 #include "App.Services.h"
 #include "App.Stopwatch.h"
 #include "Lib.MainLoop.h"
@@ -51,6 +52,9 @@ enum : int32_t {
   kConfirmNftGetCoins = 97,
   kConfirmCloudExchange = 145,
 };
+
+// The refusal of a request to sign while the screen is locked.
+constexpr char kTextScreenLocked[] = "the screen is locked";
 
 // The built-in networks, offered first.
 constexpr char kTestNet[] = "testnet";
@@ -350,6 +354,11 @@ class TAppCore : public IAppCore {
   void RequireNetworkSwitched() const;
   // Requires a non-negative amount the account can pay from its available balance.
   void CheckBalance(const std::string& symbol, long double amount);
+  // The logged-in account's request builder, which signs; refused while the
+  // screen is locked, whatever asks (a question answered under the lock).
+  TTransactionCore& Signer();
+  // Refuses a finite `amount` with more decimals than token `symbol` has.
+  void RequireTokenDecimals(const std::string& symbol, long double amount);
   // Refuses NaN and infinite amounts and prices before anything is signed.
   static void RequireFinite(std::initializer_list<long double> amounts);
   // Asks to accept `fee` (at once when it is 0) and then sends `request`,
@@ -393,34 +402,34 @@ class TAppCore : public IAppCore {
   int64_t IcoDetailChainCount = 0;
   int64_t IcoChainCount = 0;
 
-  std::unique_ptr<ICredentialStore> FCredentials;
-  std::unique_ptr<IHttpClient> FHttpClient;
+  TServicePtr<ICredentialStore> FCredentials;
+  TServicePtr<IHttpClient> FHttpClient;
 
-  std::unique_ptr<TBlockchain> FBlockchain;
-  std::unique_ptr<TContractCore> ContractCore;
-  std::unique_ptr<IWebApiCore> WebApiCore;
-  std::unique_ptr<INetExchange> FNetExchange;
-  std::unique_ptr<TNetRating> NetRating;
-  std::unique_ptr<TQueriesCore> QueriesCore;
-  std::unique_ptr<TAccountsCore> FAccountsCore;
-  std::unique_ptr<TBalancesCore> BalancesCore;
-  std::unique_ptr<IUpdateCore> UpdateCore;
-  std::unique_ptr<IStorageCore> StorageCore;
-  std::unique_ptr<IChatCore> ChatCore;
-  std::unique_ptr<IStockCore> StockCore;
-  std::unique_ptr<ICloudCore> CloudCore;
-  std::unique_ptr<TValuesStorage> ValuesStorage;
-  std::unique_ptr<IImportTokenCore> ImportTokenCore;
-  std::unique_ptr<INewsCore> NewsCore;
-  std::unique_ptr<IRoyaltyTask> RoyaltyTask;
-  std::unique_ptr<IContractsResultCore> ContractsResultCore;
-  std::unique_ptr<INftCore> NftCore;
-  std::unique_ptr<IWebAccessCore> WebAccessCore;
-  std::unique_ptr<IDEXNode> FDEXNode;
-  std::unique_ptr<IDEXClient> DEXClient;
-  std::unique_ptr<IDataWebhook> DataWebhook;
-  std::unique_ptr<IStakingCore> StakingCore;
-  std::unique_ptr<IWalletClient> WalletClient;
+  TServicePtr<TBlockchain> FBlockchain;
+  TServicePtr<TContractCore> ContractCore;
+  TServicePtr<IWebApiCore> WebApiCore;
+  TServicePtr<INetExchange> FNetExchange;
+  TServicePtr<TNetRating> NetRating;
+  TServicePtr<TQueriesCore> QueriesCore;
+  TServicePtr<TAccountsCore> FAccountsCore;
+  TServicePtr<TBalancesCore> BalancesCore;
+  TServicePtr<IUpdateCore> UpdateCore;
+  TServicePtr<IStorageCore> StorageCore;
+  TServicePtr<IChatCore> ChatCore;
+  TServicePtr<IStockCore> StockCore;
+  TServicePtr<ICloudCore> CloudCore;
+  TServicePtr<TValuesStorage> ValuesStorage;
+  TServicePtr<IImportTokenCore> ImportTokenCore;
+  TServicePtr<INewsCore> NewsCore;
+  TServicePtr<IRoyaltyTask> RoyaltyTask;
+  TServicePtr<IContractsResultCore> ContractsResultCore;
+  TServicePtr<INftCore> NftCore;
+  TServicePtr<IWebAccessCore> WebAccessCore;
+  TServicePtr<IDEXNode> FDEXNode;
+  TServicePtr<IDEXClient> DEXClient;
+  TServicePtr<IDataWebhook> DataWebhook;
+  TServicePtr<IStakingCore> StakingCore;
+  TServicePtr<IWalletClient> WalletClient;
 
   // The cloud exchange and the DEX.
  public:

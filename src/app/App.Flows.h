@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "App.CloudPayments.h"
+#include "App.ServicePtr.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Stream.h"
 #include "Lib.Timer.h"
@@ -27,8 +28,8 @@ class TSigningKey {
   TSigningKey(const TSigningKey&) = delete;
   TSigningKey& operator=(const TSigningKey&) = delete;
 
-  // The account's builder; null before the core starts.
-  std::unique_ptr<TTransactionCore> Builder;
+  // The account's builder; none before the core starts.
+  TServicePtr<TTransactionCore> Builder;
   // The builders of contract owners, by account ID.
   std::map<int64_t, std::unique_ptr<TTransactionCore>> Owners;
 

@@ -85,6 +85,13 @@ uint64_t AmountToInt(long double value, uint8_t decimals) {
   return q;
 }
 
+int FractionDigits(long double value) {
+  // Past any exponent a long double has: every one of the 18 digits is kept.
+  constexpr int kAllDecimals = 1 << 16;
+  const TFloatDecimal d = FloatToDecimal(value, kMaxDigits, kAllDecimals);
+  return std::max(0, int(d.Digits.size()) - d.Exponent);
+}
+
 std::string AmountToStr(long double value, uint8_t decimals, char separator) {
   if (!std::isfinite(value)) return FloatToStrGeneral(value);
   const TFloatDecimal d = FloatToDecimal(value, 16, decimals + 2);

@@ -33,6 +33,12 @@ int64_t CeilToInt(long double value);
 // does not fit 64 bits or the value is not finite.
 uint64_t AmountToInt(long double value, uint8_t decimals);
 
+// How many fractional digits the value's 18-digit decimal form has (0.5 has 1,
+// 0.999999999 has 9, 12 has 0): an amount with no more than a token's decimals
+// is signed and shown with the same digits. Raises EArgumentException for a
+// value that is not finite.
+int FractionDigits(long double value);
+
 // Decimal text of `value` rounded at decimals + 2 fractional digits and cut at
 // `decimals`: "-" for a negative value, no grouping, no trailing separator or
 // fractional zero ("1.5", "0.05", "1200", "0"); "inf", "-inf" or "nan" for a

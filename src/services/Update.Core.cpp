@@ -95,7 +95,6 @@ std::string StatusFailure(const THttpAnswer& answer) {
 TUpdateCore::TUpdateCore(TUpdateSettings settings, IAppCore& core, TUpdateReports reports)
     : FSettings(std::move(settings)), FCore(core), FReports(std::move(reports)) {
   FDownloadsPath = !FSettings.DownloadsPath.empty() ? FSettings.DownloadsPath : TFolder::GetDownloadsPath();
-  FLocalTempPath = !FSettings.TempPath.empty() ? FSettings.TempPath : TFolder::GetTempPath();
   FAppPath = !FSettings.AppPath.empty() ? FSettings.AppPath : TFolder::GetAppPath();
   FAppVersion = !FSettings.AppVersion.empty() ? FSettings.AppVersion : GetAppVersion();
   FAppTime = FileTime(FAppPath);
@@ -114,7 +113,9 @@ TUpdateCore::~TUpdateCore() {
 
 bool TUpdateCore::RunFromDownloads() {
   if (!FSettings.Arguments.empty() && FSettings.Arguments[0] == "move") return true;
-  return IsInsideFolder(FAppPath, FDownloadsPath) || IsInsideFolder(FAppPath, FLocalTempPath);
+  // Only the Downloads folder: a program in the temp folder (a build or a
+  // checkout there) is a program like any other on this system.
+  return IsInsideFolder(FAppPath, FDownloadsPath);
 }
 
 void TUpdateCore::DoLaunch() {

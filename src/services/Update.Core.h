@@ -44,7 +44,6 @@ struct TUpdateSettings {
   std::string AppPath;
   std::string AppVersion;
   std::string DownloadsPath;
-  std::string TempPath;
   std::vector<std::string> Arguments;  // the command line after the program's name
 };
 
@@ -118,7 +117,6 @@ class TUpdateCore : public IUpdateCore {
   int64_t FAvailableDate = 0;
   std::string FAvailableSignature;
   std::string FDownloadsPath;
-  std::string FLocalTempPath;
   std::string FDownloadState;
   std::string FDownloadPackage;
   std::string FURIPackage;

@@ -2,6 +2,7 @@
 // the in-window error box, toasts, the password prompt, the clipboard, and
 // the administration entry behind its prompt.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include "App.Intf.h"
+#include "Lib.Log.h"
 #include "Lib.UIText.h"
 #include "UI.Core.h"
 #include "UI.MessageForms.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr char kNotificationTitle[] = "Zentalor Node";
 constexpr char kAdminPromptCaption[] = "Network init";
+constexpr char kAdminPromptLabel[] = "Administration code";
+constexpr char kWrongAdminCode[] = "wrong code";
 constexpr int32_t kTextUnderConstruction = 186;
 constexpr int32_t kTextEnterCorrectPass = 187;
 constexpr int32_t kTextCopied = 271;
@@ -66,6 +70,31 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
 void TUICore::KeepDialog(QWidget* dialog) {
   std::erase_if(FOpenDialogs, [](const QPointer<QWidget>& open) { return open.isNull(); });
   FOpenDialogs.emplace_back(dialog);
+}
+
+void TUICore::CloseEverythingOpen() {
+  // Rejected, a question answers Cancel (its handler runs now) and a prompt
+  // answers nothing.
+  const std::vector<QPointer<QWidget>> open = std::move(FOpenDialogs);
+  FOpenDialogs.clear();
+  for (const QPointer<QWidget>& dialog : open) {
+    if (dialog.isNull()) continue;
+    if (auto* question = qobject_cast<QDialog*>(dialog.data())) {
+      question->reject();
+    } else {
+      dialog->close();
+    }
+  }
+  if (FDialogFrame != nullptr) FDialogFrame->HideFrame();
+  // Collected first: closing one may move another in the widget tree.
+  std::vector<QPointer<QWidget>> closable;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ILockClosable*>(window) != nullptr) closable.emplace_back(window);
+    for (QWidget* child : window->findChildren<QWidget*>())
+      if (dynamic_cast<ILockClosable*>(child) != nullptr) closable.emplace_back(child);
+  }
+  for (const QPointer<QWidget>& widget : closable)
+    if (!widget.isNull()) dynamic_cast<ILockClosable*>(widget.data())->CloseForLock();
 }
 
 void TUICore::PostNotification(const std::string& text) {
@@ -135,11 +164,15 @@ void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc 
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {
+  OpenSecretQuery(message, "Password", std::move(proc));
+}
+
+void TUICore::OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc) {
   auto* query = new QInputDialog();
   query->setAttribute(Qt::WA_DeleteOnClose);
   query->setWindowModality(Qt::ApplicationModal);
-  query->setWindowTitle(QString::fromStdString(message));
-  query->setLabelText("Password");
+  query->setWindowTitle(QString::fromStdString(title));
+  query->setLabelText(QString::fromStdString(label));
   query->setTextEchoMode(QLineEdit::Password);
   query->setTextValue(QString());
   QObject::connect(query, &QInputDialog::textValueSelected, query,
@@ -153,7 +186,23 @@ void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringP
 
 void TUICore::ShowException(const std::string& message) {
   WaitCancel();
+  if (GetActiveForm() == nullptr) {
+    if (FPendingErrors.size() < kMaxPendingErrors) {
+      FPendingErrors.push_back(message);
+    } else {
+      WriteLog("ui", "error not shown: " + message);
+    }
+    return;
+  }
   ShowMessageFrame(TDialogKind::Error, GetUIText(kTextError), message, nullptr);
+}
+
+void TUICore::ShowPendingErrors() {
+  if (FPendingErrors.empty() || GetActiveForm() == nullptr) return;
+  std::string text;
+  for (const std::string& error : FPendingErrors) text += (text.empty() ? "" : "\n\n") + error;
+  FPendingErrors.clear();
+  ShowMessageFrame(TDialogKind::Error, GetUIText(kTextError), text, nullptr);
 }
 
 void TUICore::ShowNotification(const std::string& message) { PostNotification(message); }
@@ -166,9 +215,13 @@ void TUICore::Copy(const std::string& text) {
 }
 
 void TUICore::ShowUnderConstruction() {
-  // After the current event.
-  QTimer::singleShot(0, FContext.get(),
-                     [this] { GuardedCall([this] { ShowMessage(GetUIText(kTextUnderConstruction)); }); });
+  // One toast after the current event, however many screens it asked for.
+  if (FUnderConstructionQueued) return;
+  FUnderConstructionQueued = true;
+  QTimer::singleShot(0, FContext.get(), [this] {
+    FUnderConstructionQueued = false;
+    GuardedCall([] { ShowToast(GetUIText(kTextUnderConstruction)); });
+  });
 }
 
 void TUICore::ShowEnterCorrectPass() { ShowMessage(GetUIText(kTextEnterCorrectPass)); }
@@ -192,9 +245,13 @@ uint32_t AdminCodeHash(const std::string& text) {
 }
 
 void TUICore::ShowNetworkInit() {
-  // Nothing tells a wrong code from a cancelled prompt; nothing is logged.
-  ShowQueryPassword(kAdminPromptCaption, [this](const std::string& code) {
-    if (!FAdminCodeCheck.has_value() || AdminCodeHash(code) != *FAdminCodeCheck) return;
+  // A cancelled prompt says nothing; a wrong code says so (the code itself
+  // is never logged).
+  OpenSecretQuery(kAdminPromptCaption, kAdminPromptLabel, [this](const std::string& code) {
+    if (!FAdminCodeCheck.has_value() || AdminCodeHash(code) != *FAdminCodeCheck) {
+      ShowException(kWrongAdminCode);
+      return;
+    }
     ShowScreen<INetworkInitForm>();
   });
 }

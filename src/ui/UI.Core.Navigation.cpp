@@ -77,6 +77,7 @@ void TUICore::DoLogout() {
 }
 
 void TUICore::DoLockScreen() {
+  CloseEverythingOpen();
   if (ShowScreen<ILockScreenForm>() == nullptr) return;
   Fwd<ILockScreenForm>([&](ILockScreenForm& s) { s.SetAccount(FAccountName); });
 }

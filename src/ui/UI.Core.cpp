@@ -3,11 +3,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "App.Intf.h"
 #include "Lib.ExceptionHook.h"
+#include "Lib.Log.h"
 #include "Lib.Exceptions.h"
 #include "UI.Clock.h"
 #include "UI.Intf.h"
@@ -87,6 +89,7 @@ TUICore::~TUICore() {
   FreeToastForm();
   for (QPointer<QWidget>& dialog : FOpenDialogs) delete dialog.data();
   FOpenDialogs.clear();
+  for (const std::string& error : FPendingErrors) WriteLog("ui", "error not shown: " + error);
   if (FNotificationIsGranted && FNotificationCenter) FNotificationCenter->CancelAll();
   if (FApplication != nullptr) {
     FApplication->FormBeforeShownMessage.Unsubscribe(FSubscriptions[0]);
@@ -160,6 +163,10 @@ void TUICore::FormBeforeShown(TForm* form) {
   if (prev != nullptr) {
     TakePlaceOf(form, prev);
     prev->close();
+  }
+  // Errors raised while no screen was shown: once this one is.
+  if (!FPendingErrors.empty()) {
+    QTimer::singleShot(0, FContext.get(), [this] { GuardedCall([this] { ShowPendingErrors(); }); });
   }
 }
 

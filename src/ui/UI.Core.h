@@ -544,6 +544,14 @@ class TUICore : public IUI {
   double FLockTime = 0;
   std::string FNotificationMessage;
   std::unique_ptr<INotificationCenter> FNotificationCenter;
+  // Errors raised while no screen was shown, shown on the next one (logged
+  // when the program ends first); at most kMaxPendingErrors, later ones are
+  // only logged.
+  static constexpr size_t kMaxPendingErrors = 8;
+  std::vector<std::string> FPendingErrors;
+  void ShowPendingErrors();
+  // A "not built yet" toast is queued: a second one is not.
+  bool FUnderConstructionQueued = false;
   // Both may go with the form they were shown on.
   QPointer<TMessageFrame> FMessageFrame;
   QPointer<TDialogFrame> FDialogFrame;
@@ -591,6 +599,11 @@ class TUICore : public IUI {
   // Dialogs still open; closed with the core.
   std::vector<QPointer<QWidget>> FOpenDialogs;
   void KeepDialog(QWidget* dialog);
+  // A prompt for a secret, echoed as dots, titled `title` and labelled `label`.
+  void OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc);
+  // Answers Cancel to every open question and closes every picker, drawer
+  // and overlay of the screens: the lock is a gate.
+  void CloseEverythingOpen();
 
   // The context of our Qt connections and queued calls: they end with the core.
   std::unique_ptr<QObject> FContext = std::make_unique<QObject>();

@@ -24,6 +24,14 @@ class IPointDiverter {
   virtual QWidget* DivertAt(QPoint screenPoint) = 0;
 };
 
+// A picker, drawer or overlay of a screen that the screen lock closes at once,
+// as Back would: nothing opened before the lock stays to be answered under it.
+class ILockClosable {
+ public:
+  virtual ~ILockClosable() = default;
+  virtual void CloseForLock() = 0;
+};
+
 class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);

@@ -101,6 +101,17 @@ TEST_F(TAppCoreCloud, OnlyTheFirstLossAfterAMarkedRequestShowsAToast) {
   EXPECT_EQ(FLog.Count("UI.ShowToastMessage no connection"), 0);
 }
 
+// The wallets list asks for the cloud's balances on every visit: without a
+// cloud exchange nothing is asked and nothing is shown as an error.
+TEST_F(TAppCoreCloud, TheBalancesAreNotAskedOfACloudExchangeThatIsNotConfigured) {
+  FDoubles.CloudConfigured = false;
+  StartAndSignIn();
+  FLog.Clear();
+  FCore->CloudRequestBalances();
+  EXPECT_FALSE(FLog.Has("Cloud.SendRequestBalances"));
+  EXPECT_TRUE(FUI.Exceptions.empty());
+}
+
 TEST_F(TAppCoreCloud, RequestsAreCheckedInTheirOrderBeforeTheyGoOut) {
   Start();
   EXPECT_EQ(MessageOf([&] { FCore->CloudForging("ABC", "BTC", 1, 1, 1, 0); }), "must logged in");

@@ -52,6 +52,13 @@ TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
 
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", 97); }), GetUIText(417));
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", -1); }), "invalid amount");
+  // QVX has 4 decimals: an amount with more would be shown cut and signed
+  // rounded, so it is refused and nothing is sent.
+  for (const long double amount : {0.99999L, 1.00001L, 0.999999999L})
+    EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", amount); }), TooManyDecimalsText("QVX"))
+        << double(amount);
+  EXPECT_EQ(MessageOf([&] { FCore->TransferToken("QVX", "", "", int32_t(Other), 0.99999L); }),
+            TooManyDecimalsText("QVX"));
   // 2^32 + 2 must not wrap to account 2.
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "4294967298", 1); }), "unknown receiver");
   EXPECT_EQ(MessageOf([&] { FCore->BurnToken("QVX", 97); }), GetUIText(417));

@@ -44,6 +44,46 @@ TEST_F(TAppCoreStart, AStartFromTheDownloadsFolderCreatesOnlyTheUpdateService) {
   EXPECT_EQ(FLog.Calls.back(), "Update.Destroy");
 }
 
+// The install screen shows instead of the wallet, or the core has not been
+// started at all: a command that needs a service is refused with a clear
+// error, never run on a service that was not made; one that needs none of
+// them is ignored.
+TEST_F(TAppCoreStart, CommandsBeforeTheServicesAreMadeAreRefused) {
+  const struct {
+    const char* Name;
+    std::function<void(TAppCore&)> Command;
+    const char* Refusal;  // nullptr: ignored
+  } commands[] = {
+      {"DoSwitchNetwork", [](TAppCore& core) { core.DoSwitchNetwork(kTestNet); }, kTextNotStarted},
+      {"UpdateBalances", [](TAppCore& core) { core.UpdateBalances(); }, kTextNotStarted},
+      {"ShowChat", [](TAppCore& core) { core.ShowChat(); }, kTextNotStarted},
+      {"DoSignInto", [](TAppCore& core) { core.DoSignInto("alice@example.com", "secret"); },
+       "during network initialization error occurred"},
+      {"SendRequest", [](TAppCore& core) { core.SendRequest(TBytes{1, 2, 3}); }, "no connection"},
+      {"Transfer", [](TAppCore& core) { core.Transfer("QVX", "2", 1.5L); }, "must logged in"},
+      {"StartWork", [](TAppCore& core) { core.StartWork(); }, nullptr},
+  };
+  for (const bool installScreen : {false, true}) {
+    if (installScreen) {
+      FCore->Shutdown();
+      FCore = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
+      SetAppCore(FCore);
+      FDoubles.RunFromDownloads = true;
+      FCore->Start();
+    }
+    for (const auto& c : commands) {
+      SCOPED_TRACE(std::string(c.Name) + (installScreen ? " on the install screen" : " before the start"));
+      std::string refusal = "none";
+      try {
+        c.Command(*FCore);
+      } catch (const ERequireException& e) {
+        refusal = e.what();
+      }
+      EXPECT_EQ(refusal, c.Refusal != nullptr ? c.Refusal : "none");
+    }
+  }
+}
+
 TEST_F(TAppCoreStart, ShutdownBeforeStartIsClean) {
   FCore->Shutdown();
   EXPECT_FALSE(HasAppCore());

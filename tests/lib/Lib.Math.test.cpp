@@ -63,6 +63,33 @@ TEST(Math, AmountToIntErrors) {
   }
 }
 
+TEST(Math, FractionDigitsCountsTheDigitsAfterThePointOfTheDecimalForm) {
+  const struct {
+    long double value;
+    int expected;
+  } cases[] = {
+      {0, 0},          {12, 0},        {1e20L, 0},          {0.5L, 1},          {-2.25L, 2},
+      {0.1L, 1},       {1.5L, 1},      {0.9999999L, 7},     {0.999999999L, 9},  {10000000000.0L, 0},
+      {9999999998.5L, 1}, {0.0000001L, 7}, {1e-12L, 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FractionDigits(c.value), c.expected) << double(c.value);
+}
+
+// An amount with no more decimals than a token's is signed with the digits it
+// is shown with; one with more is what a transfer refuses.
+TEST(Math, AnAmountWithinTheDecimalsIsShownAndSignedAlike) {
+  for (const long double value : {0.9999999L, 1.5L, 9999999998.5L, 10000000000.0L, 0.0000001L, 123.4567891L}) {
+    ASSERT_LE(FractionDigits(value), 7);
+    const uint64_t units = AmountToInt(value, 7);
+    const std::string whole = std::to_string(units / 10000000), fraction = std::to_string(units % 10000000);
+    std::string expected = whole + "." + std::string(7 - fraction.size(), '0') + fraction;
+    expected.erase(expected.find_last_not_of('0') + 1);
+    if (expected.back() == '.') expected.pop_back();
+    EXPECT_EQ(AmountToStr(value, 7, '.'), expected) << double(value);
+  }
+  EXPECT_GT(FractionDigits(0.999999999L), 7) << "shown 0.9999999, signed 1.0000000: refused";
+}
+
 TEST(Math, AmountToStrRoundsAtTwoMoreDecimalsThenCuts) {
   const struct {
     long double value;

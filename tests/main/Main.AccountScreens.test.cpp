@@ -3,6 +3,8 @@
 // screens offscreen, driven by their own buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <algorithm>
 #include <chrono>
 
@@ -91,6 +93,13 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   Core().ShowSelectAccount();
   TForm* locked = Active<TAccountsForm>();
   ASSERT_NE(locked, nullptr) << Asked();
+  // A question left open: the lock answers it Cancel, and the core signs
+  // nothing under the lock whatever asks.
+  std::vector<std::string> answers;
+  FUI->ShowMessageOKCancel("Confirm the payment", [&](bool ok) {
+    answers.push_back(ok ? "OK" : "Cancel");
+    if (ok) Core().SetAccountAddress("");
+  }, false);
   FUI->AppDeactivated();
   FClock.Advance(301);
   FUI->AppActivated();
@@ -98,6 +107,15 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   auto* lock = Active<TLockScreenForm>();
   EXPECT_TRUE(Core().IsLocked());
   EXPECT_EQ(lock->Label2->text(), "alice@example.com");
+  EXPECT_EQ(answers, (std::vector<std::string>{"Cancel"}));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) << "a question stays open";
+  try {
+    Core().SetAccountAddress("");
+    ADD_FAILURE() << "signed while locked";
+  } catch (const ERequireException& e) {
+    EXPECT_STREQ(e.what(), kTextScreenLocked);
+  }
 
   lock->PasswordEdit->setText("wrong");
   lock->StartWorkRectangle->Click();

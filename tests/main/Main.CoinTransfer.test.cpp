@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -91,6 +92,15 @@ class CoinTransfer : public TScreensOnNetworkTest {
     EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
     return Active<TNewMainMenuForm>();
   }
+  // A user's click on `control` in its shown window: a press and a release at
+  // its centre through the window, so that whatever lies on top takes it.
+  static void ClickThroughWindow(QWidget* control) {
+    QWidget* window = control->window();
+    ASSERT_TRUE(window->isVisible());
+    const QPoint point = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, point);
+  }
   // The open password question (the administration entry's).
   static QInputDialog* OpenQuestion() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -98,13 +108,16 @@ class CoinTransfer : public TScreensOnNetworkTest {
         return dialog;
     return nullptr;
   }
-  // Lets the screen's animations end on the UI clock and keeps its picture
-  // in the build folder.
-  void KeepPicture(QWidget* form, const std::string& screen) {
+  // Lets the screen's animations end on the UI clock.
+  void SettleAnimations() {
     for (int i = 0; i < 20; ++i) {
       FClock.Advance(0.1);
       RunUntil([] { return false; }, 20ms);
     }
+  }
+  // Lets the screen's animations end and keeps its picture in the build folder.
+  void KeepPicture(QWidget* form, const std::string& screen) {
+    SettleAnimations();
     std::filesystem::create_directories(ZT_ARTIFACTS);
     const std::string path = std::string(ZT_ARTIFACTS) + "/coin-transfer-" + std::getenv("QT_QPA_PLATFORM") +
                              "-" + screen + ".png";
@@ -138,13 +151,14 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_NE(admin, nullptr) << Asked();
   auto* createTokens = admin->findChild<QPushButton*>("Button1");
   ASSERT_NE(createTokens, nullptr);
-  EXPECT_EQ(createTokens->text(), "Create tokens JXT & QVX");
+  EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
   createTokens->click();
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
   const long double before = Core().GetBalance("QVX", false);
 
-  // Back to the main menu; its QVX page opens the wallet.
-  admin->Rectangle8Click();
+  // Back to the main menu, clicked on the bar; its QVX page opens the wallet.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(admin->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
   TWalletPage* qvxPage = nullptr;
@@ -162,14 +176,19 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_TRUE(RunUntil([&] { return wallet->FAmount == before; }, 10s)) << "the wallet's balance";
 
   // The send panel, its question, and the transfer.
-  wallet->TransferLayout->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->TransferLayout));
+  ASSERT_TRUE(wallet->DrawerShown());
+  SettleAnimations();
   wallet->Transfer->EnterAddressEdit->setText("2");
   wallet->Transfer->AmountEdit->setText("1.5");
   EXPECT_EQ(wallet->Transfer->FAmountValue, 1.5L);
-  wallet->Transfer->TransferRectangle->Click();
+  // Scrolled to, as a user does on a short window.
+  wallet->Transfer->VertScrollBox->ensureWidgetVisible(wallet->Transfer->TransferRectangle, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->Transfer->TransferRectangle));
+  SettleAnimations();
   ASSERT_NE(wallet->FConfirmTransferFrame, nullptr);
   ASSERT_TRUE(wallet->FConfirmTransferFrame->ConfirmRectangle->isEnabled());
-  wallet->FConfirmTransferFrame->ConfirmRectangle->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->FConfirmTransferFrame->ConfirmRectangle));
   EXPECT_FALSE(wallet->DrawerShown());
 
   // The transfer in a block: the balance on chain and an "Out" row of 1.5.
@@ -188,7 +207,8 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   KeepPicture(wallet, "sender-wallet");
 
   // The second account sees the coins on its main menu.
-  wallet->NavigationBar->BackButton->Click();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
   uint16_t key = TNewMainMenuForm::kBackspaceKey;

@@ -32,7 +32,7 @@ std::string DataFolder(const TTempFolder& temp) { return temp.File("data/" ZT_BU
 
 TEST(Program, WithoutADisplayItSaysSoAndExits2) {
   TTempFolder temp("zt_main_program");
-  const pid_t pid = StartProgram(ZT_PROGRAM, {{"DISPLAY", std::nullopt},
+  const pid_t pid = StartProgram(ProgramPath(), {{"DISPLAY", std::nullopt},
                                               {"WAYLAND_DISPLAY", std::nullopt},
                                               {"QT_QPA_PLATFORM", std::nullopt},
                                               {"XDG_DATA_HOME", temp.File("data")},
@@ -82,7 +82,7 @@ class ProgramOnDisplay : public testing::Test {
     FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
   }
   pid_t Start() {
-    return StartProgram(ZT_PROGRAM, {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
+    return StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
                         FTemp.File("stderr"));
   }
   // Waits for the program's first painted window and keeps its picture as

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -23,6 +24,11 @@ std::string CreateLocalNetwork(const std::string& networksFolder) {
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
   if (pclose(pipe) != 0) throw std::runtime_error("scripts/local-network failed: " + output);
   return output;
+}
+
+std::string ProgramPath() {
+  const char* copy = std::getenv("ZT_PROGRAM");
+  return copy != nullptr && copy[0] != '\0' ? copy : ZT_PROGRAM;
 }
 
 std::string PrintedCode(const std::string& output) {

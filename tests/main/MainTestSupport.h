@@ -30,6 +30,10 @@ std::string PrintedCode(const std::string& output);
 // Replaces the loopback address of the local network's configuration by `address`.
 void MoveLocalNetwork(const std::string& networksFolder, const std::string& address);
 
+// The program under test: the build's, or the copy that ZT_PROGRAM names
+// (the run from a copy under the temp folder).
+std::string ProgramPath();
+
 // A child process started with the test's environment changed by `env` (a
 // null value removes the variable); its standard error goes to `stderrFile`.
 pid_t StartProgram(const std::string& path, const std::map<std::string, std::optional<std::string>>& env,

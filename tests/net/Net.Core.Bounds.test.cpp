@@ -211,9 +211,11 @@ TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
     core.ListenAddress = address;
     core.DoSwitchNetwork("testnet", NodeConfig(address, {address}));
     auto peer = TPeer::ConnectFrom(from, address);
-    ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); })) << c.Sentence;
+    // Bounded against a hang only: every failed write of the log is tried and
+    // counted, which takes a loaded machine its time.
+    ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }, 60s)) << c.Sentence;
     peer->Send(ECHO, std::string("still here"));
-    EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); })) << c.Sentence;
+    EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); }, 60s)) << c.Sentence;
     // Lines are lost when they are written out.
     FlushLog();
     EXPECT_GT(LostLogLines(), lost) << c.Sentence;

@@ -84,7 +84,22 @@ class NetHostilePeers : public testing::Test {
               ":allocator_release_to_os_interval_ms=200")
                  .c_str(),
              1);
+    // So does glibc's (a build without the sanitizers): after the first large
+    // block is freed it serves later ones from heaps it keeps. A fixed mmap
+    // threshold gives each large buffer back when it is freed, so what the
+    // node holds is what the measure sees.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string savedTunables = tunables ? tunables : "";
+    ::setenv("GLIBC_TUNABLES",
+             ((tunables ? savedTunables + ":" : std::string()) +
+              "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072")
+                 .c_str(),
+             1);
     Node = std::make_unique<TNodeProcess>(address, Root.Path() + "/node", servers);
+    if (tunables)
+      ::setenv("GLIBC_TUNABLES", savedTunables.c_str(), 1);
+    else
+      ::unsetenv("GLIBC_TUNABLES");
     if (inherited)
       ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else

@@ -50,7 +50,12 @@ TEST(MessageBuffers, AKeptBufferServesTheNextTakeThatFitsIt) {
     EXPECT_EQ(KeptMessageBufferBytes(), c.Held ? c.Kept : 0) << c.Sentence;
     const TBytes taken = TakeMessageBuffer(c.Taken);
     EXPECT_EQ(taken.size(), c.Taken) << c.Sentence;
-    EXPECT_EQ(taken.data() == storage, c.Reused) << c.Sentence;
+    // A buffer that was not kept is freed: a new one may get its address, so
+    // only a kept one (alive until taken) is told apart by its address.
+    if (c.Held) {
+      EXPECT_EQ(taken.data() == storage, c.Reused) << c.Sentence;
+    }
+    EXPECT_EQ(KeptMessageBufferBytes(), c.Held && !c.Reused ? c.Kept : 0) << c.Sentence;
   }
   TakeAllKept();
 }

@@ -147,7 +147,8 @@ TEST(NetNetwork, ANodeKilledWhileImportingReopensConsistentAndCatchesUp) {
   ASSERT_TRUE(WaitLevel(loop, {&server}, height, 60s));
 
   auto client = std::make_unique<TNodeProcess>(LoopbackAddress(23), root.Path() + "/b", servers);
-  // Killed as it starts to take in its first part.
+  // Killed once it takes in parts: how many it has written by then is the
+  // machine's speed, but each is written whole or not at all.
   ASSERT_TRUE(WaitFor(loop, [&] { return LogHolds(client->Folder, "PARTDATA"); }, 60s));
   client->Kill(SIGKILL);
   {
@@ -155,7 +156,8 @@ TEST(NetNetwork, ANodeKilledWhileImportingReopensConsistentAndCatchesUp) {
     db.Open("testnet", client->Folder + "/data", nullptr);
     EXPECT_NO_THROW(db.Validate());
     const int64_t count = db.MasterChain()->Count();
-    EXPECT_TRUE(count == 1 || count == kPartSize + 1) << count;
+    // The first part is all or nothing of the chain's first kPartSize blocks.
+    EXPECT_TRUE(count >= 1 && count <= height && (count == 1 || count > kPartSize)) << count;
   }
   client = std::make_unique<TNodeProcess>(LoopbackAddress(23), root.Path() + "/b", servers);
   ASSERT_TRUE(WaitLevel(loop, {&server, client.get()}, height, 120s));

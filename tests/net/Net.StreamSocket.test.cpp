@@ -225,7 +225,9 @@ TEST(StreamSocket, AReceiverThatFallsBehindLosesNothing) {
     std::memcpy(payload.data(), &seq, 4);
     client.SendPackage(payload, 502);
   }
-  ASSERT_TRUE(WaitFor(loop, [&] { return seen.size() == kMessages; }, 60s)) << seen.size();
+  ASSERT_TRUE(WaitWhileProgressing(
+      loop, [&] { return seen.size() == kMessages; }, [&] { return seen.size(); }))
+      << seen.size();
   for (uint32_t seq = 0; seq < kMessages; ++seq) ASSERT_EQ(seen[seq], seq);
 }
 

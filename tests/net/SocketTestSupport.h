@@ -32,6 +32,26 @@ inline bool WaitFor(TPlainMainLoop& loop, const std::function<bool()>& done,
   return true;
 }
 
+// Runs the loop until `done` holds; gives up only once `progress` (a count that
+// grows while the work goes on) has stood still for `stall`: how long the work
+// takes is the machine's business, a stop is the test's.
+inline bool WaitWhileProgressing(TPlainMainLoop& loop, const std::function<bool()>& done,
+                                 const std::function<size_t()>& progress, std::chrono::milliseconds stall = 30s) {
+  size_t last = progress();
+  auto since = std::chrono::steady_clock::now();
+  while (!done()) {
+    const size_t now = progress();
+    if (now != last) {
+      last = now;
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= stall) {
+      return false;
+    }
+    loop.RunUntil(done, 10ms);
+  }
+  return true;
+}
+
 // Runs the loop for `period` whatever happens: how a test shows that nothing does.
 inline void RunFor(TPlainMainLoop& loop, std::chrono::milliseconds period) {
   loop.RunUntil([] { return false; }, period);

@@ -20,6 +20,7 @@
 #include "AppCoreDouble.h"
 #include "Crypto.Base64.h"
 #include "HttpsTestServer.h"
+#include "Lib.Folders.h"
 #include "Lib.PlainMainLoop.h"
 #include "Lib.UIText.h"
 #include "TempFolder.h"
@@ -132,7 +133,6 @@ class UpdateTest : public ::testing::Test {
     Settings.AppPath = AppPath();
     Settings.AppVersion = "1.2";
     Settings.DownloadsPath = Downloads();
-    Settings.TempPath = Folder.Path() + "/tmp";
     Reports.ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
     Reports.StartProgram = [this](const std::vector<std::string>& argv) { Started.push_back(argv.at(0)); };
     Reports.DoInstallAction = [this](const std::string& text, int32_t code) { Actions.push_back(text); };
@@ -564,13 +564,16 @@ TEST_F(UpdateTest, RunFromDownloadsComparesWholeFolderNames) {
     bool Expected;
   } cases[] = {
       {Downloads() + "/zentalor", {}, true},
-      {Folder.Path() + "/tmp/x/zentalor", {}, true},
+      // The temp folder (where this case's folder lies) is no Downloads
+      // folder: a build there runs as itself.
+      {Folder.Path() + "/tmp/x/zentalor", {}, false},
       {Downloads() + "X/zentalor", {}, false},
       {Folder.Path() + "/downloads/zentalor", {}, false},
       {AppPath(), {"move"}, true},
       {AppPath(), {"moved"}, false},
       {AppPath(), {}, false},
   };
+  ASSERT_EQ(Folder.Path().rfind(TFolder::GetTempPath(), 0), 0u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.App);
     fs::create_directories(fs::path(c.App).parent_path());

@@ -497,17 +497,34 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   }
 }
 
-TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItAndGetNothing) {
+TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItOnceInAToastAndGetNothing) {
   RegisterScreen(TScreenSlot::Wallets, nullptr);
+  UI->ShowMenu();
+  // Three screens asked for at once (the token screens after a success).
   UI->ShowListWallet();
   UI->ShowAccount("me", true);
+  UI->ShowListWallet();
+  UI->ShowUnderConstruction();
   EXPECT_EQ(Form(TScreenSlot::Wallets), nullptr);
-  EXPECT_TRUE(OpenMessageBoxes().empty());  // queued after the current event
   QCoreApplication::processEvents();
-  auto boxes = OpenMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->text().toStdString(), GetUIText(186));
-  boxes[0]->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(OpenMessageBoxes().empty()) << "no modal box";
+  ASSERT_NE(ToastForm(), nullptr);
+  EXPECT_TRUE(ToastForm()->isVisible());
+  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(186));
+  EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
+}
+
+// An error raised while no screen is shown is kept and shown on the next.
+TEST_F(UIOperationsTest, AnErrorWithoutAScreenIsShownOnTheNextOne) {
+  ASSERT_EQ(Active(), nullptr);
+  UI->ShowException("refused early");
+  UI->ShowException("and again");
+  UI->ShowMenu();
+  QCoreApplication::processEvents();
+  ASSERT_NE(UI->DialogFrame(), nullptr);
+  EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::NewMainMenu));
+  EXPECT_TRUE(UI->DialogFrame()->isVisible());
+  EXPECT_EQ(UI->MessageFrame()->MessageLabel()->text(), "refused early\n\nand again");
 }
 
 TEST_F(UIOperationsTest, CachedReportsReachScreensOpenedLater) {
@@ -869,11 +886,22 @@ TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
     QInputDialog* query = OpenQuery();
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->windowTitle(), "Network init");
+    EXPECT_EQ(query->labelText(), "Administration code");
+    if (UI->DialogFrame() != nullptr) UI->DialogFrame()->hide();
     query->setTextValue(QString::fromStdString(c.Code));
     query->accept();
     EXPECT_EQ(Active() == Form(TScreenSlot::NetworkInit) && Active() != nullptr, c.Opens);
+    // A refused code says so.
+    const bool said = UI->DialogFrame() != nullptr && UI->DialogFrame()->isVisible() &&
+                      UI->MessageFrame()->MessageLabel()->text() == "wrong code";
+    EXPECT_EQ(said, !c.Opens);
   }
   EXPECT_EQ(Journal.Count("NetworkInitForm.created"), 1u);
+  // A cancelled prompt says nothing.
+  UI->DialogFrame()->hide();
+  UI->ShowNetworkInit();
+  OpenQuery()->reject();
+  EXPECT_FALSE(UI->DialogFrame()->isVisible());
 }
 
 // The lock.

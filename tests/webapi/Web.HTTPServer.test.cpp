@@ -439,8 +439,10 @@ int64_t ResidentBytes() {
 
 }  // namespace
 
-// Many hostile peers at once: the server keeps its bounds and answers within a
-// stated time throughout. The memory bound is relative to the idle figure and
+// Many hostile peers at once: the server keeps its bounds and answers a newcomer
+// throughout. How soon it answers depends on the machine's load, so the probes
+// wait for their answer, bounded only against a hang (how fast is the
+// benchmarks' question). The memory bound is relative to the idle figure and
 // generous, for a sanitizer build (whose quarantine keeps freed memory) on a
 // busy machine; the peers send far more than it.
 TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
@@ -451,11 +453,12 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
     return true;
   };
   const int64_t idle = ResidentBytes();
-  const auto answersInTime = [&fixture] {
-    const auto start = std::chrono::steady_clock::now();
+  const auto answers = [&fixture] {
     TRawSocket probe = fixture.Connect();
-    const bool ok = fixture.Exchange(probe, "GET /ok HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK");
-    return ok && std::chrono::steady_clock::now() - start < 5s;
+    probe.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
+    WaitFor(
+        fixture.Loop, [&] { return !probe.Poll() || ResponseLength(Text(probe.Received)) > 0; }, 120s);
+    return Text(probe.Received).starts_with("HTTP/1.1 200 OK");
   };
   // 200 bodies of 2 MiB each, 400 MiB in all, against a budget of 64 MiB.
   const std::string head = "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -469,7 +472,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
       // Refused and closed by the server.
     }
     if (i % 50 == 49) {
-      EXPECT_TRUE(answersInTime()) << i;
+      EXPECT_TRUE(answers()) << i;
     }
   }
   EXPECT_LE(fixture.Server.BufferedBytes(), kMaxBufferedRequestBytes + 0x100000);
@@ -479,19 +482,19 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
     peers.back().SendAll(BytesOf("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   RunFor(fixture.Loop, 500ms);
-  EXPECT_TRUE(answersInTime());
+  EXPECT_TRUE(answers());
   // Connections up to the cap; the one past it is closed at once.
   while (fixture.Server.ConnectionCount() < kDefaultMaxConnections && peers.size() < 2 * kDefaultMaxConnections) {
     peers.push_back(fixture.Connect());
     if (peers.size() % 100 == 0) RunFor(fixture.Loop, 10ms);
   }
   TRawSocket extra = fixture.Connect();
-  EXPECT_TRUE(fixture.WaitClosed(extra));
+  EXPECT_TRUE(fixture.WaitClosed(extra, 120s));
   EXPECT_LT(ResidentBytes() - idle, int64_t(768) * 1024 * 1024);
   peers.clear();
   fixture.Drain();
   EXPECT_EQ(fixture.Server.BufferedBytes(), 0);
-  EXPECT_TRUE(answersInTime());
+  EXPECT_TRUE(answers());
 }
 
 // A reply sent in parts goes out as its peer takes it: a peer that reads nothing

@@ -32,6 +32,13 @@ struct TCoautor {
   long double Royalty = 0;
 };
 
+// The refusal of an amount with more decimals than token `symbol` has: shown
+// and signed amounts could differ, so such an amount is neither confirmed
+// nor sent.
+inline std::string TooManyDecimalsText(const std::string& symbol) {
+  return "wrong amount: more decimals than " + symbol + " has";
+}
+
 class IAppCore {
  public:
   virtual ~IAppCore() = default;

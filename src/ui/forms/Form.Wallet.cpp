@@ -4,10 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
 #include "Lib.Format.h"
+#include "Lib.Math.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -160,7 +162,8 @@ TWalletForm::TWalletForm() {
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
   Transfer->MaxLabel->OnClick = [this] { MaxLabelClick(); };
-  Transfer->TransferRectangle->OnClick = [this] { TransferRectangleClick(); };
+  // A refused amount raises: handled here, not through Qt's dispatch.
+  Transfer->TransferRectangle->OnClick = [this] { GuardedCall([this] { TransferRectangleClick(); }); };
   Transfer->ClosedBar->BackButton->OnClick = [this] { CloseMultiView(); };
   Transfer->hide();
   Transfer->setEnabled(false);
@@ -378,9 +381,15 @@ void TWalletForm::TransferRectangleClick() {
   }
   FConfirmTransferFrame->EmblemImage->StyleLookup =
       ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT");
+  // The question shows the amount with the token's decimals: one with more
+  // digits would be confirmed as one amount and signed as another.
+  const long double amount = Transfer->FAmountValue;
+  const std::string shown = AppCore().FormatAmount(FSymbol, amount, false);
+  const size_t point = shown.find_first_not_of("-0123456789");
+  const int shownDigits = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+  Require(!std::isfinite(amount) || FractionDigits(amount) <= shownDigits, TooManyDecimalsText(FSymbol));
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(true);
-  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(),
-                                      Transfer->FAmountValue);
+  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(), amount);
 }
 
 void TWalletForm::ConfirmRectangleClick() {
@@ -412,7 +421,7 @@ void TWalletForm::FormKeyUp(uint16_t& key) {
 void TWalletForm::NavigationBarCaptionResized() {
   QLabel* caption = NavigationBar->Caption;
   caption->setText(
-      EllipsisText(QString::fromStdString(FCaption), caption->width() - 210, caption->font(), 2, 1));
+      EllipsisText(QString::fromStdString(FCaption), caption->width() - 210, caption->font(), 10, 0));
 }
 
 void TWalletForm::OperationsLayoutResized() {

@@ -23,7 +23,7 @@
 #include "UI.TouchAnimation.h"
 #include "UI.WalletImages.h"
 
-class TWalletForm : public TBaseForm, public IWalletForm {
+class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
  public:
   static constexpr int kMaxRows = 15;
   static constexpr int kQRSize = TWalletsReplenish::kQRSize;
@@ -78,6 +78,8 @@ class TWalletForm : public TBaseForm, public IWalletForm {
   void ExchangeLayoutClick();
   void CopyAddress();
   void CloseMultiView();
+  // The drawer closes, with what was typed in it.
+  void CloseForLock() override { CloseMultiView(); }
   void MultiViewHidden();
   void MaxLabelClick();
   void TransferRectangleClick();

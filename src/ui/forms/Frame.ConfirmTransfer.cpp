@@ -23,8 +23,12 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   if (form == nullptr) return;
   // The token formatter for every ticker: the core gives a ticker without a
   // platform token 10 decimals.
+  // The whole address, so that the user can check where the money goes: a
+  // zero-width space after each character lets it wrap anywhere.
+  QString breakable;
+  for (const QChar c : QString::fromStdString(address)) breakable += QString(c) + QChar(0x200B);
   const std::string text =
-      FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, address});
+      FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
   DoUpdate(form, QString::fromStdString(text));
 }
 

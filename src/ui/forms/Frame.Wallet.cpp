@@ -49,18 +49,23 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TFadeWidget(parent) {
   EmblemImage->setGeometry(0, (kHeight - 32) / 2, 32, 32);
   row->addWidget(RectImage);
 
-  // Two columns of two lines: name over ticker, amount over dollars.
+  // Two columns of two lines: name over ticker, amount over dollars. The
+  // amounts keep every digit (their column is as wide as they are); the name
+  // column takes the rest and the name gives way, elided.
   const auto column = [row](QLabel*& top, qreal topSize, uint32_t topColor, QLabel*& bottom, qreal bottomSize,
-                            uint32_t bottomColor, Qt::Alignment alignment) {
+                            uint32_t bottomColor, Qt::Alignment alignment, int stretch) {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->setContentsMargins(0, 10, 0, 10);
     top = AddLabel(lines, topSize, topColor, alignment);
     bottom = AddLabel(lines, bottomSize, bottomColor, alignment);
-    row->addLayout(lines, 1);
+    row->addLayout(lines, stretch);
   };
-  column(CurrencyNameLabel, 13, kSecondary, CurrencySymbolLabel, 16, kHeadline, Qt::AlignLeft);
-  column(CurrencyBalanceLabel, 17, kHeadline, CurrencyBalanceUSDLabel, 13, kSecondary, Qt::AlignRight);
+  column(CurrencyNameLabel, 13, kSecondary, CurrencySymbolLabel, 16, kHeadline, Qt::AlignLeft, 1);
+  column(CurrencyBalanceLabel, 17, kHeadline, CurrencyBalanceUSDLabel, 13, kSecondary, Qt::AlignRight, 0);
+  for (QLabel* label : {CurrencyNameLabel, CurrencySymbolLabel})
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+  CurrencyNameLabel->installEventFilter(this);
   SetTextWeightMediumAll({CurrencySymbolLabel, CurrencyBalanceLabel});
   DoAnimationCheck(0);
   SetDisableDisappearRecursive(this);
@@ -84,7 +89,21 @@ void TWalletFrame::SetAmount(const std::string& symbol, const std::string& amoun
 
 void TWalletFrame::SetCurrencyName(const std::string& name) {
   FCurrencyName = name;
-  CurrencyNameLabel->setText(QString::fromStdString(name));
+  ElideName();
+}
+
+void TWalletFrame::ElideName() {
+  const QString name = QString::fromStdString(FCurrencyName);
+  // Laid out only once shown: the label is resized then, and elides.
+  CurrencyNameLabel->setText(CurrencyNameLabel->isVisible() ? CurrencyNameLabel->fontMetrics().elidedText(
+                                                                  name, Qt::ElideRight, CurrencyNameLabel->width())
+                                                            : name);
+}
+
+bool TWalletFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CurrencyNameLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    ElideName();
+  return TFadeWidget::eventFilter(watched, event);
 }
 
 void TWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRate) {

@@ -1,8 +1,9 @@
 #pragma once
 // The card of one wallet in the wallets list: the coin's emblem, its name over
-// its ticker, the amount over its dollar value, and a check column (ticked:
-// a favourite) that opens in the list's edit mode. The owner fills it and
-// decides what a press, a release and a click do.
+// its ticker, the amount over its dollar value (never cut: the name gives
+// way, elided), and a check column (ticked: a favourite) that opens in the
+// list's edit mode. The owner fills it and decides what a press, a release
+// and a click do.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -58,7 +59,12 @@ class TWalletFrame : public TFadeWidget, public IClickable {
 
   void Click() override;
 
+ private:
+  // The name, elided to its label's width.
+  void ElideName();
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 };

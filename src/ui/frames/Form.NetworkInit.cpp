@@ -74,7 +74,8 @@ TNetworkInitForm::TNetworkInitForm() {
 
 QPushButton* TNetworkInitForm::AddButton(QVBoxLayout* column, int number, const char* caption,
                                          std::function<void()> handler) {
-  auto* button = new QPushButton(caption);
+  // A caption reads as written: "&" is no keyboard mnemonic here.
+  auto* button = new QPushButton(QString(caption).replace('&', "&&"));
   button->setObjectName(QString("Button%1").arg(number));
   GuardedConnect(button, &QPushButton::clicked, this, std::move(handler));
   column->addWidget(button);

@@ -19,6 +19,10 @@ TNavigationTextBarFrame::TNavigationTextBarFrame(QWidget* parent) : TPressableWi
   Caption = MakeLabel(this, {}, 20, 0xFF293340);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setVisible(false);
+  // It spans the whole bar to stay centred on the form: under the buttons,
+  // and a click on it reaches whatever lies below.
+  Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Caption->lower();
 }
 
 void TNavigationTextBarFrame::resizeEvent(QResizeEvent*) {

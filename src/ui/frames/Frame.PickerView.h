@@ -11,7 +11,7 @@
 
 class TForm;
 
-class TPickerViewFrame : public QWidget {
+class TPickerViewFrame : public QWidget, public ILockClosable {
  public:
   explicit TPickerViewFrame(QWidget* parent = nullptr);
 
@@ -24,6 +24,7 @@ class TPickerViewFrame : public QWidget {
   void ShowFrame(TForm* form, QWidget* control, bool fullScreen);
   bool IsShowFrame(const QWidget* control) const;
   void Close();
+  void CloseForLock() override { Close(); }
   void FrameKeyUp(uint16_t& key);
   // The virtual-keyboard state message (never sent on the desktop).
   void VirtualKeyboardStateChanged(bool visible) { FKeyboardVisible = visible; }

@@ -97,6 +97,12 @@ void TUpdateVersionFrame::Hide() {
   ShowAnimation.Start();
 }
 
+void TUpdateVersionFrame::CloseForLock() {
+  if (Form == nullptr || isHidden()) return;
+  Hide();
+  ShowAnimation.Stop();
+}
+
 void TUpdateVersionFrame::ShowAnimationFinish() {
   if (!ShowAnimation.Inverse) return;
   ClearFormFocus(this);

@@ -13,7 +13,7 @@
 #include "UI.Rectangle.h"
 #include "UI.ValueAnimation.h"
 
-class TUpdateVersionFrame : public TFadeWidget {
+class TUpdateVersionFrame : public TFadeWidget, public ILockClosable {
  public:
   static constexpr double kFadeDuration = 0.1;
   explicit TUpdateVersionFrame(QWidget* owner = nullptr);
@@ -34,6 +34,8 @@ class TUpdateVersionFrame : public TFadeWidget {
   void DoUpdate(QWidget* form, const QString& text);
   void Hide();
   void ShowAnimationFinish();
+  // Hidden at once, without the fade, when shown on a form.
+  void CloseForLock() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -67,6 +67,12 @@ void TOverlayPopup::Hide() {
   ShowAnimation.Start();
 }
 
+void TOverlayPopup::CloseForLock() {
+  if (isHidden()) return;
+  Hide();
+  ShowAnimation.Stop();
+}
+
 void TOverlayPopup::ShowAnimationFinish() {
   if (Opacity() > 0) return;
   // Hidden, not unparented: the form keeps owning the frame.

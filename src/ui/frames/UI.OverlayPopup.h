@@ -21,7 +21,7 @@ enum class TTargetPosition { Leading, Center, Trailing, Inside };
 QRect PopupRect(QPoint point, QSize content, QSize anchor, TTargetPosition position, QSize extra, int inset,
                 QRect bounds);
 
-class TOverlayPopup : public TFadeWidget {
+class TOverlayPopup : public TFadeWidget, public ILockClosable {
  public:
   static constexpr double kFadeDuration = 0.1;
   explicit TOverlayPopup(QWidget* parent = nullptr);
@@ -31,6 +31,8 @@ class TOverlayPopup : public TFadeWidget {
   TValueAnimation ShowAnimation;
 
   void Hide();
+  // Hidden at once, without the fade, when shown.
+  void CloseForLock() override;
   void FrameKeyUp(uint16_t& key);
   // A resize of the form while shown: nothing by default.
   virtual void FormResized() {}

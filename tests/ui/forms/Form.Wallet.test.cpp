@@ -4,6 +4,8 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <cstring>
@@ -52,6 +54,13 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_EQ(Form->contentsMargins().top(), 30);
   EXPECT_EQ(Form->TopBackgroundImage->y(), 30);
   EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
+  // A caption of up to ten characters is never shortened, on the narrowest
+  // window too.
+  Form->resize(346, 614);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
+  Form->resize(600, 614);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(200, {"QVX"}));
   EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
             GetUIText(287) + " or account id");
@@ -211,7 +220,8 @@ TEST_F(WalletFormTest, ARefusalKeepsTheQuestionWithConfirmDisabledUntilTheNextSe
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   TConfirmTransferFrame* confirm = Form->FConfirmTransferFrame;
-  EXPECT_EQ(confirm->QuestionText->text().toStdString(), FormatUIText(1085, {"1.5", "QVX", "42"}));
+  EXPECT_EQ(confirm->QuestionText->text().remove(QChar(0x200B)).toStdString(),
+            FormatUIText(1085, {"1.5", "QVX", "42"}));
   EXPECT_TRUE(confirm->ConfirmRectangle->isEnabled());
   Tap(confirm->ConfirmRectangle);
   EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"invalid amount"}));
@@ -235,6 +245,56 @@ TEST_F(WalletFormTest, ARefusalKeepsTheQuestionWithConfirmDisabledUntilTheNextSe
   EXPECT_EQ(Core->CallCount("Transfer"), 2u);
   EXPECT_FALSE(OverlayShown());
   EXPECT_FALSE(Form->DrawerShown());
+}
+
+// The question shows the whole address, wrapped within the card, so that the
+// user can check where the money goes.
+TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
+  Form->resize(346, 614);
+  TypeTransfer(kAddress, "1,5");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  QLabel* question = Form->FConfirmTransferFrame->QuestionText;
+  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(), FormatUIText(1085, {"1.5", "QVX", kAddress}));
+  const QRect room = question->contentsRect();
+  const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap,
+                                                            question->text());
+  EXPECT_LE(needed.width(), room.width()) << "a line of the question is cut";
+}
+
+// Typed with more decimals than the token has, the amount would be shown cut
+// and signed rounded: refused before the question, nothing sent.
+TEST_F(WalletFormTest, AnAmountWithMoreDecimalsThanTheTokenIsRefusedBeforeTheQuestion) {
+  TCaughtExceptions caught;
+  TypeTransfer("42", "0,999999999");
+  Tap(Form->Transfer->TransferRectangle);
+  EXPECT_EQ(caught.Messages(), (std::vector<std::string>{TooManyDecimalsText("QVX")}));
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
+  Form->Transfer->AmountEdit->clear();
+  QTest::keyClicks(Form->Transfer->AmountEdit, "0,99999999");
+  Tap(Form->Transfer->TransferRectangle);
+  EXPECT_TRUE(OverlayShown()) << "8 decimals are the token's";
+}
+
+// The lock is a gate: the transfer's question, the drawer with what was typed
+// and the core's open questions close, the questions answering Cancel.
+TEST_F(WalletFormTest, TheScreenLockClosesTheQuestionTheDrawerAndAnswersCancel) {
+  TypeTransfer("42", "1,5");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  std::vector<std::string> answers;
+  UI->ShowMessageOKCancel("You will be charged 1 NUBX",
+                          [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
+  UI->ShowMessageOKCancel("Confirm the payment", [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
+  UI->DoLockScreen();
+  EXPECT_EQ(answers, (std::vector<std::string>{"Cancel", "Cancel"}));
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_FALSE(Form->DrawerShown());
+  EXPECT_TRUE(Form->Transfer->AmountEdit->text().isEmpty());
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) << "a question stays open";
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
 }
 
 TEST_F(WalletFormTest, TheBackKeyAndATapOnTheVeilCloseTheQuestionOnly) {

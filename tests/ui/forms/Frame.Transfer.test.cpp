@@ -133,7 +133,8 @@ TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEve
                          {"JXT", "%s 7", 0, "0"}};
   for (const TCase& c : cases) {
     confirm.StartConfirm(&Form, c.Symbol, c.Receiver, c.Amount);
-    EXPECT_EQ(confirm.QuestionText->text().toStdString(),
+    // The address may break anywhere (zero-width spaces between its characters).
+    EXPECT_EQ(confirm.QuestionText->text().remove(QChar(0x200B)).toStdString(),
               FormatUIText(1085, {c.Formatted, c.Symbol, c.Receiver}));
   }
   EXPECT_EQ(GetUIText(1085), "Please confirm your transfer of %s %s to address %s");

@@ -9,13 +9,17 @@
 
 namespace {
 
-// A core that knows two networks.
+// A core that knows two networks. The UI core's lock timer, armed by the
+// window's first activation, asks it to lock a tenth of a second later on the
+// real clock, whenever a slow run gets there: no action of this screen, so
+// not noted.
 class TNetworksCore final : public TAppCoreDouble {
  public:
   std::vector<std::string> GetNetworks() override {
     Record("GetNetworks");
     return {"mainnet", "local"};
   }
+  void LockScreen() override {}
 };
 
 class BlockchainStatusTest : public FramesTest {

@@ -1,6 +1,8 @@
 #include "Form.NetworkInit.h"
 
 #include <QDate>
+#include <QKeySequence>
+#include <QPushButton>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
@@ -72,6 +74,14 @@ TEST_F(NetworkInitTest, ARowStopsAtItsFirstFailingCall) {
   Scope.Core->RaiseOn["MineCoin"] = [] { throw std::runtime_error("must logged in"); };
   EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06"}));
   EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"duplicate asset JXT", "must logged in"}));
+}
+
+// "&" in a caption is shown, not taken as a keyboard mnemonic.
+TEST_F(NetworkInitTest, TheCaptionsReadAsWritten) {
+  QPushButton* tokens = Form->Button(1);
+  EXPECT_EQ(tokens->text().replace("&&", "&"), "Create tokens JXT & QVX");
+  for (QPushButton* button : Form->findChildren<QPushButton*>())
+    EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
 }
 
 TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {

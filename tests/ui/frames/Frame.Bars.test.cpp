@@ -3,6 +3,7 @@
 #include "Frame.ActionsNavigationBar.h"
 #include "Frame.EditNavigationBar.h"
 #include "Frame.Navigation.h"
+#include "Frame.NavigationTextBar.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
@@ -103,6 +104,26 @@ TEST_F(BarsTest, TheEditBarTellsItsDelegateInOrderAndOnlyTheFrontBarReacts) {
   EXPECT_EQ(delegate.Calls[4], "ReadyClick");
   EXPECT_FALSE(bar->InEditMode());
   EXPECT_EQ(Calls, (std::vector<std::string>{"Backward"}));
+}
+
+// The caption spans the whole bar, so that it is centred on the form: it lies
+// over the buttons and must let a click through to them.
+TEST_F(BarsTest, TheTextBarsButtonsTakeAClickThroughItsShownCaption) {
+  TBaseForm form;
+  form.resize(346, 614);
+  auto* bar = new TNavigationTextBarFrame(&form);
+  bar->setGeometry(0, 0, 346, TNavigationTextBarFrame::kHeight);
+  bar->Caption->setText("QVX token");
+  bar->Caption->setVisible(true);
+  int actions = 0;
+  bar->ActionButton->OnClick = [&] { ++actions; };
+  form.show();
+  for (TToolButton* button : {bar->BackButton, bar->ActionButton}) {
+    const QPoint point = form.mapFromGlobal(button->mapToGlobal(button->rect().center()));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, point);
+  }
+  EXPECT_EQ(Calls, (std::vector<std::string>{"Backward"}));
+  EXPECT_EQ(actions, 1);
 }
 
 TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {

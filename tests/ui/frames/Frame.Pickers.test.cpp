@@ -5,6 +5,7 @@
 #include "Frame.Picker.h"
 #include "Frame.PickerView.h"
 #include "Frame.Text.h"
+#include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
 
@@ -116,6 +117,25 @@ TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
   drawer.ShowFrame(&Form, &content, true);
   EXPECT_EQ(drawer.MultiView1->height(), 400 - 40);
   drawer.Close();
+}
+
+// The screen lock closes every picker, popup and drawer at once.
+TEST_F(PickersTest, TheScreenLockClosesPickersPopupsAndDrawersAtOnce) {
+  TRecordingUIScope scope;
+  TPickerFrame picker;
+  TPopupFrame popup;
+  TPickerViewFrame drawer;
+  QWidget pickerContent, popupContent, drawerContent;
+  for (QWidget* content : {&pickerContent, &popupContent, &drawerContent}) content->resize(100, 50);
+  picker.Popup(&pickerContent, Anchor, TTargetPosition::Leading);
+  popup.Popup(&popupContent, Anchor, TTargetPosition::Center);
+  drawer.ShowFrame(&Form, &drawerContent, false);
+  Advance(0.2);
+  ASSERT_TRUE(picker.isVisible() && popup.isVisible() && drawer.IsShowFrame(&drawerContent));
+  scope.UI->DoLockScreen();
+  EXPECT_FALSE(picker.isVisible());
+  EXPECT_FALSE(popup.isVisible());
+  EXPECT_FALSE(drawer.IsShowFrame(&drawerContent));
 }
 
 TEST_F(PickersTest, TheListGrowsWithItsItemsAndReportsAClick) {
