@@ -34,6 +34,8 @@ constexpr int64_t kAccountlessLifetime = 600;
 constexpr int64_t kBatchesPerElection = 10;
 // Refused connections are told of in one line per this many seconds at most.
 constexpr int64_t kRefusalLogSeconds = 60;
+// How often accepted connections are looked at for the deadlines above.
+constexpr uint32_t kStaleCheckMs = 1000;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -73,6 +75,16 @@ std::string ResolveHost(const std::string& name) {
 
 std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
   return value.get<std::vector<std::string>>();
+}
+
+// The count under `key` of the `net` settings, `fallback` when it is absent or null.
+size_t ConfigCount(const nlohmann::json::object_t& net, const std::string& key, size_t fallback) {
+  const auto it = net.find(key);
+  if (it == net.end() || it->second.is_null()) return fallback;
+  // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
+  if (!it->second.is_number_integer() || it->second.get<int64_t>() < 1)
+    throw EConvertError("invalid value \"net." + key + "\"");
+  return size_t(it->second.get<int64_t>());
 }
 
 int64_t UnixNow() {
@@ -116,6 +128,11 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
   FServer.OnAccept = [this](TTCPSocket&) { AcceptClient(); };
   // Raised out of Start, where the network switch turns it into its panic.
   FServer.OnExcept = [](TTCPSocket& socket) { throw Exception(MessageOf(socket.E())); };
+  FStaleTimer.SetInterval(kStaleCheckMs);
+  FStaleTimer.OnTimer = [this] {
+    RemoveStaleClients(Now());
+    if (FClients.empty()) FStaleTimer.SetEnabled(false);
+  };
   for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer, &JoinTimer, &HandOverTimer}) {
     timer->SetOneShot(true);
     timer->SetEnabled(false);
@@ -161,6 +178,8 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   ServerEnabled = true;
   HostAddress.clear();
   FMaxClients = kDefaultMaxClients;
+  FMaxClientsPerAddress = kDefaultMaxClientsPerAddress;
+  FMaxHeldBytesPerAddress = kDefaultMaxHeldBytesPerAddress;
   FNotifyOnConnectException = false;
   NET_VERSION = kNetVersion;
   FElectedName.clear();
@@ -173,16 +192,12 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
       ServiceHosts = ConfigTexts(jsConfig["services"]);
     if (jsConfig.contains("net") && !jsConfig["net"].is_null()) {
       const auto net = jsConfig["net"].get<nlohmann::json::object_t>();
-      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled"),
-                 clients = net.find("max-clients");
+      const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
       if (ip4 != net.end() && !ip4->second.is_null()) HostAddress = ip4->second.get<std::string>();
       if (enabled != net.end() && !enabled->second.is_null()) ServerEnabled = enabled->second.get<bool>();
-      if (clients != net.end() && !clients->second.is_null()) {
-        // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
-        if (!clients->second.is_number_integer() || clients->second.get<int64_t>() < 1)
-          throw EConvertError("invalid value \"net.max-clients\"");
-        FMaxClients = size_t(clients->second.get<int64_t>());
-      }
+      FMaxClients = ConfigCount(net, "max-clients", kDefaultMaxClients);
+      FMaxClientsPerAddress = ConfigCount(net, "max-clients-per-address", kDefaultMaxClientsPerAddress);
+      FMaxHeldBytesPerAddress = ConfigCount(net, "max-held-bytes-per-address", kDefaultMaxHeldBytesPerAddress);
     }
   }
   // A node whose own address is a loopback one listens there alone, so that a
@@ -469,13 +484,12 @@ void TNetCore::RequestPartBlocks(int64_t masterIndex) {
 
 void TNetCore::AcceptClient() {
   const int64_t now = Now();
-  if (FClients.size() >= FMaxClients) {
-    RemoveStaleClients(now);
-    if (FClients.size() >= FMaxClients) return RefuseClient(now);
-  }
+  // Not reading yet: a connection refused is closed as it goes.
   auto client = std::make_unique<TNodeSocket>(FServer.Accept());
+  if (!MakeRoomFor(client->RemoteAddress(), now)) return RefuseClient(now);
   TNodeSocket* socket = client.get();
   socket->AcceptTime = now;
+  socket->MaxHeldBytesPerAddress = FMaxHeldBytesPerAddress;
   socket->Compromised = false;
   socket->OnLog = FClient.OnLog;
   socket->OnReceived = [this, socket](TTCPSocket&) {
@@ -506,9 +520,26 @@ void TNetCore::AcceptClient() {
   RemoveStaleClients(now);
 }
 
+bool TNetCore::MakeRoomFor(const std::string& address, int64_t now) {
+  if (FClients.size() >= FMaxClients) RemoveStaleClients(now);
+  size_t fromAddress = 0;
+  TNodeSocket* oldestUnbound = nullptr;
+  for (const auto& c : FClients) {
+    if (c->RemoteAddress() != address) continue;
+    ++fromAddress;
+    if (c->BindAddress.empty() && (!oldestUnbound || c->AcceptTime < oldestUnbound->AcceptTime))
+      oldestUnbound = c.get();
+  }
+  if (fromAddress >= FMaxClientsPerAddress) {
+    // So one host cannot keep others out by opening connections: it loses its own.
+    if (!oldestUnbound) return false;
+    Log("ServerClient(" + oldestUnbound->Name() + ") " + address + " gives way to a newer connection");
+    RemoveClient(oldestUnbound);
+  }
+  return FClients.size() < FMaxClients;
+}
+
 void TNetCore::RefuseClient(int64_t now) {
-  // The connection is closed as its socket goes.
-  FServer.Accept();
   ++FRefusedClients;
   if (FRefusalLoggedAt > now - kRefusalLogSeconds) return;
   Log("Refused " + std::to_string(FRefusedClients) + " connections: " + std::to_string(FClients.size()) +
@@ -520,7 +551,9 @@ void TNetCore::RefuseClient(int64_t now) {
 void TNetCore::RemoveStaleClients(int64_t now) {
   std::vector<TNodeSocket*> stale;
   for (const auto& c : FClients)
-    if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
+    if ((c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) ||
+        (c->AcceptTime <= now - kFirstMessageDeadline && !c->Validated))
+      stale.push_back(c.get());
   for (TNodeSocket* c : stale) RemoveClient(c);
 }
 
@@ -528,6 +561,7 @@ void TNetCore::AddClient(std::unique_ptr<TNodeSocket> client) {
   Log("Add ServerClient " + client->RemoteAddress());
   FClients.push_back(std::move(client));
   Log("Server Clients Count: " + std::to_string(FClients.size()));
+  FStaleTimer.SetEnabled(true);
 }
 
 void TNetCore::RemoveClient(TNodeSocket* client) {
@@ -732,11 +766,13 @@ void TNetCore::Bind(TNodeSocket& client, const std::string& text) {
   Log("BIND_ACCOUNT " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   if (parts.size() == 2) {
-    client.AccountID = DecimalOr0(parts[0]);
-    // A node behind address translation is not bound: others could not reach it there.
+    // A node behind address translation is not bound: others could not reach it
+    // there. Nor does it get the account, which would exempt it from the
+    // accountless lifetime.
     if (parts[1] != client.RemoteAddress()) {
       client.BindAddress.clear();
     } else {
+      client.AccountID = DecimalOr0(parts[0]);
       client.BindAddress = parts[1];
       Log("Binded Account: " + std::to_string(client.AccountID) + " to " + client.BindAddress);
       SendChangeServer(client);
