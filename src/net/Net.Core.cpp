@@ -35,6 +35,8 @@ constexpr int64_t kAccountlessLifetime = 600;
 constexpr int64_t kBatchesPerElection = 10;
 // Refused connections are told of in one line per this many seconds at most.
 constexpr int64_t kRefusalLogSeconds = 60;
+// How often accepted connections are looked at for the deadlines above.
+constexpr uint32_t kStaleCheckMs = 1000;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -74,6 +76,16 @@ std::string ResolveHost(const std::string& name) {
 
 std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
   return value.get<std::vector<std::string>>();
+}
+
+// The count under `key` of the `net` settings, `fallback` when it is absent or null.
+size_t ConfigCount(const nlohmann::json::object_t& net, const std::string& key, size_t fallback) {
+  const auto it = net.find(key);
+  if (it == net.end() || it->second.is_null()) return fallback;
+  // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
+  if (!it->second.is_number_integer() || it->second.get<int64_t>() < 1)
+    throw EConvertError("invalid value \"net." + key + "\"");
+  return size_t(it->second.get<int64_t>());
 }
 
 int64_t UnixNow() {
@@ -117,6 +129,11 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
   FServer.OnAccept = [this](TTCPSocket&) { AcceptClient(); };
   // Raised out of Start, where the network switch turns it into its panic.
   FServer.OnExcept = [](TTCPSocket& socket) { throw Exception(MessageOf(socket.E())); };
+  FStaleTimer.SetInterval(kStaleCheckMs);
+  FStaleTimer.OnTimer = [this] {
+    RemoveStaleClients(Now());
+    if (FClients.empty()) FStaleTimer.SetEnabled(false);
+  };
   for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer, &JoinTimer, &HandOverTimer}) {
     timer->SetOneShot(true);
     timer->SetEnabled(false);
@@ -160,7 +177,9 @@ struct TNetConfig {
   std::vector<std::string> Servers, Services;
   std::optional<std::string> HostAddress;
   std::optional<bool> ServerEnabled;
-  std::optional<size_t> MaxClients;
+  size_t MaxClients = kDefaultMaxClients;
+  size_t MaxClientsPerAddress = kDefaultMaxClientsPerAddress;
+  size_t MaxHeldBytesPerAddress = kDefaultMaxHeldBytesPerAddress;
 };
 
 TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
@@ -174,15 +193,12 @@ TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
   if (const auto* services = member(jsConfig, "services")) config.Services = ConfigTexts(*services);
   if (const auto* netValue = member(jsConfig, "net")) {
     const auto net = netValue->get<nlohmann::json::object_t>();
-    const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled"), clients = net.find("max-clients");
+    const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
     if (ip4 != net.end() && !ip4->second.is_null()) config.HostAddress = ip4->second.get<std::string>();
     if (enabled != net.end() && !enabled->second.is_null()) config.ServerEnabled = enabled->second.get<bool>();
-    if (clients != net.end() && !clients->second.is_null()) {
-      // A fraction or a count below one would refuse every peer, or wrap round to no cap at all.
-      if (!clients->second.is_number_integer() || clients->second.get<int64_t>() < 1)
-        throw EConvertError("invalid value \"net.max-clients\"");
-      config.MaxClients = size_t(clients->second.get<int64_t>());
-    }
+    config.MaxClients = ConfigCount(net, "max-clients", kDefaultMaxClients);
+    config.MaxClientsPerAddress = ConfigCount(net, "max-clients-per-address", kDefaultMaxClientsPerAddress);
+    config.MaxHeldBytesPerAddress = ConfigCount(net, "max-held-bytes-per-address", kDefaultMaxHeldBytesPerAddress);
   }
   return config;
 }
@@ -202,7 +218,6 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   ServiceHosts.clear();
   ServerEnabled = true;
   HostAddress.clear();
-  FMaxClients = kDefaultMaxClients;
   FNotifyOnConnectException = false;
   NET_VERSION = kNetVersion;
   FElectedName.clear();
@@ -213,7 +228,9 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   ServiceHosts = config.Services;
   if (config.HostAddress) HostAddress = *config.HostAddress;
   if (config.ServerEnabled) ServerEnabled = *config.ServerEnabled;
-  if (config.MaxClients) FMaxClients = *config.MaxClients;
+  FMaxClients = config.MaxClients;
+  FMaxClientsPerAddress = config.MaxClientsPerAddress;
+  FMaxHeldBytesPerAddress = config.MaxHeldBytesPerAddress;
   // A node whose own address is a loopback one listens there alone, so that a
   // network on one machine stays out of reach of other machines. A listener
   // already running stays where it is: its port is freed only after the switch.
@@ -498,13 +515,12 @@ void TNetCore::RequestPartBlocks(int64_t masterIndex) {
 
 void TNetCore::AcceptClient() {
   const int64_t now = Now();
-  if (FClients.size() >= FMaxClients) {
-    RemoveStaleClients(now);
-    if (FClients.size() >= FMaxClients) return RefuseClient(now);
-  }
+  // Not reading yet: a connection refused is closed as it goes.
   auto client = std::make_unique<TNodeSocket>(FServer.Accept());
+  if (!MakeRoomFor(client->RemoteAddress(), now)) return RefuseClient(now);
   TNodeSocket* socket = client.get();
   socket->AcceptTime = now;
+  socket->MaxHeldBytesPerAddress = FMaxHeldBytesPerAddress;
   socket->Compromised = false;
   socket->OnLog = FClient.OnLog;
   socket->OnReceived = [this, socket](TTCPSocket&) {
@@ -535,9 +551,26 @@ void TNetCore::AcceptClient() {
   RemoveStaleClients(now);
 }
 
+bool TNetCore::MakeRoomFor(const std::string& address, int64_t now) {
+  if (FClients.size() >= FMaxClients) RemoveStaleClients(now);
+  size_t fromAddress = 0;
+  TNodeSocket* oldestUnbound = nullptr;
+  for (const auto& c : FClients) {
+    if (c->RemoteAddress() != address) continue;
+    ++fromAddress;
+    if (c->BindAddress.empty() && (!oldestUnbound || c->AcceptTime < oldestUnbound->AcceptTime))
+      oldestUnbound = c.get();
+  }
+  if (fromAddress >= FMaxClientsPerAddress) {
+    // So one host cannot keep others out by opening connections: it loses its own.
+    if (!oldestUnbound) return false;
+    Log("ServerClient(" + oldestUnbound->Name() + ") " + address + " gives way to a newer connection");
+    RemoveClient(oldestUnbound);
+  }
+  return FClients.size() < FMaxClients;
+}
+
 void TNetCore::RefuseClient(int64_t now) {
-  // The connection is closed as its socket goes.
-  FServer.Accept();
   ++FRefusedClients;
   if (FRefusalLoggedAt > now - kRefusalLogSeconds) return;
   Log("Refused " + std::to_string(FRefusedClients) + " connections: " + std::to_string(FClients.size()) +
@@ -549,7 +582,9 @@ void TNetCore::RefuseClient(int64_t now) {
 void TNetCore::RemoveStaleClients(int64_t now) {
   std::vector<TNodeSocket*> stale;
   for (const auto& c : FClients)
-    if (c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) stale.push_back(c.get());
+    if ((c->AcceptTime < now - kAccountlessLifetime && (c->AccountID == 0 || !c->Connected())) ||
+        (c->AcceptTime <= now - kFirstMessageDeadline && !c->Validated))
+      stale.push_back(c.get());
   for (TNodeSocket* c : stale) RemoveClient(c);
 }
 
@@ -557,6 +592,7 @@ void TNetCore::AddClient(std::unique_ptr<TNodeSocket> client) {
   Log("Add ServerClient " + client->RemoteAddress());
   FClients.push_back(std::move(client));
   Log("Server Clients Count: " + std::to_string(FClients.size()));
+  FStaleTimer.SetEnabled(true);
 }
 
 void TNetCore::RemoveClient(TNodeSocket* client) {
@@ -761,11 +797,13 @@ void TNetCore::Bind(TNodeSocket& client, const std::string& text) {
   Log("BIND_ACCOUNT " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
   if (parts.size() == 2) {
-    client.AccountID = DecimalOr0(parts[0]);
-    // A node behind address translation is not bound: others could not reach it there.
+    // A node behind address translation is not bound: others could not reach it
+    // there. Nor does it get the account, which would exempt it from the
+    // accountless lifetime.
     if (parts[1] != client.RemoteAddress()) {
       client.BindAddress.clear();
     } else {
+      client.AccountID = DecimalOr0(parts[0]);
       client.BindAddress = parts[1];
       Log("Binded Account: " + std::to_string(client.AccountID) + " to " + client.BindAddress);
       SendChangeServer(client);

@@ -42,6 +42,15 @@ constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
 constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
 // Accepted connections kept at once unless `net.max-clients` says otherwise.
 constexpr size_t kDefaultMaxClients = 1000;
+// Accepted connections from one peer address kept at once unless
+// `net.max-clients-per-address` says otherwise.
+constexpr size_t kDefaultMaxClientsPerAddress = 16;
+// The bytes of unfinished messages that the connections from one peer address
+// may hold together unless `net.max-held-bytes-per-address` says otherwise.
+constexpr size_t kDefaultMaxHeldBytesPerAddress = 16 * 1024 * 1024;
+// An accepted connection that has not sent one complete message this long
+// after it was accepted is closed.
+constexpr int64_t kFirstMessageDeadline = 30;
 
 class TNetCore {
  public:
@@ -52,9 +61,10 @@ class TNetCore {
   TNetCore& operator=(const TNetCore&) = delete;
 
   // Drops every connection and starts over on the network: reads `servers`,
-  // `services`, `net.ip4`, `net.server-enabled` and `net.max-clients` (a value
-  // of the wrong JSON type raises nlohmann's type error, a `max-clients` that
-  // is not a whole number of at least 1 EConvertError, before the listener is
+  // `services`, `net.ip4`, `net.server-enabled`, `net.max-clients`,
+  // `net.max-clients-per-address` and `net.max-held-bytes-per-address` (a
+  // value of the wrong JSON type raises nlohmann's type error, a count that is
+  // not a whole number of at least 1 EConvertError, before the listener is
   // touched), listens when enabled and not listening yet (on `net.ip4` alone
   // when that is a loopback address and ListenAddress is empty; a failure
   // raises EPanicException code 4), and connects to the configured servers for
@@ -160,6 +170,13 @@ class TNetCore {
   std::chrono::milliseconds ProbeTimeout{1000};
   // Accepted connections kept at once (`net.max-clients`); the next one is closed at once.
   size_t MaxClients() const { return FMaxClients; }
+  // Accepted connections from one address kept at once: when they are as many,
+  // the oldest of them that has not bound gives way to the next one from there,
+  // which is closed at once when every one of them has bound.
+  size_t MaxClientsPerAddress() const { return FMaxClientsPerAddress; }
+  // What the accepted connections from one address may hold of unfinished
+  // messages together (TTCPSocket::MaxHeldBytesPerAddress).
+  size_t MaxHeldBytesPerAddress() const { return FMaxHeldBytesPerAddress; }
 
  private:
   void Log(const std::string& text) const;
@@ -181,7 +198,12 @@ class TNetCore {
   // The first `count` requests of the queue leave it.
   void Dequeue(size_t count);
   void AcceptClient();
+  // Whether a connection from `address` may be kept: when the address holds its
+  // cap, its oldest connection that has not bound gives way.
+  bool MakeRoomFor(const std::string& address, int64_t now);
   void RefuseClient(int64_t now);
+  // Closes the connections silent past kFirstMessageDeadline, and those that
+  // bound no account, or went, past kAccountlessLifetime.
   void RemoveStaleClients(int64_t now);
   void AddClient(std::unique_ptr<TNodeSocket> client);
   void RemoveClient(TNodeSocket* client);
@@ -216,6 +238,10 @@ class TNetCore {
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;
   size_t FMaxClients = kDefaultMaxClients;
+  size_t FMaxClientsPerAddress = kDefaultMaxClientsPerAddress;
+  size_t FMaxHeldBytesPerAddress = kDefaultMaxHeldBytesPerAddress;
+  // Looks for stale connections while there are any accepted ones.
+  TTimer FStaleTimer;
   // Connections refused over FMaxClients since the last line that told of them.
   int64_t FRefusedClients = 0, FRefusalLoggedAt = INT64_MIN;
   // The bytes of SentTransactions and UnconfirmedTransactions, and of those

@@ -126,6 +126,7 @@ void TTCPSocket::Connect() {
   if (!FLock || !FSession || FSession->Started) return;
   Log("Socket(" + FName + ") DoConnect");
   FSession->SetFilter(CreateReceiveFilter());
+  FSession->BoundHeldBytes(FSession->PeerAddress, MaxHeldBytesPerAddress);
   StartSession(FSession, [session = FSession] { session->Open(); });
 }
 

@@ -154,6 +154,12 @@ class TTCPSocket {
   std::function<void(const std::string&)> OnLog;
   // The local address outgoing connections start from; empty: the system's choice.
   std::string SourceAddress;
+  // For a connection made by Accept, read by Connect(): the bytes of unfinished
+  // messages that the connections from its peer's address so bound may hold
+  // together (0: no bound but kMaxUnhandledBytes). Past it one of them reads on
+  // to its message's end and the others wait; one that held a part for
+  // kMaxHeldPartWait while its address stayed past the bound is closed.
+  size_t MaxHeldBytesPerAddress = 0;
   intptr_t Tag = 0;
   void* TagObject = nullptr;
   std::string TagString;

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
@@ -25,6 +27,17 @@ constexpr auto kHeldPartCheck = std::chrono::milliseconds(250);
 
 using TSteadyClock = std::chrono::steady_clock;
 
+// The parts of messages that the connections from one peer address hold, for
+// connections bound per address (TTCPSocket::MaxHeldBytesPerAddress); past the
+// bound, as past the whole budget, one of them reads on and the others wait.
+struct TAddressHolds {
+  size_t Bytes = 0, Bound = 0;
+  const TSocketChannel* Holder = nullptr;
+  std::vector<std::weak_ptr<TSocketChannel>> Waiting;
+  TSteadyClock::time_point OverSince;
+  bool Over = false;
+};
+
 // The received bytes of every connection that wait for the main thread, and the
 // connections that paused while they were over kMaxUnhandledBytes.
 struct TReceiveBudget {
@@ -39,10 +52,13 @@ struct TReceiveBudget {
   struct THold {
     std::weak_ptr<TSocketChannel> Channel;
     TSteadyClock::time_point Since;
+    std::string Address;  // empty when its address is not bound
   };
   std::unordered_map<const TSocketChannel*, THold> Holding;
   TSteadyClock::time_point OverSince;
   bool Over = false, Watched = false;
+  std::unordered_map<std::string, TAddressHolds> Addresses;
+  size_t AddressesOver = 0;
 };
 
 TReceiveBudget& Budget() {
@@ -52,35 +68,68 @@ TReceiveBudget& Budget() {
 
 void WatchHeldParts(TReceiveBudget& budget);
 
-// Notes a total that may have passed the budget; the caller holds its lock.
-void NoteTotal(TReceiveBudget& budget) {
-  const bool over = budget.Bytes > kMaxUnhandledBytes;
-  if (over && !budget.Over) budget.OverSince = TSteadyClock::now();
-  budget.Over = over;
-  if (over && !budget.Holding.empty() && !budget.Watched) {
+// Starts the watch of the parts held while the budget or an address's bound is
+// exceeded; the caller holds the budget's lock.
+void Watch(TReceiveBudget& budget) {
+  if ((budget.Over || budget.AddressesOver > 0) && !budget.Holding.empty() && !budget.Watched) {
     budget.Watched = true;
     WatchHeldParts(budget);
   }
 }
 
+// Notes a total that may have passed the budget; the caller holds its lock.
+void NoteTotal(TReceiveBudget& budget) {
+  const bool over = budget.Bytes > kMaxUnhandledBytes;
+  if (over && !budget.Over) budget.OverSince = TSteadyClock::now();
+  budget.Over = over;
+  Watch(budget);
+}
+
+// The same for an address's bound.
+void NoteAddress(TReceiveBudget& budget, TAddressHolds& address) {
+  const bool over = address.Bytes > address.Bound;
+  if (over && !address.Over) {
+    address.OverSince = TSteadyClock::now();
+    ++budget.AddressesOver;
+  } else if (!over && address.Over) {
+    --budget.AddressesOver;
+  }
+  address.Over = over;
+  Watch(budget);
+}
+
+// Whether a part held since `since` has waited its time while a total that
+// passed its bound at `overSince` stayed past it.
+bool HeldTooLong(TSteadyClock::time_point now, TSteadyClock::time_point since, TSteadyClock::time_point overSince) {
+  return now - std::max(since, overSince) >= kMaxHeldPartWait;
+}
+
 // While the budget is exceeded, the connections that have held part of a
 // message for kMaxHeldPartWait (counted from when the budget was passed at
 // the earliest) are ended; the budget they free lets the others read again.
+// The same holds for the connections of an address past its bound.
 void WatchHeldParts(TReceiveBudget& budget) {
   auto timer = std::make_shared<asio::steady_timer>(NetIOContext(), kHeldPartCheck);
   timer->async_wait([timer, &budget](const asio::error_code& error) {
     std::vector<std::shared_ptr<TSocketChannel>> dropped;
     {
       std::lock_guard lock(budget.Mutex);
-      if (error || !budget.Over || budget.Holding.empty()) {
+      if (error || !(budget.Over || budget.AddressesOver > 0) || budget.Holding.empty()) {
         budget.Watched = false;
         return;
       }
       const auto now = TSteadyClock::now();
-      for (const auto& [key, hold] : budget.Holding)
-        if (now - std::max(hold.Since, budget.OverSince) >= kMaxHeldPartWait)
+      for (const auto& [key, hold] : budget.Holding) {
+        bool overdue = budget.Over && HeldTooLong(now, hold.Since, budget.OverSince);
+        if (!overdue && !hold.Address.empty()) {
+          const auto address = budget.Addresses.find(hold.Address);
+          overdue = address != budget.Addresses.end() && address->second.Over &&
+                    HeldTooLong(now, hold.Since, address->second.OverSince);
+        }
+        if (overdue)
           if (std::shared_ptr<TSocketChannel> channel = hold.Channel.lock())
             dropped.push_back(std::move(channel));
+      }
       WatchHeldParts(budget);
     }
     for (const std::shared_ptr<TSocketChannel>& channel : dropped)
@@ -106,6 +155,37 @@ void ReleaseBudget(size_t bytes, std::weak_ptr<TSocketChannel> waiting = {}) {
   }
   for (const std::shared_ptr<TSocketChannel>& channel : resumed)
     channel->Post([channel] { channel->Resume(); });
+}
+
+// Takes `bytes` that `channel` held off its address's total, `done` when it holds
+// nothing more; returns the connections to resume. The caller holds the budget's lock.
+std::vector<std::shared_ptr<TSocketChannel>> ReleaseAddress(TReceiveBudget& budget, const std::string& key,
+                                                            const TSocketChannel* channel, size_t bytes, bool done) {
+  std::vector<std::shared_ptr<TSocketChannel>> resumed;
+  const auto it = budget.Addresses.find(key);
+  if (it == budget.Addresses.end()) return resumed;
+  TAddressHolds& address = it->second;
+  address.Bytes -= bytes;
+  NoteAddress(budget, address);
+  const bool holderDone = done && address.Holder == channel;
+  if (holderDone) address.Holder = nullptr;
+  std::vector<std::weak_ptr<TSocketChannel>>& waiting = address.Waiting;
+  if (!address.Over) {
+    for (const std::weak_ptr<TSocketChannel>& paused : waiting)
+      if (std::shared_ptr<TSocketChannel> next = paused.lock()) resumed.push_back(std::move(next));
+    waiting.clear();
+  } else if (holderDone) {
+    // Still past the bound: the next that waits goes on in its place.
+    while (!waiting.empty() && resumed.empty()) {
+      if (std::shared_ptr<TSocketChannel> next = waiting.front().lock()) {
+        address.Holder = next.get();
+        resumed.push_back(std::move(next));
+      }
+      waiting.erase(waiting.begin());
+    }
+  }
+  if (address.Bytes == 0 && address.Holder == nullptr && waiting.empty()) budget.Addresses.erase(it);
+  return resumed;
 }
 
 // Reads made at once after one that completed, before the connection waits
@@ -176,31 +256,49 @@ TSocketChannel::~TSocketChannel() {
 bool TSocketChannel::HoldBytes(size_t bytes) {
   TReceiveBudget& budget = Budget();
   if (bytes <= FHeldBytes) {
-    if (bytes == 0) {
+    std::vector<std::shared_ptr<TSocketChannel>> resumed;
+    if (bytes < FHeldBytes || bytes == 0) {
       std::lock_guard lock(budget.Mutex);
-      if (budget.Holder == this) budget.Holder = nullptr;
-      budget.Holding.erase(this);
+      if (bytes == 0) {
+        if (budget.Holder == this) budget.Holder = nullptr;
+        budget.Holding.erase(this);
+      }
+      if (FAddressBound > 0) resumed = ReleaseAddress(budget, FAddress, this, FHeldBytes - bytes, bytes == 0);
     }
     if (bytes < FHeldBytes) ReleaseBudget(FHeldBytes - bytes);
     FHeldBytes = bytes;
+    for (const std::shared_ptr<TSocketChannel>& channel : resumed)
+      channel->Post([channel] { channel->Resume(); });
     return false;
   }
   std::lock_guard lock(budget.Mutex);
-  if (FHeldBytes == 0) budget.Holding[this] = {weak_from_this(), TSteadyClock::now()};
-  budget.Bytes += bytes - FHeldBytes;
+  if (FHeldBytes == 0)
+    budget.Holding[this] = {weak_from_this(), TSteadyClock::now(), FAddressBound > 0 ? FAddress : std::string()};
+  const size_t added = bytes - FHeldBytes;
+  budget.Bytes += added;
   FHeldBytes = bytes;
   NoteTotal(budget);
-  if (!budget.Over) return false;
-  // Past the budget the first holder goes on, up to its message's end, which
-  // frees room for the others; they wait. So the total stays below the budget
+  // Past a bound the first holder goes on, up to its message's end, which
+  // frees room for the others; they wait. So the total stays below the bound
   // and one message.
-  if (budget.Holder == nullptr || budget.Holder == this) {
-    budget.Holder = this;
+  const auto goesOn = [this](const TSocketChannel*& holder, std::vector<std::weak_ptr<TSocketChannel>>& waiting) {
+    if (holder == nullptr || holder == this) {
+      holder = this;
+      return true;
+    }
+    waiting.push_back(weak_from_this());
     return false;
+  };
+  if (FAddressBound > 0) {
+    TAddressHolds& address = budget.Addresses[FAddress];
+    address.Bytes += added;
+    address.Bound = FAddressBound;
+    NoteAddress(budget, address);
+    if (address.Over && !goesOn(address.Holder, address.Waiting)) return true;
   }
-  budget.Waiting.push_back(weak_from_this());
-  return true;
+  return budget.Over && !goesOn(budget.Holder, budget.Waiting);
 }
+
 
 void TSocketChannel::EmitLog(std::string text) {
   if (!HasLog) return;

@@ -44,6 +44,12 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   // On the strand: the part of a message this channel holds was held past
   // kMaxHeldPartWait while the budget was exceeded; the connection ends.
   virtual void DropHeldPart() {}
+  // Main thread, before the channel starts: the bytes of unfinished units that
+  // the channels of `address` bound so may hold together (0: no bound).
+  void BoundHeldBytes(const std::string& address, size_t bytes) {
+    FAddress = address;
+    FAddressBound = bytes;
+  }
 
   // Set on the strand once connected; cleared by whoever closes the socket.
   std::atomic<bool> Connected = false;
@@ -71,8 +77,8 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   void EmitLog(std::string text);
   void EmitException(std::exception_ptr error);
   // On the strand: sets the bytes this channel holds outside its queue (part of a
-  // unit); true when they take the total past kMaxUnhandledBytes, so that reading
-  // should pause until Resume.
+  // unit); true when they take the total past kMaxUnhandledBytes, or its
+  // address's past its bound, so that reading should pause until Resume.
   bool HoldBytes(size_t bytes);
   size_t HeldBytes() const { return FHeldBytes; }
   // The strand of this channel's handlers.
@@ -91,6 +97,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
   bool FDrainPosted = false;
   size_t FQueuedBytes = 0;
   bool FPaused = false;
+  // Set before the channel starts.
+  std::string FAddress;
+  size_t FAddressBound = 0;
   // On the strand.
   size_t FHeldBytes = 0;
   bool FBatching = false, FBatchPause = false;

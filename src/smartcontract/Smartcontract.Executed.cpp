@@ -40,7 +40,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   FFileName.clear();
   FKept.clear();
   FByTime.clear();
-  FPending.clear();
+  DropPending();
   FExpired = 0;
   TBytes bytes;
   if (::access(fileName.c_str(), F_OK) == 0) bytes = ReadFileBytes(fileName, kMaxFileSize);
@@ -60,14 +60,12 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
 
 bool TExecutedRequests::Contains(const TBytes& request) const {
   const std::string digest = Digest(request);
-  if (FKept.contains(digest)) return true;
-  for (const auto& pending : FPending)
-    if (pending.first == digest) return true;
-  return false;
+  return FKept.contains(digest) || FPendingDigests.contains(digest);
 }
 
 void TExecutedRequests::AddPending(const TBytes& request, TUnixTime timeEvent) {
   FPending.emplace_back(Digest(request), timeEvent.Data);
+  FPendingDigests.insert(FPending.back().first);
 }
 
 void TExecutedRequests::KeepPending(TUnixTime now) {
@@ -81,7 +79,7 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     file.Write(records.data(), records.size());
   }
   for (const auto& [digest, timeEvent] : FPending) Keep(digest, timeEvent);
-  FPending.clear();
+  DropPending();
   while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
     FKept.erase(FKept.find(*FByTime.begin()->second));
     FByTime.erase(FByTime.begin());

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Blockchain.Types.h"
@@ -41,7 +42,10 @@ class TExecutedRequests {
   // Appends the pending digests to the file and keeps them; forgets the
   // records outside the window, rewriting the file once they outnumber the rest.
   void KeepPending(TUnixTime now);
-  void DropPending() { FPending.clear(); }
+  void DropPending() {
+    FPending.clear();
+    FPendingDigests.clear();
+  }
 
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
@@ -55,6 +59,8 @@ class TExecutedRequests {
   // without walking them all (keys of an unordered map stay where they are).
   std::multimap<int64_t, const std::string*> FByTime;
   std::vector<std::pair<std::string, int64_t>> FPending;
+  // The same digests, so that a batch's checks do not walk the batch.
+  std::unordered_set<std::string> FPendingDigests;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
 };

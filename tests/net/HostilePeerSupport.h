@@ -2,7 +2,7 @@
 // Peers that behave as an attacker would, for the tests of the node's bounds:
 // plain connections from a loopback address of their own that send what the
 // test gives them and read nothing unless asked. The bounds tests use the
-// addresses 127.0.28.40 .. 127.0.28.59 and 127.0.28.80 .. 127.0.28.89.
+// addresses 127.0.28.40 .. 127.0.28.89.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Lib.PlainMainLoop.h"
 #include "Loopback.h"
@@ -44,6 +45,12 @@ class THostileConnection {
   THostileConnection& operator=(const THostileConnection&) = delete;
 
   bool Valid() const { return FHandle >= 0; }
+  // Whether the node has closed the connection (reset it or ended it).
+  bool Closed() const {
+    char byte = 0;
+    const ssize_t n = ::recv(FHandle, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  }
 
   // Sends what the connection takes of `bytes` now; the count sent.
   size_t SendSome(const uint8_t* bytes, size_t size) {
@@ -90,6 +97,26 @@ class THostileConnection {
 
   int FHandle = -1;
 };
+
+// Sends `wire` on every one of `peers` as far as the other side takes it: until
+// all of it went, or no peer got a byte through for `quiet` (a side that stopped
+// reading leaves the rest in the system's buffers). Returns the bytes sent.
+inline size_t SendToAll(std::vector<THostileConnection>& peers, const TBytes& wire, TPlainMainLoop& loop,
+                        std::chrono::milliseconds quiet = std::chrono::seconds(1)) {
+  std::vector<size_t> sent(peers.size(), 0);
+  size_t total = 0;
+  for (auto progress = std::chrono::steady_clock::now();
+       total < peers.size() * wire.size() && std::chrono::steady_clock::now() - progress < quiet;) {
+    for (size_t i = 0; i < peers.size(); ++i) {
+      const size_t n = peers[i].SendSome(wire.data() + sent[i], wire.size() - sent[i]);
+      sent[i] += n;
+      total += n;
+      if (n > 0) progress = std::chrono::steady_clock::now();
+    }
+    RunFor(loop, std::chrono::milliseconds(5));
+  }
+  return total;
+}
 
 // One message of packages of `code`, each payload one of `payloads`, framed.
 inline TBytes FramedPackages(int32_t code, const std::vector<TBytes>& payloads) {

@@ -76,6 +76,82 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   }();
 }
 
+// One address holds at most its cap of connections: a newcomer from there takes
+// the place of its oldest connection that has not bound, and is closed at once
+// when every one has bound; other addresses keep their places.
+TEST(NetCoreBounds, AnAddressAtItsCapMakesRoomFromItsOldestUnboundConnection) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(60), from = BoundsAddress(61), other = BoundsAddress(62);
+  TNode node(address);
+  nlohmann::json config = NodeConfig(address, {address});
+  config["net"]["max-clients-per-address"] = 3;
+  node.Start(config);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Connected() && node.Core.Clients().size() == 1; }));
+  std::vector<std::unique_ptr<TPeer>> peers;
+  std::vector<int> closed;
+  const auto connect = [&](const std::string& source) {
+    peers.push_back(TPeer::ConnectFrom(source, address));
+    closed.push_back(0);
+    const size_t i = peers.size() - 1;
+    peers[i]->Socket->OnClose = [&closed, i](TTCPSocket&) { closed[i] = 1; };
+    // Greeted when kept, closed when not.
+    return WaitFor(loop, [&] { return !peers[i]->Texts(CHANGE_SERVER).empty() || closed[i]; }) && !closed[i];
+  };
+  const auto bind = [&](size_t i) {
+    peers[i]->Send(BIND_ACCOUNT, "7 " + from);
+    return WaitFor(loop, [&] { return !peers[i]->Texts(BIND_ADDRESS).empty(); });
+  };
+  ASSERT_TRUE(connect(from));
+  ASSERT_TRUE(bind(0));
+  ASSERT_TRUE(connect(from));
+  ASSERT_TRUE(connect(from));
+  // Full: the two silent ones give way in turn, oldest first; the bound one stays.
+  ASSERT_TRUE(connect(from));
+  EXPECT_TRUE(WaitFor(loop, [&] { return closed[1] == 1; }));
+  ASSERT_TRUE(connect(from));
+  EXPECT_TRUE(WaitFor(loop, [&] { return closed[2] == 1; }));
+  EXPECT_EQ(closed, (std::vector<int>{0, 1, 1, 0, 0}));
+  // Every one bound: the next is closed without a greeting, and told of.
+  ASSERT_TRUE(bind(3));
+  ASSERT_TRUE(bind(4));
+  EXPECT_FALSE(connect(from));
+  EXPECT_EQ(node.Count("Refused "), 1u);
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), 1), 3);
+  // Another address has places of its own.
+  EXPECT_TRUE(connect(other));
+  EXPECT_EQ(node.Core.Clients().size(), 5u);
+}
+
+// A connection that sends no complete message goes at the first-message
+// deadline; one whose bind names an address not its own gets no account, so it
+// goes at the accountless lifetime, which a bound account outlives.
+TEST(NetCoreBounds, SilentConnectionsGoAtTheDeadlineAndWrongBindsAtTheAccountlessLifetime) {
+  TPlainMainLoop loop;
+  const std::string address = BoundsAddress(63), silent = BoundsAddress(64), bound = BoundsAddress(65),
+                    wrong = BoundsAddress(66);
+  TNode node(address);
+  int64_t now = 1'000'000'000;
+  node.Core.Now = [&] { return now; };
+  node.Start(NodeConfig(address, {address}));
+  auto s = TPeer::ConnectFrom(silent, address);
+  auto b = TPeer::ConnectFrom(bound, address);
+  auto w = TPeer::ConnectFrom(wrong, address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(CHANGE_SERVER).empty() && !w->Texts(CHANGE_SERVER).empty(); }));
+  b->Send(BIND_ACCOUNT, "5 " + bound);
+  w->Send(BIND_ACCOUNT, "5 10.9.9.9");
+  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty() && !w->Texts(BIND_ADDRESS).empty(); }));
+  ASSERT_NE(ClientFrom(node, silent), nullptr);
+
+  now += kFirstMessageDeadline;
+  EXPECT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, silent) == nullptr; }));
+  EXPECT_NE(ClientFrom(node, bound), nullptr);
+  EXPECT_NE(ClientFrom(node, wrong), nullptr);
+
+  now += 600;
+  EXPECT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, wrong) == nullptr; }));
+  EXPECT_NE(ClientFrom(node, bound), nullptr);
+}
+
 TEST(NetCoreBounds, TheCompressedPackagesOfAMessageShareOneInflationCap) {
   TPlainMainLoop loop;
   const std::string address = BoundsAddress(42), serverAddress = BoundsAddress(43);

@@ -37,7 +37,9 @@ TEST(NetCoreServer, BindsAnAccountOnlyToTheAddressItComesFrom) {
   ASSERT_NE(ClientFrom(node, near), nullptr);
   EXPECT_EQ(ClientFrom(node, near)->AccountID, 42);
   EXPECT_EQ(ClientFrom(node, near)->BindAddress, near);
-  EXPECT_EQ(ClientFrom(node, far)->AccountID, 42);
+  // Refused as a bind, it gets no account either: an account would exempt it
+  // from the accountless lifetime.
+  EXPECT_EQ(ClientFrom(node, far)->AccountID, 0);
   EXPECT_EQ(ClientFrom(node, far)->BindAddress, "");
   EXPECT_EQ(node.Count("Binded Account: 42 to " + near), 1u);
 }
@@ -174,7 +176,9 @@ TEST(NetCoreServer, DropsAccountlessClientsTenMinutesAfterTheirAccept) {
   auto b = TPeer::ConnectFrom(bound, address);
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.Clients().size() == 3; }));
   b->Send(BIND_ACCOUNT, "5 " + bound);
-  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty(); }));
+  // The idle one speaks, but binds nothing: it outlives the first-message deadline.
+  a->Send(ECHO, std::string("here"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty() && !a->Texts(ECHO).empty(); }));
 
   now = 1600;
   auto c = TPeer::ConnectFrom(TestAddress(17), address);
@@ -329,22 +333,39 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     EXPECT_FALSE(node.Core.IsServer());
   }
   {
-    // The cap on accepted connections: a whole number of at least one, back
-    // to its default on a switch that does not name it.
+    // The caps on accepted connections: each a whole number of at least one,
+    // back to its default on a switch that does not name it.
     TNode node(TestAddress(23));
-    const auto withCap = [](const nlohmann::json& cap) {
-      return nlohmann::json{{"net", {{"server-enabled", false}, {"max-clients", cap}}}};
+    const struct {
+      const char* Key;
+      size_t (TNetCore::*Cap)() const;
+      size_t Default;
+    } caps[] = {
+        {"max-clients", &TNetCore::MaxClients, kDefaultMaxClients},
+        {"max-clients-per-address", &TNetCore::MaxClientsPerAddress, kDefaultMaxClientsPerAddress},
+        {"max-held-bytes-per-address", &TNetCore::MaxHeldBytesPerAddress, kDefaultMaxHeldBytesPerAddress},
     };
-    node.Start(withCap(3));
-    EXPECT_EQ(node.Core.MaxClients(), 3u);
-    node.Start({{"net", {{"server-enabled", false}}}});
-    EXPECT_EQ(node.Core.MaxClients(), kDefaultMaxClients);
-    node.Start(withCap(5000));
-    node.Start(withCap(nullptr));
-    EXPECT_EQ(node.Core.MaxClients(), kDefaultMaxClients);
-    for (const nlohmann::json& cap : {nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2.5),
-                                      nlohmann::json("10"), nlohmann::json(UINT64_MAX)})
-      EXPECT_THROW(node.Start(withCap(cap)), EConvertError) << cap;
+    for (const auto& c : caps) {
+      const auto withCap = [&](const nlohmann::json& cap) {
+        return nlohmann::json{{"net", {{"server-enabled", false}, {c.Key, cap}}}};
+      };
+      node.Start(withCap(3));
+      EXPECT_EQ((node.Core.*c.Cap)(), 3u) << c.Key;
+      node.Start({{"net", {{"server-enabled", false}}}});
+      EXPECT_EQ((node.Core.*c.Cap)(), c.Default) << c.Key;
+      node.Start(withCap(5000));
+      node.Start(withCap(nullptr));
+      EXPECT_EQ((node.Core.*c.Cap)(), c.Default) << c.Key;
+      for (const nlohmann::json& cap : {nlohmann::json(0), nlohmann::json(-1), nlohmann::json(2.5),
+                                        nlohmann::json("10"), nlohmann::json(UINT64_MAX)}) {
+        try {
+          node.Start(withCap(cap));
+          ADD_FAILURE() << c.Key << " " << cap;
+        } catch (const EConvertError& e) {
+          EXPECT_EQ(e.Message(), "invalid value \"net." + std::string(c.Key) + "\"");
+        }
+      }
+    }
   }
   TNode wrongType(TestAddress(24));
   for (const nlohmann::json& config : {nlohmann::json{{"servers", "10.0.0.1"}}, nlohmann::json{{"net", "on"}},

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "HostilePeerSupport.h"
 #include "Net.MessageBuffers.h"
@@ -67,13 +68,18 @@ void AllowDescriptors(rlim_t count) {
 // The freed memory the sanitizer's allocator holds back from reuse in the node (its quarantine).
 constexpr int64_t kQuarantineMiB = 16;
 
+// Places for every connection of one address: the tests of what many
+// connections cost the node take them all from one address.
+const nlohmann::json kPlacesForAll = {{"max-clients-per-address", 100'000}};
+
 class NetHostilePeers : public testing::Test {
  protected:
   // Starts the node at `address` with at most `descriptors` open files when not
   // 0, connects the well-formed client from `clientAddress` and takes the idle
   // figure. The node is a server of its own unless it is given `servers`.
+  // The node's `net` settings add `net` to its own.
   void StartNode(const std::string& address, const std::string& clientAddress, rlim_t descriptors = 0,
-                 std::vector<std::string> servers = {}) {
+                 std::vector<std::string> servers = {}, const nlohmann::json& net = nlohmann::json::object()) {
     OwnServer = servers.empty();
     if (OwnServer) servers = {address};
     // The sanitizer's allocator keeps freed memory for itself unless told otherwise.
@@ -95,7 +101,9 @@ class NetHostilePeers : public testing::Test {
               "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072")
                  .c_str(),
              1);
+    ::setenv("ZT_NODE_NET", net.dump().c_str(), 1);
     Node = std::make_unique<TNodeProcess>(address, Root.Path() + "/node", servers);
+    ::unsetenv("ZT_NODE_NET");
     if (tunables)
       ::setenv("GLIBC_TUNABLES", savedTunables.c_str(), 1);
     else
@@ -151,7 +159,7 @@ class NetHostilePeers : public testing::Test {
 
 TEST_F(NetHostilePeers, AHundredConnectionsAnnouncingTheLargestMessageHoldLittle) {
   const std::string address = BoundsAddress(50), attacker = BoundsAddress(52);
-  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(51)));
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(51), 0, {}, kPlacesForAll));
   constexpr int64_t kBound = 64 * kMiB;
   std::vector<THostileConnection> peers;
   for (int i = 1; i <= 100; ++i) {
@@ -173,7 +181,7 @@ TEST_F(NetHostilePeers, AHundredConnectionsAnnouncingTheLargestMessageHoldLittle
 TEST_F(NetHostilePeers, TenThousandSilentConnectionsHoldLittle) {
   const std::string address = BoundsAddress(53), attacker = BoundsAddress(55);
   AllowDescriptors(10'500);
-  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(54)));
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(54), 0, {}, kPlacesForAll));
   // A silent connection may cost the node 64 KiB; it keeps 1,000 of them.
   constexpr int64_t kBound = 1000 * 64 * 1024;
   // A second wave finds the memory of the first free again: what the node keeps
@@ -207,7 +215,7 @@ TEST_F(NetHostilePeers, TenThousandSilentConnectionsHoldLittle) {
 TEST_F(NetHostilePeers, MoreConnectionsThanDescriptorsNeverStopTheListener) {
   const std::string address = BoundsAddress(56), attacker = BoundsAddress(58);
   AllowDescriptors(2'000);
-  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(57), 1024));
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(57), 1024, {}, kPlacesForAll));
   std::vector<THostileConnection> peers;
   for (int i = 0; i < 1100; ++i) peers.emplace_back(attacker, address);
   // The node has taken its descriptors up to the limit.
@@ -294,6 +302,74 @@ TEST_F(NetHostilePeers, JunkRequestsForAnUnreachableServerHoldLittle) {
   peers.clear();
   // The queue keeps what it took, within the bound.
   EXPECT_TRUE(ComesBack(kBound)) << "idle " << Idle << ", grown by " << Growth();
+}
+
+// One address that opens thousands of connections, silent or bound to an
+// address not their own, keeps only its own places: a node restarted at another
+// address joins the server while they go on.
+TEST_F(NetHostilePeers, ThousandsOfConnectionsFromOneAddressKeepNoOtherNodeOut) {
+  const std::string address = BoundsAddress(69), other = BoundsAddress(71), attacker = BoundsAddress(72);
+  AllowDescriptors(2'500);
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(70)));
+  const int64_t height = Node->Status().Height;
+  const std::string folder = Root.Path() + "/other";
+  const auto joined = [&](const TNodeProcess& n) { return n.Synced(height) && n.Status().Server == address; };
+  auto node = std::make_unique<TNodeProcess>(other, folder, std::vector<std::string>{address});
+  ASSERT_TRUE(WaitFor(
+      Loop, [&] { return joined(*node); }, 60s))
+      << node->Report();
+  node.reset();
+
+  const std::string text = "7 10.9.9.9";
+  const TBytes wrongBind = FramedPackages(BIND_ACCOUNT, {TBytes(text.begin(), text.end())});
+  std::vector<THostileConnection> peers;
+  for (int i = 0; i < 1000; ++i) {
+    peers.emplace_back(attacker, address);
+    peers.emplace_back(attacker, address);
+    peers.back().Send(wrongBind);
+    if (i % 100 == 0) RunFor(Loop, 10ms);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  node = std::make_unique<TNodeProcess>(other, folder, std::vector<std::string>{address});
+  // Well before the deadline of silent connections, which is not what lets it in.
+  EXPECT_TRUE(WaitFor(
+      Loop, [&] { return joined(*node); }, 20s))
+      << node->Report() << Node->Report();
+  RecordProperty("join_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count()));
+  EXPECT_TRUE(Served());
+}
+
+// Parts of messages that 300 connections of one address hold stay within that
+// address's bound, so a well-formed client's large message is read while they
+// still hold them.
+TEST_F(NetHostilePeers, PartsHeldFromOneAddressLeaveOtherPeersServed) {
+  const std::string address = BoundsAddress(73), attacker = BoundsAddress(75);
+  // Places for every holder: the bound on the bytes they hold is what is tried.
+  ASSERT_NO_FATAL_FAILURE(StartNode(address, BoundsAddress(74), 0, {}, kPlacesForAll));
+  constexpr int kHolders = 300;
+  constexpr size_t kPart = 600 << 10;
+  static_assert(kHolders * kPart > kMaxUnhandledBytes);
+  std::vector<THostileConnection> holders;
+  for (int i = 0; i < kHolders; ++i) holders.emplace_back(attacker, address);
+  TBytes wire = Announcement(kMaxMessageSize);
+  wire.resize(8 + kPart, 0x77);
+  SendToAll(holders, wire, Loop);
+  // What was sent is taken in as far as it will be.
+  RunFor(Loop, 1s);
+
+  const size_t before = Client->Texts(ECHO).size();
+  const auto start = std::chrono::steady_clock::now();
+  Client->Send(ECHO, TBytes(4 * kMiB, 'g'));
+  EXPECT_TRUE(WaitFor(
+      Loop, [&] { return Client->Texts(ECHO).size() > before; }, 60s))
+      << Node->Report();
+  RecordProperty("echo_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count()));
+  // Read while the holders hold their parts, not once some were closed.
+  EXPECT_EQ(std::count_if(holders.begin(), holders.end(), [](const auto& h) { return h.Closed(); }), 0);
 }
 
 }  // namespace

@@ -342,4 +342,42 @@ TEST(StreamSocket, PeersThatHoldPartsOfMessagesPastTheBudgetAreClosedInTime) {
   EXPECT_TRUE(client.Connected());
 }
 
+// Parts of messages held by the connections of one address count against that
+// address's bound: past it they wait, so that they cannot take the whole budget,
+// and a peer at another address is read at once while they still hold them.
+TEST(StreamSocket, PartsHeldByOneAddressLeaveTheBudgetToOthers) {
+  constexpr int kHolders = 300;
+  constexpr size_t kPart = 600 << 10, kBound = 16 << 20, kMessage = 4 << 20;
+  static_assert(kHolders * kPart > kMaxUnhandledBytes + kMessage);
+  TPlainMainLoop loop;
+  TTestServer<> server;
+  const std::string attacker = BoundsAddress(67), honest = BoundsAddress(68);
+  std::map<std::string, size_t> received, closed;
+  server.Setup = [&](TStreamSocket& s) {
+    s.MaxHeldBytesPerAddress = kBound;
+    s.OnReceived = [&](TTCPSocket& socket) { ++received[socket.RemoteAddress()]; };
+    s.OnClose = [&](TTCPSocket& socket) { ++closed[socket.RemoteAddress()]; };
+    s.OnExcept = [&](TTCPSocket& socket) { ++closed[socket.RemoteAddress()]; };
+  };
+  std::vector<THostileConnection> holders;
+  for (int i = 0; i < kHolders; ++i) holders.emplace_back(attacker, "127.0.0.1", 0, server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == kHolders; }));
+  TBytes wire = Announcement(kMaxMessageSize);
+  wire.resize(8 + kPart, 0x77);
+  SendToAll(holders, wire, loop);
+  // What was sent is taken in as far as it will be.
+  RunFor(loop, 1s);
+
+  TStreamSocket client;
+  client.SourceAddress = honest;
+  client.Connect("127.0.0.1", server.Port());
+  ASSERT_TRUE(WaitFor(loop, [&] { return client.Connected() && server.Accepted.size() == kHolders + 1; }));
+  client.SendPackage(TBytes(kMessage, 0x55), 502);
+  EXPECT_TRUE(WaitFor(
+      loop, [&] { return received[honest] == 1; }, kMaxHeldPartWait + 20s));
+  // Read while every holder still holds its part, not once some were closed.
+  EXPECT_EQ(closed[attacker], 0u);
+  EXPECT_EQ(received[attacker], 0u);
+}
+
 }  // namespace

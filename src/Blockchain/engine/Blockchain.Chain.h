@@ -142,6 +142,10 @@ struct TCachePair {
 // The updates of a chain in cached-update mode. Additional[k] is the block with
 // index MemoryIndex + k; Updated holds blocks below MemoryIndex that were
 // rewritten, one pair per index, in the order of their first rewrite.
+//
+// Marks (a transaction and its savepoints) are kept as the sizes at the mark
+// and an undo record of each cached block rewritten since, so that opening,
+// keeping and undoing one costs what changed since, not the whole cache.
 template <typename T>
 class TCache {
  public:
@@ -154,6 +158,8 @@ class TCache {
     Additional.clear();
     Updated.clear();
     FUpdatedPositions.clear();
+    FMarks.clear();
+    FUndo.clear();
   }
 
   // Appends `block`; returns its index.
@@ -174,8 +180,17 @@ class TCache {
 
   // Replaces the cached block of `index`, or caches the rewrite of a file block.
   void Update(int64_t index, const T& block) {
-    if (const T* cached = Find(index)) {
-      CopyRecord(const_cast<T&>(*cached), block);
+    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size())) {
+      const size_t at = size_t(index - MemoryIndex);
+      // A block added since the innermost mark goes with it; an older one is restored.
+      if (!FMarks.empty() && at < FMarks.back().Additional) Remember(true, at, Additional[at]);
+      CopyRecord(Additional[at], block);
+      return;
+    }
+    if (const auto found = FUpdatedPositions.find(index); found != FUpdatedPositions.end()) {
+      TCachePair<T>& pair = Updated[found->second];
+      if (!FMarks.empty() && found->second < FMarks.back().Updated) Remember(false, found->second, pair.Value);
+      CopyRecord(pair.Value, block);
       return;
     }
     FUpdatedPositions.emplace(index, Updated.size());
@@ -184,9 +199,51 @@ class TCache {
     CopyRecord(Updated.back().Value, block);
   }
 
-  TCache Clone() const { return *this; }
+  // Opens a mark: RollbackToMark returns the cache to its state now.
+  void Mark() { FMarks.push_back({MemoryIndex, Additional.size(), Updated.size(), FUndo.size()}); }
+  size_t Marks() const { return FMarks.size(); }
+  // Returns the cache to the state of the innermost mark and drops the mark.
+  void RollbackToMark() {
+    const TMark mark = FMarks.back();
+    FMarks.pop_back();
+    // Newest first, so that a block rewritten twice gets its value at the mark.
+    for (size_t i = FUndo.size(); i-- > mark.Undo;) {
+      const TUndo& undo = FUndo[i];
+      CopyRecord(undo.Added ? Additional[undo.Position] : Updated[undo.Position].Value, undo.Value);
+    }
+    FUndo.resize(mark.Undo);
+    Additional.resize(mark.Additional);
+    for (size_t i = mark.Updated; i < Updated.size(); ++i) FUpdatedPositions.erase(Updated[i].Key);
+    Updated.resize(mark.Updated);
+    MemoryIndex = mark.MemoryIndex;
+  }
+  // Drops the innermost mark and keeps what changed since; an outer mark can
+  // still undo it.
+  void DropMark() {
+    FMarks.pop_back();
+    if (FMarks.empty()) FUndo.clear();
+  }
 
  private:
+  struct TMark {
+    int64_t MemoryIndex;
+    size_t Additional, Updated, Undo;
+  };
+  // A cached block rewritten while a mark was open: where it is and what it was.
+  struct TUndo {
+    bool Added;  // in Additional, else in Updated
+    size_t Position;
+    T Value;
+  };
+
+  void Remember(bool added, size_t position, const T& value) {
+    // Zeroed first and copied as a byte image: the padding is hashed too.
+    FUndo.emplace_back();
+    FUndo.back().Added = added;
+    FUndo.back().Position = position;
+    CopyRecord(FUndo.back().Value, value);
+  }
+
   const T* Find(int64_t index) const {
     // Compared before subtracting: an index read from a block may be near the
     // bottom of the range.
@@ -198,6 +255,8 @@ class TCache {
 
   // Key → element of Updated, so that lookups do not scan.
   std::unordered_map<int64_t, size_t> FUpdatedPositions;
+  std::vector<TMark> FMarks;
+  std::vector<TUndo> FUndo;
 };
 
 // End of a for-in over a chain.
@@ -264,7 +323,7 @@ class TBaseChain : public TChain {
       : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io), FIO(io) {
     if (!F.Exists()) CreateChain();
   }
-  // Frees an open transaction's snapshot; the chain file closes with the object.
+  // Drops the cache with an open transaction's marks; the chain file closes with the object.
   ~TBaseChain() override { ResetCache(); }
 
   // Switching on starts an empty cache at the file's count; switching on again
@@ -313,7 +372,7 @@ class TBaseChain : public TChain {
     CheckAccess();
     CheckCachedUpdates();
     CheckNotInTransaction();
-    RollbackCache = Cache.Clone();
+    Cache.Mark();
   }
 
   void RestartTransaction() override {
@@ -325,35 +384,32 @@ class TBaseChain : public TChain {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    RollbackCache.reset();
-    Savepoints.clear();
+    while (Cache.Marks() > 0) Cache.DropMark();
   }
 
   void RollbackTransaction() override {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Cache = std::move(*RollbackCache);
-    RollbackCache.reset();
-    Savepoints.clear();
+    while (Cache.Marks() > 0) Cache.RollbackToMark();
   }
 
+  // The transaction is the outermost mark of the cache, its savepoints the others.
   void Savepoint() override {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Savepoints.push_back(Cache.Clone());
+    Cache.Mark();
   }
 
   void RollbackToSavepoint() override {
     CheckSavepoint();
-    Cache = std::move(Savepoints.back());
-    Savepoints.pop_back();
+    Cache.RollbackToMark();
   }
 
   void ReleaseSavepoint() override {
     CheckSavepoint();
-    Savepoints.pop_back();
+    Cache.DropMark();
   }
 
   void RangeReset() override {
@@ -701,18 +757,14 @@ class TBaseChain : public TChain {
     FEnumerationIndex = walk.PreviousIndex;
   }
 
-  void ResetCache() {
-    Cache.Clear();
-    RollbackCache.reset();
-    Savepoints.clear();
-  }
-  void CheckNotInTransaction() const { Require(!RollbackCache, "transaction started"); }
-  void CheckInTransaction() const { Require(bool(RollbackCache), "transaction not started"); }
+  void ResetCache() { Cache.Clear(); }
+  void CheckNotInTransaction() const { Require(Cache.Marks() == 0, "transaction started"); }
+  void CheckInTransaction() const { Require(Cache.Marks() > 0, "transaction not started"); }
   void CheckSavepoint() const {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Require(!Savepoints.empty(), "no savepoint");
+    Require(Cache.Marks() > 1, "no savepoint");
   }
 
   int64_t FRangeStart = 0;
@@ -726,8 +778,6 @@ class TBaseChain : public TChain {
   TChainFile F;
   TFileIO& FIO;
   TCache<T> Cache;
-  std::optional<TCache<T>> RollbackCache;
-  std::vector<TCache<T>> Savepoints;
 
  private:
   // Records an enumeration reads from the file at a time: about 256 KiB, so

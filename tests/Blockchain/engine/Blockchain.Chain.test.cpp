@@ -537,6 +537,50 @@ TEST_F(Chain, SavepointsUndoOnlyTheUpdatesSinceThem) {
   chain->CommitTransaction();
 }
 
+// A rollback restores every block rewritten since its mark to its value at the
+// mark, however often it was rewritten and whether it was appended, rewritten
+// from the file before or appended between two marks.
+TEST_F(Chain, RollbacksRestoreEachRewrittenBlockToItsValueAtTheMark) {
+  auto chain = MakeChain(3);
+  chain->SetCachedUpdates(true);
+  TBlock appended = Block(7);
+  chain->Add(appended);           // index 3, in the cache before the transaction
+  chain->Update(1, Block(11));    // a file block rewritten before it
+  chain->StartTransaction();
+  for (int value : {30, 31}) chain->Update(3, Block(value));
+  chain->Update(1, Block(12));
+  chain->Update(2, Block(20));
+  chain->Savepoint();
+  TBlock between = Block(8);
+  chain->Add(between);            // index 4, between the transaction and the savepoint
+  chain->Savepoint();
+  chain->Update(4, Block(80));
+  chain->Update(3, Block(32));
+  chain->ReleaseSavepoint();
+  chain->RollbackToSavepoint();   // back to the first savepoint
+  EXPECT_EQ(chain->Count(), 4);
+  EXPECT_EQ(chain->Get(3).Data.Value, 31);
+  EXPECT_EQ(chain->Get(1).Data.Value, 12);
+  chain->Add(between);
+  chain->Update(4, Block(81));
+  chain->RollbackTransaction();
+  EXPECT_EQ(chain->Count(), 4);
+  EXPECT_EQ(chain->Get(1).Data.Value, 11);
+  EXPECT_EQ(chain->Get(2).Data.Value, 2);
+  EXPECT_EQ(chain->Get(3).Data.Value, 7);
+  // What a committed transaction rewrote stays, and a later rollback keeps it.
+  chain->StartTransaction();
+  chain->Update(3, Block(33));
+  chain->CommitTransaction();
+  chain->StartTransaction();
+  chain->Update(3, Block(34));
+  chain->RollbackTransaction();
+  EXPECT_EQ(chain->Get(3).Data.Value, 33);
+  chain->ApplyUpdates();
+  EXPECT_EQ(chain->Get(1).Data.Value, 11);
+  EXPECT_EQ(chain->Get(3).Data.Value, 33);
+}
+
 // A batch whose write fails part-way leaves no appended block in the file: the
 // chain counts what it counted before, and the next batch appends where it should.
 TEST_F(Chain, FailedApplyUpdatesLeavesNoTornBlock) {

@@ -6,13 +6,15 @@
 //
 //   node_harness <address> <folder> <server,server,...> [account]
 //
-// The chain data lives in "<folder>/data", the log in "<folder>/logs".
+// The chain data lives in "<folder>/data", the log in "<folder>/logs". A JSON
+// object in ZT_NODE_NET adds its settings to the node's "net" ones.
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -94,7 +96,9 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "node: %s\n", error.what());
         }
       };
-      const nlohmann::json config = {{"servers", SplitAtCommas(argv[3])}, {"net", {{"ip4", address}}}};
+      nlohmann::json config = {{"servers", SplitAtCommas(argv[3])}, {"net", {{"ip4", address}}}};
+      if (const char* net = std::getenv("ZT_NODE_NET"); net != nullptr && *net != 0)
+        config["net"].update(nlohmann::json::parse(net));
       exchange.OnTerminate = [&] { loop.Terminate(); };
       exchange.OnTransactionsUnconfirmed = [&](const TData& requests) {
         std::ofstream file(folder + "/unconfirmed", std::ios::app);
