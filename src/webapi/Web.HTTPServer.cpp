@@ -217,46 +217,50 @@ uint32_t THTTPServerClient::ReadTimeout() {
   return uint32_t(std::clamp<int64_t>(due, 1, FReadTimeout));
 }
 
+// Hands the next request to the handlers; a request answered here without them
+// is followed at once by the next one, or ends the connection when its answer
+// says so.
 void THTTPServerClient::ProcessNext() {
-  if (FBusy || FPending.empty() || FClosing || FClosed) return;
-  FCurrent = std::move(FPending.front().Request);
-  const int32_t refusal = FPending.front().Refusal;
-  FPending.pop_front();
-  CountBuffered();
-  FCurrent->Merge();
-  if (FOnRequest) FOnRequest(*this);
-  // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
-  // leaves the stream at an unknown place, so that connection always closes.
-  FKeepConnection =
-      FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
-  if (FKeepConnection) {
-    const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
-    FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
-    SetKeepAliveTimeout(FKeepAliveGranted);
-  }
-  if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
-    FBusy = true;
-    Queue([self = shared_from_this()] { self->RunHandlers(); });
-    return;
-  }
-  // Answered here without a handler; a response of its own, as the connection's
-  // may still be held by a handler of an earlier request.
-  Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
-  response.Protocol = "HTTP/1.1";
-  response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
-  if (refusal == 413)
-    response.SetResult(413, "Payload Too Large");
-  else if (refusal == 503)
-    response.SetResult(503, "Service Unavailable");
-  else if (refusal != 0)
-    response.SetResult(400, "Bad Request");
-  else
-    response.SetResult(505, "HTTP Version Not Supported");
-  response.Send();
-  FCurrent.reset();
-  if (!FKeepConnection) {
-    FClosing = true;
-    if (FOutput.empty()) Shutdown();
+  while (!FBusy && !FPending.empty() && !FClosing && !FClosed) {
+    FCurrent = std::move(FPending.front().Request);
+    const int32_t refusal = FPending.front().Refusal;
+    FPending.pop_front();
+    CountBuffered();
+    FCurrent->Merge();
+    if (FOnRequest) FOnRequest(*this);
+    // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
+    // leaves the stream at an unknown place, so that connection always closes.
+    FKeepConnection =
+        FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
+    if (FKeepConnection) {
+      const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
+      FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
+      SetKeepAliveTimeout(FKeepAliveGranted);
+    }
+    if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
+      FBusy = true;
+      Queue([self = shared_from_this()] { self->RunHandlers(); });
+      return;
+    }
+    // Answered here without a handler; a response of its own, as the connection's
+    // may still be held by a handler of an earlier request.
+    Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
+    response.Protocol = "HTTP/1.1";
+    response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
+    if (refusal == 413)
+      response.SetResult(413, "Payload Too Large");
+    else if (refusal == 503)
+      response.SetResult(503, "Service Unavailable");
+    else if (refusal != 0)
+      response.SetResult(400, "Bad Request");
+    else
+      response.SetResult(505, "HTTP Version Not Supported");
+    response.Send();
+    FCurrent.reset();
+    if (!FKeepConnection) {
+      FClosing = true;
+      if (FOutput.empty()) Shutdown();
+    }
   }
 }
 

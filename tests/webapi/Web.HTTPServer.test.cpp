@@ -110,6 +110,33 @@ TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
   EXPECT_EQ(seen, (std::vector<std::string>{"/a:xy", "/b:z"}));
 }
 
+// A request answered without a handler (an unsupported version) is followed by
+// the requests pipelined behind it, or ends the connection, as its answer says.
+TEST(HTTPServer, GoesOnAfterAnAnswerWithoutAHandler) {
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = OkHandler;
+  const std::string kept = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  {
+    TRawSocket client = fixture.Connect();
+    client.SendAll(BytesOf("GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /ok HTTP/2.0\r\n"
+                           "Connection: keep-alive\r\n\r\n" + kept));
+    const auto responses = ReadResponses(fixture.Loop, client, 3);
+    ASSERT_EQ(responses.size(), 3u);
+    EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(responses[1].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(responses[2].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive"));
+  }
+  // The peer's close is seen at once, not at the keep-alive time-out.
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 5s));
+  TRawSocket closing = fixture.Connect();
+  closing.SendAll(BytesOf("GET /ok HTTP/1.0\r\n\r\n" + kept));
+  EXPECT_EQ(fixture.NextResponse(closing),
+            "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_TRUE(fixture.WaitClosed(closing));
+  EXPECT_TRUE(closing.Received.empty());
+  fixture.Drain();
+}
+
 TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
   THTTPServerFixture fixture;
   Http::TResponse* held = nullptr;
