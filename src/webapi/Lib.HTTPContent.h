@@ -171,6 +171,9 @@ class TResponse : public TContent {
 
   bool FSuspended = false;
   bool FStreaming = false;  // the head of a body sent in parts went out
+  // The address of the peer of the connection that answers with this
+  // response; empty outside a connection. Kept across Reset.
+  std::string PeerAddress;
   TStreamMethod FStreamMethod;
   int32_t ResultCode = 0;
   std::string ResultText;

@@ -81,6 +81,15 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* group, co
   return m == g->end() || m->is_null() ? nullptr : &*m;
 }
 
+// The whole number "http.<name>" from `least` to `most`, or `fallback` when absent.
+int64_t HttpSetting(const nlohmann::json& config, const char* name, int64_t least, int64_t most, int64_t fallback) {
+  const nlohmann::json* value = Member(config, "http", name);
+  if (value == nullptr) return fallback;
+  if (!value->is_number_integer() || value->get<int64_t>() < least || value->get<int64_t>() > most)
+    throw EConvertError(std::string("invalid value \"http.") + name + "\"");
+  return value->get<int64_t>();
+}
+
 }  // namespace
 
 TWebApiCore::TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWebAccessCore& webAccessCore,
@@ -348,6 +357,9 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
   HTTPCore.FMaxConnections = kDefaultMaxConnections;
+  HTTPCore.FMaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+  HTTPCore.FLeastStreamRate = kDefaultLeastStreamBytesPerSecond;
+  HTTPCore.FStreamRateWindow = kDefaultStreamRateWindowMs;
   if (!jsConfig.is_object()) return;
   FHttpEnabled = GetConfigBool(jsConfig, "http.enabled", FHttpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
@@ -358,11 +370,14 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
     FHttpPort = static_cast<uint16_t>(value);
   }
   FDataSignRequire = GetConfigBool(jsConfig, "data.sign_require", FDataSignRequire);
-  if (const nlohmann::json* count = Member(jsConfig, "http", "max_connections")) {
-    if (!count->is_number_integer() || count->get<int64_t>() < 1)
-      throw EConvertError("invalid value \"http.max_connections\"");
-    HTTPCore.FMaxConnections = size_t(count->get<int64_t>());
-  }
+  HTTPCore.FMaxConnections = size_t(HttpSetting(jsConfig, "max_connections", 1, INT32_MAX, kDefaultMaxConnections));
+  HTTPCore.FMaxConnectionsPerAddress = size_t(
+      HttpSetting(jsConfig, "max_connections_per_address", 1, INT32_MAX, kDefaultMaxConnectionsPerAddress));
+  HTTPCore.FLeastStreamRate =
+      HttpSetting(jsConfig, "stream_least_rate", 0, INT32_MAX, kDefaultLeastStreamBytesPerSecond);
+  // In seconds in the settings, at most an hour.
+  HTTPCore.FStreamRateWindow =
+      uint32_t(HttpSetting(jsConfig, "stream_rate_window", 1, 3600, kDefaultStreamRateWindowMs / 1000) * 1000);
 }
 
 bool TWebApiCore::DoRequest(Http::TRequest& request, Http::TResponse& response) {

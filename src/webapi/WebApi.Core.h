@@ -72,7 +72,8 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore(const TWebApiCore&) = delete;
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
-  // Reads http.enabled, http.port, http.max_connections and data.sign_require (a null `jsConfig` gives
+  // Reads http.enabled, http.port, http.max_connections, http.max_connections_per_address,
+  // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null `jsConfig` gives
   // the defaults), starts or stops the server, opens the store of used signed
   // commands in `netDataPath` (where the key files are read too) and passes the
   // switch on to OnSwitchNetwork.
