@@ -454,6 +454,10 @@ TEST(HTTPServer, AnswersANewcomerWhileOnePeerHoldsThousandsOfConnections) {
     THTTPServerFixture fixture;
     fixture.Server.FMaxConnectionsPerAddress = perAddress;
     fixture.Server.FOnApiRequest = OkHandler;
+    // The peer's connections stay for the whole test, however slow the machine:
+    // only making room lets the newcomer in.
+    fixture.Server.FHeadTimeout = 600000;
+    fixture.Server.FReadTimeout = 600000;
     const std::string hostile = Loopback(28, 150), fresh = Loopback(28, 151);
     std::vector<TRawSocket> trickling, idle;
     const auto open = [&](std::vector<TRawSocket>& into, const std::string& first) {
