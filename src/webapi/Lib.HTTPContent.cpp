@@ -76,31 +76,6 @@ TFraming ReadFraming(std::string_view head) {
 
 std::string SizeText(const TBytes& bytes) { return std::to_string(bytes.size()) + " bytes"; }
 
-TBytes DecodeChunked(const TBytes& in) {
-  const std::string_view text = AsText(in);
-  const int64_t length = static_cast<int64_t>(in.size());
-  TBytes out;
-  out.reserve(in.size());
-  size_t pos = 0;
-  while (true) {
-    const size_t found = text.find("\r\n", pos);
-    if (found == std::string_view::npos) break;
-    const int64_t a = static_cast<int64_t>(found);
-    if (a <= 0 || a > length - 3) break;
-    int64_t size = 0;
-    const std::string line(text.substr(pos, found - pos));
-    if (line.empty() || line.size() > 15 ||
-        line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      size = 0;
-    else
-      size = std::stoll(line, nullptr, 16);
-    if (size <= 0 || size > length - a - 7) break;
-    out.insert(out.end(), in.begin() + a + 2, in.begin() + a + 2 + size);
-    pos = static_cast<size_t>(a + 2 + size + 2);
-  }
-  return out;
-}
-
 void AppendChunk(TBytes& out, std::string_view data) {
   if (data.empty()) return;
   char size[24];
@@ -124,6 +99,8 @@ void Http::TContent::Reset() {
   FContentReaded = 0;
   FContentLength = 0;
   FRefusal = 0;
+  FChunkStep = TChunkStep::Size;
+  FChunkScan = FChunkDecoded = FChunkLeft = FTrailerLength = 0;
   FContentType.clear();
   FComposes.clear();
   ResourceName.clear();
@@ -261,10 +238,7 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
     DoContent();
     FState = TState::stNone;
   } else if (FState == TState::stChunked) {
-    if (Content.size() > static_cast<size_t>(kMaxContentLength)) {
-      Refuse(413);
-    } else if (AsText(Content).ends_with(kLastChunk)) {
-      Content = DecodeChunked(Content);
+    if (ReadChunks(surplus)) {
       DoContent();
       FState = TState::stNone;
     }
@@ -275,6 +249,57 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
 
   if (FState == TState::stNone) DoComplete();
   return result;
+}
+
+bool Http::TContent::ReadChunks(TBytes& surplus) {
+  const std::string_view text = AsText(Content);
+  for (;;) {
+    if (FChunkStep == TChunkStep::Data) {
+      if (text.size() - FChunkScan < FChunkLeft + 2) return false;
+      if (text.substr(FChunkScan + FChunkLeft, 2) != "\r\n") return Refuse(400), false;
+      // The data only ever moves down, over framing already read.
+      std::memmove(Content.data() + FChunkDecoded, Content.data() + FChunkScan, FChunkLeft);
+      FChunkDecoded += FChunkLeft;
+      FChunkScan += FChunkLeft + 2;
+      FChunkStep = TChunkStep::Size;
+      continue;
+    }
+    const size_t lineEnd = text.find("\r\n", FChunkScan);
+    const size_t length = (lineEnd == std::string_view::npos ? text.size() : lineEnd) - FChunkScan;
+    if (FChunkStep == TChunkStep::Trailer) {
+      // Trailers are read past, never kept: they may not change the head.
+      if (FTrailerLength + length > kMaxTrailerLength) return Refuse(400), false;
+      if (lineEnd == std::string_view::npos) return false;
+      FTrailerLength += length + 2;
+      FChunkScan = lineEnd + 2;
+      if (length != 0) continue;
+      surplus.assign(Content.begin() + ptrdiff_t(FChunkScan), Content.end());
+      Content.resize(FChunkDecoded);
+      return true;
+    }
+    if (length > kMaxChunkLineLength) return Refuse(400), false;
+    if (lineEnd == std::string_view::npos) return false;
+    // A hexadecimal size; extensions after ";" are ignored.
+    const std::string_view line = text.substr(FChunkScan, length);
+    const size_t semicolon = line.find(';');
+    std::string_view size = line.substr(0, semicolon);
+    if (semicolon != std::string_view::npos) size = size.substr(0, size.find_last_not_of(" \t") + 1);
+    if (size.empty() || size.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+      return Refuse(400), false;
+    size.remove_prefix(std::min(size.find_first_not_of('0'), size.size()));
+    if (size.size() > 8) return Refuse(413), false;
+    uint64_t value = 0;
+    for (const char c : size) value = value * 16 + uint64_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    FChunkScan = lineEnd + 2;
+    if (value == 0) {
+      FChunkStep = TChunkStep::Trailer;
+      continue;
+    }
+    // Refused before the chunk's data is buffered.
+    if (FChunkDecoded + value > uint64_t(kMaxContentLength)) return Refuse(413), false;
+    FChunkLeft = size_t(value);
+    FChunkStep = TChunkStep::Data;
+  }
 }
 
 void Http::TRequest::Reset() {

@@ -22,9 +22,10 @@ constexpr size_t kMaxHeaderLength = 10000;
 
 std::string SizeText(const TBytes& bytes);
 
-// The concatenated data of the chunks of a chunked body, up to the first chunk
-// whose size line is not a plain hexadecimal size or that does not fit.
-TBytes DecodeChunked(const TBytes& in);
+// The longest size line of a chunk (its extensions included), and the most
+// bytes of trailers after the last chunk; past either the body is refused (400).
+constexpr size_t kMaxChunkLineLength = 1024;
+constexpr size_t kMaxTrailerLength = kMaxHeaderLength;
 // Appends `data` to `out` as one chunk of chunked transfer coding; nothing for
 // empty data, whose chunk would end the body.
 void AppendChunk(TBytes& out, std::string_view data);
@@ -68,8 +69,8 @@ class TContent {
   const THeaders& Headers() const { return FHeaders; }
   const std::string& Composes() const { return FComposes; }
   const std::string& ContentType() const { return FContentType; }
-  // 400 (negative length) or 413 (body over kMaxContentLength) when the last
-  // message was refused instead of read; 0 otherwise.
+  // 400 (a bad length or chunk framing) or 413 (body over kMaxContentLength)
+  // when the last message was refused instead of read; 0 otherwise.
   int32_t Refusal() const { return FRefusal; }
 
   TEvent FOnHeader, FOnContent, FOnComplete, FOnDestroy;
@@ -95,6 +96,11 @@ class TContent {
   // One feed without the surplus that follows a complete message.
   int32_t Feed(const uint8_t* data, size_t count, TBytes& surplus);
   void Refuse(int32_t status);
+  // Reads the chunk framing of the bytes buffered so far, moving each chunk's
+  // data down over the framing before it; true once the last chunk and its
+  // trailers are read, the bytes after them put in `surplus`. Refuses the
+  // message on a malformed size, a missing line end or framing past its bounds.
+  bool ReadChunks(TBytes& surplus);
 
   TState FState = TState::stNone;
   int32_t FHeaderLength = 0;
@@ -102,6 +108,14 @@ class TContent {
   int32_t FContentReaded = 0;
   int32_t FRefusal = 0;
   THeaders FHeaders;
+  // A chunked body: where the framing not yet read starts in Content, the end
+  // of the data decoded before it, and the data still due of the chunk read.
+  enum class TChunkStep { Size, Data, Trailer };
+  TChunkStep FChunkStep = TChunkStep::Size;
+  size_t FChunkScan = 0;
+  size_t FChunkDecoded = 0;
+  size_t FChunkLeft = 0;
+  size_t FTrailerLength = 0;
 };
 
 class TRequest : public TContent {
@@ -157,6 +171,9 @@ class TResponse : public TContent {
 
   bool FSuspended = false;
   bool FStreaming = false;  // the head of a body sent in parts went out
+  // The address of the peer of the connection that answers with this
+  // response; empty outside a connection. Kept across Reset.
+  std::string PeerAddress;
   TStreamMethod FStreamMethod;
   int32_t ResultCode = 0;
   std::string ResultText;

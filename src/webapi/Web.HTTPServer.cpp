@@ -23,6 +23,9 @@ constexpr size_t kMaxPendingOutput = 1024 * 1024;
 // A request buffer larger than this is freed once its request is done, so
 // that an idle connection holds little.
 constexpr size_t kKeptBufferBytes = 64 * 1024;
+// Sockets accepted past the server's number of connections, while the main
+// thread chooses which connection gives way to each: more are closed at once.
+constexpr size_t kAcceptedBeyondMax = 64;
 
 // Connection objects are destroyed on the main thread, where their events and
 // the handlers that may hold their responses run; a call queued from the last
@@ -44,8 +47,11 @@ void DestroyOnMainThread(THTTPServerClient* client) {
 
 struct THTTPServerClient::TImpl {
   explicit TImpl(asio::io_context& io) : Strand(asio::make_strand(io)), Socket(Strand) {}
-  ~TImpl() {
-    if (OpenSockets) --*OpenSockets;
+  ~TImpl() { Uncount(); }
+  // The socket stops counting towards the server's open ones: at its end, or
+  // once it gives way, so that the newcomer after it is not refused meanwhile.
+  void Uncount() {
+    if (const auto open = std::exchange(OpenSockets, nullptr)) --*open;
   }
   asio::strand<asio::io_context::executor_type> Strand;
   asio::ip::tcp::socket Socket;
@@ -78,6 +84,7 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
     FRemoteAddress = remote.address().to_string();
     FRemotePort = remote.port();
   }
+  FResponse.PeerAddress = FRemoteAddress;
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
   // Replies are written at once where the socket takes them (QueueOutput).
   FImpl->Socket.non_blocking(true, ec);
@@ -141,6 +148,15 @@ void THTTPServerClient::Shutdown() {
 void THTTPServerClient::Continue() {
   ProcessNext();
   if ((!FBusy || FHeld) && FPending.empty() && FOutputSize < kMaxPendingOutput && !FClosing) StartReading();
+  NoteWaiting();
+}
+
+void THTTPServerClient::NoteWaiting() {
+  const Http::TContent::TState state = FRequest.State();
+  const bool waiting = !FBusy && FPending.empty() && FOutput.empty() && !FClosing &&
+                       (state == Http::TContent::TState::stNone || state == Http::TContent::TState::stHeader);
+  if (waiting && !FWaiting) FWaitingSince = FTimers.Now();
+  FWaiting = waiting;
 }
 
 void THTTPServerClient::StartReading() {
@@ -167,8 +183,8 @@ void THTTPServerClient::StartReading() {
 void THTTPServerClient::DoReceived(size_t count) {
   const uint64_t completed = FCompleted;
   FRequest.DoRead(FImpl->Buffer.data(), count);
+  NoteProgress(count, FCompleted != completed);
   if (FCompleted != completed) {
-    FInBody = false;
     if (FRequest.State() == Http::TContent::TState::stNone && FRequest.Content.capacity() > kKeptBufferBytes)
       TBytes().swap(FRequest.Content);
   }
@@ -200,63 +216,82 @@ bool THTTPServerClient::CountBuffered() {
   return grown <= 0 || total <= FBufferedBudget;
 }
 
-uint32_t THTTPServerClient::ReadTimeout() {
+void THTTPServerClient::NoteProgress(size_t count, bool completed) {
   const Http::TContent::TState state = FRequest.State();
+  const uint32_t now = FTimers.Now();
+  // A head or body that began in this read began now, also after a request
+  // that this read completed.
+  if (state != Http::TContent::TState::stHeader) {
+    FInHead = false;
+  } else if (!FInHead || completed) {
+    FInHead = true;
+    FHeadStart = now;
+  }
   if (state != Http::TContent::TState::stContentLength && state != Http::TContent::TState::stChunked) {
     FInBody = false;
-    return FReadTimeout;
+    return;
   }
-  const uint32_t now = FTimers.Now();
-  if (!FInBody) {
+  if (!FInBody || completed) {
     FInBody = true;
-    FBodyStart = now;
+    FBodyRate.Start(now);
   }
-  // When the body would fall below its least rate if nothing more came.
-  const int64_t due = kBodyRateGraceMs + int64_t(FRequest.Content.size()) * 1000 / kMinBodyBytesPerSecond -
-                      int64_t(uint32_t(now - FBodyStart));
+  FBodyRate.Add(now, int64_t(count));
+}
+
+uint32_t THTTPServerClient::ReadTimeout() {
+  const uint32_t now = FTimers.Now();
+  int64_t due = FReadTimeout;
+  if (FInHead)
+    due = int64_t(FHeadTimeout) - int64_t(uint32_t(now - FHeadStart));
+  else if (FInBody)
+    due = FBodyRate.Due(now);
   return uint32_t(std::clamp<int64_t>(due, 1, FReadTimeout));
 }
 
+// Hands the next request to the handlers; a request answered here without them
+// is followed at once by the next one, or ends the connection when its answer
+// says so.
 void THTTPServerClient::ProcessNext() {
-  if (FBusy || FPending.empty() || FClosing || FClosed) return;
-  FCurrent = std::move(FPending.front().Request);
-  const int32_t refusal = FPending.front().Refusal;
-  FPending.pop_front();
-  CountBuffered();
-  FCurrent->Merge();
-  if (FOnRequest) FOnRequest(*this);
-  // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
-  // leaves the stream at an unknown place, so that connection always closes.
-  FKeepConnection =
-      FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
-  if (FKeepConnection) {
-    const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
-    FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
-    SetKeepAliveTimeout(FKeepAliveGranted);
-  }
-  if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
-    FBusy = true;
-    Queue([self = shared_from_this()] { self->RunHandlers(); });
-    return;
-  }
-  // Answered here without a handler; a response of its own, as the connection's
-  // may still be held by a handler of an earlier request.
-  Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
-  response.Protocol = "HTTP/1.1";
-  response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
-  if (refusal == 413)
-    response.SetResult(413, "Payload Too Large");
-  else if (refusal == 503)
-    response.SetResult(503, "Service Unavailable");
-  else if (refusal != 0)
-    response.SetResult(400, "Bad Request");
-  else
-    response.SetResult(505, "HTTP Version Not Supported");
-  response.Send();
-  FCurrent.reset();
-  if (!FKeepConnection) {
-    FClosing = true;
-    if (FOutput.empty()) Shutdown();
+  while (!FBusy && !FPending.empty() && !FClosing && !FClosed) {
+    FCurrent = std::move(FPending.front().Request);
+    const int32_t refusal = FPending.front().Refusal;
+    FPending.pop_front();
+    CountBuffered();
+    FCurrent->Merge();
+    if (FOnRequest) FOnRequest(*this);
+    // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
+    // leaves the stream at an unknown place, so that connection always closes.
+    FKeepConnection =
+        FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
+    if (FKeepConnection) {
+      const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
+      FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
+      SetKeepAliveTimeout(FKeepAliveGranted);
+    }
+    if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
+      FBusy = true;
+      Queue([self = shared_from_this()] { self->RunHandlers(); });
+      return;
+    }
+    // Answered here without a handler; a response of its own, as the connection's
+    // may still be held by a handler of an earlier request.
+    Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
+    response.Protocol = "HTTP/1.1";
+    response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
+    if (refusal == 413)
+      response.SetResult(413, "Payload Too Large");
+    else if (refusal == 503)
+      response.SetResult(503, "Service Unavailable");
+    else if (refusal != 0)
+      response.SetResult(400, "Bad Request");
+    else
+      response.SetResult(505, "HTTP Version Not Supported");
+    response.Send();
+    FCurrent.reset();
+    if (!FKeepConnection) {
+      FClosing = true;
+      if (FOutput.empty()) Shutdown();
+    }
   }
 }
 
@@ -375,6 +410,15 @@ void THTTPServerClient::DoSendPart(Http::TResponse& response, std::string part, 
   }
   asio::post(FImpl->Strand, [self = std::move(self), bytes = std::move(bytes), last = step == Last,
                              onReady = std::move(onReady)]() mutable {
+    if (!self->FStreaming) {
+      self->FStreaming = true;
+      self->FStreamRate.Start(self->FTimers.Now());
+    }
+    if (last) {
+      // The last part waits within the write time-out, as any reply does.
+      self->FStreaming = false;
+      self->FTimers.SetTimer(self.get(), TTimers::kStreamTimer, 0);
+    }
     self->QueueOutput(std::move(bytes));
     if (last) return self->ReleaseHeld();
     if (self->FClosed) return;
@@ -382,6 +426,13 @@ void THTTPServerClient::DoSendPart(Http::TResponse& response, std::string part, 
     self->CheckReady();
   });
   if (step == Last && FOnResponse) FOnResponse(*this, response);
+}
+
+void THTTPServerClient::NoteStreamed(size_t count) {
+  if (!FStreaming || FOutput.empty()) return FTimers.SetTimer(this, TTimers::kStreamTimer, 0);
+  const uint32_t now = FTimers.Now();
+  FStreamRate.Add(now, int64_t(count));
+  FTimers.SetTimer(this, TTimers::kStreamTimer, std::max<uint32_t>(FStreamRate.Due(now), 1));
 }
 
 void THTTPServerClient::CheckReady() {
@@ -399,12 +450,16 @@ void THTTPServerClient::QueueOutput(TBytes bytes) {
     sent = FImpl->Socket.send(asio::buffer(bytes), 0, ec);
     if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return Shutdown();
     if (sent == bytes.size()) return;
+    // What waits for the peer from now is measured from now: a peer that took
+    // all there was kept up.
+    if (FStreaming) FStreamRate.Start(FTimers.Now());
   }
   FOutputSize += bytes.size() - sent;
   if (FOutputTotal) *FOutputTotal += int64_t(bytes.size() - sent);
   FOutput.push_back(std::move(bytes));
   if (FOutput.size() == 1) {
     FOutputOffset = sent;
+    NoteStreamed(sent);
     WriteNext();
   }
 }
@@ -424,9 +479,11 @@ void THTTPServerClient::WriteNext() {
                             if (self->FOutputTotal) *self->FOutputTotal -= int64_t(count);
                             self->FOutputOffset += count;
                             self->CheckReady();
-                            if (self->FOutputOffset < self->FOutput.front().size()) return self->WriteNext();
-                            self->FOutput.pop_front();
-                            self->FOutputOffset = 0;
+                            if (self->FOutputOffset == self->FOutput.front().size()) {
+                              self->FOutput.pop_front();
+                              self->FOutputOffset = 0;
+                            }
+                            self->NoteStreamed(count);
                             if (!self->FOutput.empty()) return self->WriteNext();
                             self->FTimers.SetTimer(self.get(), TTimers::kWriteTimer, 0);
                             if (self->FClosing) return self->Shutdown();
@@ -489,9 +546,10 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
   listener->Acceptor.async_accept(socket->Socket, [listener, socket](const asio::error_code& ec) {
     if (ec == asio::error::operation_aborted || !listener->Acceptor.is_open()) return;
     if (!ec) {
-      // Past the server's number of connections the newcomer is closed at
-      // once, before it costs more than its socket.
-      if (listener->OpenSockets->load() >= listener->MaxConnections) {
+      // Far past the server's number of connections the newcomer is closed at
+      // once, before it costs more than its socket; up to there the main thread
+      // finds it a place (DoAccept).
+      if (listener->OpenSockets->load() >= listener->MaxConnections + kAcceptedBeyondMax) {
         asio::error_code ignored;
         socket->Socket.close(ignored);
         return Listen(listener);
@@ -512,12 +570,29 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
 }
 
 void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
+  asio::error_code ec;
+  const auto remote = socket->Socket.remote_endpoint(ec);
+  if (ec) return;  // gone already; the socket closes with its last owner
+  const std::string address = remote.address().to_string();
+  const auto placesOf = FPlacesByAddress.find(address);
+  const bool placed = (placesOf == FPlacesByAddress.end() || placesOf->second < FMaxConnectionsPerAddress ||
+                       GiveWay(address)) &&
+                      (FPlaces < FMaxConnections || GiveWay({}));
+  if (!placed) {
+    ApiLog("No place for " + address);
+    return;
+  }
   std::shared_ptr<THTTPServerClient> client(new THTTPServerClient(std::move(socket), FTimers),
                                             DestroyOnMainThread);
+  client->FWaitingSince = FTimers.Now();
+  ++FPlaces;
+  ++FPlacesByAddress[address];
   client->FKeepAliveTimeout = 10;
   client->FKeepAlive = true;
   client->FReadTimeout = FReadTimeout;
   client->FWriteTimeout = FWriteTimeout;
+  client->FHeadTimeout = FHeadTimeout;
+  client->FStreamRate = TRateWindow(FStreamRateWindow, FLeastStreamRate);
   client->FBufferedTotal = FBufferedTotal;
   client->FBufferedBudget = FBufferedBudget;
   client->FOutputTotal = FOutputTotal;
@@ -529,6 +604,7 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   };
   client->OnClose = [this](THTTPServerClient& c) {
     ApiLog(c.ToString() + " close");
+    Release(c);
     FConnections.remove_if([&](const auto& item) { return item.get() == &c; });
   };
   client->OnExcept = [](THTTPServerClient& c, const std::string& message) {
@@ -543,6 +619,33 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   ApiLog("Clients: " + std::to_string(FConnections.size()));
   ApiLog("Remote Host: " + client->RemoteAddress() + ":" + std::to_string(client->RemotePort()));
   asio::post(client->FImpl->Strand, [client] { client->StartReading(); });
+}
+
+bool THTTPCore::GiveWay(const std::string& address) {
+  const uint32_t now = FTimers.Now();
+  THTTPServerClient* oldest = nullptr;
+  uint32_t longest = 0;
+  for (const auto& client : FConnections) {
+    if (client->FPlaceReleased || !client->FWaiting || (!address.empty() && client->RemoteAddress() != address)) continue;
+    const uint32_t waited = now - client->FWaitingSince;
+    if (oldest == nullptr || waited > longest) {
+      oldest = client.get();
+      longest = waited;
+    }
+  }
+  if (oldest == nullptr) return false;
+  ApiLog(oldest->ToString() + " gives way");
+  Release(*oldest);
+  oldest->FImpl->Uncount();
+  oldest->Abort();
+  return true;
+}
+
+void THTTPCore::Release(THTTPServerClient& client) {
+  if (std::exchange(client.FPlaceReleased, true)) return;
+  --FPlaces;
+  const auto places = FPlacesByAddress.find(client.RemoteAddress());
+  if (places != FPlacesByAddress.end() && --places->second == 0) FPlacesByAddress.erase(places);
 }
 
 bool THTTPCore::HandleRequest(Http::TRequest& request, Http::TResponse& response, THTTPServerClient&) {

@@ -16,14 +16,22 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "Lib.HTTPContent.h"
+#include "Web.RateWindow.h"
 #include "Web.Timers.h"
 
 class THTTPServerClient;
 
-// The connections a server keeps open by default; the next is closed at once.
+// The connections a server keeps open by default, in all and from one peer
+// address. Past either, the connection that has waited longest for a whole
+// request (idle after a reply, or still sending its head) is closed to make
+// room for the newcomer; when none waits, the newcomer is closed at once.
 constexpr size_t kDefaultMaxConnections = 1000;
+constexpr size_t kDefaultMaxConnectionsPerAddress = 64;
+// The longest a request's head may take from its first byte, however it trickles.
+constexpr uint32_t kHeadTimeoutMs = 10000;
 // The bytes of requests buffered across all connections of a server; the
 // connection whose bytes pass it is answered 503 and closed.
 constexpr int64_t kMaxBufferedRequestBytes = 64 * 1024 * 1024;
@@ -31,11 +39,15 @@ constexpr int64_t kMaxBufferedRequestBytes = 64 * 1024 * 1024;
 // after them is written: a peer that reads slowly, or not at all, holds the
 // writer back rather than the node's memory.
 constexpr size_t kStreamAheadBytes = 256 * 1024;
-// The slowest a request body may arrive: after a grace of kBodyRateGraceMs it
-// must have brought this many bytes a second, else the connection is closed
-// as at a read time-out.
+// The slowest a request body may arrive: once its first kBodyRateWindowMs have
+// passed, every window of that length must bring this many bytes a second,
+// else the connection is closed as at a read time-out.
 constexpr int64_t kMinBodyBytesPerSecond = 1024;
-constexpr int64_t kBodyRateGraceMs = 10000;
+constexpr uint32_t kBodyRateWindowMs = 10000;
+// The slowest a peer may take a reply sent in parts while some of it waits
+// for the peer, measured likewise over a window; a slower one is closed.
+constexpr int64_t kDefaultLeastStreamBytesPerSecond = 4096;
+constexpr uint32_t kDefaultStreamRateWindowMs = 30000;
 
 class IMiddleware {
  public:
@@ -78,6 +90,7 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   uint32_t FReadTimeout = 30000;
   // The longest the peer may take no bytes of pending output, in milliseconds.
   uint32_t FWriteTimeout = 30000;
+  uint32_t FHeadTimeout = kHeadTimeoutMs;
 
  private:
   friend class THTTPCore;
@@ -89,8 +102,18 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   // Counts the request bytes this connection buffers into the server's total;
   // false when that passed its budget.
   bool CountBuffered();
-  // The read time-out for the bytes received so far: a body must keep its rate.
+  // Notes where the bytes just read left the request being read: in its head
+  // since when, or in its body at what rate.
+  void NoteProgress(size_t count, bool completed);
+  // The read time-out for the bytes received so far: a head must end by its
+  // deadline, a body must keep its rate.
   uint32_t ReadTimeout();
+  // Strand: whether the connection waits for a whole request, and since when,
+  // for the server to choose which one gives way to a newcomer.
+  void NoteWaiting();
+  // Strand: counts output taken by the peer into the rate of a reply sent in
+  // parts and arms or ends its time-out.
+  void NoteStreamed(size_t count);
   // Strand: the handled request is done; closes when `close`, else takes the next.
   void EndRequest(bool close);
   void StartReading();
@@ -129,8 +152,17 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   bool FReading = false;
   uint64_t FCompleted = 0;    // requests the parser completed
   bool FReadTimerSet = true;  // armed at accept
-  bool FInBody = false;       // strand: a request's body is arriving, since FBodyStart
-  uint32_t FBodyStart = 0;
+  bool FInHead = false;       // strand: a request's head is arriving, since FHeadStart
+  uint32_t FHeadStart = 0;
+  bool FInBody = false;  // strand: a request's body is arriving, at FBodyRate
+  TRateWindow FBodyRate{kBodyRateWindowMs, kMinBodyBytesPerSecond};
+  bool FStreaming = false;  // strand: a reply sent in parts is being written
+  TRateWindow FStreamRate{kDefaultStreamRateWindowMs, kDefaultLeastStreamBytesPerSecond};
+  // Set on the strand, read on the main thread: the connection waits for a
+  // whole request (idle, or its head arriving), since the tick FWaitingSince.
+  std::atomic<bool> FWaiting = true;
+  std::atomic<uint32_t> FWaitingSince = 0;
+  bool FPlaceReleased = false;  // main thread: closed, or giving way; no longer counted
   // The server's count of buffered request bytes, shared by its connections,
   // and this connection's part of it (strand only).
   std::shared_ptr<std::atomic<int64_t>> FBufferedTotal;
@@ -178,17 +210,30 @@ class THTTPCore final : public IMiddleware {
   // The read and write time-outs armed for every new connection, in milliseconds.
   uint32_t FReadTimeout = 30000;
   uint32_t FWriteTimeout = 30000;
+  uint32_t FHeadTimeout = kHeadTimeoutMs;
+  // The least rate of a reply sent in parts and the window it is measured over.
+  int64_t FLeastStreamRate = kDefaultLeastStreamBytesPerSecond;
+  uint32_t FStreamRateWindow = kDefaultStreamRateWindowMs;
   // Taken by Start: connections open at once, and bytes of requests buffered.
   size_t FMaxConnections = kDefaultMaxConnections;
   int64_t FBufferedBudget = kMaxBufferedRequestBytes;
+  size_t FMaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
 
  private:
   struct TListener;
   static void Listen(const std::shared_ptr<TListener>& listener);
   void DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket);
+  // Closes the connection (of `address` when not empty) that has waited
+  // longest for a whole request; false when none waits.
+  bool GiveWay(const std::string& address);
+  // Main thread: a connection stops holding its place.
+  void Release(THTTPServerClient& client);
 
   TTimers& FTimers;
   std::list<std::shared_ptr<THTTPServerClient>> FConnections;  // main thread only
+  // Main thread: the connections that hold a place (not given way), in all and by address.
+  size_t FPlaces = 0;
+  std::unordered_map<std::string, size_t> FPlacesByAddress;
   std::shared_ptr<std::atomic<int64_t>> FBufferedTotal = std::make_shared<std::atomic<int64_t>>(0);
   std::shared_ptr<std::atomic<int64_t>> FOutputTotal = std::make_shared<std::atomic<int64_t>>(0);
   // The sockets accepted and not yet freed, counted on the I/O threads.

@@ -18,11 +18,12 @@ void DoClientTimeout(THTTPServerClient& client, int32_t code) {
   const char* what = code == TTimers::kKeepAliveTimer ? " keepalive-timeout"
                      : code == TTimers::kReadTimer    ? " read-timeout"
                      : code == TTimers::kWriteTimer   ? " write-timeout"
+                     : code == TTimers::kStreamTimer  ? " stream-rate-timeout"
                                                       : " timeout";
   ApiLog(client.ToString() + what);
   // A closing connection still writes its output, within the write time-out;
   // past that, what is queued would wait for a peer that does not read.
-  if (code == TTimers::kWriteTimer)
+  if (code == TTimers::kWriteTimer || code == TTimers::kStreamTimer)
     client.Abort();
   else
     client.Close();

@@ -24,7 +24,7 @@ uint32_t SystemTick();
 
 class TTimers {
  public:
-  enum : int32_t { kKeepAliveTimer = 1, kReadTimer = 2, kWriteTimer = 3 };
+  enum : int32_t { kKeepAliveTimer = 1, kReadTimer = 2, kWriteTimer = 3, kStreamTimer = 4 };
   struct TTimer {
     THTTPServerClient* Client;
     int32_t Code;
@@ -39,7 +39,8 @@ class TTimers {
   void SetTimer(THTTPServerClient* client, int32_t code, uint32_t ms);
   void RemoveClient(THTTPServerClient* client);
   // Main thread: closes the connection of every timer whose tick has come;
-  // a write time-out closes it at once, dropping the replies not yet written.
+  // a write or stream time-out closes it at once, dropping the replies not yet
+  // written.
   void CheckTimers();
   // How long the thread waits next; UINT32_MAX without timers.
   uint32_t Interval() const;

@@ -81,6 +81,15 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* group, co
   return m == g->end() || m->is_null() ? nullptr : &*m;
 }
 
+// The whole number "http.<name>" from `least` to `most`, or `fallback` when absent.
+int64_t HttpSetting(const nlohmann::json& config, const char* name, int64_t least, int64_t most, int64_t fallback) {
+  const nlohmann::json* value = Member(config, "http", name);
+  if (value == nullptr) return fallback;
+  if (!value->is_number_integer() || value->get<int64_t>() < least || value->get<int64_t>() > most)
+    throw EConvertError(std::string("invalid value \"http.") + name + "\"");
+  return value->get<int64_t>();
+}
+
 }  // namespace
 
 TWebApiCore::TWebApiCore(TBlockchain& blockchain, TQueriesCore& queriesCore, IWebAccessCore& webAccessCore,
@@ -347,12 +356,16 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
 
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
-  HTTPCore.FMaxConnections = kDefaultMaxConnections;
-  ReadSettings(jsConfig, FHttpEnabled, FHttpPort, FDataSignRequire, HTTPCore.FMaxConnections);
+  THttpLimits limits;
+  ReadSettings(jsConfig, FHttpEnabled, FHttpPort, FDataSignRequire, limits);
+  HTTPCore.FMaxConnections = limits.MaxConnections;
+  HTTPCore.FMaxConnectionsPerAddress = limits.MaxConnectionsPerAddress;
+  HTTPCore.FLeastStreamRate = limits.LeastStreamRate;
+  HTTPCore.FStreamRateWindow = limits.StreamRateWindow;
 }
 
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled, uint16_t& httpPort,
-                               bool& dataSignRequire, size_t& maxConnections) {
+                               bool& dataSignRequire, THttpLimits& limits) {
   if (!jsConfig.is_object()) return;
   httpEnabled = GetConfigBool(jsConfig, "http.enabled", httpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
@@ -363,19 +376,21 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
     httpPort = static_cast<uint16_t>(value);
   }
   dataSignRequire = GetConfigBool(jsConfig, "data.sign_require", dataSignRequire);
-  if (const nlohmann::json* count = Member(jsConfig, "http", "max_connections")) {
-    if (!count->is_number_integer() || count->get<int64_t>() < 1)
-      throw EConvertError("invalid value \"http.max_connections\"");
-    maxConnections = size_t(count->get<int64_t>());
-  }
+  limits.MaxConnections = size_t(HttpSetting(jsConfig, "max_connections", 1, INT32_MAX, kDefaultMaxConnections));
+  limits.MaxConnectionsPerAddress =
+      size_t(HttpSetting(jsConfig, "max_connections_per_address", 1, INT32_MAX, kDefaultMaxConnectionsPerAddress));
+  limits.LeastStreamRate = HttpSetting(jsConfig, "stream_least_rate", 0, INT32_MAX, kDefaultLeastStreamBytesPerSecond);
+  // In seconds in the settings, at most an hour.
+  limits.StreamRateWindow =
+      uint32_t(HttpSetting(jsConfig, "stream_rate_window", 1, 3600, kDefaultStreamRateWindowMs / 1000) * 1000);
 }
 
 void TWebApiCore::CheckConfig(const nlohmann::json& jsConfig) {
   bool flag = false;
   uint16_t port = 0;
-  size_t count = 0;
+  THttpLimits limits;
   std::string text;
-  ReadSettings(jsConfig, flag, port, flag, count);
+  ReadSettings(jsConfig, flag, port, flag, limits);
   TWebApiNft::ReadSignSettings(jsConfig, flag, text);
   if (jsConfig.is_object()) TWebApiStaking::ReadSignSettings(jsConfig, flag, text);
 }

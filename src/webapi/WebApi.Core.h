@@ -72,7 +72,8 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore(const TWebApiCore&) = delete;
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
-  // Reads http.enabled, http.port, http.max_connections and data.sign_require (a null `jsConfig` gives
+  // Reads http.enabled, http.port, http.max_connections, http.max_connections_per_address,
+  // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null `jsConfig` gives
   // the defaults), starts or stops the server, opens the store of used signed
   // commands in `netDataPath` (where the key files are read too) and passes the
   // switch on to OnSwitchNetwork.
@@ -181,10 +182,17 @@ class TWebApiCore final : public IWebApiCore {
     std::function<void(const std::string& argument, const std::string& body, Http::TResponse& response)> Handler;
   };
   struct TSignedBody;
+  // What the settings give of the HTTP server's bounds.
+  struct THttpLimits {
+    size_t MaxConnections = kDefaultMaxConnections;
+    size_t MaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+    int64_t LeastStreamRate = kDefaultLeastStreamBytesPerSecond;
+    uint32_t StreamRateWindow = kDefaultStreamRateWindowMs;
+  };
 
   void ReadSettings(const nlohmann::json& jsConfig);
   static void ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled, uint16_t& httpPort,
-                           bool& dataSignRequire, size_t& maxConnections);
+                           bool& dataSignRequire, THttpLimits& limits);
   void AddBuiltInRoutes();
   void CreateHandlers();
   void AddHandlerRoutes();

@@ -35,14 +35,22 @@ void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
   // still writing into it has lost its request.
   Remove(&response);
   auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
-  job->Running = RunningCount() < kMaxRunningReplies;
-  if (job->Running && WriteSlice(*job)) {
+  if (WriteSlice(*job)) {
     response.AddContentJson(job->Out);
     return;
   }
+  // A waiting job keeps its first slice until its turn.
+  job->Running = HasPlace(response.PeerAddress);
   FJobs.push_back(job);
   HoldReply(response, [this, held = &response] { Remove(held); });
   if (job->Running) Deliver(job, false);
+}
+
+bool TSlicedReplies::HasPlace(const std::string& peer) const {
+  return RunningCount() < kMaxRunningReplies &&
+         (peer.empty() || std::none_of(FJobs.begin(), FJobs.end(), [&](const auto& job) {
+            return job->Running && job->Response->PeerAddress == peer;
+          }));
 }
 
 size_t TSlicedReplies::RunningCount() const {
@@ -119,8 +127,9 @@ std::shared_ptr<TSlicedReplies::TJob> TSlicedReplies::Remove(const Http::TRespon
       auto job = std::move(*it);
       FJobs.erase(it);
       if (job->Running) {
-        const auto next =
-            std::find_if(FJobs.begin(), FJobs.end(), [](const auto& waiting) { return !waiting->Running; });
+        const auto next = std::find_if(FJobs.begin(), FJobs.end(), [this](const auto& waiting) {
+          return !waiting->Running && HasPlace(waiting->Response->PeerAddress);
+        });
         if (next != FJobs.end()) {
           (*next)->Running = true;
           Queue(*next);

@@ -40,8 +40,8 @@ struct TSliceLimit {
   int64_t Records;
   std::chrono::steady_clock::time_point End;
 };
-// The sliced replies written at once; later ones wait, in the order they came,
-// until one of those ends.
+// The sliced replies written at once, and at most one of them for a peer
+// address; later ones wait, in the order they came, until one of those ends.
 constexpr size_t kMaxRunningReplies = 4;
 
 // Reserves room in `out` for a reply of `total` parts of which `done` are
@@ -64,10 +64,11 @@ class TSlicedReplies {
   TSlicedReplies(const TSlicedReplies&) = delete;
   TSlicedReplies& operator=(const TSlicedReplies&) = delete;
 
-  // Writes the first slice at once while fewer than kMaxRunningReplies run: a
-  // reply that fits in it becomes the JSON body of `response` here, and a
-  // failure of it is raised to the caller. Otherwise holds `response` and,
-  // once its turn has come, writes one more slice per main-loop turn. A
+  // Writes the first slice at once: a reply that fits in it becomes the JSON
+  // body of `response` here, never waiting for a place, and a failure of it is
+  // raised to the caller. Otherwise holds `response` and, once it has a place
+  // (fewer than kMaxRunningReplies run, none for its peer address), writes one
+  // more slice per main-loop turn. A
   // response that streams (TResponse::Streams) gets each slice as a part when
   // the connection is ready for it; a later failure then breaks the reply off.
   // Any other gets the reply when whole, or the error reply of a failure.
@@ -96,8 +97,10 @@ class TSlicedReplies {
   void Deliver(const std::shared_ptr<TJob>& job, bool whole);
   // Ends a job on a failure of its writer.
   void Fail(const std::shared_ptr<TJob>& job, const std::string& message);
+  // Whether a job for `peer` may run now.
+  bool HasPlace(const std::string& peer) const;
   // Takes the job of `response` out of the held ones; null when none. The
-  // first waiting job then runs if there is room.
+  // first waiting job that has a place then runs.
   std::shared_ptr<TJob> Remove(const Http::TResponse* response);
 
   std::list<std::shared_ptr<TJob>> FJobs;  // in the order they came

@@ -56,15 +56,6 @@ size_t OpenDescriptors(pid_t pid) {
   return count;
 }
 
-// Room for `count` descriptors in this process, which holds the peers.
-void AllowDescriptors(rlim_t count) {
-  rlimit limit{};
-  ::getrlimit(RLIMIT_NOFILE, &limit);
-  if (limit.rlim_cur >= count) return;
-  limit.rlim_cur = std::min(count, limit.rlim_max);
-  ::setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 // The freed memory the sanitizer's allocator holds back from reuse in the node (its quarantine).
 constexpr int64_t kQuarantineMiB = 16;
 

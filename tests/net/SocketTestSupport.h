@@ -6,9 +6,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -77,6 +79,16 @@ struct TTestServer {
   }
   uint16_t Port() const { return Listener.Port(); }
 };
+
+// Room for `count` descriptors in this process, which holds both ends of its
+// connections: the soft limit is raised as far as the hard one allows.
+inline void AllowDescriptors(rlim_t count) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur >= count) return;
+  limit.rlim_cur = std::min(count, limit.rlim_max);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 // A blocking-free POSIX connection or listener on 127.0.0.1.
 class TRawSocket {

@@ -100,16 +100,25 @@ struct THTTPServerFixture {
   }
 };
 
-// A plain POSIX connection to `address`:`port`; a `receiveBuffer` other than 0
-// keeps the socket's receive window that small, so that a peer that does not
-// read fills it soon.
-inline TRawSocket ConnectToAddress(const std::string& address, uint16_t port, int receiveBuffer = 0) {
+// A plain POSIX connection to `address`:`port`, from the loopback address
+// `from` when given (the server sees it as the peer's address); a
+// `receiveBuffer` other than 0 keeps the socket's receive window that small, so
+// that a peer that does not read fills it soon.
+inline TRawSocket ConnectToAddress(const std::string& address, uint16_t port, int receiveBuffer = 0,
+                                   const std::string& from = {}) {
   TRawSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
   if (receiveBuffer != 0)
     ::setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  if (!from.empty()) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+        ::bind(socket.Fd(), reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)
+      throw std::runtime_error("raw bind to " + from + " failed");
+  }
   if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1 ||
       ::connect(socket.Fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
     throw std::runtime_error("raw connect to " + address + " failed");

@@ -143,8 +143,8 @@ TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
   // A chunked body that passes the cap is refused as it grows.
   TRecordingParser chunked;
   chunked.Feed("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
-  const std::string block(1024 * 1024, 'x');
-  for (int i = 0; i <= kMaxContentLength / static_cast<int>(block.size()) && chunked.Done.empty(); ++i)
+  const std::string block = "100000\r\n" + std::string(1024 * 1024, 'x') + "\r\n";
+  for (int i = 0; i <= kMaxContentLength / (1024 * 1024) && chunked.Done.empty(); ++i)
     chunked.Feed(block);
   ASSERT_EQ(chunked.Done.size(), 1u);
   EXPECT_EQ(chunked.Done[0].Refusal, 413);
@@ -192,16 +192,49 @@ TEST(HTTPContent, FramesEveryBodyOneWayOrRefusesIt) {
   }
 }
 
-TEST(HTTPContent, DecodeChunkedStopsAtBadSizes) {
-  auto decode = [](const std::string& text) {
-    const TBytes out = DecodeChunked(TBytes(text.begin(), text.end()));
-    return std::string(out.begin(), out.end());
+// A chunked body ends at its zero-size chunk and nowhere else: data that looks
+// like the last chunk and a request is data, whatever the reads' boundaries.
+TEST(HTTPContent, ReadsTheChunkFraming) {
+  struct TCase {
+    const char* Name;
+    std::string Body;           // after the head
+    int32_t Refusal;            // of the first message
+    std::vector<std::string> Bodies;  // of the completed messages, in order
   };
-  EXPECT_EQ(decode("5\r\nhello\r\n0\r\n\r\n"), "hello");
-  EXPECT_EQ(decode("3\r\nabc\r\n3;x=1\r\ndef\r\n0\r\n\r\n"), "abc");
-  EXPECT_EQ(decode("ff\r\nabc\r\n0\r\n\r\n"), "");
-  EXPECT_EQ(decode("zz\r\nabc\r\n"), "");
-  EXPECT_EQ(decode(""), "");
+  const std::string next = "GET /next HTTP/1.1\r\n\r\n";
+  const TCase cases[] = {
+      {"extensions ignored", "3\r\nabc\r\n3;x=1\r\ndef\r\n3 ; y\r\nghi\r\n0\r\n\r\n", 0, {"abcdefghi"}},
+      {"sizes in either case, leading zeros", "000A\r\n0123456789\r\nb\r\n0123456789a\r\n0\r\n\r\n", 0,
+       {"01234567890123456789a"}},
+      {"the last chunk inside data", "b\r\n0\r\n\r\nGET /x\r\n0\r\n\r\n" + next, 0, {"0\r\n\r\nGET /x", ""}},
+      {"trailers read past", "2\r\nab\r\n0\r\nX-Sum: 1\r\nY: 2\r\n\r\n" + next, 0, {"ab", ""}},
+      {"size not hexadecimal", "zz\r\nabc\r\n", 400, {""}},
+      {"size empty", "\r\nabc\r\n", 400, {""}},
+      {"size with a sign", "+3\r\nabc\r\n", 400, {""}},
+      {"blank after a size without extension", "3 \r\nabc\r\n", 400, {""}},
+      {"data longer than its size", "ff\r\nabc\r\n0\r\n\r\n" + std::string(300, 'z'), 400, {""}},
+      {"no line end after data", "3\r\nabcd\r\n", 400, {""}},
+      {"size line past its bound", std::string(kMaxChunkLineLength + 1, '0'), 400, {""}},
+      {"trailers past their bound", "0\r\n" + std::string(kMaxTrailerLength + 1, 't'), 400, {""}},
+      {"size past the cap", "1000001\r\n", 413, {""}},
+      {"size of many digits", "100000000000000000\r\n", 413, {""}},
+  };
+  const std::string head = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (const TCase& c : cases) {
+    // At once, and a byte at a time so that every boundary falls somewhere.
+    for (const bool byByte : {false, true}) {
+      TRecordingParser parser;
+      parser.Feed(head);
+      if (!byByte) parser.Feed(c.Body);
+      for (size_t i = 0; byByte && i < c.Body.size(); ++i) parser.Feed(c.Body.substr(i, 1));
+      ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name << " " << byByte;
+      EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Name << " " << byByte;
+      for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
+      if (c.Bodies.size() > 1) {
+        EXPECT_EQ(parser.Done[1].Resource, "/next") << c.Name;
+      }
+    }
+  }
 }
 
 TEST(HTTPContent, ComposesResponses) {

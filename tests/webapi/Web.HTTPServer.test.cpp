@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -108,6 +110,33 @@ TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/a"), std::string::npos);
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/b"), std::string::npos);
   EXPECT_EQ(seen, (std::vector<std::string>{"/a:xy", "/b:z"}));
+}
+
+// A request answered without a handler (an unsupported version) is followed by
+// the requests pipelined behind it, or ends the connection, as its answer says.
+TEST(HTTPServer, GoesOnAfterAnAnswerWithoutAHandler) {
+  THTTPServerFixture fixture;
+  fixture.Server.FOnApiRequest = OkHandler;
+  const std::string kept = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  {
+    TRawSocket client = fixture.Connect();
+    client.SendAll(BytesOf("GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /ok HTTP/2.0\r\n"
+                           "Connection: keep-alive\r\n\r\n" + kept));
+    const auto responses = ReadResponses(fixture.Loop, client, 3);
+    ASSERT_EQ(responses.size(), 3u);
+    EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(responses[1].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(responses[2].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive"));
+  }
+  // The peer's close is seen at once, not at the keep-alive time-out.
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 5s));
+  TRawSocket closing = fixture.Connect();
+  closing.SendAll(BytesOf("GET /ok HTTP/1.0\r\n\r\n" + kept));
+  EXPECT_EQ(fixture.NextResponse(closing),
+            "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_TRUE(fixture.WaitClosed(closing));
+  EXPECT_TRUE(closing.Received.empty());
+  fixture.Drain();
 }
 
 TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
@@ -302,6 +331,7 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
   constexpr int kClients = 1000;
   THTTPServerFixture fixture;
   fixture.Server.FOnApiRequest = OkHandler;
+  fixture.Server.FMaxConnectionsPerAddress = kClients;
   std::atomic<int> answered = 0;
   std::atomic<bool> failed = false;
   std::thread clients([&] {
@@ -356,27 +386,138 @@ TEST(HTTPServer, ClosesAPeerThatTakesNoneOfItsRepliesAndDropsThem) {
   fixture.Drain();
 }
 
-TEST(HTTPServer, ClosesConnectionsPastItsNumberAtOnce) {
+// Past the server's number of connections, in all or from one address, the
+// connection that has waited longest for a whole request (idle after its reply,
+// or its head unfinished) gives way to the newcomer; when every connection is
+// busy, the newcomer is closed at once.
+TEST(HTTPServer, MakesRoomForANewcomerPastItsNumbers) {
   THTTPServerFixture fixture;
   fixture.Server.FMaxConnections = 3;
+  fixture.Server.FMaxConnectionsPerAddress = 2;
   fixture.Server.Start(0, "127.0.0.1");
-  fixture.Server.FOnApiRequest = OkHandler;
-  std::vector<TRawSocket> kept;
-  for (int i = 0; i < 3; ++i) kept.push_back(fixture.Connect());
-  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 3; }));
-  TRawSocket extra = fixture.Connect();
-  EXPECT_TRUE(fixture.WaitClosed(extra));
-  const std::string request = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
-  EXPECT_TRUE(fixture.Exchange(kept[0], request).starts_with("HTTP/1.1 200 OK"));
-  // A place that frees is taken again.
-  kept.pop_back();
-  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 2; }));
-  RunFor(fixture.Loop, 50ms);
-  TRawSocket next = fixture.Connect();
-  EXPECT_TRUE(fixture.Exchange(next, request).starts_with("HTTP/1.1 200 OK"));
-  kept.clear();
-  next.Close();
+  std::vector<Http::TResponse*> held;
+  fixture.Server.FOnApiRequest = [&](Http::TRequest& request, Http::TResponse& response) {
+    if (request.ResourceName != "/hold") return OkHandler(request, response);
+    response.FSuspended = true;
+    held.push_back(&response);
+    return true;
+  };
+  const auto from = [&](int host) {
+    return ConnectToAddress("127.0.0.1", fixture.Server.Port(), 0, Loopback(28, host));
+  };
+  const std::string ok = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  const auto hold = [&](TRawSocket& client) {
+    const size_t before = held.size();
+    client.SendAll(BytesOf("GET /hold HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    return WaitFor(fixture.Loop, [&] { return held.size() == before + 1; });
+  };
+  // From one address: one idle after its reply, one busy; a third takes the idle one's place.
+  TRawSocket idle = from(140);
+  EXPECT_TRUE(fixture.Exchange(idle, ok).starts_with("HTTP/1.1 200 OK"));
+  TRawSocket busy = from(140);
+  ASSERT_TRUE(hold(busy));
+  TRawSocket third = from(140);
+  EXPECT_TRUE(fixture.WaitClosed(idle));
+  EXPECT_TRUE(fixture.Exchange(third, ok).starts_with("HTTP/1.1 200 OK"));
+  // In all: the idle one, then the one whose head is unfinished, give way.
+  TRawSocket partial = from(141);
+  partial.SendAll(BytesOf("GET /ok HTT"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.BufferedBytes() == 11; }));
+  TRawSocket fourth = from(142);
+  EXPECT_TRUE(fixture.WaitClosed(third));
+  EXPECT_TRUE(fixture.Exchange(fourth, ok).starts_with("HTTP/1.1 200 OK"));
+  ASSERT_TRUE(hold(fourth));
+  TRawSocket fifth = from(143);
+  EXPECT_TRUE(fixture.WaitClosed(partial));
+  ASSERT_TRUE(hold(fifth));
+  // All busy: the newcomer is closed, the others go on.
+  TRawSocket sixth = from(144);
+  EXPECT_TRUE(fixture.WaitClosed(sixth));
+  for (Http::TResponse* response : held) {
+    response->SetResultOK();
+    response->FSuspended = false;
+    response->Send();
+  }
+  for (TRawSocket* client : {&busy, &fourth, &fifth})
+    EXPECT_TRUE(fixture.NextResponse(*client).starts_with("HTTP/1.1 200 OK"));
+  busy.Close();
+  fourth.Close();
+  fifth.Close();
   fixture.Drain();
+}
+
+// One peer address holds a thousand connections trickling their heads and a
+// thousand idle ones, and opens more between the probes: a client from another
+// address is answered every time, at once rather than at a time-out, whether
+// the cap of one address or the making of room under the server's cap lets it
+// in. Without them the server, full, closed the newcomer at once.
+TEST(HTTPServer, AnswersANewcomerWhileOnePeerHoldsThousandsOfConnections) {
+  AllowDescriptors(8192);
+  for (const size_t perAddress : {kDefaultMaxConnectionsPerAddress, size_t(100000)}) {
+    THTTPServerFixture fixture;
+    fixture.Server.FMaxConnectionsPerAddress = perAddress;
+    fixture.Server.FOnApiRequest = OkHandler;
+    // The peer's connections stay for the whole test, however slow the machine:
+    // only making room lets the newcomer in.
+    fixture.Server.FHeadTimeout = 600000;
+    fixture.Server.FReadTimeout = 600000;
+    const std::string hostile = Loopback(28, 150), fresh = Loopback(28, 151);
+    std::vector<TRawSocket> trickling, idle;
+    const auto open = [&](std::vector<TRawSocket>& into, const std::string& first) {
+      into.push_back(ConnectToAddress("127.0.0.1", fixture.Server.Port(), 0, hostile));
+      try {
+        if (!first.empty()) into.back().SendAll(BytesOf(first));
+      } catch (const std::runtime_error&) {
+        // Closed by the server already.
+      }
+      fixture.Loop.ProcessMessages();
+    };
+    for (int i = 0; i < 1000; ++i) {
+      open(trickling, "G");
+      open(idle, "");
+    }
+    const size_t held = std::min(perAddress, kDefaultMaxConnections);
+    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == held; })) << perAddress;
+    int answered = 0;
+    std::chrono::steady_clock::duration slowest{};
+    for (int probe = 0; probe < 20; ++probe) {
+      // The trickling peers send one more byte; a few more connections come.
+      for (TRawSocket& socket : trickling) {
+        if (!socket.Valid()) continue;
+        try {
+          socket.SendAll(BytesOf("E"));
+        } catch (const std::runtime_error&) {
+          socket.Close();
+        }
+      }
+      for (int i = 0; i < 25; ++i) {
+        open(trickling, "G");
+        open(idle, "");
+      }
+      ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == held; })) << probe;
+      const auto start = std::chrono::steady_clock::now();
+      TRawSocket client = ConnectToAddress("127.0.0.1", fixture.Server.Port(), 0, fresh);
+      client.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
+      size_t length = 0;
+      WaitFor(
+          fixture.Loop,
+          [&] {
+            client.Poll();
+            return (length = ResponseLength(Text(client.Received))) > 0;
+          },
+          5s);
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+      if (length > 0 && Text(client.Received).starts_with("HTTP/1.1 200 OK")) ++answered;
+    }
+    EXPECT_EQ(answered, 20) << perAddress;
+    // The time is a figure of the machine, not a verdict: on a quiet one it stays within 100 ms.
+    std::printf("per-address cap %zu: slowest answer %.1f ms\n", perAddress,
+                std::chrono::duration<double, std::milli>(slowest).count());
+    EXPECT_LE(fixture.Server.ConnectionCount(), kDefaultMaxConnections + 1) << perAddress;
+    trickling.clear();
+    idle.clear();
+    fixture.Drain();
+  }
 }
 
 TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
@@ -407,23 +548,103 @@ TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
   EXPECT_EQ(fixture.Server.BufferedBytes(), 0);
 }
 
-TEST(HTTPServer, ClosesABodyThatTricklesBelowItsRate) {
+// A request that trickles is closed by its bounds however its bytes are spaced:
+// its head 10 s after its first byte, its body once a window of 10 s brings
+// less than its least rate, a burst at its start buying no more than a window.
+TEST(HTTPServer, ClosesARequestThatTricklesPastItsBounds) {
+  struct TCase {
+    const char* Name;
+    std::string First;  // sent at the start
+    uint32_t Step;      // the ticks between one more byte each
+    int ClosedAt;       // the step after which it is closed
+  };
+  const TCase cases[] = {
+      {"head", "GET /ok HTTP/1.1\r\nX-Pad: ", 3000, 4},
+      {"body", "POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx", 9000, 2},
+      {"body after a burst", "POST /ok HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n" + std::string(1 << 20, 'x'),
+       9000, 2},
+  };
+  for (const TCase& c : cases) {
+    TManualTick tick(1000);
+    TTimers timers(tick.Function());
+    THTTPServerFixture fixture(timers);
+    fixture.Server.FOnApiRequest = OkHandler;
+    TRawSocket client = fixture.Connect();
+    const size_t head = c.First.find("\r\n\r\n");
+    const int64_t first = int64_t(head == std::string::npos ? c.First.size() : c.First.size() - head - 4);
+    client.SendAll(BytesOf(c.First));
+    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.BufferedBytes() == first; })) << c.Name;
+    int closedAt = 0;
+    for (int step = 1; step <= 8 && closedAt == 0; ++step) {
+      tick.Now += c.Step;
+      timers.CheckTimers();
+      if (WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms)) {
+        closedAt = step;
+        break;
+      }
+      const int64_t before = fixture.Server.BufferedBytes();
+      client.SendAll(BytesOf("a"));
+      ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.BufferedBytes() > before; })) << c.Name;
+    }
+    EXPECT_EQ(closedAt, c.ClosedAt) << c.Name;
+    fixture.Drain();
+  }
+}
+
+namespace {
+
+// Answers every request with an endless reply in parts of 64 KiB, each written
+// once the connection is ready for it.
+struct TEndlessReply {
+  explicit TEndlessReply(THTTPCore& server) {
+    server.FOnApiRequest = [this](Http::TRequest&, Http::TResponse& response) {
+      response.SetResultOK();
+      response.FSuspended = true;
+      response.FOnDestroy = [this](Http::TContent&) { Gone = true; };
+      Streamed = &response;
+      WriteNext();
+      return true;
+    };
+  }
+  void WriteNext() {
+    ++Written;
+    Streamed->SendPart(std::string(64 * 1024, 'x'), [this] { WriteNext(); });
+  }
+  Http::TResponse* Streamed = nullptr;
+  int Written = 0;
+  bool Gone = false;  // the connection let the reply go
+};
+
+}  // namespace
+
+// A reply in parts whose peer takes some of it, but less than the least rate
+// over the window, is closed, however long the write time-out.
+TEST(HTTPServer, ClosesAReplyInPartsItsPeerTakesTooSlowly) {
   TManualTick tick(1000);
   TTimers timers(tick.Function());
   THTTPServerFixture fixture(timers);
-  fixture.Server.FOnApiRequest = OkHandler;
-  TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx"));
-  // A byte well within every read time-out, but far below the least rate.
-  bool open = true;
-  for (int i = 0; i < 6 && open; ++i) {
-    RunFor(fixture.Loop, 50ms);
-    tick.Now += 9000;
+  const std::string address = Loopback(28, 96);
+  fixture.Server.Start(0, address);
+  fixture.Server.FWriteTimeout = 3600 * 1000;
+  fixture.Server.FLeastStreamRate = 64 * 1024 * 1024;
+  fixture.Server.FStreamRateWindow = 30000;
+  TEndlessReply reply(fixture.Server);
+  TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
+  client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  // Once the connection holds its bound, the writer waits for the peer.
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.QueuedOutputBytes() >= int64_t(kStreamAheadBytes); }));
+  int closedAt = 0;
+  for (int step = 1; step <= 6 && closedAt == 0; ++step) {
+    // The peer takes a little, far below the least rate.
+    uint8_t some[4096];
+    (void)::recv(client.Fd(), some, sizeof some, MSG_DONTWAIT);
+    tick.Now += 10000;
     timers.CheckTimers();
-    open = !WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms);
-    if (open) client.SendAll(BytesOf("x"));
+    if (WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms)) closedAt = step;
   }
-  EXPECT_FALSE(open);
+  // Past the first window, a grace.
+  EXPECT_EQ(closedAt, 3);
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return reply.Gone; }));
   fixture.Drain();
 }
 
@@ -452,6 +673,8 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
     response.AddContentText(request.ResourceName == "/big" ? std::string(256 * 1024, 'x') : "ok");
     return true;
   };
+  // The peers and the probes share one address.
+  fixture.Server.FMaxConnectionsPerAddress = 2 * kDefaultMaxConnections;
   const int64_t idle = ResidentBytes();
   const auto answers = [&fixture] {
     TRawSocket probe = fixture.Connect();
@@ -483,13 +706,15 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   }
   RunFor(fixture.Loop, 500ms);
   EXPECT_TRUE(answers());
-  // Connections up to the cap; the one past it is closed at once.
+  // Connections up to the cap; the one past it takes the place of the one
+  // that has waited longest for a request.
   while (fixture.Server.ConnectionCount() < kDefaultMaxConnections && peers.size() < 2 * kDefaultMaxConnections) {
     peers.push_back(fixture.Connect());
     if (peers.size() % 100 == 0) RunFor(fixture.Loop, 10ms);
   }
-  TRawSocket extra = fixture.Connect();
-  EXPECT_TRUE(fixture.WaitClosed(extra, 120s));
+  // Once the server has placed every newcomer and closed those that gave way.
+  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == kDefaultMaxConnections; }));
+  EXPECT_TRUE(answers());
   EXPECT_LT(ResidentBytes() - idle, int64_t(768) * 1024 * 1024);
   peers.clear();
   fixture.Drain();
@@ -572,31 +797,17 @@ TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
   THTTPServerFixture fixture;
   const std::string address = Loopback(28, 93);
   fixture.Server.Start(0, address);
-  bool gone = false;
-  int written = 0;
-  Http::TResponse* streamed = nullptr;
-  std::function<void()> writeNext = [&] {
-    ++written;
-    streamed->SendPart(std::string(64 * 1024, 'x'), [&] { writeNext(); });
-  };
-  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
-    response.SetResultOK();
-    response.FSuspended = true;
-    response.FOnDestroy = [&](Http::TContent&) { gone = true; };
-    streamed = &response;
-    writeNext();
-    return true;
-  };
+  TEndlessReply reply(fixture.Server);
   {
     TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
     client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
-    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return written > 0; }));
+    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return reply.Written > 0; }));
     RunFor(fixture.Loop, 200ms);
   }
-  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return gone; }));
-  const int atClose = written;
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return reply.Gone; }));
+  const int atClose = reply.Written;
   RunFor(fixture.Loop, 100ms);
-  EXPECT_EQ(written, atClose);
+  EXPECT_EQ(reply.Written, atClose);
   EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
   fixture.Drain();
 }

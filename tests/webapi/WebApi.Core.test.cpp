@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "../net/SocketTestSupport.h"
 #include "HTTPServerTestSupport.h"
 #include "WebApi.Core.Fixture.h"
@@ -247,17 +250,37 @@ TEST(WebApiRouter, HandlersSignedCommandsAreAcceptedOnce) {
   EXPECT_EQ(f.App.GamesWebhooks.size(), 1U);
 }
 
-TEST(WebApiSettings, TheServersNumberOfConnectionsIsASetting) {
+TEST(WebApiSettings, TheServersBoundsAreSettings) {
+  struct TCase {
+    const char* Name;
+    std::function<int64_t(const THTTPCore&)> Field;
+    int64_t Default;
+    const char* Value;
+    int64_t Set;
+    std::vector<const char*> Refused;
+  };
+  const TCase cases[] = {
+      {"max_connections", [](const THTTPCore& c) { return int64_t(c.FMaxConnections); },
+       int64_t(kDefaultMaxConnections), "5", 5, {"0", "-1", "1.5", "\"9\""}},
+      {"max_connections_per_address", [](const THTTPCore& c) { return int64_t(c.FMaxConnectionsPerAddress); },
+       int64_t(kDefaultMaxConnectionsPerAddress), "3", 3, {"0", "-1", "2.5", "\"9\""}},
+      {"stream_least_rate", [](const THTTPCore& c) { return c.FLeastStreamRate; },
+       kDefaultLeastStreamBytesPerSecond, "0", 0, {"-1", "1.5", "\"9\""}},
+      {"stream_rate_window", [](const THTTPCore& c) { return int64_t(c.FStreamRateWindow); },
+       kDefaultStreamRateWindowMs, "60", 60000, {"0", "3601", "4294968", "\"9\""}},
+  };
   TWebApiFixture f;
-  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, kDefaultMaxConnections);
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json::parse(R"({"http":{"max_connections":5}})"));
-  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, 5u);
-  for (const char* count : {"0", "-1", "1.5", "\"9\""})
-    EXPECT_THROW(f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(),
-                                       nlohmann::json::parse(std::string(R"({"http":{"max_connections":)") +
-                                                             count + "}}")),
-                 EConvertError)
-        << count;
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
-  EXPECT_EQ(f.Api.HTTPCore.FMaxConnections, kDefaultMaxConnections);
+  for (const TCase& c : cases) {
+    const auto setting = [&](const std::string& value) {
+      return nlohmann::json::parse(std::string(R"({"http":{")") + c.Name + "\":" + value + "}}");
+    };
+    EXPECT_EQ(c.Field(f.Api.HTTPCore), c.Default) << c.Name;
+    f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), setting(c.Value));
+    EXPECT_EQ(c.Field(f.Api.HTTPCore), c.Set) << c.Name;
+    for (const char* value : c.Refused)
+      EXPECT_THROW(f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), setting(value)), EConvertError)
+          << c.Name << " " << value;
+    f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+    EXPECT_EQ(c.Field(f.Api.HTTPCore), c.Default) << c.Name;
+  }
 }

@@ -206,15 +206,48 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   }
   EXPECT_EQ(replies.Count(), kJobs);
   EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
-  EXPECT_EQ(turns, "abcd");
+  // Every job wrote its first slice at once, should it be the whole reply.
+  EXPECT_EQ(turns, "abcdef");
   ASSERT_TRUE(loop.RunUntil([&] { return sent.size() == kJobs; }, std::chrono::seconds(10)));
-  // The waiting jobs wrote nothing before the first job ended, and started in order.
+  // The waiting jobs wrote no more before the first job ended, and went on in order.
   const size_t firstEnd = turns.find('a', turns.find('a', 1) + 1);
-  EXPECT_GT(turns.find('e'), firstEnd) << turns;
-  EXPECT_LT(turns.find('e'), turns.find('f')) << turns;
+  EXPECT_GT(turns.find('e', kJobs), firstEnd) << turns;
+  EXPECT_LT(turns.find('e', kJobs), turns.find('f', kJobs)) << turns;
   for (size_t i = 0; i < kJobs; ++i)
     EXPECT_EQ(std::string(responses[i]->Content.begin(), responses[i]->Content.end()), std::string(3, char('a' + i)));
   EXPECT_EQ(replies.Count(), 0u);
+}
+
+// A peer address holds at most one place, so the others' replies run meanwhile;
+// a reply that fits in one slice is answered at once, even with every place taken.
+TEST(SlicedReplyTurns, APeerHoldsOnePlaceAndAOneSliceReplyNeverWaits) {
+  TPlainMainLoop loop;
+  TSlicedReplies replies;
+  bool finish = false;
+  const auto endless = [&finish](std::string& out, const TSliceLimit&, bool) {
+    out += 'x';
+    return finish;
+  };
+  std::vector<std::unique_ptr<Http::TResponse>> responses;
+  const auto start = [&](const std::string& peer, TSlicedReplies::TWriteSlice writer) {
+    responses.push_back(std::make_unique<Http::TResponse>([](Http::TResponse&) {}));
+    responses.back()->PeerAddress = peer;
+    replies.Start(*responses.back(), std::move(writer));
+    return responses.back().get();
+  };
+  start("127.0.0.7", endless);
+  start("127.0.0.7", endless);
+  EXPECT_EQ(replies.RunningCount(), 1u);
+  for (size_t i = 1; i < kMaxRunningReplies; ++i) start("127.0.1." + std::to_string(i), endless);
+  EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
+  const Http::TResponse* small = start("127.0.0.7", [](std::string& out, const TSliceLimit&, bool) {
+    out = "[]";
+    return true;
+  });
+  EXPECT_EQ(std::string(small->Content.begin(), small->Content.end()), "[]");
+  EXPECT_EQ(replies.Count(), kMaxRunningReplies + 1);
+  finish = true;
+  ASSERT_TRUE(loop.RunUntil([&] { return replies.Count() == 0; }, std::chrono::seconds(10)));
 }
 
 // Replies sent over connections whose peers read nothing: the running ones wait
@@ -237,8 +270,9 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
     return true;
   };
   std::vector<TRawSocket> peers;
+  // Each from an address of its own: a peer address runs one reply at a time.
   for (size_t i = 0; i <= kMaxRunningReplies; ++i) {
-    peers.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192));
+    peers.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192, Loopback(28, 110 + int(i))));
     peers.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
@@ -293,11 +327,11 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   };
   std::vector<TRawSocket> running;
   for (size_t i = 0; i < kMaxRunningReplies; ++i) {
-    running.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192));
+    running.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192, Loopback(28, 120 + int(i))));
     running.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
-  TRawSocket waiting = ConnectToAddress(address, fixture.Server.Port());
+  TRawSocket waiting = ConnectToAddress(address, fixture.Server.Port(), 0, Loopback(28, 130));
   waiting.SendAll(BytesOf("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   tick.Now += 10001;

@@ -29,8 +29,12 @@ TChainFile::~TChainFile() {
   if (FHandle >= 0) FIO.Close(FHandle);
 }
 
+// The errors name the file, not its folder: they reach the logs and the
+// replies to peers, which are not told where the node keeps its data.
+std::string TChainFile::PlainName() const { return FFileName.substr(FFileName.find_last_of('/') + 1); }
+
 void TChainFile::RaiseError(int error) const {
-  throw EInOutError(std::string(std::strerror(error)) + ": " + FFileName);
+  throw EInOutError(std::string(std::strerror(error)) + ": " + PlainName());
 }
 
 void TChainFile::CheckOpen() const {
@@ -148,7 +152,7 @@ void TChainFile::Read(void* block, int64_t count) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseError(errno);
     // The file ends before the last record asked for.
-    if (n == 0) throw EInOutError("read beyond end of file: " + FFileName);
+    if (n == 0) throw EInOutError("read beyond end of file: " + PlainName());
     done += n;
   }
   FPosition += count;

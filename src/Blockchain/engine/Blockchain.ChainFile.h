@@ -77,6 +77,8 @@ class TChainFile {
 
  private:
   [[noreturn]] void RaiseError(int error) const;
+  // The file's name without its folder.
+  std::string PlainName() const;
   void CheckOpen() const;
   // A descriptor of the file the name shows, its length and its identity.
   int OpenHandle(int flags, off_t& size, TFileIdentity& identity);

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ChainTestSupport.h"
@@ -86,6 +89,25 @@ TEST_F(ChainFile, ReadsPastTheEndFailAndWritesThereAppend) {
   EXPECT_EQ(all[3].Bytes[7], 4);
   F.Seek(1);
   EXPECT_THROW(F.Read(all, 4), EInOutError);
+}
+
+// The errors reach logs and the replies to peers: they name the file, never
+// the folder the node keeps its data in.
+TEST_F(ChainFile, ErrorsNameTheFileWithoutItsFolder) {
+  const auto message = [](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const EInOutError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message([&] { F.Open(); }), std::string(std::strerror(ENOENT)) + ": records");
+  F.Rewrite();
+  WriteRecords({1});
+  TRecord r{};
+  F.Seek(1);
+  EXPECT_EQ(message([&] { F.Read(&r, 1); }), "read beyond end of file: records");
 }
 
 TEST_F(ChainFile, RefusesPositionsOutside32Bits) {
