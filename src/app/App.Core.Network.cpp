@@ -229,7 +229,9 @@ void TAppCore::Logout() {
 
 void TAppCore::SetAccount(const std::string& name) {
   ResetFlows();
+  // Nobody is logged in to the DEX again as the user before.
   DEXClient->Disconnect();
+  DEXClient->SetAuth("", "", 0);
   StockCore->DEXDisconnect();
   CloudCore->SetAuth("", "", 0);
   RoyaltyTask->SetAccount(0);

@@ -94,7 +94,10 @@ void TDEXClient::SetAuth(const std::string& email, const std::string& password, 
   WriteLog(kLogTag, "AccountID: " + std::to_string(accountID));
 }
 
+bool TDEXClient::IsReady() { return FIsReady && FTCPSocket->Connected(); }
+
 void TDEXClient::Disconnect() {
+  FTimer.SetEnabled(false);
   FIsReady = false;
   FRecvBuf.Clear();
   FTCPSocket->Disconnect();
@@ -102,6 +105,11 @@ void TDEXClient::Disconnect() {
 
 void TDEXClient::ConnectAndLogin() {
   if (FTCPSocket->Connected()) return;
+  if (FAccountID == 0) {
+    // Nobody to log in: the credentials were forgotten at log-out.
+    FTimer.SetEnabled(false);
+    return;
+  }
   if (FServer.empty()) {
     // An empty host would resolve to this machine.
     FTimer.SetEnabled(false);
@@ -113,11 +121,11 @@ void TDEXClient::ConnectAndLogin() {
 
 // Requests.
 
-void TDEXClient::SendRequest(const std::string& method, const std::string& data) {
+bool TDEXClient::SendRequest(const std::string& method, const std::string& data) {
   const std::string message = DexMessage(method, data);
   // The log-in holds the user's password.
   if (method != kLogin) WriteLog(kLogTag, "Send: " + message.substr(0, message.size() - 1));
-  FTCPSocket->Send(message);
+  return FTCPSocket->Send(message) > 0;
 }
 
 void TDEXClient::SendRequestPairs() { SendRequest("t.p", ""); }
@@ -125,8 +133,8 @@ void TDEXClient::SendRequestSubscription(const std::string& pair) {
   SendRequest("s.a", DexToJSON(TDEXServerPairStr{pair}));
 }
 void TDEXClient::SendRequestUnSubscription() { SendRequest("s.d", ""); }
-void TDEXClient::SendRequestOrder(const TDexOrder& order) {
-  SendRequest("t.o.n", DexToJSON(DexConvert(order)));
+bool TDEXClient::SendRequestOrder(const TDexOrder& order) {
+  return SendRequest("t.o.n", DexToJSON(DexConvert(order)));
 }
 void TDEXClient::SendRequestOrderBook(const std::string& pair) {
   SendRequest("t.o.b", DexToJSON(TDEXServerPairStr{pair}));
@@ -153,9 +161,9 @@ void TDEXClient::SendRequestCountActiveOrders() { SendRequest("t.o.m", ""); }
 void TDEXClient::SendRequestPairConfig(const std::string& pair) {
   SendRequest("t.p.c", DexToJSON(TDEXServerPairStr{pair}));
 }
-void TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
+bool TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
                                        const TDexTokenInfo& tokenInfo) {
-  SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
+  return SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
 }
 void TDEXClient::SendRequestListingInfo(const std::string& pair) {
   SendRequest("t.l.i", DexToJSON(TDEXServerPairStr{pair}));

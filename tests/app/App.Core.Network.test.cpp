@@ -250,7 +250,7 @@ TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
-                            "DEXClient.Disconnect", "Stock.DEXDisconnect", "Cloud.SetAuth",
+                            "DEXClient.Disconnect", "DEXClient.SetAuth", "Stock.DEXDisconnect", "Cloud.SetAuth",
                             "Royalty.SetAccount 0", "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
                             "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount", "UI.WaitUnlock"}));
   FLog.Clear();
