@@ -213,6 +213,8 @@ int TTCPSocket::Send(const std::string& text) {
   return Send(text.data(), int(text.size()));
 }
 
+size_t TTCPSocket::PendingOutput() const { return FSession ? FSession->PendingOutput() : 0; }
+
 void TTCPSocket::FailSend(const std::string& message) {
   Log("Exception send: " + message);
   FSession->Connected = false;
