@@ -94,6 +94,7 @@ TStorageDownloadClient::~TStorageDownloadClient() {
   FClient.Close();
   DropWork();
   RemoveTemporaryFolder();
+  RemovePartFile();
 }
 
 std::string TStorageDownloadClient::GetDownloadPath() const {
@@ -155,7 +156,16 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   FLocalFile = local;
   DownloadLog("Start download file " + FileText(fileID));
   Core.DoBeginDownloadFile(fileID);
-  FDestinationFile = local;
+  FPartFile = TemporaryNameBeside(local);
+  try {
+    const int fd = ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) RaiseFileError(errno, FPartFile);
+    ::close(fd);
+  } catch (const std::exception& e) {
+    FPartFile.clear();
+    return Abort(e);
+  }
+  FDestinationFile = FPartFile;
   if (!password.empty()) {
     // The enciphered form goes to a folder only this user can enter.
     std::string pattern = TFolder::Combine(TFolder::GetTempPath(), "zt-download-XXXXXX");
@@ -187,6 +197,7 @@ void TStorageDownloadClient::Cancel(int64_t fileID) {
     FLocateIndex = -1;
     FActive = false;
     RemoveTemporaryFolder();
+    RemovePartFile();
     StartNext();
     return;
   }
@@ -364,9 +375,8 @@ void TStorageDownloadClient::Finish() {
       std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
   try {
     if (!FCached) Require(complete, "part download (some blocks not available)");
-    std::string path = FDestinationFile;
+    const std::string path = FPartFile;
     if (!FPassword.empty()) {
-      path = FLocalFile;
       DecryptFile(FDestinationFile, path, FPassword);
       RemoveTemporaryFolder();
     }
@@ -385,12 +395,16 @@ void TStorageDownloadClient::Finish() {
       DownloadLog("Downloaded successfully " + FileText(fileID));
     else
       DownloadLog("Downloaded with invalid hash " + FileText(fileID));
-    Core.DoEndDownloadFile(fileID, path);
+    // Only now does the file take its name.
+    if (::rename(path.c_str(), FLocalFile.c_str()) != 0) RaiseFileError(errno, FLocalFile);
+    FPartFile.clear();
+    Core.DoEndDownloadFile(fileID, FLocalFile);
   } catch (const std::exception& e) {
     DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
     Report(e);
   }
   RemoveTemporaryFolder();
+  RemovePartFile();
   StartNext();
 }
 
@@ -402,12 +416,20 @@ void TStorageDownloadClient::Abort(const std::exception& e) {
   DownloadLog("Downloaded failed " + FileText(FFile.FileID) + ": " + e.what());
   Report(e);
   RemoveTemporaryFolder();
+  RemovePartFile();
   StartNext();
 }
 
 void TStorageDownloadClient::Report(const std::exception& e) {
   // The cache client's files are the screens' business; its failures stay in the log.
   if (!FCached) Core.HandleException(e);
+}
+
+void TStorageDownloadClient::RemovePartFile() {
+  if (FPartFile.empty()) return;
+  std::error_code error;
+  fs::remove(FPartFile, error);
+  FPartFile.clear();
 }
 
 void TStorageDownloadClient::RemoveTemporaryFolder() {

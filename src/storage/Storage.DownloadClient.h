@@ -8,6 +8,10 @@
 // Main thread only; each block is written, and added to the file's hash, by
 // workers of their own while the next block travels. A block that cannot be
 // written ends the download once a later block has come, or at its end.
+//
+// The file is made under a hidden name beside its local name and renamed over
+// it only once whole and checked: a download that fails removes what it made
+// and never touches a file of that name.
 
 #include <chrono>
 #include <cstdint>
@@ -80,6 +84,7 @@ class TStorageDownloadClient {
   void Abort(const std::exception& e);
   void Report(const std::exception& e);
   void RemoveTemporaryFolder();
+  void RemovePartFile();
   // Adds a block being written (`block`: the 700, the block behind its header)
   // to the running hash when it is the next one.
   void HashWritten(int32_t part, std::shared_ptr<TStoragePackage> block);
@@ -106,6 +111,8 @@ class TStorageDownloadClient {
   std::vector<std::string> FBadEndPoints;
   std::string FDestinationFile;
   std::string FLocalFile;
+  // The file being made beside FLocalFile; empty when none.
+  std::string FPartFile;
   std::string FTemporaryFolder;
   bool FActive = false;
   bool FStarting = false;

@@ -100,9 +100,9 @@ TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSiz
   EXPECT_TRUE(User.Has("DoProcessDownloadFile " + std::to_string(fileID) + " 5 5"));
 }
 
-// Blocks are written while the next one travels: a block that cannot be
-// written ends the download with its file error all the same, found by the
-// next block or by the end of the file.
+// Blocks are written while the next one travels, beside the file's name: a
+// file that cannot take its name ends the download with its file error all
+// the same.
 TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
   for (const size_t size : {3000u, 1000u}) {
     SCOPED_TRACE(size);
@@ -114,6 +114,45 @@ TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
     EXPECT_TRUE(User.Has("HandleException Is a directory: " + Downloaded(name)));
     EXPECT_EQ(User.CallCount("DoEndDownloadFile " + std::to_string(fileID)), 0u);
     EXPECT_FALSE(Downloader.Active());
+  }
+}
+
+TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingElse) {
+  const struct {
+    const char* Case;
+    std::vector<int32_t> Wrong;    // blocks the storages hold other bytes for
+    std::vector<int32_t> Missing;  // blocks no storage holds
+    const char* Error;
+  } rows[] = {
+      {"a block missing", {}, {2}, "part download (some blocks not available)"},
+      {"a wrong block", {1}, {}, "wrong file hash"},
+  };
+  const TBytes users = Content(7000, 42);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::string name = std::string(row.Case) + ".bin";
+    const TBytes content = Content(3000, 11);
+    const int64_t fileID = RegisterContent(Identity(name), name, content);
+    for (int32_t part = 0; part < 3; ++part) {
+      if (std::count(row.Missing.begin(), row.Missing.end(), part)) continue;
+      const bool wrong = std::count(row.Wrong.begin(), row.Wrong.end(), part) != 0;
+      TBytes block(1024, 0);
+      std::copy_n(content.begin() + part * 1024, std::min<size_t>(1024, 3000 - part * 1024), block.begin());
+      for (TServiceNode* node : {A.get(), B.get()})
+        node->Service->Store()->Put(int32_t(fileID), part, wrong ? Content(1024, 99) : block);
+    }
+    WriteFile(Downloaded(name), users);
+    User.Journal.clear();
+    DownloadAndWait(Downloader, fileID);
+    EXPECT_TRUE(User.Has(std::string("HandleException ") + row.Error));
+    // Blocks were written, but never over the user's file, and nothing is left of them.
+    EXPECT_GE(User.CallCount("DoProcessDownloadFile"), 1u);
+    EXPECT_EQ(ReadFile(Downloaded(name)), users);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder / "downloads"))
+      files += entry.path().filename() == name ? 0 : 1;
+    EXPECT_EQ(files, 0u);
+    std::filesystem::remove(Downloaded(name));
   }
 }
 
