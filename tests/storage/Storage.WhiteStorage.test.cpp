@@ -570,6 +570,28 @@ TEST_F(GrayStorageWalk, ARelayedUploadIsAnsweredUnderItsTag) {
 
 class LonelyGray : public TStorageNetworkFixture {};
 
+TEST_F(LonelyGray, AMalformedEndPointIsSkippedAndTheNextWhiteIsReached) {
+  // Records the chain kept from before end points were checked.
+  for (const char* endPoint : {"no-port-here", "host:", ":7777", "host:99999"})
+    AddStorage(4, std::string("malformed ") + endPoint, "malformed", endPoint, 100);
+  const uint16_t port = FreePort(StorageTestAddress());
+  RegisterStorage("white", StorageTestAddress() + ":" + std::to_string(port));
+  RegisterStorage("lonely", "");
+  int accepted = 0;
+  TStorageSocket white;
+  std::vector<std::unique_ptr<TStorageSocket>> connections;
+  white.OnAccept = [&](TTCPSocket& l) {
+    ++accepted;
+    connections.push_back(std::make_unique<TStorageSocket>(l.Accept()));
+  };
+  white.Start(port, StorageTestAddress());
+  TDistributedStorage store(Folder / "store");
+  TGrayStorage gray("lonely", Queries, store, 20);
+  EXPECT_TRUE(WaitFor(Loop, [&] { return accepted == 1; }));
+  for (const auto& connection : connections) connection->Terminate();
+  white.Terminate();
+}
+
 TEST_F(LonelyGray, NoWhiteStorageMeansNoAttempt) {
   RegisterStorage("lonely", "");
   RegisterStorage("lonely too", "");
