@@ -181,6 +181,8 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
     FDestinationFile = TFolder::Combine(FTemporaryFolder, name);
   }
   FBlocksDownloaded.assign(size_t(std::max(0, FFile.BlocksCount())), 0);
+  FBlockStorages.assign(FBlocksDownloaded.size(), 0);
+  FFirstPassStorages.clear();
   FSha = std::make_unique<TSHA256Hash>();
   FWrittenHash = {};
   FSha->Init(FWrittenHash.Data);
@@ -227,13 +229,7 @@ void TStorageDownloadClient::NextLocate() {
     ++FLocateIndex;
     if (FLocateIndex >= int64_t(FFile.Locates.size())) return Finish();
     const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
-    const auto storage = std::find_if(FStorages.begin(), FStorages.end(), [&](const Queries::TStorage& s) {
-      return s.StorageID == locate.StorageID;
-    });
-    if (std::find(FBadStorages.begin(), FBadStorages.end(), locate.StorageID) != FBadStorages.end() ||
-        std::find(FBadEndPoints.begin(), FBadEndPoints.end(), locate.EndPoint) != FBadEndPoints.end() ||
-        storage == FStorages.end() || storage->Flags != 0)
-      continue;
+    if (!Usable(locate)) continue;
     const int32_t block = locate.BlockIndex;
     if (block < 0 || size_t(block) >= FBlocksDownloaded.size()) continue;
     // Blocks come strictly in order: a missing block ends the walk.
@@ -242,11 +238,79 @@ void TStorageDownloadClient::NextLocate() {
       return Finish();
     }
     // Storages without an end point are reached by no connection of ours.
-    if (FBlocksDownloaded[size_t(block)] != 0 || locate.EndPoint.empty()) continue;
+    if (FBlocksDownloaded[size_t(block)] != 0 || locate.EndPoint.empty() || TakenBefore(locate)) continue;
     DownloadLog("Connect to " + locate.EndPoint);
     FClient.Connect(locate.EndPoint);
     return;
   }
+}
+
+bool TStorageDownloadClient::Usable(const Queries::TLocate& locate) const {
+  const auto storage = std::find_if(FStorages.begin(), FStorages.end(), [&](const Queries::TStorage& s) {
+    return s.StorageID == locate.StorageID;
+  });
+  return std::find(FBadStorages.begin(), FBadStorages.end(), locate.StorageID) == FBadStorages.end() &&
+         std::find(FBadEndPoints.begin(), FBadEndPoints.end(), locate.EndPoint) == FBadEndPoints.end() &&
+         storage != FStorages.end() && storage->Flags == 0;
+}
+
+bool TStorageDownloadClient::TakenBefore(const Queries::TLocate& locate) const {
+  const size_t block = size_t(locate.BlockIndex);
+  if (block >= FFirstPassStorages.size() || FFirstPassStorages[block] != locate.StorageID) return false;
+  return std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& other) {
+    return size_t(other.BlockIndex) == block && other.StorageID != locate.StorageID && Usable(other) &&
+           !other.EndPoint.empty();
+  });
+}
+
+bool TStorageDownloadClient::RetryFromOtherCopies() {
+  if (!FFirstPass.empty()) return false;
+  FFirstPassStorages = FBlockStorages;
+  const bool other = std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& locate) {
+    return TakenBefore(locate) || (size_t(locate.BlockIndex) < FFirstPassStorages.size() &&
+                                   FFirstPassStorages[size_t(locate.BlockIndex)] != locate.StorageID &&
+                                   Usable(locate) && !locate.EndPoint.empty());
+  });
+  FFirstPass = TemporaryNameBeside(FDestinationFile);
+  if (!other || ::rename(FDestinationFile.c_str(), FFirstPass.c_str()) != 0) {
+    FFirstPass.clear();
+    FFirstPassStorages.clear();
+    return false;
+  }
+  DownloadLog("Wrong file hash " + FileText(FFile.FileID) + ": the blocks again, from their other copies");
+  std::fill(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), 0);
+  std::fill(FBlockStorages.begin(), FBlockStorages.end(), 0);
+  FSha = std::make_unique<TSHA256Hash>();
+  FWrittenHash = {};
+  FSha->Init(FWrittenHash.Data);
+  FHashedBlocks = 0;
+  FActive = true;
+  FLocateIndex = -1;
+  NextLocate();
+  return true;
+}
+
+std::string TStorageDownloadClient::DifferingBlocks() {
+  if (FFirstPass.empty()) return {};
+  std::string text;
+  try {
+    TFileStream first(FFirstPass, TFileMode::fmOpenRead), second(FDestinationFile, TFileMode::fmOpenRead);
+    TBytes a(size_t(std::max<int64_t>(FFile.BlockSize, 0))), b(a.size());
+    for (size_t block = 0; block < FFirstPassStorages.size() && block < FBlockStorages.size(); ++block) {
+      const int64_t offset = int64_t(block) * FFile.BlockSize;
+      const size_t size = size_t(std::clamp<int64_t>(FFile.FileSize - offset, 0, int64_t(a.size())));
+      first.Seek(offset, TSeekOrigin::soBeginning);
+      second.Seek(offset, TSeekOrigin::soBeginning);
+      first.ReadBuffer(a.data(), size);
+      second.ReadBuffer(b.data(), size);
+      if (std::equal(a.begin(), a.begin() + std::ptrdiff_t(size), b.begin())) continue;
+      text += (text.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) + " from storage " +
+              std::to_string(FFirstPassStorages[block]) + " or " + std::to_string(FBlockStorages[block]);
+    }
+  } catch (const std::exception& e) {
+    DownloadLog("The two copies could not be compared: " + std::string(e.what()));
+  }
+  return text;
 }
 
 void TStorageDownloadClient::Request() {
@@ -293,6 +357,7 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
     DownloadLog("Writed Data");
   });
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
+  FBlockStorages[size_t(header.IDPart)] = locate.StorageID;
   HashWritten(header.IDPart, block);
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
@@ -376,10 +441,7 @@ void TStorageDownloadClient::Finish() {
   try {
     if (!FCached) Require(complete, "part download (some blocks not available)");
     const std::string path = FPartFile;
-    if (!FPassword.empty()) {
-      DecryptFile(FDestinationFile, path, FPassword);
-      RemoveTemporaryFolder();
-    }
+    if (!FPassword.empty()) DecryptFile(FDestinationFile, path, FPassword);
     // Every block written once, in order, makes the file, when nothing lies
     // past its end: its hash is known.
     std::error_code error;
@@ -388,7 +450,11 @@ void TStorageDownloadClient::Finish() {
                         fs::file_size(path, error) == uintmax_t(std::max<int64_t>(FFile.FileSize, 0));
     const bool hashOK =
         hashed ? FWrittenHash == TFileHash::FromString(FFile.FileHash) : HashMatches(path, FFile.FileHash);
-    if (!FCached) Require(hashOK, "wrong file hash");
+    if (!FCached && complete && !hashOK && RetryFromOtherCopies()) return;
+    // The storages whose copies differ: one of each pair sent a bad block.
+    const std::string differing = DifferingBlocks();
+    if (!differing.empty()) DownloadLog("Copies differ " + FileText(fileID) + ": " + differing);
+    if (!FCached) Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
     if (!complete)
       DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available");
     else if (hashOK)
@@ -426,6 +492,9 @@ void TStorageDownloadClient::Report(const std::exception& e) {
 }
 
 void TStorageDownloadClient::RemovePartFile() {
+  std::error_code ignored;
+  if (!FFirstPass.empty()) fs::remove(FFirstPass, ignored);
+  FFirstPass.clear();
   if (FPartFile.empty()) return;
   std::error_code error;
   fs::remove(FPartFile, error);

@@ -11,7 +11,10 @@
 //
 // The file is made under a hidden name beside its local name and renamed over
 // it only once whole and checked: a download that fails removes what it made
-// and never touches a file of that name.
+// and never touches a file of that name. A file whose hash is wrong is
+// fetched once more, each block from another storage that holds it where
+// there is one; the blocks whose copies differ name the storage that sent a
+// bad one, in the log and in the error.
 
 #include <chrono>
 #include <cstdint>
@@ -74,6 +77,18 @@ class TStorageDownloadClient {
   void StartNext();
   // Moves to the next usable locate of the next block and connects, or finishes.
   void NextLocate();
+  // Whether `locate` may be asked: its storage and end point have not failed
+  // and the storage is enabled.
+  bool Usable(const Queries::TLocate& locate) const;
+  // In a second pass: whether `locate` is the copy the first pass took while
+  // another usable one exists.
+  bool TakenBefore(const Queries::TLocate& locate) const;
+  // Starts the second pass after a wrong file hash; false when there is no
+  // other copy of any block to take.
+  bool RetryFromOtherCopies();
+  // The blocks whose two copies differ, with the storage of each: empty when
+  // there was no second pass.
+  std::string DifferingBlocks();
   void Request();
   void Received(TStoragePackage& package);
   void WriteBlock(TStoragePackage& package);
@@ -113,6 +128,11 @@ class TStorageDownloadClient {
   std::string FLocalFile;
   // The file being made beside FLocalFile; empty when none.
   std::string FPartFile;
+  // The storage each block came from in this pass (0: not yet).
+  std::vector<int32_t> FBlockStorages;
+  // The blocks of the first pass and their storages, kept during a second pass.
+  std::string FFirstPass;
+  std::vector<int32_t> FFirstPassStorages;
   std::string FTemporaryFolder;
   bool FActive = false;
   bool FStarting = false;

@@ -156,6 +156,45 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
   }
 }
 
+TEST_F(StorageTransfers, ABadCopyIsFetchedAgainFromTheOtherStorage) {
+  const struct {
+    const char* Case;
+    std::vector<int32_t> BadOnA, BadOnB;
+    std::vector<int32_t> Named;  // the blocks the error names; none: downloaded whole
+  } rows[] = {
+      {"one bad copy", {1}, {}, {}},
+      {"a bad copy on each", {1}, {2}, {1, 2}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::string name = std::string(row.Case) + ".bin";
+    const TBytes content = Content(3000, 13);
+    const int64_t fileID = RegisterContent(Identity(name), name, content);
+    for (int32_t part = 0; part < 3; ++part) {
+      TBytes block(1024, 0);
+      std::copy_n(content.begin() + part * 1024, std::min<size_t>(1024, 3000 - part * 1024), block.begin());
+      for (const auto& [node, bad] : {std::pair(A.get(), &row.BadOnA), std::pair(B.get(), &row.BadOnB)}) {
+        const bool wrong = std::count(bad->begin(), bad->end(), part) != 0;
+        node->Service->Store()->Put(int32_t(fileID), part, wrong ? Content(1024, 77) : block);
+      }
+    }
+    User.Journal.clear();
+    DownloadAndWait(Downloader, fileID);
+    if (row.Named.empty()) {
+      EXPECT_EQ(User.CallCount("HandleException"), 0u);
+      EXPECT_EQ(ReadFile(Downloaded(name)), content);
+      continue;
+    }
+    std::string blocks;
+    for (const int32_t block : row.Named)
+      blocks += (blocks.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) + " from storage " +
+                std::to_string(A->StorageID) + " or " + std::to_string(B->StorageID);
+    EXPECT_TRUE(User.Has("HandleException wrong file hash (" + blocks + ")"))
+        << testing::PrintToString(User.Journal);
+    EXPECT_FALSE(Exists(Downloaded(name)));
+  }
+}
+
 TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   const TBytes content = Content(3000, 4);
   const int64_t fileID = Upload(Identity("local"), content);
