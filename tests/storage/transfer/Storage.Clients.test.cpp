@@ -502,13 +502,36 @@ TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherCon
   }
 }
 
+TEST_F(HostileStorages, AFailedUploadWaitsAGrowingPauseBeforeItsNextTry) {
+  Start(TScriptedStorage::CloseOnAccept, std::chrono::milliseconds(300));
+  WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
+  const std::chrono::milliseconds first(1000);
+  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300), first);
+  uploader.SetUploadDirectory(Folder / "up");
+  for (int failures = 1; failures <= 2; ++failures) {
+    SCOPED_TRACE(failures);
+    const size_t ends = User.CallCount("DoEndUploadFile");
+    uploader.UploadQueue();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > ends; }));
+    EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    EXPECT_EQ(uploader.RetryPause(FileID), first * (1 << (failures - 1)));
+    // Asked again at once, as each batch of blocks asks: nothing starts.
+    const size_t begins = User.CallCount("DoBeginUploadFile");
+    uploader.UploadQueue();
+    EXPECT_EQ(User.CallCount("DoBeginUploadFile"), begins);
+    EXPECT_FALSE(uploader.Active());
+    RunFor(Loop, uploader.RetryPause(FileID));
+  }
+}
+
 // One white storage only: every block has a single locate.
 class SingleStorage : public TStorageClientFixture {};
 
 TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
   auto a = StartWhite("a", ClientAddressA());
   TStorageAppCore user;
-  TStorageUploadClient uploader(Queries, user);
+  // Tried again at once: no pause between the attempts.
+  TStorageUploadClient uploader(Queries, user, kStorageReplyTimeout, std::chrono::milliseconds(0));
   uploader.SetUploadDirectory(Folder / "up");
   const TBytes content = Content(1500, 2);
   const int64_t fileID = RegisterContent(Identity("single"), "s.bin", content);
