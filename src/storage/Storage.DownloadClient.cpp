@@ -183,6 +183,7 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   FBlocksDownloaded.assign(size_t(std::max(0, FFile.BlocksCount())), 0);
   FBlockStorages.assign(FBlocksDownloaded.size(), 0);
   FFirstPassStorages.clear();
+  FMissing.clear();
   FSha = std::make_unique<TSHA256Hash>();
   FWrittenHash = {};
   FSha->Init(FWrittenHash.Data);
@@ -328,6 +329,7 @@ void TStorageDownloadClient::Received(TStoragePackage& package) {
   if (package.typ == kPackageData) return WriteBlock(package);
   if (package.typ != kPackageNotFound) return;
   FClient.Answered();
+  NoteMissing("not found");
   NextLocate();
 }
 
@@ -420,6 +422,7 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
   DownloadLog("Client Exception: " + reason);
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  NoteMissing(reason);
   FBadStorages.push_back(locate.StorageID);
   DownloadLog("Add to BadStorages: " + std::to_string(locate.StorageID));
   if (!locate.EndPoint.empty()) {
@@ -427,6 +430,17 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
     DownloadLog("Add to BadEndPoint: " + locate.EndPoint);
   }
   NextLocate();
+}
+
+void TStorageDownloadClient::NoteMissing(const std::string& reason) {
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  const std::string block = "block " + std::to_string(locate.BlockIndex);
+  // Only the first block that fails to come matters: the walk ends there.
+  if (!FMissing.empty() && !FMissing.starts_with(block + ":")) return;
+  FMissing += (FMissing.empty() ? block + ":" : ",") + " storage " + std::to_string(locate.StorageID) + " " + reason;
+  // Bounded: a block has a few locates, each noted once.
+  if (FMissing.size() > 1024) FMissing.resize(1024);
 }
 
 void TStorageDownloadClient::Finish() {
@@ -439,7 +453,8 @@ void TStorageDownloadClient::Finish() {
   const bool complete =
       std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
   try {
-    if (!FCached) Require(complete, "part download (some blocks not available)");
+    if (!FCached)
+      Require(complete, "part download (some blocks not available" + (FMissing.empty() ? "" : "; " + FMissing) + ")");
     const std::string path = FPartFile;
     if (!FPassword.empty()) DecryptFile(FDestinationFile, path, FPassword);
     // Every block written once, in order, makes the file, when nothing lies
@@ -456,7 +471,7 @@ void TStorageDownloadClient::Finish() {
     if (!differing.empty()) DownloadLog("Copies differ " + FileText(fileID) + ": " + differing);
     if (!FCached) Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
     if (!complete)
-      DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available");
+      DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available; " + FMissing);
     else if (hashOK)
       DownloadLog("Downloaded successfully " + FileText(fileID));
     else

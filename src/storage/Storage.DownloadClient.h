@@ -94,6 +94,8 @@ class TStorageDownloadClient {
   void WriteBlock(TStoragePackage& package);
   // The storage of the current locate failed: it and its end point are not used again.
   void Failed(const std::string& reason);
+  // Notes why the current locate gave no block.
+  void NoteMissing(const std::string& reason);
   void Finish();
   // The running download ends with `e`, reported as a finish failure is.
   void Abort(const std::exception& e);
@@ -130,6 +132,8 @@ class TStorageDownloadClient {
   std::string FPartFile;
   // The storage each block came from in this pass (0: not yet).
   std::vector<int32_t> FBlockStorages;
+  // Why the first block not downloaded was not: each storage asked and its answer.
+  std::string FMissing;
   // The blocks of the first pass and their storages, kept during a second pass.
   std::string FFirstPass;
   std::vector<int32_t> FFirstPassStorages;

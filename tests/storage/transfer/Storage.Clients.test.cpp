@@ -124,7 +124,7 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
     std::vector<int32_t> Missing;  // blocks no storage holds
     const char* Error;
   } rows[] = {
-      {"a block missing", {}, {2}, "part download (some blocks not available)"},
+      {"a block missing", {}, {2}, "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
       {"a wrong block", {1}, {}, "wrong file hash"},
   };
   const TBytes users = Content(7000, 42);
@@ -144,7 +144,11 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
     WriteFile(Downloaded(name), users);
     User.Journal.clear();
     DownloadAndWait(Downloader, fileID);
-    EXPECT_TRUE(User.Has(std::string("HandleException ") + row.Error));
+    std::string error = row.Error;
+    for (const auto& [letter, node] : {std::pair('A', A.get()), std::pair('B', B.get())})
+      if (const size_t at = error.find(std::string("storage ") + letter); at != std::string::npos)
+        error.replace(at + 8, 1, std::to_string(node->StorageID));
+    EXPECT_TRUE(User.Has("HandleException " + error)) << testing::PrintToString(User.Journal);
     // Blocks were written, but never over the user's file, and nothing is left of them.
     EXPECT_GE(User.CallCount("DoProcessDownloadFile"), 1u);
     EXPECT_EQ(ReadFile(Downloaded(name)), users);
