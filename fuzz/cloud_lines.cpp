@@ -1,8 +1,7 @@
 // Receipts from the cloud exchange: the bytes are cut into two receipts where the
 // first byte says, split into lines, and every line is read by its answer word
-// (the first line, up to the client's line bound, is also read under every word). The lines must not depend on
-// where the receipts were cut and never hold a line end; a conversion may only
-// fail with EConvertError.
+// (the first line, up to the client's line bound, is also read under every word). The lines must not depend
+// on where the receipts were cut and never hold a line end; a conversion may only fail with EConvertError.
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -123,8 +123,8 @@ std::string TemporaryNameBeside(const std::string& fileName) {
       .string();
 }
 
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
-                 bool ownerOnly, TFileIO& io) {
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write, bool ownerOnly,
+                 TFileIO& io) {
   const std::string temporaryName = TemporaryNameBeside(fileName);
   bool renamed = false;
   const TDefer removeTemporary = Defer([&] {

@@ -74,7 +74,8 @@ void TContractStorage::AddStorage(const TDataStorage& data) {
   const auto endPoint = TString<61>::Create(data.EndPoint);
   std::string host;
   uint16_t port = 0;
-  Require(data.EndPoint.empty() || (endPoint.ToString() == data.EndPoint && SplitEndPoint(data.EndPoint, host, port)),
+  Require(data.EndPoint.empty() ||
+              (endPoint.ToString() == data.EndPoint && SplitEndPoint(data.EndPoint, host, port)),
           "wrong address");
   Require(!Blockchain.StoragesChain()->FindFirst([&](const TStoragesChain::TBlock& block) {
     return block.ID != 0 && block.Data.Identity == identity;

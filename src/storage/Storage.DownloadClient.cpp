@@ -267,11 +267,12 @@ bool TStorageDownloadClient::TakenBefore(const Queries::TLocate& locate) const {
 bool TStorageDownloadClient::RetryFromOtherCopies() {
   if (!FFirstPass.empty()) return false;
   FFirstPassStorages = FBlockStorages;
-  const bool other = std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& locate) {
-    return TakenBefore(locate) || (size_t(locate.BlockIndex) < FFirstPassStorages.size() &&
-                                   FFirstPassStorages[size_t(locate.BlockIndex)] != locate.StorageID &&
-                                   Usable(locate) && !locate.EndPoint.empty());
-  });
+  const bool other =
+      std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& locate) {
+        return TakenBefore(locate) || (size_t(locate.BlockIndex) < FFirstPassStorages.size() &&
+                                       FFirstPassStorages[size_t(locate.BlockIndex)] != locate.StorageID &&
+                                       Usable(locate) && !locate.EndPoint.empty());
+      });
   FFirstPass = TemporaryNameBeside(FDestinationFile);
   if (!other || ::rename(FDestinationFile.c_str(), FFirstPass.c_str()) != 0) {
     FFirstPass.clear();
@@ -438,7 +439,8 @@ void TStorageDownloadClient::NoteMissing(const std::string& reason) {
   const std::string block = "block " + std::to_string(locate.BlockIndex);
   // Only the first block that fails to come matters: the walk ends there.
   if (!FMissing.empty() && !FMissing.starts_with(block + ":")) return;
-  FMissing += (FMissing.empty() ? block + ":" : ",") + " storage " + std::to_string(locate.StorageID) + " " + reason;
+  FMissing +=
+      (FMissing.empty() ? block + ":" : ",") + " storage " + std::to_string(locate.StorageID) + " " + reason;
   // Bounded: a block has a few locates, each noted once.
   if (FMissing.size() > 1024) FMissing.resize(1024);
 }
@@ -454,7 +456,8 @@ void TStorageDownloadClient::Finish() {
       std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
   try {
     if (!FCached)
-      Require(complete, "part download (some blocks not available" + (FMissing.empty() ? "" : "; " + FMissing) + ")");
+      Require(complete,
+              "part download (some blocks not available" + (FMissing.empty() ? "" : "; " + FMissing) + ")");
     const std::string path = FPartFile;
     if (!FPassword.empty()) DecryptFile(FDestinationFile, path, FPassword);
     // Every block written once, in order, makes the file, when nothing lies
@@ -469,7 +472,8 @@ void TStorageDownloadClient::Finish() {
     // The storages whose copies differ: one of each pair sent a bad block.
     const std::string differing = DifferingBlocks();
     if (!differing.empty()) DownloadLog("Copies differ " + FileText(fileID) + ": " + differing);
-    if (!FCached) Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
+    if (!FCached)
+      Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
     if (!complete)
       DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available; " + FMissing);
     else if (hashOK)

@@ -324,8 +324,8 @@ void TStorageUploadClient::Failed(TSlot& slot, const std::string& reason) {
   UploadLog("Client Exception: " + reason);
   if (!FActive || slot.Locate < 0) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(slot.Locate)];
-  FLastFailure = "storage " + std::to_string(locate.StorageID) + ", block " + std::to_string(locate.BlockIndex) +
-                 ": " + reason;
+  FLastFailure = "storage " + std::to_string(locate.StorageID) + ", block " +
+                 std::to_string(locate.BlockIndex) + ": " + reason;
   // The storage is not asked again for this file.
   FBadStorages.push_back(FFile.Locates[size_t(slot.Locate)].StorageID);
   Ended(slot, kTried);

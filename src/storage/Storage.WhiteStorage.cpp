@@ -283,7 +283,8 @@ void TWhiteStorage::ExpireConnections() {
       expired.emplace_back(peer.get(), "its replies were not read in time");
     else if (!peer->Spoke && now - peer->LastMessage >= FLimits.FirstMessage)
       expired.emplace_back(peer.get(), "no complete message in time");
-    else if (peer->GrayID <= 0 && peer->Pending == 0 && !peer->ReadBy && now - peer->LastMessage >= FLimits.Idle)
+    else if (peer->GrayID <= 0 && peer->Pending == 0 && !peer->ReadBy &&
+             now - peer->LastMessage >= FLimits.Idle)
       expired.emplace_back(peer.get(), "idle");
   }
   for (const auto& [peer, reason] : expired) {
@@ -301,7 +302,8 @@ TWhiteStorage::TPeer* TWhiteStorage::Evictable() const {
     const bool waitedOn = std::any_of(FPending.begin(), FPending.end(),
                                       [&](const auto& entry) { return entry.second.Gray == peer.get(); });
     if (waitedOn) continue;
-    if (oldest == nullptr || std::pair(peer->Spoke, peer->LastMessage) < std::pair(oldest->Spoke, oldest->LastMessage))
+    if (oldest == nullptr ||
+        std::pair(peer->Spoke, peer->LastMessage) < std::pair(oldest->Spoke, oldest->LastMessage))
       oldest = peer.get();
   }
   return oldest;

@@ -57,7 +57,8 @@ class TWhiteStorage {
   // the object.
   TWhiteStorage(const std::string& storageIdentity, TQueriesCore& queries, TDistributedStorage& store,
                 const std::string& address = {}, uint16_t port = kStoragePort,
-                std::chrono::milliseconds replyTimeout = kStorageReplyTimeout, TWhiteStorageLimits limits = {});
+                std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
+                TWhiteStorageLimits limits = {});
   // Closes every connection and the listener.
   ~TWhiteStorage();
   TWhiteStorage(const TWhiteStorage&) = delete;
@@ -75,8 +76,8 @@ class TWhiteStorage {
   using TClock = std::chrono::steady_clock;
   struct TPeer {
     std::unique_ptr<TStorageSocket> Socket;
-    TClock::time_point LastMessage;  // of the last complete message; acceptance before one
-    bool Spoke = false;              // a complete message arrived
+    TClock::time_point LastMessage;            // of the last complete message; acceptance before one
+    bool Spoke = false;                        // a complete message arrived
     std::optional<TClock::time_point> ReadBy;  // when the replies queued must have been read
     int32_t GrayID = 0;          // the StorageID announced on it; 0 for a requester
     TPeer* RelayedTo = nullptr;  // the gray connection of its latest relayed request

@@ -128,7 +128,8 @@ TEST_F(StorageContract, AnEndPointIsHostAndPortOrNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.EndPoint);
     const int64_t count = Db.StoragesChain()->Count();
-    EXPECT_EQ(Storage(4, "AddStorage", StorageParams("node-" + std::to_string(++n), c.EndPoint, 10)), c.Error);
+    EXPECT_EQ(Storage(4, "AddStorage", StorageParams("node-" + std::to_string(++n), c.EndPoint, 10)),
+              c.Error);
     EXPECT_EQ(Db.StoragesChain()->Count(), count + (*c.Error ? 0 : 1));
   }
 }

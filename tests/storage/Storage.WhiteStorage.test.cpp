@@ -79,7 +79,8 @@ class StorageServers : public TStorageNetworkFixture {
     GrayStore.Allocate(1024);
   }
 
-  void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout, TWhiteStorageLimits limits = {}) {
+  void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
+                  TWhiteStorageLimits limits = {}) {
     White = std::make_unique<TWhiteStorage>("white-storage", Queries, WhiteStore, StorageTestAddress(), Port,
                                             replyTimeout, limits);
   }
@@ -424,7 +425,8 @@ TEST_F(StorageServers, RequestersThatDoNotReadTheirRepliesAreFreed) {
       // The connection's own writes stall, which it reports as a failure alone.
       {"a stalled send", {}},
       {"past the unread bound", {.MaxUnreadBytes = 64 * 1024}},
-      {"past the read time", {.ReplyRead = std::chrono::milliseconds(300), .MaxUnreadBytes = 512 * 1024 * 1024}},
+      {"past the read time",
+       {.ReplyRead = std::chrono::milliseconds(300), .MaxUnreadBytes = 512 * 1024 * 1024}},
   };
   constexpr size_t kHostile = 4;
   for (const auto& row : rows) {
@@ -443,7 +445,8 @@ TEST_F(StorageServers, RequestersThatDoNotReadTheirRepliesAreFreed) {
       // Some 8 MB of replies each, far more than the socket buffers hold.
       for (const auto& peer : hostile) peer->AskFor(Header(W, Shared, 1), 8000);
       // Each one is let go while it is still there: nothing waits for it to leave.
-      EXPECT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == 0; }, 20s))
+      EXPECT_TRUE(WaitFor(
+          Loop, [&] { return White->ConnectionCount() == 0; }, 20s))
           << White->ConnectionCount() << " connections, " << White->UnreadBytes() << " bytes unread";
     }
     EXPECT_EQ(White->UnreadBytes(), 0u);

@@ -124,7 +124,10 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
     std::vector<int32_t> Missing;  // blocks no storage holds
     const char* Error;
   } rows[] = {
-      {"a block missing", {}, {2}, "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
+      {"a block missing",
+       {},
+       {2},
+       "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
       {"a wrong block", {1}, {}, "wrong file hash"},
   };
   const TBytes users = Content(7000, 42);
@@ -191,8 +194,8 @@ TEST_F(StorageTransfers, ABadCopyIsFetchedAgainFromTheOtherStorage) {
     }
     std::string blocks;
     for (const int32_t block : row.Named)
-      blocks += (blocks.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) + " from storage " +
-                std::to_string(A->StorageID) + " or " + std::to_string(B->StorageID);
+      blocks += (blocks.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) +
+                " from storage " + std::to_string(A->StorageID) + " or " + std::to_string(B->StorageID);
     EXPECT_TRUE(User.Has("HandleException wrong file hash (" + blocks + ")"))
         << testing::PrintToString(User.Journal);
     EXPECT_FALSE(Exists(Downloaded(name)));
