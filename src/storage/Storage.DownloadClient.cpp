@@ -12,6 +12,7 @@
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
+#include "Lib.MainLoop.h"
 #include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.Log.h"
@@ -115,9 +116,10 @@ void TStorageDownloadClient::SetDownloadDirectory(const std::string& directory) 
 }
 
 bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
-  return FActive &&
-         (fileID == FFile.FileID || std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
-                                                [&](const TFileQueue& entry) { return entry.ID == fileID; }));
+  const auto listed = [&](const std::vector<TFileQueue>& list) {
+    return std::any_of(list.begin(), list.end(), [&](const TFileQueue& entry) { return entry.ID == fileID; });
+  };
+  return (FActive && (fileID == FFile.FileID || listed(FFilesQueue))) || listed(FChecking);
 }
 
 void TStorageDownloadClient::Download(int64_t fileID, const std::string& password) {
@@ -130,12 +132,51 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   const Queries::TStorageFile file = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
   const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
   const std::string local = TFolder::Combine(GetDownloadPath(), name);
-  if (HashMatches(local, file.FileHash)) {
-    Core.DoBeginDownloadFile(fileID);
-    Core.DoEndDownloadFile(fileID, local);
-    if (!FActive) StartNext();
+  std::error_code error;
+  if (!fs::is_regular_file(local, error)) return Fetch(file, local, password);
+  const bool checking = std::any_of(FChecking.begin(), FChecking.end(),
+                                    [&](const TFileQueue& entry) { return entry.ID == fileID; });
+  if (checking) return;
+  if (FChecking.size() >= kWaitingChecks) {
+    DownloadLog("Queue full, download dropped " + FileText(fileID));
     return;
   }
+  // Hashed off the main thread: the copy may be large.
+  FChecking.push_back({fileID, password});
+  FChecker.Post([this, alive = std::weak_ptr<bool>(FAlive), fileID, local, hash = file.FileHash] {
+    const bool valid = HashMatches(local, hash);
+    ForceQueue([this, alive, fileID, valid] {
+      if (alive.lock()) LocalCopyChecked(fileID, valid);
+    });
+  });
+}
+
+void TStorageDownloadClient::LocalCopyChecked(int64_t fileID, bool valid) {
+  const auto entry = std::find_if(FChecking.begin(), FChecking.end(),
+                                  [&](const TFileQueue& checked) { return checked.ID == fileID; });
+  // Cancelled meanwhile.
+  if (entry == FChecking.end()) return;
+  const std::string password = entry->Password;
+  FChecking.erase(entry);
+  Queries::TStorageFile file;
+  try {
+    file = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
+  } catch (const std::exception& e) {
+    DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
+    return Report(e);
+  }
+  const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
+  const std::string local = TFolder::Combine(GetDownloadPath(), name);
+  if (!valid) return Fetch(file, local, password);
+  Core.DoBeginDownloadFile(fileID);
+  Core.DoEndDownloadFile(fileID, local);
+  if (!FActive) StartNext();
+}
+
+void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std::string& local,
+                                   const std::string& password) {
+  const int64_t fileID = file.FileID;
+  const std::string name = fs::path(local).filename().string();
   if (FActive) {
     if (fileID == FFile.FileID) return;
     const bool queued = std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
@@ -204,9 +245,11 @@ void TStorageDownloadClient::Cancel(int64_t fileID) {
     StartNext();
     return;
   }
-  const auto entry = std::find_if(FFilesQueue.begin(), FFilesQueue.end(),
-                                  [&](const TFileQueue& queued) { return queued.ID == fileID; });
-  if (entry != FFilesQueue.end()) FFilesQueue.erase(entry);
+  for (std::vector<TFileQueue>* list : {&FFilesQueue, &FChecking}) {
+    const auto entry = std::find_if(list->begin(), list->end(),
+                                    [&](const TFileQueue& queued) { return queued.ID == fileID; });
+    if (entry != list->end()) list->erase(entry);
+  }
 }
 
 void TStorageDownloadClient::StartNext() {

@@ -15,6 +15,10 @@
 // fetched once more, each block from another storage that holds it where
 // there is one; the blocks whose copies differ name the storage that sent a
 // bad one, in the log and in the error.
+//
+// A local file of the name is hashed on a worker of its own, and the result
+// comes back through the main loop: a valid copy is reported as downloaded,
+// any other is downloaded as usual.
 
 #include <chrono>
 #include <cstdint>
@@ -41,6 +45,8 @@ std::string StorageLocalName(const std::string& fileName, int64_t fileID);
 class TStorageDownloadClient {
   // Blocks received that may wait for their write or hash beside the running one.
   static constexpr size_t kWaitingBlocks = 1;
+  // Local copies waiting to be hashed beside the running one.
+  static constexpr size_t kWaitingChecks = 1024;
 
  public:
   struct TFileQueue {
@@ -75,6 +81,10 @@ class TStorageDownloadClient {
 
  private:
   void StartNext();
+  // Downloads `file` to `local` now, or queues it behind the running one.
+  void Fetch(const Queries::TStorageFile& file, const std::string& local, const std::string& password);
+  // The hash of `fileID`'s local copy has been compared: `valid` when it matched.
+  void LocalCopyChecked(int64_t fileID, bool valid);
   // Moves to the next usable locate of the next block and connects, or finishes.
   void NextLocate();
   // Whether `locate` may be asked: its storage and end point have not failed
@@ -145,13 +155,17 @@ class TStorageDownloadClient {
   Queries::TStorageFile FFile;
   std::string FPassword;
   std::vector<TFileQueue> FFilesQueue;
+  // The files whose local copy is being hashed.
+  std::vector<TFileQueue> FChecking;
   // The SHA-256 of the blocks written so far, in order (they come in order):
   // a plain download is checked without reading the file back. While FHasher
   // has work, FSha and FWrittenHash are its own.
   std::unique_ptr<TSHA256Hash> FSha;
   TFileHash FWrittenHash;
   int32_t FHashedBlocks = 0;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   // Declared last: their jobs use the members above until they are gone.
   TSerialWorker FWriter{kWaitingBlocks};
   TSerialWorker FHasher{kWaitingBlocks};
+  TSerialWorker FChecker{kWaitingChecks};
 };

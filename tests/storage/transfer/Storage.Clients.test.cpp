@@ -208,6 +208,10 @@ TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   WriteFile(Downloaded("f.bin"), content);
   const uint64_t connections = Downloader.Connections();
   Downloader.Download(fileID, "");
+  // The copy is hashed on a worker: its result comes through the loop.
+  EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
+  EXPECT_TRUE(Downloader.IsDownloading(fileID));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndDownloadFile") > 0; }));
   EXPECT_EQ(Downloader.Connections(), connections);
   EXPECT_FALSE(Downloader.Active());
   EXPECT_TRUE(User.Has("DoBeginDownloadFile " + std::to_string(fileID)));
