@@ -1,8 +1,7 @@
 // Receipts from the cloud exchange: the bytes are cut into two receipts where the
 // first byte says, split into lines, and every line is read by its answer word
-// (the first line is also read under every word). The lines must not depend on
-// where the receipts were cut and never hold a line end; a conversion may only
-// fail with EConvertError.
+// (the first line, up to the client's line bound, is also read under every word). The lines must not depend
+// on where the receipts were cut and never hold a line end; a conversion may only fail with EConvertError.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,8 +92,8 @@ constexpr const char* kWords[] = {"c2",
 // Small enough that the bound on a line is met within the usual input sizes.
 constexpr size_t kFuzzLineBytes = 512;
 
-std::vector<std::string> Lines(const std::string& bytes, size_t cut) {
-  TCloudLineSplitter splitter(kFuzzLineBytes);
+std::vector<std::string> Lines(const std::string& bytes, size_t cut, size_t maxLineBytes = kFuzzLineBytes) {
+  TCloudLineSplitter splitter(maxLineBytes);
   std::vector<std::string> lines;
   for (const std::string& piece : {bytes.substr(0, cut), bytes.substr(cut)}) {
     splitter.Append(piece);
@@ -128,8 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.find_first_of("\r\n") != std::string::npos) std::abort();
     Read(TCloudResponse::From(line));
   }
-  if (!whole.empty() && whole.front() != "\r") {
-    const std::string args = TCloudResponse::From(whole.front()).Args;
+  // The first line at the client's own bound, so that a long line (a deep nest)
+  // reaches every reader.
+  const std::vector<std::string> full = Lines(bytes, bytes.size(), kMaxCloudLineBytes);
+  if (!full.empty() && full.front() != "\r") {
+    const std::string args = TCloudResponse::From(full.front()).Args;
     for (const char* word : kWords) Read(TCloudResponse{word, args});
   }
   return 0;

@@ -4,7 +4,34 @@
 
 #include "App.Core.h"
 
+#include "Lib.FormatString.h"
+#include "Lib.Log.h"
 #include "UI.Intf.h"
+
+namespace {
+
+constexpr char kNotConnected[] = "the DEX is not connected";
+
+// Pays the DEX's account when `pay` and sends what the payment is for. Nothing
+// is paid unless the DEX is connected and logged in, so that no payment goes out
+// for a request that cannot follow; a request that still fails after its
+// payment is reported with that payment, never dropped unseen.
+template <class TSend>
+void PayAndSend(IAppCore& core, IDEXClient& dex, const char* what, bool pay, const std::string& symbol,
+                long double amount, const TSend& send) {
+  Require(dex.IsReady(), kNotConnected);
+  const std::string account = dex.AccountDEX();
+  if (pay) core.Transfer(symbol, account, amount);
+  if (send()) return;
+  Require(pay, kNotConnected);
+  const std::string message = std::string(what) + " was not sent to the DEX (" + kNotConnected +
+                              "); its payment of " + FloatToStrGeneral(amount) + " " + symbol +
+                              " to the DEX account " + account + " has been made";
+  WriteLog("dex", message);
+  throw Exception(message);
+}
+
+}  // namespace
 
 void TAppCore::DEXRequestPairs() { DEXClient->SendRequestPairs(); }
 void TAppCore::DEXSubscribe(const std::string& pair) { DEXClient->SendRequestSubscription(pair); }
@@ -12,8 +39,8 @@ void TAppCore::DEXUnsubscribe() { DEXClient->SendRequestUnSubscription(); }
 
 void TAppCore::DEXPlaceOrder(const TDexOrder& order, const std::string& symbol, long double amount) {
   // The DEX never sees an order whose payment failed; a payment made stays made.
-  Transfer(symbol, DEXClient->AccountDEX(), amount);
-  DEXClient->SendRequestOrder(order);
+  PayAndSend(*this, *DEXClient, "the order", true, symbol, amount,
+             [&] { return DEXClient->SendRequestOrder(order); });
 }
 
 void TAppCore::DEXRequestOrderBook(const std::string& pair) { DEXClient->SendRequestOrderBook(pair); }
@@ -35,10 +62,9 @@ void TAppCore::DEXRequestPairConfig(const std::string& pair) { DEXClient->SendRe
 
 void TAppCore::DEXAddListing(const std::string& token, const std::string& counter, const TDexConfig& config,
                              const TDexTokenInfo& tokenInfo) {
-  if (config.ListingPrice > 0 && !config.ListingCurrency.empty()) {
-    Transfer(config.ListingCurrency, DEXClient->AccountDEX(), config.ListingPrice);
-  }
-  DEXClient->SendRequestAddListing(token, counter, tokenInfo);
+  const bool priced = config.ListingPrice > 0 && !config.ListingCurrency.empty();
+  PayAndSend(*this, *DEXClient, "the listing", priced, config.ListingCurrency, config.ListingPrice,
+             [&] { return DEXClient->SendRequestAddListing(token, counter, tokenInfo); });
 }
 
 void TAppCore::DEXRequestListingInfo(const std::string& pair) { DEXClient->SendRequestListingInfo(pair); }

@@ -249,7 +249,9 @@ void TAppCore::SetAccount(const std::string& name) {
   // The lock belongs to the session it locked.
   FScreenLocked = false;
   ResetFlows();
+  // Nobody is logged in to the DEX again as the user before.
   DEXClient->Disconnect();
+  DEXClient->SetAuth("", "", 0);
   StockCore->DEXDisconnect();
   // No history asked for by the account before reaches the screens.
   WalletClient->Cancel();

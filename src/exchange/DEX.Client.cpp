@@ -42,6 +42,89 @@ uint32_t Stamp(uint32_t tick) { return tick ? tick : 1; }
 
 const std::array<const char*, 3> kNetworks{"devnet", "testnet", "mainnet"};
 
+// The answers the core takes as they are: each reads its data and reports it.
+using TAnswerHandler = void (*)(IAppCore& core, const TDEXResponse& response);
+
+template <class T>
+T Read(const TDEXResponse& response) {
+  return DexFromJSON<T>(response.Data);
+}
+
+int32_t ReadCount(const std::string& text) {
+  int64_t count = 0;
+  if (!CloudTryStrToInt64(text, count) || count < INT32_MIN || count > INT32_MAX)
+    throw EConvertError("'" + text + "' is not a valid integer value");
+  return int32_t(count);
+}
+
+void Pairs(IAppCore& core, const TDEXResponse& response) {
+  TDexPairs pairs;
+  TDexConfig config;
+  TDexCounters counters;
+  DexConvert(Read<TDexServerPairs>(response), pairs, config, counters);
+  core.SetDEXPairs(pairs, config, counters);
+}
+
+const std::pair<std::string_view, TAnswerHandler> kAnswers[] = {
+    {"t.o.n", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXOrderNew(r.Error); }},
+    {"t.o.d", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXOrderDelete(r.Error); }},
+    {"t.p", Pairs},
+    {"t.o.a",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto orders = Read<TDexServerInfoOrders>(r);
+       core.SetDEXActiveOrders(orders.DexServerFilterOrder.Pair, DexConvert(orders));
+     }},
+    {"t.o.h",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto orders = Read<TDexServerInfoOrders>(r);
+       core.SetDEXHistoryOrders(orders.DexServerFilterOrder.Pair, DexConvert(orders));
+     }},
+    {"t.t.h",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto trades = Read<TDexServerTrades>(r);
+       core.SetDEXHistoryTrades(trades.Pair, DexConvert(trades.Trades));
+     }},
+    {"t.o.t",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto trades = Read<TDexServerTrades>(r);
+       core.SetDEXOrderTrades(trades.OrderID, DexConvert(trades.Trades));
+     }},
+    {"t.c.t",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto candles = Read<TDexServerCandles>(r);
+       const TDEXServerTimeFrame& tf = candles.DEXServerTimeFrame;
+       core.SetDEXCandles(tf.Pair, tf.Period, tf.ABegin, tf.AEnd, DexConvert(candles.DexServerCandle));
+     }},
+    {"t.c.u",
+     [](IAppCore& core, const TDEXResponse& r) {
+       core.SetDEXCandleUpdate(DexConvert(Read<TDexServerCandleUpdate>(r)));
+     }},
+    {"t.p.c",
+     [](IAppCore& core, const TDEXResponse& r) { core.SetDEXPairConfig(DexConvert(Read<TDexServerPairConfig>(r))); }},
+    {"t.o.b",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto book = Read<TDexServerOrderBook>(r);
+       core.SetDEXOrderBook(book.Pair, DexConvert(book));
+     }},
+    {"t.l.v",
+     [](IAppCore& core, const TDEXResponse& r) { core.SetZTokenEditTokens(DexConvert(Read<TDexServerTokens>(r))); }},
+    {"t.l.i",
+     [](IAppCore& core, const TDEXResponse& r) {
+       const auto info = Read<TDexServerTokenInfoEx>(r);
+       core.SetDEXInfoListing(info.Pair, DexConvert(info.ListingInfo));
+     }},
+    {"t.l.n", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXListingNew(r.Data); }},
+    {"t.l.d", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXListingDelete(r.Data); }},
+    {"t.o.m", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXCountActiveOrders(ReadCount(r.Data)); }},
+};
+
+// The handler of `method`'s answer; null for a method without one.
+TAnswerHandler AnswerHandler(const std::string& method) {
+  for (const auto& [m, handler] : kAnswers)
+    if (m == method) return handler;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string DexMethodLabel(const std::string& method) {
@@ -94,7 +177,10 @@ void TDEXClient::SetAuth(const std::string& email, const std::string& password, 
   WriteLog(kLogTag, "AccountID: " + std::to_string(accountID));
 }
 
+bool TDEXClient::IsReady() { return FIsReady && FTCPSocket->Connected(); }
+
 void TDEXClient::Disconnect() {
+  FTimer.SetEnabled(false);
   FIsReady = false;
   FRecvBuf.Clear();
   FTCPSocket->Disconnect();
@@ -102,6 +188,11 @@ void TDEXClient::Disconnect() {
 
 void TDEXClient::ConnectAndLogin() {
   if (FTCPSocket->Connected()) return;
+  if (FAccountID == 0) {
+    // Nobody to log in: the credentials were forgotten at log-out.
+    FTimer.SetEnabled(false);
+    return;
+  }
   if (FServer.empty()) {
     // An empty host would resolve to this machine.
     FTimer.SetEnabled(false);
@@ -113,11 +204,11 @@ void TDEXClient::ConnectAndLogin() {
 
 // Requests.
 
-void TDEXClient::SendRequest(const std::string& method, const std::string& data) {
+bool TDEXClient::SendRequest(const std::string& method, const std::string& data) {
   const std::string message = DexMessage(method, data);
   // The log-in holds the user's password.
   if (method != kLogin) WriteLog(kLogTag, "Send: " + message.substr(0, message.size() - 1));
-  FTCPSocket->Send(message);
+  return FTCPSocket->Send(message) > 0;
 }
 
 void TDEXClient::SendRequestPairs() { SendRequest("t.p", ""); }
@@ -125,8 +216,8 @@ void TDEXClient::SendRequestSubscription(const std::string& pair) {
   SendRequest("s.a", DexToJSON(TDEXServerPairStr{pair}));
 }
 void TDEXClient::SendRequestUnSubscription() { SendRequest("s.d", ""); }
-void TDEXClient::SendRequestOrder(const TDexOrder& order) {
-  SendRequest("t.o.n", DexToJSON(DexConvert(order)));
+bool TDEXClient::SendRequestOrder(const TDexOrder& order) {
+  return SendRequest("t.o.n", DexToJSON(DexConvert(order)));
 }
 void TDEXClient::SendRequestOrderBook(const std::string& pair) {
   SendRequest("t.o.b", DexToJSON(TDEXServerPairStr{pair}));
@@ -153,9 +244,9 @@ void TDEXClient::SendRequestCountActiveOrders() { SendRequest("t.o.m", ""); }
 void TDEXClient::SendRequestPairConfig(const std::string& pair) {
   SendRequest("t.p.c", DexToJSON(TDEXServerPairStr{pair}));
 }
-void TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
+bool TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
                                        const TDexTokenInfo& tokenInfo) {
-  SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
+  return SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
 }
 void TDEXClient::SendRequestListingInfo(const std::string& pair) {
   SendRequest("t.l.i", DexToJSON(TDEXServerPairStr{pair}));
@@ -213,67 +304,18 @@ void TDEXClient::DoReceive(const std::string& line) {
   WriteLog(kLogTag, "Recv: " + line);
   const TDEXResponse response = DexFromJSON<TDEXResponse>(line);
   const std::string& m = response.Method;
-  const std::string& d = response.Data;
-  // Reads the data of an answer whose data is a record.
-  const auto read = [&]<class T>(T*) { return DexFromJSON<T>(d); };
   try {
     if (m == kLogin) {
-      FAccountDEX = d;
+      FAccountDEX = response.Data;
       FIsReady = response.Error.empty();
       if (FIsReady) SendRequestPairs();
       FAppCore.SetDEXReady(response.Error);
-    } else if (m == "t.o.n") {
-      FAppCore.SetDEXOrderNew(response.Error);
-    } else if (m == "t.o.d") {
-      FAppCore.SetDEXOrderDelete(response.Error);
-    } else if (m == "t.p") {
-      TDexPairs pairs;
-      TDexConfig config;
-      TDexCounters counters;
-      DexConvert(read((TDexServerPairs*)nullptr), pairs, config, counters);
-      FAppCore.SetDEXPairs(pairs, config, counters);
-    } else if (m == "t.o.a" || m == "t.o.h") {
-      const auto orders = read((TDexServerInfoOrders*)nullptr);
-      const std::string& pair = orders.DexServerFilterOrder.Pair;
-      if (m == "t.o.a")
-        FAppCore.SetDEXActiveOrders(pair, DexConvert(orders));
-      else
-        FAppCore.SetDEXHistoryOrders(pair, DexConvert(orders));
-    } else if (m == "t.t.h") {
-      const auto trades = read((TDexServerTrades*)nullptr);
-      FAppCore.SetDEXHistoryTrades(trades.Pair, DexConvert(trades.Trades));
-    } else if (m == "t.o.t") {
-      const auto trades = read((TDexServerTrades*)nullptr);
-      FAppCore.SetDEXOrderTrades(trades.OrderID, DexConvert(trades.Trades));
-    } else if (m == "t.c.t") {
-      const auto candles = read((TDexServerCandles*)nullptr);
-      const TDEXServerTimeFrame& tf = candles.DEXServerTimeFrame;
-      FAppCore.SetDEXCandles(tf.Pair, tf.Period, tf.ABegin, tf.AEnd, DexConvert(candles.DexServerCandle));
-    } else if (m == "t.c.u") {
-      FAppCore.SetDEXCandleUpdate(DexConvert(read((TDexServerCandleUpdate*)nullptr)));
-    } else if (m == "t.p.c") {
-      FAppCore.SetDEXPairConfig(DexConvert(read((TDexServerPairConfig*)nullptr)));
-    } else if (m == "t.o.b") {
-      const auto book = read((TDexServerOrderBook*)nullptr);
-      FAppCore.SetDEXOrderBook(book.Pair, DexConvert(book));
-    } else if (m == "t.l.v") {
-      FAppCore.SetZTokenEditTokens(DexConvert(read((TDexServerTokens*)nullptr)));
-    } else if (m == "t.l.i") {
-      const auto info = read((TDexServerTokenInfoEx*)nullptr);
-      FAppCore.SetDEXInfoListing(info.Pair, DexConvert(info.ListingInfo));
-    } else if (m == "t.l.n") {
-      FAppCore.SetDEXListingNew(d);
-    } else if (m == "t.l.d") {
-      FAppCore.SetDEXListingDelete(d);
-    } else if (m == "t.o.m") {
-      int64_t count = 0;
-      if (!CloudTryStrToInt64(d, count) || count < INT32_MIN || count > INT32_MAX)
-        throw EConvertError("'" + d + "' is not a valid integer value");
-      FAppCore.SetDEXCountActiveOrders(int32_t(count));
     } else if (m == "t.o.u") {
       OrderUpdate();
     } else if (m == "t.t.n") {
       TradeNew();
+    } else if (const TAnswerHandler handler = AnswerHandler(m)) {
+      handler(FAppCore, response);
     }
   } catch (const std::exception& e) {
     // A data text the record cannot be read from; the error text, when set,

@@ -4,7 +4,9 @@
 // application core. Order and trade events are throttled into at most one
 // alert of a kind per two seconds. Main thread only.
 //
-// The log-in carries the user's password: it is never logged. A network switch
+// The log-in carries the user's password: it is never logged. A connection that
+// drops is tried again every 30 s until Disconnect; new credentials (empty ones
+// on log-out) apply from the next log-in. A network switch
 // closes the connection and forgets the DEX account, so that nothing is paid to
 // or asked of the old network's server. A line that fails is reported through
 // the program's error handling (the method's label, LF, the error) and the lines
@@ -51,14 +53,14 @@ class TDEXClient : public IDEXClient {
   void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override;
   void SetAuth(const std::string& email, const std::string& password, int64_t accountID) override;
   void Disconnect() override;
-  bool IsReady() override { return FIsReady; }
+  bool IsReady() override;
   std::string AccountDEX() override { return FAccountDEX; }
   void ConnectAndLogin() override;
 
   void SendRequestPairs() override;
   void SendRequestSubscription(const std::string& pair) override;
   void SendRequestUnSubscription() override;
-  void SendRequestOrder(const TDexOrder& order) override;
+  bool SendRequestOrder(const TDexOrder& order) override;
   void SendRequestOrderBook(const std::string& pair) override;
   void SendRequestOrderCancel(int32_t orderID) override;
   void SendRequestActiveOrders(const TDexFilterOrder& filter) override;
@@ -68,7 +70,7 @@ class TDEXClient : public IDEXClient {
   void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) override;
   void SendRequestCountActiveOrders() override;
   void SendRequestPairConfig(const std::string& pair) override;
-  void SendRequestAddListing(const std::string& token, const std::string& counter,
+  bool SendRequestAddListing(const std::string& token, const std::string& counter,
                              const TDexTokenInfo& tokenInfo) override;
   void SendRequestListingInfo(const std::string& pair) override;
   void SendRequestUnListing(const std::string& token, const std::string& counter) override;
@@ -82,9 +84,11 @@ class TDEXClient : public IDEXClient {
   const std::string& Server() const { return FServer; }
   uint16_t Port() const { return FPort; }
   bool AlertTimerEnabled() const { return FTimerUpdate.Enabled(); }
+  bool ReconnectTimerEnabled() const { return FTimer.Enabled(); }
 
  private:
-  void SendRequest(const std::string& method, const std::string& data);
+  // False when the message could not be handed to the connection.
+  bool SendRequest(const std::string& method, const std::string& data);
   void DoConnect();
   void DoReceived();
   void DoClose();

@@ -7,6 +7,7 @@
 #include "Blockchain.Types.h"
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.CloudUtils.h"
+#include "WebApi.JSON.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ TCloudResponseCreateAddress TCloudResponseCreateAddress::From(std::string_view a
   const TFields f = CloudSplitGrouped(args, '{', '}');
   TCloudResponseCreateAddress r;
   const std::string& field = At(f, 2);
+  // The writer of a member's text recurses per level: a deep nest is refused first.
+  if (field.starts_with('{')) CheckJSONDepth(field);
   const nlohmann::json object =
       field.starts_with('{') ? nlohmann::json::parse(field, nullptr, false) : nlohmann::json();
   if (!object.is_object()) {

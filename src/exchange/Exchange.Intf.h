@@ -25,11 +25,11 @@ class IDEXClient {
   virtual ~IDEXClient() = default;
   virtual void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   virtual void SetAuth(const std::string& email, const std::string& password, int64_t accountID) = 0;
-  // Clears the logged-in state and closes the connection.
+  // Clears the logged-in state, closes the connection and stops reconnecting.
   virtual void Disconnect() = 0;
 
   // The DEX bridge: the client's state and its requests, each sent with its arguments.
-  // Logged in to the DEX server.
+  // Connected and logged in to the DEX server.
   virtual bool IsReady() = 0;
   // The DEX's on-chain account, as the server named it in its log-in answer.
   virtual std::string AccountDEX() = 0;
@@ -38,7 +38,8 @@ class IDEXClient {
   virtual void SendRequestPairs() = 0;
   virtual void SendRequestSubscription(const std::string& pair) = 0;
   virtual void SendRequestUnSubscription() = 0;
-  virtual void SendRequestOrder(const TDexOrder& order) = 0;
+  // False when the order could not be handed to the connection (it is closed).
+  virtual bool SendRequestOrder(const TDexOrder& order) = 0;
   virtual void SendRequestOrderBook(const std::string& pair) = 0;
   virtual void SendRequestOrderCancel(int32_t orderID) = 0;
   virtual void SendRequestActiveOrders(const TDexFilterOrder& filter) = 0;
@@ -48,7 +49,8 @@ class IDEXClient {
   virtual void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) = 0;
   virtual void SendRequestCountActiveOrders() = 0;
   virtual void SendRequestPairConfig(const std::string& pair) = 0;
-  virtual void SendRequestAddListing(const std::string& token, const std::string& counter,
+  // False as SendRequestOrder.
+  virtual bool SendRequestAddListing(const std::string& token, const std::string& counter,
                                      const TDexTokenInfo& tokenInfo) = 0;
   virtual void SendRequestListingInfo(const std::string& pair) = 0;
   virtual void SendRequestUnListing(const std::string& token, const std::string& counter) = 0;

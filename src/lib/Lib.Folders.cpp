@@ -111,18 +111,21 @@ void PassPermittedFolder(const TPathCallback& proc, std::string (*shared)(), std
 
 }  // namespace
 
-void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
-                 bool ownerOnly, TFileIO& io) {
+std::string TemporaryNameBeside(const std::string& fileName) {
   static std::atomic<uint64_t> counter{0};
   const std::filesystem::path target(fileName);
   // Hidden and unique per process and call, so that concurrent writers and the
   // readers of the folder never meet it. The target's name only helps a person
   // tell temporary files apart, so it is cut to keep within the name limit.
   const std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  const std::string temporaryName =
-      (target.parent_path() /
-       ("." + CutUtf8(target.filename().string(), kMaxFileNameBytes - 1 - suffix.size()) + suffix))
-          .string();
+  return (target.parent_path() /
+          ("." + CutUtf8(target.filename().string(), kMaxFileNameBytes - 1 - suffix.size()) + suffix))
+      .string();
+}
+
+void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write, bool ownerOnly,
+                 TFileIO& io) {
+  const std::string temporaryName = TemporaryNameBeside(fileName);
   bool renamed = false;
   const TDefer removeTemporary = Defer([&] {
     if (!renamed) io.Unlink(temporaryName.c_str());

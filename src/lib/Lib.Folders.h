@@ -133,6 +133,9 @@ inline void PlatformStartHookB() {}
 // Creates the folder with every missing parent. Raises EInOutError with the
 // system's reason and the path.
 void ForceDirectories(const std::string& path);
+// A hidden name beside `fileName`, unique in this process, for a file that is
+// written whole and then renamed over `fileName`.
+std::string TemporaryNameBeside(const std::string& fileName);
 // Writes `fileName` whole through `io`: `write` fills a temporary file beside
 // it, which is flushed to the disk and renamed over `fileName`. On any failure
 // the temporary file is removed and `fileName` is left as it was; after a crash

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -200,3 +201,16 @@ TFileType GetFileType(const std::string& fileName) {
 }
 
 bool IsImageFile(const std::string& fileName) { return GetFileType(fileName) == TFileType::ftImage; }
+
+bool SplitEndPoint(const std::string& endPoint, std::string& host, uint16_t& port) {
+  const size_t colon = endPoint.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const char* end = endPoint.data() + endPoint.size();
+  const char* digits = endPoint.data() + colon + 1;
+  uint16_t value = 0;
+  // from_chars takes neither a sign nor blanks; a number past 65535 fails.
+  if (digits == end || std::from_chars(digits, end, value).ptr != end || value == 0) return false;
+  host = endPoint.substr(0, colon);
+  port = value;
+  return true;
+}

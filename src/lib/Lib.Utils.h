@@ -16,6 +16,9 @@ bool IsValidEmail(const std::string& text);
 // "urn:..." and, lower-cased, holds only "-./0123456789:_" and "a" to "z". So a
 // query, fragment, "@", "%" or blank makes it invalid. Never raises.
 bool IsValidUrl(const std::string& text);
+// Splits "host:port" at its last ":": true when the host is not empty and the
+// port is a decimal number from 1 to 65535, with nothing else around it.
+bool SplitEndPoint(const std::string& endPoint, std::string& host, uint16_t& port);
 
 // Stream text: 8-byte little-endian signed byte count, then the UTF-8 bytes.
 void WriteStringToStream(TStream& stream, const std::string& text);

@@ -1,11 +1,10 @@
 #include "Net.Socket.h"
 
-#include <charconv>
-
 #include "Lib.ExceptionHook.h"
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Text.h"
+#include "Lib.Utils.h"
 #include "Net.IOService.h"
 #include "Net.SocketSession.h"
 
@@ -95,12 +94,10 @@ void TTCPSocket::Connect(const std::string& address, uint16_t port) {
 }
 
 void TTCPSocket::Connect(const std::string& url) {
-  const size_t colon = url.rfind(':');
+  std::string host;
   uint16_t port = 0;
-  const char* end = url.data() + url.size();
-  if (colon == std::string::npos || std::from_chars(url.data() + colon + 1, end, port).ptr != end)
-    throw EArgumentException("invalid address \"" + url + "\"");
-  Connect(url.substr(0, colon), port);
+  if (!SplitEndPoint(url, host, port)) throw EArgumentException("invalid address \"" + url + "\"");
+  Connect(host, port);
 }
 
 void TTCPSocket::ConnectResolved(const std::string& address, uint16_t port) {
@@ -213,6 +210,8 @@ int TTCPSocket::Send(TBytes&& bytes) {
 int TTCPSocket::Send(const std::string& text) {
   return Send(text.data(), int(text.size()));
 }
+
+size_t TTCPSocket::PendingOutput() const { return FSession ? FSession->PendingOutput() : 0; }
 
 void TTCPSocket::FailSend(const std::string& message) {
   Log("Exception send: " + message);

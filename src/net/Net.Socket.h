@@ -136,6 +136,8 @@ class TTCPSocket {
   // The same without copying the bytes; when nothing was sent, `bytes` keeps them.
   int Send(TBytes&& bytes);
   int Send(const std::string& text);
+  // The bytes handed to the current connection that it has not written yet.
+  size_t PendingOutput() const;
 
   const std::string& Name() const { return FName; }
   const std::string& RemoteAddress() const { return FRemoteAddress; }

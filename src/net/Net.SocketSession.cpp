@@ -506,6 +506,11 @@ bool TConnectionSession::Queue(TBytes&& bytes) {
   return true;
 }
 
+size_t TConnectionSession::PendingOutput() const {
+  std::lock_guard lock(FOutMutex);
+  return FPendingBytes;
+}
+
 void TConnectionSession::Flush() {
   {
     std::lock_guard lock(FOutMutex);

@@ -133,6 +133,8 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   // Main thread: hands bytes to the writer; false (and `bytes` left as they
   // were) when the pending output would pass kMaxPendingOutput.
   bool Queue(TBytes&& bytes);
+  // Any thread: the bytes queued and not yet written.
+  size_t PendingOutput() const;
 
   // The peer's and our own endpoint: written before Connected is set, stable after.
   std::string PeerAddress, LocalAddress;
@@ -170,7 +172,7 @@ class TConnectionSession final : public TSocketChannel, private IReceiveSink {
   std::chrono::steady_clock::time_point FLastProgress;
   asio::steady_timer FStallTimer;
   // Shared with the main thread under FOutMutex.
-  std::mutex FOutMutex;
+  mutable std::mutex FOutMutex;
   std::deque<TBytes> FOutbox;
   size_t FPendingBytes = 0;
   bool FFlushPosted = false;

@@ -4,6 +4,7 @@
 
 #include "Blockchain.Storage.h"
 #include "Lib.Assert.h"
+#include "Lib.Utils.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Smartcontract.Storage.Placement.h"
 #include "Smartcontract.Token.h"
@@ -68,6 +69,14 @@ void TContractStorage::DoTransaction() {
 
 void TContractStorage::AddStorage(const TDataStorage& data) {
   const TIdentity identity = TIdentity::Create(data.Identity);
+  // A gray storage has no end point; any other is reached as host:port, and
+  // must fit the record whole.
+  const auto endPoint = TString<61>::Create(data.EndPoint);
+  std::string host;
+  uint16_t port = 0;
+  Require(data.EndPoint.empty() ||
+              (endPoint.ToString() == data.EndPoint && SplitEndPoint(data.EndPoint, host, port)),
+          "wrong address");
   Require(!Blockchain.StoragesChain()->FindFirst([&](const TStoragesChain::TBlock& block) {
     return block.ID != 0 && block.Data.Identity == identity;
   }),
@@ -77,7 +86,7 @@ void TContractStorage::AddStorage(const TDataStorage& data) {
   storage.Data.Identity = identity;
   storage.Data.OwnerID = Request.SenderID;
   storage.Data.Name = TString<32>::Create(data.Name);
-  storage.Data.EndPoint = TString<61>::Create(data.EndPoint);
+  storage.Data.EndPoint = endPoint;
   AppendBlock(Blockchain, *Blockchain.StoragesChain(), storage, Request.TimeEvent);
 
   auto settings = Blockchain.StoragesSettingsChain()->NewBlock();

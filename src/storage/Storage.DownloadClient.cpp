@@ -12,6 +12,7 @@
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
+#include "Lib.MainLoop.h"
 #include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.Log.h"
@@ -94,6 +95,7 @@ TStorageDownloadClient::~TStorageDownloadClient() {
   FClient.Close();
   DropWork();
   RemoveTemporaryFolder();
+  RemovePartFile();
 }
 
 std::string TStorageDownloadClient::GetDownloadPath() const {
@@ -114,9 +116,10 @@ void TStorageDownloadClient::SetDownloadDirectory(const std::string& directory) 
 }
 
 bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
-  return FActive &&
-         (fileID == FFile.FileID || std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
-                                                [&](const TFileQueue& entry) { return entry.ID == fileID; }));
+  const auto listed = [&](const std::vector<TFileQueue>& list) {
+    return std::any_of(list.begin(), list.end(), [&](const TFileQueue& entry) { return entry.ID == fileID; });
+  };
+  return (FActive && (fileID == FFile.FileID || listed(FFilesQueue))) || listed(FChecking);
 }
 
 void TStorageDownloadClient::Download(int64_t fileID, const std::string& password) {
@@ -129,12 +132,51 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   const Queries::TStorageFile file = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
   const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
   const std::string local = TFolder::Combine(GetDownloadPath(), name);
-  if (HashMatches(local, file.FileHash)) {
-    Core.DoBeginDownloadFile(fileID);
-    Core.DoEndDownloadFile(fileID, local);
-    if (!FActive) StartNext();
+  std::error_code error;
+  if (!fs::is_regular_file(local, error)) return Fetch(file, local, password);
+  const bool checking = std::any_of(FChecking.begin(), FChecking.end(),
+                                    [&](const TFileQueue& entry) { return entry.ID == fileID; });
+  if (checking) return;
+  if (FChecking.size() >= kWaitingChecks) {
+    DownloadLog("Queue full, download dropped " + FileText(fileID));
     return;
   }
+  // Hashed off the main thread: the copy may be large.
+  FChecking.push_back({fileID, password});
+  FChecker.Post([this, alive = std::weak_ptr<bool>(FAlive), fileID, local, hash = file.FileHash] {
+    const bool valid = HashMatches(local, hash);
+    ForceQueue([this, alive, fileID, valid] {
+      if (alive.lock()) LocalCopyChecked(fileID, valid);
+    });
+  });
+}
+
+void TStorageDownloadClient::LocalCopyChecked(int64_t fileID, bool valid) {
+  const auto entry = std::find_if(FChecking.begin(), FChecking.end(),
+                                  [&](const TFileQueue& checked) { return checked.ID == fileID; });
+  // Cancelled meanwhile.
+  if (entry == FChecking.end()) return;
+  const std::string password = entry->Password;
+  FChecking.erase(entry);
+  Queries::TStorageFile file;
+  try {
+    file = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
+  } catch (const std::exception& e) {
+    DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
+    return Report(e);
+  }
+  const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
+  const std::string local = TFolder::Combine(GetDownloadPath(), name);
+  if (!valid) return Fetch(file, local, password);
+  Core.DoBeginDownloadFile(fileID);
+  Core.DoEndDownloadFile(fileID, local);
+  if (!FActive) StartNext();
+}
+
+void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std::string& local,
+                                   const std::string& password) {
+  const int64_t fileID = file.FileID;
+  const std::string name = fs::path(local).filename().string();
   if (FActive) {
     if (fileID == FFile.FileID) return;
     const bool queued = std::any_of(FFilesQueue.begin(), FFilesQueue.end(),
@@ -155,7 +197,16 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
   FLocalFile = local;
   DownloadLog("Start download file " + FileText(fileID));
   Core.DoBeginDownloadFile(fileID);
-  FDestinationFile = local;
+  FPartFile = TemporaryNameBeside(local);
+  try {
+    const int fd = ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) RaiseFileError(errno, FPartFile);
+    ::close(fd);
+  } catch (const std::exception& e) {
+    FPartFile.clear();
+    return Abort(e);
+  }
+  FDestinationFile = FPartFile;
   if (!password.empty()) {
     // The enciphered form goes to a folder only this user can enter.
     std::string pattern = TFolder::Combine(TFolder::GetTempPath(), "zt-download-XXXXXX");
@@ -171,6 +222,9 @@ void TStorageDownloadClient::Download(int64_t fileID, const std::string& passwor
     FDestinationFile = TFolder::Combine(FTemporaryFolder, name);
   }
   FBlocksDownloaded.assign(size_t(std::max(0, FFile.BlocksCount())), 0);
+  FBlockStorages.assign(FBlocksDownloaded.size(), 0);
+  FFirstPassStorages.clear();
+  FMissing.clear();
   FSha = std::make_unique<TSHA256Hash>();
   FWrittenHash = {};
   FSha->Init(FWrittenHash.Data);
@@ -187,12 +241,15 @@ void TStorageDownloadClient::Cancel(int64_t fileID) {
     FLocateIndex = -1;
     FActive = false;
     RemoveTemporaryFolder();
+    RemovePartFile();
     StartNext();
     return;
   }
-  const auto entry = std::find_if(FFilesQueue.begin(), FFilesQueue.end(),
-                                  [&](const TFileQueue& queued) { return queued.ID == fileID; });
-  if (entry != FFilesQueue.end()) FFilesQueue.erase(entry);
+  for (std::vector<TFileQueue>* list : {&FFilesQueue, &FChecking}) {
+    const auto entry = std::find_if(list->begin(), list->end(),
+                                    [&](const TFileQueue& queued) { return queued.ID == fileID; });
+    if (entry != list->end()) list->erase(entry);
+  }
 }
 
 void TStorageDownloadClient::StartNext() {
@@ -216,13 +273,7 @@ void TStorageDownloadClient::NextLocate() {
     ++FLocateIndex;
     if (FLocateIndex >= int64_t(FFile.Locates.size())) return Finish();
     const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
-    const auto storage = std::find_if(FStorages.begin(), FStorages.end(), [&](const Queries::TStorage& s) {
-      return s.StorageID == locate.StorageID;
-    });
-    if (std::find(FBadStorages.begin(), FBadStorages.end(), locate.StorageID) != FBadStorages.end() ||
-        std::find(FBadEndPoints.begin(), FBadEndPoints.end(), locate.EndPoint) != FBadEndPoints.end() ||
-        storage == FStorages.end() || storage->Flags != 0)
-      continue;
+    if (!Usable(locate)) continue;
     const int32_t block = locate.BlockIndex;
     if (block < 0 || size_t(block) >= FBlocksDownloaded.size()) continue;
     // Blocks come strictly in order: a missing block ends the walk.
@@ -231,11 +282,80 @@ void TStorageDownloadClient::NextLocate() {
       return Finish();
     }
     // Storages without an end point are reached by no connection of ours.
-    if (FBlocksDownloaded[size_t(block)] != 0 || locate.EndPoint.empty()) continue;
+    if (FBlocksDownloaded[size_t(block)] != 0 || locate.EndPoint.empty() || TakenBefore(locate)) continue;
     DownloadLog("Connect to " + locate.EndPoint);
     FClient.Connect(locate.EndPoint);
     return;
   }
+}
+
+bool TStorageDownloadClient::Usable(const Queries::TLocate& locate) const {
+  const auto storage = std::find_if(FStorages.begin(), FStorages.end(), [&](const Queries::TStorage& s) {
+    return s.StorageID == locate.StorageID;
+  });
+  return std::find(FBadStorages.begin(), FBadStorages.end(), locate.StorageID) == FBadStorages.end() &&
+         std::find(FBadEndPoints.begin(), FBadEndPoints.end(), locate.EndPoint) == FBadEndPoints.end() &&
+         storage != FStorages.end() && storage->Flags == 0;
+}
+
+bool TStorageDownloadClient::TakenBefore(const Queries::TLocate& locate) const {
+  const size_t block = size_t(locate.BlockIndex);
+  if (block >= FFirstPassStorages.size() || FFirstPassStorages[block] != locate.StorageID) return false;
+  return std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& other) {
+    return size_t(other.BlockIndex) == block && other.StorageID != locate.StorageID && Usable(other) &&
+           !other.EndPoint.empty();
+  });
+}
+
+bool TStorageDownloadClient::RetryFromOtherCopies() {
+  if (!FFirstPass.empty()) return false;
+  FFirstPassStorages = FBlockStorages;
+  const bool other =
+      std::any_of(FFile.Locates.begin(), FFile.Locates.end(), [&](const Queries::TLocate& locate) {
+        return TakenBefore(locate) || (size_t(locate.BlockIndex) < FFirstPassStorages.size() &&
+                                       FFirstPassStorages[size_t(locate.BlockIndex)] != locate.StorageID &&
+                                       Usable(locate) && !locate.EndPoint.empty());
+      });
+  FFirstPass = TemporaryNameBeside(FDestinationFile);
+  if (!other || ::rename(FDestinationFile.c_str(), FFirstPass.c_str()) != 0) {
+    FFirstPass.clear();
+    FFirstPassStorages.clear();
+    return false;
+  }
+  DownloadLog("Wrong file hash " + FileText(FFile.FileID) + ": the blocks again, from their other copies");
+  std::fill(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), 0);
+  std::fill(FBlockStorages.begin(), FBlockStorages.end(), 0);
+  FSha = std::make_unique<TSHA256Hash>();
+  FWrittenHash = {};
+  FSha->Init(FWrittenHash.Data);
+  FHashedBlocks = 0;
+  FActive = true;
+  FLocateIndex = -1;
+  NextLocate();
+  return true;
+}
+
+std::string TStorageDownloadClient::DifferingBlocks() {
+  if (FFirstPass.empty()) return {};
+  std::string text;
+  try {
+    TFileStream first(FFirstPass, TFileMode::fmOpenRead), second(FDestinationFile, TFileMode::fmOpenRead);
+    TBytes a(size_t(std::max<int64_t>(FFile.BlockSize, 0))), b(a.size());
+    for (size_t block = 0; block < FFirstPassStorages.size() && block < FBlockStorages.size(); ++block) {
+      const int64_t offset = int64_t(block) * FFile.BlockSize;
+      const size_t size = size_t(std::clamp<int64_t>(FFile.FileSize - offset, 0, int64_t(a.size())));
+      first.Seek(offset, TSeekOrigin::soBeginning);
+      second.Seek(offset, TSeekOrigin::soBeginning);
+      first.ReadBuffer(a.data(), size);
+      second.ReadBuffer(b.data(), size);
+      if (std::equal(a.begin(), a.begin() + std::ptrdiff_t(size), b.begin())) continue;
+      text += (text.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) + " from storage " +
+              std::to_string(FFirstPassStorages[block]) + " or " + std::to_string(FBlockStorages[block]);
+    }
+  } catch (const std::exception& e) {
+    DownloadLog("The two copies could not be compared: " + std::string(e.what()));
+  }
+  return text;
 }
 
 void TStorageDownloadClient::Request() {
@@ -253,6 +373,7 @@ void TStorageDownloadClient::Received(TStoragePackage& package) {
   if (package.typ == kPackageData) return WriteBlock(package);
   if (package.typ != kPackageNotFound) return;
   FClient.Answered();
+  NoteMissing("not found");
   NextLocate();
 }
 
@@ -282,6 +403,7 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
     DownloadLog("Writed Data");
   });
   FBlocksDownloaded[size_t(header.IDPart)] = 1;
+  FBlockStorages[size_t(header.IDPart)] = locate.StorageID;
   HashWritten(header.IDPart, block);
   const uint64_t run = FRun;
   Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
@@ -344,6 +466,7 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
   DownloadLog("Client Exception: " + reason);
   if (!FActive || FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
   const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  NoteMissing(reason);
   FBadStorages.push_back(locate.StorageID);
   DownloadLog("Add to BadStorages: " + std::to_string(locate.StorageID));
   if (!locate.EndPoint.empty()) {
@@ -351,6 +474,18 @@ void TStorageDownloadClient::Failed(const std::string& reason) {
     DownloadLog("Add to BadEndPoint: " + locate.EndPoint);
   }
   NextLocate();
+}
+
+void TStorageDownloadClient::NoteMissing(const std::string& reason) {
+  if (FLocateIndex < 0 || FLocateIndex >= int64_t(FFile.Locates.size())) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(FLocateIndex)];
+  const std::string block = "block " + std::to_string(locate.BlockIndex);
+  // Only the first block that fails to come matters: the walk ends there.
+  if (!FMissing.empty() && !FMissing.starts_with(block + ":")) return;
+  FMissing +=
+      (FMissing.empty() ? block + ":" : ",") + " storage " + std::to_string(locate.StorageID) + " " + reason;
+  // Bounded: a block has a few locates, each noted once.
+  if (FMissing.size() > 1024) FMissing.resize(1024);
 }
 
 void TStorageDownloadClient::Finish() {
@@ -363,13 +498,11 @@ void TStorageDownloadClient::Finish() {
   const bool complete =
       std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
   try {
-    if (!FCached) Require(complete, "part download (some blocks not available)");
-    std::string path = FDestinationFile;
-    if (!FPassword.empty()) {
-      path = FLocalFile;
-      DecryptFile(FDestinationFile, path, FPassword);
-      RemoveTemporaryFolder();
-    }
+    if (!FCached)
+      Require(complete,
+              "part download (some blocks not available" + (FMissing.empty() ? "" : "; " + FMissing) + ")");
+    const std::string path = FPartFile;
+    if (!FPassword.empty()) DecryptFile(FDestinationFile, path, FPassword);
     // Every block written once, in order, makes the file, when nothing lies
     // past its end: its hash is known.
     std::error_code error;
@@ -378,19 +511,28 @@ void TStorageDownloadClient::Finish() {
                         fs::file_size(path, error) == uintmax_t(std::max<int64_t>(FFile.FileSize, 0));
     const bool hashOK =
         hashed ? FWrittenHash == TFileHash::FromString(FFile.FileHash) : HashMatches(path, FFile.FileHash);
-    if (!FCached) Require(hashOK, "wrong file hash");
+    if (!FCached && complete && !hashOK && RetryFromOtherCopies()) return;
+    // The storages whose copies differ: one of each pair sent a bad block.
+    const std::string differing = DifferingBlocks();
+    if (!differing.empty()) DownloadLog("Copies differ " + FileText(fileID) + ": " + differing);
+    if (!FCached)
+      Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
     if (!complete)
-      DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available");
+      DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available; " + FMissing);
     else if (hashOK)
       DownloadLog("Downloaded successfully " + FileText(fileID));
     else
       DownloadLog("Downloaded with invalid hash " + FileText(fileID));
-    Core.DoEndDownloadFile(fileID, path);
+    // Only now does the file take its name.
+    if (::rename(path.c_str(), FLocalFile.c_str()) != 0) RaiseFileError(errno, FLocalFile);
+    FPartFile.clear();
+    Core.DoEndDownloadFile(fileID, FLocalFile);
   } catch (const std::exception& e) {
     DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
     Report(e);
   }
   RemoveTemporaryFolder();
+  RemovePartFile();
   StartNext();
 }
 
@@ -402,12 +544,23 @@ void TStorageDownloadClient::Abort(const std::exception& e) {
   DownloadLog("Downloaded failed " + FileText(FFile.FileID) + ": " + e.what());
   Report(e);
   RemoveTemporaryFolder();
+  RemovePartFile();
   StartNext();
 }
 
 void TStorageDownloadClient::Report(const std::exception& e) {
   // The cache client's files are the screens' business; its failures stay in the log.
   if (!FCached) Core.HandleException(e);
+}
+
+void TStorageDownloadClient::RemovePartFile() {
+  std::error_code ignored;
+  if (!FFirstPass.empty()) fs::remove(FFirstPass, ignored);
+  FFirstPass.clear();
+  if (FPartFile.empty()) return;
+  std::error_code error;
+  fs::remove(FPartFile, error);
+  FPartFile.clear();
 }
 
 void TStorageDownloadClient::RemoveTemporaryFolder() {

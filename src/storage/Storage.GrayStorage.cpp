@@ -20,7 +20,15 @@ TGrayStorage::TGrayStorage(const std::string& storageIdentity, TQueriesCore& que
     StorageLog("Client Exception: " + ExceptionText(client.E()));
     Failed();
   };
-  FTimer.OnTimer = [this] { Connect(); };
+  FTimer.OnTimer = [this] {
+    // A failed step must not stop the walk for good: the next period tries again.
+    try {
+      Connect();
+    } catch (const std::exception& e) {
+      StorageLog("GrayStorage: " + std::string(e.what()));
+      FTimer.SetEnabled(true);
+    }
+  };
   FTimer.SetInterval(reconnectMs);
   FTimer.SetEnabled(true);
 }
@@ -37,8 +45,13 @@ void TGrayStorage::Connect() {
     for (size_t i = start; i < FStorages.size(); ++i) {
       if (FStorages[i].EndPoint.empty()) continue;
       FStoragesIndex = i;
-      FClient->Connect(FStorages[i].EndPoint);
-      return;
+      try {
+        FClient->Connect(FStorages[i].EndPoint);
+        return;
+      } catch (const EArgumentException& e) {
+        // A record kept from before end points were checked: skipped.
+        StorageLog("Skipped Storage " + std::to_string(FStorages[i].StorageID) + ": " + e.what());
+      }
     }
   }
   // No white storage at all: nothing is tried until the storage service makes a new server.

@@ -40,8 +40,9 @@ bool Contains(const std::vector<int64_t>& list, int64_t value) {
 }  // namespace
 
 TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
-                                           std::chrono::milliseconds replyTimeout)
-    : QueriesCore(queries), Core(core) {
+                                           std::chrono::milliseconds replyTimeout,
+                                           std::chrono::milliseconds retryPause)
+    : QueriesCore(queries), Core(core), FRetryPause(retryPause) {
   for (size_t i = 0; i < kSlots; ++i) {
     TSlot& slot = *FSlots.emplace_back(std::make_unique<TSlot>(replyTimeout));
     slot.Client.OnConnected = [this, &slot](const std::string& remote) {
@@ -64,6 +65,11 @@ uint64_t TStorageUploadClient::Connections() const {
   return connections;
 }
 
+std::chrono::milliseconds TStorageUploadClient::RetryPause(int64_t fileID) const {
+  const auto retry = FRetries.find(fileID);
+  return retry == FRetries.end() ? std::chrono::milliseconds(0) : retry->second.Pause;
+}
+
 std::string TStorageUploadClient::PathOf(const std::string& name) const {
   return (fs::path(FUploadDirectory) / name).string();
 }
@@ -71,6 +77,7 @@ std::string TStorageUploadClient::PathOf(const std::string& name) const {
 void TStorageUploadClient::SetUploadDirectory(const std::string& directory) {
   FUploadDirectory = directory;
   FFilesQueue.clear();
+  FRetries.clear();
   FActive = false;
   CloseAll();
   CloseFiles();
@@ -116,6 +123,10 @@ void TStorageUploadClient::UploadQueue() {
       fileID = FileIDOfName(name);
     }
     if (fileID == 0 || (FActive && fileID == FFile.FileID) || Contains(FFilesQueue, fileID)) continue;
+    // A failed upload waits out its pause, however often the queue is asked.
+    if (const auto retry = FRetries.find(fileID);
+        retry != FRetries.end() && std::chrono::steady_clock::now() < retry->second.NotBefore)
+      continue;
     FFilesQueue.push_back(fileID);
     appended = true;
   }
@@ -146,6 +157,7 @@ void TStorageUploadClient::StartNext() {
 
 void TStorageUploadClient::Start(int64_t fileID) {
   ++FRun;
+  FLastFailure.clear();
   FBadStorages.clear();
   FFile = {};
   FFile.FileID = int32_t(fileID);
@@ -182,6 +194,7 @@ void TStorageUploadClient::Start(int64_t fileID) {
   } catch (const std::exception& e) {
     // An upload that cannot start ends as failed; its copy stays.
     UploadLog("Client Exception: " + std::string(e.what()));
+    FLastFailure = e.what();
     return Finish();
   }
   FLocateIndex = 0;
@@ -294,7 +307,11 @@ void TStorageUploadClient::Received(TSlot& slot, TStoragePackage& package) {
       response.Header.IDPart != locate.BlockIndex) {
     return Failed(slot, "answer for another block");
   }
-  if (response.Code != 1) return Ended(slot, kTried);
+  if (response.Code != 1) {
+    FLastFailure = "storage " + std::to_string(locate.StorageID) + ", block " +
+                   std::to_string(locate.BlockIndex) + ": not stored";
+    return Ended(slot, kTried);
+  }
   ++FBlocksUploaded[size_t(locate.BlockIndex)];
   const int64_t position = slot.Locate;
   FBlocksFile.write(reinterpret_cast<const char*>(&position), sizeof position);
@@ -306,6 +323,9 @@ void TStorageUploadClient::Failed(TSlot& slot, const std::string& reason) {
   slot.Client.Close();
   UploadLog("Client Exception: " + reason);
   if (!FActive || slot.Locate < 0) return;
+  const Queries::TLocate& locate = FFile.Locates[size_t(slot.Locate)];
+  FLastFailure = "storage " + std::to_string(locate.StorageID) + ", block " +
+                 std::to_string(locate.BlockIndex) + ": " + reason;
   // The storage is not asked again for this file.
   FBadStorages.push_back(FFile.Locates[size_t(slot.Locate)].StorageID);
   Ended(slot, kTried);
@@ -329,6 +349,15 @@ void TStorageUploadClient::Finish() {
     fs::remove(PathOf(std::to_string(fileID)), error);
     fs::remove(PathOf(std::to_string(fileID) + kUploadedSuffix), error);
     UploadLog("Delete uploaded files (FileID=" + std::to_string(fileID) + ")");
+    FRetries.erase(fileID);
+  } else {
+    TRetry& retry = FRetries[fileID];
+    retry.Pause = FRetryPause * (int64_t(1) << std::min(retry.Failures, kMaxUploadRetryDoublings));
+    ++retry.Failures;
+    retry.NotBefore = std::chrono::steady_clock::now() + retry.Pause;
+    UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " +
+              (FLastFailure.empty() ? std::string("some blocks have fewer than two copies") : FLastFailure) +
+              "; next try in " + std::to_string(retry.Pause.count() / 1000) + " s");
   }
   Core.DoEndUploadFile(fileID, success);
   StartNext();

@@ -12,10 +12,15 @@
 // chain order; one is left for later while its storage is busy or while the
 // copies under way would make two, and taken again should one of them fail.
 // Each block is read while the connection for it is made.
+//
+// A file whose upload failed is not taken again before a pause, which doubles
+// with each failure of that file up to a cap; the log says why it failed (the
+// storage, the block and the error of the last failure).
 
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +34,17 @@ class TQueriesCore;
 
 // The progress file of an upload, next to its copy.
 inline constexpr char kUploadedSuffix[] = "-uploaded";
+// The first pause before a failed upload is tried again, and how often it
+// doubles at most (30 s up to 32 min).
+inline constexpr std::chrono::milliseconds kUploadRetryPause{30'000};
+inline constexpr int kMaxUploadRetryDoublings = 6;
 
 class TStorageUploadClient {
  public:
   // Both are borrowed and must outlive the object.
   TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
-                       std::chrono::milliseconds replyTimeout = kStorageReplyTimeout);
+                       std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
+                       std::chrono::milliseconds retryPause = kUploadRetryPause);
   ~TStorageUploadClient();
   TStorageUploadClient(const TStorageUploadClient&) = delete;
   TStorageUploadClient& operator=(const TStorageUploadClient&) = delete;
@@ -45,6 +55,8 @@ class TStorageUploadClient {
   const std::vector<int64_t>& FilesQueue() const { return FFilesQueue; }
   // Connections started, for the tests.
   uint64_t Connections() const;
+  // The pause set after the last failed upload of `fileID`; 0 when it has not failed.
+  std::chrono::milliseconds RetryPause(int64_t fileID) const;
 
   // Drops the queue and the running upload; the copies stay where they are.
   void SetUploadDirectory(const std::string& directory);
@@ -112,5 +124,14 @@ class TStorageUploadClient {
   std::ifstream FFileStream;
   std::ofstream FBlocksFile;
   uint64_t FRun = 0;  // counts the uploads started
+  std::chrono::milliseconds FRetryPause;
+  // The files whose upload failed: how often, and when they may go again.
+  struct TRetry {
+    int Failures = 0;
+    std::chrono::milliseconds Pause{0};
+    std::chrono::steady_clock::time_point NotBefore;
+  };
+  std::map<int64_t, TRetry> FRetries;
+  std::string FLastFailure;  // of the running upload
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -15,9 +15,10 @@ std::string CountText(size_t count) { return " (Count=" + std::to_string(count) 
 
 TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& queries,
                              TDistributedStorage& store, const std::string& address, uint16_t port,
-                             std::chrono::milliseconds replyTimeout)
+                             std::chrono::milliseconds replyTimeout, TWhiteStorageLimits limits)
     : Server(queries.Storage(), store, queries.Storage().GetStorage(storageIdentity).StorageID),
-      FReplyTimeout(replyTimeout) {
+      FReplyTimeout(replyTimeout),
+      FLimits(limits) {
   const Queries::TStorage record = queries.Storage().GetStorage(storageIdentity);
   StorageLog("Create WhiteStorage: " + std::to_string(StorageID()) + " (" + storageIdentity + ") " +
              record.EndPoint);
@@ -36,7 +37,10 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& q
     StorageLog("Server Exception: " + ExceptionText(listener.E()));
   };
   // Relays wait at most the reply time; the sweep runs a few times within it.
-  FExpiry.OnTimer = [this] { ExpireRelays(); };
+  FExpiry.OnTimer = [this] {
+    ExpireRelays();
+    ExpireConnections();
+  };
   FExpiry.SetInterval(uint32_t(std::clamp<int64_t>(replyTimeout.count() / 4, 10, 1000)));
   FExpiry.SetEnabled(true);
 }
@@ -47,18 +51,34 @@ TWhiteStorage::~TWhiteStorage() {
   for (const auto& peer : FPeers) peer->Socket->Terminate();
 }
 
+size_t TWhiteStorage::UnreadBytes() const {
+  size_t bytes = 0;
+  for (const auto& peer : FPeers) bytes += peer->Socket->PendingOutput();
+  return bytes;
+}
+
 void TWhiteStorage::Accept() {
   auto socket = std::make_unique<TStorageSocket>(FListener.Accept());
   if (FPeers.size() >= kMaxConnections) {
-    StorageLog("Refuse Client: too many connections" + CountText(FPeers.size()));
-    socket->Terminate();
-    return;
+    TPeer* idle = Evictable();
+    if (idle == nullptr) {
+      StorageLog("Refuse Client: too many connections" + CountText(FPeers.size()));
+      socket->Terminate();
+      return;
+    }
+    StorageLog("Close idle Client " + idle->Socket->RemoteAddress() + " for a new one");
+    Closed(*idle);
   }
   auto peer = std::make_unique<TPeer>();
+  peer->LastMessage = TClock::now();
   socket->TagObject = peer.get();
   socket->OnReceived = [this](TTCPSocket& s) { Received(*PeerOf(s)); };
   socket->OnClose = [this](TTCPSocket& s) { Closed(*PeerOf(s)); };
-  socket->OnExcept = [](TTCPSocket& s) { StorageLog("Client Exception: " + ExceptionText(s.E())); };
+  socket->OnExcept = [this](TTCPSocket& s) {
+    StorageLog("Client Exception: " + ExceptionText(s.E()));
+    // A failed send ends the connection with this event alone: no close follows.
+    if (!s.Connected() && PeerOf(s) != nullptr) Closed(*PeerOf(s));
+  };
   peer->Socket = std::move(socket);
   peer->Socket->Connect();
   FPeers.push_back(std::move(peer));
@@ -66,6 +86,8 @@ void TWhiteStorage::Accept() {
 }
 
 void TWhiteStorage::Received(TPeer& peer) {
+  peer.LastMessage = TClock::now();
+  peer.Spoke = true;
   size_t dropped = 0;
   std::vector<TStoragePackage> packages = ReadStorageMessage(peer.Socket->DataStream->TakeBytes(), dropped);
   peer.Socket->DataStream.reset();
@@ -100,7 +122,8 @@ void TWhiteStorage::Upload(TPeer& peer, TStoragePackage& package) {
   StorageLog("Upload data to Storage=" + std::to_string(header.Whom) +
              " (IAM=" + std::to_string(StorageID()) + ")");
   if (header.Whom == StorageID() && StorageID() > 0) {
-    peer.Socket->SendPackage(Server.Upload(header, package.Payload()), kPackageUploadResult);
+    const TBytes reply = Server.Upload(header, package.Payload());
+    SendTo(peer, reply.size(), [&] { peer.Socket->SendPackage(reply, kPackageUploadResult); });
     return;
   }
   const auto gray = FGrays.find(header.Whom);
@@ -124,7 +147,7 @@ void TWhiteStorage::Download(TPeer& peer, TStoragePackage& package) {
     int32_t code = 0;
     TBytes reply = Server.Download(header, code);
     StorageLog(code == kPackageData ? "Send response (700) [Data]" : "Send NOT_FOUND");
-    peer.Socket->SendBody(std::move(reply));
+    SendTo(peer, reply.size(), [&] { peer.Socket->SendBody(std::move(reply)); });
     return;
   }
   StorageLog("IT IS FOR GRAY NODE " + std::to_string(header.Whom));
@@ -154,17 +177,19 @@ bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TStoragePackage& packag
   ++requester.Pending;
   requester.RelayedTo = &gray;
   SetFromWhom(package.Payload(), FRelayTag);
-  gray.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ);
-  return true;
+  SendTo(gray, package.size,
+         [&] { gray.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ); });
+  // A gray storage that does not read what it is sent is closed, and so is the
+  // requester relayed to it.
+  return gray.Socket->TagObject != nullptr;
 }
 
 void TWhiteStorage::Fail(TPeer& requester, int32_t code, const TDataTransfer& header) {
-  if (code == kPackageUpload) {
-    requester.Socket->SendPackage(ResponseBytes(header.Reply(), 0), kPackageUploadResult);
-  } else {
-    StorageLog("Send NOT_FOUND");
-    requester.Socket->SendPackage(ResponseBytes(header.Reply(), 0), kPackageNotFound);
-  }
+  if (code != kPackageUpload) StorageLog("Send NOT_FOUND");
+  const TBytes reply = ResponseBytes(header.Reply(), 0);
+  SendTo(requester, reply.size(), [&] {
+    requester.Socket->SendPackage(reply, code == kPackageUpload ? kPackageUploadResult : kPackageNotFound);
+  });
 }
 
 void TWhiteStorage::AnnounceGray(TPeer& peer, std::span<const uint8_t> payload) {
@@ -194,7 +219,8 @@ void TWhiteStorage::SearchGray(TPeer& peer, std::span<const uint8_t> payload) {
   StorageLog("Search GrayStorage=" + std::to_string(storageID));
   const bool found = FGrays.count(storageID) != 0;
   StorageLog((found ? "FIND GRAY Storage " : "NOT FOUND GRAY Storage ") + std::to_string(storageID));
-  peer.Socket->SendPackage(Int32Bytes(found ? 1 : 0), kPackageGrayFound);
+  const TBytes reply = Int32Bytes(found ? 1 : 0);
+  SendTo(peer, reply.size(), [&] { peer.Socket->SendPackage(reply, kPackageGrayFound); });
 }
 
 void TWhiteStorage::RelayResponse(TPeer& peer, TStoragePackage& package) {
@@ -213,7 +239,9 @@ void TWhiteStorage::RelayResponse(TPeer& peer, TStoragePackage& package) {
   StorageLog("Redirect data from GrayStorage=" + std::to_string(header.FromWhom) + " to Connection=" +
              std::to_string(header.Whom) + " (" + requester.Socket->RemoteAddress() + ")");
   RemovePending(entry);
-  requester.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ);
+  SendTo(requester, package.size, [&] {
+    requester.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ);
+  });
 }
 
 void TWhiteStorage::RemovePending(std::map<int32_t, TPending>::iterator entry) {
@@ -230,6 +258,55 @@ void TWhiteStorage::ExpireRelays() {
                std::to_string(pending.Header.FromWhom));
     Fail(*pending.Requester, pending.Code, pending.Header);
   }
+}
+
+template <class TSend>
+void TWhiteStorage::SendTo(TPeer& peer, size_t bytes, const TSend& send) {
+  // Released earlier in the event being handled.
+  if (peer.Socket->TagObject == nullptr) return;
+  const size_t unread = peer.Socket->PendingOutput();
+  if (unread + bytes > FLimits.MaxUnreadBytes) {
+    StorageLog("Close Client " + peer.Socket->RemoteAddress() + ": " + std::to_string(unread) +
+               " bytes of replies unread");
+    return Closed(peer);
+  }
+  if (unread == 0) peer.ReadBy = TClock::now() + FLimits.ReplyRead;
+  send();
+}
+
+void TWhiteStorage::ExpireConnections() {
+  const auto now = TClock::now();
+  std::vector<std::pair<TPeer*, const char*>> expired;
+  for (const auto& peer : FPeers) {
+    if (peer->ReadBy && peer->Socket->PendingOutput() == 0) peer->ReadBy.reset();
+    if (peer->ReadBy && now >= *peer->ReadBy)
+      expired.emplace_back(peer.get(), "its replies were not read in time");
+    else if (!peer->Spoke && now - peer->LastMessage >= FLimits.FirstMessage)
+      expired.emplace_back(peer.get(), "no complete message in time");
+    else if (peer->GrayID <= 0 && peer->Pending == 0 && !peer->ReadBy &&
+             now - peer->LastMessage >= FLimits.Idle)
+      expired.emplace_back(peer.get(), "idle");
+  }
+  for (const auto& [peer, reason] : expired) {
+    // Closing a gray storage may have closed its requesters already.
+    if (peer->Socket->TagObject == nullptr) continue;
+    StorageLog("Close Client " + peer->Socket->RemoteAddress() + ": " + reason);
+    Closed(*peer);
+  }
+}
+
+TWhiteStorage::TPeer* TWhiteStorage::Evictable() const {
+  TPeer* oldest = nullptr;
+  for (const auto& peer : FPeers) {
+    if (peer->Pending > 0 || peer->Socket->PendingOutput() > 0) continue;
+    const bool waitedOn = std::any_of(FPending.begin(), FPending.end(),
+                                      [&](const auto& entry) { return entry.second.Gray == peer.get(); });
+    if (waitedOn) continue;
+    if (oldest == nullptr ||
+        std::pair(peer->Spoke, peer->LastMessage) < std::pair(oldest->Spoke, oldest->LastMessage))
+      oldest = peer.get();
+  }
+  return oldest;
 }
 
 void TWhiteStorage::Closed(TPeer& peer) {

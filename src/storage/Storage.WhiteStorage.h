@@ -4,12 +4,18 @@
 // storages that announce themselves (650), and relays requests addressed to a
 // connected gray storage to it and the answers back, each under a tag of its
 // own. Main thread only.
+//
+// Every connection is bounded: one that sends no complete message in time, a
+// requester idle for long, and a peer that leaves its replies unread (past a
+// byte bound or a time) are closed, and a connection that ends in any way is
+// freed. A newcomer past the cap takes the place of the oldest idle connection.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +26,19 @@
 
 class TQueriesCore;
 class TDistributedStorage;
+
+// The limits of a white storage's connections.
+struct TWhiteStorageLimits {
+  // A connection that has sent no complete message within this is closed.
+  std::chrono::milliseconds FirstMessage{30'000};
+  // A requester that has sent nothing for this long is closed; a gray storage,
+  // which only answers, is not.
+  std::chrono::milliseconds Idle{300'000};
+  // Replies queued for a peer must be read within this.
+  std::chrono::milliseconds ReplyRead{kStorageReplyTimeout};
+  // Bytes a peer may leave unread; a reply past them closes the peer.
+  size_t MaxUnreadBytes = 2 * kMaxStorageMessageSize;
+};
 
 class TWhiteStorage {
  public:
@@ -38,7 +57,8 @@ class TWhiteStorage {
   // the object.
   TWhiteStorage(const std::string& storageIdentity, TQueriesCore& queries, TDistributedStorage& store,
                 const std::string& address = {}, uint16_t port = kStoragePort,
-                std::chrono::milliseconds replyTimeout = kStorageReplyTimeout);
+                std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
+                TWhiteStorageLimits limits = {});
   // Closes every connection and the listener.
   ~TWhiteStorage();
   TWhiteStorage(const TWhiteStorage&) = delete;
@@ -49,10 +69,16 @@ class TWhiteStorage {
   size_t ConnectionCount() const { return FPeers.size(); }
   size_t GrayCount() const { return FGrays.size(); }
   size_t PendingCount() const { return FPending.size(); }
+  // Reply bytes queued for the connections and not written yet.
+  size_t UnreadBytes() const;
 
  private:
+  using TClock = std::chrono::steady_clock;
   struct TPeer {
     std::unique_ptr<TStorageSocket> Socket;
+    TClock::time_point LastMessage;            // of the last complete message; acceptance before one
+    bool Spoke = false;                        // a complete message arrived
+    std::optional<TClock::time_point> ReadBy;  // when the replies queued must have been read
     int32_t GrayID = 0;          // the StorageID announced on it; 0 for a requester
     TPeer* RelayedTo = nullptr;  // the gray connection of its latest relayed request
     bool Requested = false;      // it asked something: it cannot announce any more
@@ -76,11 +102,21 @@ class TWhiteStorage {
   void SearchGray(TPeer& peer, std::span<const uint8_t> payload);
   void RelayResponse(TPeer& peer, TStoragePackage& package);
   // Forwards the request to the gray storage under a new tag; false when it
-  // cannot wait for one more answer.
+  // cannot wait for one more answer or the gray storage was closed for not
+  // reading.
   bool Relay(TPeer& requester, TPeer& gray, TStoragePackage& package, const TDataTransfer& header);
   // Answers a request that no storage served: 900 Code 0 for 600, 701 for 800.
   void Fail(TPeer& requester, int32_t code, const TDataTransfer& header);
   void ExpireRelays();
+  // Closes the connections past their limits.
+  void ExpireConnections();
+  // The connection a newcomer past the cap replaces: the oldest one waiting for
+  // nothing, silent ones first; null when every one is busy.
+  TPeer* Evictable() const;
+  // Queues `bytes` of reply for `peer` through `send`, or closes a peer that
+  // has left more than the bound unread.
+  template <class TSend>
+  void SendTo(TPeer& peer, size_t bytes, const TSend& send);
   void RemovePending(std::map<int32_t, TPending>::iterator entry);
   // Forgets the gray storage's entry unless a newer connection took it over,
   // fails what still waited for it and closes every requester relayed to it last.
@@ -92,6 +128,7 @@ class TWhiteStorage {
 
   TBlockServer Server;
   std::chrono::milliseconds FReplyTimeout;
+  TWhiteStorageLimits FLimits;
   TStorageSocket FListener;
   std::vector<std::unique_ptr<TPeer>> FPeers;
   std::unordered_map<int32_t, TPeer*> FGrays;

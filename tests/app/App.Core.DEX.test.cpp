@@ -6,7 +6,10 @@ namespace {
 // The DEX's account is the other account.
 class TAppCoreDEX : public TAppExchangeFixture {
  protected:
-  TAppCoreDEX() { FDoubles.DEXAccount = std::to_string(Other); }
+  TAppCoreDEX() {
+    FDoubles.DEXAccount = std::to_string(Other);
+    FDoubles.DEXReady = true;
+  }
   static TDexOrder Order() {
     TDexOrder order;
     order.Side = true;
@@ -40,6 +43,39 @@ TEST_F(TAppCoreDEX, AnOrderWhosePaymentFailsIsNotSent) {
   EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 1); }), "must logged in");
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_TRUE(FLog.Starting("DEXClient.SendRequestOrder").empty());
+}
+
+TEST_F(TAppCoreDEX, NothingIsPaidWhileTheDEXIsNotConnected) {
+  StartAndSignIn();
+  FDoubles.DEXReady = false;
+  TDexConfig priced;
+  priced.ListingPrice = 5;
+  priced.ListingCurrency = "QVX";
+  for (const TDexConfig& config : {priced, TDexConfig{}})
+    EXPECT_EQ(MessageOf([&] { FCore->DEXAddListing("ABC", "QVX", config, TDexTokenInfo{}); }),
+              "the DEX is not connected");
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }), "the DEX is not connected");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FLog.Starting("DEXClient.SendRequest").empty());
+  EXPECT_DOUBLE_EQ(double(QvxBalance()), 100);
+}
+
+TEST_F(TAppCoreDEX, APaidRequestThatCannotBeSentIsReportedWithItsPayment) {
+  StartAndSignIn();
+  FDoubles.DEXSends = false;
+  const std::string payment = "its payment of 3 QVX to the DEX account " + OtherID() + " has been made";
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }),
+            "the order was not sent to the DEX (the DEX is not connected); " + payment);
+  TDexConfig config;
+  config.ListingPrice = 3;
+  config.ListingCurrency = "QVX";
+  EXPECT_EQ(MessageOf([&] { FCore->DEXAddListing("ABC", "QVX", config, TDexTokenInfo{}); }),
+            "the listing was not sent to the DEX (the DEX is not connected); " + payment);
+  // An unpaid listing that cannot be sent is only refused.
+  EXPECT_EQ(MessageOf([&] { FCore->DEXAddListing("ABC", "QVX", TDexConfig{}, TDexTokenInfo{}); }),
+            "the DEX is not connected");
+  EXPECT_EQ(ExecuteSent(), (std::vector<std::string>{"", ""}));
+  EXPECT_DOUBLE_EQ(double(QvxBalance()), 94);
 }
 
 TEST_F(TAppCoreDEX, OnlyAPricedListingPaysItsFee) {

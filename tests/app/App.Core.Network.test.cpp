@@ -307,10 +307,11 @@ namespace {
 TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
-                            "DEXClient.Disconnect", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.SetAuth",
-                            "Royalty.SetAccount 0", "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
-                            "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount", "UI.WaitUnlock"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"DEXClient.Disconnect", "DEXClient.SetAuth", "Stock.DEXDisconnect",
+                                                  "WalletClient.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
+                                                  "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
+                                                  "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount",
+                                                  "UI.WaitUnlock"}));
   FLog.Clear();
   FCore->Logout();  // nobody is logged in
   EXPECT_TRUE(FLog.Calls.empty());

@@ -94,9 +94,10 @@ class TDEXClientDouble : public IDEXClient, TRecorder {
   void SendRequestPairs() override { Record("SendRequestPairs"); }
   void SendRequestSubscription(const std::string& pair) override { Record("SendRequestSubscription", pair); }
   void SendRequestUnSubscription() override { Record("SendRequestUnSubscription"); }
-  void SendRequestOrder(const TDexOrder& order) override {
+  bool SendRequestOrder(const TDexOrder& order) override {
     Record("SendRequestOrder", std::string(order.Side ? "buy " : "sell ") + order.Pair + " " +
                                    FloatToStrGeneral(order.Amount) + " " + FloatToStrGeneral(order.Price));
+    return Doubles.DEXSends;
   }
   void SendRequestOrderBook(const std::string& pair) override { Record("SendRequestOrderBook", pair); }
   void SendRequestOrderCancel(int32_t orderID) override { Record("SendRequestOrderCancel", std::to_string(orderID)); }
@@ -114,9 +115,10 @@ class TDEXClientDouble : public IDEXClient, TRecorder {
   }
   void SendRequestCountActiveOrders() override { Record("SendRequestCountActiveOrders"); }
   void SendRequestPairConfig(const std::string& pair) override { Record("SendRequestPairConfig", pair); }
-  void SendRequestAddListing(const std::string& token, const std::string& counter,
+  bool SendRequestAddListing(const std::string& token, const std::string& counter,
                              const TDexTokenInfo& tokenInfo) override {
     Record("SendRequestAddListing", token + " " + counter + " " + tokenInfo.Email);
+    return Doubles.DEXSends;
   }
   void SendRequestListingInfo(const std::string& pair) override { Record("SendRequestListingInfo", pair); }
   void SendRequestUnListing(const std::string& token, const std::string& counter) override {

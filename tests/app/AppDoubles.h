@@ -598,6 +598,8 @@ struct TAppDoubles {
   bool CloudConfigured = true;
   // The DEX client's state.
   bool DEXReady = false;
+  // Whether a request reaches the DEX's connection.
+  bool DEXSends = true;
   std::string DEXAccount;
 };
 

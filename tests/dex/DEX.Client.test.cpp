@@ -85,6 +85,8 @@ TEST_F(DexClient, AFailedLineIsReportedAndTheNextHandledAtOnce) {
        "pair list\nmember \"p\" is missing"},
       {"a count that is no number", Message("t.o.m", "", "x"),
        "order count\n'x' is not a valid integer value"},
+      {"a deeply nested envelope", std::string(100000, '[') + std::string(100000, ']') + "\r",
+       "JSON nested too deeply"},
   };
   for (const auto& row : rows) {
     FLog.Clear();
@@ -173,6 +175,32 @@ TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
   FCore->DEXConnect();
   EXPECT_TRUE(FLog.Has("UI.SetDEXReady the DEX service is not configured for this network"));
   EXPECT_EQ(Server.Accepted(), 1);
+}
+
+TEST_F(DexClient, LoggingOutStopsReconnectingAndForgetsTheUser) {
+  LogIn();
+  Server.CloseClient();
+  ASSERT_TRUE(Wait([&] { return FLog.Has("UI.SetDEXReady Disconnect"); }));
+  ASSERT_TRUE(Client->ReconnectTimerEnabled());
+  FCore->Logout();
+  EXPECT_FALSE(Client->ReconnectTimerEnabled());
+  // What the timer would have done: nobody is logged in again.
+  FCore->DEXConnect();
+  RunFor(FLoop, 200ms);
+  EXPECT_EQ(Server.Accepted(), 1);
+  EXPECT_FALSE(FCore->IsDEXReady());
+}
+
+TEST_F(DexClient, NoOrderIsPaidUntilLoggedInToTheDEX) {
+  FDoubles.Net->Sent.clear();
+  TDexOrder order;
+  order.Pair = "A/B";
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(order, "QVX", 1); }), "the DEX is not connected");
+  LogIn();
+  Server.CloseClient();
+  ASSERT_TRUE(Wait([&] { return !FCore->IsDEXReady(); }));
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(order, "QVX", 1); }), "the DEX is not connected");
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
 }
 
 TEST_F(DexClient, AnAccountIDWiderThanTheWireIsRefused) {

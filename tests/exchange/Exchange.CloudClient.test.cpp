@@ -198,6 +198,22 @@ TEST_F(CloudClient, AMalformedLineEndsInAnErrorAndTheNextLinesFollowAtOnce) {
             (std::vector<std::string>{"OnInit", "OnError", "OnRatio", "OnError", "OnRatio"}));
 }
 
+TEST_F(CloudClient, ADeeplyNestedAnswerIsAnErrorNotACrash) {
+  Greet();
+  // About 200 KB, well inside the line bound: the nesting, not the size, is the attack.
+  const size_t depth = 100000;
+  const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+  for (const char* member : {"result", "error"}) {
+    const size_t errors = Count("OnError");
+    SendAndWait(std::string("CreateNewAdres x y {\"") + member + "\": " + nested + "}\r\n", "OnError",
+                errors + 1);
+    EXPECT_EQ(recorder.Record<TCloudResponseError>(recorder.Calls.size() - 1).Code, "781") << member;
+  }
+  EXPECT_EQ(Count("OnCreateAddress"), 0u);
+  // The lines after it still go on.
+  SendAndWait("_GetCrRatio x 6\r\n", "OnRatio", 1);
+}
+
 TEST_F(CloudClient, ReconnectKeepsTheTokenAndTakesTheNewConnectionID) {
   Greet();
   LogIn();

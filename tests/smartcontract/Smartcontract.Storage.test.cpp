@@ -105,6 +105,35 @@ TEST_F(StorageContract, AddStorageWritesTheStorageItsSettingsAndItsState) {
   EXPECT_EQ(DataFiles(), files);
 }
 
+TEST_F(StorageContract, AnEndPointIsHostAndPortOrNothing) {
+  const struct {
+    std::string EndPoint;
+    const char* Error;
+  } cases[] = {
+      {"no-port-here", "wrong address"},
+      {"host:", "wrong address"},
+      {":7777", "wrong address"},
+      {"host:0", "wrong address"},
+      {"host:65536", "wrong address"},
+      {"host:+7", "wrong address"},
+      {"host: 7", "wrong address"},
+      {"host:7x", "wrong address"},
+      {std::string(57, 'h') + ":7777", "wrong address"},  // longer than the record keeps
+      {"10.0.0.9:1", ""},
+      {"storage.example:65535", ""},
+      {std::string(56, 'h') + ":7777", ""},
+      {"", ""},  // a gray storage
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.EndPoint);
+    const int64_t count = Db.StoragesChain()->Count();
+    EXPECT_EQ(Storage(4, "AddStorage", StorageParams("node-" + std::to_string(++n), c.EndPoint, 10)),
+              c.Error);
+    EXPECT_EQ(Db.StoragesChain()->Count(), count + (*c.Error ? 0 : 1));
+  }
+}
+
 TEST_F(StorageContract, ChangeStorageKeepsAHistoryOfSettingsUntilTheStorageIsDeleted) {
   const int64_t storage = AddStorage(4, "gray", "gray", "", 100);
   ASSERT_EQ(Storage(5, "AddFile", PlainFileParams(5120)), "");  // five blocks of 1 KB

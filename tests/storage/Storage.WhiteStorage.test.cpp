@@ -25,6 +25,44 @@ TDataResponse ResponseOf(const TPackage& package) {
   return response;
 }
 
+// A hostile requester on a plain socket: it sends what it is told and never
+// reads, with a small receive window, so the replies pile up at the storage.
+class TNonReader {
+ public:
+  TNonReader(const std::string& address, uint16_t port) : FSocket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    const int window = 4096;
+    ::setsockopt(FSocket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    Connected = ::connect(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~TNonReader() { ::close(FSocket); }
+  TNonReader(const TNonReader&) = delete;
+  TNonReader& operator=(const TNonReader&) = delete;
+
+  // `count` requests for `header`'s block, each a message of its own.
+  void AskFor(const TDataTransfer& header, size_t count) {
+    TBytes bytes;
+    const TBytes body = CreatePackageStream(TransferBytes(header), kPackageDownload)->TakeBytes();
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t b = 0; b < 8; ++b) bytes.push_back(uint8_t(uint64_t(body.size()) >> (8 * b)));
+      bytes.insert(bytes.end(), body.begin(), body.end());
+    }
+    for (size_t sent = 0; sent < bytes.size();) {
+      const ssize_t n = ::send(FSocket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += size_t(n);
+    }
+  }
+
+  bool Connected = false;
+
+ private:
+  int FSocket;
+};
+
 // A white storage W and a gray storage G on one chain: file Other is placed on
 // G and X only (registered before W), file Shared on W, G and X, in blocks of
 // 1,024 bytes.
@@ -41,9 +79,24 @@ class StorageServers : public TStorageNetworkFixture {
     GrayStore.Allocate(1024);
   }
 
-  void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout) {
+  void StartWhite(std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
+                  TWhiteStorageLimits limits = {}) {
     White = std::make_unique<TWhiteStorage>("white-storage", Queries, WhiteStore, StorageTestAddress(), Port,
-                                            replyTimeout);
+                                            replyTimeout, limits);
+  }
+  // Stores block `part` of file Shared at the white storage through a requester.
+  void StoreSharedBlock(int32_t part) {
+    auto requester = ConnectPeer();
+    requester->SendTransfer(kPackageUpload, Header(W, Shared, part), Block(1024, uint8_t(part)));
+    ASSERT_EQ(ResponseOf(NextPackage(*requester, 1)).Code, 1);
+    requester->Socket->Disconnect();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == 0; }));
+  }
+  // A new requester is served: the storage is not locked out.
+  void ExpectServed() {
+    auto requester = ConnectPeer();
+    requester->Send(kPackageSearchGray, Int32Bytes(1));
+    EXPECT_EQ(NextPackage(*requester, 1).typ, kPackageGrayFound);
   }
   std::unique_ptr<TProtocolPeer> ConnectPeer() {
     const size_t before = White->ConnectionCount();
@@ -343,14 +396,18 @@ TEST_F(StorageServers, ARequesterCannotPileUpRelayedRequests) {
   EXPECT_TRUE(WaitFor(Loop, [&] { return White->PendingCount() == 0; }));
 }
 
-TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
+TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosedWhileEveryOneIsBusy) {
   StartWhite();
+  // A gray storage that never answers keeps every requester waiting.
+  auto gray = ConnectFakeGray();
   std::vector<std::unique_ptr<TProtocolPeer>> peers;
-  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
+  for (size_t i = 1; i < TWhiteStorage::kMaxConnections; ++i) {
     peers.push_back(std::make_unique<TProtocolPeer>());
     peers.back()->Socket->Connect(StorageTestAddress(), Port);
   }
   ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == TWhiteStorage::kMaxConnections; }));
+  for (const auto& peer : peers) peer->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return White->PendingCount() == peers.size(); }));
   TProtocolPeer extra;
   extra.Socket->Connect(StorageTestAddress(), Port);
   // Closed at once: the peer sees its end, or a failure when the close overtook its connecting.
@@ -358,6 +415,94 @@ TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosed) {
   EXPECT_EQ(White->ConnectionCount(), TWhiteStorage::kMaxConnections);
   peers.front()->Send(kPackageSearchGray, Int32Bytes(1));
   EXPECT_EQ(NextPackage(*peers.front(), 1).typ, kPackageGrayFound);
+}
+
+TEST_F(StorageServers, RequestersThatDoNotReadTheirRepliesAreFreed) {
+  const struct {
+    const char* Case;
+    TWhiteStorageLimits Limits;
+  } rows[] = {
+      // The connection's own writes stall, which it reports as a failure alone.
+      {"a stalled send", {}},
+      {"past the unread bound", {.MaxUnreadBytes = 64 * 1024}},
+      {"past the read time",
+       {.ReplyRead = std::chrono::milliseconds(300), .MaxUnreadBytes = 512 * 1024 * 1024}},
+  };
+  constexpr size_t kHostile = 4;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    // The last row's listener may still be closing.
+    Port = FreePort(StorageTestAddress());
+    StartWhite(kStorageReplyTimeout, row.Limits);
+    StoreSharedBlock(1);
+    {
+      std::vector<std::unique_ptr<TNonReader>> hostile;
+      for (size_t i = 0; i < kHostile; ++i) {
+        hostile.push_back(std::make_unique<TNonReader>(StorageTestAddress(), Port));
+        ASSERT_TRUE(hostile.back()->Connected);
+        ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == i + 1; }));
+      }
+      // Some 8 MB of replies each, far more than the socket buffers hold.
+      for (const auto& peer : hostile) peer->AskFor(Header(W, Shared, 1), 8000);
+      // Each one is let go while it is still there: nothing waits for it to leave.
+      EXPECT_TRUE(WaitFor(
+          Loop, [&] { return White->ConnectionCount() == 0; }, 20s))
+          << White->ConnectionCount() << " connections, " << White->UnreadBytes() << " bytes unread";
+    }
+    EXPECT_EQ(White->UnreadBytes(), 0u);
+    ExpectServed();
+    White.reset();
+  }
+}
+
+TEST_F(StorageServers, SilentOrIdleRequestersAreClosedAndAGrayStays) {
+  const struct {
+    const char* Case;
+    TWhiteStorageLimits Limits;
+    bool SilentOnly;  // the requester that spoke stays
+  } rows[] = {
+      {"no complete message in time", {.FirstMessage = std::chrono::milliseconds(300)}, true},
+      {"idle", {.Idle = std::chrono::milliseconds(300)}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    Port = FreePort(StorageTestAddress());
+    StartWhite(kStorageReplyTimeout, row.Limits);
+    auto gray = ConnectFakeGray();
+    auto requester = ConnectPeer();
+    requester->Send(kPackageSearchGray, Int32Bytes(1));
+    ASSERT_EQ(NextPackage(*requester, 1).typ, kPackageGrayFound);
+    auto silent = ConnectPeer();
+    auto& closed = row.SilentOnly ? silent : requester;
+    EXPECT_TRUE(WaitFor(Loop, [&] { return closed->Closed; }));
+    EXPECT_TRUE(!row.SilentOnly || !requester->Closed);
+    // A gray storage has nothing to say until asked; it spoke before the requester.
+    EXPECT_FALSE(gray->Closed);
+    EXPECT_EQ(White->GrayCount(), 1u);
+    White.reset();
+  }
+}
+
+TEST_F(StorageServers, ANewcomerPastTheCapTakesTheOldestSilentPlace) {
+  StartWhite();
+  std::vector<std::unique_ptr<TProtocolPeer>> peers;
+  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
+    peers.push_back(std::make_unique<TProtocolPeer>());
+    peers.back()->Socket->Connect(StorageTestAddress(), Port);
+    // One at a time, so that the first is the oldest.
+    ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == i + 1; }));
+  }
+  // One that spoke is kept over the silent ones.
+  peers.front()->Send(kPackageSearchGray, Int32Bytes(1));
+  ASSERT_EQ(NextPackage(*peers.front(), 1).typ, kPackageGrayFound);
+  TProtocolPeer newcomer;
+  newcomer.Socket->Connect(StorageTestAddress(), Port);
+  EXPECT_TRUE(WaitFor(Loop, [&] { return peers[1]->Closed; }));
+  newcomer.Send(kPackageSearchGray, Int32Bytes(1));
+  EXPECT_TRUE(WaitFor(Loop, [&] { return newcomer.Got.size() == 1; }));
+  EXPECT_FALSE(peers.front()->Closed);
+  EXPECT_FALSE(peers[2]->Closed);
+  EXPECT_EQ(White->ConnectionCount(), TWhiteStorage::kMaxConnections);
 }
 
 TEST_F(StorageServers, AListenerThatCannotOpenIsReported) {
@@ -427,6 +572,28 @@ TEST_F(GrayStorageWalk, ARelayedUploadIsAnsweredUnderItsTag) {
 }
 
 class LonelyGray : public TStorageNetworkFixture {};
+
+TEST_F(LonelyGray, AMalformedEndPointIsSkippedAndTheNextWhiteIsReached) {
+  // Records the chain kept from before end points were checked.
+  for (const char* endPoint : {"no-port-here", "host:", ":7777", "host:99999"})
+    AddStorage(4, std::string("malformed ") + endPoint, "malformed", endPoint, 100);
+  const uint16_t port = FreePort(StorageTestAddress());
+  RegisterStorage("white", StorageTestAddress() + ":" + std::to_string(port));
+  RegisterStorage("lonely", "");
+  int accepted = 0;
+  TStorageSocket white;
+  std::vector<std::unique_ptr<TStorageSocket>> connections;
+  white.OnAccept = [&](TTCPSocket& l) {
+    ++accepted;
+    connections.push_back(std::make_unique<TStorageSocket>(l.Accept()));
+  };
+  white.Start(port, StorageTestAddress());
+  TDistributedStorage store(Folder / "store");
+  TGrayStorage gray("lonely", Queries, store, 20);
+  EXPECT_TRUE(WaitFor(Loop, [&] { return accepted == 1; }));
+  for (const auto& connection : connections) connection->Terminate();
+  white.Terminate();
+}
 
 TEST_F(LonelyGray, NoWhiteStorageMeansNoAttempt) {
   RegisterStorage("lonely", "");

@@ -100,9 +100,9 @@ TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSiz
   EXPECT_TRUE(User.Has("DoProcessDownloadFile " + std::to_string(fileID) + " 5 5"));
 }
 
-// Blocks are written while the next one travels: a block that cannot be
-// written ends the download with its file error all the same, found by the
-// next block or by the end of the file.
+// Blocks are written while the next one travels, beside the file's name: a
+// file that cannot take its name ends the download with its file error all
+// the same.
 TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
   for (const size_t size : {3000u, 1000u}) {
     SCOPED_TRACE(size);
@@ -117,12 +117,101 @@ TEST_F(StorageTransfers, ABlockThatCannotBeWrittenEndsTheDownloadWithItsError) {
   }
 }
 
+TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingElse) {
+  const struct {
+    const char* Case;
+    std::vector<int32_t> Wrong;    // blocks the storages hold other bytes for
+    std::vector<int32_t> Missing;  // blocks no storage holds
+    const char* Error;
+  } rows[] = {
+      {"a block missing",
+       {},
+       {2},
+       "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
+      {"a wrong block", {1}, {}, "wrong file hash"},
+  };
+  const TBytes users = Content(7000, 42);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::string name = std::string(row.Case) + ".bin";
+    const TBytes content = Content(3000, 11);
+    const int64_t fileID = RegisterContent(Identity(name), name, content);
+    for (int32_t part = 0; part < 3; ++part) {
+      if (std::count(row.Missing.begin(), row.Missing.end(), part)) continue;
+      const bool wrong = std::count(row.Wrong.begin(), row.Wrong.end(), part) != 0;
+      TBytes block(1024, 0);
+      std::copy_n(content.begin() + part * 1024, std::min<size_t>(1024, 3000 - part * 1024), block.begin());
+      for (TServiceNode* node : {A.get(), B.get()})
+        node->Service->Store()->Put(int32_t(fileID), part, wrong ? Content(1024, 99) : block);
+    }
+    WriteFile(Downloaded(name), users);
+    User.Journal.clear();
+    DownloadAndWait(Downloader, fileID);
+    std::string error = row.Error;
+    for (const auto& [letter, node] : {std::pair('A', A.get()), std::pair('B', B.get())})
+      if (const size_t at = error.find(std::string("storage ") + letter); at != std::string::npos)
+        error.replace(at + 8, 1, std::to_string(node->StorageID));
+    EXPECT_TRUE(User.Has("HandleException " + error)) << testing::PrintToString(User.Journal);
+    // Blocks were written, but never over the user's file, and nothing is left of them.
+    EXPECT_GE(User.CallCount("DoProcessDownloadFile"), 1u);
+    EXPECT_EQ(ReadFile(Downloaded(name)), users);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder / "downloads"))
+      files += entry.path().filename() == name ? 0 : 1;
+    EXPECT_EQ(files, 0u);
+    std::filesystem::remove(Downloaded(name));
+  }
+}
+
+TEST_F(StorageTransfers, ABadCopyIsFetchedAgainFromTheOtherStorage) {
+  const struct {
+    const char* Case;
+    std::vector<int32_t> BadOnA, BadOnB;
+    std::vector<int32_t> Named;  // the blocks the error names; none: downloaded whole
+  } rows[] = {
+      {"one bad copy", {1}, {}, {}},
+      {"a bad copy on each", {1}, {2}, {1, 2}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::string name = std::string(row.Case) + ".bin";
+    const TBytes content = Content(3000, 13);
+    const int64_t fileID = RegisterContent(Identity(name), name, content);
+    for (int32_t part = 0; part < 3; ++part) {
+      TBytes block(1024, 0);
+      std::copy_n(content.begin() + part * 1024, std::min<size_t>(1024, 3000 - part * 1024), block.begin());
+      for (const auto& [node, bad] : {std::pair(A.get(), &row.BadOnA), std::pair(B.get(), &row.BadOnB)}) {
+        const bool wrong = std::count(bad->begin(), bad->end(), part) != 0;
+        node->Service->Store()->Put(int32_t(fileID), part, wrong ? Content(1024, 77) : block);
+      }
+    }
+    User.Journal.clear();
+    DownloadAndWait(Downloader, fileID);
+    if (row.Named.empty()) {
+      EXPECT_EQ(User.CallCount("HandleException"), 0u);
+      EXPECT_EQ(ReadFile(Downloaded(name)), content);
+      continue;
+    }
+    std::string blocks;
+    for (const int32_t block : row.Named)
+      blocks += (blocks.empty() ? "" : ", ") + std::string("block ") + std::to_string(block) +
+                " from storage " + std::to_string(A->StorageID) + " or " + std::to_string(B->StorageID);
+    EXPECT_TRUE(User.Has("HandleException wrong file hash (" + blocks + ")"))
+        << testing::PrintToString(User.Journal);
+    EXPECT_FALSE(Exists(Downloaded(name)));
+  }
+}
+
 TEST_F(StorageTransfers, AValidLocalCopyIsNotDownloadedAgain) {
   const TBytes content = Content(3000, 4);
   const int64_t fileID = Upload(Identity("local"), content);
   WriteFile(Downloaded("f.bin"), content);
   const uint64_t connections = Downloader.Connections();
   Downloader.Download(fileID, "");
+  // The copy is hashed on a worker: its result comes through the loop.
+  EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
+  EXPECT_TRUE(Downloader.IsDownloading(fileID));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndDownloadFile") > 0; }));
   EXPECT_EQ(Downloader.Connections(), connections);
   EXPECT_FALSE(Downloader.Active());
   EXPECT_TRUE(User.Has("DoBeginDownloadFile " + std::to_string(fileID)));
@@ -424,13 +513,36 @@ TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherCon
   }
 }
 
+TEST_F(HostileStorages, AFailedUploadWaitsAGrowingPauseBeforeItsNextTry) {
+  Start(TScriptedStorage::CloseOnAccept, std::chrono::milliseconds(300));
+  WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
+  const std::chrono::milliseconds first(1000);
+  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300), first);
+  uploader.SetUploadDirectory(Folder / "up");
+  for (int failures = 1; failures <= 2; ++failures) {
+    SCOPED_TRACE(failures);
+    const size_t ends = User.CallCount("DoEndUploadFile");
+    uploader.UploadQueue();
+    ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > ends; }));
+    EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    EXPECT_EQ(uploader.RetryPause(FileID), first * (1 << (failures - 1)));
+    // Asked again at once, as each batch of blocks asks: nothing starts.
+    const size_t begins = User.CallCount("DoBeginUploadFile");
+    uploader.UploadQueue();
+    EXPECT_EQ(User.CallCount("DoBeginUploadFile"), begins);
+    EXPECT_FALSE(uploader.Active());
+    RunFor(Loop, uploader.RetryPause(FileID));
+  }
+}
+
 // One white storage only: every block has a single locate.
 class SingleStorage : public TStorageClientFixture {};
 
 TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
   auto a = StartWhite("a", ClientAddressA());
   TStorageAppCore user;
-  TStorageUploadClient uploader(Queries, user);
+  // Tried again at once: no pause between the attempts.
+  TStorageUploadClient uploader(Queries, user, kStorageReplyTimeout, std::chrono::milliseconds(0));
   uploader.SetUploadDirectory(Folder / "up");
   const TBytes content = Content(1500, 2);
   const int64_t fileID = RegisterContent(Identity("single"), "s.bin", content);
