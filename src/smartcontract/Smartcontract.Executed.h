@@ -1,12 +1,13 @@
 #pragma once
-// The signed requests a node executed while their time is inside the
-// acceptance window, by digest, so that a request sent twice (by a client that
-// sends again, a relaying node or anyone on the path) runs once. They are kept
+// The signed requests a node processed (executed, or refused by their
+// contract) while their time is inside the acceptance window, by digest, so
+// that a request sent twice (by a client that sends again, a relaying node or
+// anyone on the path) runs once and a refusal stays final. They are kept
 // in a file of the chain data folder, one record of the digest and the
 // request's time each, so that a restart remembers them; a record whose time
 // left the window is dropped, since such a request is refused for its time.
 //
-// A digest is first pending, while the batch that executed its request may
+// A digest is first pending, while the batch that processed its request may
 // still be undone, and is kept (written) only once that batch is committed.
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class TExecutedRequests {
   // Raises EInOutError when the file cannot be read or written, EReadError when
   // it is larger than any window could fill.
   void Use(const std::string& fileName, TUnixTime now);
-  // Whether `request` (the signed request's bytes) was executed or is pending.
+  // Whether `request` (the signed request's bytes) was processed or is pending.
   bool Contains(const TBytes& request) const;
   void AddPending(const TBytes& request, TUnixTime timeEvent);
   // Appends the pending digests to the file and keeps them; forgets the
