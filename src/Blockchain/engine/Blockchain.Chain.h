@@ -154,6 +154,8 @@ class TCache {
     Additional.clear();
     Updated.clear();
     FUpdatedPositions.clear();
+    FMarks.clear();
+    FUndo.clear();
   }
 
   // Appends `block`; returns its index.
@@ -174,8 +176,15 @@ class TCache {
 
   // Replaces the cached block of `index`, or caches the rewrite of a file block.
   void Update(int64_t index, const T& block) {
-    if (const T* cached = Find(index)) {
-      CopyRecord(const_cast<T&>(*cached), block);
+    if (T* cached = Find(index)) {
+      // A block cached before the innermost mark gets its record back when the
+      // cache rolls back; one cached since then is dropped whole.
+      if (!FMarks.empty() && CachedBefore(index, FMarks.back())) {
+        FUndo.resize(FUndo.size() + 1);
+        FUndo.back().Key = index;
+        CopyRecord(FUndo.back().Value, *cached);
+      }
+      CopyRecord(*cached, block);
       return;
     }
     FUpdatedPositions.emplace(index, Updated.size());
@@ -184,9 +193,36 @@ class TCache {
     CopyRecord(Updated.back().Value, block);
   }
 
-  TCache Clone() const { return *this; }
+  // Marks of the open transaction and its savepoints, outermost first. A mark
+  // costs the same however large the cache is: what comes after it is undone
+  // from the blocks added since and the records a rewrite replaced.
+  size_t MarkCount() const { return FMarks.size(); }
+  void Mark() { FMarks.push_back({Additional.size(), Updated.size(), FUndo.size()}); }
+  // Undoes every update since mark `level` and drops that mark and the inner ones.
+  void RollbackTo(size_t level) {
+    const TMark mark = FMarks[level];
+    for (size_t i = FUndo.size(); i > mark.Undo; --i) CopyRecord(*Find(FUndo[i - 1].Key), FUndo[i - 1].Value);
+    FUndo.resize(mark.Undo);
+    Additional.resize(mark.Additional);
+    for (size_t i = mark.Updated; i < Updated.size(); ++i) FUpdatedPositions.erase(Updated[i].Key);
+    Updated.resize(mark.Updated);
+    FMarks.resize(level);
+  }
+  // Drops mark `level` and the inner ones, keeping their updates.
+  void ReleaseFrom(size_t level) {
+    FMarks.resize(level);
+    if (FMarks.empty()) FUndo.clear();
+  }
 
  private:
+  // What the cache held when a mark was made.
+  struct TMark {
+    size_t Additional, Updated, Undo;
+  };
+
+  T* Find(int64_t index) {
+    return const_cast<T*>(static_cast<const TCache*>(this)->Find(index));
+  }
   const T* Find(int64_t index) const {
     // Compared before subtracting: an index read from a block may be near the
     // bottom of the range.
@@ -195,9 +231,18 @@ class TCache {
     const auto found = FUpdatedPositions.find(index);
     return found == FUpdatedPositions.end() ? nullptr : &Updated[found->second].Value;
   }
+  // Whether the cached block of `index` was in the cache when `mark` was made.
+  bool CachedBefore(int64_t index, const TMark& mark) const {
+    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size()))
+      return size_t(index - MemoryIndex) < mark.Additional;
+    return FUpdatedPositions.at(index) < mark.Updated;
+  }
 
   // Key → element of Updated, so that lookups do not scan.
   std::unordered_map<int64_t, size_t> FUpdatedPositions;
+  std::vector<TMark> FMarks;
+  // The records that rewrites inside the marks replaced, oldest first.
+  std::vector<TCachePair<T>> FUndo;
 };
 
 // End of a for-in over a chain.
@@ -264,7 +309,7 @@ class TBaseChain : public TChain {
       : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io), FIO(io) {
     if (!F.Exists()) CreateChain();
   }
-  // Frees an open transaction's snapshot; the chain file closes with the object.
+  // Drops the cache and an open transaction; the chain file closes with the object.
   ~TBaseChain() override { ResetCache(); }
 
   // Switching on starts an empty cache at the file's count; switching on again
@@ -313,7 +358,7 @@ class TBaseChain : public TChain {
     CheckAccess();
     CheckCachedUpdates();
     CheckNotInTransaction();
-    RollbackCache = Cache.Clone();
+    Cache.Mark();
   }
 
   void RestartTransaction() override {
@@ -325,35 +370,31 @@ class TBaseChain : public TChain {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    RollbackCache.reset();
-    Savepoints.clear();
+    Cache.ReleaseFrom(0);
   }
 
   void RollbackTransaction() override {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Cache = std::move(*RollbackCache);
-    RollbackCache.reset();
-    Savepoints.clear();
+    Cache.RollbackTo(0);
   }
 
   void Savepoint() override {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Savepoints.push_back(Cache.Clone());
+    Cache.Mark();
   }
 
   void RollbackToSavepoint() override {
     CheckSavepoint();
-    Cache = std::move(Savepoints.back());
-    Savepoints.pop_back();
+    Cache.RollbackTo(Cache.MarkCount() - 1);
   }
 
   void ReleaseSavepoint() override {
     CheckSavepoint();
-    Savepoints.pop_back();
+    Cache.ReleaseFrom(Cache.MarkCount() - 1);
   }
 
   void RangeReset() override {
@@ -701,18 +742,20 @@ class TBaseChain : public TChain {
     FEnumerationIndex = walk.PreviousIndex;
   }
 
-  void ResetCache() {
-    Cache.Clear();
-    RollbackCache.reset();
-    Savepoints.clear();
+  void ResetCache() { Cache.Clear(); }
+  // The cache's first mark is the transaction's, the others its savepoints'.
+  // Like CheckCachedUpdates, each message is made only when its check fails.
+  void CheckNotInTransaction() const {
+    if (Cache.MarkCount() != 0) throw ERequireException("transaction started", 0);
   }
-  void CheckNotInTransaction() const { Require(!RollbackCache, "transaction started"); }
-  void CheckInTransaction() const { Require(bool(RollbackCache), "transaction not started"); }
+  void CheckInTransaction() const {
+    if (Cache.MarkCount() == 0) throw ERequireException("transaction not started", 0);
+  }
   void CheckSavepoint() const {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Require(!Savepoints.empty(), "no savepoint");
+    if (Cache.MarkCount() < 2) throw ERequireException("no savepoint", 0);
   }
 
   int64_t FRangeStart = 0;
@@ -726,8 +769,6 @@ class TBaseChain : public TChain {
   TChainFile F;
   TFileIO& FIO;
   TCache<T> Cache;
-  std::optional<TCache<T>> RollbackCache;
-  std::vector<TCache<T>> Savepoints;
 
  private:
   // Records an enumeration reads from the file at a time: about 256 KiB, so
