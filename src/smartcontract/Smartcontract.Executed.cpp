@@ -60,14 +60,11 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
 
 bool TExecutedRequests::Contains(const TBytes& request) const {
   const std::string digest = Digest(request);
-  if (FKept.contains(digest)) return true;
-  for (const auto& pending : FPending)
-    if (pending.first == digest) return true;
-  return false;
+  return FKept.contains(digest) || FPending.contains(digest);
 }
 
 void TExecutedRequests::AddPending(const TBytes& request, TUnixTime timeEvent) {
-  FPending.emplace_back(Digest(request), timeEvent.Data);
+  FPending.emplace(Digest(request), timeEvent.Data);
 }
 
 void TExecutedRequests::KeepPending(TUnixTime now) {

@@ -14,7 +14,6 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "Blockchain.Types.h"
 #include "Lib.FileIO.h"
@@ -55,7 +54,7 @@ class TExecutedRequests {
   // The kept digests by time, so that those leaving the window are found
   // without walking them all (keys of an unordered map stay where they are).
   std::multimap<int64_t, const std::string*> FByTime;
-  std::vector<std::pair<std::string, int64_t>> FPending;
+  TRecords FPending;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
 };
