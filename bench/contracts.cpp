@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  std::printf("%-44s %10.0f /s (target >= 20,000)\n",
+  std::printf("%-44s %10.0f /s (target >= 50,000)\n",
               "signed transfers, batches of 1,000:", reporter.Rate(kBatchedWithHolds));
   std::printf("%-44s %10.0f /s\n", "the same, every read opening its file:", reporter.Rate(kBatchedOpening));
   std::printf("%-44s %10.0f /s\n", "bare signature checks:", reporter.Rate("SignatureCheck"));

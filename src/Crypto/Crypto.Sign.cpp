@@ -40,6 +40,31 @@ std::unique_ptr<EVP_PKEY_CTX, TKeyContextFree> NewRecoverContext(EVP_PKEY* key) 
   return context;
 }
 
+// `data` opened with `key`, chunk by chunk of the key's size; empty when any
+// chunk fails to open.
+TBytes OpenChunks(EVP_PKEY* key, const TBytes& data) {
+  TBytes result;
+  if (data.empty()) return result;
+  const auto context = NewRecoverContext(key);
+  const auto chunkSize = size_t(EVP_PKEY_get_size(key));
+  if (!context || chunkSize == 0) {
+    ERR_clear_error();
+    return result;
+  }
+  TBytes opened(chunkSize);
+  for (size_t start = 0; start < data.size(); start += chunkSize) {
+    size_t openedLength = opened.size();
+    if (EVP_PKEY_verify_recover(context.get(), opened.data(), &openedLength, data.data() + start,
+                                std::min(chunkSize, data.size() - start)) != 1) {
+      // A chunk that does not open makes the whole signature worthless.
+      ERR_clear_error();
+      return {};
+    }
+    result.insert(result.end(), opened.begin(), opened.begin() + std::ptrdiff_t(openedLength));
+  }
+  return result;
+}
+
 }  // namespace
 
 void TPemPublicKeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -61,30 +86,16 @@ TPemPublicKey ReadPublicKey(const TBytes& pem) {
 
 TBytes RSAPublicDecrypt(const TBytes& data, const TBytes& pem) {
   const TPemPublicKey key = ReadPublicKey(pem);
-  TBytes result;
-  if (data.empty()) return result;
-  const auto context = NewRecoverContext(key.get());
-  const auto chunkSize = size_t(EVP_PKEY_get_size(key.get()));
-  if (!context || chunkSize == 0) {
-    ERR_clear_error();
-    return result;
-  }
-  TBytes opened(chunkSize);
-  for (size_t start = 0; start < data.size(); start += chunkSize) {
-    size_t openedLength = opened.size();
-    if (EVP_PKEY_verify_recover(context.get(), opened.data(), &openedLength, data.data() + start,
-                                std::min(chunkSize, data.size() - start)) != 1) {
-      // A chunk that does not open makes the whole signature worthless.
-      ERR_clear_error();
-      return {};
-    }
-    result.insert(result.end(), opened.begin(), opened.begin() + std::ptrdiff_t(openedLength));
-  }
-  return result;
+  return OpenChunks(key.get(), data);
 }
 
 void CheckSign(const TBytes& data, const TBytes& sign, const TBytes& pem) {
-  const TBytes opened = RSAPublicDecrypt(sign, pem);
+  const TPemPublicKey key = ReadPublicKey(pem);
+  // A signature has one byte form: exactly one block of the key's size. The
+  // same number with its leading zero bytes dropped, or the text signed in
+  // chunks, would open too and pass for another command.
+  const bool oneBlock = sign.size() == size_t(EVP_PKEY_get_size(key.get()));
+  const TBytes opened = oneBlock ? OpenChunks(key.get(), sign) : TBytes();
   const std::string digest = SHA1HexDigest(data);
   if (!std::equal(opened.begin(), opened.end(), digest.begin(), digest.end()))
     RaiseError("invalid sign");

@@ -41,7 +41,8 @@ TPemPublicKey ReadPublicKey(const TBytes& pem);
 // Raises as ReadPublicKey.
 TBytes RSAPublicDecrypt(const TBytes& data, const TBytes& pem);
 
-// Raises Exception "invalid sign" unless `sign`, opened with the key of `pem`, is
+// Raises Exception "invalid sign" unless `sign` is one block of the key's size
+// (so that a signature has one byte form) and, opened with the key of `pem`, is
 // exactly the SHA1HexDigest of `data`; raises as ReadPublicKey.
 void CheckSign(const TBytes& data, const TBytes& sign, const TBytes& pem);
 

@@ -79,7 +79,15 @@ void TContractCore::DoTransaction(const TRequestSign& requestSign) {
                                    : requestSign.PublicKey;
   contract->ValidSigned =
       requestSign.Verify(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
-  contract->DoTransaction();
+  try {
+    contract->DoTransaction();
+  } catch (...) {
+    // A refusal is final: the same bytes must not run later, once the sender's
+    // state has changed. Only when the sender signed them: a copy signed by
+    // anybody else would otherwise shut the sender's own request out.
+    if (contract->ValidSigned) FExecuted.AddPending(requestSign.Request, request.TimeEvent);
+    throw;
+  }
   FExecuted.AddPending(requestSign.Request, request.TimeEvent);
 }
 

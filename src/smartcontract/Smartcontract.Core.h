@@ -51,18 +51,21 @@ class TContractCore {
   TContractCore& operator=(const TContractCore&) = delete;
 
   // Executes one signed request: logs "DoTransaction(<call text>)", requires its
-  // time ("time not accepted"), that it was not executed before ("request
+  // time ("time not accepted"), that it was not processed before ("request
   // already executed") and a registered contract ("unregistered contract:
   // <name>"), then runs the contract. Returns normally when the request was
-  // executed; every failure passes to the caller unchanged. The requests
-  // executed are remembered in the database's data folder once the caller
-  // kept them.
+  // executed; every failure passes to the caller unchanged. A request the
+  // contract executed, or refused while validly signed by its sender, counts as
+  // processed from then on, whatever the caller does with its chain
+  // transaction; it is remembered in the database's data folder once the
+  // caller kept the batch. A request refused before its contract ran (time,
+  // contract, signer's key) or not signed by its sender is not.
   void DoTransaction(const TRequestSign& requestSign);
-  // The caller committed the chain writes of the requests executed since the
-  // last call: they stay executed. Raises EInOutError when the record of them
+  // The caller committed the batch of the requests processed since the last
+  // call: they stay processed. Raises EInOutError when the record of them
   // cannot be written.
   void KeepExecuted();
-  // The caller undid those writes: the requests may run again.
+  // The caller undid that batch: its requests may come again.
   void DropExecuted();
 
  private:

@@ -40,7 +40,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   FFileName.clear();
   FKept.clear();
   FByTime.clear();
-  DropPending();
+  FPending.clear();
   FExpired = 0;
   TBytes bytes;
   if (::access(fileName.c_str(), F_OK) == 0) bytes = ReadFileBytes(fileName, kMaxFileSize);
@@ -60,12 +60,11 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
 
 bool TExecutedRequests::Contains(const TBytes& request) const {
   const std::string digest = Digest(request);
-  return FKept.contains(digest) || FPendingDigests.contains(digest);
+  return FKept.contains(digest) || FPending.contains(digest);
 }
 
 void TExecutedRequests::AddPending(const TBytes& request, TUnixTime timeEvent) {
-  FPending.emplace_back(Digest(request), timeEvent.Data);
-  FPendingDigests.insert(FPending.back().first);
+  FPending.emplace(Digest(request), timeEvent.Data);
 }
 
 void TExecutedRequests::KeepPending(TUnixTime now) {
@@ -79,7 +78,7 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     file.Write(records.data(), records.size());
   }
   for (const auto& [digest, timeEvent] : FPending) Keep(digest, timeEvent);
-  DropPending();
+  FPending.clear();
   while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
     FKept.erase(FKept.find(*FByTime.begin()->second));
     FByTime.erase(FByTime.begin());

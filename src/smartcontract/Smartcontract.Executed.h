@@ -1,20 +1,19 @@
 #pragma once
-// The signed requests a node executed while their time is inside the
-// acceptance window, by digest, so that a request sent twice (by a client that
-// sends again, a relaying node or anyone on the path) runs once. They are kept
+// The signed requests a node processed (executed, or refused by their
+// contract) while their time is inside the acceptance window, by digest, so
+// that a request sent twice (by a client that sends again, a relaying node or
+// anyone on the path) runs once and a refusal stays final. They are kept
 // in a file of the chain data folder, one record of the digest and the
 // request's time each, so that a restart remembers them; a record whose time
 // left the window is dropped, since such a request is refused for its time.
 //
-// A digest is first pending, while the batch that executed its request may
+// A digest is first pending, while the batch that processed its request may
 // still be undone, and is kept (written) only once that batch is committed.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include "Blockchain.Types.h"
 #include "Lib.FileIO.h"
@@ -36,16 +35,13 @@ class TExecutedRequests {
   // Raises EInOutError when the file cannot be read or written, EReadError when
   // it is larger than any window could fill.
   void Use(const std::string& fileName, TUnixTime now);
-  // Whether `request` (the signed request's bytes) was executed or is pending.
+  // Whether `request` (the signed request's bytes) was processed or is pending.
   bool Contains(const TBytes& request) const;
   void AddPending(const TBytes& request, TUnixTime timeEvent);
   // Appends the pending digests to the file and keeps them; forgets the
   // records outside the window, rewriting the file once they outnumber the rest.
   void KeepPending(TUnixTime now);
-  void DropPending() {
-    FPending.clear();
-    FPendingDigests.clear();
-  }
+  void DropPending() { FPending.clear(); }
 
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
@@ -58,9 +54,7 @@ class TExecutedRequests {
   // The kept digests by time, so that those leaving the window are found
   // without walking them all (keys of an unordered map stay where they are).
   std::multimap<int64_t, const std::string*> FByTime;
-  std::vector<std::pair<std::string, int64_t>> FPending;
-  // The same digests, so that a batch's checks do not walk the batch.
-  std::unordered_set<std::string> FPendingDigests;
+  TRecords FPending;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
 };

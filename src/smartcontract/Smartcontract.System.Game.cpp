@@ -1,7 +1,5 @@
 #include "Smartcontract.System.Game.h"
 
-#include <limits>
-
 #include "Lib.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Transaction.Utils.h"
@@ -19,7 +17,7 @@ long double TContractSystemGame::ParseStake(const std::string& text, const std::
   Require(GetMinBet(currency) <= stake, "wrong amount");
   // The result carries the stake with 10 decimals: one it cannot hold is refused
   // here, not when the outcome is recorded.
-  Require(stake * 1e10L <= (long double)std::numeric_limits<TAmount>::max(), "wrong amount");
+  Require(FitsResultAmount(stake), "wrong amount");
   return stake;
 }
 
@@ -29,6 +27,10 @@ void TContractSystemGame::DoGame(const std::string& params) {
   const std::string identity = fields.empty() ? std::string() : fields[0];
   RunUndoable([&] {
     ReadBet(fields, outcome);
+    // The result carries the win with 10 decimals too: a bet whose win it could
+    // not hold is refused before the draw, not undone after a winning one.
+    outcome.ErrorCode = GAME_WRONG_AMOUNT;
+    Require(FitsResultAmount(WinAmount(outcome.Bet)), "stake too large");
     RequireFunds(outcome);
     // Drawn only for a bet both sides can pay: a refused bet is never played.
     outcome.Draw = Draw();

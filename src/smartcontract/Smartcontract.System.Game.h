@@ -4,8 +4,9 @@
 // its parameters are split, whatever goes wrong is undone and recorded with the
 // error code of the step in force in the game's result block, so that the
 // caller always finds an outcome under its identity (the first parameter). A
-// bet is played (drawn) only when the player can pay the stake and the fee and
-// the house can pay the win.
+// bet is played (drawn) only when the player can pay the stake and the fee, the
+// house can pay the win and the result record can hold it ("stake too large",
+// error code 2, otherwise).
 
 #include <cstdint>
 #include <string>

@@ -47,6 +47,8 @@ TAmount ResultAmount(long double value) {
   return amount;
 }
 
+bool FitsResultAmount(long double value) { return TAmountHelper::Fits(value, kResultDecimals); }
+
 long double ResultAmountValue(TAmount amount) { return TAmountHelper::SafeGet(amount, kResultDecimals); }
 
 std::pair<std::string, std::string> SplitIdentity(const std::string& params) {

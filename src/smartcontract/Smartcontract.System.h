@@ -64,6 +64,8 @@ std::pair<std::string, std::string> SplitIdentity(const std::string& params);
 // ERequireException "amount overflow" when it does not fit, "%g is negative
 // value" when it is negative.
 TAmount ResultAmount(long double value);
+// Whether ResultAmount holds `value` without "amount overflow".
+bool FitsResultAmount(long double value);
 // The inverse: a stored 10-decimal amount as a value.
 long double ResultAmountValue(TAmount amount);
 

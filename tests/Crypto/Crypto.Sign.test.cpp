@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Lib.Exceptions.h"
@@ -95,6 +100,33 @@ class SignCheck : public ::testing::Test {
     }
   }
 
+  // Data whose signature by private.pem starts with a zero byte (one in 256 does),
+  // and that signature.
+  static std::pair<TBytes, TBytes> SignedWithLeadingZero() {
+    const TBytes pem = Read("private.pem");
+    BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
+    EVP_PKEY_sign_init(context);
+    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING);
+    std::pair<TBytes, TBytes> result;
+    for (int n = 0; n < 100'000; ++n) {
+      const TBytes data = BytesOf("{\"n\":" + std::to_string(n) + "}");
+      const std::string digest = SHA1HexDigest(data);
+      TBytes sign(size_t(EVP_PKEY_get_size(key)));
+      size_t size = sign.size();
+      EVP_PKEY_sign(context, sign.data(), &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
+      if (size == sign.size() && sign[0] == 0) {
+        result = {data, sign};
+        break;
+      }
+    }
+    EVP_PKEY_CTX_free(context);
+    EVP_PKEY_free(key);
+    return result;
+  }
+
   static constexpr const char* kData = R"({"method":"transfer","amount":"1.5"})";
   static inline fs::path FFolder;
 };
@@ -117,6 +149,11 @@ TEST_F(SignCheck, Signatures) {
   twoChunks.insert(twoChunks.end(), second.begin(), second.end());
   TBytes truncated = Read("digest.sig");
   truncated.pop_back();
+  const auto [zeroData, zeroFirst] = SignedWithLeadingZero();
+  ASSERT_FALSE(zeroFirst.empty());
+  const TBytes zeroDropped(zeroFirst.begin() + 1, zeroFirst.end());
+  TBytes zeroAdded = zeroFirst;
+  zeroAdded.insert(zeroAdded.begin(), 0);
 
   const struct {
     const char* what;
@@ -126,7 +163,11 @@ TEST_F(SignCheck, Signatures) {
     const char* message;
   } cases[] = {
       {"valid", data, Read("digest.sig"), "public.pem", ""},
-      {"each key-sized chunk opened on its own", data, twoChunks, "public.pem", ""},
+      {"starting with a zero byte", zeroData, zeroFirst, "public.pem", ""},
+      // A signature has one byte form: one block of the key's size.
+      {"its leading zero byte dropped", zeroData, zeroDropped, "public.pem", "invalid sign"},
+      {"a zero byte added in front", zeroData, zeroAdded, "public.pem", "invalid sign"},
+      {"the text signed in two key-sized chunks", data, twoChunks, "public.pem", "invalid sign"},
       {"other data", BytesOf("{}"), Read("digest.sig"), "public.pem", "invalid sign"},
       {"other key", data, Read("digest.sig"), "other-public.pem", "invalid sign"},
       {"standard signature over the raw digest", data, Read("standard.sig"), "public.pem", "invalid sign"},

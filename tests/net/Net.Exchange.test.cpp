@@ -118,6 +118,34 @@ TEST(NetExchange, ABatchSendsTheBlocksOfTheRequestsThatPassed) {
   EXPECT_TRUE(FolderFiles(copyRoot.Path() + "/data") == ledger.DataFiles());
 }
 
+// A request its contract refused stays refused: its chain transaction is undone,
+// but not the record of it, which a restarted server reads back. A copy that its
+// sender did not sign proves nothing and records nothing.
+TEST(NetExchange, ARefusedRequestIsNotExecutedLaterFromTheSameBytes) {
+  TTransferFixture ledger(3, 1000);
+  const TRequestSign overdraft = ledger.SignedTransfer(1, 2, 1500);
+  const TRequestSign later = ledger.SignedTransfer(3, 2, 5);
+  TRequestSign forged = later;
+  forged.Sign.back() ^= 0xFF;
+  const int64_t transfers = ledger.Db.TransferChain()->Count();
+  {
+    TContractCore contracts(ledger.Db);
+    TNetExchange exchange(ledger.Db, contracts, nullptr);
+    exchange.Core().OnLog = [](const std::string&) {};
+    exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes(), forged.ToBytes()});
+    EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers);
+    // The payer is topped up; the refused request is sent again, in the same batch too.
+    exchange.ExecuteAccumulatedTransactions(
+        {ledger.SignedTransfer(2, 1, 1000).ToBytes(), overdraft.ToBytes(), later.ToBytes(), overdraft.ToBytes()});
+    EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
+  }
+  TContractCore restarted(ledger.Db);
+  TNetExchange exchange(ledger.Db, restarted, nullptr);
+  exchange.Core().OnLog = [](const std::string&) {};
+  exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes()});
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
+}
+
 // A batch whose writes fail at any point is undone whole, and nothing is sent.
 TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
   TFaultyFileIO io;

@@ -191,10 +191,24 @@ TEST_F(ContractCore, ARequestIsExecutedOnce) {
   ASSERT_EQ(ErrorOf(undone), "");
   Contracts.DropExecuted();
   EXPECT_EQ(ErrorOf(undone), "");
-  // A request that failed did not run: it may come again.
-  const TBytes failing = Sign(NewRequest(int32_t(Signer), "Probe", "Fail", ""), Signer, Key(0));
+}
+
+// A request its contract refused is final: the same bytes are not run again
+// when the chains have changed, also after a restart. Only the sender's own
+// signature makes it so: a copy signed by anybody else leaves the sender's
+// request free to run.
+TEST_F(ContractCore, ARefusalIsFinal) {
+  const TRequest request = NewRequest(int32_t(Signer), "Probe", "Fail", "");
+  const TBytes forged = Sign(request, Signer, Key(1)), failing = Sign(request, Signer, Key(0));
+  EXPECT_EQ(ErrorOf(forged), "probe failed");
+  EXPECT_EQ(ErrorOf(forged), "probe failed");
   EXPECT_EQ(ErrorOf(failing), "probe failed");
-  EXPECT_EQ(ErrorOf(failing), "probe failed");
+  EXPECT_EQ(ErrorOf(failing), "request already executed");
+  EXPECT_EQ(ErrorOf(forged), "request already executed");
+  Contracts.KeepExecuted();
+  TContractCore restarted(Db);
+  EXPECT_EQ(MessageOf([&] { restarted.DoTransaction(TRequestSign::FromBytes(failing)); }),
+            "request already executed");
 }
 
 // The record holds a request only while its time is inside the window, and a

@@ -35,8 +35,9 @@ using enum TNftCondition;
 // only an invoice is, no sale settles below its bid's minimum, a game is played
 // only on a stake its player holds, an ended Zuduzaridu game has nothing left
 // to cancel, every draw has six distinct numbers of 1 to 49, every ticket is
-// held by an account, nothing of account 0 changes, and a refused request
-// leaves every file as it was. On "mainnet" no start fixes its numbers.
+// held by an account, nothing of account 0 changes, a refused request leaves
+// every file as it was, and no request runs when it is sent again, whether it
+// was executed or refused the first time. On "mainnet" no start fixes its numbers.
 struct TRun {
   uint32_t Seed;
   const char* Network;
@@ -98,8 +99,11 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
   std::string Send(int64_t sender, const std::string& contract, const std::string& method,
                    const std::string& params) {
     const int key = sender == 0 ? int(Pick(1, 2)) : 0;
-    return ErrorOf(Sign(NewRequest(int32_t(sender), contract, method, params), sender, Key(key),
-                        sender == 0 ? PublicKey(key) : TBytes{}));
+    const TBytes request = Sign(NewRequest(int32_t(sender), contract, method, params), sender, Key(key),
+                                sender == 0 ? PublicKey(key) : TBytes{});
+    const std::string error = ErrorOf(request);
+    Sent.push_back({request, error});
+    return error;
   }
   std::string System(int64_t sender, int64_t contract, const std::string& method,
                      const std::vector<std::string>& params) {
@@ -122,7 +126,17 @@ class ContractsProperty : public TNftFixture, public testing::WithParamInterface
   };
   TStep NextStep();
 
+  // Every request sent through Send, with its outcome ("" when it was executed).
+  struct TSent {
+    TBytes Request;
+    std::string Error;
+  };
+  std::vector<TSent> Sent;
+
   void CheckInvariants();
+  // Sends `sent` again: whether it ran or its contract refused it, it does not
+  // run a second time and changes no file.
+  void Replay(const TSent& sent);
   // What the result blocks checked so far hold: the invoices paid and the
   // Zuduzaridu games ended.
   int64_t Checked = 1;
@@ -472,9 +486,21 @@ void ContractsProperty::CheckInvariants() {
             0);
 }
 
+void ContractsProperty::Replay(const TSent& sent) {
+  const auto files = DataFiles();
+  const std::string error = ErrorOf(sent.Request);
+  SCOPED_TRACE("replayed, first " + (sent.Error.empty() ? std::string("executed") : sent.Error));
+  // A request not signed by its sender's key is refused before its contract
+  // looks at it, every time.
+  EXPECT_EQ(error, sent.Error == "invalid signature" ? sent.Error : "request already executed");
+  EXPECT_EQ(ChangedFiles(files, DataFiles()), std::vector<std::string>{});
+}
+
 TEST_P(ContractsProperty, RandomSignedRequestsKeepMoneyAndStateSound) {
   constexpr int kSteps = 500;
   std::map<std::string, int> passed;
+  // Replays draw from a source of their own, so the steps stay those of the seed.
+  std::mt19937 replays(GetParam().Seed);
   for (int step = 0; step < kSteps; ++step) {
     Player = -1;
     TStep next = NextStep();
@@ -493,9 +519,16 @@ TEST_P(ContractsProperty, RandomSignedRequestsKeepMoneyAndStateSound) {
           << "a refused request changed them";
     }
     if (HasFailure()) break;
+    if (!Sent.empty() && replays() % 10 == 0) Replay(Sent[replays() % Sent.size()]);
+    if (HasFailure()) break;
   }
   // The run meant something: every kind of request passed now and then.
   if (HasFailure()) return;
+  // Whatever changed since, no request runs again: a refusal is final.
+  for (const TSent& sent : Sent) {
+    Replay(sent);
+    if (HasFailure()) return;
+  }
   for (const char* name :
        {"Transfer", "Burn", "Royalty", "Stake", "CrowdsaleCategory", "DoNew", "DoPayment", "Buy", "Coin",
         "Dice", "Lotto.DoStart", "Lotto.DoBuy", "Lotto.DoDraw", "Zuduzaridu.DoStart", "Zuduzaridu.DoBuy",

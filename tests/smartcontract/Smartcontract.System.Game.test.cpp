@@ -162,6 +162,35 @@ TEST_F(SystemGames, ABetThePlayerCouldNotLoseIsNeitherDrawnNorPaid) {
   }
 }
 
+// A result holds amounts of 10 decimals, up to about 1.8 × 10⁹: a bet whose win
+// it could not hold is refused before the draw, so that a winning draw cannot
+// fail the request after it and a losing one cannot take the stake.
+TEST_F(SystemGames, ABetWhoseWinCannotBeRecordedIsRefusedBeforeTheDraw) {
+  constexpr TAmount kStake = 500'000'000;
+  Transfer(0, HoldingOf(kHouse, Jxt), 40 * kStake * kUnit);
+  Transfer(0, HoldingOf(kPlayer, Jxt), 2 * kStake * kUnit);
+  // On face 1 the stake would win 2.49 × 10⁹; the draws win and lose.
+  for (const int64_t drawn : {1, 2}) {
+    SCOPED_TRACE(drawn);
+    NextDraw = DrawOf(1, 6, drawn);
+    const TAmount player = BalanceOf(kPlayer, Jxt), house = BalanceOf(kHouse, Jxt);
+    ASSERT_EQ(Play(Dice, kPlayer, {"1", std::to_string(kStake), "JXT"}), "");
+    const auto data = ReadResult<TResultDiceData>(LastResult().Data.ResultData, RESULT_TYPE_GAME);
+    EXPECT_EQ(data.ErrorCode, GAME_WRONG_AMOUNT);
+    EXPECT_EQ(data.WinNumber, 0);
+    EXPECT_EQ(data.BetAmount, ResultAmount(kStake));
+    EXPECT_EQ(data.WinAmount, 0u);
+    EXPECT_EQ(BalanceOf(kPlayer, Jxt), player);
+    EXPECT_EQ(BalanceOf(kHouse, Jxt), house);
+  }
+  // On faces 1 and 2 it wins 0.99 × 10⁹, which a result holds.
+  NextDraw = DrawOf(1, 6, 2);
+  ASSERT_EQ(Play(Dice, kPlayer, {"3", std::to_string(kStake), "JXT"}), "");
+  const auto data = ReadResult<TResultDiceData>(LastResult().Data.ResultData, RESULT_TYPE_GAME);
+  EXPECT_EQ(data.ErrorCode, GAME_COMPLETED);
+  EXPECT_NEAR(ResultAmountValue(data.WinAmount), 990'000'000, 1e-3);
+}
+
 TEST_F(SystemGames, TheCoinResultLayoutIsTheDiceLayout) {
   NextDraw = DrawOf(0, 1, 1);
   ASSERT_EQ(Play(Coin, kPlayer, {"1", "10"}), "");

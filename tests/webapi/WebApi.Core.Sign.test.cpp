@@ -86,6 +86,29 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   EXPECT_EQ(f.Call("GET", "/api/v").Body, R"({"version":"1.0"})");
 }
 
+TEST(WebApiSign, ASignatureCountsInItsFullLengthFormOnly) {
+  TWebApiFixture f;
+  f.BuildHistory();
+  const std::string bob = std::to_string(f.History.Bob);
+  // One signature in 256 starts with a zero byte; without it the number is the same.
+  std::string data, sign;
+  for (int n = 0; n < 100'000 && sign.empty(); ++n) {
+    data = R"({"account":)" + bob + R"(,"amount":1.5,"token":"abc","note":")" + std::to_string(n) + "\"}";
+    const std::string candidate = f.Signer.Sign(data);
+    if (DecodeBase64(candidate).front() == 0) sign = candidate;
+  }
+  ASSERT_FALSE(sign.empty());
+  const TBytes full = DecodeBase64(sign);
+  const std::string shortSign = EncodeBase64(TBytes(full.begin() + 1, full.end()), false);
+  const std::string body = f.Signed(data, "transfer2.pub");
+
+  EXPECT_EQ(f.Call("POST", "/api/transfer", body).Body, kSuccess);
+  EXPECT_EQ(f.Call("POST", "/api/transfer", R"({"data":)" + data + R"(,"sign":")" + shortSign + "\"}").Body,
+            Error("invalid sign"));
+  EXPECT_EQ(f.Call("POST", "/api/transfer", body).Body, Error("sign already used"));
+  EXPECT_EQ(f.App.Calls.size(), 1u);
+}
+
 TEST(WebApiSign, TransferTokenAndAmountRules) {
   TWebApiFixture f;
   f.BuildHistory();

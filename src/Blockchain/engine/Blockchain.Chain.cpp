@@ -5,7 +5,11 @@ TChain::TChain(const std::string& fileName) : FChainFileName(fileName) {
   FDataName = separator == std::string::npos ? fileName : fileName.substr(separator + 1);
 }
 
-void TChain::CheckCachedUpdates() const { Require(FCachedUpdates, "not cached updates"); }
+// The checks of every chain run for each request's transaction: their messages
+// are made only when they fail.
+void TChain::CheckCachedUpdates() const {
+  if (!FCachedUpdates) throw ERequireException("not cached updates", 0);
+}
 
 void TChain::ReadStreamBytes(TStream& stream, void* buffer, size_t count) const {
   try {

@@ -142,10 +142,6 @@ struct TCachePair {
 // The updates of a chain in cached-update mode. Additional[k] is the block with
 // index MemoryIndex + k; Updated holds blocks below MemoryIndex that were
 // rewritten, one pair per index, in the order of their first rewrite.
-//
-// Marks (a transaction and its savepoints) are kept as the sizes at the mark
-// and an undo record of each cached block rewritten since, so that opening,
-// keeping and undoing one costs what changed since, not the whole cache.
 template <typename T>
 class TCache {
  public:
@@ -180,17 +176,15 @@ class TCache {
 
   // Replaces the cached block of `index`, or caches the rewrite of a file block.
   void Update(int64_t index, const T& block) {
-    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size())) {
-      const size_t at = size_t(index - MemoryIndex);
-      // A block added since the innermost mark goes with it; an older one is restored.
-      if (!FMarks.empty() && at < FMarks.back().Additional) Remember(true, at, Additional[at]);
-      CopyRecord(Additional[at], block);
-      return;
-    }
-    if (const auto found = FUpdatedPositions.find(index); found != FUpdatedPositions.end()) {
-      TCachePair<T>& pair = Updated[found->second];
-      if (!FMarks.empty() && found->second < FMarks.back().Updated) Remember(false, found->second, pair.Value);
-      CopyRecord(pair.Value, block);
+    if (T* cached = Find(index)) {
+      // A block cached before the innermost mark gets its record back when the
+      // cache rolls back; one cached since then is dropped whole.
+      if (!FMarks.empty() && CachedBefore(index, FMarks.back())) {
+        FUndo.resize(FUndo.size() + 1);
+        FUndo.back().Key = index;
+        CopyRecord(FUndo.back().Value, *cached);
+      }
+      CopyRecord(*cached, block);
       return;
     }
     FUpdatedPositions.emplace(index, Updated.size());
@@ -199,51 +193,36 @@ class TCache {
     CopyRecord(Updated.back().Value, block);
   }
 
-  // Opens a mark: RollbackToMark returns the cache to its state now.
-  void Mark() { FMarks.push_back({MemoryIndex, Additional.size(), Updated.size(), FUndo.size()}); }
-  size_t Marks() const { return FMarks.size(); }
-  // Returns the cache to the state of the innermost mark and drops the mark.
-  void RollbackToMark() {
-    const TMark mark = FMarks.back();
-    FMarks.pop_back();
-    // Newest first, so that a block rewritten twice gets its value at the mark.
-    for (size_t i = FUndo.size(); i-- > mark.Undo;) {
-      const TUndo& undo = FUndo[i];
-      CopyRecord(undo.Added ? Additional[undo.Position] : Updated[undo.Position].Value, undo.Value);
-    }
+  // Marks of the open transaction and its savepoints, outermost first. A mark
+  // costs the same however large the cache is: what comes after it is undone
+  // from the blocks added since and the records a rewrite replaced.
+  size_t MarkCount() const { return FMarks.size(); }
+  void Mark() { FMarks.push_back({Additional.size(), Updated.size(), FUndo.size()}); }
+  // Undoes every update since mark `level` and drops that mark and the inner ones.
+  void RollbackTo(size_t level) {
+    const TMark mark = FMarks[level];
+    for (size_t i = FUndo.size(); i > mark.Undo; --i) CopyRecord(*Find(FUndo[i - 1].Key), FUndo[i - 1].Value);
     FUndo.resize(mark.Undo);
     Additional.resize(mark.Additional);
     for (size_t i = mark.Updated; i < Updated.size(); ++i) FUpdatedPositions.erase(Updated[i].Key);
     Updated.resize(mark.Updated);
-    MemoryIndex = mark.MemoryIndex;
+    FMarks.resize(level);
   }
-  // Drops the innermost mark and keeps what changed since; an outer mark can
-  // still undo it.
-  void DropMark() {
-    FMarks.pop_back();
+  // Drops mark `level` and the inner ones, keeping their updates.
+  void ReleaseFrom(size_t level) {
+    FMarks.resize(level);
     if (FMarks.empty()) FUndo.clear();
   }
 
  private:
+  // What the cache held when a mark was made.
   struct TMark {
-    int64_t MemoryIndex;
     size_t Additional, Updated, Undo;
   };
-  // A cached block rewritten while a mark was open: where it is and what it was.
-  struct TUndo {
-    bool Added;  // in Additional, else in Updated
-    size_t Position;
-    T Value;
-  };
 
-  void Remember(bool added, size_t position, const T& value) {
-    // Zeroed first and copied as a byte image: the padding is hashed too.
-    FUndo.emplace_back();
-    FUndo.back().Added = added;
-    FUndo.back().Position = position;
-    CopyRecord(FUndo.back().Value, value);
+  T* Find(int64_t index) {
+    return const_cast<T*>(static_cast<const TCache*>(this)->Find(index));
   }
-
   const T* Find(int64_t index) const {
     // Compared before subtracting: an index read from a block may be near the
     // bottom of the range.
@@ -252,11 +231,18 @@ class TCache {
     const auto found = FUpdatedPositions.find(index);
     return found == FUpdatedPositions.end() ? nullptr : &Updated[found->second].Value;
   }
+  // Whether the cached block of `index` was in the cache when `mark` was made.
+  bool CachedBefore(int64_t index, const TMark& mark) const {
+    if (index >= MemoryIndex && index - MemoryIndex < int64_t(Additional.size()))
+      return size_t(index - MemoryIndex) < mark.Additional;
+    return FUpdatedPositions.at(index) < mark.Updated;
+  }
 
   // Key → element of Updated, so that lookups do not scan.
   std::unordered_map<int64_t, size_t> FUpdatedPositions;
   std::vector<TMark> FMarks;
-  std::vector<TUndo> FUndo;
+  // The records that rewrites inside the marks replaced, oldest first.
+  std::vector<TCachePair<T>> FUndo;
 };
 
 // End of a for-in over a chain.
@@ -323,7 +309,7 @@ class TBaseChain : public TChain {
       : TChain(fileName), F(FChainFileName, int32_t(sizeof(T)), io), FIO(io) {
     if (!F.Exists()) CreateChain();
   }
-  // Drops the cache with an open transaction's marks; the chain file closes with the object.
+  // Drops the cache and an open transaction; the chain file closes with the object.
   ~TBaseChain() override { ResetCache(); }
 
   // Switching on starts an empty cache at the file's count; switching on again
@@ -384,17 +370,16 @@ class TBaseChain : public TChain {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    while (Cache.Marks() > 0) Cache.DropMark();
+    Cache.ReleaseFrom(0);
   }
 
   void RollbackTransaction() override {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    while (Cache.Marks() > 0) Cache.RollbackToMark();
+    Cache.RollbackTo(0);
   }
 
-  // The transaction is the outermost mark of the cache, its savepoints the others.
   void Savepoint() override {
     CheckAccess();
     CheckCachedUpdates();
@@ -404,12 +389,12 @@ class TBaseChain : public TChain {
 
   void RollbackToSavepoint() override {
     CheckSavepoint();
-    Cache.RollbackToMark();
+    Cache.RollbackTo(Cache.MarkCount() - 1);
   }
 
   void ReleaseSavepoint() override {
     CheckSavepoint();
-    Cache.DropMark();
+    Cache.ReleaseFrom(Cache.MarkCount() - 1);
   }
 
   void RangeReset() override {
@@ -758,13 +743,19 @@ class TBaseChain : public TChain {
   }
 
   void ResetCache() { Cache.Clear(); }
-  void CheckNotInTransaction() const { Require(Cache.Marks() == 0, "transaction started"); }
-  void CheckInTransaction() const { Require(Cache.Marks() > 0, "transaction not started"); }
+  // The cache's first mark is the transaction's, the others its savepoints'.
+  // Like CheckCachedUpdates, each message is made only when its check fails.
+  void CheckNotInTransaction() const {
+    if (Cache.MarkCount() != 0) throw ERequireException("transaction started", 0);
+  }
+  void CheckInTransaction() const {
+    if (Cache.MarkCount() == 0) throw ERequireException("transaction not started", 0);
+  }
   void CheckSavepoint() const {
     CheckAccess();
     CheckCachedUpdates();
     CheckInTransaction();
-    Require(Cache.Marks() > 1, "no savepoint");
+    if (Cache.MarkCount() < 2) throw ERequireException("no savepoint", 0);
   }
 
   int64_t FRangeStart = 0;

@@ -163,9 +163,13 @@ TAmount SafeSub(TAmount self, TAmount amount) {
   return self - amount;
 }
 
+// NaN compares false, so it does not fit either.
+bool Fits(long double amount, uint8_t decimals) {
+  return amount * std::pow(10.0L, decimals) <= (long double)MaxValue();
+}
+
 void SafeSet(TAmount& self, long double amount, uint8_t decimals) {
-  // NaN compares false, so it fails here too.
-  Require(amount * std::pow(10.0L, decimals) <= (long double)MaxValue(), "amount overflow");
+  Require(Fits(amount, decimals), "amount overflow");
   self = AmountToInt(amount, decimals);
 }
 

@@ -25,6 +25,8 @@ TAmount MaxIntValue(uint8_t decimals);
 TAmount SafeAdd(TAmount self, TAmount amount);
 // self - amount, or ERequireException "amount overflow" (code 0) when amount > self.
 TAmount SafeSub(TAmount self, TAmount amount);
+// Whether amount × 10^decimals is a number no larger than MaxValue.
+bool Fits(long double amount, uint8_t decimals);
 // Sets `self` to AmountToInt(amount, decimals). Raises "amount overflow"
 // (ERequireException) when amount × 10^decimals exceeds MaxValue or is not a
 // number, and AmountToInt's error for a negative amount; `self` is written only

@@ -130,6 +130,49 @@ TEST_F(DynamicChain, RollbackForgetsRewrites) {
   EXPECT_EQ(Chain.Get(2).Data.Value, 22);
 }
 
+// A rewrite inside a transaction or savepoint of a block the cache held before
+// it, appended or rewritten, gets its record back when that level rolls back,
+// however often it was rewritten; rewrites kept by a released savepoint roll
+// back with the transaction.
+TEST_F(DynamicChain, RollbacksRestoreRewritesOfBlocksCachedBefore) {
+  Chain.SetCount(3);
+  Chain.SetCachedUpdates(true);
+  Chain.Update(1, WithValue(1, 10));
+  TPayload8Block appended = Chain.NewBlock();
+  appended.Data.Value = 30;
+  Chain.Add(appended);
+  Chain.StartTransaction();
+  Chain.Update(3, WithValue(3, 31));
+  Chain.Savepoint();
+  Chain.Update(1, WithValue(1, 11));
+  Chain.Update(3, WithValue(3, 32));
+  Chain.Update(1, WithValue(1, 12));
+  Chain.RollbackToSavepoint();
+  EXPECT_EQ(Chain.Get(1).Data.Value, 10);
+  EXPECT_EQ(Chain.Get(3).Data.Value, 31);
+  Chain.Savepoint();
+  Chain.Update(1, WithValue(1, 13));
+  Chain.Update(2, WithValue(2, 20));
+  Chain.ReleaseSavepoint();
+  EXPECT_EQ(Chain.Get(1).Data.Value, 13);
+  Chain.RollbackTransaction();
+  EXPECT_EQ(Chain.Get(1).Data.Value, 10);
+  EXPECT_EQ(Chain.Get(2).Data.Value, 0);
+  EXPECT_EQ(Chain.Get(3).Data.Value, 30);
+  EXPECT_EQ(Chain.GetCache().Updated.size(), 1u);
+  // A committed transaction keeps its rewrites; the next one rolls back to them.
+  Chain.StartTransaction();
+  Chain.Update(1, WithValue(1, 14));
+  Chain.CommitTransaction();
+  Chain.StartTransaction();
+  Chain.Update(1, WithValue(1, 15));
+  Chain.RollbackTransaction();
+  EXPECT_EQ(Chain.Get(1).Data.Value, 14);
+  Chain.ApplyUpdates();
+  EXPECT_EQ(FileRecord(1).Data.Value, 14);
+  EXPECT_EQ(FileRecord(3).Data.Value, 30);
+}
+
 // Growing in cached-update mode would take the indexes of blocks waiting in the
 // cache, or be forgotten by a rollback: it is refused then.
 TEST_F(DynamicChain, SetCountInCachedMode) {
