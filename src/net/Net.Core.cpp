@@ -35,6 +35,9 @@ constexpr int64_t kAccountlessLifetime = 600;
 constexpr int64_t kBatchesPerElection = 10;
 // Refused connections are told of in one line per this many seconds at most.
 constexpr int64_t kRefusalLogSeconds = 60;
+// How long batches wait for a configured server that holds more to finish its
+// catching up in parts and take the role.
+constexpr int64_t kLongerWaitSeconds = 10;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -181,6 +184,7 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   NET_VERSION = kNetVersion;
   FElectedName.clear();
   FElectedAddress.clear();
+  FLongerName.clear();
   HandOverTimer.SetEnabled(false);
   HandOverAskTimer.SetEnabled(false);
   FAsking = false;
@@ -613,10 +617,23 @@ void TNetCore::ExecuteAccumulated() {
   // Only the holder of the role executes: a batch left from before a hand-over
   // goes on to the new server.
   if (!IsServer()) return ForwardAccumulated();
+  if (WaitsForLonger()) {
+    Log("Hold the batch: a configured server that holds more is catching up");
+    return AccumulatedTimer.SetEnabled(true);
+  }
   const std::vector<TPackage> batch = std::move(AccumulatedPackages);
   AccumulatedPackages.clear();
   HandleClientPackages(nullptr, batch);
   if (++AccumulatedCount % kBatchesPerElection == 0) ElectServer();
+}
+
+bool TNetCore::WaitsForLonger() {
+  if (FLongerName.empty()) return false;
+  const bool there = std::any_of(FClients.begin(), FClients.end(),
+                                 [&](const auto& c) { return c->Name() == FLongerName && c->Connected(); });
+  if (there && Now() < FLongerUntil) return true;
+  FLongerName.clear();
+  return false;
 }
 
 void TNetCore::ForwardAccumulated() {
@@ -758,12 +775,18 @@ void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package)
   int64_t index = 0;
   if (!ReadMasterIndex(package.obj, index)) return Log(name + " without index from " + client.RemoteAddress());
   Log(name + " (" + std::to_string(index) + ") from " + client.RemoteAddress());
-  // A configured server that asks for blocks from this node's count on holds
-  // more than this node: the role goes to it, and it has nothing to learn here.
-  if (!part && IsServer() && MasterCount && !client.BindAddress.empty() && client.BindAddress != HostAddress &&
-      Listed(client.BindAddress, ServerHosts) && index >= MasterCount()) {
+  // A node asks for parts from its count on, for blocks from its last entry on:
+  // a configured server that holds more than this node gets the role. While it
+  // still catches up in parts it refuses the role, so batches wait for it (its
+  // requests came just before); once it asks for blocks it gets the role, and
+  // has nothing to learn here.
+  const int64_t reported = part ? index : index + 1;
+  if (IsServer() && MasterCount && index < kCountQuestionIndex && !client.BindAddress.empty() &&
+      client.BindAddress != HostAddress && Listed(client.BindAddress, ServerHosts) && reported > MasterCount()) {
     Log(client.BindAddress + " holds more than " + std::to_string(MasterCount()) + " master blocks");
-    return HandOver(client);
+    if (!part) return HandOver(client);
+    FLongerName = client.Name();
+    FLongerUntil = Now() + kLongerWaitSeconds;
   }
   TMemoryStream blocks;
   const auto& fill = part ? OnRequestPartBlocks : OnRequestBlocks;
@@ -1092,6 +1115,7 @@ void TNetCore::HandOver(TNodeSocket& client) {
   const std::string address = client.BindAddress;
   // The role changes hands here: nothing more is executed on this node.
   ServerAddress = address;
+  FLongerName.clear();
   FElectedName = client.Name();
   FElectedAddress = address;
   Log("Send SET_SERVER to " + address);

@@ -209,6 +209,8 @@ class TNetCore {
   void HandOverTimedOut();
   // SET_SERVER to the accepted connection; the role stays pending until it accepts.
   void HandOver(TNodeSocket& client);
+  // Whether batches wait for FLongerName, still connected, to take the role.
+  bool WaitsForLonger();
   bool HandOverPending() const { return !FElectedAddress.empty() && ServerAddress == FElectedAddress; }
   // The elected address named `server` (empty: no answer) after the hand-over timed out.
   void ElectedAnswered(const std::string& server);
@@ -251,6 +253,10 @@ class TNetCore {
   bool FNotifyOnConnectException = false;
   // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
   std::string FElectedName, FElectedAddress;
+  // A configured server that holds more and still catches up in parts, and
+  // until when (Unix seconds) batches wait for it.
+  std::string FLongerName;
+  int64_t FLongerUntil = 0;
   // The connection that asks the elected address who holds the role.
   TNodeSocket FAsk;
   bool FAsking = false;

@@ -260,4 +260,41 @@ TEST(Election, AtTheHandOverTimeOutTheOldServerAsksTheElectedAddress) {
   }
 }
 
+// A configured server that asks the server for parts or blocks from past the
+// server's count holds more than the server. While it catches up in parts
+// (refusing the role) batches wait; once it asks for blocks the role goes to it
+// through the hand-over, with no blocks sent. Requests from the server's count
+// or before, and the count question, are answered as ever.
+TEST(Election, TheRoleGoesToAConfiguredServerThatAsksFromPastTheServersCount) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(84), candidate = TestAddress(85);
+  TCandidateSetup setup(loop, address, candidate);
+  setup.Node.Core.MasterCount = [] { return int64_t(10); };
+  const auto answers = [&] {
+    return setup.Peer->Texts(BLOCKS_DATA).size() + setup.Peer->Texts(BLOCKS_PARTDATA).size();
+  };
+  setup.Peer->Send(REQUEST_BLOCKS, MasterIndexPayload(9));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(10));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(kCountQuestionIndex));
+  ASSERT_TRUE(WaitFor(loop, [&] { return answers() == 3; }));
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Executed.size() == 1; }));
+
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(11));
+  ASSERT_TRUE(WaitFor(loop, [&] { return answers() == 4; }));
+  RunFor(loop, 1500ms);
+  EXPECT_EQ(setup.Executed.size(), 1u);
+  EXPECT_TRUE(setup.Peer->Texts(SET_SERVER).empty());
+  EXPECT_TRUE(setup.Node.Core.IsServer());
+
+  setup.Peer->Send(REQUEST_BLOCKS, MasterIndexPayload(10));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  EXPECT_EQ(setup.Peer->Texts(SET_SERVER), std::vector<std::string>{candidate});
+  EXPECT_FALSE(setup.Node.Core.IsServer());
+  RunFor(loop, 1500ms);
+  EXPECT_EQ(answers(), 4u);
+  EXPECT_EQ(setup.Executed.size(), 1u);
+}
+
 }  // namespace
