@@ -230,7 +230,8 @@ TEST(NetSoak, OneChainUnderSteadyTrafficElectionsAndKilledServers) {
       default: {
         // The first server stays down while the others take transfers; then
         // the network drains, every node stops, and they start again in list
-        // order, the first alone until it serves on its shorter chain.
+        // order, the first alone until it serves on its shorter chain, and the
+        // longest chain must come to serve.
         killNode(0);
         turnsUntil(true, 10s, [] { return false; });
         deliberate = true;
@@ -248,9 +249,19 @@ TEST(NetSoak, OneChainUnderSteadyTrafficElectionsAndKilledServers) {
         });
         // Drained: what the nodes acknowledged is in their chains, so a stop loses nothing.
         for (size_t i = 1; i < kNodes; ++i) nodes[i]->Kill(SIGTERM);
+        // Nothing is sent until the network is whole again: what the first
+        // took alone on its shorter chain would fork from the longest.
         restart(0);
-        turnsUntil(true, 60s, [&] { return status[0].IsServer; });
+        turnsUntil(false, 60s, [&] { return status[0].IsServer; });
         for (size_t i = 1; i < kNodes; ++i) restart(i);
+        turnsUntil(false, 120s, [&] {
+          int serving = 0;
+          for (const TNodeStatus& s : status) {
+            if (!s.Read || s.PartBlocks || s.Height != status[0].Height) return false;
+            serving += s.IsServer ? 1 : 0;
+          }
+          return serving == 1;
+        });
         lastGrowth = TClock::now();
         deliberate = false;
         break;
