@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -37,6 +38,9 @@ constexpr int64_t kBatchesPerElection = 10;
 constexpr int64_t kRefusalLogSeconds = 60;
 // How often accepted connections are looked at for the deadlines above.
 constexpr uint32_t kStaleCheckMs = 1000;
+// How long batches wait for a configured server that holds more to finish its
+// catching up in parts and take the role.
+constexpr int64_t kLongerWaitSeconds = 10;
 
 std::string MessageOf(const std::exception_ptr& e) {
   try {
@@ -134,7 +138,7 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
     RemoveStaleClients(Now());
     if (FClients.empty()) FStaleTimer.SetEnabled(false);
   };
-  for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer, &JoinTimer, &HandOverTimer}) {
+  for (TTimer* timer : {&ConnectionTimer, &AccumulatedTimer, &JoinTimer, &HandOverTimer, &HandOverAskTimer}) {
     timer->SetOneShot(true);
     timer->SetEnabled(false);
   }
@@ -149,11 +153,26 @@ TNetCore::TNetCore(TNetRating* netRating) : Now(UnixNow), NetRating(netRating) {
   };
   HandOverTimer.SetInterval(kHandOverTimeoutMs);
   HandOverTimer.OnTimer = [this] { HandOverTimedOut(); };
+  HandOverAskTimer.SetInterval(kJoinAnswerMs);
+  HandOverAskTimer.OnTimer = [this] { ElectedAnswered({}); };
+  FAsk.OnLog = FClient.OnLog;
+  FAsk.OnReceived = [this](TTCPSocket&) {
+    std::vector<TPackage> packages;
+    FAsk.DataStream->ReadPackages(packages);
+    for (const TPackage& package : packages) {
+      if (package.typ != CHANGE_SERVER) continue;
+      const std::vector<std::string> parts = SplitAtSpaces(PayloadText(package.obj));
+      return ElectedAnswered(parts.size() >= 2 ? parts[1] : parts[0]);
+    }
+  };
+  FAsk.OnClose = [this](TTCPSocket&) { ElectedAnswered({}); };
+  FAsk.OnExcept = [this](TTCPSocket&) { ElectedAnswered({}); };
 }
 
 TNetCore::~TNetCore() {
   FAliveToken.reset();
   if (FProbe.joinable()) FProbe.join();
+  FAsk.Terminate();
   FClient.OnReceived = nullptr;
   FClient.OnClose = nullptr;
   FClient.OnExcept = nullptr;
@@ -222,7 +241,11 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   NET_VERSION = kNetVersion;
   FElectedName.clear();
   FElectedAddress.clear();
+  FLongerName.clear();
   HandOverTimer.SetEnabled(false);
+  HandOverAskTimer.SetEnabled(false);
+  FAsking = false;
+  FAsk.Disconnect();
   // No seed list is built in: the configured servers stand in for the seed nodes.
   ServerHosts = config.Servers;
   ServiceHosts = config.Services;
@@ -237,6 +260,7 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   const std::string listenAddress =
       ListenAddress.empty() && IsLoopbackAddress(HostAddress) ? HostAddress : ListenAddress;
   FClient.SourceAddress = listenAddress;
+  FAsk.SourceAddress = listenAddress;
   if (ServerEnabled) {
     if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, listenAddress); }, kPanicServerStart);
     if (HostAddress.empty()) HostAddress = ResolveHost(TTCPSocket::LocalHost());
@@ -265,7 +289,10 @@ void TNetCore::ConnectClient(const std::string& address, bool toServer, bool not
   FNotifyOnConnectException = notify;
   if (ClientGoesTo(address)) {
     // The connection stays as it is; a server asked again still owes its answer.
-    if (FJoining) JoinTimer.SetEnabled(true);
+    if (FJoining) {
+      JoinTargetReached(address);
+      JoinTimer.SetEnabled(true);
+    }
     return;
   }
   FClientAlive = false;
@@ -307,8 +334,12 @@ void TNetCore::ClientOpened() {
   const std::string address = FClient.RemoteAddress();
   Log("Client Connected to " + address);
   if (FJoining) {
-    const auto asked = std::find(ServerHosts.begin(), ServerHosts.end(), address);
-    if (asked < std::find(ServerHosts.begin(), ServerHosts.end(), HostAddress)) FJoinEarlierReached = true;
+    JoinTargetReached(address);
+    // Asked first, so that its answer is the first part-block answer on this connection.
+    if (MasterCount) {
+      FCountAsked = FClientAttempt;
+      SendRequests(REQUEST_PARTBLOCKS, {MasterIndexPayload(kCountQuestionIndex)});
+    }
     JoinTimer.SetEnabled(true);
   }
   if (OnConnected) OnConnected(true, address);
@@ -350,7 +381,8 @@ bool TNetCore::FirstLossOfAttempt() {
 void TNetCore::StartJoining() {
   FJoining = true;
   FJoinNext = 0;
-  FJoinEarlierReached = false;
+  FJoinEarlierReached.clear();
+  FJoinCounts.clear();
   NextJoinTarget();
 }
 
@@ -364,16 +396,37 @@ bool TNetCore::NextJoinTarget() {
       return round == 0;
     }
     FJoinNext = 0;
-    if (round == 0 && ServerEnabled && Listed(HostAddress, ServerHosts) && !FJoinEarlierReached) {
+    if (round == 0 && ServerEnabled && Listed(HostAddress, ServerHosts) && MayTakeRole()) {
       TakeServerRole();
       return false;
     }
-    FJoinEarlierReached = false;
+    FJoinEarlierReached.clear();
   }
   // No other server is configured: this node is its own.
   FJoining = false;
   ServerAddress = ServerHosts.empty() ? std::string() : ServerHosts.front();
   return false;
+}
+
+void TNetCore::JoinTargetReached(const std::string& address) {
+  const auto asked = std::find(ServerHosts.begin(), ServerHosts.end(), address);
+  if (asked < std::find(ServerHosts.begin(), ServerHosts.end(), HostAddress)) FJoinEarlierReached.push_back(address);
+}
+
+bool TNetCore::MayTakeRole() const {
+  const int64_t own = MasterCount ? MasterCount() : -1;
+  if (own >= 0)
+    for (const auto& [address, count] : FJoinCounts)
+      // A node never produces blocks on a chain shorter than one a configured
+      // server reported: it waits for that one (or a longer one) to serve.
+      if (count > own) return false;
+  // One listed before this node and reached in this round decides first,
+  // unless its chain is known to be shorter.
+  for (const std::string& address : FJoinEarlierReached) {
+    const auto reported = FJoinCounts.find(address);
+    if (own < 0 || reported == FJoinCounts.end() || reported->second >= own) return false;
+  }
+  return true;
 }
 
 void TNetCore::JoinFailed() {
@@ -629,10 +682,23 @@ void TNetCore::ExecuteAccumulated() {
   // Only the holder of the role executes: a batch left from before a hand-over
   // goes on to the new server.
   if (!IsServer()) return ForwardAccumulated();
+  if (WaitsForLonger()) {
+    Log("Hold the batch: a configured server that holds more is catching up");
+    return AccumulatedTimer.SetEnabled(true);
+  }
   const std::vector<TPackage> batch = std::move(AccumulatedPackages);
   AccumulatedPackages.clear();
   HandleClientPackages(nullptr, batch);
   if (++AccumulatedCount % kBatchesPerElection == 0) ElectServer();
+}
+
+bool TNetCore::WaitsForLonger() {
+  if (FLongerName.empty()) return false;
+  const bool there = std::any_of(FClients.begin(), FClients.end(),
+                                 [&](const auto& c) { return c->Name() == FLongerName && c->Connected(); });
+  if (there && Now() < FLongerUntil) return true;
+  FLongerName.clear();
+  return false;
 }
 
 void TNetCore::ForwardAccumulated() {
@@ -774,6 +840,19 @@ void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package)
   int64_t index = 0;
   if (!ReadMasterIndex(package.obj, index)) return Log(name + " without index from " + client.RemoteAddress());
   Log(name + " (" + std::to_string(index) + ") from " + client.RemoteAddress());
+  // A node asks for parts from its count on, for blocks from its last entry on:
+  // a configured server that holds more than this node gets the role. While it
+  // still catches up in parts it refuses the role, so batches wait for it (its
+  // requests came just before); once it asks for blocks it gets the role, and
+  // has nothing to learn here.
+  const int64_t reported = part ? index : index + 1;
+  if (IsServer() && MasterCount && index < kCountQuestionIndex && !client.BindAddress.empty() &&
+      client.BindAddress != HostAddress && Listed(client.BindAddress, ServerHosts) && reported > MasterCount()) {
+    Log(client.BindAddress + " holds more than " + std::to_string(MasterCount()) + " master blocks");
+    if (!part) return HandOver(client);
+    FLongerName = client.Name();
+    FLongerUntil = Now() + kLongerWaitSeconds;
+  }
   TMemoryStream blocks;
   const auto& fill = part ? OnRequestPartBlocks : OnRequestBlocks;
   if (fill) fill(index, blocks);
@@ -833,8 +912,10 @@ void TNetCore::SendChangeServer(TNodeSocket& client) {
       break;
     }
   }
-  Log("Send CHANGE_SERVER (" + ServerAddress + "," + second + ") to " + client.RemoteAddress());
-  client.SendPackage(ChangeServerText(VersionText(Network, NET_VERSION), ServerAddress, second), CHANGE_SERVER);
+  // The elected node holds the role only once it accepts: until then this node is named.
+  const std::string server = HandOverPending() ? HostAddress : ServerAddress;
+  Log("Send CHANGE_SERVER (" + server + "," + second + ") to " + client.RemoteAddress());
+  client.SendPackage(ChangeServerText(VersionText(Network, NET_VERSION), server, second), CHANGE_SERVER);
 }
 
 void TNetCore::BroadcastChangeServer(const std::string& address) {
@@ -849,6 +930,8 @@ void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
   // Only the node this server elected takes the role, and only for its own address.
   if (FElectedName.empty() || client.Name() != FElectedName || text != FElectedAddress) {
     Log("Ignore ACCEPT_SERVER from " + client.RemoteAddress() + ": not the elected node");
+    // A node that accepted too late took the role on SET_SERVER: it is told who holds it.
+    if (!client.BindAddress.empty() && text == client.BindAddress) SendChangeServer(client);
     return;
   }
   FElectedName.clear();
@@ -859,15 +942,34 @@ void TNetCore::AcceptServer(TNodeSocket& client, const std::string& text) {
 }
 
 void TNetCore::HandOverTimedOut() {
-  // Also when the elected node's connection went away meanwhile.
-  if (FElectedAddress.empty() || ServerAddress != FElectedAddress) return;
-  Log("No ACCEPT_SERVER from " + FElectedAddress + ": take the server role back");
+  // Also when the elected node's connection went away meanwhile: the node at
+  // its address may have taken the role all the same, so it is asked first.
+  if (!HandOverPending() || FAsking) return;
+  Log("No ACCEPT_SERVER from " + FElectedAddress + ": ask it who holds the role");
+  FAsking = true;
+  HandOverAskTimer.SetEnabled(true);
+  FAsk.Connect(FElectedAddress, Port);
+}
+
+void TNetCore::ElectedAnswered(const std::string& server) {
+  if (!FAsking) return;
+  FAsking = false;
+  HandOverAskTimer.SetEnabled(false);
+  FAsk.Disconnect();
+  // ACCEPT_SERVER came meanwhile.
+  if (!HandOverPending()) return;
+  const std::string elected = FElectedAddress;
   FElectedName.clear();
   FElectedAddress.clear();
-  ServerAddress = HostAddress;
+  if (server == elected) {
+    Log(elected + " holds the server role: join it");
+  } else {
+    Log("No ACCEPT_SERVER from " + elected + ": take the server role back");
+    ServerAddress = HostAddress;
+  }
   BroadcastChangeServer(ServerAddress);
   // What was forwarded to the elected node comes back to be executed here.
-  SendUnconfirmedTransactions();
+  if (IsServer()) SendUnconfirmedTransactions();
 }
 
 void TNetCore::HandleRemoteCommand(const std::string& command) {
@@ -914,6 +1016,11 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
           }
         }
         const bool part = package.typ == BLOCKS_PARTDATA || package.typ == BLOCKS_ZIPPARTDATA;
+        if (part && FCountAsked == FClientAttempt) {
+          FCountAsked = 0;
+          CountReported(server, zipped ? data : package.obj);
+          break;
+        }
         (part ? partBlocks : blocks).push_back(zipped ? std::move(data) : package.obj);
         // Blocks go on to this node's own clients, unless they came from itself.
         if (!part && server != HostAddress) SendBlocksTo(*CreatePackageStream(package.obj, package.typ), nullptr);
@@ -966,6 +1073,14 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
   if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
 }
 
+void TNetCore::CountReported(const std::string& server, const TBytes& answer) {
+  int64_t count = -1;
+  if (answer.size() >= sizeof count) std::memcpy(&count, answer.data(), sizeof count);
+  Log("Master count of " + server + ": " + std::to_string(count));
+  // Only a round of asking compares them; a negative count says nothing.
+  if (FJoining && count >= 0) FJoinCounts[server] = count;
+}
+
 void TNetCore::ChangeServer(const std::string& text) {
   Log("CHANGE_SERVER " + LogExcerpt(text));
   const std::vector<std::string> parts = SplitAtSpaces(text);
@@ -974,6 +1089,14 @@ void TNetCore::ChangeServer(const std::string& text) {
     server = parts[1];
     const std::string own = VersionText(Network, NET_VERSION);
     Panic(parts[0] != own, "invalid client network \"" + own + "\" (need \"" + parts[0] + "\")", kPanicVersionTooOld);
+  }
+  if (server == HostAddress && !IsServer()) {
+    // The role is taken through a hand-over or the start rule, never on a
+    // peer's word: the naming node has not seen this one give it up or restart.
+    Log("Ignore CHANGE_SERVER naming this node: it does not hold the role");
+    if (FJoining) return JoinFailed();
+    StartJoining();
+    return ConnectionTimer.SetEnabled(true);
   }
   if (parts.size() >= 3 && !parts[2].empty()) ServiceAddress = parts[2];
   if (FJoining) {
@@ -1052,12 +1175,18 @@ void TNetCore::ProbeAnswered(const std::string& clientName, const std::string& a
   // The role is handed on only while this node still holds it and the candidate is still there.
   if (!ok || it == FClients.end() || !(*it)->IsCandidate() || !IsServer() || (*it)->BindAddress != address)
     return RequestRolls();
+  HandOver(**it);
+}
+
+void TNetCore::HandOver(TNodeSocket& client) {
+  const std::string address = client.BindAddress;
   // The role changes hands here: nothing more is executed on this node.
   ServerAddress = address;
-  FElectedName = clientName;
+  FLongerName.clear();
+  FElectedName = client.Name();
   FElectedAddress = address;
   Log("Send SET_SERVER to " + address);
-  (*it)->SendPackage(address, SET_SERVER);
+  client.SendPackage(address, SET_SERVER);
   HandOverTimer.SetEnabled(true);
   ForwardAccumulated();
 }

@@ -6,9 +6,12 @@
 // role exactly when HostAddress equals ServerAddress, and executes batches only
 // then. At start, and when its server goes away, it asks the configured servers
 // in their order who holds the role (each answers CHANGE_SERVER when it accepts
-// a connection) and joins that server; it takes the role only when none names
-// one and no server listed before it could be reached. Main thread only: socket
-// events, timers and the election's probe results all arrive there.
+// a connection) and for their master counts, and joins that server; it takes
+// the role only when none names one, none reached holds more than it does, and
+// no server listed before it that holds as much could be reached. It never takes
+// the role because another node names it: only through the hand-over's
+// acceptance or that start rule. Main thread only: socket events, timers and the
+// election's probe results all arrive there.
 //
 // What a peer may ask is limited to what its connection allows: ACCUMULATED_
 // TRANSACTIONS is never taken from the wire, ACCEPT_SERVER only from the node
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -140,6 +144,9 @@ class TNetCore {
   std::function<void(const std::string&)> OnLog;
   // Unix seconds now (UTC); replaceable for tests.
   std::function<int64_t()> Now;
+  // The node's own master count. Unset, the configured servers' counts are
+  // neither asked nor compared.
+  std::function<int64_t()> MasterCount;
 
   int32_t NET_VERSION = kNetVersion;
   std::string HostAddress;
@@ -150,9 +157,12 @@ class TNetCore {
   TTimer AccumulatedTimer;
   // How long a configured server asked for the server may take to answer.
   TTimer JoinTimer;
-  // A node that sent SET_SERVER takes the role back when ACCEPT_SERVER does not
-  // come in time.
+  // A node that sent SET_SERVER asks the elected address who holds the role
+  // when ACCEPT_SERVER does not come in time, and takes the role back unless
+  // the elected node says it took it.
   TTimer HandOverTimer;
+  // How long the elected address may take to answer that question.
+  TTimer HandOverAskTimer;
   std::vector<TPackage> AccumulatedPackages;
   int64_t AccumulatedCount = 0;
   TData UnconfirmedTransactions;
@@ -221,7 +231,21 @@ class TNetCore {
   // Tells every accepted connection which node holds the role.
   void AnnounceServer();
   void HandOverTimedOut();
+  // SET_SERVER to the accepted connection; the role stays pending until it accepts.
+  void HandOver(TNodeSocket& client);
+  // Whether batches wait for FLongerName, still connected, to take the role.
+  bool WaitsForLonger();
+  bool HandOverPending() const { return !FElectedAddress.empty() && ServerAddress == FElectedAddress; }
+  // The elected address named `server` (empty: no answer) after the hand-over timed out.
+  void ElectedAnswered(const std::string& server);
+  // A configured server asked in this round accepted the connection.
+  void JoinTargetReached(const std::string& address);
+  // Whether the round of asking lets this node take the role, by the servers
+  // reached and their master counts.
+  bool MayTakeRole() const;
   void ChangeServer(const std::string& text);
+  // The answer to the master-count question of a round of asking.
+  void CountReported(const std::string& server, const TBytes& answer);
   void SendRequestedBlocks(TNodeSocket& client, const TPackage& package);
   void SendNetClients(TNodeSocket& client);
   void Bind(TNodeSocket& client, const std::string& text);
@@ -257,11 +281,25 @@ class TNetCore {
   bool FNotifyOnConnectException = false;
   // The node sent SET_SERVER: only its connection may answer ACCEPT_SERVER.
   std::string FElectedName, FElectedAddress;
+  // A configured server that holds more and still catches up in parts, and
+  // until when (Unix seconds) batches wait for it.
+  std::string FLongerName;
+  int64_t FLongerUntil = 0;
+  // The connection that asks the elected address who holds the role.
+  TNodeSocket FAsk;
+  bool FAsking = false;
   // Asking for the server: the next ServerHosts entry to ask, and whether one
   // listed before this node was reached (it decides first).
   bool FJoining = false;
   size_t FJoinNext = 0;
-  bool FJoinEarlierReached = false;
+  // The servers listed before this node that were reached in this round (they
+  // decide first), and the master count each configured server asked reported
+  // since joining started.
+  std::vector<std::string> FJoinEarlierReached;
+  std::map<std::string, int64_t> FJoinCounts;
+  // The outgoing connection (its attempt) whose first part-block answer is the
+  // master count it was asked for; 0 when none is.
+  uint64_t FCountAsked = 0;
   // The outgoing connections opened so far, and the last one whose end was acted on.
   uint64_t FClientAttempt = 0;
   uint64_t FLostAttempt = 0;

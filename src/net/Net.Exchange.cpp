@@ -60,6 +60,7 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
     if (OnSetConnected) OnSetConnected(active, text);
   };
   NetCore->OnAlive = [this] { RequestNextBlocks(); };
+  NetCore->MasterCount = [this] { return LocalHeight(); };
   NetCore->OnCommand = [this](const std::string& command) { RunCommand(command); };
   NetCore->OnBindAddress = [this](const std::string& local, const std::string& external) {
     if (OnSetBindAddress) OnSetBindAddress(local, external);

@@ -61,6 +61,11 @@ int32_t Decimal32Or0(std::string_view text);
 // Whether the dotted address lies in 127.0.0.0/8.
 bool IsLoopbackAddress(const std::string& address);
 
+// REQUEST_PARTBLOCKS from this index on, past any chain's end, is answered
+// with the master count alone (and the master chain's empty section): the
+// question a node asks a configured server for its count.
+constexpr int64_t kCountQuestionIndex = int64_t(1) << 62;
+
 // A master-chain index payload (700, 708): 8 bytes, signed, little-endian.
 TBytes MasterIndexPayload(int64_t index);
 // False, leaving `index` alone, when the payload is shorter than 8 bytes.

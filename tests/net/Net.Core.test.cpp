@@ -280,6 +280,75 @@ TEST(NetCoreClient, ReconnectsToTheFirstServerHostASecondAfterAClose) {
   EXPECT_GE(TClock::now() - closed, 900ms);
 }
 
+// Before it takes the role a node asks each configured server it reaches for
+// its master count (a part-block request past any chain's end): one that holds
+// more keeps it from taking the role, and so does one listed before it that
+// holds as much; one listed before it that holds less does not.
+TEST(NetCoreJoin, TakesTheRoleOnlyWhenNoServerReachedHoldsMore) {
+  struct TCase {
+    const char* Name;
+    bool PeerFirst;  // the peer is listed before the node
+    int64_t PeerCount;
+    bool Takes;
+  };
+  const TCase cases[] = {
+      {"a server listed after it that holds more", false, 11, false},
+      {"a server listed after it that holds as much", false, 10, true},
+      {"a server listed before it that holds less", true, 9, true},
+      {"a server listed before it that holds as much", true, 10, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    // Addresses of its own: a listener's port is freed only some time after it closed.
+    const std::string address = TestAddress(int(70 + 2 * i)), peer = TestAddress(int(71 + 2 * i));
+    TPlainMainLoop loop;
+    // Still asking itself: silent on who serves, it answers the count question.
+    TScriptedServer server(peer);
+    TNode node(address);
+    node.Core.MasterCount = [] { return int64_t(10); };
+    node.Core.JoinTimer.SetInterval(300);
+    node.Start(NodeConfig(address, c.PeerFirst ? std::vector{peer, address} : std::vector{address, peer}));
+    ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1 && !server.Accepted[0]->Received.empty(); }));
+    ASSERT_EQ(server.Accepted[0]->Codes(), std::vector<int32_t>{REQUEST_PARTBLOCKS});
+    int64_t index = 0;
+    ASSERT_TRUE(ReadMasterIndex(server.Accepted[0]->Received[0].obj, index));
+    EXPECT_GE(index, int64_t(1) << 40);
+    server.Accepted[0]->Send(BLOCKS_PARTDATA, MasterIndexPayload(c.PeerCount));
+    ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Master count of " + peer + ": ") == 1; }));
+    // The node had its round and its next one.
+    RunFor(loop, 2000ms);
+    EXPECT_EQ(node.Core.IsServer(), c.Takes);
+    EXPECT_EQ(node.Count("Take the server role"), c.Takes ? 1u : 0u);
+    if (c.Takes) continue;
+    // Once the peer takes the role, the node joins it.
+    server.Accepted.back()->Send(CHANGE_SERVER, "testnet.7 " + peer);
+    ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Join server " + peer) == 1; }));
+    EXPECT_EQ(node.Core.ServerAddress, peer);
+    EXPECT_FALSE(node.Core.IsServer());
+  }
+}
+
+// The role is taken through a hand-over or the start rule, never because a
+// peer names this node: one that restarted is named by peers that missed it.
+TEST(NetCoreJoin, ANodeNamedAsTheServerByAPeerDoesNotTakeTheRole) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(60), peer = TestAddress(61);
+  TScriptedServer server(peer);
+  TNode node(address);
+  node.Core.JoinTimer.SetInterval(300);
+  node.Start(NodeConfig(address, {peer, address}));
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1; }));
+  server.Accepted[0]->Send(CHANGE_SERVER, "testnet.7 " + address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Ignore CHANGE_SERVER naming this node") == 1; }));
+  // It goes on asking, the peer listed first that it reached deciding.
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("Ask " + peer + " for the server") >= 2; }));
+  RunFor(loop, 2000ms);
+  EXPECT_FALSE(node.Core.IsServer());
+  EXPECT_EQ(node.Count("Take the server role"), 0u);
+  EXPECT_EQ(node.Count("Join server"), 0u);
+}
+
 TEST(NetCoreClient, SynchronisesFromTheServiceNodeItsServerNames) {
   TPlainMainLoop loop;
   const std::string address = TestAddress(44), serverAddress = TestAddress(45), serviceAddress = TestAddress(46);

@@ -205,11 +205,96 @@ TEST(Election, AnElectedNodeThatNeverAcceptsLeavesTheRoleWhereItWas) {
   ASSERT_TRUE(WaitFor(loop, [&] { return setup.Peer->Texts(CHANGE_SERVER).size() == 3; }));
   EXPECT_EQ(setup.Peer->Texts(CHANGE_SERVER).back(), "testnet.7 " + address);
   setup.Peer->Send(ACCEPT_SERVER, candidate);
-  RunFor(loop, 300ms);
+  // It took the role on SET_SERVER: it is told again who holds it.
+  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Peer->Texts(CHANGE_SERVER).size() == 4; }));
+  EXPECT_EQ(setup.Peer->Texts(CHANGE_SERVER).back(), "testnet.7 " + address);
   EXPECT_TRUE(node.Core.IsServer());
   setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
   ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Executed.empty(); }));
   EXPECT_EQ(setup.Executed[0], (TData{{'t', 'x'}}));
+}
+
+// While the elected node has not accepted, the role is still the old server's:
+// a node that joins meanwhile is told the old server, never the candidate.
+TEST(Election, WhileAHandOverIsPendingAJoinerIsToldTheCurrentServer) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(62), candidate = TestAddress(63);
+  TCandidateSetup setup(loop, address, candidate);
+  setup.Node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  auto joiner = TPeer::ConnectFrom(TestAddress(64), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !joiner->Texts(CHANGE_SERVER).empty(); }));
+  EXPECT_EQ(joiner->Texts(CHANGE_SERVER)[0], "testnet.7 " + address);
+}
+
+// When ACCEPT_SERVER does not come in time, the old server asks the elected
+// address who holds the role: it joins the elected node when that one says it
+// took the role, and takes the role back otherwise.
+TEST(Election, AtTheHandOverTimeOutTheOldServerAsksTheElectedAddress) {
+  struct TCase {
+    const char* Name;
+    bool ElectedServes;
+  };
+  const TCase cases[] = {{"the elected node took the role", true}, {"the elected node follows the old server", false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    const std::string address = TestAddress(int(80 + 2 * i)), candidate = TestAddress(int(81 + 2 * i));
+    TPlainMainLoop loop;
+    TCandidateSetup setup(loop, address, candidate);
+    TNode& node = setup.Node;
+    node.Core.HandOverTimer.SetInterval(300);
+    node.Core.ElectServer();
+    ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+    // The probe's connection, then the question's.
+    ASSERT_TRUE(WaitFor(loop, [&] { return setup.Listener->Accepted.size() == 2; })) << Join(node.Lines);
+    EXPECT_FALSE(node.Core.IsServer());
+    setup.Listener->Accepted[1]->Send(CHANGE_SERVER, "testnet.7 " + (c.ElectedServes ? candidate : address));
+    const std::string server = c.ElectedServes ? candidate : address;
+    // After the answers to its connection and its binding, the broadcast.
+    ASSERT_TRUE(WaitFor(loop, [&] { return setup.Peer->Texts(CHANGE_SERVER).size() == 3; }));
+    EXPECT_EQ(setup.Peer->Texts(CHANGE_SERVER).back(), "testnet.7 " + server);
+    EXPECT_EQ(node.Core.ServerAddress, server);
+    EXPECT_EQ(node.Core.IsServer(), !c.ElectedServes);
+    EXPECT_EQ(node.Count(candidate + " holds the server role: join it"), c.ElectedServes ? 1u : 0u);
+  }
+}
+
+// A configured server that asks the server for parts or blocks from past the
+// server's count holds more than the server. While it catches up in parts
+// (refusing the role) batches wait; once it asks for blocks the role goes to it
+// through the hand-over, with no blocks sent. Requests from the server's count
+// or before, and the count question, are answered as ever.
+TEST(Election, TheRoleGoesToAConfiguredServerThatAsksFromPastTheServersCount) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(84), candidate = TestAddress(85);
+  TCandidateSetup setup(loop, address, candidate);
+  setup.Node.Core.MasterCount = [] { return int64_t(10); };
+  const auto answers = [&] {
+    return setup.Peer->Texts(BLOCKS_DATA).size() + setup.Peer->Texts(BLOCKS_PARTDATA).size();
+  };
+  setup.Peer->Send(REQUEST_BLOCKS, MasterIndexPayload(9));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(10));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(kCountQuestionIndex));
+  ASSERT_TRUE(WaitFor(loop, [&] { return answers() == 3; }));
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Executed.size() == 1; }));
+
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("tx"));
+  setup.Peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(11));
+  ASSERT_TRUE(WaitFor(loop, [&] { return answers() == 4; }));
+  RunFor(loop, 1500ms);
+  EXPECT_EQ(setup.Executed.size(), 1u);
+  EXPECT_TRUE(setup.Peer->Texts(SET_SERVER).empty());
+  EXPECT_TRUE(setup.Node.Core.IsServer());
+
+  setup.Peer->Send(REQUEST_BLOCKS, MasterIndexPayload(10));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  EXPECT_EQ(setup.Peer->Texts(SET_SERVER), std::vector<std::string>{candidate});
+  EXPECT_FALSE(setup.Node.Core.IsServer());
+  RunFor(loop, 1500ms);
+  EXPECT_EQ(answers(), 4u);
+  EXPECT_EQ(setup.Executed.size(), 1u);
 }
 
 }  // namespace

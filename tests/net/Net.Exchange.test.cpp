@@ -4,6 +4,7 @@
 
 #include "Blockchain.Transfer.h"
 #include "FaultyFileIO.h"
+#include "Lib.Utils.h"
 #include "Loopback.h"
 #include "NetTestSupport.h"
 #include "Smartcontract.Core.h"
@@ -232,6 +233,33 @@ TEST(NetExchange, APartBlockSourceBehindTheNodeIsLeftForTheServer) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), behind), 1);
   const auto asked = [](const std::string& l) { return l.starts_with("Request Partial Blocks"); };
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), asked), 0);
+}
+
+// The question for the master count is answered with the count and no blocks.
+TEST(NetExchange, AnswersTheCountQuestionWithTheMasterCountAlone) {
+  TPlainMainLoop loop;
+  TTransferFixture ledger(4, 1000);
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  exchange.Core().OnLog = [](const std::string&) {};
+  const std::string address = FacadeAddress(30);
+  exchange.Core().ListenAddress = address;
+  exchange.DoSwitchNetwork("testnet", NodeConfig(address, {address}), ledger.Db.DataPath() + "-temp");
+  auto peer = TPeer::ConnectFrom(FacadeAddress(31), address);
+  ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }));
+  peer->Send(REQUEST_PARTBLOCKS, MasterIndexPayload(kCountQuestionIndex));
+  const auto answers = [&] {
+    std::vector<TBytes> parts;
+    for (const TPackage& p : peer->Received)
+      if (p.typ == BLOCKS_PARTDATA || p.typ == BLOCKS_ZIPPARTDATA) parts.push_back(p.obj);
+    return parts;
+  };
+  ASSERT_TRUE(WaitFor(loop, [&] { return !answers().empty(); }));
+  TMemoryStream expected;
+  expected.WriteValue<int64_t>(ledger.Db.MasterChain()->Count());
+  WriteStringToStream(expected, "master");
+  expected.WriteValue(kStreamEndMarker);
+  EXPECT_EQ(answers()[0], expected.Bytes());
 }
 
 // Broadcast blocks reach only clients that have spoken, as 502 up to 1024 bytes

@@ -1,9 +1,13 @@
 // A network of real nodes on loopback, each a process of its own: requests sent
 // to any node end up in every node's chains, a late node catches up through
-// part blocks, the server role moves when the server goes away, and a node
-// killed during an import reopens consistent and catches up.
+// part blocks, the server role moves when the server goes away, a node killed
+// during an import reopens consistent and catches up, the longest chain serves
+// after the whole network restarts, and one node serves when the elected one
+// restarts inside the hand-over's window.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "Blockchain.Transfer.h"
 #include "NetworkTestSupport.h"
@@ -84,6 +88,74 @@ int64_t RequestsTaken(const std::string& folder) {
     if (at != std::string::npos) taken += std::stoll(line.substr(at + prefix.size()));
   }
   return taken;
+}
+
+// Sends "change_server" to `server` each second until `elected` holds, at most a minute.
+bool ElectUntil(TPlainMainLoop& loop, const std::string& server, const std::function<bool()>& elected) {
+  auto admin = TPeer::ConnectFrom("127.0.0.1", server);
+  return WaitFor(
+      loop,
+      [&] {
+        if (elected()) return true;
+        if (admin->Socket->Connected()) admin->Send(REMOTE_COMMAND, std::string("change_server"));
+        RunFor(loop, 1000ms);
+        return elected();
+      },
+      60s);
+}
+
+// How many of the nodes say they hold the server role.
+int Serving(const std::vector<TNodeProcess*>& nodes) {
+  int serving = 0;
+  for (const TNodeProcess* n : nodes) serving += n->Status().IsServer ? 1 : 0;
+  return serving;
+}
+
+// Two servers `servers`, the first serving; `elect` has the first send
+// SET_SERVER to the second's address, where the node cannot answer, and the
+// second's node starts again inside the hand-over's window. Afterwards one node
+// serves, both name it, and 10 transfers sent to each run once on one chain.
+using TElect = std::function<void(TPlainMainLoop&, std::vector<std::unique_ptr<TNodeProcess>>&)>;
+void ExpectOneServerAfterARestartInTheWindow(const std::vector<std::string>& servers, const TElect& elect) {
+  TPlainMainLoop loop;
+  const TTempFolder root;
+  TTransferFixture genesis(kAccounts, kFunded);
+  std::vector<std::unique_ptr<TNodeProcess>> nodes = StartServerNodes(genesis, root.Path(), servers);
+  const auto all = [&] { return Pointers(nodes); };
+  const int64_t height = genesis.Db.MasterChain()->Count(), transfers = genesis.Db.TransferChain()->Count();
+  ASSERT_TRUE(WaitLevel(loop, all(), height, 120s)) << Reports(all());
+  elect(loop, nodes);
+  if (::testing::Test::HasFatalFailure()) return;
+  nodes[1] = std::make_unique<TNodeProcess>(servers[1], nodes[1]->Folder, servers, 2);
+  // Past the hand-over's window and the question that ends it.
+  bool oneServer = true;
+  ASSERT_TRUE(WaitFor(
+      loop,
+      [&] {
+        oneServer = oneServer && Serving(all()) <= 1;
+        return LogHolds(nodes[0]->Folder, "take the server role back") ||
+               LogHolds(nodes[0]->Folder, "holds the server role: join it");
+      },
+      60s))
+      << Reports(all());
+  ASSERT_TRUE(WaitFor(
+      loop,
+      [&] {
+        oneServer = oneServer && Serving(all()) <= 1;
+        const TNodeStatus a = nodes[0]->Status(), b = nodes[1]->Status();
+        return Serving(all()) == 1 && a.Server == b.Server && !a.PartBlocks && !b.PartBlocks;
+      },
+      60s))
+      << Reports(all());
+  RunFor(loop, 2000ms);
+  oneServer = oneServer && Serving(all()) == 1;
+  EXPECT_TRUE(oneServer) << Reports(all());
+  SendTransfers(loop, servers[0], RingTransfers(genesis, 0, 10));
+  SendTransfers(loop, servers[1], RingTransfers(genesis, 10, 10));
+  ASSERT_TRUE(WaitLevel(loop, all(), height + 20, 60s)) << Reports(all());
+  for (TNodeProcess* n : all()) n->Kill(SIGTERM);
+  EXPECT_TRUE(nodes[0]->ChainFiles() == nodes[1]->ChainFiles());
+  EXPECT_EQ(TransferCount(nodes[0]->Folder + "/data"), transfers + 20);
 }
 
 }  // namespace
@@ -269,4 +341,83 @@ TEST(NetNetwork, RequestsAServerTookBeforeItWasKilledRunOnceWhenItIsBack) {
   client.Kill(SIGTERM);
   EXPECT_EQ(TransferCount(server->Folder + "/data"), transfers + 20);
   EXPECT_TRUE(client.ChainFiles() == server->ChainFiles());
+}
+
+// Three servers; the first is down while the others take 30 transfers; then all
+// stop and start again in list order, the first alone at first, so that it takes
+// the role on its short chain. The longest chain serves: the first hands the
+// role to a server that holds more, every transfer is kept, and new ones go on.
+TEST(NetNetwork, AfterTheWholeNetworkRestartsTheLongestChainServes) {
+  TPlainMainLoop loop;
+  const TTempFolder root;
+  TTransferFixture genesis(kAccounts, kFunded);
+  const int64_t transfers = genesis.Db.TransferChain()->Count();
+  const std::vector<std::string> servers = {RoleTestAddress(35), RoleTestAddress(36), RoleTestAddress(37)};
+  std::vector<std::unique_ptr<TNodeProcess>> nodes = StartServerNodes(genesis, root.Path(), servers);
+  const auto all = [&] { return Pointers(nodes); };
+  const int64_t height = genesis.Db.MasterChain()->Count();
+  ASSERT_TRUE(WaitLevel(loop, all(), height, 120s)) << Reports(all());
+
+  nodes[0]->Kill(SIGTERM);
+  const std::vector<TNodeProcess*> rest = {nodes[1].get(), nodes[2].get()};
+  ASSERT_TRUE(WaitFor(
+      loop,
+      [&] {
+        const TNodeStatus b = nodes[1]->Status(), c = nodes[2]->Status();
+        return Serving(rest) == 1 && b.Server == c.Server && b.Server != servers[0] && !b.PartBlocks && !c.PartBlocks;
+      },
+      60s))
+      << Reports(all());
+  SendTransfers(loop, servers[2], RingTransfers(genesis, 0, 30));
+  ASSERT_TRUE(WaitLevel(loop, rest, height + 30, 60s)) << Reports(all());
+
+  for (TNodeProcess* n : rest) n->Kill(SIGTERM);
+  for (size_t i = 0; i < servers.size(); ++i) {
+    nodes[i] = std::make_unique<TNodeProcess>(servers[i], nodes[i]->Folder, servers, int64_t(i) + 1);
+    if (i == 0) {
+      ASSERT_TRUE(WaitFor(loop, [&] { return nodes[0]->Status().IsServer; }, 60s)) << Reports(all());
+    }
+  }
+  ASSERT_TRUE(WaitLevel(loop, all(), height + 30, 120s)) << Reports(all());
+  EXPECT_EQ(Serving(all()), 1) << Reports(all());
+  SendTransfers(loop, servers[0], RingTransfers(genesis, 30, 10));
+  ASSERT_TRUE(WaitLevel(loop, all(), height + 40, 60s)) << Reports(all());
+  for (TNodeProcess* n : all()) n->Kill(SIGTERM);
+  for (TNodeProcess* n : all()) EXPECT_TRUE(n->ChainFiles() == nodes[1]->ChainFiles()) << n->Address;
+  EXPECT_EQ(TransferCount(nodes[0]->Folder + "/data"), transfers + 40);
+}
+
+// A peer at the second server's address, while its node is down, is elected and
+// stays silent; the real node starts again inside the hand-over's window. It is
+// told the first server, not itself, and the first asks it at the time-out.
+TEST(NetNetwork, ASilentImpostorElectedAtAServersAddressLeavesOneServer) {
+  const std::vector<std::string> servers = {RoleTestAddress(27), RoleTestAddress(28)};
+  std::unique_ptr<TPeer> impostor;
+  ExpectOneServerAfterARestartInTheWindow(servers, [&](TPlainMainLoop& loop, auto& nodes) {
+    nodes[1]->Kill(SIGKILL);
+    // It listens for the election's probe, and binds an account at the address.
+    auto listener = std::make_unique<TScriptedServer>(servers[1]);
+    impostor = TPeer::ConnectFrom(servers[1], servers[0]);
+    ASSERT_TRUE(WaitFor(loop, [&] { return !impostor->Texts(CHANGE_SERVER).empty(); }));
+    impostor->Send(BIND_ACCOUNT, "9 " + servers[1]);
+    ASSERT_TRUE(WaitFor(loop, [&] { return !impostor->Texts(BIND_ADDRESS).empty(); }));
+    ASSERT_TRUE(ElectUntil(loop, servers[0], [&] { return !impostor->Texts(SET_SERVER).empty(); }))
+        << nodes[0]->Report();
+    // The real node gets the address's port once the listener has let it go.
+    listener.reset();
+    RunFor(loop, 200ms);
+  });
+}
+
+// The second server is elected while it cannot answer (stopped), and its node
+// starts again inside the hand-over's window.
+TEST(NetNetwork, AnElectedNodeStartedAgainInTheWindowLeavesOneServer) {
+  const std::vector<std::string> servers = {RoleTestAddress(38), RoleTestAddress(39)};
+  ExpectOneServerAfterARestartInTheWindow(servers, [&](TPlainMainLoop& loop, auto& nodes) {
+    // Stopped, it still accepts connections (the probe's) but answers nothing.
+    ::kill(nodes[1]->Pid(), SIGSTOP);
+    ASSERT_TRUE(ElectUntil(loop, servers[0], [&] { return LogHolds(nodes[0]->Folder, "Send SET_SERVER to " + servers[1]); }))
+        << nodes[0]->Report();
+    nodes[1]->Kill(SIGKILL);
+  });
 }

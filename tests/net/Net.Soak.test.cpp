@@ -1,6 +1,9 @@
 // The network as its users run it: four node processes on loopback take signed
 // transfers at a steady rate while the server role moves by elections and the
-// server is killed and started again. At the end every node holds the same
+// server is killed and started again, a stopped candidate is elected and its
+// node started again inside the hand-over's window, and the whole network
+// restarts in list order with the first server behind (a deliberate drain and
+// stop, not counted as a pause). At the end every node holds the same
 // chain, each chain validates, no transfer is there twice, every transfer a node
 // acknowledged is there (unless the node that held it was killed, or it reported
 // it unconfirmed), and the network never stood without blocks for long.
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -98,6 +102,14 @@ std::map<int, int> TransfersFound(const std::string& dataFolder, const TTransfer
   return found;
 }
 
+// How many lines of the node's log hold `text`.
+size_t LogCount(const std::string& folder, const std::string& text) {
+  std::ifstream log(folder + "/logs/net.log");
+  size_t count = 0;
+  for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+  return count;
+}
+
 std::set<std::string> UnconfirmedReported(const std::string& folder) {
   std::ifstream file(folder + "/unconfirmed");
   std::set<std::string> lines;
@@ -126,48 +138,133 @@ TEST(NetSoak, OneChainUnderSteadyTrafficElectionsAndKilledServers) {
   TClock::duration longestPause{};
   const auto start = TClock::now();
   auto lastGrowth = start, lastSend = start, lastDisturb = start;
-  while (TClock::now() - start < SoakDuration()) {
+  std::vector<TNodeStatus> status;
+  // While the test itself holds the network still, pauses are not the network's.
+  bool deliberate = false;
+  // One turn: the nodes' heights, the acknowledgements, and a transfer to a
+  // client when one is due and `sending`.
+  const auto turn = [&](bool sending) {
     RunFor(loop, 10ms);
-    std::vector<TNodeStatus> status;
+    status.clear();
     for (const auto& n : nodes) status.push_back(n->Status());
     for (const TNodeStatus& s : status)
       if (s.Read && s.Height > highest) {
         highest = s.Height;
         lastGrowth = TClock::now();
       }
-    longestPause = std::max(longestPause, TClock::now() - lastGrowth);
+    if (!deliberate) longestPause = std::max(longestPause, TClock::now() - lastGrowth);
     sender.Collect(acknowledged);
-
-    if (TClock::now() - lastSend >= kSendEvery) {
-      lastSend = TClock::now();
-      // To the clients, in turn.
-      for (int tries = 0; tries < kNodes; ++tries) {
-        const size_t i = size_t(next + tries) % kNodes;
-        if (!status[i].Read || status[i].IsServer) continue;
-        const TRequestSign request = genesis.RingTransfer(next);
-        if (!sender.Send(servers[i], next, request)) break;
-        sent[next++] = BytesToHex(request.ToBytes());
-        break;
-      }
+    if (!sending || TClock::now() - lastSend < kSendEvery) return;
+    lastSend = TClock::now();
+    // To the clients, in turn.
+    for (int tries = 0; tries < kNodes; ++tries) {
+      const size_t i = size_t(next + tries) % kNodes;
+      if (!status[i].Read || status[i].IsServer) continue;
+      const TRequestSign request = genesis.RingTransfer(next);
+      if (!sender.Send(servers[i], next, request)) break;
+      sent[next++] = BytesToHex(request.ToBytes());
+      break;
     }
-    if (TClock::now() - lastDisturb >= kDisturbEvery) {
-      lastDisturb = TClock::now();
-      size_t server = kNodes;
-      for (size_t i = 0; i < kNodes; ++i)
-        if (status[i].IsServer) server = i;
-      if (server == kNodes) continue;
-      if (++disturbances % 2 == 1) {
+  };
+  // Turns until `done` holds, at most `timeout`; false when it did not.
+  const auto turnsUntil = [&](bool sending, std::chrono::seconds timeout, const std::function<bool()>& done) {
+    const auto until = TClock::now() + timeout;
+    while (!done())
+      if (TClock::now() > until) return false;
+      else turn(sending);
+    return true;
+  };
+  const auto restart = [&](size_t i) {
+    nodes[i] = std::make_unique<TNodeProcess>(servers[i], nodes[i]->Folder, servers, int64_t(i) + 1);
+  };
+  const auto killNode = [&](size_t i) {
+    nodes[i]->Kill(SIGKILL);
+    killedAt[servers[i]].push_back(TClock::now());
+  };
+  // The server is told to elect each second until `elected` holds, at most 20 s.
+  const auto electUntil = [&](size_t server, const std::function<bool()>& elected) {
+    auto admin = TPeer::ConnectFrom("127.0.0.1", servers[server]);
+    auto asked = TClock::now() - 1s;
+    turnsUntil(true, 20s, [&] {
+      if (TClock::now() - asked < 1s) return false;
+      asked = TClock::now();
+      if (elected()) return true;
+      if (admin->Socket->Connected()) admin->Send(REMOTE_COMMAND, std::string("change_server"));
+      return false;
+    });
+  };
+  while (TClock::now() - start < SoakDuration()) {
+    turn(true);
+    if (TClock::now() - lastDisturb < kDisturbEvery) continue;
+    lastDisturb = TClock::now();
+    size_t server = kNodes;
+    for (size_t i = 0; i < kNodes; ++i)
+      if (status[i].IsServer) server = i;
+    if (server == kNodes) continue;
+    switch (++disturbances % 4) {
+      case 1: {
         auto admin = TPeer::ConnectFrom("127.0.0.1", servers[server]);
         if (WaitFor(
                 loop, [&] { return admin->Socket->Connected(); }, 2s))
           admin->Send(REMOTE_COMMAND, std::string("change_server"));
         RunFor(loop, 100ms);
-      } else {
-        nodes[server]->Kill(SIGKILL);
-        killedAt[servers[server]].push_back(TClock::now());
+        break;
+      }
+      case 2:
+        killNode(server);
         RunFor(loop, 1000ms);
-        nodes[server] =
-            std::make_unique<TNodeProcess>(servers[server], nodes[server]->Folder, servers, int64_t(server) + 1);
+        restart(server);
+        break;
+      case 3: {
+        // A candidate that cannot answer (stopped) is elected; its node starts
+        // again inside the hand-over's window.
+        const size_t candidate = (server + 1) % kNodes;
+        const std::string line = "Send SET_SERVER to " + servers[candidate];
+        const size_t before = LogCount(nodes[server]->Folder, line);
+        ::kill(nodes[candidate]->Pid(), SIGSTOP);
+        electUntil(server, [&] { return LogCount(nodes[server]->Folder, line) > before; });
+        killNode(candidate);
+        restart(candidate);
+        break;
+      }
+      default: {
+        // The first server stays down while the others take transfers; then
+        // the network drains, every node stops, and they start again in list
+        // order, the first alone until it serves on its shorter chain, and the
+        // longest chain must come to serve.
+        killNode(0);
+        turnsUntil(true, 10s, [] { return false; });
+        deliberate = true;
+        int64_t level = -1;
+        auto levelSince = TClock::now();
+        turnsUntil(false, 60s, [&] {
+          for (size_t i = 1; i < kNodes; ++i)
+            if (!status[i].Read || status[i].PartBlocks || status[i].Height != status[1].Height) return false;
+          if (status[1].Height != level) {
+            level = status[1].Height;
+            levelSince = TClock::now();
+          }
+          // Requests still held by a node that is joining its server come within this.
+          return TClock::now() - levelSince >= 10s;
+        });
+        // Drained: what the nodes acknowledged is in their chains, so a stop loses nothing.
+        for (size_t i = 1; i < kNodes; ++i) nodes[i]->Kill(SIGTERM);
+        // Nothing is sent until the network is whole again: what the first
+        // took alone on its shorter chain would fork from the longest.
+        restart(0);
+        turnsUntil(false, 60s, [&] { return status[0].IsServer; });
+        for (size_t i = 1; i < kNodes; ++i) restart(i);
+        turnsUntil(false, 120s, [&] {
+          int serving = 0;
+          for (const TNodeStatus& s : status) {
+            if (!s.Read || s.PartBlocks || s.Height != status[0].Height) return false;
+            serving += s.IsServer ? 1 : 0;
+          }
+          return serving == 1;
+        });
+        lastGrowth = TClock::now();
+        deliberate = false;
+        break;
       }
     }
   }
