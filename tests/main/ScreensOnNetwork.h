@@ -2,7 +2,7 @@
 // The screens on the real core: the core made by the program's factories on a
 // temporary data folder, the real UI core noting what the core asks of it,
 // the screens a case registers, and a manual UI clock. The one-machine
-// network is the case's to create and choose.
+// network is the case's to create and choose. Benchmarks use it too.
 
 #include <gtest/gtest.h>
 
@@ -62,11 +62,13 @@ class TScreensOnNetworkTest : public testing::Test {
       : FPlatform("QT_QPA_PLATFORM", platform != nullptr ? platform : std::getenv("QT_QPA_PLATFORM")) {}
 
   virtual void RegisterScreens() = 0;
+  // The core's services: the program's own unless a user of the fixture wraps one.
+  virtual TAppServiceFactories Factories() { return ProgramFactories(TProgramSettings{}, {}); }
 
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
     SetUIClock(&FClock);
-    SetAppCore(std::make_shared<TAppCore>(ProgramFactories(TProgramSettings{}, {})));
+    SetAppCore(std::make_shared<TAppCore>(Factories()));
     FUI = std::make_unique<TNotingUICore>();
     SetUI(FUI.get());
     RegisterScreens();
