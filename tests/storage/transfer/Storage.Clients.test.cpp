@@ -502,8 +502,12 @@ TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherCon
     WriteFile(copy, Content3);
     uploader.UploadQueue();
     ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
-    // Each block has one storage besides the failing one: the file is not done.
+    // Each block has one storage besides the failing one: the file is not done,
+    // and the report names the failing storage and its block.
     EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    ASSERT_FALSE(User.UploadFailures.empty());
+    EXPECT_EQ(User.UploadFailures.back().rfind("storage " + std::to_string(HostileID) + ", block ", 0), 0u)
+        << User.UploadFailures.back();
     if (c.Listening) {
       EXPECT_EQ(Hostile->Accepted, 1);
     }
