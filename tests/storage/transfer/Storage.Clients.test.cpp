@@ -128,7 +128,8 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
        {},
        {2},
        "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
-      {"a wrong block", {1}, {}, "wrong file hash"},
+      // Both copies agree: every storage that sent a block is named.
+      {"a wrong block", {1}, {}, "wrong file hash (blocks from storage A, storage B)"},
   };
   const TBytes users = Content(7000, 42);
   for (const auto& row : rows) {
@@ -248,7 +249,9 @@ TEST_F(StorageTransfers, APreStoredWrongBlockEndsWithAWrongFileHash) {
   EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 0"));
   EXPECT_TRUE(Exists(UploadPath(std::to_string(fileID))));
   DownloadAndWait(Downloader, fileID);
-  EXPECT_TRUE(User.Has("HandleException wrong file hash"));
+  EXPECT_TRUE(User.Has("HandleException wrong file hash (blocks from storage " +
+                       std::to_string(A->StorageID) + ", storage " + std::to_string(B->StorageID) + ")"))
+      << testing::PrintToString(User.Journal);
   EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
 }
 
