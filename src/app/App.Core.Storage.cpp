@@ -230,7 +230,7 @@ void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t positio
   UI().DoProcessUploadFile(fileID, size, position);
 }
 
-void TAppCore::DoEndUploadFile(int64_t fileID, bool success) {
-  UI().DoEndUploadFile(fileID, success);
+void TAppCore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
+  UI().DoEndUploadFile(fileID, success, reason);
   UI().WaitUnlock();
 }

@@ -174,7 +174,7 @@ class TAppCore : public IAppCore {
   void DoUploadFileIdentity(const std::string& identity, int64_t fileID) override;
   void DoBeginUploadFile(int64_t fileID) override;
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override;
-  void DoEndUploadFile(int64_t fileID, bool success) override;
+  void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override;
   bool IsDownloadingCache(int64_t fileID) override;
   void ShowChat() override;
   std::string GetInstallFolder() override;

@@ -125,6 +125,22 @@ TAnswerHandler AnswerHandler(const std::string& method) {
   return nullptr;
 }
 
+// The server's error as the user reads it. The server words its own errors;
+// one that starts with a numeric code ("5", "17: text", "-3 text") is not
+// shown bare but as "DEX error N" or "DEX error N: text".
+std::string DexErrorText(const std::string& error) {
+  size_t end = error[0] == '-' ? 1 : 0;
+  const size_t digits = end;
+  while (end < error.size() && end - digits < 10 && error[end] >= '0' && error[end] <= '9') ++end;
+  if (end == digits) return error;
+  const std::string code = error.substr(0, end);
+  if (end == error.size()) return "DEX error " + code;
+  if (error[end] != ':' && error[end] != ' ') return error;
+  const size_t text = error.find_first_not_of(": ", end);
+  if (text == std::string::npos) return "DEX error " + code;
+  return "DEX error " + code + ": " + error.substr(text);
+}
+
 }  // namespace
 
 std::string DexMethodLabel(const std::string& method) {
@@ -322,7 +338,7 @@ void TDEXClient::DoReceive(const std::string& line) {
     // still says more.
     if (response.Error.empty()) throw EConvertError(DexMethodLabel(m) + "\n" + e.what());
   }
-  if (!response.Error.empty()) throw Exception(DexMethodLabel(m) + "\n" + response.Error);
+  if (!response.Error.empty()) throw Exception(DexMethodLabel(m) + "\n" + DexErrorText(response.Error));
 }
 
 // Alerts.

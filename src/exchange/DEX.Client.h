@@ -9,7 +9,8 @@
 // on log-out) apply from the next log-in. A network switch
 // closes the connection and forgets the DEX account, so that nothing is paid to
 // or asked of the old network's server. A line that fails is reported through
-// the program's error handling (the method's label, LF, the error) and the lines
+// the program's error handling (the method's label, LF, the error, a numeric
+// code of the server worded "DEX error N: text") and the lines
 // after it are handled at once.
 
 #include <cstdint>

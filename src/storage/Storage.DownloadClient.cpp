@@ -69,6 +69,18 @@ std::shared_ptr<TStoragePackage> SharedBlock(TStoragePackage package) {
   });
 }
 
+// "storage 3, storage 4": the storages that sent blocks in either pass, each
+// once, in order.
+std::string SendingStorages(std::vector<int32_t> storages, const std::vector<int32_t>& firstPass) {
+  storages.insert(storages.end(), firstPass.begin(), firstPass.end());
+  std::sort(storages.begin(), storages.end());
+  storages.erase(std::unique(storages.begin(), storages.end()), storages.end());
+  std::string text;
+  for (const int32_t storage : storages)
+    if (storage != 0) text += (text.empty() ? "storage " : ", storage ") + std::to_string(storage);
+  return text;
+}
+
 }  // namespace
 
 std::string StorageLocalName(const std::string& fileName, int64_t fileID) {
@@ -515,8 +527,13 @@ void TStorageDownloadClient::Finish() {
     // The storages whose copies differ: one of each pair sent a bad block.
     const std::string differing = DifferingBlocks();
     if (!differing.empty()) DownloadLog("Copies differ " + FileText(fileID) + ": " + differing);
-    if (!FCached)
-      Require(hashOK, differing.empty() ? "wrong file hash" : "wrong file hash (" + differing + ")");
+    if (!FCached && !hashOK) {
+      // The copies tell which block is bad; else every storage that sent one is named.
+      const std::string senders = SendingStorages(FBlockStorages, FFirstPassStorages);
+      Require(hashOK, !differing.empty() ? "wrong file hash (" + differing + ")"
+                      : senders.empty()  ? "wrong file hash"
+                                         : "wrong file hash (blocks from " + senders + ")");
+    }
     if (!complete)
       DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available; " + FMissing);
     else if (hashOK)

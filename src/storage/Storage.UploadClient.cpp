@@ -344,6 +344,7 @@ void TStorageUploadClient::Finish() {
   const int64_t fileID = FFile.FileID;
   const bool success = !FBlocksUploaded.empty() && std::all_of(FBlocksUploaded.begin(), FBlocksUploaded.end(),
                                                                [](int32_t n) { return n >= 2; });
+  std::string reason;
   if (success) {
     std::error_code error;
     fs::remove(PathOf(std::to_string(fileID)), error);
@@ -355,11 +356,11 @@ void TStorageUploadClient::Finish() {
     retry.Pause = FRetryPause * (int64_t(1) << std::min(retry.Failures, kMaxUploadRetryDoublings));
     ++retry.Failures;
     retry.NotBefore = std::chrono::steady_clock::now() + retry.Pause;
-    UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " +
-              (FLastFailure.empty() ? std::string("some blocks have fewer than two copies") : FLastFailure) +
-              "; next try in " + std::to_string(retry.Pause.count() / 1000) + " s");
+    reason = FLastFailure.empty() ? std::string("some blocks have fewer than two copies") : FLastFailure;
+    UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " + reason + "; next try in " +
+              std::to_string(retry.Pause.count() / 1000) + " s");
   }
-  Core.DoEndUploadFile(fileID, success);
+  Core.DoEndUploadFile(fileID, success, reason);
   StartNext();
 }
 

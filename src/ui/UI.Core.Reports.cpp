@@ -209,12 +209,12 @@ void TUICore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position
   Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoProcessUploadFile(fileID, size, position); });
 }
 
-void TUICore::DoEndUploadFile(int64_t fileID, bool success) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.EndUpload(fileID, success); });
+void TUICore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
+  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.EndUpload(fileID, success, reason); });
   if (auto* explorer = Screen<IStorageExplorerForm>(); explorer != nullptr && HasAppCore()) {
     explorer->SetFiles(AppCore().GetStorageFiles());
   }
-  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.EndUpload(fileID, success); });
+  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.EndUpload(fileID, success, reason); });
 }
 
 namespace {

@@ -231,7 +231,7 @@ class TUICore : public IUI {
   void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) override;
   void DoBeginUploadFile(int64_t fileID) override;
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override;
-  void DoEndUploadFile(int64_t fileID, bool success) override;
+  void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override;
   void DoBeginDownloadFile(int64_t fileID) override;
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override;
   void DoEndDownloadFile(const Queries::TFileItem& fileItem) override;

@@ -238,7 +238,8 @@ class IUI {
   virtual void DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;
   virtual void DoBeginUploadFile(int64_t fileID) = 0;
   virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) = 0;
-  virtual void DoEndUploadFile(int64_t fileID, bool success) = 0;
+  // `reason`: why a failed upload failed, for the screen's report; empty on success.
+  virtual void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) = 0;
   virtual void DoBeginDownloadFile(int64_t fileID) = 0;
   virtual void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) = 0;
   virtual void DoEndDownloadFile(const Queries::TFileItem& fileItem) = 0;

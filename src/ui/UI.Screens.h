@@ -359,7 +359,8 @@ class IStorageUploadForm : public TScreenIntf<TScreenSlot::StorageUpload>, publi
   virtual void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;
   virtual void BeginUpload(int64_t fileID) = 0;
   virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) = 0;
-  virtual void EndUpload(int64_t fileID, bool success) = 0;
+  // `reason`: why a failed upload failed, shown with the failure; empty on success.
+  virtual void EndUpload(int64_t fileID, bool success, const std::string& reason) = 0;
 };
 class IStorageFileForm : public TScreenIntf<TScreenSlot::StorageFile>,
                          public IScreenWait,
@@ -411,7 +412,8 @@ class IZTokensTokenCreateForm : public TScreenIntf<TScreenSlot::ZTokensTokenCrea
  public:
   virtual void SetICO(int64_t icoID) = 0;
   virtual void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;
-  virtual void EndUpload(int64_t fileID, bool success) = 0;
+  // `reason`: why a failed upload failed, shown with the failure; empty on success.
+  virtual void EndUpload(int64_t fileID, bool success, const std::string& reason) = 0;
 };
 class IZTokensTokenCreateCongratForm : public TScreenIntf<TScreenSlot::ZTokensTokenCreateCongrat>,
                                        public IScreenSymbolImage {

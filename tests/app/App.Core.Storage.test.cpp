@@ -235,7 +235,8 @@ TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {
   FCore->DoBeginUploadFile(5);
   FCore->DoProcessUploadFile(5, 100, 50);
   FCore->DoUploadFileIdentity("id5", 5);
-  FCore->DoEndUploadFile(5, true);
+  FCore->DoEndUploadFile(5, true, "");
+  FCore->DoEndUploadFile(6, false, "storage 3, block 0: not stored");
   FCore->DoChangeUploadFiles({"a", "b"});
   EXPECT_TRUE(FCore->IsDownloadingCache(6));
   FCore->CancelDownload(7);
@@ -244,8 +245,9 @@ TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {
             (std::vector<std::string>{
                 "UI.DoBeginDownloadFile", "UI.DoProcessDownloadFile", "UI.DoBeginUploadFile",
                 "UI.DoProcessUploadFile", "UI.DoUploadFileIdentity id5 5", "UI.DoEndUploadFile 5 true",
-                "UI.WaitUnlock", "Nft.DoChangeUploadFiles 2", "Storage.IsDownloadingCache 6",
-                "Storage.CancelDownload 7", "Storage.CancelDownloadCache 8"}));
+                "UI.WaitUnlock", "UI.DoEndUploadFile 6 false storage 3, block 0: not stored", "UI.WaitUnlock",
+                "Nft.DoChangeUploadFiles 2", "Storage.IsDownloadingCache 6", "Storage.CancelDownload 7",
+                "Storage.CancelDownloadCache 8"}));
   EXPECT_EQ(FCore->GetCacheFileName(9), FTemp.File("cache") + "/9");
 }
 

@@ -157,8 +157,9 @@ class TRecordingUI : public IUI {
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
     Log.Record("UI.DoProcessUploadFile");
   }
-  void DoEndUploadFile(int64_t fileID, bool success) override {
-    Log.Record("UI.DoEndUploadFile", std::to_string(fileID) + (success ? " true" : " false"));
+  void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override {
+    Log.Record("UI.DoEndUploadFile", std::to_string(fileID) + (success ? " true" : " false") +
+                                         (reason.empty() ? "" : " " + reason));
   }
   void DoBeginDownloadFile(int64_t fileID) override { Log.Record("UI.DoBeginDownloadFile"); }
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {

@@ -23,6 +23,8 @@ class TAppCoreDouble : public IAppCore {
   std::vector<std::string> Calls;
   // Every call in order: the method's name and its arguments.
   std::vector<std::string> Journal;
+  // The reason of each failed upload, in order.
+  std::vector<std::string> UploadFailures;
   // By method name: raises after the call has been journalled.
   std::map<std::string, std::function<void()>> RaiseOn;
 
@@ -250,7 +252,11 @@ class TAppCoreDouble : public IAppCore {
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
     Record("DoProcessUploadFile", fileID, size, position);
   }
-  void DoEndUploadFile(int64_t fileID, bool success) override { Record("DoEndUploadFile", fileID, success); }
+  // The reason of a failure goes to UploadFailures, so that the journal line stays "DoEndUploadFile ID 0".
+  void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override {
+    if (!success) UploadFailures.push_back(reason);
+    Record("DoEndUploadFile", fileID, success);
+  }
   bool IsDownloadingCache(int64_t fileID) override {
     Record("IsDownloadingCache", fileID);
     return false;

@@ -438,7 +438,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.DoUploadFileIdentity("id", 1); },
        {"StorageUploadForm.SetFileIdentity", "ZTokensTokenCreateForm.SetFileIdentity"}},
       {"DoEndUploadFile",
-       [](TUICore& ui) { ui.DoEndUploadFile(1, true); },
+       [](TUICore& ui) { ui.DoEndUploadFile(1, true, ""); },
        {"StorageUploadForm.EndUpload", "StorageExplorerForm.SetFiles", "ZTokensTokenCreateForm.EndUpload"}},
       {"SetDEXOrderBook",
        [](TUICore& ui) { ui.SetDEXOrderBook("A/B", {}); },
@@ -495,6 +495,18 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
     c.Call(*UI);
     EXPECT_EQ(CallNames(Journal.Calls), c.Expected);
   }
+}
+
+TEST_F(UIOperationsTest, AFailedUploadReachesTheUploadScreensWithItsReason) {
+  UI->ShowCreateICO();
+  UI->ShowAddStorageFile("a.txt");
+  Journal.Clear();
+  UI->DoEndUploadFile(7, false, "storage 3, block 1: not stored");
+  EXPECT_EQ(Journal.Starting("StorageUploadForm.EndUpload"),
+            std::vector<std::string>{"StorageUploadForm.EndUpload 7 false storage 3, block 1: not stored"});
+  EXPECT_EQ(
+      Journal.Starting("ZTokensTokenCreateForm.EndUpload"),
+      std::vector<std::string>{"ZTokensTokenCreateForm.EndUpload 7 false storage 3, block 1: not stored"});
 }
 
 TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItOnceInAToastAndGetNothing) {

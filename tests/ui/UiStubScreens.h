@@ -423,7 +423,9 @@ class TStubStorageUploadForm : public TStubForm, public IStorageUploadForm {
   void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
     Record("DoProcessUploadFile", fileID, size, position);
   }
-  void EndUpload(int64_t fileID, bool success) override { Record("EndUpload", fileID, success); }
+  void EndUpload(int64_t fileID, bool success, const std::string& reason) override {
+    Record("EndUpload", fileID, success, reason);
+  }
 };
 class TStubStorageFileForm : public TStubForm, public IStorageFileForm {
  public:
@@ -512,7 +514,9 @@ class TStubZTokensTokenCreateForm : public TStubForm, public IZTokensTokenCreate
   void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) override {
     Record("SetFileIdentity", fileIdentity, fileID);
   }
-  void EndUpload(int64_t fileID, bool success) override { Record("EndUpload", fileID, success); }
+  void EndUpload(int64_t fileID, bool success, const std::string& reason) override {
+    Record("EndUpload", fileID, success, reason);
+  }
 };
 class TStubZTokensTokenCreateCongratForm : public TStubForm, public IZTokensTokenCreateCongratForm {
  public:

@@ -170,7 +170,9 @@ class IAppCore {
   virtual void DoUploadFileIdentity(const std::string& identity, int64_t fileID) = 0;
   virtual void DoBeginUploadFile(int64_t fileID) = 0;
   virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) = 0;
-  virtual void DoEndUploadFile(int64_t fileID, bool success) = 0;
+  // `reason` says why a failed upload failed ("storage S, block B: error");
+  // empty on success.
+  virtual void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) = 0;
   virtual bool IsDownloadingCache(int64_t fileID) = 0;
 
   virtual void ShowChat() = 0;

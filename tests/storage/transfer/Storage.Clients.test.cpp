@@ -128,7 +128,8 @@ TEST_F(StorageTransfers, AFailedDownloadLeavesTheUsersFileOfThatNameAndNothingEl
        {},
        {2},
        "part download (some blocks not available; block 2: storage A not found, storage B not found)"},
-      {"a wrong block", {1}, {}, "wrong file hash"},
+      // Both copies agree: every storage that sent a block is named.
+      {"a wrong block", {1}, {}, "wrong file hash (blocks from storage A, storage B)"},
   };
   const TBytes users = Content(7000, 42);
   for (const auto& row : rows) {
@@ -248,7 +249,9 @@ TEST_F(StorageTransfers, APreStoredWrongBlockEndsWithAWrongFileHash) {
   EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 0"));
   EXPECT_TRUE(Exists(UploadPath(std::to_string(fileID))));
   DownloadAndWait(Downloader, fileID);
-  EXPECT_TRUE(User.Has("HandleException wrong file hash"));
+  EXPECT_TRUE(User.Has("HandleException wrong file hash (blocks from storage " +
+                       std::to_string(A->StorageID) + ", storage " + std::to_string(B->StorageID) + ")"))
+      << testing::PrintToString(User.Journal);
   EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
 }
 
@@ -502,8 +505,12 @@ TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherCon
     WriteFile(copy, Content3);
     uploader.UploadQueue();
     ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
-    // Each block has one storage besides the failing one: the file is not done.
+    // Each block has one storage besides the failing one: the file is not done,
+    // and the report names the failing storage and its block.
     EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(FileID) + " 0"));
+    ASSERT_FALSE(User.UploadFailures.empty());
+    EXPECT_EQ(User.UploadFailures.back().rfind("storage " + std::to_string(HostileID) + ", block ", 0), 0u)
+        << User.UploadFailures.back();
     if (c.Listening) {
       EXPECT_EQ(Hostile->Accepted, 1);
     }
