@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -540,8 +541,9 @@ class TUICore : public IUI {
   bool CloudConnecting = false;
   bool CloudNotificationsEnabled = false;
 
-  // The lock: on the UI clock, in seconds.
-  double FLockTime = 0;
+  // The lock: on the UI clock, in seconds; none before the window was first
+  // away (a first activation is no return from away).
+  double FLockTime = std::numeric_limits<double>::infinity();
   std::string FNotificationMessage;
   std::unique_ptr<INotificationCenter> FNotificationCenter;
   // Errors raised while no screen was shown, shown on the next one (logged

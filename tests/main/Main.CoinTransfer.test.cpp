@@ -1,22 +1,30 @@
 // One coin transfer through the program's own screens: the real core on the
 // one-machine network in this process (127.0.29.3), every screen the program
-// registers, driven by their buttons and handlers. Two accounts are made,
-// the first opens the administration entry with the network's code, creates
-// the platform tokens and sends 1.5 QVX to the second, which then sees them
-// on its main menu. The pictures of the last two screens are kept in the
-// build folder, named after the platform.
+// registers, driven as a user drives them: a press and a release (a hold for
+// the logo) at each control's place in the shown window, the keys typed into
+// the edits. From the first start: the welcome pages, the network "local",
+// two accounts; the first opens the administration entry with the network's
+// code, creates the platform tokens and sends 1.5 QVX to the second, which
+// then sees them on its main menu. The pictures of the last two screens are
+// kept in the build folder, named after the platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "Accounts.Core.h"
+#include "Form.BlockchainStatus.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
@@ -25,10 +33,12 @@
 #include "Form.NewMainMenu.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
+#include "Form.WelcomeNew.h"
 #include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
+#include "WindowClick.h"
 
 using namespace std::chrono_literals;
 
@@ -45,28 +55,107 @@ class CoinTransfer : public TScreensOnNetworkTest {
         std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "";
     if (!(platform == "xcb" && std::getenv("DISPLAY") != nullptr) && platform != "offscreen")
       GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    // The network "local" made before the first start, as scripts/run does.
+    const std::string networks = NetworksFolder();
+    FCode = PrintedCode(CreateLocalNetwork(networks));
+    MoveLocalNetwork(networks, Loopback(29, 3));
     TScreensOnNetworkTest::SetUp();
   }
   void RegisterScreens() override { RegisterProgramScreens(); }
 
-  // Makes an account from the accounts list and goes back to the list.
-  void RegisterAccount(const std::string& email) {
-    Core().ShowSelectAccount();
-    auto* accounts = Active<TAccountsForm>();
-    ASSERT_NE(accounts, nullptr) << Asked();
-    accounts->CreateAccRectangle->Click();
+  // Waits until the window of `control` is shown and drawn on the display.
+  static void WaitShown(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window()));
+  }
+  // A click through the window, and the events it causes handled.
+  static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(control, at));
+    RunUntil([] { return false; }, 20ms);
+  }
+  // A press on `control` held `seconds` on the UI clock, then released.
+  void HoldThroughWindow(QWidget* control, double seconds) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint point;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), point));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, point);
+    FClock.Advance(seconds);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+    RunUntil([] { return false; }, 20ms);
+  }
+  // A slow drag through the window from the middle of `control` by `dx`.
+  void DragThroughWindow(QWidget* control, int dx) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint from;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), from));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      FClock.Advance(0.05);
+      QTest::mouseMove(window, from + QPoint(dx * i / kSteps, 0));
+      RunUntil([] { return false; }, 10ms);
+    }
+    FClock.Advance(0.3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    SettleAnimations();
+  }
+  // A tick in a check box: a click on its square.
+  void Tick(QCheckBox* box) {
+    ASSERT_NO_FATAL_FAILURE(Click(box, CheckBoxSquare(box)));
+    ASSERT_TRUE(box->isChecked()) << box->text().toStdString();
+  }
+  // Text typed into an edit that was clicked first.
+  void Type(QLineEdit* edit, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(Click(edit));
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    ASSERT_EQ(edit->text().toStdString(), text);
+  }
+
+  // The welcome pages, page after page, the three agreements and "Start work";
+  // the network list then shows, and "local" is picked in it.
+  void WelcomeAndNetwork() {
+    auto* welcome = Active<TWelcomeNew>();
+    ASSERT_NE(welcome, nullptr) << "the first start shows the welcome pages: " << Asked();
+    while (welcome->ActiveTab() < TWelcomeNew::kLastPage) {
+      const int page = welcome->ActiveTab();
+      ASSERT_NO_FATAL_FAILURE(Click(welcome->NextButtons[static_cast<size_t>(page)]));
+      SettleAnimations();
+      ASSERT_EQ(welcome->ActiveTab(), page + 1) << "Next on page " << page;
+    }
+    for (QCheckBox* box : welcome->TermsAndRulesCheckBoxes) ASSERT_NO_FATAL_FAILURE(Tick(box));
+    ASSERT_NO_FATAL_FAILURE(Click(welcome->NextButtons[TWelcomeNew::kLastPage]));
+    auto* status = Active<TBlockchainStatus>();
+    ASSERT_NE(status, nullptr) << Asked();
+    SettleAnimations();
+    QLabel* local = nullptr;
+    for (int i = 0; i < status->NetworkPicker->Count(); ++i)
+      if (auto* item = qobject_cast<QLabel*>(status->NetworkPicker->ItemAt(i)); item->text() == "local") local = item;
+    ASSERT_NE(local, nullptr) << "\"local\" is not in the network list";
+    ASSERT_NO_FATAL_FAILURE(Click(local));
+    // The status screen hands over to the start screen once the chain is ready.
+    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s)) << Asked();
+    SettleAnimations();
+  }
+  // Fills and sends the registration form shown; back to the accounts list.
+  void Register(const std::string& email) {
     auto* registration = Active<TAccountRegistrationForm>();
     ASSERT_NE(registration, nullptr) << Asked();
     // The key made at once, so that the case does not wait for the background one.
     Core().AccountsCore()->GeneratePoolPrivateKeySync();
-    registration->AccNameEdit->setText(QString::fromStdString(email));
-    registration->PasswordEdit->setText(kPassword);
-    registration->RepeatPasswordEdit->setText(kPassword);
-    registration->IAgreeBox->setChecked(true);
-    registration->CreateAccRectangle->Click();
+    ASSERT_NO_FATAL_FAILURE(Type(registration->AccNameEdit, email));
+    ASSERT_NO_FATAL_FAILURE(Type(registration->PasswordEdit, kPassword));
+    ASSERT_NO_FATAL_FAILURE(Type(registration->RepeatPasswordEdit, kPassword));
+    ASSERT_NO_FATAL_FAILURE(Tick(registration->IAgreeBox));
+    ASSERT_NO_FATAL_FAILURE(Click(registration->CreateAccRectangle));
     ASSERT_TRUE(RunUntil([&] { return Active<TAccountCongratulationForm>() != nullptr; }, 90s))
         << email << " was not registered: " << Asked();
-    Active<TAccountCongratulationForm>()->rctnglBackGrayButton->Click();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountCongratulationForm>()->rctnglBackGrayButton));
+    ASSERT_NE(Active<TAccountsForm>(), nullptr) << Asked();
   }
   // Logs in from the accounts list; the main menu.
   TNewMainMenuForm* LogIn(const std::string& email) {
@@ -83,25 +172,20 @@ class CoinTransfer : public TScreensOnNetworkTest {
         10s);
     EXPECT_NE(row, nullptr) << email << " is not listed";
     if (row == nullptr) return nullptr;
-    row->Click();
+    SettleAnimations();
+    Click(row);
     auto* logIn = Active<TAccountAuthorizationForm>();
     EXPECT_NE(logIn, nullptr) << Asked();
-    if (logIn == nullptr) return nullptr;
-    logIn->PasswordEdit->setText(kPassword);
-    logIn->EnterRectangle->Click();
+    if (logIn == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    Type(logIn->PasswordEdit, kPassword);
+    Click(logIn->EnterRectangle);
+    if (HasFatalFailure()) return nullptr;
     EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+    SettleAnimations();
     return Active<TNewMainMenuForm>();
   }
-  // A user's click on `control` in its shown window: a press and a release at
-  // its centre through the window, so that whatever lies on top takes it.
-  static void ClickThroughWindow(QWidget* control) {
-    QWidget* window = control->window();
-    ASSERT_TRUE(window->isVisible());
-    const QPoint point = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, point);
-  }
-  // The open password question (the administration entry's).
+  // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
@@ -124,40 +208,53 @@ class CoinTransfer : public TScreensOnNetworkTest {
     EXPECT_TRUE(form->grab().save(QString::fromStdString(path))) << path;
     std::cout << "picture: " << path << std::endl;
   }
+
+  std::string FCode;
 };
 
+// The walk of the README from the first start, every step a click (a hold for
+// the logo) at the control's place in the shown window.
 TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
-  const std::string networks = NetworksFolder();
-  const std::string code = PrintedCode(CreateLocalNetwork(networks));
-  ASSERT_FALSE(code.empty());
-  MoveLocalNetwork(networks, Loopback(29, 3));
-  Core().DoSwitchNetwork("local");
-  ASSERT_NO_FATAL_FAILURE(RegisterAccount("alice@example.com"));
-  ASSERT_NO_FATAL_FAILURE(RegisterAccount("bob@example.com"));
+  ASSERT_FALSE(FCode.empty());
+  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
+
+  // "Create a new account" on the start screen; the list then makes the second.
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
+  ASSERT_NO_FATAL_FAILURE(Register("bob@example.com"));
 
   TNewMainMenuForm* menu = LogIn("alice@example.com");
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(Core().GetAccountID(), 1);
 
   // The header logo held past 5 s asks for the administration code.
-  menu->HeadLogoImageMouseDown();
-  FClock.Advance(5.001);
-  menu->HeadLogoImageClick();
+  ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001));
   QInputDialog* question = OpenQuestion();
   ASSERT_NE(question, nullptr) << Asked();
-  question->setTextValue(QString::fromStdString(code));
-  question->accept();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+  const QPointer<QInputDialog> open = question;
+  auto* codeEdit = question->findChild<QLineEdit*>();
+  ASSERT_NE(codeEdit, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(codeEdit, FCode));
+  ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+      << "the question " << (open ? "stays open" : "closed") << "; active "
+      << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
+      << Asked();
   auto* admin = Active<TNetworkInitForm>();
-  ASSERT_NE(admin, nullptr) << Asked();
+  SettleAnimations();
   auto* createTokens = admin->findChild<QPushButton*>("Button1");
   ASSERT_NE(createTokens, nullptr);
   EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
-  createTokens->click();
+  ASSERT_NO_FATAL_FAILURE(Click(createTokens));
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
   const long double before = Core().GetBalance("QVX", false);
 
   // Back to the main menu, clicked on the bar; its QVX page opens the wallet.
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(admin->NavigationBar->BackButton));
+  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
   ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
@@ -170,25 +267,32 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
       },
       10s))
       << "no QVX page with the balance";
-  qvxPage->Click();
+  SettleAnimations();
+  // The row of pages swiped, a page at a time, until the QVX page is whole in view.
+  TSliderFrame* slider = menu->WalletsSlider;
+  for (int swipe = 0; swipe < std::ssize(slider->Pages()); ++swipe) {
+    const QRect place(qvxPage->mapTo(slider, QPoint(0, 0)), qvxPage->size());
+    if (slider->rect().contains(place)) break;
+    const int toward = place.center().x() > slider->width() / 2 ? -1 : 1;
+    ASSERT_NO_FATAL_FAILURE(DragThroughWindow(slider, toward * qvxPage->width()));
+  }
+  ASSERT_NO_FATAL_FAILURE(Click(qvxPage));
   auto* wallet = Active<TWalletForm>();
   ASSERT_NE(wallet, nullptr) << Asked();
   ASSERT_TRUE(RunUntil([&] { return wallet->FAmount == before; }, 10s)) << "the wallet's balance";
 
   // The send panel, its question, and the transfer.
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->TransferLayout));
+  ASSERT_NO_FATAL_FAILURE(Click(wallet->TransferLayout));
   ASSERT_TRUE(wallet->DrawerShown());
   SettleAnimations();
-  wallet->Transfer->EnterAddressEdit->setText("2");
-  wallet->Transfer->AmountEdit->setText("1.5");
+  ASSERT_NO_FATAL_FAILURE(Type(wallet->Transfer->EnterAddressEdit, "2"));
+  ASSERT_NO_FATAL_FAILURE(Type(wallet->Transfer->AmountEdit, "1.5"));
   EXPECT_EQ(wallet->Transfer->FAmountValue, 1.5L);
-  // Scrolled to, as a user does on a short window.
-  wallet->Transfer->VertScrollBox->ensureWidgetVisible(wallet->Transfer->TransferRectangle, 0, 0);
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->Transfer->TransferRectangle));
+  ASSERT_NO_FATAL_FAILURE(Click(wallet->Transfer->TransferRectangle));
   SettleAnimations();
   ASSERT_NE(wallet->FConfirmTransferFrame, nullptr);
   ASSERT_TRUE(wallet->FConfirmTransferFrame->ConfirmRectangle->isEnabled());
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->FConfirmTransferFrame->ConfirmRectangle));
+  ASSERT_NO_FATAL_FAILURE(Click(wallet->FConfirmTransferFrame->ConfirmRectangle));
   EXPECT_FALSE(wallet->DrawerShown());
 
   // The transfer in a block: the balance on chain and an "Out" row of 1.5.
@@ -206,16 +310,18 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   EXPECT_EQ(wallet->FAmount, before - 1.5L);
   KeepPicture(wallet, "sender-wallet");
 
-  // The second account sees the coins on its main menu.
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(wallet->NavigationBar->BackButton));
+  // Back to the main menu, Backspace logs out, "Log in" and the second
+  // account, which sees the coins on its main menu.
+  ASSERT_NO_FATAL_FAILURE(Click(wallet->NavigationBar->BackButton));
   ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
-  uint16_t key = TNewMainMenuForm::kBackspaceKey;
-  menu->FormKeyUp(key);
+  QTest::keyClick(menu, Qt::Key_Backspace);
   ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 10s)) << Asked();
-  Active<TStartForm>()->StartWorkRectangle->Click();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->StartWorkRectangle));
   menu = LogIn("bob@example.com");
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(Core().GetAccountID(), 2);
   TMainMenuWalletFrame* received = nullptr;

@@ -955,6 +955,20 @@ TEST_F(UIOperationsTest, FiveMinutesAwayLockTheScreenAboutATenthOfASecondAfterTh
   EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
 }
 
+// A window first activated after the log-in (a display without a window
+// manager activates it only when a dialog hands the focus back) has not been
+// away: it is not locked, however long the program has run.
+TEST_F(UIOperationsTest, AFirstActivationAfterTheLogInDoesNotLock) {
+  UI->ShowMenu();
+  Core->LoggedIn = true;
+  Clock.Advance(301);
+  Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
+  EXPECT_FALSE(UI->LockTimerEnabled());
+  QTest::qWait(150);
+  EXPECT_EQ(Core->CallCount("LockScreen"), 0u);
+  EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
+}
+
 TEST_F(UIOperationsTest, MessagesStillShowAndLogOutStillLeavesTheLock) {
   UI->ShowMenu();
   Core->Locked = true;

@@ -15,6 +15,7 @@
 #include "Lib.Utils.h"
 #include "UI.Application.h"
 #include "UI.Screens.h"
+#include "WindowClick.h"
 
 class TAccountsUICore : public TRecordingUICore {
  public:
@@ -95,12 +96,9 @@ class AccountFormsTest : public FramesTest {
     EXPECT_NE(form, nullptr);
     return form;
   }
-  // A click as the user makes it: through the application, whose exception
-  // handler notes a refusal.
-  static void Tap(QWidget* control) {
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-    QCoreApplication::processEvents();
-  }
+  // A click as the user makes it: at the control's place in the shown
+  // window, through the application, whose exception handler notes a refusal.
+  static void Tap(QWidget* control) { ClickThroughWindow(control); }
   static void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
     edit->insert(text);

@@ -9,6 +9,7 @@
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "WindowClick.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRow
 TEST_F(StartFormTest, WithANetworkTheEntryButtonsCallTheCore) {
   Form->SetNetwork("mainnet");
   EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " mainnet");
-  Form->StartWorkRectangle->Click();
-  Form->Rectangle2->Click();
+  ClickThroughWindow(Form->StartWorkRectangle);
+  ClickThroughWindow(Form->Rectangle2);
   EXPECT_EQ(Core->CallCount("ShowSelectAccount"), 1u);
   EXPECT_EQ(Core->CallCount("ShowRegistration"), 1u);
   EXPECT_TRUE(Form->Picker->isHidden());

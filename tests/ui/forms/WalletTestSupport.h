@@ -17,6 +17,7 @@
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.Format.h"
+#include "WindowClick.h"
 
 class TWalletCore : public TAppCoreDouble {
  public:
@@ -95,10 +96,8 @@ class WalletScreensTest : public FramesTest {
     UI->TUICore::ShowWallet(symbol);
     return dynamic_cast<TWalletForm*>(UI->ScreenForm(TScreenSlot::Wallet));
   }
-  // A left click at the middle of `control` (or at `point` of it).
-  static void Tap(QWidget* control) {
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-  }
+  // A left click at the middle of `control`, at its place in the shown window.
+  static void Tap(QWidget* control) { ClickThroughWindow(control); }
 
   std::shared_ptr<TWalletCore> Core = std::make_shared<TWalletCore>();
   std::unique_ptr<TWalletUICore> UI;

@@ -1,0 +1,60 @@
+#pragma once
+// A user's click on a control of a shown window: the control scrolled into
+// view as a user scrolls, then a press and a release at its place sent to the
+// window, so that whatever lies on top there takes them. A control covered by
+// another one, hidden or out of the window fails the case.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <optional>
+
+// Scrolls every scroll area that holds `control` until it shows.
+inline void ScrollIntoView(QWidget* control) {
+  for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(control, 0, 0);
+}
+
+// The place of `at` (a point of `control`) in its shown window, the control
+// scrolled into view; fails when another control takes the press there.
+inline void PlaceInWindow(QWidget* control, QPoint at, QPoint& point) {
+  ASSERT_NE(control, nullptr);
+  ScrollIntoView(control);
+  QWidget* window = control->window();
+  ASSERT_TRUE(window->isVisible()) << "the window is not shown";
+  ASSERT_TRUE(control->isVisible()) << control->metaObject()->className() << " is hidden";
+  point = window->mapFromGlobal(control->mapToGlobal(at));
+  ASSERT_TRUE(window->rect().contains(point)) << control->metaObject()->className() << " lies outside the window";
+  QWidget* hit = window->childAt(point);
+  // The receiver of the press: the control, a part of it, or a holder that
+  // takes its pointer input (a slider); never a control beside or over it.
+  ASSERT_TRUE(hit != nullptr && (hit == control || control->isAncestorOf(hit) || hit->isAncestorOf(control)))
+      << control->metaObject()->className() << " \"" << control->objectName().toStdString()
+      << "\" is covered by " << (hit != nullptr ? hit->metaObject()->className() : "nothing") << " \""
+      << (hit != nullptr ? hit->objectName().toStdString() : "") << "\"";
+}
+
+// A press and a release at `at` of `control` (its centre by default) through
+// its window; the events they cause are handled before it returns.
+inline void ClickThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+  QPoint point;
+  ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, at.value_or(control->rect().center()), point));
+  QWindow* window = control->window()->windowHandle();
+  QTest::mousePress(window, Qt::LeftButton, {}, point);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+  QCoreApplication::processEvents();
+}
+
+// The middle of a check box's square, where a user ticks it.
+inline QPoint CheckBoxSquare(QCheckBox* box) {
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
