@@ -6,6 +6,7 @@
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.FaceID.h"
+#include "Form.Install.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
@@ -30,4 +31,5 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterInstallScreen();
 }
