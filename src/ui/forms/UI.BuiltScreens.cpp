@@ -12,6 +12,7 @@
 #include "Form.NewMainMenu.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.Transaction.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
@@ -32,4 +33,5 @@ void RegisterBuiltScreens() {
   RegisterWalletsScreen();
   RegisterWalletScreen();
   RegisterInstallScreen();
+  RegisterTransactionScreen();
 }
