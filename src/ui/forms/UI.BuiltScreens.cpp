@@ -6,11 +6,13 @@
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.FaceID.h"
+#include "Form.Install.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.Transaction.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
@@ -30,4 +32,6 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterInstallScreen();
+  RegisterTransactionScreen();
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+#include "Form.Install.h"
+#include "Form.Transaction.h"
 #include "Form.Wallet.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -190,6 +192,30 @@ TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
   QCoreApplication::processEvents();
   QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
   Check(form, "TWalletForm-send");
+}
+
+TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::Install, 0, false));
+  UI->ActivateScreen(TScreenSlot::Install, false);
+  auto* form = dynamic_cast<TInstallForm*>(UI->ScreenForm(TScreenSlot::Install));
+  ASSERT_NE(form, nullptr);
+  form->show();
+  for (int step : {581, 584, 585, 105}) form->DoInstallAction(GetUIText(step), 0);
+  form->DoInstallAction(GetUIText(582) + " \"/home/somebody/.local/opt/a-rather-long-folder-name/zlnode\"",
+                        1);
+  for (int page : {1, 2}) {
+    form->TabControl->setCurrentIndex(page);
+    Check(form, "TInstallForm-" + std::to_string(page));
+  }
+}
+
+TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
+  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX", "31.12.2024 23:59:59",
+                                      "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
+  TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
+  ASSERT_NE(form, nullptr);
+  form->show();
+  Check(form, "TTransactionForm-filled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
