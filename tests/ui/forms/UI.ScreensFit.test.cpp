@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Form.ImportQVX3.h"
 #include "Form.Wallet.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
@@ -200,6 +201,17 @@ TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
   QCoreApplication::processEvents();
   QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
   Check(form, "TWalletForm-send");
+}
+
+// The balances at their widest: long amounts, no rate (its text three times).
+TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::ImportQVX3, 0, false));
+  UI->ActivateScreen(TScreenSlot::ImportQVX3, false);
+  auto* form = dynamic_cast<TImportQVX3Form*>(UI->ScreenForm(TScreenSlot::ImportQVX3));
+  ASSERT_NE(form, nullptr);
+  form->SetBalances({123456789.12345678L, 98765432.87654321L, 222222222});
+  form->show();
+  Check(form, "TImportQVX3Form-balances");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
