@@ -359,6 +359,9 @@ void TUICore::WaitCancel() {
   Fwd<IStorageUploadForm>([](IStorageUploadForm& s) { s.ShowWait(false); });
   Fwd<IStorageFileForm>([](IStorageFileForm& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
+  Fwd<IImportQVX2Form>([](IImportQVX2Form& s) { s.ShowWait(false); });
+  Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });
+  Fwd<IImportQVX4Form>([](IImportQVX4Form& s) { s.ShowWait(false); });
 }
 
 // Contracts, payments and games.

@@ -391,13 +391,13 @@ class INetworkInitForm : public TScreenIntf<TScreenSlot::NetworkInit> {};
 
 // The native-coin import wizard.
 class IImportQVXForm : public TScreenIntf<TScreenSlot::ImportQVX, -1> {};
-class IImportQVX2Form : public TScreenIntf<TScreenSlot::ImportQVX2> {};
-class IImportQVX2faForm : public TScreenIntf<TScreenSlot::ImportQVX2fa, -1> {};
+class IImportQVX2Form : public TScreenIntf<TScreenSlot::ImportQVX2>, public IScreenWait {};
+class IImportQVX2faForm : public TScreenIntf<TScreenSlot::ImportQVX2fa, -1>, public IScreenWait {};
 class IImportQVX3Form : public TScreenIntf<TScreenSlot::ImportQVX3, -1> {
  public:
   virtual void SetBalances(const TImportTokenBalance& balances) = 0;
 };
-class IImportQVX4Form : public TScreenIntf<TScreenSlot::ImportQVX4, -1> {};
+class IImportQVX4Form : public TScreenIntf<TScreenSlot::ImportQVX4, -1>, public IScreenWait {};
 class IImportQVX5Form : public TScreenIntf<TScreenSlot::ImportQVX5, -1> {};
 
 // Tokens.

@@ -484,10 +484,12 @@ class TStubImportQVXForm : public TStubForm, public IImportQVXForm {
 class TStubImportQVX2Form : public TStubForm, public IImportQVX2Form {
  public:
   explicit TStubImportQVX2Form(TStubJournal& journal) : TStubForm(journal, "ImportQVX2Form") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX2faForm : public TStubForm, public IImportQVX2faForm {
  public:
   explicit TStubImportQVX2faForm(TStubJournal& journal) : TStubForm(journal, "ImportQVX2faForm") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX3Form : public TStubForm, public IImportQVX3Form {
  public:
@@ -497,6 +499,7 @@ class TStubImportQVX3Form : public TStubForm, public IImportQVX3Form {
 class TStubImportQVX4Form : public TStubForm, public IImportQVX4Form {
  public:
   explicit TStubImportQVX4Form(TStubJournal& journal) : TStubForm(journal, "ImportQVX4Form") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX5Form : public TStubForm, public IImportQVX5Form {
  public:

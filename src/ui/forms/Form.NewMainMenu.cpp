@@ -224,7 +224,9 @@ TNewMainMenuForm::TNewMainMenuForm() {
   Ani = std::make_unique<TTouchAnimation>();
   AppCore().UpdatePayments();
   TabControl->setCurrentWidget(TabItem2);
-  for (TTile* tile : {FirstLayout, PaymentLayout, FifthLayout, ThirdLayout}) dAppsSlider->AddControl(tile);
+  // The import tile is a page too: nothing else leads to the import wizard.
+  for (TTile* tile : {FirstLayout, PaymentLayout, FifthLayout, ThirdLayout, FourthLayout})
+    dAppsSlider->AddControl(tile);
   MydAppsLayout->hide();
   NavigationFrame->SetActiveTab(0);
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };

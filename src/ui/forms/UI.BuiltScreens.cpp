@@ -7,6 +7,12 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.FaceID.h"
 #include "Form.Install.h"
+#include "Form.ImportQVX.h"
+#include "Form.ImportQVX2.h"
+#include "Form.ImportQVX2fa.h"
+#include "Form.ImportQVX3.h"
+#include "Form.ImportQVX4.h"
+#include "Form.ImportQVX5.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
@@ -34,4 +40,10 @@ void RegisterBuiltScreens() {
   RegisterWalletScreen();
   RegisterInstallScreen();
   RegisterTransactionScreen();
+  RegisterImportQVXScreen();
+  RegisterImportQVX2Screen();
+  RegisterImportQVX2faScreen();
+  RegisterImportQVX3Screen();
+  RegisterImportQVX4Screen();
+  RegisterImportQVX5Screen();
 }

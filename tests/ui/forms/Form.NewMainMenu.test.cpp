@@ -69,7 +69,8 @@ TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
   EXPECT_EQ(asked, (TCalls{"GetStakingSymbol", "UpdateStaking", "UpdatePayments", "UpdateWallets"}));
   EXPECT_EQ(Form->StakingStateFrame->FSymbol, "QVX");
   EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
-  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout};
+  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout,
+                                    Form->FourthLayout};
   EXPECT_EQ(Form->dAppsSlider->Pages(), tiles);
   EXPECT_TRUE(Form->MydAppsLayout->isHidden());
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
+#include <algorithm>
 #include <cxxabi.h>
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,9 @@
 
 #include "Form.Install.h"
 #include "Form.Transaction.h"
+#include "Form.ImportQVX3.h"
 #include "Form.Wallet.h"
+#include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
 #include "UI.ImagePanel.h"
@@ -49,14 +52,22 @@ bool IsScrollViewport(const QWidget* widget) {
 
 // Where `widget` shows beyond one of its containers (its window included),
 // which cuts it: the container's name, or "" when it lies inside them all. A
-// scroll box's viewport bounds it across only; downwards it scrolls.
+// scroll box's viewport bounds it across only; downwards it scrolls. A
+// slider bounds its pages downwards only; across they are swiped into view.
 std::string OutsideOf(const QWidget* widget, const QWidget* form) {
-  const QRect rect = RectIn(widget, form);
+  QRect rect = RectIn(widget, form);
   for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
     const QRect bounds = RectIn(w, form).adjusted(-1, -1, 1, 1);
     if (IsScrollViewport(w)) {
       if (rect.left() < bounds.left() || rect.right() > bounds.right()) return "the scroll box";
       return "";
+    }
+    if (dynamic_cast<const TSliderFrame*>(w) != nullptr) {
+      if (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()) return "the slider";
+      // Further out only the slider's own place counts across.
+      rect.setLeft(std::max(rect.left(), bounds.left() + 1));
+      rect.setRight(std::min(rect.right(), bounds.right() - 1));
+      continue;
     }
     if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
   }
@@ -216,6 +227,17 @@ TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
   ASSERT_NE(form, nullptr);
   form->show();
   Check(form, "TTransactionForm-filled");
+}
+
+// The balances at their widest: long amounts, no rate (its text three times).
+TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::ImportQVX3, 0, false));
+  UI->ActivateScreen(TScreenSlot::ImportQVX3, false);
+  auto* form = dynamic_cast<TImportQVX3Form*>(UI->ScreenForm(TScreenSlot::ImportQVX3));
+  ASSERT_NE(form, nullptr);
+  form->SetBalances({123456789.12345678L, 98765432.87654321L, 222222222});
+  form->show();
+  Check(form, "TImportQVX3Form-balances");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
