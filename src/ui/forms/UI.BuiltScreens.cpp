@@ -9,6 +9,7 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
@@ -30,4 +31,5 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterQuickAccessScreen();
 }
