@@ -47,14 +47,8 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->ActionButton->hide();
+  NavigationBar = AddCaptionBar(column, "Quick Access");
   NavigationBar->BackButton->Text->setText(UIText(282));
-  NavigationBar->Caption->setText("Quick Access");
-  NavigationBar->Caption->show();
-  column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);

@@ -9,6 +9,7 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
@@ -32,4 +33,5 @@ void RegisterBuiltScreens() {
   RegisterWalletsScreen();
   RegisterWalletScreen();
   RegisterQuickAccessScreen();
+  RegisterProductsScreen();
 }
