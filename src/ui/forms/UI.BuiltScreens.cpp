@@ -9,6 +9,7 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.NodeUpdate.h"
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
@@ -34,4 +35,5 @@ void RegisterBuiltScreens() {
   RegisterWalletScreen();
   RegisterQuickAccessScreen();
   RegisterProductsScreen();
+  RegisterNodeUpdateScreen();
 }
