@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kCardPadding = 20;
-constexpr int kClosedCardHeight = 120;
-constexpr int kButtonHeight = 50;
-constexpr int kEmblemSize = 48;
-constexpr uint32_t kBadgeColor = 0xFF778899;  // light slate grey
-constexpr uint32_t kCardColor = kWhite;
+constexpr int kUpdateCardPadding = 20;
+constexpr int kClosedUpdateCardHeight = 120;
+constexpr int kUpdateButtonHeight = 50;
+constexpr int kVersionEmblemSize = 48;
+constexpr uint32_t kVersionBadgeColor = 0xFF778899;  // light slate grey
+constexpr uint32_t kUpdateCardColor = kWhite;
 
-QLabel* AddCardLabel(QWidget* card, qreal size, uint32_t color) {
+QLabel* AddUpdateCardLabel(QWidget* card, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(card, {}, size, color);
   label->setWordWrap(true);
   return label;
@@ -33,11 +33,11 @@ QLabel* AddCardLabel(QWidget* card, qreal size, uint32_t color) {
 
 // Stacks the labels from `top` down the card, each as tall as its text at
 // the card's width less the padding; the bottom of the last.
-int StackLabels(QWidget* card, std::initializer_list<QLabel*> labels, int top, int gap) {
-  const int width = std::max(0, card->width() - 2 * kCardPadding);
+int StackUpdateCardLabels(QWidget* card, std::initializer_list<QLabel*> labels, int top, int gap) {
+  const int width = std::max(0, card->width() - 2 * kUpdateCardPadding);
   for (QLabel* label : labels) {
     const int height = label->text().isEmpty() ? 0 : label->heightForWidth(width);
-    label->setGeometry(kCardPadding, top, width, height);
+    label->setGeometry(kUpdateCardPadding, top, width, height);
     top += height + gap;
   }
   return top - gap;
@@ -63,15 +63,15 @@ TNodeUpdateForm::TNodeUpdateForm() {
   column->addWidget(VertScrollBox, 1);
 
   Rectangle3 = new TRectangle(content);
-  Rectangle3->FillColor = kCardColor;
+  Rectangle3->FillColor = kUpdateCardColor;
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
-  TitleLabel = AddCardLabel(Rectangle3, 20, kHeadline);
+  TitleLabel = AddUpdateCardLabel(Rectangle3, 20, kHeadline);
   TitleLabel->setText(UIText(297));
-  Label3 = AddCardLabel(Rectangle3, 18, kSecondary);
+  Label3 = AddUpdateCardLabel(Rectangle3, 18, kSecondary);
   Image2 = new TImagePanel(Rectangle3, "logo_zentalor");
-  Image2->resize(kEmblemSize, kEmblemSize);
+  Image2->resize(kVersionEmblemSize, kVersionEmblemSize);
   Rectangle4 = new TRectangle(Image2->parentWidget());
-  Rectangle4->FillColor = kBadgeColor;
+  Rectangle4->FillColor = kVersionBadgeColor;
   Rectangle4->XRadius = Rectangle4->YRadius = 6;
   Text2 = MakeLabel(Rectangle4, {}, 10, kWhite);
   Text2->setAlignment(Qt::AlignCenter);
@@ -79,16 +79,16 @@ TNodeUpdateForm::TNodeUpdateForm() {
   // The available card fades in with the frame that holds it.
   FAvailableFade = new TFadeWidget(content);
   Rectangle1 = new TRectangle(FAvailableFade);
-  Rectangle1->FillColor = kCardColor;
+  Rectangle1->FillColor = kUpdateCardColor;
   Rectangle1->XRadius = Rectangle1->YRadius = kCardRadius;
-  Label4 = AddCardLabel(Rectangle1, 20, kHeadline);
+  Label4 = AddUpdateCardLabel(Rectangle1, 20, kHeadline);
   Label4->setText(UIText(310));
-  Label5 = AddCardLabel(Rectangle1, 18, kHeadline);
-  Label6 = AddCardLabel(Rectangle1, 14, kSecondary);
-  Label1 = AddCardLabel(Rectangle1, kBodyTextSize, kHeadline);
+  Label5 = AddUpdateCardLabel(Rectangle1, 18, kHeadline);
+  Label6 = AddUpdateCardLabel(Rectangle1, 14, kSecondary);
+  Label1 = AddUpdateCardLabel(Rectangle1, kBodyTextSize, kHeadline);
   Rectangle1->installEventFilter(this);
   // The card is closed and see-through until a version is announced.
-  Rectangle1->setFixedHeight(kClosedCardHeight);
+  Rectangle1->setFixedHeight(kClosedUpdateCardHeight);
   FAvailableFade->SetOpacity(0);
 
   Rectangle2 = new TClickRectangle(content);
@@ -102,7 +102,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   SetTextWeightMediumAll({TitleLabel, Label4, Text1});
 
   FloatAnimation1.Duration = 0.2;
-  FloatAnimation1.StartValue = kClosedCardHeight;
+  FloatAnimation1.StartValue = kClosedUpdateCardHeight;
   FloatAnimation1.Setter = [this](double height) {
     Rectangle1->setFixedHeight(static_cast<int>(std::lround(height)));
   };
@@ -154,27 +154,27 @@ void TNodeUpdateForm::Realign() {
   const int cardWidth = std::max(0, width - 2 * kScreenMargin);
   // The current version: title, the version beside the emblem with its badge.
   Rectangle3->setGeometry(kScreenMargin, kScreenMargin, cardWidth, Rectangle3->height());
-  const int titleBottom = StackLabels(Rectangle3, {TitleLabel}, kCardPadding, 0);
-  Image2->move(kCardPadding, titleBottom + 12);
+  const int titleBottom = StackUpdateCardLabels(Rectangle3, {TitleLabel}, kUpdateCardPadding, 0);
+  Image2->move(kUpdateCardPadding, titleBottom + 12);
   const int badgeWidth = Text2->sizeHint().width() + 8;
-  Rectangle4->setGeometry(Image2->x() + kEmblemSize - badgeWidth / 2, Image2->y() + kEmblemSize - 10, badgeWidth,
+  Rectangle4->setGeometry(Image2->x() + kVersionEmblemSize - badgeWidth / 2, Image2->y() + kVersionEmblemSize - 10, badgeWidth,
                           16);
   Text2->setGeometry(Rectangle4->rect());
-  const int versionLeft = kCardPadding + kEmblemSize + 24;
-  Label3->setGeometry(versionLeft, Image2->y(), std::max(0, cardWidth - versionLeft - kCardPadding),
-                      kEmblemSize);
-  Rectangle3->setFixedHeight(Image2->y() + kEmblemSize + 6 + kCardPadding);
+  const int versionLeft = kUpdateCardPadding + kVersionEmblemSize + 24;
+  Label3->setGeometry(versionLeft, Image2->y(), std::max(0, cardWidth - versionLeft - kUpdateCardPadding),
+                      kVersionEmblemSize);
+  Rectangle3->setFixedHeight(Image2->y() + kVersionEmblemSize + 6 + kUpdateCardPadding);
   Rectangle3->setGeometry(kScreenMargin, kScreenMargin, cardWidth, Rectangle3->height());
 
   // The available version: as tall as the animation has it.
   FAvailableFade->setGeometry(kScreenMargin, Rectangle3->geometry().bottom() + 1 + kScreenMargin, cardWidth,
                               Rectangle1->height());
   Rectangle1->setGeometry(FAvailableFade->rect());
-  StackLabels(Rectangle1, {Label4, Label5, Label6, Label1}, kCardPadding, 6);
+  StackUpdateCardLabels(Rectangle1, {Label4, Label5, Label6, Label1}, kUpdateCardPadding, 6);
 
   // The button rests 30 below the card; it starts 60 above that.
   const int cardBottom = FAvailableFade->geometry().bottom() + 1;
-  Rectangle2->setGeometry(kScreenMargin, cardBottom + FButtonMargin, cardWidth, kButtonHeight);
+  Rectangle2->setGeometry(kScreenMargin, cardBottom + FButtonMargin, cardWidth, kUpdateButtonHeight);
   Text1->setGeometry(Rectangle2->rect());
   Rectangle2->raise();
   content->resize(width, std::max(Rectangle2->geometry().bottom() + 1, cardBottom) + kScreenMargin);

@@ -1,5 +1,6 @@
 #include "UI.BuiltScreens.h"
 
+#include "Form.AccountAddress.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
@@ -14,6 +15,8 @@
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.Terminated.h"
+#include "Form.ViewJSON.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
@@ -36,4 +39,7 @@ void RegisterBuiltScreens() {
   RegisterQuickAccessScreen();
   RegisterProductsScreen();
   RegisterNodeUpdateScreen();
+  RegisterViewJSONScreen();
+  RegisterAccountAddressScreen();
+  RegisterTerminatedScreen();
 }
