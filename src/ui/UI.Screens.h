@@ -107,6 +107,7 @@ enum class TScreenSlot : int {
   DEXTrends,
   StakingList,
   StakingCreate,
+  Terminated,
   Count
 };
 
@@ -216,6 +217,8 @@ class IViewJSONForm : public TScreenIntf<TScreenSlot::ViewJSON> {
   virtual void ShowJSON(const nlohmann::json& json) = 0;
 };
 class IWelcomeNew : public TScreenIntf<TScreenSlot::WelcomeNew> {};
+// The notice that the application has ended; nothing shows it.
+class ITerminatedForm : public TScreenIntf<TScreenSlot::Terminated> {};
 
 // Accounts.
 class IAccountRegistrationForm : public TScreenIntf<TScreenSlot::AccountRegistration, -1>,

@@ -57,6 +57,17 @@ TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, 
   return box;
 }
 
+TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption) {
+  auto* bar = new TNavigationTextBarFrame;
+  bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  bar->LogoPanel->hide();
+  bar->ActionButton->hide();
+  bar->Caption->setText(caption);
+  bar->Caption->show();
+  column->addWidget(bar);
+  return bar;
+}
+
 void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
   if (ResourcesForm == nullptr) return;
   const auto found = ResourcesForm->AppStyle.find(styleName);

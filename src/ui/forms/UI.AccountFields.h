@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Frame.Arc.h"
+#include "Frame.NavigationTextBar.h"
 #include "Frame.UpdateVersion.h"
 #include "UI.ValueAnimation.h"
 
@@ -25,6 +26,10 @@ TClickRectangle* MakeTextButton(const QString& caption, uint32_t fill, uint32_t 
 // A vertical scroll box without frame whose content is a column with these
 // margins, returned in `rows`.
 TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom);
+
+// A text bar with `caption` in its middle and its logo and action button
+// hidden, added to `column`.
+TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption);
 
 // The longest password the fields take.
 inline constexpr int kMaxPasswordLength = 32;

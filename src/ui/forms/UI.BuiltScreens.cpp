@@ -1,24 +1,30 @@
 #include "UI.BuiltScreens.h"
 
+#include "Form.AccountAddress.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.FaceID.h"
-#include "Form.Install.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
 #include "Form.ImportQVX2fa.h"
 #include "Form.ImportQVX3.h"
 #include "Form.ImportQVX4.h"
 #include "Form.ImportQVX5.h"
+#include "Form.Install.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.NodeUpdate.h"
+#include "Form.Products.h"
+#include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.Terminated.h"
 #include "Form.Transaction.h"
+#include "Form.ViewJSON.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
@@ -46,4 +52,10 @@ void RegisterBuiltScreens() {
   RegisterImportQVX3Screen();
   RegisterImportQVX4Screen();
   RegisterImportQVX5Screen();
+  RegisterQuickAccessScreen();
+  RegisterProductsScreen();
+  RegisterNodeUpdateScreen();
+  RegisterViewJSONScreen();
+  RegisterAccountAddressScreen();
+  RegisterTerminatedScreen();
 }
