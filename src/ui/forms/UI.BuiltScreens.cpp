@@ -9,11 +9,14 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.PaymentPaid.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZPayments.h"
+#include "Form.ZTransactions.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -30,4 +33,7 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterZPaymentsScreen();
+  RegisterZTransactionsScreen();
+  RegisterPaymentPaidScreen();
 }
