@@ -44,6 +44,7 @@ enum class TScreenSlot : int {
   CoinWallet,
   WalletsWidget,
   WalletSettings,
+  NewMerchant,
   WalletsWithDrawList,
   WalletsFullDeposit,
   TwoFAuth,
@@ -314,6 +315,7 @@ class IScreenSymbolAmount {
 };
 class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget>, public IScreenWalletAmount {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
+class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
 class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList>,
                                  public IScreenWalletAmount {};
 class IWalletsFullDepositForm : public TScreenIntf<TScreenSlot::WalletsFullDeposit> {};

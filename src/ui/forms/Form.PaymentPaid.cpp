@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr uint32_t kAmountColor = 0xFF212F41;
-constexpr int kButtonHeight = 33;
-constexpr int kRowHeight = 33;
-constexpr int kLogoSide = 50;
+constexpr uint32_t kReceiptAmountColor = 0xFF212F41;
+constexpr int kReceiptButtonHeight = 33;
+constexpr int kReceiptRowHeight = 33;
+constexpr int kReceiptLogoSide = 50;
 
 QLabel* WrappedLabel(qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, {}, size, color);
@@ -32,7 +32,7 @@ TClickRectangle* SmallButton(QLabel*& caption) {
   auto* button = new TClickRectangle;
   button->FillColor = kAccent;
   button->XRadius = button->YRadius = kButtonRadius;
-  button->setFixedHeight(kButtonHeight);
+  button->setFixedHeight(kReceiptButtonHeight);
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(10, 0, 10, 0);
   caption = MakeLabel(nullptr, {}, 16, kWhite);
@@ -74,7 +74,7 @@ TFormPaymentPaid::TFormPaymentPaid() {
   forPay->setContentsMargins(0, 10, 0, 10);
   forPay->setSpacing(12);
   ContractImage = new TImagePanel;
-  ContractImage->setFixedSize(kLogoSide, kLogoSide);
+  ContractImage->setFixedSize(kReceiptLogoSide, kReceiptLogoSide);
   forPay->addWidget(ContractImage, 0, Qt::AlignTop);
   auto* forPayContent = new QVBoxLayout;
   forPayContent->setSpacing(4);
@@ -92,7 +92,7 @@ TFormPaymentPaid::TFormPaymentPaid() {
   contract->setContentsMargins(0, 0, 0, 0);
   contract->setSpacing(10);
   PayRectangleLayout = new QWidget;
-  PayRectangleLayout->setMinimumHeight(kRowHeight);
+  PayRectangleLayout->setMinimumHeight(kReceiptRowHeight);
   auto* status = new QHBoxLayout(PayRectangleLayout);
   status->setContentsMargins(0, 0, 0, 0);
   lblStatus = WrappedLabel(16, kStatusColor);
@@ -102,7 +102,7 @@ TFormPaymentPaid::TFormPaymentPaid() {
   status->addWidget(Label2);
   contract->addWidget(PayRectangleLayout);
   Layout1 = new QWidget;
-  Layout1->setFixedHeight(kRowHeight);
+  Layout1->setFixedHeight(kReceiptRowHeight);
   auto* buttons = new QHBoxLayout(Layout1);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(10);
@@ -120,7 +120,7 @@ TFormPaymentPaid::TFormPaymentPaid() {
   contract->addWidget(line);
   lblAmount = WrappedLabel(18, kSecondary);
   contract->addWidget(lblAmount);
-  lblAmountValue = WrappedLabel(24, kAmountColor);
+  lblAmountValue = WrappedLabel(24, kReceiptAmountColor);
   contract->addWidget(lblAmountValue);
   rctnglBackGotToExplorer = new TClickRectangle;
   rctnglBackGotToExplorer->hide();

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kLogoHeight = 200;
-constexpr int kLogoTop = 40;
+constexpr int kPayLogoHeight = 200;
+constexpr int kPayLogoTop = 40;
 
 QLabel* CentredLabel(QBoxLayout* column, int textNumber, qreal size) {
   QLabel* label = AddTextLabel(column, textNumber, size, kWhite);
@@ -32,7 +32,7 @@ TZPaymentsForm::TZPaymentsForm() {
   column->setSpacing(0);
 
   QVBoxLayout* rows = nullptr;
-  MainRectangle = MakeVertScrollBox(rows, kScreenMargin, kLogoTop, kScreenMargin, kScreenMargin);
+  MainRectangle = MakeVertScrollBox(rows, kScreenMargin, kPayLogoTop, kScreenMargin, kScreenMargin);
   MainRectangle->viewport()->setAutoFillBackground(false);
   MainRectangle->widget()->setAutoFillBackground(false);
   MainRectangle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -42,7 +42,7 @@ TZPaymentsForm::TZPaymentsForm() {
   ZPLogoPath = new TPath;
   ZPLogoPath->Data = KitIcon("pay");
   ZPLogoPath->FillColor = kWhite;
-  ZPLogoPath->setFixedHeight(kLogoHeight);
+  ZPLogoPath->setFixedHeight(kPayLogoHeight);
   rows->addWidget(ZPLogoPath);
   // The texts sit in the middle of the room under the logo.
   rows->addStretch(1);

@@ -7,13 +7,16 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.FaceID.h"
 #include "Form.LockScreen.h"
+#include "Form.NewMerchant.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.PaymentPaid.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
+#include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
+#include "Form.WalletsWidget.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
@@ -36,4 +39,7 @@ void RegisterBuiltScreens() {
   RegisterZPaymentsScreen();
   RegisterZTransactionsScreen();
   RegisterPaymentPaidScreen();
+  RegisterWalletsWidgetScreen();
+  RegisterWalletSettingsScreen();
+  RegisterNewMerchantScreen();
 }
