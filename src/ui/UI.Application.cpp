@@ -191,12 +191,18 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     QWidget* target = form->ObjectAtPoint(global);
     if (auto* box = dynamic_cast<TScrollBox*>(target); box != nullptr && target != widget) {
       box->DivertedPress(global);
+      FDivertedFrom = widget;
       return true;
     }
+    FDivertedFrom = nullptr;
     form->SetCapturedControl(widget);
   }
   if (left && !synthetic) {
     if (TScrollBox* box = EnclosingScrollBox(widget)) box->TrackPointer(type, global);
+  }
+  if (left && widget == FDivertedFrom) {
+    if (type == QEvent::MouseButtonRelease) FDivertedFrom = nullptr;
+    return true;
   }
   const bool result = QApplication::notify(receiver, event);
   if (type == QEvent::MouseButtonRelease && form != nullptr && form->CapturedControl() == widget) {

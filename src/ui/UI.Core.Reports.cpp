@@ -358,6 +358,8 @@ void TUICore::WaitCancel() {
   Fwd<ICoinWalletForm>([](ICoinWalletForm& s) { s.ShowWait(false); });
   Fwd<IStorageUploadForm>([](IStorageUploadForm& s) { s.ShowWait(false); });
   Fwd<IStorageFileForm>([](IStorageFileForm& s) { s.ShowWait(false); });
+  Fwd<IFormZTransactions>([](IFormZTransactions& s) { s.ShowWait(false); });
+  Fwd<IFormPaymentPaid>([](IFormPaymentPaid& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
   Fwd<IImportQVX2Form>([](IImportQVX2Form& s) { s.ShowWait(false); });
   Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });

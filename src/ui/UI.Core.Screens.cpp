@@ -344,7 +344,7 @@ void TUICore::ShowWalletsWidget() { ShowScreen<IWalletsWidgetForm>(); }
 void TUICore::ShowWalletSettings() { ShowScreen<IWalletSettingsForm>(); }
 void TUICore::ShowStorageFolder() {}
 void TUICore::ShowFolderSelection() {}
-void TUICore::ShowMerchant() {}
+void TUICore::ShowMerchant() { ShowScreen<INewMerchantForm>(); }
 void TUICore::ShowWalletsWithDrawList() { ShowScreen<IWalletsWithDrawListForm>(); }
 void TUICore::ShowWalletsDeposit() { ShowScreen<IWalletsFullDepositForm>(); }
 void TUICore::ShowTwoFA() { ShowScreen<ITwoFAuthForm>(); }

@@ -44,6 +44,7 @@ enum class TScreenSlot : int {
   CoinWallet,
   WalletsWidget,
   WalletSettings,
+  NewMerchant,
   WalletsWithDrawList,
   WalletsFullDeposit,
   TwoFAuth,
@@ -317,6 +318,7 @@ class IScreenSymbolAmount {
 };
 class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget>, public IScreenWalletAmount {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
+class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
 class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList>,
                                  public IScreenWalletAmount {};
 class IWalletsFullDepositForm : public TScreenIntf<TScreenSlot::WalletsFullDeposit> {};
@@ -527,13 +529,13 @@ class IProducts : public TScreenIntf<TScreenSlot::Products> {
   virtual void SetNetwork(const std::string& networkName) = 0;
 };
 class IZPaymentsForm : public TScreenIntf<TScreenSlot::ZPayments, -1> {};
-class IFormZTransactions : public TScreenIntf<TScreenSlot::FormZTransactions> {
+class IFormZTransactions : public TScreenIntf<TScreenSlot::FormZTransactions>, public IScreenWait {
  public:
   virtual void ShowPaymentWait(const TPayment& payment) = 0;
   virtual void PaymentUpdate(const TPayment& payment) = 0;
   virtual void CreateTransactionsItems(const TPayments& payments) = 0;
 };
-class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid> {
+class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid>, public IScreenWait {
  public:
   virtual void setInfo(const TPayment& payment) = 0;
   virtual void ShowPaymentWait() = 0;

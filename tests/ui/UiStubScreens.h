@@ -689,6 +689,7 @@ class TStubFormZTransactions : public TStubForm, public IFormZTransactions {
   void CreateTransactionsItems(const TPayments& payments) override {
     Record("CreateTransactionsItems", payments);
   }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
  public:
@@ -696,6 +697,7 @@ class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
   void setInfo(const TPayment& payment) override { Record("setInfo", payment); }
   void ShowPaymentWait() override { Record("ShowPaymentWait"); }
   int64_t PaymentID() const override { return ShownPaymentID; }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubGameCoinForm : public TStubForm, public IGameCoinForm {
  public:

@@ -47,7 +47,8 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   imgIconDeFi->hide();
   lblID = MakeLabel(MainRectangle, {}, 14, kHeadline);
   lblTitleDefi = MakeLabel(MainRectangle, {}, 16, kHeadline);
-  lblTitleDefi->setWordWrap(true);
+  // One line, ended by "…" when longer: the row is 69 high.
+  lblTitleDefi->setWordWrap(false);
   lblAmount = MakeLabel(MainRectangle, {}, 16, kHeadline);
   StatusLayout = new QWidget(MainRectangle);
   lblStatus = MakeLabel(StatusLayout, {}, 14, kStatusColor);
@@ -92,6 +93,8 @@ void TFrameZPayments::MainRectangleResize() {
 
 void TFrameZPayments::txtPayResize() {
   txtPay->adjustSize();
+  // A caption longer than the column ends in "…" rather than leaving it.
+  txtPay->resize(std::min(txtPay->width(), std::max(0, StatusLayout->width() - 20)), txtPay->height());
   rctnglBackPay->resize(txtPay->width() + 20, kPayHeight);
   rctnglBackPay->move((StatusLayout->width() - rctnglBackPay->width()) / 2,
                       (StatusLayout->height() - kPayHeight) / 2);

@@ -17,7 +17,9 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.NewMerchant.h"
 #include "Form.NodeUpdate.h"
+#include "Form.PaymentPaid.h"
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
@@ -26,8 +28,12 @@
 #include "Form.Transaction.h"
 #include "Form.ViewJSON.h"
 #include "Form.Wallet.h"
+#include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
+#include "Form.WalletsWidget.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZPayments.h"
+#include "Form.ZTransactions.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -58,4 +64,10 @@ void RegisterBuiltScreens() {
   RegisterViewJSONScreen();
   RegisterAccountAddressScreen();
   RegisterTerminatedScreen();
+  RegisterZPaymentsScreen();
+  RegisterZTransactionsScreen();
+  RegisterPaymentPaidScreen();
+  RegisterWalletsWidgetScreen();
+  RegisterWalletSettingsScreen();
+  RegisterNewMerchantScreen();
 }

@@ -15,10 +15,11 @@
 #include <memory>
 #include <sstream>
 
+#include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
-#include "Form.ImportQVX3.h"
 #include "Form.Wallet.h"
+#include "Form.WalletsWidget.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -238,6 +239,42 @@ TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
   form->SetBalances({123456789.12345678L, 98765432.87654321L, 222222222});
   form->show();
   Check(form, "TImportQVX3Form-balances");
+}
+
+// The payment screens with requests of every kind, the receipt of a failed
+// transfer (its picture is kept as the receipt's artifact) and the wallets
+// widget with rows, in edit mode.
+TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
+  TPayments payments;
+  for (auto status : {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
+    TPayment payment;
+    payment.ID = (int64_t{1} << 31) + static_cast<int>(status);
+    payment.Status = status;
+    payment.StatusText = "TRANSFER ERROR";
+    payment.CanPay = status == TPaymentStatus::UNPAID || status == TPaymentStatus::ERROR;
+    payment.PaymentContractName = "Zentalor marketplace";
+    payment.Detail = "#4294967295";
+    payment.Invoice = 2147483647;
+    payment.Amount = 12345.6789L;
+    payment.CurrencySymbol = "NUBX";
+    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payments.push_back(payment);
+  }
+  UI->TUICore::ShowZTransactions();
+  UI->DoContractPayments(payments);
+  TForm* list = UI->ScreenForm(TScreenSlot::FormZTransactions);
+  ASSERT_NE(list, nullptr);
+  Check(list, "TFormZTransactions-requests");
+  UI->TUICore::ShowPaymentPaid(payments[2]);
+  TForm* receipt = UI->ScreenForm(TScreenSlot::FormPaymentPaid);
+  ASSERT_NE(receipt, nullptr);
+  Check(receipt, "TFormPaymentPaid-receipt");
+  UI->TUICore::ShowWalletsWidget();
+  for (const char* ticker : {"QVX", "JXT", "NUBX"}) UI->SetWalletBalance(ticker, "address", "1", 1);
+  auto* widget = dynamic_cast<TWalletsWidgetForm*>(UI->ScreenForm(TScreenSlot::WalletsWidget));
+  ASSERT_NE(widget, nullptr);
+  widget->Label9Click();
+  Check(widget, "TWalletsWidgetForm-edit");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
