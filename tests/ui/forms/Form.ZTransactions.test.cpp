@@ -1,4 +1,5 @@
 #include "Form.ZTransactions.h"
+#include "Lib.UIText.h"
 
 #include "PaymentsTestSupport.h"
 
