@@ -187,20 +187,31 @@ TEST_F(ProgramOnDisplay, StartedWithMoveItMovesItselfIntoTheProposedFolder) {
   const pid_t pid = Start({"move"});
   const unsigned long window = WaitForPaintedWindow(pid, "install.png");
   ASSERT_NE(window, 0u) << Stderr();
-  std::optional<QPoint> move;
-  for (auto until = std::chrono::steady_clock::now() + 30s; !move && std::chrono::steady_clock::now() < until;
-       std::this_thread::sleep_for(100ms))
-    move = LowestBlueButton(Shot(window));
-  ASSERT_TRUE(move.has_value()) << "no Move button";
-  const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " +
-                            std::to_string(move->x()) + " " + std::to_string(move->y()) + " click 1";
-  ASSERT_EQ(std::system(click.c_str()), 0);
-  // The copy is whole, and then the result page offers Launch, a blue button again.
   const auto copied = [&] {
     std::error_code movedError, programError;
     const auto size = std::filesystem::file_size(moved, movedError);
     return !movedError && size == std::filesystem::file_size(ProgramPath(), programError);
   };
+  // Other tests' windows share the display and may lie over this one when the
+  // click comes, so the window is raised first and the click made again
+  // until the copy has begun.
+  const std::string id = std::to_string(window);
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    std::optional<QPoint> move;
+    for (auto until = std::chrono::steady_clock::now() + 30s; !move && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+      move = LowestBlueButton(Shot(window));
+    ASSERT_TRUE(move.has_value()) << "no Move button";
+    const std::string click = "xdotool windowraise " + id + " mousemove --sync --window " + id + " " +
+                              std::to_string(move->x()) + " " + std::to_string(move->y()) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    for (auto until = std::chrono::steady_clock::now() + 10s; !started && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+      started = std::filesystem::exists(std::filesystem::path(moved).parent_path());
+  }
+  ASSERT_TRUE(started) << "the copy did not begin; stderr: " << Stderr();
+  // The copy is whole, and then the result page offers Launch, a blue button again.
   const auto until = std::chrono::steady_clock::now() + 120s;
   while (!copied() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(200ms);
   std::optional<QPoint> launch;
