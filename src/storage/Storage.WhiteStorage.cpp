@@ -166,8 +166,8 @@ void TWhiteStorage::Download(TPeer& peer, TStoragePackage& package) {
   // Only the header travels on.
   package.size = sizeof(TDataTransfer);
   if (gray != nullptr && Relay(peer, *gray, package, header)) {
-    StorageLog("Redirect to GrayStorage=" + std::to_string(header.Whom) + " (" + gray->Socket->RemoteAddress() +
-               ")");
+    StorageLog("Redirect to GrayStorage=" + std::to_string(header.Whom) + " (" +
+               gray->Socket->RemoteAddress() + ")");
     return;
   }
   Fail(peer, kPackageDownload, header);
@@ -349,10 +349,13 @@ void TWhiteStorage::Drop(TPeer& first) {
     }
     std::vector<TPending> unanswered;
     for (auto entry = FPending.begin(); entry != FPending.end();) {
-      if (entry->second.Gray == peer->ID && entry->second.Requester != peer->ID)
-        unanswered.push_back(entry->second);
-      entry = entry->second.Requester == peer->ID || entry->second.Gray == peer->ID ? RemovePending(entry)
-                                                                                   : std::next(entry);
+      const TPending& pending = entry->second;
+      if (pending.Requester != peer->ID && pending.Gray != peer->ID) {
+        ++entry;
+        continue;
+      }
+      if (pending.Requester != peer->ID) unanswered.push_back(pending);
+      entry = RemovePending(entry);
     }
     // The socket may be running one of its own events: it is freed after it.
     FReleased.push_back(std::move(peer));

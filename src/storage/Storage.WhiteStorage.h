@@ -83,10 +83,10 @@ class TWhiteStorage {
     TClock::time_point LastMessage;            // of the last complete message; acceptance before one
     bool Spoke = false;                        // a complete message arrived
     std::optional<TClock::time_point> ReadBy;  // when the replies queued must have been read
-    int32_t GrayID = 0;      // the StorageID announced on it; 0 for a requester
-    TPeerID RelayedTo = 0;   // the gray connection of its latest relayed request
-    bool Requested = false;  // it asked something: it cannot announce any more
-    size_t Pending = 0;      // its relayed requests still waiting
+    int32_t GrayID = 0;                        // the StorageID announced on it; 0 for a requester
+    TPeerID RelayedTo = 0;                     // the gray connection of its latest relayed request
+    bool Requested = false;                    // it asked something: it cannot announce any more
+    size_t Pending = 0;                        // its relayed requests still waiting
   };
   struct TPending {
     TPeerID Requester = 0;

@@ -14,7 +14,9 @@ TEST(TextLines, LinesEndAtLFWithoutTheirCRAndTheLastNeedsNone) {
   } cases[] = {
       {"", {}},
       {"\xEF\xBB\xBF", {}},
-      {"\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+      {"\xEF\xBB\xBF"
+       "a\r\nb",
+       {"a", "b"}},
       {"a\n\nb\n", {"a", "", "b"}},
       {"a\rb\r\r\n", {"a\rb\r"}},
       {"one line", {"one line"}},

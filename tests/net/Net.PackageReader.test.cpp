@@ -44,7 +44,11 @@ TEST(PackageReader, GivesEachWholePackageInPlaceAndSaysWhereItStopped) {
   } cases[] = {
       {"shorter than its header", TBytes(12, 1), 0, {}, TStop::None},
       {"a negative count", Body(-3, {{0, 500, 0}}), 0, {}, TStop::None},
-      {"two packages and bytes after them", Body(2, {{2, 500, 2}, {0, 501, 0}}, 5), 2, {500, 501}, TStop::None},
+      {"two packages and bytes after them",
+       Body(2, {{2, 500, 2}, {0, 501, 0}}, 5),
+       2,
+       {500, 501},
+       TStop::None},
       {"a header cut after its size", Body(2, {{1, 500, 1}, {4, 0, -1}}), 2, {500}, TStop::CutHeader},
       {"a negative size", Body(3, {{1, 500, 1}, {-1, 600, 0}}), 3, {500}, TStop::NegativeSize},
       {"a size past the end", Body(1, {{9, 500, 8}}), 1, {}, TStop::ShortPayload},
