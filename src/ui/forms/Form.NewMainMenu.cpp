@@ -112,6 +112,7 @@ TListBoxItem::TListBoxItem(QWidget* parent) : TClickRectangle(parent) {
 }
 
 void TListBoxItem::mousePressEvent(QMouseEvent* event) {
+  TClickRectangle::mousePressEvent(event);
   if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position());
 }
 

@@ -178,9 +178,12 @@ void TClickRectangle::mousePressEvent(QMouseEvent* event) {
 
 void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  // Only a release that ends the button's own press clicks it: a press taken
+  // by a gliding list never reached it.
+  const bool pressed = FPressed;
   FPressed = false;
   update();
-  if (rect().contains(event->position().toPoint())) Click();
+  if (pressed && rect().contains(event->position().toPoint())) Click();
 }
 
 void TClickRectangle::changeEvent(QEvent* event) {
@@ -211,7 +214,9 @@ void TClickRectangle::resizeEvent(QResizeEvent* event) {
 }
 
 void TClickRectangle::focusOutEvent(QFocusEvent* event) {
-  FPressed = false;
+  // A window that loses the pointer to another ends its press; the focus a
+  // window gives and the kit takes back as it opens does not.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) FPressed = false;
   update();
   TRectangle::focusOutEvent(event);
 }
