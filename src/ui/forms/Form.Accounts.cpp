@@ -135,18 +135,18 @@ void TAccountsForm::Rebuild() {
       Ani.Start(pressed->MainRectangle, point);
     };
     row->OnMouseUp = [this](TAccItemFrame*) { Ani.Leave(false); };
-    row->OnClick = [this](TAccItemFrame* clicked) { GuardedCall([this, clicked] { RowClick(clicked); }); };
+    row->OnClick = [this, row] { GuardedCall([this, row] { RowClick(row); }); };
     row->SetChecked(!account.IsHidden);
     if (editing) row->DoAnimationCheck(1);
     const bool visible = editing || !account.IsHidden;
     row->setVisible(visible);
     if (!visible) continue;
-    row->MainRectangle->Corners = first == nullptr ? kCornerTopLeft | kCornerTopRight : 0;
+    row->SetCorners(first == nullptr ? kCornerTopLeft | kCornerTopRight : 0);
     if (first == nullptr) first = row;
     last = row;
   }
   if (last != nullptr) {
-    last->MainRectangle->Corners |= kCornerBottomLeft | kCornerBottomRight;
+    last->SetCorners(last->Corners | kCornerBottomLeft | kCornerBottomRight);
     last->Line1->hide();
   }
   Content->DoRealign();

@@ -126,12 +126,9 @@ void TListBoxItem::resizeEvent(QResizeEvent*) {
 }
 
 TWalletPage::TWalletPage(TMainMenuWalletFrame* frame) : Frame(frame) {
+  FillColor = 0;
   frame->setParent(this);
   frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TWalletPage::Click() {
-  if (OnClick) OnClick();
 }
 
 void TWalletPage::resizeEvent(QResizeEvent*) { Frame->setGeometry(rect()); }
