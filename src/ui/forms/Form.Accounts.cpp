@@ -56,7 +56,7 @@ TAccountsForm::TAccountsForm() {
   ExistingAccountsLabel = AddTextLabel(some, 80, 20, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = 12;
-  AccountsRectangle->FillColor = 0xFFF4F7F9;
+  AccountsRectangle->FillColor = kLightPanel;
   auto* card = new QVBoxLayout(AccountsRectangle);
   card->setContentsMargins(0, kPadding, 0, kPadding);
   Content = new TStackViewFrame;
@@ -68,13 +68,13 @@ TAccountsForm::TAccountsForm() {
 
   CreateAccRectangle = new TClickRectangle;
   CreateAccDescrLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, 0xFFFFFFFF);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, kWhite);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
   rows->addWidget(CreateAccRectangle);
 
   ImportAccRectangle = new TClickRectangle;
-  ImportAccRectangle->StrokeColor = 0xFFE7EAED;
+  ImportAccRectangle->StrokeColor = kImportStroke;
   ImportAccRectangle->XRadius = ImportAccRectangle->YRadius = 8;
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kPage = kBackground;
-constexpr uint32_t kOffline = 0xFFFC5D40;
 constexpr int kWalletsHeight = 217;
 constexpr int kPageGap = 30;
 constexpr int kTopMiddleHeight = 70;
@@ -342,10 +341,10 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
     kept->addWidget(tile);
   }
   NotifyCircle = new TRectangle(PaymentLayout);
-  NotifyCircle->FillColor = 0xFFFF0000;
+  NotifyCircle->FillColor = kError;
   NotifyCircle->XRadius = NotifyCircle->YRadius = 13.5;
   NotifyCircle->setGeometry(PaymentLayout->width() - 27, 0, 27, 27);
-  NotifyLabel = MakeLabel(NotifyCircle, {}, 14, 0xFFFFFFFF);
+  NotifyLabel = MakeLabel(NotifyCircle, {}, 14, kWhite);
   NotifyLabel->setAlignment(Qt::AlignCenter);
   NotifyLabel->setGeometry(NotifyCircle->rect());
   NotifyCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
