@@ -189,7 +189,13 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
 
   if (type == QEvent::MouseButtonPress && form != nullptr && left) {
     QWidget* target = form->ObjectAtPoint(global);
-    if (auto* box = dynamic_cast<TScrollBox*>(target); box != nullptr && target != widget) {
+    auto* box = dynamic_cast<TScrollBox*>(target);
+    // A touch on any other list while it glides stops that glide too, and is
+    // no tap on the row under it.
+    if (box == nullptr) {
+      if (TScrollBox* enclosing = EnclosingScrollBox(widget); IsScrollMoving(enclosing)) box = enclosing;
+    }
+    if (box != nullptr && box != widget) {
       box->DivertedPress(global);
       FDivertedFrom = widget;
       return true;

@@ -52,3 +52,6 @@ if(ZT_XVFB)
   set_tests_properties(forms.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
+# Every colour of the kit and the screens comes from the design tokens.
+add_test(NAME ui.ColoursFromTheDesignTokens
+         COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src/ui -P ${CMAKE_CURRENT_LIST_DIR}/ColourLiterals.cmake)

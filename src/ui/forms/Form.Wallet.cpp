@@ -36,7 +36,7 @@ class TWalletSheet : public QWidget {
     if (WhiteFrom == nullptr) return;
     QPainter painter(this);
     const int top = WhiteFrom->mapTo(this, QPoint(0, 0)).y();
-    painter.fillRect(QRect(0, top, width(), height() - top), QColor(Qt::white));
+    painter.fillRect(QRect(0, top, width(), height() - top), QColor::fromRgba(kWhite));
   }
 };
 
@@ -47,7 +47,7 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   button->FillColor = 0;
   button->setFixedHeight(101);
   auto* circle = new TRectangle;
-  circle->FillColor = 0x3CFFFFFF;
+  circle->FillColor = kWhiteCircle;
   circle->XRadius = circle->YRadius = 30;
   circle->setFixedSize(60, 60);
   circle->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -22,6 +22,7 @@
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 #include "UI.WalletImages.h"
+#include "UI.DesignTokens.h"
 
 class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
  public:
@@ -60,7 +61,7 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   QImage FBitmap;
   bool FIsImitation = false;
   TConfirmTransferFrame* FConfirmTransferFrame = nullptr;
-  uint32_t FFillColor = 0xFF1167E7;
+  uint32_t FFillColor = kAccent;
 
   // IWalletForm
   void SetImitation(bool imitation) override;

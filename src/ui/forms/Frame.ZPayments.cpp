@@ -22,7 +22,7 @@ class TTopBottomRectangle final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QColor::fromRgba(kWhite));
     painter.fillRect(QRect(0, 0, width(), 1), ArgbColor(kLineColor));
     painter.fillRect(QRect(0, height() - 1, width(), 1), ArgbColor(kLineColor));
   }
@@ -58,9 +58,9 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   rctnglBackPay->XRadius = rctnglBackPay->YRadius = 15;
   rctnglBackPay->resize(51, kPayHeight);
   rctnglBackPay->hide();
-  txtPay = MakeLabel(rctnglBackPay, {}, 16, 0xFFFFFFFF);
+  txtPay = MakeLabel(rctnglBackPay, {}, 16, kWhite);
   txtPay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  TimeLabel = MakeLabel(MainRectangle, {}, 10, 0xFFB8C4D6);
+  TimeLabel = MakeLabel(MainRectangle, {}, 10, kTimeText);
   MenuLayout = new QWidget(MainRectangle);
   MenuLayout->hide();
   for (QLabel* label : {lblID, lblTitleDefi, lblAmount, lblStatus, TimeLabel}) {

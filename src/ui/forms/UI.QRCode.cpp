@@ -1,4 +1,5 @@
 #include "UI.QRCode.h"
+#include "UI.DesignTokens.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -39,7 +40,7 @@ QImage PaintQRModules(const TQRModules& modules, int size) {
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
     for (int x = 0; x < size; ++x) {
       const int column = RoundHalfEven(x / span * (modules.Columns - 1));
-      line[x] = modules.IsBlack(row, column) ? 0xFF000000u : 0xFFFFFFFFu;
+      line[x] = modules.IsBlack(row, column) ? kBlack : kWhite;
     }
   }
   return bitmap;
