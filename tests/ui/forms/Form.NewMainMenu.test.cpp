@@ -347,12 +347,14 @@ TEST_F(NewMainMenuTest, TilesAndBlocksOpenTheirScreens) {
     Click(control);
     EXPECT_EQ(Calls(), (TCalls{call}));
   }
-  // The tiles the carousel leaves out are never shown; their clicks still
-  // open their screens.
-  ASSERT_FALSE(Form->FourthLayout->isVisible());
+  // The import tile is the carousel's last page: swiped to, then tapped.
+  Form->dAppsSlider->ScrollToPage(Form->FourthLayout, true);
   Calls().clear();
-  Form->FourthLayout->Click();
+  Click(Form->FourthLayout);
   EXPECT_EQ(Calls(), (TCalls{"ShowImportQVX"}));
+  // The chat tile the carousel leaves out is never shown; its click still
+  // opens its screen.
+  ASSERT_FALSE(Form->SecondLayout->isVisible());
   Form->SecondLayout->Click();
   EXPECT_EQ(Scope->Core->Journal.back(), "ShowChat");
 }
