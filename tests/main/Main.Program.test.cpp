@@ -82,9 +82,16 @@ class ProgramOnDisplay : public testing::Test {
       GTEST_SKIP() << "needs an X display (the Xvfb fixture)";
     FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
   }
+  // A case that failed half-way leaves no program behind: it would keep the
+  // test's output open and its window on the shared display.
+  void TearDown() override {
+    for (pid_t pid : FStarted) WaitForExit(pid, 0s);  // kills what still runs
+  }
   pid_t Start(const std::vector<std::string>& arguments = {}) {
-    return StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
-                        FTemp.File("stderr"), arguments);
+    const pid_t pid = StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
+                                   FTemp.File("stderr"), arguments);
+    FStarted.push_back(pid);
+    return pid;
   }
   // Waits for the program's first painted window and keeps its picture as
   // `artifact`; the window, 0 when none was painted within 60 s.
@@ -124,6 +131,7 @@ class ProgramOnDisplay : public testing::Test {
   char FName[10] = "test_main";
   char* FArgv[2] = {FName, nullptr};
   std::unique_ptr<QGuiApplication> FApplication;
+  std::vector<pid_t> FStarted;
 };
 
 TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
@@ -198,6 +206,9 @@ TEST_F(ProgramOnDisplay, StartedWithMoveItMovesItselfIntoTheProposedFolder) {
   const std::string id = std::to_string(window);
   bool started = false;
   for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    // The pointer may still rest where an earlier test clicked, and a button
+    // under it shows its hover look instead of the accent.
+    ASSERT_EQ(std::system("xdotool mousemove 0 0"), 0);
     std::optional<QPoint> move;
     for (auto until = std::chrono::steady_clock::now() + 30s; !move && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(100ms))
@@ -215,6 +226,7 @@ TEST_F(ProgramOnDisplay, StartedWithMoveItMovesItselfIntoTheProposedFolder) {
   const auto until = std::chrono::steady_clock::now() + 120s;
   while (!copied() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(200ms);
   std::optional<QPoint> launch;
+  ASSERT_EQ(std::system("xdotool mousemove 0 0"), 0);
   while (!launch && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(200ms);
     launch = LowestBlueButton(Shot(window));
