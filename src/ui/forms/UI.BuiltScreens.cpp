@@ -5,6 +5,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.CoinWallet.h"
 #include "Form.FaceID.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
@@ -30,4 +31,5 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterCoinWalletScreen();
 }
