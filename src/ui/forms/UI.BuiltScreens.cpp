@@ -15,6 +15,12 @@
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
+#include "Form.PopupMail.h"
+#include "Form.TwoFA.h"
+#include "Form.WalletsFullDeposit.h"
+#include "Form.WalletsItemReplenish.h"
+#include "Form.WalletsWithdrawList.h"
+#include "Form.Walletsreplenish.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -32,4 +38,10 @@ void RegisterBuiltScreens() {
   RegisterWalletsScreen();
   RegisterWalletScreen();
   RegisterCoinWalletScreen();
+  RegisterWalletsWithDrawListScreen();
+  RegisterWalletsFullDepositScreen();
+  RegisterTwoFAuthScreen();
+  RegisterPopupMailScreen();
+  RegisterWalletsReplenishScreen();
+  RegisterWalletsItemReplenishScreen();
 }

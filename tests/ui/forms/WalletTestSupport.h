@@ -59,6 +59,11 @@ class TWalletUICore : public TRecordingUICore {
     Calls.push_back("ShowCloudWalletImmitation " + symbol + " " + name);
   }
   void Copy(const std::string& text) override { Calls.push_back("Copy " + text); }
+  void ShowWalletsDeposit() override { Calls.push_back("ShowWalletsDeposit"); }
+  void ShowTwoFA() override { Calls.push_back("ShowTwoFA"); }
+  void ShowPopupMail() override { Calls.push_back("ShowPopupMail"); }
+  void ShowReplenishItem() override { Calls.push_back("ShowReplenishItem"); }
+  void ShowUnderConstruction() override { Calls.push_back("ShowUnderConstruction"); }
   void ShowDEXStart(const std::string& symbol, bool savePoint) override {
     Calls.push_back("ShowDEXStart " + symbol + (savePoint ? " true" : " false"));
   }
