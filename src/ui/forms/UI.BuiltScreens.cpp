@@ -6,6 +6,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.CoinWallet.h"
 #include "Form.FaceID.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -20,17 +21,23 @@
 #include "Form.NewMerchant.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
+#include "Form.PopupMail.h"
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.Terminated.h"
 #include "Form.Transaction.h"
+#include "Form.TwoFA.h"
 #include "Form.ViewJSON.h"
 #include "Form.Wallet.h"
 #include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
+#include "Form.WalletsFullDeposit.h"
+#include "Form.WalletsItemReplenish.h"
 #include "Form.WalletsWidget.h"
+#include "Form.WalletsWithdrawList.h"
+#include "Form.Walletsreplenish.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
@@ -70,4 +77,11 @@ void RegisterBuiltScreens() {
   RegisterWalletsWidgetScreen();
   RegisterWalletSettingsScreen();
   RegisterNewMerchantScreen();
+  RegisterCoinWalletScreen();
+  RegisterWalletsWithDrawListScreen();
+  RegisterWalletsFullDepositScreen();
+  RegisterTwoFAuthScreen();
+  RegisterPopupMailScreen();
+  RegisterWalletsReplenishScreen();
+  RegisterWalletsItemReplenishScreen();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Form.CoinWallet.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
@@ -83,7 +84,8 @@ void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::stri
     faults.push_back(ClassName(label) + " \"" + text.toStdString() + "\" " + what);
   };
   const QRect area = label->contentsRect();
-  if (label->wordWrap()) {
+  // A label that breaks its text itself says so by its height for a width.
+  if (label->wordWrap() || label->hasHeightForWidth()) {
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height() + 1)
       fault("is cut: needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
@@ -182,6 +184,8 @@ TEST_P(ScreensFit, EveryBuiltScreenFitsTheWindow) {
     if (!ScreenFactory(slot)) continue;
     if (slot == TScreenSlot::Wallet) {
       UI->TUICore::ShowWallet("QVX");
+    } else if (slot == TScreenSlot::CoinWallet) {
+      UI->TUICore::ShowCloudWallet("USDT");
     } else {
       ASSERT_TRUE(UI->RequireScreen(slot, 0, false));
       UI->ActivateScreen(slot, false);
@@ -275,6 +279,26 @@ TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
   ASSERT_NE(widget, nullptr);
   widget->Label9Click();
   Check(widget, "TWalletsWidgetForm-edit");
+}
+
+TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
+  // USDT: the fee part in ETH with its balance; BTC: the deposit QR code.
+  const char* const symbols[] = {"USDT", "BTC"};
+  for (const char* symbol : symbols) {
+    UI->TUICore::ShowCloudWallet(symbol);
+    auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
+    ASSERT_NE(form, nullptr);
+    form->resize(kWindow);
+    form->show();
+    UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
+    UI->SetCloudBalance("ETH", "0xE7", 5.25L);
+    UI->SetCloudBalance(symbol, "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
+    QCoreApplication::processEvents();
+    const bool send = std::string(symbol) == "USDT";
+    ClickThroughWindow(send ? form->TransferLayout : form->DepositLayout);
+    Check(form, std::string("TCoinWalletForm-") + (send ? "send" : "deposit"));
+    form->CloseMultiView();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
