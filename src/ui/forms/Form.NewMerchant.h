@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Frame.NavigationTextBar.h"
+#include "UI.KitButton.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 

@@ -7,6 +7,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.Resources.h"
 #include "UI.WalletImages.h"
 #include "UI.WalletsPages.h"
 

@@ -6,6 +6,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {

@@ -1,6 +1,7 @@
 #include "Form.NewMerchant.h"
 
 #include "Frame.Waiting.h"
+#include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 
 namespace {

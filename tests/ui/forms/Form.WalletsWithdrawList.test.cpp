@@ -4,7 +4,7 @@
 #include "Form.TwoFA.h"
 #include "Form.WalletsFullDeposit.h"
 #include "Form.WalletsItemReplenish.h"
-#include "Form.Walletsreplenish.h"
+#include "Form.WalletsReplenish.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
 #include "WalletTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Form.Walletsreplenish.h"
+#include "Form.WalletsReplenish.h"
 
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
