@@ -18,7 +18,7 @@ bool TGenKeyThread::TryGetKey(TBytes& key) {
       FKeys.pop_front();
       taken = true;
     }
-    if (FKeys.size() < size_t(FKeyPoolSize)) FGrow = true;
+    if (FKeys.size() < size_t(FKeyPoolSize)) FGrow = FAskedWhileMaking = true;
   }
   FWake.notify_all();
   return taken;
@@ -44,6 +44,7 @@ void TGenKeyThread::Run() {
     FWake.wait(lock, [this] { return FStopped || FGrow; });
     if (FStopped) return;
     // Made without the lock, so that takers on the main thread never wait for it.
+    FAskedWhileMaking = false;
     lock.unlock();
     TBytes key;
     try {
@@ -55,7 +56,7 @@ void TGenKeyThread::Run() {
     if (FStopped) return;
     if (key.empty()) {
       // A failing generator is not retried in a loop: the next taker wakes it.
-      FGrow = false;
+      FGrow = FAskedWhileMaking;
       continue;
     }
     FKeys.push_back(std::move(key));

@@ -45,6 +45,9 @@ class TGenKeyThread {
   // Checked and changed under FLock together with FKeys, so that a taker's
   // wake-up is never undone by the generator seeing an older count.
   bool FGrow = true;
+  // A taker came while a key was being made: a failed attempt still leaves
+  // that taker's wake-up standing.
+  bool FAskedWhileMaking = false;
   bool FStopped = false;
   std::thread FThread;
 };

@@ -124,4 +124,28 @@ TEST(GenKeyThread, GeneratorFailureWaitsForTheNextTaker) {
   EXPECT_TRUE(WaitForCount(pool, 2));
 }
 
+TEST(GenKeyThread, ATakerDuringAFailingAttemptStillWakesTheGenerator) {
+  std::mutex lock;
+  std::condition_variable asked;
+  bool taken = false;
+  std::atomic<int> calls = 0;
+  TGenKeyThread pool(1, [&]() -> TBytes {
+    if (++calls > 1) return TBytes{7};
+    // The first attempt fails only after a taker has come and gone.
+    std::unique_lock<std::mutex> guard(lock);
+    asked.wait(guard, [&] { return taken; });
+    throw std::runtime_error("no entropy");
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (calls == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  TBytes key;
+  EXPECT_FALSE(pool.TryGetKey(key));
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    taken = true;
+  }
+  asked.notify_all();
+  EXPECT_TRUE(WaitForCount(pool, 2));
+}
+
 }  // namespace
