@@ -5,7 +5,14 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
+#include "Form.ImportAcc.h"
+#include "Form.ImportAccEnterPhrase.h"
+#include "Form.ImportAccQR.h"
+#include "Form.ImportAccScanQR.h"
+#include "Form.ImportKeySuccess.h"
+#include "Form.ImportPrivateKey.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
@@ -30,4 +37,11 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterExportPrivateKeyScreen();
+  RegisterImportPrivateKeyScreen();
+  RegisterImportKeySuccessScreen();
+  RegisterImportAccScreen();
+  RegisterImportAccQRScreen();
+  RegisterImportAccScanQRScreen();
+  RegisterImportAccEnterPhraseScreen();
 }

@@ -14,6 +14,10 @@
 #include <memory>
 #include <sstream>
 
+#include "Crypto.Base64.h"
+#include "Crypto.Encrypt.h"
+#include "Crypto.RSA.h"
+#include "Form.ExportPrivateKey.h"
 #include "Form.Wallet.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -131,8 +135,17 @@ std::vector<std::string> FitFaults(const QWidget* form) {
   return faults;
 }
 
+// The wallet screens' core that also exports a key as the real one does.
+class TExportingCore : public TWalletCore {
+ public:
+  std::string ExportPrivateKey(const std::string& pin) override {
+    return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
+  }
+};
+
 class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<int32_t> {
  protected:
+  ScreensFit() { Core = std::make_shared<TExportingCore>(); }
   void SetUp() override {
     SetUILanguage(GetParam());
     WalletScreensTest::SetUp();
@@ -190,6 +203,20 @@ TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
   QCoreApplication::processEvents();
   QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
   Check(form, "TWalletForm-send");
+}
+
+TEST_P(ScreensFit, TheExportWithTheKeyShownFitsTheWindow) {
+  UI->TUICore::ShowExportPrivateKey();
+  auto* form = dynamic_cast<TExportPrivateKeyForm*>(UI->ScreenForm(TScreenSlot::ExportPrivateKey));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  form->edtPin->setFocus();
+  QTest::keyClicks(form->edtPin, "1234");
+  ClickThroughWindow(form->rctnglBackExport);
+  ASSERT_FALSE(form->MemoKey->toPlainText().isEmpty());
+  Check(form, "TExportPrivateKeyForm-key");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
