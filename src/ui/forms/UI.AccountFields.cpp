@@ -67,6 +67,17 @@ void FillPage(QWidget* page, uint32_t color) {
   page->setAutoFillBackground(true);
 }
 
+TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption) {
+  auto* bar = new TNavigationTextBarFrame;
+  bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  bar->LogoPanel->hide();
+  bar->ActionButton->hide();
+  bar->Caption->setText(caption);
+  bar->Caption->show();
+  column->addWidget(bar);
+  return bar;
+}
+
 void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
   if (ResourcesForm == nullptr) return;
   const auto found = ResourcesForm->AppStyle.find(styleName);

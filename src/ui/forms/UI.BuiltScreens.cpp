@@ -16,6 +16,8 @@
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.Products.h"
+#include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
@@ -44,4 +46,6 @@ void RegisterBuiltScreens() {
   RegisterImportAccQRScreen();
   RegisterImportAccScanQRScreen();
   RegisterImportAccEnterPhraseScreen();
+  RegisterQuickAccessScreen();
+  RegisterProductsScreen();
 }

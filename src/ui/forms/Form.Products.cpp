@@ -1,0 +1,276 @@
+#include "Form.Products.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <array>
+
+#include "App.Intf.h"
+#include "Forms.Palette.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitButton.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kSectionGap = 10;
+constexpr int kClearButtonWidth = 36;
+
+// A section title's "See all": clicked through its list's routed taps, or
+// from the keyboard.
+class TSeeAllLabel : public TKitLabel, public IClickable {
+ public:
+  using TKitLabel::TKitLabel;
+  std::function<void()> OnClick;
+  void Click() override {
+    if (OnClick) OnClick();
+  }
+};
+
+struct TProductRow {
+  int TitleText;  // 0: Title is a fixed literal
+  const char* Title;
+  const char* Description;
+  const char* Emblem;
+  int32_t Tag;
+  void (*Open)();
+};
+
+enum TRowIndex { Dex, Node, Chat, Coin, Dice, Storage, Pay, Contracts, Staking, Token, Nft, Import, VoteA, rEDO };
+
+const std::array<TProductRow, 14> kRows{{
+    {509, "", "Cryptocurrency trading without limits", "logo_dex", 0, [] { UI().ShowDEXStart("", true); }},
+    {0, "Zentalor Pro Node", "Node in your pocket!", "logo_node", 1, [] { UI().ShowNode(); }},
+    {510, "", "Maximum protection for your messages", "logo_chat", 1, [] { AppCore().ShowChat(); }},
+    {496, "", "Toss a coin to your income", "logo_coin", 0, [] { UI().ShowGameCoin(); }},
+    {512, "", "Toss a coin to your income", "logo_dice", 0, [] { UI().ShowGameDice(); }},
+    {511, "", "Your files in distributed storage", "logo_storage", 0, [] { UI().ShowStorage(); }},
+    {0, "Zentalor Pay", "Manage, pay and control all your smart contracts in Zentalor Pro network", "logo_pay", 0,
+     [] { UI().ShowZPayments(); }},
+    {0, "Payment Contract", "Create your payment contract", "logo_pay", 0, [] { UI().ShowContractStart(); }},
+    {0, "Staking", "Stake from 10 QVX and getting royalty", "logo_staking", 0, [] { UI().ShowStakingList(); }},
+    {0, "Token", "Create your asset now", "logo_token", 0, [] { UI().ShowListICO(); }},
+    {0, "NFT", "Non-fungible tokens", "logo_nft2", 0, [] { UI().ShowNftStart(); }},
+    {311, "", "Time to import your Vasqen Token", "logo_import", 0, [] { UI().ShowImportQVX(); }},
+    {0, "Voting", "Voting on the blockchain network", "logo_zentalor2", 0, [] { UI().ShowVoteA(); }},
+    {0, "DIZ Exchange", "Exchange ERC-20", "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
+}};
+
+QLabel* MakeSectionLabel(int textNumber) {
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 20, kHeadline);
+  label->setContentsMargins(kScreenMargin, 16, kScreenMargin, 8);
+  SetTextWeightMedium(label);
+  // A routed press ends here: going on up it would reach the list's scroll
+  // box, which routes it here again.
+  label->setAttribute(Qt::WA_NoMousePropagation);
+  return label;
+}
+
+bool EditHasFocus(const QWidget* form) {
+  const QWidget* focus = form->focusWidget();
+  return focus != nullptr && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+}  // namespace
+
+TProducts::TProducts() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = AddCaptionBar(column, UIText(401));
+  NavigationBar->BackButton->hide();
+  NavigationBar->ActionButton->show();
+  NavigationBar->ActionButton->OnClick = [this] { MenuLayoutClick(); };
+
+  // The scroll box holds the search above the list, which fills the rest and
+  // scrolls by itself.
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
+  rows->setSpacing(0);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  UpperRectangle = new QWidget;
+  auto* upper = new QVBoxLayout(UpperRectangle);
+  upper->setContentsMargins(kScreenMargin, 0, kScreenMargin, 8);
+  upper->setSpacing(12);
+  lblApplications = AddTextLabel(upper, 505, 32, kHeadline);
+  SearchEdit = new QLineEdit;
+  SearchEdit->setPlaceholderText(UIText(332));
+  QFont font = SearchEdit->font();
+  SetFontSize(font, 16);
+  SearchEdit->setFont(font);
+  ApplyAppStyle(SearchEdit, "USearchEditStyle");
+  SearchEdit->setTextMargins(0, 0, kClearButtonWidth, 0);
+  SearchEdit->installEventFilter(this);
+  upper->addWidget(SearchEdit);
+  ClearEditButton1 = new TToolButton(SearchEdit);
+  ClearEditButton1->Image->StyleLookup = "path_close";
+  ClearEditButton1->Image->PathColor = kSecondary;
+  ClearEditButton1->UseScale = false;
+  ClearEditButton1->OnClick = [this] { ClearEditButton1Click(); };
+  ClearEditButton1->hide();
+  QObject::connect(SearchEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    ClearEditButton1->setVisible(!text.isEmpty());
+    GuardedCall([&] { ApplyFilter(text); });
+  });
+  rows->addWidget(UpperRectangle);
+
+  ScrollView = new TScrollViewFrame;
+  rows->addWidget(ScrollView, 1);
+  TStackViewFrame* list = ScrollView->Content;
+  list->setUpdatesEnabled(false);
+  lblNew = MakeSectionLabel(506);
+  auto* newLine = new QHBoxLayout(lblNew);
+  newLine->setContentsMargins(0, 0, 0, 0);
+  auto* seeAll = new TSeeAllLabel(UIText(507));
+  SetWidgetFontSize(seeAll, 16);
+  SetLabelColor(seeAll, kAccent);
+  seeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  seeAll->OnClick = [this] { lblNewSeeAllClick(); };
+  seeAll->setAttribute(Qt::WA_NoMousePropagation);
+  MakeKitButton(seeAll);
+  lblNewSeeAll = seeAll;
+  newLine->addStretch();
+  newLine->addWidget(lblNewSeeAll);
+  lblGames = MakeSectionLabel(825);
+
+  DexItem = MakeItem(Dex);
+  NodeItem = MakeItem(Node);
+  ChatItem = MakeItem(Chat);
+  CoinItem = MakeItem(Coin);
+  DiceItem = MakeItem(Dice);
+  StorageItem = MakeItem(Storage);
+  PayItem = MakeItem(Pay);
+  ContractsItem = MakeItem(Contracts);
+  StakingItem = MakeItem(Staking);
+  TokenItem = MakeItem(Token);
+  NftItem = MakeItem(Nft);
+  ImportItem = MakeItem(Import);
+  VoteAItem = MakeItem(VoteA);
+  rEDOItem = MakeItem(rEDO);
+  for (QWidget* control : std::initializer_list<QWidget*>{lblNew, DexItem, ImportItem, rEDOItem, NodeItem, ChatItem,
+                                                          lblGames, CoinItem, DiceItem, StorageItem, PayItem,
+                                                          ContractsItem, StakingItem, TokenItem, NftItem}) {
+    control->setParent(list);
+    control->show();
+  }
+  // Out of the list for good; kept by the form so that they go with it.
+  for (TProductItemFrame* row : {rEDOItem, VoteAItem, ImportItem}) {
+    row->setParent(this);
+    row->hide();
+  }
+  list->setUpdatesEnabled(true);
+
+  NavigationFrame = new TNavigationFrame;
+  NavigationFrame->setFixedHeight(TNavigationFrame::kHeight);
+  NavigationFrame->SetActiveTab(3);
+  column->addWidget(NavigationFrame);
+
+  // The viewport moving ends a row's press effect at once.
+  QObject::connect(ScrollView->ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { Ani.Leave(true); });
+  SetDisableDisappearRecursive(VertScrollBox);
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
+  ApplyView();
+}
+
+TProductItemFrame* TProducts::MakeItem(int index) {
+  const TProductRow& product = kRows[static_cast<size_t>(index)];
+  auto* row = new TProductItemFrame(this);
+  row->hide();
+  row->Tag = product.Tag;
+  row->SetContent(product.TitleText != 0 ? UIText(product.TitleText) : QString(product.Title),
+                  QString(product.Description));
+  row->imgSymbol->StyleLookup = product.Emblem;
+  row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) { Ani.Start(pressed->Background, point); };
+  row->OnMouseUp = [this](TProductItemFrame*) { Ani.Leave(false); };
+  row->OnClick = [open = product.Open](TProductItemFrame*) { GuardedCall(open); };
+  return row;
+}
+
+void TProducts::SetNetwork(const std::string& networkName) {
+  if (networkName == FNetwork) return;
+  FNetwork = networkName;
+  ApplyView();
+}
+
+void TProducts::MenuLayoutClick() { UI().ShowQuickAccess(); }
+
+void TProducts::lblNewSeeAllClick() {
+  FSeeAll = !FSeeAll;
+  ApplyView();
+}
+
+void TProducts::ClearEditButton1Click() { SearchEdit->clear(); }
+
+void TProducts::ApplyView() {
+  lblNew->setText(UIText(FSeeAll ? 514 : 506));
+  lblNewSeeAll->setText(UIText(FSeeAll ? 515 : 507));
+  ApplyFilter(SearchEdit->text());
+}
+
+void TProducts::ApplyFilter(const QString& text) {
+  const QString search = text.toLower();
+  TStackViewFrame* list = ScrollView->Content;
+  list->setUpdatesEnabled(false);
+  QWidget* section = nullptr;
+  TProductItemFrame* last = nullptr;
+  // A section ends at the next title: its last row without its line, 10
+  // below it, and its title only when a row of it shows.
+  const auto closeSection = [&] {
+    if (last != nullptr) {
+      last->Line->hide();
+      SetControlMargins(last, QMarginsF(0, 0, 0, kSectionGap));
+    }
+    if (section != nullptr) section->setVisible(last != nullptr);
+  };
+  for (QObject* child : list->children()) {
+    if (auto* row = dynamic_cast<TProductItemFrame*>(child)) {
+      const bool matches = search.isEmpty() || row->GetContentText().contains(search);
+      const bool visible = matches && (row->Tag == 0 || FSeeAll);
+      row->setVisible(visible);
+      if (!visible) continue;
+      row->Line->show();
+      SetControlMargins(row, QMarginsF());
+      last = row;
+    } else if (auto* label = qobject_cast<QLabel*>(child)) {
+      closeSection();
+      section = label;
+      last = nullptr;
+    }
+  }
+  closeSection();
+  list->DoRealign();
+  list->setUpdatesEnabled(true);
+}
+
+void TProducts::FormKeyUp(uint16_t& key) {
+  if (key != kBackspaceKey && key != kHardwareBackKey) return;
+  // Backspace in the search deletes a character; the screen stays.
+  if (EditHasFocus(this)) return;
+  key = 0;
+  UI().ShowMenu();
+}
+
+void TProducts::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
+  uint16_t key = kBackspaceKey;
+  FormKeyUp(key);
+}
+
+bool TProducts::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == SearchEdit && event->type() == QEvent::Resize)
+    ClearEditButton1->setGeometry(SearchEdit->width() - kClearButtonWidth, 0, kClearButtonWidth,
+                                  SearchEdit->height());
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void RegisterProductsScreen() {
+  RegisterScreen(TScreenSlot::Products, [] { return new TProducts; });
+}

@@ -1,0 +1,112 @@
+#include "Form.QuickAccess.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Forms.Palette.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+
+namespace {
+
+constexpr int kRowHeight = 64;
+constexpr uint32_t kLogOutFill = 0x191167E7;
+
+TClickRectangle* MakeRow(uint32_t fill) {
+  auto* row = new TClickRectangle;
+  row->FillColor = fill;
+  row->XRadius = row->YRadius = kCardRadius;
+  row->setMinimumHeight(kRowHeight);
+  return row;
+}
+
+QLabel* MakeRowLabel(int textNumber, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+TPath* MakeIcon(const char* name, qreal rotation, uint32_t color) {
+  auto* icon = new TPath;
+  icon->Data = KitIcon(name);
+  icon->RotationAngle = rotation;
+  icon->SetFillColor(color);
+  icon->setFixedSize(24, 24);
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return icon;
+}
+
+}  // namespace
+
+TFormQuickAccess::TFormQuickAccess() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = AddCaptionBar(column, "Quick Access");
+  NavigationBar->BackButton->Text->setText(UIText(282));
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  rows->setSpacing(12);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+  QPalette background = VertScrollBox->viewport()->palette();
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
+  VertScrollBox->viewport()->setPalette(background);
+  VertScrollBox->viewport()->setAutoFillBackground(true);
+
+  lblQuickAccess = AddTextLabel(rows, 439, 32, kHeadline);
+
+  Rectangle1 = MakeRow(kWhite);
+  auto* exportRow = new QHBoxLayout(Rectangle1);
+  exportRow->setContentsMargins(16, 12, 16, 12);
+  Label6 = MakeRowLabel(435, 18, kHeadline);
+  exportRow->addWidget(Label6, 1);
+  exportRow->addWidget(MakeIcon("back", 180, kSecondary));
+  Rectangle1->OnClick = [this] { Rectangle1Click(); };
+  rows->addWidget(Rectangle1);
+
+  Rectangle2 = MakeRow(kWhite);
+  auto* updateRow = new QHBoxLayout(Rectangle2);
+  updateRow->setContentsMargins(16, 12, 16, 12);
+  lytUpdate = new QWidget;
+  lytUpdate->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* update = new QVBoxLayout(lytUpdate);
+  update->setContentsMargins(0, 0, 0, 0);
+  update->setSpacing(2);
+  Label2 = MakeRowLabel(296, 18, kHeadline);
+  lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), 14, kSecondary);
+  lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
+  update->addWidget(Label2);
+  update->addWidget(lblVersion);
+  updateRow->addWidget(lytUpdate, 1);
+  imgUpdate = MakeIcon("exchange", 0, kAccent);
+  updateRow->addWidget(imgUpdate);
+  Rectangle2->OnClick = [this] { Rectangle2Click(); };
+  rows->addWidget(Rectangle2);
+
+  Rectangle3 = MakeRow(kLogOutFill);
+  auto* logOutRow = new QHBoxLayout(Rectangle3);
+  logOutRow->setContentsMargins(16, 12, 16, 12);
+  Label3 = MakeRowLabel(440, 18, kAccent);
+  Label3->setAlignment(Qt::AlignCenter);
+  logOutRow->addWidget(Label3, 1);
+  Rectangle3->OnClick = [this] { Rectangle3Click(); };
+  rows->addWidget(Rectangle3);
+  rows->addStretch();
+
+  SetTextWeightMediumAll({lblQuickAccess, Label3, Label6, Label2});
+}
+
+void TFormQuickAccess::Rectangle1Click() { GuardedCall([] { UI().ShowExportPrivateKey(); }); }
+void TFormQuickAccess::Rectangle2Click() { GuardedCall([] { AppCore().ShowUpdate(); }); }
+void TFormQuickAccess::Rectangle3Click() { GuardedCall([] { AppCore().Logout(); }); }
+
+void RegisterQuickAccessScreen() {
+  RegisterScreen(TScreenSlot::FormQuickAccess, [] { return new TFormQuickAccess; });
+}

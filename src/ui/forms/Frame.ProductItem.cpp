@@ -1,0 +1,79 @@
+#include "Frame.ProductItem.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "Forms.Palette.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int kEmblemSize = 48;
+constexpr int kLineInset = 15;
+constexpr uint32_t kTitleColor = 0xFF212121;
+
+}  // namespace
+
+TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
+  Background = new TRectangle(this);
+  Background->FillColor = kWhite;
+  Background->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Layout1 = new QWidget(Background);
+  auto* row = new QHBoxLayout(Layout1);
+  row->setContentsMargins(kScreenMargin, 12, kScreenMargin, 12);
+  row->setSpacing(12);
+  Layout2 = new QWidget;
+  auto* emblem = new QVBoxLayout(Layout2);
+  emblem->setContentsMargins(0, 0, 0, 0);
+  imgSymbol = new TImagePanel;
+  imgSymbol->setFixedSize(kEmblemSize, kEmblemSize);
+  emblem->addWidget(imgSymbol);
+  emblem->addStretch();
+  row->addWidget(Layout2);
+  Layout3 = new QWidget;
+  auto* texts = new QVBoxLayout(Layout3);
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(2);
+  lblTitleAsset = MakeLabel(nullptr, {}, 16, kTitleColor);
+  lblTitleAsset->setWordWrap(true);
+  Label1 = MakeLabel(nullptr, {}, 14, kSecondary);
+  Label1->setWordWrap(true);
+  texts->addWidget(lblTitleAsset);
+  texts->addWidget(Label1);
+  row->addWidget(Layout3, 1);
+  Line = new TRectangle(this);
+  Line->FillColor = kStroke;
+  SetTextWeightMedium(lblTitleAsset);
+}
+
+void TProductItemFrame::SetContent(const QString& title, const QString& description) {
+  lblTitleAsset->setText(title);
+  Label1->setText(description);
+  resizeEvent(nullptr);
+}
+
+QString TProductItemFrame::GetContentText() const {
+  return (lblTitleAsset->text() + " " + Label1->text()).toLower();
+}
+
+void TProductItemFrame::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TProductItemFrame::resizeEvent(QResizeEvent*) {
+  // As tall as the texts need at this width; the list stacks by height.
+  const int needed = Layout1->layout()->totalHeightForWidth(width());
+  if (needed > 0 && needed != height()) return resize(width(), needed);
+  Background->setGeometry(rect());
+  Layout1->setGeometry(Background->rect());
+  Line->setGeometry(kLineInset, height() - 1, std::max(0, width() - 2 * kLineInset), 1);
+}
+
+void TProductItemFrame::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) OnMouseDown(this, Background->mapFrom(this, event->position()));
+}
+
+void TProductItemFrame::mouseReleaseEvent(QMouseEvent*) {
+  if (OnMouseUp) OnMouseUp(this);
+}

@@ -1,0 +1,142 @@
+#include "Form.Products.h"
+
+#include <QTest>
+
+#include "ShellFormsTestSupport.h"
+
+namespace {
+
+class ProductsTest : public ShellFormsTest {
+ protected:
+  void SetUp() override {
+    ShellFormsTest::SetUp();
+    RegisterProductsScreen();
+    UI->TUICore::ShowProducts();
+    Form = Active<TProducts>();
+    ASSERT_NE(Form, nullptr);
+    QCoreApplication::processEvents();
+    TakeCalls();
+  }
+  // The section titles and rows the list shows, in order.
+  std::vector<QWidget*> Shown() const {
+    std::vector<QWidget*> shown;
+    for (QObject* child : Form->ScrollView->Content->children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->isVisibleTo(Form->ScrollView->Content)) shown.push_back(widget);
+    }
+    return shown;
+  }
+  void Search(const QString& text) {
+    Form->SearchEdit->setFocus();
+    Form->SearchEdit->selectAll();
+    QTest::keyClick(Form->SearchEdit, Qt::Key_Backspace);
+    QTest::keyClicks(Form->SearchEdit, text);
+    QCoreApplication::processEvents();
+  }
+  void SeeAll() {
+    ClickThroughWindow(Form->lblNewSeeAll);
+    QCoreApplication::processEvents();
+  }
+
+  TProducts* Form = nullptr;
+};
+
+TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
+  TProducts& f = *Form;
+  const struct {
+    const char* Case;
+    bool SeeAll;
+    QString Search;
+    std::vector<QWidget*> Shown;
+  } cases[] = {
+      {"New", false, "", {f.lblNew, f.DexItem, f.lblGames, f.CoinItem, f.DiceItem, f.StorageItem, f.PayItem,
+                          f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
+      {"All", true, "", {f.lblNew, f.DexItem, f.NodeItem, f.ChatItem, f.lblGames, f.CoinItem, f.DiceItem,
+                         f.StorageItem, f.PayItem, f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
+      {"chat under New", false, "chat", {}},
+      {"chat under All", true, "chat", {f.lblNew, f.ChatItem}},
+      {"case is ignored, descriptions count", false, "TOSS A COIN", {f.lblGames, f.CoinItem, f.DiceItem}},
+      {"no match", true, "nothing like this", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    // "See all" is under the first section's title, which an empty search shows.
+    Search("");
+    if (f.FSeeAll != c.SeeAll) SeeAll();
+    Search(c.Search);
+    EXPECT_EQ(Shown(), c.Shown);
+    EXPECT_EQ(f.lblNew->text().toStdString(), GetUIText(c.SeeAll ? 514 : 506));
+  }
+}
+
+TEST_F(ProductsTest, ASectionsLastRowHasNoLineAndAGapBelow) {
+  for (TProductItemFrame* row : {Form->DexItem, Form->NftItem, Form->CoinItem}) {
+    const bool last = row != Form->CoinItem;
+    EXPECT_EQ(row->Line->isVisibleTo(row), !last);
+    EXPECT_EQ(ControlMargins(row).bottom(), last ? 10 : 0);
+  }
+}
+
+TEST_F(ProductsTest, EachListedRowOpensItsFeature) {
+  Form->lblNewSeeAllClick();
+  const struct {
+    TProductItemFrame* Row;
+    const char* Call;
+  } cases[] = {
+      {Form->DexItem, "UI.ShowDEXStart \"\" true"}, {Form->NodeItem, "UI.ShowNode"},
+      {Form->ChatItem, "ShowChat"},                 {Form->CoinItem, "UI.ShowGameCoin"},
+      {Form->DiceItem, "UI.ShowGameDice"},          {Form->StorageItem, "UI.ShowStorage"},
+      {Form->PayItem, "UI.ShowZPayments"},          {Form->ContractsItem, "UI.ShowContractStart"},
+      {Form->StakingItem, "UI.ShowStakingList"},    {Form->TokenItem, "UI.ShowListICO"},
+      {Form->NftItem, "UI.ShowNftStart"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Call);
+    ClickThroughWindow(c.Row);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Call}));
+  }
+  for (TProductItemFrame* detached : {Form->ImportItem, Form->VoteAItem, Form->rEDOItem})
+    EXPECT_NE(detached->parentWidget(), Form->ScrollView->Content);
+}
+
+TEST_F(ProductsTest, TheMenuButtonOpensQuickAccessAndTheClearButtonEmptiesTheSearch) {
+  ClickThroughWindow(Form->NavigationBar->ActionButton);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowQuickAccess"}));
+  Search("dice");
+  ClickThroughWindow(Form->ClearEditButton1);
+  EXPECT_TRUE(Form->SearchEdit->text().isEmpty());
+  EXPECT_EQ(Shown().size(), 11u);
+}
+
+TEST_F(ProductsTest, BackspaceInTheSearchDeletesACharacterAndTheScreenStays) {
+  Search("dice");
+  QTest::keyClick(Form->SearchEdit, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->SearchEdit->text().toStdString(), "dic");
+  EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(ProductsTest, BackspaceOrTheBackKeyOutsideAnEditOpensTheMainMenu) {
+  const struct {
+    const char* Case;
+    Qt::Key Key;
+  } cases[] = {{"Backspace", Qt::Key_Backspace}, {"Back", Qt::Key_Back}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->SearchEdit->clearFocus();
+    QTest::keyClick(Form, c.Key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMenu"}));
+  }
+}
+
+TEST_F(ProductsTest, TheViewAndTheSearchStayAcrossShowingsAndNetworks) {
+  Form->lblNewSeeAllClick();
+  Search("node");
+  Form->SetNetwork("testnet");
+  UI->TUICore::ShowProducts();
+  EXPECT_TRUE(Form->FSeeAll);
+  EXPECT_EQ(Shown(), (std::vector<QWidget*>{Form->lblNew, Form->NodeItem}));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "Form.QuickAccess.h"
+
+#include "ShellFormsTestSupport.h"
+
+namespace {
+
+class QuickAccessTest : public ShellFormsTest {
+ protected:
+  void SetUp() override {
+    ShellFormsTest::SetUp();
+    RegisterQuickAccessScreen();
+    UI->TUICore::ShowQuickAccess();
+    Form = Active<TFormQuickAccess>();
+    ASSERT_NE(Form, nullptr);
+    TakeCalls();
+  }
+  TFormQuickAccess* Form = nullptr;
+};
+
+TEST_F(QuickAccessTest, EachRowMakesItsOneCall) {
+  const struct {
+    const char* Case;
+    QWidget* Row;
+    const char* Call;
+  } cases[] = {
+      {"export", Form->Rectangle1, "UI.ShowExportPrivateKey"},
+      {"update", Form->Rectangle2, "ShowUpdate"},
+      {"log out", Form->Rectangle3, "Logout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    ClickThroughWindow(c.Row);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Call}));
+  }
+}
+
+TEST_F(QuickAccessTest, TheBarsCancelGoesBackAndTheFormStaysOffTheStack) {
+  EXPECT_EQ(Form->TForm::Tag, -1);
+  EXPECT_EQ(Form->NavigationBar->BackButton->Text->text().toStdString(), GetUIText(282));
+  ClickThroughWindow(Form->NavigationBar->BackButton);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+}
+
+TEST_F(QuickAccessTest, TheUpdateRowShowsTheRunningVersion) {
+  EXPECT_EQ(Form->lblVersion->text().toStdString(), TShellCore::kVersion);
+}
+
+}  // namespace
