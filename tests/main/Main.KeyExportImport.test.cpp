@@ -173,6 +173,18 @@ TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorkin
   ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked(inactive); }, 30s)) << Asked();
   EXPECT_FALSE(import->rctnglBackExport->Waiting());
   EXPECT_EQ(Active<TImportPrivateKeyForm>(), import);
+
+  // The key text is in the file the user saved, and in no log or other file.
+  const std::string firstLine = keyText.substr(0, keyText.find_first_of("\r\n"));
+  ASSERT_GE(firstLine.size(), 32u);
+  int looked = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(FDataHome.Temp.Path())) {
+    if (!entry.is_regular_file() || entry.path() == keyFile) continue;
+    ++looked;
+    const TBytes bytes = ReadFileBytes(entry.path().string());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(firstLine), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(looked, 1) << "the logs and the chain are files of the data folder";
 }
 
 }  // namespace
