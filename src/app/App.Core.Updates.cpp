@@ -4,6 +4,7 @@
 #include "App.Core.h"
 
 #include "Accounts.Core.h"
+#include "Lib.Folders.h"
 #include "Transaction.Core.h"
 #include "UI.Intf.h"
 
@@ -49,5 +50,7 @@ void TAppCore::CancelUpdate() {
   UI().WaitUnlock();
 }
 
-// Nothing is installed system-wide on this platform.
-std::string TAppCore::GetInstallFolder() { return {}; }
+// Per user: installing needs no administrator here.
+std::string TAppCore::GetInstallFolder() {
+  return TFolder::Combine(TFolder::GetProgramsPath(), kInstallFolderName);
+}

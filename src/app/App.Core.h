@@ -59,6 +59,8 @@ constexpr char kTextScreenLocked[] = "the screen is locked";
 // The built-in networks, offered first.
 constexpr char kTestNet[] = "testnet";
 constexpr char kDevNet[] = "devnet";
+// The folder of the programs folder the install screen proposes.
+constexpr char kInstallFolderName[] = "zlnode";
 // File of the networks folder naming the network last switched to.
 constexpr char kUseFileName[] = "use";
 

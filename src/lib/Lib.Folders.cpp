@@ -92,6 +92,29 @@ void StartOpener(const std::string& argument) {
   }
 }
 
+// One argument of a desktop entry's Exec key: in double quotes with the
+// characters reserved there escaped, then escaped as a string value (the
+// backslash doubled) and with "%" doubled, so that no field code is read.
+std::string DesktopExecArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string value;
+  for (const char c : quoted) {
+    if (c == '\\') {
+      value += "\\\\";
+    } else if (c == '%') {
+      value += "%%";
+    } else {
+      value += c;
+    }
+  }
+  return value;
+}
+
 bool IsUrlWithScheme(const std::string& url) {
   const size_t colon = url.find(':');
   if (colon == 0 || colon == std::string::npos || !std::isalpha(static_cast<unsigned char>(url[0])))
@@ -209,6 +232,13 @@ std::string TFolder::GetDocumentsPath() { return UserDirectory("DOCUMENTS", "Doc
 std::string TFolder::GetPicturesPath() { return UserDirectory("PICTURES", "Pictures"); }
 std::string TFolder::GetDownloadsPath() { return UserDirectory("DOWNLOAD", "Downloads"); }
 
+std::string TFolder::GetDesktopPath() {
+  const std::string desktop = EnvironmentPath("XDG_DESKTOP_DIR");
+  return desktop.empty() ? UserDirectory("DESKTOP", "Desktop") : desktop;
+}
+
+std::string TFolder::GetProgramsPath() { return Combine(GetHomePath(), ".local/opt"); }
+
 void TFolder::GetPermissionsHomePath(const TPathCallback& proc) {
   PassPermittedFolder(proc, GetSharedHomePath, GetHomePath);
 }
@@ -273,6 +303,24 @@ std::string TFolder::GetValidFileName(const std::string& rawFileName) {
 }
 
 void RequestStoragePermission(const TPermissionCallback& callback) { callback(true); }
+
+void CreateShortcut(const std::string& appPath) {
+  // A line break would end the Exec line and start a key of its own.
+  if (HasControlChar(appPath)) throw EInOutError("the program's path holds a control character: " + appPath);
+  const std::string desktop = TFolder::GetDesktopPath();
+  std::error_code ec;
+  if (!fs::is_directory(desktop, ec)) RaiseFileError(ENOENT, desktop);
+  // The desktop starts it from a folder of its own choosing.
+  const fs::path absolute = fs::absolute(appPath, ec);
+  const std::string program = ec ? appPath : absolute.lexically_normal().string();
+  const std::string entry =
+      "[Desktop Entry]\nType=Application\nName=Zentalor\nExec=" + DesktopExecArgument(program) +
+      "\nTerminal=false\n";
+  const std::string fileName = TFolder::Combine(desktop, fs::path(appPath).filename().string() + ".desktop");
+  ReplaceFile(fileName, [&](TStream& file) { file.WriteBuffer(entry.data(), entry.size()); });
+  // Desktops start only launchers their owner may execute.
+  if (::chmod(fileName.c_str(), 0755) != 0) RaiseFileError(errno, fileName);
+}
 
 std::string GetAppVersion() { return ZT_APP_VERSION; }
 

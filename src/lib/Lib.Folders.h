@@ -28,13 +28,16 @@ struct TFolder {
   static std::string GetDataPath(const std::string& appName);
   // The per-user folder of application data: $XDG_DATA_HOME, else ~/.local/share.
   static std::string GetLibraryPath();
-  static std::string GetProgramsPath() { return {}; }
+  // The per-user programs folder: ~/.local/opt.
+  static std::string GetProgramsPath();
   static std::string GetTempPath();
   // $HOME, else the home folder of the user's account.
   static std::string GetHomePath();
   static std::string GetDocumentsPath();
   static std::string GetPicturesPath();
   static std::string GetDownloadsPath();
+  // $XDG_DESKTOP_DIR when absolute, else the user-dirs file's desktop, else ~/Desktop.
+  static std::string GetDesktopPath();
   // The machine has no shared folders apart from the user's own.
   static std::string GetSharedHomePath() { return GetHomePath(); }
   static std::string GetSharedDocumentsPath() { return GetDocumentsPath(); }
@@ -76,7 +79,12 @@ std::string GetBundleDataPath(const std::string& bundleIdentifier);
 void RequestStoragePermission(const TPermissionCallback& callback);
 inline bool IsStoragePermissionGranted() { return true; }
 inline bool IsAppStoreBuild() { return false; }
-inline void CreateShortcut(const std::string& fileName, bool flag) {}
+// Writes a desktop entry that starts the program `appPath` (its path quoted
+// as one argument, never read by a shell) into the desktop folder, named after
+// the program, replacing an earlier one. Raises EInOutError when the desktop
+// folder is missing or the file cannot be written, or when the path holds a
+// control character.
+void CreateShortcut(const std::string& appPath);
 // The version of the running program (a build setting).
 std::string GetAppVersion();
 

@@ -59,6 +59,11 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
       {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
       {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
       {"nft", {{"market_address", &s.NftMarketAddress}}},
+      {"explorers",
+       {{"bitcoin_tx", &s.Explorers.BitcoinTx},
+        {"litecoin_tx", &s.Explorers.LitecoinTx},
+        {"ethereum_tx", &s.Explorers.EthereumTx},
+        {"tron_tx", &s.Explorers.TronTx}}},
   };
 }
 

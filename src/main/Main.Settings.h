@@ -31,6 +31,15 @@ struct TChatSettings {
   int RelayMaxPerAddress = kMaxChatClientsPerAddress;
 };
 
+// The transaction pages of the other chains' block explorers, each followed
+// by a hash; empty: that chain's transactions open nowhere.
+struct TExplorerSettings {
+  std::string BitcoinTx;
+  std::string LitecoinTx;
+  std::string EthereumTx;  // ETH and USDT
+  std::string TronTx;      // TRX and TRON_USDT
+};
+
 struct TProgramSettings {
   TStockSettings Stock;
   TCloudSettings Cloud;
@@ -43,6 +52,7 @@ struct TProgramSettings {
   TChatSettings Chat;
   // The NFT market site's base address; empty: the web site's address + "/nft".
   std::string NftMarketAddress;
+  TExplorerSettings Explorers;
 
   // Nothing configured: no service has a host.
   TProgramSettings();

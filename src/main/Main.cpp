@@ -18,6 +18,7 @@
 #include "Main.Signals.h"
 #include "UI.Application.h"
 #include "UI.Core.h"
+#include "UI.ExplorerLinks.h"
 #include "Update.Package.h"
 
 namespace {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::move(arguments))));
   {
     RegisterProgramScreens();
+    const TExplorerSettings& explorers = settings.Explorers;
+    SetExplorerBases({explorers.BitcoinTx, explorers.LitecoinTx, explorers.EthereumTx, explorers.TronTx});
     TUICore ui;
     SetUI(&ui);
     TTerminationSignals terminationSignals;

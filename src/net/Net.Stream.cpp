@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Lib.FormatString.h"
+#include "Net.PackageReader.h"
 
 void TNetStream::WriteHeader(int32_t packagesCount) {
   SetPosition(0);
@@ -18,31 +19,24 @@ void TNetStream::WritePackage(int32_t size, int32_t typ, const void* obj) {
 }
 
 void TNetStream::ReadPackages(std::vector<TPackage>& packages) {
-  SetPosition(0);
-  int32_t qt = 0;
-  std::array<uint8_t, 9> id{};
-  if (Read(&qt, sizeof qt) != sizeof qt || Read(id.data(), id.size()) != id.size()) qt = 0;
-  if (qt <= 0) return;
+  const std::span<const uint8_t> body(Memory(), size_t(Size()));
+  TPackageReader reader(body);
+  const int32_t qt = reader.Count();
+  SetPosition(int64_t(reader.Offset()));
+  if (qt == 0) return;
   // A peer may announce up to 2^31 - 1 packages in a few bytes.
-  if (int64_t(qt) * kPackageHeaderSize > Remaining())
-    throw ERangeError(FormatString("%d packages cannot fit in %d bytes", {qt, Remaining()}));
+  const int64_t room = Size() - kHeaderSize;
+  if (int64_t(qt) * kPackageHeaderSize > room)
+    throw ERangeError(FormatString("%d packages cannot fit in %d bytes", {qt, room}));
   packages.reserve(packages.size() + size_t(qt));
-  for (int32_t i = 0; i < qt; ++i) {
-    TPackage package;
-    int32_t size = 0;
-    bool whole = Read(&size, sizeof size) == sizeof size &&
-                 Read(&package.typ, sizeof package.typ) == sizeof package.typ;
-    if (whole && size < 0) throw ERangeError(FormatString("package size %d is negative", {size}));
-    if (whole && size > Remaining()) {
-      // Short payload: the rest of the body is consumed, as a short read would.
-      Seek(0, TSeekOrigin::soEnd);
-      whole = false;
-    }
-    if (whole && size > 0) {
-      package.obj.resize(size_t(size));
-      ReadBuffer(package.obj.data(), package.obj.size());
-    }
-    if (!whole) package = TPackage{};
-    packages.push_back(std::move(package));
+  TPackageReader::TSpan package;
+  while (reader.Next(package)) {
+    const auto payload = body.subspan(package.At, package.Size);
+    packages.push_back({package.Code, TBytes(payload.begin(), payload.end())});
   }
+  SetPosition(int64_t(reader.Offset()));
+  if (reader.Stop() == TPackageReader::TStop::NegativeSize)
+    throw ERangeError(FormatString("package size %d is negative", {reader.StopSize()}));
+  // A package cut short, and every one after it, comes back empty, of code 0.
+  packages.resize(packages.size() + size_t(qt - reader.Taken()));
 }

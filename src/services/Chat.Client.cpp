@@ -6,6 +6,7 @@
 #include "Chat.Wire.h"
 #include "Lib.Folders.h"
 #include "Lib.MainLoop.h"
+#include "Lib.TextLines.h"
 
 namespace {
 
@@ -180,15 +181,8 @@ void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
   try {
     if (std::filesystem::exists(FLogFile)) {
       const TBytes bytes = ReadFileBytes(FLogFile, kMaxChatLogFile);
-      std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      if (text.starts_with(kBOM)) text.remove_prefix(3);
-      while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string line(text.substr(0, end));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        AddChatLogLine(FClientLog, std::move(line));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      }
+      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      ForEachTextLine(text, [this](std::string_view line) { AddChatLogLine(FClientLog, line); });
     } else {
       ReplaceFile(
           FLogFile, [](TStream&) {}, false, io);

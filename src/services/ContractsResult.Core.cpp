@@ -168,20 +168,28 @@ void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
                                     [&](const TPayment& item) { return item.ID == paymentID; });
   if (payment == FPayments.end()) return;
   if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN) RaiseError("forbidden payment status");
+  // One answer per request: none while an earlier one waits to be executed.
+  if (payment->Waiting) return UI().WaitCancel();
   const std::string text = FormatUIText(
       kTextConfirmPayment, {std::to_string(payment->Invoice), payment->PaymentContractName,
                             AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
   // Paying waits for the user's OK; declining goes at once.
   UI().ShowMessageOKCancel(
-      text, [this, paymentID, status](bool ok) { if (ok) SendPayment(paymentID, status); },
+      text,
+      [this, paymentID, status](bool ok) {
+        // Cancelled, the screens give the request's buttons back.
+        if (!ok) return UI().WaitCancel();
+        SendPayment(paymentID, status);
+      },
       status != TPaymentStatus::PAID);
 }
 
 void TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status) {
-  // The list may have been started over while the question was open.
+  // The list may have been started over while the question was open, and
+  // another question on the same request may have been answered meanwhile.
   const auto payment = std::find_if(FPayments.begin(), FPayments.end(),
                                     [&](const TPayment& item) { return item.ID == paymentID; });
-  if (payment == FPayments.end()) return;
+  if (payment == FPayments.end() || payment->Waiting) return UI().WaitCancel();
   AppCore().DoContract(payment->PaymentIdentity, kPaymentsURI, "DoPayment",
                        JoinParams({std::to_string(paymentID), std::to_string(static_cast<int>(status))}));
   payment->Waiting = true;

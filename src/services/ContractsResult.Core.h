@@ -32,6 +32,8 @@ class TContractsResultCore final : public IContractsResultCore {
   void DoUpdatePayments() override;
   // Pays (after the user's OK) or declines (at once) the request `paymentID`;
   // nothing for an unknown request; any other status raises "forbidden payment status".
+  // Sends nothing for a request whose earlier answer waits; when nothing is
+  // sent (that, or Cancel) the screens' wait ends (IUI::WaitCancel).
   void DoPayment(int64_t paymentID, TPaymentStatus status) override;
   // `sides`: bit f - 1 set for face f. Raises "no choice", the insufficient
   // funds text, or the minimum or maximum bet text, and then sends nothing.

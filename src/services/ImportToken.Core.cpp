@@ -76,9 +76,9 @@ TImportTokenCore::TImportTokenCore(TImportTokenSettings settings, IAppCore& core
     : FSettings(std::move(settings)),
       FCore(core),
       FReports(std::move(reports)),
-      FImport(std::make_unique<TOperationQueue>(1)) {}
+      FRequests(std::make_unique<TOperationQueue>(1)) {}
 
-TImportTokenCore::~TImportTokenCore() { FImport.reset(); }
+TImportTokenCore::~TImportTokenCore() { FRequests.reset(); }
 
 void TImportTokenCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) {
   FAuthPath.clear();
@@ -111,30 +111,74 @@ TCurlHttpClient TImportTokenCore::Client() const {
   return client;
 }
 
+void TImportTokenCore::HandleFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    FCore.HandleException(e);
+  }
+}
+
+void TImportTokenCore::Report(const std::function<void()>& report) {
+  if (!report) return;
+  try {
+    report();
+  } catch (...) {
+    HandleFailure(std::current_exception());
+  }
+}
+
 void TImportTokenCore::Auth(const std::string& identity, const std::string& password,
                             const std::string& code) {
+  if (RequestRunning()) RaiseError("log-in already running");
   FAuthEmail = identity;
   FAuthPassword = password;
   FTokenKey.clear();
-  // The password is kept only while the service waits for the second factor.
-  bool keepPassword = false;
-  const TDefer forget([&] {
-    if (!keepPassword) FAuthPassword.clear();
-  });
-  if (FAuthPath.empty()) RaiseError("import service not configured");
-  std::string form = FormField("api_key", FSettings.WebAccount.ServiceKey) + "&" +
-                     FormField("identity", identity) + "&" + FormField("password", password);
-  if (!code.empty()) form += "&" + FormField("code", code);
-  const THttpAnswer answer = Client().PostForm(FAuthPath, form);
-  RequireOK(answer);
-  std::string token = ReadLoginReply(answer.Body);
-  if (token.empty()) {
-    keepPassword = true;
-    if (FReports.ShowImportQVX2fa) FReports.ShowImportQVX2fa();
-    return;
+  FBalance = {};
+  FBalanceFailure = nullptr;
+  if (FAuthPath.empty()) {
+    FAuthPassword.clear();
+    RaiseError("import service not configured");
   }
-  FTokenKey = std::move(token);
-  if (FReports.ShowImportQVX3) FReports.ShowImportQVX3();
+  const std::string& key = FSettings.WebAccount.ServiceKey;
+  std::string form =
+      FormField("api_key", key) + "&" + FormField("identity", identity) + "&" + FormField("password", password);
+  if (!code.empty()) form += "&" + FormField("code", code);
+  struct TLogin {
+    std::string Token;
+    TImportTokenBalance Balance{};
+    std::exception_ptr BalanceFailure;
+  };
+  auto login = std::make_shared<TLogin>();
+  FRequests->AddOperation(
+      [client = Client(), authPath = FAuthPath, balancePath = FBalancePath, key, form,
+       login](TOperation& op) mutable {
+        client.PostStop = [&op] { return op.Terminated(); };
+        const THttpAnswer answer = client.PostForm(authPath, form);
+        RequireOK(answer);
+        login->Token = ReadLoginReply(answer.Body);
+        if (login->Token.empty()) return;
+        // Read here, so that the balances step opens with them.
+        try {
+          if (balancePath.empty()) RaiseError("import service not configured");
+          const THttpAnswer balance =
+              client.PostForm(balancePath, FormField("api_key", key) + "&" + FormField("token", login->Token));
+          if (balance.Status != 200) RaiseError(balance.Body);
+          login->Balance = ReadBalanceReply(balance.Body);
+        } catch (...) {
+          login->BalanceFailure = std::current_exception();
+        }
+      },
+      [this, login](TOperation& op) {
+        // The password is kept only while the service waits for the second factor.
+        if (!op.IsCompleted() || !login->Token.empty()) FAuthPassword.clear();
+        if (!op.IsCompleted()) return HandleFailure(op.FException);
+        if (login->Token.empty()) return Report(FReports.ShowImportQVX2fa);
+        FTokenKey = login->Token;
+        FBalance = login->Balance;
+        FBalanceFailure = login->BalanceFailure;
+        Report(FReports.ShowImportQVX3);
+      });
 }
 
 void TImportTokenCore::Auth2fa(const std::string& code) {
@@ -144,17 +188,13 @@ void TImportTokenCore::Auth2fa(const std::string& code) {
 }
 
 TImportTokenBalance TImportTokenCore::GetBalance() {
-  if (FBalancePath.empty()) RaiseError("import service not configured");
-  const THttpAnswer answer =
-      Client().PostForm(FBalancePath, FormField("api_key", FSettings.WebAccount.ServiceKey) + "&" +
-                                          FormField("token", FTokenKey));
-  if (answer.Status != 200) RaiseError(answer.Body);
-  return ReadBalanceReply(answer.Body);
+  if (FBalanceFailure) std::rethrow_exception(FBalanceFailure);
+  return FBalance;
 }
 
 void TImportTokenCore::StartImport() {
   if (FImportPath.empty()) RaiseError("import service not configured");
-  if (ImportRunning()) RaiseError("import already running");
+  if (RequestRunning()) RaiseError("import already running");
   TBytes accountID(8);
   const int64_t id = FCore.GetAccountID();
   for (size_t i = 0; i < accountID.size(); ++i) accountID[i] = uint8_t(uint64_t(id) >> (8 * i));
@@ -162,7 +202,7 @@ void TImportTokenCore::StartImport() {
                            FormField("token", FTokenKey) + "&" +
                            FormField("signdata", EncodeBase64Url(accountID)) + "&" +
                            FormField("sign", EncodeBase64Url(FCore.SignedData(accountID)));
-  FImport->AddOperation(
+  FRequests->AddOperation(
       [client = Client(), url = FImportPath, form](TOperation& op) mutable {
         client.PostStop = [&op] { return op.Terminated(); };
         const THttpAnswer answer = client.PostForm(url, form);
@@ -170,14 +210,7 @@ void TImportTokenCore::StartImport() {
         ReadImportReply(answer.Body);
       },
       [this](TOperation& op) {
-        if (!op.IsCompleted()) {
-          try {
-            std::rethrow_exception(op.FException);
-          } catch (const std::exception& e) {
-            FCore.HandleException(e);
-          }
-          return;
-        }
-        if (FReports.ShowImportQVX5) FReports.ShowImportQVX5();
+        if (!op.IsCompleted()) return HandleFailure(op.FException);
+        Report(FReports.ShowImportQVX5);
       });
 }

@@ -2,11 +2,12 @@
 // Moves the QVX balance of the user's web account onto the node account: log-in
 // to the web account (with a second factor when it has one), its balances, and
 // the import request, which proves ownership of the node account with the
-// account's signature of its own ID (the service's protocol). Log-in and
-// balances block the calling thread for at most the time-out; the import runs
-// on a worker and reports on the main thread. Main thread only.
+// account's signature of its own ID (the service's protocol). Every request
+// runs on a worker, one at a time, and reports on the main thread, so that the
+// web account is never waited for there. Main thread only.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,38 +41,48 @@ class TImportTokenCore : public IImportTokenCore {
  public:
   // `core` must outlive the service.
   TImportTokenCore(TImportTokenSettings settings, IAppCore& core, TImportTokenReports reports);
-  // Stops a running import and waits for its thread; its result is dropped.
+  // Stops a running request and waits for its thread; its result is dropped.
   ~TImportTokenCore() override;
 
   // The endpoints of `networkName` on the web site, each replaced by the
   // configuration's "import" member of the same name when present.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override;
-  // Logs in; success shows the balances step, "is_2fa" the second-factor step.
-  // Other answers raise the service's message (or error).
+  // Posts the log-in on a worker and returns at once; raises while another
+  // request runs. On the main thread later: success reads the balances (still
+  // on the worker) and then shows the balances step, "is_2fa" shows the
+  // second-factor step, and any other answer goes to the core's exception
+  // handler with the service's message (or error).
   void Auth(const std::string& identity, const std::string& password, const std::string& code) override;
   // Logs in again with the identity and password of the log-in that asked for
   // a code; an empty code raises "empty code" and sends nothing.
   void Auth2fa(const std::string& code) override;
+  // The balances read after the last successful log-in; raises what made that
+  // read fail. Sends nothing.
   TImportTokenBalance GetBalance() override;
   // Signs the account's ID and posts the import on a worker; returns at once.
-  // Raises while an import runs.
+  // Raises while a request runs.
   void StartImport() override;
 
   const std::string& AuthPath() const { return FAuthPath; }
   const std::string& BalancePath() const { return FBalancePath; }
   const std::string& ImportPath() const { return FImportPath; }
-  bool ImportRunning() const { return FImport->RunningCount() > 0; }
+  bool RequestRunning() const { return FRequests->RunningCount() > 0; }
 
  private:
   TCurlHttpClient Client() const;
+  // Runs `report` on the main thread with its failure handed to the core.
+  void Report(const std::function<void()>& report);
+  void HandleFailure(const std::exception_ptr& failure);
 
   TImportTokenSettings FSettings;
   IAppCore& FCore;
   TImportTokenReports FReports;
   std::string FAuthPath, FBalancePath, FImportPath;
   std::string FTokenKey, FAuthEmail, FAuthPassword;
-  // Last: destroyed first, so that the import never outlives what it reads.
-  std::unique_ptr<TOperationQueue> FImport;
+  TImportTokenBalance FBalance{};
+  std::exception_ptr FBalanceFailure;
+  // Last: destroyed first, so that no request outlives what it reads.
+  std::unique_ptr<TOperationQueue> FRequests;
 };
 
 // The readers of the service's replies, for the fuzz target: a log-in reply

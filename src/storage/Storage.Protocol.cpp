@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Net.PackageReader.h"
 #include "Net.StreamFramer.h"
 
 namespace {
@@ -86,38 +87,25 @@ std::vector<int64_t> ReadUploadProgress(const TBytes& bytes, size_t locates) {
 
 std::vector<TStoragePackage> ReadStorageMessage(TBytes body, size_t& dropped) {
   std::vector<TStoragePackage> packages;
+  TPackageReader reader(body);
+  const int32_t count = reader.Count();
   dropped = 0;
-  if (body.size() < size_t(TNetStream::kHeaderSize)) return packages;
-  const int32_t count = ReadInt32(body.data());
-  if (count <= 0) return packages;
-  size_t at = size_t(TNetStream::kHeaderSize);
-  for (int32_t i = 0; i < count; ++i) {
-    // A package cut short ends the message: its length is only the peer's word.
-    if (body.size() - at < size_t(TNetStream::kPackageHeaderSize)) {
-      dropped += size_t(count - i);
-      break;
-    }
-    const int32_t size = ReadInt32(body.data() + at);
-    const int32_t code = ReadInt32(body.data() + at + 4);
-    at += size_t(TNetStream::kPackageHeaderSize);
-    if (size < 0 || size_t(size) > body.size() - at) {
-      dropped += size_t(count - i);
-      break;
-    }
-    if (count == 1 && at + size_t(size) == body.size()) {
+  TPackageReader::TSpan package;
+  while (reader.Next(package)) {
+    if (count == 1 && package.At + package.Size == body.size()) {
       // The one package of a message (what senders write) keeps the body's
       // buffer, its payload where it is: a block is neither copied nor moved.
-      packages.push_back({code, std::move(body), at, size_t(size)});
+      packages.push_back({package.Code, std::move(body), package.At, package.Size});
       break;
     }
+    const auto payload = std::span(body).subspan(package.At, package.Size);
     if (packages.size() < kMaxPackagesPerMessage)
-      packages.push_back(
-          {code, TBytes(body.begin() + std::ptrdiff_t(at), body.begin() + std::ptrdiff_t(at + size_t(size))),
-           0, size_t(size)});
+      packages.push_back({package.Code, TBytes(payload.begin(), payload.end()), 0, package.Size});
     else
       ++dropped;
-    at += size_t(size);
   }
+  // A package cut short ends the message: its length is only the peer's word.
+  dropped += size_t(count - reader.Taken());
   return packages;
 }
 

@@ -48,12 +48,12 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& q
 TWhiteStorage::~TWhiteStorage() {
   FExpiry.SetEnabled(false);
   FListener.Terminate();
-  for (const auto& peer : FPeers) peer->Socket->Terminate();
+  for (const auto& [id, peer] : FPeers) peer->Socket->Terminate();
 }
 
 size_t TWhiteStorage::UnreadBytes() const {
   size_t bytes = 0;
-  for (const auto& peer : FPeers) bytes += peer->Socket->PendingOutput();
+  for (const auto& [id, peer] : FPeers) bytes += peer->Socket->PendingOutput();
   return bytes;
 }
 
@@ -70,19 +70,30 @@ void TWhiteStorage::Accept() {
     Closed(*idle);
   }
   auto peer = std::make_unique<TPeer>();
+  const TPeerID id = ++FLastPeerID;
+  peer->ID = id;
   peer->LastMessage = TClock::now();
-  socket->TagObject = peer.get();
-  socket->OnReceived = [this](TTCPSocket& s) { Received(*PeerOf(s)); };
-  socket->OnClose = [this](TTCPSocket& s) { Closed(*PeerOf(s)); };
-  socket->OnExcept = [this](TTCPSocket& s) {
+  socket->OnReceived = [this, id](TTCPSocket&) {
+    if (TPeer* peer = Find(id)) Received(*peer);
+  };
+  socket->OnClose = [this, id](TTCPSocket&) {
+    if (TPeer* peer = Find(id)) Closed(*peer);
+  };
+  socket->OnExcept = [this, id](TTCPSocket& s) {
     StorageLog("Client Exception: " + ExceptionText(s.E()));
     // A failed send ends the connection with this event alone: no close follows.
-    if (!s.Connected() && PeerOf(s) != nullptr) Closed(*PeerOf(s));
+    if (TPeer* peer = Find(id); peer != nullptr && !s.Connected()) Closed(*peer);
   };
   peer->Socket = std::move(socket);
   peer->Socket->Connect();
-  FPeers.push_back(std::move(peer));
-  StorageLog("Connect Client " + FPeers.back()->Socket->RemoteAddress() + CountText(FPeers.size()));
+  const std::string remote = peer->Socket->RemoteAddress();
+  FPeers.emplace(id, std::move(peer));
+  StorageLog("Connect Client " + remote + CountText(FPeers.size()));
+}
+
+TWhiteStorage::TPeer* TWhiteStorage::Find(TPeerID id) const {
+  const auto found = FPeers.find(id);
+  return found == FPeers.end() ? nullptr : found->second.get();
 }
 
 void TWhiteStorage::Received(TPeer& peer) {
@@ -94,7 +105,7 @@ void TWhiteStorage::Received(TPeer& peer) {
   if (dropped > 0) StorageLog("Ignored " + std::to_string(dropped) + " packages of a message");
   for (TStoragePackage& package : packages) {
     // A package may have closed this connection.
-    if (peer.Socket->TagObject == nullptr) return;
+    if (!Open(peer)) return;
     HandlePackage(peer, package);
     // Its memory serves a later message (a block's is large).
     KeepMessageBuffer(std::move(package.body));
@@ -126,10 +137,10 @@ void TWhiteStorage::Upload(TPeer& peer, TStoragePackage& package) {
     SendTo(peer, reply.size(), [&] { peer.Socket->SendPackage(reply, kPackageUploadResult); });
     return;
   }
-  const auto gray = FGrays.find(header.Whom);
-  if (gray != FGrays.end() && Relay(peer, *gray->second, package, header)) {
+  TPeer* gray = FGrays.count(header.Whom) != 0 ? Find(FGrays.at(header.Whom)) : nullptr;
+  if (gray != nullptr && Relay(peer, *gray, package, header)) {
     StorageLog("Redirect upload request to GrayStorage=" + std::to_string(header.Whom) + " (" +
-               gray->second->Socket->RemoteAddress() + ")");
+               gray->Socket->RemoteAddress() + ")");
     return;
   }
   StorageLog("Send not found GrayStorage (900) Code=0 to " + peer.Socket->RemoteAddress());
@@ -151,12 +162,12 @@ void TWhiteStorage::Download(TPeer& peer, TStoragePackage& package) {
     return;
   }
   StorageLog("IT IS FOR GRAY NODE " + std::to_string(header.Whom));
-  const auto gray = FGrays.find(header.Whom);
+  TPeer* gray = FGrays.count(header.Whom) != 0 ? Find(FGrays.at(header.Whom)) : nullptr;
   // Only the header travels on.
   package.size = sizeof(TDataTransfer);
-  if (gray != FGrays.end() && Relay(peer, *gray->second, package, header)) {
+  if (gray != nullptr && Relay(peer, *gray, package, header)) {
     StorageLog("Redirect to GrayStorage=" + std::to_string(header.Whom) + " (" +
-               gray->second->Socket->RemoteAddress() + ")");
+               gray->Socket->RemoteAddress() + ")");
     return;
   }
   Fail(peer, kPackageDownload, header);
@@ -172,16 +183,16 @@ bool TWhiteStorage::Relay(TPeer& requester, TPeer& gray, TStoragePackage& packag
   do {
     FRelayTag = FRelayTag == INT32_MAX ? 1 : FRelayTag + 1;
   } while (FPending.count(FRelayTag) != 0);
-  FPending[FRelayTag] = {&requester, &gray, package.typ, header,
+  FPending[FRelayTag] = {requester.ID, gray.ID, package.typ, header,
                          std::chrono::steady_clock::now() + FReplyTimeout};
   ++requester.Pending;
-  requester.RelayedTo = &gray;
+  requester.RelayedTo = gray.ID;
   SetFromWhom(package.Payload(), FRelayTag);
   SendTo(gray, package.size,
          [&] { gray.Socket->SendPackage(package.Payload().data(), int32_t(package.size), package.typ); });
   // A gray storage that does not read what it is sent is closed, and so is the
   // requester relayed to it.
-  return gray.Socket->TagObject != nullptr;
+  return Open(gray);
 }
 
 void TWhiteStorage::Fail(TPeer& requester, int32_t code, const TDataTransfer& header) {
@@ -202,14 +213,11 @@ void TWhiteStorage::AnnounceGray(TPeer& peer, std::span<const uint8_t> payload) 
   }
   peer.GrayID = storageID;
   const auto older = FGrays.find(storageID);
-  TPeer* replaced = older != FGrays.end() ? older->second : nullptr;
-  FGrays[storageID] = &peer;
+  TPeer* replaced = older != FGrays.end() ? Find(older->second) : nullptr;
+  FGrays[storageID] = peer.ID;
   StorageLog("Connected GrayStorage: " + std::to_string(storageID) + CountText(FGrays.size()));
   // The newer announce wins; the older connection goes as any gray's does.
-  if (replaced != nullptr) {
-    DropGray(*replaced);
-    Release(*replaced);
-  }
+  if (replaced != nullptr) Drop(*replaced);
 }
 
 void TWhiteStorage::SearchGray(TPeer& peer, std::span<const uint8_t> payload) {
@@ -232,10 +240,11 @@ void TWhiteStorage::RelayResponse(TPeer& peer, TStoragePackage& package) {
   if (package.typ != kPackageData) header = response.Header;
   const auto entry = FPending.find(header.Whom);
   // Only the gray storage the request went to answers it, and only as asked.
-  const bool expected = entry != FPending.end() && entry->second.Gray == &peer &&
+  const bool expected = entry != FPending.end() && entry->second.Gray == peer.ID &&
                         (entry->second.Code == kPackageUpload) == (package.typ == kPackageUploadResult);
   if (!expected) return;
-  TPeer& requester = *entry->second.Requester;
+  // Entries go with their requester, so it is there.
+  TPeer& requester = *Find(entry->second.Requester);
   StorageLog("Redirect data from GrayStorage=" + std::to_string(header.FromWhom) + " to Connection=" +
              std::to_string(header.Whom) + " (" + requester.Socket->RemoteAddress() + ")");
   RemovePending(entry);
@@ -244,9 +253,10 @@ void TWhiteStorage::RelayResponse(TPeer& peer, TStoragePackage& package) {
   });
 }
 
-void TWhiteStorage::RemovePending(std::map<int32_t, TPending>::iterator entry) {
-  --entry->second.Requester->Pending;
-  FPending.erase(entry);
+std::map<int32_t, TWhiteStorage::TPending>::iterator TWhiteStorage::RemovePending(
+    std::map<int32_t, TPending>::iterator entry) {
+  if (TPeer* requester = Find(entry->second.Requester)) --requester->Pending;
+  return FPending.erase(entry);
 }
 
 void TWhiteStorage::ExpireRelays() {
@@ -256,14 +266,14 @@ void TWhiteStorage::ExpireRelays() {
     RemovePending(FPending.begin());
     StorageLog("No answer from GrayStorage=" + std::to_string(pending.Header.Whom) + " to tag " +
                std::to_string(pending.Header.FromWhom));
-    Fail(*pending.Requester, pending.Code, pending.Header);
+    if (TPeer* requester = Find(pending.Requester)) Fail(*requester, pending.Code, pending.Header);
   }
 }
 
 template <class TSend>
 void TWhiteStorage::SendTo(TPeer& peer, size_t bytes, const TSend& send) {
-  // Released earlier in the event being handled.
-  if (peer.Socket->TagObject == nullptr) return;
+  // Dropped earlier in the event being handled.
+  if (!Open(peer)) return;
   const size_t unread = peer.Socket->PendingOutput();
   if (unread + bytes > FLimits.MaxUnreadBytes) {
     StorageLog("Close Client " + peer.Socket->RemoteAddress() + ": " + std::to_string(unread) +
@@ -276,20 +286,21 @@ void TWhiteStorage::SendTo(TPeer& peer, size_t bytes, const TSend& send) {
 
 void TWhiteStorage::ExpireConnections() {
   const auto now = TClock::now();
-  std::vector<std::pair<TPeer*, const char*>> expired;
-  for (const auto& peer : FPeers) {
+  std::vector<std::pair<TPeerID, const char*>> expired;
+  for (const auto& [id, peer] : FPeers) {
     if (peer->ReadBy && peer->Socket->PendingOutput() == 0) peer->ReadBy.reset();
     if (peer->ReadBy && now >= *peer->ReadBy)
-      expired.emplace_back(peer.get(), "its replies were not read in time");
+      expired.emplace_back(id, "its replies were not read in time");
     else if (!peer->Spoke && now - peer->LastMessage >= FLimits.FirstMessage)
-      expired.emplace_back(peer.get(), "no complete message in time");
+      expired.emplace_back(id, "no complete message in time");
     else if (peer->GrayID <= 0 && peer->Pending == 0 && !peer->ReadBy &&
              now - peer->LastMessage >= FLimits.Idle)
-      expired.emplace_back(peer.get(), "idle");
+      expired.emplace_back(id, "idle");
   }
-  for (const auto& [peer, reason] : expired) {
+  for (const auto& [id, reason] : expired) {
     // Closing a gray storage may have closed its requesters already.
-    if (peer->Socket->TagObject == nullptr) continue;
+    TPeer* peer = Find(id);
+    if (peer == nullptr) continue;
     StorageLog("Close Client " + peer->Socket->RemoteAddress() + ": " + reason);
     Closed(*peer);
   }
@@ -297,10 +308,10 @@ void TWhiteStorage::ExpireConnections() {
 
 TWhiteStorage::TPeer* TWhiteStorage::Evictable() const {
   TPeer* oldest = nullptr;
-  for (const auto& peer : FPeers) {
+  for (const auto& [id, peer] : FPeers) {
     if (peer->Pending > 0 || peer->Socket->PendingOutput() > 0) continue;
     const bool waitedOn = std::any_of(FPending.begin(), FPending.end(),
-                                      [&](const auto& entry) { return entry.second.Gray == peer.get(); });
+                                      [&](const auto& entry) { return entry.second.Gray == id; });
     if (waitedOn) continue;
     if (oldest == nullptr ||
         std::pair(peer->Spoke, peer->LastMessage) < std::pair(oldest->Spoke, oldest->LastMessage))
@@ -312,51 +323,50 @@ TWhiteStorage::TPeer* TWhiteStorage::Evictable() const {
 void TWhiteStorage::Closed(TPeer& peer) {
   if (peer.GrayID <= 0) {
     StorageLog("Disconnect Client");
-  } else {
-    DropGray(peer);
-    StorageLog("Disconnect GrayStorage: " + std::to_string(peer.GrayID) + CountText(FGrays.size()));
+    return Drop(peer);
   }
-  Release(peer);
+  const int32_t grayID = peer.GrayID;
+  Drop(peer);
+  StorageLog("Disconnect GrayStorage: " + std::to_string(grayID) + CountText(FGrays.size()));
 }
 
-void TWhiteStorage::DropGray(TPeer& gray) {
-  if (const auto entry = FGrays.find(gray.GrayID); entry != FGrays.end() && entry->second == &gray)
-    FGrays.erase(entry);
-  std::vector<TPeer*> dropped;
-  for (const auto& peer : FPeers)
-    if (peer->RelayedTo == &gray) dropped.push_back(peer.get());
-  for (auto entry = FPending.begin(); entry != FPending.end();) {
-    const auto next = std::next(entry);
-    const TPending pending = entry->second;
-    if (pending.Gray == &gray) {
-      RemovePending(entry);
-      // A requester that went on to another gray storage stays and hears the failure.
-      if (pending.Requester->RelayedTo != &gray) Fail(*pending.Requester, pending.Code, pending.Header);
+void TWhiteStorage::Drop(TPeer& first) {
+  std::vector<TPeerID> ending{first.ID};
+  while (!ending.empty()) {
+    const auto found = FPeers.find(ending.back());
+    ending.pop_back();
+    // Dropped already, with an earlier gray storage.
+    if (found == FPeers.end()) continue;
+    std::unique_ptr<TPeer> peer = std::move(found->second);
+    FPeers.erase(found);
+    peer->Socket->Terminate();
+    if (const auto gray = FGrays.find(peer->GrayID); gray != FGrays.end() && gray->second == peer->ID)
+      FGrays.erase(gray);
+    for (const auto& [id, other] : FPeers) {
+      if (other->RelayedTo != peer->ID) continue;
+      StorageLog("Drop connection active Client " + other->Socket->RemoteAddress());
+      ending.push_back(id);
     }
-    entry = next;
+    std::vector<TPending> unanswered;
+    for (auto entry = FPending.begin(); entry != FPending.end();) {
+      const TPending& pending = entry->second;
+      if (pending.Requester != peer->ID && pending.Gray != peer->ID) {
+        ++entry;
+        continue;
+      }
+      if (pending.Requester != peer->ID) unanswered.push_back(pending);
+      entry = RemovePending(entry);
+    }
+    // The socket may be running one of its own events: it is freed after it.
+    FReleased.push_back(std::move(peer));
+    ForceQueue([this, alive = std::weak_ptr<bool>(FAlive)] {
+      if (alive.lock()) FReleased.clear();
+    });
+    // A requester that went on to another gray storage stays and hears the failure.
+    for (const TPending& pending : unanswered) {
+      TPeer* requester = Find(pending.Requester);
+      if (requester != nullptr && requester->RelayedTo != pending.Gray)
+        Fail(*requester, pending.Code, pending.Header);
+    }
   }
-  for (TPeer* peer : dropped) {
-    StorageLog("Drop connection active Client " + peer->Socket->RemoteAddress());
-    Release(*peer);
-  }
-}
-
-void TWhiteStorage::Release(TPeer& peer) {
-  for (auto entry = FPending.begin(); entry != FPending.end();) {
-    const auto next = std::next(entry);
-    if (entry->second.Requester == &peer) RemovePending(entry);
-    entry = next;
-  }
-  for (const auto& other : FPeers)
-    if (other->RelayedTo == &peer) other->RelayedTo = nullptr;
-  const auto found =
-      std::find_if(FPeers.begin(), FPeers.end(), [&](const auto& p) { return p.get() == &peer; });
-  if (found == FPeers.end()) return;
-  peer.Socket->TagObject = nullptr;
-  peer.Socket->Terminate();
-  FReleased.push_back(std::move(*found));
-  FPeers.erase(found);
-  ForceQueue([this, alive = std::weak_ptr<bool>(FAlive)] {
-    if (alive.lock()) FReleased.clear();
-  });
 }

@@ -74,19 +74,23 @@ class TWhiteStorage {
 
  private:
   using TClock = std::chrono::steady_clock;
+  // A connection's number, given once. Every table but the one owner names a
+  // peer by it, so a peer that has gone is looked up and not found.
+  using TPeerID = uint64_t;
   struct TPeer {
+    TPeerID ID = 0;
     std::unique_ptr<TStorageSocket> Socket;
     TClock::time_point LastMessage;            // of the last complete message; acceptance before one
     bool Spoke = false;                        // a complete message arrived
     std::optional<TClock::time_point> ReadBy;  // when the replies queued must have been read
-    int32_t GrayID = 0;          // the StorageID announced on it; 0 for a requester
-    TPeer* RelayedTo = nullptr;  // the gray connection of its latest relayed request
-    bool Requested = false;      // it asked something: it cannot announce any more
-    size_t Pending = 0;          // its relayed requests still waiting
+    int32_t GrayID = 0;                        // the StorageID announced on it; 0 for a requester
+    TPeerID RelayedTo = 0;                     // the gray connection of its latest relayed request
+    bool Requested = false;                    // it asked something: it cannot announce any more
+    size_t Pending = 0;                        // its relayed requests still waiting
   };
   struct TPending {
-    TPeer* Requester = nullptr;
-    TPeer* Gray = nullptr;
+    TPeerID Requester = 0;
+    TPeerID Gray = 0;
     int32_t Code = 0;  // of the request
     TDataTransfer Header;
     std::chrono::steady_clock::time_point Deadline;
@@ -94,6 +98,7 @@ class TWhiteStorage {
 
   void Accept();
   void Received(TPeer& peer);
+  // Logs the end of the connection and drops it.
   void Closed(TPeer& peer);
   void HandlePackage(TPeer& peer, TStoragePackage& package);
   void Upload(TPeer& peer, TStoragePackage& package);
@@ -117,21 +122,23 @@ class TWhiteStorage {
   // has left more than the bound unread.
   template <class TSend>
   void SendTo(TPeer& peer, size_t bytes, const TSend& send);
-  void RemovePending(std::map<int32_t, TPending>::iterator entry);
-  // Forgets the gray storage's entry unless a newer connection took it over,
-  // fails what still waited for it and closes every requester relayed to it last.
-  void DropGray(TPeer& gray);
-  // Ends the connection without its close event and frees it once the event
-  // being handled has returned.
-  void Release(TPeer& peer);
-  TPeer* PeerOf(TTCPSocket& socket) const { return static_cast<TPeer*>(socket.TagObject); }
+  std::map<int32_t, TPending>::iterator RemovePending(std::map<int32_t, TPending>::iterator entry);
+  // The one way a connection ends, whatever ended it: it is closed without its
+  // close event and forgotten everywhere, its record freed once the event being
+  // handled has returned. A gray storage takes with it every connection whose
+  // latest request was relayed to it, and fails what others still waited for.
+  void Drop(TPeer& peer);
+  TPeer* Find(TPeerID id) const;
+  bool Open(const TPeer& peer) const { return Find(peer.ID) == &peer; }
 
   TBlockServer Server;
   std::chrono::milliseconds FReplyTimeout;
   TWhiteStorageLimits FLimits;
   TStorageSocket FListener;
-  std::vector<std::unique_ptr<TPeer>> FPeers;
-  std::unordered_map<int32_t, TPeer*> FGrays;
+  // The owner of every open connection, oldest first.
+  std::map<TPeerID, std::unique_ptr<TPeer>> FPeers;
+  TPeerID FLastPeerID = 0;
+  std::unordered_map<int32_t, TPeerID> FGrays;
   std::map<int32_t, TPending> FPending;  // by tag, so oldest first
   int32_t FRelayTag = 0;
   TTimer FExpiry;

@@ -9,6 +9,7 @@
 #include "Crypto.RSA.h"
 #include "Lib.Folders.h"
 #include "Lib.Text.h"
+#include "Lib.TextLines.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "Lib.Utils.h"
@@ -151,17 +152,10 @@ void TAccountsCore::LoadAccountsList() {
   FAccountsList.clear();
   if (!FileExists(FAccountsFile)) return;
   const TBytes content = ReadFileBytes(FAccountsFile, kMaxAccountsFileSize);
-  std::string text(content.begin(), content.end());
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(start, end - start);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    if (!name.empty()) InsertAccountName(FAccountsList, name);
-    start = end + 1;
-  }
+  const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+  ForEachTextLine(text, [this](std::string_view name) {
+    if (!name.empty()) InsertAccountName(FAccountsList, std::string(name));
+  });
 }
 
 void TAccountsCore::SaveAccountsList() const {

@@ -189,14 +189,26 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
 
   if (type == QEvent::MouseButtonPress && form != nullptr && left) {
     QWidget* target = form->ObjectAtPoint(global);
-    if (auto* box = dynamic_cast<TScrollBox*>(target); box != nullptr && target != widget) {
+    auto* box = dynamic_cast<TScrollBox*>(target);
+    // A touch on any other list while it glides stops that glide too, and is
+    // no tap on the row under it.
+    if (box == nullptr) {
+      if (TScrollBox* enclosing = EnclosingScrollBox(widget); IsScrollMoving(enclosing)) box = enclosing;
+    }
+    if (box != nullptr && box != widget) {
       box->DivertedPress(global);
+      FDivertedFrom = widget;
       return true;
     }
+    FDivertedFrom = nullptr;
     form->SetCapturedControl(widget);
   }
   if (left && !synthetic) {
     if (TScrollBox* box = EnclosingScrollBox(widget)) box->TrackPointer(type, global);
+  }
+  if (left && widget == FDivertedFrom) {
+    if (type == QEvent::MouseButtonRelease) FDivertedFrom = nullptr;
+    return true;
   }
   const bool result = QApplication::notify(receiver, event);
   if (type == QEvent::MouseButtonRelease && form != nullptr && form->CapturedControl() == widget) {

@@ -145,6 +145,9 @@ class TApplication final : public QApplication {
   TForm* FMainForm = nullptr;
   bool FStartFormsCreated = false;
   bool FTerminated = false;
+  // The control whose press a gliding scroll box took: the rest of that press
+  // (moves and the release) is the box's alone, so the control clicks nothing.
+  QPointer<QWidget> FDivertedFrom;
 };
 
 // The instance; raises EAssertionFailed when none exists.

@@ -9,6 +9,7 @@
 
 #include "UI.KitIcons.h"
 #include "UI.Resources.h"
+#include "UI.DesignTokens.h"
 
 // Outside any namespace, as Qt's resource initialisers are.
 static void InitArtworkResource() { Q_INIT_RESOURCE(artwork); }
@@ -97,6 +98,6 @@ void LoadArtwork(TResourcesForm& form) {
     form.AppStyle[file.chopped(4).toStdString()] = QString::fromUtf8(sheet.readAll());
   }
 
-  form.Brush1 = HorizontalGradient(0xFF9632EB, 0xFFE861D4, 0xFF33CDEF);
-  form.Brush2 = HorizontalGradient(0xFF07AAFF, 0xFF2137FF, 0xFFA617FF);
+  form.Brush1 = HorizontalGradient(kArtViolet, kArtPink, kArtCyan);
+  form.Brush2 = HorizontalGradient(kArtSky, kArtBlue, kArtPurple);
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "UI.Animation.h"
+#include "UI.DesignTokens.h"
 
 class TBrushAnimation : public QObject, public TAnimation {
  public:
@@ -23,8 +24,8 @@ class TBrushAnimation : public QObject, public TAnimation {
 
   QPointer<QWidget> Area;
   // The brush's own colour: where a press starts and a release ends.
-  uint32_t BrushColor = 0xFFFFFFFF;
-  uint32_t SelectedColor = 0xFF808080;
+  uint32_t BrushColor = kWhite;
+  uint32_t SelectedColor = kControlGrey;
   double PressDuration = 0.9;
   double ReleaseDuration = 0.2;
   double PressDelay = 0;

@@ -10,6 +10,7 @@
 #include "Lib.Localization.h"
 #include "UI.Core.h"
 #include "UI.Resources.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ constexpr int64_t kTicksPerMs = 10000;
 }  // namespace
 
 TNetworkBanner NetworkBanner(const std::string& networkName) {
-  if (networkName == "mainnet") return {"Zentalor.Main.Net", 0xFF1167E7, 0xFFFFFFFF};
-  if (networkName == "testnet") return {"Zentalor.Stage.Net", 0xFFFFD700, 0xFF000000};
-  if (networkName == "devnet") return {"Zentalor.Dev.Net", 0xFF008000, 0xFFFFFFFF};
-  return {"Zentalor." + networkName, 0xFF008000, 0xFFFFFFFF};
+  if (networkName == "mainnet") return {"Zentalor.Main.Net", kAccent, kWhite};
+  if (networkName == "testnet") return {"Zentalor.Stage.Net", kStageNetBand, kBlack};
+  if (networkName == "devnet") return {"Zentalor.Dev.Net", kOtherNetBand, kWhite};
+  return {"Zentalor." + networkName, kOtherNetBand, kWhite};
 }
 
 TCloudGlass BuildCloudGlass(const TOffers& offers) {
@@ -358,7 +359,12 @@ void TUICore::WaitCancel() {
   Fwd<ICoinWalletForm>([](ICoinWalletForm& s) { s.ShowWait(false); });
   Fwd<IStorageUploadForm>([](IStorageUploadForm& s) { s.ShowWait(false); });
   Fwd<IStorageFileForm>([](IStorageFileForm& s) { s.ShowWait(false); });
+  Fwd<IFormZTransactions>([](IFormZTransactions& s) { s.ShowWait(false); });
+  Fwd<IFormPaymentPaid>([](IFormPaymentPaid& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
+  Fwd<IImportQVX2Form>([](IImportQVX2Form& s) { s.ShowWait(false); });
+  Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });
+  Fwd<IImportQVX4Form>([](IImportQVX4Form& s) { s.ShowWait(false); });
 }
 
 // Contracts, payments and games.

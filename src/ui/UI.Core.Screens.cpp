@@ -7,6 +7,7 @@
 #include "App.Intf.h"
 #include "Lib.FormatString.h"
 #include "Lib.Localization.h"
+#include "Lib.MainLoop.h"
 #include "Lib.UIText.h"
 #include "UI.Core.h"
 #include "UI.PlatformServices.h"
@@ -133,6 +134,13 @@ void TUICore::ShowInstall() {
 }
 
 void TUICore::DoInstallAction(const std::string& text, int32_t code) {
+  // The move reports from its worker; the screens are the main thread's.
+  if (!IsMainThread()) {
+    Queue([text, code] {
+      if (HasUI()) UI().DoInstallAction(text, code);
+    });
+    return;
+  }
   Fwd<IInstallForm>([&](IInstallForm& s) { s.DoInstallAction(text, code); });
 }
 
@@ -336,7 +344,7 @@ void TUICore::ShowWalletsWidget() { ShowScreen<IWalletsWidgetForm>(); }
 void TUICore::ShowWalletSettings() { ShowScreen<IWalletSettingsForm>(); }
 void TUICore::ShowStorageFolder() {}
 void TUICore::ShowFolderSelection() {}
-void TUICore::ShowMerchant() {}
+void TUICore::ShowMerchant() { ShowScreen<INewMerchantForm>(); }
 void TUICore::ShowWalletsWithDrawList() { ShowScreen<IWalletsWithDrawListForm>(); }
 void TUICore::ShowWalletsDeposit() { ShowScreen<IWalletsFullDepositForm>(); }
 void TUICore::ShowTwoFA() { ShowScreen<ITwoFAuthForm>(); }

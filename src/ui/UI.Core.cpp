@@ -18,6 +18,7 @@
 #include "UI.PlatformServices.h"
 #include "UI.QtMainLoop.h"
 #include "UI.Resources.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr uint32_t kLockTimerIntervalMs = 100;
 // Five minutes away lock the screen; an active application waits a day.
 constexpr double kLockAfterSeconds = 300;
 constexpr double kActiveLockSeconds = 24 * 3600;
-constexpr uint32_t kDisconnectedDotColor = 0xFFFF0000;
 
 // The application's exception event: the core's handler when a core is set.
 void PassToAppCore(std::exception_ptr e) {
@@ -46,8 +46,8 @@ void PassToAppCore(std::exception_ptr e) {
 TUICore::TUICore() {
   FAppActive = FCanLock = FEnableBackward = true;
   FNotificationIsGranted = false;
-  FNetworkFillColor = 0xFFFFFFFF;
-  FNetworkTextColor = 0xFF000000;
+  FNetworkFillColor = kWhite;
+  FNetworkTextColor = kBlack;
   CloudConnected = CloudConnecting = CloudNotificationsEnabled = false;
 
   // Qt's fonts need the application object, so it comes before the family.
@@ -252,7 +252,7 @@ void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
   if (!FConnected) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kDisconnectedDotColor));
+    painter.setBrush(QColor::fromRgba(kError));
     const int top = textBand.top() + static_cast<int>(std::lround(textBand.height() / 2.0)) - 2;
     painter.drawEllipse(QRectF(band.right() + 1 - 15, top, 4, 4));
   }

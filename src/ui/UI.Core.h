@@ -21,6 +21,7 @@
 #include "UI.Application.h"
 #include "UI.Intf.h"
 #include "UI.Screens.h"
+#include "UI.DesignTokens.h"
 
 class QScreen;
 class TResourcesForm;
@@ -47,8 +48,8 @@ uint32_t AdminCodeHash(const std::string& text);
 // The banner of a network: text, fill and text colour.
 struct TNetworkBanner {
   std::string Text;
-  uint32_t FillColor = 0xFFFFFFFF;
-  uint32_t TextColor = 0xFF000000;
+  uint32_t FillColor = kWhite;
+  uint32_t TextColor = kBlack;
 };
 TNetworkBanner NetworkBanner(const std::string& networkName);
 // The two lines of the chain status screen's progress (see the operations).
@@ -534,8 +535,8 @@ class TUICore : public IUI {
   bool FNotificationIsGranted = false;
   std::string FNetwork;
   std::string FNetworkText;
-  uint32_t FNetworkFillColor = 0xFFFFFFFF;
-  uint32_t FNetworkTextColor = 0xFF000000;
+  uint32_t FNetworkFillColor = kWhite;
+  uint32_t FNetworkTextColor = kBlack;
   TTimer LockTimer;
   bool CloudConnected = false;
   bool CloudConnecting = false;

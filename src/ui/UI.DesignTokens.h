@@ -7,10 +7,73 @@
 // Colours.
 constexpr uint32_t kAccent = 0xFF1167E7;
 constexpr uint32_t kHeadline = 0xFF293340;
+constexpr uint32_t kHeadlineDark = 0xFF212F41;
 constexpr uint32_t kSecondary = 0xFF6B7F9D;
+constexpr uint32_t kSecondaryDark = 0xFF485D7D;
+constexpr uint32_t kInactive = 0xFFA1AEC0;
 constexpr uint32_t kStroke = 0xFFDFE4EB;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kLightPanel = 0xFFF4F7F9;
 constexpr uint32_t kBackground = 0xFFF9FAFC;
+constexpr uint32_t kError = 0xFFFF0000;
+// The dimmer under dialogs, pickers and overlays.
+constexpr uint32_t kDialogVeil = 0x7D000000;
+// Rise, buy and online; fall and sell; connecting.
+constexpr uint32_t kRise = 0xFF1CBC6F;
+constexpr uint32_t kFall = 0xFFFA4D55;
+constexpr uint32_t kConnecting = 0xFFFB8E00;
+// The node's status when it is not connected.
+constexpr uint32_t kOffline = 0xFFFC5D40;
+// Texts that undo (Cancel in an edit bar).
+constexpr uint32_t kCancelText = 0xFFED4223;
+// Lighter strokes and panels of single cards.
+constexpr uint32_t kImportStroke = 0xFFE7EAED;
+constexpr uint32_t kStakingStroke = 0xFFECEFF1;
+constexpr uint32_t kProgressTrack = 0xFFF5F5F5;
+constexpr uint32_t kAttentionPanel = 0xFFF5F6F7;
+constexpr uint32_t kMenuArea = 0xFFF2F4F7;
+constexpr uint32_t kTimeText = 0xFFB8C4D6;
+// Veils of white and of the accent over coloured parts.
+constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
+constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
+constexpr uint32_t kAccentTint = 0x191167E7;
+constexpr uint32_t kDivider = 0x646B7F9D;
+constexpr uint32_t kArtHighlight = 0x28FFFFFF;
+// Chat: a highlighted row, the partner's bubbles and error bubbles.
+constexpr uint32_t kChatHighlight = 0xFFDDDDDD;
+constexpr uint32_t kChatPartnerBubble = 0xFFEEEEEE;
+constexpr uint32_t kChatPartnerText = 0xFF444444;
+constexpr uint32_t kChatErrorBubble = 0x5AFF0000;
+constexpr uint32_t kChatErrorText = 0xC8000000;
+// The kit's controls before a screen gives its own colours.
+constexpr uint32_t kControlBlue = 0xFF1E90FF;
+constexpr uint32_t kControlSilver = 0xFFC0C0C0;
+constexpr uint32_t kControlGrey = 0xFF808080;
+constexpr uint32_t kExecuteCircle = 0xFFF2F2F2;
+constexpr uint32_t kTouchSelected = 0xFFEDEDED;
+// Message boxes and toasts.
+constexpr uint32_t kMessageLink = 0xFF0000FF;
+constexpr uint32_t kToast = 0xFFFFD700;
+constexpr uint32_t kMessageOkText = 0xFF008080;
+// The banner of an available update.
+constexpr uint32_t kUpdateBand = 0xFF502392;
+// The network band: the main net in the accent colour, the stage net gold,
+// the others green.
+constexpr uint32_t kStageNetBand = 0xFFFFD700;
+constexpr uint32_t kOtherNetBand = 0xFF008000;
+// The colours of coins and artwork.
+constexpr uint32_t kBitcoinColor = 0xFFFC6153;
+constexpr uint32_t kLitecoinColor = 0xFF3B129A;
+constexpr uint32_t kEtherColor = 0xFF0D1B40;
+constexpr uint32_t kTonColor = 0xFF53A6F1;
+constexpr uint32_t kQvxColor = 0xFF2D0B7A;
+constexpr uint32_t kArtViolet = 0xFF9632EB;
+constexpr uint32_t kArtPink = 0xFFE861D4;
+constexpr uint32_t kArtCyan = 0xFF33CDEF;
+constexpr uint32_t kArtSky = 0xFF07AAFF;
+constexpr uint32_t kArtBlue = 0xFF2137FF;
+constexpr uint32_t kArtPurple = 0xFFA617FF;
 // Laid over a button: while the pointer is over it, while it is pressed, and
 // while it is disabled (it then looks faded).
 constexpr uint32_t kHoverVeil = 0x14000000;
@@ -23,6 +86,7 @@ constexpr uint32_t kFocusRing = kAccent;
 constexpr int kFocusRingWidth = 2;
 constexpr int kButtonRadius = 8;
 constexpr int kCardRadius = 14;
+constexpr int kBubbleRadius = 5;
 constexpr int kScreenMargin = 20;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = 14;

@@ -184,6 +184,14 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(10, 15);
     return Outlined(lines);
   }
+  if (name == "copy") {
+    lines.addRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
+    lines.moveTo(16, 4);
+    lines.lineTo(6, 4);
+    lines.quadTo(4, 4, 4, 6);
+    lines.lineTo(4, 17);
+    return Outlined(lines);
+  }
   if (name == "person") {
     lines.addEllipse(QPointF(12, 8), 4, 4);
     lines.moveTo(4, 21);

@@ -16,15 +16,10 @@
 #include "UI.Application.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
-constexpr uint32_t kLinkColor = 0xFF0000FF;
-constexpr uint32_t kHeadlineColor = 0xFF293340;
-constexpr uint32_t kAccentBlue = 0xFF1167E7;
-constexpr uint32_t kVeilColor = 0x7D000000;
-constexpr uint32_t kToastColor = 0xFFFFD700;
-constexpr uint32_t kOkTextColor = 0xFF008080;  // teal
 
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
@@ -52,7 +47,7 @@ TMessageForm::TMessageForm() {
   resize(415, 199);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Window, QColor::fromRgba(kWhite));
   setPalette(palette);
   FText = new TText(this);
   FText->setMouseTracking(true);
@@ -60,7 +55,7 @@ TMessageForm::TMessageForm() {
   FButton = new QPushButton("OK", this);
   FButton->resize(82, 22);
   QPalette buttonPalette = FButton->palette();
-  buttonPalette.setColor(QPalette::ButtonText, Argb(kOkTextColor));
+  buttonPalette.setColor(QPalette::ButtonText, Argb(kMessageOkText));
   FButton->setPalette(buttonPalette);
   GuardedConnect(FButton, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -68,7 +63,7 @@ TMessageForm::TMessageForm() {
 void TMessageForm::ShowMessage(const QString& text, TLinkProc linkProc) {
   FLinkProc = std::move(linkProc);
   const QFont font = this->font();
-  FTextLinks = TTextLinks::Create(text, kLinkColor);
+  FTextLinks = TTextLinks::Create(text, kMessageLink);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
   const qreal maxWidth = std::min(screenWidth - 120, 450);
@@ -113,7 +108,7 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(20, 0, 20, 0);
   auto* box = new TRectangle(this);
   box->XRadius = box->YRadius = 20;
-  box->FillColor = 0xFFFFFFFF;
+  box->FillColor = kWhite;
   outer->addWidget(box);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(20, 20, 20, 20);
@@ -126,24 +121,24 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   FCaption = new QLabel("Information", box);
   FCaption->setAlignment(Qt::AlignCenter);
   FCaption->setWordWrap(true);
-  SetLabelFont(FCaption, 18, true, kHeadlineColor);
+  SetLabelFont(FCaption, 18, true, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FCaption);
   FMessage = new QLabel(box);
   FMessage->setAlignment(Qt::AlignCenter);
   FMessage->setWordWrap(true);
-  SetLabelFont(FMessage, 14, false, kHeadlineColor);
+  SetLabelFont(FMessage, 14, false, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FMessage);
   FOk = new TRectangle(box);
   FOk->XRadius = FOk->YRadius = 10;
-  FOk->FillColor = kAccentBlue;
+  FOk->FillColor = kAccent;
   FOk->setFixedHeight(53);
   FOk->installEventFilter(this);
   auto* okLayout = new QVBoxLayout(FOk);
   auto* okLabel = new QLabel("OK", FOk);
   okLabel->setAlignment(Qt::AlignCenter);
-  SetLabelFont(okLabel, 18, true, 0xFFFFFFFF);
+  SetLabelFont(okLabel, 18, true, kWhite);
   okLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   okLayout->addWidget(okLabel);
   layout->addSpacing(50);
@@ -273,7 +268,7 @@ void TDialogFrame::PlaceControl() {
 
 void TDialogFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Argb(kVeilColor));
+  painter.fillRect(rect(), Argb(kDialogVeil));
 }
 
 void TDialogFrame::mouseReleaseEvent(QMouseEvent* event) {
@@ -308,7 +303,7 @@ TToastForm::TToastForm() {
   resize(181, 58);
   FRectangle = new TRectangle(this);
   FRectangle->XRadius = FRectangle->YRadius = 8;
-  FRectangle->FillColor = kToastColor;
+  FRectangle->FillColor = kToast;
   FRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   FEffect = new QGraphicsOpacityEffect(FRectangle);
   FEffect->setOpacity(0);

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "UI.DesignTokens.h"
+
 enum TCorner : uint8_t {
   kCornerTopLeft = 1,
   kCornerTopRight = 2,
@@ -23,7 +25,7 @@ class TRectangle : public QWidget {
   qreal XRadius = 0;
   qreal YRadius = 0;
   uint8_t Corners = kAllCorners;
-  uint32_t FillColor = 0xFFFFFFFF;
+  uint32_t FillColor = kWhite;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "Lib.Utils.h"
 #include "UI.Artwork.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -142,15 +143,15 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
   const std::string& s = symbol;
   if (IsOneOf(s, {"BTC", "ZBTC"})) {
     return {"clouds_emblem_BTC", "cloud_emblem_BTC", "BTC", "cloud_back_BTC", "cloud_background_BTC", 0,
-            0xFFFC6153};
+            kBitcoinColor};
   }
   if (IsOneOf(s, {"LTC", "ZLTC"})) {
     return {"clouds_emblem_LTC", "cloud_emblem_LTC", "LTC", "cloud_back_LTC", "cloud_background_LTC", 1,
-            0xFF3B129A};
+            kLitecoinColor};
   }
   if (IsOneOf(s, {"ETH", "ZETH"})) {
     return {"clouds_emblem_ETH", "cloud_emblem_ETH", "ETH", "cloud_back_ETH", "cloud_background_ETH", 2,
-            0xFF0D1B40};
+            kEtherColor};
   }
   if (cloud && IsOneOf(s, {"USDT"})) {
     return {"clouds_emblem_USDT",
@@ -159,7 +160,7 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
             "cloud_back_ETH",
             "cloud_background_ETH",
             2,
-            0xFF0D1B40};
+            kEtherColor};
   }
   if (IsOneOf(s, {"TRX", "TRON_USDT"})) {
     return {"clouds_emblem_" + s,
@@ -168,7 +169,7 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
             "cloud_back_ETH",
             "cloud_background_ETH",
             2,
-            0xFF0D1B40};
+            kEtherColor};
   }
   if (IsOneOf(s, {"TON", "zTON"})) {
     return {"clouds_emblem_" + s,
@@ -177,7 +178,7 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
             "cloud_back_TON",
             "cloud_background_TON",
             -1,
-            0xFF53A6F1};
+            kTonColor};
   }
   if (IsOneOf(s, {"QVX"})) {
     return {"wallets_emblem_QVX",
@@ -186,7 +187,7 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
             "wallet_back_QVX",
             "wallet_background_QVX",
             -1,
-            0xFF2D0B7A};
+            kQvxColor};
   }
   return {"wallets_emblem_" + s,
           "wallet_emblem_" + s,
@@ -194,5 +195,5 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
           "wallet_back_" + s,
           "wallet_background_" + s,
           -1,
-          0xFF1167E7};
+          kAccent};
 }

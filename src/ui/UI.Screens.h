@@ -44,6 +44,7 @@ enum class TScreenSlot : int {
   CoinWallet,
   WalletsWidget,
   WalletSettings,
+  NewMerchant,
   WalletsWithDrawList,
   WalletsFullDeposit,
   TwoFAuth,
@@ -107,6 +108,7 @@ enum class TScreenSlot : int {
   DEXTrends,
   StakingList,
   StakingCreate,
+  Terminated,
   Count
 };
 
@@ -216,6 +218,8 @@ class IViewJSONForm : public TScreenIntf<TScreenSlot::ViewJSON> {
   virtual void ShowJSON(const nlohmann::json& json) = 0;
 };
 class IWelcomeNew : public TScreenIntf<TScreenSlot::WelcomeNew> {};
+// The notice that the application has ended; nothing shows it.
+class ITerminatedForm : public TScreenIntf<TScreenSlot::Terminated> {};
 
 // Accounts.
 class IAccountRegistrationForm : public TScreenIntf<TScreenSlot::AccountRegistration, -1>,
@@ -314,6 +318,7 @@ class IScreenSymbolAmount {
 };
 class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget>, public IScreenWalletAmount {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
+class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
 class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList>,
                                  public IScreenWalletAmount {};
 class IWalletsFullDepositForm : public TScreenIntf<TScreenSlot::WalletsFullDeposit> {};
@@ -391,13 +396,13 @@ class INetworkInitForm : public TScreenIntf<TScreenSlot::NetworkInit> {};
 
 // The native-coin import wizard.
 class IImportQVXForm : public TScreenIntf<TScreenSlot::ImportQVX, -1> {};
-class IImportQVX2Form : public TScreenIntf<TScreenSlot::ImportQVX2> {};
-class IImportQVX2faForm : public TScreenIntf<TScreenSlot::ImportQVX2fa, -1> {};
+class IImportQVX2Form : public TScreenIntf<TScreenSlot::ImportQVX2>, public IScreenWait {};
+class IImportQVX2faForm : public TScreenIntf<TScreenSlot::ImportQVX2fa, -1>, public IScreenWait {};
 class IImportQVX3Form : public TScreenIntf<TScreenSlot::ImportQVX3, -1> {
  public:
   virtual void SetBalances(const TImportTokenBalance& balances) = 0;
 };
-class IImportQVX4Form : public TScreenIntf<TScreenSlot::ImportQVX4, -1> {};
+class IImportQVX4Form : public TScreenIntf<TScreenSlot::ImportQVX4, -1>, public IScreenWait {};
 class IImportQVX5Form : public TScreenIntf<TScreenSlot::ImportQVX5, -1> {};
 
 // Tokens.
@@ -524,13 +529,13 @@ class IProducts : public TScreenIntf<TScreenSlot::Products> {
   virtual void SetNetwork(const std::string& networkName) = 0;
 };
 class IZPaymentsForm : public TScreenIntf<TScreenSlot::ZPayments, -1> {};
-class IFormZTransactions : public TScreenIntf<TScreenSlot::FormZTransactions> {
+class IFormZTransactions : public TScreenIntf<TScreenSlot::FormZTransactions>, public IScreenWait {
  public:
   virtual void ShowPaymentWait(const TPayment& payment) = 0;
   virtual void PaymentUpdate(const TPayment& payment) = 0;
   virtual void CreateTransactionsItems(const TPayments& payments) = 0;
 };
-class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid> {
+class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid>, public IScreenWait {
  public:
   virtual void setInfo(const TPayment& payment) = 0;
   virtual void ShowPaymentWait() = 0;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "UI.Animation.h"
+#include "UI.DesignTokens.h"
 
 class TTouchAnimation;
 
@@ -46,8 +47,8 @@ class TTouchAnimation final : public TAnimation {
   bool PaintControlAttached() const;
   uint32_t ProcessColor() const { return FProcessColor; }
 
-  static constexpr uint32_t kStartColor = 0xFFFFFFFF;
-  static constexpr uint32_t kSelectedColor = 0xFFEDEDED;
+  static constexpr uint32_t kStartColor = kWhite;
+  static constexpr uint32_t kSelectedColor = kTouchSelected;
   static constexpr double kPressingDuration = 0.9;
   static constexpr double kUnpressingDuration = 0.1;
   static constexpr double kPressingDelay = 0.1;

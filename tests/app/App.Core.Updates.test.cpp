@@ -1,4 +1,5 @@
 #include "AppChainFixture.h"
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ TEST_F(TAppCoreUpdates, UpdateCommandsReachTheServiceAndTheScreens) {
     c.command(*FCore);
     EXPECT_EQ(FLog.Calls, c.calls);
   }
-  EXPECT_EQ(FCore->GetInstallFolder(), "");
+}
+
+TEST_F(TAppCoreUpdates, TheInstallFolderIsInTheUsersProgramsFolder) {
+  TScopedEnv home("HOME", "/home/zoe");
+  EXPECT_EQ(FCore->GetInstallFolder(), "/home/zoe/.local/opt/zlnode");
 }
 
 TEST_F(TAppCoreUpdates, MovingTheAppReportsTheCopysPath) {

@@ -342,3 +342,52 @@ TEST(Folders, OpenerGetsArgumentsWithoutShell) {
   EXPECT_TRUE(TryOpenFile("-report.pdf"));
   EXPECT_EQ(opened(url.size() + 14), url + "./-report.pdf|");
 }
+
+TEST(Folders, ProgramsAndDesktopFolders) {
+  TTempFolder home;
+  TScopedEnv homeEnv("HOME", home.Path().c_str());
+  TScopedEnv configEnv("XDG_CONFIG_HOME", (home / "cfg").c_str());
+  EXPECT_EQ(TFolder::GetProgramsPath(), home / ".local/opt");
+  {
+    TScopedEnv desktopEnv("XDG_DESKTOP_DIR", nullptr);
+    EXPECT_EQ(TFolder::GetDesktopPath(), home / "Desktop");
+  }
+  TScopedEnv desktopEnv("XDG_DESKTOP_DIR", "/srv/desk");
+  EXPECT_EQ(TFolder::GetDesktopPath(), "/srv/desk");
+}
+
+// The Exec line reads back, by the desktop entry rules, as the one path.
+TEST(Folders, ShortcutStartsTheProgramByItsPathAsOneArgument) {
+  TTempFolder desktop;
+  TScopedEnv desktopEnv("XDG_DESKTOP_DIR", desktop.Path().c_str());
+  const struct {
+    const char* Path;
+    const char* Exec;
+  } cases[] = {
+      {"/opt/zt/zentalor", R"(Exec="/opt/zt/zentalor")"},
+      {"/home/a b/zentalor", R"(Exec="/home/a b/zentalor")"},
+      {"/x/$HOME `id` \"q\"/zentalor", R"(Exec="/x/\\$HOME \\`id\\` \\"q\\"/zentalor")"},
+      {"/x/back\\slash/zentalor", R"(Exec="/x/back\\\\slash/zentalor")"},
+      {"/x/100%u; rm -rf ~/zentalor", R"(Exec="/x/100%%u; rm -rf ~/zentalor")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    CreateShortcut(c.Path);
+    const std::string entry = ReadFile(desktop / "zentalor.desktop");
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(std::string("\n") + c.Exec + "\n"), std::string::npos) << entry;
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat((desktop / "zentalor.desktop").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+TEST(Folders, ShortcutIsRefusedWithoutADesktopOrForAPathWithALineBreak) {
+  TTempFolder home;
+  TScopedEnv desktopEnv("XDG_DESKTOP_DIR", (home / "no-desktop").c_str());
+  EXPECT_THROW(CreateShortcut("/opt/zt/zentalor"), EInOutError);
+  fs::create_directory(home / "no-desktop");
+  EXPECT_THROW(CreateShortcut("/opt/zt/zen\ntalor"), EInOutError);
+  EXPECT_TRUE(fs::is_empty(home / "no-desktop"));
+}

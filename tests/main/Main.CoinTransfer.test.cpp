@@ -1,67 +1,19 @@
-// One coin transfer through the program's own screens on the one-machine
-// network (127.0.29.3), driven as a user drives them (a hold for the logo).
-// From the first start: the welcome pages, the network "local", two
-// accounts; the first opens the administration entry with the network's
+// One coin transfer through the program's own screens: the real core on the
+// one-machine network in this process (127.0.29.3), every screen the program
+// registers, driven as a user drives them: a press and a release (a hold for
+// the logo) at each control's place in the shown window, the keys typed into
+// the edits. From the first start: the welcome pages, the network "local",
+// two accounts; the first opens the administration entry with the network's
 // code, creates the platform tokens and sends 1.5 QVX to the second, which
 // then sees them on its main menu. The pictures of the last two screens are
-// kept.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QInputDialog>
-#include <QPointer>
-#include <QPushButton>
-#include <cmath>
-
-#include "Form.NetworkInit.h"
-#include "Form.Wallet.h"
-#include "Loopback.h"
-#include "ScreenWalk.h"
-
-using namespace std::chrono_literals;
+// kept in the build folder, named after the platform.
+#include "ScreensWalk.h"
 
 namespace {
 
-class CoinTransfer : public TScreenWalkTest {
+class CoinTransfer : public TScreensWalkTest {
  protected:
-  CoinTransfer() : TScreenWalkTest("coin-transfer", Loopback(29, 3)) {}
-
-  // A press on `control` held `seconds` on the UI clock, then released.
-  void HoldThroughWindow(QWidget* control, double seconds) {
-    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
-    QPoint point;
-    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), point));
-    QWindow* window = control->window()->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, point);
-    FClock.Advance(seconds);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
-    RunUntil([] { return false; }, 20ms);
-  }
-  // A slow drag through the window from the middle of `control` by `dx`.
-  void DragThroughWindow(QWidget* control, int dx) {
-    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
-    QPoint from;
-    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), from));
-    QWindow* window = control->window()->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    constexpr int kSteps = 10;
-    for (int i = 1; i <= kSteps; ++i) {
-      FClock.Advance(0.05);
-      QTest::mouseMove(window, from + QPoint(dx * i / kSteps, 0));
-      RunUntil([] { return false; }, 10ms);
-    }
-    FClock.Advance(0.3);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
-    SettleAnimations();
-  }
-  // The open question (the administration entry's code).
-  static QInputDialog* OpenQuestion() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
-        return dialog;
-    return nullptr;
-  }
+  CoinTransfer() : TScreensWalkTest(3, "coin-transfer") {}
 };
 
 // The walk of the README from the first start, every step a click (a hold for

@@ -21,10 +21,8 @@
 #include "Form.QuickAccess.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
-#include "Loopback.h"
-#include "ScreenWalk.h"
+#include "ScreensWalk.h"
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,9 +30,9 @@ namespace {
 constexpr char kAccount[] = "alice@example.com";
 constexpr char kPin[] = "1234";
 
-class KeyExportImport : public TScreenWalkTest {
+class KeyExportImport : public TScreensWalkTest {
  protected:
-  KeyExportImport() : TScreenWalkTest("key-export-import", Loopback(29, 4)) {}
+  KeyExportImport() : TScreensWalkTest(4, "key-export-import") {}
 
   // The open file dialog, if any.
   static QFileDialog* OpenFileDialog() {

@@ -14,8 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -81,9 +82,16 @@ class ProgramOnDisplay : public testing::Test {
       GTEST_SKIP() << "needs an X display (the Xvfb fixture)";
     FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
   }
-  pid_t Start() {
-    return StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
-                        FTemp.File("stderr"));
+  // A case that failed half-way leaves no program behind: it would keep the
+  // test's output open and its window on the shared display.
+  void TearDown() override {
+    for (pid_t pid : FStarted) WaitForExit(pid, 0s);  // kills what still runs
+  }
+  pid_t Start(const std::vector<std::string>& arguments = {}) {
+    const pid_t pid = StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
+                                   FTemp.File("stderr"), arguments);
+    FStarted.push_back(pid);
+    return pid;
   }
   // Waits for the program's first painted window and keeps its picture as
   // `artifact`; the window, 0 when none was painted within 60 s.
@@ -106,12 +114,24 @@ class ProgramOnDisplay : public testing::Test {
     return painted;
   }
   std::string Stderr() const { return ReadFile(FTemp.File("stderr")); }
+  // Ends the program as closing its window does: exit status 0.
+  void EndOnSIGTERM(pid_t pid) const {
+    kill(pid, SIGTERM);
+    const std::optional<int> status = WaitForExit(pid, 60s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  }
+  QImage Shot(unsigned long window) const {
+    return FApplication->primaryScreen()->grabWindow(WId(window)).toImage();
+  }
 
   TTempFolder FTemp{"zt_main_program"};
   int FArgc = 1;
   char FName[10] = "test_main";
   char* FArgv[2] = {FName, nullptr};
   std::unique_ptr<QGuiApplication> FApplication;
+  std::vector<pid_t> FStarted;
 };
 
 TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
@@ -143,11 +163,82 @@ TEST_F(ProgramOnDisplay, AFirstStartShowsTheWelcomePages) {
   const std::string id = std::to_string(window);
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
   EXPECT_FALSE(WaitForExit(pid, 3s).has_value()) << "ended on a key of the welcome pages";
-  kill(pid, SIGTERM);
-  const std::optional<int> status = WaitForExit(pid, 60s);
-  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  EndOnSIGTERM(pid);
+}
+
+// The middle of the lowest blue button of a screen, where a user taps it: the
+// last band of rows that are mostly the accent colour; nothing when none shows.
+std::optional<QPoint> LowestBlueButton(const QImage& shot) {
+  constexpr QRgb kAccent = 0xFF1167E7;
+  int bandEnd = -1;
+  int bandStart = -1;
+  int sumX = 0;
+  for (int y = shot.height() - 1; y >= 0; --y) {
+    int count = 0;
+    int rowSum = 0;
+    for (int x = 0; x < shot.width(); ++x)
+      if ((shot.pixel(x, y) | 0xFF000000) == kAccent) ++count, rowSum += x;
+    const bool blue = count > shot.width() / 2;
+    if (blue && bandEnd < 0) bandEnd = y, sumX = rowSum / count;
+    if (blue) bandStart = y;
+    if (!blue && bandEnd >= 0) break;
+  }
+  if (bandEnd < 0) return std::nullopt;
+  return QPoint(sumX, (bandStart + bandEnd) / 2);
+}
+
+TEST_F(ProgramOnDisplay, StartedWithMoveItMovesItselfIntoTheProposedFolder) {
+  // The proposed folder is the user's programs folder, here in the test's
+  // home, which does not exist yet.
+  const std::string moved =
+      FTemp.File("home/.local/opt/zlnode/") + std::filesystem::path(ProgramPath()).filename().string();
+  const pid_t pid = Start({"move"});
+  const unsigned long window = WaitForPaintedWindow(pid, "install.png");
+  ASSERT_NE(window, 0u) << Stderr();
+  const auto copied = [&] {
+    std::error_code movedError, programError;
+    const auto size = std::filesystem::file_size(moved, movedError);
+    return !movedError && size == std::filesystem::file_size(ProgramPath(), programError);
+  };
+  // Other tests' windows share the display and may lie over this one when the
+  // click comes, so the window is raised first and the click made again
+  // until the copy has begun.
+  const std::string id = std::to_string(window);
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    // The pointer may still rest where an earlier test clicked, and a button
+    // under it shows its hover look instead of the accent.
+    ASSERT_EQ(std::system("xdotool mousemove 0 0"), 0);
+    std::optional<QPoint> move;
+    for (auto until = std::chrono::steady_clock::now() + 30s; !move && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+      move = LowestBlueButton(Shot(window));
+    ASSERT_TRUE(move.has_value()) << "no Move button";
+    const std::string click = "xdotool windowraise " + id + " mousemove --sync --window " + id + " " +
+                              std::to_string(move->x()) + " " + std::to_string(move->y()) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    for (auto until = std::chrono::steady_clock::now() + 10s; !started && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+      started = std::filesystem::exists(std::filesystem::path(moved).parent_path());
+  }
+  ASSERT_TRUE(started) << "the copy did not begin; stderr: " << Stderr();
+  // The copy is whole, and then the result page offers Launch, a blue button again.
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (!copied() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(200ms);
+  std::optional<QPoint> launch;
+  ASSERT_EQ(std::system("xdotool mousemove 0 0"), 0);
+  while (!launch && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(200ms);
+    launch = LowestBlueButton(Shot(window));
+  }
+  std::filesystem::create_directories(ZT_ARTIFACTS);
+  Shot(window).save(QString::fromStdString(std::string(ZT_ARTIFACTS) + "/install-moved.png"));
+  ASSERT_TRUE(launch.has_value()) << "no result page; stderr: " << Stderr();
+  EXPECT_TRUE(copied());
+  EXPECT_TRUE(std::filesystem::status(moved).permissions() ==
+              std::filesystem::status(ProgramPath()).permissions());
+  EXPECT_FALSE(std::filesystem::exists(DataFolder(FTemp) + "/networks")) << "nothing else started";
+  EndOnSIGTERM(pid);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
     "webhooks": {"ca_file": "/ca/hooks.pem"},
     "nft": {"market_address": "https://market.example/nft"},
+    "explorers": {"bitcoin_tx": "https://x.example/btc/transaction/", "litecoin_tx": "https://l.example/tx/",
+                  "ethereum_tx": "https://e.example/tx/", "tron_tx": "https://t.example/#/transaction/"},
     "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
              "relay_max_per_address": 3}
   })";
@@ -89,6 +91,10 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
       {s.Chat.RelayHost, "chat.example"},
       {s.Chat.RelayAddress, "127.0.0.9"},
       {s.NftMarketAddress, "https://market.example/nft"},
+      {s.Explorers.BitcoinTx, "https://x.example/btc/transaction/"},
+      {s.Explorers.LitecoinTx, "https://l.example/tx/"},
+      {s.Explorers.EthereumTx, "https://e.example/tx/"},
+      {s.Explorers.TronTx, "https://t.example/#/transaction/"},
   };
   for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
   EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));

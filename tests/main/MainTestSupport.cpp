@@ -48,7 +48,7 @@ void MoveLocalNetwork(const std::string& networksFolder, const std::string& addr
 }
 
 pid_t StartProgram(const std::string& path, const std::map<std::string, std::optional<std::string>>& env,
-                   const std::string& stderrFile) {
+                   const std::string& stderrFile, const std::vector<std::string>& arguments) {
   // Everything the child needs is made before the fork: only exec follows.
   std::vector<std::string> entries;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -60,14 +60,17 @@ pid_t StartProgram(const std::string& path, const std::map<std::string, std::opt
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = path;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words = {path};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (err < 0) throw std::runtime_error("cannot open " + stderrFile);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(err, STDERR_FILENO);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(err);

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ScopedEnv.h"
 #include "TempFolder.h"
@@ -35,9 +36,10 @@ void MoveLocalNetwork(const std::string& networksFolder, const std::string& addr
 std::string ProgramPath();
 
 // A child process started with the test's environment changed by `env` (a
-// null value removes the variable); its standard error goes to `stderrFile`.
+// null value removes the variable) and `arguments`; its standard error goes to
+// `stderrFile`.
 pid_t StartProgram(const std::string& path, const std::map<std::string, std::optional<std::string>>& env,
-                   const std::string& stderrFile);
+                   const std::string& stderrFile, const std::vector<std::string>& arguments = {});
 // The child's wait status once it ended; nothing when it still runs after
 // `timeout` (it is then killed).
 std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout);

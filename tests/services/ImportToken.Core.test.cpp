@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "Crypto.Base64.h"
 #include "HttpsTestServer.h"
 #include "Lib.HttpClient.h"
+#include "Lib.MainLoop.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"
 
@@ -93,6 +95,12 @@ class ImportTokenTest : public ::testing::Test {
       if (request->Path == path) return Form(request->Body);
     return {};
   }
+  // Logs in and waits until the service answered (a step or a failure).
+  void LogIn(const std::string& identity, const std::string& password) {
+    const size_t steps = Steps.size(), handled = Core.Handled.size();
+    Import.Auth(identity, password, "");
+    ASSERT_TRUE(Loop.RunUntil([&] { return Steps.size() > steps || Core.Handled.size() > handled; }, 10s));
+  }
   int RequestsTo(const std::string& path) const {
     int count = 0;
     for (const auto& request : Server.Seen()) count += request.Path == path;
@@ -109,18 +117,20 @@ class ImportTokenTest : public ::testing::Test {
 
 using TForm = std::vector<std::pair<std::string, std::string>>;
 
-TEST_F(ImportTokenTest, LogInSendsTheFormInOrderAndShowsTheBalances) {
+TEST_F(ImportTokenTest, LogInSendsTheFormInOrderAndShowsTheBalancesOnceRead) {
   Server.SetAnswer(kLogin, {200, "OK", R"({"success":true,"token":"t0k"})"});
-  Import.Auth("me@example.com", "p&ss=word", "");
+  Server.SetAnswer(kBalance,
+                   {200, "OK", R"({"balance_personal":1.25,"balance_partner":2,"balance_total":3.25})"});
+  ASSERT_NO_FATAL_FAILURE(LogIn("me@example.com", "p&ss=word"));
   EXPECT_EQ(LastForm(kLogin),
             (TForm{{"api_key", kApiKey}, {"identity", "me@example.com"}, {"password", "p&ss=word"}}));
   EXPECT_EQ(Server.Seen().at(0).Header("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(Steps, std::vector<std::string>{"balances"});
-
-  Server.SetAnswer(kBalance,
-                   {200, "OK", R"({"balance_personal":1.25,"balance_partner":2,"balance_total":3.25})"});
-  const TImportTokenBalance balance = Import.GetBalance();
   EXPECT_EQ(LastForm(kBalance), (TForm{{"api_key", kApiKey}, {"token", "t0k"}}));
+
+  // The balances step takes what was read; nothing more is sent.
+  const TImportTokenBalance balance = Import.GetBalance();
+  EXPECT_EQ(Server.Requests(), 2);
   EXPECT_EQ(balance.PersBalance, 1.25L);
   EXPECT_EQ(balance.ParthBalance, 2);
   EXPECT_EQ(balance.TotalBalance, 3.25L);
@@ -128,14 +138,17 @@ TEST_F(ImportTokenTest, LogInSendsTheFormInOrderAndShowsTheBalances) {
 
 TEST_F(ImportTokenTest, ASecondFactorIsAskedForAndSentWithTheSameIdentity) {
   Server.SetAnswer(kLogin, {200, "OK", R"({"success":false,"error":"is_2fa"})"});
-  Import.Auth("me@example.com", "secret", "");
+  Server.SetAnswer(kBalance, {200, "OK", R"({"balance_personal":0,"balance_partner":0,"balance_total":0})"});
+  ASSERT_NO_FATAL_FAILURE(LogIn("me@example.com", "secret"));
   EXPECT_EQ(Steps, std::vector<std::string>{"2fa"});
+  EXPECT_EQ(RequestsTo(kBalance), 0);
 
   EXPECT_EQ(MessageOf([&] { Import.Auth2fa(""); }), "empty code");
   EXPECT_EQ(RequestsTo(kLogin), 1);
 
   Server.SetAnswer(kLogin, {200, "OK", R"({"success":true,"token":"t"})"});
   Import.Auth2fa("123456");
+  ASSERT_TRUE(Loop.RunUntil([&] { return Steps.size() == 2; }, 10s));
   EXPECT_EQ(
       LastForm(kLogin),
       (TForm{
@@ -144,10 +157,11 @@ TEST_F(ImportTokenTest, ASecondFactorIsAskedForAndSentWithTheSameIdentity) {
 
   // The password is gone once a log-in ended otherwise than asking for a code.
   Import.Auth2fa("654321");
+  ASSERT_TRUE(Loop.RunUntil([&] { return Steps.size() == 3; }, 10s));
   EXPECT_EQ(LastForm(kLogin).at(2), (std::pair<std::string, std::string>{"password", ""}));
 }
 
-TEST_F(ImportTokenTest, RefusedLogInsRaiseTheServicesText) {
+TEST_F(ImportTokenTest, RefusedLogInsReachTheCoresHandlerWithTheServicesText) {
   const struct {
     const char* Case;
     int Status;
@@ -163,22 +177,42 @@ TEST_F(ImportTokenTest, RefusedLogInsRaiseTheServicesText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     Server.SetAnswer(kLogin, {c.Status, c.Status == 200 ? "OK" : "Unavailable", c.Body});
-    EXPECT_EQ(MessageOf([&] { Import.Auth("me", "pw", ""); }), c.Message);
+    Core.Handled.clear();
+    ASSERT_NO_FATAL_FAILURE(LogIn("me", "pw"));
+    EXPECT_EQ(Core.Handled, std::vector<std::string>{c.Message});
+    EXPECT_TRUE(Loop.RunUntil([&] { return !Import.RequestRunning(); }, 10s));
   }
   EXPECT_TRUE(Steps.empty());
+  EXPECT_EQ(RequestsTo(kBalance), 0);
 }
 
+// The balances step still opens; it then raises the failure of the read.
 TEST_F(ImportTokenTest, BalanceFailuresRaiseTheReplyOrTheMissingMember) {
-  Server.SetAnswer(kBalance, {401, "Unauthorized", R"({"name":"Unauthorized","message":"token expired"})"});
-  EXPECT_EQ(MessageOf([&] { Import.GetBalance(); }), R"({"name":"Unauthorized","message":"token expired"})");
-  Server.SetAnswer(kBalance,
-                   {200, "OK", R"({"balance_personal":1,"balance_partner":"2","balance_total":3})"});
-  EXPECT_EQ(MessageOf([&] { Import.GetBalance(); }), "invalid balance: balance_partner");
+  const struct {
+    THttpsTestServer::TAnswer Answer;
+    std::string Message;
+  } cases[] = {
+      {{401, "Unauthorized", R"({"name":"Unauthorized","message":"token expired"})"},
+       R"({"name":"Unauthorized","message":"token expired"})"},
+      {{200, "OK", R"({"balance_personal":1,"balance_partner":"2","balance_total":3})"},
+       "invalid balance: balance_partner"},
+  };
+  Server.SetAnswer(kLogin, {200, "OK", R"({"success":true,"token":"t0k"})"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    Steps.clear();
+    Server.SetAnswer(kBalance, c.Answer);
+    ASSERT_NO_FATAL_FAILURE(LogIn("me", "pw"));
+    EXPECT_EQ(Steps, std::vector<std::string>{"balances"});
+    EXPECT_EQ(MessageOf([&] { Import.GetBalance(); }), c.Message);
+    EXPECT_TRUE(Core.Handled.empty());
+  }
 }
 
 TEST_F(ImportTokenTest, TheImportSignsTheAccountIDAndShowsTheEnd) {
   Server.SetAnswer(kLogin, {200, "OK", R"({"success":true,"token":"t0k"})"});
-  Import.Auth("me", "pw", "");
+  Server.SetAnswer(kBalance, {200, "OK", R"({"balance_personal":0,"balance_partner":0,"balance_total":0})"});
+  ASSERT_NO_FATAL_FAILURE(LogIn("me", "pw"));
   Server.SetAnswer(kImport, {200, "OK", R"({"success":true})"});
   Import.StartImport();
   ASSERT_TRUE(Loop.RunUntil([&] { return Steps.size() == 2; }, 10s));
@@ -209,7 +243,7 @@ TEST_F(ImportTokenTest, ImportFailuresReachTheCoresHandler) {
     Import.StartImport();
     ASSERT_TRUE(Loop.RunUntil([&] { return !Core.Handled.empty(); }, 10s));
     EXPECT_EQ(Core.Handled, std::vector<std::string>{c.Message});
-    EXPECT_TRUE(Loop.RunUntil([&] { return !Import.ImportRunning(); }, 10s));
+    EXPECT_TRUE(Loop.RunUntil([&] { return !Import.RequestRunning(); }, 10s));
   }
   EXPECT_TRUE(Steps.empty());
 }
@@ -236,12 +270,38 @@ TEST_F(ImportTokenTest, EndpointsFollowTheNetworkAndItsConfiguration) {
 
   Import.DoSwitchNetwork("mynet", nullptr);
   EXPECT_EQ(MessageOf([&] { Import.Auth("me", "pw", ""); }), "import service not configured");
-  EXPECT_EQ(MessageOf([&] { Import.GetBalance(); }), "import service not configured");
   EXPECT_EQ(MessageOf([&] { Import.StartImport(); }), "import service not configured");
   EXPECT_EQ(Server.Requests(), 0);
   Import.DoSwitchNetwork("mynet", nlohmann::json{{"import", {{"authpath", site + kLogin}}}});
   EXPECT_EQ(Import.AuthPath(), site + kLogin);
   EXPECT_EQ(Import.ImportPath(), "");
+  // Without a balance address the log-in still opens the balances step, which
+  // then raises.
+  Server.SetAnswer(kLogin, {200, "OK", R"({"success":true,"token":"t0k"})"});
+  ASSERT_NO_FATAL_FAILURE(LogIn("me", "pw"));
+  EXPECT_EQ(Steps, std::vector<std::string>{"balances"});
+  EXPECT_EQ(MessageOf([&] { Import.GetBalance(); }), "import service not configured");
+  EXPECT_EQ(Server.Requests(), 1);
+}
+
+// The web account answering after 2 s: the main thread goes on meanwhile (a
+// call queued after the log-in runs before its answer), a second log-in is
+// refused, and a refusal then reaches the core's handler with its message.
+TEST_F(ImportTokenTest, TheMainThreadIsFreeWhileTheWebAccountAnswers) {
+  Server.SetHandler(kLogin, [](const THttpsTestServer::TRequest&) {
+    std::this_thread::sleep_for(2s);
+    return THttpsTestServer::TAnswer{200, "OK", R"({"success":false,"error":"x","message":"Wrong password"})"};
+  });
+  std::vector<std::string> order;
+  Core.Handled.clear();
+  Import.Auth("me", "pw", "");
+  EXPECT_EQ(MessageOf([&] { Import.Auth("me", "pw", ""); }), "log-in already running");
+  ForceQueue([&] { order.push_back("queued call"); });
+  ASSERT_TRUE(Loop.RunUntil([&] { return !Core.Handled.empty(); }, 20s));
+  order.push_back("answer");
+  EXPECT_EQ(order, (std::vector<std::string>{"queued call", "answer"}));
+  EXPECT_EQ(Core.Handled, std::vector<std::string>{"Wrong password"});
+  EXPECT_EQ(RequestsTo(kLogin), 1);
 }
 
 TEST_F(ImportTokenTest, DestructionStopsARunningImportWithoutReporting) {

@@ -364,6 +364,26 @@ TEST_F(StorageServers, AGraysCloseClosesItsRequesters) {
   EXPECT_FALSE(bystander->Closed);
 }
 
+// A gray storage may ask too; closed with the gray it asked, it is no longer
+// reachable as a gray itself.
+TEST_F(StorageServers, AGrayClosedWithTheGrayItAskedIsForgotten) {
+  StartWhite();
+  auto asked = ConnectFakeGray();
+  auto asking = ConnectPeer();
+  asking->Send(kPackageAnnounceGray, Int32Bytes(int32_t(X)));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return White->GrayCount() == 2; }));
+  asking->SendTransfer(kPackageDownload, Header(G, Other, 0));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return asked->Got.size() == 1; }));
+  asked->Socket->Disconnect();
+  EXPECT_TRUE(WaitFor(Loop, [&] { return asking->Closed; }));
+  EXPECT_EQ(White->GrayCount(), 0u);
+  auto requester = ConnectPeer();
+  requester->SendTransfer(kPackageDownload, Header(X, Other, 0));
+  requester->Send(kPackageSearchGray, Int32Bytes(int32_t(X)));
+  EXPECT_EQ(NextPackage(*requester, 1).typ, kPackageNotFound);
+  EXPECT_EQ(NextPackage(*requester, 2).obj, (TBytes{0, 0, 0, 0}));
+}
+
 TEST_F(StorageServers, ASilentGrayFailsItsRequestsAfterTheReplyTime) {
   StartWhite(200ms);
   auto gray = ConnectFakeGray();

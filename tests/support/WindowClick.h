@@ -41,6 +41,22 @@ inline void PlaceInWindow(QWidget* control, QPoint at, QPoint& point) {
       << (hit != nullptr ? hit->objectName().toStdString() : "") << "\"";
 }
 
+// A press (or a release) at `at` of `control` (its centre by default)
+// through its window, for a press held a while; the events they cause are
+// handled before it returns.
+inline void PressThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+  QPoint point;
+  ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, at.value_or(control->rect().center()), point));
+  QTest::mousePress(control->window()->windowHandle(), Qt::LeftButton, {}, point);
+  QCoreApplication::processEvents();
+}
+inline void ReleaseThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+  ASSERT_NE(control, nullptr);
+  const QPoint point = control->window()->mapFromGlobal(control->mapToGlobal(at.value_or(control->rect().center())));
+  QTest::mouseRelease(control->window()->windowHandle(), Qt::LeftButton, {}, point);
+  QCoreApplication::processEvents();
+}
+
 // A press and a release at `at` of `control` (its centre by default) through
 // its window; the events they cause are handled before it returns.
 inline void ClickThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {

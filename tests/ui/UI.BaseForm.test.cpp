@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -76,6 +77,39 @@ TEST_F(BaseFormTest, DuringAGlideOnlyTouchesInsideTheBoxAreDiverted) {
   EXPECT_FALSE(IsScrollMoving(box));
   QTest::mouseClick(Row, Qt::LeftButton);
   EXPECT_EQ(RowClicks, 1);
+}
+
+// A row that, like the kit's rows, clicks on a release inside itself.
+class TReleaseRow final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int Releases = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {}
+  void mouseReleaseEvent(QMouseEvent*) override { ++Releases; }
+};
+
+// The finger that stops a glide lifts again on the row under it: the row
+// never gets that release, nor its moves, and the next tap is its own.
+TEST_F(BaseFormTest, ThePressThatStopsAGlideEndsWithoutReachingTheRow) {
+  TScrollBox* box = AddBox(&Form);
+  Form.ControlledScrollBox = box;
+  auto* row = new TReleaseRow(box->widget());
+  row->setGeometry(0, 100, 346, 60);
+  ShowForm();
+  StartGlide(*box, Clock);
+  ASSERT_TRUE(IsScrollMoving(box));
+  const QPoint at = row->mapTo(&Form, QPoint(50, 30));
+  QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(Form.windowHandle(), at + QPoint(0, 2));
+  QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, at + QPoint(0, 2));
+  EXPECT_EQ(row->Releases, 0);
+  EXPECT_FALSE(IsScrollMoving(box));
+  const QPoint again = row->mapTo(&Form, QPoint(50, 30));
+  QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, again);
+  QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, again);
+  EXPECT_EQ(row->Releases, 1);
 }
 
 TEST_F(BaseFormTest, AFrameOnAFormDivertsToItsOwnBox) {

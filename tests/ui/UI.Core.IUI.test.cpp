@@ -400,7 +400,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.WaitCancel(); },
        {"AccountRegistrationForm.ShowWait", "AccountAuthorizationForm.ShowWait",
         "ImportPrivateKeyForm.ShowWait", "CoinWalletForm.ShowWait", "StorageUploadForm.ShowWait",
-        "StorageFileForm.ShowWait", "ForgingFrame.ShowWait"}},
+        "StorageFileForm.ShowWait", "FormZTransactions.ShowWait", "ForgingFrame.ShowWait"}},
       {"DoBeginDownloadFile",
        [](TUICore& ui) { ui.DoBeginDownloadFile(1); },
        {"StorageFileForm.BeginDownload", "NftCreateForm.BeginDownload", "NftListForm.BeginDownload",
@@ -796,8 +796,10 @@ TEST_F(UIOperationsTest, TheMessageBoxShowsTheErrorPictureOrTheProductLogo) {
     }
     const QImage* picture = ResourcesForm->GetBitmap(c.Shown);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
-              picture->convertToFormat(QImage::Format_ARGB32));
+    // A pixmap keeps premultiplied pixels; going back to straight alpha would
+    // round the semi-transparent edges, so both are compared premultiplied.
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              picture->convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 }
 

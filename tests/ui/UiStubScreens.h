@@ -484,10 +484,12 @@ class TStubImportQVXForm : public TStubForm, public IImportQVXForm {
 class TStubImportQVX2Form : public TStubForm, public IImportQVX2Form {
  public:
   explicit TStubImportQVX2Form(TStubJournal& journal) : TStubForm(journal, "ImportQVX2Form") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX2faForm : public TStubForm, public IImportQVX2faForm {
  public:
   explicit TStubImportQVX2faForm(TStubJournal& journal) : TStubForm(journal, "ImportQVX2faForm") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX3Form : public TStubForm, public IImportQVX3Form {
  public:
@@ -497,6 +499,7 @@ class TStubImportQVX3Form : public TStubForm, public IImportQVX3Form {
 class TStubImportQVX4Form : public TStubForm, public IImportQVX4Form {
  public:
   explicit TStubImportQVX4Form(TStubJournal& journal) : TStubForm(journal, "ImportQVX4Form") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubImportQVX5Form : public TStubForm, public IImportQVX5Form {
  public:
@@ -686,6 +689,7 @@ class TStubFormZTransactions : public TStubForm, public IFormZTransactions {
   void CreateTransactionsItems(const TPayments& payments) override {
     Record("CreateTransactionsItems", payments);
   }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
  public:
@@ -693,6 +697,7 @@ class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
   void setInfo(const TPayment& payment) override { Record("setInfo", payment); }
   void ShowPaymentWait() override { Record("ShowPaymentWait"); }
   int64_t PaymentID() const override { return ShownPaymentID; }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubGameCoinForm : public TStubForm, public IGameCoinForm {
  public:

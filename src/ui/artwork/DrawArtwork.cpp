@@ -215,8 +215,8 @@ void PaintKitIcon(QPainter& p, QRectF r, const std::string& icon, double fractio
 }
 
 // Account emblems: a circle in one of ten colours, under the account's initials.
-constexpr uint32_t kAccountColors[] = {0xFF1167E7, 0xFF9632EB, 0xFFE861D4, 0xFF33CDEF, 0xFF2D0B7A,
-                                       0xFFFB8E00, 0xFF008000, 0xFFED4223, 0xFF485D7D, 0xFF07AAFF};
+constexpr uint32_t kAccountColors[] = {kAccent, kArtViolet, kArtPink, kArtCyan, kQvxColor,
+                                       kConnecting, kOtherNetBand, kCancelText, kSecondaryDark, kArtSky};
 
 void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
@@ -227,12 +227,12 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
     return;
   }
   p.drawEllipse(r.adjusted(1, 1, -1, -1));
-  if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, Qt::white);
+  if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
   QFont font = p.font();
   font.setPixelSize(static_cast<int>(r.height() * 0.3));
   font.setBold(true);
   p.setFont(font);
-  p.setPen(Qt::white);
+  p.setPen(QColor::fromRgba(kWhite));
   p.drawText(r, Qt::AlignCenter, LettersOf(name));
 }
 
@@ -244,7 +244,7 @@ void PaintCard(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
   p.setBrush(gradient);
   p.drawRoundedRect(r, 16, 16);
-  p.setBrush(QColor(255, 255, 255, 40));
+  p.setBrush(QColor::fromRgba(kArtHighlight));
   p.drawEllipse(QPointF(r.right() - r.width() * 0.2, r.top() + r.height() * 0.25), r.height() * 0.45,
                 r.height() * 0.45);
 }
@@ -257,7 +257,7 @@ void PaintBackground(QPainter& p, QRectF r, const std::string& name) {
 }
 
 void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
-  const QColor color = name == "error" ? QColor(0xFF, 0, 0) : QColor::fromRgba(kSecondary);
+  const QColor color = name == "error" ? QColor::fromRgba(kError) : QColor::fromRgba(kSecondary);
   p.setPen(QPen(color, r.width() / 12));
   p.setBrush(Qt::NoBrush);
   const QRectF box = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
@@ -288,7 +288,7 @@ void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
       const double angle = -M_PI / 2 + i * M_PI / 5;
       star << box.center() + QPointF(radius * std::cos(angle), radius * std::sin(angle));
     }
-    if (Contains(name, "Active")) p.setBrush(QColor::fromRgba(0xFFFB8E00));
+    if (Contains(name, "Active")) p.setBrush(QColor::fromRgba(kConnecting));
     p.drawPolygon(star);
   } else if (Contains(name, "folder")) {
     p.drawRoundedRect(box.adjusted(0, box.height() * 0.2, 0, 0), 3, 3);
@@ -327,7 +327,7 @@ void PaintIllustration(QPainter& p, QRectF r, const std::string& name) {
 
 void PaintPopupCloud(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
+  p.setBrush(QColor::fromRgba(kWhite));
   p.drawRoundedRect(r.adjusted(0, 0, 0, -8), 8, 8);
   const double tipX = Contains(name, "right") ? r.right() - 20 : r.left() + 20;
   p.drawPolygon(QPolygonF(
@@ -338,23 +338,23 @@ void PaintPopupCloud(QPainter& p, QRectF r, const std::string& name) {
 // dots), in the palette's accent, inactive and separator colours.
 void PaintStylePiece(QPainter& p, QRectF r, const std::string& name) {
   const QColor accent = QColor::fromRgba(kAccent);
-  const QColor inactive = QColor::fromRgba(0xFFA1AEC0);
-  const QColor stroke = QColor::fromRgba(0xFFDFE4EB);
+  const QColor inactive = QColor::fromRgba(kInactive);
+  const QColor stroke = QColor::fromRgba(kStroke);
   const bool on = Contains(name, "_on");
   const QRectF box = r.adjusted(1, 1, -1, -1);
   if (StartsWith(name, "check")) {
     p.setPen(QPen(on ? accent : stroke, 1.5));
-    p.setBrush(on ? accent : QColor(Qt::white));
+    p.setBrush(on ? accent : QColor::fromRgba(kWhite));
     p.drawRoundedRect(box, 4, 4);
     if (on) {
-      p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setPen(QPen(QColor::fromRgba(kWhite), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       p.drawPolyline(QPolygonF({QPointF(r.width() * 0.27, r.height() * 0.52),
                                 QPointF(r.width() * 0.43, r.height() * 0.68),
                                 QPointF(r.width() * 0.74, r.height() * 0.34)}));
     }
   } else if (StartsWith(name, "radio")) {
     p.setPen(QPen(on ? accent : stroke, 1.5));
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(kWhite));
     p.drawEllipse(box);
     if (on) {
       p.setPen(Qt::NoPen);
@@ -365,7 +365,7 @@ void PaintStylePiece(QPainter& p, QRectF r, const std::string& name) {
     p.setPen(Qt::NoPen);
     p.setBrush(on ? accent : inactive);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(kWhite));
     const double d = box.height() - 4;
     p.drawEllipse(QRectF(on ? box.right() - 2 - d : box.left() + 2, box.top() + 2, d, d));
   } else if (StartsWith(name, "tabdot")) {
@@ -379,8 +379,8 @@ void PaintStylePiece(QPainter& p, QRectF r, const std::string& name) {
       const double angle = -M_PI / 2 + i * M_PI / 5;
       star << box.center() + QPointF(radius * std::cos(angle), radius * std::sin(angle));
     }
-    p.setPen(QPen(on ? QColor::fromRgba(0xFFFB8E00) : inactive, 1.2));
-    p.setBrush(on ? QColor::fromRgba(0xFFFB8E00) : QColor(Qt::transparent));
+    p.setPen(QPen(on ? QColor::fromRgba(kConnecting) : inactive, 1.2));
+    p.setBrush(on ? QColor::fromRgba(kConnecting) : QColor(Qt::transparent));
     p.drawPolygon(star);
   } else {  // arrows: "more" points right, "dropdown" down
     p.setPen(QPen(QColor::fromRgba(kSecondary), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -19,6 +19,7 @@
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -47,14 +48,21 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
   FMsgText = new QLabel(Q(FText), FCallout);
   FMsgText->setObjectName("MsgText");
   FMsgText->setWordWrap(true);
-  const char* style = "";
+  uint32_t fill = kAccent;
+  uint32_t text = kWhite;
   switch (FKind) {
-    case TChatBubbleKind::Own: style = "background:#1167E7;color:white;border-radius:5px"; break;
-    case TChatBubbleKind::Partner: style = "background:#EEEEEE;color:#444444;border-radius:5px"; break;
+    case TChatBubbleKind::Own: break;
+    case TChatBubbleKind::Partner:
+      fill = kChatPartnerBubble;
+      text = kChatPartnerText;
+      break;
     case TChatBubbleKind::Error:
-      style = "background:rgba(255,0,0,90);color:rgba(0,0,0,200);border-radius:5px";
+      fill = kChatErrorBubble;
+      text = kChatErrorText;
       break;
   }
+  const auto css = [](uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); };
+  const QString style = QString("background:%1;color:%2;border-radius:%3px").arg(css(fill), css(text)).arg(kBubbleRadius);
   FCallout->setStyleSheet(style);
   if (FKind != TChatBubbleKind::Error) {
     // The partner bubble's time sits beside its callout until the text wraps.
@@ -91,7 +99,7 @@ void TChatBubbleFrame::SetHighlighted(bool highlighted) {
   FHighlighted = highlighted;
   setAutoFillBackground(true);
   QPalette shade = palette();
-  shade.setColor(QPalette::Window, highlighted ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white));
+  shade.setColor(QPalette::Window, highlighted ? QColor::fromRgba(kChatHighlight) : QColor::fromRgba(kWhite));
   setPalette(shade);
 }
 

@@ -43,7 +43,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   EnterPassLabel = AddTextLabel(rows, 412, 16, kSecondary);
   AccountRectangle = new TRectangle;
   AccountRectangle->XRadius = AccountRectangle->YRadius = 12;
-  AccountRectangle->FillColor = 0xFFF4F7F9;
+  AccountRectangle->FillColor = kLightPanel;
   auto* card = new QVBoxLayout(AccountRectangle);
   card->setContentsMargins(0, 12, 0, 20);
   AccountFrame = new TAccItemFrame;

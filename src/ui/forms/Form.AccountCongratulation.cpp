@@ -29,10 +29,10 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   SuccessLabel2 = AddTextLabel(column, 45, 16, kSecondary);
   column->addStretch();
   SetTextWeightMediumAll({CongratsLabel, SuccessLabel1});
-  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), kAccent, 0xFFFFFFFF);
+  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
-  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), 0xFFA1AEC0, 0xFFFFFFFF);
+  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), kInactive, kWhite);
   rctnglBackGrayButton->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(rctnglBackGrayButton);
 }

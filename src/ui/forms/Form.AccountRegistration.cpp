@@ -36,7 +36,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  CreateAccHeaderLabel = AddTextLabel(rows, 32, 32, 0xFF212F41);
+  CreateAccHeaderLabel = AddTextLabel(rows, 32, 32, kHeadlineDark);
   CreateAccTextLabel = AddTextLabel(rows, 38, 16, kSecondary);
   DataRectangle = new TRectangle;
   DataRectangle->XRadius = DataRectangle->YRadius = 15;

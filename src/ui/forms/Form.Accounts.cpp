@@ -56,7 +56,7 @@ TAccountsForm::TAccountsForm() {
   ExistingAccountsLabel = AddTextLabel(some, 80, 20, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = 12;
-  AccountsRectangle->FillColor = 0xFFF4F7F9;
+  AccountsRectangle->FillColor = kLightPanel;
   auto* card = new QVBoxLayout(AccountsRectangle);
   card->setContentsMargins(0, kPadding, 0, kPadding);
   Content = new TStackViewFrame;
@@ -68,13 +68,13 @@ TAccountsForm::TAccountsForm() {
 
   CreateAccRectangle = new TClickRectangle;
   CreateAccDescrLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, 0xFFFFFFFF);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, kWhite);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
   rows->addWidget(CreateAccRectangle);
 
   ImportAccRectangle = new TClickRectangle;
-  ImportAccRectangle->StrokeColor = 0xFFE7EAED;
+  ImportAccRectangle->StrokeColor = kImportStroke;
   ImportAccRectangle->XRadius = ImportAccRectangle->YRadius = 8;
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);
@@ -135,18 +135,18 @@ void TAccountsForm::Rebuild() {
       Ani.Start(pressed->MainRectangle, point);
     };
     row->OnMouseUp = [this](TAccItemFrame*) { Ani.Leave(false); };
-    row->OnClick = [this](TAccItemFrame* clicked) { GuardedCall([this, clicked] { RowClick(clicked); }); };
+    row->OnClick = [this, row] { GuardedCall([this, row] { RowClick(row); }); };
     row->SetChecked(!account.IsHidden);
     if (editing) row->DoAnimationCheck(1);
     const bool visible = editing || !account.IsHidden;
     row->setVisible(visible);
     if (!visible) continue;
-    row->MainRectangle->Corners = first == nullptr ? kCornerTopLeft | kCornerTopRight : 0;
+    row->SetCorners(first == nullptr ? kCornerTopLeft | kCornerTopRight : 0);
     if (first == nullptr) first = row;
     last = row;
   }
   if (last != nullptr) {
-    last->MainRectangle->Corners |= kCornerBottomLeft | kCornerBottomRight;
+    last->SetCorners(last->Corners | kCornerBottomLeft | kCornerBottomRight);
     last->Line1->hide();
   }
   Content->DoRealign();

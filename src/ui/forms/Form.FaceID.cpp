@@ -25,7 +25,7 @@ TFaceIDForm::TFaceIDForm() {
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccButtonLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), kAccent, 0xFFFFFFFF);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(CreateAccRectangle);
   Label1 = AddTextLabel(column, 47, 14, kSecondary);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kInactiveTab = 0xFFA1AEC0;
 constexpr int kTabHeight = 40;
 
 TClickRectangle* MakeTab(int textNumber) {
@@ -18,7 +17,7 @@ TClickRectangle* MakeTab(int textNumber) {
   tab->setFixedHeight(kTabHeight);
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
-  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 16, kInactiveTab);
+  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 16, kInactive);
   caption->setAlignment(Qt::AlignCenter);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(caption);
@@ -68,7 +67,7 @@ void TImportAccQRForm::SelectTab(int tab) {
   TClickRectangle* const tabs[] = {ScanQRTab, EnterPhraseTab};
   for (int i = 0; i < 2; ++i) {
     QLabel* caption = CaptionOf(tabs[i]);
-    SetLabelColor(caption, i == tab ? kAccent : kInactiveTab);
+    SetLabelColor(caption, i == tab ? kAccent : kInactive);
     QFont font = caption->font();
     font.setWeight(i == tab ? QFont::Medium : QFont::Normal);
     caption->setFont(font);

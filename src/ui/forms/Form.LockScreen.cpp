@@ -53,12 +53,12 @@ TLockScreenForm::TLockScreenForm() {
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
   });
   rows->addWidget(PasswordEdit);
-  StartWorkRectangle = MakeTextButton(UIText(452), kAccent, 0xFFFFFFFF);
+  StartWorkRectangle = MakeTextButton(UIText(452), kAccent, kWhite);
   // A refusal goes to the core's handler here, not up through the event.
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { Unlock(); }); };
   rows->addWidget(StartWorkRectangle);
   rows->addStretch();
-  Rectangle3 = MakeTextButton(UIText(440), 0x191167E7, kAccent);
+  Rectangle3 = MakeTextButton(UIText(440), kAccentTint, kAccent);
   Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
   rows->addWidget(Rectangle3);
   KeyboardLayout = new TKeyboardSpacer(kLockKeyboardGap);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kPage = kBackground;
-constexpr uint32_t kOffline = 0xFFFC5D40;
 constexpr int kWalletsHeight = 217;
 constexpr int kPageGap = 30;
 constexpr int kTopMiddleHeight = 70;
@@ -112,6 +111,7 @@ TListBoxItem::TListBoxItem(QWidget* parent) : TClickRectangle(parent) {
 }
 
 void TListBoxItem::mousePressEvent(QMouseEvent* event) {
+  TClickRectangle::mousePressEvent(event);
   if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(event->position());
 }
 
@@ -125,12 +125,9 @@ void TListBoxItem::resizeEvent(QResizeEvent*) {
 }
 
 TWalletPage::TWalletPage(TMainMenuWalletFrame* frame) : Frame(frame) {
+  FillColor = 0;
   frame->setParent(this);
   frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TWalletPage::Click() {
-  if (OnClick) OnClick();
 }
 
 void TWalletPage::resizeEvent(QResizeEvent*) { Frame->setGeometry(rect()); }
@@ -224,7 +221,9 @@ TNewMainMenuForm::TNewMainMenuForm() {
   Ani = std::make_unique<TTouchAnimation>();
   AppCore().UpdatePayments();
   TabControl->setCurrentWidget(TabItem2);
-  for (TTile* tile : {FirstLayout, PaymentLayout, FifthLayout, ThirdLayout}) dAppsSlider->AddControl(tile);
+  // The import tile is a page too: nothing else leads to the import wizard.
+  for (TTile* tile : {FirstLayout, PaymentLayout, FifthLayout, ThirdLayout, FourthLayout})
+    dAppsSlider->AddControl(tile);
   MydAppsLayout->hide();
   NavigationFrame->SetActiveTab(0);
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
@@ -344,10 +343,10 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
     kept->addWidget(tile);
   }
   NotifyCircle = new TRectangle(PaymentLayout);
-  NotifyCircle->FillColor = 0xFFFF0000;
+  NotifyCircle->FillColor = kError;
   NotifyCircle->XRadius = NotifyCircle->YRadius = 13.5;
   NotifyCircle->setGeometry(PaymentLayout->width() - 27, 0, 27, 27);
-  NotifyLabel = MakeLabel(NotifyCircle, {}, 14, 0xFFFFFFFF);
+  NotifyLabel = MakeLabel(NotifyCircle, {}, 14, kWhite);
   NotifyLabel->setAlignment(Qt::AlignCenter);
   NotifyLabel->setGeometry(NotifyCircle->rect());
   NotifyCircle->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -44,13 +44,12 @@ class TListBoxItem : public TClickRectangle {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// A page of the wallet carousel: one wallet block filling it.
-class TWalletPage : public QWidget, public IClickable {
+// A page of the wallet carousel: one wallet block filling it, a kit button
+// named by its texts.
+class TWalletPage : public TClickRectangle {
  public:
   explicit TWalletPage(TMainMenuWalletFrame* frame);
   TMainMenuWalletFrame* Frame;
-  std::function<void()> OnClick;
-  void Click() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

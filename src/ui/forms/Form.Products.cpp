@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kSectionGap = 10;
-constexpr int kClearButtonWidth = 36;
+constexpr int kProductSectionGap = 10;
+constexpr int kSearchClearWidth = 36;
 
 // A section title's "See all": clicked through its list's routed taps, or
 // from the keyboard.
@@ -40,9 +40,12 @@ struct TProductRow {
   void (*Open)();
 };
 
-enum TRowIndex { Dex, Node, Chat, Coin, Dice, Storage, Pay, Contracts, Staking, Token, Nft, Import, VoteA, rEDO };
+enum TProductIndex {
+  kDexRow, kNodeRow, kChatRow, kCoinRow, kDiceRow, kStorageRow, kPayRow,
+  kContractsRow, kStakingRow, kTokenRow, kNftRow, kImportRow, kVoteARow, kREDORow
+};
 
-const std::array<TProductRow, 14> kRows{{
+const std::array<TProductRow, 14> kProductRows{{
     {509, "", "Cryptocurrency trading without limits", "logo_dex", 0, [] { UI().ShowDEXStart("", true); }},
     {0, "Zentalor Pro Node", "Node in your pocket!", "logo_node", 1, [] { UI().ShowNode(); }},
     {510, "", "Maximum protection for your messages", "logo_chat", 1, [] { AppCore().ShowChat(); }},
@@ -60,7 +63,7 @@ const std::array<TProductRow, 14> kRows{{
     {0, "DIZ Exchange", "Exchange ERC-20", "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
 }};
 
-QLabel* MakeSectionLabel(int textNumber) {
+QLabel* MakeProductSectionLabel(int textNumber) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), 20, kHeadline);
   label->setContentsMargins(kScreenMargin, 16, kScreenMargin, 8);
   SetTextWeightMedium(label);
@@ -106,7 +109,7 @@ TProducts::TProducts() {
   SetFontSize(font, 16);
   SearchEdit->setFont(font);
   ApplyAppStyle(SearchEdit, "USearchEditStyle");
-  SearchEdit->setTextMargins(0, 0, kClearButtonWidth, 0);
+  SearchEdit->setTextMargins(0, 0, kSearchClearWidth, 0);
   SearchEdit->installEventFilter(this);
   upper->addWidget(SearchEdit);
   ClearEditButton1 = new TToolButton(SearchEdit);
@@ -125,7 +128,7 @@ TProducts::TProducts() {
   rows->addWidget(ScrollView, 1);
   TStackViewFrame* list = ScrollView->Content;
   list->setUpdatesEnabled(false);
-  lblNew = MakeSectionLabel(506);
+  lblNew = MakeProductSectionLabel(506);
   auto* newLine = new QHBoxLayout(lblNew);
   newLine->setContentsMargins(0, 0, 0, 0);
   auto* seeAll = new TSeeAllLabel(UIText(507));
@@ -138,22 +141,22 @@ TProducts::TProducts() {
   lblNewSeeAll = seeAll;
   newLine->addStretch();
   newLine->addWidget(lblNewSeeAll);
-  lblGames = MakeSectionLabel(825);
+  lblGames = MakeProductSectionLabel(825);
 
-  DexItem = MakeItem(Dex);
-  NodeItem = MakeItem(Node);
-  ChatItem = MakeItem(Chat);
-  CoinItem = MakeItem(Coin);
-  DiceItem = MakeItem(Dice);
-  StorageItem = MakeItem(Storage);
-  PayItem = MakeItem(Pay);
-  ContractsItem = MakeItem(Contracts);
-  StakingItem = MakeItem(Staking);
-  TokenItem = MakeItem(Token);
-  NftItem = MakeItem(Nft);
-  ImportItem = MakeItem(Import);
-  VoteAItem = MakeItem(VoteA);
-  rEDOItem = MakeItem(rEDO);
+  DexItem = MakeItem(kDexRow);
+  NodeItem = MakeItem(kNodeRow);
+  ChatItem = MakeItem(kChatRow);
+  CoinItem = MakeItem(kCoinRow);
+  DiceItem = MakeItem(kDiceRow);
+  StorageItem = MakeItem(kStorageRow);
+  PayItem = MakeItem(kPayRow);
+  ContractsItem = MakeItem(kContractsRow);
+  StakingItem = MakeItem(kStakingRow);
+  TokenItem = MakeItem(kTokenRow);
+  NftItem = MakeItem(kNftRow);
+  ImportItem = MakeItem(kImportRow);
+  VoteAItem = MakeItem(kVoteARow);
+  rEDOItem = MakeItem(kREDORow);
   for (QWidget* control : std::initializer_list<QWidget*>{lblNew, DexItem, ImportItem, rEDOItem, NodeItem, ChatItem,
                                                           lblGames, CoinItem, DiceItem, StorageItem, PayItem,
                                                           ContractsItem, StakingItem, TokenItem, NftItem}) {
@@ -181,7 +184,7 @@ TProducts::TProducts() {
 }
 
 TProductItemFrame* TProducts::MakeItem(int index) {
-  const TProductRow& product = kRows[static_cast<size_t>(index)];
+  const TProductRow& product = kProductRows[static_cast<size_t>(index)];
   auto* row = new TProductItemFrame(this);
   row->hide();
   row->Tag = product.Tag;
@@ -226,7 +229,7 @@ void TProducts::ApplyFilter(const QString& text) {
   const auto closeSection = [&] {
     if (last != nullptr) {
       last->Line->hide();
-      SetControlMargins(last, QMarginsF(0, 0, 0, kSectionGap));
+      SetControlMargins(last, QMarginsF(0, 0, 0, kProductSectionGap));
     }
     if (section != nullptr) section->setVisible(last != nullptr);
   };
@@ -266,7 +269,7 @@ void TProducts::keyReleaseEvent(QKeyEvent* event) {
 
 bool TProducts::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SearchEdit && event->type() == QEvent::Resize)
-    ClearEditButton1->setGeometry(SearchEdit->width() - kClearButtonWidth, 0, kClearButtonWidth,
+    ClearEditButton1->setGeometry(SearchEdit->width() - kSearchClearWidth, 0, kSearchClearWidth,
                                   SearchEdit->height());
   return TBaseForm::eventFilter(watched, event);
 }

@@ -13,24 +13,24 @@
 
 namespace {
 
-constexpr int kRowHeight = 64;
+constexpr int kQuickRowHeight = 64;
 constexpr uint32_t kLogOutFill = 0x191167E7;
 
-TClickRectangle* MakeRow(uint32_t fill) {
+TClickRectangle* MakeQuickAccessRow(uint32_t fill) {
   auto* row = new TClickRectangle;
   row->FillColor = fill;
   row->XRadius = row->YRadius = kCardRadius;
-  row->setMinimumHeight(kRowHeight);
+  row->setMinimumHeight(kQuickRowHeight);
   return row;
 }
 
-QLabel* MakeRowLabel(int textNumber, qreal size, uint32_t color) {
+QLabel* MakeQuickAccessLabel(int textNumber, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
 
-TPath* MakeIcon(const char* name, qreal rotation, uint32_t color) {
+TPath* MakeQuickAccessIcon(const char* name, qreal rotation, uint32_t color) {
   auto* icon = new TPath;
   icon->Data = KitIcon(name);
   icon->RotationAngle = rotation;
@@ -62,16 +62,16 @@ TFormQuickAccess::TFormQuickAccess() {
 
   lblQuickAccess = AddTextLabel(rows, 439, 32, kHeadline);
 
-  Rectangle1 = MakeRow(kWhite);
+  Rectangle1 = MakeQuickAccessRow(kWhite);
   auto* exportRow = new QHBoxLayout(Rectangle1);
   exportRow->setContentsMargins(16, 12, 16, 12);
-  Label6 = MakeRowLabel(435, 18, kHeadline);
+  Label6 = MakeQuickAccessLabel(435, 18, kHeadline);
   exportRow->addWidget(Label6, 1);
-  exportRow->addWidget(MakeIcon("back", 180, kSecondary));
+  exportRow->addWidget(MakeQuickAccessIcon("back", 180, kSecondary));
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   rows->addWidget(Rectangle1);
 
-  Rectangle2 = MakeRow(kWhite);
+  Rectangle2 = MakeQuickAccessRow(kWhite);
   auto* updateRow = new QHBoxLayout(Rectangle2);
   updateRow->setContentsMargins(16, 12, 16, 12);
   lytUpdate = new QWidget;
@@ -79,21 +79,21 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* update = new QVBoxLayout(lytUpdate);
   update->setContentsMargins(0, 0, 0, 0);
   update->setSpacing(2);
-  Label2 = MakeRowLabel(296, 18, kHeadline);
+  Label2 = MakeQuickAccessLabel(296, 18, kHeadline);
   lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), 14, kSecondary);
   lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
   update->addWidget(Label2);
   update->addWidget(lblVersion);
   updateRow->addWidget(lytUpdate, 1);
-  imgUpdate = MakeIcon("exchange", 0, kAccent);
+  imgUpdate = MakeQuickAccessIcon("exchange", 0, kAccent);
   updateRow->addWidget(imgUpdate);
   Rectangle2->OnClick = [this] { Rectangle2Click(); };
   rows->addWidget(Rectangle2);
 
-  Rectangle3 = MakeRow(kLogOutFill);
+  Rectangle3 = MakeQuickAccessRow(kLogOutFill);
   auto* logOutRow = new QHBoxLayout(Rectangle3);
   logOutRow->setContentsMargins(16, 12, 16, 12);
-  Label3 = MakeRowLabel(440, 18, kAccent);
+  Label3 = MakeQuickAccessLabel(440, 18, kAccent);
   Label3->setAlignment(Qt::AlignCenter);
   logOutRow->addWidget(Label3, 1);
   Rectangle3->OnClick = [this] { Rectangle3Click(); };

@@ -32,7 +32,7 @@ QWidget* MakeWords(int count, uint32_t fill) {
 
 TClickRectangle* MakeButton(QLabel*& label, int text) {
   auto* button = new TClickRectangle;
-  label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), kAccent, 0xFFFFFFFF);
+  label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), kAccent, kWhite);
   return button;
 }
 
@@ -64,7 +64,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
   CreateAccHeaderLabel = AddTextLabel(first, 48, 28, kHeadline);
   Label2 = AddTextLabel(first, 49, 16, kSecondary);
-  first->addWidget(MakeWords(kWordCount, 0xFFF4F7F9));
+  first->addWidget(MakeWords(kWordCount, kLightPanel));
   Label1 = AddTextLabel(first, 50, 16, kSecondary);
   Label3 = AddTextLabel(first, 51, 16, kSecondary);
   Label4 = AddTextLabel(first, 52, 16, kAccent);
@@ -83,7 +83,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   Label7 = AddTextLabel(column, 54, 28, kHeadline);
   Label9 = AddTextLabel(column, 55, 16, kSecondary);
   Label8 = AddTextLabel(column, 56, 16, kSecondary);
-  column->addWidget(MakeWords(kWordCount, 0xFFFFFFFF));
+  column->addWidget(MakeWords(kWordCount, kWhite));
   Label12 = AddTextLabel(column, 57, 16, kSecondary);
   column->addStretch();
   second->addWidget(VertScrollBox1, 1);

@@ -56,7 +56,7 @@ void AddPadded(QVBoxLayout* rows, QWidget* row) {
 
 TNewsCard::TNewsCard(QWidget* parent) : TClickRectangle(parent) {
   XRadius = YRadius = 14;
-  FillColor = 0xFF212F41;
+  FillColor = kHeadlineDark;
   setFixedSize(kCardWidth, kCardHeight);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);

@@ -36,7 +36,7 @@ class TWalletSheet : public QWidget {
     if (WhiteFrom == nullptr) return;
     QPainter painter(this);
     const int top = WhiteFrom->mapTo(this, QPoint(0, 0)).y();
-    painter.fillRect(QRect(0, top, width(), height() - top), QColor(Qt::white));
+    painter.fillRect(QRect(0, top, width(), height() - top), QColor::fromRgba(kWhite));
   }
 };
 
@@ -47,7 +47,7 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   button->FillColor = 0;
   button->setFixedHeight(101);
   auto* circle = new TRectangle;
-  circle->FillColor = 0x3CFFFFFF;
+  circle->FillColor = kWhiteCircle;
   circle->XRadius = circle->YRadius = 30;
   circle->setFixedSize(60, 60);
   circle->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -201,24 +201,32 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
   FSymbol = symbol;
   FStakingAmount = 0;
-  FRes = TSymbolResource::CreateBySymbol(symbol, false);
-  FCaption = AppCore().GetTokenName(symbol);
-  NavigationBarCaptionResized();
+  SetCaption(AppCore().GetTokenName(symbol));
   Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {symbol})));
   Deposit->AttentionDescriptionLabelResized();
-  UpdateSymbolImage(symbol);
-  QImage background = ResourceBitmapDefault(FRes.Background, "wallet_background_JXT");
-  if (!background.isNull()) {
-    background = background.convertToFormat(QImage::Format_ARGB32);
-    FadeBitmapAlpha(background, 0.4);
-  }
-  TopBackgroundImage->SetBitmap(background);
-  FFillColor = FRes.Color;
-  update();
+  TakeSymbolLook(false, &TSymbolResource::Background);
   Transfer->SetSymbol(symbol, {}, false);
   Transfer->SetCommissionValue({}, 0);
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
+}
+
+void TWalletForm::TakeSymbolLook(bool cloud, std::string TSymbolResource::*background) {
+  FRes = TSymbolResource::CreateBySymbol(FSymbol, cloud);
+  UpdateSymbolImage(FSymbol);
+  QImage picture = ResourceBitmapDefault(FRes.*background, "wallet_background_JXT");
+  if (!picture.isNull()) {
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    FadeBitmapAlpha(picture, 0.4);
+  }
+  TopBackgroundImage->SetBitmap(picture);
+  FFillColor = FRes.Color;
+  update();
+}
+
+void TWalletForm::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  NavigationBarCaptionResized();
 }
 
 void TWalletForm::UpdateSymbolImage(const std::string& symbol) {
@@ -268,12 +276,16 @@ void TWalletForm::SetUSDRate(const std::string& symbol, long double rate) {
 
 void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {
   if (FIsImitation) return;
+  ShowRows(transactions, kMaxRows);
+}
+
+void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxRows) {
   TStackViewFrame* rows = LastTransaction->Content;
   rows->Clear();
   TLastTransactionItem* last = nullptr;
   int count = 0;
   for (const Balances::TTransaction& transaction : transactions) {
-    if (count >= kMaxRows) break;
+    if (count >= maxRows) break;
     if (transaction.Token != FSymbol) continue;
     auto* row = new TLastTransactionItem(rows);
     row->installEventFilter(this);
@@ -297,7 +309,7 @@ bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
     // release inside the row after its press is a tap.
     // Taken here: they must not travel on to the list's scroll box.
     if (event->type() == QEvent::MouseButtonPress) {
-      Ani.Start(row->MainLayout, static_cast<QMouseEvent*>(event)->position());
+      if (FRowTouchFeedback) Ani.Start(row->MainLayout, static_cast<QMouseEvent*>(event)->position());
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -371,6 +383,11 @@ void TWalletForm::MaxLabelClick() {
 }
 
 void TWalletForm::TransferRectangleClick() {
+  StartConfirmTransfer(ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT"),
+                       AppCore().FormatAmount(FSymbol, Transfer->FAmountValue, false));
+}
+
+void TWalletForm::StartConfirmTransfer(const std::string& emblem, const std::string& shown) {
   if (IsScrollMoving(Transfer->VertScrollBox)) return;
   if (FConfirmTransferFrame == nullptr) {
     FConfirmTransferFrame = new TConfirmTransferFrame(this);
@@ -379,12 +396,10 @@ void TWalletForm::TransferRectangleClick() {
       GuardedCall([this] { ConfirmRectangleClick(); });
     };
   }
-  FConfirmTransferFrame->EmblemImage->StyleLookup =
-      ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT");
-  // The question shows the amount with the token's decimals: one with more
+  FConfirmTransferFrame->EmblemImage->StyleLookup = emblem;
+  // The question shows the amount with the ticker's decimals: one with more
   // digits would be confirmed as one amount and signed as another.
   const long double amount = Transfer->FAmountValue;
-  const std::string shown = AppCore().FormatAmount(FSymbol, amount, false);
   const size_t point = shown.find_first_not_of("-0123456789");
   const int shownDigits = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
   Require(!std::isfinite(amount) || FractionDigits(amount) <= shownDigits, TooManyDecimalsText(FSymbol));
@@ -408,10 +423,12 @@ void TWalletForm::FormKeyUp(uint16_t& key) {
   key = 0;
   if (Transfer->isEnabled()) {
     QWidget* focused = focusWidget();
-    if (focused == Transfer->EnterAddressEdit || focused == Transfer->AmountEdit) {
+    // The fee edit is shown on the coin wallet screen only.
+    if (focused == Transfer->EnterAddressEdit || focused == Transfer->AmountEdit || focused == Transfer->FeeEdit) {
       // The keyboard closes; the drawer stays.
       Transfer->EnterAddressEdit->clearFocus();
       Transfer->AmountEdit->clearFocus();
+      Transfer->FeeEdit->clearFocus();
       return;
     }
   }

@@ -22,6 +22,7 @@
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 #include "UI.WalletImages.h"
+#include "UI.DesignTokens.h"
 
 class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
  public:
@@ -60,7 +61,9 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   QImage FBitmap;
   bool FIsImitation = false;
   TConfirmTransferFrame* FConfirmTransferFrame = nullptr;
-  uint32_t FFillColor = 0xFF1167E7;
+  uint32_t FFillColor = kAccent;
+  // Pressed rows of the list light up.
+  bool FRowTouchFeedback = true;
 
   // IWalletForm
   void SetImitation(bool imitation) override;
@@ -81,9 +84,10 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   // The drawer closes, with what was typed in it.
   void CloseForLock() override { CloseMultiView(); }
   void MultiViewHidden();
-  void MaxLabelClick();
-  void TransferRectangleClick();
-  void ConfirmRectangleClick();
+  // The coin wallet screen has its own send handlers.
+  virtual void MaxLabelClick();
+  virtual void TransferRectangleClick();
+  virtual void ConfirmRectangleClick();
   void LastTransactionClick(const TLastTransactionItem* row);
   void FormKeyUp(uint16_t& key);
   void FormVirtualKeyboardShown(QRect bounds) { Transfer->DoVirtualKeyboard(true, bounds); }
@@ -93,16 +97,26 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   bool DrawerShown() const;
 
  protected:
+  // FRes for FSymbol, and the emblems, header picture (its `background`
+  // image, faded) and fill it names.
+  void TakeSymbolLook(bool cloud, std::string TSymbolResource::*background);
+  void SetCaption(const std::string& caption);
+  // The rows of `transactions` in FSymbol, at most `maxRows`, in their order.
+  void ShowRows(const Balances::TTransactions& transactions, int maxRows);
+  // Asks to confirm the send panel's amount, shown as `shownAmount`, with
+  // `emblem`; the confirm button runs ConfirmRectangleClick.
+  void StartConfirmTransfer(const std::string& emblem, const std::string& shownAmount);
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
   void ShowMaster(QWidget* panel);
   void NavigationBarCaptionResized();
   void OperationsLayoutResized();
+
+ private:
   std::string FCaption;
 };
 

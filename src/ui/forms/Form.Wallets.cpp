@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kWalletsHeadline = 0xFF212F41;
-constexpr uint32_t kInactive = 0xFFA1AEC0;
 
 long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
 
@@ -86,8 +84,8 @@ TWalletsForm::TWalletsForm() {
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
   BalanceValueLabel = AddLabel(rows, {}, 32, kAccent);
-  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kWalletsHeadline);
-  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kWalletsHeadline);
+  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kHeadlineDark);
+  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kHeadlineDark);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);

@@ -42,10 +42,12 @@ std::string AccountEmblemStyle(const std::string& name) {
   return "acc_logo_" + std::to_string(std::abs(h % 10));
 }
 
-TAccItemFrame::TAccItemFrame(QWidget* parent) : QWidget(parent) {
+TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
   resize(kWidth, kHeight);
+  FillColor = 0;
+  XRadius = YRadius = 12;
   MainRectangle = new TRectangle(this);
-  MainRectangle->XRadius = MainRectangle->YRadius = 12;
+  MainRectangle->XRadius = MainRectangle->YRadius = XRadius;
   MainRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   RectCheck = new TFadeWidget(MainRectangle);
   cbVisible = new QCheckBox(RectCheck);
@@ -54,12 +56,12 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : QWidget(parent) {
   cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
   EmblemImage = new TImagePanel(MainRectangle);
   EmblemImage->resize(kEmblemSize, kEmblemSize);
-  lblMailShort = MakeLabel(EmblemImage, {}, 24, 0xFFFFFFFF);
+  lblMailShort = MakeLabel(EmblemImage, {}, 24, kWhite);
   lblMailShort->setAlignment(Qt::AlignCenter);
   AccNameLabel = MakeLabel(MainRectangle, {}, 18, kHeadline);
   LogInRectangle = new TPill(MainRectangle);
   LogInRectangle->resize(kPillWidth, kPillHeight);
-  LogInLabel = MakeLabel(LogInRectangle, {}, 16, 0xFFFFFFFF);
+  LogInLabel = MakeLabel(LogInRectangle, {}, 16, kWhite);
   LogInLabel->setAlignment(Qt::AlignCenter);
   Line1 = new TRectangle(this);
   Line1->FillColor = kStroke;
@@ -71,6 +73,7 @@ void TAccItemFrame::SetAccount(const std::string& email) {
   FEmail = email;
   const QString name = QString::fromStdString(email);
   AccNameLabel->setText(name);
+  setAccessibleName(name);
   lblMailShort->setText(name.left(2));
   EmblemImage->StyleLookup = AccountEmblemStyle(email);
   EmblemImage->update();
@@ -102,16 +105,22 @@ void TAccItemFrame::Realign() {
   AccNameLabel->setGeometry(nameLeft, 0, std::max(0, right - kPillWidth - kGap - nameLeft), height());
 }
 
-void TAccItemFrame::Click() {
-  if (OnClick) OnClick(this);
+void TAccItemFrame::SetCorners(uint8_t corners) {
+  Corners = MainRectangle->Corners = corners;
+  update();
 }
 
 void TAccItemFrame::resizeEvent(QResizeEvent*) { Realign(); }
 
 void TAccItemFrame::mousePressEvent(QMouseEvent* event) {
+  TClickRectangle::mousePressEvent(event);
+  // The list routed it here: it goes no further.
+  event->accept();
   if (OnMouseDown) OnMouseDown(this, MainRectangle->mapFrom(this, event->position()));
 }
 
 void TAccItemFrame::mouseReleaseEvent(QMouseEvent*) {
+  // The list has given the click already (or the press became a scroll).
+  EndPress();
   if (OnMouseUp) OnMouseUp(this);
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kEmblemSize = 48;
-constexpr int kLineInset = 15;
-constexpr uint32_t kTitleColor = 0xFF212121;
+constexpr int kProductEmblemSize = 48;
+constexpr int kProductLineInset = 15;
+constexpr uint32_t kProductTitleColor = 0xFF212121;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
   auto* emblem = new QVBoxLayout(Layout2);
   emblem->setContentsMargins(0, 0, 0, 0);
   imgSymbol = new TImagePanel;
-  imgSymbol->setFixedSize(kEmblemSize, kEmblemSize);
+  imgSymbol->setFixedSize(kProductEmblemSize, kProductEmblemSize);
   emblem->addWidget(imgSymbol);
   emblem->addStretch();
   row->addWidget(Layout2);
@@ -35,7 +35,7 @@ TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
   auto* texts = new QVBoxLayout(Layout3);
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(2);
-  lblTitleAsset = MakeLabel(nullptr, {}, 16, kTitleColor);
+  lblTitleAsset = MakeLabel(nullptr, {}, 16, kProductTitleColor);
   lblTitleAsset->setWordWrap(true);
   Label1 = MakeLabel(nullptr, {}, 14, kSecondary);
   Label1->setWordWrap(true);
@@ -67,7 +67,7 @@ void TProductItemFrame::resizeEvent(QResizeEvent*) {
   if (needed > 0 && needed != height()) return resize(width(), needed);
   Background->setGeometry(rect());
   Layout1->setGeometry(Background->rect());
-  Line->setGeometry(kLineInset, height() - 1, std::max(0, width() - 2 * kLineInset), 1);
+  Line->setGeometry(kProductLineInset, height() - 1, std::max(0, width() - 2 * kProductLineInset), 1);
 }
 
 void TProductItemFrame::mousePressEvent(QMouseEvent* event) {

@@ -24,7 +24,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   MainFrameRectangle = new TClickRectangle(this);
   MainFrameRectangle->XRadius = MainFrameRectangle->YRadius = 15;
   MainFrameRectangle->Corners = kCornerBottomLeft | kCornerBottomRight;
-  MainFrameRectangle->StrokeColor = 0xFFECEFF1;
+  MainFrameRectangle->StrokeColor = kStakingStroke;
   auto* column = new QVBoxLayout(MainFrameRectangle);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -36,9 +36,9 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
   StakingFrameImage->setFixedSize(40, 40);
   StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), 18, kHeadline);
-  QVXAmountFrameLabel = MakeLabel(nullptr, {}, 16, 0xFF485D7D);
+  QVXAmountFrameLabel = MakeLabel(nullptr, {}, 16, kSecondaryDark);
   ProfitPercentFrameRectangle = new QWidget;
-  ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, 14, 0xFF1CBC6F);
+  ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, 14, kRise);
   ProfitPercentFrameRectangle->hide();
   FrameOpenButtonPanel = new TImagePanel(nullptr, "MoreStyle");
   FrameOpenButtonPanel->setFixedSize(16, 16);
@@ -58,7 +58,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   ProfitFrameLabel = MakeLabel(nullptr, {}, 14, kSecondary);
   ProfitFrameLabel->hide();
   ProgressBarFrameRectangle = new TRectangle;
-  ProgressBarFrameRectangle->FillColor = 0xFFF5F5F5;  // whitesmoke
+  ProgressBarFrameRectangle->FillColor = kProgressTrack;  // whitesmoke
   ProgressBarFrameRectangle->XRadius = ProgressBarFrameRectangle->YRadius = 2;
   ProgressBarFrameRectangle->setFixedHeight(kBarHeight);
   ProgressFrameRectangle = new TRectangle(ProgressBarFrameRectangle);

@@ -115,7 +115,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   TransferRectangle->FillColor = kAccent;
   TransferRectangle->XRadius = TransferRectangle->YRadius = 8;
   TransferRectangle->setFixedHeight(50);
-  TransferLabel = MakeLabel(nullptr, {}, 18, 0xFFFFFFFF);
+  TransferLabel = MakeLabel(nullptr, {}, 18, kWhite);
   TransferLabel->setAlignment(Qt::AlignCenter);
   TransferLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* button = new QVBoxLayout(TransferRectangle);

@@ -25,8 +25,9 @@ QLabel* AddLabel(QBoxLayout* column, qreal size, uint32_t color, Qt::Alignment a
 
 }  // namespace
 
-TWalletFrame::TWalletFrame(QWidget* parent) : TFadeWidget(parent) {
+TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
   resize(kWidth, kHeight);
+  FillColor = 0;
   setFixedHeight(kHeight);
   RectMain = new TRectangle(this);
   auto* frameLayout = new QHBoxLayout(this);
@@ -103,7 +104,7 @@ void TWalletFrame::ElideName() {
 bool TWalletFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == CurrencyNameLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     ElideName();
-  return TFadeWidget::eventFilter(watched, event);
+  return TClickRectangle::eventFilter(watched, event);
 }
 
 void TWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRate) {
@@ -122,14 +123,20 @@ void TWalletFrame::DoAnimationCheck(float t) {
   effect->setOpacity(t);
 }
 
-void TWalletFrame::Click() {
-  if (OnClick) OnClick();
+void TWalletFrame::SetOpacity(double value) {
+  FOpacity = value;
+  ApplyOpacity(this, value);
 }
 
 void TWalletFrame::mousePressEvent(QMouseEvent* event) {
+  TClickRectangle::mousePressEvent(event);
+  // The list routed it here: it goes no further.
+  event->accept();
   if (OnMouseDown) OnMouseDown(event->position());
 }
 
 void TWalletFrame::mouseReleaseEvent(QMouseEvent*) {
+  // The list has given the click already (or the press became a scroll).
+  EndPress();
   if (OnMouseUp) OnMouseUp();
 }

@@ -2,19 +2,18 @@
 // The card of one wallet in the wallets list: the coin's emblem, its name over
 // its ticker, the amount over its dollar value (never cut: the name gives
 // way, elided), and a check column (ticked: a favourite) that opens in the
-// list's edit mode. The owner fills it and decides what a press, a release
-// and a click do.
+// list's edit mode. A kit button; the owner fills it and decides what a
+// press, a release and a click do.
 
 #include <QCheckBox>
 #include <QLabel>
 #include <functional>
 #include <string>
 
-#include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
-#include "UI.Rectangle.h"
+#include "UI.KitButton.h"
 
-class TWalletFrame : public TFadeWidget, public IClickable {
+class TWalletFrame : public TClickRectangle {
  public:
   static constexpr int kWidth = 420;
   static constexpr int kHeight = 60;
@@ -42,7 +41,6 @@ class TWalletFrame : public TFadeWidget, public IClickable {
   // `point` is in the card's coordinates.
   std::function<void(QPointF point)> OnMouseDown;
   std::function<void()> OnMouseUp;
-  std::function<void()> OnClick;
 
   // `amountS` is the amount already formatted; a cloud card shows the coin's
   // display symbol, the imitation card its ticker at half opacity.
@@ -56,12 +54,13 @@ class TWalletFrame : public TFadeWidget, public IClickable {
   void DoAnimationCheck(float t);
   bool Checked() const { return cbVisible->isChecked(); }
   void SetChecked(bool value) { cbVisible->setChecked(value); }
-
-  void Click() override;
+  double Opacity() const { return FOpacity; }
+  void SetOpacity(double value);
 
  private:
   // The name, elided to its label's width.
   void ElideName();
+  double FOpacity = 1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

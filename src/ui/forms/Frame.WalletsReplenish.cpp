@@ -67,7 +67,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   CopyAddressRectangle->FillColor = kAccent;
   CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = 8;
   CopyAddressRectangle->setFixedHeight(50);
-  CopyAddressLabel = MakeLabel(nullptr, "Copy address", 18, 0xFFFFFFFF);
+  CopyAddressLabel = MakeLabel(nullptr, "Copy address", 18, kWhite);
   CopyAddressLabel->setAlignment(Qt::AlignCenter);
   CopyAddressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* copy = new QVBoxLayout(CopyAddressRectangle);
@@ -75,7 +75,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   copy->addWidget(CopyAddressLabel);
   rows->addWidget(CopyAddressRectangle);
   AttentionRectangle = new TRectangle;
-  AttentionRectangle->FillColor = 0xFFF5F6F7;
+  AttentionRectangle->FillColor = kAttentionPanel;
   AttentionRectangle->XRadius = AttentionRectangle->YRadius = 20;
   auto* attention = new QVBoxLayout(AttentionRectangle);
   attention->setContentsMargins(20, 20, 20, 20);

@@ -22,7 +22,7 @@ class TTopBottomRectangle final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QColor::fromRgba(kWhite));
     painter.fillRect(QRect(0, 0, width(), 1), ArgbColor(kLineColor));
     painter.fillRect(QRect(0, height() - 1, width(), 1), ArgbColor(kLineColor));
   }
@@ -47,7 +47,8 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   imgIconDeFi->hide();
   lblID = MakeLabel(MainRectangle, {}, 14, kHeadline);
   lblTitleDefi = MakeLabel(MainRectangle, {}, 16, kHeadline);
-  lblTitleDefi->setWordWrap(true);
+  // One line, ended by "…" when longer: the row is 69 high.
+  lblTitleDefi->setWordWrap(false);
   lblAmount = MakeLabel(MainRectangle, {}, 16, kHeadline);
   StatusLayout = new QWidget(MainRectangle);
   lblStatus = MakeLabel(StatusLayout, {}, 14, kStatusColor);
@@ -57,9 +58,9 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   rctnglBackPay->XRadius = rctnglBackPay->YRadius = 15;
   rctnglBackPay->resize(51, kPayHeight);
   rctnglBackPay->hide();
-  txtPay = MakeLabel(rctnglBackPay, {}, 16, 0xFFFFFFFF);
+  txtPay = MakeLabel(rctnglBackPay, {}, 16, kWhite);
   txtPay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  TimeLabel = MakeLabel(MainRectangle, {}, 10, 0xFFB8C4D6);
+  TimeLabel = MakeLabel(MainRectangle, {}, 10, kTimeText);
   MenuLayout = new QWidget(MainRectangle);
   MenuLayout->hide();
   for (QLabel* label : {lblID, lblTitleDefi, lblAmount, lblStatus, TimeLabel}) {
@@ -92,6 +93,8 @@ void TFrameZPayments::MainRectangleResize() {
 
 void TFrameZPayments::txtPayResize() {
   txtPay->adjustSize();
+  // A caption longer than the column ends in "…" rather than leaving it.
+  txtPay->resize(std::min(txtPay->width(), std::max(0, StatusLayout->width() - 20)), txtPay->height());
   rctnglBackPay->resize(txtPay->width() + 20, kPayHeight);
   rctnglBackPay->move((StatusLayout->width() - rctnglBackPay->width()) / 2,
                       (StatusLayout->height() - kPayHeight) / 2);

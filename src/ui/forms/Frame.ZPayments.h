@@ -17,7 +17,7 @@ class TFrameZPayments : public QWidget {
  public:
   static constexpr int kHeight = 69;
   static constexpr uint32_t kStatusColor = kAccent;
-  static constexpr uint32_t kErrorColor = 0xFFFF0000;
+  static constexpr uint32_t kErrorColor = kError;
   // The columns of number, title, amount and status.
   static inline const std::vector<qreal> kColumns{0.17, 0.25, 0.27, 0.28};
 

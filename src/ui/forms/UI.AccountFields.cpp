@@ -188,11 +188,11 @@ void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int heig
 }
 
 TWaitButton::TWaitButton(const QString& caption, QWidget* parent) : TClickRectangle(parent) {
-  Label = SetUpTextButton(this, caption, kAccent, 0xFFFFFFFF);
+  Label = SetUpTextButton(this, caption, kAccent, kWhite);
   Circle = new TArcFrame(this);
   Circle->resize(kSpinnerSize, kSpinnerSize);
   Circle->CircleFillColor = 0;
-  Circle->StrokeColor = 0xFFFFFFFF;
+  Circle->StrokeColor = kWhite;
   Circle->setAttribute(Qt::WA_TransparentForMouseEvents);
   Circle->hide();
 }

@@ -11,6 +11,7 @@
 #include "Frame.Arc.h"
 #include "Frame.NavigationTextBar.h"
 #include "Frame.UpdateVersion.h"
+#include "UI.DesignTokens.h"
 #include "UI.ValueAnimation.h"
 
 class QBoxLayout;
@@ -32,8 +33,8 @@ void FillPage(QWidget* page, uint32_t color);
 
 // The key screens' light panels (memo, file and share buttons), their gray
 // button (Skip, Done) and the padding and gaps of their cards.
-inline constexpr uint32_t kKeyPanelFill = 0xFFF2F4F7;
-inline constexpr uint32_t kGrayButtonFill = 0xFFA1AEC0;
+inline constexpr uint32_t kKeyPanelFill = kMenuArea;
+inline constexpr uint32_t kGrayButtonFill = kInactive;
 inline constexpr int kKeyCardPadding = 12;
 inline constexpr int kKeyCardGap = 12;
 

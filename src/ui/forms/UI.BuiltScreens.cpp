@@ -1,10 +1,12 @@
 #include "UI.BuiltScreens.h"
 
+#include "Form.AccountAddress.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
 #include "Form.ImportAcc.h"
@@ -13,16 +15,39 @@
 #include "Form.ImportAccScanQR.h"
 #include "Form.ImportKeySuccess.h"
 #include "Form.ImportPrivateKey.h"
+#include "Form.ImportQVX.h"
+#include "Form.ImportQVX2.h"
+#include "Form.ImportQVX2fa.h"
+#include "Form.ImportQVX3.h"
+#include "Form.ImportQVX4.h"
+#include "Form.ImportQVX5.h"
+#include "Form.Install.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.NewMerchant.h"
+#include "Form.NodeUpdate.h"
+#include "Form.PaymentPaid.h"
+#include "Form.PopupMail.h"
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.Terminated.h"
+#include "Form.Transaction.h"
+#include "Form.TwoFA.h"
+#include "Form.ViewJSON.h"
 #include "Form.Wallet.h"
+#include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
+#include "Form.WalletsFullDeposit.h"
+#include "Form.WalletsItemReplenish.h"
+#include "Form.WalletsReplenish.h"
+#include "Form.WalletsWidget.h"
+#include "Form.WalletsWithdrawList.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZPayments.h"
+#include "Form.ZTransactions.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -39,6 +64,14 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterInstallScreen();
+  RegisterTransactionScreen();
+  RegisterImportQVXScreen();
+  RegisterImportQVX2Screen();
+  RegisterImportQVX2faScreen();
+  RegisterImportQVX3Screen();
+  RegisterImportQVX4Screen();
+  RegisterImportQVX5Screen();
   RegisterExportPrivateKeyScreen();
   RegisterImportPrivateKeyScreen();
   RegisterImportKeySuccessScreen();
@@ -48,4 +81,21 @@ void RegisterBuiltScreens() {
   RegisterImportAccEnterPhraseScreen();
   RegisterQuickAccessScreen();
   RegisterProductsScreen();
+  RegisterNodeUpdateScreen();
+  RegisterViewJSONScreen();
+  RegisterAccountAddressScreen();
+  RegisterTerminatedScreen();
+  RegisterZPaymentsScreen();
+  RegisterZTransactionsScreen();
+  RegisterPaymentPaidScreen();
+  RegisterWalletsWidgetScreen();
+  RegisterWalletSettingsScreen();
+  RegisterNewMerchantScreen();
+  RegisterCoinWalletScreen();
+  RegisterWalletsWithDrawListScreen();
+  RegisterWalletsFullDepositScreen();
+  RegisterTwoFAuthScreen();
+  RegisterPopupMailScreen();
+  RegisterWalletsReplenishScreen();
+  RegisterWalletsItemReplenishScreen();
 }

@@ -1,4 +1,5 @@
 #include "UI.QRCode.h"
+#include "UI.DesignTokens.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -9,6 +10,21 @@ namespace {
 
 // Half to even, as the default rounding mode of the floating-point unit does.
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// Pixel (x, y) takes the module at Round(y / span × (Rows − 1)), Round(x /
+// span × (Columns − 1)).
+QImage PaintOverSpan(const TQRModules& modules, int size, double span) {
+  QImage bitmap(size, size, QImage::Format_ARGB32);
+  for (int y = 0; y < size; ++y) {
+    const int row = RoundHalfEven(y / span * (modules.Rows - 1));
+    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < size; ++x) {
+      const int column = RoundHalfEven(x / span * (modules.Columns - 1));
+      line[x] = modules.IsBlack(row, column) ? kBlack : kWhite;
+    }
+  }
+  return bitmap;
+}
 
 }  // namespace
 
@@ -31,16 +47,8 @@ TQRModules EncodeQRModules(const std::string& text, int quietZone) {
   return modules;
 }
 
-QImage PaintQRModules(const TQRModules& modules, int size) {
-  QImage bitmap(size, size, QImage::Format_ARGB32);
-  const double span = size - 2;
-  for (int y = 0; y < size; ++y) {
-    const int row = RoundHalfEven(y / span * (modules.Rows - 1));
-    auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-    for (int x = 0; x < size; ++x) {
-      const int column = RoundHalfEven(x / span * (modules.Columns - 1));
-      line[x] = modules.IsBlack(row, column) ? 0xFF000000u : 0xFFFFFFFFu;
-    }
-  }
-  return bitmap;
+QImage PaintQRModules(const TQRModules& modules, int size) { return PaintOverSpan(modules, size, size - 2); }
+
+QImage PaintQRModulesToEdges(const TQRModules& modules, int size) {
+  return PaintOverSpan(modules, size, size - 1);
 }

@@ -24,3 +24,6 @@ TQRModules EncodeQRModules(const std::string& text, int quietZone);
 // module at Round(y / (size − 2) × (Rows − 1)), Round(x / (size − 2) ×
 // (Columns − 1)), rounded half to even; opaque black or white.
 QImage PaintQRModules(const TQRModules& modules, int size);
+// As PaintQRModules, but over (size − 1): the last pixel row and column fall
+// exactly on the last module, so no white line is left at the far edges.
+QImage PaintQRModulesToEdges(const TQRModules& modules, int size);

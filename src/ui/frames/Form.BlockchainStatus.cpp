@@ -90,8 +90,8 @@ TBlockchainStatus::TBlockchainStatus() {
   SetFontSize(font, 15);
   txtNetwork->setFont(font);
   pthArrowDown = new QLabel(QString::fromUtf8("\u25BE"));
-  SetLabelColor(txtNetwork, 0xFFFFFFFF);
-  SetLabelColor(pthArrowDown, 0xFFFFFFFF);
+  SetLabelColor(txtNetwork, kWhite);
+  SetLabelColor(pthArrowDown, kWhite);
   networkRow->addWidget(txtNetwork);
   networkRow->addWidget(pthArrowDown);
   band->addStretch();

@@ -23,7 +23,7 @@
 class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlockchainStatus {
  public:
   static constexpr uint32_t kAccentColor = kAccent;
-  static constexpr uint32_t kUpdateColor = 0xFF502392;
+  static constexpr uint32_t kUpdateColor = kUpdateBand;
   static constexpr int kCardHeight = 210;
   static constexpr int kTextBlockHeight = 74;
   static constexpr int kLabel1Height = 48;

@@ -60,7 +60,7 @@ void AddImage(QVBoxLayout* layout, const char* style) {
 // A white card holding its own column of rows.
 QVBoxLayout* AddCard(QVBoxLayout* layout) {
   auto* card = new TRectangle;
-  card->FillColor = 0xFFFFFFFF;
+  card->FillColor = kWhite;
   card->XRadius = card->YRadius = 10;
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 20, 20, 20);
@@ -120,7 +120,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? 29 : 7), kAccent);
   next->setFixedSize(335, 50);
   next->OnClick = [this, index] { NextButtonClick(index); };
-  AddTouchAnimation(next, TBrushAnimationKind::Ripple, 0xFFFFFFFF, false);
+  AddTouchAnimation(next, TBrushAnimationKind::Ripple, kWhite, false);
   NextButtons[index] = next;
   column->addWidget(next, 0, Qt::AlignHCenter);
   return page;
@@ -158,7 +158,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       // The card grows with its wrapped texts (the layout sizes it).
       QVBoxLayout* card = AddCard(content);
       AddTitle(card, 1012, 20);
-      AddLabel(card, UIText(1013), 16, 0xFF485D7D, false);
+      AddLabel(card, UIText(1013), 16, kSecondaryDark, false);
       for (int line = 0; line < 3; ++line)
         AddBody(content, QString::number(line + 1) + ". " + UIText(1014 + line));
       break;

@@ -2,10 +2,11 @@
 
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.DesignTokens.h"
 
 TActionsNavigationBarFrame::TActionsNavigationBarFrame(QWidget* parent) : TNavigationBarFrame(parent) {
   MenuArea = new TRectangle(this);
-  MenuArea->FillColor = 0xFFF2F4F7;
+  MenuArea->FillColor = kMenuArea;
   MenuArea->XRadius = MenuArea->YRadius = 14;
   MenuArea->resize(76, 30);
   ToolButton1 = new TToolButton(MenuArea);
@@ -13,7 +14,7 @@ TActionsNavigationBarFrame::TActionsNavigationBarFrame(QWidget* parent) : TNavig
   ToolButton1->setGeometry(6, 0, 28, 30);
   ToolButton1->OnClick = [this] { ToolButton1Click(); };
   DivRectangle = new TRectangle(MenuArea);
-  DivRectangle->FillColor = 0x646B7F9D;
+  DivRectangle->FillColor = kDivider;
   DivRectangle->setGeometry(37, 6, 2, 18);
   ToolButton2 = new TToolButton(MenuArea);
   ToolButton2->Image->StyleLookup = "button_close";

@@ -9,6 +9,7 @@
 
 #include "UI.ImagePanel.h"
 #include "UI.ValueAnimation.h"
+#include "UI.DesignTokens.h"
 
 class TArcFrame : public QWidget {
  public:
@@ -19,8 +20,8 @@ class TArcFrame : public QWidget {
   explicit TArcFrame(QWidget* parent = nullptr);
 
   // The circle behind the ring (0: none) and the ring's look.
-  uint32_t CircleFillColor = 0xFFC0C0C0;  // silver
-  uint32_t StrokeColor = 0xFF1E90FF;      // dodger blue
+  uint32_t CircleFillColor = kControlSilver;  // silver
+  uint32_t StrokeColor = kControlBlue;      // dodger blue
   qreal StrokeThickness = 4;
   qreal ArcOpacity = 1;
 

@@ -1,7 +1,8 @@
 #include "Frame.ControlPopup.h"
+#include "UI.DesignTokens.h"
 
 TPopupFrame::TPopupFrame(QWidget* parent) : TOverlayPopup(parent) {
-  Rectangle1->FillColor = 0xFFFFFFFF;
+  Rectangle1->FillColor = kWhite;
   Rectangle1->XRadius = Rectangle1->YRadius = 2;
 }
 

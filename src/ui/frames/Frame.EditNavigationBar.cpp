@@ -24,7 +24,7 @@ TEditNavigationBarFrame::TEditNavigationBarFrame(QWidget* parent) : QWidget(pare
   NavigationBar->ActionButton->OnClick = [this] { OnEditClick(); };
   EditNavigationBar->BackButton->Image->StyleLookup.clear();
   EditNavigationBar->BackButton->Text->setText(QString::fromStdString(GetUIText(282)));
-  SetLabelColor(EditNavigationBar->BackButton->Text, 0xFFED4223);
+  SetLabelColor(EditNavigationBar->BackButton->Text, kCancelText);
   EditNavigationBar->BackButton->OnClick = [this] { OnCancelClick(); };
   EditNavigationBar->ActionButton->resize(88, kHeight);
   EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(724)));

@@ -1,13 +1,14 @@
 #include "Frame.Execute.h"
+#include "UI.DesignTokens.h"
 
 #include <algorithm>
 
 TExecuteFrame::TExecuteFrame(QWidget* parent) : QWidget(parent) {
   Rectangle3 = new TRectangle(this);
-  Rectangle3->FillColor = 0x96FFFFFF;
+  Rectangle3->FillColor = kWhiteVeil;
   Circle = new TArcFrame(this);
   Circle->resize(50, 50);
-  Circle->CircleFillColor = 0xFFF2F2F2;
+  Circle->CircleFillColor = kExecuteCircle;
   Circle->StrokeThickness = 3;
   Circle->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

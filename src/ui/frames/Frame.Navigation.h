@@ -15,7 +15,7 @@ class TNavigationFrame : public QWidget {
   static constexpr int kTabCount = 5;
   static constexpr qreal kTabFraction = 0.174;
   static constexpr uint32_t kActiveColor = kAccent;
-  static constexpr uint32_t kInactiveColor = 0xFF485D7D;
+  static constexpr uint32_t kInactiveColor = kSecondaryDark;
   explicit TNavigationFrame(QWidget* parent = nullptr);
 
   TRectangle* BottomLayout;

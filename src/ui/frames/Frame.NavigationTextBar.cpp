@@ -3,6 +3,7 @@
 #include "Lib.UIText.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.DesignTokens.h"
 
 TNavigationTextBarFrame::TNavigationTextBarFrame(QWidget* parent) : TPressableWidget(parent) {
   resize(parent != nullptr ? parent->width() : 346, kHeight);
@@ -16,7 +17,7 @@ TNavigationTextBarFrame::TNavigationTextBarFrame(QWidget* parent) : TPressableWi
   ActionButton->Image->StyleLookup = "path_menu";
   BackButton->UseScale = false;
   ActionButton->UseScale = false;
-  Caption = MakeLabel(this, {}, 20, 0xFF293340);
+  Caption = MakeLabel(this, {}, 20, kHeadline);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setVisible(false);
   // It spans the whole bar to stay centred on the form: under the buttons,

@@ -7,10 +7,10 @@ TShapeSwitchFrame::TShapeSwitchFrame(QWidget* parent) : TSwitchFrame(parent) {
   InactiveRectangle = new TRectangle(this);
   InactiveRectangle->FillColor = kStroke;
   ActiveRectangle = new TRectangle(this);
-  ActiveRectangle->FillColor = 0xFF1E90FF;  // dodger blue
+  ActiveRectangle->FillColor = kControlBlue;  // dodger blue
   for (TRectangle* track : {InactiveRectangle, ActiveRectangle}) track->XRadius = track->YRadius = 15;
   TumbCircle = new TRectangle(this);
-  TumbCircle->FillColor = 0xFFFFFFFF;
+  TumbCircle->FillColor = kWhite;
   TumbCircle->resize(31, 36);
   TumbCircle->XRadius = 31 / 2.0;
   TumbCircle->YRadius = 36 / 2.0;

@@ -27,7 +27,7 @@ class TSliderFrame : public QWidget {
   // The page that the last press, snap or click chose.
   QWidget* CurrentControl = nullptr;
   QPointF ContentSize;
-  uint32_t TumbInactiveColor = 0xFFC0C0C0;
+  uint32_t TumbInactiveColor = kControlSilver;
   uint32_t TumbActiveColor = kAccent;
   float TumbDistanceScale = 0.7f;
   // A pan taken by the slider (owners cancel a surrounding vertical scroll).

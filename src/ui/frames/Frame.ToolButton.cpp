@@ -110,7 +110,7 @@ TToolButton* MakeFilledButton(const QString& caption, uint32_t color) {
   button->Text->setVisible(true);
   button->Text->setAlignment(Qt::AlignCenter);
   button->Text->setText(caption);
-  SetLabelColor(button->Text, 0xFFFFFFFF);
+  SetLabelColor(button->Text, kWhite);
   SetTextWeightMedium(button->Text);
   return button;
 }

@@ -35,10 +35,10 @@ TClickRectangle* MakeButton(uint32_t fill) {
 
 TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), FOwner(owner) {
   Rectangle2 = new TRectangle(this);
-  Rectangle2->FillColor = 0x7D000000;
+  Rectangle2->FillColor = kDialogVeil;
   Rectangle2->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle1 = new TRectangle;
-  Rectangle1->FillColor = 0xFFFFFFFF;
+  Rectangle1->FillColor = kWhite;
   Rectangle1->XRadius = Rectangle1->YRadius = 10;
   auto* frameLayout = new QVBoxLayout(this);
   frameLayout->setContentsMargins(20, 0, 20, 0);
@@ -57,10 +57,10 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   MessageText->setContentsMargins(8, 10, 8, 20);
   card->addWidget(MessageText);
   UpdateButtonRectangle = MakeButton(kAccent);
-  UpdateButtonTextLabel = AddButtonLabel(UpdateButtonRectangle, "Update", 0xFFFFFFFF);
+  UpdateButtonTextLabel = AddButtonLabel(UpdateButtonRectangle, "Update", kWhite);
   card->addWidget(UpdateButtonRectangle);
   card->addSpacing(10);
-  BackRectangle = MakeButton(0xFFF4F7F9);
+  BackRectangle = MakeButton(kLightPanel);
   BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(8)), kAccent);
   card->addWidget(BackRectangle);
 

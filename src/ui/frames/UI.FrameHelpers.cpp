@@ -76,19 +76,23 @@ void TFadeWidget::FadeIn(TValueAnimation& fade) {
   fade.Start();
 }
 
-void TFadeWidget::SetOpacity(double value) {
-  FOpacity = value;
+void ApplyOpacity(QWidget* widget, double value) {
   // An effect costs an off-screen pass: only while the widget is see-through.
   if (value >= 1) {
-    setGraphicsEffect(nullptr);
+    widget->setGraphicsEffect(nullptr);
     return;
   }
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
   if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
+    effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
   }
   effect->setOpacity(value);
+}
+
+void TFadeWidget::SetOpacity(double value) {
+  FOpacity = value;
+  ApplyOpacity(this, value);
 }
 
 void TKeyUpHook::Install(QWidget* widget, std::function<void(uint16_t& key)> handler) {

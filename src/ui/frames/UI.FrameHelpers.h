@@ -46,6 +46,9 @@ QWidget* RoutedTarget(QWidget* container, QPointF local);
 
 class TValueAnimation;
 
+// Draws `widget` at `value` (0 to 1) by an opacity effect, dropped at 1.
+void ApplyOpacity(QWidget* widget, double value);
+
 // A widget drawn at an opacity (Qt widgets have none of their own).
 class TFadeWidget : public QWidget {
  public:

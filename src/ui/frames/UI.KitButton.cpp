@@ -149,6 +149,9 @@ QString KitCaption(const QWidget* control) {
 TClickRectangle::TClickRectangle(QWidget* parent) : TRectangle(parent) {
   MakeKitButton(this);
   setAttribute(Qt::WA_Hover);
+  FVeil = new TRectangle(this);
+  FVeil->FillColor = 0;
+  FVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TClickRectangle::Click() {
@@ -157,61 +160,81 @@ void TClickRectangle::Click() {
 
 void TClickRectangle::paintEvent(QPaintEvent* event) {
   TRectangle::paintEvent(event);
+  if (StrokeColor == 0) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (StrokeColor != 0) {
-    painter.setPen(QPen(ArgbColor(StrokeColor), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
+  painter.setPen(QPen(ArgbColor(StrokeColor), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
+}
+
+void TClickRectangle::UpdateVeil() {
+  const uint32_t veil = !isEnabled() ? kDisabledVeil
+                        : FPressed   ? kPressedVeil
+                        : underMouse() ? kHoverVeil
+                                       : 0;
+  FVeil->FillColor = veil;
+  FVeil->XRadius = XRadius;
+  FVeil->YRadius = YRadius;
+  FVeil->Corners = Corners;
+  // Always shown (clear when at rest): showing or making a child while the
+  // pointer enters would move the pointer's target under it.
+  if (veil != 0) {
+    FVeil->raise();
+    if (auto* ring = findChild<QWidget*>(TFocusRing::kName, Qt::FindDirectChildrenOnly)) ring->raise();
   }
-  const uint32_t veil = !isEnabled() ? 0 : FPressed ? kPressedVeil : underMouse() ? kHoverVeil : 0;
-  if (veil != 0) painter.fillPath(RoundedRectPath(QRectF(rect()), XRadius, YRadius, Corners), ArgbColor(veil));
+  FVeil->update();
 }
 
 void TClickRectangle::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     FPressed = true;
-    update();
+    UpdateVeil();
   }
   TRectangle::mousePressEvent(event);
 }
 
 void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  // Only a release that ends the button's own press clicks it: a press taken
+  // by a gliding list never reached it.
+  const bool pressed = FPressed;
+  EndPress();
+  if (pressed && rect().contains(event->position().toPoint())) Click();
+}
+
+void TClickRectangle::EndPress() {
   FPressed = false;
-  update();
-  if (rect().contains(event->position().toPoint())) Click();
+  UpdateVeil();
 }
 
 void TClickRectangle::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) {
     FPressed = false;
-    // The captions fade with it: a veil over the whole button.
-    if (!isEnabled() && FDisabledVeil == nullptr) {
-      FDisabledVeil = new TRectangle(this);
-      FDisabledVeil->FillColor = kDisabledVeil;
-      FDisabledVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    if (FDisabledVeil != nullptr) {
-      FDisabledVeil->XRadius = XRadius;
-      FDisabledVeil->YRadius = YRadius;
-      FDisabledVeil->Corners = Corners;
-      FDisabledVeil->setGeometry(rect());
-      FDisabledVeil->setVisible(!isEnabled());
-      FDisabledVeil->raise();
-    }
-    update();
+    // The captions fade with it: the veil lies over the whole button.
+    UpdateVeil();
   }
   TRectangle::changeEvent(event);
 }
 
 void TClickRectangle::resizeEvent(QResizeEvent* event) {
-  if (FDisabledVeil != nullptr) FDisabledVeil->setGeometry(rect());
+  FVeil->setGeometry(rect());
   TRectangle::resizeEvent(event);
 }
 
 void TClickRectangle::focusOutEvent(QFocusEvent* event) {
-  FPressed = false;
-  update();
+  // A window that loses the pointer to another ends its press; the focus a
+  // window gives and the kit takes back as it opens does not.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) EndPress();
   TRectangle::focusOutEvent(event);
+}
+
+void TClickRectangle::enterEvent(QEnterEvent* event) {
+  TRectangle::enterEvent(event);
+  UpdateVeil();
+}
+
+void TClickRectangle::leaveEvent(QEvent* event) {
+  TRectangle::leaveEvent(event);
+  UpdateVeil();
 }

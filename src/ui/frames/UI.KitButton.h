@@ -6,7 +6,6 @@
 // button and card: a rounded rectangle, with an optional stroke, holding its
 // caption labels, that also looks hovered, pressed and disabled.
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -20,6 +19,8 @@ void MakeKitButton(QWidget* control);
 // in order, joined by spaces, else the name of its icon ("menu").
 QString KitCaption(const QWidget* control);
 
+// Its looks lie over its children, so that a row whose children fill it
+// (a white card) shows them too.
 class TClickRectangle : public TRectangle, public IClickable {
  public:
   explicit TClickRectangle(QWidget* parent = nullptr);
@@ -36,8 +37,13 @@ class TClickRectangle : public TRectangle, public IClickable {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // Ends a press without a click: for rows whose list delivers their click.
+  void EndPress();
 
  private:
+  void UpdateVeil();
   bool FPressed = false;
-  QPointer<TRectangle> FDisabledVeil;
+  TRectangle* FVeil;
 };

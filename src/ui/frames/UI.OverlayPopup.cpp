@@ -1,4 +1,5 @@
 #include "UI.OverlayPopup.h"
+#include "UI.DesignTokens.h"
 
 #include <QMouseEvent>
 #include <cmath>
@@ -26,7 +27,7 @@ QRect PopupRect(QPoint point, QSize content, QSize anchor, TTargetPosition posit
 
 TOverlayPopup::TOverlayPopup(QWidget* parent) : TFadeWidget(parent) {
   Rectangle2 = new TRectangle(this);
-  Rectangle2->FillColor = 0x7D000000;
+  Rectangle2->FillColor = kDialogVeil;
   Rectangle2->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle1 = new TRectangle(this);
   ShowAnimation.Duration = kFadeDuration;

@@ -9,12 +9,14 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "UI.DesignTokens.h"
+
 class TPath : public QWidget {
  public:
   explicit TPath(QWidget* parent = nullptr);
 
   QPainterPath Data;
-  uint32_t FillColor = 0xFF485D7D;
+  uint32_t FillColor = kSecondaryDark;
   qreal RotationAngle = 0;
   void SetFillColor(uint32_t color);
 

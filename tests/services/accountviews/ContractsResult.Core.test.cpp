@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -132,13 +133,15 @@ TEST_F(ContractsResultCoreTest, NoScreenKeepsThePreviousAccountsRequests) {
 
 TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   const int64_t invoice = AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
+  const int64_t declined = AddResultAs(PaymentsContract, "invoice-2", Invoice(PAYMENT_UNPAID, Treasury, {0}));
   TContractsResultCore core(Db, Queries, Values);
   core.SetAccount(Player);
   const std::string id = std::to_string(invoice);
 
-  core.DoPayment(invoice, TPaymentStatus::DECLAIN);
-  EXPECT_EQ(LastCall(), "DoContract invoice-1 system://payments DoPayment " + JoinParams({id, "2"}));
-  EXPECT_TRUE(Log.Has("UI.ShowPaymentWait " + id));
+  core.DoPayment(declined, TPaymentStatus::DECLAIN);
+  EXPECT_EQ(LastCall(),
+            "DoContract invoice-2 system://payments DoPayment " + JoinParams({std::to_string(declined), "2"}));
+  EXPECT_TRUE(Log.Has("UI.ShowPaymentWait " + std::to_string(declined)));
 
   Core->Journal.clear();
   core.DoPayment(invoice, TPaymentStatus::PAID);
@@ -159,6 +162,52 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   EXPECT_TRUE(Core->Journal.empty()) << "nothing is sent for it";
   core.DoPayment(invoice + 1000, TPaymentStatus::PAID);
   EXPECT_TRUE(Core->Journal.empty()) << "an unknown request is left alone";
+}
+
+// One answer per request: while one waits to be executed nothing more is
+// sent for it, not even from a second question opened before the first was
+// answered; whenever nothing is sent the screens' wait ends.
+TEST_F(ContractsResultCoreTest, ARequestIsAnsweredOnce) {
+  const int64_t invoice = AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
+  const int64_t other = AddResultAs(PaymentsContract, "invoice-2", Invoice(PAYMENT_UNPAID, Treasury, {0}));
+  TContractsResultCore core(Db, Queries, Values);
+  core.SetAccount(Player);
+  const auto sent = [&] {
+    return std::count_if(Core->Journal.begin(), Core->Journal.end(),
+                         [](const std::string& call) { return call.starts_with("DoContract "); });
+  };
+
+  core.DoPayment(invoice, TPaymentStatus::PAID);
+  TMessageOKCancelProc first = std::move(UI.OKCancelProc);
+  core.DoPayment(invoice, TPaymentStatus::PAID);
+  TMessageOKCancelProc second = std::move(UI.OKCancelProc);
+  ASSERT_TRUE(first && second);
+  first(true);
+  ASSERT_EQ(sent(), 1);
+  const std::pair<const char*, std::function<void()>> again[] = {
+      {"the second question's OK", [&] { second(true); }},
+      {"a payment", [&] { core.DoPayment(invoice, TPaymentStatus::PAID); }},
+      {"a refusal", [&] { core.DoPayment(invoice, TPaymentStatus::DECLAIN); }},
+  };
+  for (const auto& [answer, run] : again) {
+    SCOPED_TRACE(answer);
+    Log.Clear();
+    run();
+    EXPECT_EQ(sent(), 1);
+    EXPECT_EQ(Log.Calls, std::vector<std::string>{"UI.WaitCancel"}) << "no question, no wait mark";
+  }
+
+  core.DoPayment(other, TPaymentStatus::PAID);
+  Log.Clear();
+  UI.OKCancelProc(false);
+  EXPECT_EQ(sent(), 1);
+  EXPECT_EQ(Log.Calls, std::vector<std::string>{"UI.WaitCancel"}) << "Cancel sends nothing and ends the wait";
+
+  // Once executed it may be answered again (a failed transfer is paid anew).
+  AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_TRANSFER_ERROR, Treasury));
+  core.DoContractsResult();
+  core.DoPayment(invoice, TPaymentStatus::DECLAIN);
+  EXPECT_EQ(sent(), 2);
 }
 
 // Each row: the faces chosen (bit f - 1 for face f), the stake, the player's

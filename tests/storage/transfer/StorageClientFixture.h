@@ -17,6 +17,7 @@
 #include "../StorageNetworkFixture.h"
 #include "AppCoreDouble.h"
 #include "Blockchain.DataTypes.h"
+#include "Lib.Timer.h"
 #include "Loopback.h"
 #include "Storage.Core.h"
 #include "Storage.WhiteStorage.h"
@@ -43,8 +44,10 @@ class TStorageAppCore : public TAppCoreDouble {
 };
 
 // A storage on chain that answers as scripted: it serves the blocks it is
-// given, answers 701 for others, or misbehaves. AnswerAndClose serves, and
-// closes each connection once it has answered on it.
+// given, answers 701 for others, or misbehaves. AnswerAndClose serves the first
+// request of each connection only, and closes the connection once that answer
+// has been written: the close is a forced one, which would drop an answer still
+// queued. What arrives after the answer is neither served nor counted.
 class TScriptedStorage {
  public:
   enum TMode { Serve, CloseOnAccept, Silent, WrongPart, WrongLength, WrongFile, AnswerAndClose };
@@ -53,8 +56,11 @@ class TScriptedStorage {
     Listener.OnAccept = [this](TTCPSocket&) { Accept(); };
     Listener.Start(kStoragePort, address);
     if (!Listener.Connected()) throw std::runtime_error(std::string("cannot listen on ") + address);
+    Closer.SetInterval(1);
+    Closer.OnTimer = [this] { CloseAnswered(); };
   }
   ~TScriptedStorage() {
+    Closer.SetEnabled(false);
     Listener.Terminate();
     for (auto& peer : Peers) peer->Terminate();
   }
@@ -81,12 +87,17 @@ class TScriptedStorage {
     for (const TStoragePackage& package : ReadStorageMessage(socket.DataStream->Bytes(), dropped)) {
       TDataTransfer header;
       if (!ReadTransfer(package.Payload(), header)) continue;
+      // Tag marks a connection that has had its one answer.
+      if (socket.Tag != 0) return;
       Requests.push_back({header.IDFile, header.IDPart});
       if (Mode == Silent) continue;
+      if (Mode == AnswerAndClose) {
+        socket.Tag = 1;
+        Closer.SetEnabled(true);
+      }
       if (package.typ == kPackageUpload) {
         UploadSizes.push_back(package.Payload().size() - sizeof header);
         socket.SendPackage(ResponseBytes(header.Reply(), 1), kPackageUploadResult);
-        if (Mode == AnswerAndClose) socket.Disconnect();
         continue;
       }
       const auto found = Blocks.find({header.IDFile, header.IDPart});
@@ -100,12 +111,23 @@ class TScriptedStorage {
       if (Mode == WrongFile) ++reply.IDFile;
       if (Mode == WrongLength) block.pop_back();
       socket.SendPackage(TransferBytes(reply, block.data(), block.size()), kPackageData);
-      if (Mode == AnswerAndClose) socket.Disconnect();
     }
+  }
+  void CloseAnswered() {
+    bool waiting = false;
+    for (auto& peer : Peers) {
+      if (peer->Tag == 0 || !peer->Connected()) continue;
+      if (peer->PendingOutput() > 0)
+        waiting = true;
+      else
+        peer->Disconnect();
+    }
+    if (!waiting) Closer.SetEnabled(false);
   }
 
   TStorageSocket Listener;
   std::vector<std::unique_ptr<TStorageSocket>> Peers;
+  TTimer Closer;
 };
 
 class TStorageClientFixture : public TStorageNetworkFixture {

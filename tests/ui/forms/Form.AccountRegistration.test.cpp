@@ -17,7 +17,17 @@ class RegistrationFormTest : public AccountFormsTest {
     Type(Form->AccNameEdit, name);
     Type(Form->PasswordEdit, password);
     Type(Form->RepeatPasswordEdit, repeat);
-    Form->IAgreeBox->setChecked(agree);
+    // Ticked or cleared as a user does, on its square.
+    if (Form->IAgreeBox->isChecked() != agree) Tap(Form->IAgreeBox, CheckBoxSquare(Form->IAgreeBox));
+    ASSERT_EQ(Form->IAgreeBox->isChecked(), agree);
+  }
+  // A point of the agreement text that lies over a link.
+  std::optional<QPoint> LinkPoint() const {
+    TText& text = *Form->TextFrame->Label1;
+    for (int y = 1; y < text.height(); y += 2)
+      for (int x = 1; x < text.width(); x += 2)
+        if (!Form->TextFrame->TextLinks.GetLinkByPoint(text, QPointF(x, y)).isEmpty()) return QPoint(x, y);
+    return std::nullopt;
   }
   bool Waiting() const { return Form->CreateAccRectangle->Waiting() || !Form->DataRectangle->isEnabled(); }
 
@@ -104,9 +114,11 @@ TEST_F(RegistrationFormTest, PasswordsTakeAtMost32CharactersAndTheNameAnyLength)
 TEST_F(RegistrationFormTest, TheAgreementLinkOpensAndTheMenuIsUnderConstruction) {
   std::vector<std::string> opened;
   Form->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
-  Form->TextFrame->FLinkProc("https://zentalor.test/disclaimer-and-risk");
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.test/disclaimer-and-risk"}));
-  Form->NavigationBar->ActionButton->OnClick();
+  const std::optional<QPoint> link = LinkPoint();
+  ASSERT_TRUE(link.has_value()) << "the agreement text shows no link";
+  Tap(Form->TextFrame->Label1, *link);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.com/disclaimer-and-risk"}));
+  Tap(Form->NavigationBar->ActionButton);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction"}));
 }
 

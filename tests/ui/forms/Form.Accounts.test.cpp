@@ -31,17 +31,12 @@ class AccountsFormTest : public AccountFormsTest {
   bool ShowsNoAccounts() const {
     return Form->NoAccLayout->isVisibleTo(Form) && !Form->YesAccLayout->isVisibleTo(Form);
   }
-  // The bar's buttons, with their cross-fade run to its end.
-  void Edit() {
-    Form->NavigationBar->OnEditClick();
-    Advance(0.3);
-  }
-  void Cancel() {
-    Form->NavigationBar->OnCancelClick();
-    Advance(0.3);
-  }
-  void Ready() {
-    Form->NavigationBar->OnReadyClick();
+  // The bar's buttons clicked, with their cross-fade run to its end.
+  void Edit() { ClickBar(Form->NavigationBar->NavigationBar->ActionButton); }
+  void Cancel() { ClickBar(Form->NavigationBar->EditNavigationBar->BackButton); }
+  void Ready() { ClickBar(Form->NavigationBar->EditNavigationBar->ActionButton); }
+  void ClickBar(QWidget* button) {
+    ASSERT_NO_FATAL_FAILURE(Tap(button));
     Advance(0.3);
   }
 
@@ -106,7 +101,7 @@ TEST_F(AccountsFormTest, TheVisibleRowsMakeOneRoundedCardWithoutALineUnderTheLas
 TEST_F(AccountsFormTest, CancelDropsTheTicksAndReadySendsTheWholeListOnce) {
   Form->SetAccounts(Accounts({{"a@b.c", false}, {"d@e.f", true}, {"g@h.i", false}}));
   Edit();
-  Form->Rows()[0]->Click();
+  Tap(Form->Rows()[0]);
   EXPECT_FALSE(Form->Rows()[0]->Checked());
   Cancel();
   EXPECT_TRUE(Core->HiddenAccountsSent.empty());
@@ -114,8 +109,8 @@ TEST_F(AccountsFormTest, CancelDropsTheTicksAndReadySendsTheWholeListOnce) {
   EXPECT_EQ(VisibleRows().size(), 2u);
 
   Edit();
-  Form->Rows()[0]->Click();
-  Form->Rows()[1]->Click();
+  Tap(Form->Rows()[0]);
+  Tap(Form->Rows()[1]);
   Ready();
   ASSERT_EQ(Core->HiddenAccountsSent.size(), 1u);
   const std::vector<TAccountItem>& sent = Core->HiddenAccountsSent[0];
@@ -135,14 +130,10 @@ TEST_F(AccountsFormTest, CancelDropsTheTicksAndReadySendsTheWholeListOnce) {
 TEST_F(AccountsFormTest, ATapOnARowSelectsTheAccountAndOpensTheLogIn) {
   Form->SetAccounts(Accounts({{"a@b.c", false}, {"d@e.f", false}}));
   QCoreApplication::processEvents();
-  // Through the scroll box, as a finger's tap reaches the row.
-  QWidget* viewport = Form->VertScrollBox->viewport();
   TAccItemFrame* second = Form->Rows()[1];
   EXPECT_EQ(second->width(), Form->Content->width()) << "rows span the card";
   EXPECT_GT(second->width(), 0);
-  const QPoint point = second->mapTo(viewport, second->rect().center());
-  QTest::mousePress(viewport, Qt::LeftButton, {}, point);
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
+  Tap(second);
   EXPECT_EQ(Core->Journal, (std::vector<std::string>{"SetAccount d@e.f"}));
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowEnterPassword"}));
 }

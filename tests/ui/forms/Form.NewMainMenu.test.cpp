@@ -8,6 +8,7 @@
 #include "MainMenuDoubles.h"
 #include "UI.Application.h"
 #include "UI.Resources.h"
+#include "WindowClick.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ std::vector<std::string> PageSymbols(const TNewMainMenuForm& form) {
   return symbols;
 }
 
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
+void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) { ClickThroughWindow(control, at); }
 
 // The menu as the UI core shows it, fed through IUI.
 class NewMainMenuTest : public FramesTest {
@@ -50,9 +49,9 @@ class NewMainMenuTest : public FramesTest {
   // that the truncated tick counts differ by exactly `ms`).
   void HoldLogo(double ms) {
     QWidget* logo = Form->NavigationBar->LogoPanel;
-    QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NO_FATAL_FAILURE(PressThroughWindow(logo));
     Clock.Advance((ms + 0.5) / 1000);
-    QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(5, 5));
+    ReleaseThroughWindow(logo);
   }
 
   std::unique_ptr<TMenuScope> Scope;
@@ -69,7 +68,8 @@ TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
   EXPECT_EQ(asked, (TCalls{"GetStakingSymbol", "UpdateStaking", "UpdatePayments", "UpdateWallets"}));
   EXPECT_EQ(Form->StakingStateFrame->FSymbol, "QVX");
   EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
-  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout};
+  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout,
+                                    Form->FourthLayout};
   EXPECT_EQ(Form->dAppsSlider->Pages(), tiles);
   EXPECT_TRUE(Form->MydAppsLayout->isHidden());
 }
@@ -107,7 +107,7 @@ TEST_F(NewMainMenuTest, AWalletPageShowsItsTickersBackgroundAndOpensItsWallet) {
   EXPECT_EQ(Form->GetWallet("NUBX")->MainImage->Bitmap, *ResourcesForm->GetBitmap("wallet_background_JXT"));
   // A tap on the part of the second page that shows at the right.
   TSliderFrame* slider = Form->WalletsSlider;
-  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 5, 100));
+  Click(slider, QPoint(slider->width() - 5, 100));
   EXPECT_EQ(Calls(), (TCalls{"ShowWallet QVX"}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(NewMainMenuTest, ATransactionRowOpensItsDetailsUnlessTheListGlides) {
   Calls().clear();
   StartGlide(*Form->FinanceListBox, Clock);
   ASSERT_TRUE(IsScrollMoving(Form->FinanceListBox));
-  row->Click();
+  Click(row);
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -282,8 +282,10 @@ TEST_F(NewMainMenuTest, AHoldOfTheLogoOver5000MsAsksForTheAdministrationCode) {
   EXPECT_EQ(Calls(), (TCalls{"ShowNetworkInit"}));
   // A tick count that wrapped between press and release still counts the time held.
   Calls().clear();
+  QWidget* logo = Form->NavigationBar->LogoPanel;
+  ASSERT_NO_FATAL_FAILURE(PressThroughWindow(logo));
   Form->HeadLogoTickCount = static_cast<uint32_t>(UITickCount()) + (UINT32_MAX - 6000u) + 1u;
-  Form->HeadLogoImageClick();
+  ReleaseThroughWindow(logo);
   EXPECT_EQ(Calls(), (TCalls{"ShowNetworkInit"}));
 }
 
@@ -335,7 +337,6 @@ TEST_F(NewMainMenuTest, TilesAndBlocksOpenTheirScreens) {
       {Form->StakingStateFrame->MainFrameRectangle, "ShowStakingList"},
       {Form->NavigationBar->ActionButton, "ShowQuickAccess"},
       {Form->FirstLayout, "ShowDEXStart '' true"},
-      {Form->FourthLayout, "ShowImportQVX"},
       {Form->FifthLayout, "ShowGameCoin"},
       {Form->PaymentLayout, "ShowZPayments"},
       {Form->ThirdLayout, "ShowStorage"},
@@ -343,13 +344,17 @@ TEST_F(NewMainMenuTest, TilesAndBlocksOpenTheirScreens) {
   for (const auto& [control, call] : cases) {
     SCOPED_TRACE(call);
     Calls().clear();
-    if (auto* clickable = dynamic_cast<IClickable*>(control)) {
-      clickable->Click();
-    } else {
-      Click(control);
-    }
+    Click(control);
     EXPECT_EQ(Calls(), (TCalls{call}));
   }
+  // The import tile is the carousel's last page: swiped to, then tapped.
+  Form->dAppsSlider->ScrollToPage(Form->FourthLayout, true);
+  Calls().clear();
+  Click(Form->FourthLayout);
+  EXPECT_EQ(Calls(), (TCalls{"ShowImportQVX"}));
+  // The chat tile the carousel leaves out is never shown; its click still
+  // opens its screen.
+  ASSERT_FALSE(Form->SecondLayout->isVisible());
   Form->SecondLayout->Click();
   EXPECT_EQ(Scope->Core->Journal.back(), "ShowChat");
 }

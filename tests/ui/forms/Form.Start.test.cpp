@@ -45,16 +45,19 @@ class StartFormTest : public FramesTest {
     FramesTest::TearDown();
   }
   bool Shows(const QWidget* list) const { return !Form->Picker->isHidden() && !list->isHidden(); }
-  static void Choose(TListFrame* list, int index) {
-    list->ItemMouseDown(index, QPointF(5, 5));
-    list->ItemClick();
+  static void Choose(TListFrame* list, int index) { ClickThroughWindow(list->ItemAt(index)); }
+  // A tap on the dimmer beside the open list closes it.
+  void CloseList() {
+    ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(Form->Picker, QPoint(5, Form->Picker->height() - 5)));
+    Advance(0.2);
+    ASSERT_TRUE(Form->Picker->isHidden());
   }
   // A press on the network caption held `ms` milliseconds (half a tick more,
   // so that the truncated tick counts differ by exactly `ms`).
   void HoldCaption(double ms) {
-    Form->Image15MouseDown();
+    ASSERT_NO_FATAL_FAILURE(PressThroughWindow(Form->lytNetwork));
     Clock.Advance((ms + 0.5) / 1000);
-    Form->Image15Click();
+    ReleaseThroughWindow(Form->lytNetwork);
   }
   bool OverlayShown() const {
     return Form->UpdateVersion->parentWidget() == Form.get() && !Form->UpdateVersion->isHidden();
@@ -68,7 +71,7 @@ class StartFormTest : public FramesTest {
 TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRowSelected) {
   for (TClickRectangle* button : {Form->StartWorkRectangle, Form->Rectangle2}) {
     Form->Picker->hide();
-    button->Click();
+    ClickThroughWindow(button);
     EXPECT_TRUE(Shows(Form->NetworkPicker));
     EXPECT_EQ(Form->NetworkPicker->GetItemIndex(), -1);
   }
@@ -105,6 +108,7 @@ TEST_F(StartFormTest, AHoldOfTheCaptionOver3000MsOpensTheActions) {
   HoldCaption(3000);
   EXPECT_TRUE(Shows(Form->NetworkPicker));
   EXPECT_TRUE(Form->ActionsPicker->isHidden());
+  CloseList();
   HoldCaption(3001);
   EXPECT_TRUE(Shows(Form->ActionsPicker));
   EXPECT_TRUE(Form->NetworkPicker->isHidden());
@@ -112,8 +116,7 @@ TEST_F(StartFormTest, AHoldOfTheCaptionOver3000MsOpensTheActions) {
 }
 
 TEST_F(StartFormTest, APressAndReleaseOnTheCaptionIsATap) {
-  QTest::mousePress(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mouseRelease(Form->lytNetwork, Qt::LeftButton, {}, QPoint(5, 5));
+  ClickThroughWindow(Form->lytNetwork, QPoint(5, 5));
   EXPECT_TRUE(Shows(Form->NetworkPicker));
 }
 
@@ -122,12 +125,20 @@ TEST_F(StartFormTest, AnActionRunsAfterTheListsEventHasReturned) {
                                                {TStartForm::ConfigureNetwork, "SelectOtherNetwork"}};
   for (const auto& [index, call] : cases) {
     SCOPED_TRACE(call);
+    ClickThroughWindow(Form->ActionButton);
     Core->Journal.clear();
-    Form->ActionButtonClick();
-    Choose(Form->ActionsPicker, index);
+    // The press and the release alone, to what lies at the item's place in
+    // the window, with nothing posted handled yet.
+    QWidget* item = Form->ActionsPicker->ItemAt(index);
+    QPoint point;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(item, item->rect().center(), point));
+    QWidget* hit = Form->childAt(point);
+    QTest::mousePress(hit, Qt::LeftButton, {}, hit->mapFrom(Form.get(), point));
+    QTest::mouseRelease(hit, Qt::LeftButton, {}, hit->mapFrom(Form.get(), point));
     EXPECT_TRUE(Core->Journal.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(Core->Journal, (std::vector<std::string>{call}));
+    Advance(0.2);
   }
 }
 
@@ -143,7 +154,7 @@ TEST_F(StartFormTest, DeleteBlockchainReachesTheExceptionHandlerAsACorruptedChai
       code = panic.Code();
     }
   };
-  Form->ActionButtonClick();
+  ClickThroughWindow(Form->ActionButton);
   Choose(Form->ActionsPicker, TStartForm::DeleteBlockchain);
   QCoreApplication::processEvents();
   Application().OnException = std::move(previous);
@@ -158,7 +169,7 @@ TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion)
   EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(297)) + ":" + cr + "1.0" +
                                                           cr + cr + QString::fromStdString(GetUIText(310)) + ":" +
                                                           cr + "1.1");
-  Form->UpdateVersion->BackRectangle->Click();
+  ClickThroughWindow(Form->UpdateVersion->BackRectangle);
   Advance(0.2);
   EXPECT_FALSE(OverlayShown());
   Form->SetAvailableUpdate("1.2", "", 0);
@@ -170,11 +181,11 @@ TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion)
 
 TEST_F(StartFormTest, TheNoticesUpdateButtonHidesItAndOpensTheUpdate) {
   Form->SetAvailableUpdate("1.1", "", 0);
-  Form->UpdateVersion->UpdateButtonRectangle->Click();
+  ClickThroughWindow(Form->UpdateVersion->UpdateButtonRectangle);
   Advance(0.2);
   EXPECT_FALSE(OverlayShown());
   EXPECT_EQ(Core->CallCount("ShowUpdate"), 1u);
-  Form->Rectangle1->Click();
+  ClickThroughWindow(Form->Rectangle1);
   EXPECT_EQ(Core->CallCount("ShowUpdate"), 2u);
 }
 
@@ -216,8 +227,10 @@ TEST_F(StartFormTest, NewsReplaceTheCardsAndAnEmptyListDropsTheMemorandum) {
 
   std::vector<std::string> opened;
   Form->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
-  seven->Click();
-  nine->Click();
+  ClickThroughWindow(seven);
+  // The second card is swiped in first.
+  Form->Slider->ScrollToPage(nine, true);
+  ClickThroughWindow(nine);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.test/7"}));
 
   const QByteArray png = Png();

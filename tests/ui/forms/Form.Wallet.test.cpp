@@ -1,12 +1,7 @@
 #include "Form.Wallet.h"
 
-// Results carry UTF-8 text.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
-
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <cstring>
 
@@ -27,15 +22,9 @@ class WalletFormTest : public WalletScreensTest {
     Form->show();
     QCoreApplication::processEvents();
   }
-  bool OverlayShown() const {
-    TConfirmTransferFrame* frame = Form->FConfirmTransferFrame;
-    return frame != nullptr && frame->parentWidget() == Form && !frame->isHidden();
-  }
-  // Opens the send panel and types the receiver and the amount.
+  bool OverlayShown() const { return QuestionShown(Form); }
   void TypeTransfer(const char* receiver, const char* amount) {
-    Tap(Form->TransferLayout);
-    QTest::keyClicks(Form->Transfer->EnterAddressEdit, receiver);
-    QTest::keyClicks(Form->Transfer->AmountEdit, amount);
+    WalletScreensTest::TypeTransfer(Form, receiver, amount);
   }
   uint16_t BackKey() {
     uint16_t key = kHardwareBackKey;
@@ -340,25 +329,7 @@ TEST_F(PaintedOnDisplay, TheReceiveQRCodeDecodesToTheAddressExactly) {
   UI->SetWalletBalance("QVX", kAddress, "10", 10);
   Tap(Form->DepositLayout);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
-  TBitmapRectangle* qr = Form->Deposit->QRcodeImageRectangle;
-  std::string decoded;
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::processEvents();
-    const QRect area(qr->mapTo(Form, QPoint(0, 0)), qr->size());
-    const QImage shot = DisplayShot(*Form).copy(area).convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(shot.bytesPerLine()));
-    const ZXing::Result result =
-        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    if (result.isValid()) {
-      decoded = result.text();
-      break;
-    }
-    QTest::qWait(20);
-  } while (timer.elapsed() < 5000);
-  EXPECT_EQ(decoded, kAddress);
+  EXPECT_EQ(DecodeShownQRCode(*Form, Form->Deposit->QRcodeImageRectangle), kAddress);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include "AccountFormsTestSupport.h"
 #include "Form.AccountAuthorization.h"
+#include "Form.NewMainMenu.h"
 #include "Form.Wallet.h"
+#include "Frame.AccountItem.h"
+#include "Frame.Wallet.h"
 #include "Frame.ToolButton.h"
 #include "UI.KitButton.h"
 #include "WalletTestSupport.h"
@@ -146,6 +149,59 @@ TEST_F(SendKeyboardTest, ADisabledButtonTakesNoClickFromMouseKeyOrCallAndLooksFa
   button->setFocus(Qt::TabFocusReason);
   QTest::keyClick(button, Qt::Key_Space);
   EXPECT_EQ(clicks, 1);
+}
+
+// The rows of the lists are buttons too: Tab reaches them, Enter and Space
+// click them, and assistive tools read what they show.
+TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
+  const struct {
+    const char* Row;
+    std::function<TClickRectangle*(QWidget* window)> Make;
+    const char* Name;
+  } cases[] = {
+      {"account row",
+       [](QWidget* window) {
+         auto* row = new TAccItemFrame(window);
+         row->SetAccount("alice@example.com");
+         return row;
+       },
+       "alice@example.com"},
+      {"wallet card",
+       [](QWidget* window) {
+         auto* card = new TWalletFrame(window);
+         card->SetCurrencyName("Quartz");
+         card->SetAmount("QVX", "1.5", 1.5, 3);
+         return card;
+       },
+       "Quartz QVX 1.5 $ 3.00"},
+      {"main-menu wallet page",
+       [](QWidget* window) {
+         auto* frame = new TMainMenuWalletFrame;
+         frame->SetAmount("QVX", "1.5", 1.5);
+         return new TWalletPage(frame);
+       },
+       "QVX Wallet 1.5 QVX Exchange rate not available"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row);
+    TForm window;
+    window.resize(346, 300);
+    TClickRectangle* row = c.Make(&window);
+    row->setParent(&window);
+    row->setGeometry(10, 10, 320, 200);
+    int clicks = 0;
+    row->OnClick = [&] { ++clicks; };
+    ASSERT_NO_FATAL_FAILURE(Activate(&window));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(clicks, 2);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name).toStdString(), c.Name);
+  }
 }
 
 }  // namespace

@@ -62,6 +62,25 @@ TEST(QRCode, APixelPastTheLastModuleIsWhite) {
   EXPECT_EQ(bitmap.pixel(0, 0), kBlack);
 }
 
+TEST(QRCode, EachMappingPutsTheLastModuleWhereItSays) {
+  // Only the last row of 100 modules is black.
+  const TQRModules modules = Modules(100, [](int row, int) { return row == 99; });
+  const QImage inner = PaintQRModules(modules, 160);
+  const QImage edges = PaintQRModulesToEdges(modules, 160);
+  struct TCase {
+    const QImage* Bitmap;
+    int Y;
+    QRgb Color;
+  };
+  const TCase cases[] = {
+      {&inner, 157, kWhite}, {&inner, 158, kBlack}, {&inner, 159, kWhite},  // 159 / 158 lies past it
+      {&edges, 157, kWhite}, {&edges, 158, kWhite}, {&edges, 159, kBlack},  // 158 / 159 × 99 ≈ 98.4
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(c.Bitmap->pixel(40, c.Y), c.Color) << (c.Bitmap == &inner ? "inner " : "edges ") << c.Y;
+  }
+}
+
 TEST(QRCode, ATextTooLongForAnyVersionRaises) {
   EXPECT_THROW(EncodeQRModules(std::string(8000, 'a'), 4), std::exception);
 }

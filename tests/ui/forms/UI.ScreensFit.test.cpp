@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
+#include <algorithm>
 #include <cxxabi.h>
 #include <filesystem>
 #include <memory>
@@ -17,8 +18,14 @@
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
+#include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
+#include "Form.ImportQVX3.h"
+#include "Form.Install.h"
+#include "Form.Transaction.h"
 #include "Form.Wallet.h"
+#include "Form.WalletsWidget.h"
+#include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
 #include "UI.ImagePanel.h"
@@ -51,14 +58,22 @@ bool IsScrollViewport(const QWidget* widget) {
 
 // Where `widget` shows beyond one of its containers (its window included),
 // which cuts it: the container's name, or "" when it lies inside them all. A
-// scroll box's viewport bounds it across only; downwards it scrolls.
+// scroll box's viewport bounds it across only; downwards it scrolls. A
+// slider bounds its pages downwards only; across they are swiped into view.
 std::string OutsideOf(const QWidget* widget, const QWidget* form) {
-  const QRect rect = RectIn(widget, form);
+  QRect rect = RectIn(widget, form);
   for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
     const QRect bounds = RectIn(w, form).adjusted(-1, -1, 1, 1);
     if (IsScrollViewport(w)) {
       if (rect.left() < bounds.left() || rect.right() > bounds.right()) return "the scroll box";
       return "";
+    }
+    if (dynamic_cast<const TSliderFrame*>(w) != nullptr) {
+      if (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()) return "the slider";
+      // Further out only the slider's own place counts across.
+      rect.setLeft(std::max(rect.left(), bounds.left() + 1));
+      rect.setRight(std::min(rect.right(), bounds.right() - 1));
+      continue;
     }
     if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
   }
@@ -73,7 +88,8 @@ void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::stri
     faults.push_back(ClassName(label) + " \"" + text.toStdString() + "\" " + what);
   };
   const QRect area = label->contentsRect();
-  if (label->wordWrap()) {
+  // A label that breaks its text itself says so by its height for a width.
+  if (label->wordWrap() || label->hasHeightForWidth()) {
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height() + 1)
       fault("is cut: needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
@@ -181,6 +197,8 @@ TEST_P(ScreensFit, EveryBuiltScreenFitsTheWindow) {
     if (!ScreenFactory(slot)) continue;
     if (slot == TScreenSlot::Wallet) {
       UI->TUICore::ShowWallet("QVX");
+    } else if (slot == TScreenSlot::CoinWallet) {
+      UI->TUICore::ShowCloudWallet("USDT");
     } else {
       ASSERT_TRUE(UI->RequireScreen(slot, 0, false));
       UI->ActivateScreen(slot, false);
@@ -217,6 +235,97 @@ TEST_P(ScreensFit, TheExportWithTheKeyShownFitsTheWindow) {
   ClickThroughWindow(form->rctnglBackExport);
   ASSERT_FALSE(form->MemoKey->toPlainText().isEmpty());
   Check(form, "TExportPrivateKeyForm-key");
+}
+
+TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::Install, 0, false));
+  UI->ActivateScreen(TScreenSlot::Install, false);
+  auto* form = dynamic_cast<TInstallForm*>(UI->ScreenForm(TScreenSlot::Install));
+  ASSERT_NE(form, nullptr);
+  form->show();
+  for (int step : {581, 584, 585, 105}) form->DoInstallAction(GetUIText(step), 0);
+  form->DoInstallAction(GetUIText(582) + " \"/home/somebody/.local/opt/a-rather-long-folder-name/zlnode\"",
+                        1);
+  for (int page : {1, 2}) {
+    form->TabControl->setCurrentIndex(page);
+    Check(form, "TInstallForm-" + std::to_string(page));
+  }
+}
+
+TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
+  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX", "31.12.2024 23:59:59",
+                                      "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
+  TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
+  ASSERT_NE(form, nullptr);
+  form->show();
+  Check(form, "TTransactionForm-filled");
+}
+
+// The balances at their widest: long amounts, no rate (its text three times).
+TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::ImportQVX3, 0, false));
+  UI->ActivateScreen(TScreenSlot::ImportQVX3, false);
+  auto* form = dynamic_cast<TImportQVX3Form*>(UI->ScreenForm(TScreenSlot::ImportQVX3));
+  ASSERT_NE(form, nullptr);
+  form->SetBalances({123456789.12345678L, 98765432.87654321L, 222222222});
+  form->show();
+  Check(form, "TImportQVX3Form-balances");
+}
+
+// The payment screens with requests of every kind, the receipt of a failed
+// transfer (its picture is kept as the receipt's artifact) and the wallets
+// widget with rows, in edit mode.
+TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
+  TPayments payments;
+  for (auto status : {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
+    TPayment payment;
+    payment.ID = (int64_t{1} << 31) + static_cast<int>(status);
+    payment.Status = status;
+    payment.StatusText = "TRANSFER ERROR";
+    payment.CanPay = status == TPaymentStatus::UNPAID || status == TPaymentStatus::ERROR;
+    payment.PaymentContractName = "Zentalor marketplace";
+    payment.Detail = "#4294967295";
+    payment.Invoice = 2147483647;
+    payment.Amount = 12345.6789L;
+    payment.CurrencySymbol = "NUBX";
+    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payments.push_back(payment);
+  }
+  UI->TUICore::ShowZTransactions();
+  UI->DoContractPayments(payments);
+  TForm* list = UI->ScreenForm(TScreenSlot::FormZTransactions);
+  ASSERT_NE(list, nullptr);
+  Check(list, "TFormZTransactions-requests");
+  UI->TUICore::ShowPaymentPaid(payments[2]);
+  TForm* receipt = UI->ScreenForm(TScreenSlot::FormPaymentPaid);
+  ASSERT_NE(receipt, nullptr);
+  Check(receipt, "TFormPaymentPaid-receipt");
+  UI->TUICore::ShowWalletsWidget();
+  for (const char* ticker : {"QVX", "JXT", "NUBX"}) UI->SetWalletBalance(ticker, "address", "1", 1);
+  auto* widget = dynamic_cast<TWalletsWidgetForm*>(UI->ScreenForm(TScreenSlot::WalletsWidget));
+  ASSERT_NE(widget, nullptr);
+  widget->Label9Click();
+  Check(widget, "TWalletsWidgetForm-edit");
+}
+
+TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
+  // USDT: the fee part in ETH with its balance; BTC: the deposit QR code.
+  const char* const symbols[] = {"USDT", "BTC"};
+  for (const char* symbol : symbols) {
+    UI->TUICore::ShowCloudWallet(symbol);
+    auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
+    ASSERT_NE(form, nullptr);
+    form->resize(kWindow);
+    form->show();
+    UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
+    UI->SetCloudBalance("ETH", "0xE7", 5.25L);
+    UI->SetCloudBalance(symbol, "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
+    QCoreApplication::processEvents();
+    const bool send = std::string(symbol) == "USDT";
+    ClickThroughWindow(send ? form->TransferLayout : form->DepositLayout);
+    Check(form, std::string("TCoinWalletForm-") + (send ? "send" : "deposit"));
+    form->CloseMultiView();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

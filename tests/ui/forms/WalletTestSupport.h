@@ -5,12 +5,17 @@
 // screens are made by the real UI core through IUI.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <map>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+// Results carry UTF-8 text.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
 
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
@@ -54,6 +59,11 @@ class TWalletUICore : public TRecordingUICore {
     Calls.push_back("ShowCloudWalletImmitation " + symbol + " " + name);
   }
   void Copy(const std::string& text) override { Calls.push_back("Copy " + text); }
+  void ShowWalletsDeposit() override { Calls.push_back("ShowWalletsDeposit"); }
+  void ShowTwoFA() override { Calls.push_back("ShowTwoFA"); }
+  void ShowPopupMail() override { Calls.push_back("ShowPopupMail"); }
+  void ShowReplenishItem() override { Calls.push_back("ShowReplenishItem"); }
+  void ShowUnderConstruction() override { Calls.push_back("ShowUnderConstruction"); }
   void ShowDEXStart(const std::string& symbol, bool savePoint) override {
     Calls.push_back("ShowDEXStart " + symbol + (savePoint ? " true" : " false"));
   }
@@ -96,9 +106,40 @@ class WalletScreensTest : public FramesTest {
     UI->TUICore::ShowWallet(symbol);
     return dynamic_cast<TWalletForm*>(UI->ScreenForm(TScreenSlot::Wallet));
   }
+  // The transfer's question is shown over `form`.
+  static bool QuestionShown(const TWalletForm* form) {
+    TConfirmTransferFrame* frame = form->FConfirmTransferFrame;
+    return frame != nullptr && frame->parentWidget() == form && !frame->isHidden();
+  }
+  // Opens the send panel of `form` and types the receiver and the amount.
+  static void TypeTransfer(TWalletForm* form, const char* receiver, const char* amount) {
+    Tap(form->TransferLayout);
+    QTest::keyClicks(form->Transfer->EnterAddressEdit, receiver);
+    QTest::keyClicks(form->Transfer->AmountEdit, amount);
+  }
   // A left click at the middle of `control`, at its place in the shown window.
   static void Tap(QWidget* control) { ClickThroughWindow(control); }
 
   std::shared_ptr<TWalletCore> Core = std::make_shared<TWalletCore>();
   std::unique_ptr<TWalletUICore> UI;
 };
+
+// The text of the QR code that `qr` shows in `form` on the display, read
+// from the screen's pixels once they are drawn (at most 5 s); empty when
+// none decodes.
+inline std::string DecodeShownQRCode(QWidget& form, const QWidget* qr) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents();
+    const QRect area(qr->mapTo(&form, QPoint(0, 0)), qr->size());
+    const QImage shot = DisplayShot(form).copy(area).convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(shot.bytesPerLine()));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    if (result.isValid()) return result.text();
+    QTest::qWait(20);
+  } while (timer.elapsed() < 5000);
+  return {};
+}

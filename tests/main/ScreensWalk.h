@@ -1,69 +1,108 @@
 #pragma once
-// A walk through the program's own screens: the real core on the one-machine
-// network "local" in this process, made before the first start as scripts/run
-// makes it and moved to the walk's loopback address, every screen the program
-// registers, driven as a user drives them: a press and a release at each
-// control's place in the shown window, the keys typed into the edits. It runs
-// on the Xvfb fixture's display or offscreen, and keeps its pictures in the
-// build folder, named after the walk and the platform.
-
+// A walk through the program's own screens on the one-machine network: the
+// real core in this process, every screen the program registers, driven as a
+// user drives them: a press and a release (a hold for the logo) at each
+// control's place in the shown window, the keys typed into the edits. From the
+// first start: the welcome pages, the network "local", registration and
+// log-in. Pictures are kept in the build folder, named after the walk and the
+// platform.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "Accounts.Core.h"
+#include "Form.BlockchainStatus.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
-#include "Form.BlockchainStatus.h"
+#include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.Start.h"
+#include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
+#include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
 #include "WindowClick.h"
 
-class TScreenWalkTest : public TScreensOnNetworkTest {
- protected:
-  static constexpr char kPassword[] = "secret";
 
-  // `walk` names the pictures; `address` is the network's loopback address.
-  TScreenWalkTest(std::string walk, std::string address)
-      : TScreensOnNetworkTest(nullptr), FWalk(std::move(walk)), FAddress(std::move(address)) {}
+using namespace std::chrono_literals;
+
+inline constexpr char kPassword[] = "secret";
+
+class TScreensWalkTest : public TScreensOnNetworkTest {
+ protected:
+  // The walk's network listens on 127.0.29.`host`; its pictures are named
+  // after `walk`.
+  TScreensWalkTest(int host, std::string walk)
+      : TScreensOnNetworkTest(nullptr), FHost(host), FWalk(std::move(walk)) {}
   void SetUp() override {
     // Chosen by its own test entries: the Xvfb fixture's display, or offscreen.
     const std::string platform =
         std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "";
     if (!(platform == "xcb" && std::getenv("DISPLAY") != nullptr) && platform != "offscreen")
       GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    // The network "local" made before the first start, as scripts/run does.
     const std::string networks = NetworksFolder();
     FCode = PrintedCode(CreateLocalNetwork(networks));
-    MoveLocalNetwork(networks, FAddress);
+    MoveLocalNetwork(networks, Loopback(29, FHost));
     TScreensOnNetworkTest::SetUp();
   }
   void RegisterScreens() override { RegisterProgramScreens(); }
 
   // Waits until the window of `control` is shown and drawn on the display.
   static void WaitShown(QWidget* control) {
-    using namespace std::chrono_literals;
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window()));
   }
   // A click through the window, and the events it causes handled.
   static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {
-    using namespace std::chrono_literals;
     ASSERT_NO_FATAL_FAILURE(WaitShown(control));
     ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(control, at));
     RunUntil([] { return false; }, 20ms);
+  }
+  // A press on `control` held `seconds` on the UI clock, then released.
+  void HoldThroughWindow(QWidget* control, double seconds) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint point;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), point));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, point);
+    FClock.Advance(seconds);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+    RunUntil([] { return false; }, 20ms);
+  }
+  // A slow drag through the window from the middle of `control` by `dx`.
+  void DragThroughWindow(QWidget* control, int dx) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint from;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), from));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      FClock.Advance(0.05);
+      QTest::mouseMove(window, from + QPoint(dx * i / kSteps, 0));
+      RunUntil([] { return false; }, 10ms);
+    }
+    FClock.Advance(0.3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    SettleAnimations();
   }
   // A tick in a check box: a click on its square.
   void Tick(QCheckBox* box) {
@@ -80,7 +119,6 @@ class TScreenWalkTest : public TScreensOnNetworkTest {
   // The welcome pages, page after page, the three agreements and "Start work";
   // the network list then shows, and "local" is picked in it.
   void WelcomeAndNetwork() {
-    using namespace std::chrono_literals;
     auto* welcome = Active<TWelcomeNew>();
     ASSERT_NE(welcome, nullptr) << "the first start shows the welcome pages: " << Asked();
     while (welcome->ActiveTab() < TWelcomeNew::kLastPage) {
@@ -105,7 +143,6 @@ class TScreenWalkTest : public TScreensOnNetworkTest {
   }
   // Fills and sends the registration form shown; back to the accounts list.
   void Register(const std::string& email) {
-    using namespace std::chrono_literals;
     auto* registration = Active<TAccountRegistrationForm>();
     ASSERT_NE(registration, nullptr) << Asked();
     // The key made at once, so that the case does not wait for the background one.
@@ -123,7 +160,6 @@ class TScreenWalkTest : public TScreensOnNetworkTest {
   }
   // Logs in from the accounts list; the main menu.
   TNewMainMenuForm* LogIn(const std::string& email) {
-    using namespace std::chrono_literals;
     auto* accounts = Active<TAccountsForm>();
     EXPECT_NE(accounts, nullptr) << Asked();
     if (accounts == nullptr) return nullptr;
@@ -150,9 +186,15 @@ class TScreenWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     return Active<TNewMainMenuForm>();
   }
+  // The open question (the administration entry's code).
+  static QInputDialog* OpenQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
   // Lets the screen's animations end on the UI clock.
   void SettleAnimations() {
-    using namespace std::chrono_literals;
     for (int i = 0; i < 20; ++i) {
       FClock.Advance(0.1);
       RunUntil([] { return false; }, 20ms);
@@ -168,9 +210,8 @@ class TScreenWalkTest : public TScreensOnNetworkTest {
     std::cout << "picture: " << path << std::endl;
   }
 
-  std::string FCode;
-
- private:
+  int FHost;
   std::string FWalk;
-  std::string FAddress;
+  std::string FCode;
 };
+

@@ -1,0 +1,162 @@
+#include "Form.CoinWallet.h"
+
+#include <QCloseEvent>
+#include <limits>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.QRCode.h"
+
+namespace {
+
+constexpr int32_t kTextLoading = 453;
+constexpr int32_t kTextAddressNotReceived = 457;
+
+// Coins whose chain has a public explorer for the history of an address.
+bool HasHistory(const std::string& symbol) {
+  for (const char* coin : {"BTC", "LTC", "ETH", "USDT", "TRX", "TRON_USDT"})
+    if (symbol == coin) return true;
+  return false;
+}
+
+}  // namespace
+
+TCoinWalletForm::TCoinWalletForm() {
+  FRowTouchFeedback = false;
+  // Receivers are outside addresses only: no account IDs here.
+  Transfer->EnterAddressEdit->setPlaceholderText(UIText(287));
+  Transfer->FeeLabel->setText(UIText(357));
+  Transfer->FeeEdit->setPlaceholderText(UIText(460));
+  Transfer->FeeEdit->clear();
+}
+
+std::string TCoinWalletForm::FeeSymbol(const std::string& symbol) {
+  if (symbol == "USDT" || symbol == "rEDO") return "ETH";
+  if (symbol == "TRX" || symbol == "TRON_USDT") return {};
+  return symbol;
+}
+
+void TCoinWalletForm::SetImitation(bool imitation) { TWalletForm::SetImitation(imitation); }
+
+void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& symbolName) {
+  ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
+  FSymbol = symbol;
+  if (FIsImitation) {
+    TakeSymbolLook(true, &TSymbolResource::Back);
+    SetCaption(symbolName);
+    AccountBalanceValueLabel->setText(QString::fromStdString("0 " + symbol));
+    AccountDollarsBalanceValueLabel->setText(QString::fromStdString(FormatDollars(0)));
+    return;
+  }
+  SetAddress({});
+  TakeSymbolLook(true, &TSymbolResource::Background);
+  SetCaption(AppCore().GetCloudTokenName(symbol));
+  Deposit->AttentionDescriptionLabel->setText(
+      QString::fromStdString(FormatUIText(200, {AppCore().GetCloudDisplaySymbol(symbol)})));
+  Deposit->AttentionDescriptionLabelResized();
+  AccountBalanceValueLabel->setText(UIText(kTextLoading));
+  AccountDollarsBalanceValueLabel->clear();
+  FAmount = 0;
+  FFeeSymbol = FeeSymbol(symbol);
+  Transfer->SetSymbol(symbol, FFeeSymbol, true);
+  // The fee of the coin shown before is not this one's: empty, and refused,
+  // until the exchange names it; 0 where the exchange takes none.
+  Transfer->FeeEdit->clear();
+  if (FFeeSymbol.empty()) Transfer->SetCommissionValue({}, 0);
+  else Transfer->FeeEditChange();
+  AppCore().CloudRequestBalance(symbol);
+  if (!FFeeSymbol.empty() && FFeeSymbol != symbol) AppCore().CloudRequestBalance(FFeeSymbol);
+  AppCore().CloudRequestCommission();
+}
+
+void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) {
+  if (FIsImitation) return;
+  if (symbol == FSymbol) {
+    SetAddress(address);
+    FAmount = amount;
+    AccountBalanceValueLabel->setText(QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
+    const long double rate = AppCore().GetRate(symbol, "USD");
+    AccountDollarsBalanceValueLabel->setText(
+        QString::fromStdString(rate > 0 ? FormatDollars(rate * amount) : GetUIText(kTextNoRate)));
+  }
+  Transfer->SetBalance(symbol, amount);
+}
+
+void TCoinWalletForm::SetAddress(const std::string& address) {
+  FAddressReceived = !address.empty();
+  FWalletAddress = FAddressReceived ? address : GetUIText(kTextAddressNotReceived);
+  ShowAddress(FAddressReceived);
+  if (FAddressReceived && HasHistory(FSymbol)) AppCore().GetWalletTransactions(address, FSymbol);
+}
+
+void TCoinWalletForm::ShowAddress(bool received) {
+  Deposit->QRcodeImageLayout->setVisible(received);
+  Deposit->EmblemImage->setVisible(!received);
+  Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
+  Deposit->CopyAddressRectangle->setEnabled(received);
+  if (!received) return;
+  // To the far edges: every module of the code lands in the picture.
+  FBitmap = PaintQRModulesToEdges(EncodeQRModules(FWalletAddress, kQuietZone), kQRSize);
+  Deposit->SetBitmap(FBitmap);
+}
+
+void TCoinWalletForm::SetCloudCommission(long double commissionBTC, long double commissionLTC,
+                                         long double commissionETH) {
+  if (FIsImitation) return;
+  if (FSymbol == "BTC") {
+    Transfer->SetCommissionValue("BTC", commissionBTC);
+  } else if (FSymbol == "LTC") {
+    Transfer->SetCommissionValue(FSymbol, commissionLTC);
+  } else if (FSymbol == "ETH") {
+    Transfer->SetCommissionValue(FSymbol, commissionETH);
+  } else if (FSymbol == "USDT" || FSymbol == "rEDO") {
+    Transfer->SetCommissionValue("ETH", commissionETH);
+  } else {
+    Transfer->SetCommissionValue(FSymbol, 0);
+  }
+}
+
+void TCoinWalletForm::ShowWait(bool wait) {
+  if (wait || FIsImitation || !DrawerShown() || Deposit->isHidden()) return;
+  if (FAddressReceived) ShowAddress(true);
+  else Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
+}
+
+void TCoinWalletForm::DoUpdateLastTransactions(const std::string&, const Balances::TTransactions& transactions) {
+  if (FIsImitation) return;
+  ShowRows(transactions, std::numeric_limits<int>::max());
+}
+
+void TCoinWalletForm::MaxLabelClick() {
+  // A fee in another ticker comes from that balance, not from this one.
+  const long double fee =
+      FFeeSymbol == FSymbol ? ParseFloatDef(Transfer->FeeEdit->text().toStdString(), 0) : 0;
+  Transfer->SetAmountValue(FAmount - fee);
+}
+
+void TCoinWalletForm::TransferRectangleClick() {
+  StartConfirmTransfer(ResourceNameOrDefault(FRes.Image, "wallet_emblem_JXT"),
+                       AppCore().FormatCloudAmount(FSymbol, Transfer->FAmountValue, false));
+}
+
+void TCoinWalletForm::ConfirmRectangleClick() {
+  // Disabled first: a second press cannot withdraw twice, and a refusal
+  // (raised by the core) leaves the question shown with the button disabled.
+  FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
+  AppCore().CloudTransfer(FSymbol, Transfer->EnterAddressEdit->text().toStdString(), Transfer->FAmountValue,
+                          Transfer->FCommissionValue, kWithdrawConfirms);
+  FConfirmTransferFrame->Hide();
+  Transfer->EnterAddressEdit->clearFocus();
+  Transfer->AmountEdit->clearFocus();
+  CloseMultiView();
+  AppCore().CloudRequestBalance(FSymbol);
+}
+
+void TCoinWalletForm::closeEvent(QCloseEvent* event) { TBaseForm::closeEvent(event); }
+
+void RegisterCoinWalletScreen() {
+  RegisterScreen(TScreenSlot::CoinWallet, [] { return new TCoinWalletForm; });
+}

@@ -1,0 +1,32 @@
+#include "Form.ImportQVX.h"
+
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.Intf.h"
+
+TImportQVXForm::TImportQVXForm() : Page(MakeImportQVXPage(this, false)) {
+  QVBoxLayout* rows = Page.Rows;
+  Label2 = AddTextLabel(rows, 359, 16, kSecondary);
+  TextLabel1 = AddTextLabel(rows, 360, 32, kHeadline);
+  TextLabel2 = AddTextLabel(rows, 361, 16, kSecondary);
+  auto* picture = new TImagePanel(nullptr, "logo_import");
+  picture->setFixedHeight(160);
+  rows->addWidget(picture);
+  rows->addStretch();
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(362), kWhite, kAccent);
+  CreateAccRectangle->StrokeColor = kStroke;
+  CreateAccRectangle->OnClick = [] { UI().ShowImportQVX2(); };
+  rows->addWidget(CreateAccRectangle);
+  Label1 = AddLinkButton(rows, 282, [] { UI().Backward(); });
+  SetTextWeightMediumAll({TextLabel1, CreateAccButtonLabel});
+}
+
+void RegisterImportQVXScreen() {
+  RegisterScreen(TScreenSlot::ImportQVX, [] { return new TImportQVXForm; });
+}

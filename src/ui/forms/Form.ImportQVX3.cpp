@@ -1,0 +1,75 @@
+#include "Form.ImportQVX3.h"
+
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr uint32_t kPanel = 0xFFF4F7F9;
+
+// An amount and its dollar value under a caption.
+QLabel* AddAmount(QBoxLayout* column, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, {}, size, color);
+  label->setWordWrap(true);
+  column->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymbol("QVX") {
+  QVBoxLayout* rows = Page.Rows;
+  EnterLabel = AddTextLabel(rows, 366, 32, kHeadline);
+  Label1 = AddTextLabel(rows, 367, 16, kSecondary);
+  Label4 = AddAmount(rows, 20, kHeadline);
+  Label5 = AddAmount(rows, 14, kSecondary);
+  Label2 = AddTextLabel(rows, 368, 16, kSecondary);
+  Label9 = AddAmount(rows, 20, kHeadline);
+  Label10 = AddAmount(rows, 14, kSecondary);
+  rows->addStretch();
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccRectangle->FillColor = kPanel;
+  CreateAccRectangle->XRadius = CreateAccRectangle->YRadius = kCardRadius;
+  auto* card = new QVBoxLayout(CreateAccRectangle);
+  card->setContentsMargins(16, 16, 16, 16);
+  card->setSpacing(6);
+  Label7 = AddAmount(card, 24, kHeadline);
+  Label8 = AddAmount(card, 14, kSecondary);
+  auto* button = new TClickRectangle;
+  CreateAccButtonLabel = SetUpTextButton(button, UIText(369), kAccent, kWhite);
+  card->addWidget(button);
+  for (TClickRectangle* control : {CreateAccRectangle, button}) control->OnClick = [] { UI().ShowImportQVX4(); };
+  rows->addWidget(CreateAccRectangle);
+  Label3 = AddLinkButton(rows, 282, [] { UI().Cancel(); });
+  SetTextWeightMediumAll({EnterLabel, Label7, CreateAccButtonLabel});
+  OnShow = [this] {
+    for (QLabel* label : {Label4, Label5, Label9, Label10, Label7, Label8}) label->clear();
+  };
+}
+
+void TImportQVX3Form::SetBalances(const TImportTokenBalance& balances) {
+  const long double rate = AppCore().GetRate(FSymbol, "USD");
+  const struct {
+    QLabel* Amount;
+    QLabel* Dollars;
+    long double Balance;
+  } rows[] = {{Label4, Label5, balances.PersBalance},
+              {Label9, Label10, balances.ParthBalance},
+              {Label7, Label8, balances.TotalBalance}};
+  for (const auto& row : rows) {
+    row.Amount->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, row.Balance, true)));
+    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate)) : UIText(1059));
+  }
+}
+
+void RegisterImportQVX3Screen() {
+  RegisterScreen(TScreenSlot::ImportQVX3, [] { return new TImportQVX3Form; });
+}

@@ -1,0 +1,27 @@
+#include "Form.ImportQVX5.h"
+
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+TImportQVX5Form::TImportQVX5Form() : Page(MakeImportQVXPage(this, false)) {
+  QVBoxLayout* rows = Page.Rows;
+  CongratsLabel = AddTextLabel(rows, 43, 32, kHeadline);
+  SuccessLabel1 = AddTextLabel(rows, 375, 16, kSecondary);
+  TextFrame1 = MakeLinkText(376);
+  rows->addWidget(TextFrame1);
+  rows->addStretch();
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(225), kAccent, kWhite);
+  CreateAccRectangle->OnClick = [] { UI().Cancel(); };
+  rows->addWidget(CreateAccRectangle);
+  SetTextWeightMediumAll({CongratsLabel, CreateAccButtonLabel});
+}
+
+void RegisterImportQVX5Screen() {
+  RegisterScreen(TScreenSlot::ImportQVX5, [] { return new TImportQVX5Form; });
+}

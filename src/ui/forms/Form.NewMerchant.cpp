@@ -1,0 +1,126 @@
+#include "Form.NewMerchant.h"
+
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.FormatString.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr long double kMaxAmount = 1000;
+constexpr const char* kCardFields[] = {"Card number", "MM/YY", "CVC"};
+
+QLabel* Caption(QBoxLayout* rows, const char* text) {
+  QLabel* label = MakeLabel(nullptr, text, 16, kSecondary);
+  rows->addWidget(label);
+  return label;
+}
+
+QComboBox* CoinBox(QBoxLayout* rows, int selected) {
+  auto* box = new QComboBox;
+  for (const char* coin : TNewMerchantForm::kCoins) box->addItem(coin);
+  box->setCurrentIndex(selected);
+  box->setFixedHeight(40);
+  rows->addWidget(box);
+  return box;
+}
+
+}  // namespace
+
+TNewMerchantForm::TNewMerchantForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->ActionButton->hide();
+  column->addWidget(NavigationBar);
+  QVBoxLayout* rows = nullptr;
+  auto* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(8);
+  ControlledScrollBox = box;
+  column->addWidget(box, 1);
+
+  Caption(rows, "Selling:");
+  SellingBox = CoinBox(rows, 4);
+  Caption(rows, "Payment by:");
+  PaymentBox = CoinBox(rows, 0);
+  Caption(rows, "Currency Rates:");
+  for (size_t i = 1; i < std::size(kCoins); ++i) {
+    QLabel* line = MakeLabel(nullptr, {}, 16, kHeadline);
+    rows->addWidget(line);
+    RateLabels.push_back(line);
+  }
+  Caption(rows, "Amount:");
+  AmountEdit = new QLineEdit;
+  AmountEdit->setFixedHeight(40);
+  AmountEdit->setMaxLength(20);
+  ApplyAppStyle(AmountEdit, "UEditStyle");
+  rows->addWidget(AmountEdit);
+  PriceLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  PriceLabel->setWordWrap(true);
+  rows->addWidget(PriceLabel);
+  for (const char* field : kCardFields) {
+    auto* rectangle = new TClickRectangle;
+    rectangle->FillColor = kWhite;
+    rectangle->StrokeColor = kStroke;
+    rectangle->XRadius = rectangle->YRadius = kButtonRadius;
+    rectangle->setFixedHeight(40);
+    auto* inside = new QVBoxLayout(rectangle);
+    inside->setContentsMargins(12, 0, 12, 0);
+    QLabel* prompt = MakeLabel(nullptr, field, 16, 0xFFA1AEC0);
+    prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(prompt);
+    rectangle->OnClick = [] { UI().ShowUnderConstruction(); };
+    rows->addWidget(rectangle);
+    CardFields.push_back(rectangle);
+  }
+  rows->addStretch();
+  ConfirmButton = MakeTextButton(UIText(175), kAccent, kWhite);
+  ConfirmButton->OnClick = [] { UI().ShowUnderConstruction(); };
+  rows->addWidget(ConfirmButton);
+
+  for (QComboBox* coins : {SellingBox, PaymentBox}) {
+    QObject::connect(coins, &QComboBox::currentIndexChanged, this, [this] {
+      UpdateRates();
+      UpdatePrice();
+    });
+  }
+  QObject::connect(AmountEdit, &QLineEdit::textChanged, this, [this] { UpdatePrice(); });
+  UpdateRates();
+}
+
+void TNewMerchantForm::UpdateRates() {
+  const std::string sold = SellingBox->currentText().toStdString();
+  size_t line = 0;
+  for (const char* coin : kCoins) {
+    if (sold == coin || line >= RateLabels.size()) continue;
+    const long double rate = AppCore().GetRate(sold, coin);
+    RateLabels[line++]->setText(QString::fromStdString(
+        sold + "/" + coin + "  " + (rate > 0 ? FloatToStrGeneral(rate) : GetUIText(kTextNoRate))));
+  }
+}
+
+void TNewMerchantForm::UpdatePrice() {
+  const std::string text = AmountEdit->text().toStdString();
+  if (text.empty()) return PriceLabel->clear();
+  const long double amount = ParseFloatDef(text, -1);
+  if (!(amount > 0 && amount < kMaxAmount)) return PriceLabel->setText(kWrongAmount);
+  const std::string payment = PaymentBox->currentText().toStdString();
+  const long double rate = AppCore().GetRate(SellingBox->currentText().toStdString(), payment);
+  PriceLabel->setText(QString::fromStdString(rate > 0 ? FloatToStrGeneral(amount * rate) + " " + payment
+                                                      : GetUIText(kTextNoRate)));
+}
+
+void RegisterNewMerchantScreen() {
+  RegisterScreen(TScreenSlot::NewMerchant, [] { return new TNewMerchantForm; });
+}

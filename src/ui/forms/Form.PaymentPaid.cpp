@@ -1,0 +1,195 @@
+#include "Form.PaymentPaid.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Text.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr uint32_t kReceiptAmountColor = 0xFF212F41;
+constexpr int kReceiptButtonHeight = 33;
+constexpr int kReceiptRowHeight = 33;
+constexpr int kReceiptLogoSide = 50;
+
+QLabel* WrappedLabel(qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, {}, size, color);
+  label->setWordWrap(true);
+  return label;
+}
+
+// A blue button as wide as its caption and 10 on each side.
+TClickRectangle* SmallButton(QLabel*& caption) {
+  auto* button = new TClickRectangle;
+  button->FillColor = kAccent;
+  button->XRadius = button->YRadius = kButtonRadius;
+  button->setFixedHeight(kReceiptButtonHeight);
+  auto* layout = new QHBoxLayout(button);
+  layout->setContentsMargins(10, 0, 10, 0);
+  caption = MakeLabel(nullptr, {}, 16, kWhite);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetTextWeightMedium(caption);
+  layout->addWidget(caption);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return button;
+}
+
+}  // namespace
+
+TFormPaymentPaid::TFormPaymentPaid() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->ActionButton->hide();
+  column->addWidget(NavigationBar);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  lblPaymentPaid = WrappedLabel(32, kHeadline);
+  rows->addWidget(lblPaymentPaid);
+  Label1 = WrappedLabel(20, kSecondary);
+  rows->addWidget(Label1);
+
+  lytForPay = new QWidget;
+  auto* forPay = new QHBoxLayout(lytForPay);
+  forPay->setContentsMargins(0, 10, 0, 10);
+  forPay->setSpacing(12);
+  ContractImage = new TImagePanel;
+  ContractImage->setFixedSize(kReceiptLogoSide, kReceiptLogoSide);
+  forPay->addWidget(ContractImage, 0, Qt::AlignTop);
+  auto* forPayContent = new QVBoxLayout;
+  forPayContent->setSpacing(4);
+  lblForPay = WrappedLabel(18, kSecondary);
+  lblTitleDeFi = WrappedLabel(18, kHeadline);
+  lblPrice = WrappedLabel(18, kHeadline);
+  lblPrice->hide();
+  for (QLabel* label : {lblForPay, lblTitleDeFi, lblPrice}) forPayContent->addWidget(label);
+  forPay->addLayout(forPayContent, 1);
+  rows->addWidget(lytForPay);
+
+  // The status row first, then the buttons, above the line and the amount.
+  lytSmartContractID = new QWidget;
+  auto* contract = new QVBoxLayout(lytSmartContractID);
+  contract->setContentsMargins(0, 0, 0, 0);
+  contract->setSpacing(10);
+  PayRectangleLayout = new QWidget;
+  PayRectangleLayout->setMinimumHeight(kReceiptRowHeight);
+  auto* status = new QHBoxLayout(PayRectangleLayout);
+  status->setContentsMargins(0, 0, 0, 0);
+  lblStatus = WrappedLabel(16, kStatusColor);
+  Label2 = MakeLabel(nullptr, {}, 16, kHeadline);
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  status->addWidget(lblStatus, 1);
+  status->addWidget(Label2);
+  contract->addWidget(PayRectangleLayout);
+  Layout1 = new QWidget;
+  Layout1->setFixedHeight(kReceiptRowHeight);
+  auto* buttons = new QHBoxLayout(Layout1);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(10);
+  rctnglBackPay = SmallButton(txtPay);
+  rctnglBackPay->OnClick = [this] { GuardedCall([this] { Answer(TPaymentStatus::PAID); }); };
+  Rectangle1 = SmallButton(Text1);
+  Rectangle1->OnClick = [this] { GuardedCall([this] { Answer(TPaymentStatus::DECLAIN); }); };
+  buttons->addWidget(rctnglBackPay);
+  buttons->addWidget(Rectangle1);
+  buttons->addStretch();
+  contract->addWidget(Layout1);
+  auto* line = new TRectangle;
+  line->FillColor = kStroke;
+  line->setFixedHeight(1);
+  contract->addWidget(line);
+  lblAmount = WrappedLabel(18, kSecondary);
+  contract->addWidget(lblAmount);
+  lblAmountValue = WrappedLabel(24, kReceiptAmountColor);
+  contract->addWidget(lblAmountValue);
+  rctnglBackGotToExplorer = new TClickRectangle;
+  rctnglBackGotToExplorer->hide();
+  contract->addWidget(rctnglBackGotToExplorer);
+  rows->addWidget(lytSmartContractID);
+  rows->addStretch();
+  SetTextWeightMediumAll({lblPaymentPaid, lblAmountValue});
+}
+
+void TFormPaymentPaid::setInfo(const TPayment& payment) {
+  // A tap unanswered belongs to the request it was made on.
+  if (payment.ID != FPaymentID) FAnswering = false;
+  FPaymentID = payment.ID;
+  FWaiting = false;
+  ContractImage->StyleLookup =
+      SameTextAscii(payment.PaymentContractName, "zentalor nft") ? "logo_nft2" : "logo_pay";
+  ContractImage->update();
+  lblForPay->setText(UIText(525));
+  lblTitleDeFi->setText(QString::fromStdString(payment.PaymentContractName + " " + payment.Detail + " No." +
+                                               std::to_string(payment.Invoice)));
+  lblAmount->setText(UIText(171));
+  lblAmountValue->setText(
+      QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));
+  txtPay->setText(UIText(526));
+  Text1->setText(UIText(588));
+  SetLabelColor(lblStatus, kStatusColor);
+  Layout1->setEnabled(!FAnswering);
+  Label1->setText(QString::fromStdString(DateTimeToStr(payment.PaymentDate)));
+  lblPaymentPaid->setText(UIText(524));
+  PayRectangleLayout->show();
+  Layout1->setVisible(payment.CanPay);
+  Label2->hide();
+  switch (payment.Status) {
+    case TPaymentStatus::UNPAID:
+      PayRectangleLayout->hide();
+      break;
+    case TPaymentStatus::PAID:
+    case TPaymentStatus::DECLAIN:
+      lblStatus->setText(UIText(payment.Status == TPaymentStatus::PAID ? 520 : 586));
+      Label2->setText(QString::fromStdString(DateTimeToStr(payment.ChangeDate)));
+      Label2->show();
+      break;
+    case TPaymentStatus::ERROR:
+      lblStatus->setText(QString::fromStdString(payment.StatusText));
+      SetLabelColor(lblStatus, kErrorColor);
+      break;
+  }
+  if (payment.Waiting) ShowPaymentWait();
+}
+
+void TFormPaymentPaid::ShowPaymentWait() {
+  FWaiting = true;
+  FAnswering = false;
+  Layout1->setEnabled(false);
+}
+
+void TFormPaymentPaid::ShowWait(bool wait) {
+  if (wait) return;
+  FAnswering = false;
+  Layout1->setEnabled(!FWaiting);
+}
+
+void TFormPaymentPaid::Answer(TPaymentStatus status) {
+  if (FWaiting || FAnswering) return;
+  FAnswering = true;
+  Layout1->setEnabled(false);
+  AppCore().DoPayment(FPaymentID, status);
+}
+
+void RegisterPaymentPaidScreen() {
+  RegisterScreen(TScreenSlot::FormPaymentPaid, [] { return new TFormPaymentPaid; });
+}

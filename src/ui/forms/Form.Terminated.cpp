@@ -1,0 +1,33 @@
+#include "Form.Terminated.h"
+
+#include <QVBoxLayout>
+
+#include "Forms.Palette.h"
+#include "UI.AccountFields.h"
+#include "UI.FrameHelpers.h"
+
+TTerminatedForm::TTerminatedForm() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  ControlledScrollBox = VertScrollBox;
+  rows->addStretch();
+  TerminatedLabel = MakeLabel(nullptr, "Application Terminated", 20, kHeadline);
+  TerminatedLabel->setWordWrap(true);
+  TerminatedLabel->setAlignment(Qt::AlignCenter);
+  rows->addWidget(TerminatedLabel);
+  rows->addStretch();
+  column->addWidget(VertScrollBox);
+}
+
+void TTerminatedForm::SetHeaderOffset(float offset, float) {
+  setContentsMargins(0, static_cast<int>(offset), 0, 0);
+}
+
+void TTerminatedForm::SetNetworkColors(uint32_t, uint32_t) {}
+
+void RegisterTerminatedScreen() {
+  RegisterScreen(TScreenSlot::Terminated, [] { return new TTerminatedForm; });
+}

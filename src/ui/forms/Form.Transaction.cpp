@@ -1,0 +1,197 @@
+#include "Form.Transaction.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Lib.Folders.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.ExplorerLinks.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.PlatformServices.h"
+
+namespace {
+
+constexpr uint32_t kTitleColor = 0xFF212F41;
+constexpr uint32_t kExplorerFill = 0xFFF4F7F9;
+constexpr int kCopySize = 40;
+// Lets a hash, an address or a long amount wrap anywhere: none has a blank
+// to wrap at.
+constexpr QChar kBreak(0x200B);
+
+QString Breakable(const std::string& text) {
+  QString shown;
+  for (const QChar c : QString::fromStdString(text)) shown += QString(c) + kBreak;
+  return shown;
+}
+
+std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreak).toStdString(); }
+
+// A block of the screen: its texts in a column, `gap` pixels more than they
+// need, with a separator line at the bottom.
+QWidget* AddBlock(QVBoxLayout* rows, QBoxLayout*& content, int top, int bottom) {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  content = new QHBoxLayout;
+  content->setContentsMargins(0, top, 0, bottom);
+  content->setSpacing(12);
+  column->addLayout(content);
+  auto* line = new TRectangle;
+  line->FillColor = kStroke;
+  line->setFixedHeight(1);
+  column->addWidget(line);
+  rows->addWidget(block);
+  return block;
+}
+
+QVBoxLayout* AddTexts(QBoxLayout* content) {
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(5);
+  content->addLayout(texts, 1);
+  return texts;
+}
+
+QLabel* AddLabel(QVBoxLayout* texts, int textNumber, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
+  label->setWordWrap(true);
+  texts->addWidget(label);
+  return label;
+}
+
+TClickRectangle* AddCopyButton(QBoxLayout* content) {
+  auto* button = new TClickRectangle;
+  button->FillColor = 0;
+  button->setFixedSize(kCopySize, kCopySize);
+  button->setAccessibleName("Copy");
+  auto* icon = new TPath(button);
+  icon->Data = KitIcon("copy");
+  icon->SetFillColor(kSecondary);
+  icon->setGeometry(8, 8, 24, 24);
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  content->addWidget(button, 0, Qt::AlignVCenter);
+  return button;
+}
+
+}  // namespace
+
+TTransactionForm::TTransactionForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->ActionButton->hide();
+  column->addWidget(NavigationBar);
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
+  rows->setSpacing(0);
+  column->addWidget(VertScrollBox, 1);
+  ControlledScrollBox = VertScrollBox;
+
+  TransactionLabel = MakeLabel(nullptr, UIText(212), 32, kTitleColor);
+  TransactionLabel->setWordWrap(true);
+  rows->addWidget(TransactionLabel);
+
+  QBoxLayout* content = nullptr;
+  EnrolledLayout = AddBlock(rows, content, 20, 16);
+  glyph2 = new TImagePanel(nullptr, "image_deposit");
+  glyph2->setFixedSize(33, 36);
+  content->addWidget(glyph2, 0, Qt::AlignVCenter);
+  QVBoxLayout* texts = AddTexts(content);
+  texts->setSpacing(0);
+  lblAmount = AddLabel(texts, 0, 24, kTitleColor);
+  lblEnrolled = AddLabel(texts, 197, 18, kHeadline);
+  lblConvert = AddLabel(texts, 0, 16, kSecondary);
+  lblConvert->hide();
+
+  DateTimeLayout = AddBlock(rows, content, 20, 30);
+  texts = AddTexts(content);
+  DateTimeLabel = AddLabel(texts, 213, 18, kHeadline);
+  DateTimeValueLabel = AddLabel(texts, 0, 20, kSecondary);
+
+  SenderAddressLayout = AddBlock(rows, content, 20, 28);
+  texts = AddTexts(content);
+  SenderAddressLabel = AddLabel(texts, 214, 18, kHeadline);
+  SenderAddressValueText = AddLabel(texts, 0, 18, kSecondary);
+  CopySenderAddressLayout = AddCopyButton(content);
+  CopySenderAddressLayout->OnClick = [this] { GuardedCall([this] { CopySenderAddressLayoutClick(); }); };
+
+  TransactionHashLayout = AddBlock(rows, content, 20, 28);
+  // Its separator stays hidden: the explorer button follows.
+  TransactionHashLayout->findChild<TRectangle*>()->hide();
+  texts = AddTexts(content);
+  TransactionHashLabel = AddLabel(texts, 215, 18, kHeadline);
+  TransactionHashValueText = AddLabel(texts, 0, 18, kSecondary);
+  CopyTransactionHashLayout = AddCopyButton(content);
+  CopyTransactionHashLayout->OnClick = [this] { GuardedCall([this] { CopyTransactionHashLayoutClick(); }); };
+
+  ConfirmationsLayout = AddBlock(rows, content, 20, 28);
+  texts = AddTexts(content);
+  AddLabel(texts, 216, 18, kHeadline);
+  AddLabel(texts, 0, 18, kSecondary);
+  ConfirmationsLayout->hide();
+
+  rows->addSpacing(10);
+  OpenExplorerRectangle = new TClickRectangle;
+  OpenExplorerRectangle->FillColor = kExplorerFill;
+  OpenExplorerRectangle->XRadius = OpenExplorerRectangle->YRadius = kButtonRadius;
+  OpenExplorerRectangle->setFixedHeight(50);
+  auto* explorer = new QHBoxLayout(OpenExplorerRectangle);
+  explorer->setSpacing(10);
+  explorer->addStretch();
+  OpenExplorerText = MakeLabel(nullptr, UIText(154), 18, kAccent);
+  OpenExplorerText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  explorer->addWidget(OpenExplorerText);
+  Path3 = new TPath;
+  Path3->Data = KitIcon("back");
+  Path3->RotationAngle = 180;
+  Path3->SetFillColor(kAccent);
+  Path3->setFixedSize(16, 16);
+  Path3->setAttribute(Qt::WA_TransparentForMouseEvents);
+  explorer->addWidget(Path3);
+  explorer->addStretch();
+  OpenExplorerRectangle->OnClick = [this] { GuardedCall([this] { OpenExplorerRectangleClick(); }); };
+  rows->addWidget(OpenExplorerRectangle);
+  rows->addStretch();
+  SetTextWeightMediumAll({TransactionLabel, lblAmount, OpenExplorerText});
+}
+
+void TTransactionForm::setInfoTransactions(const std::string& kind, const std::string& token,
+                                           const std::string& amount, const std::string& date,
+                                           const std::string& address, const std::string& hash) {
+  FToken = token;
+  lblAmount->setText(Breakable(amount));
+  DateTimeValueLabel->setText(QString::fromStdString(date));
+  SenderAddressValueText->setText(Breakable(address));
+  SenderAddressLayout->setVisible(!address.empty());
+  TransactionHashValueText->setText(Breakable(hash));
+  lblEnrolled->setText(QString::fromStdString(kind));
+  const bool out = kind == "Out";
+  SenderAddressLabel->setText(UIText(out ? 600 : 214));
+  glyph2->StyleLookup = out ? "image_withdraw" : "image_deposit";
+  glyph2->update();
+  OpenExplorerRectangle->setEnabled(!TransactionExplorerURL(FToken, hash).empty());
+}
+
+void TTransactionForm::OpenExplorerRectangleClick() {
+  const std::string url = TransactionExplorerURL(FToken, Unbroken(TransactionHashValueText));
+  if (!url.empty() && OnOpenURL) OnOpenURL(url);
+}
+
+void TTransactionForm::CopySenderAddressLayoutClick() { UI().Copy(Unbroken(SenderAddressValueText)); }
+
+void TTransactionForm::CopyTransactionHashLayoutClick() { UI().Copy(Unbroken(TransactionHashValueText)); }
+
+void RegisterTransactionScreen() {
+  RegisterScreen(TScreenSlot::Transaction, [] { return new TTransactionForm; });
+}

@@ -1,0 +1,24 @@
+#include "Form.TwoFA.h"
+
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.WalletsPages.h"
+
+TTwoFAuthForm::TTwoFAuthForm() {
+  QVBoxLayout* rows = nullptr;
+  Header = MakeWalletsPage(this, "2FA", false, rows);
+  TwoFa = new TTwoFA;
+  TwoFa->lblCode->setText(UIText(201));
+  TwoFa->Label2->setText(UIText(175));
+  TwoFa->Rectangle5->OnClick = [this] { NextForm(); };
+  TwoFa->Layout1->hide();
+  rows->addWidget(TwoFa);
+  rows->addStretch();
+}
+
+void TTwoFAuthForm::NextForm() { UI().ShowPopupMail(); }
+
+void RegisterTwoFAuthScreen() {
+  RegisterScreen(TScreenSlot::TwoFAuth, [] { return new TTwoFAuthForm; });
+}

@@ -1,0 +1,28 @@
+#include "Form.WalletsFullDeposit.h"
+
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.WalletsPages.h"
+
+TWalletsFullDepositForm::TWalletsFullDepositForm() {
+  QVBoxLayout* rows = nullptr;
+  UpperRectangle = MakeWalletsPage(this, "Bitcoin", false, rows);
+  Deposit = new TWalletsWithDrawal;
+  Deposit->Label17->setText(UIText(218));
+  Deposit->edtEnter->setPlaceholderText(UIText(219));
+  Deposit->lblGet->setText(UIText(207));
+  // The form's own bar stands in for the panel's header.
+  Deposit->Rectangle1->hide();
+  Deposit->Column->insertSpacing(1, 32);
+  Deposit->Label2->setText(UIText(225));
+  Deposit->Rectangle5->OnClick = [this] { NextForm(); };
+  rows->addWidget(Deposit);
+  rows->addStretch();
+}
+
+void TWalletsFullDepositForm::NextForm() { UI().ShowTwoFA(); }
+
+void RegisterWalletsFullDepositScreen() {
+  RegisterScreen(TScreenSlot::WalletsFullDeposit, [] { return new TWalletsFullDepositForm; });
+}

@@ -1,0 +1,49 @@
+#include "Form.WalletsItemReplenish.h"
+
+#include <QHBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Resources.h"
+#include "UI.WalletImages.h"
+#include "UI.WalletsPages.h"
+
+TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
+  QVBoxLayout* rows = nullptr;
+  Rectangle1 = MakeWalletsPage(this, "Bitcoin", false, rows);
+  lblCoin = MakeLabel(nullptr, UIText(286), 16, kSecondary);
+  lblAmount = MakeLabel(nullptr, UIText(171), 24, kHeadline);
+  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(171) + " " + GetUIText(223) + " $"), 14,
+                            kSecondary);
+  for (QLabel* label : {lblCoin, lblAmount, lblAmountDoll}) rows->addWidget(label);
+  Rectangle2 = new QWidget;
+  auto* design = new QHBoxLayout(Rectangle2);
+  design->setContentsMargins(0, 0, 0, 0);
+  const std::string emblem =
+      ResourceNameOrDefault(TSymbolResource::CreateBySymbol("BTC", true).Image, "wallet_emblem_JXT");
+  auto* symbol = new TImagePanel(nullptr, emblem);
+  symbol->setFixedSize(32, 32);
+  design->addWidget(symbol);
+  design->addWidget(MakeLabel(nullptr, "BTC", 16, kHeadline), 1);
+  rows->addWidget(Rectangle2);
+  WalletsReplenish = new TWalletsReplenish;
+  WalletsReplenish->ClosedBar->hide();
+  WalletsReplenish->EmblemImage->StyleLookup = emblem;
+  WalletsReplenish->WalletAddressLabel->setText(UIText(221));
+  WalletsReplenish->CopyAddressLabel->setText(UIText(445));
+  WalletsReplenish->AttentionLabel->setText(UIText(199));
+  WalletsReplenish->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {"BTC"})));
+  WalletsReplenish->CopyAddressRectangle->OnClick = [this] { CopyAddress(); };
+  WalletsReplenish->setMinimumHeight(480);
+  rows->addWidget(WalletsReplenish);
+  rows->addStretch();
+}
+
+void TWalletsItemReplenishForm::CopyAddress() { UI().ShowListWallet(); }
+
+void RegisterWalletsItemReplenishScreen() {
+  RegisterScreen(TScreenSlot::WalletsItemReplenish, [] { return new TWalletsItemReplenishForm; });
+}

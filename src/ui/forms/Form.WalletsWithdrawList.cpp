@@ -1,0 +1,74 @@
+#include "Form.WalletsWithdrawList.h"
+
+#include <QHBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Resources.h"
+#include "UI.WalletsPages.h"
+
+TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
+  QVBoxLayout* rows = nullptr;
+  Rectangle1 = MakeWalletsPage(this, UIText(194), true, rows);
+  lblWallet = MakeLabel(nullptr, UIText(107), 20, kHeadline);
+  rows->addWidget(lblWallet);
+  lstWallets = new QVBoxLayout;
+  lstWallets->setSpacing(8);
+  rows->addLayout(lstWallets);
+  lblFacil = MakeLabel(nullptr, UIText(224), 20, kHeadline);
+  rows->addWidget(lblFacil);
+  auto* tabs = new QHBoxLayout;
+  const int tabTexts[] = {190, 191, 192};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* caption = nullptr;
+    TabControl1[static_cast<size_t>(i)] = MakeCaptionRow(UIText(tabTexts[i]), caption, [this, i] { SetActiveTab(i); });
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(false);
+    tabs->addWidget(TabControl1[static_cast<size_t>(i)]);
+  }
+  rows->addLayout(tabs);
+  for (QWidget*& page : TabItems) {
+    page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(page);
+  }
+  QLabel* design = nullptr;
+  DownloadedInStorageListBox = MakeCaptionRow("Bitcoin", design, [] { UI().ShowWalletsDeposit(); });
+  TabItems[0]->layout()->addWidget(DownloadedInStorageListBox);
+  rows->addStretch();
+  SetTextWeightMediumAll({lblWallet, lblFacil});
+  SetActiveTab(0);
+}
+
+void TWalletsWithDrawListForm::SetActiveTab(int index) {
+  FActiveTab = index;
+  for (size_t i = 0; i < TabItems.size(); ++i) {
+    TabItems[i]->setVisible(static_cast<int>(i) == index);
+    TabControl1[i]->FillColor = static_cast<int>(i) == index ? kStroke : 0xFFF4F7F9;
+    TabControl1[i]->update();
+  }
+}
+
+void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
+  TWidgetItem2Frame* row = nullptr;
+  for (TWidgetItem2Frame* r : FWallets)
+    if (r->FSymbol == symbol) row = r;
+  if (row == nullptr) {
+    row = new TWidgetItem2Frame;
+    // The coin's picture when the resources have one by the ticker's name.
+    if (ResourcesForm != nullptr && ResourcesForm->GetBitmap(symbol) != nullptr) row->imgBack->StyleLookup = symbol;
+    row->setObjectName(QString::fromStdString("Wallet" + std::to_string(FWallets.size())));
+    row->OnClick = [] { UI().ShowUnderConstruction(); };
+    lstWallets->addWidget(row);
+    FWallets.push_back(row);
+  }
+  row->SetAmount(symbol, amount);
+}
+
+void RegisterWalletsWithDrawListScreen() {
+  RegisterScreen(TScreenSlot::WalletsWithDrawList, [] { return new TWalletsWithDrawListForm; });
+}

@@ -1,0 +1,265 @@
+#include "Form.ZTransactions.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Resources.h"
+
+namespace {
+
+constexpr uint32_t kColumnColor = 0xFF485D7D;
+constexpr qreal kColumnTextSize = 12;
+constexpr int kColumnPadding = 10;
+
+QLabel* ColumnLabel(const QString& text) { return MakeLabel(nullptr, text, kColumnTextSize, kColumnColor); }
+
+bool AnyPayment(const TPayment&) { return true; }
+bool PaidPayment(const TPayment& payment) { return payment.Status == TPaymentStatus::PAID; }
+bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
+
+// A list of rows stacked from the top, as wide as its box.
+TScrollBox* MakeList() {
+  auto* box = new TScrollBox;
+  box->setFrameShape(QFrame::NoFrame);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setWidgetResizable(true);
+  auto* content = new QWidget;
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  rows->addStretch();
+  box->setWidget(content);
+  return box;
+}
+
+}  // namespace
+
+TFormZTransactions::TFormZTransactions() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
+  setPalette(background);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->Caption->setText(UIText(713));
+  NavigationBar->Caption->show();
+  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
+  column->addWidget(NavigationBar);
+
+  lblApplications = MakeLabel(nullptr, UIText(519), 32, kHeadline);
+  lblApplications->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
+  column->addWidget(lblApplications);
+
+  tbcTypeTransactions = new QTabWidget;
+  tbcTypeTransactions->setDocumentMode(true);
+  tbcTypeTransactions->tabBar()->setExpanding(true);
+  if (ResourcesForm != nullptr) {
+    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
+    if (style != ResourcesForm->AppStyle.end()) tbcTypeTransactions->setStyleSheet(style->second);
+  }
+  const QString id = "ID";
+  lblAllID = ColumnLabel(id);
+  lblAllDeFiName = ColumnLabel(UIText(535));
+  lblAllAmount = ColumnLabel(UIText(171));
+  lblAllPayNow = ColumnLabel(UIText(523));
+  tbtmAll = MakeTab(rctnglBackAllField, {lblAllID, lblAllDeFiName, lblAllAmount, lblAllPayNow}, lstAll);
+  tbcTypeTransactions->addTab(tbtmAll, UIText(133));
+  lblPaidID = ColumnLabel(id);
+  lblPaidDeFiName = ColumnLabel(UIText(535));
+  lblPaidAmount = ColumnLabel(UIText(171));
+  lblPaidStatus = ColumnLabel(UIText(523));
+  tbtmPaid = MakeTab(rctnglBackPaid, {lblPaidID, lblPaidDeFiName, lblPaidAmount, lblPaidStatus}, lstPaid);
+  tbcTypeTransactions->addTab(tbtmPaid, UIText(520));
+  lblUnpaidId = ColumnLabel(id);
+  lblUnpaidDeFiName = ColumnLabel(UIText(535));
+  lblUnpaidAmount = ColumnLabel(UIText(171));
+  lblUnpaidPayNow = ColumnLabel(UIText(522));
+  tbtmUnpaid =
+      MakeTab(rctnglBackUnpaid, {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}, lstUnpaid);
+  tbcTypeTransactions->addTab(tbtmUnpaid, UIText(521));
+  tbcTypeTransactions->setCurrentIndex(0);
+  column->addWidget(tbcTypeTransactions, 1);
+  SetTextWeightMediumAll({lblApplications});
+
+  FTabs = {{lstAll, rctnglBackAllField, AnyPayment},
+           {lstPaid, rctnglBackPaid, PaidPayment},
+           {lstUnpaid, rctnglBackUnpaid, PayablePayment}};
+  Ani = std::make_unique<TTouchAnimation>();
+  for (const TTab& tab : FTabs) {
+    QObject::connect(tab.List->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this] { Ani->Leave(true); });
+  }
+  ControlledScrollBox = lstAll;
+  AppCore().UpdatePayments();
+}
+
+TFormZTransactions::~TFormZTransactions() {
+  // The press effect may sit on a row that goes with the form.
+  Ani->Cancel();
+}
+
+QWidget* TFormZTransactions::MakeTab(TRectangle*& header, std::vector<QLabel*> labels, TScrollBox*& list) {
+  auto* page = new QWidget;
+  auto* rows = new QVBoxLayout(page);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  header = new TRectangle;
+  header->FillColor = kBackground;
+  header->setFixedHeight(kHeaderHeight);
+  // The rows' columns follow the header's, padding included.
+  header->setContentsMargins(kColumnPadding, 0, kColumnPadding, 0);
+  for (QLabel* label : labels) {
+    label->setParent(header);
+    label->setGeometry(0, 0, 0, kHeaderHeight);
+  }
+  header->installEventFilter(this);
+  rows->addWidget(header);
+  list = MakeList();
+  rows->addWidget(list, 1);
+  return page;
+}
+
+bool TFormZTransactions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    for (const TTab& tab : FTabs) {
+      if (watched != tab.Header) continue;
+      std::vector<QWidget*> columns;
+      for (QObject* child : tab.Header->children())
+        if (auto* label = qobject_cast<QLabel*>(child)) columns.push_back(label);
+      ArrangeColumns(columns, TFrameZPayments::kColumns, tab.Header);
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+TScrollBox* TFormZTransactions::GetControlledScrollBox() {
+  // The tabs are in the order of FTabs.
+  const int index = tbcTypeTransactions->currentIndex();
+  return index >= 0 && index < std::ssize(FTabs) ? FTabs[static_cast<size_t>(index)].List : ControlledScrollBox;
+}
+
+std::vector<TListBoxItem*> TFormZTransactions::Rows(const TScrollBox* list) const {
+  std::vector<TListBoxItem*> rows;
+  for (QObject* child : list->widget()->children()) {
+    auto* row = dynamic_cast<TListBoxItem*>(child);
+    if (row != nullptr && !row->isHidden()) rows.push_back(row);
+  }
+  return rows;
+}
+
+void TFormZTransactions::CreateTransactionsItems(const TPayments& payments) {
+  Payments = payments;
+  for (const TTab* tab : {&FTabs[2], &FTabs[1], &FTabs[0]}) {
+    tab->List->verticalScrollBar()->setValue(0);
+    RebuildList(*tab);
+  }
+}
+
+void TFormZTransactions::RebuildList(const TTab& tab) {
+  Ani->Cancel();
+  // A row may be in its own click (a Pay's call can come back here).
+  for (TListBoxItem* row : Rows(tab.List)) {
+    row->hide();
+    row->deleteLater();
+  }
+  QWidget* content = tab.List->widget();
+  auto* rows = static_cast<QVBoxLayout*>(content->layout());
+  content->setUpdatesEnabled(false);
+  for (size_t i = 0; i < Payments.size(); ++i) {
+    if (!tab.Filter(Payments[i])) continue;
+    const auto tag = static_cast<int32_t>(i);
+    auto* frame = new TFrameZPayments;
+    frame->SetAlignedControl(tab.Header);
+    frame->rctnglBackPay->OnClick = [this, tag] { GuardedCall([this, tag] { btnPayClick(tag); }); };
+    frame->SetPayment(Payments[i]);
+    auto* row = new TListBoxItem(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->Tag = tag;
+    row->TagObject = frame;
+    frame->setParent(row);
+    row->setFixedHeight(frame->height());
+    row->OnMouseDown = [this, row](QPointF point) { Ani->Start(row, point); };
+    row->OnMouseUp = [this] { Ani->Leave(true); };
+    row->OnClick = [this, list = tab.List, tag] { GuardedCall([this, list, tag] { ItemClick(list, tag); }); };
+    // Before the stretch that keeps the rows at the top.
+    rows->insertWidget(rows->count() - 1, row);
+    row->show();
+  }
+  content->setUpdatesEnabled(true);
+  ApplyWait();
+}
+
+void TFormZTransactions::btnPayClick(int32_t tag) {
+  if (tag < 0 || tag >= std::ssize(Payments)) return;
+  const int64_t id = Payments[static_cast<size_t>(tag)].ID;
+  if (Payments[static_cast<size_t>(tag)].Waiting || FAnswering.contains(id)) return;
+  FAnswering.insert(id);
+  ApplyWait();
+  AppCore().DoPayment(id, TPaymentStatus::PAID);
+}
+
+void TFormZTransactions::ItemClick(const TScrollBox* list, int32_t tag) {
+  if (IsScrollMoving(list) || tag < 0 || tag >= std::ssize(Payments)) return;
+  UI().ShowPaymentPaid(Payments[static_cast<size_t>(tag)]);
+}
+
+void TFormZTransactions::ApplyWait() {
+  for (const TTab& tab : FTabs) {
+    for (TListBoxItem* row : Rows(tab.List)) {
+      if (row->Tag < 0 || row->Tag >= std::ssize(Payments)) continue;
+      const TPayment& payment = Payments[static_cast<size_t>(row->Tag)];
+      Frame(row)->rctnglBackPay->setEnabled(!payment.Waiting && !FAnswering.contains(payment.ID));
+    }
+  }
+}
+
+void TFormZTransactions::ShowPaymentWait(const TPayment& payment) {
+  for (TPayment& item : Payments)
+    if (item.ID == payment.ID) item.Waiting = true;
+  FAnswering.erase(payment.ID);
+  for (const TTab& tab : FTabs) {
+    for (TListBoxItem* row : Rows(tab.List)) {
+      if (row->Tag < std::ssize(Payments) && Payments[static_cast<size_t>(row->Tag)].ID == payment.ID)
+        Frame(row)->ShowWait();
+    }
+  }
+}
+
+void TFormZTransactions::PaymentUpdate(const TPayment& payment) {
+  for (const TTab& tab : FTabs) {
+    for (TListBoxItem* row : Rows(tab.List)) {
+      if (row->Tag >= std::ssize(Payments) || Payments[static_cast<size_t>(row->Tag)].ID != payment.ID) continue;
+      Payments[static_cast<size_t>(row->Tag)] = payment;
+      Frame(row)->SetPayment(payment);
+    }
+  }
+  RebuildList(FTabs[1]);
+  RebuildList(FTabs[2]);
+}
+
+void TFormZTransactions::ShowWait(bool wait) {
+  if (wait) return;
+  FAnswering.clear();
+  ApplyWait();
+}
+
+void RegisterZTransactionsScreen() {
+  RegisterScreen(TScreenSlot::FormZTransactions, [] { return new TFormZTransactions; });
+}

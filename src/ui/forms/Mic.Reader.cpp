@@ -1,0 +1,5 @@
+#include "Mic.Reader.h"
+
+void TMicReader::Start(TMicDataProc) {}
+
+void TMicReader::Stop() {}

@@ -1,0 +1,77 @@
+#include "Form.AccountAddress.h"
+
+#include <QTest>
+
+#include "Crypto.Address.h"
+#include "ShellFormsTestSupport.h"
+
+namespace {
+
+TEST(MicBarHeights, EachBarTakesItsSampleFarthestFromSilence) {
+  const struct {
+    const char* Case;
+    TBytes Data;
+    int StripWidth;
+    std::vector<double> Bars;
+  } cases[] = {
+      {"no data, no bars", {}, 40, {}},
+      {"a strip narrower than a bar", {200}, 3, {}},
+      {"silence", {128, 128, 128, 128}, 8, {0, 0}},
+      {"below and above 128 count alike", {28, 128, 128, 228}, 8, {1, 1}},
+      {"two samples a bar, the farther one", {120, 178, 128, 98}, 8, {0.5, 0.3}},
+      {"more bars than samples repeat them", {178, 28}, 16, {0.5, 0.5, 1, 1}},
+      {"the last part of a bar's width is left", {178}, 10, {0.5, 0.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    EXPECT_EQ(MicBarHeights(c.Data, c.StripWidth, 4), c.Bars);
+  }
+}
+
+class AccountAddressTest : public ShellFormsTest {
+ protected:
+  void SetUp() override {
+    ShellFormsTest::SetUp();
+    Form = std::make_unique<TAccountAddressForm>();
+    Form->SetAccountID(4711);
+    Form->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    Form.reset();
+    ShellFormsTest::TearDown();
+  }
+  std::unique_ptr<TAccountAddressForm> Form;
+};
+
+TEST_F(AccountAddressTest, EveryMoveOverTheAddressMakesANewOneOfTheAccount) {
+  const QString first = Form->lblAddress->text();
+  EXPECT_EQ(first.size(), 32);
+  EXPECT_EQ(DecodeAccountAddress(first.toStdString()), 4711);
+  EXPECT_EQ(Form->Label3->text(), "4711");
+  QPoint point;
+  ASSERT_NO_FATAL_FAILURE(PlaceInWindow(Form->lblAddress, QPoint(5, 5), point));
+  QTest::mouseMove(Form->windowHandle(), point);
+  QCoreApplication::processEvents();
+  const QString second = Form->lblAddress->text();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(DecodeAccountAddress(second.toStdString()), 4711);
+}
+
+TEST_F(AccountAddressTest, CreateSendsTheAddressShownAndSkipGoesToTheMenu) {
+  TakeCalls();
+  const std::string shown = Form->lblAddress->text().toStdString();
+  ClickThroughWindow(Form->Rectangle5);
+  ClickThroughWindow(Form->rctnglBack1);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetAccountAddress " + shown, "ShowMenu"}));
+}
+
+TEST_F(AccountAddressTest, ABlockOfSamplesIsKeptForTheStrip) {
+  Form->DoMicData({28, 228});
+  EXPECT_TRUE(Form->FDataExists);
+  EXPECT_EQ(Form->MicData, (TBytes{28, 228}));
+  EXPECT_TRUE(Form->Rectangle1->isHidden());
+  EXPECT_TRUE(Form->Label3->isHidden());
+}
+
+}  // namespace

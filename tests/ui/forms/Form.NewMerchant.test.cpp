@@ -1,0 +1,105 @@
+#include "Form.NewMerchant.h"
+
+#include "Frame.Waiting.h"
+#include "Lib.UIText.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+class TMerchantUICore : public TWalletUICore {
+ public:
+  void ShowUnderConstruction() override { Calls.push_back("ShowUnderConstruction"); }
+};
+
+class MerchantTest : public WalletScreensTest {
+ protected:
+  void SetUp() override {
+    WalletScreensTest::SetUp();
+    Merchant = std::make_unique<TMerchantUICore>();
+    SetUI(Merchant.get());
+    RegisterNewMerchantScreen();
+    Core->Rates[{"QVX", "BTC"}] = 0.5L;
+  }
+  void TearDown() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Merchant.reset();
+    SetUI(UI.get());
+    WalletScreensTest::TearDown();
+  }
+  std::unique_ptr<TMerchantUICore> Merchant;
+};
+
+TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
+  Merchant->TUICore::ShowMerchant();
+  auto* form = dynamic_cast<TNewMerchantForm*>(Merchant->ScreenForm(TScreenSlot::NewMerchant));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
+  EXPECT_EQ(form->RateLabels[1]->text().toStdString(), "QVX/LTC  " + GetUIText(kTextNoRate));
+  const struct {
+    const char* Typed;
+    std::string Shown;
+  } cases[] = {
+      {"x", TNewMerchantForm::kWrongAmount}, {"0", TNewMerchantForm::kWrongAmount},
+      {"1000", TNewMerchantForm::kWrongAmount}, {"-3", TNewMerchantForm::kWrongAmount},
+      {"4", "2 BTC"}, {"2,5", "1.25 BTC"}, {"", ""},
+  };
+  ClickThroughWindow(form->AmountEdit);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    form->AmountEdit->clear();
+    QTest::keyClicks(form->AmountEdit, c.Typed);
+    EXPECT_EQ(form->PriceLabel->text().toStdString(), c.Shown);
+  }
+  // The price line's height changed: the screen lays itself out again first.
+  QCoreApplication::processEvents();
+  // The card fields take no typing: a tap says they are not available.
+  for (TClickRectangle* field : form->CardFields) {
+    ClickThroughWindow(field);
+  }
+  ClickThroughWindow(form->ConfirmButton);
+  ClickThroughWindow(form->NavigationBar->BackButton);
+  EXPECT_EQ(Merchant->Calls, (std::vector<std::string>{"ShowUnderConstruction", "ShowUnderConstruction",
+                                                       "ShowUnderConstruction", "ShowUnderConstruction",
+                                                       "Backward"}));
+}
+
+TEST_F(MerchantTest, TheWaitingOverlaySweepsAtLeast90DegreesAndHoldsTheBackKey) {
+  TForm form;
+  form.resize(346, 614);
+  int backKeys = 0;
+  form.OnKeyUp = [&](uint16_t&) { ++backKeys; };
+  form.show();
+  TWaitingFrame overlay;
+  overlay.ShowWait("Loading", &form);
+  EXPECT_EQ(overlay.parentWidget(), &form);
+  EXPECT_EQ(overlay.TitleLabel->text(), "Loading");
+  EXPECT_FALSE(overlay.StatusLabel->isVisibleTo(&form));
+  EXPECT_FALSE(overlay.Button->isVisibleTo(&form));
+  EXPECT_TRUE(overlay.Arc->Rotating());
+  EXPECT_EQ(overlay.Arc->EndAngle(), 90);
+  const struct {
+    int64_t Current, Total;
+    double Sweep;
+  } cases[] = {{0, 0, 90}, {5, 0, 90}, {1, 100, 90}, {50, 100, 180}, {100, 100, 360}, {300, 100, 360}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Current) + "/" + std::to_string(c.Total));
+    overlay.DoProcess(c.Current, c.Total);
+    Advance(1);
+    EXPECT_DOUBLE_EQ(overlay.Arc->EndAngle(), c.Sweep);
+  }
+  uint16_t key = kHardwareBackKey;
+  form.OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(backKeys, 0);
+  overlay.ShowButton("Download as single file");
+  ClickThroughWindow(overlay.Button);
+  EXPECT_NE(std::find(Core->Journal.begin(), Core->Journal.end(), "DoDownload"), Core->Journal.end());
+  overlay.HideWait();
+  EXPECT_EQ(overlay.parentWidget(), nullptr);
+  EXPECT_FALSE(overlay.Arc->Rotating());
+  form.OnKeyUp(key = kHardwareBackKey);
+  EXPECT_EQ(backKeys, 1);
+}
+
+}  // namespace

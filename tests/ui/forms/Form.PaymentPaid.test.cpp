@@ -1,0 +1,111 @@
+#include "Form.PaymentPaid.h"
+
+#include "Lib.UIText.h"
+#include "PaymentsTestSupport.h"
+#include "UI.DateTimeText.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+// Each request's receipt, opened from its row in All.
+TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
+  const std::string changed = DateTimeToStr(SamplePayments()[0].ChangeDate);
+  const struct {
+    int64_t ID;
+    bool Status;
+    std::string StatusText;
+    uint32_t Color;
+    bool Date;
+    bool Buttons;
+  } cases[] = {
+      {10, false, "", 0, false, true},
+      {11, true, GetUIText(520), TFormPaymentPaid::kStatusColor, true, false},
+      {12, true, "TRANSFER ERROR", TFormPaymentPaid::kErrorColor, false, true},
+      {13, true, GetUIText(586), TFormPaymentPaid::kStatusColor, true, false},
+  };
+  TFormZTransactions* list = ShowList(SamplePayments());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ID);
+    UI->TUICore::ShowZTransactions();
+    ClickThroughWindow(RowOf(list, list->lstAll, c.ID));
+    TFormPaymentPaid* receipt = Receipt();
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(receipt->isVisible());
+    EXPECT_EQ(receipt->PaymentID(), c.ID);
+    EXPECT_EQ(receipt->lblPaymentPaid->text().toStdString(), GetUIText(524));
+    EXPECT_EQ(receipt->lblTitleDeFi->text().toStdString(), "Shop order No." + std::to_string(c.ID % 1000));
+    EXPECT_EQ(receipt->lblAmountValue->text(), "2.5 NUBX");
+    EXPECT_EQ(receipt->PayRectangleLayout->isVisibleTo(receipt), c.Status);
+    EXPECT_EQ(receipt->Layout1->isVisibleTo(receipt), c.Buttons);
+    EXPECT_TRUE(receipt->Layout1->isEnabled());
+    EXPECT_EQ(receipt->Label2->isVisibleTo(receipt), c.Date);
+    if (c.Status) {
+      EXPECT_EQ(receipt->lblStatus->text().toStdString(), c.StatusText);
+      EXPECT_EQ(TextColor(receipt->lblStatus), ArgbColor(c.Color));
+    }
+    if (c.Date) {
+      EXPECT_EQ(receipt->Label2->text().toStdString(), changed);
+    }
+    EXPECT_EQ(receipt->ContractImage->StyleLookup, "logo_pay");
+  }
+}
+
+// Pay and Refuse answer the request shown, its whole 64-bit ID, once per tap
+// until the core answers; the core's wait mark holds them until the update.
+TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {
+  ShowList(SamplePayments());
+  const TPayment large = SamplePayments()[4];
+  UI->TUICore::ShowPaymentPaid(large);
+  TFormPaymentPaid* receipt = Receipt();
+  ASSERT_NE(receipt, nullptr);
+  const std::string id = std::to_string(kLargePaymentID);
+  const struct {
+    const char* Name;
+    TClickRectangle* Button;
+    std::string Answer;
+  } buttons[] = {{"Pay", receipt->rctnglBackPay, "DoPayment " + id + " 1"},
+                 {"Refuse", receipt->Rectangle1, "DoPayment " + id + " 2"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Name);
+    Core->Journal.clear();
+    ClickThroughWindow(b.Button);
+    EXPECT_FALSE(receipt->Layout1->isEnabled());
+    ClickThroughWindow(b.Button);
+    ClickThroughWindow(b.Button == receipt->rctnglBackPay ? receipt->Rectangle1 : receipt->rctnglBackPay);
+    EXPECT_EQ(Answers(), std::vector<std::string>{b.Answer});
+    UI->WaitCancel();
+    EXPECT_TRUE(receipt->Layout1->isEnabled());
+  }
+
+  TPayment waiting = large;
+  waiting.Waiting = true;
+  UI->ShowPaymentWait(waiting);
+  UI->WaitCancel();
+  EXPECT_FALSE(receipt->Layout1->isEnabled());
+  // Another request's wait leaves this one alone.
+  TPayment other = SamplePayments()[0];
+  other.Waiting = true;
+  UI->ShowPaymentUpdate(other);
+  EXPECT_EQ(receipt->PaymentID(), kLargePaymentID);
+  EXPECT_FALSE(receipt->Layout1->isEnabled());
+  TPayment paid = large;
+  paid.Status = TPaymentStatus::PAID;
+  paid.CanPay = false;
+  UI->ShowPaymentUpdate(paid);
+  EXPECT_EQ(receipt->lblStatus->text().toStdString(), GetUIText(520));
+  EXPECT_FALSE(receipt->Layout1->isVisibleTo(receipt));
+}
+
+TEST_F(PaymentScreensTest, TheMarketplacesRequestsShowTheNftLogo) {
+  TPayment payment = SamplePayments()[0];
+  for (const auto& [name, logo] : {std::pair{"Zentalor NFT", "logo_nft2"}, {"ZENTALOR nft", "logo_nft2"},
+                                   {"Zentalor NFTs", "logo_pay"}}) {
+    payment.PaymentContractName = name;
+    UI->TUICore::ShowPaymentPaid(payment);
+    EXPECT_EQ(Receipt()->ContractImage->StyleLookup, logo) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "Form.Transaction.h"
+
+#include "FramesRecordingUI.h"
+#include "FramesTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.ExplorerLinks.h"
+#include "WindowClick.h"
+
+namespace {
+
+// The platform's explorer of the network in use.
+class TExplorerCore : public TAppCoreDouble {
+ public:
+  std::string Explorer = "https://zentalor.test/explorer/main";
+  std::string GetExplorerURL(const std::string& path) override {
+    Record("GetExplorerURL", path);
+    return Explorer.empty() ? std::string() : Explorer + path;
+  }
+};
+
+class TCopyUICore : public TRecordingUICore {
+ public:
+  void Copy(const std::string& text) override { Calls.push_back("Copy " + text); }
+};
+
+const TExplorerBases kBases = {"https://btc.test/btc/transaction/", "https://ltc.test/tx/",
+                               "https://eth.test/tx/", "https://tron.test/#/transaction/"};
+
+class TransactionFormTest : public FramesTest {
+ protected:
+  void SetUp() override {
+    FramesTest::SetUp();
+    SetAppCore(Core);
+    UI = std::make_unique<TCopyUICore>();
+    SetUI(UI.get());
+    Application().CreateStartForms();
+    SetExplorerBases(kBases);
+    RegisterTransactionScreen();
+  }
+  void TearDown() override {
+    delete Form;
+    SetExplorerBases({});
+    SetUI(nullptr);
+    UI.reset();
+    ClearScreenRegistry();
+    SetAppCore(nullptr);
+    FramesTest::TearDown();
+  }
+  // A pick of a last-transactions row, as the UI core passes it.
+  void Show(const std::string& kind, const std::string& token, const std::string& address,
+            const std::string& hash) {
+    UI->TUICore::ShowTransactionDetails(kind, token, "1.5 " + token, "01.02.2024 10:00", address, hash);
+    Form = dynamic_cast<TTransactionForm*>(Application().ActiveForm());
+    ASSERT_NE(Form, nullptr);
+    Form->OnOpenURL = [this](const std::string& url) { Opened.push_back(url); };
+    QCoreApplication::processEvents();
+  }
+
+  std::shared_ptr<TExplorerCore> Core = std::make_shared<TExplorerCore>();
+  std::unique_ptr<TCopyUICore> UI;
+  TTransactionForm* Form = nullptr;
+  std::vector<std::string> Opened;
+};
+
+TEST_F(TransactionFormTest, TheDirectionNamesTheAddressAndItsPicture) {
+  const struct {
+    const char* Kind;
+    const char* Address;
+    int Label;
+    const char* Picture;
+  } cases[] = {
+      {"In", "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 214, "image_deposit"},
+      {"Out", "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 600, "image_withdraw"},
+      {"In", "", 214, "image_deposit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Kind) + " " + c.Address);
+    Show(c.Kind, "QVX", c.Address, "77aa");
+    EXPECT_EQ(Form->lblEnrolled->text().toStdString(), c.Kind);
+    EXPECT_EQ(Form->lblAmount->text().remove(QChar(0x200B)), "1.5 QVX");
+    EXPECT_EQ(Form->DateTimeValueLabel->text(), "01.02.2024 10:00");
+    EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(c.Label));
+    EXPECT_EQ(Form->glyph2->StyleLookup, c.Picture);
+    EXPECT_EQ(Form->SenderAddressLayout->isVisible(), *c.Address != '\0');
+    EXPECT_FALSE(Form->ConfirmationsLayout->isVisible());
+  }
+}
+
+TEST_F(TransactionFormTest, TheExplorerOpensTheChainsPageOfTheHashAsOnePathSegment) {
+  const std::string hash = "0x9f/../c?d=1#e f";
+  const std::string segment = "0x9f%2F..%2Fc%3Fd%3D1%23e%20f";
+  const struct {
+    const char* Token;
+    std::string Url;
+  } cases[] = {
+      {"BTC", "https://btc.test/btc/transaction/" + segment},
+      {"LTC", "https://ltc.test/tx/" + segment},
+      {"ETH", "https://eth.test/tx/" + segment},
+      {"USDT", "https://eth.test/tx/" + segment},
+      {"TRX", "https://tron.test/#/transaction/" + segment},
+      {"TRON_USDT", "https://tron.test/#/transaction/" + segment},
+      {"QVX", "https://zentalor.test/explorer/main/transactions/" + segment},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Token);
+    Opened.clear();
+    Show("In", c.Token, "", hash);
+    ASSERT_TRUE(Form->OpenExplorerRectangle->isEnabled());
+    ClickThroughWindow(Form->OpenExplorerRectangle);
+    EXPECT_EQ(Opened, std::vector<std::string>{c.Url});
+  }
+}
+
+TEST_F(TransactionFormTest, AnExplorerWithoutAWebAddressOffersNothing) {
+  const struct {
+    TExplorerBases Bases;
+    std::string Platform;
+    const char* Token;
+  } cases[] = {
+      {{"", "https://ltc.test/tx/", "", ""}, "https://zentalor.test", "BTC"},
+      {{"javascript:alert(1)//", "", "", ""}, "https://zentalor.test", "BTC"},
+      {{"", "", "file:///etc/", ""}, "https://zentalor.test", "ETH"},
+      {kBases, "", "QVX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Token);
+    SetExplorerBases(c.Bases);
+    Core->Explorer = c.Platform;
+    Show("In", c.Token, "", "77aa");
+    EXPECT_FALSE(Form->OpenExplorerRectangle->isEnabled());
+    ClickThroughWindow(Form->OpenExplorerRectangle);
+    EXPECT_TRUE(Opened.empty());
+  }
+}
+
+TEST_F(TransactionFormTest, CopyTakesTheWholeAddressOrHashAndBackLeaves) {
+  const std::string address = "AbCdEfGhIjKlMnOpQrStUvWxYz123456";
+  const std::string hash = std::string(64, 'f');
+  Show("Out", "QVX", address, hash);
+  ClickThroughWindow(Form->CopySenderAddressLayout);
+  ClickThroughWindow(Form->CopyTransactionHashLayout);
+  ClickThroughWindow(Form->NavigationBar->BackButton);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"Copy " + address, "Copy " + hash, "Backward"}));
+}
+
+class TransactionFormRussianTest : public TransactionFormTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    TransactionFormTest::SetUp();
+  }
+  void TearDown() override {
+    TransactionFormTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+TEST_F(TransactionFormRussianTest, EveryTextIsTheRussianEntry) {
+  Show("Out", "QVX", "AbCd", "77aa");
+  const std::pair<QLabel*, int> texts[] = {
+      {Form->TransactionLabel, 212},     {Form->DateTimeLabel, 213},    {Form->SenderAddressLabel, 600},
+      {Form->TransactionHashLabel, 215}, {Form->OpenExplorerText, 154},
+  };
+  for (const auto& [label, number] : texts)
+    EXPECT_EQ(label->text().toStdString(), GetUIText(number, kUILanguageRussian));
+  Show("In", "QVX", "AbCd", "77aa");
+  EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(214, kUILanguageRussian));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "Form.WalletsWithdrawList.h"
+
+#include "Form.PopupMail.h"
+#include "Form.TwoFA.h"
+#include "Form.WalletsFullDeposit.h"
+#include "Form.WalletsItemReplenish.h"
+#include "Form.WalletsReplenish.h"
+#include "Lib.UIText.h"
+#include "UI.BuiltScreens.h"
+#include "WalletTestSupport.h"
+
+namespace {
+
+class WalletsPagesTest : public WalletScreensTest {
+ protected:
+  void SetUp() override {
+    WalletScreensTest::SetUp();
+    RegisterBuiltScreens();
+  }
+  // The page as the UI core shows it.
+  template <class T>
+  T* Show(TScreenSlot slot) {
+    if (!UI->RequireScreen(slot, 0, false)) return nullptr;
+    UI->ActivateScreen(slot, false);
+    auto* form = dynamic_cast<T*>(UI->ScreenForm(slot));
+    if (form != nullptr) {
+      form->show();
+      QCoreApplication::processEvents();
+    }
+    return form;
+  }
+};
+
+TEST_F(WalletsPagesTest, ASecondBalanceRefreshesTheWithdrawRowOfItsTicker) {
+  auto* form = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);
+  ASSERT_NE(form, nullptr);
+  UI->SetWalletBalance("QVX", "A", "1", 1);
+  UI->SetWalletBalance("JXT", "A", "2", 2);
+  UI->SetWalletBalance("QVX", "A", "3", 3);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->FWallets.size(), 2u);
+  EXPECT_EQ(form->FWallets[0]->objectName(), "Wallet0");
+  EXPECT_EQ(form->FWallets[1]->Label2->text(), "JXT");
+  EXPECT_EQ(form->FWallets[0]->Label1->text(), "MyWallet");
+  Tap(form->FWallets[1]);
+  Tap(form->TabControl1[2]);
+  EXPECT_EQ(form->ActiveTab(), 2);
+  Tap(form->TabControl1[0]);
+  Tap(form->DownloadedInStorageListBox);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction", "ShowWalletsDeposit"}));
+}
+
+// Each page's button moves on, whatever was typed; Back goes back.
+TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
+  auto* deposit = Show<TWalletsFullDepositForm>(TScreenSlot::WalletsFullDeposit);
+  auto* twoFA = Show<TTwoFAuthForm>(TScreenSlot::TwoFAuth);
+  auto* mail = Show<TPopupMailForm>(TScreenSlot::PopupMail);
+  auto* list = Show<TWalletsReplenishForm>(TScreenSlot::WalletsReplenish);
+  auto* item = Show<TWalletsItemReplenishForm>(TScreenSlot::WalletsItemReplenish);
+  ASSERT_TRUE(deposit && twoFA && mail && list && item);
+  QTest::keyClicks(twoFA->TwoFa->Edits[0], "x");
+  struct TCase {
+    QWidget* Button;
+    const char* Call;
+  };
+  const TCase cases[] = {
+      {deposit->Deposit->Rectangle5, "ShowTwoFA"},
+      {deposit->Deposit->imgPhoto, "ShowUnderConstruction"},
+      {twoFA->TwoFa->Rectangle5, "ShowPopupMail"},
+      {mail->PopupMail->Rectangle5, "ShowMenu"},
+      {list->DownloadedInStorageListBox, "ShowReplenishItem"},
+      {list->Rectangle1->ActionButton, "ShowUnderConstruction"},
+      {item->WalletsReplenish->CopyAddressRectangle, "ShowListWallet"},
+      {item->Rectangle1->BackButton, "Backward"},
+  };
+  for (const TCase& c : cases) {
+    UI->Calls.clear();
+    // One page is shown at a time.
+    c.Button->window()->show();
+    QCoreApplication::processEvents();
+    Tap(c.Button);
+    EXPECT_EQ(UI->Calls, (std::vector<std::string>{c.Call})) << c.Call;
+  }
+}
+
+TEST_F(WalletsPagesTest, ThePagesSpeakRussian) {
+  SetUILanguage(kUILanguageRussian);
+  auto* list = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);
+  auto* deposit = Show<TWalletsFullDepositForm>(TScreenSlot::WalletsFullDeposit);
+  auto* twoFA = Show<TTwoFAuthForm>(TScreenSlot::TwoFAuth);
+  auto* mail = Show<TPopupMailForm>(TScreenSlot::PopupMail);
+  auto* replenish = Show<TWalletsReplenishForm>(TScreenSlot::WalletsReplenish);
+  auto* item = Show<TWalletsItemReplenishForm>(TScreenSlot::WalletsItemReplenish);
+  ASSERT_TRUE(list && deposit && twoFA && mail && replenish && item);
+  struct TCase {
+    QLabel* Label;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {list->Rectangle1->Caption, GetUIText(194)},
+      {list->lblFacil, GetUIText(224)},
+      {deposit->Deposit->lblGet, GetUIText(207)},
+      {deposit->Deposit->Label2, GetUIText(225)},
+      {twoFA->TwoFa->lblCode, GetUIText(201)},
+      {mail->Header->Caption, GetUIText(202)},
+      {mail->PopupMail->lblDescription, GetUIText(203)},
+      {replenish->ListBoxItem1, GetUIText(186)},
+      {item->lblAmountDoll, GetUIText(171) + " " + GetUIText(223) + " $"},
+      {item->WalletsReplenish->AttentionDescriptionLabel, FormatUIText(200, {"BTC"})},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.Label->text().toStdString(), c.Text);
+  EXPECT_EQ(GetUIText(186), "В разработке");
+  SetUILanguage(kUILanguageEnglish);
+}
+
+}  // namespace
