@@ -53,9 +53,11 @@ void AskStoragePermission(std::function<void(bool granted)> proc) {
   ForceQueue([proc = std::move(proc), granted] { proc(granted); });
 }
 
-// All or nothing: the file at `path` is replaced only once every byte is written.
-void WriteWholeFile(const std::string& path, const TBytes& bytes) {
-  ReplaceFile(path, [&bytes](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
+// All or nothing: the file at `path` is replaced only once every byte is
+// written, by one that only its owner may read from its first byte on.
+void WritePrivateFile(const std::string& path, const TBytes& bytes) {
+  ReplaceFile(
+      path, [&bytes](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); }, true);
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ void SaveFileDialog(const std::string& caption, const std::string& folder, const
   AskStoragePermission([caption, folder, fileName, bytes](bool granted) {
     if (!granted) return;
     const auto path = RunDialog(TFileDialogKind::Save, caption, folder, fileName);
-    if (path) WriteWholeFile(*path, bytes);
+    if (path) WritePrivateFile(*path, bytes);
   });
 }
 

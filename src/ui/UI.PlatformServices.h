@@ -43,7 +43,9 @@ void SetFileDialogRunner(TFileDialogRunner runner);
 void OpenFileDialog(const QStringList& mimeTypes, std::function<void(const std::string& path)> proc);
 void OpenPhotoDialog(std::function<void(const std::string& path)> proc);
 // Writes `bytes` to the chosen path, replacing any file there (the dialog asks
-// first); a cancelled dialog writes nothing. A failed write raises.
+// first); a cancelled dialog writes nothing. A failed write raises. What the
+// screens save is an exported key, so the file is readable by the user alone
+// (mode 0600), also when it replaces one that others could read.
 void SaveFileDialog(const std::string& caption, const std::string& folder, const std::string& fileName,
                     const TBytes& bytes);
 // There is no share sheet here: raises ERequireException "not implemented".

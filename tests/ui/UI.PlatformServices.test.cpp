@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "Lib.PlainMainLoop.h"
@@ -59,6 +60,9 @@ TEST_F(PlatformServicesTest, SaveReplacesTheChosenFileAndACancelWritesNothing) {
   EXPECT_EQ(Asked[0].Kind, TFileDialogKind::Save);
   EXPECT_EQ(Asked[0].FileName, "key.txt");
   EXPECT_EQ(ReadFile(target), "new");
+  // The file replaced was readable by all; the key text is the user's alone.
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   Answer.reset();
   SaveFileDialog("Save key", Folder.Path(), "key.txt", TBytes{'x'});

@@ -2,10 +2,12 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "Lib.UIText.h"
+#include "UI.Application.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -57,6 +59,14 @@ TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, 
   return box;
 }
 
+void FillPage(QWidget* page, uint32_t color) {
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, ArgbColor(color));
+  page->setPalette(palette);
+  page->setBackgroundRole(QPalette::Window);
+  page->setAutoFillBackground(true);
+}
+
 TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption) {
   auto* bar = new TNavigationTextBarFrame;
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
@@ -84,6 +94,72 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
   edit->setFont(font);
   ApplyAppStyle(edit, "UEditStyle");
   return edit;
+}
+
+QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*& bar, QLabel*& title) {
+  page->setWindowTitle("Zentalor");
+  page->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  FillPage(page, kBackground);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  bar = new TNavigationTextBarFrame;
+  bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  bar->ActionButton->hide();
+  column->addWidget(bar);
+  title = MakeLabel(nullptr, UIText(titleText), 24, kHeadline);
+  title->setWordWrap(true);
+  title->setContentsMargins(kScreenMargin, 0, kScreenMargin, kKeyCardGap);
+  SetTextWeightMedium(title);
+  column->addWidget(title);
+  return column;
+}
+
+TScrollBox* AddPageScrollBox(QVBoxLayout* column, QVBoxLayout*& rows) {
+  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  FillPage(box->viewport(), kBackground);
+  column->addWidget(box, 1);
+  return box;
+}
+
+TClickRectangle* AddSkipButton(QVBoxLayout* column, QLabel*& caption) {
+  auto* button = new TClickRectangle;
+  caption = SetUpTextButton(button, UIText(47), kGrayButtonFill, kWhite);
+  column->addWidget(button);
+  return button;
+}
+
+QWidget* AddKeyboardRoom(QVBoxLayout* column) {
+  auto* room = new QWidget;
+  SetKeyboardRoom(room, 0);
+  column->addWidget(room);
+  return room;
+}
+
+void SetKeyboardRoom(QWidget* room, int height) {
+  room->setFixedHeight(height);
+  room->setVisible(height > 0);
+}
+
+void SetUpKeyMemo(QWidget* memo) {
+  ApplyAppStyle(memo, "mmoKeyStyle1");
+  QFont mono("DejaVu Sans Mono");
+  SetFontSize(mono, 13);
+  memo->setFont(mono);
+}
+
+QLineEdit* MakePinEdit() {
+  QLineEdit* edit = MakePasswordEdit({});
+  edit->setMaxLength(kMaxPinLength);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+  edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData);
+  return edit;
+}
+
+std::function<void()> UnlessGliding(TScrollBox* box, std::function<void()> proc) {
+  return [box, proc = std::move(proc)] {
+    if (!IsScrollMoving(box)) GuardedCall(proc);
+  };
 }
 
 TKeyboardSpacer::TKeyboardSpacer(int height, QWidget* parent) : QWidget(parent) {

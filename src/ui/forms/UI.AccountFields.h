@@ -11,6 +11,7 @@
 #include "Frame.Arc.h"
 #include "Frame.NavigationTextBar.h"
 #include "Frame.UpdateVersion.h"
+#include "UI.DesignTokens.h"
 #include "UI.ValueAnimation.h"
 
 class QBoxLayout;
@@ -27,6 +28,34 @@ TClickRectangle* MakeTextButton(const QString& caption, uint32_t fill, uint32_t 
 // margins, returned in `rows`.
 TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom);
 
+// Fills `page` (a form, a scroll box's viewport) with `color` behind its children.
+void FillPage(QWidget* page, uint32_t color);
+
+// The key screens' light panels (memo, file and share buttons), their gray
+// button (Skip, Done) and the padding and gaps of their cards.
+inline constexpr uint32_t kKeyPanelFill = kMenuArea;
+inline constexpr uint32_t kGrayButtonFill = kInactive;
+inline constexpr int kKeyCardPadding = 12;
+inline constexpr int kKeyCardGap = 12;
+
+// Lays out `page` (a screen of the default size, filled with the page
+// background) as a column: the bar with the logo and a Back button (the
+// action button hidden), and the title of that text under it. Returns the
+// column; the bar and the title in `bar` and `title`.
+QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*& bar, QLabel*& title);
+// A scroll box at the screen's margins added to `column`, taking its room;
+// its content column in `rows`.
+TScrollBox* AddPageScrollBox(QVBoxLayout* column, QVBoxLayout*& rows);
+// A gray button of the text "Skip" added to `column`; its caption in `caption`.
+TClickRectangle* AddSkipButton(QVBoxLayout* column, QLabel*& caption);
+// The room for the virtual keyboard at the bottom of `column`: no height and
+// hidden until SetKeyboardRoom gives it one.
+QWidget* AddKeyboardRoom(QVBoxLayout* column);
+void SetKeyboardRoom(QWidget* room, int height);
+
+// Gives a memo of key text the style "mmoKeyStyle1" and its monospaced font.
+void SetUpKeyMemo(QWidget* memo);
+
 // A text bar with `caption` in its middle and its logo and action button
 // hidden, added to `column`.
 TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption);
@@ -40,6 +69,15 @@ void ApplyAppStyle(QWidget* widget, const std::string& styleName);
 // A password edit of style "UEditStyle" that takes at most kMaxPasswordLength
 // characters, with `prompt` as its placeholder.
 QLineEdit* MakePasswordEdit(const QString& prompt);
+// The longest PIN of a key text.
+inline constexpr int kMaxPinLength = 8;
+// A PIN edit of style "UEditStyle": hidden digits, at most kMaxPinLength of
+// them, any other character refused, the numeric keyboard on a touch screen.
+QLineEdit* MakePinEdit();
+// A click handler that runs `proc` guarded (a refusal goes to the core's
+// handler) unless `box` is still gliding after a flick, when the click is
+// ignored.
+std::function<void()> UnlessGliding(TScrollBox* box, std::function<void()> proc);
 
 // A blank of animated height under a screen's fields. On every change of the
 // keyboard the running animation stops and a new one runs from the current

@@ -7,7 +7,14 @@
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
 #include "Form.CoinWallet.h"
+#include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
+#include "Form.ImportAcc.h"
+#include "Form.ImportAccEnterPhrase.h"
+#include "Form.ImportAccQR.h"
+#include "Form.ImportAccScanQR.h"
+#include "Form.ImportKeySuccess.h"
+#include "Form.ImportPrivateKey.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
 #include "Form.ImportQVX2fa.h"
@@ -65,6 +72,13 @@ void RegisterBuiltScreens() {
   RegisterImportQVX3Screen();
   RegisterImportQVX4Screen();
   RegisterImportQVX5Screen();
+  RegisterExportPrivateKeyScreen();
+  RegisterImportPrivateKeyScreen();
+  RegisterImportKeySuccessScreen();
+  RegisterImportAccScreen();
+  RegisterImportAccQRScreen();
+  RegisterImportAccScanQRScreen();
+  RegisterImportAccEnterPhraseScreen();
   RegisterQuickAccessScreen();
   RegisterProductsScreen();
   RegisterNodeUpdateScreen();

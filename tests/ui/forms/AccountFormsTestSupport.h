@@ -66,7 +66,7 @@ class AccountFormsTest : public FramesTest {
     Application().CreateStartForms();
     FFormsBefore = Application().Forms();
     SetAppCore(Core);
-    UI = std::make_unique<TAccountsUICore>();
+    UI = MakeUI();
     SetUI(UI.get());
     Application().OnException = [this](std::exception_ptr e) {
       try {
@@ -89,6 +89,8 @@ class AccountFormsTest : public FramesTest {
     SetAppCore(nullptr);
     FramesTest::TearDown();
   }
+  // The UI core of the cases; a fixture may record more of it.
+  virtual std::unique_ptr<TAccountsUICore> MakeUI() { return std::make_unique<TAccountsUICore>(); }
   // The screen the UI core made and showed last.
   template <class T>
   T* Active() {

@@ -15,7 +15,11 @@
 #include <memory>
 #include <sstream>
 
+#include "Crypto.Base64.h"
+#include "Crypto.Encrypt.h"
+#include "Crypto.RSA.h"
 #include "Form.CoinWallet.h"
+#include "Form.ExportPrivateKey.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
@@ -147,8 +151,17 @@ std::vector<std::string> FitFaults(const QWidget* form) {
   return faults;
 }
 
+// The wallet screens' core that also exports a key as the real one does.
+class TExportingCore : public TWalletCore {
+ public:
+  std::string ExportPrivateKey(const std::string& pin) override {
+    return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
+  }
+};
+
 class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<int32_t> {
  protected:
+  ScreensFit() { Core = std::make_shared<TExportingCore>(); }
   void SetUp() override {
     SetUILanguage(GetParam());
     WalletScreensTest::SetUp();
@@ -208,6 +221,20 @@ TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
   QCoreApplication::processEvents();
   QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
   Check(form, "TWalletForm-send");
+}
+
+TEST_P(ScreensFit, TheExportWithTheKeyShownFitsTheWindow) {
+  UI->TUICore::ShowExportPrivateKey();
+  auto* form = dynamic_cast<TExportPrivateKeyForm*>(UI->ScreenForm(TScreenSlot::ExportPrivateKey));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  form->edtPin->setFocus();
+  QTest::keyClicks(form->edtPin, "1234");
+  ClickThroughWindow(form->rctnglBackExport);
+  ASSERT_FALSE(form->MemoKey->toPlainText().isEmpty());
+  Check(form, "TExportPrivateKeyForm-key");
 }
 
 TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {

@@ -1,0 +1,37 @@
+#include "Form.ImportAcc.h"
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// A card with a title and its description that opens a page.
+TClickRectangle* AddCard(QVBoxLayout* column, int title, int description, std::function<void()> open) {
+  auto* card = new TClickRectangle;
+  card->StrokeColor = kStroke;
+  card->XRadius = card->YRadius = kButtonRadius;
+  auto* texts = new QVBoxLayout(card);
+  texts->setContentsMargins(16, 12, 16, 12);
+  SetTextWeightMedium(AddTextLabel(texts, title, 18, kHeadline));
+  AddTextLabel(texts, description, 16, kSecondary);
+  for (QWidget* label : card->findChildren<QWidget*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  card->OnClick = std::move(open);
+  column->addWidget(card);
+  return card;
+}
+
+}  // namespace
+
+TImportAccForm::TImportAccForm() : TImportAccPage(36) {
+  // This page's back button carries the layout's own caption.
+  NavigationBar->BackButton->Text->setText("Back");
+  ScanQRRectangle = AddCard(Rows(), 83, 84, [] { UI().ShowImportAccScanQR(); });
+  EnterPhraseRectangle = AddCard(Rows(), 85, 86, [] { UI().ShowImportAccEnterPhrase(); });
+  Rows()->addStretch();
+}
+
+void RegisterImportAccScreen() {
+  RegisterScreen(TScreenSlot::ImportAcc, [] { return new TImportAccForm; });
+}

@@ -1,0 +1,50 @@
+#include "Form.ImportKeySuccess.h"
+
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kSuccessPictureHeight = 160;
+
+}  // namespace
+
+TImportKeySuccessForm::TImportKeySuccessForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  FillPage(this, kBackground);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kScreenMargin, 40, kScreenMargin, kScreenMargin);
+  column->setSpacing(12);
+  lblImport = AddTextLabel(column, 351, 28, kHeadline);
+  lblDescriptionImport = AddTextLabel(column, 307, 16, kSecondary);
+  PictureLayout1 = new QWidget;
+  PictureLayout1->setFixedHeight(kSuccessPictureHeight);
+  auto* picture = new QVBoxLayout(PictureLayout1);
+  picture->setContentsMargins(0, 0, 0, 0);
+  Image4 = new TImagePanel(nullptr, "Image1");
+  picture->addWidget(Image4);
+  column->addWidget(PictureLayout1);
+  Label1 = MakeLabel(nullptr, UIText(308) + "\n\n" + UIText(309), 16, kHeadline);
+  Label1->setWordWrap(true);
+  column->addWidget(Label1);
+  column->addStretch();
+  CreateAccRectangle = new TClickRectangle;
+  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(390), kAccent, kWhite);
+  CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
+  column->addWidget(CreateAccRectangle);
+  // The whole gray button is the Done button.
+  Rectangle1 = new TClickRectangle;
+  Label6 = SetUpTextButton(Rectangle1, UIText(105), kGrayButtonFill, kWhite);
+  Rectangle1->OnClick = [] { UI().ShowSelectAccount(); };
+  column->addWidget(Rectangle1);
+  SetTextWeightMediumAll({lblImport});
+}
+
+void RegisterImportKeySuccessScreen() {
+  RegisterScreen(TScreenSlot::ImportKeySuccess, [] { return new TImportKeySuccessForm; });
+}

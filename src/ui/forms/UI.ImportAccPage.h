@@ -1,0 +1,34 @@
+#pragma once
+// What the pages of an account import by QR code or pass phrase share: the
+// bar with the logo and Back (one step back), a header, and a scrolled column
+// of texts, pictures and buttons. Their actions are not available yet.
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Frame.NavigationTextBar.h"
+#include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+
+class TImportAccPage : public TBaseForm {
+ public:
+  TNavigationTextBarFrame* NavigationBar;
+  QLabel* HeaderLabel;
+  TScrollBox* VertScrollBox;
+
+ protected:
+  explicit TImportAccPage(int headerText);
+  // The scrolled column the page fills.
+  QVBoxLayout* Rows() const { return FRows; }
+  // A word-wrapped text of that number in `column`.
+  static QLabel* AddText(QVBoxLayout* column, int textNumber);
+  // The steps of the web account's QR export.
+  static void AddQRSteps(QVBoxLayout* column);
+  // A blue button of that text that reports the function is not available.
+  static TClickRectangle* AddUnavailableButton(QVBoxLayout* column, int textNumber);
+  // The page's picture, a kit icon; a tap on it says the same.
+  static TClickRectangle* AddUnavailablePicture(QVBoxLayout* column, const char* icon);
+
+ private:
+  QVBoxLayout* FRows = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "Form.ImportKeySuccess.h"
+
+#include "KeyFormsTestSupport.h"
+
+namespace {
+
+class ImportSuccessFormTest : public KeyFormsTest {
+ protected:
+  void SetUp() override {
+    KeyFormsTest::SetUp();
+    RegisterImportKeySuccessScreen();
+    UI->TUICore::ShowImportKeySuccess();
+    Form = Active<TImportKeySuccessForm>();
+    ASSERT_NE(Form, nullptr);
+  }
+  TImportKeySuccessForm* Form = nullptr;
+};
+
+TEST_F(ImportSuccessFormTest, TheScreenWarnsThatTheOldKeyIsInvalidAndOffersANewExport) {
+  EXPECT_EQ(Form->Label1->text(), UIText(308) + "\n\n" + UIText(309));
+  const struct {
+    const char* Case;
+    QWidget* Button;
+    const char* Call;
+  } cases[] = {
+      {"save a copy", Form->CreateAccRectangle, "ShowExportPrivateKey"},
+      {"done", Form->Rectangle1, "ShowSelectAccount"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    UI->Calls.clear();
+    Tap(c.Button);
+    EXPECT_EQ(UI->Calls, std::vector<std::string>{c.Call});
+  }
+}
+
+}  // namespace

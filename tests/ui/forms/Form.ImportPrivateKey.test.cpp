@@ -1,0 +1,154 @@
+#include "Form.ImportPrivateKey.h"
+
+#include <QScrollBar>
+
+#include "KeyFormsTestSupport.h"
+#include "UI.PlatformServices.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+class ImportFormTest : public KeyFormsTest {
+ protected:
+  void SetUp() override {
+    KeyFormsTest::SetUp();
+    RegisterImportPrivateKeyScreen();
+    UI->TUICore::ShowImportPrivateKey();
+    Form = Active<TImportPrivateKeyForm>();
+    ASSERT_NE(Form, nullptr);
+  }
+  void Paste(const QString& text) {
+    Form->MemoKey->setFocus();
+    Form->MemoKey->selectAll();
+    Form->MemoKey->insertPlainText(text);
+  }
+  void TypePin(const QString& pin) { KeyFormsTest::TypePin(Form->edtPin, pin); }
+  bool Waiting() const { return Form->rctnglBackExport->Waiting(); }
+
+  TImportPrivateKeyForm* Form = nullptr;
+};
+
+// The text another device exported, read back here with its PIN: the real
+// cipher and Base64, as the export screen shows it or as a file holds it.
+TEST_F(ImportFormTest, AnExportedTextImportsWithItsPin) {
+  const std::string exported = Keys->ExportPrivateKey("1234");
+  const struct {
+    const char* Case;
+    std::string Text;
+  } cases[] = {
+      {"as exported, CR LF", exported},
+      {"lines joined by LF", [&] {
+         std::string text = exported;
+         std::erase(text, '\r');
+         return text;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    UI->TUICore::ShowImportPrivateKey();
+    Keys->Imported.clear();
+    Paste(QString::fromStdString(c.Text));
+    TypePin("1234");
+    Tap(Form->rctnglBackExport);
+    EXPECT_EQ(Keys->Imported, Keys->Key);
+    EXPECT_TRUE(Waiting());
+    EXPECT_TRUE(Refusals.empty());
+  }
+}
+
+TEST_F(ImportFormTest, AnEmptyMemoDisablesImportAndOneCharacterEnablesIt) {
+  const struct {
+    const char* Memo;
+    bool Enabled;
+  } cases[] = {{"", false}, {"a", true}, {"", false}, {"QUJD\nREVG", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Memo);
+    Paste(c.Memo);
+    EXPECT_EQ(Form->rctnglBackExport->isEnabled(), c.Enabled);
+  }
+  // Emptied, the memo empties the PIN too; Import asks nothing.
+  TypePin("1234");
+  Paste("");
+  EXPECT_TRUE(Form->edtPin->text().isEmpty());
+  Tap(Form->rctnglBackExport);
+  EXPECT_EQ(Keys->CallCount("ImportPrivateKey"), 0u);
+}
+
+TEST_F(ImportFormTest, ALoadedFileFillsTheMemoAndPlainWordsAreRefusedWithTheMemoKept) {
+  Keys->Files = {{"/keys/export.pk", "QUJD\r\nREVG"}, {"/keys/words.txt", "plain words, not a key"}};
+  Tap(Form->Rectangle4);
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowOpenFile */* 300"});
+  const struct {
+    const char* File;
+    int32_t Tag;
+    const char* Memo;
+    std::vector<std::string> Refused;
+  } cases[] = {
+      {"/keys/export.pk", 300, "QUJD\nREVG", {}},
+      {"/keys/words.txt", 300, "QUJD\nREVG", {GetUIText(539)}},
+      {"/keys/words.txt", 301, "QUJD\nREVG", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.Tag));
+    Refusals.clear();
+    // The desktop's dialog answers with the file, for the tag it was opened with.
+    SetFileDialogRunner([&c](TFileDialogKind, const std::string&, const std::string&, const std::string&) {
+      return std::optional<std::string>(c.File);
+    });
+    UI->TUICore::ShowOpenFile("*/*", c.Tag);
+    QCoreApplication::processEvents();
+    SetFileDialogRunner({});
+    EXPECT_EQ(Form->MemoKey->toPlainText().toStdString(), c.Memo);
+    EXPECT_EQ(Refusals, c.Refused);
+  }
+  EXPECT_EQ(Keys->CallCount("ReadKeyFile"), 2u);
+  EXPECT_TRUE(Form->rctnglBackExport->isEnabled());
+}
+
+TEST_F(ImportFormTest, ARefusalEndsTheWaitThroughWaitCancelWithTheFieldsKept) {
+  Paste("plain words, not a key");
+  TypePin("1234");
+  Tap(Form->rctnglBackExport);
+  EXPECT_EQ(Refusals, std::vector<std::string>{GetUIText(540)});
+  // The core's handler ends the wait with the screens' WaitCancel.
+  ASSERT_TRUE(Waiting());
+  UI->TUICore::WaitCancel();
+  EXPECT_FALSE(Waiting());
+  EXPECT_EQ(Form->MemoKey->toPlainText(), "plain words, not a key");
+  EXPECT_EQ(Form->edtPin->text(), "1234");
+}
+
+TEST_F(ImportFormTest, WhileWaitingNeitherButtonsNorFieldsTakeInput) {
+  Paste(QString::fromStdString(Keys->ExportPrivateKey("1234")));
+  TypePin("1234");
+  Tap(Form->rctnglBackExport);
+  ASSERT_TRUE(Waiting());
+  EXPECT_TRUE(Form->rctnglBackExport->Circle->isVisibleTo(Form));
+  Tap(Form->rctnglBackExport);
+  Tap(Form->Rectangle4);
+  QTest::keyClicks(Form->edtPin, "99");
+  QTest::keyClicks(Form->MemoKey, "x");
+  EXPECT_EQ(Keys->CallCount("ImportPrivateKey"), 1u);
+  EXPECT_TRUE(UI->Calls.empty());
+  EXPECT_EQ(Form->edtPin->text(), "1234");
+}
+
+TEST_F(ImportFormTest, ShowingAgainStartsEmptyAtTheTopAndNotWaiting) {
+  Form->resize(346, 300);
+  Paste("QUJD");
+  TypePin("1234");
+  Tap(Form->rctnglBackExport);
+  Form->VertScrollBox->verticalScrollBar()->setValue(Form->VertScrollBox->verticalScrollBar()->maximum());
+  ASSERT_GT(Form->VertScrollBox->verticalScrollBar()->value(), 0);
+  Form->hide();
+  UI->TUICore::ShowImportPrivateKey();
+  EXPECT_TRUE(Form->MemoKey->toPlainText().isEmpty());
+  EXPECT_TRUE(Form->edtPin->text().isEmpty());
+  EXPECT_FALSE(Waiting());
+  EXPECT_FALSE(Form->rctnglBackExport->isEnabled());
+  EXPECT_EQ(Form->VertScrollBox->verticalScrollBar()->value(), 0);
+  Tap(Form->rctnglBackSkip);
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"Backward"});
+}
+
+}  // namespace
