@@ -127,12 +127,15 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   {
     // A batch reads the same chains over and over: their files stay open for it.
     const auto held = HoldChainFiles(Blockchain);
+    // Decoding, digests and signatures run on worker threads, ahead of the
+    // requests, which run here one after the other.
+    TPreparedBatch prepared(data, Blockchain);
     Blockchain.SetChainsCachedUpdates(true);
     try {
-      for (const TBytes& request : data) {
+      for (size_t i = 0; i < prepared.Size(); ++i) {
         try {
           Blockchain.StartTransaction();
-          ContractCore.DoTransaction(TRequestSign::FromBytes(request));
+          ContractCore.DoTransaction(prepared.At(i));
           Blockchain.CommitTransaction();
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
