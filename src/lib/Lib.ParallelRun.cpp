@@ -4,20 +4,13 @@
 #include <system_error>
 #include <utility>
 
-namespace {
-
-// Jobs a thread should have at least to be worth its start.
-constexpr size_t kJobsPerWorker = 8;
-
-}  // namespace
-
-TParallelRun::TParallelRun(size_t count, std::function<void(size_t index)> job)
+TParallelRun::TParallelRun(size_t count, std::function<void(size_t index)> job, size_t jobsPerThread)
     : FJob(std::move(job)),
       FStates(std::make_unique<std::atomic<uint8_t>[]>(count)),
       FFailures(count),
       FCount(count) {
   for (size_t i = 0; i < count; ++i) FStates[i].store(kFree, std::memory_order_relaxed);
-  const size_t wanted = std::min(kMaxParallelWorkers, count / kJobsPerWorker);
+  const size_t wanted = std::min(kMaxParallelWorkers, count / std::max<size_t>(jobsPerThread, 1));
   FWorkers.reserve(wanted);
   for (size_t k = 0; k < wanted; ++k) {
     try {

@@ -19,10 +19,10 @@ constexpr size_t kMaxParallelWorkers = 3;
 
 class TParallelRun {
  public:
-  // Starts job(0) … job(count − 1) on up to kMaxParallelWorkers threads (fewer
-  // for a short run, none when no thread can be started). Calls for different
-  // indexes may run at the same time; `job` must outlive the run.
-  TParallelRun(size_t count, std::function<void(size_t index)> job);
+  // Starts job(0) … job(count − 1) on up to kMaxParallelWorkers threads, one
+  // per `jobsPerThread` jobs (none for a shorter run, or when no thread can be
+  // started). Calls for different indexes may run at the same time.
+  TParallelRun(size_t count, std::function<void(size_t index)> job, size_t jobsPerThread = 8);
   // Skips the calls not started and waits for the running ones.
   ~TParallelRun();
   TParallelRun(const TParallelRun&) = delete;
