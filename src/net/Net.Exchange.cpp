@@ -188,6 +188,16 @@ void TNetExchange::RequestNextBlocks() {
 
 void TNetExchange::ApplyReceivedBlocks(const TData& data) {
   if (FUseRequestPartBlocks) return;
+  // On a later turn of the main loop: the blocks of a batch this node produced
+  // come back while that batch's turn ends, and the screens answer in between.
+  // Posted calls run in order, so a switch that comes first is seen here.
+  ForceQueue([this, data, token = std::weak_ptr<int>(FAliveToken)] {
+    if (!token.expired()) ApplyBlocks(data);
+  });
+}
+
+void TNetExchange::ApplyBlocks(const TData& data) {
+  if (FUseRequestPartBlocks) return;
   {
     const std::lock_guard lock(Blockchain.Monitor());
     Blockchain.RememberCount();
