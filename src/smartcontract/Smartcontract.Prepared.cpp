@@ -51,8 +51,9 @@ TPreparedBatch::TPreparedBatch(const std::vector<TBytes>& batch, TBlockchain& bl
     const std::optional<int64_t> accountID = TRequestSign::AccountIDOf(request);
     // A new account signs with the key it carries.
     if (!accountID || *accountID == 0 || FKeys.contains(*accountID)) continue;
+    std::optional<TBytes>& key = FKeys[*accountID];
     try {
-      FKeys.emplace(*accountID, RegisteredPublicKey(blockchain, *accountID));
+      key = RegisteredPublicKey(blockchain, *accountID);
     } catch (const std::exception&) {
       // Left unchecked: its execution fails in the same lookup.
     }
@@ -73,8 +74,8 @@ void TPreparedBatch::Prepare(size_t index) {
   const TBytes* key = &sign.PublicKey;
   if (sign.AccountID != 0) {
     const auto found = FKeys.find(sign.AccountID);
-    if (found == FKeys.end()) return;
-    key = &found->second;
+    if (found == FKeys.end() || !found->second) return;
+    key = &*found->second;
   }
   try {
     request.SignatureValid = sign.Verify(*key);

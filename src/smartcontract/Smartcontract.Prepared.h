@@ -60,8 +60,9 @@ class TPreparedBatch {
   void Prepare(size_t index);
 
   const std::vector<TBytes>& FBatch;
-  // The registered key of every signer of the batch; read-only while the run lasts.
-  std::unordered_map<int64_t, TBytes> FKeys;
+  // The registered key of every signer of the batch, none where the lookup
+  // failed (each signer is looked up once); read-only while the run lasts.
+  std::unordered_map<int64_t, std::optional<TBytes>> FKeys;
   std::vector<TPreparedRequest> FPrepared;
   // Last: its threads stop before the rest goes.
   std::optional<TParallelRun> FRun;
