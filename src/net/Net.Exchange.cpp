@@ -127,12 +127,15 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   {
     // A batch reads the same chains over and over: their files stay open for it.
     const auto held = HoldChainFiles(Blockchain);
+    // Decoding, digests and signatures run on worker threads, ahead of the
+    // requests, which run here one after the other.
+    TPreparedBatch prepared(data, Blockchain);
     Blockchain.SetChainsCachedUpdates(true);
     try {
-      for (const TBytes& request : data) {
+      for (size_t i = 0; i < prepared.Size(); ++i) {
         try {
           Blockchain.StartTransaction();
-          ContractCore.DoTransaction(TRequestSign::FromBytes(request));
+          ContractCore.DoTransaction(prepared.At(i));
           Blockchain.CommitTransaction();
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
@@ -184,6 +187,16 @@ void TNetExchange::RequestNextBlocks() {
 }
 
 void TNetExchange::ApplyReceivedBlocks(const TData& data) {
+  if (FUseRequestPartBlocks) return;
+  // On a later turn of the main loop: the blocks of a batch this node produced
+  // come back while that batch's turn ends, and the screens answer in between.
+  // Posted calls run in order, so a switch that comes first is seen here.
+  ForceQueue([this, data, token = std::weak_ptr<int>(FAliveToken)] {
+    if (!token.expired()) ApplyBlocks(data);
+  });
+}
+
+void TNetExchange::ApplyBlocks(const TData& data) {
   if (FUseRequestPartBlocks) return;
   {
     const std::lock_guard lock(Blockchain.Monitor());

@@ -70,7 +70,8 @@ class TNetExchange {
   // commit, and the new blocks sent to every client. A failing ApplyUpdates
   // passes on, undone, and sends nothing.
   void ExecuteAccumulatedTransactions(const TData& data);
-  // Applies the blocks of one message (ignored in part-block mode).
+  // Applies the blocks of one message on the next turn of the main loop
+  // (ignored in part-block mode).
   void ApplyReceivedBlocks(const TData& data);
   // Starts the import of part blocks on a thread of its own.
   void StartPartBlocksImport(const TData& data);
@@ -113,6 +114,7 @@ class TNetExchange {
   int64_t LocalHeight();
   void RequestNextBlocks();
   void RunCommand(const std::string& command);
+  void ApplyBlocks(const TData& data);
   void ImportPartBlocks(const TData& data);
   void PartBlocksImported(uint64_t generation, std::exception_ptr failure);
   void JoinImport();

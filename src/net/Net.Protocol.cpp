@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <vector>
 
+#include "Lib.ParallelRun.h"
 #include "Lib.Text.h"
 
 std::string VersionText(const std::string& network, int32_t version) {
@@ -62,12 +65,67 @@ std::string ChangeServerText(const std::string& versionText, const std::string& 
   return versionText + " " + server + (service.empty() ? "" : " " + service);
 }
 
-TBytes Deflate(const uint8_t* data, size_t size) {
+namespace {
+
+// Large streams are compressed in parts of this size on worker threads, so
+// that a batch's blocks do not hold the main loop for the whole stream.
+constexpr size_t kDeflatePart = 32 * 1024;
+
+TBytes DeflateWhole(const uint8_t* data, size_t size) {
   uLongf length = compressBound(uLong(size));
   TBytes out(length);
   if (compress2(out.data(), &length, data, uLong(size), Z_BEST_SPEED) != Z_OK)
     throw EStreamError("compression failed");
   out.resize(length);
+  return out;
+}
+
+// One part as raw deflate data: ended on a byte boundary by a sync flush, so
+// that the next part's blocks follow it, or by the final block for the last.
+TBytes DeflatePart(const uint8_t* data, size_t size, bool last) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EStreamError("compression failed");
+  // The bound holds the final block; a sync flush adds an empty stored block.
+  TBytes out(deflateBound(&z, uLong(size)) + 16);
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = uInt(size);
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  const bool done = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  if (!done) throw EStreamError("compression failed");
+  return out;
+}
+
+}  // namespace
+
+TBytes Deflate(const uint8_t* data, size_t size) {
+  if (size < 2 * kDeflatePart) return DeflateWhole(data, size);
+  // One zlib stream of parts compressed each on its own: the header of the
+  // fastest level, the parts in order, and the checksum of the whole.
+  const size_t parts = (size + kDeflatePart - 1) / kDeflatePart;
+  const auto partSize = [&](size_t i) { return std::min(kDeflatePart, size - i * kDeflatePart); };
+  std::vector<TBytes> packed(parts);
+  std::vector<uLong> sums(parts);
+  TParallelRun run(
+      parts,
+      [&](size_t i) {
+        const uint8_t* part = data + i * kDeflatePart;
+        packed[i] = DeflatePart(part, partSize(i), i + 1 == parts);
+        sums[i] = adler32(adler32(0, nullptr, 0), part, uInt(partSize(i)));
+      },
+      1);
+  TBytes out{0x78, 0x01};
+  uLong sum = adler32(0, nullptr, 0);
+  for (size_t i = 0; i < parts; ++i) {
+    run.Wait(i);
+    out.insert(out.end(), packed[i].begin(), packed[i].end());
+    sum = adler32_combine(sum, sums[i], z_off_t(partSize(i)));
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(sum >> shift));
   return out;
 }
 

@@ -78,7 +78,8 @@ std::string ChangeServerText(const std::string& versionText, const std::string& 
 // A compressed payload that would inflate past its limit.
 ZT_DECLARE_EXCEPTION(EInflateLimit, EStreamError);
 
-// zlib format at the fastest level.
+// zlib format at the fastest level. A long stream is compressed in parts
+// shared with worker threads, still as one zlib stream.
 TBytes Deflate(const uint8_t* data, size_t size);
 // Raises EStreamError "invalid compressed data" for bytes that do not inflate,
 // and EInflateLimit when they would inflate past `limit` bytes.

@@ -62,12 +62,16 @@ bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now) {
   return now.Data - kRequestTimeWindow < timeEvent.Data && timeEvent.Data < now.Data + kRequestTimeWindow;
 }
 
-void TContractCore::DoTransaction(const TRequestSign& requestSign) {
-  const TRequest request = TRequest::FromBytes(requestSign.Request);
-  BlockchainLog("DoTransaction(" + ContractCallText(request) + ")");
+void TContractCore::DoTransaction(const TRequestSign& requestSign) { DoTransaction(PrepareRequest(requestSign)); }
+
+void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
+  if (prepared.Failure) std::rethrow_exception(prepared.Failure);
+  const TRequestSign& requestSign = prepared.RequestSign;
+  const TRequest& request = prepared.Request;
+  BlockchainLog("DoTransaction(" + prepared.CallText + ")");
   Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
   FExecuted.Use(TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName), TUnixTime::Now());
-  Require(!FExecuted.Contains(requestSign.Request), "request already executed");
+  Require(!FExecuted.Contains(prepared.Digest), "request already executed");
   const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
   Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
 
@@ -78,17 +82,17 @@ void TContractCore::DoTransaction(const TRequestSign& requestSign) {
                                    ? RegisteredPublicKey(FBlockchain, requestSign.AccountID)
                                    : requestSign.PublicKey;
   contract->ValidSigned =
-      requestSign.Verify(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
+      prepared.SignedWith(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
   try {
     contract->DoTransaction();
   } catch (...) {
     // A refusal is final: the same bytes must not run later, once the sender's
     // state has changed. Only when the sender signed them: a copy signed by
     // anybody else would otherwise shut the sender's own request out.
-    if (contract->ValidSigned) FExecuted.AddPending(requestSign.Request, request.TimeEvent);
+    if (contract->ValidSigned) FExecuted.AddPending(prepared.Digest, request.TimeEvent);
     throw;
   }
-  FExecuted.AddPending(requestSign.Request, request.TimeEvent);
+  FExecuted.AddPending(prepared.Digest, request.TimeEvent);
 }
 
 void TContractCore::KeepExecuted() { FExecuted.KeepPending(TUnixTime::Now()); }

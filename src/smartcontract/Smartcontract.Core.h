@@ -13,6 +13,7 @@
 
 #include "Blockchain.Types.h"
 #include "Smartcontract.Executed.h"
+#include "Smartcontract.Prepared.h"
 #include "Smartcontract.Types.h"
 #include "Transaction.Request.h"
 
@@ -61,6 +62,9 @@ class TContractCore {
   // caller kept the batch. A request refused before its contract ran (time,
   // contract, signer's key) or not signed by its sender is not.
   void DoTransaction(const TRequestSign& requestSign);
+  // The same for a request prepared ahead (PrepareBatch): what preparing it
+  // raised is raised here, where decoding would have raised it.
+  void DoTransaction(const TPreparedRequest& prepared);
   // The caller committed the batch of the requests processed since the last
   // call: they stay processed. Raises EInOutError when the record of them
   // cannot be written.

@@ -19,11 +19,6 @@ constexpr size_t kRecordSize = kDigestSize + sizeof(int64_t);
 // Far beyond what requests of two windows could write: a larger file is not ours.
 constexpr int64_t kMaxFileSize = int64_t(1) << 31;
 
-std::string Digest(const TBytes& request) {
-  const T256BitDigest digest = SHA256OfBuffer(request.data(), int32_t(request.size()));
-  return std::string(reinterpret_cast<const char*>(digest.Bytes), kDigestSize);
-}
-
 // A request of this time can no longer be accepted.
 bool Expired(int64_t timeEvent, TUnixTime now) { return timeEvent <= now.Data - kRequestTimeWindow; }
 
@@ -58,13 +53,17 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   if (dropped) Rewrite();
 }
 
-bool TExecutedRequests::Contains(const TBytes& request) const {
-  const std::string digest = Digest(request);
+std::string TExecutedRequests::DigestOf(const TBytes& request) {
+  const T256BitDigest digest = SHA256OfBuffer(request.data(), int32_t(request.size()));
+  return std::string(reinterpret_cast<const char*>(digest.Bytes), kDigestSize);
+}
+
+bool TExecutedRequests::Contains(const std::string& digest) const {
   return FKept.contains(digest) || FPending.contains(digest);
 }
 
-void TExecutedRequests::AddPending(const TBytes& request, TUnixTime timeEvent) {
-  FPending.emplace(Digest(request), timeEvent.Data);
+void TExecutedRequests::AddPending(const std::string& digest, TUnixTime timeEvent) {
+  FPending.emplace(digest, timeEvent.Data);
 }
 
 void TExecutedRequests::KeepPending(TUnixTime now) {

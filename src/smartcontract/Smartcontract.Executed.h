@@ -35,9 +35,11 @@ class TExecutedRequests {
   // Raises EInOutError when the file cannot be read or written, EReadError when
   // it is larger than any window could fill.
   void Use(const std::string& fileName, TUnixTime now);
-  // Whether `request` (the signed request's bytes) was processed or is pending.
-  bool Contains(const TBytes& request) const;
-  void AddPending(const TBytes& request, TUnixTime timeEvent);
+  // The key of a request: the digest of the signed request's bytes.
+  static std::string DigestOf(const TBytes& request);
+  // Whether the request of `digest` was processed or is pending.
+  bool Contains(const std::string& digest) const;
+  void AddPending(const std::string& digest, TUnixTime timeEvent);
   // Appends the pending digests to the file and keeps them; forgets the
   // records outside the window, rewriting the file once they outnumber the rest.
   void KeepPending(TUnixTime now);

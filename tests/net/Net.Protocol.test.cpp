@@ -57,6 +57,33 @@ TEST(Protocol, InflationRefusesDamageAndBombs) {
   EXPECT_THROW(Inflate(bomb, 1024 * 1024), EInflateLimit);
 }
 
+// Short streams are compressed whole, long ones in parts: each inflates to
+// what was given, across the sizes where the parts begin and end.
+TEST(Protocol, DeflatedStreamsOfEverySizeInflateToTheirBytes) {
+  constexpr size_t kPart = 32 * 1024;
+  for (const size_t size : {size_t(0), size_t(1), 2 * kPart - 1, 2 * kPart, 2 * kPart + 1, 5 * kPart,
+                            9 * kPart + 77, size_t(3 * 1024 * 1024)}) {
+    SCOPED_TRACE(size);
+    // Runs that compress, broken by bytes that do not.
+    TBytes data(size);
+    uint32_t noise = 1;
+    for (size_t i = 0; i < size; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      data[i] = i % 1000 < 700 ? uint8_t(i % 13) : uint8_t(noise >> 24);
+    }
+    const TBytes zipped = Deflate(data.data(), data.size());
+    ASSERT_GE(zipped.size(), 2u);
+    EXPECT_EQ(zipped[0], 0x78);
+    EXPECT_EQ(zipped[1], 0x01);
+    EXPECT_EQ(Inflate(zipped), data);
+    if (size > 0) {
+      TBytes damaged = zipped;
+      damaged.back() ^= 1;
+      EXPECT_THROW(Inflate(damaged), EStreamError);
+    }
+  }
+}
+
 TEST(Election, RollsChooseByTheirWrappingSum) {
   const struct {
     std::vector<uint32_t> rolls;

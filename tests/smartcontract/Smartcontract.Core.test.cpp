@@ -217,7 +217,7 @@ TEST(ExecutedRequests, KeepsTheRequestsOfTheWindowInTheirFile) {
   const TTempFolder folder;
   const std::string file = folder.File("executed");
   const TUnixTime now{1'700'000'000};
-  const TBytes early{'e'}, recent{'r'};
+  const std::string early = TExecutedRequests::DigestOf({'e'}), recent = TExecutedRequests::DigestOf({'r'});
   {
     TExecutedRequests executed;
     executed.Use(file, now);

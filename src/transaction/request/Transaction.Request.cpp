@@ -1,5 +1,7 @@
 #include "Transaction.Request.h"
 
+#include <cstring>
+
 #include "Blockchain.DataTypes.h"
 #include "Crypto.RSA.h"
 #include "Crypto.RSACore.h"
@@ -71,6 +73,13 @@ TRequestSign TRequestSign::FromBytes(const TBytes& bytes) {
   result.Sign = ReadBytesFromStream(stream);
   result.PublicKey = ReadBytesFromStream(stream);
   return result;
+}
+
+std::optional<int64_t> TRequestSign::AccountIDOf(const TBytes& bytes) {
+  int64_t accountID = 0;
+  if (bytes.size() < sizeof accountID) return std::nullopt;
+  std::memcpy(&accountID, bytes.data(), sizeof accountID);
+  return accountID;
 }
 
 bool TRequestSign::Verify(const TBytes& publicKey) const {

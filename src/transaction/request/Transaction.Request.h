@@ -6,6 +6,7 @@
 // state and may run on any thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Blockchain.Types.h"
@@ -42,6 +43,9 @@ struct TRequestSign {
   // negative or larger than the bytes left, raise EReadError: the transaction is
   // malformed. Bytes after the public key are ignored.
   static TRequestSign FromBytes(const TBytes& bytes);
+  // The AccountID of such bytes, read without the rest; none when they are
+  // too short to hold one.
+  static std::optional<int64_t> AccountIDOf(const TBytes& bytes);
 
   // True when Sign, opened with `publicKey`, is the block hash of Request:
   // exactly 32 bytes, equal byte for byte. False, without an error, for an empty
