@@ -359,6 +359,7 @@ void TUICore::WaitCancel() {
   Fwd<IStorageUploadForm>([](IStorageUploadForm& s) { s.ShowWait(false); });
   Fwd<IStorageFileForm>([](IStorageFileForm& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
+  Fwd<ICloudExchangeForm>([](ICloudExchangeForm& s) { s.ShowWait(false); });
 }
 
 // Contracts, payments and games.

@@ -400,7 +400,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.WaitCancel(); },
        {"AccountRegistrationForm.ShowWait", "AccountAuthorizationForm.ShowWait",
         "ImportPrivateKeyForm.ShowWait", "CoinWalletForm.ShowWait", "StorageUploadForm.ShowWait",
-        "StorageFileForm.ShowWait", "ForgingFrame.ShowWait"}},
+        "StorageFileForm.ShowWait", "ForgingFrame.ShowWait", "CloudExchangeForm.ShowWait"}},
       {"DoBeginDownloadFile",
        [](TUICore& ui) { ui.DoBeginDownloadFile(1); },
        {"StorageFileForm.BeginDownload", "NftCreateForm.BeginDownload", "NftListForm.BeginDownload",

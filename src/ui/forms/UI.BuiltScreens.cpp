@@ -5,6 +5,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.CloudExchange.h"
 #include "Form.FaceID.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
@@ -14,6 +15,7 @@
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "Form.WelcomeNew.h"
+#include "Frame.Forging.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -30,4 +32,6 @@ void RegisterBuiltScreens() {
   RegisterFaceIDScreen();
   RegisterWalletsScreen();
   RegisterWalletScreen();
+  RegisterCloudExchangeScreen();
+  RegisterForgingFrame();
 }
