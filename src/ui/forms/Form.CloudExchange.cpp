@@ -187,10 +187,11 @@ void TCloudExchangeForm::ShowConfirmation(const std::string& symbol, bool revers
   FConfirmationTargetID = targetID;
   const std::string from = reverse ? FSymbolBack : symbol;
   const std::string to = reverse ? symbol : FSymbolBack;
-  const std::string shown = reverse ? AppCore().FormatCloudAmount(from, amount, false)
-                                    : AppCore().FormatAmount(from, amount, false);
+  // The wallet token is a chain token, its counterpart a cloud coin.
+  const std::string shown = reverse ? AppCore().FormatCloudAmount(from, amount, true)
+                                    : AppCore().FormatAmount(from, amount, true);
   const std::string question =
-      FormatUIText(kTextQuestion, {shown, from, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
+      FormatUIText(kTextQuestion, {shown, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
   const QPointer<TCloudExchangeForm> form = this;
   UI().ShowMessageOKCancel(
       question,

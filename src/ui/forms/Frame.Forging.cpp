@@ -23,11 +23,16 @@ TForgingFrame::TForgingFrame() {
   GuardedCall([] { AppCore().UpdateWallets(); });
 }
 
+TForgingFrame::~TForgingFrame() { GiveKeyUpBack(); }
+
 void TForgingFrame::ShowForging(TForm* form) {
-  if (Form != nullptr && Form != form) HideDrawer();
+  if (Form != nullptr && Form.data() != form) HideDrawer();
   Form = form;
   if (form == nullptr) return;
-  FFormOnKeyUp.Install(form, [this](uint16_t& key) { FrameKeyUp(key); });
+  if (!DrawerShown()) {
+    FFormOnKeyUp = form->OnKeyUp;
+    form->OnKeyUp = [this](uint16_t& key) { FrameKeyUp(key); };
+  }
   setParent(form);
   form->installEventFilter(this);
   Forging->ShowWaitBalance(false, {});
@@ -58,8 +63,13 @@ void TForgingFrame::MultiView1Shown() {
   GuardedCall([this] { Forging->ShowForging(); });
 }
 
+void TForgingFrame::GiveKeyUpBack() {
+  if (TForm* form = HostForm(); form != nullptr && FFormOnKeyUp) form->OnKeyUp = std::move(FFormOnKeyUp);
+  FFormOnKeyUp = nullptr;
+}
+
 void TForgingFrame::MultiView1Hidden() {
-  FFormOnKeyUp.Restore();
+  GiveKeyUpBack();
   ClearFormFocus(this);
   if (Form != nullptr) Form->removeEventFilter(this);
   hide();
@@ -67,7 +77,10 @@ void TForgingFrame::MultiView1Hidden() {
 }
 
 void TForgingFrame::FrameKeyUp(uint16_t& key) {
-  if (key != kHardwareBackKey) return;
+  if (key != kHardwareBackKey) {
+    if (FFormOnKeyUp) FFormOnKeyUp(key);
+    return;
+  }
   key = 0;
   QWidget* focused = Form != nullptr ? Form->focusWidget() : nullptr;
   if (focused == Forging->edtTo || focused == Forging->edtAmountToGet) {
@@ -79,7 +92,8 @@ void TForgingFrame::FrameKeyUp(uint16_t& key) {
 }
 
 bool TForgingFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Form) {
+  // A form being freed is left alone: the drawer goes with it.
+  if (watched == Form.data() && HostForm() != nullptr) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange) PlaceOnForm();
     // Another screen takes the window's place: the drawer goes with this one.
     if (event->type() == QEvent::Hide) HideDrawer();
@@ -91,6 +105,9 @@ void TForgingFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(QRect(0, 0, width(), MultiView1->y()), ArgbColor(kVeil));
 }
+
+// A press on the veil is the drawer's: it closes on the release.
+void TForgingFrame::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void TForgingFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && event->position().y() < MultiView1->y()) HideDrawer();

@@ -3,7 +3,8 @@
 // show, and kept; each show lays it on the active form, below the network
 // banner, and each hide takes it off again. While it is shown it takes the
 // form's key-up handler: the Back key closes the keyboard first, then the
-// drawer. It hides with its form, and a tap on the veil above it hides it.
+// drawer. It hides with its form, and a tap on the veil above it hides it; a
+// form freed with the drawer on it takes the drawer with it.
 
 #include <QPointer>
 
@@ -15,10 +16,14 @@ class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable
   // The gap the drawer leaves above it.
   static constexpr int kTopGap = 40;
   TForgingFrame();
+  ~TForgingFrame() override;
 
   QWidget* MultiView1;
   TForging* Forging;
-  QPointer<TForm> Form;
+  // The form the drawer is on (a widget: it is also watched while it goes).
+  QPointer<QWidget> Form;
+  // That form's own key-up handler, kept while the drawer is shown.
+  std::function<void(uint16_t& key)> FFormOnKeyUp;
 
   bool DrawerShown() const { return !MultiView1->isHidden() && parentWidget() != nullptr; }
   void HideDrawer();
@@ -41,11 +46,14 @@ class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void PlaceOnForm();
-  TKeyUpHook FFormOnKeyUp;
+  // The form, while it is whole (not being freed).
+  TForm* HostForm() const { return dynamic_cast<TForm*>(Form.data()); }
+  void GiveKeyUpBack();
 };
 
 // Lets the UI core make the drawer when it is first shown.

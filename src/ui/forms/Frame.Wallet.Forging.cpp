@@ -152,6 +152,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   pthArrow->RotationAngle = 90;
   pthArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout}) child->setParent(Layout2);
+  TokenLayout->move(0, kLowerTop);
   // The captions stay where they are while the blocks move under them.
   lblFrom = MakeLabel(Layout2, UIText(kTextFrom), 16, kSecondary);
   lblTo = MakeLabel(Layout2, UIText(kTextSwapTo), 16, kSecondary);
@@ -253,7 +254,8 @@ void TForging::ValuesChange(const QObject* sender) {
 }
 
 void TForging::UpdateView() {
-  const std::string coin = cbbTo->currentText().toStdString();
+  // The coin the chooser is put on below.
+  const std::string& coin = Converter.CryptoSymbol;
   lblNumberEchangeRate->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
   lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
   if (Forging()) {
