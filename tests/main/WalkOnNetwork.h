@@ -1,0 +1,214 @@
+#pragma once
+// A walk through the program's own screens: the real core on the one-machine
+// network in this process (127.0.29.<host>), every screen the program
+// registers, driven as a user drives them: a press and a release (a hold for
+// the logo) at each control's place in the shown window, the keys typed into
+// the edits. The network "local" is made before the first start, as
+// scripts/run does; pictures go to the build folder, named after the walk and
+// the platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "Accounts.Core.h"
+#include "Form.AccountAuthorization.h"
+#include "Form.AccountCongratulation.h"
+#include "Form.AccountRegistration.h"
+#include "Form.Accounts.h"
+#include "Form.BlockchainStatus.h"
+#include "Form.NewMainMenu.h"
+#include "Form.Start.h"
+#include "Form.WelcomeNew.h"
+#include "Loopback.h"
+#include "Main.Screens.h"
+#include "MainTestSupport.h"
+#include "ScreensOnNetwork.h"
+#include "WindowClick.h"
+
+using namespace std::chrono_literals;
+
+inline constexpr char kWalkPassword[] = "secret";
+
+class TWalkOnNetworkTest : public TScreensOnNetworkTest {
+ protected:
+  // `host`: the network's address 127.0.29.<host>; `walk`: the pictures' prefix.
+  TWalkOnNetworkTest(uint8_t host, std::string walk)
+      : TScreensOnNetworkTest(nullptr), FHost(host), FWalk(std::move(walk)) {}
+  void SetUp() override {
+    // Chosen by its own test entries: the Xvfb fixture's display, or offscreen.
+    const std::string platform =
+        std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "";
+    if (!(platform == "xcb" && std::getenv("DISPLAY") != nullptr) && platform != "offscreen")
+      GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    // The network "local" made before the first start, as scripts/run does.
+    const std::string networks = NetworksFolder();
+    FCode = PrintedCode(CreateLocalNetwork(networks));
+    MoveLocalNetwork(networks, Loopback(29, FHost));
+    PrepareNetwork(networks + "/local/config");
+    TScreensOnNetworkTest::SetUp();
+  }
+  void RegisterScreens() override { RegisterProgramScreens(); }
+  // Changes the network's configuration before the first start.
+  virtual void PrepareNetwork(const std::string& /*configFile*/) {}
+
+  // Waits until the window of `control` is shown and drawn on the display.
+  static void WaitShown(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window()));
+  }
+  // A click through the window, and the events it causes handled.
+  static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(control, at));
+    RunUntil([] { return false; }, 20ms);
+  }
+  // A press on `control` held `seconds` on the UI clock, then released.
+  void HoldThroughWindow(QWidget* control, double seconds) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint point;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), point));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, point);
+    FClock.Advance(seconds);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+    RunUntil([] { return false; }, 20ms);
+  }
+  // A slow drag through the window from the middle of `control` by `dx`.
+  void DragThroughWindow(QWidget* control, int dx) {
+    ASSERT_NO_FATAL_FAILURE(WaitShown(control));
+    QPoint from;
+    ASSERT_NO_FATAL_FAILURE(PlaceInWindow(control, control->rect().center(), from));
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      FClock.Advance(0.05);
+      QTest::mouseMove(window, from + QPoint(dx * i / kSteps, 0));
+      RunUntil([] { return false; }, 10ms);
+    }
+    FClock.Advance(0.3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    SettleAnimations();
+  }
+  // A tick in a check box: a click on its square.
+  void Tick(QCheckBox* box) {
+    ASSERT_NO_FATAL_FAILURE(Click(box, CheckBoxSquare(box)));
+    ASSERT_TRUE(box->isChecked()) << box->text().toStdString();
+  }
+  // Text typed into an edit that was clicked first.
+  void Type(QLineEdit* edit, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(Click(edit));
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    ASSERT_EQ(edit->text().toStdString(), text);
+  }
+
+  // The welcome pages, page after page, the three agreements and "Start work";
+  // the network list then shows, and "local" is picked in it.
+  void WelcomeAndNetwork() {
+    auto* welcome = Active<TWelcomeNew>();
+    ASSERT_NE(welcome, nullptr) << "the first start shows the welcome pages: " << Asked();
+    while (welcome->ActiveTab() < TWelcomeNew::kLastPage) {
+      const int page = welcome->ActiveTab();
+      ASSERT_NO_FATAL_FAILURE(Click(welcome->NextButtons[static_cast<size_t>(page)]));
+      SettleAnimations();
+      ASSERT_EQ(welcome->ActiveTab(), page + 1) << "Next on page " << page;
+    }
+    for (QCheckBox* box : welcome->TermsAndRulesCheckBoxes) ASSERT_NO_FATAL_FAILURE(Tick(box));
+    ASSERT_NO_FATAL_FAILURE(Click(welcome->NextButtons[TWelcomeNew::kLastPage]));
+    auto* status = Active<TBlockchainStatus>();
+    ASSERT_NE(status, nullptr) << Asked();
+    SettleAnimations();
+    QLabel* local = nullptr;
+    for (int i = 0; i < status->NetworkPicker->Count(); ++i)
+      if (auto* item = qobject_cast<QLabel*>(status->NetworkPicker->ItemAt(i)); item->text() == "local") local = item;
+    ASSERT_NE(local, nullptr) << "\"local\" is not in the network list";
+    ASSERT_NO_FATAL_FAILURE(Click(local));
+    // The status screen hands over to the start screen once the chain is ready.
+    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s)) << Asked();
+    SettleAnimations();
+  }
+  // Fills and sends the registration form shown; back to the accounts list.
+  void Register(const std::string& email) {
+    auto* registration = Active<TAccountRegistrationForm>();
+    ASSERT_NE(registration, nullptr) << Asked();
+    // The key made at once, so that the case does not wait for the background one.
+    Core().AccountsCore()->GeneratePoolPrivateKeySync();
+    ASSERT_NO_FATAL_FAILURE(Type(registration->AccNameEdit, email));
+    ASSERT_NO_FATAL_FAILURE(Type(registration->PasswordEdit, kWalkPassword));
+    ASSERT_NO_FATAL_FAILURE(Type(registration->RepeatPasswordEdit, kWalkPassword));
+    ASSERT_NO_FATAL_FAILURE(Tick(registration->IAgreeBox));
+    ASSERT_NO_FATAL_FAILURE(Click(registration->CreateAccRectangle));
+    ASSERT_TRUE(RunUntil([&] { return Active<TAccountCongratulationForm>() != nullptr; }, 90s))
+        << email << " was not registered: " << Asked();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountCongratulationForm>()->rctnglBackGrayButton));
+    ASSERT_NE(Active<TAccountsForm>(), nullptr) << Asked();
+  }
+  // Logs in from the accounts list; the main menu.
+  TNewMainMenuForm* LogIn(const std::string& email) {
+    auto* accounts = Active<TAccountsForm>();
+    EXPECT_NE(accounts, nullptr) << Asked();
+    if (accounts == nullptr) return nullptr;
+    TAccItemFrame* row = nullptr;
+    RunUntil(
+        [&] {
+          for (TAccItemFrame* r : accounts->Rows())
+            if (r->FEmail == email) row = r;
+          return row != nullptr;
+        },
+        10s);
+    EXPECT_NE(row, nullptr) << email << " is not listed";
+    if (row == nullptr) return nullptr;
+    SettleAnimations();
+    Click(row);
+    auto* logIn = Active<TAccountAuthorizationForm>();
+    EXPECT_NE(logIn, nullptr) << Asked();
+    if (logIn == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    Type(logIn->PasswordEdit, kWalkPassword);
+    Click(logIn->EnterRectangle);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+    SettleAnimations();
+    return Active<TNewMainMenuForm>();
+  }
+  // The open question (the administration entry's code).
+  static QInputDialog* OpenQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
+  // Lets the screen's animations end on the UI clock.
+  void SettleAnimations() {
+    for (int i = 0; i < 20; ++i) {
+      FClock.Advance(0.1);
+      RunUntil([] { return false; }, 20ms);
+    }
+  }
+  // Lets the screen's animations end and keeps its picture in the build folder.
+  void KeepPicture(QWidget* form, const std::string& screen) {
+    SettleAnimations();
+    std::filesystem::create_directories(ZT_ARTIFACTS);
+    const std::string path = std::string(ZT_ARTIFACTS) + "/" + FWalk + "-" + std::getenv("QT_QPA_PLATFORM") +
+                             "-" + screen + ".png";
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(path))) << path;
+    std::cout << "picture: " << path << std::endl;
+  }
+
+  std::string FCode;
+
+ private:
+  uint8_t FHost;
+  std::string FWalk;
+};
