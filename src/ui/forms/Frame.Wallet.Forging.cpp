@@ -1,6 +1,8 @@
 #include "Frame.Wallet.Forging.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ constexpr int32_t kTextForgingDone = 343;
 constexpr char kExchangeSymbol[] = "JXT";
 constexpr uint32_t kRefundArrow = 0xFFFF0000;
 constexpr int kForgingEditHeight = 50;
-constexpr int kChooserWidth = 104;
+constexpr int kChooserWidth = 116;
 constexpr int kBalanceWidth = 170;
 constexpr int kMaxDecimals = 10;
 
@@ -108,6 +111,17 @@ void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, int text
   row->addWidget(caption);
   row->addWidget(value, 1);
   column->addLayout(row);
+}
+
+// The token's coin logo, the JXT logo for a token without one.
+QIcon TokenLogo(const std::string& symbol) {
+  if (ResourcesForm == nullptr) return {};
+  const int32_t index =
+      TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex(kExchangeSymbol, 0));
+  const std::vector<TMultiResBitmap>& logos = ResourcesForm->TokensLogoImageList;
+  if (index < 0 || index >= static_cast<int32_t>(logos.size())) return {};
+  const QImage* logo = logos[static_cast<size_t>(index)].Bitmap(1);
+  return logo != nullptr ? QIcon(QPixmap::fromImage(*logo)) : QIcon();
 }
 
 void SetTextQuietly(QLineEdit* edit, const std::string& text) {
@@ -206,7 +220,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   cbbTo->addItems({"BTC", "LTC", "ETH"});
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
-  for (const std::string& symbol : AppCore().GetWrappedCoinSymbols()) cbbFrom->addItem(QString::fromStdString(symbol));
+  for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
+    cbbFrom->addItem(TokenLogo(symbol), QString::fromStdString(symbol));
   QObject::connect(cbbTo, &QComboBox::currentIndexChanged, this,
                    [this] { GuardedCall([this] { cbbToChange(); }); });
   QObject::connect(cbbFrom, &QComboBox::currentIndexChanged, this,
