@@ -33,7 +33,7 @@ constexpr int32_t kTextForgingDone = 343;
 constexpr char kExchangeSymbol[] = "JXT";
 constexpr uint32_t kRefundArrow = 0xFFFF0000;
 constexpr int kForgingEditHeight = 50;
-constexpr int kChooserWidth = 116;
+constexpr int kChooserWidth = 132;
 constexpr int kBalanceWidth = 170;
 constexpr int kMaxDecimals = 10;
 

@@ -74,6 +74,9 @@ TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {
     EXPECT_GE(Core->CallCount(call), 1u) << call;
   EXPECT_GE(Core->CallCount("CloudRequestBalance BTC"), 1u);
   EXPECT_EQ(Drawer->cbbFrom->currentText().toStdString(), "ZBTC");
+  // The longest ticker shows whole, beside its logo.
+  for (const QComboBox* chooser : {Drawer->cbbTo, Drawer->cbbFrom})
+    EXPECT_LE(chooser->sizeHint().width(), chooser->width());
   EXPECT_EQ(Text(Drawer->lblNumberEchangeRate), "1 BTC");
   EXPECT_EQ(Text(Drawer->lblNumberFee), "0.001 BTC");
 }
