@@ -80,8 +80,8 @@ TUICore::TUICore() {
 TUICore::~TUICore() {
   LockTimer.SetEnabled(false);
   // Overlays without a parent are ours; those on a form go with it.
-  for (QWidget*& frame : FFrames) {
-    if (frame != nullptr && frame->parentWidget() == nullptr) delete frame;
+  for (QPointer<QWidget>& frame : FFrames) {
+    if (frame != nullptr && frame->parentWidget() == nullptr) delete frame.data();
     frame = nullptr;
   }
   if (FDialogFrame != nullptr && FDialogFrame->parentWidget() == nullptr) delete FDialogFrame.data();

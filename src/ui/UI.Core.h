@@ -422,7 +422,7 @@ class TUICore : public IUI {
   }
   template <class I>
   I* Frame() const {
-    return dynamic_cast<I*>(FFrames[static_cast<size_t>(I::Slot)]);
+    return dynamic_cast<I*>(FFrames[static_cast<size_t>(I::Slot)].data());
   }
 
  protected:
@@ -504,11 +504,11 @@ class TUICore : public IUI {
   // Creates the overlay when it does not exist and a factory is registered.
   template <class I>
   I* CreateFrameOnce() {
-    QWidget*& frame = FFrames[static_cast<size_t>(I::Slot)];
+    QPointer<QWidget>& frame = FFrames[static_cast<size_t>(I::Slot)];
     if (frame == nullptr) {
       if (const TFrameFactory& make = FrameFactory(I::Slot)) frame = make();
     }
-    return dynamic_cast<I*>(frame);
+    return dynamic_cast<I*>(frame.data());
   }
   // The steps behind the messages.
   enum class TDialogKind { Warning, Error, Information };
@@ -615,7 +615,8 @@ class TUICore : public IUI {
   // their pictures, goes.
   std::unique_ptr<QThreadPool> FLogoDecoders;
   std::array<TForm*, kScreenSlotCount> FScreens{};
-  std::array<QWidget*, kFrameSlotCount> FFrames{};
+  // An overlay shown on a form goes with it when the form is freed.
+  std::array<QPointer<QWidget>, kFrameSlotCount> FFrames{};
 
  private:
   void ClampHeight(TForm* form) const;

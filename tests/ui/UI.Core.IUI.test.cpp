@@ -310,6 +310,21 @@ TCalls CallNames(const TCalls& calls) {
   return names;
 }
 
+TEST_F(UIOperationsTest, AnOverlayFreedWithTheFormItLayOnIsMadeAgain) {
+  UI->ShowForging();
+  auto* frame = dynamic_cast<QWidget*>(UI->Frame<IForgingFrame>());
+  ASSERT_NE(frame, nullptr);
+  auto* form = new TForm;
+  frame->setParent(form);
+  delete form;
+  Journal.Clear();
+  UI->SetCloudRatio(1, 2, 3);
+  EXPECT_TRUE(Journal.Calls.empty());
+  UI->ShowForging();
+  ASSERT_NE(UI->Frame<IForgingFrame>(), nullptr);
+  EXPECT_EQ(CallNames(Journal.Calls), (TCalls{"ForgingFrame.created", "ForgingFrame.ShowForging"}));
+}
+
 TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   // Every screen and overlay a report goes to, made through the core.
   UI->ShowStart();
@@ -400,7 +415,8 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.WaitCancel(); },
        {"AccountRegistrationForm.ShowWait", "AccountAuthorizationForm.ShowWait",
         "ImportPrivateKeyForm.ShowWait", "CoinWalletForm.ShowWait", "StorageUploadForm.ShowWait",
-        "StorageFileForm.ShowWait", "FormZTransactions.ShowWait", "ForgingFrame.ShowWait"}},
+        "StorageFileForm.ShowWait", "FormZTransactions.ShowWait", "ForgingFrame.ShowWait",
+        "CloudExchangeForm.ShowWait"}},
       {"DoBeginDownloadFile",
        [](TUICore& ui) { ui.DoBeginDownloadFile(1); },
        {"StorageFileForm.BeginDownload", "NftCreateForm.BeginDownload", "NftListForm.BeginDownload",

@@ -667,6 +667,7 @@ class TStubCloudExchangeForm : public TStubForm, public ICloudExchangeForm {
     Record("ShowConfirmation", symbol, reverse, amount, targetID);
   }
   void ShowResult(const std::string& error) override { Record("ShowResult", error); }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubFormQuickAccess : public TStubForm, public IFormQuickAccess {
  public:

@@ -6,6 +6,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
@@ -48,6 +49,7 @@
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
+#include "Frame.Forging.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -98,4 +100,6 @@ void RegisterBuiltScreens() {
   RegisterPopupMailScreen();
   RegisterWalletsReplenishScreen();
   RegisterWalletsItemReplenishScreen();
+  RegisterCloudExchangeScreen();
+  RegisterForgingFrame();
 }

@@ -328,6 +328,20 @@ TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
   }
 }
 
+TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
+  UI->TUICore::ShowListWallet();
+  TForm* form = UI->ScreenForm(TScreenSlot::Wallets);
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  UI->TUICore::ShowForging();
+  UI->SetCloudRatio(60000, 300, 3000);
+  UI->SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
+  UI->SetCloudBalance("BTC", "", 0.25L);
+  Check(form, "TForgingFrame");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
                          [](const testing::TestParamInfo<int32_t>& info) {
                            return info.param == kUILanguageEnglish ? std::string("English")

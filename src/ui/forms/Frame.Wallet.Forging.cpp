@@ -1,0 +1,404 @@
+#include "Frame.Wallet.Forging.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Forms.Palette.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
+#include "UI.Resources.h"
+
+namespace {
+
+constexpr int32_t kTextFrom = 352;
+constexpr int32_t kTextSwapTo = 353;
+constexpr int32_t kTextForgingBalance = 354;
+constexpr int32_t kTextExchangeRate = 356;
+constexpr int32_t kTextFee = 357;
+constexpr int32_t kTextSwapTitle = 358;
+constexpr int32_t kTextSwap = 210;
+constexpr int32_t kTextAmountToSend = 449;
+constexpr int32_t kTextForgingDone = 343;
+constexpr char kExchangeSymbol[] = "JXT";
+constexpr uint32_t kRefundArrow = 0xFFFF0000;
+constexpr int kForgingEditHeight = 50;
+constexpr int kChooserWidth = 132;
+constexpr int kBalanceWidth = 170;
+constexpr int kMaxDecimals = 10;
+
+// The exponential in-out ease of the blocks' exchange of places.
+double InOutExpo(double t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
+}
+
+QLineEdit* MakeAmountEdit() {
+  auto* edit = new QLineEdit;
+  edit->setFixedHeight(kForgingEditHeight);
+  edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  SetWidgetFontSize(edit, 18);
+  ApplyAppStyle(edit, "RegistrationEditStyle");
+  return edit;
+}
+
+QComboBox* MakeChooser() {
+  auto* chooser = new QComboBox;
+  chooser->setFixedSize(kChooserWidth, kForgingEditHeight);
+  SetWidgetFontSize(chooser, 16);
+  ApplyAppStyle(chooser, "ComboBoxstyleForging");
+  return chooser;
+}
+
+// A side of the swap: the balance (a button, on the right) over the amount
+// edit with its chooser.
+QWidget* MakeBlock(TClickRectangle*& balanceButton, QLabel*& caption, QLabel*& amount, QWidget** spinnerRow,
+                   QLineEdit*& edit, QComboBox*& chooser) {
+  auto* block = new QWidget;
+  auto* rows = new QVBoxLayout(block);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(10);
+  balanceButton = new TClickRectangle;
+  balanceButton->FillColor = 0;
+  balanceButton->setFixedSize(kBalanceWidth, 56);
+  auto* balance = new QVBoxLayout(balanceButton);
+  balance->setContentsMargins(0, 2, 0, 2);
+  balance->setSpacing(2);
+  caption = MakeLabel(nullptr, {}, 14, kSecondary);
+  amount = MakeLabel(nullptr, {}, 19, kHeadline);
+  for (QLabel* label : {caption, amount}) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  balance->addWidget(caption);
+  auto* amountRow = new QWidget;
+  amountRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* line = new QHBoxLayout(amountRow);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(6);
+  line->addWidget(amount, 1);
+  balance->addWidget(amountRow);
+  if (spinnerRow != nullptr) *spinnerRow = amountRow;
+  rows->addWidget(balanceButton, 0, Qt::AlignRight);
+  auto* entry = new QHBoxLayout;
+  entry->setSpacing(8);
+  edit = MakeAmountEdit();
+  chooser = MakeChooser();
+  entry->addWidget(edit, 1);
+  entry->addWidget(chooser);
+  rows->addLayout(entry);
+  rows->addStretch();
+  return block;
+}
+
+// A row of a caption on the left and its value on the right.
+void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, int textNumber) {
+  auto* row = new QHBoxLayout;
+  caption = MakeLabel(nullptr, UIText(textNumber), 16, kSecondary);
+  value = MakeLabel(nullptr, {}, 16, kSecondary);
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(caption);
+  row->addWidget(value, 1);
+  column->addLayout(row);
+}
+
+// The token's coin logo, the JXT logo for a token without one.
+QIcon TokenLogo(const std::string& symbol) {
+  if (ResourcesForm == nullptr) return {};
+  const int32_t index =
+      TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex(kExchangeSymbol, 0));
+  const std::vector<TMultiResBitmap>& logos = ResourcesForm->TokensLogoImageList;
+  if (index < 0 || index >= static_cast<int32_t>(logos.size())) return {};
+  const QImage* logo = logos[static_cast<size_t>(index)].Bitmap(1);
+  return logo != nullptr ? QIcon(QPixmap::fromImage(*logo)) : QIcon();
+}
+
+void SetTextQuietly(QLineEdit* edit, const std::string& text) {
+  const QSignalBlocker blocker(edit);
+  edit->setText(QString::fromStdString(text));
+}
+
+void SetTakesInput(QLineEdit* edit, bool takes) {
+  edit->setReadOnly(!takes);
+  edit->setFocusPolicy(takes ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void SelectText(QComboBox* chooser, const std::string& text) {
+  const int index = chooser->findText(QString::fromStdString(text));
+  if (index >= 0) chooser->setCurrentIndex(index);
+}
+
+}  // namespace
+
+TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+  ClosedBar->ActionNameLabel->setText(UIText(kTextSwapTitle));
+  Rows->addSpacing(15);
+  Layout2 = new QWidget;
+  Layout2->setFixedHeight(kLowerTop + kBlockHeight);
+  Layout2->installEventFilter(this);
+  CryptoLayout = MakeBlock(lytToBalance, lblBalanceR, lblCurrentBalanceR, nullptr, edtTo, cbbTo);
+  QWidget* spinnerRow = nullptr;
+  TokenLayout = MakeBlock(lytFromBalance, lblBalanceB, lblCurrentBalanceB, &spinnerRow, edtAmountToGet, cbbFrom);
+  // The coin's balance waits for the exchange: its spinner sits beside it.
+  arcfrm1 = new TArcFrame;
+  arcfrm1->setFixedSize(16, 16);
+  arcfrm1->CircleFillColor = 0;
+  arcfrm1->StrokeColor = kAccent;
+  arcfrm1->StrokeThickness = 2;
+  arcfrm1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  arcfrm1->hide();
+  static_cast<QHBoxLayout*>(lblCurrentBalanceR->parentWidget()->layout())->insertWidget(0, arcfrm1);
+  Layout1 = new TClickRectangle;
+  Layout1->FillColor = 0;
+  pthArrow = new TPath(Layout1);
+  pthArrow->Data = KitIcon("exchange");
+  pthArrow->RotationAngle = 90;
+  pthArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout}) child->setParent(Layout2);
+  TokenLayout->move(0, kLowerTop);
+  // The captions stay where they are while the blocks move under them.
+  lblFrom = MakeLabel(Layout2, UIText(kTextFrom), 16, kSecondary);
+  lblTo = MakeLabel(Layout2, UIText(kTextSwapTo), 16, kSecondary);
+  Rows->addWidget(Layout2);
+
+  auto* bottom = new QWidget;
+  auto* column = new QVBoxLayout(bottom);
+  column->setContentsMargins(0, 10, 0, 0);
+  column->setSpacing(8);
+  AddValueRow(column, lblExchangeRate, lblNumberEchangeRate, kTextExchangeRate);
+  AddValueRow(column, lblFee, lblNumberFee, kTextFee);
+  Rows->addWidget(bottom);
+  Rows->addSpacing(55);
+  rctnglBackExchange = new TWaitButton(UIText(kTextSwap));
+  rctnglBackExchange->OnClick = [this] { GuardedCall([this] { rctnglBackExchangeClick(); }); };
+  Rows->addWidget(rctnglBackExchange);
+  MaxLabel = MakeLabel(nullptr, {}, 14, kAccent);
+  MaxLabel->hide();
+  Rows->addWidget(MaxLabel);
+  lblAmountToSend = MakeLabel(nullptr, UIText(kTextAmountToSend), 16, kSecondary);
+  lblAmountToSend->hide();
+  Rows->addWidget(lblAmountToSend);
+  Rows->addStretch();
+  lytRaisingKeybord = new QWidget;
+  lytRaisingKeybord->setFixedHeight(2);
+  static_cast<QVBoxLayout*>(MainRectangle->layout())->addWidget(lytRaisingKeybord);
+  lblBalanceB->setText(UIText(kTextForgingBalance) + " " + kExchangeSymbol);
+  lblBalanceR->setText(UIText(kTextForgingBalance) + " BTC");
+
+  OnVirtualKeyboard(this, [this](bool shown, int height) {
+    lytRaisingKeybord->setFixedHeight(shown ? height : 0);
+    if (shown) ScrollBoxScrollTo(vrtscrlbxForging, 0, lblBalanceB->mapTo(vrtscrlbxForging->widget(), QPoint()).y(), false);
+  });
+
+  SwapAnimation.Duration = kSwapDuration;
+  SwapAnimation.Setter = [this](double progress) { SwapAnimationProcess(progress); };
+  Layout1->OnClick = [this] { pthArrowClick(); };
+  lytToBalance->OnClick = [this] {
+    if (Forging()) MaxClick();
+  };
+  lytFromBalance->OnClick = [this] {
+    if (!Forging()) MaxClick();
+  };
+  QObject::connect(edtTo, &QLineEdit::textChanged, this, [this] {
+    if (Forging()) ValuesChange(edtTo);
+  });
+  QObject::connect(edtAmountToGet, &QLineEdit::textChanged, this, [this] {
+    if (!Forging()) ValuesChange(edtAmountToGet);
+  });
+
+  cbbTo->addItems({"BTC", "LTC", "ETH"});
+  SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
+  DirectionSetUp();
+  for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
+    cbbFrom->addItem(TokenLogo(symbol), QString::fromStdString(symbol));
+  QObject::connect(cbbTo, &QComboBox::currentIndexChanged, this,
+                   [this] { GuardedCall([this] { cbbToChange(); }); });
+  QObject::connect(cbbFrom, &QComboBox::currentIndexChanged, this,
+                   [this] { GuardedCall([this] { cbbFromChange(); }); });
+  if (cbbFrom->count() > 0) cbbFromChange();
+  SetTextWeightMediumAll({ClosedBar->ActionNameLabel, lblCurrentBalanceR, lblCurrentBalanceB});
+}
+
+void TForging::PlaceBlocks() {
+  const int width = Layout2->width();
+  for (QWidget* block : {CryptoLayout, TokenLayout}) block->setGeometry(0, block->y(), width, kBlockHeight);
+  Layout1->setGeometry(0, kBlockHeight, width, kArrowHeight);
+  pthArrow->setGeometry((width - 28) / 2, (kArrowHeight - 28) / 2, 28, 28);
+  // Beside the balances, which take the right end of each block's top.
+  const int captionWidth = std::max(0, width - kBalanceWidth - 8);
+  const int captionHeight = lblFrom->sizeHint().height();
+  lblFrom->setGeometry(0, 0, captionWidth, captionHeight);
+  lblTo->setGeometry(0, kLowerTop, captionWidth, captionHeight);
+  lblFrom->raise();
+  lblTo->raise();
+}
+
+bool TForging::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Layout2 && event->type() == QEvent::Resize) PlaceBlocks();
+  return TDrawerPanel::eventFilter(watched, event);
+}
+
+void TForging::DirectionSetUp() {
+  SetTakesInput(edtTo, Forging());
+  SetTakesInput(edtAmountToGet, !Forging());
+}
+
+void TForging::ValuesChange(const QObject* sender) {
+  Converter.TokenSymbol = cbbFrom->currentText().toStdString();
+  Converter.CryptoSymbol = cbbTo->currentText().toStdString();
+  const std::string& token = Converter.TokenSymbol;
+  // Choosing a coin chooses its wrapped token, and the other way round.
+  if (sender == cbbTo && token != kExchangeSymbol) Converter.TokenSymbol = "Z" + Converter.CryptoSymbol;
+  QLineEdit* active = Forging() ? edtTo : edtAmountToGet;
+  Converter.EnterAmount = ParseFloatDef(active->text().toStdString(), 0);
+  if (token != kExchangeSymbol && token != "Z" + Converter.CryptoSymbol && token.size() > 1 && token[0] == 'Z')
+    Converter.CryptoSymbol = token.substr(1);
+  Converter.Update();
+  UpdateView();
+}
+
+void TForging::UpdateView() {
+  // The coin the chooser is put on below.
+  const std::string& coin = Converter.CryptoSymbol;
+  lblNumberEchangeRate->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
+  lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
+  if (Forging()) {
+    SetTextQuietly(edtAmountToGet, AppCore().FormatAmount(Converter.TokenSymbol, Converter.TokenAmount, false));
+    MaxLabel->setText(QString::fromStdString(Converter.TokenSymbol));
+    pthArrow->SetFillColor(kAccent);
+  } else {
+    SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
+    MaxLabel->setText(QString::fromStdString(Converter.CryptoSymbol));
+    pthArrow->SetFillColor(kRefundArrow);
+  }
+  rctnglBackExchange->setEnabled(Converter.TokenAmount > 0);
+  const std::string& token = Converter.TokenSymbol;
+  cbbTo->setEnabled(!(!Forging() && token != kExchangeSymbol && !token.empty() && token[0] == 'Z'));
+  FInView = true;
+  SelectText(cbbTo, Converter.CryptoSymbol);
+  SelectText(cbbFrom, Converter.TokenSymbol);
+  FInView = false;
+}
+
+void TForging::cbbToChange() {
+  if (!FInView) ValuesChange(cbbTo);
+  lblBalanceR->setText(QString::fromStdString(GetUIText(kTextForgingBalance) + " " + Converter.CryptoSymbol));
+  RequestCloudBalance();
+}
+
+void TForging::cbbFromChange() {
+  if (cbbFrom->currentIndex() < 0) return;
+  if (!FInView) ValuesChange(cbbFrom);
+  const std::string& token = Converter.TokenSymbol;
+  lblCurrentBalanceB->setText(
+      QString::fromStdString(AppCore().FormatAmount(token, AppCore().GetBalance(token, false), false)));
+  lblBalanceB->setText(QString::fromStdString(GetUIText(kTextForgingBalance) + " " + token));
+}
+
+void TForging::RequestCloudBalance() {
+  ShowWaitBalance(true, {});
+  // A refused request shows its error; what asked for it goes on.
+  GuardedCall([this] { AppCore().CloudRequestBalance(Converter.CryptoSymbol); });
+}
+
+void TForging::ShowWaitBalance(bool value, const std::string& text) {
+  lblCurrentBalanceR->setText(QString::fromStdString(text));
+  arcfrm1->setVisible(value);
+  arcfrm1->SetSpinning(value);
+}
+
+void TForging::MaxClick() {
+  QLabel* balance = Forging() ? lblCurrentBalanceR : lblCurrentBalanceB;
+  // The commission is in coin units; a refund is entered in token units.
+  long double fee = Converter.Commission;
+  if (!Forging()) fee = Converter.TokenRatio == 0 ? 0 : fee / Converter.TokenRatio;
+  const long double value = std::max<long double>(0, ParseFloatDef(balance->text().toStdString(), 0) - fee);
+  QLineEdit* active = Forging() ? edtTo : edtAmountToGet;
+  active->setText(QString::fromStdString(FormatFixed(value, 0, kMaxDecimals, EnvironmentDecimalSeparator())));
+}
+
+void TForging::rctnglBackExchangeClick() {
+  const TConverter& c = Converter;
+  // A refusal raises before the wait starts: the panel keeps its values.
+  if (Forging()) {
+    AppCore().CloudForging(c.TokenSymbol, c.CryptoSymbol, c.TokenAmount, c.CryptoAmount, c.CryptoRatio, 0);
+  } else {
+    AppCore().CloudRefund(c.TokenSymbol, c.CryptoSymbol, c.TokenAmount, c.CryptoAmount, c.CryptoRatio, 0);
+  }
+  rctnglBackExchange->ShowWait(true);
+}
+
+void TForging::pthArrowClick() {
+  if (IsScrollMoving(vrtscrlbxForging) || SwapAnimation.Running()) return;
+  ClearFormFocus(this);
+  Converter.SwitchDirection();
+  ValuesChange(nullptr);
+  DirectionSetUp();
+  FSwapStart = CryptoLayout->y();
+  FSwapStop = TokenLayout->y();
+  SwapAnimation.Start();
+}
+
+void TForging::SwapAnimationProcess(double progress) {
+  const double eased = InOutExpo(progress);
+  const int span = FSwapStop - FSwapStart;
+  CryptoLayout->move(0, static_cast<int>(std::lround(FSwapStart + span * eased)));
+  TokenLayout->move(0, static_cast<int>(std::lround(FSwapStart + span * (1 - eased))));
+}
+
+void TForging::SetWallet(const std::string& symbol, const std::string&, long double amount) {
+  if (symbol != cbbFrom->currentText().toStdString()) return;
+  lblCurrentBalanceB->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
+}
+
+void TForging::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
+  if (symbol != Converter.CryptoSymbol) return;
+  ShowWaitBalance(false, AppCore().FormatAmount(symbol, amount, false));
+}
+
+void TForging::SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) {
+  Converter.SetCloudRatio("BTC", ratioBTC);
+  Converter.SetCloudRatio("LTC", ratioLTC);
+  Converter.SetCloudRatio("ETH", ratioETH);
+  UpdateView();
+  if (!Converter.CryptoSymbol.empty()) RequestCloudBalance();
+}
+
+void TForging::SetCloudCommission(long double commissionBTC, long double commissionLTC,
+                                  long double commissionETH) {
+  Converter.SetCommission("BTC", commissionBTC);
+  Converter.SetCommission("LTC", commissionLTC);
+  Converter.SetCommission("ETH", commissionETH);
+  UpdateView();
+}
+
+void TForging::SetCloudForgingResult(const std::string&) {
+  rctnglBackExchange->ShowWait(false);
+  RequestCloudBalance();
+  UI().ShowMessage(GetUIText(kTextForgingDone));
+}
+
+void TForging::ShowWait(bool value) {
+  if (value) return;
+  arcfrm1->setVisible(false);
+  arcfrm1->SetSpinning(false);
+  rctnglBackExchange->ShowWait(false);
+}
+
+void TForging::ShowForging() {
+  ShowWait(false);
+  ValuesChange(nullptr);
+  AppCore().CloudRequestRatio();
+  AppCore().CloudRequestCommission();
+}

@@ -1,0 +1,158 @@
+// Forging through the program's own screens: the real core on the one-machine
+// network in this process (127.0.29.16) and the cloud exchange's scripted line
+// server on 127.0.0.1, which answers each request line by its first word.
+// From the first start: the welcome pages, the network "local", one account
+// (the network's administrator, who puts the wrapped token ZBTC on the chain);
+// then the bottom bar's Swap opens the drawer, 0.5 BTC is typed and Swap is
+// tapped twice: exactly one forging line reaches the service, and its answer
+// shows the result. The drawer's picture is kept in the build folder.
+#include <QDate>
+#include <QMessageBox>
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "CloudLineServer.h"
+#include "Frame.Forging.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "ScreensWalk.h"
+
+namespace {
+
+class ForgingWalk : public TScreensWalkTest {
+ protected:
+  ForgingWalk() : TScreensWalkTest(16, "forging") {}
+  void SetUp() override {
+    TScreensWalkTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    FServer = std::make_unique<TLineServer>();
+    // The network's cloud service is the line server (read when the network opens).
+    const std::string config = NetworksFolder() + "/local/config";
+    std::ifstream in(config, std::ios::binary);
+    nlohmann::json json = nlohmann::json::parse(in);
+    json["cloud"] = {{"host", "127.0.0.1"}, {"port", FServer->Port()}};
+    std::ofstream(config, std::ios::binary | std::ios::trunc) << json.dump();
+  }
+  void TearDown() override {
+    TScreensWalkTest::TearDown();
+    FServer.reset();
+  }
+
+  // Answers every request line received since the last call, by its first
+  // word; a new connection is greeted first.
+  void Serve() {
+    if (FServer->Accepted != FConnection) {
+      FConnection = FServer->Accepted;
+      FServed = 0;
+      FServer->Send("c2 C1\r\n");
+    }
+    const std::vector<std::string> lines = FServer->Lines();
+    for (; FServed < lines.size(); ++FServed) {
+      const std::string& line = lines[FServed];
+      const std::string word = line.substr(0, line.find(' '));
+      ++FReceived[word];
+      const std::string reply = Answer(word, line);
+      if (!reply.empty()) FServer->Send(reply + "\r\n");
+    }
+  }
+  std::string Answer(const std::string& word, const std::string& line) {
+    if (word == "CheckPW") return "_StartClient x TOK9 1 " + std::to_string(Core().GetAccountID());
+    if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
+    if (word == "GetCommission") return "ResponseCommission x 0.001 0.01 0.002";
+    // 1.5 BTC at one address, on the port the request names.
+    if (word == "GetWaletFullInfo") return "GetWaletFullInfo x y addr1=1,5 " + line.substr(line.rfind(' ') + 1);
+    // Forging is answered by the case itself, once it has seen the request.
+    return "";
+  }
+  // Runs the loop, serving the cloud, until `done` holds, at most `timeout`.
+  bool ServeUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return RunUntil(
+        [&] {
+          Serve();
+          return done();
+        },
+        timeout);
+  }
+  static QMessageBox* OpenMessage() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
+    return nullptr;
+  }
+
+  std::unique_ptr<TLineServer> FServer;
+  std::map<std::string, int> FReceived;
+
+ private:
+  int FConnection = 0;
+  size_t FServed = 0;
+};
+
+TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
+  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
+  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+
+  // The operator's part: the wrapped token on the chain, in a block.
+  const auto today = static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  Core().DoCrowdsale("Zentalor BTC", "Zentalor BTC", "ZBTC", 8, 0, 0, today, today, 1, 1, 0);
+  ASSERT_TRUE(ServeUntil(
+      [&] {
+        const std::vector<std::string> tokens = Core().GetWrappedCoinSymbols();
+        return std::find(tokens.begin(), tokens.end(), "ZBTC") != tokens.end();
+      },
+      90s))
+      << Asked();
+
+  // The bottom bar's Swap: the drawer over the main menu, its rate, fee and balance from the cloud.
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(menu->NavigationFrame->TabLayouts[2]));
+  auto* frame = dynamic_cast<TForgingFrame*>(FUI->Frame<IForgingFrame>());
+  ASSERT_NE(frame, nullptr) << Asked();
+  ASSERT_TRUE(frame->DrawerShown());
+  TForging* drawer = frame->Forging;
+  ASSERT_TRUE(ServeUntil(
+      [&] {
+        return drawer->cbbFrom->currentText() == "ZBTC" && drawer->Converter.Commission > 0 &&
+               !drawer->lblCurrentBalanceR->text().isEmpty();
+      },
+      30s))
+      << Asked();
+  EXPECT_EQ(drawer->cbbTo->currentText(), "BTC");
+  EXPECT_EQ(ParseFloatDef(drawer->lblCurrentBalanceR->text().toStdString(), 0), 1.5L);
+  SettleAnimations();
+
+  // The field shows 0: selected whole and typed over.
+  ASSERT_NO_FATAL_FAILURE(Click(drawer->edtTo));
+  QTest::keyClick(drawer->edtTo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(drawer->edtTo, "0.5");
+  ASSERT_EQ(drawer->edtTo->text(), "0.5");
+  EXPECT_EQ(ParseFloatDef(drawer->edtAmountToGet->text().toStdString(), 0), 0.5L);
+  ASSERT_TRUE(drawer->rctnglBackExchange->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(Click(drawer->rctnglBackExchange));
+  ASSERT_TRUE(ServeUntil([&] { return FReceived["UForging"] == 1; }, 30s)) << Asked();
+  // A second tap while the service works sends nothing.
+  ASSERT_NO_FATAL_FAILURE(Click(drawer->rctnglBackExchange));
+  ServeUntil([] { return false; }, 500ms);
+  EXPECT_EQ(FReceived["UForging"], 1);
+  const std::vector<std::string> lines = FServer->Lines();
+  const auto forging =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("UForging ", 0) == 0; });
+  ASSERT_NE(forging, lines.end());
+  EXPECT_NE(forging->find(" ZBTC BTC "), std::string::npos) << *forging;
+
+  // The service's answer: the result message; the drawer takes taps again.
+  FServer->Send("_UForging x y 1 tx1\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
+  EXPECT_EQ(OpenMessage()->text().toStdString(), GetUIText(343));
+  EXPECT_FALSE(drawer->Waiting());
+  EXPECT_EQ(FReceived["UForging"], 1);
+  KeepPicture(menu, "drawer");
+}
+
+}  // namespace
