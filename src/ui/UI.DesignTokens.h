@@ -101,6 +101,8 @@ constexpr int kFocusRingWidth = 2;
 constexpr int kButtonRadius = 8;
 constexpr int kCardRadius = 14;
 constexpr int kBubbleRadius = 5;
+// White panels: pickers, the update notice, the welcome and chain-status cards.
+constexpr int kPanelRadius = 10;
 constexpr int kScreenMargin = 20;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = 14;
