@@ -34,6 +34,20 @@ constexpr uint32_t kProgressTrack = 0xFFF5F5F5;
 constexpr uint32_t kAttentionPanel = 0xFFF5F6F7;
 constexpr uint32_t kMenuArea = 0xFFF2F4F7;
 constexpr uint32_t kTimeText = 0xFFB8C4D6;
+// The page of the account-address form.
+constexpr uint32_t kAddressPage = 0xFFF5F6F7;
+// The empty grey area under a list of rows (a wallet's settings).
+constexpr uint32_t kGreyPanel = 0xFFF6F6F7;
+// The title of a product row; the badge of a version in the update card.
+constexpr uint32_t kProductTitle = 0xFF212121;
+constexpr uint32_t kVersionBadge = 0xFF778899;
+// Removing a wallet: the delete row of its settings, the mark on its widget.
+constexpr uint32_t kRemove = 0xFFED4223;
+// The dark Cancel button of a payment request.
+constexpr uint32_t kCancelButton = 0xFF42477B;
+// The marked keys of a shown JSON text.
+constexpr uint32_t kJsonTxidKey = 0xFFFF0000;
+constexpr uint32_t kJsonTransactionsKey = 0xFF0000FF;
 // Veils of white and of the accent over coloured parts.
 constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
 constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
@@ -87,6 +101,8 @@ constexpr int kFocusRingWidth = 2;
 constexpr int kButtonRadius = 8;
 constexpr int kCardRadius = 14;
 constexpr int kBubbleRadius = 5;
+// White panels: pickers, the update notice, the welcome and chain-status cards.
+constexpr int kPanelRadius = 10;
 constexpr int kScreenMargin = 20;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = 14;

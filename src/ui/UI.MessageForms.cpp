@@ -105,7 +105,7 @@ TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc link
 TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   resize(320, 281);
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(20, 0, 20, 0);
+  outer->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   auto* box = new TRectangle(this);
   box->XRadius = box->YRadius = 20;
   box->FillColor = kWhite;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kAddressPageColor = 0xFFF5F6F7;
+constexpr uint32_t kAddressPageColor = kAddressPage;
 constexpr int kNewAddressLength = 32;
 constexpr int kMicStripHeight = 60;
 constexpr int kMicBarWidth = 4;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kPanel = 0xFFF4F7F9;
+constexpr uint32_t kPanel = kLightPanel;
 
 // An amount and its dollar value under a caption.
 QLabel* AddAmount(QBoxLayout* column, qreal size, uint32_t color) {

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint32_t kErrorLineColor = 0xFFFF0000;
-constexpr uint32_t kLightButton = 0x191167E7;
+constexpr uint32_t kErrorLineColor = kError;
+constexpr uint32_t kLightButton = kAccentTint;
 constexpr int kLogoSize = 80;
 constexpr int kErrorKind = 1;
 

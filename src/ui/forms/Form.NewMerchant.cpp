@@ -77,7 +77,7 @@ TNewMerchantForm::TNewMerchantForm() {
     rectangle->setFixedHeight(40);
     auto* inside = new QVBoxLayout(rectangle);
     inside->setContentsMargins(12, 0, 12, 0);
-    QLabel* prompt = MakeLabel(nullptr, field, 16, 0xFFA1AEC0);
+    QLabel* prompt = MakeLabel(nullptr, field, 16, kInactive);
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(prompt);
     rectangle->OnClick = [] { UI().ShowUnderConstruction(); };

@@ -22,7 +22,7 @@ constexpr int kUpdateCardPadding = 20;
 constexpr int kClosedUpdateCardHeight = 120;
 constexpr int kUpdateButtonHeight = 50;
 constexpr int kVersionEmblemSize = 48;
-constexpr uint32_t kVersionBadgeColor = 0xFF778899;  // light slate grey
+constexpr uint32_t kVersionBadgeColor = kVersionBadge;
 constexpr uint32_t kUpdateCardColor = kWhite;
 
 QLabel* AddUpdateCardLabel(QWidget* card, qreal size, uint32_t color) {

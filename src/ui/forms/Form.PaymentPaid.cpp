@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kReceiptAmountColor = 0xFF212F41;
+constexpr uint32_t kReceiptAmountColor = kHeadlineDark;
 constexpr int kReceiptButtonHeight = 33;
 constexpr int kReceiptRowHeight = 33;
 constexpr int kReceiptLogoSide = 50;

@@ -11,13 +11,14 @@
 #include "Frame.NavigationTextBar.h"
 #include "Frame.UpdateVersion.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
 #include "UI.Screens.h"
 
 class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
  public:
-  static constexpr uint32_t kStatusColor = 0xFF1167E7;
-  static constexpr uint32_t kErrorColor = 0xFFFF0000;
+  static constexpr uint32_t kStatusColor = kAccent;
+  static constexpr uint32_t kErrorColor = kError;
   TFormPaymentPaid();
 
   TNavigationTextBarFrame* NavigationBar;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kQuickRowHeight = 64;
-constexpr uint32_t kLogOutFill = 0x191167E7;
+constexpr uint32_t kLogOutFill = kAccentTint;
 
 TClickRectangle* MakeQuickAccessRow(uint32_t fill) {
   auto* row = new TClickRectangle;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr uint32_t kTitleColor = 0xFF212F41;
-constexpr uint32_t kExplorerFill = 0xFFF4F7F9;
+constexpr uint32_t kTitleColor = kHeadlineDark;
+constexpr uint32_t kExplorerFill = kLightPanel;
 constexpr int kCopySize = 40;
 // Lets a hash, an address or a long amount wrap anywhere: none has a blank
 // to wrap at.

@@ -17,9 +17,9 @@ namespace {
 struct TJSONMark {
   const char* Key;    // as it stands before its value
   int Length;         // the part coloured: the quoted key
-  const char* Color;  // an HTML colour
+  uint32_t Color;
 };
-constexpr std::array<TJSONMark, 2> kJSONMarks{{{"\"txid\":", 6, "#FF0000"}, {"\"transactions\":", 14, "#0000FF"}}};
+constexpr std::array<TJSONMark, 2> kJSONMarks{{{"\"txid\":", 6, kJsonTxidKey}, {"\"transactions\":", 14, kJsonTransactionsKey}}};
 
 }  // namespace
 
@@ -40,7 +40,7 @@ QString HighlightedJSON(const nlohmann::json& json) {
     }
     if (mark == nullptr) break;
     html += QString::fromStdString(text.substr(at, next - at)).toHtmlEscaped();
-    html += QStringLiteral("<span style=\"color:%1\">").arg(mark->Color) +
+    html += QStringLiteral("<span style=\"color:%1\">").arg(ArgbColor(mark->Color).name()) +
             QString::fromStdString(text.substr(next, static_cast<size_t>(mark->Length))).toHtmlEscaped() +
             QStringLiteral("</span>");
     at = next + static_cast<size_t>(mark->Length);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kSettingRowHeight = 60;
-constexpr uint32_t kSwitchOff = 0xFFDFE4EB;
+constexpr uint32_t kSwitchOff = kStroke;
 
 // The look of a switch: a rounded track with its thumb left (off) or right
 // (on). It does nothing itself: its row takes the tap.
@@ -32,7 +32,7 @@ class TSwitchLook final : public QWidget {
     painter.setPen(Qt::NoPen);
     painter.setBrush(ArgbColor(FOn ? kAccent : kSwitchOff));
     painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-    painter.setBrush(Qt::white);
+    painter.setBrush(ArgbColor(kWhite));
     const int side = height() - 4;
     painter.drawEllipse(FOn ? width() - side - 2 : 2, 2, side, side);
   }
@@ -106,7 +106,7 @@ TWalletSettingsForm::TWalletSettingsForm() {
   Rectangle3 = SettingRow(rows, 119, new TSwitchLook(false));
   Rectangle5 = SettingRow(rows, 120, nullptr, kDeleteColor);
   auto* rest = new TRectangle;
-  rest->FillColor = 0xFFF6F6F7;
+  rest->FillColor = kGreyPanel;
   rows->addWidget(rest, 1);
   SetTextWeightMediumAll({NameLabel});
 }

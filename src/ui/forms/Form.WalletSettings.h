@@ -9,12 +9,13 @@
 
 #include "Frame.UpdateVersion.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Path.h"
 #include "UI.Screens.h"
 
 class TWalletSettingsForm : public TBaseForm, public IWalletSettingsForm {
  public:
-  static constexpr uint32_t kDeleteColor = 0xFFED4223;
+  static constexpr uint32_t kDeleteColor = kRemove;
   TWalletSettingsForm();
 
   TClickRectangle* Rectangle8;

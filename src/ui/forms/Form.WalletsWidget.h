@@ -13,12 +13,13 @@
 
 #include "Frame.WalletWidget.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Screens.h"
 
 class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
  public:
-  static constexpr uint32_t kEditColor = 0xFF6B7F9D;
-  static constexpr uint32_t kNormalColor = 0xFF1167E7;
+  static constexpr uint32_t kEditColor = kSecondary;
+  static constexpr uint32_t kNormalColor = kAccent;
   TWalletsWidgetForm();
 
   QWidget* TopLayout;

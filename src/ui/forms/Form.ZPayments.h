@@ -8,12 +8,13 @@
 
 #include "Frame.UpdateVersion.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Path.h"
 #include "UI.Screens.h"
 
 class TZPaymentsForm : public TBaseForm, public IZPaymentsForm {
  public:
-  static constexpr uint32_t kCancelColor = 0xFF42477B;
+  static constexpr uint32_t kCancelColor = kCancelButton;
   TZPaymentsForm();
 
   TScrollBox* MainRectangle;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kColumnColor = 0xFF485D7D;
+constexpr uint32_t kColumnColor = kSecondaryDark;
 constexpr qreal kColumnTextSize = 12;
 constexpr int kColumnPadding = 10;
 

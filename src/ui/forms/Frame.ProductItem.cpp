@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kProductEmblemSize = 48;
 constexpr int kProductLineInset = 15;
-constexpr uint32_t kProductTitleColor = 0xFF212121;
+constexpr uint32_t kProductTitleColor = kProductTitle;
 
 }  // namespace
 

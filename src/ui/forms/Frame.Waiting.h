@@ -10,12 +10,13 @@
 
 #include "Frame.Arc.h"
 #include "Frame.UpdateVersion.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ValueAnimation.h"
 
 class TWaitingFrame : public QWidget {
  public:
-  static constexpr uint32_t kVeilColor = 0x7D000000;
+  static constexpr uint32_t kVeilColor = kDialogVeil;
   static constexpr double kMinSweep = 90;
   static constexpr double kHeightDuration = 0.2;
   TWaitingFrame();

@@ -50,7 +50,7 @@ TWalletWidgetFrame::TWalletWidgetFrame(QWidget* parent) : TFadeWidget(parent) {
   line->setAttribute(Qt::WA_TransparentForMouseEvents);
   LeftLayout = new QWidget(Rectangle1);
   LeftLayout->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image5 = FadingIcon(LeftLayout, "close", 0xFFED4223, 0);
+  Image5 = FadingIcon(LeftLayout, "close", kRemove, 0);
   Image5->SetOpacity(0);
   Image3 = new QLabel(Rectangle1);
   Image3->setScaledContents(true);

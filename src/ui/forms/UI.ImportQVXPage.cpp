@@ -32,7 +32,7 @@ constexpr int kHiddenKeyboardSpace = 10;
 constexpr double kShadowDistance = 7;
 constexpr double kShadowSoftness = 2;
 constexpr double kShadowOpacity = 0.4;
-constexpr uint32_t kShadowColor = 0xFFA1AEC0;
+constexpr uint32_t kShadowColor = kInactive;
 
 }  // namespace
 

@@ -108,7 +108,7 @@ TBlockchainStatus::TBlockchainStatus() {
   // The card: the arc, the two lines and the import button.
   column->addStretch();
   Layout1 = new TRectangle;
-  Layout1->XRadius = Layout1->YRadius = 10;
+  Layout1->XRadius = Layout1->YRadius = kPanelRadius;
   Layout1->setFixedHeight(kCardHeight);
   auto* card = new QVBoxLayout(Layout1);
   card->setContentsMargins(0, 20, 0, 0);

@@ -61,7 +61,7 @@ void AddImage(QVBoxLayout* layout, const char* style) {
 QVBoxLayout* AddCard(QVBoxLayout* layout) {
   auto* card = new TRectangle;
   card->FillColor = kWhite;
-  card->XRadius = card->YRadius = 10;
+  card->XRadius = card->YRadius = kPanelRadius;
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 20, 20, 20);
   layout->addWidget(card);

@@ -3,7 +3,7 @@
 
 TPickerFrame::TPickerFrame(QWidget* parent) : TOverlayPopup(parent) {
   Rectangle1->FillColor = kWhite;
-  Rectangle1->XRadius = Rectangle1->YRadius = 10;
+  Rectangle1->XRadius = Rectangle1->YRadius = kPanelRadius;
 }
 
 void TPickerFrame::Popup(QWidget* control, QWidget* target, TTargetPosition position) {

@@ -26,7 +26,7 @@ QLabel* AddButtonLabel(TClickRectangle* button, const QString& text, uint32_t co
 TClickRectangle* MakeButton(uint32_t fill) {
   auto* button = new TClickRectangle;
   button->FillColor = fill;
-  button->XRadius = button->YRadius = 8;
+  button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
   return button;
 }
@@ -39,9 +39,9 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   Rectangle2->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle1 = new TRectangle;
   Rectangle1->FillColor = kWhite;
-  Rectangle1->XRadius = Rectangle1->YRadius = 10;
+  Rectangle1->XRadius = Rectangle1->YRadius = kPanelRadius;
   auto* frameLayout = new QVBoxLayout(this);
-  frameLayout->setContentsMargins(20, 0, 20, 0);
+  frameLayout->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   frameLayout->addStretch();
   frameLayout->addWidget(Rectangle1);
   frameLayout->addStretch();

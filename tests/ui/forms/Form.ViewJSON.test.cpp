@@ -15,8 +15,8 @@ TEST(HighlightedJSON, MarksTheTransactionKeysAndEscapesTheRest) {
   } cases[] = {
       {"both keys",
        {{"transactions", {{{"txid", "ab"}}}}},
-       {"<span style=\"color:#0000FF\">&quot;transactions&quot;</span>:",
-        "<span style=\"color:#FF0000\">&quot;txid&quot;</span>:", "&quot;ab&quot;"},
+       {"<span style=\"color:#0000ff\">&quot;transactions&quot;</span>:",
+        "<span style=\"color:#ff0000\">&quot;txid&quot;</span>:", "&quot;ab&quot;"},
        {}},
       {"a key's name inside a value is no key", {{"note", "\"txid\": no"}}, {"\\&quot;txid\\&quot;: no"}, {"<span"}},
       {"markup from outside stays text", {{"<b>", "</pre><i>"}}, {"&lt;b&gt;", "&lt;/pre&gt;&lt;i&gt;"}, {"<b>", "<i>"}},
