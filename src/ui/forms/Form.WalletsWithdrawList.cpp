@@ -48,7 +48,7 @@ void TWalletsWithDrawListForm::SetActiveTab(int index) {
   FActiveTab = index;
   for (size_t i = 0; i < TabItems.size(); ++i) {
     TabItems[i]->setVisible(static_cast<int>(i) == index);
-    TabControl1[i]->FillColor = static_cast<int>(i) == index ? kStroke : 0xFFF4F7F9;
+    TabControl1[i]->FillColor = static_cast<int>(i) == index ? kStroke : kLightPanel;
     TabControl1[i]->update();
   }
 }

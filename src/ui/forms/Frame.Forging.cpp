@@ -5,11 +5,12 @@
 
 #include "App.Intf.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-constexpr uint32_t kVeil = 0x7D000000;
+constexpr uint32_t kVeil = kDialogVeil;
 
 }  // namespace
 

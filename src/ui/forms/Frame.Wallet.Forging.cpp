@@ -13,6 +13,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -31,7 +32,7 @@ constexpr int32_t kTextSwap = 210;
 constexpr int32_t kTextAmountToSend = 449;
 constexpr int32_t kTextForgingDone = 343;
 constexpr char kExchangeSymbol[] = "JXT";
-constexpr uint32_t kRefundArrow = 0xFFFF0000;
+constexpr uint32_t kRefundArrow = kError;
 constexpr int kForgingEditHeight = 50;
 constexpr int kChooserWidth = 132;
 constexpr int kBalanceWidth = 170;

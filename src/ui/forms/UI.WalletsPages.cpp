@@ -30,7 +30,7 @@ TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, 
 
 TClickRectangle* MakeCaptionRow(const QString& caption, QLabel*& label, std::function<void()> onClick) {
   auto* row = new TClickRectangle;
-  row->FillColor = 0xFFF4F7F9;
+  row->FillColor = kLightPanel;
   row->XRadius = row->YRadius = kButtonRadius;
   row->setMinimumHeight(50);
   label = MakeLabel(nullptr, caption, 16, kHeadline);
