@@ -11,6 +11,13 @@ constexpr uint32_t kSecondary = 0xFF6B7F9D;
 constexpr uint32_t kStroke = 0xFFDFE4EB;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBackground = 0xFFF9FAFC;
+// Texts and marks not chosen (idle headers, inactive tabs) and the darker
+// secondary text of a chosen one.
+constexpr uint32_t kInactiveText = 0xFFA1AEC0;
+constexpr uint32_t kSecondaryDark = 0xFF485D7D;
+// The cloud exchange: sell and a fall, and the amount of an open sell order.
+constexpr uint32_t kCloudSell = 0xFFE33D32;
+constexpr uint32_t kCloudSellAmount = 0xFFED9A23;
 // Laid over a button: while the pointer is over it, while it is pressed, and
 // while it is disabled (it then looks faded).
 constexpr uint32_t kHoverVeil = 0x14000000;

@@ -6,6 +6,8 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.DEXExchanges.h"
+#include "Form.DEXOrders.h"
 #include "Form.FaceID.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -70,4 +72,6 @@ void RegisterBuiltScreens() {
   RegisterWalletsWidgetScreen();
   RegisterWalletSettingsScreen();
   RegisterNewMerchantScreen();
+  RegisterDEXExchangesScreen();
+  RegisterDEXOrdersScreen();
 }
