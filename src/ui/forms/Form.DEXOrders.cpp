@@ -139,6 +139,10 @@ TDEXOrdersForm::TDEXOrdersForm() {
     const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
     if (style != ResourcesForm->AppStyle.end()) TabControl->setStyleSheet(style->second);
   }
+  // The three captions share the width; none scrolls out of sight.
+  TabControl->tabBar()->setUsesScrollButtons(false);
+  TabControl->tabBar()->setElideMode(Qt::ElideRight);
+  SetWidgetFontSize(TabControl->tabBar(), kOrderCaptionSize);
 
   TabItem1 = new QWidget;
   auto* opened = new QVBoxLayout(TabItem1);
