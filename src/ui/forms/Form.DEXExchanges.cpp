@@ -23,8 +23,9 @@
 
 namespace {
 
-constexpr qreal kExchangesHeaderTextSize = 11;
-constexpr int kSortArrowSide = 10;
+// Small enough for both texts of the first column in a third of the width.
+constexpr qreal kExchangesHeaderTextSize = 10;
+constexpr int kSortArrowSide = 8;
 // The tabs by index, and the order in which creation, the search and the
 // summary go through them.
 const char* const kQuoteSymbols[3] = {"BTC", "LTC", "ETH"};
@@ -187,15 +188,15 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
   for (QWidget*& headerColumn : header.Columns) {
     headerColumn = new QWidget(header.Rectangle);
     auto* line = new QHBoxLayout(headerColumn);
-    line->setContentsMargins(4, 0, 4, 0);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
   }
   for (int c = 0; c < 4; ++c) {
     auto* button = new TClickRectangle;
     button->FillColor = 0;
     auto* line = new QHBoxLayout(button);
-    line->setContentsMargins(2, 0, 2, 0);
-    line->setSpacing(2);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(1);
     header.Texts[c] = MakeLabel(nullptr, texts[c], kExchangesHeaderTextSize, kInactiveText);
     line->addWidget(header.Texts[c], 1);
     header.Arrows[c] = {new TSortArrow, c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};

@@ -54,6 +54,12 @@ TEST_F(OrdersTest, OpenOrdersAreNewestFirstAndCancelAllSendsThemInThatOrderOnce)
   EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{(TIDs{2, 1})}) << "two taps, one request";
 }
 
+TEST_F(OrdersTest, CancelAllWithNothingListedSendsNothing) {
+  TDEXOrdersForm* form = ShowWith({});
+  ClickThroughWindow(form->rctnglBackCancel);
+  EXPECT_EQ(Cloud->CallCount("CloudKillOffers"), 0u);
+}
+
 TEST_F(OrdersTest, TheFilterKeepsTheDirectionItsCaptionNames) {
   const TOffers offers = {MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven), MakeOffer(3, 1, kDay)};
   const struct {
