@@ -88,6 +88,9 @@ constexpr uint32_t kArtCyan = 0xFF33CDEF;
 constexpr uint32_t kArtSky = 0xFF07AAFF;
 constexpr uint32_t kArtBlue = 0xFF2137FF;
 constexpr uint32_t kArtPurple = 0xFFA617FF;
+// The cloud exchange: sell and a fall, and the amount of an open sell order.
+constexpr uint32_t kCloudSell = 0xFFE33D32;
+constexpr uint32_t kCloudSellAmount = 0xFFED9A23;
 // Laid over a button: while the pointer is over it, while it is pressed, and
 // while it is disabled (it then looks faded).
 constexpr uint32_t kHoverVeil = 0x14000000;

@@ -13,6 +13,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
+#include "UI.RowList.h"
 
 namespace {
 
@@ -26,22 +27,6 @@ bool AnyPayment(const TPayment&) { return true; }
 bool PaidPayment(const TPayment& payment) { return payment.Status == TPaymentStatus::PAID; }
 bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
 
-// A list of rows stacked from the top, as wide as its box.
-TScrollBox* MakeList() {
-  auto* box = new TScrollBox;
-  box->setFrameShape(QFrame::NoFrame);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setWidgetResizable(true);
-  auto* content = new QWidget;
-  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* rows = new QVBoxLayout(content);
-  rows->setContentsMargins(0, 0, 0, 0);
-  rows->setSpacing(0);
-  rows->addStretch();
-  box->setWidget(content);
-  return box;
-}
 
 }  // namespace
 
@@ -131,7 +116,7 @@ QWidget* TFormZTransactions::MakeTab(TRectangle*& header, std::vector<QLabel*> l
   }
   header->installEventFilter(this);
   rows->addWidget(header);
-  list = MakeList();
+  list = MakeRowList();
   rows->addWidget(list, 1);
   return page;
 }

@@ -8,6 +8,8 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.DEXExchanges.h"
+#include "Form.DEXOrders.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
 #include "Form.ImportAcc.h"
@@ -102,4 +104,6 @@ void RegisterBuiltScreens() {
   RegisterWalletsItemReplenishScreen();
   RegisterCloudExchangeScreen();
   RegisterForgingFrame();
+  RegisterDEXExchangesScreen();
+  RegisterDEXOrdersScreen();
 }

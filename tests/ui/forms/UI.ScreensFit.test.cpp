@@ -20,6 +20,8 @@
 #include "Crypto.RSA.h"
 #include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
+#include "Form.DEXExchanges.h"
+#include "Form.DEXOrders.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
@@ -340,6 +342,51 @@ TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
   UI->SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
   UI->SetCloudBalance("BTC", "", 0.25L);
   Check(form, "TForgingFrame");
+}
+
+// The markets list with the widest figures of a summary, and the orders
+// screen with an order in each of its lists, every tab opened.
+TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
+  UI->TUICore::ShowDEXExchanges();
+  TPairs pairs;
+  for (const char* quote : {"BTC", "LTC", "ETH"}) {
+    for (const char* base : {"JXT", "LTC", "ETH", "BTC"}) {
+      TPair pair;
+      pair.Symbol1 = base;
+      pair.Symbol2 = quote;
+      pair.Ratio = 12345.1234567891L;
+      pair.Volume = 123456789.1234567891L;
+      pair.Percent = -1234.56L;
+      pairs.push_back(pair);
+    }
+  }
+  UI->SetCloudPairsSummary(pairs);
+  auto* markets = dynamic_cast<TDEXExchangesForm*>(UI->ScreenForm(TScreenSlot::DEXExchanges));
+  ASSERT_NE(markets, nullptr);
+  for (int tab : {1, 2, 0}) {
+    markets->TabControl->setCurrentIndex(tab);
+    Check(markets, "TDEXExchangesForm-summary-" + std::to_string(tab));
+  }
+  UI->TUICore::ShowDEXOrders();
+  TOffer offer;
+  offer.Status = 1;
+  offer.ID = 2147483647;
+  offer.Direction = 2;
+  offer.Symbol1 = "JXT";
+  offer.Symbol2 = "BTC";
+  offer.Ratio = 12345.1234567891L;
+  offer.StrtAmount = 123456789.123456789L;
+  offer.CrrntAmount = 1234567.123456789L;
+  offer.StartDate = offer.LastDate = 46000.999;
+  UI->SetCloudActiveOffers({offer, offer});
+  UI->SetCloudClosedOffers({offer});
+  UI->SetCloudHistoryOffers({offer});
+  auto* orders = dynamic_cast<TDEXOrdersForm*>(UI->ScreenForm(TScreenSlot::DEXOrders));
+  ASSERT_NE(orders, nullptr);
+  for (int tab : {1, 2, 0}) {
+    orders->TabControl->setCurrentIndex(tab);
+    Check(orders, "TDEXOrdersForm-orders-" + std::to_string(tab));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -80,7 +80,7 @@ class WalletScreensTest : public FramesTest {
   void SetUp() override {
     FramesTest::SetUp();
     SetAppCore(Core);
-    UI = std::make_unique<TWalletUICore>();
+    UI = MakeUI();
     SetUI(UI.get());
     RegisterWalletsScreen();
     RegisterWalletScreen();
@@ -96,6 +96,8 @@ class WalletScreensTest : public FramesTest {
     SetAppCore(nullptr);
     FramesTest::TearDown();
   }
+  // The UI core of the bench; a bench that records more navigation makes its own.
+  virtual std::unique_ptr<TWalletUICore> MakeUI() { return std::make_unique<TWalletUICore>(); }
   // The wallets screen as the "Crypto" tab shows it on `network`.
   TWalletsForm* ShowWallets(const std::string& network) {
     UI->SetNetwork(network, nlohmann::json());

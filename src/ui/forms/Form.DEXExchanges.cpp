@@ -1,0 +1,394 @@
+#include "Form.DEXExchanges.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+#include "App.Intf.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Format.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.Resources.h"
+#include "UI.RowList.h"
+
+namespace {
+
+// Small enough for both texts of the first column in a third of the width.
+constexpr qreal kExchangesHeaderTextSize = 10;
+constexpr int kSortArrowSide = 8;
+// The tabs by index, and the order in which creation, the search and the
+// summary go through them.
+const char* const kQuoteSymbols[3] = {"BTC", "LTC", "ETH"};
+constexpr int kTabBTC = 0, kTabLTC = 1, kTabETH = 2;
+constexpr int kTabWalk[3] = {kTabBTC, kTabETH, kTabLTC};
+
+std::optional<long double> NumberOf(const std::string& text) {
+  try {
+    return ParseFloat(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+
+}  // namespace
+
+std::string MarketSortKey(const TMarketRow& row, TTypeSort column) {
+  switch (column) {
+    case TTypeSort::FName:
+      return row.Symbol1;
+    case TTypeSort::FAmount:
+      return row.Volume;
+    case TTypeSort::FLastPrice:
+      return row.LastPrice;
+    case TTypeSort::FCh24h:
+      break;
+  }
+  if (row.Change == "- -") return row.Change;
+  if (!row.Change.empty() && (row.Change[0] == '+' || row.Change[0] == '-'))
+    return row.Change.size() < 2 ? std::string() : row.Change.substr(1, row.Change.size() - 2);
+  return "0";
+}
+
+bool MarketRowLess(const TMarketRow& a, const TMarketRow& b, TTypeSort column, TStateSort direction) {
+  const bool descending = direction == TStateSort::Down;
+  const std::string keyA = MarketSortKey(a, column);
+  const std::string keyB = MarketSortKey(b, column);
+  if (column == TTypeSort::FName) {
+    if (keyA != keyB) return descending ? keyB < keyA : keyA < keyB;
+  } else {
+    const std::optional<long double> numberA = NumberOf(keyA);
+    const std::optional<long double> numberB = NumberOf(keyB);
+    // A key that is no number sorts after every number, whichever the direction.
+    if (numberA.has_value() != numberB.has_value()) return numberA.has_value();
+    if (numberA.has_value() && *numberA != *numberB) return descending ? *numberB < *numberA : *numberA < *numberB;
+  }
+  return std::tie(a.Symbol1, a.Symbol2) < std::tie(b.Symbol1, b.Symbol2);
+}
+
+TSortArrow::TSortArrow(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kSortArrowSide, kSortArrowSide);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TSortArrow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(width() / 2.0, height() / 2.0);
+  if (Rotated) painter.rotate(180);
+  painter.scale(width() / 24.0, height() / 24.0);
+  painter.translate(-12, -12);
+  painter.fillPath(KitIcon("dropdown"), ArgbColor(Color));
+}
+
+TDEXExchangesForm::TDEXExchangesForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
+  setPalette(background);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->Caption->setText("DEX");
+  NavigationBar->Caption->show();
+  NavigationBar->BackButton->OnClick = [this] {
+    ClearFormFocus(this);
+    UI().Cancel();
+  };
+  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
+  ConnectedFrame = new TArcFrame(NavigationBar);
+  ConnectedFrame->CircleFillColor = 0;
+  ConnectedFrame->StrokeColor = kAccent;
+  ConnectedFrame->StrokeThickness = 2;
+  // Beside the caption, which is centred.
+  ConnectedFrame->setGeometry(kWidth / 2 + 30, 20, 20, 20);
+  column->addWidget(NavigationBar);
+
+  SearchEdit = new QLineEdit;
+  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setClearButtonEnabled(true);
+  SetWidgetFontSize(SearchEdit, kBodyTextSize);
+  SearchEdit->setFixedHeight(36);
+  auto* search = new QHBoxLayout;
+  search->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
+  search->addWidget(SearchEdit);
+  column->addLayout(search);
+  QObject::connect(SearchEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ShowAllTabs(); }); });
+
+  TabControl = new QTabWidget;
+  TabControl->setDocumentMode(true);
+  TabControl->tabBar()->setExpanding(true);
+  if (ResourcesForm != nullptr) {
+    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
+    if (style != ResourcesForm->AppStyle.end()) TabControl->setStyleSheet(style->second);
+  }
+  TabControl->addTab(MakeTab(kTabBTC, BTCVertScrollBox), kQuoteSymbols[kTabBTC]);
+  TabControl->addTab(MakeTab(kTabLTC, LTCVertScrollBox), kQuoteSymbols[kTabLTC]);
+  TabControl->addTab(MakeTab(kTabETH, ETHVertScrollBox), kQuoteSymbols[kTabETH]);
+  column->addWidget(TabControl, 1);
+
+  PagesLayout = new TCloudBottomBar(TCloudBottomBar::Market);
+  PagesLayout->Items[TCloudBottomBar::Orders]->OnClick = [] { UI().ShowDEXOrders(); };
+  PagesLayout->Items[TCloudBottomBar::Wallet]->OnClick = [] { UI().ShowListWallet(); };
+  column->addWidget(PagesLayout);
+
+  ResetHeaderColors(kTabBTC);
+  ArrStateTab = {};
+  Ani = std::make_unique<TTouchAnimation>();
+  const struct {
+    int Tab;
+    const char* Symbols[3];
+  } pairs[] = {{kTabBTC, {"JXT", "LTC", "ETH"}}, {kTabETH, {"JXT", "LTC", "BTC"}}, {kTabLTC, {"JXT", "ETH", "BTC"}}};
+  for (const auto& tab : pairs)
+    for (const char* symbol : tab.Symbols) AddNewPair(symbol, kQuoteSymbols[tab.Tab], tab.Tab);
+  for (int tab = 0; tab < 3; ++tab) {
+    QObject::connect(ScrollBox(tab)->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this] { Ani->Leave(true); });
+  }
+  TabControl->setCurrentIndex(kTabBTC);
+  QObject::connect(TabControl, &QTabWidget::currentChanged, this,
+                   [this](int index) { GuardedCall([this, index] { SortAndShow(index); }); });
+  SetCloudConnected(false);
+  SortAndShow(kTabBTC);
+  ControlledScrollBox = BTCVertScrollBox;
+  OnShow = [] { AppCore().CloudRequestPairsSummary(); };
+}
+
+TDEXExchangesForm::~TDEXExchangesForm() {
+  // The press effect may sit on a row that goes with the form.
+  Ani->Cancel();
+}
+
+QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
+  auto* page = new QWidget;
+  auto* rows = new QVBoxLayout(page);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  THeader& header = Headers[static_cast<size_t>(tabIndex)];
+  header.Rectangle = new TRectangle;
+  header.Rectangle->FillColor = kBackground;
+  header.Rectangle->setFixedHeight(kHeaderHeight);
+  header.Rectangle->installEventFilter(this);
+  const QString texts[4] = {UIText(328), " / " + UIText(329), UIText(330), UIText(331)};
+  for (QWidget*& headerColumn : header.Columns) {
+    headerColumn = new QWidget(header.Rectangle);
+    auto* line = new QHBoxLayout(headerColumn);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+  }
+  for (int c = 0; c < 4; ++c) {
+    auto* button = new TClickRectangle;
+    button->FillColor = 0;
+    auto* line = new QHBoxLayout(button);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(1);
+    header.Texts[c] = MakeLabel(nullptr, texts[c], kExchangesHeaderTextSize, kInactive);
+    line->addWidget(header.Texts[c], 1);
+    header.Arrows[c] = {new TSortArrow, c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};
+    if (header.Arrows[c][1] == nullptr) {
+      line->addWidget(header.Arrows[c][0]);
+    } else {
+      // The upper mark points up, the lower one down.
+      header.Arrows[c][0]->Rotated = true;
+      auto* marks = new QVBoxLayout;
+      marks->setSpacing(0);
+      marks->addWidget(header.Arrows[c][0]);
+      marks->addWidget(header.Arrows[c][1]);
+      line->addLayout(marks);
+    }
+    button->OnClick = [this, c] { HeaderClick(static_cast<TTypeSort>(c)); };
+    header.Buttons[c] = button;
+    QWidget* holder = header.Columns[static_cast<size_t>(c < 2 ? 0 : c - 1)];
+    auto* line0 = static_cast<QHBoxLayout*>(holder->layout());
+    line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
+  }
+  static_cast<QHBoxLayout*>(header.Columns[1]->layout())->setAlignment(Qt::AlignCenter);
+  static_cast<QHBoxLayout*>(header.Columns[2]->layout())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  rows->addWidget(header.Rectangle);
+  box = MakeRowList();
+  rows->addWidget(box, 1);
+  return page;
+}
+
+void TDEXExchangesForm::AddNewPair(const std::string& symbol1, const std::string& symbol2, int tabIndex) {
+  TScrollBox* box = ScrollBox(tabIndex);
+  auto* row = new TMarketItemFrame(box->widget());
+  row->setObjectName(box->objectName() + "Item" + QString::number(box->widget()->children().size()));
+  row->CreateAndFill(symbol1, "/" + symbol2, (UIText(378) + " " + " - -").toStdString());
+  row->OnClick = [this, row] { GuardedCall([this, row] { ItemClick(row); }); };
+  row->OnMouseDown = [this, row](QPointF point) { Ani->Start(row, point); };
+  row->OnMouseUp = [this] { Ani->Leave(true); };
+  row->hide();
+  PairsArray(tabIndex).push_back(row);
+}
+
+TDEXExchangesForm::TFramePairs& TDEXExchangesForm::PairsArray(int tabIndex) {
+  return tabIndex == kTabLTC ? PairsArrayLTC : tabIndex == kTabETH ? PairsArrayETH : PairsArrayBTC;
+}
+
+TScrollBox* TDEXExchangesForm::ScrollBox(int tabIndex) const {
+  return tabIndex == kTabLTC ? LTCVertScrollBox : tabIndex == kTabETH ? ETHVertScrollBox : BTCVertScrollBox;
+}
+
+TScrollBox* TDEXExchangesForm::GetControlledScrollBox() {
+  const int index = TabControl->currentIndex();
+  return index >= 0 && index < 3 ? ScrollBox(index) : TBaseForm::GetControlledScrollBox();
+}
+
+std::vector<TMarketItemFrame*> TDEXExchangesForm::ShownRows(int tabIndex) const {
+  auto* rows = static_cast<QVBoxLayout*>(ScrollBox(tabIndex)->widget()->layout());
+  std::vector<TMarketItemFrame*> shown;
+  for (int i = 0; i < rows->count(); ++i)
+    if (auto* row = dynamic_cast<TMarketItemFrame*>(rows->itemAt(i)->widget())) shown.push_back(row);
+  return shown;
+}
+
+void TDEXExchangesForm::HeaderClick(TTypeSort column) {
+  const int tab = TabControl->currentIndex();
+  if (tab < 0 || tab >= 3) return;
+  ResetHeaderColors(tab);
+  ActiveArrow(tab, static_cast<int>(column));
+  SortAndShow(tab);
+}
+
+void TDEXExchangesForm::ActiveArrow(int tabIndex, int column) {
+  if (column < 0) return;
+  TStateTab& state = ArrStateTab[static_cast<size_t>(tabIndex)];
+  for (TArrowStatus& status : state.ArrArrowStatus) status.Active = false;
+  TArrowStatus& chosen = state.ArrArrowStatus[static_cast<size_t>(column)];
+  chosen.Active = true;
+  chosen.StateSort = chosen.StateSort == TStateSort::Down ? TStateSort::Up : TStateSort::Down;
+  state.ArrNum = column;
+}
+
+void TDEXExchangesForm::ResetHeaderColors(int tabIndex) {
+  THeader& header = Headers[static_cast<size_t>(tabIndex)];
+  for (int c = 0; c < 4; ++c) {
+    SetLabelColor(header.Texts[c], kInactive);
+    for (TSortArrow* arrow : header.Arrows[c]) {
+      if (arrow == nullptr) continue;
+      arrow->Color = kInactive;
+      arrow->update();
+    }
+  }
+}
+
+void TDEXExchangesForm::SortAndShow(int tabIndex) {
+  if (tabIndex < 0 || tabIndex >= 3) return;
+  const TStateTab& state = ArrStateTab[static_cast<size_t>(tabIndex)];
+  const auto column = static_cast<TTypeSort>(state.ArrNum);
+  const TStateSort direction = state.ArrArrowStatus[static_cast<size_t>(state.ArrNum)].StateSort;
+  TFramePairs& pairs = PairsArray(tabIndex);
+  std::vector<std::pair<TMarketRow, TMarketItemFrame*>> keyed;
+  for (TMarketItemFrame* row : pairs) keyed.emplace_back(row->Row(), row);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    return MarketRowLess(a.first, b.first, column, direction);
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) pairs[i] = keyed[i].second;
+
+  THeader& header = Headers[static_cast<size_t>(tabIndex)];
+  const auto c = static_cast<size_t>(state.ArrNum);
+  SetLabelColor(header.Texts[c], kSecondaryDark);
+  TSortArrow* active = header.Arrows[c][0];
+  if (header.Arrows[c][1] == nullptr) {
+    active->Rotated = direction == TStateSort::Up;
+  } else if (direction == TStateSort::Up) {
+    active = header.Arrows[c][1];
+  }
+  active->Color = kSecondaryDark;
+  active->update();
+  ShowRows(tabIndex);
+}
+
+void TDEXExchangesForm::ShowRows(int tabIndex) {
+  Ani->Cancel();
+  QWidget* content = ScrollBox(tabIndex)->widget();
+  auto* rows = static_cast<QVBoxLayout*>(content->layout());
+  content->setUpdatesEnabled(false);
+  const std::string search = SearchEdit->text().toStdString();
+  for (TMarketItemFrame* row : PairsArray(tabIndex)) {
+    rows->removeWidget(row);
+    row->hide();
+  }
+  for (TMarketItemFrame* row : PairsArray(tabIndex)) {
+    if (!row->Contains(search)) continue;
+    // Before the stretch that keeps the rows at the top.
+    rows->insertWidget(rows->count() - 1, row);
+    row->show();
+  }
+  content->setUpdatesEnabled(true);
+}
+
+void TDEXExchangesForm::ShowAllTabs() {
+  for (int tab : kTabWalk) ShowRows(tab);
+}
+
+bool TDEXExchangesForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    for (THeader& header : Headers) {
+      if (watched != header.Rectangle) continue;
+      const qreal third = 1.0 / 3;
+      ArrangeColumns({header.Columns[0], header.Columns[1], header.Columns[2]}, {third, third, third},
+                     header.Rectangle);
+      for (QWidget* headerColumn : header.Columns)
+        headerColumn->setGeometry(headerColumn->x(), 0, headerColumn->width(), header.Rectangle->height());
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void TDEXExchangesForm::ItemClick(TMarketItemFrame* row) {
+  const int tab = TabControl->currentIndex();
+  if (tab >= 0 && tab < 3 && IsScrollMoving(ScrollBox(tab))) return;
+  const std::string symbol1 = row->Symbol1();
+  const std::string symbol2 = row->Symbol2();
+  UI().ShowDEXMarketsShedule();
+  UI().SelectCloudPair(symbol1, symbol2);
+  UI().ShowDEXMarketsShedule();
+}
+
+void TDEXExchangesForm::SetCloudConnected(bool connected) {
+  ConnectedFrame->setVisible(!connected);
+  ConnectedFrame->SetSpinning(!connected);
+  if (connected) ConnectedFrame->SetEndAngle(0);
+}
+
+void TDEXExchangesForm::SetCloudConnecting() {
+  ConnectedFrame->show();
+  ConnectedFrame->SetSpinning(true);
+}
+
+void TDEXExchangesForm::SetPairsSummary(const TPairs& pairs) {
+  for (const TPair& pair : pairs) {
+    for (int tab : kTabWalk) {
+      const TFramePairs& rows = PairsArray(tab);
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const TMarketItemFrame* item) {
+        return item->Symbol1() == pair.Symbol1 && item->Symbol2() == pair.Symbol2;
+      });
+      if (row != rows.end()) (*row)->SetSummary(pair);
+    }
+  }
+}
+
+void TDEXExchangesForm::SetCloudNotifyEvent(const std::string&, const std::string&, int32_t eventCode) {
+  if (eventCode == 2) AppCore().CloudRequestPairsSummary();
+}
+
+void RegisterDEXExchangesScreen() {
+  RegisterScreen(TScreenSlot::DEXExchanges, [] { return new TDEXExchangesForm; });
+}

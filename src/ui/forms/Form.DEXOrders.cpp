@@ -1,0 +1,501 @@
+#include "Form.DEXOrders.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "UI.Application.h"
+#include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.Resources.h"
+#include "UI.RowList.h"
+
+namespace {
+
+constexpr int kOpenedRowHeight = 84;
+constexpr int kClosedRowHeight = 76;
+constexpr qreal kOrderCaptionSize = 12;
+constexpr const char* kDateFormat = "dd'/'MM'/'yyyy";
+
+TDateTime DateOf(const QDateEdit* edit) {
+  return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date()));
+}
+
+// Newest first by the date `field`; offers of one date keep their order.
+TOffers NewestFirst(TOffers offers, TDateTime TOffer::*field) {
+  std::stable_sort(offers.begin(), offers.end(),
+                   [field](const TOffer& a, const TOffer& b) { return a.*field > b.*field; });
+  return offers;
+}
+
+QString Amount(long double value) { return QString::fromStdString(FormatAmount(value, 10)); }
+
+// The filled share of an offer in whole percent; 0 for an offer of no amount.
+QString Progress(const TOffer& offer) {
+  if (offer.StrtAmount == 0) return "0%";
+  return QString::number(static_cast<int64_t>(std::trunc(100 - offer.CrrntAmount * 100 / offer.StrtAmount))) + "%";
+}
+
+QLabel* StyleLabel(const char* name, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, {}, size, color);
+  label->setObjectName(name);
+  return label;
+}
+
+void SetStyleText(QWidget* item, const char* name, const QString& text) {
+  if (auto* label = item->findChild<QLabel*>(name)) label->setText(text);
+}
+
+void SetStyleTextColor(QWidget* item, const char* name, uint32_t color) {
+  if (auto* label = item->findChild<QLabel*>(name)) SetLabelColor(label, color);
+}
+
+int GetStyleObjectWidth(QWidget* item, const char* name) {
+  auto* label = item->findChild<QLabel*>(name);
+  return label == nullptr ? 0 : label->sizeHint().width();
+}
+
+// Both captions as wide as the wider.
+void EqualCaptionWidths(QWidget* item) {
+  const int width = std::max(GetStyleObjectWidth(item, "TextAmount"), GetStyleObjectWidth(item, "TextPrice"));
+  for (const char* name : {"TextAmount", "TextPrice"}) item->findChild<QLabel*>(name)->setFixedWidth(width);
+}
+
+void AmountColor(QWidget* item, const char* name, const TOffer& offer) {
+  if (offer.Status != 1) return;
+  if (offer.Direction == 1) SetStyleTextColor(item, name, kAccent);
+  if (offer.Direction == 2) SetStyleTextColor(item, name, kCloudSellAmount);
+}
+
+
+// The lines both row kinds share: the pair and the date, then the amount's
+// caption; the amount and the price lines are the caller's.
+QGridLayout* MakeOrderGrid(QWidget* row, const char* quoteName, const char* dateName) {
+  auto* grid = new QGridLayout(row);
+  grid->setContentsMargins(kScreenMargin, 8, kScreenMargin, 8);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(2);
+  auto* name = new QHBoxLayout;
+  name->setSpacing(0);
+  name->addWidget(StyleLabel("text", 16, kHeadline));
+  name->addWidget(StyleLabel(quoteName, 14, kSecondary), 1);
+  grid->addLayout(name, 0, 0, 1, 2);
+  grid->addWidget(StyleLabel(dateName, kOrderCaptionSize, kSecondary), 0, 2, Qt::AlignRight);
+  grid->addWidget(StyleLabel("TextAmount", kOrderCaptionSize, kSecondary), 1, 0);
+  grid->setColumnStretch(1, 1);
+  return grid;
+}
+
+}  // namespace
+
+TDEXOrderItem::TDEXOrderItem(QWidget* parent) : TFadeWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette fill = palette();
+  fill.setColor(QPalette::Window, ArgbColor(kWhite));
+  setPalette(fill);
+}
+
+QString TDEXOrderItem::StyleText(const char* name) const {
+  const auto* label = findChild<QLabel*>(name);
+  return label == nullptr ? QString() : label->text();
+}
+
+TDEXOrdersForm::TDEXOrdersForm() {
+  setWindowTitle("Zentalor");
+  resize(kWidth, kHeight);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ArgbColor(kBackground));
+  setPalette(background);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  NavigationBar = new TNavigationTextBarFrame;
+  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->BackButton->hide();
+  NavigationBar->Caption->setText("DEX");
+  NavigationBar->Caption->show();
+  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
+  column->addWidget(NavigationBar);
+
+  lblOrders = MakeLabel(nullptr, UIText(317), 24, kHeadline);
+  lblOrders->setContentsMargins(kScreenMargin, 0, kScreenMargin, 6);
+  column->addWidget(lblOrders);
+
+  TabControl = new QTabWidget;
+  TabControl->setDocumentMode(true);
+  TabControl->tabBar()->setExpanding(true);
+  if (ResourcesForm != nullptr) {
+    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
+    if (style != ResourcesForm->AppStyle.end()) TabControl->setStyleSheet(style->second);
+  }
+  // The three captions share the width; none scrolls out of sight.
+  TabControl->tabBar()->setUsesScrollButtons(false);
+  TabControl->tabBar()->setElideMode(Qt::ElideRight);
+  SetWidgetFontSize(TabControl->tabBar(), kOrderCaptionSize);
+
+  TabItem1 = new QWidget;
+  auto* opened = new QVBoxLayout(TabItem1);
+  opened->setContentsMargins(0, 0, 0, 0);
+  opened->setSpacing(0);
+  Layout1 = new QWidget;
+  auto* filterLine = new QHBoxLayout(Layout1);
+  filterLine->setContentsMargins(kScreenMargin, 6, kScreenMargin, 6);
+  Line4 = new TClickRectangle;
+  Line4->FillColor = 0;
+  auto* caption = new QHBoxLayout(Line4);
+  caption->setContentsMargins(0, 4, 0, 4);
+  caption->setSpacing(3);
+  OrdersTypeText = MakeLabel(nullptr, UIText(338), kBodyTextSize, kHeadline);
+  caption->addWidget(OrdersTypeText);
+  auto* mark = new QLabel;
+  mark->setPixmap(KitQIcon("dropdown", 8, kSecondary).pixmap(8, 8));
+  caption->addWidget(mark);
+  Line4->OnClick = [this] { DEXPopUp->Popup(DEXOrdersType, Layout1, TTargetPosition::Leading); };
+  filterLine->addWidget(Line4);
+  filterLine->addStretch();
+  rctnglBackCancel = new TClickRectangle;
+  rctnglBackCancel->FillColor = 0;
+  auto* cancelLine = new QHBoxLayout(rctnglBackCancel);
+  cancelLine->setContentsMargins(7, 4, 7, 4);
+  cancelLine->addWidget(MakeLabel(nullptr, UIText(337), kBodyTextSize, kCloudSell));
+  rctnglBackCancel->OnClick = [this] { CancelAll(); };
+  filterLine->addWidget(rctnglBackCancel);
+  opened->addWidget(Layout1);
+  OpenedOrdersListBox = MakeRowList(1);
+  opened->addWidget(OpenedOrdersListBox, 1);
+  TabControl->addTab(TabItem1, UIText(325));
+
+  TabItem2 = new QWidget;
+  auto* closed = new QVBoxLayout(TabItem2);
+  closed->setContentsMargins(0, 0, 0, 0);
+  ClosedDatePanel = MakeDatePanel(ClosedDateFromEdit, ClosedDateToEdit);
+  closed->addWidget(ClosedDatePanel);
+  ClosedOrdersListBox = MakeRowList(1);
+  closed->addWidget(ClosedOrdersListBox, 1);
+  TabControl->addTab(TabItem2, UIText(326));
+
+  TabItem3 = new QWidget;
+  auto* history = new QVBoxLayout(TabItem3);
+  history->setContentsMargins(0, 0, 0, 0);
+  HistoryDatePanel = MakeDatePanel(HistoryDateFromEdit, HistoryDateToEdit);
+  history->addWidget(HistoryDatePanel);
+  TrHistoryOrdersListBox = MakeRowList(1);
+  history->addWidget(TrHistoryOrdersListBox, 1);
+  TabControl->addTab(TabItem3, UIText(318));
+  column->addWidget(TabControl, 1);
+  QObject::connect(TabControl, &QTabWidget::currentChanged, this, [this] { RecolourTabs(); });
+  for (QDateEdit* edit : {ClosedDateFromEdit, ClosedDateToEdit})
+    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { GuardedCall([this] { RequestClosed(); }); });
+  for (QDateEdit* edit : {HistoryDateFromEdit, HistoryDateToEdit})
+    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { GuardedCall([this] { RequestHistory(); }); });
+
+  PagesLayout = new TCloudBottomBar(TCloudBottomBar::Orders);
+  PagesLayout->Items[TCloudBottomBar::Market]->OnClick = [] { UI().ShowDEXExchanges(); };
+  PagesLayout->Items[TCloudBottomBar::Wallet]->OnClick = [] { UI().ShowListWallet(); };
+  column->addWidget(PagesLayout);
+  SetTextWeightMediumAll({lblOrders});
+
+  DEXPopUp = new TPopupFrame(this);
+  DEXPopUp->hide();
+  DEXOrdersType = new TDEXOrdersTypeFrame;
+  DEXOrdersType->setParent(DEXPopUp);
+  DEXOrdersType->OnChoice = [this](int32_t tag) { GuardedCall([this, tag] { ChooseFilter(tag); }); };
+  ControlledScrollBox = OpenedOrdersListBox;
+  RecolourTabs();
+  OnShow = [this] { GuardedCall([this] { FormShow(); }); };
+}
+
+TDEXOrdersForm::~TDEXOrdersForm() {
+  for (auto& collapse : FCollapses) collapse->StopAtCurrent();
+}
+
+QWidget* TDEXOrdersForm::MakeDatePanel(QDateEdit*& from, QDateEdit*& to) {
+  auto* panel = new QWidget;
+  panel->setFixedHeight(48);
+  auto* line = new QHBoxLayout(panel);
+  line->setContentsMargins(kScreenMargin, 6, kScreenMargin, 6);
+  for (QDateEdit** edit : {&from, &to}) {
+    *edit = new QDateEdit(QDate::currentDate());
+    (*edit)->setDisplayFormat(kDateFormat);
+    (*edit)->setCalendarPopup(true);
+    SetWidgetFontSize(*edit, kBodyTextSize);
+  }
+  line->addWidget(from);
+  line->addStretch();
+  line->addWidget(MakeLabel(nullptr, "-", kBodyTextSize, kSecondary));
+  line->addStretch();
+  line->addWidget(to);
+  panel->installEventFilter(this);
+  return panel;
+}
+
+bool TDEXOrdersForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    const auto widthOf = [](const QWidget* panel) { return static_cast<int>(std::lround((panel->width() - 84) / 2.0)); };
+    if (watched == ClosedDatePanel)
+      for (QDateEdit* edit : {ClosedDateFromEdit, ClosedDateToEdit}) edit->setFixedWidth(widthOf(ClosedDatePanel));
+    if (watched == HistoryDatePanel)
+      for (QDateEdit* edit : {HistoryDateFromEdit, HistoryDateToEdit}) edit->setFixedWidth(widthOf(HistoryDatePanel));
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+TScrollBox* TDEXOrdersForm::GetControlledScrollBox() {
+  switch (TabControl->currentIndex()) {
+    case 0:
+      return OpenedOrdersListBox;
+    case 1:
+      return ClosedOrdersListBox;
+    case 2:
+      return TrHistoryOrdersListBox;
+    default:
+      return TBaseForm::GetControlledScrollBox();
+  }
+}
+
+void TDEXOrdersForm::RecolourTabs() {
+  QTabBar* bar = TabControl->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    bar->setTabTextColor(i, ArgbColor(i == TabControl->currentIndex() ? kAccent : kSecondary));
+}
+
+void TDEXOrdersForm::FormShow() {
+  DEXOrdersType->Select(0);
+  OrdersTypeText->setText(DEXOrdersType->ChoiceText(0));
+  OffersActive.clear();
+  OffersClosed.clear();
+  OffersHistory.clear();
+  idArray.clear();
+  for (TScrollBox* list : {OpenedOrdersListBox, ClosedOrdersListBox, TrHistoryOrdersListBox}) ClearList(list);
+  TabControl->setCurrentIndex(0);
+  TabControl->tabBar()->setFocus();
+  UpdateOffers();
+}
+
+void TDEXOrdersForm::UpdateOffers() {
+  AppCore().CloudRequestActiveOffers();
+  RequestClosed();
+  RequestHistory();
+}
+
+void TDEXOrdersForm::RequestClosed() {
+  OffersClosed.clear();
+  ClearList(ClosedOrdersListBox);
+  AppCore().CloudRequestClosedOffers(DateOf(ClosedDateFromEdit), DateOf(ClosedDateToEdit) + 1);
+}
+
+void TDEXOrdersForm::RequestHistory() {
+  OffersHistory.clear();
+  ClearList(TrHistoryOrdersListBox);
+  AppCore().CloudRequestHistoryOffers(DateOf(HistoryDateFromEdit), DateOf(HistoryDateToEdit) + 1);
+}
+
+std::vector<TDEXOrderItem*> TDEXOrdersForm::Rows(const TScrollBox* list) {
+  std::vector<TDEXOrderItem*> rows;
+  const auto* layout = list->widget()->layout();
+  for (int i = 0; i < layout->count(); ++i)
+    if (auto* row = dynamic_cast<TDEXOrderItem*>(layout->itemAt(i)->widget())) rows.push_back(row);
+  return rows;
+}
+
+void TDEXOrdersForm::ClearList(TScrollBox* list) {
+  for (TDEXOrderItem* row : Rows(list)) {
+    list->widget()->layout()->removeWidget(row);
+    row->hide();
+    // A row may be in its own click (a cancel's call can come back here).
+    row->deleteLater();
+  }
+}
+
+TDEXOrderItem* TDEXOrdersForm::AddRow(TScrollBox* list, int32_t tag, int height) {
+  QWidget* content = list->widget();
+  auto* row = new TDEXOrderItem(content);
+  row->Tag = tag;
+  row->setFixedHeight(height);
+  auto* rows = static_cast<QVBoxLayout*>(content->layout());
+  rows->insertWidget(rows->count() - 1, row);
+  return row;
+}
+
+void TDEXOrdersForm::setActiveOffer(const TOffers& offers) {
+  OffersAcitveFilter = offers;
+  // A new list answers every cancel asked so far.
+  FKilling.clear();
+}
+
+void TDEXOrdersForm::UpdateActiveOffer(const TOffers& offers) {
+  OffersActive = NewestFirst(offers, &TOffer::StartDate);
+  idArray.clear();
+  for (const TOffer& offer : OffersActive) idArray.push_back(offer.ID);
+  QWidget* content = OpenedOrdersListBox->widget();
+  content->setUpdatesEnabled(false);
+  ClearList(OpenedOrdersListBox);
+  for (size_t i = 0; i < OffersActive.size(); ++i) {
+    TDEXOrderItem* row = AddRow(OpenedOrdersListBox, static_cast<int32_t>(i), kOpenedRowHeight);
+    FillOpenedRow(row, OffersActive[i]);
+    row->show();
+  }
+  content->setUpdatesEnabled(true);
+}
+
+void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {
+  QGridLayout* grid = MakeOrderGrid(row, "TextSecondCrypto", "TextDate");
+  grid->addWidget(StyleLabel("TextAmountNumber", kBodyTextSize, kHeadline), 1, 1);
+  auto* progress = new QHBoxLayout;
+  progress->setSpacing(0);
+  progress->addStretch();
+  progress->addWidget(StyleLabel("TextProgress", kBodyTextSize, kHeadline));
+  progress->addWidget(StyleLabel("TextProgress100", kOrderCaptionSize, kSecondary));
+  grid->addLayout(progress, 1, 2);
+  grid->addWidget(StyleLabel("TextPrice", kOrderCaptionSize, kSecondary), 2, 0);
+  grid->addWidget(StyleLabel("TextPriceAmount", kBodyTextSize, kHeadline), 2, 1);
+  auto* cancel = new TClickRectangle;
+  cancel->setObjectName("RightSideLayout");
+  cancel->FillColor = 0;
+  auto* cancelLine = new QHBoxLayout(cancel);
+  cancelLine->setContentsMargins(10, 0, 10, 0);
+  cancelLine->addWidget(StyleLabel("CancelText", kBodyTextSize, kCloudSell));
+  grid->addWidget(cancel, 2, 2, Qt::AlignRight);
+
+  SetStyleText(row, "TextAmountNumber", Amount(offer.CrrntAmount));
+  AmountColor(row, "TextAmountNumber", offer);
+  SetStyleText(row, "TextAmount", UIText(171));
+  SetStyleText(row, "TextPrice", UIText(324));
+  EqualCaptionWidths(row);
+  SetStyleText(row, "text", QString::fromStdString(offer.Symbol1));
+  SetStyleText(row, "TextSecondCrypto", "/" + QString::fromStdString(offer.Symbol2));
+  SetStyleText(row, "TextDate", QString::fromStdString(DateTimeToStr(offer.StartDate)));
+  SetStyleText(row, "TextProgress", Progress(offer));
+  SetStyleText(row, "TextProgress100", " " + UIText(536));
+  SetStyleText(row, "TextPriceAmount", Amount(offer.Ratio));
+  SetStyleText(row, "CancelText", UIText(282));
+  cancel->setFixedWidth(GetStyleObjectWidth(row, "CancelText") + 20);
+  cancel->OnClick = [this, row] { GuardedCall([this, row] { CancelOffer(row); }); };
+}
+
+void TDEXOrdersForm::FillClosedRow(TDEXOrderItem* row, const TOffer& offer, bool history) {
+  QGridLayout* grid = MakeOrderGrid(row, "TextSecondCryptoClosed", "TextDateClosed");
+  grid->addWidget(StyleLabel("TextAmountNumberClosed", kBodyTextSize, kHeadline), 1, 1, 1, 2);
+  grid->addWidget(StyleLabel("TextPrice", kOrderCaptionSize, kSecondary), 2, 0);
+  grid->addWidget(StyleLabel("TextPriceAmountClosed", kBodyTextSize, kHeadline), 2, 1, 1, 2);
+
+  AmountColor(row, "TextAmountNumberClosed", offer);
+  SetStyleText(row, "TextAmount", UIText(171));
+  SetStyleText(row, "TextPrice", UIText(324));
+  EqualCaptionWidths(row);
+  SetStyleText(row, "text", QString::fromStdString(offer.Symbol1));
+  SetStyleText(row, "TextSecondCryptoClosed", "/" + QString::fromStdString(offer.Symbol2));
+  SetStyleText(row, "TextDateClosed", QString::fromStdString(DateTimeToStr(offer.LastDate)));
+  SetStyleText(row, "TextPriceAmountClosed", Amount(offer.Ratio));
+  SetStyleText(row, "TextAmountNumberClosed",
+               history ? Amount(offer.CrrntAmount)
+                       : Amount(offer.StrtAmount - offer.CrrntAmount) + "/" + Amount(offer.StrtAmount));
+}
+
+void TDEXOrdersForm::ShowOtherList(TScrollBox* list, const TOffers& offers, bool history) {
+  QWidget* content = list->widget();
+  content->setUpdatesEnabled(false);
+  ClearList(list);
+  for (size_t i = 0; i < offers.size(); ++i) {
+    TDEXOrderItem* row = AddRow(list, static_cast<int32_t>(i), kClosedRowHeight);
+    FillClosedRow(row, offers[i], history);
+    row->show();
+  }
+  content->setUpdatesEnabled(true);
+}
+
+void TDEXOrdersForm::UpdateOtherOffer(const TOffers& offers) {
+  OffersClosed = NewestFirst(offers, &TOffer::LastDate);
+  ShowOtherList(ClosedOrdersListBox, OffersClosed, false);
+}
+
+void TDEXOrdersForm::UpdateHistoryOffer(const TOffers& offers) {
+  OffersHistory = NewestFirst(offers, &TOffer::LastDate);
+  ShowOtherList(TrHistoryOrdersListBox, OffersHistory, true);
+}
+
+void TDEXOrdersForm::ChooseFilter(int32_t tag) {
+  DEXOrdersType->Select(tag);
+  TOffers shown;
+  // 1 buy, 2 sell, as the choices' captions say.
+  for (const TOffer& offer : OffersAcitveFilter)
+    if (tag == 0 || offer.Direction == tag) shown.push_back(offer);
+  UpdateActiveOffer(shown);
+  DEXPopUp->Hide();
+  OrdersTypeText->setText(DEXOrdersType->ChoiceText(tag));
+}
+
+void TDEXOrdersForm::CancelOffer(const TDEXOrderItem* row) {
+  if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive)) return;
+  const int64_t id = OffersActive[static_cast<size_t>(row->Tag)].ID;
+  if (!FKilling.insert(id).second) return;
+  AppCore().CloudKillOffers({id});
+}
+
+void TDEXOrdersForm::CancelAll() {
+  std::vector<int64_t> ids;
+  for (int64_t id : idArray)
+    if (FKilling.insert(id).second) ids.push_back(id);
+  if (ids.empty()) return;
+  AppCore().CloudKillOffers(ids);
+}
+
+void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {
+  for (int64_t id : offers) {
+    for (TDEXOrderItem* row : Rows(OpenedOrdersListBox)) {
+      if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive) || OffersActive[static_cast<size_t>(row->Tag)].ID != id)
+        continue;
+      auto collapse = std::make_unique<TValueAnimation>();
+      TValueAnimation* animation = collapse.get();
+      QPointer<TDEXOrderItem> target(row);
+      animation->Duration = kCollapseDuration;
+      animation->StartValue = row->height();
+      animation->StopValue = 0;
+      animation->Setter = [animation, target](double height) {
+        if (target.isNull()) return;
+        target->setFixedHeight(static_cast<int>(std::lround(height)));
+        target->SetOpacity(1 - animation->NormalizedTime());
+      };
+      animation->OnFinish = [this, target] {
+        if (!target.isNull()) {
+          OpenedOrdersListBox->widget()->layout()->removeWidget(target);
+          target->hide();
+          target->deleteLater();
+        }
+        CollapseFinished();
+      };
+      ++FCollapsing;
+      FCollapses.push_back(std::move(collapse));
+      animation->Start();
+    }
+  }
+  if (FCollapsing == 0) UpdateOffers();
+}
+
+void TDEXOrdersForm::CollapseFinished() {
+  if (--FCollapsing > 0) return;
+  // The animations end inside their own tick: they are freed later.
+  QMetaObject::invokeMethod(this, [this] { FCollapses.clear(); }, Qt::QueuedConnection);
+  GuardedCall([this] { UpdateOffers(); });
+}
+
+void TDEXOrdersForm::SetCreateOffer(int64_t) {}
+
+void TDEXOrdersForm::SetCloudNotifyEvent(const std::string&, const std::string&, int32_t eventCode) {
+  if (eventCode == 3) UpdateOffers();
+}
+
+void RegisterDEXOrdersScreen() {
+  RegisterScreen(TScreenSlot::DEXOrders, [] { return new TDEXOrdersForm; });
+}

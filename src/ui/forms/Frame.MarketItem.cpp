@@ -1,0 +1,110 @@
+#include "Frame.MarketItem.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Lib.Format.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int kMarketRowSide = 12;
+constexpr QSize kMarketBadge(84, 32);
+
+QString MarketLower(const std::string& text) { return QString::fromStdString(text).toLower(); }
+
+}  // namespace
+
+TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
+  setContentsMargins(0, 0, 0, 0);
+  setFixedHeight(kHeight);
+  MainRectangle = new TRectangle(this);
+  MainRectangle->FillColor = kWhite;
+  MainRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FirstLayout = new QWidget(MainRectangle);
+  SecondLayout = new QWidget(MainRectangle);
+  ThirdLayout = new QWidget(MainRectangle);
+
+  auto* first = new QVBoxLayout(FirstLayout);
+  first->setContentsMargins(kMarketRowSide, 8, 0, 8);
+  first->setSpacing(2);
+  auto* name = new QHBoxLayout;
+  name->setSpacing(0);
+  FirstTokenText = MakeLabel(nullptr, {}, 16, kHeadline);
+  SecondTokenText = MakeLabel(nullptr, {}, 14, kSecondary);
+  name->addWidget(FirstTokenText);
+  name->addWidget(SecondTokenText, 1, Qt::AlignBottom);
+  first->addLayout(name);
+  AmountText = MakeLabel(nullptr, {}, 10, kSecondary);
+  first->addWidget(AmountText);
+
+  auto* second = new QVBoxLayout(SecondLayout);
+  second->setContentsMargins(4, 0, 4, 0);
+  LastPriceText = MakeLabel(nullptr, "- -", 14, kHeadline);
+  LastPriceText->setAlignment(Qt::AlignCenter);
+  second->addWidget(LastPriceText);
+  LastPriceInDollarsLayout = new QWidget;
+  LastPriceInDollarsText = MakeLabel(LastPriceInDollarsLayout, {}, 10, kSecondary);
+  LastPriceInDollarsLayout->hide();
+  second->addWidget(LastPriceInDollarsLayout);
+
+  auto* third = new QHBoxLayout(ThirdLayout);
+  third->setContentsMargins(0, 0, kMarketRowSide, 0);
+  ColorRectangle = new TRectangle;
+  ColorRectangle->XRadius = ColorRectangle->YRadius = 8;
+  ColorRectangle->FillColor = kCloudSell;
+  ColorRectangle->setFixedSize(kMarketBadge);
+  auto* badge = new QVBoxLayout(ColorRectangle);
+  badge->setContentsMargins(4, 0, 4, 0);
+  ChIn24Text = MakeLabel(nullptr, "- -", 16, kWhite);
+  ChIn24Text->setAlignment(Qt::AlignCenter);
+  badge->addWidget(ChIn24Text);
+  third->addStretch();
+  third->addWidget(ColorRectangle);
+  for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout}) layout->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TMarketItemFrame::CreateAndFill(const std::string& symbol1, const std::string& symbol2Text,
+                                     const std::string& amountText) {
+  FirstTokenText->setText(QString::fromStdString(symbol1));
+  SecondTokenText->setText(QString::fromStdString(symbol2Text));
+  AmountText->setText(QString::fromStdString(amountText));
+}
+
+void TMarketItemFrame::SetSummary(const TPair& pair) {
+  AmountText->setText(UIText(378) + " " + QString::fromStdString(FormatAmount(pair.Volume, 10)));
+  LastPriceText->setText(QString::fromStdString(FormatAmount(pair.Ratio, 10)));
+  const QString change = QString::fromStdString(FormatPercent(pair.Percent));
+  ChIn24Text->setText(change);
+  ColorRectangle->FillColor = change.startsWith('-') ? kCloudSell : kAccent;
+  ColorRectangle->update();
+}
+
+std::string TMarketItemFrame::Symbol1() const { return FirstTokenText->text().toStdString(); }
+
+std::string TMarketItemFrame::Symbol2() const { return SecondTokenText->text().mid(1, 3).toStdString(); }
+
+std::string TMarketItemFrame::Volume() const {
+  const QString text = AmountText->text();
+  const qsizetype blank = text.indexOf(' ');
+  return blank < 0 ? std::string() : text.mid(blank + 1).toStdString();
+}
+
+TMarketRow TMarketItemFrame::Row() const {
+  return {Symbol1(), Symbol2(), Volume(), LastPriceText->text().toStdString(), ChIn24Text->text().toStdString()};
+}
+
+bool TMarketItemFrame::Contains(const std::string& search) const {
+  if (search.empty()) return true;
+  const QString text = MarketLower(search);
+  return MarketLower(Symbol1()).contains(text) || MarketLower(Symbol2()).contains(text);
+}
+
+void TMarketItemFrame::resizeEvent(QResizeEvent*) {
+  MainRectangle->setGeometry(rect());
+  const qreal third = 1.0 / 3;
+  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {third, third, third}, MainRectangle);
+  for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
+    layout->setGeometry(layout->x(), 0, layout->width(), height());
+}

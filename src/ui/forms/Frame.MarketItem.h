@@ -1,0 +1,60 @@
+#pragma once
+// One pair of the markets list: the pair's name and volume, its last price
+// and its 24-hour change on a badge (red for a fall, blue otherwise), in
+// three columns of a third each. The row keeps no record: its values are
+// read back from its texts. A tap is the markets list's; a press and
+// release drive its touch feedback.
+
+#include <QLabel>
+#include <string>
+
+#include "DEX.Types.h"
+#include "Form.NewMainMenu.h"
+
+// A row's values as its texts show them; Volume, LastPrice and Change may be
+// "- -" before the first summary.
+struct TMarketRow {
+  std::string Symbol1;
+  std::string Symbol2;
+  std::string Volume;
+  std::string LastPrice;
+  std::string Change;
+};
+
+class TMarketItemFrame : public TListBoxItem {
+ public:
+  static constexpr int kHeight = 60;
+  explicit TMarketItemFrame(QWidget* parent = nullptr);
+
+  TRectangle* MainRectangle;
+  QWidget* FirstLayout;
+  QWidget* SecondLayout;
+  QWidget* ThirdLayout;
+  QLabel* FirstTokenText;
+  QLabel* SecondTokenText;
+  QLabel* AmountText;
+  QLabel* LastPriceText;
+  QWidget* LastPriceInDollarsLayout;
+  QLabel* LastPriceInDollarsText;
+  TRectangle* ColorRectangle;
+  QLabel* ChIn24Text;
+
+  // `symbol2Text` is "/" and the quote symbol.
+  void CreateAndFill(const std::string& symbol1, const std::string& symbol2Text, const std::string& amountText);
+  // Writes the pair's volume, last price and change; the badge follows the
+  // change's sign.
+  void SetSummary(const TPair& pair);
+
+  std::string Symbol1() const;
+  // Three characters of the quote text after its "/".
+  std::string Symbol2() const;
+  // The volume text: AmountText after its first blank.
+  std::string Volume() const;
+  TMarketRow Row() const;
+  // An empty search matches; otherwise it is a part of either symbol, in
+  // any case.
+  bool Contains(const std::string& search) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};

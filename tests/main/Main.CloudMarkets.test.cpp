@@ -1,0 +1,167 @@
+// The cloud exchange's markets list and orders through the program's own
+// screens, as a new user walks them: the real core on the one-machine network
+// in this process (127.0.29.6) and a scripted line server on 127.0.0.1 that
+// stands in for the cloud service and answers each request as it comes. From
+// the first start to the main menu, then the markets list with its summary,
+// a sort and a search (its picture kept), the orders (their picture kept),
+// and one order cancelled: exactly one cancel line, the row collapses and the
+// three lists are asked for again.
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "CloudLineServer.h"
+#include "Form.DEXExchanges.h"
+#include "Form.DEXOrders.h"
+#include "ScreensWalk.h"
+
+namespace {
+
+constexpr char kConnection[] = "C1";
+constexpr char kToken[] = "TOK9";
+// Cloud symbol IDs: BTC 1, LTC 2, ETH 3, JXT 4.
+constexpr char kSummary[] =
+    "<4 1 0.5 1000 z 1700000000 0.45 z 0.4 0.6> <2 1 0.002 50 z 1700000000 0.0021 z 0.001 0.003> "
+    "<3 1 0.05 70 z 1700000000 0.05 z 0.04 0.06>";
+constexpr int64_t kCancelled = 101, kKept = 102;
+
+std::string Offer(int64_t id, int direction, int64_t start) {
+  return "<1 " + std::to_string(id) + " 7 " + std::to_string(direction) + " 4 1 0.5 10 2.5 " + std::to_string(start) +
+         " " + std::to_string(start) + " " + std::to_string(start + 1728000) + ">";
+}
+
+class CloudMarketsWalk : public TScreensWalkTest {
+ protected:
+  CloudMarketsWalk() : TScreensWalkTest(6, "cloud-markets") {}
+  TAppServiceFactories Factories() override {
+    // The service's side listens from now on; the local network names it.
+    FServer = std::make_unique<TLineServer>();
+    const std::string config = NetworksFolder() + "/local/config";
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
+    json["cloud"] = {{"host", "127.0.0.1"}, {"port", FServer->Port()}};
+    std::ofstream(config, std::ios::trunc) << json.dump();
+    return ProgramFactories(TProgramSettings{}, {});
+  }
+  // Answers every request line received so far by its command word.
+  void Answer() {
+    if (FServer->Accepted != FConnection) {
+      FConnection = FServer->Accepted;
+      FRead = 0;
+      Reply(std::string("c2 ") + kConnection);
+    }
+    const std::vector<std::string> lines = FServer->Lines();
+    for (; FRead < lines.size(); ++FRead) {
+      const std::string& line = lines[FRead];
+      const std::string word = line.substr(0, line.find(' '));
+      Requests.push_back(line);
+      const std::string head = "_" + word + " " + kConnection + " " + kToken;
+      if (word == "CheckPW") {
+        Reply(std::string("_StartClient x ") + kToken + " 1 " + std::to_string(Core().GetAccountID()));
+      } else if (word == "GetCrRatio") {
+        Reply("_GetCrRatio x 40000 100 2000 0.1");
+      } else if (word == "SetNotifications") {
+        Reply(head + " 1");
+      } else if (word == "GetPairsSummary") {
+        Reply(head + " " + kSummary);
+      } else if (word == "GetActiveOffers") {
+        Reply(head + " " + (FKilled ? "" : Offer(kCancelled, 1, 1700000000) + " ") + Offer(kKept, 2, 1700003600));
+      } else if (word == "GetClosedOffers" || word == "GetHistoryOffers") {
+        Reply(head);
+      } else if (word == "KillOffer") {
+        FKilled = true;
+        Reply(head + " " + line.substr(line.rfind(' ') + 1));
+      } else {
+        Unanswered.push_back(line);
+      }
+    }
+  }
+  void Reply(const std::string& line) { FServer->Send(line + "\r\n"); }
+  // Serves the requests until `done` holds, at most `seconds`.
+  bool Serve(const std::function<bool()>& done, int seconds = 20) {
+    return RunUntil(
+        [&] {
+          Answer();
+          return done();
+        },
+        std::chrono::seconds(seconds));
+  }
+  size_t Count(const std::string& word) const {
+    return static_cast<size_t>(std::count_if(Requests.begin(), Requests.end(), [&](const std::string& line) {
+      return line.rfind(word + " ", 0) == 0 || line == word;
+    }));
+  }
+  static std::vector<std::string> Names(TDEXExchangesForm* form, int tab) {
+    std::vector<std::string> names;
+    for (TMarketItemFrame* row : form->ShownRows(tab)) names.push_back(row->Symbol1() + "/" + row->Symbol2());
+    return names;
+  }
+
+  std::unique_ptr<TLineServer> FServer;
+  std::vector<std::string> Requests;
+  std::vector<std::string> Unanswered;
+  int FConnection = 0;
+  size_t FRead = 0;
+  bool FKilled = false;
+};
+
+TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
+  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+  ASSERT_NO_FATAL_FAILURE(Register("trader@example.com"));
+  ASSERT_NE(LogIn("trader@example.com"), nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+
+  // The markets list, as the exchange's screens open it.
+  UI().ShowDEXExchanges();
+  auto* markets = Active<TDEXExchangesForm>();
+  ASSERT_NE(markets, nullptr) << Asked();
+  const auto lastPrice = [&](const std::string& symbol1) {
+    for (TMarketItemFrame* row : markets->PairsArrayBTC)
+      if (row->Symbol1() == symbol1) return row->LastPriceText->text().toStdString();
+    return std::string();
+  };
+  ASSERT_TRUE(Serve([&] { return lastPrice("JXT") == "0.5"; }))
+      << "requests: " << testing::PrintToString(Requests) << " unanswered: " << testing::PrintToString(Unanswered);
+  EXPECT_EQ(lastPrice("LTC"), "0.002");
+  EXPECT_EQ(Count("SetNotifications"), 1u);
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(markets->Headers[0].Buttons[static_cast<size_t>(TTypeSort::FLastPrice)]));
+  EXPECT_EQ(Names(markets, 0), (std::vector<std::string>{"LTC/BTC", "ETH/BTC", "JXT/BTC"}));
+  ASSERT_NO_FATAL_FAILURE(Type(markets->SearchEdit, "jx"));
+  EXPECT_EQ(Names(markets, 0), std::vector<std::string>{"JXT/BTC"});
+  KeepPicture(markets, "markets");
+  markets->SearchEdit->clear();
+  EXPECT_EQ(Names(markets, 0).size(), 3u);
+
+  // The orders, from the bottom bar.
+  ASSERT_NO_FATAL_FAILURE(Click(markets->PagesLayout->Items[TCloudBottomBar::Orders]));
+  auto* orders = Active<TDEXOrdersForm>();
+  ASSERT_NE(orders, nullptr) << Asked();
+  ASSERT_TRUE(Serve([&] { return TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).size() == 2; }))
+      << testing::PrintToString(Requests);
+  ASSERT_TRUE(Serve([&] { return Count("GetHistoryOffers") == 1; }));
+  SettleAnimations();
+  KeepPicture(orders, "orders");
+  const size_t asked = Count("GetActiveOffers");
+  ASSERT_EQ(orders->OffersActive.at(1).ID, kCancelled) << "newest first";
+  TDEXOrderItem* row = TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).at(1);
+  const QPointer<TDEXOrderItem> cancelled = row;
+  ASSERT_NO_FATAL_FAILURE(Click(row->findChild<TClickRectangle*>("RightSideLayout")));
+  // The answer collapses the row on the UI clock, then the lists reload.
+  ASSERT_TRUE(Serve([&] { return FKilled; }));
+  ASSERT_TRUE(Serve([&] {
+    FClock.Advance(0.05);
+    return cancelled.isNull() && Count("GetHistoryOffers") == 2;
+  }));
+  ASSERT_TRUE(Serve([&] { return orders->OffersActive.size() == 1; }));
+  EXPECT_EQ(orders->OffersActive[0].ID, kKept);
+  EXPECT_EQ(Count("GetActiveOffers"), asked + 1);
+  EXPECT_EQ(Count("GetClosedOffers"), 2u);
+  EXPECT_EQ(Count("KillOffer"), 1u) << "one cancel line";
+  EXPECT_EQ(std::count_if(Requests.begin(), Requests.end(),
+                          [](const std::string& line) { return line.rfind("KillOffer", 0) == 0 && line.ends_with(" 101"); }),
+            1);
+}
+
+}  // namespace

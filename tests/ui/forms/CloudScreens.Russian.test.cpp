@@ -1,0 +1,66 @@
+// Under the Russian language every text of the table that the markets list
+// and the orders screen show is its Russian entry.
+#include "CloudExchangeTestSupport.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+class CloudScreensRussian : public CloudScreensTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    CloudScreensTest::SetUp();
+  }
+  void TearDown() override {
+    CloudScreensTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
+  TDEXExchangesForm* markets = ShowMarkets();
+  TDEXOrdersForm* orders = ShowOrders();
+  UI->SetCloudActiveOffers({MakeOffer(1, 1, 46000)});
+  UI->SetCloudClosedOffers({MakeOffer(2, 2, 46000)});
+  ASSERT_NE(markets, nullptr);
+  ASSERT_NE(orders, nullptr);
+  const TDEXOrderItem* open = TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).at(0);
+  const TDEXOrderItem* closed = TDEXOrdersForm::Rows(orders->ClosedOrdersListBox).at(0);
+  const auto& header = markets->Headers[1];
+  const struct {
+    const char* Where;
+    QString Text;
+    std::string Expected;
+  } cases[] = {
+      {"markets: search", markets->SearchEdit->placeholderText(), GetUIText(332)},
+      {"markets: name", header.Texts[0]->text(), GetUIText(328)},
+      {"markets: amount", header.Texts[1]->text(), " / " + GetUIText(329)},
+      {"markets: last price", header.Texts[2]->text(), GetUIText(330)},
+      {"markets: change", header.Texts[3]->text(), GetUIText(331)},
+      {"markets: volume", markets->PairsArrayLTC[0]->AmountText->text(), GetUIText(378) + "  - -"},
+      {"markets: market", markets->PagesLayout->Texts[0]->text(), GetUIText(333)},
+      {"markets: orders", markets->PagesLayout->Texts[1]->text(), GetUIText(317)},
+      {"markets: wallet", markets->PagesLayout->Texts[2]->text(), GetUIText(286)},
+      {"orders: title", orders->lblOrders->text(), GetUIText(317)},
+      {"orders: open", orders->TabControl->tabText(0), GetUIText(325)},
+      {"orders: closed", orders->TabControl->tabText(1), GetUIText(326)},
+      {"orders: history", orders->TabControl->tabText(2), GetUIText(318)},
+      {"orders: filter", orders->OrdersTypeText->text(), GetUIText(338)},
+      {"orders: buy", orders->DEXOrdersType->Texts[1]->text(), GetUIText(476)},
+      {"orders: sell", orders->DEXOrdersType->Texts[2]->text(), GetUIText(459)},
+      {"orders: cancel all", orders->rctnglBackCancel->findChild<QLabel*>()->text(), GetUIText(337)},
+      {"open row: amount", open->StyleText("TextAmount"), GetUIText(171)},
+      {"open row: price", open->StyleText("TextPrice"), GetUIText(324)},
+      {"open row: completed", open->StyleText("TextProgress100"), " " + GetUIText(536)},
+      {"open row: cancel", open->StyleText("CancelText"), GetUIText(282)},
+      {"closed row: amount", closed->StyleText("TextAmount"), GetUIText(171)},
+      {"orders: market", orders->PagesLayout->Texts[0]->text(), GetUIText(333)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    EXPECT_EQ(c.Text.toStdString(), c.Expected);
+    EXPECT_NE(c.Expected.find_first_of("\xD0\xD1"), std::string::npos) << "not Russian: " << c.Expected;
+  }
+}
+
+}  // namespace

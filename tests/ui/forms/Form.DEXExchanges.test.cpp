@@ -1,0 +1,210 @@
+#include "Form.DEXExchanges.h"
+
+#include <QTest>
+#include <algorithm>
+#include <random>
+
+#include "CloudExchangeTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
+
+namespace {
+
+using TNames = std::vector<std::string>;
+
+TNames Shown(TDEXExchangesForm* form, int tab) {
+  TNames names;
+  for (TMarketItemFrame* row : form->ShownRows(tab)) names.push_back(row->Symbol1() + "/" + row->Symbol2());
+  return names;
+}
+
+uint32_t Color(const QLabel* label) { return label->palette().color(QPalette::WindowText).rgba(); }
+
+// Prices and changes apart in every BTC row.
+TPairs BTCSummary() {
+  return {MakePair("JXT", "BTC", 0.5L, 100, 3), MakePair("LTC", "BTC", 0.002L, 50, -5),
+          MakePair("ETH", "BTC", 0.05L, 70, 1)};
+}
+
+TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestPairsSummary"), 1u);
+  EXPECT_EQ(Cloud->CallCount("CloudSetNotifications"), 1u);
+  EXPECT_EQ(form->TabControl->currentIndex(), 0);
+  EXPECT_EQ(Shown(form, 0), (TNames{"LTC/BTC", "JXT/BTC", "ETH/BTC"}));
+  const auto& header = form->Headers[0];
+  EXPECT_EQ(Color(header.Texts[0]), kSecondaryDark);
+  EXPECT_EQ(header.Arrows[0][0]->Color, kSecondaryDark);
+  EXPECT_FALSE(header.Arrows[0][0]->Rotated);
+  for (int c = 1; c < 4; ++c) EXPECT_EQ(Color(header.Texts[c]), kInactive) << c;
+  const TMarketItemFrame* row = form->ShownRows(0).front();
+  EXPECT_EQ(row->AmountText->text().toStdString(), GetUIText(378) + "  - -");
+  EXPECT_EQ(row->LastPriceText->text(), "- -");
+  EXPECT_EQ(row->ColorRectangle->FillColor, kCloudSell);
+}
+
+TEST_F(CloudScreensTest, EachHeaderTapReversesItsColumnAndATabKeepsItsOrder) {
+  TDEXExchangesForm* form = ShowMarkets();
+  UI->SetCloudPairsSummary(BTCSummary());
+  const auto& header = form->Headers[0];
+  const struct {
+    const char* Step;
+    TNames Rows;
+    TSortArrow* Dark;
+    TSortArrow* Idle;
+  } steps[] = {
+      {"first tap: ascending", {"LTC/BTC", "ETH/BTC", "JXT/BTC"}, header.Arrows[2][1], header.Arrows[2][0]},
+      {"second tap: descending", {"JXT/BTC", "ETH/BTC", "LTC/BTC"}, header.Arrows[2][0], header.Arrows[2][1]},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Step);
+    ClickThroughWindow(header.Buttons[2]);
+    EXPECT_EQ(Shown(form, 0), step.Rows);
+    EXPECT_EQ(step.Dark->Color, kSecondaryDark);
+    EXPECT_EQ(step.Idle->Color, kInactive);
+    EXPECT_EQ(Color(header.Texts[2]), kSecondaryDark);
+    EXPECT_EQ(Color(header.Texts[0]), kInactive);
+  }
+  OpenTab(form->TabControl, 2);
+  EXPECT_EQ(form->GetControlledScrollBox(), form->ETHVertScrollBox);
+  EXPECT_EQ(Shown(form, 2), (TNames{"LTC/ETH", "JXT/ETH", "BTC/ETH"}));
+  OpenTab(form->TabControl, 0);
+  EXPECT_EQ(Shown(form, 0), (TNames{"JXT/BTC", "ETH/BTC", "LTC/BTC"}));
+  EXPECT_EQ(header.Arrows[2][0]->Color, kSecondaryDark);
+}
+
+TEST_F(CloudScreensTest, DescendingChangeGoesBySizeWhateverTheSign) {
+  TDEXExchangesForm* form = ShowMarkets();
+  UI->SetCloudPairsSummary(BTCSummary());
+  const auto& header = form->Headers[0];
+  ClickThroughWindow(header.Buttons[3]);
+  ClickThroughWindow(header.Buttons[3]);
+  EXPECT_EQ(Shown(form, 0), (TNames{"LTC/BTC", "JXT/BTC", "ETH/BTC"}));
+  EXPECT_EQ(form->ShownRows(0)[0]->ChIn24Text->text(), "-5.00%");
+  EXPECT_EQ(form->ShownRows(0)[0]->ColorRectangle->FillColor, kCloudSell);
+  EXPECT_EQ(form->ShownRows(0)[1]->ChIn24Text->text(), "+3.00%");
+  EXPECT_EQ(form->ShownRows(0)[1]->ColorRectangle->FillColor, kAccent);
+}
+
+TEST_F(CloudScreensTest, TheSearchFiltersEveryTabOnEitherSymbolInAnyCase) {
+  TDEXExchangesForm* form = ShowMarkets();
+  const struct {
+    const char* Text;
+    TNames BTC, ETH, LTC;
+  } cases[] = {
+      // The tabs not opened yet keep their rows in the order they were made.
+      {"eth", {"ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"ETH/LTC"}},
+      {"ETH", {"ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"ETH/LTC"}},
+      {"qvx", {}, {}, {}},
+      {"", {"LTC/BTC", "JXT/BTC", "ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"JXT/LTC", "ETH/LTC", "BTC/LTC"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    form->SearchEdit->clear();
+    QTest::keyClicks(form->SearchEdit, c.Text);
+    EXPECT_EQ(Shown(form, 0), c.BTC);
+    EXPECT_EQ(Shown(form, 2), c.ETH);
+    EXPECT_EQ(Shown(form, 1), c.LTC);
+  }
+}
+
+TEST_F(CloudScreensTest, ASummaryWritesItsRowsFilteredOutOrNotAndIgnoresOtherPairs) {
+  TDEXExchangesForm* form = ShowMarkets();
+  QTest::keyClicks(form->SearchEdit, "ltc");
+  UI->SetCloudPairsSummary({MakePair("QVX", "BTC", 9, 9, 9), MakePair("JXT", "BTC", 0.25L, 1200.5L, 0)});
+  EXPECT_EQ(Shown(form, 0), TNames{"LTC/BTC"});
+  for (TMarketItemFrame* row : form->PairsArrayBTC) {
+    if (row->Symbol1() != "JXT") {
+      EXPECT_EQ(row->LastPriceText->text(), "- -") << row->Symbol1();
+    }
+  }
+  form->SearchEdit->clear();
+  const std::vector<TMarketItemFrame*> rows = form->ShownRows(0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1]->Symbol1(), "JXT");
+  EXPECT_EQ(rows[1]->LastPriceText->text(), "0.25");
+  EXPECT_EQ(rows[1]->AmountText->text().toStdString(), GetUIText(378) + " 1200.5");
+  EXPECT_EQ(rows[1]->ChIn24Text->text(), "0.00%");
+  EXPECT_EQ(rows[1]->ColorRectangle->FillColor, kAccent);
+}
+
+// Over random rows, "- -" among them, the order of every column and direction
+// is irreflexive, asymmetric and transitive, with transitive equivalence, and
+// the unnumbered keys come last.
+TEST(MarketRowOrder, IsAStrictWeakOrderingWithUnnumberedKeysLast) {
+  std::mt19937 random(75);
+  const char* figures[] = {"- -", "0", "1.5", "2", "10", "0.001"};
+  const char* changes[] = {"- -", "+1.25%", "-1.25%", "0.00%", "+3.00%", "-5.00%"};
+  const char* symbols[] = {"JXT", "LTC", "ETH", "BTC"};
+  std::vector<TMarketRow> rows;
+  for (int i = 0; i < 40; ++i) {
+    rows.push_back({symbols[random() % 4], symbols[random() % 4], figures[random() % 6], figures[random() % 6],
+                    changes[random() % 6]});
+  }
+  for (int column = 0; column < 4; ++column) {
+    for (TStateSort direction : {TStateSort::Up, TStateSort::Down}) {
+      const auto less = [&](const TMarketRow& a, const TMarketRow& b) {
+        return MarketRowLess(a, b, static_cast<TTypeSort>(column), direction);
+      };
+      const auto equivalent = [&](const TMarketRow& a, const TMarketRow& b) { return !less(a, b) && !less(b, a); };
+      for (const TMarketRow& a : rows) {
+        ASSERT_FALSE(less(a, a));
+        for (const TMarketRow& b : rows) {
+          ASSERT_FALSE(less(a, b) && less(b, a));
+          for (const TMarketRow& c : rows) {
+            if (less(a, b) && less(b, c)) {
+              ASSERT_TRUE(less(a, c)) << column;
+            }
+            if (equivalent(a, b) && equivalent(b, c)) {
+              ASSERT_TRUE(equivalent(a, c)) << column;
+            }
+          }
+        }
+      }
+      if (column == 0) continue;
+      std::vector<TMarketRow> sorted = rows;
+      std::stable_sort(sorted.begin(), sorted.end(), less);
+      const auto firstUnnumbered = std::find_if(sorted.begin(), sorted.end(), [&](const TMarketRow& row) {
+        return MarketSortKey(row, static_cast<TTypeSort>(column)) == "- -";
+      });
+      EXPECT_TRUE(std::all_of(firstUnnumbered, sorted.end(), [&](const TMarketRow& row) {
+        return MarketSortKey(row, static_cast<TTypeSort>(column)) == "- -";
+      })) << column;
+    }
+  }
+}
+
+TEST_F(CloudScreensTest, ARowOpensItsChartAndNotificationsOfCodeTwoAskForASummary) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ClickThroughWindow(form->ShownRows(0)[1]);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowDEXMarketsShedule", "SelectCloudPair JXT BTC",
+                                                 "ShowDEXMarketsShedule"}));
+  const size_t asked = Cloud->CallCount("CloudRequestPairsSummary");
+  UI->SetCloudNotifyEvent("JXT", "BTC", 3);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestPairsSummary"), asked);
+  UI->SetCloudNotifyEvent("JXT", "BTC", 2);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestPairsSummary"), asked + 1);
+}
+
+TEST_F(CloudScreensTest, TheConnectionArcSpinsUntilConnected) {
+  TDEXExchangesForm* form = ShowMarkets();
+  EXPECT_TRUE(form->ConnectedFrame->isVisibleTo(form));
+  UI->SetCloudConnected(true);
+  EXPECT_FALSE(form->ConnectedFrame->isVisibleTo(form));
+  UI->SetCloudConnecting();
+  EXPECT_TRUE(form->ConnectedFrame->isVisibleTo(form));
+}
+
+TEST_F(CloudScreensTest, TheMarketsBarsLeadToOrdersWalletsQuickAccessAndBack) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ClickThroughWindow(form->PagesLayout->Items[TCloudBottomBar::Wallet]);
+  ClickThroughWindow(form->NavigationBar->ActionButton);
+  ClickThroughWindow(form->NavigationBar->BackButton);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowListWallet", "ShowQuickAccess", "Cancel"}));
+  ClickThroughWindow(form->PagesLayout->Items[TCloudBottomBar::Orders]);
+  ASSERT_NE(UI->ScreenForm(TScreenSlot::DEXOrders), nullptr);
+  EXPECT_TRUE(UI->ScreenForm(TScreenSlot::DEXOrders)->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "Form.DEXOrders.h"
+
+#include <QDate>
+#include <sstream>
+
+#include "CloudExchangeTestSupport.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+using TIDs = std::vector<int64_t>;
+
+constexpr TDateTime kDay = 46000;
+constexpr TDateTime kTen = kDay + 10.0 / 24, kEleven = kDay + 11.0 / 24;
+
+TIDs Listed(const TDEXOrdersForm* form, const TScrollBox* list, const TOffers& offers) {
+  TIDs ids;
+  for (const TDEXOrderItem* row : TDEXOrdersForm::Rows(list)) ids.push_back(offers[static_cast<size_t>(row->Tag)].ID);
+  return ids;
+}
+
+TClickRectangle* CancelOf(TDEXOrderItem* row) { return row->findChild<TClickRectangle*>("RightSideLayout"); }
+
+// A period request as the core journals it.
+std::string Period(const char* call, TDateTime begin, TDateTime end) {
+  std::ostringstream line;
+  line << call << ' ' << begin << ' ' << end;
+  return line.str();
+}
+
+TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+
+class OrdersTest : public CloudScreensTest {
+ protected:
+  TDEXOrdersForm* ShowWith(const TOffers& active) {
+    TDEXOrdersForm* form = ShowOrders();
+    UI->SetCloudActiveOffers(active);
+    return form;
+  }
+  // The number of times the three lists were asked for.
+  size_t Reloads() const { return Cloud->CallCount("CloudRequestActiveOffers"); }
+};
+
+TEST_F(OrdersTest, OpenOrdersAreNewestFirstAndCancelAllSendsThemInThatOrderOnce) {
+  TDEXOrdersForm* form = ShowWith({MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven)});
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Reloads(), 1u);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestClosedOffers"), 1u);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestHistoryOffers"), 1u);
+  EXPECT_EQ(Listed(form, form->OpenedOrdersListBox, form->OffersActive), (TIDs{2, 1}));
+  EXPECT_EQ(form->idArray, (TIDs{2, 1}));
+  ClickThroughWindow(form->rctnglBackCancel);
+  ClickThroughWindow(form->rctnglBackCancel);
+  EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{(TIDs{2, 1})}) << "two taps, one request";
+}
+
+TEST_F(OrdersTest, CancelAllWithNothingListedSendsNothing) {
+  TDEXOrdersForm* form = ShowWith({});
+  ClickThroughWindow(form->rctnglBackCancel);
+  EXPECT_EQ(Cloud->CallCount("CloudKillOffers"), 0u);
+}
+
+TEST_F(OrdersTest, TheFilterKeepsTheDirectionItsCaptionNames) {
+  const TOffers offers = {MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven), MakeOffer(3, 1, kDay)};
+  const struct {
+    int32_t Tag;
+    int Text;
+    TIDs IDs;
+  } cases[] = {{1, 476, {1, 3}}, {2, 459, {2}}, {0, 338, {2, 1, 3}}};
+  TDEXOrdersForm* form = ShowWith(offers);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tag);
+    ClickThroughWindow(form->Line4);
+    Advance(1);
+    ASSERT_TRUE(form->DEXPopUp->isVisible());
+    ClickThroughWindow(form->DEXOrdersType->Rects[static_cast<size_t>(c.Tag)]);
+    Advance(1);
+    EXPECT_FALSE(form->DEXPopUp->isVisible());
+    EXPECT_EQ(form->OrdersTypeText->text().toStdString(), GetUIText(c.Text));
+    EXPECT_EQ(Listed(form, form->OpenedOrdersListBox, form->OffersActive), c.IDs);
+    EXPECT_EQ(form->idArray, c.IDs);
+  }
+  ClickThroughWindow(form->Line4);
+  Advance(1);
+  ClickThroughWindow(form->DEXOrdersType->BuyOrdersRect);
+  Advance(1);
+  ClickThroughWindow(form->rctnglBackCancel);
+  EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{(TIDs{1, 3})});
+}
+
+TEST_F(OrdersTest, RowsShowTheFillOfEachOffer) {
+  const struct {
+    long double Start, Current;
+    const char *Progress, *Open, *Closed;
+  } cases[] = {
+      {10, 2.5L, "75%", "2.5", "7.5/10"},
+      {10, 10, "0%", "10", "0/10"},
+      {0, 0, "0%", "0", "0/0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Progress);
+    TDEXOrdersForm* form = ShowWith({MakeOffer(7, 1, kTen, c.Start, c.Current)});
+    UI->SetCloudClosedOffers({MakeOffer(7, 1, kTen, c.Start, c.Current)});
+    UI->SetCloudHistoryOffers({MakeOffer(7, 1, kTen, c.Start, c.Current)});
+    TDEXOrderItem* open = TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(0);
+    EXPECT_EQ(open->StyleText("TextProgress"), c.Progress);
+    EXPECT_EQ(open->StyleText("TextAmountNumber"), c.Open);
+    EXPECT_EQ(open->StyleText("TextProgress100").toStdString(), " " + GetUIText(536));
+    EXPECT_EQ(open->StyleText("TextSecondCrypto"), "/BTC");
+    EXPECT_EQ(TDEXOrdersForm::Rows(form->ClosedOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"), c.Closed);
+    EXPECT_EQ(TDEXOrdersForm::Rows(form->TrHistoryOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"),
+              c.Open);
+  }
+}
+
+TEST_F(OrdersTest, APeriodEndsAtTheEndOfItsLastDay) {
+  TDEXOrdersForm* form = ShowWith({});
+  EXPECT_EQ(Cloud->Journal.end()[-2], Period("CloudRequestClosedOffers", Today(), Today() + 1));
+  form->ClosedDateFromEdit->setDate(QDate::currentDate().addDays(-3));
+  form->ClosedDateToEdit->setDate(QDate::currentDate());
+  EXPECT_EQ(Cloud->Journal.back(), Period("CloudRequestClosedOffers", Today() - 3, Today() + 1));
+  form->HistoryDateFromEdit->setDate(QDate::currentDate().addDays(-1));
+  EXPECT_EQ(Cloud->Journal.back(), Period("CloudRequestHistoryOffers", Today() - 1, Today() + 1));
+}
+
+TEST_F(OrdersTest, ACancelAnswerCollapsesTheRowThenReloadsTheLists) {
+  TDEXOrdersForm* form = ShowWith({MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven)});
+  TDEXOrderItem* row = TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(1);
+  ClickThroughWindow(CancelOf(row));
+  ClickThroughWindow(CancelOf(row));
+  EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{TIDs{1}}) << "two taps, one request";
+  const int height = row->height();
+  UI->SetCloudKillOffers({1, 99});
+  Advance(TDEXOrdersForm::kCollapseDuration / 2);
+  EXPECT_LT(row->height(), height);
+  EXPECT_LT(row->Opacity(), 1);
+  EXPECT_EQ(Reloads(), 1u);
+  Advance(TDEXOrdersForm::kCollapseDuration);
+  EXPECT_EQ(Listed(form, form->OpenedOrdersListBox, form->OffersActive), TIDs{2});
+  EXPECT_EQ(Reloads(), 2u);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestClosedOffers"), 2u);
+  EXPECT_EQ(Cloud->CallCount("CloudRequestHistoryOffers"), 2u);
+}
+
+TEST_F(OrdersTest, OnlyNotificationsOfCodeThreeReload) {
+  ShowWith({});
+  UI->SetCloudNotifyEvent("JXT", "BTC", 2);
+  EXPECT_EQ(Reloads(), 1u);
+  UI->SetCloudNotifyEvent("JXT", "BTC", 3);
+  EXPECT_EQ(Reloads(), 2u);
+}
+
+TEST_F(OrdersTest, TheOrdersBarsLeadToTheMarketsWalletsAndQuickAccess) {
+  TDEXOrdersForm* form = ShowWith({});
+  EXPECT_FALSE(form->NavigationBar->BackButton->isVisibleTo(form));
+  ClickThroughWindow(form->PagesLayout->Items[TCloudBottomBar::Wallet]);
+  ClickThroughWindow(form->NavigationBar->ActionButton);
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowListWallet", "ShowQuickAccess"}));
+  ClickThroughWindow(form->PagesLayout->Items[TCloudBottomBar::Market]);
+  ASSERT_NE(UI->ScreenForm(TScreenSlot::DEXExchanges), nullptr);
+  EXPECT_TRUE(UI->ScreenForm(TScreenSlot::DEXExchanges)->isVisible());
+}
+
+}  // namespace
