@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr char kConnection[] = "C1";
-constexpr char kToken[] = "TOK9";
+constexpr char kMarketsConnection[] = "C1";
+constexpr char kMarketsToken[] = "TOK9";
 // Cloud symbol IDs: BTC 1, LTC 2, ETH 3, JXT 4.
 constexpr char kSummary[] =
     "<4 1 0.5 1000 z 1700000000 0.45 z 0.4 0.6> <2 1 0.002 50 z 1700000000 0.0021 z 0.001 0.003> "
@@ -48,16 +48,16 @@ class CloudMarketsWalk : public TScreensWalkTest {
     if (FServer->Accepted != FConnection) {
       FConnection = FServer->Accepted;
       FRead = 0;
-      Reply(std::string("c2 ") + kConnection);
+      Reply(std::string("c2 ") + kMarketsConnection);
     }
     const std::vector<std::string> lines = FServer->Lines();
     for (; FRead < lines.size(); ++FRead) {
       const std::string& line = lines[FRead];
       const std::string word = line.substr(0, line.find(' '));
       Requests.push_back(line);
-      const std::string head = "_" + word + " " + kConnection + " " + kToken;
+      const std::string head = "_" + word + " " + kMarketsConnection + " " + kMarketsToken;
       if (word == "CheckPW") {
-        Reply(std::string("_StartClient x ") + kToken + " 1 " + std::to_string(Core().GetAccountID()));
+        Reply(std::string("_StartClient x ") + kMarketsToken + " 1 " + std::to_string(Core().GetAccountID()));
       } else if (word == "GetCrRatio") {
         Reply("_GetCrRatio x 40000 100 2000 0.1");
       } else if (word == "SetNotifications") {

@@ -18,6 +18,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
 

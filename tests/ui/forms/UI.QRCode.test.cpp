@@ -5,10 +5,9 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
-namespace {
+#include "UI.DesignTokens.h"
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
+namespace {
 
 TQRModules Modules(int size, bool (*black)(int row, int column)) {
   TQRModules modules{size, size, {}};
