@@ -204,6 +204,21 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(20, 6.5);
     return Outlined(lines);
   }
+  if (name == "star") {  // five points
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+      const qreal radius = i % 2 == 0 ? 10 : 4.2;
+      const qreal angle = (-90 + 36.0 * i) * M_PI / 180;
+      const QPointF point(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+      if (i == 0) {
+        star.moveTo(point);
+      } else {
+        star.lineTo(point);
+      }
+    }
+    star.closeSubpath();
+    return star;
+  }
   if (name == "lock") {
     lines.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
     lines.moveTo(8, 11);

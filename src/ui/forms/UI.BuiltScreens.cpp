@@ -6,6 +6,8 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.DEX.Market.h"
+#include "Form.DEX.TradeInfo.h"
 #include "Form.FaceID.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -34,6 +36,8 @@
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
+#include "Frame.DEX.AlertMessage.h"
+#include "Frame.DEX.ConnectionWaiting.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -70,4 +74,8 @@ void RegisterBuiltScreens() {
   RegisterWalletsWidgetScreen();
   RegisterWalletSettingsScreen();
   RegisterNewMerchantScreen();
+  RegisterDEXMarketScreen();
+  RegisterDEXTradeInfoScreen();
+  RegisterConnectionWaitingFrame();
+  RegisterAlertMessageFrame();
 }
