@@ -14,6 +14,13 @@ const QDateTime& DEXEpoch() {
 
 constexpr double kDEXMsPerDay = 86400000.0;
 
+// The first character of a locale's format that is no field letter.
+QChar FormatSeparator(const QString& format, QChar fallback) {
+  for (QChar c : format)
+    if (!c.isLetter() && !c.isSpace() && c != '\'') return c;
+  return fallback;
+}
+
 }  // namespace
 
 QDateTime DEXDateTimeToQt(TDateTime value) {
@@ -33,6 +40,15 @@ std::string DEXShortDate(TDateTime value) {
 
 std::string DEXFormatDateTime(TDateTime value, const QString& pattern) {
   return DEXDateTimeToQt(value).toString(pattern).toStdString();
+}
+
+std::string DEXFormatLocaleDateTime(TDateTime value, const QString& pattern) {
+  const QLocale locale;
+  const QChar date = FormatSeparator(locale.dateFormat(QLocale::ShortFormat), '/');
+  const QChar time = FormatSeparator(locale.timeFormat(QLocale::ShortFormat), ':');
+  QString local = pattern;
+  local.replace('/', date).replace(':', time);
+  return DEXFormatDateTime(value, local);
 }
 
 bool DEXSplitPair(const std::string& text, TDexPair& pair) {

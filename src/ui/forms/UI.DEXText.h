@@ -16,6 +16,9 @@ TDateTime DEXNow();
 std::string DEXShortDate(TDateTime value);
 // `value` written with `pattern` (Qt's date-time pattern).
 std::string DEXFormatDateTime(TDateTime value, const QString& pattern);
+// The same with every "/" of `pattern` written as the default locale's date
+// separator and every ":" as its time separator.
+std::string DEXFormatLocaleDateTime(TDateTime value, const QString& pattern);
 
 // "BASE/COUNTER"; false and `pair` unchanged unless the text splits at "/"
 // into exactly two non-empty parts.

@@ -17,9 +17,25 @@
 
 inline std::string PairText(const TDexPair& pair) { return pair.SymbolBase + "/" + pair.SymbolCounter; }
 
+// An order of the user created on 15 March 2023 at 12:00, not closed.
+inline TDexInfoOrder DexInfoOrder(int32_t id, const std::string& side, int32_t status, long double amount,
+                                  long double balance, long double price) {
+  TDexInfoOrder order;
+  order.ID = id;
+  order.Side = side;
+  order.Status = status;
+  order.Amount = amount;
+  order.Balance = balance;
+  order.Price = price;
+  order.dtCreate = 45000.5;
+  return order;
+}
+
 class TDEXUICore : public TShellUICore {
  public:
-  void ShowDEXSafeStart(const TDexPair& pair) override { Calls.push_back("ShowDEXSafeStart " + PairText(pair)); }
+  void ShowDEXSafeStart(const TDexPair& pair) override {
+    Calls.push_back("ShowDEXSafeStart " + PairText(pair));
+  }
   void ShowDEXTrades(const TDexPair& pair, bool orderType) override {
     Calls.push_back("ShowDEXTrades " + PairText(pair) + (orderType ? " true" : " false"));
   }
@@ -29,8 +45,12 @@ class TDEXUICore : public TShellUICore {
   void ShowDEXTradeInfo(const TDexInfoOrder& order, const TDexPair& pair) override {
     Calls.push_back("ShowDEXTradeInfo " + std::to_string(order.ID) + " " + PairText(pair));
   }
-  void SetDEXMarketToken(const std::string& symbol) override { Calls.push_back("SetDEXMarketToken \"" + symbol + "\""); }
-  void SetDexCanceledOrder(int32_t orderID) override { Calls.push_back("SetDexCanceledOrder " + std::to_string(orderID)); }
+  void SetDEXMarketToken(const std::string& symbol) override {
+    Calls.push_back("SetDEXMarketToken \"" + symbol + "\"");
+  }
+  void SetDexCanceledOrder(int32_t orderID) override {
+    Calls.push_back("SetDexCanceledOrder " + std::to_string(orderID));
+  }
   void SetDEXOrderData(const TDexPair& pair, const TDexLineBook& line) override {
     std::ostringstream text;
     text << "SetDEXOrderData " << PairText(pair) << ' ' << line.Amount << ' ' << line.Price;
@@ -82,7 +102,8 @@ class DEXFormsTest : public ShellFormsTest {
   std::vector<std::string> TakeDexCalls() {
     std::vector<std::string> calls;
     for (const std::string& line : Dex->Journal)
-      if (!line.starts_with("Get") && !line.starts_with("Format") && line != "IsDEXReady") calls.push_back(line);
+      if (!line.starts_with("Get") && !line.starts_with("Format") && line != "IsDEXReady")
+        calls.push_back(line);
     for (const std::string& line : UI->Calls) calls.push_back("UI." + line);
     Dex->Journal.clear();
     UI->Calls.clear();
