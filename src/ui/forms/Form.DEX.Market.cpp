@@ -35,27 +35,13 @@ TClickRectangle* HeaderButton(std::initializer_list<QLabel*> labels) {
 
 bool BaseStartsWith(const std::string& base, const QString& text) {
   const QString symbol = QString::fromStdString(base);
-  return text.isEmpty() || (symbol.size() >= text.size() && symbol.left(text.size()).compare(text, Qt::CaseInsensitive) == 0);
+  return text.isEmpty() ||
+         (symbol.size() >= text.size() && symbol.left(text.size()).compare(text, Qt::CaseInsensitive) == 0);
 }
 
 }  // namespace
 
 TDEXMarketForm::TDEXMarketForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ArgbColor(kWhite));
-  setPalette(background);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-
-  DEXNavigationBarFrame = new TDEXNavigationBarFrame;
-  DEXNavigationBarFrame->ToolButton2->OnClick = [this] { GuardedCall([this] { DEXNavigationBarFrameToolButton2Click(); }); };
-  column->addWidget(DEXNavigationBarFrame);
-  DEXConnectionStatusFrame = new TDEXConnectionStatusFrame;
-  column->addWidget(DEXConnectionStatusFrame);
-
   TokenSlider = new TSliderFrame;
   TokenSlider->setFixedHeight(TDEXTokenItem::kHeight + TSliderFrame::kDotStripHeight);
   TokenSlider->SetTumbColors(kClearWhite, kClearWhite);
@@ -63,7 +49,7 @@ TDEXMarketForm::TDEXMarketForm() {
   auto* sliderRow = new QHBoxLayout;
   sliderRow->setContentsMargins(kMarketSide - 5, 10, kMarketSide, 10);
   sliderRow->addWidget(TokenSlider);
-  column->addLayout(sliderRow);
+  Column->addLayout(sliderRow);
 
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
@@ -75,7 +61,7 @@ TDEXMarketForm::TDEXMarketForm() {
   auto* searchRow = new QHBoxLayout;
   searchRow->setContentsMargins(kMarketSide, 0, kMarketSide, 16);
   searchRow->addWidget(SearchEdit);
-  column->addLayout(searchRow);
+  Column->addLayout(searchRow);
 
   SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(884), 13, kAccent);
   QLabel* slash = MakeLabel(nullptr, "/", 13, kInactiveText);
@@ -101,10 +87,16 @@ TDEXMarketForm::TDEXMarketForm() {
   header->addSpacing(6);
   header->addWidget(SearchResultHeader24hLayout);
   header->addWidget(DaySortButton);
-  column->addLayout(header);
-  SearchResultHeaderPairLayout->OnClick = [this] { GuardedCall([this] { SearchResultHeaderPairLabelClick(); }); };
-  SearchResultHeaderVolumeLayout->OnClick = [this] { GuardedCall([this] { SearchResultHeaderVolumeLabelClick(); }); };
-  SearchResultHeader24hLayout->OnClick = [this] { GuardedCall([this] { SearchResultHeader24hLabelClick(); }); };
+  Column->addLayout(header);
+  SearchResultHeaderPairLayout->OnClick = [this] {
+    GuardedCall([this] { SearchResultHeaderPairLabelClick(); });
+  };
+  SearchResultHeaderVolumeLayout->OnClick = [this] {
+    GuardedCall([this] { SearchResultHeaderVolumeLabelClick(); });
+  };
+  SearchResultHeader24hLayout->OnClick = [this] {
+    GuardedCall([this] { SearchResultHeader24hLabelClick(); });
+  };
   PairVolumeSortButton->OnClick = [this] { GuardedCall([this] { PairVolumeSortButtonClick(); }); };
   DaySortButton->OnClick = [this] { GuardedCall([this] { DaySortButtonClick(); }); };
 
@@ -114,12 +106,10 @@ TDEXMarketForm::TDEXMarketForm() {
   FRows->setSpacing(0);
   FRows->addStretch();
   ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  Column->addWidget(VertScrollBox, 1);
 
-  NavigationFooter = new TNavigationFooterFrame;
-  NavigationFooter->SetActiveTab(0);
+  AddNavigationFooter(0);
   NavigationFooter->SetPair(FDexPair);
-  column->addWidget(NavigationFooter);
 
   OnShow = [this] { FormShow(); };
   AppCore().DEXRequestPairs();
@@ -256,7 +246,8 @@ void TDEXMarketForm::SelectTokenItems(const std::string& symbol) {
 std::vector<TDEXMarketItem*> TDEXMarketForm::Rows() const {
   std::vector<TDEXMarketItem*> rows;
   for (int i = 0; i < FRows->count(); ++i)
-    if (auto* row = dynamic_cast<TDEXMarketItem*>(FRows->itemAt(i)->widget()); row != nullptr && !row->isHidden())
+    if (auto* row = dynamic_cast<TDEXMarketItem*>(FRows->itemAt(i)->widget());
+        row != nullptr && !row->isHidden())
       rows.push_back(row);
   return rows;
 }
@@ -269,7 +260,8 @@ std::vector<TDEXTokenItem*> TDEXMarketForm::Chips() const {
 }
 
 void TDEXMarketForm::SelectSortHeader(QLabel* header) {
-  for (QLabel* label : {SearchResultHeaderPairLabel, SearchResultHeaderVolumeLabel, SearchResultHeader24hLabel})
+  for (QLabel* label :
+       {SearchResultHeaderPairLabel, SearchResultHeaderVolumeLabel, SearchResultHeader24hLabel})
     SetLabelColor(label, label == header ? kAccent : kInactiveText);
 }
 
@@ -301,12 +293,6 @@ void TDEXMarketForm::DaySortButtonClick() {
   DayDirection = DayDirection == 1 ? 0 : 1;
   DaySortButtonLabel->setText(SortArrow(DayDirection));
   FilterPairs(SearchEdit->text());
-}
-
-void TDEXMarketForm::DEXNavigationBarFrameToolButton2Click() {
-  DEXNavigationBarFrame->ToolButton2Click();
-  UI().SetFirstConnection();
-  AppCore().DEXDisconnect();
 }
 
 void TDEXMarketForm::closeEvent(QCloseEvent* event) {

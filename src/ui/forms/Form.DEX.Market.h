@@ -9,22 +9,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "Frame.DEX.ConnectionStatus.h"
+#include "Form.DEX.Base.h"
 #include "Frame.DEX.MarketItem.h"
-#include "Frame.DEX.NavigationBar.h"
-#include "Frame.DEX.NavigationFooter.h"
 #include "Frame.DEX.TokenItem.h"
 #include "Frame.Slider.h"
-#include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
-class TDEXMarketForm : public TBaseForm, public IDEXMarketForm {
+class TDEXMarketForm : public TDEXBaseForm, public IDEXMarketForm {
  public:
   static constexpr size_t kMaxRows = 50;
   TDEXMarketForm();
 
-  TDEXNavigationBarFrame* DEXNavigationBarFrame;
-  TDEXConnectionStatusFrame* DEXConnectionStatusFrame;
   TSliderFrame* TokenSlider;
   QLineEdit* SearchEdit;
   TClickRectangle* SearchResultHeaderPairLayout;
@@ -39,7 +34,6 @@ class TDEXMarketForm : public TBaseForm, public IDEXMarketForm {
   TClickRectangle* DaySortButton;
   QLabel* DaySortButtonLabel;
   TScrollBox* VertScrollBox;
-  TNavigationFooterFrame* NavigationFooter;
 
   // The sort key: 0 volume, 1 pair, 2 change over 24 hours; the directions
   // 1 descending, 0 ascending.
@@ -68,7 +62,6 @@ class TDEXMarketForm : public TBaseForm, public IDEXMarketForm {
   void SearchResultHeader24hLabelClick();
   void PairVolumeSortButtonClick();
   void DaySortButtonClick();
-  void DEXNavigationBarFrameToolButton2Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -32,28 +32,12 @@ QLabel* AddInfoRow(QVBoxLayout* rows, int caption) {
 }  // namespace
 
 TDEXTradeInfoForm::TDEXTradeInfoForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ArgbColor(kWhite));
-  setPalette(background);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  DEXNavigationBarFrame = new TDEXNavigationBarFrame;
-  DEXNavigationBarFrame->ToolButton2->OnClick = [this] {
-    GuardedCall([this] { DEXNavigationBarFrameToolButton2Click(); });
-  };
-  column->addWidget(DEXNavigationBarFrame);
-  DEXConnectionStatusFrame = new TDEXConnectionStatusFrame;
-  column->addWidget(DEXConnectionStatusFrame);
-
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, 10);
   VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows->setSpacing(6);
   ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  Column->addWidget(VertScrollBox, 1);
   BuySellLabel = MakeLabel(nullptr, {}, 13, kSecondary);
   rows->addWidget(BuySellLabel);
   auto* pair = new QHBoxLayout;
@@ -92,19 +76,12 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   rows->addWidget(TradesListLayout);
   rows->addStretch();
 
-  NavigationFooter = new TNavigationFooterFrame;
-  NavigationFooter->SetActiveTab(-1);
-  column->addWidget(NavigationFooter);
+  AddNavigationFooter(-1);
   OnShow = [this] { FormShow(); };
 }
 
 void TDEXTradeInfoForm::FormShow() {
-  if (AppCore().IsDEXReady()) {
-    SetStatusOnline();
-  } else {
-    SetStatusOffline();
-    AppCore().SetDEXReady("Error");
-  }
+  ShowDEXReadiness();
   TradesListLayout->setFixedHeight(0);
 }
 
@@ -130,8 +107,9 @@ void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pai
   PriceValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Price, true)));
   AmountValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolBase, order.Amount, true)));
   const long double total = order.Amount * order.Price;
-  ComissionValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, total * order.Fee, true) +
-                                                      " (" + FormatPercent(order.Fee * 100) + ")"));
+  ComissionValueLabel->setText(
+      QString::fromStdString(core.FormatAmount(pair.SymbolCounter, total * order.Fee, true) + " (" +
+                             FormatPercent(order.Fee * 100) + ")"));
   TotalValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, total, true)));
   DateValueLable->setText(QString::fromStdString(DateTimeToStr(order.dtCreate)));
 }
@@ -159,14 +137,9 @@ void TDEXTradeInfoForm::SetDEXOrderTrades(int32_t orderID, const TDexTrades& tra
 std::vector<TDEXTradeItem*> TDEXTradeInfoForm::TradeRows() const {
   std::vector<TDEXTradeItem*> rows;
   for (QObject* child : TradesListLayout->children())
-    if (auto* row = dynamic_cast<TDEXTradeItem*>(child); row != nullptr && !row->isHidden()) rows.push_back(row);
+    if (auto* row = dynamic_cast<TDEXTradeItem*>(child); row != nullptr && !row->isHidden())
+      rows.push_back(row);
   return rows;
-}
-
-void TDEXTradeInfoForm::DEXNavigationBarFrameToolButton2Click() {
-  DEXNavigationBarFrame->ToolButton2Click();
-  UI().SetFirstConnection();
-  AppCore().DEXDisconnect();
 }
 
 void RegisterDEXTradeInfoScreen() {

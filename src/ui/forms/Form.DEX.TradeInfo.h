@@ -6,20 +6,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Frame.DEX.ConnectionStatus.h"
-#include "Frame.DEX.NavigationBar.h"
-#include "Frame.DEX.NavigationFooter.h"
+#include "Form.DEX.Base.h"
 #include "Frame.DEX.TradeItem.h"
-#include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
-class TDEXTradeInfoForm : public TBaseForm, public IDEXTradeInfoForm {
+class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
  public:
   static constexpr int kTradeRowHeight = 40;
   TDEXTradeInfoForm();
 
-  TDEXNavigationBarFrame* DEXNavigationBarFrame;
-  TDEXConnectionStatusFrame* DEXConnectionStatusFrame;
   TScrollBox* VertScrollBox;
   QLabel* BuySellLabel;
   QLabel* FirstSymbolLabel;
@@ -32,7 +27,6 @@ class TDEXTradeInfoForm : public TBaseForm, public IDEXTradeInfoForm {
   QLabel* DateValueLable;
   QLabel* TradesListLabel;
   QWidget* TradesListLayout;
-  TNavigationFooterFrame* NavigationFooter;
 
   // IDEXTradeInfoForm
   void SetOffer(const TDexInfoOrder& order, const TDexPair& pair) override;
@@ -43,7 +37,6 @@ class TDEXTradeInfoForm : public TBaseForm, public IDEXTradeInfoForm {
 
   std::vector<TDEXTradeItem*> TradeRows() const;
   void FormShow();
-  void DEXNavigationBarFrameToolButton2Click();
 
  private:
   TDexPair FDexPair;
