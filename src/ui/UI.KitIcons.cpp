@@ -204,6 +204,22 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(20, 6.5);
     return Outlined(lines);
   }
+  if (name == "clock") {
+    lines.addEllipse(QPointF(12, 12), 9, 9);
+    lines.moveTo(12, 7);
+    lines.lineTo(12, 12);
+    lines.lineTo(15.5, 14);
+    return Outlined(lines);
+  }
+  if (name == "filter") {  // three bars, each shorter
+    lines.moveTo(4, 7);
+    lines.lineTo(20, 7);
+    lines.moveTo(7, 12);
+    lines.lineTo(17, 12);
+    lines.moveTo(10, 17);
+    lines.lineTo(14, 17);
+    return Outlined(lines);
+  }
   if (name == "star") {  // five points
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {

@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 
-#include "UI.Path.h"
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.Path.h"
 
 namespace {
 

@@ -68,7 +68,8 @@ void TNavigationFooterFrame::resizeEvent(QResizeEvent*) {
     const int left = static_cast<int>(width() * 0.1 + column * tab);
     const int w = static_cast<int>(width() * 0.1 + column * (tab + 1)) - left;
     tabs[static_cast<size_t>(tab)]->setGeometry(left, top, w, tabHeight);
-    TabIcons[static_cast<size_t>(tab)]->setGeometry((w - kFooterIconSide) / 2, 2, kFooterIconSide, kFooterIconSide);
+    TabIcons[static_cast<size_t>(tab)]->setGeometry((w - kFooterIconSide) / 2, 2, kFooterIconSide,
+                                                    kFooterIconSide);
     TabLabels[static_cast<size_t>(tab)]->setGeometry(0, 24, w, 18);
   }
 }

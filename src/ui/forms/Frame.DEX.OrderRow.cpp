@@ -8,6 +8,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ QLabel* TDEXOrderRow::RowLabel(const QString& text, qreal size, uint32_t color) 
   return label;
 }
 
-TImagePanel* TDEXOrderRow::ClockImage() {
-  auto* clock = new TImagePanel(nullptr, "ClockIcon");
+TPath* TDEXOrderRow::ClockImage() {
+  auto* clock = new TPath;
+  clock->Data = KitIcon("clock");
+  clock->FillColor = kSecondary;
   clock->setFixedSize(kClockSide, kClockSide);
   clock->setAttribute(Qt::WA_TransparentForMouseEvents);
   return clock;

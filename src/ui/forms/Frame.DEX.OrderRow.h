@@ -8,8 +8,8 @@
 #include <QLabel>
 
 #include "DEX.Client.Types.h"
-#include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
+#include "UI.Path.h"
 
 class TDEXOrderRow : public TClickRectangle {
  public:
@@ -38,7 +38,7 @@ class TDEXOrderRow : public TClickRectangle {
   // A label of the row that lets taps through to it.
   static QLabel* RowLabel(const QString& text, qreal size, uint32_t color);
   // The small clock before a time.
-  static TImagePanel* ClockImage();
+  static TPath* ClockImage();
   // `color` at opacity 0.12: the fill of a state button in a colour of meaning.
   static uint32_t Tint(uint32_t color);
   void resizeEvent(QResizeEvent* event) override;

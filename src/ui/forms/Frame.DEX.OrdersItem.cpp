@@ -18,6 +18,7 @@ QHBoxLayout* FigureLine(QLabel* caption, QLabel* first, QLabel* second) {
   auto* line = new QHBoxLayout;
   line->setSpacing(0);
   line->addWidget(caption);
+  line->addSpacing(8);
   line->addStretch();
   first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(first, 0);

@@ -22,7 +22,7 @@ class TDEXOrdersItem : public TDEXOrderRow {
   QLabel* FirstAmountLabel;
   QLabel* SecondAmountLabel;
   QLabel* DateTimeLabel;
-  TImagePanel* CloseClockImage;
+  TPath* CloseClockImage;
   QLabel* CloseDateTimeLabel;
 
   void SetOrder(const TDexInfoOrder& order, const TDexPair& pair);

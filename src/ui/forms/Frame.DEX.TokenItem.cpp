@@ -58,7 +58,9 @@ void TDEXTokenItem::SetToken(const std::string& symbol, bool active) {
   TokenRectangle->update();
 }
 
-void TDEXTokenItem::SetLabelActive(bool active) { SetLabelColor(TokenLabel, active ? kDexHeadline : kInactiveText); }
+void TDEXTokenItem::SetLabelActive(bool active) {
+  SetLabelColor(TokenLabel, active ? kDexHeadline : kInactiveText);
+}
 
 void TDEXTokenItem::TokenRectangleClick() {
   FActive = true;
@@ -75,5 +77,6 @@ void TDEXTokenItem::StarToolButtonClick() {
 void TDEXTokenItem::resizeEvent(QResizeEvent*) {
   TokenRectangle->setGeometry(kChipGap, 0, width() - 2 * kChipGap, height());
   TokenLabel->setGeometry(TokenRectangle->rect());
-  StarIcon->setGeometry((TokenRectangle->width() - kStarSide) / 2, (height() - kStarSide) / 2, kStarSide, kStarSide);
+  StarIcon->setGeometry((TokenRectangle->width() - kStarSide) / 2, (height() - kStarSide) / 2, kStarSide,
+                        kStarSide);
 }

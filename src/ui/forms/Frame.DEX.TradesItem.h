@@ -17,7 +17,7 @@ class TDEXTradesItem : public TDEXOrderRow {
   QLabel* OrderAmountRateLabel;
   QLabel* RateLabel;
   QLabel* DateTimeOrderLabel;
-  TImagePanel* ClockImageTwo;
+  TPath* ClockImageTwo;
   QLabel* CloseDateTimeOrderLabel;
 
   void SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& order);

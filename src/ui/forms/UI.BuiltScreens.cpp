@@ -6,6 +6,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.DEX.History.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
 #include "Form.FaceID.h"
@@ -76,6 +77,7 @@ void RegisterBuiltScreens() {
   RegisterNewMerchantScreen();
   RegisterDEXMarketScreen();
   RegisterDEXTradeInfoScreen();
+  RegisterDEXHistoryScreen();
   RegisterConnectionWaitingFrame();
   RegisterAlertMessageFrame();
 }

@@ -1,10 +1,13 @@
 // Under the Russian language every text of the table that the DEX screens
 // show is its Russian entry.
 #include "DEXTestSupport.h"
+#include "Form.DEX.History.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
+#include "Frame.DEX.HistoryFilterBase.h"
+#include "Frame.DEX.OrdersItem.h"
 
 namespace {
 
@@ -28,6 +31,12 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
   TAlertMessageFrame alert;
   TDEXConnectionStatusFrame offline;
   offline.SetStatus(false);
+  TDEXHistoryForm history;
+  THistoryFilterBaseFrame drawer;
+  drawer.HistoryFilter(nullptr, {}, {});
+  const THistoryFilterFrame& filter = *drawer.HistoryFilterDialog;
+  TDEXOrdersItem order;
+  order.SetOrder(DexInfoOrder(1, "b", 1, 2, 1, 3), {"ABC", "NUBX"});
   const struct {
     const char* Where;
     const QLabel* Label;
@@ -51,6 +60,22 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"waiting: reconnection", waiting.ReconnectionLabel, 930, "..."},
       {"waiting: go back", waiting.ReturnBackLabel, 253, ""},
       {"alert: back", alert.ReturnBackLabel, 8, ""},
+      {"history: title", history.OrdersHistoryLabel, 891, ""},
+      {"history: opened", history.OpenedLabel, 1047, ""},
+      {"history: closed", history.ClosedLabel, 326, ""},
+      {"history: no orders", history.NoOrdersLabel, 1046, ""},
+      {"filter: title", filter.ClosedBar->ActionNameLabel, 1037, ""},
+      {"filter: reset", filter.ResetLabel, 1036, ""},
+      {"filter: confirm", filter.ConfirmTextLabel, 175, ""},
+      {"filter: dates", filter.DatesLabel, 1038, ""},
+      {"filter: pairs", filter.PairsLabel, 1039, ""},
+      {"filter: direction", filter.DirectionLabel, 1040, ""},
+      {"filter: buy", filter.BuyLabel, 322, ""},
+      {"filter: sell", filter.SellLabel, 323, ""},
+      {"order: buy", order.TypeOrderLabel, 320, ""},
+      {"order: cancel", order.ButtonLabel, 282, ""},
+      {"order: price", order.PriceLabel, 324, ""},
+      {"order: amount", order.AmountLabel, 171, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);
@@ -58,6 +83,8 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish) + c.After);
   }
   EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
+  EXPECT_EQ(filter.PairsComboBox->itemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
+  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
 }
 
 }  // namespace

@@ -81,6 +81,16 @@ class TDEXCore : public TShellCore {
     TShellCore::GetFavoriteDEXPairs();
     return Favourites;
   }
+  // The filter of the last order request.
+  TDexFilterOrder LastFilter;
+  void DEXRequestActiveOrders(const TDexFilterOrder& filter) override {
+    TShellCore::DEXRequestActiveOrders(filter);
+    LastFilter = filter;
+  }
+  void DEXRequestHistoryOrders(const TDexFilterOrder& filter) override {
+    TShellCore::DEXRequestHistoryOrders(filter);
+    LastFilter = filter;
+  }
   // The amount with three decimals and the symbol: "6.000 NUBX".
   std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) override {
     TShellCore::FormatAmount(symbol, amount, withSymbol);

@@ -25,8 +25,8 @@ class DEXMarket : public DEXFormsTest {
 };
 
 TEST_F(DEXMarket, FiltersByCounterOrFavouritesWithACaseFreePrefix) {
-  const TDexPairs pairs{Pair("qa", "NUBX"), Pair("QB", "NUBX"), Pair("AB", "NUBX"), Pair("Qc", "BTC"),
-                        Pair("ABC", "NUBX"), Pair("ABC", "BTC")};
+  const TDexPairs pairs{Pair("qa", "NUBX"), Pair("QB", "NUBX"),  Pair("AB", "NUBX"),
+                        Pair("Qc", "BTC"),  Pair("ABC", "NUBX"), Pair("ABC", "BTC")};
   const struct {
     const char* Where;
     std::string Counter, Search, Favourites;
@@ -68,7 +68,8 @@ TEST_F(DEXMarket, ShowsAtMostFiftyRowsWithTheNativeCoinOnTopAndLinesBetween) {
   EXPECT_EQ(rows[1], "T100/NUBX");
   EXPECT_EQ(rows[49], "T148/NUBX");
   const std::vector<TDEXMarketItem*> made = form.Rows();
-  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->Line->isVisibleTo(made[i]), i + 1 < made.size()) << i;
+  for (size_t i = 0; i < made.size(); ++i)
+    EXPECT_EQ(made[i]->Line->isVisibleTo(made[i]), i + 1 < made.size()) << i;
   form.SetPairs({Pair("A", "NUBX")}, {});
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_FALSE(form.Rows()[0]->Line->isVisibleTo(form.Rows()[0]));
@@ -106,7 +107,8 @@ TEST_F(DEXMarket, ChipsPutTheStarAndNUBXFirstAndChooseTheMarket) {
   TakeDexCalls();
   ClickThroughWindow(form.Chips()[2]->TokenRectangle);
   ClickThroughWindow(form.Chips()[0]->TokenRectangle);
-  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"UI.SetDEXMarketToken \"BTC\"", "UI.SetDEXMarketToken \"\""}));
+  EXPECT_EQ(TakeDexCalls(),
+            (std::vector<std::string>{"UI.SetDEXMarketToken \"BTC\"", "UI.SetDEXMarketToken \"\""}));
 }
 
 TEST_F(DEXMarket, TheFirstShowWithoutTheDEXWaitsAndTheSecondRaisesTheOverlay) {
@@ -131,7 +133,8 @@ TEST_F(DEXMarket, CloseLeavesTheDEXScreensAndDisconnects) {
   ShowForm(&form);
   TakeDexCalls();
   ClickThroughWindow(form.DEXNavigationBarFrame->ToolButton2);
-  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXDisconnect", "UI.Cancel", "UI.SetFirstConnection"}));
+  EXPECT_EQ(TakeDexCalls(),
+            (std::vector<std::string>{"DEXDisconnect", "UI.Cancel", "UI.SetFirstConnection"}));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST_F(DEXTradeInfo, ShowsTheOrdersFiguresStatusAndSide) {
     const char* Side;
     int32_t Status;
     int SideText, StatusText;
-  } cases[] = {{"b", 0, 322, 922}, {"B", 1, 323, 915}, {"s", 2, 323, 921}, {"b", 3, 322, 920}, {"b", 7, 322, 2}};
+  } cases[] = {
+      {"b", 0, 322, 922}, {"B", 1, 323, 915}, {"s", 2, 323, 921}, {"b", 3, 322, 920}, {"b", 7, 322, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Status);
     TDEXTradeInfoForm form;
@@ -41,7 +42,9 @@ TEST_F(DEXTradeInfo, ShowsTheOrdersFiguresStatusAndSide) {
 TEST_F(DEXTradeInfo, TakesTheTradesOfItsOrderOnly) {
   TDEXTradeInfoForm form;
   form.SetOffer(Order(17, "b", 1), {"ABC", "NUBX"});
-  form.SetDEXOrderTrades(17, {{1, 17, "s", 1, 3, 45000}, {2, 99, "s", 1, 3, 45000}, {3, 17, "b", 1, 3, 45000},
+  form.SetDEXOrderTrades(17, {{1, 17, "s", 1, 3, 45000},
+                              {2, 99, "s", 1, 3, 45000},
+                              {3, 17, "b", 1, 3, 45000},
                               {4, 17, "b", 1, 3, 45000}});
   EXPECT_EQ(form.TradeRows().size(), 3u);
   EXPECT_EQ(form.TradesListLayout->height(), 120);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ImportQVXTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 

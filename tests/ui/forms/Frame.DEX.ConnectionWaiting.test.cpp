@@ -14,8 +14,12 @@ TEST_F(DEXOverlays, ReadyStaysOnTheScreenWhileADismissalLeavesIt) {
     std::vector<std::string> Calls;
   } cases[] = {
       {"ready", [](TConnectionWaitingFrame& f) { f.Ready(); }, {}},
-      {"go back", [](TConnectionWaitingFrame& f) { ClickThroughWindow(f.ReturnBackRectangle); }, {"UI.Cancel"}},
-      {"a tap on the cover", [](TConnectionWaitingFrame& f) { ClickThroughWindow(&f, QPoint(5, 5)); }, {"UI.Cancel"}},
+      {"go back",
+       [](TConnectionWaitingFrame& f) { ClickThroughWindow(f.ReturnBackRectangle); },
+       {"UI.Cancel"}},
+      {"a tap on the cover",
+       [](TConnectionWaitingFrame& f) { ClickThroughWindow(&f, QPoint(5, 5)); },
+       {"UI.Cancel"}},
       {"the back key",
        [](TConnectionWaitingFrame& f) {
          uint16_t key = kHardwareBackKey;

@@ -11,13 +11,15 @@ TEST_F(DEXNavigationFooter, TheActiveTabAloneIsDrawnDark) {
   const struct {
     int Active;
     std::array<bool, 4> Dark;
-  } cases[] = {{-1, {false, false, false, false}}, {0, {true, false, false, false}}, {3, {false, false, false, true}}};
+  } cases[] = {
+      {-1, {false, false, false, false}}, {0, {true, false, false, false}}, {3, {false, false, false, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Active);
     TNavigationFooterFrame footer;
     footer.SetActiveTab(c.Active);
     for (size_t tab = 0; tab < 4; ++tab) {
-      EXPECT_EQ(footer.TabLabels[tab]->palette().color(QPalette::WindowText) == ArgbColor(kDexHeadline), c.Dark[tab]);
+      EXPECT_EQ(footer.TabLabels[tab]->palette().color(QPalette::WindowText) == ArgbColor(kDexHeadline),
+                c.Dark[tab]);
       EXPECT_EQ(footer.TabIcons[tab]->FillColor == kDexHeadline, c.Dark[tab]);
     }
   }
@@ -35,9 +37,10 @@ TEST_F(DEXNavigationFooter, TheTabsHandOnThePairTheirOwnerSet) {
   for (QWidget* tab : {static_cast<QWidget*>(footer->btnMarket), static_cast<QWidget*>(footer->btnTradings),
                        static_cast<QWidget*>(footer->btnTokens), static_cast<QWidget*>(footer->btnWallet)})
     ClickThroughWindow(tab);
-  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"UI.ShowDEXSafeStart /", "UI.ShowDEXSafeStart ABC/NUBX",
-                                                      "UI.ShowDEXTrades ABC/NUBX true",
-                                                      "UI.ShowListICOSafe ABC/NUBX true", "UI.ShowListWallet"}));
+  EXPECT_EQ(TakeDexCalls(),
+            (std::vector<std::string>{"UI.ShowDEXSafeStart /", "UI.ShowDEXSafeStart ABC/NUBX",
+                                      "UI.ShowDEXTrades ABC/NUBX true", "UI.ShowListICOSafe ABC/NUBX true",
+                                      "UI.ShowListWallet"}));
 }
 
 TEST_F(DEXNavigationFooter, TheTopBarOpensQuickAccessAndReturnsToTheSavedPoint) {

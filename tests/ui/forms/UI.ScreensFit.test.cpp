@@ -5,16 +5,17 @@
 // its viewport. The pictures are kept in the build folder (artifacts/fit).
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <algorithm>
-#include <cxxabi.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "Form.DEX.History.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
@@ -37,8 +38,8 @@ constexpr QSize kWindow(346, 614);
 
 std::string ClassName(const QWidget* widget) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status),
-                                             std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status), std::free);
   return status == 0 ? name.get() : typeid(*widget).name();
 }
 
@@ -86,13 +87,15 @@ void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::stri
   if (label->wordWrap()) {
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height() + 1)
-      fault("is cut: needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
+      fault("is cut: needs " + std::to_string(needed) + " px of height, has " +
+            std::to_string(label->height()));
   } else {
     auto* kit = dynamic_cast<const TKitLabel*>(label);
     const QSize needed = label->sizeHint();
     const bool elides = kit != nullptr && !Qt::mightBeRichText(text) && !text.contains('\n');
     if (!elides && needed.width() > area.width() + 1)
-      fault("is cut: needs " + std::to_string(needed.width()) + " px of width, has " + std::to_string(area.width()));
+      fault("is cut: needs " + std::to_string(needed.width()) + " px of width, has " +
+            std::to_string(area.width()));
     if (label->fontMetrics().height() > label->height() + 1)
       fault("is cut: its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
             std::to_string(label->height()));
@@ -104,7 +107,8 @@ void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::stri
 std::vector<std::string> FitFaults(const QWidget* form) {
   std::vector<std::string> faults;
   if (form->size() != kWindow)
-    faults.push_back("the window is " + std::to_string(form->width()) + " x " + std::to_string(form->height()));
+    faults.push_back("the window is " + std::to_string(form->width()) + " x " +
+                     std::to_string(form->height()));
   for (const QLabel* label : form->findChildren<QLabel*>())
     if (label->isVisibleTo(form)) LabelFaults(label, form, faults);
   for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
@@ -116,7 +120,8 @@ std::vector<std::string> FitFaults(const QWidget* form) {
     if (button->sizeHint().width() > button->width() + 1)
       faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" is cut");
     if (const std::string outside = OutsideOf(button, form); !outside.empty())
-      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" lies outside " + outside);
+      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" lies outside " +
+                       outside);
   }
   for (const QWidget* widget : form->findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(form)) continue;
@@ -124,12 +129,15 @@ std::vector<std::string> FitFaults(const QWidget* form) {
     // scrolling reaches it.
     if (widget->property("ztKitButton").toBool()) {
       if (const std::string outside = OutsideOf(widget, form); !outside.empty())
-        faults.push_back(ClassName(widget) + " \"" + KitCaption(widget).toStdString() + "\" lies outside " + outside);
+        faults.push_back(ClassName(widget) + " \"" + KitCaption(widget).toStdString() + "\" lies outside " +
+                         outside);
     }
     // Every icon is drawn: a known picture or a path with a shape.
-    if (auto* panel = dynamic_cast<const TImagePanel*>(widget); panel != nullptr && !panel->StyleLookup.empty()) {
+    if (auto* panel = dynamic_cast<const TImagePanel*>(widget);
+        panel != nullptr && !panel->StyleLookup.empty()) {
       const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
-      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr && (path == nullptr || path->Data.isEmpty()))
+      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr &&
+          (path == nullptr || path->Data.isEmpty()))
         faults.push_back("the icon \"" + panel->StyleLookup + "\" is missing");
     }
     if (auto* path = dynamic_cast<const TPath*>(widget);
@@ -246,7 +254,8 @@ TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
 // widget with rows, in edit mode.
 TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
   TPayments payments;
-  for (auto status : {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
+  for (auto status :
+       {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
     TPayment payment;
     payment.ID = (int64_t{1} << 31) + static_cast<int>(status);
     payment.Status = status;
@@ -275,6 +284,41 @@ TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
   ASSERT_NE(widget, nullptr);
   widget->Label9Click();
   Check(widget, "TWalletsWidgetForm-edit");
+}
+
+// The DEX history with rows at their widest figures, and its filter drawer.
+TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
+  TDexFilterOrder filter;
+  filter.FromDate = filter.ToDate = 45000;
+  filter.CheckBuy = filter.CheckSell = true;
+  UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
+  auto* form = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  TDexInfoOrders orders;
+  for (int32_t status : {0, 1, 2, 3, 10}) {
+    TDexInfoOrder order;
+    order.ID = status;
+    order.Side = status % 2 == 0 ? "b" : "s";
+    order.Pair = "ZBTC/TRON_USDT";
+    order.Amount = 123456.1234567891L;
+    order.Balance = 0.0000000001L;
+    order.Price = 98765.9876543219L;
+    order.PriceAvg = 98765.9876543211L;
+    order.Status = status;
+    order.dtCreate = 45000.99;
+    order.dtClose = status >= 2 ? 45001.99 : 0;
+    orders.push_back(order);
+  }
+  form->SetPairs({{"ZBTC", "TRON_USDT"}, {"QVX", "NUBX"}});
+  UI->SetDEXActiveOrders("", orders);
+  ASSERT_EQ(form->Rows().size(), orders.size());
+  Check(form, "TDEXHistoryForm-rows");
+  QTest::mouseClick(form->HistoryFilterButton, Qt::LeftButton, {},
+                    form->HistoryFilterButton->rect().center());
+  ASSERT_TRUE(form->FHistoryFilterBaseFrame != nullptr && form->FHistoryFilterBaseFrame->Shown());
+  Check(form, "TDEXHistoryForm-filter");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
