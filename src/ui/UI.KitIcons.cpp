@@ -204,6 +204,37 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(20, 6.5);
     return Outlined(lines);
   }
+  if (name == "clock") {
+    lines.addEllipse(QPointF(12, 12), 9, 9);
+    lines.moveTo(12, 7);
+    lines.lineTo(12, 12);
+    lines.lineTo(15.5, 14);
+    return Outlined(lines);
+  }
+  if (name == "filter") {  // three bars, each shorter
+    lines.moveTo(4, 7);
+    lines.lineTo(20, 7);
+    lines.moveTo(7, 12);
+    lines.lineTo(17, 12);
+    lines.moveTo(10, 17);
+    lines.lineTo(14, 17);
+    return Outlined(lines);
+  }
+  if (name == "star") {  // five points
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+      const qreal radius = i % 2 == 0 ? 10 : 4.2;
+      const qreal angle = (-90 + 36.0 * i) * M_PI / 180;
+      const QPointF point(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+      if (i == 0) {
+        star.moveTo(point);
+      } else {
+        star.lineTo(point);
+      }
+    }
+    star.closeSubpath();
+    return star;
+  }
   if (name == "lock") {
     lines.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
     lines.moveTo(8, 11);

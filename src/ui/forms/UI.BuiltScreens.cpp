@@ -8,6 +8,9 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.DEX.History.h"
+#include "Form.DEX.Market.h"
+#include "Form.DEX.TradeInfo.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXOrders.h"
 #include "Form.ExportPrivateKey.h"
@@ -51,6 +54,8 @@
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
+#include "Frame.DEX.AlertMessage.h"
+#include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.Forging.h"
 
 void RegisterBuiltScreens() {
@@ -106,4 +111,9 @@ void RegisterBuiltScreens() {
   RegisterForgingFrame();
   RegisterDEXExchangesScreen();
   RegisterDEXOrdersScreen();
+  RegisterDEXMarketScreen();
+  RegisterDEXTradeInfoScreen();
+  RegisterDEXHistoryScreen();
+  RegisterConnectionWaitingFrame();
+  RegisterAlertMessageFrame();
 }

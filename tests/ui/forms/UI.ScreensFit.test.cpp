@@ -20,6 +20,7 @@
 #include "Crypto.RSA.h"
 #include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
+#include "Form.DEX.History.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXOrders.h"
 #include "Form.ImportQVX3.h"
@@ -387,6 +388,41 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
     orders->TabControl->setCurrentIndex(tab);
     Check(orders, "TDEXOrdersForm-orders-" + std::to_string(tab));
   }
+}
+
+// The DEX history with rows at their widest figures, and its filter drawer.
+TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
+  TDexFilterOrder filter;
+  filter.FromDate = filter.ToDate = 45000;
+  filter.CheckBuy = filter.CheckSell = true;
+  UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
+  auto* form = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  TDexInfoOrders orders;
+  for (int32_t status : {0, 1, 2, 3, 10}) {
+    TDexInfoOrder order;
+    order.ID = status;
+    order.Side = status % 2 == 0 ? "b" : "s";
+    order.Pair = "ZBTC/TRON_USDT";
+    order.Amount = 123456.1234567891L;
+    order.Balance = 0.0000000001L;
+    order.Price = 98765.9876543219L;
+    order.PriceAvg = 98765.9876543211L;
+    order.Status = status;
+    order.dtCreate = 45000.99;
+    order.dtClose = status >= 2 ? 45001.99 : 0;
+    orders.push_back(order);
+  }
+  form->SetPairs({{"ZBTC", "TRON_USDT"}, {"QVX", "NUBX"}});
+  UI->SetDEXActiveOrders("", orders);
+  ASSERT_EQ(form->Rows().size(), orders.size());
+  Check(form, "TDEXHistoryForm-rows");
+  QTest::mouseClick(form->HistoryFilterButton, Qt::LeftButton, {},
+                    form->HistoryFilterButton->rect().center());
+  ASSERT_TRUE(form->FHistoryFilterBaseFrame != nullptr && form->FHistoryFilterBaseFrame->Shown());
+  Check(form, "TDEXHistoryForm-filter");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

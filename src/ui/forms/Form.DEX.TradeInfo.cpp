@@ -1,0 +1,147 @@
+#include "Form.DEX.TradeInfo.h"
+
+#include <QHBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DEXText.h"
+#include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+// A caption over its value, with a hair line under them.
+QLabel* AddInfoRow(QVBoxLayout* rows, int caption) {
+  rows->addWidget(MakeLabel(nullptr, UIText(caption), 13, kSecondary));
+  QLabel* value = MakeLabel(nullptr, {}, 14, kHeadline);
+  value->setWordWrap(true);
+  SetTextWeightMedium(value);
+  rows->addWidget(value);
+  auto* line = new TRectangle;
+  line->FillColor = kStroke;
+  line->setFixedHeight(1);
+  rows->addWidget(line);
+  return value;
+}
+
+}  // namespace
+
+TDEXTradeInfoForm::TDEXTradeInfoForm() {
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, 10);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(6);
+  ControlledScrollBox = VertScrollBox;
+  Column->addWidget(VertScrollBox, 1);
+  BuySellLabel = MakeLabel(nullptr, {}, 13, kSecondary);
+  rows->addWidget(BuySellLabel);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  FirstSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
+  QLabel* slash = MakeLabel(nullptr, "/", 14, kHeadline);
+  SecondSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
+  SetTextWeightMediumAll({FirstSymbolLabel, slash, SecondSymbolLabel});
+  pair->addWidget(FirstSymbolLabel);
+  pair->addWidget(slash);
+  pair->addWidget(SecondSymbolLabel);
+  pair->addStretch();
+  rows->addLayout(pair);
+  StatusValueLabel = AddInfoRow(rows, 523);
+  PriceValueLabel = AddInfoRow(rows, 324);
+  AmountValueLabel = AddInfoRow(rows, 903);
+  ComissionValueLabel = AddInfoRow(rows, 357);
+  TotalValueLabel = AddInfoRow(rows, 100);
+  DateValueLable = AddInfoRow(rows, 213);
+  TradesListLabel = MakeLabel(nullptr, UIText(896) + ":", 14, kHeadline);
+  SetTextWeightMedium(TradesListLabel);
+  rows->addWidget(TradesListLabel);
+  auto* header = new QHBoxLayout;
+  header->addWidget(MakeLabel(nullptr, UIText(898), 10, kSecondary));
+  header->addWidget(MakeLabel(nullptr, UIText(324), 10, kSecondary), 1);
+  header->addWidget(MakeLabel(nullptr, UIText(903), 10, kSecondary), 1);
+  QLabel* date = MakeLabel(nullptr, UIText(213), 10, kSecondary);
+  date->setAlignment(Qt::AlignRight);
+  header->addWidget(date);
+  rows->addLayout(header);
+  TradesListLayout = new QWidget;
+  auto* trades = new QVBoxLayout(TradesListLayout);
+  trades->setContentsMargins(0, 0, 0, 0);
+  trades->setSpacing(0);
+  TradesListLayout->setFixedHeight(0);
+  rows->addWidget(TradesListLayout);
+  rows->addStretch();
+
+  AddNavigationFooter(-1);
+  OnShow = [this] { FormShow(); };
+}
+
+void TDEXTradeInfoForm::FormShow() {
+  ShowDEXReadiness();
+  TradesListLayout->setFixedHeight(0);
+}
+
+void TDEXTradeInfoForm::SetStatusOnline() {
+  DEXConnectionStatusFrame->SetStatus(true);
+  AppCore().DEXConnect();
+}
+
+void TDEXTradeInfoForm::SetStatusOffline() { DEXConnectionStatusFrame->SetStatus(false); }
+
+void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pair) {
+  FDexPair = pair;
+  NavigationFooter->SetPair(FDexPair);
+  FDexInfoOrder = order;
+  AppCore().DEXRequestOrderTrades(order.ID);
+  static const int kStatusTexts[] = {922, 915, 921, 920};
+  StatusValueLabel->setText(UIText(order.Status >= 0 && order.Status <= 3 ? kStatusTexts[order.Status] : 2));
+  TForm::Tag = order.ID;
+  BuySellLabel->setText(UIText(order.Side == "b" ? 322 : 323));
+  FirstSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));
+  SecondSymbolLabel->setText(QString::fromStdString(pair.SymbolCounter));
+  IAppCore& core = AppCore();
+  PriceValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Price, true)));
+  AmountValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolBase, order.Amount, true)));
+  const long double total = order.Amount * order.Price;
+  ComissionValueLabel->setText(
+      QString::fromStdString(core.FormatAmount(pair.SymbolCounter, total * order.Fee, true) + " (" +
+                             FormatPercent(order.Fee * 100) + ")"));
+  TotalValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, total, true)));
+  DateValueLable->setText(QString::fromStdString(DateTimeToStr(order.dtCreate)));
+}
+
+void TDEXTradeInfoForm::SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) {
+  if (orderID != FDexInfoOrder.ID) return;
+  for (TDEXTradeItem* row : TradeRows()) {
+    row->hide();
+    row->deleteLater();
+  }
+  auto* rows = static_cast<QVBoxLayout*>(TradesListLayout->layout());
+  int y = 0;
+  for (const TDexTrade& trade : trades) {
+    if (trade.OrderID != TForm::Tag) continue;
+    auto* row = new TDEXTradeItem(TradesListLayout);
+    row->setObjectName(QString("TradeInfoFrame%1").arg(NameIndex++));
+    row->setFixedHeight(kTradeRowHeight);
+    row->SetTrade(trade);
+    rows->addWidget(row);
+    y += kTradeRowHeight;
+  }
+  TradesListLayout->setFixedHeight(y);
+}
+
+std::vector<TDEXTradeItem*> TDEXTradeInfoForm::TradeRows() const {
+  std::vector<TDEXTradeItem*> rows;
+  for (QObject* child : TradesListLayout->children())
+    if (auto* row = dynamic_cast<TDEXTradeItem*>(child); row != nullptr && !row->isHidden())
+      rows.push_back(row);
+  return rows;
+}
+
+void RegisterDEXTradeInfoScreen() {
+  RegisterScreen(TScreenSlot::DEXTradeInfo, [] { return new TDEXTradeInfoForm; });
+}

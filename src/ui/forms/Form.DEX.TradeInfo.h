@@ -1,0 +1,47 @@
+#pragma once
+// One DEX order of the user: pair, side, status, price, volume, fee, total
+// and creation date, and under it the trades that filled it. Every show
+// while the DEX client is not ready raises the connection-waiting overlay.
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Form.DEX.Base.h"
+#include "Frame.DEX.TradeItem.h"
+#include "UI.Screens.h"
+
+class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
+ public:
+  static constexpr int kTradeRowHeight = 40;
+  TDEXTradeInfoForm();
+
+  TScrollBox* VertScrollBox;
+  QLabel* BuySellLabel;
+  QLabel* FirstSymbolLabel;
+  QLabel* SecondSymbolLabel;
+  QLabel* StatusValueLabel;
+  QLabel* PriceValueLabel;
+  QLabel* AmountValueLabel;
+  QLabel* ComissionValueLabel;
+  QLabel* TotalValueLabel;
+  QLabel* DateValueLable;
+  QLabel* TradesListLabel;
+  QWidget* TradesListLayout;
+
+  // IDEXTradeInfoForm
+  void SetOffer(const TDexInfoOrder& order, const TDexPair& pair) override;
+  void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) override;
+  // IScreenDEXStatus
+  void SetStatusOnline() override;
+  void SetStatusOffline() override;
+
+  std::vector<TDEXTradeItem*> TradeRows() const;
+  void FormShow();
+
+ private:
+  TDexPair FDexPair;
+  TDexInfoOrder FDexInfoOrder;
+  int NameIndex = 0;
+};
+
+void RegisterDEXTradeInfoScreen();

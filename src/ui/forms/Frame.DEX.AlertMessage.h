@@ -1,0 +1,20 @@
+#pragma once
+// The message overlay of the DEX and token screens: the DEX picture, one
+// message and "Back"; a new message while it shows replaces the text.
+
+#include "Frame.DEX.Overlay.h"
+#include "UI.ImagePanel.h"
+#include "UI.Screens.h"
+
+class TAlertMessageFrame : public TDEXOverlayFrame, public IAlertMessageFrame {
+ public:
+  TAlertMessageFrame();
+
+  TImagePanel* DexImage;
+  QLabel* MessageText;
+
+  // IAlertMessageFrame
+  void StartMessage(TForm* form, const std::string& message) override;
+};
+
+void RegisterAlertMessageFrame();

@@ -1,0 +1,203 @@
+#include "Frame.DEX.HistoryFilter.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DEXText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kConfirmHeight = 48;
+constexpr int kFieldHeight = 40;
+
+QLabel* PassLabel(const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+// A text button: its label inside a clickable place.
+TClickRectangle* TextButton(QLabel* label, int sidePadding) {
+  auto* button = new TClickRectangle;
+  button->FillColor = 0;
+  auto* inside = new QHBoxLayout(button);
+  inside->setContentsMargins(sidePadding, 0, sidePadding, 0);
+  inside->addWidget(label);
+  return button;
+}
+
+QDateEdit* DateEdit() {
+  auto* edit = new QDateEdit;
+  edit->setCalendarPopup(true);
+  edit->setFixedHeight(kFieldHeight);
+  SetWidgetFontSize(edit, 14);
+  return edit;
+}
+
+QDate DateOf(TDateTime value) { return DEXDateTimeToQt(value).date(); }
+
+TDateTime DayOf(const QDate& date) { return DEXQtToDateTime(QDateTime(date, QTime(0, 0))); }
+
+}  // namespace
+
+THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
+  setAutoFillBackground(true);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ArgbColor(kWhite));
+  setPalette(background);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 10, 0, 20);
+  rows->setSpacing(8);
+  ClosedBar = new TClosedBarFrame;
+  ClosedBar->ActionNameLabel->setText(UIText(1037));
+  rows->addWidget(ClosedBar);
+  ResetLabel = PassLabel(UIText(1036), 14, kAccent);
+  ResetRectangle = TextButton(ResetLabel, 4);
+  ResetRectangle->setParent(ClosedBar);
+  ResetRectangle->OnClick = [this] { GuardedCall([this] { ResetRectangleClick(); }); };
+
+  auto* fields = new QVBoxLayout;
+  fields->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  fields->setSpacing(8);
+  rows->addLayout(fields);
+  PairsLabel = MakeLabel(nullptr, UIText(1039), 14, kDexHeadline);
+  fields->addWidget(PairsLabel);
+  PairsComboBox = new QComboBox;
+  PairsComboBox->setFixedHeight(kFieldHeight);
+  SetWidgetFontSize(PairsComboBox, 14);
+  ApplyAppStyle(PairsComboBox, "ComboBoxstyleDEXFilter");
+  fields->addWidget(PairsComboBox);
+
+  DirectionLabel = MakeLabel(nullptr, UIText(1040), 14, kDexHeadline);
+  fields->addWidget(DirectionLabel);
+  auto* sides = new QHBoxLayout;
+  sides->setSpacing(4);
+  BuyCheckBox = new QCheckBox;
+  SellCheckBox = new QCheckBox;
+  BuyLabel = PassLabel(UIText(322), 14, kDexHeadline);
+  SellLabel = PassLabel(UIText(323), 14, kDexHeadline);
+  BuyLayout = TextButton(BuyLabel, 2);
+  SellLayout = TextButton(SellLabel, 2);
+  BuyLayout->OnClick = [this] { BuyCheckBox->toggle(); };
+  SellLayout->OnClick = [this] { SellCheckBox->toggle(); };
+  sides->addWidget(BuyCheckBox);
+  sides->addWidget(BuyLayout);
+  sides->addSpacing(30);
+  sides->addWidget(SellCheckBox);
+  sides->addWidget(SellLayout);
+  sides->addStretch();
+  fields->addLayout(sides);
+
+  DatesLabel = MakeLabel(nullptr, UIText(1038), 14, kDexHeadline);
+  fields->addWidget(DatesLabel);
+  auto* dates = new QHBoxLayout;
+  dates->setSpacing(8);
+  FromDateEdit = DateEdit();
+  ToDateEdit = DateEdit();
+  dates->addWidget(FromDateEdit, 1);
+  dates->addWidget(PassLabel("-", 14, kDexSecondary));
+  dates->addWidget(ToDateEdit, 1);
+  fields->addLayout(dates);
+  for (QDateEdit* edit : {FromDateEdit, ToDateEdit})
+    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { DateEditChange(); });
+
+  auto* periods = new QHBoxLayout;
+  periods->setSpacing(6);
+  const std::array<QString, kPeriodCount> captions = {"1 " + UIText(1041), "1 " + UIText(1042),
+                                                      "1 " + UIText(1043), "3 " + UIText(1044)};
+  for (size_t p = 0; p < kPeriodCount; ++p) {
+    PeriodLabels[p] = PassLabel(captions[p], 13, kInactiveText);
+    PeriodRectangles[p] = TextButton(PeriodLabels[p], 7);
+    PeriodRectangles[p]->setFixedHeight(32);
+    const auto period = static_cast<TPeriod>(p);
+    PeriodRectangles[p]->OnClick = [this, period] {
+      GuardedCall([this, period] { PeriodRectangleClick(period); });
+    };
+    periods->addWidget(PeriodRectangles[p]);
+  }
+  periods->addStretch();
+  fields->addLayout(periods);
+  fields->addStretch();
+
+  ConfirmTextLabel = PassLabel(UIText(175), 16, kWhite);
+  ConfirmTextLabel->setAlignment(Qt::AlignCenter);
+  ConfirmRectangle = TextButton(ConfirmTextLabel, 0);
+  ConfirmRectangle->FillColor = kAccent;
+  ConfirmRectangle->XRadius = ConfirmRectangle->YRadius = kButtonRadius;
+  ConfirmRectangle->setFixedHeight(kConfirmHeight);
+  fields->addWidget(ConfirmRectangle);
+  SetTextWeightMediumAll({ClosedBar->ActionNameLabel, ResetLabel, ConfirmTextLabel, DatesLabel, PairsLabel,
+                          DirectionLabel, PeriodLabels[0], PeriodLabels[1], PeriodLabels[2], PeriodLabels[3],
+                          BuyLabel, SellLabel});
+}
+
+void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDexPairs& pairs) {
+  FDexFilterOrder = filter;
+  FromDateEdit->setDate(DateOf(filter.FromDate));
+  ToDateEdit->setDate(DateOf(filter.ToDate));
+  FDexPairs = pairs;
+  GreyPeriods();
+  BuyCheckBox->setChecked(filter.CheckBuy);
+  SellCheckBox->setChecked(filter.CheckSell);
+  PairsComboBox->clear();
+  PairsComboBox->addItem(UIText(1045));
+  for (const TDexPair& pair : pairs)
+    PairsComboBox->addItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
+  PairsComboBox->setCurrentIndex(0);
+  // The last item of the filter's pair wins.
+  for (int i = 1; i < PairsComboBox->count(); ++i)
+    if (PairsComboBox->itemText(i).toStdString() == filter.Pair) PairsComboBox->setCurrentIndex(i);
+}
+
+std::string THistoryFilterFrame::Pair() const {
+  return PairsComboBox->currentIndex() <= 0 ? std::string() : PairsComboBox->currentText().toStdString();
+}
+
+TDateTime THistoryFilterFrame::FromDate() const { return DayOf(FromDateEdit->date()); }
+
+TDateTime THistoryFilterFrame::ToDate() const { return DayOf(ToDateEdit->date()); }
+
+void THistoryFilterFrame::ResetRectangleClick() {
+  TDexFilterOrder reset;
+  reset.Pair = FDexFilterOrder.Pair;
+  reset.FromDate = reset.ToDate = DEXNow();
+  reset.CheckBuy = reset.CheckSell = true;
+  ResetControls(reset, TDexPairs(FDexPairs));
+}
+
+void THistoryFilterFrame::PeriodRectangleClick(TPeriod period) {
+  GreyPeriods();
+  SetLabelColor(PeriodLabels[period], kDexHeadline);
+  FlagEditChange = false;
+  const QDate today = QDate::currentDate();
+  ToDateEdit->setDate(today);
+  switch (period) {
+    case kOneDay: FromDateEdit->setDate(today.addDays(-1)); break;
+    case kOneWeek: FromDateEdit->setDate(today.addDays(-7)); break;
+    case kOneMonth: FromDateEdit->setDate(today.addMonths(-1)); break;
+    default: FromDateEdit->setDate(today.addMonths(-3)); break;
+  }
+  FlagEditChange = true;
+}
+
+void THistoryFilterFrame::DateEditChange() {
+  if (FlagEditChange) GreyPeriods();
+}
+
+void THistoryFilterFrame::GreyPeriods() {
+  for (QLabel* label : PeriodLabels) SetLabelColor(label, kInactiveText);
+}
+
+void THistoryFilterFrame::resizeEvent(QResizeEvent* event) {
+  TBaseFrame::resizeEvent(event);
+  const QSize reset = ResetRectangle->sizeHint();
+  ResetRectangle->setGeometry(ClosedBar->width() - kScreenMargin - reset.width(), 0, reset.width(),
+                              ClosedBar->height());
+  ResetRectangle->raise();
+}

@@ -1,0 +1,70 @@
+#include "Frame.DEX.TradesItem.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "UI.DateTimeText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+
+TDEXTradesItem::TDEXTradesItem(QWidget* parent) : TDEXOrderRow(parent) {
+  setFixedHeight(kHeight);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 10, 0, 10);
+  rows->setSpacing(4);
+  auto* top = new QHBoxLayout;
+  TypeOrderLabel = RowLabel({}, 15, kDexBuy);
+  top->addWidget(TypeOrderLabel);
+  top->addStretch();
+  ButtonOrderRectangle = MakeStateButton(ButtonOrderLabel);
+  SetState(ButtonOrderRectangle, ButtonOrderLabel, 914, false, kDexBuy, Tint(kDexBuy));
+  top->addWidget(ButtonOrderRectangle);
+  rows->addLayout(top);
+  OrderAmountLabel = RowLabel({}, 13, kDexHeadline);
+  SetTextWeightMedium(OrderAmountLabel);
+  rows->addWidget(OrderAmountLabel);
+  OrderAmountRateLabel = RowLabel({}, 11, kDexSecondary);
+  rows->addWidget(OrderAmountRateLabel);
+  RateLabel = RowLabel({}, 11, kDexSecondary);
+  rows->addWidget(RateLabel);
+  auto* times = new QHBoxLayout;
+  times->setSpacing(4);
+  times->addWidget(ClockImage());
+  DateTimeOrderLabel = RowLabel({}, 11, kDexSecondary);
+  times->addWidget(DateTimeOrderLabel);
+  times->addStretch();
+  ClockImageTwo = ClockImage();
+  times->addWidget(ClockImageTwo);
+  CloseDateTimeOrderLabel = RowLabel({}, 11, kDexSecondary);
+  times->addWidget(CloseDateTimeOrderLabel);
+  rows->addLayout(times);
+}
+
+void TDEXTradesItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& order) {
+  Keep(order, pair);
+  const bool buy = order.Side == "b";
+  TypeOrderLabel->setText(UIText(buy ? 322 : 323));
+  SetLabelColor(TypeOrderLabel, buy ? kDexBuy : kDexSell);
+  IAppCore& core = AppCore();
+  OrderAmountLabel->setText(
+      QString::fromStdString(core.FormatAmount(pair.SymbolBase, order.Amount - order.Balance, false) + "/" +
+                             core.FormatAmount(pair.SymbolBase, order.Amount, true)));
+  OrderAmountRateLabel->setText(
+      UIText(923) + ": " +
+      QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Amount * order.Price, true)));
+  RateLabel->setText(UIText(buy ? 924 : 925) + ": " +
+                     QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Price, true)));
+  DateTimeOrderLabel->setText(QString::fromStdString(DateTimeToStr(order.dtCreate)));
+  const bool closed = order.dtClose >= 1;
+  ClockImageTwo->setVisible(closed);
+  CloseDateTimeOrderLabel->setVisible(closed);
+  if (closed) CloseDateTimeOrderLabel->setText(QString::fromStdString(DateTimeToStr(order.dtClose)));
+  SetStatus(order.Status);
+}
+
+void TDEXTradesItem::SetStatus(int32_t status) {
+  if (status == 2) SetState(ButtonOrderRectangle, ButtonOrderLabel, 914, false, kDexBuy, Tint(kDexBuy));
+  if (status == 3) SetState(ButtonOrderRectangle, ButtonOrderLabel, 920, false, kDexSell, Tint(kDexSell));
+}

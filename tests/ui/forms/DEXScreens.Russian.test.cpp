@@ -1,0 +1,90 @@
+// Under the Russian language every text of the table that the DEX screens
+// show is its Russian entry.
+#include "DEXTestSupport.h"
+#include "Form.DEX.History.h"
+#include "Form.DEX.Market.h"
+#include "Form.DEX.TradeInfo.h"
+#include "Frame.DEX.AlertMessage.h"
+#include "Frame.DEX.ConnectionWaiting.h"
+#include "Frame.DEX.HistoryFilterBase.h"
+#include "Frame.DEX.OrdersItem.h"
+
+namespace {
+
+class DEXScreensRussian : public DEXFormsTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    DEXFormsTest::SetUp();
+  }
+  void TearDown() override {
+    DEXFormsTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
+  TDEXMarketForm market;
+  TDEXTradeInfoForm info;
+  info.SetOffer({}, {"ABC", "NUBX"});
+  TConnectionWaitingFrame waiting;
+  TAlertMessageFrame alert;
+  TDEXConnectionStatusFrame offline;
+  offline.SetStatus(false);
+  TDEXHistoryForm history;
+  THistoryFilterBaseFrame drawer;
+  drawer.HistoryFilter(nullptr, {}, {});
+  const THistoryFilterFrame& filter = *drawer.HistoryFilterDialog;
+  TDEXOrdersItem order;
+  order.SetOrder(DexInfoOrder(1, "b", 1, 2, 1, 3), {"ABC", "NUBX"});
+  const struct {
+    const char* Where;
+    const QLabel* Label;
+    int Number;
+    const char* After;
+  } cases[] = {
+      {"market: pair", market.SearchResultHeaderPairLabel, 884, ""},
+      {"market: volume", market.SearchResultHeaderVolumeLabel, 903, ""},
+      {"market: price", market.SearchResultHeaderPriceLabel, 324, ""},
+      {"market: 24h", market.SearchResultHeader24hLabel, 887, ""},
+      {"market: online", market.DEXConnectionStatusFrame->ServerStatusLabel, 93, ""},
+      {"offline", offline.ServerStatusLabel, 938, ""},
+      {"footer: markets", market.NavigationFooter->TabLabels[0], 888, ""},
+      {"footer: trading", market.NavigationFooter->TabLabels[1], 882, ""},
+      {"footer: tokens", market.NavigationFooter->TabLabels[2], 192, ""},
+      {"footer: wallet", market.NavigationFooter->TabLabels[3], 286, ""},
+      {"order: side", info.BuySellLabel, 323, ""},
+      {"order: status", info.StatusValueLabel, 922, ""},
+      {"order: trades", info.TradesListLabel, 896, ":"},
+      {"waiting: error", waiting.ConnectionErrorLabel, 929, ""},
+      {"waiting: reconnection", waiting.ReconnectionLabel, 930, "..."},
+      {"waiting: go back", waiting.ReturnBackLabel, 253, ""},
+      {"alert: back", alert.ReturnBackLabel, 8, ""},
+      {"history: title", history.OrdersHistoryLabel, 891, ""},
+      {"history: opened", history.OpenedLabel, 1047, ""},
+      {"history: closed", history.ClosedLabel, 326, ""},
+      {"history: no orders", history.NoOrdersLabel, 1046, ""},
+      {"filter: title", filter.ClosedBar->ActionNameLabel, 1037, ""},
+      {"filter: reset", filter.ResetLabel, 1036, ""},
+      {"filter: confirm", filter.ConfirmTextLabel, 175, ""},
+      {"filter: dates", filter.DatesLabel, 1038, ""},
+      {"filter: pairs", filter.PairsLabel, 1039, ""},
+      {"filter: direction", filter.DirectionLabel, 1040, ""},
+      {"filter: buy", filter.BuyLabel, 322, ""},
+      {"filter: sell", filter.SellLabel, 323, ""},
+      {"order: buy", order.TypeOrderLabel, 320, ""},
+      {"order: cancel", order.ButtonLabel, 282, ""},
+      {"order: price", order.PriceLabel, 324, ""},
+      {"order: amount", order.AmountLabel, 171, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    EXPECT_EQ(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageRussian) + c.After);
+    EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish) + c.After);
+  }
+  EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
+  EXPECT_EQ(filter.PairsComboBox->itemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
+  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "Form.DEX.History.h"
+
+#include "DEXTestSupport.h"
+
+namespace {
+
+class DEXHistory : public DEXFormsTest {
+ protected:
+  void SetUp() override {
+    DEXFormsTest::SetUp();
+    // The DEX UI core took over from the shell's, which started the forms over.
+    Application().CreateStartForms();
+    Application().CreateForm(Form);
+    Form->SetPair({"ABC", "NUBX"});
+    ShowActive(Form);
+    TakeDexCalls();
+  }
+  // Shown and the application's active form, as the UI core leaves a screen.
+  static void ShowActive(TForm* form) {
+    ShowForm(form);
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Application().ActiveForm(), form);
+  }
+  static TDexInfoOrders Orders(std::initializer_list<const char*> pairs) {
+    TDexInfoOrders orders;
+    int32_t id = 1;
+    for (const char* pair : pairs) {
+      orders.push_back(DexInfoOrder(id++, "b", 1, 2, 1, 3));
+      orders.back().Pair = pair;
+    }
+    return orders;
+  }
+  TDEXHistoryForm* Form = nullptr;
+};
+
+TEST_F(DEXHistory, TakesAnAnswerOnlyForTheTabShownWhileActive) {
+  const struct {
+    bool ClosedTab, HistoryAnswer, Active;
+    size_t Rows;
+  } cases[] = {{false, false, true, 2},
+               {false, true, true, 0},
+               {true, true, true, 2},
+               {true, false, true, 0},
+               {false, false, false, 0}};
+  Form->hide();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ClosedTab << c.HistoryAnswer << c.Active);
+    TDEXHistoryForm* form = nullptr;
+    Application().CreateForm(form);
+    form->SetPair({"ABC", "NUBX"});
+    if (c.ClosedTab) form->ClosedLayoutClick();
+    if (c.Active) ShowActive(form);
+    const TDexInfoOrders orders = Orders({"ABC/NUBX", "QVX/NUBX"});
+    if (c.HistoryAnswer) {
+      form->SetDEXTradingHistory("", orders);
+    } else {
+      form->SetDEXActiveOrders("", orders);
+    }
+    EXPECT_EQ(form->Rows().size(), c.Rows);
+    form->hide();
+  }
+}
+
+TEST_F(DEXHistory, RowsAreMadeOnlyOfPairsThatSplitInTwo) {
+  const struct {
+    const char* AnswerPair;
+    size_t Rows;
+    const char* FirstBase;
+  } cases[] = {{"", 2, "ABC"}, {"QVX/USDT", 5, "QVX"}, {"QVX", 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.AnswerPair);
+    Form->SetDEXActiveOrders(c.AnswerPair, Orders({"ABC/NUBX", "ABC", "/NUBX", "A/B/C", "QVX/NUBX"}));
+    const std::vector<TDEXOrdersItem*> rows = Form->Rows();
+    ASSERT_EQ(rows.size(), c.Rows);
+    EXPECT_EQ(Form->NoOrdersLayout->isVisibleTo(Form), c.Rows == 0);
+    EXPECT_EQ(Form->ItemsLayout->height(), static_cast<int>(c.Rows) * 133);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]->Line->isVisibleTo(rows[i]), i + 1 < rows.size());
+      EXPECT_EQ(rows[i]->parentWidget()->height(), 133);
+    }
+    if (!rows.empty()) {
+      EXPECT_EQ(rows[0]->BaseSymbolLabel->text().toStdString(), c.FirstBase);
+    }
+  }
+}
+
+TEST_F(DEXHistory, AnEmptyAnswerNamesItsTab) {
+  Form->SetDEXActiveOrders("", {});
+  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(916));
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
+  ClickThroughWindow(Form->ClosedLayout);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestHistoryOrders {...}"});
+  Form->SetDEXTradingHistory("", {});
+  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(1046));
+  EXPECT_TRUE(Form->NoOrdersLayout->isVisibleTo(Form));
+}
+
+TEST_F(DEXHistory, ACancelMarksTheRowClosingAndSendsOnlyOnTheOpenedTab) {
+  Form->SetDEXActiveOrders("", Orders({"ABC/NUBX", "QVX/NUBX"}));
+  ClickThroughWindow(Form->Rows()[1]->ButtonRectangle);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"UI.SetDexCanceledOrder 2"});
+  Form->CancelOrder(2);
+  Form->CancelOrder(99);
+  EXPECT_EQ(Form->Rows()[1]->ButtonLabel->text(), UIText(957));
+  EXPECT_EQ(Form->Rows()[0]->ButtonLabel->text(), UIText(282));
+  Form->ClosedLayoutClick();
+  TakeDexCalls();
+  Form->CancelOrder(1);
+  Dex->Ready = false;
+  Form->OpenedLayoutClick();
+  Form->SetDEXActiveOrders("", Orders({"ABC/NUBX"}));
+  ClickThroughWindow(Form->Rows()[0]->ButtonRectangle);
+  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXRequestActiveOrders {...}"}));
+  EXPECT_EQ(Dex->CallCount("DEXCancelOrder 2") + Dex->CallCount("DEXCancelOrder 99"), 0u);
+}
+
+TEST_F(DEXHistory, AShowAsksForThePairsOnlyWhileTheDEXIsReady) {
+  Form->FormShow();
+  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXConnect", "DEXRequestPairs"}));
+  Dex->Ready = false;
+  Form->FormShow();
+  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"SetDEXReady Error"}));
+  EXPECT_FALSE(Form->DEXConnectionStatusFrame->Online());
+}
+
+TEST_F(DEXHistory, TheFilterIsSentOnlyOnConfirm) {
+  Form->SetPairs({{"ABC", "NUBX"}, {"QVX", "NUBX"}});
+  TDexFilterOrder filter;
+  filter.Pair = "QVX/NUBX";
+  filter.FromDate = 45000;
+  filter.ToDate = 45010;
+  filter.CheckBuy = true;
+  Form->SetHistoryFilter(filter);
+  TakeDexCalls();
+  ClickThroughWindow(Form->HistoryFilterButton);
+  THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
+  EXPECT_FALSE(dialog->CheckSell());
+  ClickThroughWindow(dialog->SellLayout);
+  dialog->PairsComboBox->setCurrentIndex(0);
+  ClickThroughWindow(dialog->ResetRectangle);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
+  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
+  EXPECT_TRUE(dialog->CheckBuy() && dialog->CheckSell());
+  EXPECT_EQ(dialog->FromDateEdit->date(), QDate::currentDate());
+  ClickThroughWindow(dialog->BuyLayout);
+  ClickThroughWindow(dialog->ConfirmRectangle);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"UI.SetDEXHistoryFilter \"QVX/NUBX\" sell"});
+  EXPECT_FALSE(Form->FHistoryFilterBaseFrame->Shown());
+}
+
+TEST_F(DEXHistory, APeriodSetsTheDatesUntilOneIsEditedByHand) {
+  ClickThroughWindow(Form->HistoryFilterButton);
+  THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  const QDate today = QDate::currentDate();
+  const struct {
+    THistoryFilterFrame::TPeriod Period;
+    QDate From;
+  } cases[] = {{THistoryFilterFrame::kOneDay, today.addDays(-1)},
+               {THistoryFilterFrame::kOneWeek, today.addDays(-7)},
+               {THistoryFilterFrame::kOneMonth, today.addMonths(-1)},
+               {THistoryFilterFrame::kThreeMonths, today.addMonths(-3)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Period);
+    ClickThroughWindow(dialog->PeriodRectangles[c.Period]);
+    EXPECT_EQ(dialog->FromDateEdit->date(), c.From);
+    EXPECT_EQ(dialog->ToDateEdit->date(), today);
+    for (size_t p = 0; p < THistoryFilterFrame::kPeriodCount; ++p)
+      EXPECT_EQ(dialog->PeriodLabels[p]->palette().color(QPalette::WindowText) == ArgbColor(kDexHeadline),
+                p == static_cast<size_t>(c.Period));
+  }
+  dialog->FromDateEdit->setDate(today.addDays(-2));
+  for (QLabel* label : dialog->PeriodLabels)
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), ArgbColor(kInactiveText));
+}
+
+TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
+  Form->SetPairs({{"ABC", "NUBX"}});
+  TDexFilterOrder filter;
+  filter.Pair = "XYZ/NUBX";
+  Form->SetHistoryFilter(filter);
+  ClickThroughWindow(Form->HistoryFilterButton);
+  THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  EXPECT_EQ(dialog->PairsComboBox->currentIndex(), 0);
+  EXPECT_EQ(dialog->PairsComboBox->currentText(), UIText(1045));
+  EXPECT_EQ(dialog->Pair(), "");
+  // The Back key closes the drawer and goes no further.
+  uint16_t key = kHardwareBackKey;
+  Form->OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_FALSE(Form->FHistoryFilterBaseFrame->Shown());
+}
+
+}  // namespace
