@@ -166,7 +166,9 @@ void TContractsResultCore::DoUpdatePayments() {
 void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
   const auto payment = std::find_if(FPayments.begin(), FPayments.end(),
                                     [&](const TPayment& item) { return item.ID == paymentID; });
-  if (payment == FPayments.end()) return;
+  // Gone from the list (started over meanwhile): nothing is sent, and the tap
+  // that asked is given back.
+  if (payment == FPayments.end()) return UI().WaitCancel();
   if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN) RaiseError("forbidden payment status");
   // One answer per request: none while an earlier one waits to be executed.
   if (payment->Waiting) return UI().WaitCancel();

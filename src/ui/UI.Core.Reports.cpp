@@ -361,6 +361,7 @@ void TUICore::WaitCancel() {
   Fwd<IStorageFileForm>([](IStorageFileForm& s) { s.ShowWait(false); });
   Fwd<IFormZTransactions>([](IFormZTransactions& s) { s.ShowWait(false); });
   Fwd<IFormPaymentPaid>([](IFormPaymentPaid& s) { s.ShowWait(false); });
+  Fwd<INewMainMenuForm>([](INewMainMenuForm& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
   Fwd<IImportQVX2Form>([](IImportQVX2Form& s) { s.ShowWait(false); });
   Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });

@@ -256,7 +256,7 @@ class ISecretPhraseForm : public TScreenIntf<TScreenSlot::SecretPhrase> {};
 class IFaceIDForm : public TScreenIntf<TScreenSlot::FaceID> {};
 
 // The main menu and the wallets.
-class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu> {
+class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IScreenWait {
  public:
   virtual void SetStorageScope(const Queries::TStorage& storage) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;

@@ -256,6 +256,7 @@ class TStubNewMainMenuForm : public TStubForm, public INewMainMenuForm {
   void ShowPaymentWait(const TPayment& payment) override { Record("ShowPaymentWait", payment); }
   void PaymentUpdate(const TPayment& payment) override { Record("PaymentUpdate", payment); }
   void CreatePaymentItems(const TPayments& payments) override { Record("CreatePaymentItems", payments); }
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubWalletsForm : public TStubForm, public IWalletsForm {
  public:

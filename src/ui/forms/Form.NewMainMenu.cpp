@@ -575,6 +575,7 @@ void TNewMainMenuForm::RebuildPayments() {
     ++rows;
   }
   RowsOf(PaymentsListBox).Relayout();
+  ApplyWait();
   const int badge = std::min(rows, kMaxBadge);
   NotifyLabel->setText(QString::number(badge));
   NotifyCircle->setVisible(badge > 0);
@@ -582,7 +583,24 @@ void TNewMainMenuForm::RebuildPayments() {
 
 void TNewMainMenuForm::PayClick(int32_t tag) {
   if (tag < 0 || tag >= std::ssize(Payments)) return;
-  AppCore().DoPayment(Payments[static_cast<size_t>(tag)].ID, TPaymentStatus::PAID);
+  const TPayment& payment = Payments[static_cast<size_t>(tag)];
+  if (!FAnswers.Begin(payment)) return;
+  ApplyWait();
+  AppCore().DoPayment(payment.ID, TPaymentStatus::PAID);
+}
+
+void TNewMainMenuForm::ApplyWait() {
+  for (TListBoxItem* row : PaymentRows()) {
+    if (row->Tag < 0 || row->Tag >= std::ssize(Payments)) continue;
+    static_cast<TFrameZPayments*>(row->TagObject)
+        ->rctnglBackPay->setEnabled(FAnswers.CanAnswer(Payments[static_cast<size_t>(row->Tag)]));
+  }
+}
+
+void TNewMainMenuForm::ShowWait(bool wait) {
+  if (wait) return;
+  FAnswers.Clear();
+  ApplyWait();
 }
 
 void TNewMainMenuForm::PaymentRowClick(int32_t tag) {
@@ -591,6 +609,7 @@ void TNewMainMenuForm::PaymentRowClick(int32_t tag) {
 }
 
 void TNewMainMenuForm::ShowPaymentWait(const TPayment& payment) {
+  FAnswers.Waiting(Payments, payment.ID);
   for (TListBoxItem* row : PaymentRows()) {
     if (row->Tag < std::ssize(Payments) && Payments[static_cast<size_t>(row->Tag)].ID == payment.ID) {
       static_cast<TFrameZPayments*>(row->TagObject)->ShowWait();

@@ -3,7 +3,8 @@
 // wallet (NUBX first, JXT before the last block, others appended, hidden
 // tickers left out), the node's status, the storage use, the staking block,
 // the feature tiles, the last 20 transactions and the open payment requests
-// with their count on the "Zentalor Pay" tile. It shows what the UI core
+// with their count on the "Zentalor Pay" tile (a Pay tap is one answer, as in
+// the request list). It shows what the UI core
 // forwards and asks the core for data only when it is made. A press of more
 // than 5 s on the header logo opens the administration entry; Backspace and
 // the back key log out.
@@ -25,6 +26,7 @@
 #include "Frame.WalletMainMenu.h"
 #include "Frame.ZPayments.h"
 #include "UI.BaseForm.h"
+#include "UI.PaymentAnswers.h"
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 
@@ -139,6 +141,9 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   void ShowPaymentWait(const TPayment& payment) override;
   void PaymentUpdate(const TPayment& payment) override;
   void CreatePaymentItems(const TPayments& payments) override;
+  // IScreenWait: the end of a wait (false) gives back the Pay buttons of
+  // requests that are not waiting.
+  void ShowWait(bool wait) override;
 
   // The first block of the ticker (exact match), or nullptr.
   TMainMenuWalletFrame* GetWallet(const std::string& symbol) const;
@@ -165,11 +170,14 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   TListBoxItem* AddRow(TScrollBox* list, QWidget* frame);
   void ClearRows(TScrollBox* list);
   void PayClick(int32_t tag);
+  // Each row's Pay enabled exactly when its request takes an answer.
+  void ApplyWait();
   void PaymentRowClick(int32_t tag);
   void TransactionRowClick(const TLastTransactionItem* item);
 
   // Pages of hidden wallets wait here, off the carousel.
   QWidget* FShelf;
+  TPaymentAnswers FAnswers;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

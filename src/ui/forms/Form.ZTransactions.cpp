@@ -193,11 +193,10 @@ void TFormZTransactions::RebuildList(const TTab& tab) {
 
 void TFormZTransactions::btnPayClick(int32_t tag) {
   if (tag < 0 || tag >= std::ssize(Payments)) return;
-  const int64_t id = Payments[static_cast<size_t>(tag)].ID;
-  if (Payments[static_cast<size_t>(tag)].Waiting || FAnswering.contains(id)) return;
-  FAnswering.insert(id);
+  const TPayment& payment = Payments[static_cast<size_t>(tag)];
+  if (!FAnswers.Begin(payment)) return;
   ApplyWait();
-  AppCore().DoPayment(id, TPaymentStatus::PAID);
+  AppCore().DoPayment(payment.ID, TPaymentStatus::PAID);
 }
 
 void TFormZTransactions::ItemClick(const TScrollBox* list, int32_t tag) {
@@ -210,15 +209,13 @@ void TFormZTransactions::ApplyWait() {
     for (TListBoxItem* row : Rows(tab.List)) {
       if (row->Tag < 0 || row->Tag >= std::ssize(Payments)) continue;
       const TPayment& payment = Payments[static_cast<size_t>(row->Tag)];
-      Frame(row)->rctnglBackPay->setEnabled(!payment.Waiting && !FAnswering.contains(payment.ID));
+      Frame(row)->rctnglBackPay->setEnabled(FAnswers.CanAnswer(payment));
     }
   }
 }
 
 void TFormZTransactions::ShowPaymentWait(const TPayment& payment) {
-  for (TPayment& item : Payments)
-    if (item.ID == payment.ID) item.Waiting = true;
-  FAnswering.erase(payment.ID);
+  FAnswers.Waiting(Payments, payment.ID);
   for (const TTab& tab : FTabs) {
     for (TListBoxItem* row : Rows(tab.List)) {
       if (row->Tag < std::ssize(Payments) && Payments[static_cast<size_t>(row->Tag)].ID == payment.ID)
@@ -241,7 +238,7 @@ void TFormZTransactions::PaymentUpdate(const TPayment& payment) {
 
 void TFormZTransactions::ShowWait(bool wait) {
   if (wait) return;
-  FAnswering.clear();
+  FAnswers.Clear();
   ApplyWait();
 }
 

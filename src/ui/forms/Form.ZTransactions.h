@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "Form.NewMainMenu.h"
 #include "Frame.NavigationTextBar.h"
 #include "Frame.ZPayments.h"
 #include "UI.BaseForm.h"
+#include "UI.PaymentAnswers.h"
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 
@@ -85,9 +85,7 @@ class TFormZTransactions : public TBaseForm, public IFormZTransactions {
   void ApplyWait();
 
   std::vector<TTab> FTabs;
-  // Requests whose Pay was tapped here and that the core has not marked
-  // waiting yet.
-  std::set<int64_t> FAnswering;
+  TPaymentAnswers FAnswers;
   std::unique_ptr<TTouchAnimation> Ani;
 };
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 
 #include "App.Intf.h"
@@ -82,10 +81,7 @@ void TWaitingFrame::ShowButton(const std::string& text) {
 }
 
 void TWaitingFrame::DoProcess(int64_t current, int64_t total) {
-  // Without a total there is no share to show: the sweep stays at its least.
-  const long double sweep =
-      total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
-  Arc->AnimateEndAngleTo(static_cast<double>(std::clamp<long double>(sweep, kMinSweep, 360)));
+  Arc->AnimateProgressTo(current, total, kMinSweep);
 }
 
 void TWaitingFrame::HideWait() {

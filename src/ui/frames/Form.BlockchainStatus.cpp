@@ -232,10 +232,7 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
   // The busy sweep would overwrite the progress at every frame.
   Circle->SetSpinning(false);
   Circle->SetRotating(true);
-  // A total not above zero shows no progress; a count past the total a full turn.
-  const long double sweep =
-      total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
-  Circle->AnimateEndAngleTo(static_cast<double>(std::clamp<long double>(sweep, kMinSweep, 360)));
+  Circle->AnimateProgressTo(current, total, kMinSweep);
 }
 
 void TBlockchainStatus::HideWait() {

@@ -48,6 +48,13 @@ void TArcFrame::AnimateEndAngleTo(double value) {
   EndAngleAnimation.Start();
 }
 
+void TArcFrame::AnimateProgressTo(int64_t current, int64_t total, double least) {
+  // Long double, so that counts beyond 2^53 keep their share.
+  const long double sweep =
+      total > 0 ? static_cast<long double>(current) * 360 / static_cast<long double>(total) : 0;
+  AnimateEndAngleTo(static_cast<double>(std::clamp<long double>(sweep, least, 360)));
+}
+
 void TArcFrame::SetRotating(bool value) {
   if (value == Rotating()) return;
   if (value) {

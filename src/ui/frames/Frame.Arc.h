@@ -5,6 +5,7 @@
 // one turn). Rotation (1.4 s a turn) and the busy sweep (0 to 340 in 3 s)
 // run independently. Main thread only.
 
+#include <cstdint>
 #include <functional>
 
 #include "UI.ImagePanel.h"
@@ -39,6 +40,10 @@ class TArcFrame : public QWidget {
   void SetEndAngle(double value);
   // Moves the end angle to `value` in 0.2 s from where it is.
   void AnimateEndAngleTo(double value);
+  // Moves the end angle, as above, to `current`'s share of `total` in a turn:
+  // at least `least` degrees (that too when `total` is not above zero), and
+  // one turn for a count past the total.
+  void AnimateProgressTo(int64_t current, int64_t total, double least);
   bool Rotating() const { return StartAngleAnimation.Running(); }
   void SetRotating(bool value);
   void SetSpinning(bool value);

@@ -160,8 +160,10 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
     EXPECT_STREQ(e.what(), "forbidden payment status");
   }
   EXPECT_TRUE(Core->Journal.empty()) << "nothing is sent for it";
+  Log.Clear();
   core.DoPayment(invoice + 1000, TPaymentStatus::PAID);
   EXPECT_TRUE(Core->Journal.empty()) << "an unknown request is left alone";
+  EXPECT_EQ(Log.Calls, std::vector<std::string>{"UI.WaitCancel"}) << "and the tap that asked is given back";
 }
 
 // One answer per request: while one waits to be executed nothing more is

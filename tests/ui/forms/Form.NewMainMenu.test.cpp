@@ -1,6 +1,7 @@
 #include "Form.NewMainMenu.h"
 
 #include <QTest>
+#include <functional>
 
 #include "FramesTestSupport.h"
 #include "Lib.Localization.h"
@@ -225,6 +226,8 @@ TEST_F(NewMainMenuTest, PaymentRowsPayOpenWaitAndUpdateByID) {
 
   Click(first->rctnglBackPay);
   EXPECT_EQ(Scope->Core->Journal.back(), "DoPayment 102 1");
+  // The question cancelled.
+  Ui().WaitCancel();
   Click(rows[1]);
   EXPECT_EQ(Calls(), (TCalls{"ShowPaymentPaid 103"}));
 
@@ -244,6 +247,46 @@ TEST_F(NewMainMenuTest, PaymentRowsPayOpenWaitAndUpdateByID) {
   EXPECT_EQ(rows[0]->Tag, 3);
   EXPECT_EQ(Form->NotifyLabel->text(), "2");
   EXPECT_EQ(Form->Payments[2].Status, TPaymentStatus::PAID);
+}
+
+TEST_F(NewMainMenuTest, APayTapIsOneAnswerUntilTheQuestionIsCancelledOrTheRequestWaits) {
+  Form->TabControl->setCurrentWidget(Form->TabItem4);
+  Ui().DoContractPayments(PaymentsOf(2, 0));
+  QCoreApplication::processEvents();
+  // Looked up each time: an update rebuilds the rows.
+  const auto pay = [this](size_t row) {
+    return static_cast<TFrameZPayments*>(Form->PaymentRows().at(row)->TagObject)->rctnglBackPay;
+  };
+  TPayment other = PaymentsOf(2, 0)[1];
+  other.Amount = 3;
+  const struct {
+    const char* Step;
+    std::function<void()> Do;
+    size_t Answers;
+    bool FirstEnabled;
+  } steps[] = {
+      {"a tap asks", [&] { Click(pay(0)); }, 1, false},
+      {"a second tap asks nothing", [&] { Click(pay(0)); }, 1, false},
+      {"the question cancelled gives the button back", [&] { Ui().WaitCancel(); }, 1, true},
+      {"a tap asks again", [&] { Click(pay(0)); }, 2, false},
+      {"the answer sent, the request waits",
+       [&] {
+         TPayment waiting = PaymentsOf(2, 0)[0];
+         waiting.Waiting = true;
+         Ui().ShowPaymentWait(waiting);
+       },
+       2, false},
+      {"an error elsewhere leaves the waiting request", [&] { Ui().WaitCancel(); }, 2, false},
+      {"another request's update rebuilds the rows", [&] { Ui().ShowPaymentUpdate(other); }, 2, false},
+      {"a tap on the waiting request asks nothing", [&] { Click(pay(0)); }, 2, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Step);
+    step.Do();
+    EXPECT_EQ(Scope->Core->CallCount("DoPayment"), step.Answers);
+    EXPECT_EQ(pay(0)->isEnabled(), step.FirstEnabled);
+    EXPECT_TRUE(pay(1)->isEnabled());
+  }
 }
 
 TEST_F(NewMainMenuTest, TheStorageBlockShowsTheUsedShare) {
