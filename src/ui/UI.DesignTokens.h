@@ -91,6 +91,10 @@ constexpr uint32_t kArtPurple = 0xFFA617FF;
 // The cloud exchange: sell and a fall, and the amount of an open sell order.
 constexpr uint32_t kCloudSell = 0xFFE33D32;
 constexpr uint32_t kCloudSellAmount = 0xFFED9A23;
+// Opacities laid over a colour's own hue: an order book level's depth bar
+// (0.1) and the tinted fill of an order's state button (0.12).
+constexpr uint32_t kDepthBarAlpha = 0x1A000000;
+constexpr uint32_t kStateTintAlpha = 0x1F000000;
 // Laid over a button: while the pointer is over it, while it is pressed, and
 // while it is disabled (it then looks faded).
 constexpr uint32_t kHoverVeil = 0x14000000;

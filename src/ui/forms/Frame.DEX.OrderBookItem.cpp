@@ -13,8 +13,7 @@
 
 namespace {
 
-// The depth bar is drawn at opacity 0.1.
-constexpr uint32_t kBarAlpha = 0x1A000000;
+constexpr uint32_t kBarAlpha = kDepthBarAlpha;
 
 }  // namespace
 

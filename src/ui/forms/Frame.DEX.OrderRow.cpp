@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kStateButtonHeight = 28;
 constexpr int kClockSide = 12;
-// Opacity 0.12.
-constexpr uint32_t kTintAlpha = 0x1F000000;
+constexpr uint32_t kTintAlpha = kStateTintAlpha;
 
 }  // namespace
 
