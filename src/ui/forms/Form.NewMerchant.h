@@ -11,6 +11,7 @@
 
 #include "Frame.NavigationTextBar.h"
 #include "UI.BaseForm.h"
+#include "UI.KitButton.h"
 #include "UI.Screens.h"
 
 class TNewMerchantForm : public TBaseForm, public INewMerchantForm {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"

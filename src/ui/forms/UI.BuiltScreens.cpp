@@ -6,6 +6,7 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.DEXMarkets.h"
 #include "Form.FaceID.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -70,4 +71,5 @@ void RegisterBuiltScreens() {
   RegisterWalletsWidgetScreen();
   RegisterWalletSettingsScreen();
   RegisterNewMerchantScreen();
+  RegisterDEXMarketsScreen();
 }
