@@ -178,8 +178,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   AddField(buy, BuyAmountLabel, edtAmount, nullptr);
   AddField(buy, BuyTotalLabel, edtTotal, BuyMaxLabel);
   AddBalances(buy, Label27, Label29, Label26, Label28);
-  rctnglBackSell = MakeTextButton({}, kAccent, kWhite);
-  lblSell = rctnglBackSell->findChild<QLabel*>();
+  rctnglBackSell = new TClickRectangle;
+  lblSell = SetUpTextButton(rctnglBackSell, {}, kAccent, kWhite);
   buy->addSpacing(8);
   buy->addWidget(rctnglBackSell);
   buy->addStretch();
@@ -195,8 +195,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
   AddField(sell, SellTotalLabel, Edit6, nullptr);
   AddBalances(sell, lblBalanceE, lblBalanceNumberE, lblBalanceB, lblBalanceNumberB);
-  Rectangle16 = MakeTextButton({}, kSellAction, kWhite);
-  Label14 = Rectangle16->findChild<QLabel*>();
+  Rectangle16 = new TClickRectangle;
+  Label14 = SetUpTextButton(Rectangle16, {}, kSellAction, kWhite);
   sell->addSpacing(8);
   sell->addWidget(Rectangle16);
   sell->addStretch();

@@ -7,6 +7,7 @@
 // and Back goes back. The edit mode is a Boolean; "Back" is grey while it is on.
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 

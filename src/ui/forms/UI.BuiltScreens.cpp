@@ -6,7 +6,9 @@
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
 #include "Form.BlockchainStatus.h"
+#include "Form.DEXCurrency.h"
 #include "Form.DEXMarkets.h"
+#include "Form.DEXWallet.h"
 #include "Form.FaceID.h"
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -72,4 +74,6 @@ void RegisterBuiltScreens() {
   RegisterWalletSettingsScreen();
   RegisterNewMerchantScreen();
   RegisterDEXMarketsScreen();
+  RegisterDEXWalletScreen();
+  RegisterDEXCurrencyScreen();
 }

@@ -6,7 +6,9 @@
 
 #include <map>
 
+#include "Form.DEXCurrency.h"
 #include "Form.DEXMarkets.h"
+#include "Form.DEXWallet.h"
 #include "Lib.Format.h"
 #include "ShellFormsTestSupport.h"
 
@@ -56,6 +58,8 @@ class DEXTradeTest : public ShellFormsTest {
     SetUI(UI.get());
     Application().CreateStartForms();
     RegisterDEXMarketsScreen();
+    RegisterDEXWalletScreen();
+    RegisterDEXCurrencyScreen();
     Trade->Balances["JXT"] = 12.5;
   }
   TTradeUICore& TradeUI() { return static_cast<TTradeUICore&>(*UI); }

@@ -1,6 +1,7 @@
 #include "Form.ImportQVX3.h"
 
 #include "ImportQVXTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 

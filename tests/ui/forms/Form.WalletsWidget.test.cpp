@@ -1,6 +1,7 @@
 #include "Form.WalletsWidget.h"
 
 #include "Form.WalletSettings.h"
+#include "Lib.UIText.h"
 #include "UI.Resources.h"
 #include "WalletTestSupport.h"
 
