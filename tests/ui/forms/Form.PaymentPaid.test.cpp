@@ -1,5 +1,6 @@
 #include "Form.PaymentPaid.h"
 
+#include "Lib.UIText.h"
 #include "PaymentsTestSupport.h"
 #include "UI.DateTimeText.h"
 #include "UI.Helpers.h"
