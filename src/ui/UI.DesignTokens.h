@@ -118,6 +118,13 @@ constexpr uint32_t kBarPill = 0xFFF2F4F7;
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.
 constexpr uint32_t kFocusRing = kAccent;
+// The exchange: a price that rose or fell, the chosen Buy and Sell tab, and
+// the button that sends a sell offer.
+constexpr uint32_t kPriceRise = kAccent;
+constexpr uint32_t kPriceFall = 0xFFED9A23;
+constexpr uint32_t kBuyTabActive = 0xFF006DFF;
+constexpr uint32_t kSellTabActive = kPriceFall;
+constexpr uint32_t kSellAction = 0xFFE33D32;
 
 // Sizes in layout pixels.
 constexpr int kFocusRingWidth = 2;

@@ -64,12 +64,6 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   return button;
 }
 
-// The address prompt: "Enter wallet address or account id" with only A to Z lowered.
-QString AddressPrompt() {
-  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " +
-                                LowerAscii(GetUIText(456)));
-}
-
 }  // namespace
 
 TWalletForm::TWalletForm() {
@@ -154,7 +148,7 @@ TWalletForm::TWalletForm() {
   Transfer = new TWalletsTransfer(MultiView);
   Transfer->ClosedBar->ActionNameLabel->setText(UIText(205));
   Transfer->AddressLabel->setText(UIText(73));
-  Transfer->EnterAddressEdit->setPlaceholderText(AddressPrompt());
+  Transfer->EnterAddressEdit->setPlaceholderText(TransferAddressPrompt());
   Transfer->AmountLabel->setText(UIText(382));
   Transfer->AmountEdit->setPlaceholderText(UIText(446));
   Transfer->YouWillTransferLabel->setText(UIText(447));

@@ -8,6 +8,7 @@
 #include "App.Intf.h"
 #include "Forms.Palette.h"
 #include "Lib.Format.h"
+#include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
@@ -62,6 +63,11 @@ void SetTextKeepingValue(QLineEdit* edit, const std::string& text) {
 }
 
 }  // namespace
+
+QString TransferAddressPrompt() {
+  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " +
+                                LowerAscii(GetUIText(456)));
+}
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();

@@ -30,6 +30,9 @@ class TClickLabel : public QLabel, public IClickable {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The address prompt: "Enter wallet address or account id" with only A to Z lowered.
+QString TransferAddressPrompt();
+
 class TWalletsTransfer : public TDrawerPanel {
  public:
   static constexpr double kKeyboardDuration = 0.1;

@@ -11,8 +11,11 @@
 #include "Form.DEX.History.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
+#include "Form.DEXCurrency.h"
 #include "Form.DEXExchanges.h"
+#include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
+#include "Form.DEXWallet.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
 #include "Form.ImportAcc.h"
@@ -116,4 +119,7 @@ void RegisterBuiltScreens() {
   RegisterDEXHistoryScreen();
   RegisterConnectionWaitingFrame();
   RegisterAlertMessageFrame();
+  RegisterDEXMarketsScreen();
+  RegisterDEXWalletScreen();
+  RegisterDEXCurrencyScreen();
 }

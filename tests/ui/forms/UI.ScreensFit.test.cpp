@@ -22,7 +22,9 @@
 #include "Form.ExportPrivateKey.h"
 #include "Form.DEX.History.h"
 #include "Form.DEXExchanges.h"
+#include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
+#include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
 #include "Form.Transaction.h"
@@ -423,6 +425,34 @@ TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
                     form->HistoryFilterButton->rect().center());
   ASSERT_TRUE(form->FHistoryFilterBaseFrame != nullptr && form->FHistoryFilterBaseFrame->Shown());
   Check(form, "TDEXHistoryForm-filter");
+}
+
+// The placement screen with a pair's widest figures and balances on both tabs,
+// and the exchange wallet with every balance answered.
+TEST_P(ScreensFit, TheOrderPlacementAndTheExchangeWalletFilledFitTheWindow) {
+  TPair pair;
+  pair.Symbol1 = "JXT";
+  pair.Symbol2 = "BTC";
+  pair.Ratio = 0.0000012345L;
+  pair.Volume = 123456789.123456789L;
+  pair.High = 0.0000012999L;
+  pair.Low = 0.0000011111L;
+  pair.Percent = -12.34L;
+  UI->TUICore::SetCloudPairsSummary({pair});
+  UI->TUICore::SelectCloudPair("JXT", "BTC");
+  for (int32_t direction : {1, 2}) {
+    UI->TUICore::ShowDEXMarkets(direction);
+    auto* placement = dynamic_cast<TDEXMarketsForm*>(UI->ScreenForm(TScreenSlot::DEXMarkets));
+    ASSERT_NE(placement, nullptr);
+    placement->SetCloudBalance(98765.4321098765L, "BTC");
+    placement->SetCloudBalance(123456789.12345678L, "JXT");
+    Check(placement, "TDEXMarketsForm-" + std::to_string(direction));
+  }
+  UI->TUICore::ShowDEXWallet();
+  for (const char* symbol : {"BTC", "LTC", "ETH"}) UI->SetCloudBalance(symbol, "address", 98765.4321098765L);
+  TForm* wallet = UI->ScreenForm(TScreenSlot::DEXWallet);
+  ASSERT_NE(wallet, nullptr);
+  Check(wallet, "TDEXWalletForm-balances");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

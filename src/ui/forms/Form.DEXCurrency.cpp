@@ -1,0 +1,75 @@
+#include "Form.DEXCurrency.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Forms.Palette.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+#include "UI.WalletImages.h"
+
+void AddDepositWithdraw(QBoxLayout* column, TClickRectangle*& add, QLabel*& addLabel, TClickRectangle*& extr,
+                        QLabel*& extrLabel) {
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(10);
+  add = new TClickRectangle;
+  addLabel = SetUpTextButton(add, UIText(339), kAccent, kWhite);
+  extr = new TClickRectangle;
+  extrLabel = SetUpTextButton(extr, UIText(194), kWhite, kAccent);
+  extr->StrokeColor = kStroke;
+  buttons->addWidget(add, 1);
+  buttons->addWidget(extr, 1);
+  column->addLayout(buttons);
+}
+
+TDEXCurrency::TDEXCurrency() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kScreenMargin, 12, kScreenMargin, 20);
+  column->setSpacing(10);
+  Layout24 = new TClickRectangle;
+  Layout24->FillColor = 0;
+  auto* back = new QHBoxLayout(Layout24);
+  back->setContentsMargins(0, 4, 0, 4);
+  QLabel* backText = MakeLabel(nullptr, UIText(8), 16, kAccent);
+  backText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  back->addWidget(backText);
+  Layout24->OnClick = [] { UI().Backward(); };
+  column->addWidget(Layout24, 0, Qt::AlignLeft);
+  lblWallet = AddTextLabel(column, 381, 28, kHeadline);
+  SetTextWeightMedium(lblWallet);
+
+  auto* coin = new QHBoxLayout;
+  coin->setSpacing(12);
+  glyphCurrency = new TImagePanel;
+  glyphCurrency->setFixedSize(40, 40);
+  lblName = MakeLabel(nullptr, {}, 20, kHeadline);
+  SetTextWeightMedium(lblName);
+  coin->addWidget(glyphCurrency);
+  coin->addWidget(lblName, 1);
+  column->addLayout(coin);
+  lblSumm = AddTextLabel(column, 100, 14, kSecondary);
+  lblSummAmount = MakeLabel(nullptr, {}, 24, kHeadline);
+  column->addWidget(lblSummAmount);
+
+  AddDepositWithdraw(column, AddButton, lblAdd, ExtrButton, lblExtr);
+  column->addStretch();
+}
+
+void TDEXCurrency::SetInfo(const std::string& symbol, const std::string& amount, const std::string& address) {
+  lblName->setText(QString::fromStdString(symbol));
+  GlyphImageIndex = symbol == "BTC" ? 2 : 1;
+  glyphCurrency->StyleLookup =
+      ResourceNameOrDefault(GlyphImageIndex == 2 ? "cloud_emblem_BTC" : "wallet_emblem_JXT", "wallet_emblem_JXT");
+  glyphCurrency->update();
+  lblSummAmount->setText(QString::fromStdString(amount));
+  AddressCrypto = address;
+  ExtrButton->setVisible(symbol != "JXT");
+}
+
+void RegisterDEXCurrencyScreen() {
+  RegisterScreen(TScreenSlot::DEXCurrency, [] { return new TDEXCurrency; });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One coin of the exchange's wallet: its name, icon and total with Deposit
+// and Withdraw (JXT cannot be withdrawn here). Main thread only.
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include "UI.Form.h"
+#include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
+#include "UI.Screens.h"
+
+class TDEXCurrency : public TForm, public IDEXCurrency {
+ public:
+  TDEXCurrency();
+
+  TClickRectangle* Layout24;
+  QLabel* lblWallet;
+  TImagePanel* glyphCurrency;
+  // The coin's picture in the screen's list: 2 for BTC, 1 for the rest.
+  int GlyphImageIndex = 1;
+  QLabel* lblName;
+  QLabel* lblSumm;
+  QLabel* lblSummAmount;
+  TClickRectangle* AddButton;
+  QLabel* lblAdd;
+  TClickRectangle* ExtrButton;
+  QLabel* lblExtr;
+  std::string AddressCrypto;
+
+  // IDEXCurrency
+  void SetInfo(const std::string& symbol, const std::string& amount, const std::string& address) override;
+};
+
+// Deposit and Withdraw side by side, added to `column`; the exchange's wallet
+// screens share them.
+void AddDepositWithdraw(QBoxLayout* column, TClickRectangle*& add, QLabel*& addLabel, TClickRectangle*& extr,
+                        QLabel*& extrLabel);
+
+void RegisterDEXCurrencyScreen();

@@ -1,0 +1,379 @@
+#include "Form.DEXMarkets.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTransform>
+#include <QVBoxLayout>
+
+#include "Forms.Palette.h"
+#include "Lib.Format.h"
+#include "Lib.FormatString.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitButton.h"
+#include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kEditFontSize = 18;
+constexpr int kBalanceDecimals = 10;
+// Where a focused field comes to rest above the keyboard.
+constexpr int kFocusScrollOffset = 250 - 35;
+
+bool IsCloudCoin(const std::string& symbol) { return symbol == "BTC" || symbol == "LTC" || symbol == "ETH"; }
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+QString Balance(long double amount) { return QString::fromStdString(FormatAmount(amount, kBalanceDecimals)); }
+
+// The local date-time as days since 30 December 1899.
+TDateTime LocalNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(now.date())) +
+         now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The kit's drop-down triangle turned upwards; the form turns it back for a fall.
+QPainterPath RiseArrow() { return QTransform(1, 0, 0, -1, 0, 24).map(KitIcon("dropdown")); }
+
+QLineEdit* MakeDecimalEdit(QWidget* form) {
+  auto* edit = new QLineEdit;
+  ApplyAppStyle(edit, "UEditStyle");
+  SetWidgetFontSize(edit, kEditFontSize);
+  edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), form));
+  return edit;
+}
+
+TClickLabel* MakeTapLabel(const QString& text) {
+  auto* label = new TClickLabel(text);
+  SetWidgetFontSize(label, 16);
+  SetLabelColor(label, kAccent);
+  SetTextWeightMedium(label);
+  MakeKitButton(label);
+  return label;
+}
+
+// A caption over its edit, with an optional tappable label at the edit's end.
+void AddField(QVBoxLayout* rows, QLabel*& caption, QLineEdit* edit, TClickLabel* tap) {
+  caption = MakeLabel(nullptr, {}, 14, kSecondary);
+  rows->addWidget(caption);
+  if (tap == nullptr) {
+    rows->addWidget(edit);
+    return;
+  }
+  auto* line = new QHBoxLayout;
+  line->setSpacing(10);
+  line->addWidget(edit, 1);
+  line->addWidget(tap);
+  rows->addLayout(line);
+}
+
+// Two balances, each caption over its figure, in the two halves of the width.
+void AddBalances(QVBoxLayout* rows, QLabel*& caption1, QLabel*& figure1, QLabel*& caption2, QLabel*& figure2) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  caption1 = MakeLabel(nullptr, {}, 13, kSecondary);
+  caption2 = MakeLabel(nullptr, {}, 13, kSecondary);
+  figure1 = MakeLabel(nullptr, {}, 15, kHeadline);
+  figure2 = MakeLabel(nullptr, {}, 15, kHeadline);
+  grid->addWidget(caption1, 0, 0);
+  grid->addWidget(figure1, 1, 0);
+  grid->addWidget(caption2, 0, 1);
+  grid->addWidget(figure2, 1, 1);
+  rows->addLayout(grid);
+}
+
+QWidget* MakeTab(QVBoxLayout*& rows) {
+  auto* tab = new QWidget;
+  rows = new QVBoxLayout(tab);
+  rows->setContentsMargins(kScreenMargin, 12, kScreenMargin, 12);
+  rows->setSpacing(8);
+  return tab;
+}
+
+}  // namespace
+
+TDEXMarketsForm::TDEXMarketsForm() {
+  setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  NavigationBar = AddCaptionBar(column, {});
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
+  rows->setSpacing(0);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  // The pair's figures.
+  auto* info = new QWidget;
+  auto* infoRows = new QVBoxLayout(info);
+  infoRows->setContentsMargins(kScreenMargin, 8, kScreenMargin, 8);
+  infoRows->setSpacing(6);
+  auto* priceLine = new QHBoxLayout;
+  priceLine->setSpacing(8);
+  RIseText = MakeLabel(nullptr, {}, 24, kHeadline);
+  SetTextWeightMedium(RIseText);
+  ArrowPath = new TPath;
+  ArrowPath->Data = RiseArrow();
+  ArrowPath->setFixedSize(12, 12);
+  ArrowPath->hide();
+  PercentLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  priceLine->addWidget(RIseText, 1);
+  priceLine->addWidget(ArrowPath);
+  priceLine->addWidget(PercentLabel);
+  infoRows->addLayout(priceLine);
+  auto* figures = new QGridLayout;
+  figures->setHorizontalSpacing(10);
+  HighLabel = MakeLabel(nullptr, UIText(379), 13, kSecondary);
+  LowLabel = MakeLabel(nullptr, UIText(380), 13, kSecondary);
+  VolLabel = MakeLabel(nullptr, UIText(378), 13, kSecondary);
+  HighNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
+  LowNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
+  VolNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
+  int column3 = 0;
+  for (auto [caption, figure] : {std::pair{HighLabel, HighNumberLabel}, std::pair{LowLabel, LowNumberLabel},
+                                 std::pair{VolLabel, VolNumberLabel}}) {
+    figures->setColumnStretch(column3, 1);
+    figures->addWidget(caption, 0, column3);
+    figures->addWidget(figure, 1, column3++);
+  }
+  infoRows->addLayout(figures);
+  rows->addWidget(info);
+
+  // The tabs' captions.
+  auto* tabs = new QHBoxLayout;
+  tabs->setContentsMargins(kScreenMargin, 8, kScreenMargin, 0);
+  tabs->setSpacing(24);
+  BuyTabLabel = MakeTapLabel(UIText(322));
+  SellTabLabel = MakeTapLabel(UIText(323));
+  for (TClickLabel* label : {BuyTabLabel, SellTabLabel}) {
+    SetWidgetFontSize(label, 18);
+    tabs->addWidget(label);
+  }
+  tabs->addStretch();
+  rows->addLayout(tabs);
+  BuyTabLabel->OnClick = [this] { SetTabIndex(0); };
+  SellTabLabel->OnClick = [this] { SetTabIndex(1); };
+
+  TabControl = new QStackedWidget;
+  QVBoxLayout* buy = nullptr;
+  TabItem1 = MakeTab(buy);
+  edtPrice = MakeDecimalEdit(this);
+  edtAmount = MakeDecimalEdit(this);
+  edtTotal = MakeDecimalEdit(this);
+  AskLabel = MakeTapLabel("ASK");
+  BuyMaxLabel = MakeTapLabel("MAX");
+  AddField(buy, BuyPriceLabel, edtPrice, AskLabel);
+  AddField(buy, BuyAmountLabel, edtAmount, nullptr);
+  AddField(buy, BuyTotalLabel, edtTotal, BuyMaxLabel);
+  AddBalances(buy, Label27, Label29, Label26, Label28);
+  rctnglBackSell = new TClickRectangle;
+  lblSell = SetUpTextButton(rctnglBackSell, {}, kAccent, kWhite);
+  buy->addSpacing(8);
+  buy->addWidget(rctnglBackSell);
+  buy->addStretch();
+
+  QVBoxLayout* sell = nullptr;
+  TabItem2 = MakeTab(sell);
+  Edit4 = MakeDecimalEdit(this);
+  Edit5 = MakeDecimalEdit(this);
+  Edit6 = MakeDecimalEdit(this);
+  BidLabel = MakeTapLabel("BID");
+  SellMaxLabel = MakeTapLabel("MAX");
+  AddField(sell, SellPriceLabel, Edit4, BidLabel);
+  AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
+  AddField(sell, SellTotalLabel, Edit6, nullptr);
+  AddBalances(sell, lblBalanceE, lblBalanceNumberE, lblBalanceB, lblBalanceNumberB);
+  Rectangle16 = new TClickRectangle;
+  Label14 = SetUpTextButton(Rectangle16, {}, kSellAction, kWhite);
+  sell->addSpacing(8);
+  sell->addWidget(Rectangle16);
+  sell->addStretch();
+  TabControl->addWidget(TabItem1);
+  TabControl->addWidget(TabItem2);
+  rows->addWidget(TabControl);
+  QObject::connect(TabControl, &QStackedWidget::currentChanged, this, [this] { TabChanged(); });
+
+  for (QLabel* caption : {BuyPriceLabel, SellPriceLabel}) caption->setText(UIText(324));
+  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382));
+  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(100));
+  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(335));
+  lblSell->setText(UIText(322));
+  Label14->setText(UIText(323));
+
+  AskLabel->OnClick = [this] { edtPrice->setText(Balance(CloudAskPrice)); };
+  BidLabel->OnClick = [this] { Edit4->setText(Balance(CloudBidPrice)); };
+  BuyMaxLabel->OnClick = [this] {
+    GuardedCall([this] {
+      edtTotal->setText(QString::fromStdString(AppCore().FormatAmount(Pair.Symbol2, Symbol2Balance, false)));
+    });
+  };
+  SellMaxLabel->OnClick = [this] {
+    GuardedCall([this] {
+      Edit5->setText(QString::fromStdString(AppCore().FormatAmount(Pair.Symbol1, Symbol1Balance, false)));
+    });
+  };
+  WireTab(Fields(1));
+  WireTab(Fields(2));
+  // A tap is one request: the button's own guard keeps a refusal on screen.
+  rctnglBackSell->OnClick = [this] { GuardedCall([this] { PlaceOffer(1); }); };
+  Rectangle16->OnClick = [this] { GuardedCall([this] { PlaceOffer(2); }); };
+
+  BottomLayout = new TKeyboardSpacer(1);
+  BottomLayout->Animation.OnFinish = [this] { KeyboardAnimationFinished(); };
+  rows->addWidget(BottomLayout);
+  rows->addStretch();
+  OnVirtualKeyboard(this, [this](bool shown, int height) { BottomLayout->AnimateTo(shown ? height : 1); });
+
+  OnShow = [this] {
+    ClearFormFocus(this);
+    ScrollBoxScrollTo(VertScrollBox, 0, 0, true);
+    TabChanged();
+    GuardedCall([this] { RequestBalances(); });
+  };
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
+  TabChanged();
+}
+
+TDEXMarketsForm::TTabFields TDEXMarketsForm::Fields(int32_t direction) const {
+  return direction == 1 ? TTabFields{edtPrice, edtAmount, edtTotal} : TTabFields{Edit4, Edit5, Edit6};
+}
+
+void TDEXMarketsForm::WireTab(const TTabFields& tab) {
+  for (QLineEdit* edit : {tab.Price, tab.Amount})
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this, tab] { GuardedCall([&] { RecomputeTotal(tab); }); });
+  QObject::connect(tab.Total, &QLineEdit::textChanged, this,
+                   [this, tab] { GuardedCall([&] { RecomputeAmount(tab); }); });
+}
+
+void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
+  if (pair.Symbol1 != Pair.Symbol1 || pair.Symbol2 != Pair.Symbol2) {
+    for (QLineEdit* edit : {edtPrice, edtAmount, edtTotal, Edit4, Edit5, Edit6}) {
+      const QSignalBlocker quiet(edit);
+      edit->clear();
+    }
+  }
+  Pair = pair;
+  const QString symbol1 = QString::fromStdString(pair.Symbol1);
+  const QString symbol2 = QString::fromStdString(pair.Symbol2);
+  NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
+  VolNumberLabel->setText(Balance(pair.Volume));
+  HighNumberLabel->setText(Balance(pair.High));
+  LowNumberLabel->setText(Balance(pair.Low));
+  RIseText->setText(Balance(pair.Ratio));
+  for (QLabel* caption : {lblBalanceE, Label27})
+    caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol1})));
+  for (QLabel* caption : {lblBalanceB, Label26})
+    caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol2})));
+  lblSell->setText(UIText(322) + " " + symbol1);
+  Label14->setText(UIText(323) + " " + symbol1);
+  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382) + " " + symbol1);
+  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(382) + " " + symbol2);
+  ArrowPath->setVisible(pair.Percent != 0);
+  PercentLabel->setText(QString::fromStdString(FormatPercent(pair.Percent)));
+  uint32_t color = kSecondary;
+  if (pair.Percent > 0) color = kPriceRise;
+  if (pair.Percent < 0) color = kPriceFall;
+  ArrowPath->RotationAngle = pair.Percent < 0 ? 180 : 0;
+  ArrowPath->SetFillColor(color);
+  SetLabelColor(PercentLabel, color);
+}
+
+void TDEXMarketsForm::SetTabIndex(int32_t index) { TabControl->setCurrentIndex(index == 1 ? 1 : 0); }
+
+void TDEXMarketsForm::TabChanged() {
+  const bool buy = TabControl->currentIndex() == 0;
+  SetLabelColor(BuyTabLabel, buy ? kBuyTabActive : kSecondary);
+  SetLabelColor(SellTabLabel, buy ? kSecondary : kSellTabActive);
+}
+
+void TDEXMarketsForm::SetCloudBalance(long double amount, const std::string& symbol) {
+  if (symbol == Pair.Symbol1 || symbol == Pair.Symbol2) ShowBalance(symbol, amount);
+}
+
+void TDEXMarketsForm::SetCloudPrices(long double bidPrice, long double askPrice) {
+  CloudBidPrice = bidPrice;
+  CloudAskPrice = askPrice;
+}
+
+void TDEXMarketsForm::ShowBalance(const std::string& symbol, long double amount) {
+  if (symbol == Pair.Symbol1) {
+    Symbol1Balance = amount;
+    lblBalanceNumberE->setText(Balance(amount));
+    Label29->setText(Balance(amount));
+  } else if (symbol == Pair.Symbol2) {
+    Symbol2Balance = amount;
+    lblBalanceNumberB->setText(Balance(amount));
+    Label28->setText(Balance(amount));
+  }
+}
+
+void TDEXMarketsForm::RequestBalances() {
+  for (const std::string& symbol : {Pair.Symbol1, Pair.Symbol2}) {
+    if (symbol.empty()) continue;
+    if (IsCloudCoin(symbol)) {
+      AppCore().CloudRequestBalance(symbol);
+    } else {
+      ShowBalance(symbol, AppCore().GetBalance(symbol, false));
+    }
+  }
+}
+
+void TDEXMarketsForm::EmptyBalances() {
+  for (QLabel* figure : {Label29, Label28, lblBalanceNumberE, lblBalanceNumberB}) figure->clear();
+}
+
+// The computed field is written with its signals blocked, so that the two
+// handlers never call each other.
+void TDEXMarketsForm::RecomputeTotal(const TTabFields& tab) {
+  const long double total = ParseFloatDef(Text(tab.Price), 0) * ParseFloatDef(Text(tab.Amount), 0);
+  const QSignalBlocker quiet(tab.Total);
+  tab.Total->setText(QString::fromStdString(AppCore().FormatAmount(Pair.Symbol2, total, false)));
+  tab.Total->end(false);
+}
+
+void TDEXMarketsForm::RecomputeAmount(const TTabFields& tab) {
+  const long double price = ParseFloatDef(Text(tab.Price), 0);
+  if (price <= 0) return;
+  const long double amount = ParseFloatDef(Text(tab.Total), 0) / price;
+  const QSignalBlocker quiet(tab.Amount);
+  tab.Amount->setText(QString::fromStdString(AppCore().FormatAmount(Pair.Symbol1, amount, false)));
+  tab.Amount->end(false);
+}
+
+void TDEXMarketsForm::PlaceOffer(int32_t direction) {
+  ClearFormFocus(this);
+  const TTabFields tab = Fields(direction);
+  if (ParseFloatDef(Text(tab.Price), 0) == 0) return tab.Price->setFocus();
+  if (ParseFloatDef(Text(tab.Amount), 0) == 0) return tab.Amount->setFocus();
+  AppCore().CloudCreateOffer(direction, Pair.Symbol1, Pair.Symbol2, ParseFloat(Text(tab.Amount)),
+                             ParseFloat(Text(tab.Price)), LocalNow() + kOfferDays);
+  EmptyBalances();
+  UI().Backward();
+}
+
+void TDEXMarketsForm::FormKeyUp(uint16_t& key) {
+  if (key == kHardwareBackKey) EmptyBalances();
+}
+
+void TDEXMarketsForm::KeyboardAnimationFinished() {
+  QWidget* focus = focusWidget();
+  if (focus == nullptr || !focus->hasFocus()) return;
+  const int y = focus->mapTo(VertScrollBox->widget(), QPoint(0, 0)).y();
+  ScrollBoxScrollTo(VertScrollBox, 0, y + kFocusScrollOffset, true);
+}
+
+void RegisterDEXMarketsScreen() {
+  RegisterScreen(TScreenSlot::DEXMarkets, [] { return new TDEXMarketsForm; });
+}

@@ -1,0 +1,198 @@
+#include "Form.DEXMarkets.h"
+
+#include <QDateTime>
+
+#include "DEXTradeTestSupport.h"
+#include "UI.DesignTokens.h"
+
+namespace {
+
+class DEXMarketsTest : public DEXTradeTest {
+ protected:
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QCoreApplication::processEvents();
+  }
+  static uint32_t Color(const QLabel* label) { return label->palette().color(QPalette::WindowText).rgba(); }
+};
+
+TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaptionsAndBalances) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 2);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->TabControl->currentIndex(), 1);
+  EXPECT_EQ(Color(form->SellTabLabel), kSellTabActive);
+  EXPECT_EQ(Color(form->BuyTabLabel), kSecondary);
+  const struct {
+    const QLabel* Label;
+    const char* Text;
+  } captions[] = {
+      {form->NavigationBar->Caption, "JXT/BTC"}, {form->lblSell, "Buy JXT"},
+      {form->Label14, "Sell JXT"},                {form->BuyAmountLabel, "Amount JXT"},
+      {form->SellAmountLabel, "Amount JXT"},      {form->BuyTotalLabel, "Amount BTC"},
+      {form->SellTotalLabel, "Amount BTC"},       {form->lblBalanceB, "BTC balance"},
+      {form->Label27, "JXT balance"},             {form->RIseText, "0.5"},
+      {form->VolNumberLabel, "1200"},             {form->lblBalanceNumberE, "12.5"},
+      {form->Label29, "12.5"},                    {form->lblBalanceNumberB, ""},
+  };
+  for (const auto& c : captions) EXPECT_EQ(c.Label->text().toStdString(), c.Text) << c.Text;
+  // The platform token's balance is read at once; the cloud coin's is asked for.
+  EXPECT_EQ(Sent({"CloudRequestBalance", "GetBalance"}),
+            (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC"}));
+  UI->TUICore::SetCloudBalance("BTC", "addr", 0.5);
+  UI->TUICore::SetCloudBalance("LTC", "addr", 7);
+  EXPECT_EQ(form->lblBalanceNumberB->text().toStdString(), "0.5");
+  EXPECT_EQ(form->Label28->text().toStdString(), "0.5");
+  EXPECT_EQ(form->Symbol2Balance, 0.5L);
+  ClickThroughWindow(form->BuyTabLabel);
+  EXPECT_EQ(form->TabControl->currentIndex(), 0);
+  EXPECT_EQ(Color(form->BuyTabLabel), kBuyTabActive);
+}
+
+TEST_F(DEXMarketsTest, PriceAmountAndTotalFollowEachOther) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  const struct {
+    const char* Case;
+    int32_t Direction;
+    QString Price, Amount, Total;  // typed in that order; a null text is left alone
+    const char* ExpectedAmount;
+    const char* ExpectedTotal;
+  } cases[] = {
+      {"price and amount give the total in BTC", 1, "0.5", "10", {}, "10", "5"},
+      {"a total gives the amount at the price", 1, "0.5", {}, "2", "4", "2"},
+      {"without a price a total leaves the amount", 1, "", "3", "2", "3", "2"},
+      {"a comma is a decimal separator", 2, "0,25", "3", {}, "3", "0.75"},
+      {"amounts carry the token's decimals", 2, "3", {}, "1", "0.33333333", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    form->SetTabIndex(c.Direction - 1);
+    QLineEdit* price = c.Direction == 1 ? form->edtPrice : form->Edit4;
+    QLineEdit* amount = c.Direction == 1 ? form->edtAmount : form->Edit5;
+    QLineEdit* total = c.Direction == 1 ? form->edtTotal : form->Edit6;
+    for (QLineEdit* edit : {price, amount, total}) edit->clear();
+    Type(price, c.Price);
+    if (!c.Amount.isNull()) Type(amount, c.Amount);
+    if (!c.Total.isNull()) Type(total, c.Total);
+    EXPECT_EQ(amount->text().toStdString(), c.ExpectedAmount);
+    EXPECT_EQ(total->text().toStdString(), c.ExpectedTotal);
+  }
+}
+
+TEST_F(DEXMarketsTest, AskBidAndMaxFillTheirFieldsAsTyping) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  UI->TUICore::SetCloudBalance("BTC", "addr", 2);
+  // No sell offer in the book: the ask is 0.
+  TOffer buy;
+  buy.Direction = 1;
+  buy.Ratio = 0.45;
+  UI->TUICore::SetCloudOffers({buy});
+  ClickThroughWindow(form->AskLabel);
+  EXPECT_EQ(form->edtPrice->text().toStdString(), "0");
+  Type(form->edtPrice, "0.5");
+  ClickThroughWindow(form->BuyMaxLabel);
+  EXPECT_EQ(form->edtTotal->text().toStdString(), "2");
+  EXPECT_EQ(form->edtAmount->text().toStdString(), "4");
+  form->SetTabIndex(1);
+  ClickThroughWindow(form->BidLabel);
+  EXPECT_EQ(form->Edit4->text().toStdString(), "0.45");
+  ClickThroughWindow(form->SellMaxLabel);
+  EXPECT_EQ(form->Edit5->text().toStdString(), "12.5");
+  EXPECT_EQ(form->Edit6->text().toStdString(), "5.625");
+}
+
+TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
+  const struct {
+    const char* Case;
+    int32_t Direction;
+    QString Price, Amount;
+    std::vector<std::string> Sent;
+    const char* Focus;  // "price", "amount" or "" (the form went back)
+  } cases[] = {
+      {"buy 10 at 0.5", 1, "0.5", "10", {"CloudCreateOffer 1 JXT BTC 10 0.5", "UI.Backward"}, ""},
+      {"sell 3 at 0,25", 2, "0,25", "3", {"CloudCreateOffer 2 JXT BTC 3 0.25", "UI.Backward"}, ""},
+      {"no amount", 1, "0.5", "", {}, "amount"},
+      {"a zero amount", 2, "0.5", "0", {}, "amount"},
+      {"no price", 1, "", "10", {}, "price"},
+      {"a lone separator as price", 2, ".", "10", {}, "price"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), c.Direction);
+    ASSERT_NE(form, nullptr);
+    UI->TUICore::SetCloudBalance("BTC", "addr", 1);
+    QLineEdit* price = c.Direction == 1 ? form->edtPrice : form->Edit4;
+    QLineEdit* amount = c.Direction == 1 ? form->edtAmount : form->Edit5;
+    Type(price, c.Price);
+    Type(amount, c.Amount);
+    Sent({});
+    Trade->OfferEnds.clear();
+    const TDateTime before = QDateTime::currentDateTime().toMSecsSinceEpoch();
+    ClickThroughWindow(c.Direction == 1 ? static_cast<QWidget*>(form->rctnglBackSell) : form->Rectangle16);
+    EXPECT_EQ(Sent({"CloudCreateOffer"}), c.Sent);
+    const std::string focus = c.Focus;
+    EXPECT_EQ(form->focusWidget(), focus == "price" ? price : focus == "amount" ? amount : nullptr);
+    if (c.Sent.empty()) {
+      EXPECT_EQ(form->lblBalanceNumberE->text().toStdString(), "12.5");
+      continue;
+    }
+    // Twenty days from now, local time; every balance figure emptied.
+    ASSERT_EQ(Trade->OfferEnds.size(), 1u);
+    const QDateTime end = QDate(1899, 12, 30).startOfDay().addMSecs(
+        static_cast<qint64>(Trade->OfferEnds[0] * 86400000.0 + 0.5));
+    EXPECT_NEAR(static_cast<double>(end.toMSecsSinceEpoch()) - before, 20 * 86400000.0, 60000.0);
+    for (const QLabel* figure : {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
+      EXPECT_TRUE(figure->text().isEmpty());
+  }
+}
+
+TEST_F(DEXMarketsTest, TheSamePairKeepsTheFieldsAndAnotherEmptiesAllSix) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  for (QLineEdit* edit : {form->edtPrice, form->edtAmount, form->Edit4, form->Edit5}) Type(edit, "2");
+  OpenPlacement(Pair("JXT", "BTC"), 2);
+  EXPECT_EQ(form->edtPrice->text().toStdString(), "2");
+  EXPECT_EQ(form->Edit6->text().toStdString(), "4");
+  OpenPlacement(Pair("JXT", "LTC"), 1);
+  for (QLineEdit* edit : {form->edtPrice, form->edtAmount, form->edtTotal, form->Edit4, form->Edit5, form->Edit6})
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+TEST_F(DEXMarketsTest, TheChangeShowsItsArrowAndColour) {
+  const struct {
+    long double Percent;
+    bool Arrow;
+    qreal Rotation;
+    uint32_t Color;
+    const char* Text;
+  } cases[] = {
+      {3, true, 0, kPriceRise, "+3.00%"},
+      {-5, true, 180, kPriceFall, "-5.00%"},
+      {0, false, 0, kSecondary, "0.00%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC", c.Percent), 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ArrowPath->isVisibleTo(form), c.Arrow);
+    EXPECT_EQ(form->PercentLabel->text().toStdString(), c.Text);
+    EXPECT_EQ(Color(form->PercentLabel), c.Color);
+    if (c.Arrow) {
+      EXPECT_EQ(form->ArrowPath->RotationAngle, c.Rotation);
+      EXPECT_EQ(form->ArrowPath->FillColor, c.Color);
+    }
+  }
+}
+
+TEST_F(DEXMarketsTest, TheBackKeyEmptiesTheBalanceFigures) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  uint16_t key = kHardwareBackKey;
+  form->OnKeyUp(key);
+  for (const QLabel* figure : {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
+    EXPECT_TRUE(figure->text().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "Form.DEXWallet.h"
+
+#include "DEXTradeTestSupport.h"
+
+namespace {
+
+class DEXWalletTest : public DEXTradeTest {
+ protected:
+  void SetUp() override {
+    DEXTradeTest::SetUp();
+    UI->TUICore::ShowDEXWallet();
+    Form = dynamic_cast<TDEXWalletForm*>(UI->ScreenForm(TScreenSlot::DEXWallet));
+    ASSERT_NE(Form, nullptr);
+    Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (const TDEXWalletItem* item : {Form->lstJXT, Form->lstBTC, Form->lstLTC, Form->lstETH})
+      rows.push_back(item->Text->text().toStdString() + " " + item->TextAmountCrypto->text().toStdString());
+    return rows;
+  }
+  static std::string Decimal(const char* whole, const char* fraction) {
+    return std::string(whole) + LocaleDecimalSeparator() + fraction;
+  }
+
+  TDEXWalletForm* Form = nullptr;
+};
+
+TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
+  EXPECT_EQ(Sent({"GetBalance", "CloudRequestBalance"}),
+            (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC", "CloudRequestBalance LTC"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", "BTC -", "LTC -", "ETH -"}));
+  const struct {
+    const char* Symbol;
+    long double Amount;
+    std::vector<std::string> Rows;
+    const char* FullBalance;
+  } answers[] = {
+      {"BTC", 0.5, {"JXT 12.5", "BTC 0.5", "LTC -", "ETH -"}, "0.5 BTC"},
+      {"LTC", 3, {"JXT 12.5", "BTC 0.5", "LTC 3", "ETH -"}, "0.5 BTC"},
+      {"QVX", 9, {"JXT 12.5", "BTC 0.5", "LTC 3", "ETH -"}, "0.5 BTC"},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.Symbol);
+    UI->TUICore::SetCloudBalance(a.Symbol, std::string("addr-") + a.Symbol, a.Amount);
+    EXPECT_EQ(Rows(), a.Rows);
+    EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), a.FullBalance);
+  }
+  // Showing again asks afresh: the cloud rows wait once more.
+  UI->TUICore::ShowDEXWallet();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", "BTC -", "LTC -", "ETH -"}));
+}
+
+TEST_F(DEXWalletTest, ACoinRowOpensItsCurrencyScreen) {
+  UI->TUICore::SetCloudBalance("BTC", "addr-BTC", 0.5);
+  const struct {
+    TDEXWalletItem* Row;
+    std::string Call;
+  } cases[] = {
+      {Form->lstBTC, "UI.ShowDEXCurrency BTC " + Decimal("0", "5") + " addr-BTC"},
+      {Form->lstJXT, "UI.ShowDEXCurrency JXT " + Decimal("12", "5") + " "},
+      {Form->lstETH, "UI.ShowDEXCurrency ETH 0 "},
+  };
+  Sent({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Call);
+    ClickThroughWindow(c.Row);
+    EXPECT_EQ(Sent({}), (std::vector<std::string>{c.Call}));
+  }
+}
+
+TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallets) {
+  // 614 / 9.275 gives squares of 66; the gaps are (346 - 198) / 5.
+  const struct {
+    TClickRectangle* Item;
+    int X;
+    std::vector<std::string> Calls;
+  } cases[] = {
+      {Form->MarketItem, 30, {"UI.ShowDEXExchanges"}},
+      {Form->OrdersItem, 125, {"UI.ShowDEXOrders"}},
+      {Form->WalletsItem, 221, {}},
+  };
+  Sent({});
+  EXPECT_EQ(Form->BottomBar->height(), 66);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.X);
+    EXPECT_EQ(c.Item->geometry(), QRect(c.X, 0, 66, 66));
+    ClickThroughWindow(c.Item);
+    EXPECT_EQ(Sent({"CloudRequestBalance"}), c.Calls);
+  }
+}
+
+TEST_F(DEXWalletTest, TheWithdrawDrawerSendsOneTransferPerTap) {
+  UI->TUICore::SetCloudBalance("LTC", "addr-LTC", 2);
+  Form->ShowWithdraw(Form->lstLTC);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->Transfer->TransferLabel->text().toStdString(), "Transfer LTC");
+  ClickThroughWindow(Form->Transfer->MaxLabel);
+  EXPECT_EQ(Form->Transfer->AmountEdit->text().toStdString(), "2");
+  Form->Transfer->EnterAddressEdit->setText("Ltc1Receiver");
+  Sent({});
+  ClickThroughWindow(Form->Transfer->TransferRectangle);
+  EXPECT_EQ(Sent({"Transfer"}), (std::vector<std::string>{"Transfer LTC Ltc1Receiver 2"}));
+  EXPECT_FALSE(Form->mltvwDepositWithdraw->isVisible());
+}
+
+TEST_F(DEXWalletTest, TheCurrencyScreenShowsTheCoinAndHidesWithdrawForJXT) {
+  const struct {
+    const char* Symbol;
+    int Image;
+    bool Withdraw;
+  } cases[] = {{"BTC", 2, true}, {"JXT", 1, false}, {"LTC", 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    UI->TUICore::ShowDEXCurrency(c.Symbol, "0.5", "addr");
+    auto* currency = dynamic_cast<TDEXCurrency*>(UI->ScreenForm(TScreenSlot::DEXCurrency));
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->lblName->text().toStdString(), c.Symbol);
+    EXPECT_EQ(currency->GlyphImageIndex, c.Image);
+    EXPECT_EQ(currency->lblSummAmount->text().toStdString(), "0.5");
+    EXPECT_EQ(currency->AddressCrypto, "addr");
+    EXPECT_EQ(currency->ExtrButton->isVisibleTo(currency), c.Withdraw);
+    currency->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+    Sent({});
+    ClickThroughWindow(currency->Layout24);
+    EXPECT_EQ(Sent({}), (std::vector<std::string>{"UI.Backward"}));
+  }
+}
+
+}  // namespace
