@@ -10,6 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
