@@ -6,12 +6,10 @@
 // a sort and a search (its picture kept), the orders (their picture kept),
 // and one order cancelled: exactly one cancel line, the row collapses and the
 // three lists are asked for again.
-#include <fstream>
-#include <map>
+#include <algorithm>
+#include <optional>
 
-#include <nlohmann/json.hpp>
-
-#include "CloudLineServer.h"
+#include "CloudScript.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXOrders.h"
 #include "ScreensWalk.h"
@@ -34,62 +32,49 @@ std::string Offer(int64_t id, int direction, int64_t start) {
 class CloudMarketsWalk : public TScreensWalkTest {
  protected:
   CloudMarketsWalk() : TScreensWalkTest(6, "cloud-markets") {}
+  void TearDown() override {
+    // The service goes while the UI loop it reports on still exists.
+    SetAppCore(nullptr);
+    FCloud.reset();
+    TScreensWalkTest::TearDown();
+  }
   TAppServiceFactories Factories() override {
     // The service's side listens from now on; the local network names it.
-    FServer = std::make_unique<TLineServer>();
-    const std::string config = NetworksFolder() + "/local/config";
-    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
-    json["cloud"] = {{"host", "127.0.0.1"}, {"port", FServer->Port()}};
-    std::ofstream(config, std::ios::trunc) << json.dump();
+    FCloud = std::make_unique<TScriptedCloud>(kMarketsConnection,
+                                              [this](const std::string& line) { return Answer(line); }, false);
+    SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     return ProgramFactories(TProgramSettings{}, {});
   }
-  // Answers every request line received so far by its command word.
-  void Answer() {
-    if (FServer->Accepted != FConnection) {
-      FConnection = FServer->Accepted;
-      FRead = 0;
-      Reply(std::string("c2 ") + kMarketsConnection);
+  std::optional<std::string> Answer(const std::string& line) {
+    const std::string word = TScriptedCloud::Word(line);
+    const std::string head = "_" + word + " " + kMarketsConnection + " " + kMarketsToken;
+    if (word == "CheckPW")
+      return std::string("_StartClient x ") + kMarketsToken + " 1 " + std::to_string(Core().GetAccountID());
+    if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
+    if (word == "SetNotifications") return head + " 1";
+    if (word == "GetPairsSummary") return head + " " + kSummary;
+    if (word == "GetActiveOffers")
+      return head + " " + (FKilled ? "" : Offer(kCancelled, 1, 1700000000) + " ") + Offer(kKept, 2, 1700003600);
+    if (word == "GetClosedOffers" || word == "GetHistoryOffers") return head;
+    if (word == "KillOffer") {
+      FKilled = true;
+      return head + " " + line.substr(line.rfind(' ') + 1);
     }
-    const std::vector<std::string> lines = FServer->Lines();
-    for (; FRead < lines.size(); ++FRead) {
-      const std::string& line = lines[FRead];
-      const std::string word = line.substr(0, line.find(' '));
-      Requests.push_back(line);
-      const std::string head = "_" + word + " " + kMarketsConnection + " " + kMarketsToken;
-      if (word == "CheckPW") {
-        Reply(std::string("_StartClient x ") + kMarketsToken + " 1 " + std::to_string(Core().GetAccountID()));
-      } else if (word == "GetCrRatio") {
-        Reply("_GetCrRatio x 40000 100 2000 0.1");
-      } else if (word == "SetNotifications") {
-        Reply(head + " 1");
-      } else if (word == "GetPairsSummary") {
-        Reply(head + " " + kSummary);
-      } else if (word == "GetActiveOffers") {
-        Reply(head + " " + (FKilled ? "" : Offer(kCancelled, 1, 1700000000) + " ") + Offer(kKept, 2, 1700003600));
-      } else if (word == "GetClosedOffers" || word == "GetHistoryOffers") {
-        Reply(head);
-      } else if (word == "KillOffer") {
-        FKilled = true;
-        Reply(head + " " + line.substr(line.rfind(' ') + 1));
-      } else {
-        Unanswered.push_back(line);
-      }
-    }
+    return std::nullopt;
   }
-  void Reply(const std::string& line) { FServer->Send(line + "\r\n"); }
-  // Serves the requests until `done` holds, at most `seconds`.
-  bool Serve(const std::function<bool()>& done, int seconds = 20) {
+  // Runs the loop until `done` holds, at most 20 s; what has arrived is
+  // answered before each look, so the counts include it.
+  bool Serve(const std::function<bool()>& done) {
     return RunUntil(
         [&] {
-          Answer();
+          FCloud->Serve();
           return done();
         },
-        std::chrono::seconds(seconds));
+        20s);
   }
-  size_t Count(const std::string& word) const {
-    return static_cast<size_t>(std::count_if(Requests.begin(), Requests.end(), [&](const std::string& line) {
-      return line.rfind(word + " ", 0) == 0 || line == word;
-    }));
+  std::string Seen() const {
+    return "requests: " + testing::PrintToString(FCloud->Requests()) +
+           " unanswered: " + testing::PrintToString(FCloud->Unanswered());
   }
   static std::vector<std::string> Names(TDEXExchangesForm* form, int tab) {
     std::vector<std::string> names;
@@ -97,11 +82,7 @@ class CloudMarketsWalk : public TScreensWalkTest {
     return names;
   }
 
-  std::unique_ptr<TLineServer> FServer;
-  std::vector<std::string> Requests;
-  std::vector<std::string> Unanswered;
-  int FConnection = 0;
-  size_t FRead = 0;
+  std::unique_ptr<TScriptedCloud> FCloud;
   bool FKilled = false;
 };
 
@@ -122,9 +103,9 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
     return std::string();
   };
   ASSERT_TRUE(Serve([&] { return lastPrice("JXT") == "0.5"; }))
-      << "requests: " << testing::PrintToString(Requests) << " unanswered: " << testing::PrintToString(Unanswered);
+      << Seen();
   EXPECT_EQ(lastPrice("LTC"), "0.002");
-  EXPECT_EQ(Count("SetNotifications"), 1u);
+  EXPECT_EQ(FCloud->Count("SetNotifications"), 1);
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(markets->Headers[0].Buttons[static_cast<size_t>(TTypeSort::FLastPrice)]));
   EXPECT_EQ(Names(markets, 0), (std::vector<std::string>{"LTC/BTC", "ETH/BTC", "JXT/BTC"}));
@@ -139,11 +120,11 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   auto* orders = Active<TDEXOrdersForm>();
   ASSERT_NE(orders, nullptr) << Asked();
   ASSERT_TRUE(Serve([&] { return TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).size() == 2; }))
-      << testing::PrintToString(Requests);
-  ASSERT_TRUE(Serve([&] { return Count("GetHistoryOffers") == 1; }));
+      << Seen();
+  ASSERT_TRUE(Serve([&] { return FCloud->Count("GetHistoryOffers") == 1; }));
   SettleAnimations();
   KeepPicture(orders, "orders");
-  const size_t asked = Count("GetActiveOffers");
+  const long asked = FCloud->Count("GetActiveOffers");
   ASSERT_EQ(orders->OffersActive.at(1).ID, kCancelled) << "newest first";
   TDEXOrderItem* row = TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).at(1);
   const QPointer<TDEXOrderItem> cancelled = row;
@@ -152,14 +133,15 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   ASSERT_TRUE(Serve([&] { return FKilled; }));
   ASSERT_TRUE(Serve([&] {
     FClock.Advance(0.05);
-    return cancelled.isNull() && Count("GetHistoryOffers") == 2;
+    return cancelled.isNull() && FCloud->Count("GetHistoryOffers") == 2;
   }));
   ASSERT_TRUE(Serve([&] { return orders->OffersActive.size() == 1; }));
   EXPECT_EQ(orders->OffersActive[0].ID, kKept);
-  EXPECT_EQ(Count("GetActiveOffers"), asked + 1);
-  EXPECT_EQ(Count("GetClosedOffers"), 2u);
-  EXPECT_EQ(Count("KillOffer"), 1u) << "one cancel line";
-  EXPECT_EQ(std::count_if(Requests.begin(), Requests.end(),
+  EXPECT_EQ(FCloud->Count("GetActiveOffers"), asked + 1);
+  EXPECT_EQ(FCloud->Count("GetClosedOffers"), 2);
+  EXPECT_EQ(FCloud->Count("KillOffer"), 1) << "one cancel line";
+  const std::vector<std::string>& requests = FCloud->Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                           [](const std::string& line) { return line.rfind("KillOffer", 0) == 0 && line.ends_with(" 101"); }),
             1);
 }

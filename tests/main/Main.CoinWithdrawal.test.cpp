@@ -6,20 +6,16 @@
 // menu, then the "Crypto" tab, the BTC card, the balance, the deposit address
 // and its QR code, and 0.01 BTC withdrawn to an outside address: confirmed
 // twice in a row, sent once.
-#include <QTimer>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // Results carry UTF-8 text.
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include "Cloud.Core.h"
-#include "CloudLineServer.h"
+#include "CloudScript.h"
 #include "Form.CoinWallet.h"
 #include "Form.Wallets.h"
 #include "Lib.Format.h"
@@ -37,86 +33,39 @@ constexpr long double kBalance = 0.05L;
 constexpr long double kFeeBTC = 0.0001L;
 constexpr long double kUsdPerBTC = 40000;
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ' ');) fields.push_back(field);
-  return fields;
-}
-
-// The cloud service as the client speaks to it: a greeting for every
-// connection, the account unknown until it registered, a BTC balance at a
-// deposit address that a withdrawal lowers, the fees and the USD ratios.
-// Lines it has no answer for are kept, unanswered.
-class TScriptedCloud {
+// The cloud service's script: the account unknown until it registered, a BTC
+// balance at a deposit address that a withdrawal lowers, the fees and the USD
+// ratios.
+class TCoinCloud {
  public:
-  TScriptedCloud() {
-    // The line server reports on the UI loop; its lines are answered there too.
-    QObject::connect(&FTimer, &QTimer::timeout, [this] { Serve(); });
-    FTimer.start(10);
-  }
-  uint16_t Port() const { return FServer.Port(); }
-  // Every request line of every connection so far.
-  const std::vector<std::string>& Requests() const { return FRequests; }
-  long Count(const std::string& word) const {
-    return std::count_if(FRequests.begin(), FRequests.end(),
-                         [&](const std::string& line) { return line.substr(0, line.find(' ')) == word; });
-  }
-
-  long double Balance = kBalance;
-  std::vector<std::string> Unanswered;
-
- private:
-  void Serve() {
-    if (FServer.Accepted != FConnection) {
-      FConnection = FServer.Accepted;
-      FRead = 0;
-      Reply(std::string("c2 ") + kConnection);
-    }
-    const std::vector<std::string> lines = FServer.Lines();
-    for (; FRead < lines.size(); ++FRead) {
-      FRequests.push_back(lines[FRead]);
-      Answer(Fields(lines[FRead]));
-    }
-  }
-  void Answer(const std::vector<std::string>& f) {
+  std::optional<std::string> Answer(const std::string& line) {
+    const std::vector<std::string> f = TScriptedCloud::Fields(line);
     const std::string& word = f[0];
     const auto has = [&](size_t n) { return f.size() >= n; };
-    if (word == "CheckPW") {
-      Reply(FAccount.empty() ? "URKError x y 816" : std::string("_StartClient x ") + kToken + " 1 " + FAccount);
-    } else if (word == "RegLight" && has(5)) {
+    if (word == "CheckPW")
+      return FAccount.empty() ? "URKError x y 816" : std::string("_StartClient x ") + kToken + " 1 " + FAccount;
+    if (word == "RegLight" && has(5)) {
       FAccount = f[4];
-      Reply("_RegLight x " + FAccount);
-    } else if (word == "GetCrRatio") {
-      Reply("_GetCrRatio x " + Amount(kUsdPerBTC) + " 100 2000 0.1");
-    } else if (word == "GetCommission") {
-      Reply("ResponseCommission x " + Amount(kFeeBTC) + " 0.001 0.002");
-    } else if (word == "GetWalletsFullInfo") {
-      Reply("GetWalletsFullInfo x y " + BtcBalance() + " =0 =0 =0 =0 =0 =0");
-    } else if (word == "GetWaletFullInfo" && has(5)) {
-      Reply("GetWaletFullInfo x y " + (f[4] == kBtcPort ? BtcBalance() : "=0") + " " + f[4]);
-    } else if (word == "SendFromTo2" && has(8) && f[7] == kBtcPort) {
-      Balance -= ParseFloatDef(f[4], 0) + ParseFloatDef(f[5], 0);
-      Reply("SendFrom x y 7f3e");
-    } else {
-      Unanswered.push_back(Join(f));
+      return "_RegLight x " + FAccount;
     }
+    if (word == "GetCrRatio") return "_GetCrRatio x " + Amount(kUsdPerBTC) + " 100 2000 0.1";
+    if (word == "GetCommission") return "ResponseCommission x " + Amount(kFeeBTC) + " 0.001 0.002";
+    if (word == "GetWalletsFullInfo") return "GetWalletsFullInfo x y " + BtcBalance() + " =0 =0 =0 =0 =0 =0";
+    if (word == "GetWaletFullInfo" && has(5))
+      return "GetWaletFullInfo x y " + (f[4] == kBtcPort ? BtcBalance() : "=0") + " " + f[4];
+    if (word == "SendFromTo2" && has(8) && f[7] == kBtcPort) {
+      FBalance -= ParseFloatDef(f[4], 0) + ParseFloatDef(f[5], 0);
+      return "SendFrom x y 7f3e";
+    }
+    return std::nullopt;
   }
-  static std::string Amount(long double value) { return FormatFixed(value, 0, 10, '.'); }
-  std::string BtcBalance() const { return std::string(kDepositAddress) + "=" + Amount(Balance); }
-  static std::string Join(const std::vector<std::string>& f) {
-    std::string line;
-    for (const std::string& field : f) line += (line.empty() ? "" : " ") + field;
-    return line;
-  }
-  void Reply(const std::string& line) { FServer.Send(line + "\r\n"); }
 
-  TLineServer FServer;
-  QTimer FTimer;
-  int FConnection = 0;
-  size_t FRead = 0;
+ private:
+  static std::string Amount(long double value) { return FormatFixed(value, 0, 10, '.'); }
+  std::string BtcBalance() const { return std::string(kDepositAddress) + "=" + Amount(FBalance); }
+
+  long double FBalance = kBalance;
   std::string FAccount;
-  std::vector<std::string> FRequests;
 };
 
 class CoinWithdrawalWalk : public TScreensWalkTest {
@@ -132,11 +81,9 @@ class CoinWithdrawalWalk : public TScreensWalkTest {
   TAppServiceFactories Factories() override {
     // The local network's configuration names the scripted service; it is
     // made before the core starts, and the service with it.
-    FCloud = std::make_unique<TScriptedCloud>();
-    const std::string config = NetworksFolder() + "/local/config";
-    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
-    json["cloud"] = {{"host", "127.0.0.1"}, {"port", FCloud->Port()}};
-    std::ofstream(config, std::ios::trunc) << json.dump();
+    FCloud = std::make_unique<TScriptedCloud>(kConnection,
+                                              [this](const std::string& line) { return FScript.Answer(line); });
+    SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TScreensWalkTest::Factories();
     // The program's own, kept in view to tell when its queue has run empty.
     factories.CloudCore = [make = factories.CloudCore, this](TBlockchain& blockchain, TValuesStorage& values) {
@@ -149,6 +96,7 @@ class CoinWithdrawalWalk : public TScreensWalkTest {
   std::string Requests() const { return testing::PrintToString(FCloud->Requests()); }
   std::string Cloud(long double amount) { return Core().FormatCloudAmount("BTC", amount, true); }
 
+  TCoinCloud FScript;
   std::unique_ptr<TScriptedCloud> FCloud;
   TCloudCore* FCloudCore = nullptr;
 };
@@ -245,7 +193,7 @@ TEST_F(CoinWithdrawalWalk, FromTheBtcCardOneWithdrawalOfAHundredthGoesOut) {
   EXPECT_EQ(FCloud->Count("SendFromTo2") + FCloud->Count("SendFromTo"), 1) << Requests();
   // The first contact registered the account before it logged in.
   EXPECT_EQ(FCloud->Count("RegLight"), 1) << Requests();
-  EXPECT_TRUE(FCloud->Unanswered.empty()) << testing::PrintToString(FCloud->Unanswered);
+  EXPECT_TRUE(FCloud->Unanswered().empty()) << testing::PrintToString(FCloud->Unanswered());
 }
 
 }  // namespace

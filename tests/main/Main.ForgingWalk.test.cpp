@@ -9,12 +9,9 @@
 #include <QDate>
 #include <QMessageBox>
 #include <algorithm>
-#include <fstream>
-#include <map>
+#include <optional>
 
-#include <nlohmann/json.hpp>
-
-#include "CloudLineServer.h"
+#include "CloudScript.h"
 #include "Frame.Forging.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
@@ -28,53 +25,26 @@ class ForgingWalk : public TScreensWalkTest {
   void SetUp() override {
     TScreensWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    FServer = std::make_unique<TLineServer>();
-    // The network's cloud service is the line server (read when the network opens).
-    const std::string config = NetworksFolder() + "/local/config";
-    std::ifstream in(config, std::ios::binary);
-    nlohmann::json json = nlohmann::json::parse(in);
-    json["cloud"] = {{"host", "127.0.0.1"}, {"port", FServer->Port()}};
-    std::ofstream(config, std::ios::binary | std::ios::trunc) << json.dump();
+    FCloud = std::make_unique<TScriptedCloud>("C1", [this](const std::string& line) { return Answer(line); });
+    // The network's cloud service is the scripted one (read when the network opens).
+    SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
   }
   void TearDown() override {
+    // The service goes while the UI loop it reports on still exists.
+    SetAppCore(nullptr);
+    FCloud.reset();
     TScreensWalkTest::TearDown();
-    FServer.reset();
   }
 
-  // Answers every request line received since the last call, by its first
-  // word; a new connection is greeted first.
-  void Serve() {
-    if (FServer->Accepted != FConnection) {
-      FConnection = FServer->Accepted;
-      FServed = 0;
-      FServer->Send("c2 C1\r\n");
-    }
-    const std::vector<std::string> lines = FServer->Lines();
-    for (; FServed < lines.size(); ++FServed) {
-      const std::string& line = lines[FServed];
-      const std::string word = line.substr(0, line.find(' '));
-      ++FReceived[word];
-      const std::string reply = Answer(word, line);
-      if (!reply.empty()) FServer->Send(reply + "\r\n");
-    }
-  }
-  std::string Answer(const std::string& word, const std::string& line) {
+  std::optional<std::string> Answer(const std::string& line) {
+    const std::string word = TScriptedCloud::Word(line);
     if (word == "CheckPW") return "_StartClient x TOK9 1 " + std::to_string(Core().GetAccountID());
     if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
     if (word == "GetCommission") return "ResponseCommission x 0.001 0.01 0.002";
     // 1.5 BTC at one address, on the port the request names.
     if (word == "GetWaletFullInfo") return "GetWaletFullInfo x y addr1=1,5 " + line.substr(line.rfind(' ') + 1);
     // Forging is answered by the case itself, once it has seen the request.
-    return "";
-  }
-  // Runs the loop, serving the cloud, until `done` holds, at most `timeout`.
-  bool ServeUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    return RunUntil(
-        [&] {
-          Serve();
-          return done();
-        },
-        timeout);
+    return std::nullopt;
   }
   static QMessageBox* OpenMessage() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -82,12 +52,7 @@ class ForgingWalk : public TScreensWalkTest {
     return nullptr;
   }
 
-  std::unique_ptr<TLineServer> FServer;
-  std::map<std::string, int> FReceived;
-
- private:
-  int FConnection = 0;
-  size_t FServed = 0;
+  std::unique_ptr<TScriptedCloud> FCloud;
 };
 
 TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
@@ -101,7 +66,7 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   // The operator's part: the wrapped token on the chain, in a block.
   const auto today = static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   Core().DoCrowdsale("Zentalor BTC", "Zentalor BTC", "ZBTC", 8, 0, 0, today, today, 1, 1, 0);
-  ASSERT_TRUE(ServeUntil(
+  ASSERT_TRUE(RunUntil(
       [&] {
         const std::vector<std::string> tokens = Core().GetWrappedCoinSymbols();
         return std::find(tokens.begin(), tokens.end(), "ZBTC") != tokens.end();
@@ -116,7 +81,7 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   ASSERT_NE(frame, nullptr) << Asked();
   ASSERT_TRUE(frame->DrawerShown());
   TForging* drawer = frame->Forging;
-  ASSERT_TRUE(ServeUntil(
+  ASSERT_TRUE(RunUntil(
       [&] {
         return drawer->cbbFrom->currentText() == "ZBTC" && drawer->Converter.Commission > 0 &&
                !drawer->lblCurrentBalanceR->text().isEmpty();
@@ -135,23 +100,23 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   EXPECT_EQ(ParseFloatDef(drawer->edtAmountToGet->text().toStdString(), 0), 0.5L);
   ASSERT_TRUE(drawer->rctnglBackExchange->isEnabled());
   ASSERT_NO_FATAL_FAILURE(Click(drawer->rctnglBackExchange));
-  ASSERT_TRUE(ServeUntil([&] { return FReceived["UForging"] == 1; }, 30s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return FCloud->Count("UForging") == 1; }, 30s)) << Asked();
   // A second tap while the service works sends nothing.
   ASSERT_NO_FATAL_FAILURE(Click(drawer->rctnglBackExchange));
-  ServeUntil([] { return false; }, 500ms);
-  EXPECT_EQ(FReceived["UForging"], 1);
-  const std::vector<std::string> lines = FServer->Lines();
+  RunUntil([] { return false; }, 500ms);
+  EXPECT_EQ(FCloud->Count("UForging"), 1);
+  const std::vector<std::string>& lines = FCloud->Requests();
   const auto forging =
       std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("UForging ", 0) == 0; });
   ASSERT_NE(forging, lines.end());
   EXPECT_NE(forging->find(" ZBTC BTC "), std::string::npos) << *forging;
 
   // The service's answer: the result message; the drawer takes taps again.
-  FServer->Send("_UForging x y 1 tx1\r\n");
-  ASSERT_TRUE(ServeUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
+  FCloud->Reply("_UForging x y 1 tx1");
+  ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
   EXPECT_EQ(OpenMessage()->text().toStdString(), GetUIText(343));
   EXPECT_FALSE(drawer->Waiting());
-  EXPECT_EQ(FReceived["UForging"], 1);
+  EXPECT_EQ(FCloud->Count("UForging"), 1);
   KeepPicture(menu, "drawer");
 }
 

@@ -5,10 +5,7 @@
 // second factor. From the first start to the main menu, then the import
 // tile, the log-in, the code, the balances (their picture kept), the rules,
 // the import and "Continue" back to the main menu.
-#include <fstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -51,12 +48,10 @@ class ImportQVXWalk : public TScreensWalkTest {
   }
   TAppServiceFactories Factories() override {
     // The local network's configuration names the stand-in's addresses.
-    const std::string config = NetworksFolder() + "/local/config";
-    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
     const std::string site = FWebAccount.BaseURL();
-    json["import"] = {{"authpath", site + "/login"}, {"balancepath", site + "/balance"},
-                      {"importpath", site + "/import"}};
-    std::ofstream(config, std::ios::trunc) << json.dump();
+    SetLocalService("import", {{"authpath", site + "/login"},
+                               {"balancepath", site + "/balance"},
+                               {"importpath", site + "/import"}});
     TProgramSettings settings;
     settings.Import.CAFile = FCAFile;
     return ProgramFactories(settings, {});

@@ -19,8 +19,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "Accounts.Core.h"
 #include "Form.BlockchainStatus.h"
@@ -63,6 +66,14 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     TScreensOnNetworkTest::SetUp();
   }
   void RegisterScreens() override { RegisterProgramScreens(); }
+  // Sets `key` of the local network's configuration, which the core reads
+  // when the network opens: where a remote service's stand-in listens.
+  static void SetLocalService(const std::string& key, const nlohmann::json& value) {
+    const std::string config = NetworksFolder() + "/local/config";
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
+    json[key] = value;
+    std::ofstream(config, std::ios::trunc) << json.dump();
+  }
 
   // Waits until the window of `control` is shown and drawn on the display.
   static void WaitShown(QWidget* control) {

@@ -21,16 +21,9 @@ constexpr int kEnterKey = 13;
 }  // namespace
 
 TAccountAuthorizationForm::TAccountAuthorizationForm() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, 635);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->ActionButton->hide();
-  column->addWidget(NavigationBar);
+  NavigationBar = AddCaptionBar(column, {});
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);

@@ -15,6 +15,7 @@
 #include "Lib.Format.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -93,32 +94,21 @@ void TSortArrow::paintEvent(QPaintEvent*) {
 }
 
 TDEXExchangesForm::TDEXExchangesForm() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ArgbColor(kBackground));
-  setPalette(background);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  SetWindowColor(this, kBackground);
 
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->Caption->setText("DEX");
-  NavigationBar->Caption->show();
+  NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->OnClick = [this] {
     ClearFormFocus(this);
     UI().Cancel();
   };
-  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
   ConnectedFrame = new TArcFrame(NavigationBar);
   ConnectedFrame->CircleFillColor = 0;
   ConnectedFrame->StrokeColor = kAccent;
   ConnectedFrame->StrokeThickness = 2;
   // Beside the caption, which is centred.
   ConnectedFrame->setGeometry(kWidth / 2 + 30, 20, 20, 20);
-  column->addWidget(NavigationBar);
 
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));

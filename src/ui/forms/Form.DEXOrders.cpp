@@ -10,9 +10,11 @@
 
 #include "App.Intf.h"
 #include "Lib.Format.h"
+#include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -111,23 +113,12 @@ QString TDEXOrderItem::StyleText(const char* name) const {
 }
 
 TDEXOrdersForm::TDEXOrdersForm() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ArgbColor(kBackground));
-  setPalette(background);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  SetWindowColor(this, kBackground);
 
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
+  NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->hide();
-  NavigationBar->Caption->setText("DEX");
-  NavigationBar->Caption->show();
-  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
-  column->addWidget(NavigationBar);
 
   lblOrders = MakeLabel(nullptr, UIText(317), 24, kHeadline);
   lblOrders->setContentsMargins(kScreenMargin, 0, kScreenMargin, 6);
@@ -136,10 +127,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   TabControl = new QTabWidget;
   TabControl->setDocumentMode(true);
   TabControl->tabBar()->setExpanding(true);
-  if (ResourcesForm != nullptr) {
-    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
-    if (style != ResourcesForm->AppStyle.end()) TabControl->setStyleSheet(style->second);
-  }
+  ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
   // The three captions share the width; none scrolls out of sight.
   TabControl->tabBar()->setUsesScrollButtons(false);
   TabControl->tabBar()->setElideMode(Qt::ElideRight);

@@ -12,6 +12,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"

@@ -47,16 +47,9 @@ TClickRectangle* SmallButton(QLabel*& caption) {
 }  // namespace
 
 TFormPaymentPaid::TFormPaymentPaid() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->ActionButton->hide();
-  column->addWidget(NavigationBar);
+  NavigationBar = AddCaptionBar(column, {});
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);

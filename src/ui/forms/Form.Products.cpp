@@ -10,6 +10,7 @@
 #include "Forms.Palette.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"

@@ -7,6 +7,7 @@
 #include "Forms.Palette.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"

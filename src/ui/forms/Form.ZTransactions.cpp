@@ -7,6 +7,7 @@
 
 #include "App.Intf.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -31,22 +32,11 @@ bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
 }  // namespace
 
 TFormZTransactions::TFormZTransactions() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, ArgbColor(kBackground));
-  setPalette(background);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  SetWindowColor(this, kBackground);
 
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->Caption->setText(UIText(713));
-  NavigationBar->Caption->show();
-  NavigationBar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
-  column->addWidget(NavigationBar);
+  NavigationBar = AddMenuBar(column, UIText(713));
 
   lblApplications = MakeLabel(nullptr, UIText(519), 32, kHeadline);
   lblApplications->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
@@ -55,10 +45,7 @@ TFormZTransactions::TFormZTransactions() {
   tbcTypeTransactions = new QTabWidget;
   tbcTypeTransactions->setDocumentMode(true);
   tbcTypeTransactions->tabBar()->setExpanding(true);
-  if (ResourcesForm != nullptr) {
-    const auto style = ResourcesForm->AppStyle.find("TabControlstyleMainMenu");
-    if (style != ResourcesForm->AppStyle.end()) tbcTypeTransactions->setStyleSheet(style->second);
-  }
+  ApplyAppStyle(tbcTypeTransactions, "TabControlstyleMainMenu");
   const QString id = "ID";
   lblAllID = ColumnLabel(id);
   lblAllDeFiName = ColumnLabel(UIText(535));

@@ -60,22 +60,9 @@ TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, 
 }
 
 void FillPage(QWidget* page, uint32_t color) {
-  QPalette palette = page->palette();
-  palette.setColor(QPalette::Window, ArgbColor(color));
-  page->setPalette(palette);
+  SetWindowColor(page, color);
   page->setBackgroundRole(QPalette::Window);
   page->setAutoFillBackground(true);
-}
-
-TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption) {
-  auto* bar = new TNavigationTextBarFrame;
-  bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  bar->LogoPanel->hide();
-  bar->ActionButton->hide();
-  bar->Caption->setText(caption);
-  bar->Caption->show();
-  column->addWidget(bar);
-  return bar;
 }
 
 void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
@@ -97,12 +84,9 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
 }
 
 QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*& bar, QLabel*& title) {
-  page->setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakePageColumn(page);
   page->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   FillPage(page, kBackground);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   bar = new TNavigationTextBarFrame;
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   bar->ActionButton->hide();

@@ -56,10 +56,6 @@ void SetKeyboardRoom(QWidget* room, int height);
 // Gives a memo of key text the style "mmoKeyStyle1" and its monospaced font.
 void SetUpKeyMemo(QWidget* memo);
 
-// A text bar with `caption` in its middle and its logo and action button
-// hidden, added to `column`.
-TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption);
-
 // The longest password the fields take.
 inline constexpr int kMaxPasswordLength = 32;
 

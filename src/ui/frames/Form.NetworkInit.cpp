@@ -6,6 +6,7 @@
 
 #include "App.Intf.h"
 #include "UI.Application.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -35,17 +36,8 @@ TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDa
 }  // namespace
 
 TNetworkInitForm::TNetworkInitForm() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  NavigationBar = new TNavigationTextBarFrame;
-  NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
-  NavigationBar->LogoPanel->hide();
-  NavigationBar->ActionButton->hide();
-  NavigationBar->Caption->setText("Network Init");
-  NavigationBar->Caption->show();
-  column->addWidget(NavigationBar);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddCaptionBar(column, "Network Init");
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);

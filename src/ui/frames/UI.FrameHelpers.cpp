@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "UI.FrameHelpers.h"
 
+#include "Frame.NavigationTextBar.h"
 #include "UI.Form.h"
+#include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.ValueAnimation.h"
 
@@ -44,8 +47,24 @@ void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButt
 }
 
 namespace {
+
 constexpr char kMarginsProperty[] = "ztControlMargins";
+
+// A text bar without logo, added to `column`, with `caption` in its middle
+// unless that is empty.
+TNavigationTextBarFrame* AddTextBar(QVBoxLayout* column, const QString& caption) {
+  auto* bar = new TNavigationTextBarFrame;
+  bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  bar->LogoPanel->hide();
+  if (!caption.isEmpty()) {
+    bar->Caption->setText(caption);
+    bar->Caption->show();
+  }
+  column->addWidget(bar);
+  return bar;
 }
+
+}  // namespace
 
 QMarginsF ControlMargins(const QWidget* control) {
   const QVariant value = control->property(kMarginsProperty);
@@ -110,4 +129,30 @@ void TKeyUpHook::Restore() {
   if (!FForm.isNull()) FForm->OnKeyUp = FPrevious;
   FForm = nullptr;
   FPrevious = nullptr;
+}
+
+void SetWindowColor(QWidget* page, uint32_t color) {
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, ArgbColor(color));
+  page->setPalette(palette);
+}
+
+QVBoxLayout* MakePageColumn(QWidget* page) {
+  page->setWindowTitle("Zentalor");
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption) {
+  TNavigationTextBarFrame* bar = AddTextBar(column, caption);
+  bar->ActionButton->hide();
+  return bar;
+}
+
+TNavigationTextBarFrame* AddMenuBar(QVBoxLayout* column, const QString& caption) {
+  TNavigationTextBarFrame* bar = AddTextBar(column, caption);
+  bar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
+  return bar;
 }

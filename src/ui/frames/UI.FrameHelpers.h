@@ -19,6 +19,21 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, qreal size, uint32_t col
 void SetLabelColor(QLabel* label, uint32_t color);
 QColor ArgbColor(uint32_t argb);
 
+class QVBoxLayout;
+class TNavigationTextBarFrame;
+
+// Gives a screen's window the colour `color`, which the window paints itself.
+void SetWindowColor(QWidget* page, uint32_t color);
+// Titles `page` "Zentalor" and lays it out as one column, edge to edge and
+// without gaps; returns the column.
+QVBoxLayout* MakePageColumn(QWidget* page);
+// A text bar with `caption` in its middle (none when empty) and its logo and
+// action button hidden, added to `column`.
+TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& caption);
+// A text bar with `caption` in its middle, its logo hidden and its action
+// button opening the quick access menu, added to `column`.
+TNavigationTextBarFrame* AddMenuBar(QVBoxLayout* column, const QString& caption);
+
 // A control that takes clicks routed to it by a list or a slider (rows,
 // pages): Click runs what a user's click runs.
 class IClickable {
