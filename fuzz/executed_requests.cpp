@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   const TUnixTime now{1'800'000'000};
-  const TBytes probe(data, data + std::min<size_t>(size, 16));
+  const std::string probe = TExecutedRequests::DigestOf(TBytes(data, data + std::min<size_t>(size, 16)));
   TExecutedRequests executed;
   executed.Use(file, now);
   const bool found = executed.Contains(probe);
