@@ -24,6 +24,49 @@ size_t SkipDigits(const std::string& s, size_t& i) {
   return i - start;
 }
 
+// The powers of ten that a long double holds exactly (5^27 needs 63 bits).
+constexpr long double kExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                             1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                             1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr int kMaxExactPower = 27;
+
+// The value of a number text of the checked form, when its significant digits
+// fit 64 bits and its power of ten is exact: one rounded multiplication or
+// division of two exact values, so the same long double as from_chars gives,
+// without its locale switch. nullopt where from_chars must decide.
+std::optional<long double> ExactFloat(const std::string& text) {
+  size_t i = 0;
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  uint64_t significand = 0;
+  int significant = 0, exponent = 0;
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (point) --exponent;
+    if (significant == 0 && text[i] == '0') continue;
+    if (++significant > 19) return std::nullopt;
+    significand = significand * 10 + uint64_t(text[i] - '0');
+  }
+  if (i < text.size()) {
+    ++i;
+    const bool down = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    if (text.size() - i > 4) return std::nullopt;
+    int written = 0;
+    for (; i < text.size(); ++i) written = written * 10 + (text[i] - '0');
+    exponent += down ? -written : written;
+  }
+  if (exponent < -kMaxExactPower || exponent > kMaxExactPower) return std::nullopt;
+  const auto digits = static_cast<long double>(significand);
+  const long double value =
+      exponent >= 0 ? digits * kExactPowersOfTen[exponent] : digits / kExactPowersOfTen[-exponent];
+  return negative ? -value : value;
+}
+
 std::optional<long double> TryParseFloat(std::string text) {
   std::replace(text.begin(), text.end(), ',', '.');
   const size_t first = text.find_first_not_of(' ');
@@ -45,6 +88,7 @@ std::optional<long double> TryParseFloat(std::string text) {
     if (SkipDigits(text, i) == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
+  if (const auto exact = ExactFloat(text)) return exact;
   const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
   long double value = 0;
   const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);

@@ -48,15 +48,16 @@ class TContract {
   [[noreturn]] static void RaiseUnknownCall(const std::string& method);
 };
 
-// Appends the master entry of `block`, just appended to the data chain of
-// `chainID`: status 1, the block's index and hash, and its time.
-template <typename TBlock>
-void AddMasterEntry(TBlockchain& blockchain, int32_t chainID, const TBlock& block) {
+// Appends the master entry of `block`, just appended to the data chain
+// `chain`: status 1, the block's index and hash, and its time.
+template <typename C>
+void AddMasterEntry(TBlockchain& blockchain, C& chain, const typename C::TBlock& block) {
   auto entry = blockchain.MasterChain()->NewBlock();
   entry.Status = 1;
-  entry.Data.ChainID = chainID;
+  entry.Data.ChainID = chain.ID();
   entry.Data.BlockIndex = block.ID;
-  entry.Data.BlockHash = block.GetHash();
+  // Through the chain, which keeps the hash for the next block's link.
+  entry.Data.BlockHash = chain.HashOf(block);
   entry.TimeEvent = block.TimeEvent;
   blockchain.MasterChain()->Add(entry);
 }
@@ -69,6 +70,6 @@ int64_t AppendBlock(TBlockchain& blockchain, C& chain, typename C::TBlock& block
   block.Status = status;
   block.TimeEvent = timeEvent;
   chain.Add(block);
-  AddMasterEntry(blockchain, chain.ID(), block);
+  AddMasterEntry(blockchain, chain, block);
   return block.ID;
 }

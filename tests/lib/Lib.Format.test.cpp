@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "Lib.Exceptions.h"
 #include "LocaleEnvironment.h"
 #include "LocalizedText.h"
@@ -63,6 +69,53 @@ TEST(Format, FixedDecimals) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatFixed(c.value, c.minDecimals, c.maxDecimals, ','), c.expected) << double(c.value);
+}
+
+// Every number text gives the long double that from_chars gives, bit for bit:
+// short and 19-digit ones, powers of ten at the edge of the exact ones, halves
+// of the last place, zeros of either sign, and random digits, points and exponents.
+TEST(Format, ParseFloatGivesTheCorrectlyRoundedValue) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "-0.000",
+                                    "0e5",
+                                    "1",
+                                    "0.1",
+                                    "0.0000001",
+                                    "9999999999999999999",
+                                    "18446744073709551615",
+                                    "1234567890123456789e27",
+                                    "1234567890123456789e-27",
+                                    "1e28",
+                                    "1e-28",
+                                    "000000000000000000000001.5",
+                                    "0.30000000000000000000001",
+                                    "9223372036854775807.5",
+                                    "18446744073709551617",
+                                    "2.5e-0003",
+                                    "1e00001"};
+  uint64_t state = 88172645463325252u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string digits = std::to_string(next() >> (next() % 64));
+    const size_t point = next() % (digits.size() + 1);
+    std::string text = (next() % 2 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (next() % 2) text += "e" + std::to_string(int(next() % 61) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    long double expected = 0;
+    const char* begin = text.data();
+    std::from_chars(begin, text.data() + text.size(), expected);
+    const long double parsed = ParseFloat(text);
+    // The 80 bits of the value, sign included; not the padding after them.
+    EXPECT_EQ(std::memcmp(&parsed, &expected, 10), 0) << text;
+  }
 }
 
 TEST(Format, ParseFloatTakesCommaOrPoint) {

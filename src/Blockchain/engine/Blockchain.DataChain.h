@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Blockchain.Chain.h"
@@ -80,12 +81,24 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
   // Always raises "updating block forbidden": data blocks are never rewritten.
   void Update(int64_t, const TBlock&) override { RaiseError("updating block forbidden"); }
 
+  // block.GetHash(). The last block hashed is remembered with its hash, so that
+  // a block appended and then linked to by the next one is hashed once; a
+  // remembered hash is used only for a byte-identical block.
+  TBlockHash HashOf(const TBlock& block) {
+    if (!FHashed || std::memcmp(&FHashedBlock, &block, sizeof(TBlock)) != 0) {
+      CopyRecord(FHashedBlock, block);
+      FHashedHash = block.GetHash();
+      FHashed = true;
+    }
+    return FHashedHash;
+  }
+
  protected:
   // A block of ID 0 (made here from NewBlock) gets `index` and the hash of the
   // last block. A block that arrives with its ID must already carry both, or it
   // is refused with EPanicException (code 2) and the chain is not changed.
   void LinkBlock(int64_t index, TBlock& block) override {
-    const TBlockHash lastHash = this->LastBlock().GetHash();
+    const TBlockHash lastHash = HashOf(this->LastBlock());
     if (block.ID == 0) {
       block.ID = index;
       block.PreviousHash = lastHash;
@@ -110,6 +123,10 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
   void PanicIf(bool broken, const char* text) const {
     if (broken) Panic(true, this->FDataName + text);
   }
+
+  bool FHashed = false;
+  TBlock FHashedBlock{};
+  TBlockHash FHashedHash;
 };
 
 // A ledger header declares each of its chains with ZT_EXTERN_DATA_CHAIN(T) and

@@ -531,18 +531,28 @@ std::vector<TListBoxItem*> TNewMainMenuForm::TransactionRows() const { return Ro
 std::vector<TListBoxItem*> TNewMainMenuForm::PaymentRows() const { return RowsOf(PaymentsListBox).Rows(); }
 
 void TNewMainMenuForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {
-  ClearRows(FinanceListBox);
-  TLastTransactionItem* last = nullptr;
+  // The rows shown are refilled and only the missing ones made: every block
+  // that lands refreshes the list, and making a row costs far more than
+  // filling it. A row may be in its own click, so surplus rows go later.
+  const std::vector<TListBoxItem*> rows = TransactionRows();
   const size_t count = std::min(transactions.size(), kMaxTransactions);
-  for (size_t i = 0; i < count; ++i) {
-    auto* item = new TLastTransactionItem;
-    item->setAttribute(Qt::WA_TransparentForMouseEvents);
-    item->recivedData(transactions[i]);
-    TListBoxItem* row = AddRow(FinanceListBox, item);
-    row->OnClick = [this, item] { TransactionRowClick(item); };
-    last = item;
+  for (size_t i = count; i < rows.size(); ++i) {
+    rows[i]->hide();
+    rows[i]->deleteLater();
   }
-  if (last != nullptr) last->ln1->hide();
+  for (size_t i = 0; i < count; ++i) {
+    TLastTransactionItem* item = nullptr;
+    if (i < rows.size()) {
+      item = static_cast<TLastTransactionItem*>(rows[i]->TagObject);
+    } else {
+      item = new TLastTransactionItem;
+      item->setAttribute(Qt::WA_TransparentForMouseEvents);
+      TListBoxItem* row = AddRow(FinanceListBox, item);
+      row->OnClick = [this, item] { TransactionRowClick(item); };
+    }
+    item->recivedData(transactions[i]);
+    item->ln1->setHidden(i + 1 == count);
+  }
   RowsOf(FinanceListBox).Relayout();
 }
 

@@ -233,6 +233,28 @@ TEST_F(DataChain, CachedBatchLinksAndKeepsEveryByte) {
   EXPECT_EQ(copy.Get(2).PreviousHash, received.GetHash());
 }
 
+// A block whose hash was taken (as for its master entry) and which was then
+// rolled back and replaced at the same index: the next block links to the
+// replacement, never to the hash of the block that went.
+TEST_F(DataChain, LinkAfterARollbackUsesTheBlockTheChainHolds) {
+  Chain.SetCachedUpdates(true);
+  Chain.StartTransaction();
+  TBytesBlock dropped = Chain.NewBlock();
+  dropped.Data.Bytes[0] = 1;
+  Chain.Add(dropped);
+  EXPECT_EQ(Chain.HashOf(dropped), dropped.GetHash());
+  Chain.RollbackTransaction();
+  Chain.StartTransaction();
+  TBytesBlock kept = Chain.NewBlock(), next = Chain.NewBlock();
+  kept.Data.Bytes[0] = 2;
+  Chain.Add(kept);
+  ASSERT_EQ(kept.ID, dropped.ID);
+  Chain.Add(next);
+  Chain.CommitTransaction();
+  EXPECT_EQ(next.PreviousHash, kept.GetHash());
+  EXPECT_EQ(ValidateMessage(), "");
+}
+
 TEST_F(DataChain, ReadFromStopsAtABlockThatDoesNotLinkOrDiffersFromTheHeldOne) {
   AddBlocks(3);
   TBytesChain other(Folder.File("other"));

@@ -164,6 +164,35 @@ TEST_F(NewMainMenuTest, TheLastTransactionsShowTheFirst20WithNoLineUnderTheLast)
   EXPECT_TRUE(Form->TransactionRows().empty());
 }
 
+// Rows kept from an earlier list show the new one whole: kind, amount, hash,
+// the line under every row but the last, and a click opens the new details.
+TEST_F(NewMainMenuTest, ARefreshedListShowsOnlyTheNewTransactions) {
+  Ui().DoUpdateLastTransactions(Transactions(5));
+  Ui().DoUpdateLastTransactions(Transactions(1));
+  Balances::TTransactions shifted = Transactions(5);
+  shifted.erase(shifted.begin());
+  Ui().DoUpdateLastTransactions(shifted);
+  QCoreApplication::processEvents();
+  const std::vector<TListBoxItem*> rows = Form->TransactionRows();
+  ASSERT_EQ(rows.size(), 4u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto* item = static_cast<TLastTransactionItem*>(rows[i]->TagObject);
+    const bool out = (i + 1) % 2 == 0;
+    EXPECT_EQ(item->FiHASH, "H" + std::to_string(i + 1)) << i;
+    EXPECT_EQ(item->FiKind, out ? "Out" : "In") << i;
+    EXPECT_EQ(item->OperationNameText->text().toStdString(), out ? "Out" : "In") << i;
+    EXPECT_EQ(item->glyph2->StyleLookup, out ? "image_withdraw" : "image_deposit") << i;
+    EXPECT_EQ(item->ln1->isHidden(), i == 3) << i;
+    EXPECT_EQ(rows[i]->y(), static_cast<int>(i) * TLastTransactionItem::kHeight) << i;
+  }
+  Form->TabControl->setCurrentWidget(Form->TabItem2);
+  QCoreApplication::processEvents();
+  const auto* first = static_cast<TLastTransactionItem*>(rows[0]->TagObject);
+  Click(rows[0]);
+  EXPECT_EQ(Calls(), (TCalls{"ShowTransactionDetails In|QVX|2 QVX|" + first->TimeLabel->text().toStdString() +
+                             "|A1|H1"}));
+}
+
 TEST_F(NewMainMenuTest, ATransactionRowOpensItsDetailsUnlessTheListGlides) {
   Ui().DoUpdateLastTransactions(Transactions(12));
   Form->TabControl->setCurrentWidget(Form->TabItem2);
