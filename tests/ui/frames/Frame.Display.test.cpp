@@ -81,13 +81,14 @@ TEST_F(PaintedOnDisplay, ThreeSliderDotsUnderTheCentre) {
   Show();
   // Dot centres at 163 - 13.6, 163 and 163 + 13.6 of the frame, 8 px wide.
   const int y = 100 + 173 - 4;
-  EXPECT_TRUE(Is(WaitForPixel(QPoint(10 + 149, y), 0xFF1167E7), 0xFF1167E7));
-  const QImage shot = Shot();
-  EXPECT_TRUE(Is(shot.pixel(10 + 163, y), 0xFFC0C0C0));
-  EXPECT_TRUE(Is(shot.pixel(10 + 177, y), 0xFFC0C0C0));
-  EXPECT_TRUE(Is(shot.pixel(10 + 156, y), 0xFFFFFFFF));
-  EXPECT_TRUE(Is(shot.pixel(10 + 170, y), 0xFFFFFFFF));
-  EXPECT_TRUE(Is(shot.pixel(10 + 142, y), 0xFFFFFFFF));
+  // Each point is waited for: a frame can reach the X server in parts.
+  const struct {
+    int X;
+    QRgb Colour;
+  } points[] = {{149, 0xFF1167E7}, {163, 0xFFC0C0C0}, {177, 0xFFC0C0C0},
+                {156, 0xFFFFFFFF}, {170, 0xFFFFFFFF}, {142, 0xFFFFFFFF}};
+  for (const auto& point : points)
+    EXPECT_TRUE(Is(WaitForPixel(QPoint(10 + point.X, y), point.Colour), point.Colour)) << point.X;
 }
 
 }  // namespace
