@@ -197,6 +197,38 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     return Active<TNewMainMenuForm>();
   }
+  // The header logo of `menu` held past 5 s asks for the administration code;
+  // typed in, the administration screen opens and "Create tokens" puts the
+  // platform tokens on the chain (the account becomes their issuer). Waits for
+  // the block that holds them; the administration screen stays shown.
+  TNetworkInitForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
+    HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001);
+    QInputDialog* question = OpenQuestion();
+    EXPECT_NE(question, nullptr) << Asked();
+    if (question == nullptr || HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
+    const QPointer<QInputDialog> open = question;
+    auto* codeEdit = question->findChild<QLineEdit*>();
+    EXPECT_NE(codeEdit, nullptr);
+    if (codeEdit == nullptr) return nullptr;
+    Type(codeEdit, FCode);
+    Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+        << "the question " << (open ? "stays open" : "closed") << "; active "
+        << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
+        << Asked();
+    auto* admin = Active<TNetworkInitForm>();
+    if (admin == nullptr) return nullptr;
+    SettleAnimations();
+    auto* createTokens = admin->findChild<QPushButton*>("Button1");
+    EXPECT_NE(createTokens, nullptr);
+    if (createTokens == nullptr) return nullptr;
+    EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
+    Click(createTokens);
+    EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+    return HasFailure() ? nullptr : admin;
+  }
   // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {
     for (QWidget* widget : QApplication::topLevelWidgets())
