@@ -149,7 +149,11 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NE(local, nullptr) << "\"local\" is not in the network list";
     ASSERT_NO_FATAL_FAILURE(Click(local));
     // The status screen hands over to the start screen once the chain is ready.
-    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s))
+        << "picker " << (status->Picker->isVisible() ? "shown" : "hidden") << ", item "
+        << status->NetworkPicker->GetItemIndex() << ", active "
+        << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
+        << Asked();
     SettleAnimations();
   }
   // Fills and sends the registration form shown; back to the accounts list.
