@@ -18,8 +18,8 @@
 #include "Form.DEX.Market.h"
 #include "Form.Products.h"
 #include "Frame.DEX.ConnectionWaiting.h"
-#include "UI.Helpers.h"
 #include "ScreensWalk.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ class DEXMarketWalk : public TScreensWalkTest {
   // The requests of `method` so far.
   std::vector<TDEXRequest> Sent(const std::string& method) const {
     std::vector<TDEXRequest> sent;
-    std::ranges::copy_if(Requests, std::back_inserter(sent), [&](const TDEXRequest& r) { return r.Method == method; });
+    std::ranges::copy_if(Requests, std::back_inserter(sent),
+                         [&](const TDEXRequest& r) { return r.Method == method; });
     return sent;
   }
   // The pairs the market list shows, top to bottom.
@@ -123,7 +124,9 @@ class DEXMarketWalk : public TScreensWalkTest {
     ADD_FAILURE() << "no chip " << symbol;
     return nullptr;
   }
-  TConnectionWaitingFrame* Overlay() { return dynamic_cast<TConnectionWaitingFrame*>(FUI->Frame<IConnectionWaitingFrame>()); }
+  TConnectionWaitingFrame* Overlay() {
+    return dynamic_cast<TConnectionWaitingFrame*>(FUI->Frame<IConnectionWaitingFrame>());
+  }
   bool OverlayOver(QWidget* form) {
     TConnectionWaitingFrame* overlay = Overlay();
     return overlay != nullptr && overlay->Form() == form && overlay->isVisible() && !overlay->FadingOut();
@@ -188,12 +191,14 @@ TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
     ASSERT_NE(chip, nullptr);
     ASSERT_NO_FATAL_FAILURE(Click(chip->TokenRectangle));
     EXPECT_EQ(market->Counter(), c.Chip);
-    EXPECT_TRUE(RunUntil([&] { return Shown(market) == c.Pairs; }, 5s)) << testing::PrintToString(Shown(market));
+    EXPECT_TRUE(RunUntil([&] { return Shown(market) == c.Pairs; }, 5s))
+        << testing::PrintToString(Shown(market));
   }
   // The rows made for a keystroke show on the next turn of the loop.
   const std::vector<std::string> searched{"ABD/NUBX", "ABC/NUBX"};
   ASSERT_NO_FATAL_FAILURE(Type(market->SearchEdit, "ab"));
-  EXPECT_TRUE(RunUntil([&] { return Shown(market) == searched; }, 5s)) << testing::PrintToString(Shown(market));
+  EXPECT_TRUE(RunUntil([&] { return Shown(market) == searched; }, 5s))
+      << testing::PrintToString(Shown(market));
   KeepPicture(market, "market");
   QTest::keyClick(market->SearchEdit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(market->SearchEdit, Qt::Key_Backspace);

@@ -41,7 +41,8 @@ class DEXPlacementWalk : public TScreensWalkTest {
     if (word == "CheckPW") return "_StartClient x TOK9 1 " + std::to_string(Core().GetAccountID());
     if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
     // The balance of the coin the line ends with.
-    if (word == "GetWaletFullInfo") return "GetWaletFullInfo x y addrB=2,5 " + line.substr(line.rfind(' ') + 1);
+    if (word == "GetWaletFullInfo")
+      return "GetWaletFullInfo x y addrB=2,5 " + line.substr(line.rfind(' ') + 1);
     if (word == "GetOfferAccount") return "_GetOfferAccount x " + std::to_string(kOfferAccount);
     if (word == "CreateOffer") return "_CreateOffer x y " + std::to_string(71 + FCloud->Count("CreateOffer"));
     return std::nullopt;

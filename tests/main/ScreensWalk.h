@@ -151,9 +151,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     // The status screen hands over to the start screen once the chain is ready.
     ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s))
         << "picker " << (status->Picker->isVisible() ? "shown" : "hidden") << ", item "
-        << status->NetworkPicker->GetItemIndex() << ", active "
-        << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
-        << Asked();
+        << status->NetworkPicker->GetItemIndex() << ", active " << ActiveFormName() << "; " << Asked();
     SettleAnimations();
   }
   // Fills and sends the registration form shown; back to the accounts list.
@@ -219,8 +217,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     if (HasFatalFailure()) return nullptr;
     EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
-        << "the question " << (open ? "stays open" : "closed") << "; active "
-        << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
+        << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
         << Asked();
     auto* admin = Active<TNetworkInitForm>();
     if (admin == nullptr) return nullptr;
@@ -232,6 +229,10 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     Click(createTokens);
     EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
     return HasFailure() ? nullptr : admin;
+  }
+  // The class of the active form, for failure messages.
+  std::string ActiveFormName() const {
+    return Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none";
   }
   // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {
