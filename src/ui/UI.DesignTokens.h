@@ -134,6 +134,8 @@ constexpr uint32_t kChartBull = 0xFF008000;
 constexpr uint32_t kChartBear = 0xFFFF0000;
 constexpr uint32_t kChartSelected = 0xFFFFD700;
 constexpr uint32_t kChartLastPrice = 0xFFED9A23;
+// The title of a tapped candle's values.
+constexpr uint32_t kSummaryTitle = 0xFFA52A2A;
 
 // Sizes in layout pixels.
 constexpr int kFocusRingWidth = 2;
