@@ -12,6 +12,7 @@
 #include "App.Intf.h"
 #include "Lib.Format.h"
 #include "UI.AccountFields.h"
+#include "UI.CloudPairFigures.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -25,11 +26,6 @@ constexpr int kScheduleDecimals = 10;
 constexpr int kScheduleBottomHeight = 70;
 constexpr qreal kScheduleButtonShare = 0.44;
 constexpr int kScheduleLineStroke = 2;
-
-QString ScheduleFigure(long double value) { return QString::fromStdString(FormatAmount(value, kScheduleDecimals)); }
-
-// The kit's drop-down triangle turned upwards; a fall turns it back.
-QPainterPath ScheduleRiseArrow() { return QTransform(1, 0, 0, -1, 0, 24).map(KitIcon("dropdown")); }
 
 // A list box of the book or the trades: rows of one height stacked from the
 // top. The book's columns take no pointer input.
@@ -111,7 +107,7 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   auto* priceLine = new QHBoxLayout;
   priceLine->setSpacing(6);
   ArrowPath = new TPath;
-  ArrowPath->Data = ScheduleRiseArrow();
+  ArrowPath->Data = CloudRiseArrow();
   ArrowPath->setFixedSize(14, 14);
   ArrowPath->SetFillColor(kAccent);
   ArrowPath->hide();
@@ -122,23 +118,14 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   priceLine->addWidget(RIseText, 1);
   priceLine->addWidget(PercentLabel);
   info->addLayout(priceLine);
-  auto* figures = new QGridLayout;
-  figures->setHorizontalSpacing(8);
-  figures->setVerticalSpacing(2);
-  HighLabel = MakeLabel(nullptr, UIText(379), 13, kInactive);
-  LowLabel = MakeLabel(nullptr, UIText(380), 13, kInactive);
-  VolLabel = MakeLabel(nullptr, UIText(378), 13, kInactive);
-  HighNumberLabel = MakeLabel(nullptr, {}, 13, kSecondaryDark);
-  LowNumberLabel = MakeLabel(nullptr, {}, 13, kSecondaryDark);
-  VolNumberLabel = MakeLabel(nullptr, {}, 13, kSecondaryDark);
-  int figureColumn = 0;
-  for (auto [caption, figure] : {std::pair{HighLabel, HighNumberLabel}, std::pair{LowLabel, LowNumberLabel},
-                                 std::pair{VolLabel, VolNumberLabel}}) {
-    figures->setColumnStretch(figureColumn, 1);
-    figures->addWidget(caption, 0, figureColumn);
-    figures->addWidget(figure, 1, figureColumn++);
-  }
-  info->addLayout(figures);
+  TCloudPairFigures figures;
+  info->addLayout(MakeCloudPairFigures(figures, kInactive, kSecondaryDark));
+  HighLabel = figures.HighLabel;
+  LowLabel = figures.LowLabel;
+  VolLabel = figures.VolLabel;
+  HighNumberLabel = figures.HighNumberLabel;
+  LowNumberLabel = figures.LowNumberLabel;
+  VolNumberLabel = figures.VolNumberLabel;
   rows->addWidget(InfoRectangle);
 
   // The interval selector.
@@ -281,19 +268,10 @@ bool TDEXMarketsShedule::IsShownPair(const std::string& symbol1, const std::stri
 void TDEXMarketsShedule::SetCloudPairSummary(const TPair& pair) {
   const bool changed = pair.Symbol1 != Pair.Symbol1 || pair.Symbol2 != Pair.Symbol2;
   Pair = pair;
-  HighNumberLabel->setText(ScheduleFigure(pair.High));
-  LowNumberLabel->setText(ScheduleFigure(pair.Low));
-  RIseText->setText(ScheduleFigure(pair.Ratio));
-  VolNumberLabel->setText(ScheduleFigure(pair.Volume));
+  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, pair);
+  RIseText->setText(QString::fromStdString(FormatAmount(pair.Ratio, kScheduleDecimals)));
   NavigationBar->Caption->setText(QString::fromStdString(pair.Symbol1 + "/" + pair.Symbol2));
-  ArrowPath->setVisible(pair.Percent != 0);
-  PercentLabel->setText(QString::fromStdString(FormatPercent(pair.Percent)));
-  uint32_t color = kSecondary;
-  if (pair.Percent > 0) color = kAccent;
-  if (pair.Percent < 0) color = kCloudSell;
-  ArrowPath->RotationAngle = pair.Percent < 0 ? 180 : 0;
-  ArrowPath->SetFillColor(color);
-  SetLabelColor(PercentLabel, color);
+  ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kAccent, kCloudSell);
   if (!changed) return;
   Chart->ClearData();
   CandlesTransform.Clear();
