@@ -118,14 +118,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   priceLine->addWidget(RIseText, 1);
   priceLine->addWidget(PercentLabel);
   info->addLayout(priceLine);
-  TCloudPairFigures figures;
-  info->addLayout(MakeCloudPairFigures(figures, kInactive, kSecondaryDark));
-  HighLabel = figures.HighLabel;
-  LowLabel = figures.LowLabel;
-  VolLabel = figures.VolLabel;
-  HighNumberLabel = figures.HighNumberLabel;
-  LowNumberLabel = figures.LowNumberLabel;
-  VolNumberLabel = figures.VolNumberLabel;
+  info->addLayout(MakeCloudPairFigures(
+      {HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, kInactive, kSecondaryDark));
   rows->addWidget(InfoRectangle);
 
   // The interval selector.

@@ -129,14 +129,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(PercentLabel);
   infoRows->addLayout(priceLine);
-  TCloudPairFigures figures;
-  infoRows->addLayout(MakeCloudPairFigures(figures, kSecondary, kHeadline));
-  HighLabel = figures.HighLabel;
-  LowLabel = figures.LowLabel;
-  VolLabel = figures.VolLabel;
-  HighNumberLabel = figures.HighNumberLabel;
-  LowNumberLabel = figures.LowNumberLabel;
-  VolNumberLabel = figures.VolNumberLabel;
+  infoRows->addLayout(MakeCloudPairFigures(
+      {HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, kSecondary, kHeadline));
   rows->addWidget(info);
 
   // The tabs' captions.

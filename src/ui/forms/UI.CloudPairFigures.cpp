@@ -15,7 +15,7 @@ constexpr int kPairFigureDecimals = 10;
 
 }  // namespace
 
-QGridLayout* MakeCloudPairFigures(TCloudPairFigures& f, uint32_t captionColor, uint32_t figureColor) {
+QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionColor, uint32_t figureColor) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
   f.HighLabel = MakeLabel(nullptr, UIText(379), kPairFigureSize, captionColor);

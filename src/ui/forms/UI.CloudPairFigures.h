@@ -10,17 +10,18 @@
 #include "DEX.Types.h"
 #include "UI.Path.h"
 
+// The screen's own label fields, which the grid fills.
 struct TCloudPairFigures {
-  QLabel* HighLabel;
-  QLabel* LowLabel;
-  QLabel* VolLabel;
-  QLabel* HighNumberLabel;
-  QLabel* LowNumberLabel;
-  QLabel* VolNumberLabel;
+  QLabel*& HighLabel;
+  QLabel*& LowLabel;
+  QLabel*& VolLabel;
+  QLabel*& HighNumberLabel;
+  QLabel*& LowNumberLabel;
+  QLabel*& VolNumberLabel;
 };
 
 // The six labels in a grid of three columns (captions 379, 380 and 378).
-QGridLayout* MakeCloudPairFigures(TCloudPairFigures& figures, uint32_t captionColor, uint32_t figureColor);
+QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& figures, uint32_t captionColor, uint32_t figureColor);
 // The figures of `pair` at up to 10 decimals.
 void ShowCloudPairFigures(const TCloudPairFigures& figures, const TPair& pair);
 // The kit's drop-down triangle turned upwards; a fall turns it back.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
 
@@ -194,6 +195,25 @@ TEST_F(CandleChartTest, APinchKeepsTheTimeUnderTheLeftFingerAndFollowsTheDistanc
   EXPECT_EQ(Chart.Duration(), 10000);
   QTest::touchEvent(Window(), screen).release(0, left).release(1, left);
   EXPECT_TRUE(Selected.empty()) << "a pinch selects nothing";
+}
+
+TEST_F(CandleChartTest, ATouchpadPinchZoomsByItsScaleSteps) {
+  const auto gesture = [&](Qt::NativeGestureType type, qreal value) {
+    const QPointF at(Chart.CandleArea().center());
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, Chart.mapToGlobal(at), value,
+                              QPointF());
+    QApplication::sendEvent(&Chart, &event);
+  };
+  gesture(Qt::BeginNativeGesture, 0);
+  EXPECT_EQ(Gestures, 1);
+  gesture(Qt::ZoomNativeGesture, 1);
+  EXPECT_EQ(Chart.Duration(), 10000) << "a doubled scale halves the span";
+  gesture(Qt::ZoomNativeGesture, -0.5);
+  EXPECT_NEAR(static_cast<double>(Chart.Duration()), 20000, 5) << "back to the starting scale";
+  gesture(Qt::EndNativeGesture, 0);
+  gesture(Qt::ZoomNativeGesture, -0.5);
+  EXPECT_EQ(Gestures, 2) << "a step without a beginning begins a pinch";
+  EXPECT_EQ(Chart.Duration(), 38000) << "at most the whole range";
 }
 
 TEST_F(CandleChartTest, AFlatCandleHasAOnePixelBodyOfTheFallingColour) {
