@@ -126,6 +126,17 @@ constexpr uint32_t kBuyTabActive = 0xFF006DFF;
 constexpr uint32_t kSellTabActive = kPriceFall;
 constexpr uint32_t kSellAction = 0xFFE33D32;
 
+// The candle chart before its screen gives its own colours: grid lines and
+// the ticks' lines, rising and falling candles, the selected candle's
+// highlight and the last-price line and box.
+constexpr uint32_t kChartGrid = kControlGrey;
+constexpr uint32_t kChartBull = 0xFF008000;
+constexpr uint32_t kChartBear = 0xFFFF0000;
+constexpr uint32_t kChartSelected = 0xFFFFD700;
+constexpr uint32_t kChartLastPrice = 0xFFED9A23;
+// The title of a tapped candle's values.
+constexpr uint32_t kSummaryTitle = 0xFFA52A2A;
+
 // Sizes in layout pixels.
 constexpr int kFocusRingWidth = 2;
 constexpr int kButtonRadius = 8;

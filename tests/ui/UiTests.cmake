@@ -36,6 +36,19 @@ if(ZT_XVFB)
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
 
+# The candle chart's geometry, transform and control, offscreen; its painted
+# checks once more under Xvfb.
+zt_test(ui/charts DEPS zt_ui_charts Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_charts PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+target_include_directories(test_charts PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(test_charts PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
+if(ZT_XVFB)
+  add_test(NAME charts.PaintedOnDisplay.Xvfb
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_charts> --gtest_filter=PaintedOnDisplay.*)
+  set_tests_properties(charts.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
+                       LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
+endif()
+
 # The chat screen against a real chat relay on 127.0.41.x.
 zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include "Forms.Palette.h"
@@ -16,7 +15,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
-#include "UI.KitIcons.h"
+#include "UI.CloudPairFigures.h"
 #include "UI.KitLabel.h"
 
 namespace {
@@ -38,9 +37,6 @@ TDateTime LocalNow() {
   return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(now.date())) +
          now.time().msecsSinceStartOfDay() / 86400000.0;
 }
-
-// The kit's drop-down triangle turned upwards; the form turns it back for a fall.
-QPainterPath RiseArrow() { return QTransform(1, 0, 0, -1, 0, 24).map(KitIcon("dropdown")); }
 
 QLineEdit* MakeDecimalEdit(QWidget* form) {
   auto* edit = new QLineEdit;
@@ -125,7 +121,7 @@ TDEXMarketsForm::TDEXMarketsForm() {
   RIseText = MakeLabel(nullptr, {}, 24, kHeadline);
   SetTextWeightMedium(RIseText);
   ArrowPath = new TPath;
-  ArrowPath->Data = RiseArrow();
+  ArrowPath->Data = CloudRiseArrow();
   ArrowPath->setFixedSize(12, 12);
   ArrowPath->hide();
   PercentLabel = MakeLabel(nullptr, {}, 16, kSecondary);
@@ -133,22 +129,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(PercentLabel);
   infoRows->addLayout(priceLine);
-  auto* figures = new QGridLayout;
-  figures->setHorizontalSpacing(10);
-  HighLabel = MakeLabel(nullptr, UIText(379), 13, kSecondary);
-  LowLabel = MakeLabel(nullptr, UIText(380), 13, kSecondary);
-  VolLabel = MakeLabel(nullptr, UIText(378), 13, kSecondary);
-  HighNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
-  LowNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
-  VolNumberLabel = MakeLabel(nullptr, {}, 13, kHeadline);
-  int column3 = 0;
-  for (auto [caption, figure] : {std::pair{HighLabel, HighNumberLabel}, std::pair{LowLabel, LowNumberLabel},
-                                 std::pair{VolLabel, VolNumberLabel}}) {
-    figures->setColumnStretch(column3, 1);
-    figures->addWidget(caption, 0, column3);
-    figures->addWidget(figure, 1, column3++);
-  }
-  infoRows->addLayout(figures);
+  infoRows->addLayout(MakeCloudPairFigures(
+      {HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, kSecondary, kHeadline));
   rows->addWidget(info);
 
   // The tabs' captions.
@@ -268,9 +250,7 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
   NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
-  VolNumberLabel->setText(Balance(pair.Volume));
-  HighNumberLabel->setText(Balance(pair.High));
-  LowNumberLabel->setText(Balance(pair.Low));
+  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, pair);
   RIseText->setText(Balance(pair.Ratio));
   for (QLabel* caption : {lblBalanceE, Label27})
     caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol1})));
@@ -280,14 +260,7 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
   Label14->setText(UIText(323) + " " + symbol1);
   for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382) + " " + symbol1);
   for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(382) + " " + symbol2);
-  ArrowPath->setVisible(pair.Percent != 0);
-  PercentLabel->setText(QString::fromStdString(FormatPercent(pair.Percent)));
-  uint32_t color = kSecondary;
-  if (pair.Percent > 0) color = kPriceRise;
-  if (pair.Percent < 0) color = kPriceFall;
-  ArrowPath->RotationAngle = pair.Percent < 0 ? 180 : 0;
-  ArrowPath->SetFillColor(color);
-  SetLabelColor(PercentLabel, color);
+  ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kPriceRise, kPriceFall);
 }
 
 void TDEXMarketsForm::SetTabIndex(int32_t index) { TabControl->setCurrentIndex(index == 1 ? 1 : 0); }

@@ -9,6 +9,7 @@
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
 #include "Form.DEX.History.h"
+#include "Form.DEX.MarketsShedule.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
 #include "Form.DEXCurrency.h"
@@ -113,6 +114,7 @@ void RegisterBuiltScreens() {
   RegisterCloudExchangeScreen();
   RegisterForgingFrame();
   RegisterDEXExchangesScreen();
+  RegisterDEXMarketsSheduleScreen();
   RegisterDEXOrdersScreen();
   RegisterDEXMarketScreen();
   RegisterDEXTradeInfoScreen();

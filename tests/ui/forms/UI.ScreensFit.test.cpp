@@ -21,6 +21,7 @@
 #include "Form.CoinWallet.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.DEX.History.h"
+#include "Form.DEX.MarketsShedule.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
@@ -453,6 +454,58 @@ TEST_P(ScreensFit, TheOrderPlacementAndTheExchangeWalletFilledFitTheWindow) {
   TForm* wallet = UI->ScreenForm(TScreenSlot::DEXWallet);
   ASSERT_NE(wallet, nullptr);
   Check(wallet, "TDEXWalletForm-balances");
+}
+
+// The pair chart with the widest figures, a chart of candles, twelve levels
+// on each side of the book and ten trades, each tab opened, and its
+// interval picker.
+TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
+  TPair pair;
+  pair.Symbol1 = "JXT";
+  pair.Symbol2 = "BTC";
+  pair.Ratio = 12345.1234567891L;
+  pair.Volume = 123456789.1234567891L;
+  pair.High = 12999.1234567891L;
+  pair.Low = 11111.1234567891L;
+  pair.Percent = -1234.56L;
+  UI->TUICore::SetCloudPairsSummary({pair});
+  UI->TUICore::ShowDEXMarketsShedule();
+  UI->TUICore::SelectCloudPair("JXT", "BTC");
+  auto* form = dynamic_cast<TDEXMarketsShedule*>(UI->ScreenForm(TScreenSlot::DEXMarketsShedule));
+  ASSERT_NE(form, nullptr);
+  // The core reflects the pair's notify events; this one does not.
+  UI->TUICore::SetCloudNotifyEvent("JXT", "BTC", 2);
+  TDataCandles candles;
+  for (int i = 0; i < 30; ++i) {
+    TDataCandle candle;
+    candle.Time = form->CandlesTransform.FirstTime + (i + 31) * 60;
+    candle.Min = candle.Open = 12000.123456789L + i;
+    candle.Max = candle.Close = 12003.123456789L + i;
+    candle.Volume = 1000 + i;
+    candles.push_back(candle);
+  }
+  UI->SetCloudCandles("JXT", "BTC", 1, candles);
+  TOffers offers;
+  for (int i = 0; i < 24; ++i) {
+    TOffer offer;
+    offer.Direction = i < 12 ? 1 : 2;
+    offer.Symbol1 = "JXT";
+    offer.Symbol2 = "BTC";
+    offer.Ratio = 12345.1234567891L + i;
+    offer.CrrntAmount = offer.StrtAmount = 123456.1234567891L;
+    offers.push_back(offer);
+  }
+  UI->SetCloudOffers(offers);
+  TDataTrades trades;
+  for (int i = 0; i < 10; ++i) trades.push_back({12345.1234567891L, 123456.1234567891L, 46000.999 - i, 1 + i % 2});
+  UI->SetCloudTradingHistory("JXT", "BTC", trades);
+  for (int tab : {1, 0}) {
+    form->TabControl->setCurrentIndex(tab);
+    Check(form, "TDEXMarketsShedule-" + std::to_string(tab));
+  }
+  ClickThroughWindow(form->Line1);
+  ASSERT_TRUE(form->DEXTiming->isVisible());
+  Check(form, "TDEXMarketsShedule-intervals");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,82 @@
+#include "Form.DEX.MarketsSheduleRows.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <algorithm>
+
+#include "Lib.Format.h"
+#include "Lib.Localization.h"
+#include "UI.Chart.Time.h"
+#include "UI.FrameHelpers.h"
+
+namespace {
+
+constexpr qreal kScheduleRowTextSize = 12;
+constexpr int kScheduleRowDecimals = 10;
+const QString kSchedulePlaceholder = QStringLiteral("- -");
+
+QString ScheduleRowAmount(long double value) { return QString::fromStdString(FormatAmount(value, kScheduleRowDecimals)); }
+
+}  // namespace
+
+TGlassRow::TGlassRow(bool buy, QWidget* parent) : QWidget(parent), FBuy(buy) {
+  setFixedHeight(kHeight);
+  Bar = new TRectangle(this);
+  Bar->FillColor = ((buy ? kAccent : kCloudSell) & 0x00FFFFFF) | kDepthBarAlpha;
+  Bar->hide();
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(4, 0, 4, 0);
+  line->setSpacing(4);
+  Text = MakeLabel(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kAccent : kCloudSell);
+  TextFloat = MakeLabel(nullptr, {}, kScheduleRowTextSize, kHeadline);
+  TextFloat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  line->addWidget(Text, 1);
+  line->addWidget(TextFloat, 1);
+}
+
+void TGlassRow::SetOffer(const TOffer& offer, long double average) {
+  Text->setText(offer.Ratio == 0 ? kSchedulePlaceholder : ScheduleRowAmount(offer.Ratio));
+  TextFloat->setText(ScheduleRowAmount(offer.CrrntAmount));
+  FAmount = offer.CrrntAmount;
+  FAverage = average;
+  PlaceBar();
+}
+
+void TGlassRow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceBar();
+}
+
+void TGlassRow::PlaceBar() {
+  FBarWidth = 0;
+  if (FAverage > 0 && FAmount > 0)
+    FBarWidth = std::min<qreal>(width(), static_cast<qreal>(width() / (2 * FAverage) * FAmount));
+  const int barWidth = static_cast<int>(std::lround(FBarWidth));
+  Bar->setVisible(barWidth > 0);
+  Bar->setGeometry(FBuy ? width() - barWidth : 0, 0, barWidth, height());
+  Bar->lower();
+}
+
+TTradeRow::TTradeRow(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(kHeight);
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(4, 0, 4, 0);
+  line->setSpacing(4);
+  Text = MakeLabel(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, kSecondary);
+  AmountText = MakeLabel(nullptr, {}, kScheduleRowTextSize, kAccent);
+  AmountText->setAlignment(Qt::AlignCenter);
+  CountText = MakeLabel(nullptr, {}, kScheduleRowTextSize, kHeadline);
+  CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  line->addWidget(Text, 1);
+  line->addWidget(AmountText, 1);
+  line->addWidget(CountText, 1);
+}
+
+void TTradeRow::SetTrade(const TDataTrade& trade) {
+  const QDateTime date = ChartQDateTime(trade.Date);
+  const QString time = QLocale().toString(date.time(), QLocale::ShortFormat);
+  Text->setText(QString::fromStdString(GetMonthShortName(trade.Date)) + date.toString(" dd, ") + time);
+  CountText->setText(ScheduleRowAmount(trade.Volume));
+  AmountText->setText(ScheduleRowAmount(trade.Ratio));
+  SetLabelColor(AmountText, trade.Direction == 1 ? kAccent : kCloudSell);
+}

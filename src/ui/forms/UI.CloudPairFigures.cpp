@@ -1,0 +1,55 @@
+#include "UI.CloudPairFigures.h"
+
+#include <QTransform>
+
+#include "Lib.Format.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.KitIcons.h"
+
+namespace {
+
+constexpr qreal kPairFigureSize = 13;
+constexpr int kPairFigureDecimals = 10;
+
+}  // namespace
+
+QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionColor, uint32_t figureColor) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  f.HighLabel = MakeLabel(nullptr, UIText(379), kPairFigureSize, captionColor);
+  f.LowLabel = MakeLabel(nullptr, UIText(380), kPairFigureSize, captionColor);
+  f.VolLabel = MakeLabel(nullptr, UIText(378), kPairFigureSize, captionColor);
+  f.HighNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
+  f.LowNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
+  f.VolNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
+  int column = 0;
+  for (auto [caption, figure] : {std::pair{f.HighLabel, f.HighNumberLabel}, std::pair{f.LowLabel, f.LowNumberLabel},
+                                 std::pair{f.VolLabel, f.VolNumberLabel}}) {
+    grid->setColumnStretch(column, 1);
+    grid->addWidget(caption, 0, column);
+    grid->addWidget(figure, 1, column++);
+  }
+  return grid;
+}
+
+void ShowCloudPairFigures(const TCloudPairFigures& f, const TPair& pair) {
+  const auto text = [](long double value) { return QString::fromStdString(FormatAmount(value, kPairFigureDecimals)); };
+  f.HighNumberLabel->setText(text(pair.High));
+  f.LowNumberLabel->setText(text(pair.Low));
+  f.VolNumberLabel->setText(text(pair.Volume));
+}
+
+QPainterPath CloudRiseArrow() { return QTransform(1, 0, 0, -1, 0, 24).map(KitIcon("dropdown")); }
+
+void ShowCloudPairChange(TPath* arrow, QLabel* percent, long double change, uint32_t rise, uint32_t fall) {
+  arrow->setVisible(change != 0);
+  percent->setText(QString::fromStdString(FormatPercent(change)));
+  uint32_t color = kSecondary;
+  if (change > 0) color = rise;
+  if (change < 0) color = fall;
+  arrow->RotationAngle = change < 0 ? 180 : 0;
+  arrow->SetFillColor(color);
+  SetLabelColor(percent, color);
+}
