@@ -182,10 +182,12 @@ void TDEXTradesForm::SetDEXTradingHistory(const std::string& pair, const TDexInf
     row->SetPairAndOrder(FDexPair, orders[i]);
     row->setObjectName(QString("HistoryOrderFrame%1").arg(NameIndex++));
     row->Line->setVisible(i + 1 < orders.size());
-    TRectangle* holder = TradesHolder(kHistoryOrderHeight, row);
+    // The closed-order row needs more than the holder's 101 for its lines.
+    const int height = std::max(kHistoryOrderHeight, row->layout()->minimumSize().height());
+    TRectangle* holder = TradesHolder(height, row);
     holder->setProperty("Tag", orders[i].ID);
     FHistoryRows->addWidget(holder);
-    y += kHistoryOrderHeight;
+    y += height;
     SetTradesListHeight(HistoryBottomLayout, HistoryBottomItemsLayout, y);
   }
 }

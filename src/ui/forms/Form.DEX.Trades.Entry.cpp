@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
@@ -194,10 +195,13 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   AmountEditIncButton->OnClick = [this] { GuardedCall([this] { AmountEditIncButtonClick(); }); };
 
   ProgressLayout = new QWidget;
-  auto* bar = new QGridLayout(ProgressLayout);
+  auto* bar = new QVBoxLayout(ProgressLayout);
   bar->setContentsMargins(0, 0, 0, 0);
-  bar->setHorizontalSpacing(kEntrySegmentGap);
-  bar->setVerticalSpacing(2);
+  bar->setSpacing(2);
+  auto* segments = new QHBoxLayout;
+  segments->setSpacing(kEntrySegmentGap);
+  auto* percents = new QHBoxLayout;
+  percents->setSpacing(0);
   for (int i = 0; i < 4; ++i) {
     auto* segment = new TClickRectangle;
     segment->FillColor = kLightChip;
@@ -214,9 +218,11 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
     segment->OnClick = percent->OnClick = [this, i] { GuardedCall([this, i] { ProgressRectangleClick(i + 1); }); };
     ProgressRectangles[static_cast<size_t>(i)] = segment;
     PercentsRectangles[static_cast<size_t>(i)] = percent;
-    bar->addWidget(segment, 0, i);
-    bar->addWidget(percent, 1, i);
+    segments->addWidget(segment, 1);
+    percents->addWidget(percent, 1);
   }
+  bar->addLayout(segments);
+  bar->addLayout(percents);
   column->addWidget(ProgressLayout);
 
   caption(TotalLabel);

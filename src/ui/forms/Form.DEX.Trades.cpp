@@ -145,23 +145,27 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
 }
 
 void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
+  // The book takes what the entry leaves, the room of a scroll bar included.
   OrderBookLayout = new QWidget;
-  OrderBookLayout->setFixedWidth(kTradesBookWidth);
   auto* column = new QVBoxLayout(OrderBookLayout);
   column->setContentsMargins(0, 0, kTradesSide, 0);
   column->setSpacing(4);
+  // Each caption over its token.
   auto* heads = new QHBoxLayout;
   heads->setContentsMargins(4, 0, 4, 0);
-  heads->setSpacing(2);
-  ExchangePriceLabel = MakeLabel(nullptr, UIText(324), 11, kInactiveText);
-  ExchangePriceTokenLabel = MakeLabel(nullptr, {}, 11, kInactiveText);
-  ExchangeAmountLabel = MakeLabel(nullptr, UIText(903), 11, kInactiveText);
-  ExchangeAmountTokenLabel = MakeLabel(nullptr, {}, 11, kInactiveText);
-  heads->addWidget(ExchangePriceLabel);
-  heads->addWidget(ExchangePriceTokenLabel);
-  heads->addStretch();
-  heads->addWidget(ExchangeAmountLabel);
-  heads->addWidget(ExchangeAmountTokenLabel);
+  const auto head = [heads](QLabel*& caption, int text, QLabel*& token, Qt::Alignment side) {
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(0);
+    caption = MakeLabel(nullptr, UIText(text), 11, kInactiveText);
+    token = MakeLabel(nullptr, {}, 11, kInactiveText);
+    caption->setAlignment(side);
+    token->setAlignment(side);
+    pair->addWidget(caption);
+    pair->addWidget(token);
+    heads->addLayout(pair, 1);
+  };
+  head(ExchangePriceLabel, 324, ExchangePriceTokenLabel, Qt::AlignLeft);
+  head(ExchangeAmountLabel, 903, ExchangeAmountTokenLabel, Qt::AlignRight);
   column->addLayout(heads);
   OrderBookVertScrollBox = new TScrollBox;
   OrderBookVertScrollBox->setFrameShape(QFrame::NoFrame);
@@ -177,7 +181,7 @@ void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
   TokenPriceLayout->hide();
   column->addWidget(OrderBookVertScrollBox);
   column->addStretch();
-  columns->addWidget(OrderBookLayout);
+  columns->addWidget(OrderBookLayout, 1);
 }
 
 void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {

@@ -105,7 +105,7 @@ TEST_F(DEXTradesBook, TheOpenedOrdersAreStackedAndCountedInTheCaption) {
   }
   Form->SetDEXTradingHistory("ZBTC/NUBX", {DexInfoOrder(7, "b", 2, 2, 0, 3), DexInfoOrder(8, "s", 3, 2, 2, 3)});
   ASSERT_EQ(Form->HistoryRows().size(), 2u);
-  EXPECT_EQ(Form->HistoryRows()[0]->parentWidget()->height(), TDEXTradesForm::kHistoryOrderHeight);
+  EXPECT_GE(Form->HistoryRows()[0]->parentWidget()->height(), TDEXTradesForm::kHistoryOrderHeight);
   EXPECT_EQ(Form->HistoryLabel->text(), "History");
   // Lists of another pair change nothing.
   Form->SetDEXActiveOrders("QVX/NUBX", {DexInfoOrder(1, "b", 1, 2, 2, 3)});
