@@ -88,14 +88,7 @@ QLineEdit* EntryEdit(int maxLength) {
 }
 
 TClickRectangle* EntryStepButton(const char* icon) {
-  auto* button = new TClickRectangle;
-  button->FillColor = 0;
-  button->setFixedSize(kEntryStepSide, kEntryStepSide);
-  auto* picture = new TPath(button);
-  picture->Data = KitIcon(icon);
-  picture->FillColor = kDexSecondary;
-  picture->setGeometry(5, 5, kEntryStepSide - 10, kEntryStepSide - 10);
-  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  TClickRectangle* button = MakeIconButton(icon, kDexSecondary, kEntryStepSide, 5);
   button->setAccessibleName(icon == std::string("plus") ? "PlusIcon" : "MinusIcon");
   return button;
 }

@@ -26,16 +26,7 @@ constexpr int kTradesBookHeight = 292;
 constexpr int kTradesCandles = 30;
 
 TClickRectangle* TradesIconButton(const char* icon, uint32_t color, TPath** path = nullptr) {
-  auto* button = new TClickRectangle;
-  button->FillColor = 0;
-  button->setFixedSize(kTradesIconSide, kTradesIconSide);
-  auto* picture = new TPath(button);
-  picture->Data = KitIcon(icon);
-  picture->FillColor = color;
-  picture->setGeometry(6, 6, kTradesIconSide - 12, kTradesIconSide - 12);
-  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-  if (path != nullptr) *path = picture;
-  return button;
+  return MakeIconButton(icon, color, kTradesIconSide, 6, path);
 }
 
 // A tab of the lists: its caption in a clickable place.
