@@ -114,6 +114,10 @@ constexpr uint32_t kLightChip = 0xFFEEF2FB;
 constexpr uint32_t kOverlayCover = 0x7D000000;
 constexpr uint32_t kLightButton = 0xFFF4F7F9;
 constexpr uint32_t kBarPill = 0xFFF2F4F7;
+// The confirm button of an order under the pointer, and its white caption
+// while pressed.
+constexpr uint32_t kAccentHover = 0xFF146DF4;
+constexpr uint32_t kPressedWhiteText = 0xCCFFFFFF;
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

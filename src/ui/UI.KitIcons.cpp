@@ -220,6 +220,24 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(14, 17);
     return Outlined(lines);
   }
+  if (name == "plus" || name == "minus") {
+    lines.moveTo(6, 12);
+    lines.lineTo(18, 12);
+    if (name == "plus") {
+      lines.moveTo(12, 6);
+      lines.lineTo(12, 18);
+    }
+    return Outlined(lines);
+  }
+  if (name == "trends") {  // a rising broken line over a base line
+    lines.moveTo(4, 20);
+    lines.lineTo(20, 20);
+    lines.moveTo(4, 16);
+    lines.lineTo(9, 10);
+    lines.lineTo(13, 13);
+    lines.lineTo(20, 5);
+    return Outlined(lines);
+  }
   if (name == "star") {  // five points
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -14,8 +13,8 @@
 #include "UI.Application.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
-#include "UI.KitButton.h"
 #include "UI.CloudPairFigures.h"
+#include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 
 namespace {
@@ -38,14 +37,6 @@ TDateTime LocalNow() {
          now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QLineEdit* MakeDecimalEdit(QWidget* form) {
-  auto* edit = new QLineEdit;
-  ApplyAppStyle(edit, "UEditStyle");
-  SetWidgetFontSize(edit, kEditFontSize);
-  edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), form));
-  return edit;
-}
 
 TClickLabel* MakeTapLabel(const QString& text) {
   auto* label = new TClickLabel(text);
@@ -151,9 +142,9 @@ TDEXMarketsForm::TDEXMarketsForm() {
   TabControl = new QStackedWidget;
   QVBoxLayout* buy = nullptr;
   TabItem1 = MakeTab(buy);
-  edtPrice = MakeDecimalEdit(this);
-  edtAmount = MakeDecimalEdit(this);
-  edtTotal = MakeDecimalEdit(this);
+  edtPrice = MakeDecimalEdit("UEditStyle", kEditFontSize);
+  edtAmount = MakeDecimalEdit("UEditStyle", kEditFontSize);
+  edtTotal = MakeDecimalEdit("UEditStyle", kEditFontSize);
   AskLabel = MakeTapLabel("ASK");
   BuyMaxLabel = MakeTapLabel("MAX");
   AddField(buy, BuyPriceLabel, edtPrice, AskLabel);
@@ -168,9 +159,9 @@ TDEXMarketsForm::TDEXMarketsForm() {
 
   QVBoxLayout* sell = nullptr;
   TabItem2 = MakeTab(sell);
-  Edit4 = MakeDecimalEdit(this);
-  Edit5 = MakeDecimalEdit(this);
-  Edit6 = MakeDecimalEdit(this);
+  Edit4 = MakeDecimalEdit("UEditStyle", kEditFontSize);
+  Edit5 = MakeDecimalEdit("UEditStyle", kEditFontSize);
+  Edit6 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   BidLabel = MakeTapLabel("BID");
   SellMaxLabel = MakeTapLabel("MAX");
   AddField(sell, SellPriceLabel, Edit4, BidLabel);

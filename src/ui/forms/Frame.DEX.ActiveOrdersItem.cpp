@@ -22,7 +22,7 @@ QString Caption(int text, const std::string& symbol) {
 TDEXActiveOrdersItem::TDEXActiveOrdersItem(QWidget* parent) : TDEXOrderRow(parent) {
   setFixedHeight(kHeight);
   auto* rows = new QVBoxLayout(this);
-  rows->setContentsMargins(0, 10, 0, 10);
+  rows->setContentsMargins(0, 8, 0, 8);
   rows->setSpacing(4);
   auto* top = new QHBoxLayout;
   top->setSpacing(8);

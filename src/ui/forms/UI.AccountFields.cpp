@@ -71,6 +71,15 @@ void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
   if (found != ResourcesForm->AppStyle.end()) widget->setStyleSheet(found->second);
 }
 
+QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize) {
+  auto* edit = new QLineEdit;
+  ApplyAppStyle(edit, styleName);
+  SetWidgetFontSize(edit, fontSize);
+  edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), edit));
+  return edit;
+}
+
 QLineEdit* MakePasswordEdit(const QString& prompt) {
   auto* edit = new QLineEdit;
   edit->setEchoMode(QLineEdit::Password);

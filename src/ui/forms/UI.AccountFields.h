@@ -62,6 +62,9 @@ inline constexpr int kMaxPasswordLength = 32;
 // Gives the widget the application style of that name; nothing when the
 // resources form has none (tests without artwork).
 void ApplyAppStyle(QWidget* widget, const std::string& styleName);
+// An edit of that application style and font size for a decimal figure: it
+// takes only digits, "." and ",", with the number keyboard on a touch screen.
+QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize);
 // A password edit of style "UEditStyle" that takes at most kMaxPasswordLength
 // characters, with `prompt` as its placeholder.
 QLineEdit* MakePasswordEdit(const QString& prompt);

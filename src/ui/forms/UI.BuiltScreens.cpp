@@ -12,6 +12,7 @@
 #include "Form.DEX.MarketsShedule.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
+#include "Form.DEX.Trades.h"
 #include "Form.DEXCurrency.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
@@ -119,6 +120,7 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketScreen();
   RegisterDEXTradeInfoScreen();
   RegisterDEXHistoryScreen();
+  RegisterDEXTradesScreen();
   RegisterConnectionWaitingFrame();
   RegisterAlertMessageFrame();
   RegisterDEXMarketsScreen();

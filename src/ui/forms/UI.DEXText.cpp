@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "Lib.Format.h"
+#include "UI.DEXNumberText.h"
 
 namespace {
 
@@ -60,19 +60,4 @@ bool DEXSplitPair(const std::string& text, TDexPair& pair) {
   return true;
 }
 
-std::string DEXStepRounded(const std::string& text, long double step) {
-  size_t separator = text.find(',');
-  if (separator == std::string::npos) separator = text.find('.');
-  if (separator == std::string::npos) return text;
-  const int decimals = static_cast<int>(FormatAmount(step, 10).size()) - 2;
-  const size_t keep = separator + 1 + static_cast<size_t>(std::max(decimals, 0));
-  // A step of 0 or of one whole digit keeps the separator in place of the
-  // first dropped digit: the text stays as it is.
-  if (decimals < 0 || text.size() <= keep) return text;
-  const char dropped = text[keep];
-  if (dropped >= '0' && dropped <= '4') return text.substr(0, keep);
-  if (dropped < '5' || dropped > '9') return text;
-  const long double value = ParseFloatDef(text, 0);
-  const auto unit = static_cast<float>(std::pow(10.0f, static_cast<float>(-decimals)));
-  return FormatAmount(value + static_cast<long double>(unit), 10).substr(0, keep);
-}
+std::string DEXStepRounded(const std::string& text, long double step) { return RoundToStep(text, true, step); }

@@ -10,6 +10,8 @@
 
 #include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
 
 namespace {
 
@@ -237,4 +239,17 @@ void TClickRectangle::enterEvent(QEnterEvent* event) {
 void TClickRectangle::leaveEvent(QEvent* event) {
   TRectangle::leaveEvent(event);
   UpdateVeil();
+}
+
+TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset, TPath** path) {
+  auto* button = new TClickRectangle;
+  button->FillColor = 0;
+  button->setFixedSize(side, side);
+  auto* picture = new TPath(button);
+  picture->Data = KitIcon(icon);
+  picture->FillColor = color;
+  picture->setGeometry(inset, inset, side - 2 * inset, side - 2 * inset);
+  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (path != nullptr) *path = picture;
+  return button;
 }

@@ -47,3 +47,8 @@ class TClickRectangle : public TRectangle, public IClickable {
   bool FPressed = false;
   TRectangle* FVeil;
 };
+
+class TPath;
+// A square button of `side` without fill showing the kit icon `icon` in
+// `color`, `inset` from its edges; the icon's path in `path` when asked.
+TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset, TPath** path = nullptr);

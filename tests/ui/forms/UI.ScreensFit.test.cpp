@@ -22,6 +22,7 @@
 #include "Form.ExportPrivateKey.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
+#include "Form.DEX.Trades.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
@@ -426,6 +427,61 @@ TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
                     form->HistoryFilterButton->rect().center());
   ASSERT_TRUE(form->FHistoryFilterBaseFrame != nullptr && form->FHistoryFilterBaseFrame->Shown());
   Check(form, "TDEXHistoryForm-filter");
+}
+
+// The DEX trading screen with its widest figures: the entry filled, a full
+// book, opened orders and history, both modes, and the confirmation drawer.
+TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
+  TDexPair pair;
+  pair.SymbolBase = "ZBTC";
+  pair.SymbolCounter = "TRON_USDT";
+  pair.Percent = -12.34L;
+  pair.Volume = 123456789.1234567891L;
+  pair.Ratio = 98765.4321L;
+  UI->TUICore::ShowDEXTrades(pair, true);
+  auto* form = dynamic_cast<TDEXTradesForm*>(UI->ScreenForm(TScreenSlot::DEXTrades));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  TDexPairConfig config;
+  config.Pair = "ZBTC/TRON_USDT";
+  config.MinBase = config.MinCounter = 0.0001L;
+  config.FeeBuy = config.FeeSell = 0.001L;
+  form->SetPairConfig(config);
+  TDexOrderBook book;
+  for (int i = 0; i < 9; ++i) {
+    book.Sell.push_back({123456.1234L + i, 98765.4321L + i});
+    book.Buy.push_back({123456.1234L - i, 98764.4321L - i});
+  }
+  form->OrderBookFilling("ZBTC/TRON_USDT", book);
+  TDexInfoOrders orders;
+  for (int32_t status : {0, 1, 2, 3}) {
+    TDexInfoOrder order;
+    order.ID = status;
+    order.Side = status % 2 == 0 ? "b" : "s";
+    order.Amount = 123456.1234567891L;
+    order.Balance = 0.0000000001L;
+    order.Price = 98765.9876543219L;
+    order.Status = status;
+    order.dtCreate = 45000.99;
+    order.dtClose = status >= 2 ? 45001.99 : 0;
+    orders.push_back(order);
+  }
+  form->SetDEXActiveOrders("ZBTC/TRON_USDT", orders);
+  form->SetDEXTradingHistory("ZBTC/TRON_USDT", orders);
+  form->PriceEdit->setText("98765.4321");
+  form->AmountEdit->setText("1234.5678");
+  Check(form, "TDEXTradesForm-buy");
+  form->SellUpLabelClick();
+  form->HistoryLabelClick();
+  Check(form, "TDEXTradesForm-sell-history");
+  TDexOrder order;
+  order.Pair = "ZBTC/TRON_USDT";
+  form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(form);
+  form->FConfirmOrderBaseFrame->ConfirmOrder(form, order, "ZBTC", 1234.5678L);
+  Check(form, "TDEXTradesForm-confirm");
+  EXPECT_TRUE(form->FConfirmOrderBaseFrame->Shown());
 }
 
 // The placement screen with a pair's widest figures and balances on both tabs,

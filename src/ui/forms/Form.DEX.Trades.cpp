@@ -1,0 +1,453 @@
+#include "Form.DEX.Trades.h"
+
+#include <QHBoxLayout>
+#include <QStringList>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr const char* kTradesDefaultBase = "ZBTC";
+constexpr const char* kTradesDefaultCounter = "NUBX";
+constexpr int kTradesBookWidth = 195;
+constexpr int kTradesSide = 10;
+constexpr int kTradesTabHeight = 32;
+constexpr int kTradesIconSide = 32;
+constexpr int kTradesBookHeight = 292;
+constexpr int kTradesCandles = 30;
+
+TClickRectangle* TradesIconButton(const char* icon, uint32_t color, TPath** path = nullptr) {
+  return MakeIconButton(icon, color, kTradesIconSide, 6, path);
+}
+
+// A tab of the lists: its caption in a clickable place.
+TClickRectangle* TradesListTab(QLabel* label) {
+  auto* tab = new TClickRectangle;
+  tab->FillColor = kLightChip;
+  tab->XRadius = tab->YRadius = kButtonRadius;
+  tab->setFixedHeight(kTradesTabHeight);
+  auto* inside = new QHBoxLayout(tab);
+  inside->setContentsMargins(10, 0, 10, 0);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setAlignment(Qt::AlignCenter);
+  inside->addWidget(label);
+  return tab;
+}
+
+// An empty list: a picture over its text.
+QWidget* TradesEmptyList(QLabel*& label, int text) {
+  auto* layout = new QWidget;
+  auto* column = new QVBoxLayout(layout);
+  column->setContentsMargins(0, 16, 0, 16);
+  column->setSpacing(8);
+  auto* picture = new TPath;
+  picture->Data = KitIcon("clock");
+  picture->FillColor = kInactiveText;
+  picture->setFixedSize(40, 40);
+  column->addWidget(picture, 0, Qt::AlignHCenter);
+  label = MakeLabel(nullptr, UIText(text), 14, kDexSecondary);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  column->addWidget(label);
+  return layout;
+}
+
+// A container whose rows are stacked from its top.
+QWidget* TradesItemsContainer(QVBoxLayout*& rows) {
+  auto* container = new QWidget;
+  rows = new QVBoxLayout(container);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  rows->setAlignment(Qt::AlignTop);
+  return container;
+}
+
+}  // namespace
+
+TDEXTradesForm::TDEXTradesForm() {
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 10);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(8);
+  ControlledScrollBox = VertScrollBox;
+  BuildHeader(rows);
+  auto* columns = new QHBoxLayout;
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  BuildEntry(columns);
+  BuildBook(columns);
+  rows->addLayout(columns);
+  BuildLists(rows);
+  rows->addStretch();
+  Column->addWidget(VertScrollBox, 1);
+  AddNavigationFooter(1);
+
+  SetTextWeightMediumAll(
+      {FirstTokenLabel, SecongTokenLabel, SlashLabel, ChangePercentLabel, OpenedOrdersLabel, HistoryLabel});
+  ShowModeLooks(true);
+  FDexFilterOrder.ToDate = DEXNow();
+  FDexFilterOrder.CheckBuy = FDexFilterOrder.CheckSell = true;
+  FConfig.MaxOrders = 10;
+  FDexPairConfig.MinBase = FDexPairConfig.MinCounter = FDexPairConfig.StepBase = FDexPairConfig.StepCounter =
+      0.1L;
+  ClearOrderInput();
+  OnShow = [this] { FormShow(); };
+}
+
+void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
+  auto* header = new QVBoxLayout;
+  header->setContentsMargins(kTradesSide, 8, kTradesSide, 0);
+  header->setSpacing(2);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(2);
+  FirstTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
+  SlashLabel = MakeLabel(nullptr, "/", 18, kInactiveText);
+  SecongTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
+  ChangePercentLabel = MakeLabel(nullptr, {}, 14, kDexBuy);
+  pair->addWidget(FirstTokenLabel);
+  pair->addWidget(SlashLabel);
+  pair->addWidget(SecongTokenLabel);
+  pair->addSpacing(8);
+  pair->addWidget(ChangePercentLabel);
+  pair->addStretch();
+  StarToolButton = TradesIconButton("star", kInactiveText, &StarIcon);
+  StarToolButton->setAccessibleName("StarIcon");
+  StarToolButton->OnClick = [this] { GuardedCall([this] { StarToolButtonClick(); }); };
+  pair->addWidget(StarToolButton);
+  header->addLayout(pair);
+  auto* volume = new QHBoxLayout;
+  VolumeLabel = MakeLabel(nullptr, {}, 16, kDexSecondary);
+  volume->addWidget(VolumeLabel, 1);
+  TrendsFormButton = TradesIconButton("trends", kAccent);
+  TrendsFormButton->setAccessibleName("TrendsIcon");
+  TrendsFormButton->OnClick = [this] { GuardedCall([this] { TrendsFormButtonClick(); }); };
+  volume->addWidget(TrendsFormButton);
+  header->addLayout(volume);
+  rows->addLayout(header);
+}
+
+void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
+  // The book takes what the entry leaves, the room of a scroll bar included.
+  OrderBookLayout = new QWidget;
+  auto* column = new QVBoxLayout(OrderBookLayout);
+  column->setContentsMargins(0, 0, kTradesSide, 0);
+  column->setSpacing(4);
+  // Each caption over its token.
+  auto* heads = new QHBoxLayout;
+  heads->setContentsMargins(4, 0, 4, 0);
+  const auto head = [heads](QLabel*& caption, int text, QLabel*& token, Qt::Alignment side) {
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(0);
+    caption = MakeLabel(nullptr, UIText(text), 11, kInactiveText);
+    token = MakeLabel(nullptr, {}, 11, kInactiveText);
+    caption->setAlignment(side);
+    token->setAlignment(side);
+    pair->addWidget(caption);
+    pair->addWidget(token);
+    heads->addLayout(pair, 1);
+  };
+  head(ExchangePriceLabel, 324, ExchangePriceTokenLabel, Qt::AlignLeft);
+  head(ExchangeAmountLabel, 903, ExchangeAmountTokenLabel, Qt::AlignRight);
+  column->addLayout(heads);
+  OrderBookVertScrollBox = new TScrollBox;
+  OrderBookVertScrollBox->setFrameShape(QFrame::NoFrame);
+  OrderBookVertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  OrderBookVertScrollBox->setFixedHeight(kTradesBookHeight);
+  OrderBookVertScrollBox->setWidget(TradesItemsContainer(FBookRows));
+  TokenPriceLayout = new QWidget;
+  TokenPriceLayout->setFixedHeight(TDEXOrderBookPrice::kHeight);
+  auto* price = new QVBoxLayout(TokenPriceLayout);
+  price->setContentsMargins(0, 0, 0, 0);
+  MidleFrame = new TDEXOrderBookPrice;
+  price->addWidget(MidleFrame);
+  TokenPriceLayout->hide();
+  column->addWidget(OrderBookVertScrollBox);
+  column->addStretch();
+  columns->addWidget(OrderBookLayout, 1);
+}
+
+void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
+  auto* tabs = new QHBoxLayout;
+  tabs->setContentsMargins(kTradesSide, 4, kTradesSide, 0);
+  tabs->setSpacing(8);
+  OpenedOrdersLabel = MakeLabel(nullptr, UIText(889), 14, kDexHeadline);
+  HistoryLabel = MakeLabel(nullptr, UIText(883), 14, kInactiveText);
+  OpenedOrdersLayout = TradesListTab(OpenedOrdersLabel);
+  HistoryLayout = TradesListTab(HistoryLabel);
+  OpenedOrdersLayout->OnClick = [this] { GuardedCall([this] { OpenedOrdersLabelClick(); }); };
+  HistoryLayout->OnClick = [this] { GuardedCall([this] { HistoryLabelClick(); }); };
+  tabs->addWidget(OpenedOrdersLayout);
+  tabs->addWidget(HistoryLayout);
+  tabs->addStretch();
+  HistoryFormButton = TradesIconButton("clock", kAccent);
+  HistoryFormButton->setAccessibleName("HistoryIcon");
+  HistoryFormButton->OnClick = [this] { GuardedCall([this] { HistoryFormButtonClick(); }); };
+  tabs->addWidget(HistoryFormButton);
+  rows->addLayout(tabs);
+
+  const auto list = [](QWidget*& bottom, QWidget*& empty, QLabel*& emptyLabel, int text, QWidget*& items,
+                       QVBoxLayout*& itemRows) {
+    bottom = new QWidget;
+    auto* column = new QVBoxLayout(bottom);
+    column->setContentsMargins(kTradesSide, 0, kTradesSide, 0);
+    column->setSpacing(0);
+    empty = TradesEmptyList(emptyLabel, text);
+    items = TradesItemsContainer(itemRows);
+    items->setFixedHeight(0);
+    items->hide();
+    column->addWidget(empty);
+    column->addWidget(items);
+    column->addStretch();
+  };
+  list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, 916, OrdersBottomItemsLayout, FOrderRows);
+  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, 917, HistoryBottomItemsLayout, FHistoryRows);
+  HistoryBottomLayout->hide();
+  rows->addWidget(OrdersBottomLayout);
+  rows->addWidget(HistoryBottomLayout);
+}
+
+std::string TDEXTradesForm::PairText() const { return FDexPair.SymbolBase + "/" + FDexPair.SymbolCounter; }
+
+void TDEXTradesForm::FormShow() {
+  FTimeForCentre = -1;
+  FDexCandleUpdate.Ratio = 0;
+  FlagRequestCountActiveOrders = FlagDisconnect = false;
+  ClearOrderBook();
+  ClearHistoryList();
+  ClearOpenedOrdersList();
+  SetProgress(0);
+  SetStar(false);
+  if (!ShowDEXReadiness()) return;
+  IAppCore& core = AppCore();
+  core.DEXRequestPairs();
+  if (FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) {
+    FFlagFindPair = false;
+    return;
+  }
+  core.UpdateStaking();
+  core.DEXSubscribe(PairText());
+  core.DEXRequestHistoryOrders(FDexFilterOrder);
+  core.DEXRequestActiveOrders(FDexFilterOrder);
+}
+
+void TDEXTradesForm::SetPair(const TDexPair& pair, bool orderType) {
+  if (pair.SymbolBase != FDexPair.SymbolBase || pair.SymbolCounter != FDexPair.SymbolCounter) ClearOrderInput();
+  IAppCore& core = AppCore();
+  if (!pair.SymbolBase.empty()) {
+    FDexPair = pair;
+  } else {
+    FDexPair = TDexPair{};
+    FDexPair.SymbolBase = kTradesDefaultBase;
+    FDexPair.SymbolCounter = kTradesDefaultCounter;
+    core.DEXRequestPairs();
+  }
+  FDexFilterOrder.Pair = PairText();
+  NavigationFooter->SetPair(FDexPair);
+  SetBaseSymbol(FDexPair.SymbolBase);
+  SetCounterSymbol(FDexPair.SymbolCounter);
+  FDexSymbol = FDexPair.SymbolCounter;
+  FDexBaseSymbol = FDexPair.SymbolBase;
+  SetChangePercent(FDexPair.Percent);
+  SetVolume(FDexPair.Volume);
+  if (orderType) {
+    BuyUpLabelClick();
+  } else {
+    SellUpLabelClick();
+  }
+  ShowLastPrice();
+  RequestPair();
+  QStringList favourites = QString::fromStdString(core.GetFavoriteDEXPairs()).split('/');
+  const QString key = QString::fromStdString(FDexPair.SymbolBase + "_" + FDexPair.SymbolCounter);
+  SetStar(favourites.contains(key, Qt::CaseInsensitive));
+}
+
+void TDEXTradesForm::RequestPair() {
+  IAppCore& core = AppCore();
+  const std::string pair = PairText();
+  core.UpdateStaking();
+  core.DEXRequestPairConfig(pair);
+  core.DEXSubscribe(pair);
+  core.DEXRequestCandles(pair, 0, 0, kTradesCandles);
+  core.DEXRequestHistoryOrders(FDexFilterOrder);
+  core.DEXRequestActiveOrders(FDexFilterOrder);
+}
+
+void TDEXTradesForm::ShowLastPrice() {
+  MidleFrame->SetPrice(FDexCandleUpdate.Ratio != 0 ? FDexCandleUpdate.Ratio : FDexPair.Ratio,
+                       FDexPair.SymbolCounter);
+}
+
+void TDEXTradesForm::SetPairs(const TDexPairs& pairs, const TDexConfig& config) {
+  FConfig = config;
+  FFlagFindPair = false;
+  for (const TDexPair& pair : pairs) {
+    if (pair.SymbolBase != FDexPair.SymbolBase || pair.SymbolCounter != FDexPair.SymbolCounter) continue;
+    FDexPair = pair;
+    FDexFilterOrder.Pair = PairText();
+    AppCore().DEXRequestPairConfig(PairText());
+    ShowLastPrice();
+    FFlagFindPair = true;
+    UpdateAvailable();
+    SetChangePercent(pair.Percent);
+    SetVolume(pair.Volume);
+  }
+}
+
+void TDEXTradesForm::SetPairConfig(const TDexPairConfig& config) {
+  if (config.Pair != PairText()) return;
+  FDexPairConfig = config;
+  OrderBookFilling(PairText(), FDexOrderBook);
+}
+
+void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& update) {
+  if (update.Pair != PairText()) return;
+  FDexCandleUpdate = update;
+  MidleFrame->SetPrice(update.Ratio, FDexPair.SymbolCounter);
+}
+
+void TDEXTradesForm::SetWallet(const std::string& symbol, long double) {
+  if (symbol == FDexSymbol) UpdateAvailable();
+}
+
+void TDEXTradesForm::UpdateAvailable() {
+  IAppCore& core = AppCore();
+  FDEXBaseAmount = core.GetBalance(FDexBaseSymbol, true);
+  for (const Queries::TIco& ico : core.GetOwnedIcos()) {
+    if (ico.Symbol != FDexBaseSymbol) continue;
+    FDEXBaseAmount -= core.GetTokenAmount(FDexBaseSymbol);
+    break;
+  }
+  // The available amount, as for the base: locked funds cannot pay an order.
+  FDexAmount = core.GetBalance(FDexSymbol, true);
+  AvailableAmountLabel->setText(QString::fromStdString(
+      BuyMode() ? core.FormatAmount(FDexSymbol, FDexAmount, true) : core.FormatAmount(FDexBaseSymbol, FDEXBaseAmount, true)));
+  SetCounterSymbol(FDexSymbol);
+}
+
+void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
+  const QString symbol = QString::fromStdString(base);
+  FirstTokenLabel->setText(symbol);
+  BuyLabel->setText(UIText(322) + " " + symbol);
+  SellLabel->setText(UIText(323) + " " + symbol);
+  const int width = LeftTradingLayout->width();
+  AmountEdit->setPlaceholderText(width > 150 ? UIText(903) + " (" + symbol + ")" : width > 110 ? UIText(903) : QString());
+  AmountLabel->setText(UIText(903) + " (" + symbol + ")");
+  ExchangeAmountTokenLabel->setText("(" + symbol + ")");
+}
+
+void TDEXTradesForm::SetCounterSymbol(const std::string& counter) {
+  const QString symbol = QString::fromStdString(counter);
+  SecongTokenLabel->setText(symbol);
+  const int width = LeftTradingLayout->width();
+  PriceEdit->setPlaceholderText(width > 150 ? UIText(324) + " (" + symbol + ")" : width > 110 ? UIText(324) : QString());
+  TotalEdit->setPlaceholderText(width > 100 ? UIText(984) + " (" + symbol + ")" : UIText(984));
+  ExchangePriceTokenLabel->setText("(" + symbol + ")");
+  PriceLabel->setText(UIText(324) + " (" + symbol + ")");
+  TotalLabel->setText(UIText(984) + " (" + symbol + ")");
+}
+
+void TDEXTradesForm::SetChangePercent(long double percent) {
+  ChangePercentLabel->setText(QString::fromStdString(FormatPercent(percent)));
+  SetLabelColor(ChangePercentLabel, percent < 0 ? kDexSell : kDexBuy);
+}
+
+void TDEXTradesForm::SetVolume(long double volume) {
+  VolumeLabel->setText(QString::fromStdString(FormatAmount(volume, 10)));
+}
+
+void TDEXTradesForm::SetCommission(bool buy, long double fee) {
+  IAppCore& core = AppCore();
+  const long double total = ParseFloatDef(TotalEdit->text().toStdString(), 0);
+  ComissionAmountLabel->setText(QString::fromStdString(core.FormatAmount(FDexSymbol, total * fee, true) + " (" +
+                                                       FormatPercent(fee * 100) + ")"));
+  FComission = total * fee;
+  ComissionTotalLabel->setText(
+      QString::fromStdString(core.FormatAmount(FDexSymbol, buy ? total + FComission : total - FComission, true)));
+}
+
+void TDEXTradesForm::ShowEmptyCommission() {
+  ComissionAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FDexSymbol, 0, true) + " (0%)"));
+  FComission = 0;
+  ComissionTotalLabel->setText(QString::fromStdString("0 " + FDexSymbol));
+}
+
+void TDEXTradesForm::ShowCommission() { SetCommission(BuyMode(), Fee()); }
+
+void TDEXTradesForm::SetStar(bool active) {
+  FStarActive = active;
+  StarIcon->SetFillColor(active ? kDexConnecting : kInactiveText);
+}
+
+void TDEXTradesForm::StarToolButtonClick() {
+  const std::string key = FDexPair.SymbolBase + "_" + FDexPair.SymbolCounter;
+  if (FStarActive) {
+    SetStar(false);
+    AppCore().RemoveFavoriteDEXPair(key);
+  } else {
+    SetStar(true);
+    AppCore().AddFavoriteDEXPair(key);
+  }
+}
+
+void TDEXTradesForm::SetStatusOnline() {
+  DEXConnectionStatusFrame->SetStatus(true);
+  FlagRequestCountActiveOrders = false;
+  if (!FlagDisconnect) return;
+  FlagDisconnect = false;
+  AppCore().DEXConnect();
+  if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) RequestPair();
+}
+
+void TDEXTradesForm::SetStatusOffline() {
+  DEXConnectionStatusFrame->SetStatus(false);
+  FlagRequestCountActiveOrders = false;
+  FlagDisconnect = true;
+}
+
+void TDEXTradesForm::OrdersAndTradesAlert() {
+  if (Application().ActiveForm() != this || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
+  AppCore().DEXRequestHistoryOrders(FDexFilterOrder);
+  AppCore().DEXRequestActiveOrders(FDexFilterOrder);
+}
+
+void TDEXTradesForm::FormResize() {
+  if (LeftTradingLayout->width() <= 170) return;
+  const int entry = width() - kTradesBookWidth;
+  LeftTradingLayout->setFixedWidth(entry);
+  ProgressLayout->setFixedWidth(entry - 2 * kTradesSide);
+  BuyUpLayout->setFixedWidth(entry / 2 - kTradesSide);
+  SellUpLayout->setFixedWidth(entry / 2 - kTradesSide);
+  const int segment = (ProgressLayout->width() - 15) / 4;
+  const int percent = ProgressLayout->width() / 4;
+  for (size_t i = 0; i < ProgressRectangles.size(); ++i) {
+    ProgressRectangles[i]->setFixedWidth(segment);
+    PercentsRectangles[i]->setFixedWidth(percent);
+  }
+}
+
+void TDEXTradesForm::resizeEvent(QResizeEvent* event) {
+  TDEXBaseForm::resizeEvent(event);
+  FormResize();
+}
+
+void TDEXTradesForm::TrendsFormButtonClick() {
+  if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty()) UI().ShowDEXTrends(FDexPair);
+}
+
+void TDEXTradesForm::HistoryFormButtonClick() {
+  if (!FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty())
+    UI().ShowDEXFilteredHistory(FDexPair, FDexFilterOrder);
+}
+
+void RegisterDEXTradesScreen() {
+  RegisterScreen(TScreenSlot::DEXTrades, [] { return new TDEXTradesForm; });
+}

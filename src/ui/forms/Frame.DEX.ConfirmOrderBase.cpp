@@ -1,0 +1,102 @@
+#include "Frame.DEX.ConfirmOrderBase.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "UI.Application.h"
+#include "UI.Clock.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent) {
+  Cover = new TRectangle(this);
+  Cover->FillColor = kOverlayCover;
+  Cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+  MultiView1 = new QWidget(this);
+  ConfirmOrderDialog = new TConfirmOrderFrame(MultiView1);
+  ConfirmOrderDialog->setObjectName("ConfirmOrderDialog");
+  ConfirmOrderDialog->ConfirmRectangle->OnClick = [this] { GuardedCall([this] { ConfirmRectangleClick(); }); };
+  ConfirmOrderDialog->CancelRectangle->OnClick = [this] { GuardedCall([this] { CancelRectangleClick(); }); };
+  ConfirmOrderDialog->OrderConfirmationLabel->setText(UIText(926));
+  ConfirmOrderDialog->CancelLabel->setText(UIText(282));
+  SlideAnimation.Duration = kSlideDuration;
+  SlideAnimation.Getter = [this] { return FSlide; };
+  SlideAnimation.Setter = [this](double value) {
+    FSlide = value;
+    PlaceDrawer();
+  };
+  SlideAnimation.OnFinish = [this] {
+    if (!FClosing) return;
+    MultiView1->hide();
+    MultiView1Hidden();
+  };
+  MultiView1->hide();
+  hide();
+}
+
+void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, const std::string& symbol,
+                                          long double amount) {
+  FDexOrder = order;
+  FSymbol = symbol;
+  FAmount = amount;
+  TConfirmOrderFrame& dialog = *ConfirmOrderDialog;
+  SetLabelColor(dialog.ConfirmTextLabel, kWhite);
+  dialog.ConfirmTextLabel->setText(UIText(order.Side ? 927 : 928));
+  SetLabelColor(dialog.CancelLabel, kAccent);
+  FForm = form;
+  if (form == nullptr) return;
+  if (parentWidget() != form) setParent(form);
+  setGeometry(form->rect());
+  FClosing = false;
+  MultiView1->show();
+  show();
+  raise();
+  SlideAnimation.StartFromCurrent = true;
+  SlideAnimation.StopValue = 1;
+  SlideAnimation.Start();
+}
+
+void TConfirmOrderBaseFrame::ConfirmRectangleClick() {
+  const double now = UIClockNow();
+  if (TimePressed >= 0 && std::floor(now - TimePressed) < kConfirmGuardSeconds) return;
+  TimePressed = now;
+  // Closed first, so that what placing the order shows lands on the form.
+  const TDexOrder order = FDexOrder;
+  Close();
+  UI().SetDexNewestOrder(order, FSymbol, FAmount);
+}
+
+void TConfirmOrderBaseFrame::CancelRectangleClick() { Close(); }
+
+void TConfirmOrderBaseFrame::Close() {
+  if (!MultiView1->isVisible() || FClosing) return;
+  FClosing = true;
+  SlideAnimation.StartFromCurrent = true;
+  SlideAnimation.StopValue = 0;
+  SlideAnimation.Start();
+}
+
+void TConfirmOrderBaseFrame::MultiView1Hidden() {
+  FClosing = false;
+  ClearFormFocus(FForm);
+  // Hidden, not unparented: the form that created the drawer keeps it.
+  hide();
+}
+
+// The dimmed area takes presses, so that nothing under the drawer is reached.
+void TConfirmOrderBaseFrame::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void TConfirmOrderBaseFrame::resizeEvent(QResizeEvent*) {
+  Cover->setGeometry(rect());
+  PlaceDrawer();
+}
+
+void TConfirmOrderBaseFrame::PlaceDrawer() {
+  const int drawer = std::min(TConfirmOrderFrame::kHeight, height());
+  const int top = height() - static_cast<int>(std::lround(drawer * FSlide));
+  MultiView1->setGeometry(0, top, width(), drawer);
+  ConfirmOrderDialog->setGeometry(MultiView1->rect());
+}

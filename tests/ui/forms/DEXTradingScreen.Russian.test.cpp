@@ -1,0 +1,95 @@
+// Under the Russian language the trading screen, its drawer and its order
+// messages show the Russian entries of the text table.
+#include "DEXTradingTestSupport.h"
+#include "Frame.DEX.BuySell.h"
+#include "Lib.UIText.h"
+
+namespace {
+
+class DEXTradingRussian : public DEXTradingTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    DEXTradingTest::SetUp();
+  }
+  void TearDown() override {
+    DEXTradingTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+  static std::string Ru(int number) { return GetUIText(number, kUILanguageRussian); }
+  // A message of a head text and a limit text filled with `value`, then the symbol.
+  static std::string Limit(int head, int text, const char* value, const char* symbol) {
+    return Ru(head) + "\r\r" + FormatUIText(text, {Localized(value)}, kUILanguageRussian) + " " + symbol;
+  }
+};
+
+TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
+  TConfirmOrderBaseFrame drawer(Form);
+  TDexOrder order;
+  order.Side = true;
+  drawer.ConfirmOrder(Form, order, "NUBX", 1);
+  TDEXBuySellFrame buySell;
+  const struct {
+    const char* Where;
+    const QLabel* Label;
+    std::string Text;
+  } cases[] = {
+      {"buy tab", Form->BuyUpLabel, Ru(322)},
+      {"sell tab", Form->SellUpLabel, Ru(323)},
+      {"buy button", Form->BuyLabel, Ru(322) + " ZBTC"},
+      {"price", Form->PriceLabel, Ru(324) + " (NUBX)"},
+      {"amount", Form->AmountLabel, Ru(903) + " (ZBTC)"},
+      {"total", Form->TotalLabel, Ru(984) + " (NUBX)"},
+      {"balance", Form->AvailableLabel, Ru(354) + ":"},
+      {"fee", Form->ComissionLabel, Ru(357) + ":"},
+      {"book price", Form->ExchangePriceLabel, Ru(324)},
+      {"book amount", Form->ExchangeAmountLabel, Ru(903)},
+      {"opened orders", Form->OpenedOrdersLabel, Ru(889)},
+      {"history", Form->HistoryLabel, Ru(883)},
+      {"no orders", Form->NoOrdersLabel, Ru(916)},
+      {"no history", Form->NoHistoryLabel, Ru(917)},
+      {"drawer title", drawer.ConfirmOrderDialog->OrderConfirmationLabel, Ru(926)},
+      {"drawer confirm", drawer.ConfirmOrderDialog->ConfirmTextLabel, Ru(927)},
+      {"drawer cancel", drawer.ConfirmOrderDialog->CancelLabel, Ru(282)},
+      {"chart buy", buySell.BuyLabel, Ru(322)},
+      {"chart sell", buySell.SellLabel, Ru(323)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    EXPECT_EQ(c.Label->text().toStdString(), c.Text);
+  }
+}
+
+TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
+  const struct {
+    const char* Case;
+    std::function<void()> Act;
+    std::string Alert;
+  } cases[] = {
+      {"balance", [&] { Fund(5, 0); }, Ru(417)},
+      {"delisted", [&] { Form->SetPairs({}, {}); }, Ru(986)},
+      {"price", [&] { Type(Form->PriceEdit, "0.005"); Configure(0.01L, 0.01L); }, Limit(969, 970, "0.01", "NUBX")},
+      {"amount", [&] { Type(Form->AmountEdit, "0.005"); Configure(0.01L, 0.01L); }, Limit(972, 973, "0.01", "ZBTC")},
+      {"total", [&] { Configure(0.001L, 0.001L, 0, 0, 100); }, Limit(975, 976, "100", "NUBX")},
+      {"precision", [&] { Type(Form->PriceEdit, "1.234"); Configure(0.001L, 0.01L); }, Limit(969, 978, "0.01", "NUBX")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->SetPair(Pair("QVX", "NUBX"), true);
+    Form->SetPair(Pair(), true);
+    Configure(0.001L, 0.001L);
+    Fund(1000, 0);
+    List();
+    Type(Form->PriceEdit, "2");
+    Type(Form->AmountEdit, "3");
+    c.Act();
+    Calls();
+    ClickThroughWindow(Form->BuyRectangle);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + c.Alert});
+  }
+  Form->SetCountActiveOrders(10);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + Ru(967) + "\r\r" +
+                                              FormatUIText(968, {"10"}, kUILanguageRussian)});
+}
+
+}  // namespace
