@@ -7,6 +7,7 @@
 #include "Lib.Format.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
