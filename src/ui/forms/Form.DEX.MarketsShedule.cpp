@@ -1,8 +1,6 @@
 #include "Form.DEX.MarketsShedule.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
