@@ -160,7 +160,7 @@ TDEXClient::TDEXClient(IAppCore& appCore, TDexClientSettings settings, TTickSour
   FTCPSocket->OnReceived = [this](TTCPSocket&) { DoReceived(); };
   FTCPSocket->OnClose = [this](TTCPSocket&) { DoClose(); };
   FTCPSocket->OnExcept = [this](TTCPSocket&) { DoExcept(); };
-  FTimer.SetInterval(kDexReconnectIntervalMs);
+  FTimer.SetInterval(FSettings.ReconnectIntervalMs);
   FTimer.OnTimer = [this] { ConnectAndLogin(); };
   FTimerUpdate.SetInterval(kDexAlertIntervalMs);
   FTimerUpdate.OnTimer = [this] { DoTimerUpdate(); };

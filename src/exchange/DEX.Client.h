@@ -5,8 +5,8 @@
 // alert of a kind per two seconds. Main thread only.
 //
 // The log-in carries the user's password: it is never logged. A connection that
-// drops is tried again every 30 s until Disconnect; new credentials (empty ones
-// on log-out) apply from the next log-in. A network switch
+// drops is tried again every 30 s (the settings' interval) until Disconnect;
+// new credentials (empty ones on log-out) apply from the next log-in. A network switch
 // closes the connection and forgets the DEX account, so that nothing is paid to
 // or asked of the old network's server. A line that fails is reported through
 // the program's error handling (the method's label, LF, the error, a numeric
@@ -38,6 +38,8 @@ inline constexpr uint32_t kDexAlertDelayMs = 2000;
 struct TDexClientSettings {
   std::map<std::string, std::string> Hosts;
   uint16_t Port = kDexClientPort;
+  // How long a dropped connection waits before it is tried again.
+  uint32_t ReconnectIntervalMs = kDexReconnectIntervalMs;
 };
 
 class TDEXClient : public IDEXClient {

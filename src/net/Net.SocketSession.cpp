@@ -61,8 +61,11 @@ struct TReceiveBudget {
   size_t AddressesOver = 0;
 };
 
+// Never destroyed: at exit, I/O threads may still read connections, and the
+// I/O service's teardown frees the last of them, after statics made later
+// than it are gone.
 TReceiveBudget& Budget() {
-  static TReceiveBudget budget;
+  static auto& budget = *new TReceiveBudget;
   return budget;
 }
 

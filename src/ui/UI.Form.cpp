@@ -53,6 +53,9 @@ std::vector<QWidget*> TabChain(QWidget* window) {
 TForm::TForm(QWidget* parent) : QWidget(parent, parent == nullptr ? Qt::Window : Qt::Widget) {}
 
 TForm::~TForm() {
+  // The child widgets go while the form is still whole (QWidget would free
+  // them after this): an overlay among them gives OnKeyUp back as it goes.
+  while (QWidget* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
   if (auto* app = TApplication::Instance()) app->FormDestroyed(this);
 }
 

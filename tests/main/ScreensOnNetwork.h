@@ -51,6 +51,12 @@ class TNotingUICore : public TUICore {
     WaitCancel();
   }
   void ShowUnderConstruction() override { Asked.push_back("ShowUnderConstruction"); }
+  // The account's last transfers as the core reported them last.
+  Balances::TTransactions LastTransactions;
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
+    LastTransactions = transactions;
+    TUICore::DoUpdateLastTransactions(transactions);
+  }
   using TUICore::AppActivated;
   using TUICore::AppDeactivated;
 };

@@ -149,7 +149,9 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NE(local, nullptr) << "\"local\" is not in the network list";
     ASSERT_NO_FATAL_FAILURE(Click(local));
     // The status screen hands over to the start screen once the chain is ready.
-    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s))
+        << "picker " << (status->Picker->isVisible() ? "shown" : "hidden") << ", item "
+        << status->NetworkPicker->GetItemIndex() << ", active " << ActiveFormName() << "; " << Asked();
     SettleAnimations();
   }
   // Fills and sends the registration form shown; back to the accounts list.
@@ -196,6 +198,41 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
     SettleAnimations();
     return Active<TNewMainMenuForm>();
+  }
+  // The header logo of `menu` held past 5 s asks for the administration code;
+  // typed in, the administration screen opens and "Create tokens" puts the
+  // platform tokens on the chain (the account becomes their issuer). Waits for
+  // the block that holds them; the administration screen stays shown.
+  TNetworkInitForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
+    HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001);
+    QInputDialog* question = OpenQuestion();
+    EXPECT_NE(question, nullptr) << Asked();
+    if (question == nullptr || HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
+    const QPointer<QInputDialog> open = question;
+    auto* codeEdit = question->findChild<QLineEdit*>();
+    EXPECT_NE(codeEdit, nullptr);
+    if (codeEdit == nullptr) return nullptr;
+    Type(codeEdit, FCode);
+    Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+        << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
+        << Asked();
+    auto* admin = Active<TNetworkInitForm>();
+    if (admin == nullptr) return nullptr;
+    SettleAnimations();
+    auto* createTokens = admin->findChild<QPushButton*>("Button1");
+    EXPECT_NE(createTokens, nullptr);
+    if (createTokens == nullptr) return nullptr;
+    EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
+    Click(createTokens);
+    EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+    return HasFailure() ? nullptr : admin;
+  }
+  // The class of the active form, for failure messages.
+  std::string ActiveFormName() const {
+    return Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none";
   }
   // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {

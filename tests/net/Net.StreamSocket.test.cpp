@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "HostilePeerSupport.h"
 #include "SocketTestSupport.h"
@@ -378,6 +379,39 @@ TEST(StreamSocket, PartsHeldByOneAddressLeaveTheBudgetToOthers) {
   // Read while every holder still holds its part, not once some were closed.
   EXPECT_EQ(closed[attacker], 0u);
   EXPECT_EQ(received[attacker], 0u);
+}
+
+// Ends the process while connections are still being read and hold parts of
+// messages.
+[[noreturn]] void ExitWhileConnectionsAreRead() {
+  constexpr int kPeers = 16;
+  // Made before the receive budget is first used, so destroyed after it would
+  // be; the loop, whose queue holds the connections' work, before the server.
+  static TTestServer<> server;
+  static TPlainMainLoop loop;
+  // The peers' ends stay open until the process is gone.
+  static auto& peers = *new std::vector<TRawSocket>;
+  for (int i = 0; i < kPeers; ++i) peers.push_back(TRawSocket::ConnectTo(server.Port()));
+  if (!WaitFor(loop, [&] { return server.Accepted.size() == kPeers; })) std::exit(2);
+  // Messages larger than one read, so that each connection holds a part of
+  // one again and again, until the process is gone.
+  const TBytes message = FramedPackages(720, {TBytes(256 << 10, 0x33)});
+  std::thread([message] {
+    try {
+      for (;;)
+        for (TRawSocket& peer : peers) peer.SendAll(message);
+    } catch (const std::runtime_error&) {
+      // The node's end was closed.
+    }
+  }).detach();
+  RunFor(loop, 300ms);
+  std::exit(0);
+}
+
+// The receive budget the connections count against is still there as they go.
+TEST(StreamSocketDeathTest, ConnectionsReadAtExitLeaveTheBudgetCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWhileConnectionsAreRead(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

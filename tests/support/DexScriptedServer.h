@@ -41,6 +41,7 @@ class TDexScriptedServer {
   TDexScriptedServer(const TDexScriptedServer&) = delete;
   TDexScriptedServer& operator=(const TDexScriptedServer&) = delete;
 
+  const std::string& Address() const { return FAddress; }
   uint16_t Port() const { return FPort; }
   int Accepted() const { return FAccepted; }
   // Everything the current (or last) connection sent.

@@ -177,9 +177,14 @@ void TDEXMarketForm::FilterPairs(const QString& text) {
 }
 
 void TDEXMarketForm::ShowPairRows(const TDexPairs& pairs) {
-  for (TDEXMarketItem* row : Rows()) {
-    row->hide();
-    row->deleteLater();
+  // Every row goes, also those of a change earlier in this turn of the loop,
+  // which are not shown yet.
+  for (int i = FRows->count() - 1; i >= 0; --i) {
+    if (auto* row = dynamic_cast<TDEXMarketItem*>(FRows->itemAt(i)->widget())) {
+      FRows->removeWidget(row);
+      row->hide();
+      row->deleteLater();
+    }
   }
   TDexPairs sorted;
   switch (SortKey) {

@@ -68,9 +68,6 @@ QLabel* MakeProductSectionLabel(int textNumber) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), 20, kHeadline);
   label->setContentsMargins(kScreenMargin, 16, kScreenMargin, 8);
   SetTextWeightMedium(label);
-  // A routed press ends here: going on up it would reach the list's scroll
-  // box, which routes it here again.
-  label->setAttribute(Qt::WA_NoMousePropagation);
   return label;
 }
 

@@ -19,15 +19,19 @@ TTapRouter::TTapRouter(TScrollBox* box, THandlers handlers)
 bool TTapRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+  if (FRouting) return true;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
   auto* viewport = static_cast<QWidget*>(watched);
+  const QPointer<TTapRouter> alive = this;
+  FRouting = true;
   if (type == QEvent::MouseButtonPress) {
     // A press during a fling only stops the fling.
     if (!IsScrollMoving(FBox) && FHandlers.MouseDown) FHandlers.MouseDown(viewport, mouse->position());
   } else if (FHandlers.MouseUp) {
     FHandlers.MouseUp(viewport, mouse->position());
   }
+  if (alive) FRouting = false;
   return false;
 }
 

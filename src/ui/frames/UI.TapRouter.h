@@ -27,6 +27,10 @@ class TTapRouter final : public QObject {
  private:
   TScrollBox* FBox;
   THandlers FHandlers;
+  // Set while a handler routes an event: an item that leaves a routed press
+  // or release to its parents passes it back up through the viewport, where
+  // it must end instead of being routed to the item again.
+  bool FRouting = false;
 };
 
 // The item pressed through a routed tap. Down finds the item under the point

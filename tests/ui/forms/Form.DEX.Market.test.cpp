@@ -52,6 +52,18 @@ TEST_F(DEXMarket, FiltersByCounterOrFavouritesWithACaseFreePrefix) {
   }
 }
 
+TEST_F(DEXMarket, KeystrokesOfOneTurnOfTheLoopLeaveOnlyTheLastRows) {
+  TDEXMarketForm form;
+  form.SetPairs({Pair("AB", "NUBX"), Pair("AC", "NUBX"), Pair("B", "NUBX")}, {});
+  ShowForm(&form);
+  QCoreApplication::processEvents();
+  // Typed faster than the loop turns: the rows of "a" are made but not shown yet.
+  form.SearchEdit->setText("a");
+  form.SearchEdit->setText("ab");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown(form), std::vector<std::string>{"AB/NUBX"});
+}
+
 TEST_F(DEXMarket, ShowsAtMostFiftyRowsWithTheNativeCoinOnTopAndLinesBetween) {
   TDexPairs pairs;
   for (int i = 0; i < 120; ++i) pairs.push_back(Pair("T" + std::to_string(100 + i), "NUBX"));

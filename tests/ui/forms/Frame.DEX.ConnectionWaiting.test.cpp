@@ -68,4 +68,27 @@ TEST_F(DEXOverlays, ASecondShowMovesTheOverlayAndANilFormShowsNothing) {
   EXPECT_TRUE(TakeDexCalls().empty());
 }
 
+TEST_F(DEXOverlays, AFormFreedUnderAnOverlayTakesItAlong) {
+  for (const bool waiting : {true, false}) {
+    SCOPED_TRACE(waiting);
+    auto* form = new TForm;
+    ShowForm(form);
+    QPointer<TDEXOverlayFrame> overlay;
+    if (waiting) {
+      auto* frame = new TConnectionWaitingFrame;
+      frame->ConnectWaiting(form);
+      overlay = frame;
+    } else {
+      auto* frame = new TAlertMessageFrame;
+      frame->StartMessage(form, "one");
+      overlay = frame;
+    }
+    Advance(1);
+    ASSERT_EQ(overlay->Form(), form);
+    // The overlay gives the form's Back key handler back while the form is whole.
+    delete form;
+    EXPECT_TRUE(overlay.isNull());
+  }
+}
+
 }  // namespace

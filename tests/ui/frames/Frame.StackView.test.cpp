@@ -95,4 +95,13 @@ TEST_F(StackViewTest, ATapClicksTheRowUnderItAndAScrollOrAFlingClicksNone) {
   for (TRecordingRow* row : Rows) EXPECT_TRUE(row->Events.empty());
 }
 
+TEST_F(StackViewTest, ARowThatPassesItsEventsOnIsTappedOnce) {
+  // Going on up, the row's own press and release reach the viewport the taps
+  // are routed from; they must not be routed to the row again.
+  Rows[2]->PassesEventsOn = true;
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, QPoint(20, 120));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(20, 120));
+  EXPECT_EQ(Rows[2]->Events, (std::vector<std::string>{"down 20,20", "click", "up 20,20"}));
+}
+
 }  // namespace

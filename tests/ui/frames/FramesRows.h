@@ -12,13 +12,20 @@ class TRecordingRow : public QWidget, public IClickable {
  public:
   explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : QWidget(parent) { resize(300, height); }
   std::vector<std::string> Events;
+  // Whether the row leaves its presses and releases to its parents, as a
+  // plain widget does.
+  bool PassesEventsOn = false;
   void Click() override { Events.push_back("click"); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     Events.push_back("down " + Point(event));
+    event->setAccepted(!PassesEventsOn);
   }
-  void mouseReleaseEvent(QMouseEvent* event) override { Events.push_back("up " + Point(event)); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Events.push_back("up " + Point(event));
+    event->setAccepted(!PassesEventsOn);
+  }
 
  private:
   static std::string Point(QMouseEvent* event) {
