@@ -236,11 +236,6 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   Line1->OnClick = [this] { DEXPopUp->Popup(DEXTiming, Line1, TTargetPosition::Leading); };
 }
 
-TDEXMarketsShedule::~TDEXMarketsShedule() {
-  // An open picker hands the form's key handler back while the form is whole.
-  DEXPopUp->CloseForLock();
-}
-
 bool TDEXMarketsShedule::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     if (watched == Line1) {
