@@ -1,8 +1,6 @@
 #include "Form.DEX.MarketsShedule.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -236,11 +234,6 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   DEXTiming->OnSelect = [this] { IntervalSelected(); };
   TimeIntervalText->setText(QString::fromStdString(DEXTiming->GetTimingName()));
   Line1->OnClick = [this] { DEXPopUp->Popup(DEXTiming, Line1, TTargetPosition::Leading); };
-}
-
-TDEXMarketsShedule::~TDEXMarketsShedule() {
-  // An open picker hands the form's key handler back while the form is whole.
-  DEXPopUp->CloseForLock();
 }
 
 bool TDEXMarketsShedule::eventFilter(QObject* watched, QEvent* event) {

@@ -33,7 +33,6 @@ class TDEXMarketsShedule : public TBaseForm, public IDEXMarketsShedule {
 
   // `clock`: the local wall clock of the chart's windows (tests give theirs).
   explicit TDEXMarketsShedule(TCandlesTransform::TClock clock = {});
-  ~TDEXMarketsShedule() override;
 
   TNavigationTextBarFrame* NavigationBar;
   TScrollBox* VertScrollBox;
