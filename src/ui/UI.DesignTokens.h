@@ -114,6 +114,18 @@ constexpr uint32_t kLightChip = 0xFFEEF2FB;
 constexpr uint32_t kOverlayCover = 0x7D000000;
 constexpr uint32_t kLightButton = 0xFFF4F7F9;
 constexpr uint32_t kBarPill = 0xFFF2F4F7;
+// The chart control: its axis lines and tick marks, tick labels, grid lines,
+// and the crosshair with its value text; the price chart's faint and time-axis
+// lines; the alphas of volume bars and of depth-area fills.
+constexpr uint32_t kChartAxisLine = kInactive;
+constexpr uint32_t kChartTickText = kDexSecondary;
+constexpr uint32_t kChartGridLine = 0x4DA1AEC0;
+constexpr uint32_t kChartHotTrack = kDexSell;
+constexpr uint32_t kChartHotTrackText = kWhite;
+constexpr uint32_t kChartFaintLine = 0x1AA1AEC0;
+constexpr uint32_t kChartTimeAxisLine = 0x88A1AEC0;
+constexpr uint32_t kChartVolumeAlpha = 0x55000000;
+constexpr uint32_t kChartDepthFillAlpha = 0x22000000;
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

@@ -36,6 +36,10 @@ if(ZT_XVFB)
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
 
+# The chart controls, offscreen.
+zt_test(ui/charts DEPS zt_ui_charts Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_charts PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+
 # The chat screen against a real chat relay on 127.0.41.x.
 zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
