@@ -11,6 +11,7 @@
 #include "Form.DEX.History.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
+#include "Form.DEX.Trends.h"
 #include "Form.DEXCurrency.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
@@ -117,6 +118,7 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketScreen();
   RegisterDEXTradeInfoScreen();
   RegisterDEXHistoryScreen();
+  RegisterDEXTrendsScreen();
   RegisterConnectionWaitingFrame();
   RegisterAlertMessageFrame();
   RegisterDEXMarketsScreen();
