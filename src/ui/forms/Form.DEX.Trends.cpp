@@ -71,6 +71,13 @@ QLabel* AddOverviewRow(QVBoxLayout* rows, int caption, QLabel*& captionLabel) {
   return value;
 }
 
+// The height of the orders or trades area; collapsed to 0 it shows nothing
+// of its content.
+void SetAreaHeight(QWidget* area, int height) {
+  area->setFixedHeight(height);
+  for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(height > 0);
+}
+
 }  // namespace
 
 QStringList DEXTimeFrameItems() {
@@ -309,8 +316,8 @@ std::string TDEXTrendsForm::PairText() const { return FDexPair.SymbolBase + "/" 
 bool TDEXTrendsForm::IsActive() const { return Application().ActiveForm() == this; }
 
 void TDEXTrendsForm::FormShow() {
-  OrdersLayout->setFixedHeight(0);
-  TradesLayout->setFixedHeight(0);
+  SetAreaHeight(OrdersLayout, 0);
+  SetAreaHeight(TradesLayout, 0);
   FDexCandleUpdate.Ratio = 0;
   FlagDisconnect = false;
   ShowDEXReadiness();
@@ -444,14 +451,14 @@ void TDEXTrendsForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
   };
   const int buyHeight = fill(BuyOrderBookVertScrollBox, orderBook.Buy, 0, "OrderBookBuyItem");
   if (!orderBook.Buy.empty()) {
-    OrdersLayout->setFixedHeight(buyHeight + BuyHeaderLayout->height());
+    SetAreaHeight(OrdersLayout, buyHeight + BuyHeaderLayout->height());
     BuyLayout->setFixedHeight(buyHeight);
   }
   const int sellHeight = fill(SellOrderBookVertScrollBox, orderBook.Sell, 1, "OrderBookSellItem");
   if (!orderBook.Sell.empty()) {
     SellLayout->setFixedHeight(sellHeight);
     if (sellHeight + SellHeaderLayout->height() > OrdersLayout->height())
-      OrdersLayout->setFixedHeight(sellHeight + SellHeaderLayout->height());
+      SetAreaHeight(OrdersLayout, sellHeight + SellHeaderLayout->height());
   }
   FillDepthChart(orderBook, priceMin, priceMax, amountMin, amountMax);
 }
@@ -472,7 +479,7 @@ void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrad
     rows->addWidget(container);
   }
   if (!trades.empty())
-    TradesLayout->setFixedHeight(static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());
+    SetAreaHeight(TradesLayout, static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());
 }
 
 void TDEXTrendsForm::TimeFrameComboBoxChange() {
