@@ -1,12 +1,15 @@
 #include "Form.DEX.Trends.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <filesystem>
 #include <QWheelEvent>
 
 #include "DEXTestSupport.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -384,6 +387,66 @@ TEST_F(DEXTrends, TheWheelOverAChartZoomsItInsteadOfScrollingTheScreen) {
   EXPECT_TRUE(chart.AxisX()->Range().IsAssigned(TxxChartRangeAssignedValue::VisualMin));
   Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
   EXPECT_TRUE(chart.AxisX()->Range().IsAssigned(TxxChartRangeAssignedValue::VisualMin));
+}
+
+}  // namespace
+
+namespace {
+
+using ChartsPaintedOnDisplay = DEXTrends;
+
+// Keeps the window's picture as the display shows it.
+void KeepShot(QWidget& window, const std::string& name) {
+  const std::string folder = std::string(ZT_ARTIFACTS) + "/charts";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(DisplayShot(window).save(QString::fromStdString(folder + "/" + name + ".png")));
+}
+
+// Waits until the display shows anything but white at `point`.
+bool PaintedAt(QWidget& window, QPoint point) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents();
+    if ((DisplayShot(window).pixel(point) | 0xFF000000) != (kWhite | 0xFF000000)) return true;
+    QTest::qWait(20);
+  } while (timer.elapsed() < 5000);
+  return false;
+}
+
+TEST_F(ChartsPaintedOnDisplay, ThePriceAndDepthChartsArePaintedWhereTheirGeometryLies) {
+  TDexCandles candles;
+  for (int i = 0; i < 31; ++i) {
+    TDexCandle candle;
+    candle.DateTime = 44986.5 - i * kHour;
+    candle.Open = 10 + i % 7;
+    candle.Close = i % 2 == 0 ? candle.Open + 4 : candle.Open - 4;
+    candle.Min = std::min(candle.Open, candle.Close) - 1;
+    candle.Max = std::max(candle.Open, candle.Close) + 1;
+    candle.Volume = 10 + i;
+    candles.push_back(candle);
+  }
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, candles);
+  const TxxChartCandleStick& newest = Form->CandleSeries->CanvasPoints().back();
+  const QPoint body = Candles().mapTo(Form, newest.Body.normalized().center().toPoint());
+  EXPECT_EQ(WaitForDisplayPixel(*Form, body, kDexBuy) | 0xFF000000, kDexBuy | 0xFF000000);
+  KeepShot(*Form, "price-31-candles");
+
+  TDexOrderBook book;
+  for (int i = 0; i < 10; ++i) {
+    book.Buy.push_back({double(10 - i), 10.0 - i * 0.1});
+    book.Sell.push_back({double(i + 1), 10.1 + i * 0.1});
+  }
+  Form->OrderBookFilling("ABC/NUBX", book);
+  Form->DepthLabelClick();
+  QCoreApplication::processEvents();
+  const QPolygonF& area = Form->AreaSeriesBuying->Poligon();
+  ASSERT_EQ(area.size(), 12);
+  // Inside the buying area (its prices fall to the left), just above the
+  // axis's start beside its tallest line.
+  const QPointF inside(area[1].x() - 2, area[0].y() - 3);
+  EXPECT_TRUE(PaintedAt(*Form, Depth().mapTo(Form, inside.toPoint())));
+  KeepShot(*Form, "depth");
 }
 
 }  // namespace
