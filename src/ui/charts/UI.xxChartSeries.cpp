@@ -98,31 +98,18 @@ float TxxChartCustomSeries::AutomaticWidth(int count, double argument0, double a
 
 // Candles.
 
-void TxxChartCandleSeries::AddPoint(const TxxChartCandleDataPoint& point) {
-  FDataPoints.push_back(point);
-  UpdateRangeAt(GetPointCount() - 1);
-  NotifyChanged();
-}
-
-const TxxChartCandleDataPoint& TxxChartCandleSeries::GetPoint(int index) const {
-  CheckIndex(index);
-  return FDataPoints[static_cast<size_t>(index)];
-}
-
-void TxxChartCandleSeries::DoDeletePoint(int index) { FDataPoints.erase(FDataPoints.begin() + index); }
-
 void TxxChartCandleSeries::UpdateRangeAt(int index) {
-  const TxxChartCandleDataPoint& p = FDataPoints[static_cast<size_t>(index)];
+  const TxxChartCandleDataPoint& p = DataPoints()[static_cast<size_t>(index)];
   UpdateRange(p.Argument, p.Low);
   RaiseValueMax(p.High);
 }
 
 void TxxChartCandleSeries::CalculateCanvasPoints() {
   FCanvasPoints.clear();
-  FCanvasPoints.reserve(FDataPoints.size());
+  FCanvasPoints.reserve(DataPoints().size());
   const int n = GetPointCount();
-  const float w = AutomaticWidth(n, n > 0 ? FDataPoints[0].Argument : 0, n > 1 ? FDataPoints[1].Argument : 0);
-  for (const TxxChartCandleDataPoint& p : FDataPoints) {
+  const float w = AutomaticWidth(n, n > 0 ? DataPoints()[0].Argument : 0, n > 1 ? DataPoints()[1].Argument : 0);
+  for (const TxxChartCandleDataPoint& p : DataPoints()) {
     const double x = X(p.Argument);
     TxxChartCandleStick stick;
     stick.Stick = QRectF(QPointF(x - 0.5, Y(p.High)), QPointF(x + 0.5, Y(p.Low)));
@@ -146,28 +133,15 @@ void TxxChartCandleSeries::Paint(QPainter& canvas) const {
 
 // Lines.
 
-void TxxChartLineSeries::AddPoint(const TxxChartDataPoint& point) {
-  FDataPoints.push_back(point);
-  UpdateRangeAt(GetPointCount() - 1);
-  NotifyChanged();
-}
-
-const TxxChartDataPoint& TxxChartLineSeries::GetPoint(int index) const {
-  CheckIndex(index);
-  return FDataPoints[static_cast<size_t>(index)];
-}
-
-void TxxChartLineSeries::DoDeletePoint(int index) { FDataPoints.erase(FDataPoints.begin() + index); }
-
 void TxxChartLineSeries::UpdateRangeAt(int index) {
-  const TxxChartDataPoint& p = FDataPoints[static_cast<size_t>(index)];
+  const TxxChartDataPoint& p = DataPoints()[static_cast<size_t>(index)];
   UpdateRange(p.Argument, p.Value);
 }
 
 void TxxChartLineSeries::CalculateCanvasPoints() {
   FCanvasPoints.clear();
-  FCanvasPoints.reserve(FDataPoints.size());
-  for (const TxxChartDataPoint& p : FDataPoints) FCanvasPoints.emplace_back(X(p.Argument), Y(p.Value));
+  FCanvasPoints.reserve(DataPoints().size());
+  for (const TxxChartDataPoint& p : DataPoints()) FCanvasPoints.emplace_back(X(p.Argument), Y(p.Value));
 }
 
 void TxxChartLineSeries::PaintLine(QPainter& canvas) const {
@@ -182,33 +156,20 @@ void TxxChartLineSeries::Paint(QPainter& canvas) const { PaintLine(canvas); }
 
 // Trend bars.
 
-void TxxChartTrendBarSeries::AddPoint(const TxxChartTrendBarDataPoint& point) {
-  FDataPoints.push_back(point);
-  UpdateRangeAt(GetPointCount() - 1);
-  NotifyChanged();
-}
-
-const TxxChartTrendBarDataPoint& TxxChartTrendBarSeries::GetPoint(int index) const {
-  CheckIndex(index);
-  return FDataPoints[static_cast<size_t>(index)];
-}
-
-void TxxChartTrendBarSeries::DoDeletePoint(int index) { FDataPoints.erase(FDataPoints.begin() + index); }
-
 void TxxChartTrendBarSeries::UpdateRangeAt(int index) {
-  const TxxChartTrendBarDataPoint& p = FDataPoints[static_cast<size_t>(index)];
+  const TxxChartTrendBarDataPoint& p = DataPoints()[static_cast<size_t>(index)];
   UpdateRange(p.Argument, p.Value);
 }
 
 void TxxChartTrendBarSeries::CalculateCanvasPoints() {
   FCanvasPoints.clear();
-  FCanvasPoints.reserve(FDataPoints.size());
+  FCanvasPoints.reserve(DataPoints().size());
   const int n = GetPointCount();
   const float w = !xxIsZero(BarWidth) ? BarWidth
-                                      : AutomaticWidth(n, n > 0 ? FDataPoints[0].Argument : 0,
-                                                       n > 1 ? FDataPoints[1].Argument : 0);
+                                      : AutomaticWidth(n, n > 0 ? DataPoints()[0].Argument : 0,
+                                                       n > 1 ? DataPoints()[1].Argument : 0);
   const double base = YStart();
-  for (const TxxChartTrendBarDataPoint& p : FDataPoints) {
+  for (const TxxChartTrendBarDataPoint& p : DataPoints()) {
     const double left = X(p.Argument) - w / 2.0;
     TxxChartBar bar;
     bar.Rect = QRectF(QPointF(left, Y(p.Value)), QPointF(left + w, base));

@@ -115,11 +115,36 @@ class TxxChartCustomSeries {
   TxxChartDataRange FValueRange;
 };
 
-class TxxChartCandleSeries : public TxxChartCustomSeries {
+// A series whose data points are records of type P, kept in the order added.
+template <class P>
+class TxxChartPointSeries : public TxxChartCustomSeries {
  public:
   using TxxChartCustomSeries::TxxChartCustomSeries;
-  void AddPoint(const TxxChartCandleDataPoint& point);
-  const TxxChartCandleDataPoint& GetPoint(int index) const;
+  // Appends the point, widens the ranges to it, then the chart's Changed.
+  void AddPoint(const P& point) {
+    FDataPoints.push_back(point);
+    UpdateRangeAt(GetPointCount() - 1);
+    NotifyChanged();
+  }
+  // std::out_of_range outside the list.
+  const P& GetPoint(int index) const {
+    CheckIndex(index);
+    return FDataPoints[static_cast<size_t>(index)];
+  }
+
+ protected:
+  void DoDeletePoint(int index) override { FDataPoints.erase(FDataPoints.begin() + index); }
+  void DoClear() override { FDataPoints.clear(); }
+  int GetPointCount() const override { return static_cast<int>(FDataPoints.size()); }
+  const std::vector<P>& DataPoints() const { return FDataPoints; }
+
+ private:
+  std::vector<P> FDataPoints;
+};
+
+class TxxChartCandleSeries : public TxxChartPointSeries<TxxChartCandleDataPoint> {
+ public:
+  using TxxChartPointSeries::TxxChartPointSeries;
   const std::vector<TxxChartCandleStick>& CanvasPoints() const { return FCanvasPoints; }
   void CalculateCanvasPoints() override;
   void Paint(QPainter& canvas) const override;
@@ -128,21 +153,15 @@ class TxxChartCandleSeries : public TxxChartCustomSeries {
   uint32_t BullishColor = 0;
 
  protected:
-  void DoDeletePoint(int index) override;
-  void DoClear() override { FDataPoints.clear(); }
-  int GetPointCount() const override { return static_cast<int>(FDataPoints.size()); }
   void UpdateRangeAt(int index) override;
 
  private:
-  std::vector<TxxChartCandleDataPoint> FDataPoints;
   std::vector<TxxChartCandleStick> FCanvasPoints;
 };
 
-class TxxChartLineSeries : public TxxChartCustomSeries {
+class TxxChartLineSeries : public TxxChartPointSeries<TxxChartDataPoint> {
  public:
-  using TxxChartCustomSeries::TxxChartCustomSeries;
-  void AddPoint(const TxxChartDataPoint& point);
-  const TxxChartDataPoint& GetPoint(int index) const;
+  using TxxChartPointSeries::TxxChartPointSeries;
   const std::vector<QPointF>& CanvasPoints() const { return FCanvasPoints; }
   void CalculateCanvasPoints() override;
   void Paint(QPainter& canvas) const override;
@@ -150,23 +169,17 @@ class TxxChartLineSeries : public TxxChartCustomSeries {
   uint32_t Color = 0;
 
  protected:
-  void DoDeletePoint(int index) override;
-  void DoClear() override { FDataPoints.clear(); }
-  int GetPointCount() const override { return static_cast<int>(FDataPoints.size()); }
   void UpdateRangeAt(int index) override;
   // The polyline in Color with the canvas's stroke thickness.
   void PaintLine(QPainter& canvas) const;
 
  private:
-  std::vector<TxxChartDataPoint> FDataPoints;
   std::vector<QPointF> FCanvasPoints;
 };
 
-class TxxChartTrendBarSeries : public TxxChartCustomSeries {
+class TxxChartTrendBarSeries : public TxxChartPointSeries<TxxChartTrendBarDataPoint> {
  public:
-  using TxxChartCustomSeries::TxxChartCustomSeries;
-  void AddPoint(const TxxChartTrendBarDataPoint& point);
-  const TxxChartTrendBarDataPoint& GetPoint(int index) const;
+  using TxxChartPointSeries::TxxChartPointSeries;
   const std::vector<TxxChartBar>& CanvasPoints() const { return FCanvasPoints; }
   void CalculateCanvasPoints() override;
   void Paint(QPainter& canvas) const override;
@@ -177,13 +190,9 @@ class TxxChartTrendBarSeries : public TxxChartCustomSeries {
   float BarWidth = 0;
 
  protected:
-  void DoDeletePoint(int index) override;
-  void DoClear() override { FDataPoints.clear(); }
-  int GetPointCount() const override { return static_cast<int>(FDataPoints.size()); }
   void UpdateRangeAt(int index) override;
 
  private:
-  std::vector<TxxChartTrendBarDataPoint> FDataPoints;
   std::vector<TxxChartBar> FCanvasPoints;
 };
 

@@ -23,17 +23,7 @@ constexpr int kTrendsTabHeight = 36;
 constexpr int kBuySellHeight = 84;
 
 // A clickable caption: the tab or chart switch, 20 wider than its label.
-TClickRectangle* TrendsCaptionButton(QLabel* label) {
-  auto* button = new TClickRectangle;
-  button->FillColor = 0;
-  button->setFixedHeight(kTrendsTabHeight);
-  auto* inside = new QHBoxLayout(button);
-  inside->setContentsMargins(10, 0, 10, 0);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label->setAlignment(Qt::AlignCenter);
-  inside->addWidget(label);
-  return button;
-}
+TClickRectangle* TrendsCaptionButton(QLabel* label) { return DEXTabButton(label, 10, kTrendsTabHeight); }
 
 // A green or red button of the buy and sell pair.
 TClickRectangle* TradeActionButton(uint32_t color, int text, QLabel*& label) {
