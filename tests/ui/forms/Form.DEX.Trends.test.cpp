@@ -389,6 +389,42 @@ TEST_F(DEXTrends, TheWheelOverAChartZoomsItInsteadOfScrollingTheScreen) {
   EXPECT_TRUE(chart.AxisX()->Range().IsAssigned(TxxChartRangeAssignedValue::VisualMin));
 }
 
+TEST_F(DEXTrends, ADragOnThePriceChartMovesItsCrosshairAndNotTheScreen) {
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
+  TDexOrderBook book;
+  for (int i = 0; i < 10; ++i) {
+    book.Buy.push_back({1, 10.0 - i * 0.1});
+    book.Sell.push_back({1, 10.1 + i * 0.1});
+  }
+  Form->OrderBookFilling("ABC/NUBX", book);
+  QCoreApplication::processEvents();
+  // A finger dragged 120 px up from the middle of `control`: where the
+  // screen's list stands afterwards, and whether the crosshair showed.
+  const auto drag = [&](QWidget* control, bool& crosshair) {
+    ScrollBoxScrollTo(Form->VertScrollBox, 0, 0, false);
+    Advance(1);
+    QPoint start;
+    PlaceInWindow(control, control->rect().center(), start);
+    QWindow* window = Form->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 8; ++i) {
+      Advance(0.016);
+      QTest::mouseMove(window, start - QPoint(0, 15 * i));
+      QCoreApplication::processEvents();
+    }
+    crosshair = Candles().AxisX()->IsHot();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 120));
+    Advance(2);
+    return Form->VertScrollBox->verticalScrollBar()->value();
+  };
+  bool crosshair = false;
+  EXPECT_GT(drag(Form->LastPriceLabel, crosshair), 0);
+  EXPECT_FALSE(crosshair);
+  EXPECT_EQ(drag(&Candles(), crosshair), 0);
+  EXPECT_TRUE(crosshair);
+  EXPECT_FALSE(Candles().AxisX()->IsHot());
+}
+
 }  // namespace
 
 namespace {
