@@ -68,6 +68,17 @@ void SetAreaHeight(QWidget* area, int height) {
   for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(height > 0);
 }
 
+// `row` in a borderless, unfilled rectangle `height` high.
+QWidget* RowContainer(QWidget* row, int height) {
+  auto* container = new TRectangle;
+  container->FillColor = 0;
+  container->setFixedHeight(height);
+  auto* inside = new QVBoxLayout(container);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addWidget(row);
+  return container;
+}
+
 }  // namespace
 
 QStringList DEXTimeFrameItems() {
@@ -423,19 +434,13 @@ void TDEXTrendsForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
   const auto fill = [&](QWidget* list, const std::vector<TDexLineBook>& lines, uint8_t side, const char* name) {
     QVBoxLayout* rows = ClearRows(list);
     for (const TDexLineBook& line : lines) {
-      auto* container = new TRectangle;
-      container->FillColor = 0;
-      container->setFixedHeight(kBookRowHeight);
-      auto* inside = new QVBoxLayout(container);
-      inside->setContentsMargins(0, 0, 0, 0);
       auto* row = new TDEXOrderBookItem;
       row->setFixedHeight(kBookRowHeight);
       row->setObjectName(QString("%1%2").arg(name).arg(NameIndex++));
       row->SetPairAndLine(FDexPair, FDexPairConfig, line, side);
       // A book whose largest amount is 0 draws bars of width 0.
       row->SetAmountProgress(amountMax > 0 ? list->width() * line.Amount / amountMax : 0);
-      inside->addWidget(row);
-      rows->addWidget(container);
+      rows->addWidget(RowContainer(row, kBookRowHeight));
     }
     return static_cast<int>(lines.size()) * kBookRowHeight;
   };
@@ -457,16 +462,10 @@ void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrad
   if (pair != PairText() || !IsActive()) return;
   QVBoxLayout* rows = ClearRows(TradeItemsLayout);
   for (const TDexTrade& trade : trades) {
-    auto* container = new TRectangle;
-    container->FillColor = 0;
-    container->setFixedHeight(kTradeRowHeight);
-    auto* inside = new QVBoxLayout(container);
-    inside->setContentsMargins(0, 0, 0, 0);
     auto* row = new TDEXTradeItem;
     row->setObjectName(QString("TradeFrame%1").arg(NameIndex++));
     row->SetTrade(trade);
-    inside->addWidget(row);
-    rows->addWidget(container);
+    rows->addWidget(RowContainer(row, kTradeRowHeight));
   }
   if (!trades.empty())
     SetAreaHeight(TradesLayout, static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());

@@ -68,12 +68,6 @@ class DEXTrends : public DEXFormsTest {
     ShowActive(Form);
     TakeDexCalls();
   }
-  static void ShowActive(TForm* form) {
-    ShowForm(form);
-    form->activateWindow();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(Application().ActiveForm(), form);
-  }
   TxxChartControl& Candles() { return *Form->FChartControlCandles; }
   TxxChartControl& Depth() { return *Form->FChartControlVolumes; }
   // The label a chart axis gives `value`.
