@@ -29,6 +29,15 @@ TScrollBox* EnclosingScrollBox(QWidget* w) {
   return nullptr;
 }
 
+// True when a control between `w` and its scroll box follows the drag itself.
+bool PanSwallowed(QWidget* w, const TScrollBox* box) {
+  for (; w != nullptr && w != box; w = w->parentWidget()) {
+    if (auto* swallower = dynamic_cast<IPanSwallower*>(w); swallower != nullptr && swallower->SwallowsPan())
+      return true;
+  }
+  return false;
+}
+
 // Qt's Back key, or the release of the mouse's back button. Escape is not one.
 bool IsBackKey(const QEvent* event) {
   if (event->type() == QEvent::KeyRelease) {
@@ -204,7 +213,8 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     form->SetCapturedControl(widget);
   }
   if (left && !synthetic) {
-    if (TScrollBox* box = EnclosingScrollBox(widget)) box->TrackPointer(type, global);
+    if (TScrollBox* box = EnclosingScrollBox(widget); box != nullptr && !PanSwallowed(widget, box))
+      box->TrackPointer(type, global);
   }
   if (left && widget == FDivertedFrom) {
     if (type == QEvent::MouseButtonRelease) FDivertedFrom = nullptr;

@@ -118,6 +118,18 @@ constexpr uint32_t kBarPill = 0xFFF2F4F7;
 // while pressed.
 constexpr uint32_t kAccentHover = 0xFF146DF4;
 constexpr uint32_t kPressedWhiteText = 0xCCFFFFFF;
+// The chart control: its axis lines and tick marks, tick labels, grid lines,
+// and the crosshair with its value text; the price chart's faint and time-axis
+// lines; the alphas of volume bars and of depth-area fills.
+constexpr uint32_t kChartAxisLine = kInactive;
+constexpr uint32_t kChartTickText = kDexSecondary;
+constexpr uint32_t kChartGridLine = 0x4DA1AEC0;
+constexpr uint32_t kChartHotTrack = kDexSell;
+constexpr uint32_t kChartHotTrackText = kWhite;
+constexpr uint32_t kChartFaintLine = 0x1AA1AEC0;
+constexpr uint32_t kChartTimeAxisLine = 0x88A1AEC0;
+constexpr uint32_t kChartVolumeAlpha = 0x55000000;
+constexpr uint32_t kChartDepthFillAlpha = 0x22000000;
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

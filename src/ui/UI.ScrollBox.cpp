@@ -1,6 +1,7 @@
 #include "UI.ScrollBox.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "UI.Form.h"
@@ -52,6 +53,14 @@ void TScrollBox::DivertedPress(QPoint screenPoint) { FAni.MouseDown(mapFromGloba
 void TScrollBox::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   UpdateTargets();
+}
+
+void TScrollBox::wheelEvent(QWheelEvent* event) {
+  if (!WheelEnabled) {
+    event->ignore();
+    return;
+  }
+  QScrollArea::wheelEvent(event);
 }
 
 void TScrollBox::UpdateTargets() {

@@ -11,9 +11,21 @@
 
 #include "UI.AniCalculations.h"
 
+// A control inside a scroll box that follows a drag itself while SwallowsPan
+// is true: the box then neither follows that drag nor glides after it.
+class IPanSwallower {
+ public:
+  virtual ~IPanSwallower() = default;
+  virtual bool SwallowsPan() const = 0;
+};
+
 class TScrollBox : public QScrollArea {
  public:
   explicit TScrollBox(QWidget* parent = nullptr);
+
+  // False while a control under the pointer takes the wheel for itself: the
+  // box then lets wheel events pass unscrolled.
+  bool WheelEnabled = true;
 
   TAniCalculations& AniCalculations() { return FAni; }
   const TAniCalculations& AniCalculations() const { return FAni; }
@@ -28,6 +40,7 @@ class TScrollBox : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void UpdateTargets();

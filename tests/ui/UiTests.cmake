@@ -36,8 +36,8 @@ if(ZT_XVFB)
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()
 
-# The candle chart's geometry, transform and control, offscreen; its painted
-# checks once more under Xvfb.
+# The chart controls, offscreen; the candle chart's painted checks once more
+# under Xvfb.
 zt_test(ui/charts DEPS zt_ui_charts Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_charts PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 target_include_directories(test_charts PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -61,7 +61,7 @@ target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINA
 # The receive QR code as a real X server shows it, decoded again.
 if(ZT_XVFB)
   add_test(NAME forms.PaintedOnDisplay.Xvfb
-           COMMAND ${script} run ${state} $<TARGET_FILE:test_forms> --gtest_filter=PaintedOnDisplay.*:CoinPaintedOnDisplay.*)
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_forms> --gtest_filter=PaintedOnDisplay.*:CoinPaintedOnDisplay.*:ChartsPaintedOnDisplay.*)
   set_tests_properties(forms.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()

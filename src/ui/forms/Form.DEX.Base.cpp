@@ -1,10 +1,24 @@
 #include "Form.DEX.Base.h"
 
+#include <QHBoxLayout>
+
 #include "App.Intf.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+
+TClickRectangle* DEXTabButton(QLabel* label, int sideMargin, int height) {
+  auto* tab = new TClickRectangle;
+  tab->FillColor = 0;
+  tab->setFixedHeight(height);
+  auto* inside = new QHBoxLayout(tab);
+  inside->setContentsMargins(sideMargin, 0, sideMargin, 0);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setAlignment(Qt::AlignCenter);
+  inside->addWidget(label);
+  return tab;
+}
 
 TDEXBaseForm::TDEXBaseForm() {
   setWindowTitle("Zentalor");

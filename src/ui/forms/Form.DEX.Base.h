@@ -3,12 +3,18 @@
 // DEX top bar, the connection line under it and the tab bar at the bottom;
 // the top bar's close button leaves the DEX screens and disconnects.
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "Frame.DEX.ConnectionStatus.h"
 #include "Frame.DEX.NavigationBar.h"
 #include "Frame.DEX.NavigationFooter.h"
 #include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+
+// A tab or switch of the DEX screens: `label` centred in a clickable place
+// `height` high and 2 x `sideMargin` wider than the label.
+TClickRectangle* DEXTabButton(QLabel* label, int sideMargin, int height);
 
 class TDEXBaseForm : public TBaseForm {
  public:

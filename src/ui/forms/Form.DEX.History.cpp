@@ -20,17 +20,7 @@ constexpr int kTabHeight = 36;
 constexpr int kFilterButtonSide = 36;
 
 // A tab: its caption inside a clickable place 26 wider than the caption.
-TClickRectangle* TabButton(QLabel* label) {
-  auto* tab = new TClickRectangle;
-  tab->FillColor = 0;
-  tab->setFixedHeight(kTabHeight);
-  auto* inside = new QHBoxLayout(tab);
-  inside->setContentsMargins(13, 0, 13, 0);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label->setAlignment(Qt::AlignCenter);
-  inside->addWidget(label);
-  return tab;
-}
+TClickRectangle* TabButton(QLabel* label) { return DEXTabButton(label, 13, kTabHeight); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
 #include "Form.DEX.Trades.h"
+#include "Form.DEX.Trends.h"
 #include "Form.DEXCurrency.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
@@ -121,6 +122,7 @@ void RegisterBuiltScreens() {
   RegisterDEXTradeInfoScreen();
   RegisterDEXHistoryScreen();
   RegisterDEXTradesScreen();
+  RegisterDEXTrendsScreen();
   RegisterConnectionWaitingFrame();
   RegisterAlertMessageFrame();
   RegisterDEXMarketsScreen();

@@ -125,6 +125,13 @@ class DEXFormsTest : public ShellFormsTest {
     form->show();
     QCoreApplication::processEvents();
   }
+  // Shown and the application's active form, as the UI core leaves a screen.
+  static void ShowActive(TForm* form) {
+    ShowForm(form);
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Application().ActiveForm(), form);
+  }
 
   std::shared_ptr<TDEXCore> Dex = std::make_shared<TDEXCore>();
 };

@@ -15,13 +15,6 @@ class DEXHistory : public DEXFormsTest {
     ShowActive(Form);
     TakeDexCalls();
   }
-  // Shown and the application's active form, as the UI core leaves a screen.
-  static void ShowActive(TForm* form) {
-    ShowForm(form);
-    form->activateWindow();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(Application().ActiveForm(), form);
-  }
   static TDexInfoOrders Orders(std::initializer_list<const char*> pairs) {
     TDexInfoOrders orders;
     int32_t id = 1;

@@ -23,6 +23,7 @@
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
 #include "Form.DEX.Trades.h"
+#include "Form.DEX.Trends.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
@@ -482,6 +483,61 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
   form->FConfirmOrderBaseFrame->ConfirmOrder(form, order, "ZBTC", 1234.5678L);
   Check(form, "TDEXTradesForm-confirm");
   EXPECT_TRUE(form->FConfirmOrderBaseFrame->Shown());
+}
+
+// The DEX pair screen with 31 candles, a full book, trades and the overview at
+// their widest figures, on every tab and in both chart modes.
+TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
+  UI->TUICore::ShowDEXTrends({"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, 98765.9876543219L, 98765.9876543219L,
+                              98765.9876543219L});
+  auto* form = dynamic_cast<TDEXTrendsForm*>(UI->ScreenForm(TScreenSlot::DEXTrends));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  form->activateWindow();
+  QCoreApplication::processEvents();
+  TDexCandles candles;
+  for (int i = 0; i < 31; ++i) {
+    TDexCandle candle;
+    candle.DateTime = 45000.5 - i / 24.0;
+    candle.Open = 98765.98 + i;
+    candle.Close = 98765.5 + 2 * i;
+    candle.Min = 98760 + i;
+    candle.Max = 98770 + 2 * i;
+    candle.Volume = 1000 + 37 * i;
+    candles.push_back(candle);
+  }
+  UI->SetDEXCandles("ZBTC/TRON_USDT", 0, 0, 30, candles);
+  TDexPairConfig config;
+  config.Pair = "ZBTC/TRON_USDT";
+  config.MinCounter = 0.0001L;
+  config.MinBase = 0.0001L;
+  config.Rate = 123456;
+  config.Emission = 123456789012.1234567891L;
+  config.Volume = 123456789012.1234567891L;
+  config.DateCreate = 45000.5;
+  UI->SetDEXPairConfig(config);
+  TDexOrderBook book;
+  for (int i = 0; i < 10; ++i) {
+    book.Buy.push_back({123456.1234 + i, 98765.9876 - i});
+    book.Sell.push_back({123456.1234 + i, 98766.9876 + i});
+  }
+  UI->SetDEXOrderBook("ZBTC/TRON_USDT", book);
+  TDexTrade trade;
+  trade.Side = "s";
+  trade.Price = 98765.9876543219L;
+  trade.Amount = 123456.1234567891L;
+  trade.dtCreate = 45000.99;
+  UI->SetDEXHistoryTrades("ZBTC/TRON_USDT", {trade, trade, trade});
+  ASSERT_EQ(form->CandleSeries->PointCount(), 31);
+  Check(form, "TDEXTrendsForm-orders");
+  form->DepthLabelClick();
+  Check(form, "TDEXTrendsForm-depth");
+  form->TradesButtonLayoutClick();
+  Check(form, "TDEXTrendsForm-trades");
+  form->PriceLabelClick();
+  form->OverviewButtonLayoutClick();
+  Check(form, "TDEXTrendsForm-overview");
 }
 
 // The placement screen with a pair's widest figures and balances on both tabs,

@@ -1,0 +1,225 @@
+// The two charts of the DEX pair screen: the price chart (candles, and the
+// volumes on the secondary Y axis) and the market-depth chart.
+#include <algorithm>
+#include <cmath>
+
+#include "Form.DEX.Trends.h"
+#include "Lib.Format.h"
+#include "UI.DEXText.h"
+#include "UI.DesignTokens.h"
+
+namespace {
+
+// The X label format of each time frame, codes 0 to 11.
+const char* const kTimeFrameLabelFormats[] = {"hh:mm", "hh:mm", "hh:mm", "hh:mm",    "hh:mm",    "hh:mm",
+                                              "dd.MM", "dd.MM", "dd.MM.yy", "dd.MM.yy", "dd.MM.yy", "MM.yyyy"};
+
+// The highest bar reaches about a fifth of the chart's height.
+constexpr double kVolumeShare = 0.2;
+// The lowest quarter of the price range stays free for the volume bars.
+constexpr double kVolumeRoom = 0.25;
+
+QFont ChartFont() {
+  QFont font;
+  font.setPointSizeF(9);
+  return font;
+}
+
+TxxChartControl* MakeChart(QWidget* layout) {
+  auto* chart = new TxxChartControl;
+  layout->layout()->addWidget(chart);
+  return chart;
+}
+
+uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
+
+}  // namespace
+
+void TDEXTrendsForm::CreatePriceChart() {
+  FChartControlCandles = MakeChart(ChartCandlesLayout);
+  FChartControlCandles->OnMouseEnter = [this] { ChartCandlesLayoutMouseEnter(); };
+  FChartControlCandles->OnMouseLeave = [this] { ChartCandlesLayoutMouseLeave(); };
+  TxxChartControl& chart = *FChartControlCandles;
+  chart.BeginUpdate();
+  TxxChartAxisX& x = *chart.AxisX();
+  x.SetDataType(TxxChartDataType::Time);
+  x.AllowScale = true;
+  x.HotTrack = true;
+  x.SetFont(ChartFont());
+  x.Color = kChartTimeAxisLine;
+  x.GridLineColor = kChartFaintLine;
+  x.TickThickness = 0;
+  x.TickTextColor = kDexSecondary;
+  x.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) { TimeLabel(value, text); };
+  TxxChartAxisY& y = *chart.AxisY();
+  y.SetAlignment(TxxChartAxisAlignment::Far);
+  y.HotTrack = true;
+  y.SetFont(ChartFont());
+  y.Color = kChartFaintLine;
+  y.GridLineColor = kChartGridLine;
+  y.TickTextColor = kDexSecondary;
+  y.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
+    FixedLabel(FDexPairConfig.MinCounter, value, text);
+  };
+  y.Range().SetWholeMin(0.01);
+  TxxChartSecondaryAxisY& volumes = *chart.SecondaryAxisY();
+  volumes.SetVisible(false);
+  volumes.SetAlignment(TxxChartAxisAlignment::Far);
+  volumes.Range().SetSideMargin(0);
+  CandleSeries = chart.AddSeries<TxxChartCandleSeries>();
+  CandleSeries->BearishColor = kDexSell;
+  CandleSeries->BullishColor = kDexBuy;
+  BarSeries = chart.AddSeries<TxxChartTrendBarSeries>();
+  BarSeries->BearishColor = WithAlpha(kDexSell, kChartVolumeAlpha);
+  BarSeries->BullishColor = WithAlpha(kDexBuy, kChartVolumeAlpha);
+  BarSeries->SetAxisY(chart.SecondaryAxisY());
+  chart.EndUpdate();
+}
+
+void TDEXTrendsForm::CreateDepthChart() {
+  FChartControlVolumes = MakeChart(ChartVolumesLayout);
+  FChartControlVolumes->OnMouseEnter = [this] { ChartCandlesLayoutMouseEnter(); };
+  FChartControlVolumes->OnMouseLeave = [this] { ChartCandlesLayoutMouseLeave(); };
+  TxxChartControl& chart = *FChartControlVolumes;
+  chart.BeginUpdate();
+  TxxChartAxisX& x = *chart.AxisX();
+  x.SetDataType(TxxChartDataType::Float);
+  x.SetStep(1);
+  x.Range().SetSideMargin(0);
+  x.AllowScale = true;
+  x.HotTrack = true;
+  x.SetFont(ChartFont());
+  x.GridLineColor = kChartFaintLine;
+  x.TickThickness = 0;
+  x.Color = 0;
+  x.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
+    FixedLabel(FDexPairConfig.MinCounter, value, text);
+  };
+  TxxChartAxisY& y = *chart.AxisY();
+  y.SetDataType(TxxChartDataType::Float);
+  y.SetAlignment(TxxChartAxisAlignment::Far);
+  y.Range().SetSideMargin(0);
+  y.HotTrack = true;
+  y.SetFont(ChartFont());
+  y.GridLineColor = 0;
+  y.TickThickness = 0;
+  y.Color = 0;
+  // The amount labels lie over the right edge of the diagram.
+  y.TickAlign = false;
+  y.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
+    FixedLabel(FDexPairConfig.MinBase, value, text);
+  };
+  AreaSeriesBuying = chart.AddSeries<TxxChatAreaSeries>();
+  AreaSeriesBuying->Color = kDexBuy;
+  AreaSeriesBuying->AreaColor = WithAlpha(kDexBuy, kChartDepthFillAlpha);
+  AreaSeriesSelling = chart.AddSeries<TxxChatAreaSeries>();
+  AreaSeriesSelling->Color = kDexSell;
+  AreaSeriesSelling->AreaColor = WithAlpha(kDexSell, kChartDepthFillAlpha);
+  chart.EndUpdate();
+}
+
+void TDEXTrendsForm::TimeLabel(double value, QString& text) const {
+  const int frame = TimeFrameComboBox->currentIndex();
+  if (frame < 0 || frame >= static_cast<int>(std::size(kTimeFrameLabelFormats))) return;
+  text = QString::fromStdString(DEXFormatLocaleDateTime(value, kTimeFrameLabelFormats[frame]));
+}
+
+void TDEXTrendsForm::FixedLabel(long double minimum, double value, QString& text) {
+  // The decimals of the pair's smallest step: "0.01" gives 2; a step of 1
+  // or more gives none.
+  const int decimals = std::max(0, static_cast<int>(FormatAmount(minimum, 10).size()) - 2);
+  text = QString::fromStdString(xxFormatFixed(value, decimals));
+}
+
+void TDEXTrendsForm::SetCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
+                                const TDexCandles& candles) {
+  if (pair != PairText() || !IsActive()) return;
+  // An empty answer leaves the chart as it is.
+  if (candles.empty()) return;
+  FPeriod = period;
+  FBegin = begin;
+  FEnd = end;
+  FDexCandles = candles;
+  TxxChartControl& chart = *FChartControlCandles;
+  chart.BeginUpdate();
+  CandleSeries->Clear();
+  BarSeries->Clear();
+  // Newest first: element 0 is candle `begin`.
+  const double span = candles.front().DateTime - candles.back().DateTime;
+  const int64_t expected = int64_t(end) - begin + 1;
+  const double n =
+      static_cast<double>(expected > 0 && expected <= int64_t(candles.size()) ? expected : int64_t(candles.size()));
+  chart.AxisX()->SetStep(span / 5 + 1e-11);
+  chart.AxisX()->Range().SetSideMargin(span / n / 2);
+  BarSeries->BarWidth = static_cast<float>(chart.width() / n - 4);
+  FPriceMax = static_cast<double>(candles.back().Max);
+  FPriceMin = static_cast<double>(candles.back().Min);
+  double largestVolume = 0;
+  for (auto it = candles.rbegin(); it != candles.rend(); ++it) {
+    CandleData = {it->DateTime, static_cast<double>(it->Min), static_cast<double>(it->Max),
+                  static_cast<double>(it->Open), static_cast<double>(it->Close)};
+    CandleSeries->AddPoint(CandleData);
+    FPriceMax = std::max(FPriceMax, CandleData.High);
+    FPriceMin = std::min(FPriceMin, CandleData.Low);
+    BarData = {it->DateTime, static_cast<double>(it->Volume),
+               it->Close > it->Open ? TxxChartCandleStickTrend::Bullish : TxxChartCandleStickTrend::Bearish};
+    BarSeries->AddPoint(BarData);
+    largestVolume = std::max(largestVolume, BarData.Value);
+  }
+  chart.AxisY()->Range().SetWholeMax(FPriceMax);
+  chart.AxisY()->Range().SetWholeMin(FPriceMin - kVolumeRoom * (FPriceMax - FPriceMin));
+  chart.SecondaryAxisY()->Range().SetWholeMax(largestVolume / kVolumeShare);
+  chart.EndUpdate();
+}
+
+void TDEXTrendsForm::CandleUpdate(const TDexCandleUpdate& update) {
+  if (update.Pair != PairText() || update.Period != FPeriod || !IsActive()) return;
+  FDexCandleUpdate = update;
+  // Before any candle there is none to rewrite: the update only gives the
+  // header its last price.
+  if (CandleSeries->PointCount() > 0 && BarSeries->PointCount() > 0) {
+    TxxChartControl& chart = *FChartControlCandles;
+    chart.BeginUpdate();
+    CandleSeries->DeletePoint(CandleSeries->PointCount() - 1);
+    BarSeries->DeletePoint(BarSeries->PointCount() - 1);
+    CandleData.Low = static_cast<double>(update.Min);
+    CandleData.High = static_cast<double>(update.Max);
+    CandleData.Close = static_cast<double>(update.Ratio);
+    CandleData.Open = static_cast<double>(update.Open);
+    FPriceMax = std::max(FPriceMax, CandleData.High);
+    FPriceMin = std::min(FPriceMin, CandleData.Low);
+    CandleSeries->AddPoint(CandleData);
+    BarData.Value = static_cast<double>(update.Volume);
+    BarData.Trend =
+        CandleData.Close > CandleData.Open ? TxxChartCandleStickTrend::Bullish : TxxChartCandleStickTrend::Bearish;
+    BarData.Argument = CandleData.Argument;
+    BarSeries->AddPoint(BarData);
+    chart.AxisY()->Range().SetWholeMax(FPriceMax);
+    chart.AxisY()->Range().SetWholeMin(FPriceMin - kVolumeRoom * (FPriceMax - FPriceMin));
+    TxxChartRange& volumes = chart.SecondaryAxisY()->Range();
+    if (BarData.Value / kVolumeShare > volumes.WholeMax()) volumes.SetWholeMax(BarData.Value / kVolumeShare);
+    chart.EndUpdate();
+  }
+  RefreshHeader();
+}
+
+void TDEXTrendsForm::FillDepthChart(const TDexOrderBook& orderBook, double priceMin, double priceMax,
+                                    double amountMin, double amountMax) {
+  TxxChartControl& chart = *FChartControlVolumes;
+  chart.BeginUpdate();
+  // About five intervals, cut to hundredths: a spread below 0.05 gives 0,
+  // the automatic step.
+  chart.AxisX()->SetStep(std::trunc((priceMax - priceMin) * 20) / 100);
+  chart.AxisX()->Range().SetWholeMax(priceMax);
+  chart.AxisX()->Range().SetWholeMin(priceMin);
+  chart.AxisY()->SetStep(std::trunc((amountMax - amountMin) * 20) / 100);
+  chart.AxisY()->Range().SetWholeMax(amountMax);
+  chart.AxisY()->Range().SetWholeMin(amountMin);
+  AreaSeriesBuying->Clear();
+  AreaSeriesSelling->Clear();
+  for (const TDexLineBook& line : orderBook.Buy)
+    AreaSeriesBuying->AddPoint({static_cast<double>(line.Price), static_cast<double>(line.Amount)});
+  for (const TDexLineBook& line : orderBook.Sell)
+    AreaSeriesSelling->AddPoint({static_cast<double>(line.Price), static_cast<double>(line.Amount)});
+  chart.EndUpdate();
+}

@@ -1,0 +1,536 @@
+#include "Form.DEX.Trends.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "Frame.DEX.OrderBookItem.h"
+#include "Frame.DEX.TradeItem.h"
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DEXText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kTrendsTabHeight = 36;
+constexpr int kBuySellHeight = 84;
+
+// A clickable caption: the tab or chart switch, 20 wider than its label.
+TClickRectangle* TrendsCaptionButton(QLabel* label) { return DEXTabButton(label, 10, kTrendsTabHeight); }
+
+// A green or red button of the buy and sell pair.
+TClickRectangle* TradeActionButton(uint32_t color, int text, QLabel*& label) {
+  auto* button = new TClickRectangle;
+  button->FillColor = color;
+  button->XRadius = button->YRadius = kButtonRadius;
+  button->setFixedHeight(44);
+  auto* inside = new QHBoxLayout(button);
+  inside->setContentsMargins(4, 0, 4, 0);
+  label = MakeLabel(nullptr, UIText(text), 16, kWhite);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(label);
+  return button;
+}
+
+QWidget* TrendsColumn(QVBoxLayout*& layout) {
+  auto* widget = new QWidget;
+  layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return widget;
+}
+
+// A caption at the left and its value at the right.
+QLabel* AddOverviewRow(QVBoxLayout* rows, int caption, QLabel*& captionLabel) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 6, 0, 6);
+  captionLabel = MakeLabel(nullptr, UIText(caption), 14, kDexSecondary);
+  QLabel* value = MakeLabel(nullptr, {}, 14, kDexHeadline);
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(captionLabel);
+  row->addWidget(value, 1);
+  rows->addLayout(row);
+  return value;
+}
+
+// The height of the orders or trades area; collapsed to 0 it shows nothing
+// of its content.
+void SetAreaHeight(QWidget* area, int height) {
+  area->setFixedHeight(height);
+  for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(height > 0);
+}
+
+// `row` in a borderless, unfilled rectangle `height` high.
+QWidget* RowContainer(QWidget* row, int height) {
+  auto* container = new TRectangle;
+  container->FillColor = 0;
+  container->setFixedHeight(height);
+  auto* inside = new QVBoxLayout(container);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addWidget(row);
+  return container;
+}
+
+}  // namespace
+
+QStringList DEXTimeFrameItems() {
+  const struct {
+    int Count, Text;
+  } frames[] = {{1, 1050}, {5, 1051}, {15, 1051}, {30, 1051}, {1, 1052}, {2, 1053},
+                {4, 1053}, {6, 1054}, {12, 1054}, {1, 1055}, {1, 1056}, {1, 1057}};
+  QStringList items;
+  for (const auto& f : frames) items << QString::number(f.Count) + " " + UIText(f.Text);
+  return items;
+}
+
+TDEXTrendsForm::TDEXTrendsForm() {
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, 0, 8, 0, 10);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(4);
+  ControlledScrollBox = VertScrollBox;
+  BuildHeader(rows);
+  BuildCharts(rows);
+  BuildTabs(rows);
+  rows->addStretch();
+  Column->addWidget(VertScrollBox, 1);
+  BuildBuySell();
+  SetTextWeightMediumAll(
+      {FirstPairLabel, SecondPairLabel, SlashLabel, OrdersButtonLabel, TradesButtonLabel, OverviewButtonLabel});
+  OrdersButtonLayoutClick();
+  PriceLabelClick();
+  OnShow = [this] { FormShow(); };
+}
+
+void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
+  auto* header = new QWidget;
+  auto* grid = new QGridLayout(header);
+  grid->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(2);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  FirstPairLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
+  SlashLabel = MakeLabel(nullptr, "/", 18, kDexHeadline);
+  SecondPairLabel = MakeLabel(nullptr, {}, 18, kDexSecondary);
+  pair->addWidget(FirstPairLabel);
+  pair->addWidget(SlashLabel);
+  pair->addWidget(SecondPairLabel);
+  pair->addStretch();
+  grid->addLayout(pair, 0, 0, 1, 2);
+  const auto addRow = [&](int row, int caption, QLabel*& captionLabel, QLabel*& value) {
+    captionLabel = MakeLabel(nullptr, UIText(caption), 12, kDexSecondary);
+    value = MakeLabel(nullptr, {}, 12, kDexHeadline);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(captionLabel, row, 0);
+    grid->addWidget(value, row, 1);
+  };
+  addRow(1, 1048, LastPriceLabel, LastPricePriceLabel);
+  SetWidgetFontSize(LastPricePriceLabel, 15);
+  SetTextWeightMedium(LastPricePriceLabel);
+  addRow(2, 892, PriceChange24hLabel, PriceChange24hPercentLabel);
+  addRow(3, 893, PriceReduction24hLabel, PriceReduction24hDataLabel);
+  addRow(4, 894, PriceIncrease24hLabel, PriceIncrease24hDataLabel);
+  grid->setColumnStretch(1, 1);
+  rows->addWidget(header);
+}
+
+void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
+  auto* switches = new QHBoxLayout;
+  switches->setContentsMargins(kScreenMargin - 10, 0, kScreenMargin, 0);
+  switches->setSpacing(0);
+  PriceLabel = MakeLabel(nullptr, UIText(324), 14, kDexHeadline);
+  DepthLabel = MakeLabel(nullptr, UIText(895), 14, kInactiveText);
+  PriceLabelButton = TrendsCaptionButton(PriceLabel);
+  DepthLabelButton = TrendsCaptionButton(DepthLabel);
+  PriceLabelButton->OnClick = [this] { GuardedCall([this] { PriceLabelClick(); }); };
+  DepthLabelButton->OnClick = [this] { GuardedCall([this] { DepthLabelClick(); }); };
+  switches->addWidget(PriceLabelButton);
+  switches->addWidget(DepthLabelButton);
+  switches->addStretch();
+  TimeFrameLayout = new QWidget;
+  auto* frame = new QHBoxLayout(TimeFrameLayout);
+  frame->setContentsMargins(0, 0, 0, 0);
+  TimeFrameComboBox = new QComboBox;
+  TimeFrameComboBox->setFixedHeight(30);
+  SetWidgetFontSize(TimeFrameComboBox, 13);
+  ApplyAppStyle(TimeFrameComboBox, "ComboBoxstyleDEXFilter");
+  frame->addWidget(TimeFrameComboBox);
+  switches->addWidget(TimeFrameLayout);
+  rows->addLayout(switches);
+
+  TimeFrameComboBox->setEnabled(false);
+  TimeFrameComboBox->clear();
+  TimeFrameComboBox->addItems(DEXTimeFrameItems());
+  TimeFrameComboBox->setCurrentIndex(0);
+  TimeFrameComboBox->setEnabled(true);
+  QObject::connect(TimeFrameComboBox, &QComboBox::currentIndexChanged, TimeFrameComboBox,
+                   [this] { GuardedCall([this] { TimeFrameComboBoxChange(); }); });
+
+  for (QWidget** layout : {&ChartCandlesLayout, &ChartVolumesLayout}) {
+    *layout = new QWidget;
+    (*layout)->setFixedHeight(230);
+    auto* fill = new QVBoxLayout(*layout);
+    fill->setContentsMargins(kScreenMargin / 2, 0, 0, 0);
+    rows->addWidget(*layout);
+  }
+  CreatePriceChart();
+  CreateDepthChart();
+}
+
+void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
+  auto* tabs = new QHBoxLayout;
+  tabs->setContentsMargins(kScreenMargin - 10, 6, kScreenMargin, 0);
+  tabs->setSpacing(0);
+  OrdersButtonLabel = MakeLabel(nullptr, UIText(317), 15, kDexHeadline);
+  TradesButtonLabel = MakeLabel(nullptr, UIText(896), 15, kInactiveText);
+  OverviewButtonLabel = MakeLabel(nullptr, UIText(897), 15, kInactiveText);
+  OrdersButtonLayout = TrendsCaptionButton(OrdersButtonLabel);
+  TradesButtonLayout = TrendsCaptionButton(TradesButtonLabel);
+  OverviewButtonLayout = TrendsCaptionButton(OverviewButtonLabel);
+  OrdersButtonLayout->OnClick = [this] { GuardedCall([this] { OrdersButtonLayoutClick(); }); };
+  TradesButtonLayout->OnClick = [this] { GuardedCall([this] { TradesButtonLayoutClick(); }); };
+  OverviewButtonLayout->OnClick = [this] { GuardedCall([this] { OverviewButtonLayoutClick(); }); };
+  for (TClickRectangle* tab : {OrdersButtonLayout, TradesButtonLayout, OverviewButtonLayout}) tabs->addWidget(tab);
+  tabs->addStretch();
+  rows->addLayout(tabs);
+
+  // The order book: buy lines at the left, sell lines at the right.
+  OrdersLayout = new QWidget;
+  auto* sides = new QHBoxLayout(OrdersLayout);
+  sides->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  sides->setSpacing(8);
+  const auto side = [&](QWidget*& layout, QWidget*& header, QLabel*& title, QLabel*& price, QLabel*& priceToken,
+                        QLabel*& amount, QLabel*& amountToken, int titleText, QWidget*& list) {
+    QVBoxLayout* column = nullptr;
+    QWidget* whole = TrendsColumn(column);
+    whole->setObjectName("side");
+    QVBoxLayout* top = nullptr;
+    header = TrendsColumn(top);
+    title = MakeLabel(nullptr, UIText(titleText), 13, kDexHeadline);
+    top->addWidget(title);
+    auto* captions = new QGridLayout;
+    captions->setSpacing(0);
+    price = MakeLabel(nullptr, UIText(324), 11, kDexSecondary);
+    priceToken = MakeLabel(nullptr, {}, 11, kDexSecondary);
+    amount = MakeLabel(nullptr, UIText(903), 11, kDexSecondary);
+    amountToken = MakeLabel(nullptr, {}, 11, kDexSecondary);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amountToken->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    captions->addWidget(price, 0, 0);
+    captions->addWidget(priceToken, 1, 0);
+    captions->addWidget(amount, 0, 1);
+    captions->addWidget(amountToken, 1, 1);
+    top->addLayout(captions);
+    header->setFixedHeight(header->sizeHint().height());
+    column->addWidget(header);
+    QVBoxLayout* lines = nullptr;
+    layout = TrendsColumn(lines);
+    QVBoxLayout* listRows = nullptr;
+    list = TrendsColumn(listRows);
+    lines->addWidget(list);
+    lines->addStretch();
+    column->addWidget(layout);
+    column->addStretch();
+    sides->addWidget(whole, 1);
+  };
+  side(BuyLayout, BuyHeaderLayout, DemandLabel, BuyPriceLabel, BuyPriceTokenLabel, BuyAmountLabel,
+       BuyAmountTokenLabel, 918, BuyOrderBookVertScrollBox);
+  side(SellLayout, SellHeaderLayout, SupplyLabel, SellPriceLabel, SellPriceTokenLabel, SellAmountLabel,
+       SellAmountTokenLabel, 919, SellOrderBookVertScrollBox);
+  rows->addWidget(OrdersLayout);
+
+  // The latest trades.
+  QVBoxLayout* trades = nullptr;
+  TradesLayout = TrendsColumn(trades);
+  trades->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  TradesHeaderLayout = new QWidget;
+  auto* captions = new QHBoxLayout(TradesHeaderLayout);
+  captions->setContentsMargins(0, 4, 0, 4);
+  captions->setSpacing(0);
+  TradesTypeLabel = MakeLabel(nullptr, UIText(898), 12, kDexSecondary);
+  TradesTypeLabel->setFixedWidth(70);
+  TradesPriceLabel = MakeLabel(nullptr, UIText(324), 12, kDexSecondary);
+  TradesQuantityLabel = MakeLabel(nullptr, UIText(903), 12, kDexSecondary);
+  TradesQuantityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TradesDateLabel = MakeLabel(nullptr, UIText(213), 12, kDexSecondary);
+  TradesDateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TradesDateLabel->setFixedWidth(80);
+  captions->addWidget(TradesTypeLabel);
+  captions->addWidget(TradesPriceLabel, 1);
+  captions->addWidget(TradesQuantityLabel, 1);
+  captions->addWidget(TradesDateLabel);
+  TradesHeaderLayout->setFixedHeight(TradesHeaderLayout->sizeHint().height());
+  trades->addWidget(TradesHeaderLayout);
+  QVBoxLayout* tradeRows = nullptr;
+  TradeItemsLayout = TrendsColumn(tradeRows);
+  trades->addWidget(TradeItemsLayout);
+  trades->addStretch();
+  rows->addWidget(TradesLayout);
+
+  // The pair's overview.
+  QVBoxLayout* overview = nullptr;
+  OverviewLayout = TrendsColumn(overview);
+  overview->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  RatingDataLabel = AddOverviewRow(overview, 899, RatingLabel);
+  ReleaseTimeDataLabel = AddOverviewRow(overview, 900, ReleaseTimeLabel);
+  TotalAmountDataLabel = AddOverviewRow(overview, 901, TotalAmountLabel);
+  AmountCirculationDataLabel = AddOverviewRow(overview, 902, AmountCirculationLabel);
+  rows->addWidget(OverviewLayout);
+}
+
+void TDEXTrendsForm::BuildBuySell() {
+  DEXBuySellFrame1 = new QWidget;
+  DEXBuySellFrame1->setFixedHeight(kBuySellHeight);
+  auto* frame = new QVBoxLayout(DEXBuySellFrame1);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  auto* topLine = new TRectangle;
+  topLine->FillColor = kStroke;
+  topLine->setFixedHeight(1);
+  frame->addWidget(topLine);
+  auto* actions = new QHBoxLayout;
+  actions->setContentsMargins(15, 18, 15, 21);
+  actions->setSpacing(15);
+  QLabel* buyLabel = nullptr;
+  QLabel* sellLabel = nullptr;
+  BuyRectangle = TradeActionButton(kDexBuy, 322, buyLabel);
+  SellRectangle = TradeActionButton(kSellAction, 323, sellLabel);
+  BuyRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1BuyRectangleClick(); }); };
+  SellRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1SellRectangleClick(); }); };
+  actions->addWidget(BuyRectangle, 1);
+  actions->addWidget(SellRectangle, 1);
+  frame->addLayout(actions);
+  Column->addWidget(DEXBuySellFrame1);
+}
+
+std::string TDEXTrendsForm::PairText() const { return FDexPair.SymbolBase + "/" + FDexPair.SymbolCounter; }
+
+bool TDEXTrendsForm::IsActive() const { return Application().ActiveForm() == this; }
+
+void TDEXTrendsForm::FormShow() {
+  SetAreaHeight(OrdersLayout, 0);
+  SetAreaHeight(TradesLayout, 0);
+  FDexCandleUpdate.Ratio = 0;
+  FlagDisconnect = false;
+  ShowDEXReadiness();
+}
+
+void TDEXTrendsForm::SetStatusOnline() {
+  DEXConnectionStatusFrame->SetStatus(true);
+  if (!FlagDisconnect) return;
+  FlagDisconnect = false;
+  AppCore().DEXConnect();
+  RequestPairData();
+}
+
+void TDEXTrendsForm::SetStatusOffline() {
+  DEXConnectionStatusFrame->SetStatus(false);
+  FlagDisconnect = true;
+}
+
+void TDEXTrendsForm::RequestPairData() {
+  const std::string pair = PairText();
+  AppCore().DEXRequestPairConfig(pair);
+  AppCore().DEXSubscribe(pair);
+  AppCore().DEXRequestCandles(pair, FPeriod, FBegin, FEnd);
+  AppCore().DEXRequestTrades(pair);
+}
+
+void TDEXTrendsForm::SetPair(const TDexPair& pair) {
+  if (!pair.SymbolBase.empty()) {
+    FDexPair = pair;
+  } else {
+    FDexPair = TDexPair{};
+    FDexPair.SymbolBase = "ZBTC";
+    FDexPair.SymbolCounter = "NUBX";
+  }
+  FPeriod = TimeFrameComboBox->currentIndex();
+  FBegin = 0;
+  FEnd = kCandlesEnd;
+  RequestPairData();
+  RefreshHeader();
+}
+
+void TDEXTrendsForm::SetPairs(const TDexPairs& pairs) {
+  for (const TDexPair& pair : pairs) {
+    if (pair.SymbolBase != FDexPair.SymbolBase || pair.SymbolCounter != FDexPair.SymbolCounter) continue;
+    FDexPair = pair;
+    RefreshHeader();
+  }
+}
+
+void TDEXTrendsForm::SetPairConfig(const TDexPairConfig& config) {
+  if (config.Pair != PairText()) return;
+  FDexPairConfig = config;
+  RatingDataLabel->setText(QString::number(config.Rate));
+  ReleaseTimeDataLabel->setText(QString::fromStdString(DEXShortDate(config.DateCreate)));
+  TotalAmountDataLabel->setText(QString::fromStdString(FormatAmount(config.Emission, 10)));
+  AmountCirculationDataLabel->setText(QString::fromStdString(FormatAmount(config.Volume, 10)));
+  OrderBookFilling(PairText(), FDexOrderBook);
+}
+
+void TDEXTrendsForm::TradingAlert() {
+  if (IsActive()) AppCore().DEXRequestTrades(PairText());
+}
+
+void TDEXTrendsForm::RefreshHeader() {
+  const QString base = QString::fromStdString(FDexPair.SymbolBase);
+  const QString counter = QString::fromStdString(FDexPair.SymbolCounter);
+  FirstPairLabel->setText(base);
+  SellAmountTokenLabel->setText("(" + base + ")");
+  BuyAmountTokenLabel->setText("(" + base + ")");
+  SecondPairLabel->setText(counter);
+  SellPriceTokenLabel->setText("(" + counter + ")");
+  BuyPriceTokenLabel->setText("(" + counter + ")");
+  const long double last = FDexCandleUpdate.Ratio != 0 ? FDexCandleUpdate.Ratio : FDexPair.Ratio;
+  LastPricePriceLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(FDexPair.SymbolCounter, last, true)));
+  PriceIncrease24hDataLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(FDexPair.SymbolCounter, FDexPair.Max, true)));
+  PriceReduction24hDataLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(FDexPair.SymbolCounter, FDexPair.Min, true)));
+  PriceChange24hPercentLabel->setText(QString::fromStdString(FormatPercent(FDexPair.Percent)));
+  SetLabelColor(PriceChange24hPercentLabel, FDexPair.Percent < 0 ? kDexSell : kDexBuy);
+}
+
+QVBoxLayout* TDEXTrendsForm::ClearRows(QWidget* list) {
+  auto* rows = static_cast<QVBoxLayout*>(list->layout());
+  while (QLayoutItem* item = rows->takeAt(0)) {
+    if (QWidget* container = item->widget()) {
+      container->hide();
+      container->deleteLater();
+    }
+    delete item;
+  }
+  return rows;
+}
+
+void TDEXTrendsForm::OrderBookFilling(const std::string& pair, const TDexOrderBook& orderBook) {
+  if (pair != PairText() || !IsActive()) return;
+  FDexOrderBook = orderBook;
+  double amountMax = 0, amountMin = 0, priceMax = 0, priceMin = 0;
+  if (const std::vector<TDexLineBook>& first = !orderBook.Buy.empty() ? orderBook.Buy : orderBook.Sell;
+      !first.empty()) {
+    amountMin = static_cast<double>(first.front().Amount);
+    priceMin = static_cast<double>(first.front().Price);
+  }
+  for (const auto* lines : {&orderBook.Buy, &orderBook.Sell}) {
+    for (const TDexLineBook& line : *lines) {
+      amountMax = std::max(amountMax, static_cast<double>(line.Amount));
+      amountMin = std::min(amountMin, static_cast<double>(line.Amount));
+      priceMax = std::max(priceMax, static_cast<double>(line.Price));
+      priceMin = std::min(priceMin, static_cast<double>(line.Price));
+    }
+  }
+  const auto fill = [&](QWidget* list, const std::vector<TDexLineBook>& lines, uint8_t side, const char* name) {
+    QVBoxLayout* rows = ClearRows(list);
+    for (const TDexLineBook& line : lines) {
+      auto* row = new TDEXOrderBookItem;
+      row->setFixedHeight(kBookRowHeight);
+      row->setObjectName(QString("%1%2").arg(name).arg(NameIndex++));
+      row->SetPairAndLine(FDexPair, FDexPairConfig, line, side);
+      // A book whose largest amount is 0 draws bars of width 0.
+      row->SetAmountProgress(amountMax > 0 ? list->width() * line.Amount / amountMax : 0);
+      rows->addWidget(RowContainer(row, kBookRowHeight));
+    }
+    return static_cast<int>(lines.size()) * kBookRowHeight;
+  };
+  const int buyHeight = fill(BuyOrderBookVertScrollBox, orderBook.Buy, 0, "OrderBookBuyItem");
+  if (!orderBook.Buy.empty()) {
+    SetAreaHeight(OrdersLayout, buyHeight + BuyHeaderLayout->height());
+    BuyLayout->setFixedHeight(buyHeight);
+  }
+  const int sellHeight = fill(SellOrderBookVertScrollBox, orderBook.Sell, 1, "OrderBookSellItem");
+  if (!orderBook.Sell.empty()) {
+    SellLayout->setFixedHeight(sellHeight);
+    if (sellHeight + SellHeaderLayout->height() > OrdersLayout->height())
+      SetAreaHeight(OrdersLayout, sellHeight + SellHeaderLayout->height());
+  }
+  FillDepthChart(orderBook, priceMin, priceMax, amountMin, amountMax);
+}
+
+void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) {
+  if (pair != PairText() || !IsActive()) return;
+  QVBoxLayout* rows = ClearRows(TradeItemsLayout);
+  for (const TDexTrade& trade : trades) {
+    auto* row = new TDEXTradeItem;
+    row->setObjectName(QString("TradeFrame%1").arg(NameIndex++));
+    row->SetTrade(trade);
+    rows->addWidget(RowContainer(row, kTradeRowHeight));
+  }
+  if (!trades.empty())
+    SetAreaHeight(TradesLayout, static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());
+}
+
+void TDEXTrendsForm::TimeFrameComboBoxChange() {
+  if (!TimeFrameComboBox->isEnabled()) return;
+  FPeriod = TimeFrameComboBox->currentIndex();
+  FBegin = 0;
+  FEnd = kCandlesEnd;
+  AppCore().DEXRequestCandles(PairText(), FPeriod, FBegin, FEnd);
+}
+
+void TDEXTrendsForm::PriceLabelClick() {
+  SetLabelColor(PriceLabel, kDexHeadline);
+  SetLabelColor(DepthLabel, kInactiveText);
+  ChartCandlesLayout->show();
+  TimeFrameLayout->show();
+  ChartVolumesLayout->hide();
+}
+
+void TDEXTrendsForm::DepthLabelClick() {
+  SetLabelColor(PriceLabel, kInactiveText);
+  SetLabelColor(DepthLabel, kDexHeadline);
+  ChartCandlesLayout->hide();
+  TimeFrameLayout->hide();
+  ChartVolumesLayout->show();
+}
+
+void TDEXTrendsForm::OrdersButtonLayoutClick() {
+  SetLabelColor(OrdersButtonLabel, kDexHeadline);
+  SetLabelColor(TradesButtonLabel, kInactiveText);
+  SetLabelColor(OverviewButtonLabel, kInactiveText);
+  OrdersLayout->show();
+  TradesLayout->hide();
+  OverviewLayout->hide();
+}
+
+void TDEXTrendsForm::OverviewButtonLayoutClick() {
+  SetLabelColor(OrdersButtonLabel, kInactiveText);
+  SetLabelColor(TradesButtonLabel, kInactiveText);
+  SetLabelColor(OverviewButtonLabel, kDexHeadline);
+  OrdersLayout->hide();
+  TradesLayout->hide();
+  OverviewLayout->show();
+}
+
+void TDEXTrendsForm::TradesButtonLayoutClick() {
+  SetLabelColor(OrdersButtonLabel, kInactiveText);
+  SetLabelColor(TradesButtonLabel, kDexHeadline);
+  SetLabelColor(OverviewButtonLabel, kInactiveText);
+  OrdersLayout->hide();
+  TradesLayout->show();
+  OverviewLayout->hide();
+  AppCore().DEXRequestTrades(PairText());
+}
+
+void TDEXTrendsForm::ChartCandlesLayoutMouseEnter() { VertScrollBox->WheelEnabled = false; }
+
+void TDEXTrendsForm::ChartCandlesLayoutMouseLeave() { VertScrollBox->WheelEnabled = true; }
+
+void TDEXTrendsForm::DEXBuySellFrame1BuyRectangleClick() { UI().ShowDEXTrades(FDexPair, true); }
+
+void TDEXTrendsForm::DEXBuySellFrame1SellRectangleClick() { UI().ShowDEXTrades(FDexPair, false); }
+
+void RegisterDEXTrendsScreen() {
+  RegisterScreen(TScreenSlot::DEXTrends, [] { return new TDEXTrendsForm; });
+}

@@ -1,0 +1,482 @@
+#include "Form.DEX.Trends.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <filesystem>
+#include <QWheelEvent>
+
+#include "DEXTestSupport.h"
+#include "Frame.DEX.OrderBookItem.h"
+#include "Frame.DEX.TradeItem.h"
+#include "Lib.Format.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+constexpr double kHour = 1.0 / 24;
+
+// `count` hourly candles, newest first, the newest at 1 March 2023 12:00;
+// candle i (0 newest) opens at 10 + i, closes at 10.5 + i and trades i + 1.
+TDexCandles HourlyCandles(int count) {
+  TDexCandles candles;
+  for (int i = 0; i < count; ++i) {
+    TDexCandle candle;
+    candle.DateTime = 44986.5 - i * kHour;
+    candle.Open = 10 + i;
+    candle.Close = 10.5 + i;
+    candle.Min = 9 + i;
+    candle.Max = 12 + i;
+    candle.Volume = i + 1;
+    candles.push_back(candle);
+  }
+  return candles;
+}
+
+// The rows of class T in `list` but those freed (hidden until deleted); the
+// classes have no meta-object, so findChildren cannot tell them apart.
+template <class T>
+std::vector<T*> RowsOf(QWidget* list) {
+  std::vector<T*> rows;
+  for (QWidget* child : list->findChildren<QWidget*>()) {
+    auto* row = dynamic_cast<T*>(child);
+    if (row == nullptr) continue;
+    const QWidget* container = row->parentWidget();
+    if (!(container->isHidden() && container->testAttribute(Qt::WA_WState_ExplicitShowHide))) rows.push_back(row);
+  }
+  return rows;
+}
+
+TDexCandleUpdate Update(const char* pair, int32_t period, long double low, long double high, long double ratio) {
+  TDexCandleUpdate update;
+  update.Pair = pair;
+  update.Period = period;
+  update.Min = low;
+  update.Max = high;
+  update.Ratio = ratio;
+  update.Open = 10;
+  update.Volume = 500;
+  return update;
+}
+
+class DEXTrends : public DEXFormsTest {
+ protected:
+  void SetUp() override {
+    DEXFormsTest::SetUp();
+    Application().CreateStartForms();
+    Application().CreateForm(Form);
+    Form->SetPair(Pair);
+    ShowActive(Form);
+    TakeDexCalls();
+  }
+  TxxChartControl& Candles() { return *Form->FChartControlCandles; }
+  TxxChartControl& Depth() { return *Form->FChartControlVolumes; }
+  // The label a chart axis gives `value`.
+  static std::string Label(TxxChartCustomAxis& axis, double value) {
+    QString text;
+    axis.OnGetTickLabelText(axis, value, text);
+    return text.toStdString();
+  }
+
+  TDexPair Pair{"ABC", "NUBX", 1000, -2.5, 9, 14, 11};
+  TDEXTrendsForm* Form = nullptr;
+};
+
+TEST_F(DEXTrends, APairAsksItsDataInOrderAndAnEmptyOneIsZBTCOverNUBX) {
+  const struct {
+    TDexPair Pair;
+    const char* Text;
+    const char* LastPrice;
+    const char* Change;
+  } cases[] = {{{"ABC", "NUBX", 1000, -2.5, 9, 14, 11}, "ABC/NUBX", "11.000 NUBX", "-2.50%"},
+               {{}, "ZBTC/NUBX", "0.000 NUBX", "0.00%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Form->SetPair(c.Pair);
+    const std::string pair = c.Text;
+    EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXRequestPairConfig " + pair, "DEXSubscribe " + pair,
+                                                        "DEXRequestCandles " + pair + " 0 0 30",
+                                                        "DEXRequestTrades " + pair}));
+    EXPECT_EQ(Form->FirstPairLabel->text().toStdString() + "/" + Form->SecondPairLabel->text().toStdString(), pair);
+    EXPECT_EQ(Form->LastPricePriceLabel->text().toStdString(), c.LastPrice);
+    EXPECT_EQ(Form->PriceChange24hPercentLabel->text().toStdString(), c.Change);
+    EXPECT_EQ(Form->PriceChange24hPercentLabel->palette().color(QPalette::WindowText).rgba(),
+              c.Pair.Percent < 0 ? kDexSell : kDexBuy);
+    EXPECT_EQ(Form->BuyPriceTokenLabel->text().toStdString(), "(NUBX)");
+  }
+}
+
+TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
+  const struct {
+    int Count;
+    double N;
+  } cases[] = {{31, 31}, {10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Count);
+    const TDexCandles candles = HourlyCandles(c.Count);
+    Form->SetCandles("ABC/NUBX", 4, 0, 30, candles);
+    EXPECT_EQ(Form->Period(), 4);
+    const double span = (c.Count - 1) * kHour;
+    TxxChartAxisX& x = *Candles().AxisX();
+    EXPECT_NEAR(x.Step(), span / 5 + 1e-11, 1e-12);
+    EXPECT_NEAR(x.Range().SideMargin(), span / c.N / 2, 1e-12);
+    EXPECT_FLOAT_EQ(Form->BarSeries->BarWidth, float(Candles().width() / c.N - 4));
+    ASSERT_EQ(Form->CandleSeries->PointCount(), c.Count);
+    // Oldest first.
+    EXPECT_DOUBLE_EQ(Form->CandleSeries->GetPoint(0).Argument, candles.back().DateTime);
+    EXPECT_DOUBLE_EQ(Form->CandleSeries->GetPoint(c.Count - 1).Open, 10);
+    EXPECT_EQ(Form->BarSeries->GetPoint(0).Trend, TxxChartCandleStickTrend::Bullish);
+    const double high = 12 + c.Count - 1;
+    EXPECT_DOUBLE_EQ(Form->PriceMax(), high);
+    EXPECT_DOUBLE_EQ(Form->PriceMin(), 9);
+    EXPECT_DOUBLE_EQ(Candles().AxisY()->Range().WholeMax(), high);
+    EXPECT_DOUBLE_EQ(Candles().AxisY()->Range().WholeMin(), 9 - 0.25 * (high - 9));
+    EXPECT_DOUBLE_EQ(Candles().SecondaryAxisY()->Range().WholeMax(), c.Count / 0.2);
+    EXPECT_EQ(Form->BarSeries->AxisY(), Candles().SecondaryAxisY());
+    // The X labels follow the time frame shown.
+    Form->TimeFrameComboBox->blockSignals(true);
+    Form->TimeFrameComboBox->setCurrentIndex(11);
+    EXPECT_EQ(Label(x, 44986.5), "03.2023");
+    Form->TimeFrameComboBox->setCurrentIndex(6);
+    EXPECT_EQ(Label(x, 44986.5), "01.03");
+    Form->TimeFrameComboBox->setCurrentIndex(0);
+    Form->TimeFrameComboBox->blockSignals(false);
+  }
+}
+
+TEST_F(DEXTrends, CandleAnswersThatAreNotForThisChartLeaveIt) {
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(5));
+  const struct {
+    const char* Case;
+    const char* Pair;
+    int Count;
+    bool Active;
+  } cases[] = {{"another pair", "QVX/NUBX", 3, true}, {"empty", "ABC/NUBX", 0, true}, {"inactive", "ABC/NUBX", 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    if (!c.Active) Form->hide();
+    Form->SetCandles(c.Pair, 2, 0, 30, HourlyCandles(c.Count));
+    EXPECT_EQ(Form->CandleSeries->PointCount(), 5);
+    EXPECT_EQ(Form->Period(), 0);
+  }
+}
+
+TEST_F(DEXTrends, ALiveUpdateRewritesTheNewestCandleOfItsOwnTimeFrameOnly) {
+  // Before any candle only the header takes the last price.
+  Form->CandleUpdate(Update("ABC/NUBX", 0, 1, 2, 1.5));
+  EXPECT_EQ(Form->LastPricePriceLabel->text().toStdString(), "1.500 NUBX");
+  EXPECT_EQ(Form->CandleSeries->PointCount(), 0);
+  EXPECT_DOUBLE_EQ(Candles().AxisY()->Range().WholeMin(), 0.01);
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(3));
+  const double newest = Form->CandleSeries->GetPoint(2).Argument;
+  const struct {
+    const char* Case;
+    TDexCandleUpdate Update;
+    bool Taken;
+    double Close, PriceMax, PriceMin, VolumeMax;
+  } cases[] = {
+      {"another time frame", Update("ABC/NUBX", 4, 1, 100, 50), false, 10.5, 14, 9, 15},
+      {"another pair", Update("QVX/NUBX", 0, 1, 100, 50), false, 10.5, 14, 9, 15},
+      {"a higher high", Update("ABC/NUBX", 0, 9.5, 20, 19), true, 19, 20, 9, 2500},
+      {"a shrinking high", Update("ABC/NUBX", 0, 9.5, 11, 10.7), true, 10.7, 20, 9, 2500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->CandleUpdate(c.Update);
+    ASSERT_EQ(Form->CandleSeries->PointCount(), 3);
+    const TxxChartCandleDataPoint& point = Form->CandleSeries->GetPoint(2);
+    EXPECT_DOUBLE_EQ(point.Argument, newest);
+    EXPECT_DOUBLE_EQ(point.Close, c.Close);
+    EXPECT_DOUBLE_EQ(Form->PriceMax(), c.PriceMax);
+    EXPECT_DOUBLE_EQ(Form->PriceMin(), c.PriceMin);
+    EXPECT_DOUBLE_EQ(Candles().SecondaryAxisY()->Range().WholeMax(), c.VolumeMax);
+    if (c.Taken) {
+      EXPECT_EQ(Form->BarSeries->GetPoint(2).Value, 500);
+      EXPECT_EQ(Form->LastPricePriceLabel->text().toStdString(), FormatFixed(c.Close, 3, 3, '.') + " NUBX");
+    }
+  }
+}
+
+TEST_F(DEXTrends, TheBookFillsBothListsAndTheDepthChart) {
+  TDexPairConfig config;
+  config.Pair = "ABC/NUBX";
+  config.MinCounter = 0.01L;
+  config.MinBase = 0.1L;
+  Form->SetPairConfig(config);
+  const struct {
+    const char* Case;
+    TDexOrderBook Book;  // sell lines, then buy lines
+    double Step, PriceMin, PriceMax;
+    std::vector<double> Progress;
+  } cases[] = {
+      {"a spread of 1", {{{4, 11}, {2, 12}}, {{1, 10.5}, {3, 10}}}, 0.4, 10, 12, {1, 3, 4, 2}},
+      {"a spread of 0.04", {{{4, 10.04}}, {{2, 10}}}, 0, 10, 10.04, {2, 4}},
+      {"amounts of 0", {{{0, 10.5}}, {{0, 10}}}, 0.1, 10, 10.5, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->OrderBookFilling("ABC/NUBX", c.Book);
+    EXPECT_NEAR(Depth().AxisX()->Step(), c.Step, 1e-12);
+    EXPECT_DOUBLE_EQ(Depth().AxisX()->Range().WholeMin(), c.PriceMin);
+    EXPECT_NEAR(Depth().AxisX()->Range().WholeMax(), c.PriceMax, 1e-12);
+    EXPECT_EQ(Form->AreaSeriesBuying->PointCount(), int(c.Book.Buy.size()));
+    EXPECT_EQ(Form->AreaSeriesSelling->PointCount(), int(c.Book.Sell.size()));
+    // Each line's own amount, not a running sum.
+    EXPECT_DOUBLE_EQ(Form->AreaSeriesBuying->GetPoint(0).Value, double(c.Book.Buy[0].Amount));
+    std::vector<double> progress;
+    for (QWidget* list : {Form->BuyOrderBookVertScrollBox, Form->SellOrderBookVertScrollBox}) {
+      const double width = list->width();
+      for (TDEXOrderBookItem* row : RowsOf<TDEXOrderBookItem>(list))
+        progress.push_back(double(row->AmountProgress()) / width * 4);
+    }
+    ASSERT_EQ(progress.size(), c.Progress.size());
+    for (size_t i = 0; i < progress.size(); ++i) EXPECT_NEAR(progress[i], c.Progress[i], 1e-9) << i;
+    const int rows = int(std::max(c.Book.Buy.size(), c.Book.Sell.size()));
+    EXPECT_EQ(Form->OrdersLayout->height(), rows * 20 + Form->BuyHeaderLayout->height());
+  }
+  // Price labels carry the decimals of the counter's smallest step.
+  EXPECT_EQ(Label(*Depth().AxisX(), 10.5), FormatFixed(10.5, 2, 2, LocaleDecimalSeparator()));
+  EXPECT_EQ(Label(*Depth().AxisY(), 2), FormatFixed(2, 1, 1, LocaleDecimalSeparator()));
+}
+
+TEST_F(DEXTrends, PriceLabelDecimalsComeFromTheCountersSmallestStep) {
+  const struct {
+    long double MinCounter;
+    int Decimals;
+  } cases[] = {{0.01L, 2}, {0.0001L, 4}, {0.5L, 1}, {1, 0}, {10, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.MinCounter));
+    TDexPairConfig config;
+    config.Pair = "ABC/NUBX";
+    config.MinCounter = c.MinCounter;
+    Form->SetPairConfig(config);
+    EXPECT_EQ(Label(*Candles().AxisY(), 12.3456), FormatFixed(12.3456, c.Decimals, c.Decimals, LocaleDecimalSeparator()));
+  }
+}
+
+TEST_F(DEXTrends, OnlyThePairsAndTheConfigurationActWhileInactive) {
+  Form->hide();
+  QCoreApplication::processEvents();
+  ASSERT_NE(Application().ActiveForm(), Form);
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(3));
+  Form->CandleUpdate(Update("ABC/NUBX", 0, 1, 2, 1.5));
+  Form->OrderBookFilling("ABC/NUBX", {{{1, 2}}, {{1, 1}}});
+  Form->SetDEXHistoryTrades("ABC/NUBX", {TDexTrade{}});
+  Form->TradingAlert();
+  EXPECT_EQ(Form->CandleSeries->PointCount(), 0);
+  EXPECT_EQ(Form->AreaSeriesBuying->PointCount(), 0);
+  EXPECT_TRUE(RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).empty());
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
+  TDexPair moved = Pair;
+  moved.Ratio = 13;
+  TDexPair other = moved;
+  other.SymbolBase = "QVX";
+  other.Ratio = 99;
+  Form->SetPairs({other, moved});
+  EXPECT_EQ(Form->LastPricePriceLabel->text().toStdString(), "13.000 NUBX");
+  TDexPairConfig config;
+  config.Pair = "ABC/NUBX";
+  config.Rate = 7;
+  config.Emission = 1000000.5L;
+  config.Volume = 250;
+  Form->SetPairConfig(config);
+  EXPECT_EQ(Form->RatingDataLabel->text(), "7");
+  EXPECT_EQ(Form->TotalAmountDataLabel->text().toStdString(), FormatAmount(1000000.5L, 10));
+  EXPECT_EQ(Form->AmountCirculationDataLabel->text(), "250");
+  config.Pair = "QVX/NUBX";
+  config.Rate = 1;
+  Form->SetPairConfig(config);
+  EXPECT_EQ(Form->RatingDataLabel->text(), "7");
+}
+
+TEST_F(DEXTrends, TradesReplaceTheListAndAnEmptyListKeepsItsHeight) {
+  Form->TradesButtonLayoutClick();
+  TakeDexCalls();
+  TDexTrade trade;
+  trade.Side = "s";
+  trade.Price = 11;
+  trade.Amount = 2;
+  Form->SetDEXHistoryTrades("ABC/NUBX", {trade, trade, trade});
+  EXPECT_EQ(RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).size(), 3u);
+  const int height = 3 * 39 + Form->TradesHeaderLayout->height();
+  EXPECT_EQ(Form->TradesLayout->height(), height);
+  Form->SetDEXHistoryTrades("QVX/NUBX", {});
+  Form->SetDEXHistoryTrades("ABC/NUBX", {});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).empty());
+  EXPECT_EQ(Form->TradesLayout->height(), height);
+  Form->TradingAlert();
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestTrades ABC/NUBX"});
+}
+
+TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
+  Form->TimeFrameComboBox->setCurrentIndex(4);
+  TakeDexCalls();
+  Form->SetStatusOnline();
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
+  Form->SetStatusOffline();
+  EXPECT_FALSE(Form->DEXConnectionStatusFrame->Online());
+  Form->SetStatusOnline();
+  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXConnect", "DEXRequestPairConfig ABC/NUBX",
+                                                      "DEXSubscribe ABC/NUBX", "DEXRequestCandles ABC/NUBX 4 0 30",
+                                                      "DEXRequestTrades ABC/NUBX"}));
+  // A show never reloads by itself; while the DEX is not ready it says so.
+  Form->SetStatusOffline();
+  Dex->Ready = false;
+  Form->FormShow();
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"SetDEXReady Error"});
+  EXPECT_EQ(Form->OrdersLayout->height(), 0);
+  Dex->Ready = true;
+  Form->FormShow();
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
+}
+
+TEST_F(DEXTrends, TheButtonsTabsAndTimeFramesActWhenClicked) {
+  const struct {
+    const char* Case;
+    std::function<QWidget*()> Control;
+    std::vector<std::string> Calls;
+  } cases[] = {
+      {"Buy", [this] { return Form->BuyRectangle; }, {"UI.ShowDEXTrades ABC/NUBX true"}},
+      {"Sell", [this] { return Form->SellRectangle; }, {"UI.ShowDEXTrades ABC/NUBX false"}},
+      {"Trades", [this] { return Form->TradesButtonLayout; }, {"DEXRequestTrades ABC/NUBX"}},
+      {"Overview", [this] { return Form->OverviewButtonLayout; }, {}},
+      {"Depth", [this] { return Form->DepthLabelButton; }, {}},
+      {"Price", [this] { return Form->PriceLabelButton; }, {}},
+      {"Orders", [this] { return Form->OrdersButtonLayout; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    ScrollBoxScrollTo(Form->VertScrollBox, 0, 0, false);
+    Form->VertScrollBox->ensureWidgetVisible(c.Control());
+    QCoreApplication::processEvents();
+    ClickThroughWindow(c.Control());
+    EXPECT_EQ(TakeDexCalls(), c.Calls);
+  }
+  EXPECT_TRUE(Form->OrdersLayout->isVisibleTo(Form));
+  EXPECT_TRUE(Form->ChartCandlesLayout->isVisibleTo(Form));
+  Form->DepthLabelClick();
+  EXPECT_FALSE(Form->TimeFrameLayout->isVisibleTo(Form));
+  EXPECT_TRUE(Form->ChartVolumesLayout->isVisibleTo(Form));
+  Form->TimeFrameComboBox->setCurrentIndex(4);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestCandles ABC/NUBX 4 0 30"});
+}
+
+TEST_F(DEXTrends, TheWheelOverAChartZoomsItInsteadOfScrollingTheScreen) {
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
+  TxxChartControl& chart = Candles();
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(&chart, &enter);
+  EXPECT_FALSE(Form->VertScrollBox->WheelEnabled);
+  const double width = chart.AxisX()->Range().VisualMax() - chart.AxisX()->Range().VisualMin();
+  const QPointF at = chart.rect().center();
+  QWheelEvent wheel(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&chart, &wheel);
+  EXPECT_LT(chart.AxisX()->Range().VisualMax() - chart.AxisX()->Range().VisualMin(), width);
+  EXPECT_EQ(Form->VertScrollBox->verticalScrollBar()->value(), 0);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&chart, &leave);
+  EXPECT_TRUE(Form->VertScrollBox->WheelEnabled);
+  // The zoomed window survives a new candle answer.
+  EXPECT_TRUE(chart.AxisX()->Range().IsAssigned(TxxChartRangeAssignedValue::VisualMin));
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
+  EXPECT_TRUE(chart.AxisX()->Range().IsAssigned(TxxChartRangeAssignedValue::VisualMin));
+}
+
+TEST_F(DEXTrends, ADragOnThePriceChartMovesItsCrosshairAndNotTheScreen) {
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
+  TDexOrderBook book;
+  for (int i = 0; i < 10; ++i) {
+    book.Buy.push_back({1, 10.0 - i * 0.1});
+    book.Sell.push_back({1, 10.1 + i * 0.1});
+  }
+  Form->OrderBookFilling("ABC/NUBX", book);
+  QCoreApplication::processEvents();
+  // A finger dragged 120 px up from the middle of `control`: where the
+  // screen's list stands afterwards, and whether the crosshair showed.
+  const auto drag = [&](QWidget* control, bool& crosshair) {
+    ScrollBoxScrollTo(Form->VertScrollBox, 0, 0, false);
+    Advance(1);
+    QPoint start;
+    PlaceInWindow(control, control->rect().center(), start);
+    QWindow* window = Form->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 8; ++i) {
+      Advance(0.016);
+      QTest::mouseMove(window, start - QPoint(0, 15 * i));
+      QCoreApplication::processEvents();
+    }
+    crosshair = Candles().AxisX()->IsHot();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 120));
+    Advance(2);
+    return Form->VertScrollBox->verticalScrollBar()->value();
+  };
+  bool crosshair = false;
+  EXPECT_GT(drag(Form->LastPriceLabel, crosshair), 0);
+  EXPECT_FALSE(crosshair);
+  EXPECT_EQ(drag(&Candles(), crosshair), 0);
+  EXPECT_TRUE(crosshair);
+  EXPECT_FALSE(Candles().AxisX()->IsHot());
+}
+
+}  // namespace
+
+namespace {
+
+using ChartsPaintedOnDisplay = DEXTrends;
+
+// Keeps the window's picture as the display shows it.
+void KeepShot(QWidget& window, const std::string& name) {
+  const std::string folder = std::string(ZT_ARTIFACTS) + "/charts";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(DisplayShot(window).save(QString::fromStdString(folder + "/" + name + ".png")));
+}
+
+// Waits until the display shows anything but white at `point`.
+bool PaintedAt(QWidget& window, QPoint point) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents();
+    if ((DisplayShot(window).pixel(point) | 0xFF000000) != (kWhite | 0xFF000000)) return true;
+    QTest::qWait(20);
+  } while (timer.elapsed() < 5000);
+  return false;
+}
+
+TEST_F(ChartsPaintedOnDisplay, ThePriceAndDepthChartsArePaintedWhereTheirGeometryLies) {
+  TDexCandles candles;
+  for (int i = 0; i < 31; ++i) {
+    TDexCandle candle;
+    candle.DateTime = 44986.5 - i * kHour;
+    candle.Open = 10 + i % 7;
+    candle.Close = i % 2 == 0 ? candle.Open + 4 : candle.Open - 4;
+    candle.Min = std::min(candle.Open, candle.Close) - 1;
+    candle.Max = std::max(candle.Open, candle.Close) + 1;
+    candle.Volume = 10 + i;
+    candles.push_back(candle);
+  }
+  Form->SetCandles("ABC/NUBX", 0, 0, 30, candles);
+  const TxxChartCandleStick& newest = Form->CandleSeries->CanvasPoints().back();
+  const QPoint body = Candles().mapTo(Form, newest.Body.normalized().center().toPoint());
+  EXPECT_EQ(WaitForDisplayPixel(*Form, body, kDexBuy) | 0xFF000000, kDexBuy | 0xFF000000);
+  KeepShot(*Form, "price-31-candles");
+
+  TDexOrderBook book;
+  for (int i = 0; i < 10; ++i) {
+    book.Buy.push_back({double(10 - i), 10.0 - i * 0.1});
+    book.Sell.push_back({double(i + 1), 10.1 + i * 0.1});
+  }
+  Form->OrderBookFilling("ABC/NUBX", book);
+  Form->DepthLabelClick();
+  QCoreApplication::processEvents();
+  const QPolygonF& area = Form->AreaSeriesBuying->Poligon();
+  ASSERT_EQ(area.size(), 12);
+  // Inside the buying area (its prices fall to the left), just above the
+  // axis's start beside its tallest line.
+  const QPointF inside(area[1].x() - 2, area[0].y() - 3);
+  EXPECT_TRUE(PaintedAt(*Form, Depth().mapTo(Form, inside.toPoint())));
+  KeepShot(*Form, "depth");
+}
+
+}  // namespace
