@@ -7,6 +7,7 @@
 // beyond the extended range or the assigned set is replaced. Main thread only.
 
 #include <cstdint>
+#include <initializer_list>
 
 class TxxChartCustomAxis;
 
