@@ -126,6 +126,12 @@ constexpr uint32_t kBuyTabActive = 0xFF006DFF;
 constexpr uint32_t kSellTabActive = kPriceFall;
 constexpr uint32_t kSellAction = 0xFFE33D32;
 
+// The storage screens: the track of the size arc, the divider of a file row
+// and the track of the upload button's spinner.
+constexpr uint32_t kStorageArcTrack = 0xFFCACACA;
+constexpr uint32_t kFileRowStroke = 0x7DDFE4EB;
+constexpr uint32_t kSpinnerTrack = 0xFFEAEAEA;
+
 // Sizes in layout pixels.
 constexpr int kFocusRingWidth = 2;
 constexpr int kButtonRadius = 8;
