@@ -16,6 +16,7 @@
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
+#include "Form.Explorer.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
 #include "Form.ImportAcc.h"
@@ -42,6 +43,12 @@
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.StorageChange.h"
+#include "Form.StorageCreate.h"
+#include "Form.StorageExplorer.h"
+#include "Form.StorageFile.h"
+#include "Form.StorageSettings.h"
+#include "Form.StorageUpload.h"
 #include "Form.Terminated.h"
 #include "Form.Transaction.h"
 #include "Form.TwoFA.h"
@@ -122,4 +129,11 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketsScreen();
   RegisterDEXWalletScreen();
   RegisterDEXCurrencyScreen();
+  RegisterStorageExplorerScreen();
+  RegisterStorageSettingsScreen();
+  RegisterStorageCreateScreen();
+  RegisterStorageChangeScreen();
+  RegisterStorageUploadScreen();
+  RegisterStorageFileScreen();
+  RegisterExplorerScreen();
 }
