@@ -35,21 +35,9 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_EQ(Core().GetAccountID(), 1);
 
   // The header logo held past 5 s asks for the administration code.
-  ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001));
-  QInputDialog* question = OpenQuestion();
-  ASSERT_NE(question, nullptr) << Asked();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
-  const QPointer<QInputDialog> open = question;
-  auto* codeEdit = question->findChild<QLineEdit*>();
-  ASSERT_NE(codeEdit, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Type(codeEdit, FCode));
-  ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
-      << "the question " << (open ? "stays open" : "closed") << "; active "
-      << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
-      << Asked();
-  auto* admin = Active<TNetworkInitForm>();
-  SettleAnimations();
+  TNetworkInitForm* admin = OpenAdministration(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(admin, nullptr);
   auto* createTokens = admin->findChild<QPushButton*>("Button1");
   ASSERT_NE(createTokens, nullptr);
   EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";

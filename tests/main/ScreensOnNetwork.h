@@ -51,6 +51,8 @@ class TNotingUICore : public TUICore {
     WaitCancel();
   }
   void ShowUnderConstruction() override { Asked.push_back("ShowUnderConstruction"); }
+  // The desktop's viewer is not started from a test.
+  void ShowPreviewFile(const std::string& fileName) override { Asked.push_back("ShowPreviewFile " + fileName); }
   using TUICore::AppActivated;
   using TUICore::AppDeactivated;
 };

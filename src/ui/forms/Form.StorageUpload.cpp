@@ -92,7 +92,6 @@ TStorageUploadForm::TStorageUploadForm() {
   Rectangle5 = new TWaitButton(UIText(503));
   Label2 = Rectangle5->Label;
   Circle = Rectangle5->Circle;
-  Circle->CircleFillColor = 0;
   Circle->StrokeColor = kSpinnerTrack;
   rows->addWidget(Rectangle5);
   BottomLayout = new TKeyboardSpacer(0);
