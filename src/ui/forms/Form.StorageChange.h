@@ -5,38 +5,22 @@
 // accepts. The field is filled from the storage only while it is empty.
 // Change limit asks the core and goes back; a refusal keeps the screen.
 
-#include <QLabel>
-
-#include "UI.BaseForm.h"
-#include "UI.KitButton.h"
+#include "Form.StorageSize.h"
 #include "UI.Screens.h"
-#include "UI.StorageSize.h"
 
-class TStorageChangeForm : public TBaseForm, public IStorageChangeForm {
+class TStorageChangeForm : public TStorageSizeForm, public IStorageChangeForm {
  public:
   TStorageChangeForm();
 
-  QLabel* lblSettings;
   QLabel* Label3;
   QLabel* Label4;
-  QLabel* Label1;
-  TStorageSizeRow* SizeRow;
-  QLineEdit* Edit3;
-  TArcFrame* Circle;
-  QLabel* HowMuchIsFreeLabel;
-  TClickRectangle* Rectangle5;
-  QLabel* Label2;
-  TClickRectangle* rctnglBack1;
-  QLabel* lblReturn;
 
-  int64_t UseKb() const { return SizeRow->UseKb; }
-  int64_t FreeDiskSpace = 0;
+  int64_t FreeDiskSpace() const { return TotalKb; }
 
   // IStorageChangeForm
   void SetStorageScope(const Queries::TStorage& storage) override;
 
-  void Rectangle5Click();
-  void rctnglBack1Click();
+  void Rectangle5Click() override;
 };
 
 void RegisterStorageChangeScreen();

@@ -4,40 +4,20 @@
 // the core accepts; the core's check decides). Create asks the core and goes
 // back; a refusal keeps the screen as it is.
 
-#include <QLabel>
 #include <QLineEdit>
 
-#include "UI.BaseForm.h"
-#include "UI.KitButton.h"
+#include "Form.StorageSize.h"
 #include "UI.Screens.h"
-#include "UI.StorageSize.h"
 
-class TStorageCreateForm : public TBaseForm, public IStorageCreateForm {
+class TStorageCreateForm : public TStorageSizeForm, public IStorageCreateForm {
  public:
   TStorageCreateForm();
 
-  QLabel* lblSettings;
   QLabel* WeightOfNodeLabel;
   QLineEdit* Edit1;
-  QLabel* Label1;
-  TStorageSizeRow* SizeRow;
-  QLineEdit* Edit3;
-  TArcFrame* Circle;
-  QLabel* HowMuchIsFreeLabel;
-  TClickRectangle* Rectangle5;
-  QLabel* Label2;
-  TClickRectangle* rctnglBack1;
-  QLabel* lblReturn;
-
-  int64_t UseKb() const { return SizeRow->UseKb; }
-  int64_t TotalKb = 0;
 
   void FormShow();
-  void Rectangle5Click();
-  void rctnglBack1Click();
+  void Rectangle5Click() override;
 };
-
-// The caption of the size field: "Storage size (Mb)".
-QString StorageSizeCaption();
 
 void RegisterStorageCreateScreen();

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kCardArcSide = 64;
-constexpr int kSearchClearWidth = 36;
 constexpr int kTabHeight = 49;
 enum TSortOrder { kByName = 0, kBySize = 1, kByDate = 2 };
 
@@ -108,18 +107,8 @@ TStorageExplorerForm::TStorageExplorerForm() {
   cardRow->addWidget(MiddleRectangle);
   column->addLayout(cardRow);
 
-  edtSearch = new QLineEdit;
-  edtSearch->setPlaceholderText(UIText(332));
-  SetWidgetFontSize(edtSearch, 16);
-  ApplyAppStyle(edtSearch, "USearchEditStyle");
-  edtSearch->setTextMargins(0, 0, kSearchClearWidth, 0);
-  edtSearch->installEventFilter(this);
-  ClearEditButton1 = new TToolButton(edtSearch);
-  ClearEditButton1->Image->StyleLookup = "path_close";
-  ClearEditButton1->Image->PathColor = kSecondary;
-  ClearEditButton1->UseScale = false;
-  ClearEditButton1->OnClick = [this] { ClearEditButton1Click(); };
-  ClearEditButton1->hide();
+  edtSearch = new TFileSearchEdit;
+  ClearEditButton1 = edtSearch->ClearButton;
   auto* searchRow = new QHBoxLayout;
   searchRow->setContentsMargins(kScreenMargin, 0, kScreenMargin, 4);
   searchRow->addWidget(edtSearch);
@@ -163,10 +152,7 @@ TStorageExplorerForm::TStorageExplorerForm() {
   ActionsFrame->CopyAddressRectangle->OnClick = [this] { GuardedCall([this] { ClickImageMenu(); }); };
   ActionsFrame->Rectangle1->OnClick = [this] { GuardedCall([this] { ClickFileMenu(); }); };
   ActionsFrame->ClosedBarFrame1->BackButton->OnClick = [this] { CloseMultiView(); };
-  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
-    ClearEditButton1->setVisible(!text.isEmpty());
-    GuardedCall([this] { ApplyFilter(); });
-  });
+  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ApplyFilter(); }); });
   QObject::connect(cbbFilterFile, &QComboBox::currentIndexChanged, this,
                    [this] { GuardedCall([this] { cbbFilterFileChange(); }); });
   QObject::connect(cbbSave, &QComboBox::currentIndexChanged, this,
@@ -298,7 +284,6 @@ void TStorageExplorerForm::ClickFileMenu() {
 }
 
 void TStorageExplorerForm::Image7Click() { UI().ShowStorageSettings(); }
-void TStorageExplorerForm::ClearEditButton1Click() { edtSearch->clear(); }
 void TStorageExplorerForm::cbbFilterFileChange() { SortList(FilesView, cbbFilterFile->currentIndex()); }
 void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->currentIndex()); }
 
@@ -308,9 +293,6 @@ void TStorageExplorerForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TStorageExplorerForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtSearch && event->type() == QEvent::Resize)
-    ClearEditButton1->setGeometry(edtSearch->width() - kSearchClearWidth, 0, kSearchClearWidth,
-                                  edtSearch->height());
   // A tab shown the first time gives its list a new width: the rows follow it.
   if (event->type() == QEvent::Resize) {
     const auto* resize = static_cast<QResizeEvent*>(event);

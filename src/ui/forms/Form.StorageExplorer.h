@@ -41,7 +41,7 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
   QLabel* PercentsText;
   QLabel* HowMuchIsFreeLabel;
   TClickRectangle* ControlStorageLabel;
-  QLineEdit* edtSearch;
+  TFileSearchEdit* edtSearch;
   TToolButton* ClearEditButton1;
   QTabWidget* TabControl;
   QWidget* TabItem1;
@@ -69,7 +69,6 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
   void ClickImageMenu();
   void ClickFileMenu();
   void Image7Click();
-  void ClearEditButton1Click();
   void cbbFilterFileChange();
   void cbbSaveChange();
   // The rows of a list in their order.

@@ -11,6 +11,7 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
+#include "UI.AccountFields.h"
 #include "UI.Resources.h"
 
 namespace {
@@ -83,6 +84,26 @@ void TFileItemFrame::mousePressEvent(QMouseEvent* event) {
 
 void TFileItemFrame::mouseReleaseEvent(QMouseEvent*) {
   if (OnMouseUp) OnMouseUp(this);
+}
+
+TFileSearchEdit::TFileSearchEdit(QWidget* parent) : QLineEdit(parent) {
+  setPlaceholderText(UIText(332));
+  SetWidgetFontSize(this, 16);
+  ApplyAppStyle(this, "USearchEditStyle");
+  setTextMargins(0, 0, kClearWidth, 0);
+  ClearButton = new TToolButton(this);
+  ClearButton->Image->StyleLookup = "path_close";
+  ClearButton->Image->PathColor = kSecondary;
+  ClearButton->UseScale = false;
+  ClearButton->OnClick = [this] { clear(); };
+  ClearButton->hide();
+  QObject::connect(this, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { ClearButton->setVisible(!text.isEmpty()); });
+}
+
+void TFileSearchEdit::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  ClearButton->setGeometry(width() - kClearWidth, 0, kClearWidth, height());
 }
 
 QString FileSearchText(const Queries::TFileItem& file) {

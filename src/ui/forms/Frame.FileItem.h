@@ -5,8 +5,10 @@
 // what a press, a release and a click do.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <functional>
 
+#include "Frame.ToolButton.h"
 #include "Queries.Storage.Types.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
@@ -42,6 +44,18 @@ class TFileItemFrame : public QWidget, public IClickable {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The search field of the file lists: its prompt "Search" and a clear
+// button at its right end, shown while it holds a text.
+class TFileSearchEdit : public QLineEdit {
+ public:
+  static constexpr int kClearWidth = 36;
+  explicit TFileSearchEdit(QWidget* parent = nullptr);
+  TToolButton* ClearButton;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // The row's search text: the file's name followed directly by its

@@ -12,12 +12,6 @@
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 
-namespace {
-
-constexpr int kSearchClearWidth = 36;
-
-}  // namespace
-
 TStorageFilesListFrame::TStorageFilesListFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 10, 0, 0);
@@ -28,26 +22,13 @@ TStorageFilesListFrame::TStorageFilesListFrame(QWidget* parent) : TBaseFrame(par
   RectFilter = new QWidget;
   auto* filter = new QVBoxLayout(RectFilter);
   filter->setContentsMargins(kScreenMargin, 8, kScreenMargin, 8);
-  edtSearch = new QLineEdit;
-  edtSearch->setPlaceholderText(UIText(332));
-  SetWidgetFontSize(edtSearch, 16);
-  ApplyAppStyle(edtSearch, "USearchEditStyle");
-  edtSearch->setTextMargins(0, 0, kSearchClearWidth, 0);
-  edtSearch->installEventFilter(this);
+  edtSearch = new TFileSearchEdit;
+  ClearEditButton1 = edtSearch->ClearButton;
   filter->addWidget(edtSearch);
-  ClearEditButton1 = new TToolButton(edtSearch);
-  ClearEditButton1->Image->StyleLookup = "path_close";
-  ClearEditButton1->Image->PathColor = kSecondary;
-  ClearEditButton1->UseScale = false;
-  ClearEditButton1->OnClick = [this] { edtSearch->clear(); };
-  ClearEditButton1->hide();
   column->addWidget(RectFilter);
   FilesView = new TScrollViewFrame;
   column->addWidget(FilesView, 1);
-  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
-    GuardedCall([this] { ApplyFilter(); });
-    ClearEditButton1->setVisible(!text.isEmpty());
-  });
+  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ApplyFilter(); }); });
   QObject::connect(FilesView->ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { Ani.Leave(true); });
 }
@@ -111,11 +92,4 @@ void TStorageFilesListFrame::ApplyFilter() {
 Queries::TFileItem TStorageFilesListFrame::GetSelectedFile() const {
   if (FSelectedFileIndex < 0 || static_cast<size_t>(FSelectedFileIndex) >= FFiles.size()) return {};
   return FFiles[static_cast<size_t>(FSelectedFileIndex)];
-}
-
-bool TStorageFilesListFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtSearch && event->type() == QEvent::Resize)
-    ClearEditButton1->setGeometry(edtSearch->width() - kSearchClearWidth, 0, kSearchClearWidth,
-                                  edtSearch->height());
-  return TBaseFrame::eventFilter(watched, event);
 }

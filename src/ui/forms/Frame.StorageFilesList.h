@@ -21,7 +21,7 @@ class TStorageFilesListFrame : public TBaseFrame {
 
   TClosedBarFrame* ClosedBar;
   QWidget* RectFilter;
-  QLineEdit* edtSearch;
+  TFileSearchEdit* edtSearch;
   TToolButton* ClearEditButton1;
   TScrollViewFrame* FilesView;
 
@@ -34,9 +34,6 @@ class TStorageFilesListFrame : public TBaseFrame {
   // A copy of the last tapped file; an empty record before the first tap.
   Queries::TFileItem GetSelectedFile() const;
   std::vector<TFileItemFrame*> Rows() const;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildRows(const std::vector<size_t>& order);

@@ -126,7 +126,7 @@ TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdat
   EXPECT_EQ(form->Edit3->text(), "700");
   EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(707, {FormatFileSize(2 * kGiB)}));
   EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(708, {FormatFileSize(20 * kMiB)}));
-  EXPECT_EQ(form->FreeDiskSpace, 3 * kGiB);
+  EXPECT_EQ(form->FreeDiskSpace(), 3 * kGiB);
 }
 
 TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
