@@ -10,8 +10,7 @@
 
 #include "AccountFormsTestSupport.h"
 #include "Queries.Storage.Types.h"
-#include "UI.AniTimer.h"
-#include "UI.Clock.h"
+#include "UiTestSupport.h"
 
 class TStorageUICore : public TAccountsUICore {
  public:
@@ -105,16 +104,7 @@ class StorageFormsTest : public AccountFormsTest {
     UI->Calls.clear();
     return calls;
   }
-  // Moves the screens' clock in frames of 8 ms and runs every tick.
-  void Advance(double seconds) {
-    const double end = Clock.Now() + seconds;
-    while (Clock.Now() + 0.008 < end) {
-      Clock.Advance(0.008);
-      ProcessAniTicks();
-    }
-    Clock.Advance(end - Clock.Now());
-    ProcessAniTicks();
-  }
+  void Advance(double seconds) { AdvanceInFrames(Clock, seconds); }
   static void TypeText(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
