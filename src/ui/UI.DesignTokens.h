@@ -152,6 +152,11 @@ constexpr uint32_t kChartSelected = 0xFFFFD700;
 constexpr uint32_t kChartLastPrice = 0xFFED9A23;
 // The title of a tapped candle's values.
 constexpr uint32_t kSummaryTitle = 0xFFA52A2A;
+// The storage screens: the track of the size arc, the divider of a file row
+// and the track of the upload button's spinner.
+constexpr uint32_t kStorageArcTrack = 0xFFCACACA;
+constexpr uint32_t kFileRowStroke = 0x7DDFE4EB;
+constexpr uint32_t kSpinnerTrack = 0xFFEAEAEA;
 
 // Sizes in layout pixels.
 constexpr int kFocusRingWidth = 2;

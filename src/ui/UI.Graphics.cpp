@@ -28,6 +28,23 @@ bool TryLoadBitmap(const QString& fileName, QImage& bitmap) {
   return true;
 }
 
+bool TryLoadPreview(const QString& fileName, QSize size, int64_t maxPixels, QImage& bitmap) {
+  if (size.width() <= 0 || size.height() <= 0) return false;
+  QImageReader reader(fileName);
+  const QSize source = reader.size();
+  if (!source.isValid() || source.width() <= 0 || source.height() <= 0) return false;
+  if (static_cast<int64_t>(source.width()) * source.height() > maxPixels) return false;
+  // The widest part of the source with the target's aspect ratio, centred.
+  QSize crop = size.scaled(source, Qt::KeepAspectRatio);
+  crop = crop.boundedTo(source).expandedTo(QSize(1, 1));
+  reader.setClipRect(QRect(QPoint((source.width() - crop.width()) / 2, (source.height() - crop.height()) / 2), crop));
+  reader.setScaledSize(size);
+  QImage image;
+  if (!reader.read(&image)) return false;
+  bitmap = std::move(image);
+  return true;
+}
+
 void CropBitmapToRect(const QImage& source, QImage& destination, QRectF target) {
   if (target.width() <= 0) return;
   QRectF q(0, 0, source.width(), source.width() * target.height() / target.width());

@@ -15,6 +15,11 @@ class QWidget;
 // Loads the file only when its image size can be read and is positive;
 // otherwise returns false and leaves `bitmap` unchanged.
 bool TryLoadBitmap(const QString& fileName, QImage& bitmap);
+// The centred part of the picture file with the aspect ratio of `size`,
+// decoded straight at `size`: false, `bitmap` unchanged, when the size cannot
+// be read, is not positive, has more than `maxPixels` pixels, or the file
+// does not decode.
+bool TryLoadPreview(const QString& fileName, QSize size, int64_t maxPixels, QImage& bitmap);
 // `destination` becomes the centred part of `source` with the aspect ratio of
 // `target` (copied, not scaled).
 void CropBitmapToRect(const QImage& source, QImage& destination, QRectF target);

@@ -41,6 +41,8 @@ TResourcesForm::TResourcesForm() {
 
 TStyleObject* TResourcesForm::GetStyleResource(const std::string& name) const {
   if (TStyleObject* object = Resources.Find(name)) return object;
+  // The icons of stored files that only the storage book holds (docfile).
+  if (TStyleObject* object = StorageResources.Find(name)) return object;
   return CacheResources.Find(name);
 }
 

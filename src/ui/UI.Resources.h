@@ -33,7 +33,8 @@ class TResourcesForm final : public TForm {
 
   bool CanShow() override { return false; }
 
-  // Resources first, then the cache; nullptr when neither has the name.
+  // Resources first, then the stored files' icons, then the cache; nullptr
+  // when none has the name.
   TStyleObject* GetStyleResource(const std::string& name) const;
   // The image getters accept only an image (a path shape counts as missing).
   const QImage* GetBitmap(const std::string& name) const;

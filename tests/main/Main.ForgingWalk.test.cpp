@@ -46,11 +46,6 @@ class ForgingWalk : public TScreensWalkTest {
     // Forging is answered by the case itself, once it has seen the request.
     return std::nullopt;
   }
-  static QMessageBox* OpenMessage() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
-    return nullptr;
-  }
 
   std::unique_ptr<TScriptedCloud> FCloud;
 };

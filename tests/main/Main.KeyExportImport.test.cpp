@@ -34,50 +34,6 @@ class KeyExportImport : public TScreensWalkTest {
  protected:
   KeyExportImport() : TScreensWalkTest(4, "key-export-import") {}
 
-  // The open file dialog, if any.
-  static QFileDialog* OpenFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible())
-        return dialog;
-    return nullptr;
-  }
-  // `open` clicked, and the file dialog it opens answered as a user answers
-  // it: `path` typed into its name field and its Save or Open button clicked.
-  // The dialog runs its own loop inside the click, so the answer is given
-  // from there.
-  void ChooseFileThrough(QWidget* open, const std::string& path) {
-    bool answered = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QFileDialog* dialog = OpenFileDialog();
-      if (dialog == nullptr || answered) return;
-      answered = true;
-      poll.stop();
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-      EXPECT_NE(name, nullptr);
-      EXPECT_NE(buttons, nullptr);
-      if (name == nullptr || buttons == nullptr) return dialog->reject();
-      name->clear();
-      Type(name, path);
-      QPushButton* accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                          : QDialogButtonBox::Open);
-      EXPECT_NE(accept, nullptr);
-      if (accept == nullptr) return dialog->reject();
-      // The field's suggestions come up as the folder is read, and a click
-      // while they show only puts them away: the user clicks once more.
-      QCompleter* completer = name->completer();
-      for (int attempt = 0; attempt < 5 && dialog->isVisible(); ++attempt) {
-        if (completer != nullptr && completer->popup()->isVisible())
-          QTest::keyClick(completer->popup(), Qt::Key_Escape);
-        Click(accept);
-        RunUntil([&] { return !dialog->isVisible(); }, 1s);
-      }
-    });
-    poll.start(50);
-    ASSERT_NO_FATAL_FAILURE(Click(open));
-    ASSERT_TRUE(RunUntil([&] { return answered && OpenFileDialog() == nullptr; }, 20s)) << "no file dialog";
-  }
   // Accounts list → Import, the key file loaded, the PIN typed, Import.
   TImportPrivateKeyForm* Import(const std::string& keyFile) {
     auto* accounts = Active<TAccountsForm>();

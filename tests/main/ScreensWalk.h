@@ -13,6 +13,11 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -204,24 +209,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   // platform tokens on the chain (the account becomes their issuer). Waits for
   // the block that holds them; the administration screen stays shown.
   TNetworkInitForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
-    HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001);
-    QInputDialog* question = OpenQuestion();
-    EXPECT_NE(question, nullptr) << Asked();
-    if (question == nullptr || HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
-    const QPointer<QInputDialog> open = question;
-    auto* codeEdit = question->findChild<QLineEdit*>();
-    EXPECT_NE(codeEdit, nullptr);
-    if (codeEdit == nullptr) return nullptr;
-    Type(codeEdit, FCode);
-    Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-    if (HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
-        << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
-        << Asked();
-    auto* admin = Active<TNetworkInitForm>();
-    if (admin == nullptr) return nullptr;
-    SettleAnimations();
+    auto* admin = OpenAdministration(menu);
+    if (admin == nullptr || HasFatalFailure()) return nullptr;
     auto* createTokens = admin->findChild<QPushButton*>("Button1");
     EXPECT_NE(createTokens, nullptr);
     if (createTokens == nullptr) return nullptr;
@@ -239,6 +228,77 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
         return dialog;
+    return nullptr;
+  }
+  // The open file dialog, if any.
+  static QFileDialog* OpenFileDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
+  // `open` clicked, and the file dialog it opens answered as a user answers
+  // it: `path` typed into its name field and its Save or Open button clicked.
+  // The dialog runs its own loop inside the click, so the answer is given
+  // from there.
+  void ChooseFileThrough(QWidget* open, const std::string& path) {
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QFileDialog* dialog = OpenFileDialog();
+      if (dialog == nullptr || answered) return;
+      answered = true;
+      poll.stop();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+      EXPECT_NE(name, nullptr);
+      EXPECT_NE(buttons, nullptr);
+      if (name == nullptr || buttons == nullptr) return dialog->reject();
+      name->clear();
+      Type(name, path);
+      QPushButton* accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                          : QDialogButtonBox::Open);
+      EXPECT_NE(accept, nullptr);
+      if (accept == nullptr) return dialog->reject();
+      // The field's suggestions come up as the folder is read, and a click
+      // while they show only puts them away: the user clicks once more.
+      QCompleter* completer = name->completer();
+      for (int attempt = 0; attempt < 5 && dialog->isVisible(); ++attempt) {
+        if (completer != nullptr && completer->popup()->isVisible())
+          QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        Click(accept);
+        RunUntil([&] { return !dialog->isVisible(); }, 1s);
+      }
+    });
+    poll.start(50);
+    ASSERT_NO_FATAL_FAILURE(Click(open));
+    ASSERT_TRUE(RunUntil([&] { return answered && OpenFileDialog() == nullptr; }, 20s)) << "no file dialog";
+  }
+  // The main menu's header logo held past 5 s, the network's code typed into
+  // the question and OK: the administration entry.
+  TNetworkInitForm* OpenAdministration(TNewMainMenuForm* menu) {
+    HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001);
+    QInputDialog* question = OpenQuestion();
+    EXPECT_NE(question, nullptr) << Asked();
+    if (question == nullptr || HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
+    const QPointer<QInputDialog> open = question;
+    auto* codeEdit = question->findChild<QLineEdit*>();
+    EXPECT_NE(codeEdit, nullptr);
+    if (codeEdit == nullptr) return nullptr;
+    Type(codeEdit, FCode);
+    Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+        << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
+        << Asked();
+    SettleAnimations();
+    return Active<TNetworkInitForm>();
+  }
+  // The open message box, if any.
+  static QMessageBox* OpenMessage() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
     return nullptr;
   }
   // Lets the screen's animations end on the UI clock.

@@ -15,21 +15,25 @@
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 
+// Moves `clock` in frames of 8 ms, as the animation timer would, and runs
+// every tick.
+inline void AdvanceInFrames(TManualUIClock& clock, double seconds) {
+  const double end = clock.Now() + seconds;
+  while (clock.Now() + 0.008 < end) {
+    clock.Advance(0.008);
+    ProcessAniTicks();
+  }
+  clock.Advance(end - clock.Now());
+  ProcessAniTicks();
+}
+
 // A test on the manual UI clock, which it moves like the animation timer would.
 class ManualClockTest : public testing::Test {
  protected:
   void SetUp() override { SetUIClock(&Clock); }
   void TearDown() override { SetUIClock(nullptr); }
   // Moves the clock in frames of 8 ms and runs every tick.
-  void Advance(double seconds) {
-    const double end = Clock.Now() + seconds;
-    while (Clock.Now() + 0.008 < end) {
-      Clock.Advance(0.008);
-      ProcessAniTicks();
-    }
-    Clock.Advance(end - Clock.Now());
-    ProcessAniTicks();
-  }
+  void Advance(double seconds) { AdvanceInFrames(Clock, seconds); }
 
   TManualUIClock Clock;
 };

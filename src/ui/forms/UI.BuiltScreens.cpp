@@ -19,6 +19,7 @@
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
+#include "Form.Explorer.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.FaceID.h"
 #include "Form.ImportAcc.h"
@@ -45,6 +46,12 @@
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
 #include "Form.Start.h"
+#include "Form.StorageChange.h"
+#include "Form.StorageCreate.h"
+#include "Form.StorageExplorer.h"
+#include "Form.StorageFile.h"
+#include "Form.StorageSettings.h"
+#include "Form.StorageUpload.h"
 #include "Form.Terminated.h"
 #include "Form.Transaction.h"
 #include "Form.TwoFA.h"
@@ -128,4 +135,11 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketsScreen();
   RegisterDEXWalletScreen();
   RegisterDEXCurrencyScreen();
+  RegisterStorageExplorerScreen();
+  RegisterStorageSettingsScreen();
+  RegisterStorageCreateScreen();
+  RegisterStorageChangeScreen();
+  RegisterStorageUploadScreen();
+  RegisterStorageFileScreen();
+  RegisterExplorerScreen();
 }

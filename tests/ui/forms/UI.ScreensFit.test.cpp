@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cxxabi.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -30,6 +31,8 @@
 #include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
+#include "Form.StorageExplorer.h"
+#include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
 #include "Form.Wallet.h"
 #include "Form.WalletsWidget.h"
@@ -618,6 +621,52 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   ClickThroughWindow(form->Line1);
   ASSERT_TRUE(form->DEXTiming->isVisible());
   Check(form, "TDEXMarketsShedule-intervals");
+}
+
+// The storage screens with a storage at its widest sizes and files with long
+// names: the settings, the explorer (every tab, and its upload menu), the
+// file screen with a copy and the upload screen with its overlay.
+TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
+  Queries::TStorage storage;
+  storage.StorageID = 1;
+  storage.SizeKb = 987654321;
+  storage.UsedKb = 123456789;
+  storage.EngagedKb = 234567890;
+  UI->TUICore::SetStorageScope(storage);
+  UI->TUICore::ShowStorageSettings();
+  Check(UI->ScreenForm(TScreenSlot::StorageSettings), "TStorageSettings-storage");
+  UI->TUICore::ShowStorageChange();
+  Check(UI->ScreenForm(TScreenSlot::StorageChange), "TStorageChangeForm-storage");
+  UI->TUICore::ShowStorage();
+  auto* explorer = dynamic_cast<TStorageExplorerForm*>(UI->ScreenForm(TScreenSlot::StorageExplorer));
+  ASSERT_NE(explorer, nullptr);
+  std::vector<Queries::TFileItem> files;
+  for (int32_t i = 1; i <= 12; ++i) {
+    Queries::TFileItem file;
+    file.FileID = i;
+    file.FileName = "a-rather-long-name-of-a-stored-file-number-" + std::to_string(i) + ".docx";
+    file.FileSize = int64_t{99} << 30;
+    file.CreationTime = 46000.999 + i;
+    files.push_back(file);
+  }
+  explorer->SetFiles(files);
+  for (int tab : {1, 2, 0}) {
+    explorer->TabControl->setCurrentIndex(tab);
+    Check(explorer, "TStorageExplorerForm-files-" + std::to_string(tab));
+  }
+  explorer->Image6Click();
+  Check(explorer, "TStorageExplorerForm-upload");
+  explorer->CloseMultiView();
+  Queries::TFileItem file = files[0];
+  file.LocalFilePath = "/tmp/copy";
+  UI->TUICore::ShowStorageFile(file);
+  Check(UI->ScreenForm(TScreenSlot::StorageFile), "TStorageFileForm-copy");
+  const std::string local = testing::TempDir() + files[0].FileName;
+  std::ofstream(local) << "text";
+  UI->TUICore::ShowAddStorageFile(local);
+  auto* upload = dynamic_cast<TStorageUploadForm*>(UI->ScreenForm(TScreenSlot::StorageUpload));
+  ASSERT_NE(upload, nullptr);
+  Check(upload, "TStorageUploadForm-file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,36 @@
+#include "Form.StorageCreate.h"
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+
+TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(290, 121) {
+  WeightOfNodeLabel = MakeLabel(nullptr, UIText(291), 14, kSecondary);
+  Fields->addSpacing(12);
+  Fields->addWidget(WeightOfNodeLabel);
+  Edit1 = new QLineEdit(QStringLiteral("storage"));
+  Edit1->setPlaceholderText(QStringLiteral("storage name"));
+  SetWidgetFontSize(Edit1, 18);
+  ApplyAppStyle(Edit1, "UEditStyle");
+  Fields->addWidget(Edit1);
+  Edit3->setText(QStringLiteral("100"));
+  OnShow = [this] { FormShow(); };
+}
+
+void TStorageCreateForm::FormShow() {
+  TotalKb = AppCore().GetDiskFreeSpace();
+  SizeRow->Recompute(TotalKb);
+}
+
+void TStorageCreateForm::Rectangle5Click() {
+  // A refusal raises here, and the screen stays with what was entered.
+  AppCore().CreateStorage(Edit1->text().toStdString(), UseKb());
+  UI().Backward();
+}
+
+void RegisterStorageCreateScreen() {
+  RegisterScreen(TScreenSlot::StorageCreate, [] { return new TStorageCreateForm; });
+}

@@ -1,0 +1,149 @@
+#include "Form.StorageSettings.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Localization.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+constexpr int kUsageArcSide = 96;
+// Room below the last entry, so that it scrolls clear of the bar.
+constexpr int kListBottomRoom = 50;
+
+// An entry of the list: a white card with its caption.
+TClickRectangle* MakeEntry(QWidget*& item, int textNumber, uint32_t textColor, QLabel*& caption) {
+  item = new QWidget;
+  auto* box = new QVBoxLayout(item);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* entry = new TClickRectangle;
+  caption = SetUpTextButton(entry, UIText(textNumber), kWhite, textColor);
+  entry->StrokeColor = kStroke;
+  box->addWidget(entry);
+  return entry;
+}
+
+}  // namespace
+
+TStorageSettings::TStorageSettings() {
+  QVBoxLayout* column = MakePageColumn(this);
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kBackground);
+  QVBoxLayout* rows = nullptr;
+  ListBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kListBottomRoom);
+  FillPage(ListBox->viewport(), kBackground);
+  rows->setSpacing(12);
+  ControlledScrollBox = ListBox;
+  column->addWidget(ListBox, 1);
+
+  lblSettings = MakeLabel(nullptr, UIText(238), 28, kHeadline);
+  SetTextWeightMedium(lblSettings);
+  rows->addWidget(lblSettings);
+
+  ListBoxItem7 = new QWidget;
+  auto* status = new QHBoxLayout(ListBoxItem7);
+  status->setContentsMargins(0, 0, 0, 0);
+  lblStorageStatus = MakeLabel(nullptr, UIText(239), 16, kHeadline);
+  lblConnected = MakeLabel(nullptr, UIText(146), 16, kSecondary);
+  lblConnected->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  status->addWidget(lblStorageStatus, 1);
+  status->addWidget(lblConnected);
+  rows->addWidget(ListBoxItem7);
+
+  // The usage card: the arc with the percentage and "used" inside, the sizes
+  // and the caption beside it.
+  ListBoxItem6 = new QWidget;
+  auto* usage = new QHBoxLayout(ListBoxItem6);
+  usage->setContentsMargins(0, 0, 0, 0);
+  usage->setSpacing(16);
+  Circle = new TArcFrame;
+  Circle->setFixedSize(kUsageArcSide, kUsageArcSide);
+  Circle->CircleFillColor = kAttentionPanel;
+  Circle->SetEndAngle(0);
+  auto* inside = new QVBoxLayout(Circle);
+  inside->setContentsMargins(8, 8, 8, 8);
+  inside->setSpacing(0);
+  inside->addStretch();
+  PercentsText = MakeLabel(nullptr, UIText(306), 20, kHeadline);
+  PercentsText->setAlignment(Qt::AlignCenter);
+  UsedLabel = MakeLabel(nullptr, UIText(94), 12, kSecondary);
+  UsedLabel->setAlignment(Qt::AlignCenter);
+  inside->addWidget(PercentsText);
+  inside->addWidget(UsedLabel);
+  inside->addStretch();
+  usage->addWidget(Circle);
+  auto* sizes = new QVBoxLayout;
+  sizes->addStretch();
+  lblDataVolume = MakeLabel(nullptr, UIText(240), 14, kSecondary);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), 16, kHeadline);
+  HowMuchIsFreeLabel->setWordWrap(true);
+  sizes->addWidget(lblDataVolume);
+  sizes->addWidget(HowMuchIsFreeLabel);
+  sizes->addStretch();
+  usage->addLayout(sizes, 1);
+  rows->addWidget(ListBoxItem6);
+
+  Rectangle2 = MakeEntry(ListBoxItem1, 609, kAccent, Label2);
+  SizeRectangle = MakeEntry(StatsBoxItem, 242, kAccent, SizeLabel);
+  Rectangle3 = MakeEntry(ListBoxItem2, 246, kAccent, Label3);
+  Rectangle1 = MakeEntry(SettingsBoxItem, 610, kFall, Label1);
+  for (QWidget* item : {ListBoxItem1, StatsBoxItem, ListBoxItem2, SettingsBoxItem}) rows->addWidget(item);
+  rows->addStretch(1);
+
+  NavigationFrame = new TStorageNavigationFrame;
+  NavigationFrame->SetActiveTab(2);
+  column->addWidget(NavigationFrame);
+
+  Rectangle2->OnClick = [this] { GuardedCall([this] { Image6Click(); }); };
+  NavigationFrame->CreateLayout->OnClick = [this] { GuardedCall([this] { Image6Click(); }); };
+  SizeRectangle->OnClick = [this] { GuardedCall([this] { SettingsBoxItemClick(); }); };
+  Rectangle3->OnClick = [this] { GuardedCall([this] { Rectangle3Click(); }); };
+  Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
+  SetStorageScope(Queries::TStorage());
+}
+
+void TStorageSettings::SetStorageScope(const Queries::TStorage& storage) {
+  FStorageExists = storage.StorageID != 0;
+  FStorageEnabled = storage.Flags == 0;
+  for (QWidget* item : {ListBoxItem6, ListBoxItem2, StatsBoxItem, SettingsBoxItem}) item->setVisible(FStorageExists);
+  ListBoxItem1->setVisible(!FStorageExists);
+  if (FStorageExists) {
+    lblConnected->setText(UIText(FStorageEnabled ? 146 : 158));
+    Label3->setText(UIText(FStorageEnabled ? 246 : 247));
+    Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));
+    PercentsText->setText(SharePercent(storage.UsedKb, storage.SizeKb));
+    // The engaged space shows only where it differs from the used one.
+    HowMuchIsFreeLabel->setText(storage.EngagedKb == storage.UsedKb
+                                    ? SizeOfText(storage.UsedKb, storage.SizeKb)
+                                    : QString::fromStdString(FormatFileSize(storage.UsedKb) + " (" +
+                                                             FormatFileSize(storage.EngagedKb) + ") / " +
+                                                             FormatFileSize(storage.SizeKb)));
+  } else {
+    lblConnected->setText(UIText(611));
+    Circle->SetEndAngle(0);
+    PercentsText->setText(UIText(306));
+    HowMuchIsFreeLabel->setText(UIText(306));
+  }
+}
+
+void TStorageSettings::Image6Click() {
+  if (FStorageExists) {
+    UI().ShowStorageChange();
+  } else {
+    UI().ShowAddStorage();
+  }
+}
+
+void TStorageSettings::SettingsBoxItemClick() { UI().ShowStorageChange(); }
+void TStorageSettings::Rectangle3Click() { AppCore().SetStorageEnabled(!FStorageEnabled); }
+void TStorageSettings::Rectangle1Click() { AppCore().DoDeleteStorage(); }
+
+void RegisterStorageSettingsScreen() {
+  RegisterScreen(TScreenSlot::StorageSettings, [] { return new TStorageSettings; });
+}

@@ -1,0 +1,194 @@
+#include "Form.StorageUpload.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Graphics.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
+#include "UI.Resources.h"
+#include "UI.StorageSize.h"
+
+namespace {
+
+constexpr int kFileIconSize = 96;
+// The keyboard covers this much of the spacer's room.
+constexpr int kKeyboardOverlap = 70;
+
+QLineEdit* MakeEdit(int promptText) {
+  auto* edit = new QLineEdit;
+  edit->setPlaceholderText(UIText(promptText));
+  SetWidgetFontSize(edit, 16);
+  ApplyAppStyle(edit, "UEditStyle");
+  return edit;
+}
+
+}  // namespace
+
+void TPreviewRectangle::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipPath(RoundedRectPath(QRectF(rect()), XRadius, YRadius, Corners));
+  painter.drawImage(rect(), Picture);
+}
+
+TStorageUploadForm::TStorageUploadForm() {
+  QVBoxLayout* column = MakePageColumn(this);
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kBackground);
+  // The kit's back button is its text alone, so the text stays.
+  NavigationBar = AddCaptionBar(column, UIText(350));
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  FillPage(VertScrollBox->viewport(), kBackground);
+  rows->setSpacing(10);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  PreviewLayout = new QWidget;
+  auto* preview = new QVBoxLayout(PreviewLayout);
+  preview->setContentsMargins(0, 0, 0, 0);
+  PreviewRectangle = new TPreviewRectangle;
+  PreviewRectangle->XRadius = PreviewRectangle->YRadius = kCardRadius;
+  PreviewRectangle->setFixedSize(kPreviewWidth, kPreviewHeight);
+  preview->addWidget(PreviewRectangle, 0, Qt::AlignHCenter);
+  rows->addWidget(PreviewLayout);
+  imgFile = new TImagePanel;
+  imgFile->setFixedSize(kFileIconSize, kFileIconSize);
+  rows->addWidget(imgFile, 0, Qt::AlignHCenter);
+  lblFileName = MakeLabel(nullptr, QStringLiteral("none"), 18, kHeadline);
+  lblFileName->setAlignment(Qt::AlignCenter);
+  SetTextWeightMedium(lblFileName);
+  rows->addWidget(lblFileName);
+  lblFileSize = MakeLabel(nullptr, {}, 14, kSecondary);
+  lblFileSize->setAlignment(Qt::AlignCenter);
+  rows->addWidget(lblFileSize);
+
+  Edit3 = MakeEdit(667);
+  Edit1 = MakeEdit(502);
+  Edit2 = MakePasswordEdit(UIText(405));
+  QAction* reveal = Edit2->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
+  reveal->setCheckable(true);
+  reveal->setText("Show");
+  QObject::connect(reveal, &QAction::toggled, Edit2, [this, reveal](bool shown) {
+    Edit2->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
+  });
+  for (QLineEdit* edit : {Edit3, Edit1, Edit2}) rows->addWidget(edit);
+
+  Rectangle5 = new TWaitButton(UIText(503));
+  Label2 = Rectangle5->Label;
+  Circle = Rectangle5->Circle;
+  Circle->StrokeColor = kSpinnerTrack;
+  rows->addWidget(Rectangle5);
+  BottomLayout = new TKeyboardSpacer(0);
+  BottomLayout->Animation.OnFinish = [this] {
+    ScrollIntoView(focusWidget(), VertScrollBox, QMarginsF(0, 20, 0, BottomLayout->height() + 20), true);
+  };
+  rows->addWidget(BottomLayout);
+  rows->addStretch(1);
+  SetDisableDisappearRecursive(VertScrollBox);
+
+  ExecuteFrame = new TExecuteFrame(this);
+  ExecuteFrame->hide();
+  ExecuteFrame->Circle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  ExecuteFrame->Circle->SetCancelVisible(true);
+  ExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage("can't cancel"); }); };
+
+  Rectangle5->OnClick = [this] { GuardedCall([this] { Rectangle5Click(); }); };
+  OnShow = [this] { FormShow(); };
+  OnVirtualKeyboard(this, [this](bool shown, int height) { FormVirtualKeyboardShown(shown, height); });
+  PreviewLayout->hide();
+  ShowWait(false);
+}
+
+void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCategory) {
+  FFileName = filePath;
+  FFileCategory = fileCategory;
+  lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
+  lblFileSize->setText(QString::fromStdString(FormatFileSize(GetFileSizeKB(filePath))));
+  // The name field keeps what was typed for the previous file.
+  Edit1->clear();
+  Edit2->clear();
+  // Decoded under the cap and straight at the preview's size, so that a huge
+  // picture costs neither the memory nor the time of its full size.
+  QImage picture;
+  if (TryLoadPreview(QString::fromStdString(filePath), PreviewRectangle->size(), kPreviewPixelCap, picture)) {
+    PreviewRectangle->Picture = picture;
+    PreviewRectangle->update();
+    PreviewLayout->show();
+    imgFile->hide();
+  } else {
+    PreviewRectangle->Picture = QImage();
+    PreviewLayout->hide();
+    imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(filePath, true);
+    imgFile->update();
+    imgFile->show();
+  }
+}
+
+void TStorageUploadForm::ShowWait(bool wait) { Rectangle5->ShowWait(wait); }
+
+void TStorageUploadForm::DoAddUploadFile(const std::string& fileIdentity) {
+  if (fileIdentity == FFileIdentity) ShowWait(true);
+}
+
+void TStorageUploadForm::SetFileIdentity(const std::string& fileIdentity, int64_t fileID) {
+  if (!FFileIdentity.empty() && fileIdentity == FFileIdentity) FFileID = fileID;
+}
+
+void TStorageUploadForm::BeginUpload(int64_t fileID) {
+  if (FFileID == 0 || fileID != FFileID) return;
+  ShowWait(false);
+  ExecuteFrame->Show(this);
+  ExecuteFrame->Circle->SetCancelVisible(true);
+  DoProcessUploadFile(FFileID, 100, 0);
+}
+
+void TStorageUploadForm::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
+  if (FFileID == 0 || fileID != FFileID) return;
+  ExecuteFrame->DoProcess(size, ShownProgress(size, position));
+}
+
+void TStorageUploadForm::EndUpload(int64_t fileID, bool success, const std::string& reason) {
+  if (FFileID == 0 || fileID != FFileID) return;
+  ExecuteFrame->Hide();
+  std::string message = GetUIText(success ? 694 : 695);
+  if (!success && !reason.empty()) message += "\r\r" + reason;
+  UI().ShowMessageOK(message, [] { UI().Backward(); });
+}
+
+void TStorageUploadForm::FormShow() {
+  ClearFormFocus(this);
+  ShowWait(false);
+}
+
+void TStorageUploadForm::Rectangle5Click() {
+  ClearFormFocus(this);
+  FFileIdentity.clear();
+  // The core sets the identity before it asks anything, so that its report
+  // of the queued file finds it here.
+  AppCore().DoAddFile(FFileName, Edit3->text().toStdString(), Edit1->text().toStdString(),
+                      Edit2->text().toStdString(), 0, FFileIdentity);
+}
+
+void TStorageUploadForm::FormVirtualKeyboardShown(bool shown, int height) {
+  BottomLayout->AnimateTo(shown ? std::max(0, height - kKeyboardOverlap) : 0);
+}
+
+void RegisterStorageUploadScreen() {
+  RegisterScreen(TScreenSlot::StorageUpload, [] { return new TStorageUploadForm; });
+}

@@ -1,0 +1,242 @@
+// The distributed storage through the program's own screens, tried as a new
+// user would, on the one-machine network (127.0.29.10) whose node serves as
+// the network's storage: registered and logged in (the platform tokens and
+// NUBX made from the administration entry pay the fees, and its "File Explorer" picks a
+// local file), the storage settings, a storage of 100 MiB created and online
+// after its block, a file loaded from the explorer and uploaded with a
+// password, in all three lists, its screen, the download with the password,
+// "Open with...", and the copy deleted by a long press and OK. Every block
+// wants two copies: a second white storage of the same account stands by on
+// 127.0.29.11. Pictures of the screens are kept.
+#include <QListWidget>
+#include <fstream>
+
+#include "Form.Explorer.h"
+#include "Form.StorageCreate.h"
+#include "Form.StorageExplorer.h"
+#include "Form.StorageFile.h"
+#include "Form.StorageSettings.h"
+#include "Form.StorageUpload.h"
+#include "Lib.UIText.h"
+#include "Queries.Core.h"
+#include "ScreensWalk.h"
+#include "Storage.Core.h"
+#include "Storage.DistributedStorage.h"
+#include "Storage.WhiteStorage.h"
+#include "Transaction.Core.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStorageUser[] = "alice@example.com";
+constexpr char kStorageFilePassword[] = "file secret";
+constexpr char kStoragePeerIdentity[] = "walk-peer-storage";
+constexpr int kStorageNodeHost = 10;
+constexpr int kStoragePeerHost = 11;
+constexpr int64_t kPeerStorageKb = 100 * 1024;
+
+class StorageWalk : public TScreensWalkTest {
+ protected:
+  StorageWalk() : TScreensWalkTest(kStorageNodeHost, "storage") {}
+  // The node's storage listens on the network's own address only.
+  TAppServiceFactories Factories() override {
+    TAppServiceFactories factories = ProgramFactories(TProgramSettings{}, {});
+    TStorageCoreSettings storage;
+    storage.ListenAddress = Loopback(29, kStorageNodeHost);
+    factories.StorageCore = StorageCoreFactory(storage);
+    return factories;
+  }
+  void TearDown() override {
+    FPeer.reset();
+    FPeerStore.reset();
+    FPeerQueries.reset();
+    TScreensWalkTest::TearDown();
+  }
+  // The second storage: registered on chain for the logged-in account, then
+  // served from 127.0.29.11.
+  void StartPeerStorage() {
+    FPeerQueries = std::make_unique<TQueriesCore>(*Core().Blockchain());
+    TTransactionCore signer(*Core().Blockchain(), *FPeerQueries);
+    const int64_t account = Core().GetAccountID();
+    signer.SetPrivateKey(account, Core().AccountsCore()->GetPrivateKey());
+    Core().SendRequest(signer.GetRequestAddStorage(static_cast<int32_t>(account), kStoragePeerIdentity, "peer",
+                                                   Loopback(29, kStoragePeerHost) + ":" + std::to_string(kStoragePort),
+                                                   kPeerStorageKb));
+    ASSERT_TRUE(RunUntil([&] { return FPeerQueries->Storage().GetStorage(kStoragePeerIdentity).StorageID != 0; }, 90s))
+        << Asked();
+    const std::string folder = TFolder::Combine(NetworksFolder(), "peer-storage");
+    fs::create_directories(folder);
+    FPeerStore = std::make_unique<TDistributedStorage>(folder);
+    FPeerStore->Allocate(kPeerStorageKb);
+    FPeer = std::make_unique<TWhiteStorage>(kStoragePeerIdentity, *FPeerQueries, *FPeerStore, Loopback(29, kStoragePeerHost));
+  }
+  // The network's log of `tag`, for a failure's message.
+  static std::string Log(const std::string& tag) {
+    std::ifstream in(NetworksFolder() + "/local/logs/" + tag + ".log");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  // The tails of every log of the network.
+  static std::string Logs() {
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(NetworksFolder() + "/local/logs")) {
+      std::ifstream in(entry.path());
+      std::string text((std::istreambuf_iterator<char>(in)), {});
+      all += "\n== " + entry.path().filename().string() + "\n" + text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+    }
+    return all;
+  }
+  // A message box answered with `button`; its text.
+  std::string Answer(QMessageBox::StandardButton button) {
+    EXPECT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
+    QMessageBox* box = OpenMessage();
+    if (box == nullptr) return {};
+    const std::string text = box->text().toStdString();
+    Click(box->button(button));
+    RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
+    Reactivate();
+    return text;
+  }
+  // The screen's window active again once a dialog has closed, as the window
+  // manager makes it (the offscreen platform does not).
+  static void Reactivate() {
+    TForm* form = Application().ActiveForm();
+    if (form == nullptr) return;
+    form->activateWindow();
+    RunUntil([&] { return form->isActiveWindow(); }, 2s);
+  }
+  // The file names a list of the explorer shows.
+  static std::vector<std::string> Names(const TScrollViewFrame* list) {
+    std::vector<std::string> names;
+    for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
+    return names;
+  }
+
+  std::unique_ptr<TQueriesCore> FPeerQueries;
+  std::unique_ptr<TDistributedStorage> FPeerStore;
+  std::unique_ptr<TWhiteStorage> FPeer;
+};
+
+TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
+  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+  ASSERT_NO_FATAL_FAILURE(Register(kStorageUser));
+  // Storage fees go to account 3: two more accounts make it exist.
+  for (const char* other : {"bob@example.com", "carol@example.com"}) {
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
+    ASSERT_NO_FATAL_FAILURE(Register(other));
+  }
+  TNewMainMenuForm* menu = LogIn(kStorageUser);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+
+  // The platform tokens pay the fees; the administration entry's local
+  // picker chooses a file and hands it back.
+  const std::string local = TFolder::Combine(TFolder::GetDocumentsPath(), "notes.txt");
+  fs::create_directories(TFolder::GetDocumentsPath());
+  std::ofstream(local) << std::string(3 * 1024 * 1024 + 17, 'z');
+  TNetworkInitForm* admin = OpenAdministration(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button1")));
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) > 0; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button13")));
+  auto* picker = Active<TExplorerForm>();
+  ASSERT_NE(picker, nullptr) << Asked();
+  EXPECT_EQ(picker->FSelectedDirectory, TFolder::GetDocumentsPath());
+  QListWidgetItem* notes = nullptr;
+  for (int i = 0; i < picker->ListBox1->count(); ++i)
+    if (picker->ListBox1->item(i)->text() == "notes.txt") notes = picker->ListBox1->item(i);
+  ASSERT_NE(notes, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(picker->ListBox1->viewport(), picker->ListBox1->visualItemRect(notes).center()));
+  EXPECT_EQ(picker->FSelected, local);
+  KeepPicture(picker, "local-picker");
+  ASSERT_NO_FATAL_FAILURE(Click(picker->Rectangle5));
+  ASSERT_NE(Active<TNetworkInitForm>(), nullptr) << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+  menu = Active<TNewMainMenuForm>();
+  SettleAnimations();
+
+  // The storage settings from the main menu: none yet; create 100 MiB.
+  ASSERT_NO_FATAL_FAILURE(Click(menu->ControlStorageLabel));
+  auto* settings = Active<TStorageSettings>();
+  ASSERT_NE(settings, nullptr) << Asked();
+  EXPECT_EQ(settings->lblConnected->text().toStdString(), GetUIText(611));
+  ASSERT_NO_FATAL_FAILURE(Click(settings->Rectangle2));
+  auto* create = Active<TStorageCreateForm>();
+  ASSERT_NE(create, nullptr) << Asked();
+  SettleAnimations();
+  EXPECT_EQ(create->Edit3->text(), "100");
+  EXPECT_EQ(create->Circle->StrokeColor, create->SizeRow->FArcColor) << "100 MiB on a disk with room";
+  KeepPicture(create, "create");
+  ASSERT_NO_FATAL_FAILURE(Click(create->Rectangle5));
+  ASSERT_EQ(Active<TStorageSettings>(), settings) << Asked();
+  ASSERT_TRUE(RunUntil(
+      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(146); },
+      90s))
+      << Asked();
+  KeepPicture(settings, "settings");
+  ASSERT_NO_FATAL_FAILURE(StartPeerStorage());
+
+  // The explorer from the bar's Files tab; its Create tab and "Load file".
+  ASSERT_NO_FATAL_FAILURE(Click(settings->NavigationFrame->FilesLayout));
+  auto* explorer = Active<TStorageExplorerForm>();
+  ASSERT_NE(explorer, nullptr) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(explorer->NavigationFrame->CreateLayout));
+  ASSERT_TRUE(explorer->PickerView->IsShowFrame(explorer->ActionsFrame));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(ChooseFileThrough(explorer->ActionsFrame->Rectangle1, local));
+  Reactivate();
+  auto* upload = Active<TStorageUploadForm>();
+  ASSERT_NE(upload, nullptr) << Asked();
+  SettleAnimations();
+  EXPECT_EQ(upload->lblFileName->text(), "notes.txt");
+  ASSERT_NO_FATAL_FAILURE(Type(upload->Edit1, "my notes"));
+  ASSERT_NO_FATAL_FAILURE(Type(upload->Edit2, kStorageFilePassword));
+  ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
+  // The fee question, OK; the progress; the end.
+  EXPECT_EQ(Answer(QMessageBox::Ok).rfind(GetUIText(389), 0), 0u);
+  ASSERT_TRUE(RunUntil([&] { return upload->ExecuteFrame->isVisible(); }, 90s)) << Asked() << Log("upload") << Log("storage") << Logs();
+  KeepPicture(upload, "uploading");
+  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(694)) << Log("storage");
+  ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
+  EXPECT_EQ(Names(explorer->FilesView), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(Names(explorer->SelfView), std::vector<std::string>{"notes.txt"});
+  KeepPicture(explorer, "explorer");
+
+  // The file's screen from its row: Download with the password.
+  ASSERT_NO_FATAL_FAILURE(Click(TStorageExplorerForm::Rows(explorer->FilesView)[0]));
+  auto* file = Active<TStorageFileForm>();
+  ASSERT_NE(file, nullptr) << Asked();
+  SettleAnimations();
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
+  ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
+  ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
+  QInputDialog* password = OpenQuestion();
+  ASSERT_NO_FATAL_FAILURE(Type(password->findChild<QLineEdit*>(), kStorageFilePassword));
+  ASSERT_NO_FATAL_FAILURE(Click(password->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+  Reactivate();
+  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(252));
+  const std::string copy = file->FFileItem.LocalFilePath;
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_EQ(fs::file_size(copy), fs::file_size(local));
+  KeepPicture(file, "downloaded");
+
+  // "Open with..." opens the copy; held past 5 s it asks, and OK deletes it.
+  ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
+  EXPECT_TRUE(FUI->WasAsked("ShowPreviewFile " + copy)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(file->rctnglBackOpenWith, 5.001));
+  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(1087));
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
+  KeepPicture(file, "copy-deleted");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "Form.StorageFile.h"
+
+#include <QWindow>
+#include <fstream>
+
+#include "Lib.Localization.h"
+#include "StorageTestSupport.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageFileTest : public StorageFormsTest {
+ protected:
+  void SetUp() override {
+    StorageFormsTest::SetUp();
+    RegisterStorageFileScreen();
+    Copy = Folder.Path() + "/report.pdf";
+    std::ofstream(Copy) << "%PDF";
+  }
+  TStorageFileForm* Show(const std::string& localPath, int32_t id = 4) {
+    Queries::TFileItem file = StoredFile(id, "report.pdf", 100, 3000);
+    file.LocalFilePath = localPath;
+    UI->TUICore::ShowStorageFile(file);
+    QCoreApplication::processEvents();
+    TakeCalls();
+    return Active<TStorageFileForm>();
+  }
+  // A press on `control` held `seconds` on the screens' clock, then released.
+  void Hold(QWidget* control, double seconds) {
+    PressThroughWindow(control);
+    Clock.Advance(seconds);
+    ReleaseThroughWindow(control);
+  }
+
+  TTempFolder Folder;
+  std::string Copy;
+};
+
+TEST_F(StorageFileTest, TheScreenOffersDownloadWithoutACopyAndOpenWithOne) {
+  const struct {
+    const char* Case;
+    bool Local;
+    int Button, State;
+  } cases[] = {{"no copy", false, 251, 254}, {"a copy", true, 252, 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TStorageFileForm* form = Show(c.Local ? Copy : "");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.Button));
+    EXPECT_EQ(form->Text1->text().toStdString(), GetUIText(c.State));
+    EXPECT_EQ(form->imgIconCheck->isVisibleTo(form), c.Local);
+    EXPECT_EQ(form->lblFileSize->text().toStdString(), GetUIText(554) + " " + FormatFileSize(2));
+    // The icon opens only with a copy.
+    Tap(form->Circle3);
+    EXPECT_EQ(TakeCalls(), c.Local ? std::vector<std::string>{"UI.ShowPreviewFile " + Copy}
+                                   : std::vector<std::string>{});
+  }
+}
+
+TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardClicksOpen) {
+  const struct {
+    const char* Case;
+    double Seconds;
+    bool KeyboardClick;
+    bool Answer;
+    std::vector<std::string> Calls;
+    bool CopyKept;
+  } cases[] = {
+      {"5000 ms", 5.000, false, true, {"UI.ShowPreviewFile "}, true},
+      {"5001 ms, OK", 5.001, false, true, {"UI.ShowMessageOKCancel " + GetUIText(1087)}, false},
+      {"5001 ms, Cancel", 5.001, false, false, {"UI.ShowMessageOKCancel " + GetUIText(1087)}, true},
+      {"a keyboard click after a long press elsewhere", 6, true, true, {"UI.ShowPreviewFile "}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    std::ofstream(Copy) << "%PDF";
+    TStorageFileForm* form = Show(Copy);
+    ASSERT_NE(form, nullptr);
+    Storage().AnswerOK = c.Answer;
+    if (c.KeyboardClick) {
+      // Held on the icon and let go outside: no click. Then Enter on the button.
+      PressThroughWindow(form->Circle3);
+      Clock.Advance(c.Seconds);
+      QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+      form->rctnglBackOpenWith->setFocus();
+      QTest::keyClick(form->rctnglBackOpenWith, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    } else {
+      Hold(form->rctnglBackOpenWith, c.Seconds);
+    }
+    std::vector<std::string> calls = c.Calls;
+    if (calls[0] == "UI.ShowPreviewFile ") calls[0] += Copy;
+    EXPECT_EQ(TakeCalls(), calls);
+    EXPECT_EQ(fs::exists(Copy), c.CopyKept);
+    EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.CopyKept ? 252 : 251));
+  }
+}
+
+TEST_F(StorageFileTest, ACopyRemovedBehindTheScreensBackGivesAToast) {
+  TStorageFileForm* form = Show(Copy);
+  ASSERT_NE(form, nullptr);
+  fs::remove(Copy);
+  Tap(form->rctnglBackOpenWith);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(254)}));
+  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(252));
+}
+
+TEST_F(StorageFileTest, DownloadAsksThePasswordAndFollowsItsOwnFilesEvents) {
+  TStorageFileForm* form = Show("", 4);
+  ASSERT_NE(form, nullptr);
+  Storage().Password = "p@ss";
+  Tap(form->rctnglBackOpenWith);
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"DownloadFile 4 p@ss", "UI.ShowQueryPassword Enter file password"}));
+  UI->TUICore::DoBeginDownloadFile(5);
+  EXPECT_FALSE(form->ExecuteFrame->isVisible());
+  UI->TUICore::DoBeginDownloadFile(4);
+  EXPECT_TRUE(form->ExecuteFrame->isVisible());
+  const struct {
+    int64_t Done;
+    double Sweep;
+  } progress[] = {{3, 36}, {50, 180}};
+  for (const auto& p : progress) {
+    UI->TUICore::DoProcessDownloadFile(4, 100, p.Done);
+    UI->TUICore::DoProcessDownloadFile(5, 100, 100);
+    Advance(0.3);
+    EXPECT_NEAR(form->ExecuteFrame->Circle->EndAngle(), p.Sweep, 0.01);
+  }
+  Queries::TFileItem other = StoredFile(5, "other.txt", 1);
+  UI->TUICore::DoEndDownloadFile(other);
+  EXPECT_TRUE(form->ExecuteFrame->isVisible());
+  Queries::TFileItem done = StoredFile(4, "report.pdf", 100, 3000);
+  done.LocalFilePath = Copy;
+  UI->TUICore::DoEndDownloadFile(done);
+  EXPECT_FALSE(form->ExecuteFrame->isVisible());
+  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(252));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessage " + GetUIText(693)}));
+}
+
+TEST_F(StorageFileTest, TheOverlaysCancelStopsTheDownloadAndCreateLinkIsNotAvailable) {
+  TStorageFileForm* form = Show("", 4);
+  ASSERT_NE(form, nullptr);
+  UI->TUICore::DoBeginDownloadFile(4);
+  TakeCalls();
+  Tap(form->ExecuteFrame->Circle);
+  EXPECT_FALSE(form->ExecuteFrame->isVisible());
+  Tap(form->rctnglBackCreateLink);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CancelDownload 4", "UI.ShowUnderConstruction"}));
+}
+
+}  // namespace

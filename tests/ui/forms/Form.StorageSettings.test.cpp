@@ -1,0 +1,188 @@
+#include "Form.StorageSettings.h"
+
+#include "Form.StorageChange.h"
+#include "Form.StorageCreate.h"
+#include "Lib.Localization.h"
+#include "StorageTestSupport.h"
+
+namespace {
+
+constexpr int64_t kMiB = 1024;
+constexpr int64_t kGiB = 1024 * 1024;
+
+class StorageSettingsTest : public StorageFormsTest {
+ protected:
+  void SetUp() override {
+    StorageFormsTest::SetUp();
+    RegisterStorageSettingsScreen();
+    RegisterStorageCreateScreen();
+    RegisterStorageChangeScreen();
+  }
+  TStorageCreateForm* ShowCreate() {
+    UI->TUICore::ShowAddStorage();
+    QCoreApplication::processEvents();
+    return Active<TStorageCreateForm>();
+  }
+  TStorageChangeForm* ShowChange(const Queries::TStorage& storage) {
+    UI->TUICore::SetStorageScope(storage);
+    UI->TUICore::ShowStorageChange();
+    QCoreApplication::processEvents();
+    return Active<TStorageChangeForm>();
+  }
+  TStorageSettings* ShowSettings(const Queries::TStorage& storage) {
+    UI->TUICore::SetStorageScope(storage);
+    UI->TUICore::ShowStorageSettings();
+    QCoreApplication::processEvents();
+    TakeCalls();
+    return Active<TStorageSettings>();
+  }
+  static Queries::TStorage Storage(int64_t sizeKb, int64_t usedKb, int64_t engagedKb, int32_t flags = 0) {
+    Queries::TStorage storage;
+    storage.StorageID = 3;
+    storage.SizeKb = sizeKb;
+    storage.UsedKb = usedKb;
+    storage.EngagedKb = engagedKb;
+    storage.Flags = flags;
+    return storage;
+  }
+};
+
+TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBounds) {
+  const struct {
+    const char* Case;
+    int64_t FreeKb;
+    QString Typed;
+    int64_t UseKb;
+    bool Red;
+    double Sweep;
+  } cases[] = {
+      {"letters", 200 * kMiB, "abc", 0, true, 0},
+      {"nothing", 200 * kMiB, "", 0, true, 0},
+      {"100 of 200 MiB", 200 * kMiB, "100", 100 * kMiB, false, 180},
+      {"99 of 200 MiB", 200 * kMiB, "99", 99 * kMiB, true, 178.2},
+      {"above the free space", 150 * kMiB, "9999999999", 150 * kMiB, true, 360},
+      {"no free space", 0, "100", 0, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    StorageCore->DiskFreeKb = c.FreeKb;
+    TStorageCreateForm* form = ShowCreate();
+    ASSERT_NE(form, nullptr);
+    TypeText(form->Edit3, c.Typed);
+    EXPECT_EQ(form->UseKb(), c.UseKb);
+    EXPECT_EQ(form->Circle->StrokeColor, c.Red ? kError : form->SizeRow->FArcColor);
+    EXPECT_NEAR(form->Circle->EndAngle(), c.Sweep, 0.01);
+    EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
+              FormatFileSize(c.UseKb) + " / " + FormatFileSize(c.FreeKb));
+    UI->TUICore::Backward();
+  }
+}
+
+TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreAccepts) {
+  StorageCore->DiskFreeKb = 150 * kMiB;
+  TStorageCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Edit1->text(), "storage");
+  TypeText(form->Edit3, "500");
+  TakeCalls();
+  Tap(form->Rectangle5);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CreateStorage storage 153600", "UI.Backward"}));
+  Core->RaiseOn["CreateStorage"] = [] { Require(false, "wrong size 100 Mb..50 Mb"); };
+  Tap(form->Rectangle5);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CreateStorage storage 153600"}));
+  EXPECT_EQ(Refusals, (std::vector<std::string>{"wrong size 100 Mb..50 Mb"}));
+  Tap(form->rctnglBack1);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+}
+
+TEST_F(StorageSettingsTest, TheChangeScreensBoundHoldsTheStoragesOwnSize) {
+  // 1 GiB reserved and nothing free: 100 to 924 MiB are drawn normally.
+  StorageCore->DiskFreeKb = 0;
+  TStorageChangeForm* form = ShowChange(Storage(kGiB, 10 * kMiB, 10 * kMiB));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Edit3->text(), "1024");
+  const struct {
+    QString Typed;
+    bool Red;
+  } cases[] = {{"99", true}, {"100", false}, {"924", false}, {"925", true}, {"1024", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    TypeText(form->Edit3, c.Typed);
+    EXPECT_EQ(form->UseKb(), c.Typed.toLongLong() * kMiB);
+    EXPECT_EQ(form->Circle->StrokeColor, c.Red ? kError : form->SizeRow->FArcColor);
+  }
+  TypeText(form->Edit3, "500");
+  TakeCalls();
+  Tap(form->Rectangle5);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"ChangeStorageSize 512000", "UI.Backward"}));
+}
+
+TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdatesTheLimits) {
+  StorageCore->DiskFreeKb = kGiB;
+  TStorageChangeForm* form = ShowChange(Storage(kGiB, 10 * kMiB, 10 * kMiB));
+  ASSERT_NE(form, nullptr);
+  TypeText(form->Edit3, "700");
+  ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
+  EXPECT_EQ(form->Edit3->text(), "700");
+  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(707, {FormatFileSize(2 * kGiB)}));
+  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(708, {FormatFileSize(20 * kMiB)}));
+  EXPECT_EQ(form->FreeDiskSpace(), 3 * kGiB);
+}
+
+TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
+  const struct {
+    const char* Case;
+    Queries::TStorage Storage;
+    int Status;
+    std::string Percent;
+    std::string Sizes;
+    double Sweep;
+  } cases[] = {
+      {"none", Queries::TStorage(), 611, GetUIText(306), GetUIText(306), 0},
+      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 Mb (35 Mb) / 100 Mb", 72},
+      {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 Mb / 100 Mb", 90},
+      {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 Mb / 200 Mb", 9},
+      {"no size", Storage(0, 0, 0), 146, "0%", "0 Kb / 0 Kb", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TStorageSettings* form = ShowSettings(c.Storage);
+    ASSERT_NE(form, nullptr);
+    const bool exists = c.Storage.StorageID != 0;
+    EXPECT_EQ(form->lblConnected->text().toStdString(), GetUIText(c.Status));
+    EXPECT_EQ(form->PercentsText->text().toStdString(), c.Percent);
+    EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(), c.Sizes);
+    EXPECT_NEAR(form->Circle->EndAngle(), c.Sweep, 0.01);
+    EXPECT_EQ(form->ListBoxItem1->isVisibleTo(form), !exists);
+    for (QWidget* item : {form->ListBoxItem6, form->StatsBoxItem, form->ListBoxItem2, form->SettingsBoxItem})
+      EXPECT_EQ(item->isVisibleTo(form), exists);
+  }
+}
+
+TEST_F(StorageSettingsTest, TheSettingsEntriesAskTheCoreOrOpenTheScreens) {
+  TStorageSettings* form = ShowSettings(Queries::TStorage());
+  ASSERT_NE(form, nullptr);
+  Tap(form->Rectangle2);
+  Tap(form->NavigationFrame->CreateLayout);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowAddStorage", "UI.ShowAddStorage"}));
+  const struct {
+    int32_t Flags;
+    int Label;
+    const char* Sent;
+  } cases[] = {{0, 246, "SetStorageEnabled 0"}, {1, 247, "SetStorageEnabled 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sent);
+    form = ShowSettings(Storage(100 * kMiB, 0, 0, c.Flags));
+    EXPECT_EQ(form->Label3->text().toStdString(), GetUIText(c.Label));
+    Tap(form->Rectangle3);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Sent}));
+  }
+  Tap(form->NavigationFrame->CreateLayout);
+  Tap(form->SizeRectangle);
+  Tap(form->Rectangle1);
+  Tap(form->NavigationFrame->FilesLayout);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange",
+                                                   "UI.ShowStorageChange", "UI.ShowStorage"}));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "Form.StorageUpload.h"
+
+#include <QImage>
+#include <fstream>
+
+#include "Form.Explorer.h"
+#include "Lib.Localization.h"
+#include "ScopedEnv.h"
+#include "StorageTestSupport.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageUploadTest : public StorageFormsTest {
+ protected:
+  void SetUp() override {
+    StorageFormsTest::SetUp();
+    RegisterStorageUploadScreen();
+    RegisterExplorerScreen();
+  }
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = Folder.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string WritePicture(const std::string& name, int width, int height) {
+    const std::string path = Folder.Path() + "/" + name;
+    QImage picture(width, height, QImage::Format_Mono);
+    picture.fill(1);
+    EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+    return path;
+  }
+  TStorageUploadForm* Show(const std::string& path) {
+    UI->TUICore::ShowAddStorageFile(path);
+    QCoreApplication::processEvents();
+    TakeCalls();
+    return Active<TStorageUploadForm>();
+  }
+
+  TTempFolder Folder;
+};
+
+TEST_F(StorageUploadTest, APictureUnderTheCapIsPreviewedAndAnythingElseShowsItsIcon) {
+  const struct {
+    const char* Case;
+    std::string Path;
+    bool Preview;
+    const char* Icon;
+  } cases[] = {
+      {"a picture", WritePicture("photo.png", 640, 480), true, ""},
+      {"a picture over the cap", WritePicture("huge.png", 4097, 4096), false, "imagefilelarge"},
+      {"a picture that does not decode", WriteFile("broken.png", "\x89PNG not really"), false, "imagefilelarge"},
+      {"a document", WriteFile("report.pdf", "%PDF-1.4"), false, "docfilelarge"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TStorageUploadForm* form = Show(c.Path);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lblFileName->text().toStdString(), fs::path(c.Path).filename().string());
+    EXPECT_EQ(form->PreviewLayout->isVisibleTo(form), c.Preview);
+    EXPECT_EQ(form->imgFile->isVisibleTo(form), !c.Preview);
+    if (c.Preview) {
+      // Decoded at the preview's size, not at the picture's.
+      EXPECT_EQ(form->PreviewRectangle->Picture.size(), form->PreviewRectangle->size());
+    } else {
+      EXPECT_EQ(form->imgFile->StyleLookup, c.Icon);
+      EXPECT_TRUE(form->PreviewRectangle->Picture.isNull());
+    }
+  }
+}
+
+TEST_F(StorageUploadTest, TheNameStaysForTheNextFileAndDescriptionAndPasswordAreCleared) {
+  TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
+  ASSERT_NE(form, nullptr);
+  TypeText(form->Edit3, "kept name");
+  TypeText(form->Edit1, "about it");
+  TypeText(form->Edit2, "secret");
+  Tap(form->Rectangle5);
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"DoAddFile " + form->FFileName + " kept name about it secret 0 identity-1"}));
+  Show(WriteFile("b.txt", "b"));
+  EXPECT_EQ(form->Edit3->text(), "kept name");
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_TRUE(form->Edit2->text().isEmpty());
+}
+
+TEST_F(StorageUploadTest, TheUploadFollowsItsOwnEventsOnlyAndEndsWithItsMessage) {
+  TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
+  ASSERT_NE(form, nullptr);
+  Tap(form->Rectangle5);
+  TakeCalls();
+  // Another upload's events (a token's icon) pass the screen by.
+  UI->TUICore::DoAddUploadFile("identity-2");
+  EXPECT_FALSE(form->Rectangle5->Waiting());
+  UI->TUICore::DoAddUploadFile("identity-1");
+  EXPECT_TRUE(form->Rectangle5->Waiting());
+  UI->TUICore::DoUploadFileIdentity("identity-2", 41);
+  UI->TUICore::DoBeginUploadFile(41);
+  EXPECT_FALSE(form->ExecuteFrame->isVisible());
+  UI->TUICore::DoUploadFileIdentity("identity-1", 42);
+  UI->TUICore::DoBeginUploadFile(42);
+  EXPECT_TRUE(form->ExecuteFrame->isVisible());
+  EXPECT_FALSE(form->Rectangle5->Waiting());
+  const struct {
+    int64_t Total, Done;
+    double Sweep;
+  } progress[] = {{100, 0, 36}, {100, 3, 36}, {100, 50, 180}, {0, 0, 1}};
+  for (const auto& p : progress) {
+    SCOPED_TRACE(p.Done);
+    UI->TUICore::DoProcessUploadFile(42, p.Total, p.Done);
+    UI->TUICore::DoProcessUploadFile(41, 100, 100);
+    Advance(0.3);
+    EXPECT_NEAR(form->ExecuteFrame->Circle->EndAngle(), p.Sweep, 0.01);
+  }
+  // The overlay cannot cancel.
+  form->ExecuteFrame->Circle->DoCancel();
+  EXPECT_TRUE(form->ExecuteFrame->isVisible());
+  UI->TUICore::DoEndUploadFile(41, true, "");
+  EXPECT_TRUE(form->ExecuteFrame->isVisible());
+  UI->TUICore::DoEndUploadFile(42, false, "storage 3, block 0: refused");
+  EXPECT_FALSE(form->ExecuteFrame->isVisible());
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage can't cancel",
+                                                   "UI.ShowMessageOK " + GetUIText(695) +
+                                                       "\r\rstorage 3, block 0: refused",
+                                                   "UI.Backward"}));
+}
+
+TEST_F(StorageUploadTest, ARefusedUploadKeepsTheScreenWithoutASpinner) {
+  TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
+  ASSERT_NE(form, nullptr);
+  Core->RaiseOn["DoAddFile"] = [] { Require(false, "limit on the number of uploaded files (20)"); };
+  Tap(form->Rectangle5);
+  EXPECT_EQ(Refusals, (std::vector<std::string>{"limit on the number of uploaded files (20)"}));
+  EXPECT_FALSE(form->Rectangle5->Waiting());
+}
+
+class LocalPickerTest : public StorageUploadTest {
+ protected:
+  void SetUp() override {
+    StorageUploadTest::SetUp();
+    for (const char* folder : {"Documents/sub/deeper", "Pictures"}) fs::create_directories(Folder.Path() + "/" + folder);
+    std::ofstream(Folder.Path() + "/Documents/letter.txt") << "hi";
+  }
+  TExplorerForm* Open() {
+    UI->TUICore::ShowFileExplorer();
+    QCoreApplication::processEvents();
+    return Active<TExplorerForm>();
+  }
+  // The entries shown as (text, kind).
+  static std::vector<std::pair<std::string, int>> Entries(const TExplorerForm* form) {
+    std::vector<std::pair<std::string, int>> entries;
+    for (int i = 0; i < form->ListBox1->count(); ++i)
+      entries.emplace_back(form->ListBox1->item(i)->text().toStdString(),
+                           TExplorerForm::EntryKind(form->ListBox1->item(i)));
+    return entries;
+  }
+  void TapEntry(TExplorerForm* form, const std::string& text) {
+    for (int i = 0; i < form->ListBox1->count(); ++i) {
+      QListWidgetItem* item = form->ListBox1->item(i);
+      if (item->text().toStdString() != text) continue;
+      const QRect place = form->ListBox1->visualItemRect(item);
+      QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
+      QCoreApplication::processEvents();
+      return;
+    }
+    ADD_FAILURE() << text << " is not listed";
+  }
+
+  TScopedEnv Home{"HOME", Folder.Path()};
+  TScopedEnv Config{"XDG_CONFIG_HOME", Folder.Path() + "/.config"};
+};
+
+TEST_F(LocalPickerTest, ItStartsInTheDocumentsFolderAndThenInTheFolderLastShown) {
+  TExplorerForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
+  EXPECT_EQ(Entries(form), (std::vector<std::pair<std::string, int>>{
+                               {"Documents", TExplorerForm::kUpEntry},
+                               {"sub", TExplorerForm::kFolderEntry},
+                               {"letter.txt", TExplorerForm::kFileEntry}}));
+  TapEntry(form, "sub");
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
+  UI->TUICore::Backward();
+  form = Open();
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
+  // The history starts anew: one folder entered, and back does nothing.
+  TapEntry(form, "deeper");
+  Tap(form->Button1);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub/deeper");
+  // Only the "up" entry reaches the start folder again.
+  TapEntry(form, "deeper");
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
+}
+
+TEST_F(LocalPickerTest, BackWithOneFolderDoesNothingAndWithMoreReturns) {
+  TExplorerForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  Tap(form->Button1);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
+  TapEntry(form, "sub");
+  Tap(form->Button5);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Pictures");
+  Tap(form->Button1);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
+  Tap(form->Button1);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
+}
+
+TEST_F(LocalPickerTest, ATapOnAFileSelectsItAndSelectHandsItOver) {
+  TExplorerForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  std::vector<std::string> chosen;
+  form->SelectFile([&](const std::string& path) { chosen.push_back(path); });
+  TakeCalls();
+  Tap(form->Rectangle5);
+  EXPECT_TRUE(chosen.empty());
+  TapEntry(form, "letter.txt");
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
+  Tap(form->Rectangle5);
+  EXPECT_EQ(chosen, (std::vector<std::string>{Folder.Path() + "/Documents/letter.txt"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+  form->LoadFolder("", true);
+  ASSERT_GT(form->ListBox1->count(), 0);
+  for (const auto& [text, kind] : Entries(form)) EXPECT_EQ(kind, TExplorerForm::kFolderEntry) << text;
+}
+
+}  // namespace
