@@ -12,6 +12,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
 #include "UI.Path.h"
 
 namespace fs = std::filesystem;
