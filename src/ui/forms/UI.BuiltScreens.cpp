@@ -41,6 +41,8 @@
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
 #include "Form.Start.h"
 #include "Form.Terminated.h"
 #include "Form.Transaction.h"
@@ -56,10 +58,15 @@
 #include "Form.WalletsWithdrawList.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
+#include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.Forging.h"
+#include "Frame.Staking.h"
+#include "Frame.ZToken.Message.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -122,4 +129,11 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketsScreen();
   RegisterDEXWalletScreen();
   RegisterDEXCurrencyScreen();
+  RegisterZTokensTokenCreateScreen();
+  RegisterZTokensTokenCreateCongratScreen();
+  RegisterZMessageFrame();
+  RegisterZTokensListScreen();
+  RegisterStakingListScreen();
+  RegisterStakingCreateScreen();
+  RegisterStatisticFrame();
 }
