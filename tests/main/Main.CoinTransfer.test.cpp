@@ -34,32 +34,11 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(Core().GetAccountID(), 1);
 
-  // The header logo held past 5 s asks for the administration code.
-  ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001));
-  QInputDialog* question = OpenQuestion();
-  ASSERT_NE(question, nullptr) << Asked();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
-  const QPointer<QInputDialog> open = question;
-  auto* codeEdit = question->findChild<QLineEdit*>();
-  ASSERT_NE(codeEdit, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Type(codeEdit, FCode));
-  ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
-      << "the question " << (open ? "stays open" : "closed") << "; active "
-      << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
-      << Asked();
-  auto* admin = Active<TNetworkInitForm>();
-  SettleAnimations();
-  auto* createTokens = admin->findChild<QPushButton*>("Button1");
-  ASSERT_NE(createTokens, nullptr);
-  EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
-  ASSERT_NO_FATAL_FAILURE(Click(createTokens));
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(OpenAdministration(menu));
+  ASSERT_NO_FATAL_FAILURE(CreatePlatformTokens(Active<TNetworkInitForm>()));
   const long double before = Core().GetBalance("QVX", false);
 
-  // Back to the main menu, clicked on the bar; its QVX page opens the wallet.
-  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+  // On the main menu, the QVX page opens the wallet.
   menu = Active<TNewMainMenuForm>();
   ASSERT_NE(menu, nullptr) << Asked();
   TWalletPage* qvxPage = nullptr;

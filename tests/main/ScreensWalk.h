@@ -36,6 +36,8 @@
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokensList.h"
 #include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
@@ -196,6 +198,59 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
     SettleAnimations();
     return Active<TNewMainMenuForm>();
+  }
+  // The administration entry from the main menu: the header logo held past
+  // 5 s asks for the network's code, which is typed and confirmed.
+  void OpenAdministration(TNewMainMenuForm* menu) {
+    ASSERT_FALSE(FCode.empty());
+    ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001));
+    QInputDialog* question = OpenQuestion();
+    ASSERT_NE(question, nullptr) << Asked();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+    const QPointer<QInputDialog> open = question;
+    auto* codeEdit = question->findChild<QLineEdit*>();
+    ASSERT_NE(codeEdit, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Type(codeEdit, FCode));
+    ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+    ASSERT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+        << "the question " << (open ? "stays open" : "closed") << "; active "
+        << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
+        << Asked();
+    SettleAnimations();
+  }
+  // A tap on whatever covers `control` (the token screens' connection-waiting
+  // overlay, which the one-machine network's missing DEX raises), as a user
+  // taps it away, until the control shows.
+  void Uncover(QWidget* control) {
+    for (int tap = 0; tap < 3; ++tap) {
+      QWidget* window = control->window();
+      const QPoint point = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
+      QWidget* hit = window->childAt(point);
+      if (hit == nullptr || hit == control || control->isAncestorOf(hit) || hit->isAncestorOf(control)) return;
+      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+      SettleAnimations();
+    }
+  }
+  // The administration entry's "Create tokens": each token's congratulation
+  // page follows its request; once the tokens are in a block, Continue opens
+  // the token list, whose back button leads to the main menu.
+  void CreatePlatformTokens(TNetworkInitForm* admin) {
+    auto* createTokens = admin->findChild<QPushButton*>("Button1");
+    ASSERT_NE(createTokens, nullptr);
+    EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
+    ASSERT_NO_FATAL_FAILURE(Click(createTokens));
+    ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+    auto* congratulation = Active<TZTokensTokenCreateCongratForm>();
+    ASSERT_NE(congratulation, nullptr) << Asked();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(congratulation->ContinueRectangle));
+    auto* list = Active<TZTokensListForm>();
+    ASSERT_NE(list, nullptr) << Asked();
+    SettleAnimations();
+    Uncover(list->NavigationBar->BackButton);
+    ASSERT_NO_FATAL_FAILURE(Click(list->NavigationBar->BackButton));
+    ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+    SettleAnimations();
   }
   // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {

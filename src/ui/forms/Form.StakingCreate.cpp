@@ -163,10 +163,16 @@ TStakingCreateForm::TStakingCreateForm() {
     UpdateEdit();
   };
   UpdateBalanceLabels();
-  GuardedCall([] {
-    AppCore().UpdateWallets();
-    AppCore().UpdateStaking();
-  });
+  // Queued: the balances the core sends back reach only a screen it already holds.
+  QMetaObject::invokeMethod(
+      this,
+      [] {
+        GuardedCall([] {
+          AppCore().UpdateWallets();
+          AppCore().UpdateStaking();
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {

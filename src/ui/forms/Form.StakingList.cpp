@@ -119,10 +119,16 @@ TStakingListForm::TStakingListForm() {
   column->addWidget(NavigationFrame);
 
   ReLayout();
-  GuardedCall([] {
-    AppCore().UpdateWallets();
-    AppCore().UpdateStaking();
-  });
+  // Queued: the balances the core sends back reach only a screen it already holds.
+  QMetaObject::invokeMethod(
+      this,
+      [] {
+        GuardedCall([] {
+          AppCore().UpdateWallets();
+          AppCore().UpdateStaking();
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void TStakingListForm::SetWallet(const std::string& symbol, long double amount) {
