@@ -18,7 +18,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
-#include "UI.StakingDates.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 
@@ -33,13 +33,10 @@ constexpr long double kMinimumStakeShown = 10;
 }  // namespace
 
 TStakingCreateForm::TStakingCreateForm() {
-  setWindowTitle("Zentalor");
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
   FSymbol = AppCore().GetStakingSymbol();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = new TStakingNavigationBarFrame;
   column->addWidget(NavigationBar);
 
@@ -163,16 +160,7 @@ TStakingCreateForm::TStakingCreateForm() {
     UpdateEdit();
   };
   UpdateBalanceLabels();
-  // Queued: the balances the core sends back reach only a screen it already holds.
-  QMetaObject::invokeMethod(
-      this,
-      [] {
-        GuardedCall([] {
-          AppCore().UpdateWallets();
-          AppCore().UpdateStaking();
-        });
-      },
-      Qt::QueuedConnection);
+  AskStakingBalances(this);
 }
 
 void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {
@@ -193,8 +181,7 @@ void TStakingCreateForm::SetStakingBalance(const std::string& symbol, long doubl
 
 void TStakingCreateForm::UpdateBalanceLabels() {
   QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
-  const long double rate = AppCore().GetRate(FSymbol, "USD");
-  USDBalanceLabel->setText(rate > 0 ? QString::fromStdString(FormatDollars(FAmount * rate)) : UIText(1059));
+  USDBalanceLabel->setText(USDValueText(FSymbol, FAmount));
   BeginQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeStart, true)));
   EndQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeEnd, true)));
 }

@@ -15,7 +15,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
-#include "UI.StakingDates.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 
@@ -46,13 +46,10 @@ TRectangle* MakeCard(QVBoxLayout*& column) {
 }  // namespace
 
 TStakingListForm::TStakingListForm() {
-  setWindowTitle("Zentalor");
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
   FSymbol = AppCore().GetStakingSymbol();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = new TStakingNavigationBarFrame;
   column->addWidget(NavigationBar);
 
@@ -119,16 +116,7 @@ TStakingListForm::TStakingListForm() {
   column->addWidget(NavigationFrame);
 
   ReLayout();
-  // Queued: the balances the core sends back reach only a screen it already holds.
-  QMetaObject::invokeMethod(
-      this,
-      [] {
-        GuardedCall([] {
-          AppCore().UpdateWallets();
-          AppCore().UpdateStaking();
-        });
-      },
-      Qt::QueuedConnection);
+  AskStakingBalances(this);
 }
 
 void TStakingListForm::SetWallet(const std::string& symbol, long double amount) {
@@ -205,8 +193,7 @@ void TStakingListForm::UpdateStatistics() {
       DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(FProfitLeftDays), QTime::currentTime())))));
   LeftForRoyaltyLabel->setText(QString::fromStdString(FormatDaysCount(FProfitLeftDays)));
   QVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
-  const long double rate = AppCore().GetRate(FSymbol, "USD");
-  USDLabel->setText(rate > 0 ? QString::fromStdString(FormatDollars(FAmount * rate)) : UIText(1059));
+  USDLabel->setText(USDValueText(FSymbol, FAmount));
   ProgerssBarRectangleResized();
 }
 

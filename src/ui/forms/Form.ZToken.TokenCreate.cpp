@@ -64,12 +64,9 @@ TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(QDate(1899, 1
 }  // namespace
 
 TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
-  setWindowTitle("Zentalor");
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = AddTokenNavigationBar(column);
 
   QVBoxLayout* rows = nullptr;

@@ -30,12 +30,9 @@ QLabel* CentredText(QVBoxLayout* column, const QString& text, qreal size, uint32
 }  // namespace
 
 TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
-  setWindowTitle("Zentalor");
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = AddTokenNavigationBar(column);
   NavigationBar->BackButton->hide();
 

@@ -43,12 +43,9 @@ TClickRectangle* MakeTabButton(const QString& caption, QLabel*& label) {
 }  // namespace
 
 TZTokensListForm::TZTokensListForm() {
-  setWindowTitle("Zentalor");
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = AddTokenNavigationBar(column);
 
   QVBoxLayout* rows = nullptr;
@@ -204,7 +201,7 @@ void TZTokensListForm::RebuildList() {
     FTokenRows->addWidget(row);
     made.push_back(row);
   }
-  ShowRowSeparators(made);
+  ShowRowSeparators(TokensLayout, made);
   if (made.empty() && search.isEmpty()) {
     ShowOnly({TokensImage, DontHaveTokensLabel, ManageTextLabel, CreateButtonRectangle, InformationRectangle,
               ZeroLayout});
@@ -236,7 +233,7 @@ void TZTokensListForm::SetTokensStatus(const TDexTokens& tokens) {
 
 void TZTokensListForm::LayoutListingTab() {
   const std::vector<TNewTokenFrame*> rows = Rows();
-  ShowRowSeparators(rows);
+  ShowRowSeparators(TokensLayout, rows);
   if (!rows.empty()) {
     ShowOnly({TitleLabel, SearchEdit, TokensTypeLayout, Line, TokensHeaderLayout, TokensLayout,
               CreateButtonRectangle, ZeroLayout});

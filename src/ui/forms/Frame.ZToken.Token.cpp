@@ -27,19 +27,7 @@ TNewTokenFrame::TNewTokenFrame(QWidget* parent) : QWidget(parent) {
   IDLabel = MakeLabel(nullptr, {}, 14, kSecondary);
   IDLabel->setFixedWidth(kTokenRowIDWidth);
   row->addWidget(IDLabel);
-  TokenImage = new TImagePanel;
-  TokenImage->setFixedSize(kTokenRowEmblem, kTokenRowEmblem);
-  row->addWidget(TokenImage);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  TokenSymbolLabel = MakeLabel(nullptr, {}, 16, kHeadline);
-  SetTextWeightMedium(TokenSymbolLabel);
-  TokenNameLabel = MakeLabel(nullptr, {}, 13, kSecondary);
-  texts->addStretch();
-  texts->addWidget(TokenSymbolLabel);
-  texts->addWidget(TokenNameLabel);
-  texts->addStretch();
-  row->addLayout(texts, 1);
+  AddTokenTitle(row, kTokenRowEmblem, TokenImage, TokenSymbolLabel, TokenNameLabel);
 
   TokenStatusLayout = new QWidget;
   auto* status = new QHBoxLayout(TokenStatusLayout);
@@ -71,11 +59,8 @@ TNewTokenFrame::TNewTokenFrame(QWidget* parent) : QWidget(parent) {
 
 void TNewTokenFrame::SetIco(const Queries::TIco& ico) {
   FIco = ico;
-  TokenSymbolLabel->setText(QString::fromStdString(ico.Symbol));
-  TokenNameLabel->setText(QString::fromStdString(ico.ShortName));
+  ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, TokenSymbolLabel, TokenNameLabel);
   IDLabel->setText(QString::number(ico.ID));
-  TokenImage->StyleLookup = TokenEmblemName(ico.Symbol);
-  TokenImage->update();
 }
 
 void TNewTokenFrame::SetIcoStatus(int32_t status) {

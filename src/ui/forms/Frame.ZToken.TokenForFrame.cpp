@@ -20,19 +20,7 @@ TTokenFrameForFrame::TTokenFrameForFrame(QWidget* parent) : TClickRectangle(pare
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
-  TokenImage = new TImagePanel;
-  TokenImage->setFixedSize(kChooserEmblem, kChooserEmblem);
-  row->addWidget(TokenImage);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  TokenSymbolLabel = MakeLabel(nullptr, {}, 16, kHeadline);
-  SetTextWeightMedium(TokenSymbolLabel);
-  TokenNameLabel = MakeLabel(nullptr, {}, 13, kSecondary);
-  texts->addStretch();
-  texts->addWidget(TokenSymbolLabel);
-  texts->addWidget(TokenNameLabel);
-  texts->addStretch();
-  row->addLayout(texts, 1);
+  AddTokenTitle(row, kChooserEmblem, TokenImage, TokenSymbolLabel, TokenNameLabel);
   for (QWidget* child : {static_cast<QWidget*>(TokenImage), static_cast<QWidget*>(TokenSymbolLabel),
                          static_cast<QWidget*>(TokenNameLabel)})
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,10 +31,7 @@ TTokenFrameForFrame::TTokenFrameForFrame(QWidget* parent) : TClickRectangle(pare
 
 void TTokenFrameForFrame::SetIco(const Queries::TIco& ico) {
   FIco = ico;
-  TokenSymbolLabel->setText(QString::fromStdString(ico.Symbol));
-  TokenNameLabel->setText(QString::fromStdString(ico.ShortName));
-  TokenImage->StyleLookup = TokenEmblemName(ico.Symbol);
-  TokenImage->update();
+  ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, TokenSymbolLabel, TokenNameLabel);
 }
 
 void TTokenFrameForFrame::resizeEvent(QResizeEvent* event) {

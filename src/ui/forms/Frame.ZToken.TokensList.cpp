@@ -67,5 +67,5 @@ void TTokensListFrame::FilterRows(const QString& text) {
     row->setVisible(match);
     if (match) shown.push_back(row);
   }
-  ShowRowSeparators(shown);
+  ShowRowSeparators(TokensLayout, shown);
 }

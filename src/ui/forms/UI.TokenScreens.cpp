@@ -2,12 +2,14 @@
 
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include "App.Intf.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
 #include "UI.Intf.h"
 #include "UI.WalletImages.h"
 
@@ -41,6 +43,30 @@ void TokenScreenKeyUp(QWidget* form, uint16_t& key) {
   UI().ShowMenu();
   UI().SetFirstConnection();
   AppCore().DEXDisconnect();
+}
+
+void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name) {
+  emblem = new TImagePanel;
+  emblem->setFixedSize(side, side);
+  row->addWidget(emblem);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  symbol = MakeLabel(nullptr, {}, 16, kHeadline);
+  SetTextWeightMedium(symbol);
+  name = MakeLabel(nullptr, {}, 13, kSecondary);
+  texts->addStretch();
+  texts->addWidget(symbol);
+  texts->addWidget(name);
+  texts->addStretch();
+  row->addLayout(texts, 1);
+}
+
+void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
+                    QLabel* symbol, QLabel* name) {
+  symbol->setText(QString::fromStdString(tokenSymbol));
+  name->setText(QString::fromStdString(tokenName));
+  emblem->StyleLookup = TokenEmblemName(tokenSymbol);
+  emblem->update();
 }
 
 std::string TokenEmblemName(const std::string& symbol) {

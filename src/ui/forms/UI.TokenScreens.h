@@ -4,6 +4,7 @@
 // states' texts and colours, and the stacking of their row lists.
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,14 @@ void TokenScreenKeyUp(QWidget* form, uint16_t& key);
 // True when a text field of `form` has the keyboard focus.
 bool TokenEditHasFocus(const QWidget* form);
 
+// A token's emblem (`side` square) with its symbol (medium) over its name,
+// added to `row`; the symbol column takes the room left.
+class TImagePanel;
+void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
+// Shows the token's emblem, symbol and name (its short name) there.
+void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
+                    QLabel* symbol, QLabel* name);
+
 // The resource name of a token's emblem (the common one for a token without).
 std::string TokenEmblemName(const std::string& symbol);
 
@@ -38,8 +47,13 @@ uint32_t ListingStateColor(int32_t status);
 // `symbol` begins with `prefix`, letter case ignored (every symbol for "").
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix);
 
-// Every row's separator shows but the last one's.
+// Every row's separator shows but the last one's; `list` takes the rows' height.
 template <class TRow>
-void ShowRowSeparators(const std::vector<TRow*>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) rows[i]->Line->setVisible(i + 1 < rows.size());
+void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
+  int height = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i]->Line->setVisible(i + 1 < rows.size());
+    height += rows[i]->height();
+  }
+  list->setFixedHeight(height);
 }

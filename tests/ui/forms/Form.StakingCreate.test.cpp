@@ -2,7 +2,7 @@
 
 #include "FramesRecordingUI.h"
 #include "TokenScreensTestSupport.h"
-#include "UI.StakingDates.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "TokenScreensTestSupport.h"
 #include "UI.DEXText.h"
-#include "UI.StakingDates.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 
