@@ -218,28 +218,20 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
         << Asked();
     SettleAnimations();
   }
-  // A tap on whatever covers `control` (the token screens' connection-waiting
-  // overlay, which the one-machine network's missing DEX raises), as a user
-  // taps it away, until the control shows.
-  void Uncover(QWidget* control) {
-    for (int tap = 0; tap < 3; ++tap) {
-      QWidget* window = control->window();
-      const QPoint point = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
-      QWidget* hit = window->childAt(point);
-      if (hit == nullptr || hit == control || control->isAncestorOf(hit) || hit->isAncestorOf(control)) return;
-      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
-      SettleAnimations();
-    }
-  }
-  // The administration entry's "Create tokens": each token's congratulation
-  // page follows its request; once the tokens are in a block, Continue opens
-  // the token list, whose back button leads to the main menu.
+  // The administration entry's "Create tokens"; once the tokens are in a
+  // block, on from their congratulation page to the main menu.
   void CreatePlatformTokens(TNetworkInitForm* admin) {
     auto* createTokens = admin->findChild<QPushButton*>("Button1");
     ASSERT_NE(createTokens, nullptr);
     EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
     ASSERT_NO_FATAL_FAILURE(Click(createTokens));
     ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
+    ASSERT_NO_FATAL_FAILURE(LeaveTokenCongratulation());
+  }
+  // A token's congratulation page follows its creation request: Continue
+  // opens the token list, whose Back key leads to the main menu (a first one
+  // may close the overlay of a DEX that is not there).
+  void LeaveTokenCongratulation() {
     auto* congratulation = Active<TZTokensTokenCreateCongratForm>();
     ASSERT_NE(congratulation, nullptr) << Asked();
     SettleAnimations();
@@ -247,10 +239,11 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     auto* list = Active<TZTokensListForm>();
     ASSERT_NE(list, nullptr) << Asked();
     SettleAnimations();
-    Uncover(list->NavigationBar->BackButton);
-    ASSERT_NO_FATAL_FAILURE(Click(list->NavigationBar->BackButton));
-    ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
-    SettleAnimations();
+    for (int press = 0; press < 3 && Active<TNewMainMenuForm>() == nullptr; ++press) {
+      QTest::keyClick(Application().ActiveForm(), Qt::Key_Back);
+      SettleAnimations();
+    }
+    ASSERT_NE(Active<TNewMainMenuForm>(), nullptr) << Asked();
   }
   // The open question (the administration entry's code).
   static QInputDialog* OpenQuestion() {
