@@ -33,8 +33,10 @@ void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t
                                             static_cast<uint32_t>(stakeDays)));
 }
 
-void TAppCore::UnstakeToken(int32_t stakingID) {
-  SendRequest(Signer().GetRequestUnstakeToken(FAccountsCore->AccountID(), stakingID));
+void TAppCore::UnstakeToken(int64_t stakingID) {
+  // Cut to the request's 32 bits, a larger ID would name another stake.
+  Require(stakingID >= 0 && FitsWireID(stakingID), "invalid stake id");
+  SendRequest(Signer().GetRequestUnstakeToken(FAccountsCore->AccountID(), static_cast<int32_t>(stakingID)));
 }
 
 void TAppCore::UpdateStaking() { StakingCore->DoUpdateStaking(); }

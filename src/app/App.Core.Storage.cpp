@@ -119,7 +119,9 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
                      UploadFile(uploadIdentity, fileName, password, UploadDisplayName(name, fileName),
                                 description, size, category);
                      UI().DoAddUploadFile(uploadIdentity);
-                   });
+                   },
+                   // The screen that waits for this upload's end learns that none comes.
+                   [] { UI().WaitCancel(); });
 }
 
 std::string TAppCore::DownloadedFilePath(const std::string& fileName) {

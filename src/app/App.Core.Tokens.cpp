@@ -62,11 +62,15 @@ void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
   for (const long double amount : amounts) Require(std::isfinite(amount), "wrong amount");
 }
 
-void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action) {
+void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action,
+                                TThreadProcedure declined) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
-      question, WhileAlive([this, fee, feeSymbol, action](bool ok) {
-        if (!ok) return;
+      question, WhileAlive([this, fee, feeSymbol, action, declined](bool ok) {
+        if (!ok) {
+          if (declined) declined();
+          return;
+        }
         UI().WaitLock();
         ForceQueue(WhileAlive([this, fee, feeSymbol, action] {
           CheckBalance(feeSymbol, fee);

@@ -249,7 +249,7 @@ class TAppCore : public IAppCore {
   std::string GetFavoriteDEXPairs() override;
   void StakeToken(const std::string& symbol, long double amount, int64_t delegateAccountID,
                   int32_t stakeDays) override;
-  void UnstakeToken(int32_t stakingID) override;
+  void UnstakeToken(int64_t stakingID) override;
   void UpdateStaking() override;
   std::string GetStakingSymbol() override;
   void SetPaymentsWebhook(const std::string& url, const std::string& payName) override;
@@ -323,7 +323,9 @@ class TAppCore : public IAppCore {
   std::string DownloadedFilePath(const std::string& fileName);
   // Asks to accept `fee` (at once when it is 0); on OK runs `action` queued,
   // once the balance covers the fee.
-  void AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action);
+  // `declined` runs when the user answers no to the fee.
+  void AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action,
+                        TThreadProcedure declined = nullptr);
   // The account `text` names: a decimal account ID, else an account address;
   // 0 when it names none.
   int64_t AccountByText(const std::string& text);

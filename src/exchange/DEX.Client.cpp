@@ -40,8 +40,6 @@ uint32_t SteadyTick() {
 // The pending times use 0 for none; a tick that is exactly 0 counts as 1.
 uint32_t Stamp(uint32_t tick) { return tick ? tick : 1; }
 
-const std::array<const char*, 3> kNetworks{"devnet", "testnet", "mainnet"};
-
 // The answers the core takes as they are: each reads its data and reports it.
 using TAnswerHandler = void (*)(IAppCore& core, const TDEXResponse& response);
 
@@ -180,10 +178,8 @@ void TDEXClient::SetNetwork(const std::string& networkName, const nlohmann::json
   FTimer.SetEnabled(false);
   FPort = FSettings.Port;
   FServer.clear();
-  for (const char* network : kNetworks) {
-    const auto host = FSettings.Hosts.find(network);
-    if (networkName == network && host != FSettings.Hosts.end()) FServer = host->second;
-  }
+  // Any network the settings name has its server there, the one-machine network too.
+  if (const auto host = FSettings.Hosts.find(networkName); host != FSettings.Hosts.end()) FServer = host->second;
 }
 
 void TDEXClient::SetAuth(const std::string& email, const std::string& password, int64_t accountID) {

@@ -363,6 +363,7 @@ void TUICore::WaitCancel() {
   Fwd<IFormPaymentPaid>([](IFormPaymentPaid& s) { s.ShowWait(false); });
   Fwd<INewMainMenuForm>([](INewMainMenuForm& s) { s.ShowWait(false); });
   if (auto* frame = Frame<IForgingFrame>()) frame->ShowWait(false);
+  Fwd<IZTokensTokenCreateForm>([](IZTokensTokenCreateForm& s) { s.ShowWait(false); });
   Fwd<IImportQVX2Form>([](IImportQVX2Form& s) { s.ShowWait(false); });
   Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });
   Fwd<IImportQVX4Form>([](IImportQVX4Form& s) { s.ShowWait(false); });

@@ -23,6 +23,8 @@ constexpr uint32_t kDialogVeil = 0x7D000000;
 constexpr uint32_t kRise = 0xFF1CBC6F;
 constexpr uint32_t kFall = 0xFFFA4D55;
 constexpr uint32_t kConnecting = 0xFFFB8E00;
+// A token pair listed (or unlisted) on the DEX.
+constexpr uint32_t kListed = 0xFF08AF6C;
 // The node's status when it is not connected.
 constexpr uint32_t kOffline = 0xFFFC5D40;
 // Texts that undo (Cancel in an edit bar).

@@ -411,9 +411,11 @@ class IScreenTokensStatus {
   virtual ~IScreenTokensStatus() = default;
   virtual void SetTokensStatus(const TDexTokens& tokens) = 0;
 };
+// ShowWait(false) (IUI.WaitCancel) ends a pending icon upload.
 class IZTokensTokenCreateForm : public TScreenIntf<TScreenSlot::ZTokensTokenCreate>,
                                 public IScreenSymbolImage,
-                                public IScreenSelectFile {
+                                public IScreenSelectFile,
+                                public IScreenWait {
  public:
   virtual void SetICO(int64_t icoID) = 0;
   virtual void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;

@@ -184,7 +184,7 @@ std::string TWebApiStaking::DoMethod(const std::string& method, const std::strin
     const int64_t stakeID = JsonInt(data, "stake_id");
     // Stake IDs travel in 32 bits: a larger one would return another stake.
     Require(stakeID >= 0 && stakeID <= std::numeric_limits<int32_t>::max(), "invalid stake id");
-    AppCore.UnstakeToken(int32_t(stakeID));
+    AppCore.UnstakeToken(stakeID);
   } else {
     RaiseError("unknown method '" + method + "'");
   }

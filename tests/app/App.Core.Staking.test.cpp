@@ -74,6 +74,9 @@ TEST_F(TAppCoreStaking, OnlyTheNativeCoinHasAMinimumHere) {
 TEST_F(TAppCoreStaking, UnstakingAnUnknownStakeSendsNothing) {
   StartAndSignIn();
   EXPECT_EQ(MessageOf([&] { FCore->UnstakeToken(99); }), "unknown staking");
+  // Cut to 32 bits these would be stake 1 and stake 2^32 - 1.
+  for (const int64_t id : {(int64_t{1} << 32) + 1, (int64_t{1} << 31) + 1, int64_t{-1}})
+    EXPECT_EQ(MessageOf([&] { FCore->UnstakeToken(id); }), "invalid stake id") << id;
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
 }
 

@@ -103,8 +103,11 @@ TEST_F(TAppCoreStorage, AnUploadIsCheckedThenRegisteredUnderItsDisplayNameAfterT
             "too big file: " + FormatFileSize(102401) + " (limit " + FormatFileSize(102400) + ")");
   EXPECT_EQ(identity.size(), 32u) << "known before the size check";
   FCore->DoAddFile(MakeFile("edge.bin", 102400), "", "", "", 0, identity);
-  EXPECT_NE(FUI.OKCancelProc, nullptr) << "the largest file is offered";
-  FUI.OKCancelProc = nullptr;
+  ASSERT_NE(FUI.OKCancelProc, nullptr) << "the largest file is offered";
+  EXPECT_FALSE(FLog.Has("UI.WaitCancel"));
+  FUI.OKCancelProc(false);
+  FLoop.ProcessMessages();
+  EXPECT_TRUE(FLog.Has("UI.WaitCancel")) << "the screen waiting for the upload is told none comes";
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
 
   const std::string pdf = MakeFile("a.pdf", "%PDF");

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "DEX.Server.Types.h"
+#include "AppCoreDouble.h"
 #include "DexCoreFixture.h"
 #include "ScopedEnv.h"
 
@@ -181,6 +182,21 @@ TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
   FCore->DEXConnect();
   EXPECT_TRUE(FLog.Has("UI.SetDEXReady the DEX service is not configured for this network"));
   EXPECT_EQ(Server.Accepted(), 1);
+}
+
+// The settings name the server of any network, a one-machine network too;
+// a network they do not name has none.
+TEST(DexClientNetworks, EachNetworkTakesTheServerTheSettingsNameForIt) {
+  TAppCoreDouble core;
+  TDEXClient client(core, TDexClientSettings{{{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}}, 4000},
+                    [] { return uint32_t{0}; });
+  const struct {
+    const char *Network, *Server;
+  } cases[] = {{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}, {"mainnet", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    client.SetNetwork(c.Network, nullptr);
+    EXPECT_EQ(client.Server(), c.Server) << c.Network;
+  }
 }
 
 TEST_F(DexClient, LoggingOutStopsReconnectingAndForgetsTheUser) {

@@ -35,16 +35,12 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_EQ(Core().GetAccountID(), 1);
 
   // The header logo held asks for the administration code; "Create tokens".
-  TNetworkInitForm* admin = CreatePlatformTokens(menu);
+  menu = CreatePlatformTokens(menu);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(menu, nullptr);
   const long double before = Core().GetBalance("QVX", false);
 
-  // Back to the main menu, clicked on the bar; its QVX page opens the wallet.
-  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
-  menu = Active<TNewMainMenuForm>();
-  ASSERT_NE(menu, nullptr) << Asked();
+  // On the main menu, the QVX page opens the wallet.
   TWalletPage* qvxPage = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {

@@ -88,13 +88,11 @@ TEST_F(DEXPlacementWalk, ABuyIsPaidOnTheExchangeAndASellOnceOnChain) {
   // The first account issues the platform's coins. No screen mints JXT (the
   // administration screen mines NUBX, ZBTC and ZLTC), so the issuer's own
   // mining call gives the account the coins it then sells.
-  TNetworkInitForm* admin = CreatePlatformTokens(menu);
+  menu = CreatePlatformTokens(menu);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(menu, nullptr);
   Core().MineCoin("JXT", 25);
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("JXT", false) == 25; }, 90s)) << Asked();
-  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   const std::vector<long double> mined = JXTTransfers();
 
   // Buy 10 JXT at 0.5: the bitcoins are the exchange's to take, nothing goes on chain.

@@ -68,6 +68,8 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
       },
       90s))
       << Asked();
+  ASSERT_NO_FATAL_FAILURE(LeaveTokenCongratulation());
+  menu = Active<TNewMainMenuForm>();
 
   // The bottom bar's Swap: the drawer over the main menu, its rate, fee and balance from the cloud.
   SettleAnimations();

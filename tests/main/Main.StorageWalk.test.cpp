@@ -136,11 +136,12 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   const std::string local = TFolder::Combine(TFolder::GetDocumentsPath(), "notes.txt");
   fs::create_directories(TFolder::GetDocumentsPath());
   std::ofstream(local) << std::string(3 * 1024 * 1024 + 17, 'z');
+  menu = CreatePlatformTokens(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
   TNetworkInitForm* admin = OpenAdministration(menu);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(admin, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button1")));
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) > 0; }, 90s)) << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button13")));

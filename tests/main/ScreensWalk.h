@@ -41,6 +41,8 @@
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokensList.h"
 #include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
@@ -206,9 +208,9 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   }
   // The header logo of `menu` held past 5 s asks for the administration code;
   // typed in, the administration screen opens and "Create tokens" puts the
-  // platform tokens on the chain (the account becomes their issuer). Waits for
-  // the block that holds them; the administration screen stays shown.
-  TNetworkInitForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
+  // platform tokens on the chain (the account becomes their issuer). Once they
+  // are in a block, on from their congratulation page: the main menu.
+  TNewMainMenuForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
     auto* admin = OpenAdministration(menu);
     if (admin == nullptr || HasFatalFailure()) return nullptr;
     auto* createTokens = admin->findChild<QPushButton*>("Button1");
@@ -217,7 +219,26 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
     Click(createTokens);
     EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
-    return HasFailure() ? nullptr : admin;
+    if (HasFailure()) return nullptr;
+    LeaveTokenCongratulation();
+    return HasFailure() ? nullptr : Active<TNewMainMenuForm>();
+  }
+  // A token's congratulation page follows its creation request: Continue
+  // opens the token list, whose Back key leads to the main menu (a first one
+  // may close the overlay of a DEX that is not there).
+  void LeaveTokenCongratulation() {
+    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
+    auto* congratulation = Active<TZTokensTokenCreateCongratForm>();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(congratulation->ContinueRectangle));
+    auto* list = Active<TZTokensListForm>();
+    ASSERT_NE(list, nullptr) << Asked();
+    SettleAnimations();
+    for (int press = 0; press < 3 && Active<TNewMainMenuForm>() == nullptr; ++press) {
+      QTest::keyClick(Application().ActiveForm(), Qt::Key_Back);
+      SettleAnimations();
+    }
+    ASSERT_NE(Active<TNewMainMenuForm>(), nullptr) << Asked();
   }
   // The class of the active form, for failure messages.
   std::string ActiveFormName() const {

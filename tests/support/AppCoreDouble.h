@@ -54,7 +54,7 @@ class TAppCoreDouble : public IAppCore {
     line << "StakeToken " << symbol << ' ' << amount << ' ' << delegateAccountID << ' ' << stakeDays;
     Calls.push_back(line.str());
   }
-  void UnstakeToken(int32_t stakingID) override {
+  void UnstakeToken(int64_t stakingID) override {
     Record("UnstakeToken", stakingID);
     Calls.push_back("UnstakeToken " + std::to_string(stakingID));
   }

@@ -416,7 +416,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        {"AccountRegistrationForm.ShowWait", "AccountAuthorizationForm.ShowWait",
         "ImportPrivateKeyForm.ShowWait", "CoinWalletForm.ShowWait", "StorageUploadForm.ShowWait",
         "StorageFileForm.ShowWait", "FormZTransactions.ShowWait", "NewMainMenuForm.ShowWait",
-        "ForgingFrame.ShowWait", "CloudExchangeForm.ShowWait"}},
+        "ForgingFrame.ShowWait", "ZTokensTokenCreateForm.ShowWait", "CloudExchangeForm.ShowWait"}},
       {"DoBeginDownloadFile",
        [](TUICore& ui) { ui.DoBeginDownloadFile(1); },
        {"StorageFileForm.BeginDownload", "NftCreateForm.BeginDownload", "NftListForm.BeginDownload",

@@ -389,7 +389,8 @@ class IAppCore {
   // Staking and rates.
   virtual void StakeToken(const std::string& symbol, long double amount, int64_t delegateAccountID,
                           int32_t stakeDays) = 0;
-  virtual void UnstakeToken(int32_t stakingID) = 0;
+  // Raises "invalid stake id" for an ID the request cannot carry (never cut to fit).
+  virtual void UnstakeToken(int64_t stakingID) = 0;
   virtual void UpdateStaking() = 0;
   virtual std::string GetStakingSymbol() = 0;
   virtual void SetPaymentsWebhook(const std::string& url, const std::string& payName) = 0;

@@ -45,6 +45,8 @@
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.SecretPhrase.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
 #include "Form.Start.h"
 #include "Form.StorageChange.h"
 #include "Form.StorageCreate.h"
@@ -66,10 +68,15 @@
 #include "Form.WalletsWithdrawList.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
+#include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.Forging.h"
+#include "Frame.Staking.h"
+#include "Frame.ZToken.Message.h"
 
 void RegisterBuiltScreens() {
   RegisterWelcomeScreen();
@@ -142,4 +149,11 @@ void RegisterBuiltScreens() {
   RegisterStorageUploadScreen();
   RegisterStorageFileScreen();
   RegisterExplorerScreen();
+  RegisterZTokensTokenCreateScreen();
+  RegisterZTokensTokenCreateCongratScreen();
+  RegisterZMessageFrame();
+  RegisterZTokensListScreen();
+  RegisterStakingListScreen();
+  RegisterStakingCreateScreen();
+  RegisterStatisticFrame();
 }

@@ -116,17 +116,20 @@ void TFadeWidget::SetOpacity(double value) {
 
 void TKeyUpHook::Install(QWidget* widget, std::function<void(uint16_t& key)> handler) {
   Restore();
-  FForm = widget != nullptr ? dynamic_cast<TForm*>(widget->window()) : nullptr;
-  if (FForm.isNull()) return;
-  FPrevious = FForm->OnKeyUp;
-  FForm->OnKeyUp = [handler = std::move(handler), previous = FPrevious](uint16_t& key) {
+  auto* form = widget != nullptr ? dynamic_cast<TForm*>(widget->window()) : nullptr;
+  FForm = form;
+  if (form == nullptr) return;
+  FPrevious = form->OnKeyUp;
+  form->OnKeyUp = [handler = std::move(handler), previous = FPrevious](uint16_t& key) {
     handler(key);
     if (key != 0 && previous) previous(key);
   };
 }
 
 void TKeyUpHook::Restore() {
-  if (!FForm.isNull()) FForm->OnKeyUp = FPrevious;
+  // A form being destroyed (its children freed, the hook's owner among them)
+  // is no TForm any more and keeps nothing.
+  if (auto* form = dynamic_cast<TForm*>(FForm.data())) form->OnKeyUp = FPrevious;
   FForm = nullptr;
   FPrevious = nullptr;
 }

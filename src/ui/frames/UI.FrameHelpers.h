@@ -92,6 +92,6 @@ class TKeyUpHook {
   bool Installed() const { return !FForm.isNull(); }
 
  private:
-  QPointer<TForm> FForm;
+  QPointer<QWidget> FForm;
   std::function<void(uint16_t& key)> FPrevious;
 };

@@ -36,6 +36,10 @@
 #include "Form.Transaction.h"
 #include "Form.Wallet.h"
 #include "Form.WalletsWidget.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
+#include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokensList.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -667,6 +671,60 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
   auto* upload = dynamic_cast<TStorageUploadForm*>(UI->ScreenForm(TScreenSlot::StorageUpload));
   ASSERT_NE(upload, nullptr);
   Check(upload, "TStorageUploadForm-file");
+}
+
+TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
+  UI->TUICore::ShowListICO();
+  auto* list = dynamic_cast<TZTokensListForm*>(UI->ScreenForm(TScreenSlot::ZTokensList));
+  ASSERT_NE(list, nullptr);
+  Queries::TIco ico;
+  ico.ID = 2147483647;
+  ico.Symbol = "WWWWWWWW";
+  ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+  list->FIcos = {ico, ico, ico};
+  list->ListingLabelClick();
+  list->FIcos = {ico, ico, ico};
+  TDexToken state;
+  state.Token = ico.Symbol;
+  state.Status = 5;
+  list->SetTokensStatus({state});
+  Check(list, "TZTokensListForm-listing");
+  list->SetTokensStatus({});
+  list->ListTokenRectangleClick();
+  Check(list, "TZTokensListForm-chooser");
+
+  UI->TUICore::ShowStakingList();
+  auto* stakes = dynamic_cast<TStakingListForm*>(UI->ScreenForm(TScreenSlot::StakingList));
+  ASSERT_NE(stakes, nullptr);
+  TStakings stakings(3);
+  for (size_t i = 0; i < stakings.size(); ++i) {
+    stakings[i].ID = (int64_t{1} << 40) + static_cast<int64_t>(i);
+    stakings[i].Num = 99 + static_cast<int32_t>(i);
+    stakings[i].Amount = 123456789.12345678L;
+    stakings[i].Symbol = "QVX";
+    stakings[i].StakeDate = 46000;
+    stakings[i].StakeDays = 365;
+  }
+  UI->SetWalletBalance("QVX", "address", "", 123456789.12345678L);
+  UI->SetStakingBalance("QVX", 23456789.5L);
+  UI->DoUpdateStakings(stakings);
+  Check(stakes, "TStakingListForm-stakes");
+  stakes->Rows()[0]->FrameClick();
+  UI->TUICore::ShowStakingStatistic(static_cast<int32_t>(stakings[0].ID));
+  Check(stakes, "TStakingListForm-statistic");
+
+  UI->TUICore::ShowStakingCreate();
+  auto* stake = dynamic_cast<TStakingCreateForm*>(UI->ScreenForm(TScreenSlot::StakingCreate));
+  ASSERT_NE(stake, nullptr);
+  stake->AmountEditButtonRectangleClick();
+  stake->StakingTimeRectangleClick();
+  Check(stake, "TStakingCreateForm-periods");
+
+  UI->TUICore::ShowCreateICO();
+  auto* create = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
+  ASSERT_NE(create, nullptr);
+  UI->TUICore::ShowZTokenMessage(GetUIText(1078));
+  Check(create, "TZTokensTokenCreateForm-message");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

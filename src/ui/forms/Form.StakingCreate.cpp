@@ -1,0 +1,283 @@
+#include "Form.StakingCreate.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "Lib.FormatString.h"
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+#include "UI.StakingScreens.h"
+
+namespace {
+
+// The slider's usable track runs from x = 5 to x = W - 10.
+constexpr qreal kTrackStart = 5;
+constexpr qreal kTrackEndGap = 10;
+constexpr int kSliderHeight = 30;
+constexpr int kTrackHeight = 6;
+constexpr int kKnobSide = 20;
+constexpr long double kMinimumStakeShown = 10;
+
+}  // namespace
+
+TStakingCreateForm::TStakingCreateForm() {
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kWhite);
+  FSymbol = AppCore().GetStakingSymbol();
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = new TStakingNavigationBarFrame;
+  column->addWidget(NavigationBar);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(8);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  StakingLabel = MakeLabel(nullptr, UIText(612), 28, kHeadline);
+  rows->addWidget(StakingLabel);
+  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(907, {FSymbol})), 14, kSecondary);
+  QVXBalanceLabel = MakeLabel(nullptr, {}, 20, kHeadline);
+  USDBalanceLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  for (QLabel* label : {BalanceTextLabel, QVXBalanceLabel, USDBalanceLabel}) rows->addWidget(label);
+  rows->addSpacing(8);
+  AmountToStakeLabel = MakeLabel(nullptr, UIText(617), 14, kSecondary);
+  StakingAmountLabel = MakeLabel(nullptr, {}, 20, kHeadline);
+  rows->addWidget(AmountToStakeLabel);
+  rows->addWidget(StakingAmountLabel);
+
+  ProgressLayout = new QWidget;
+  ProgressLayout->setFixedHeight(kSliderHeight);
+  FullProgressRectangle = new TRectangle(ProgressLayout);
+  FullProgressRectangle->FillColor = kStroke;
+  FullProgressRectangle->XRadius = FullProgressRectangle->YRadius = kTrackHeight / 2.0;
+  ProgressRectangle = new TRectangle(FullProgressRectangle);
+  ProgressRectangle->FillColor = kAccent;
+  ProgressRectangle->XRadius = ProgressRectangle->YRadius = kTrackHeight / 2.0;
+  ProgressPointCircle = new TRectangle(ProgressLayout);
+  ProgressPointCircle->FillColor = kAccent;
+  ProgressPointCircle->XRadius = ProgressPointCircle->YRadius = kKnobSide / 2.0;
+  ProgressPointCircle->resize(kKnobSide, kKnobSide);
+  for (QWidget* part : {static_cast<QWidget*>(FullProgressRectangle), static_cast<QWidget*>(ProgressRectangle),
+                        static_cast<QWidget*>(ProgressPointCircle)})
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ProgressLayout->installEventFilter(this);
+  rows->addWidget(ProgressLayout);
+  auto* ends = new QHBoxLayout;
+  BeginQVXLabel = MakeLabel(nullptr, {}, 12, kSecondary);
+  EndQVXLabel = MakeLabel(nullptr, {}, 12, kSecondary);
+  ends->addWidget(BeginQVXLabel);
+  ends->addStretch();
+  ends->addWidget(EndQVXLabel);
+  rows->addLayout(ends);
+
+  auto* amountRow = new QHBoxLayout;
+  amountRow->setSpacing(8);
+  AmountEdit = new QLineEdit;
+  AmountEdit->setPlaceholderText(UIText(908));
+  AmountEdit->setFixedHeight(44);
+  SetWidgetFontSize(AmountEdit, 16);
+  ApplyAppStyle(AmountEdit, "UEditStyle");
+  AmountEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), AmountEdit));
+  QObject::connect(AmountEdit, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { GuardedCall([&] { AmountEditChangeTracking(text); }); });
+  QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
+  AmountEdit->installEventFilter(this);
+  AmountEditButtonRectangle = new TClickRectangle;
+  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, "MAX", kLightButton, kAccent);
+  AmountEditButtonRectangle->setFixedSize(maxLabel->sizeHint().width() + 24, 44);
+  AmountEditButtonRectangle->OnClick = [this] { GuardedCall([this] { AmountEditButtonRectangleClick(); }); };
+  amountRow->addWidget(AmountEdit, 1);
+  amountRow->addWidget(AmountEditButtonRectangle);
+  rows->addLayout(amountRow);
+
+  StakingTimePeriodTextLabel = MakeLabel(nullptr, UIText(935), 14, kSecondary);
+  rows->addWidget(StakingTimePeriodTextLabel);
+  StakingTimeRectangle = new TClickRectangle;
+  StakingTimeLabel = SetUpTextButton(StakingTimeRectangle, {}, kLightButton, kHeadline);
+  StakingTimeRectangle->OnClick = [this] { GuardedCall([this] { StakingTimeRectangleClick(); }); };
+  rows->addWidget(StakingTimeRectangle);
+  RequirementLabel = MakeLabel(
+      nullptr, QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, true)})),
+      12, kSecondary);
+  RequirementLabel->setWordWrap(true);
+  rows->addWidget(RequirementLabel);
+  AddButtonRectangle = new TClickRectangle;
+  AddButtonTextLabel = SetUpTextButton(AddButtonRectangle, UIText(931), kAccent, kWhite);
+  AddButtonRectangle->OnClick = [this] { GuardedCall([this] { AddButtonRectangleClick(); }); };
+  rows->addWidget(AddButtonRectangle);
+  BottomBoundaryRectangle = new TKeyboardSpacer(10);
+  BottomBoundaryRectangle->Animation.OnFinish = [this] {
+    if (focusWidget() != nullptr) ScrollBoxScrollTo(VertScrollBox, 0, 180, true);
+  };
+  rows->addWidget(BottomBoundaryRectangle);
+  rows->addStretch();
+  SetTextWeightMediumAll({StakingLabel, StakingAmountLabel, AddButtonTextLabel});
+
+  NavigationFrame = new TNavigationFrame;
+  NavigationFrame->setFixedHeight(TNavigationFrame::kHeight);
+  column->addWidget(NavigationFrame);
+
+  PeriodMultiView = new TBottomDrawer(this);
+  PeriodMultiView->DrawerHeight = [](int) { return kPeriodDrawerHeight; };
+  StakingTimeFrame = new TStakingTimeFrame(PeriodMultiView->MultiView1);
+  for (TClickRectangle* option : StakingTimeFrame->MonthOptions()) {
+    option->FillColor = kWhite;
+    option->OnClick = [this, option] {
+      SetStakingTimeMonths(TStakingTimeFrame::OptionTag(option));
+      PeriodMultiView->Close();
+    };
+  }
+  for (TClickRectangle* option : StakingTimeFrame->DayOptions()) {
+    option->FillColor = kWhite;
+    option->hide();
+    option->OnClick = [this, option] {
+      SetStakingTimeDays(TStakingTimeFrame::OptionTag(option));
+      PeriodMultiView->Close();
+    };
+  }
+  SetStakingTimeMonths(1);
+
+  OnVirtualKeyboard(this, [this](bool shown, int height) {
+    BottomBoundaryRectangle->AnimateTo(shown ? std::max(10, height - TNavigationFrame::kHeight) : 10);
+  });
+  OnShow = [this] {
+    FValue = FRangeStart;
+    RedrawSlider();
+    UpdateEdit();
+  };
+  UpdateBalanceLabels();
+  AskStakingBalances(this);
+}
+
+void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {
+  if (symbol != FSymbol) return;
+  FAmount = amount;
+  FRangeStart = 0;
+  FRangeEnd = amount - FStakingAmount;
+  UpdateBalanceLabels();
+}
+
+void TStakingCreateForm::SetStakingBalance(const std::string& symbol, long double amount) {
+  if (symbol != FSymbol) return;
+  FStakingAmount = amount;
+  FRangeStart = 0;
+  FRangeEnd = FAmount - amount;
+  UpdateBalanceLabels();
+}
+
+void TStakingCreateForm::UpdateBalanceLabels() {
+  QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
+  USDBalanceLabel->setText(USDValueText(FSymbol, FAmount));
+  BeginQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeStart, true)));
+  EndQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeEnd, true)));
+}
+
+void TStakingCreateForm::SetStakingTimeMonths(uint32_t months) {
+  const QString text = StakingMonthsText(static_cast<int>(months));
+  if (!text.isEmpty()) StakingTimeLabel->setText(text);
+  FStakeMonths = months;
+  FStakeDays = 0;
+}
+
+void TStakingCreateForm::SetStakingTimeDays(uint32_t days) {
+  const QString text = StakingDaysText(static_cast<int>(days));
+  if (!text.isEmpty()) StakingTimeLabel->setText(text);
+  FStakeMonths = 0;
+  FStakeDays = days;
+}
+
+void TStakingCreateForm::SlideTo(qreal x) {
+  const qreal w = ProgressLayout->width();
+  x = std::clamp(x, kTrackStart, std::max(kTrackStart, w - kTrackEndGap));
+  StopScrollMoving(VertScrollBox);
+  long double value = FRangeStart;
+  const qreal usable = w - kTrackStart - kTrackEndGap;
+  if (x > kTrackStart && usable > 0)
+    value = FRangeStart + static_cast<long double>((x - kTrackStart) / usable) * (FRangeEnd - FRangeStart);
+  // Whole coins inside the range; the ends exactly.
+  if (value > FRangeStart && value < FRangeEnd) value = std::trunc(value);
+  if (x >= w - kTrackEndGap) value = FRangeEnd;
+  FValue = value;
+  RedrawSlider();
+  UpdateEdit();
+}
+
+void TStakingCreateForm::RedrawSlider() {
+  const qreal w = ProgressLayout->width();
+  const qreal usable = std::max<qreal>(0, w - kTrackStart - kTrackEndGap);
+  const long double v = std::clamp(FValue, FRangeStart, std::max(FRangeStart, FRangeEnd));
+  qreal filled = kTrackStart;
+  if (v > FRangeStart && FRangeEnd > FRangeStart)
+    filled = kTrackStart + static_cast<qreal>((v - FRangeStart) / (FRangeEnd - FRangeStart)) * usable;
+  const int top = (kSliderHeight - kTrackHeight) / 2;
+  FullProgressRectangle->setGeometry(0, top, static_cast<int>(w), kTrackHeight);
+  ProgressRectangle->setGeometry(0, 0, static_cast<int>(std::lround(filled)), kTrackHeight);
+  ProgressPointCircle->move(ProgressRectangle->width() - kKnobSide / 2, (kSliderHeight - kKnobSide) / 2);
+  StakingAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FValue, true)));
+}
+
+void TStakingCreateForm::UpdateEdit() {
+  const QSignalBlocker detached(AmountEdit);
+  AmountEdit->setText(FValue > 0 ? QString::fromStdString(FormatAmount(FValue, 10)) : QString());
+  AmountEdit->deselect();
+  AmountEdit->end(false);
+}
+
+void TStakingCreateForm::AmountEditChangeTracking(const QString& text) {
+  FValue = ParseFloatDef(text.toStdString(), FRangeStart);
+  RedrawSlider();
+}
+
+void TStakingCreateForm::AmountEditButtonRectangleClick() {
+  FValue = FRangeEnd;
+  RedrawSlider();
+  UpdateEdit();
+}
+
+void TStakingCreateForm::StakingTimeRectangleClick() { PeriodMultiView->ShowOver(this); }
+
+uint32_t TStakingCreateForm::PeriodDays() const {
+  if (FStakeDays != 0) return FStakeDays;
+  return static_cast<uint32_t>(StakeDaysForMonths(Now(), static_cast<int>(FStakeMonths)));
+}
+
+void TStakingCreateForm::AddButtonRectangleClick() {
+  const long double amount = ParseFloat(AmountEdit->text().toStdString());
+  AppCore().StakeToken(FSymbol, amount, 0, static_cast<int32_t>(PeriodDays()));
+  UI().Backward();
+}
+
+bool TStakingCreateForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == ProgressLayout) {
+    if (type == QEvent::Resize) RedrawSlider();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (type == QEvent::MouseButtonPress || (mouse->buttons() & Qt::LeftButton)) {
+        GuardedCall([&] { SlideTo(mouse->position().x()); });
+        return true;
+      }
+    }
+  }
+  // A tap on an edit holding exactly "0" empties it.
+  if (watched == AmountEdit && type == QEvent::MouseButtonPress && AmountEdit->text() == "0") AmountEdit->clear();
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void RegisterStakingCreateScreen() {
+  RegisterScreen(TScreenSlot::StakingCreate, [] { return new TStakingCreateForm; });
+}

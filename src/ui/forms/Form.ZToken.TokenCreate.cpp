@@ -1,0 +1,282 @@
+#include "Form.ZToken.TokenCreate.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Smartcontract.Token.Payments.h"
+#include "Transaction.Types.h"
+#include "UI.Application.h"
+#include "UI.DEXText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Graphics.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+constexpr int kTextInsufficientFundsZ = 417;
+constexpr int kTextNotValidValue = 552;
+constexpr int kTextImageError = 1077;
+constexpr int kTextImageTooBig = 1078;
+constexpr int kTextImageNotFinished = 1079;
+constexpr int kTextImageNotLoaded = 1080;
+// The fee tables of token creation and of the icon's storage.
+constexpr uint8_t kTokenPayCategoryZ = 1;
+constexpr int64_t kFreeAccountID = 1;
+constexpr int32_t kTokenDecimals = 4;
+constexpr int32_t kFiatUSD = 1;
+constexpr int kIconSide = 100;
+
+QLineEdit* MakeTokenEdit(int prompt, int maxLength, const char* accepted) {
+  auto* edit = new QLineEdit;
+  edit->setPlaceholderText(UIText(prompt));
+  edit->setMaxLength(maxLength);
+  edit->setFixedHeight(48);
+  SetWidgetFontSize(edit, 16);
+  ApplyAppStyle(edit, "EditstyleZToken");
+  if (accepted != nullptr)
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(accepted), edit));
+  // Return leaves the field.
+  QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
+  return edit;
+}
+
+long double CreationFee() {
+  return AppCore().GetAccountID() == kFreeAccountID ? 0 : GetTokenPrice(kTokenPayCategoryZ);
+}
+
+void ShowZMessage(int textNumber) { UI().ShowZTokenMessage(GetUIText(textNumber)); }
+
+TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(date)); }
+
+}  // namespace
+
+TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kWhite);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddTokenNavigationBar(column);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, 0);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(8);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  ImageLayout = new QWidget;
+  ImageLayout->setFixedSize(kIconSide, kIconSide);
+  PreviewRectangle = new TBitmapRectangle(ImageLayout);
+  PreviewRectangle->XRadius = PreviewRectangle->YRadius = kIconSide / 2;
+  EmptyTokenImage = new TImagePanel(ImageLayout, "logo_token");
+  TokenImage = new TImagePanel(ImageLayout);
+  for (QWidget* picture : {static_cast<QWidget*>(PreviewRectangle), static_cast<QWidget*>(EmptyTokenImage),
+                           static_cast<QWidget*>(TokenImage)})
+    picture->setGeometry(0, 0, kIconSide, kIconSide);
+  rows->addWidget(ImageLayout, 0, Qt::AlignHCenter);
+
+  UploadRectangle = new TClickRectangle;
+  UploadText = SetUpTextButton(UploadRectangle, UIText(1068), kAccent, kWhite);
+  UploadRectangle->setFixedWidth(UploadText->sizeHint().width() + 24);
+  UploadRectangle->OnClick = [this] { GuardedCall([this] { UploadRectangleClick(); }); };
+  rows->addWidget(UploadRectangle, 0, Qt::AlignHCenter);
+
+  auto field = [rows](int caption, QLineEdit* edit) {
+    QLabel* label = MakeLabel(nullptr, UIText(caption), 14, kSecondary);
+    label->setWordWrap(true);
+    rows->addWidget(label);
+    rows->addWidget(edit);
+    return label;
+  };
+  CryptoNameEdit = MakeTokenEdit(1070, 32, nullptr);
+  CryptoNameLabel = field(1069, CryptoNameEdit);
+  ShortNameEdit = MakeTokenEdit(1072, 8, nullptr);
+  // The ticker is typed in capitals.
+  QObject::connect(ShortNameEdit, &QLineEdit::textEdited, ShortNameEdit, [this](const QString& text) {
+    if (text != text.toUpper()) {
+      const int caret = ShortNameEdit->cursorPosition();
+      ShortNameEdit->setText(text.toUpper());
+      ShortNameEdit->setCursorPosition(caret);
+    }
+  });
+  ShortNameLabel = field(1071, ShortNameEdit);
+  TotalSupplyEdit = MakeTokenEdit(1073, 20, "[0-9.,]*");
+  TotalSupplyLabel = field(1031, TotalSupplyEdit);
+  TokenPriceEdit = MakeTokenEdit(1075, 10, "[0-9.,]*");
+  TokenPriceLabel = field(1074, TokenPriceEdit);
+
+  rows->addSpacing(12);
+  SaveRectangle = new TClickRectangle;
+  SaveLabel = SetUpTextButton(SaveRectangle, UIText(1076), kAccent, kWhite);
+  SaveRectangle->OnClick = [this] { GuardedCall([this] { SaveRectangleClick(); }); };
+  rows->addWidget(SaveRectangle);
+  BottomLayout = new TKeyboardSpacer(1);
+  BottomLayout->Animation.OnFinish = [this] {
+    ScrollIntoView(focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, 20), true);
+  };
+  rows->addWidget(BottomLayout);
+  rows->addStretch();
+  SetTextWeightMediumAll({SaveLabel});
+  OnVirtualKeyboard(this, [this](bool shown, int height) { BottomLayout->AnimateTo(shown ? height : 1); });
+  OnShow = [this] { FormShow(); };
+}
+
+bool TZTokensTokenCreateForm::IsActive() const { return Application().ActiveForm() == this; }
+
+void TZTokensTokenCreateForm::ShowPicture(QWidget* shown) {
+  for (QWidget* picture : {static_cast<QWidget*>(PreviewRectangle), static_cast<QWidget*>(EmptyTokenImage),
+                           static_cast<QWidget*>(TokenImage)})
+    picture->setVisible(picture == shown);
+}
+
+void TZTokensTokenCreateForm::FormShow() {
+  ClearFormFocus(this);
+  EditSymbol.clear();
+  for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit, TokenPriceEdit}) edit->clear();
+  for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit}) edit->setEnabled(true);
+  FIco = {};
+  FUpLoadReady = true;
+  ShowPicture(EmptyTokenImage);
+}
+
+void TZTokensTokenCreateForm::SetICO(int64_t icoID) {
+  // An ID the query cannot carry names no token.
+  FIco = FitsWireID(icoID) ? AppCore().GetIco(static_cast<int32_t>(icoID)) : Queries::TIco{};
+  EditSymbol = FIco.Symbol;
+  AppCore().LoadSymbolImage(EditSymbol, FIco.ImageID);
+  TokenPriceEdit->setText(QString::fromStdString(FormatAmount(FIco.FiatPrice, 10)));
+  CryptoNameEdit->setText(QString::fromStdString(FIco.ShortName));
+  ShortNameEdit->setText(QString::fromStdString(EditSymbol));
+  TotalSupplyEdit->setText(QString::fromStdString(FormatAmount(FIco.TotalSupply, 10)));
+  for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit}) edit->setEnabled(false);
+}
+
+void TZTokensTokenCreateForm::UpdateSymbolImage(const std::string& symbol) {
+  if (EditSymbol.empty() || symbol != EditSymbol) return;
+  TokenImage->StyleLookup = TokenEmblemName(EditSymbol);
+  ShowPicture(TokenImage);
+  TokenImage->update();
+}
+
+bool TZTokensTokenCreateForm::IconFundsSuffice(int64_t fileSize) const {
+  const std::string storageSymbol = GetStoragePaySymbol(kTokenPayCategoryZ);
+  const long double storageFee = GetStoragePrice(fileSize, kTokenPayCategoryZ);
+  bool enough = AppCore().GetBalance(storageSymbol, true) >= storageFee;
+  if (EditSymbol.empty()) {
+    const std::string creationSymbol = GetTokenPaySymbol(kTokenPayCategoryZ);
+    const long double creationFee = CreationFee();
+    if (creationSymbol == storageSymbol) {
+      enough = AppCore().GetBalance(storageSymbol, true) >= creationFee + storageFee;
+    } else {
+      enough = enough && AppCore().GetBalance(creationSymbol, true) >= creationFee;
+    }
+  }
+  return enough;
+}
+
+void TZTokensTokenCreateForm::DoSelectFile(const std::string& fileName, int32_t targetID) {
+  if (!IsActive() || targetID != kIconKind) return;
+  const int64_t fileSize = GetFileSize(fileName);
+  if (!IconFundsSuffice(fileSize)) return ShowZMessage(kTextInsufficientFundsZ);
+  if (BytesToKB(fileSize) > kMaxIconKB) return ShowZMessage(kTextImageTooBig);
+  const QString path = QString::fromStdString(fileName);
+  const QSize announced = QImageReader(path).size();
+  QImage bitmap;
+  if (int64_t{announced.width()} * announced.height() > kMaxIconPixels || !TryLoadBitmap(path, bitmap))
+    return ShowZMessage(kTextImageError);
+  QImage cropped;
+  CropBitmapToRect(bitmap, cropped, QRectF(PreviewRectangle->rect()));
+  PreviewRectangle->SetBitmap(cropped);
+  ShowPicture(PreviewRectangle);
+  FFileName = fileName;
+  FFileIdentity.clear();
+  AppCore().DoAddFile(FFileName, QFileInfo(path).fileName().toStdString(), "Token icon", "", 0, FFileIdentity);
+  FUpLoadReady = false;
+}
+
+void TZTokensTokenCreateForm::SetFileIdentity(const std::string& fileIdentity, int64_t fileID) {
+  if (!IsActive() || fileIdentity != FFileIdentity) return;
+  FIco.ImageID = static_cast<int32_t>(fileID);
+}
+
+void TZTokensTokenCreateForm::EndUpload(int64_t fileID, bool success, const std::string& reason) {
+  if (!IsActive() || fileID != FIco.ImageID) return;
+  FUpLoadReady = true;
+  if (success) return;
+  if (!EditSymbol.empty()) AppCore().LoadSymbolImage(EditSymbol, 0);
+  UI().ShowZTokenMessage(GetUIText(kTextImageNotLoaded) + (reason.empty() ? "" : "\n\n" + reason));
+}
+
+void TZTokensTokenCreateForm::ShowWait(bool wait) {
+  if (!wait) FUpLoadReady = true;
+}
+
+void TZTokensTokenCreateForm::UploadRectangleClick() {
+  if (!FUpLoadReady) return ShowZMessage(kTextImageNotFinished);
+  UI().ShowZTokenOpenPhoto(kIconKind);
+}
+
+std::string TZTokensTokenCreateForm::ReadText(QLineEdit* edit) const {
+  const std::string text = edit->text().toStdString();
+  if (text.empty()) {
+    edit->setFocus();
+    Require(false, GetUIText(kTextNotValidValue));
+  }
+  return text;
+}
+
+int64_t TZTokensTokenCreateForm::ReadSupply() const {
+  const std::string text = TotalSupplyEdit->text().toStdString();
+  int64_t supply = 0;
+  const char* end = text.data() + text.size();
+  const auto [next, error] = std::from_chars(text.data(), end, supply);
+  if (text.empty() || error != std::errc() || next != end) {
+    TotalSupplyEdit->setFocus();
+    Require(false, GetUIText(kTextNotValidValue));
+  }
+  return supply;
+}
+
+long double TZTokensTokenCreateForm::ReadPrice() const {
+  try {
+    return ParseFloat(TokenPriceEdit->text().toStdString());
+  } catch (const EConvertError&) {
+    TokenPriceEdit->setFocus();
+    Require(false, GetUIText(kTextNotValidValue));
+  }
+  return 0;
+}
+
+void TZTokensTokenCreateForm::SaveRectangleClick() {
+  if (!FUpLoadReady) return ShowZMessage(kTextImageNotFinished);
+  if (!EditSymbol.empty()) {
+    AppCore().SetIcoDetail(FIco.Symbol, ReadPrice(), kFiatUSD, FIco.ImageID);
+    return UI().Backward();
+  }
+  const long double fee = CreationFee();
+  if (AppCore().GetBalance(GetTokenPaySymbol(kTokenPayCategoryZ), true) < fee)
+    return ShowZMessage(kTextInsufficientFundsZ);
+  const std::string name = ReadText(CryptoNameEdit);
+  const std::string symbol = ReadText(ShortNameEdit);
+  const int64_t supply = ReadSupply();
+  const long double price = ReadPrice();
+  const QDate today = QDate::currentDate();
+  AppCore().DoCrowdsale(name, name, symbol, kTokenDecimals, supply, 0, DayOf(today), DayOf(today.addDays(1)),
+                        price, kFiatUSD, FIco.ImageID);
+}
+
+void RegisterZTokensTokenCreateScreen() {
+  RegisterScreen(TScreenSlot::ZTokensTokenCreate, [] { return new TZTokensTokenCreateForm; });
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The top bar of the staking screens: logo, back button and a menu button
+// that opens quick access.
+
+#include "Frame.NavigationBar.h"
+
+class TStakingNavigationBarFrame : public TNavigationBarFrame {
+ public:
+  explicit TStakingNavigationBarFrame(QWidget* parent = nullptr);
+  TToolButton* ToolButton1;
+  void ToolButton1Click();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};

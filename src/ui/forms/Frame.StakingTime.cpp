@@ -1,0 +1,70 @@
+#include "Frame.StakingTime.h"
+
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+TClickRectangle* MakeOption(QVBoxLayout* column, int tag, const QString& caption) {
+  auto* option = new TClickRectangle;
+  option->setProperty("Tag", tag);
+  SetUpTextButton(option, caption, kWhite, kHeadline);
+  option->setFixedHeight(TStakingTimeFrame::kOptionHeight);
+  column->addWidget(option);
+  return option;
+}
+
+}  // namespace
+
+QString StakingMonthsText(int months) {
+  switch (months) {
+    case 1: return "1 " + UIText(258);
+    case 3: return "3 " + UIText(259);
+    case 6:
+    case 9:
+    case 12: return QString::number(months) + " " + UIText(260);
+    default: return {};
+  }
+}
+
+QString StakingDaysText(int days) {
+  switch (days) {
+    case 1: return "1 " + UIText(261);
+    case 2:
+    case 3:
+    case 4: return QString::number(days) + " " + UIText(262);
+    case 5: return "5 " + UIText(263);
+    default: return {};
+  }
+}
+
+TStakingTimeFrame::TStakingTimeFrame(QWidget* parent) : TBaseFrame(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kScreenMargin, 20, kScreenMargin, 20);
+  column->setSpacing(6);
+  OneMonthRectangle = MakeOption(column, 1, StakingMonthsText(1));
+  ThreeMonthsRectangle = MakeOption(column, 3, StakingMonthsText(3));
+  SixMonthsRectangle = MakeOption(column, 6, StakingMonthsText(6));
+  NineMonthsRectangle = MakeOption(column, 9, StakingMonthsText(9));
+  TwelveMonthsRectangle = MakeOption(column, 12, StakingMonthsText(12));
+  OneDayRectangle = MakeOption(column, 1, StakingDaysText(1));
+  TwoDaysRectangle = MakeOption(column, 2, StakingDaysText(2));
+  ThreeDaysRectangle = MakeOption(column, 3, StakingDaysText(3));
+  FourDaysRectangle = MakeOption(column, 4, StakingDaysText(4));
+  FiveDaysRectangle = MakeOption(column, 5, StakingDaysText(5));
+  column->addStretch();
+}
+
+std::array<TClickRectangle*, 5> TStakingTimeFrame::MonthOptions() const {
+  return {OneMonthRectangle, ThreeMonthsRectangle, SixMonthsRectangle, NineMonthsRectangle,
+          TwelveMonthsRectangle};
+}
+
+std::array<TClickRectangle*, 5> TStakingTimeFrame::DayOptions() const {
+  return {OneDayRectangle, TwoDaysRectangle, ThreeDaysRectangle, FourDaysRectangle, FiveDaysRectangle};
+}
+
+int TStakingTimeFrame::OptionTag(const TClickRectangle* option) { return option->property("Tag").toInt(); }

@@ -1,0 +1,26 @@
+#pragma once
+// What the staking screens share: the calendar rules of staking (royalties
+// come on the 15th and on the 1st, a period of months is as many whole days as
+// the calendar gives), the USD value of a balance and the request for the
+// balances.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class QObject;
+
+// Days from `today` to the next royalty date: the 15th up to the 15th, else
+// the 1st of the next month.
+int32_t RoyaltyDaysLeft(QDate today);
+// Whole days from `from` to the same moment `months` calendar months later
+// (a day past the target month's end is its last day: 31 January + 1 month
+// is 28 or 29 February).
+int32_t StakeDaysForMonths(const QDateTime& from, int months);
+// "$ " and the value of `amount` at the USD rate, or text 1059 without a rate.
+QString USDValueText(const std::string& symbol, long double amount);
+// Asks the core for the wallet and staking balances once `screen`'s
+// construction is over: the core's answers reach only a screen the UI core holds.
+void AskStakingBalances(QObject* screen);

@@ -1,0 +1,102 @@
+#include "UI.TokenScreens.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.Intf.h"
+#include "UI.WalletImages.h"
+
+TActionsNavigationBarFrame* AddTokenNavigationBar(QBoxLayout* column) {
+  auto* bar = new TActionsNavigationBarFrame;
+  bar->setFixedHeight(TNavigationBarFrame::kHeight);
+  bar->LogoPanel->StyleLookup = "logo_listing";
+  bar->LogoPanel->show();
+  bar->Caption->hide();
+  bar->ToolButton2->OnClick = [bar] { GuardedCall([bar] { CloseTokenScreens(bar); }); };
+  column->addWidget(bar);
+  return bar;
+}
+
+void CloseTokenScreens(QWidget* form) {
+  ClearFormFocus(form);
+  UI().Cancel();
+  UI().SetFirstConnection();
+  AppCore().DEXDisconnect();
+}
+
+bool TokenEditHasFocus(const QWidget* form) {
+  const QWidget* focus = form->focusWidget();
+  return focus != nullptr && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void TokenScreenKeyUp(QWidget* form, uint16_t& key) {
+  if (key != kTokenBackspaceKey && key != kHardwareBackKey) return;
+  if (key == kTokenBackspaceKey && TokenEditHasFocus(form)) return;
+  key = 0;
+  UI().ShowMenu();
+  UI().SetFirstConnection();
+  AppCore().DEXDisconnect();
+}
+
+void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name) {
+  emblem = new TImagePanel;
+  emblem->setFixedSize(side, side);
+  row->addWidget(emblem);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  symbol = MakeLabel(nullptr, {}, 16, kHeadline);
+  SetTextWeightMedium(symbol);
+  name = MakeLabel(nullptr, {}, 13, kSecondary);
+  texts->addStretch();
+  texts->addWidget(symbol);
+  texts->addWidget(name);
+  texts->addStretch();
+  row->addLayout(texts, 1);
+}
+
+void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
+                    QLabel* symbol, QLabel* name) {
+  symbol->setText(QString::fromStdString(tokenSymbol));
+  name->setText(QString::fromStdString(tokenName));
+  emblem->StyleLookup = TokenEmblemName(tokenSymbol);
+  emblem->update();
+}
+
+std::string TokenEmblemName(const std::string& symbol) {
+  return ResourceNameOrDefault("wallet_emblem_" + symbol, "wallet_emblem_JXT");
+}
+
+QString ListingStateText(int32_t status) {
+  switch (status) {
+    case 0: return UIText(922);
+    case 1: return UIText(979);
+    case 2: return UIText(980);
+    case 3: return UIText(981);
+    case 4: return UIText(982);
+    case 5: return UIText(957);
+    default: return UIText(506);
+  }
+}
+
+uint32_t ListingStateColor(int32_t status) {
+  switch (status) {
+    case 0:
+    case 5: return kConnecting;
+    case 1:
+    case 3: return kListed;
+    case 2:
+    case 4: return kFall;
+    default: return kAccent;
+  }
+}
+
+bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {
+  return QString::fromStdString(symbol).startsWith(prefix, Qt::CaseInsensitive);
+}

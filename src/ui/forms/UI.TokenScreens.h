@@ -1,0 +1,59 @@
+#pragma once
+// What the token screens share: the top bar whose close leaves them and
+// disconnects the DEX, the main-menu keys, the token emblem, the listing
+// states' texts and colours, and the stacking of their row lists.
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Frame.ActionsNavigationBar.h"
+
+class QWidget;
+
+// The kit's actions bar with the logo "logo_listing", added to `column`: back
+// goes IUI.Backward, the menu opens quick access, the close runs CloseTokenScreens.
+TActionsNavigationBarFrame* AddTokenNavigationBar(QBoxLayout* column);
+// Back to the saved point (IUI.Cancel), then IUI.SetFirstConnection and
+// IAppCore.DEXDisconnect.
+void CloseTokenScreens(QWidget* form);
+// Backspace (8) or the hardware Back key (137) when no edit of `form` has the
+// focus (Backspace there deletes a character): consumes the key, opens the
+// main menu, then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
+inline constexpr uint16_t kTokenBackspaceKey = 8;
+void TokenScreenKeyUp(QWidget* form, uint16_t& key);
+// True when a text field of `form` has the keyboard focus.
+bool TokenEditHasFocus(const QWidget* form);
+
+// A token's emblem (`side` square) with its symbol (medium) over its name,
+// added to `row`; the symbol column takes the room left.
+class TImagePanel;
+void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
+// Shows the token's emblem, symbol and name (its short name) there.
+void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
+                    QLabel* symbol, QLabel* name);
+
+// The resource name of a token's emblem (the common one for a token without).
+std::string TokenEmblemName(const std::string& symbol);
+
+// A listing state's text (922 "Waiting", 979 "Listed", 980 "Removed", 981
+// "Unlisted", 982 "Rejected", 957 "Closing", else 506 "New") and colour.
+QString ListingStateText(int32_t status);
+uint32_t ListingStateColor(int32_t status);
+
+// `symbol` begins with `prefix`, letter case ignored (every symbol for "").
+bool SymbolStartsWith(const std::string& symbol, const QString& prefix);
+
+// Every row's separator shows but the last one's; `list` takes the rows' height.
+template <class TRow>
+void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
+  int height = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i]->Line->setVisible(i + 1 < rows.size());
+    height += rows[i]->height();
+  }
+  list->setFixedHeight(height);
+}

@@ -1,0 +1,202 @@
+// A token issued and a stake made and removed through the program's own
+// screens: the real core on the one-machine network in this process
+// (127.0.29.13). From the first start: the welcome pages, the network
+// "local", three accounts. The first opens the administration entry, creates
+// the platform tokens, stakes 10 QVX for a month from the main menu's staking
+// block and tries to remove the stake, which the core refuses while its month
+// runs; the second, given NUBX for the fee,
+// issues a token from the products screen and finds it in its token list.
+// The pictures of the staking list and the token list are kept in the build
+// folder.
+#include <QMessageBox>
+
+#include "Form.Products.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
+#include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokensList.h"
+#include "Frame.ProductItem.h"
+#include "DexScriptedServer.h"
+#include "Lib.UIText.h"
+#include "Main.Factories.h"
+#include "ScreensWalk.h"
+
+namespace {
+
+class TokensStakingWalk : public TScreensWalkTest {
+ protected:
+  TokensStakingWalk() : TScreensWalkTest(13, "tokens-staking") {}
+  void TearDown() override {
+    SetAppCore(nullptr);
+    TScreensWalkTest::TearDown();
+    FDex.reset();
+  }
+  // The local network's DEX is a stand-in that logs every connection in.
+  TAppServiceFactories Factories() override {
+    FDex = std::make_unique<TDexScriptedServer>("127.0.29.13");
+    TProgramSettings settings;
+    settings.DEX.Hosts["local"] = "127.0.29.13";
+    settings.DEX.Port = FDex->Port();
+    return ProgramFactories(settings, {});
+  }
+  // Until the DEX client is ready, each connection's log-in is answered.
+  bool DEXReady() {
+    if (FDex->Accepted() != FLoggedIn) {
+      for (const std::string& line : FDex->Lines())
+        if (line.rfind(R"({"m":"u.l")", 0) == 0) {
+          FDex->Send(R"({"m":"u.l","e":"","d":""})"
+                     "\r");
+          FLoggedIn = FDex->Accepted();
+        }
+    }
+    return Core().IsDEXReady();
+  }
+  static QMessageBox* OpenMessage() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
+    return nullptr;
+  }
+  // Back to the start screen by Backspace on the main menu, then the log-in of `email`.
+  TNewMainMenuForm* SwitchTo(const std::string& email) {
+    auto* menu = Active<TNewMainMenuForm>();
+    EXPECT_NE(menu, nullptr) << Asked();
+    if (menu == nullptr) return nullptr;
+    QTest::keyClick(menu, Qt::Key_Backspace);
+    EXPECT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 10s)) << Asked();
+    SettleAnimations();
+    Click(Active<TStartForm>()->StartWorkRectangle);
+    return LogIn(email);
+  }
+
+  std::unique_ptr<TDexScriptedServer> FDex;
+  int FLoggedIn = 0;
+};
+
+TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
+  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+  for (const char* email : {"alice@example.com", "bob@example.com", "carol@example.com"}) {
+    ASSERT_NO_FATAL_FAILURE(Register(email));
+    SettleAnimations();
+    if (std::string(email) != "carol@example.com") {
+      ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
+    }
+  }
+  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(Core().GetAccountID(), 1);
+
+  // The platform tokens from the administration entry, back on the main menu.
+  menu = CreatePlatformTokens(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  // The operator's part: NUBX mined, some for the second account's creation
+  // fee, and for the fee's receiver (account 3) a NUBX holding to take it.
+  Core().MineCoin("NUBX", 1000000);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000000; }, 90s)) << Asked();
+  Core().Transfer("NUBX", "2", 100);
+  Core().Transfer("NUBX", "3", 1);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= 1000000 - 101; }, 90s)) << Asked();
+
+  // The main menu's staking block: the list; "Add new stake": the creation screen.
+  ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));
+  auto* stakes = Active<TStakingListForm>();
+  ASSERT_NE(stakes, nullptr) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(stakes->AddNewRectangle));
+  auto* create = Active<TStakingCreateForm>();
+  ASSERT_NE(create, nullptr) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return create->FRangeEnd > 10; }, 10s))
+      << "the balance to stake: " << create->FSymbol << " " << static_cast<double>(create->FAmount) << " "
+      << static_cast<double>(create->FStakingAmount) << " " << static_cast<double>(stakes->FAmount);
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Type(create->AmountEdit, "10"));
+  ASSERT_NO_FATAL_FAILURE(Click(create->StakingTimeRectangle));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(create->StakingTimeFrame->OneMonthRectangle));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(create->AddButtonRectangle));
+  ASSERT_TRUE(RunUntil([&] { return Active<TStakingListForm>() == stakes; }, 10s)) << Asked();
+
+  // After the block the stake's row; its remove button, revealed by a first tap.
+  ASSERT_TRUE(RunUntil([&] { return stakes->Rows().size() == 1 && stakes->FStakingAmount == 10; }, 90s))
+      << Asked();
+  KeepPicture(stakes, "staking-list");
+  TStakingItemFrame* row = stakes->Rows()[0];
+  ASSERT_NO_FATAL_FAILURE(Click(row->FrameRectangle, QPoint(60, row->height() / 2)));
+  SettleAnimations();
+  ASSERT_TRUE(row->FrameCloseButtonLayout->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Click(row->FrameCloseButtonLayout));
+  // A stake leaves only once its period has passed: the core refuses this one
+  // before sending anything, the user is told, and the row stays.
+  ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked("ShowException " + GetUIText(911)); }, 10s)) << Asked();
+  SettleAnimations();
+  Core().UpdateStaking();
+  ASSERT_EQ(stakes->Rows().size(), 1u);
+  EXPECT_FALSE(stakes->Rows()[0]->Disposing());
+  EXPECT_EQ(stakes->FStakingAmount, 10);
+
+  // Back to the main menu, and the second account.
+  ASSERT_NO_FATAL_FAILURE(Click(stakes->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+  SettleAnimations();
+  menu = SwitchTo("bob@example.com");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(Core().GetAccountID(), 2);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 100; }, 30s)) << "the fee's NUBX";
+
+  // Products, "Token": the token list, empty; "Create new token".
+  ASSERT_NO_FATAL_FAILURE(Click(menu->NavigationFrame->TabLayouts[3]));
+  auto* products = Active<TProducts>();
+  ASSERT_NE(products, nullptr) << Asked();
+  SettleAnimations();
+  if (!products->TokenItem->isVisible()) {
+    ASSERT_NO_FATAL_FAILURE(Click(products->lblNewSeeAll));
+  }
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(products->TokenItem));
+  auto* list = Active<TZTokensListForm>();
+  ASSERT_NE(list, nullptr) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return DEXReady(); }, 30s))
+      << "the DEX log-in: " << FDex->Accepted() << " " << testing::PrintToString(FDex->Lines()) << " " << Asked();
+  SettleAnimations();
+  ASSERT_TRUE(list->Rows().empty());
+  ASSERT_NO_FATAL_FAILURE(Click(list->CreateButtonRectangle));
+  auto* token = Active<TZTokensTokenCreateForm>();
+  ASSERT_NE(token, nullptr) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Type(token->CryptoNameEdit, "Bob coin"));
+  ASSERT_NO_FATAL_FAILURE(Type(token->ShortNameEdit, "BOBC"));
+  ASSERT_NO_FATAL_FAILURE(Type(token->TotalSupplyEdit, "1000"));
+  ASSERT_NO_FATAL_FAILURE(Type(token->TokenPriceEdit, "0.5"));
+  ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
+
+  // The fee question, OK: the congratulation; after the block the list shows the token.
+  ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 10s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->button(QMessageBox::Ok)));
+  ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
+  auto* congrat = Active<TZTokensTokenCreateCongratForm>();
+  EXPECT_EQ(congrat->SymbolLabel->text(), "BOBC");
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const Queries::TIco& ico : Core().GetOwnedIcos())
+          if (ico.Symbol == "BOBC") return true;
+        return false;
+      },
+      90s))
+      << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(congrat->ContinueRectangle));
+  ASSERT_TRUE(RunUntil([&] { return Active<TZTokensListForm>() == list && DEXReady(); }, 30s)) << Asked();
+  SettleAnimations();
+  ASSERT_EQ(list->Rows().size(), 1u);
+  EXPECT_EQ(list->Rows()[0]->TokenSymbolLabel->text(), "BOBC");
+  EXPECT_EQ(list->Rows()[0]->TokenNameLabel->text(), "Bob coin");
+  EXPECT_EQ(Core().GetBalance("NUBX", true), 80) << "the creation fee paid";
+  KeepPicture(list, "token-list");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "Form.StakingCreate.h"
+
+#include "FramesRecordingUI.h"
+#include "TokenScreensTestSupport.h"
+#include "UI.StakingScreens.h"
+
+namespace {
+
+class StakingCreateTest : public TokenScreensTest {
+ protected:
+  TStakingCreateForm* ShowWith(long double wallet, long double staked) {
+    TStakingCreateForm* form = ShowStakingCreate();
+    UI->SetWalletBalance("QVX", "address", "", wallet);
+    UI->SetStakingBalance("QVX", staked);
+    form->resize(346, 614);
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+  static int Track(const TStakingCreateForm* form) { return form->ProgressLayout->width() - 15; }
+};
+
+TEST(StakingDates, APeriodOfMonthsIsTheCalendarsWholeDays) {
+  const struct {
+    QDate From;
+    int Months;
+    int32_t Days;
+  } cases[] = {
+      {QDate(2027, 1, 31), 3, 89},  // to 30 April
+      {QDate(2028, 1, 31), 1, 29},  // to 29 February
+      {QDate(2027, 1, 31), 1, 28},
+      {QDate(2027, 3, 15), 12, 366},
+      {QDate(2027, 12, 1), 1, 31},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StakeDaysForMonths(QDateTime(c.From, QTime(10, 30)), c.Months), c.Days)
+        << c.From.toString().toStdString() << " +" << c.Months;
+}
+
+TEST_F(StakingCreateTest, MaxTakesTheBalanceNotYetStaked) {
+  TStakingCreateForm* form = ShowWith(25.5L, 5);
+  ClickThroughWindow(form->AmountEditButtonRectangle);
+  EXPECT_EQ(form->AmountEdit->text(), "20.5");
+  EXPECT_EQ(form->ProgressRectangle->width(), 5 + Track(form));
+  EXPECT_EQ(form->EndQVXLabel->text(), "20.5 QVX");
+}
+
+// The track runs from x = 5 to W - 10: its ends give the exact ends of the
+// range, anything between whole coins.
+TEST_F(StakingCreateTest, TheSliderGivesWholeCoinsInsideAndTheExactEnds) {
+  TStakingCreateForm* form = ShowWith(25.5L, 5);
+  const int w = form->ProgressLayout->width();
+  const struct {
+    int X;
+    long double Value;
+    const char* Edit;
+  } cases[] = {
+      {0, 0, ""},           {5, 0, ""},         {w - 10, 20.5L, "20.5"}, {w + 40, 20.5L, "20.5"},
+      {w / 2, std::trunc(static_cast<long double>(w / 2 - 5) / (w - 15) * 20.5L), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.X);
+    ClickThroughWindow(form->ProgressLayout, QPoint(std::clamp(c.X, 0, w - 1), 15));
+    if (c.X > w - 1) form->SlideTo(c.X);
+    EXPECT_EQ(form->FValue, c.Value);
+    if (c.Edit != nullptr) {
+      EXPECT_EQ(form->AmountEdit->text().toStdString(), c.Edit);
+    }
+  }
+}
+
+TEST_F(StakingCreateTest, ATypedAmountAboveTheEndFillsTheBarAndShowsItself) {
+  TStakingCreateForm* form = ShowWith(25.5L, 5);
+  form->AmountEdit->setText("30");
+  EXPECT_EQ(form->ProgressRectangle->width(), 5 + Track(form));
+  EXPECT_EQ(form->StakingAmountLabel->text(), "30 QVX");
+  EXPECT_EQ(form->AmountEdit->text(), "30") << "left as typed";
+  form->AmountEdit->setText("abc");
+  EXPECT_EQ(form->FValue, 0);
+  EXPECT_EQ(form->ProgressRectangle->width(), 5);
+}
+
+TEST_F(StakingCreateTest, AddStakesForThePeriodsDaysAndGoesBack) {
+  TStakingCreateForm* form = ShowWith(100, 0);
+  form->Now = [] { return QDateTime(QDate(2027, 1, 31), QTime(9, 0)); };
+  ClickThroughWindow(form->StakingTimeRectangle);
+  ASSERT_TRUE(form->PeriodMultiView->Shown());
+  EXPECT_EQ(form->PeriodMultiView->MultiView1->height(), TStakingCreateForm::kPeriodDrawerHeight);
+  for (TClickRectangle* option : form->StakingTimeFrame->DayOptions()) EXPECT_FALSE(option->isVisibleTo(form));
+  ClickThroughWindow(form->StakingTimeFrame->ThreeMonthsRectangle);
+  EXPECT_FALSE(form->PeriodMultiView->Shown());
+  EXPECT_EQ(form->StakingTimeLabel->text().toStdString(), "3 " + GetUIText(259));
+  form->AmountEdit->setText("12,5");
+  ClickThroughWindow(form->AddButtonRectangle);
+  EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"StakeToken QVX 12.5 0 89"});
+  EXPECT_EQ(UI->Calls.back(), "Backward");
+}
+
+TEST_F(StakingCreateTest, ATextThatIsNoNumberIsRefusedAndTheScreenStays) {
+  TStakingCreateForm* form = ShowWith(100, 0);
+  form->AmountEdit->setText("abc");
+  const size_t calls = UI->Calls.size();
+  TCaughtExceptions caught;
+  ClickThroughWindow(form->AddButtonRectangle);
+  ASSERT_EQ(caught.Caught.size(), 1u);
+  EXPECT_THROW(std::rethrow_exception(caught.Caught[0]), EConvertError);
+  EXPECT_TRUE(Tokens->Calls.empty());
+  EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{});
+}
+
+}  // namespace

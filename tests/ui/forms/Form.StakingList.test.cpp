@@ -1,0 +1,149 @@
+#include "Form.StakingList.h"
+
+#include "TokenScreensTestSupport.h"
+#include "UI.DEXText.h"
+#include "UI.StakingScreens.h"
+
+namespace {
+
+TStaking MakeStake(int64_t id, int32_t num, long double amount, bool unstaked = false) {
+  TStaking stake;
+  stake.ID = id;
+  stake.Num = num;
+  stake.Amount = amount;
+  stake.Symbol = "QVX";
+  stake.StakeDate = 46000;
+  stake.StakeDays = 30;
+  stake.Unstaked = unstaked;
+  return stake;
+}
+
+using StakingListTest = TokenScreensTest;
+
+TEST(StakingDates, RoyaltiesComeOnTheFifteenthAndOnTheFirst) {
+  const struct {
+    QDate Today;
+    int32_t Days;
+  } cases[] = {
+      {QDate(2027, 6, 15), 0},  {QDate(2027, 6, 16), 15}, {QDate(2027, 6, 1), 14},
+      {QDate(2027, 1, 31), 1},  {QDate(2028, 2, 29), 1},  {QDate(2027, 2, 16), 13},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoyaltyDaysLeft(c.Today), c.Days) << c.Today.toString().toStdString();
+}
+
+TEST_F(StakingListTest, TheStatisticsShowTheStakedShareAndTheNextRoyalty) {
+  TStakingListForm* form = ShowStakingList();
+  ASSERT_NE(form, nullptr);
+  const struct {
+    long double Wallet, Staked;
+    QDate Today;
+    const char *Percent, *Left;
+    int Filled;  // per cent of the track
+  } cases[] = {
+      {0, 0, QDate(2027, 6, 15), "0.00%", "0", 0},
+      {25, 5, QDate(2027, 6, 16), "20.00%", "15", 20},
+      {10, 10, QDate(2027, 6, 1), "100.00%", "14", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Percent);
+    form->Today = [&c] { return c.Today; };
+    UI->SetStakingBalance("QVX", c.Staked);
+    UI->SetWalletBalance("QVX", "address", "", c.Wallet);
+    UI->SetWalletBalance("NUBX", "address", "", 999);
+    EXPECT_EQ(form->ProgressPercentLabel->text().toStdString(), c.Percent);
+    EXPECT_EQ(form->LeftForRoyaltyLabel->text().toStdString().rfind(c.Left, 0), 0u)
+        << form->LeftForRoyaltyLabel->text().toStdString();
+    EXPECT_EQ(form->ProgerssRectangle->width(), form->ProgerssBarRectangle->width() * c.Filled / 100);
+    EXPECT_EQ(form->RoyaltyDateLabel->text().toStdString(),
+              DEXShortDate(DEXQtToDateTime(QDateTime(c.Today.addDays(std::stoi(c.Left)), QTime(12, 0)))));
+  }
+  EXPECT_EQ(form->USDLabel->text().toStdString(), GetUIText(1059));
+  Tokens->Rates[{"QVX", "USD"}] = 2;
+  UI->SetWalletBalance("QVX", "address", "", 10);
+  EXPECT_EQ(form->USDLabel->text().toStdString(), "$ 20.00");
+}
+
+TEST_F(StakingListTest, RowsListTheCurrentStakesWithTheirCorners) {
+  TStakingListForm* form = ShowStakingList();
+  const uint8_t top = kCornerTopLeft | kCornerTopRight;
+  const uint8_t bottom = kCornerBottomLeft | kCornerBottomRight;
+  const struct {
+    TStakings Stakes;
+    std::vector<uint8_t> Corners;
+  } cases[] = {
+      {{}, {}},
+      {{MakeStake(1, 1, 10)}, {kAllCorners}},
+      {{MakeStake(1, 1, 10), MakeStake(2, 2, 20)}, {top, bottom}},
+      {{MakeStake(1, 1, 10), MakeStake(2, 2, 20, true), MakeStake(3, 3, 30), MakeStake(4, 4, 40)},
+       {top, 0, bottom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stakes.size());
+    UI->DoUpdateStakings(c.Stakes);
+    std::vector<uint8_t> corners;
+    for (const TStakingItemFrame* row : form->Rows()) {
+      corners.push_back(row->Corners());
+      EXPECT_EQ(row->objectName().toStdString(), "StakingFrame" + std::to_string(row->StakeID));
+    }
+    EXPECT_EQ(corners, c.Corners);
+    EXPECT_EQ(form->StakingCountLabel->text().toInt(), static_cast<int>(c.Corners.size()));
+    EXPECT_EQ(form->MyStakesPanel->isVisibleTo(form), !c.Corners.empty());
+  }
+}
+
+// A first tap shows the remove button, a second brings the menu back; the
+// remove button unstakes the stake by its whole ID and fades the row out.
+TEST_F(StakingListTest, ARowTogglesItsRemoveButtonAndRemovesByTheWholeID) {
+  TStakingListForm* form = ShowStakingList();
+  const int64_t id = (int64_t{1} << 31) + 1;
+  UI->DoUpdateStakings({MakeStake(id, 1, 10), MakeStake(5, 2, 20)});
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  TStakingItemFrame* row = form->Rows()[0];
+  for (int tap = 1; tap <= 2; ++tap) {
+    ClickThroughWindow(row->FrameRectangle, QPoint(60, 40));
+    Advance(1);
+    EXPECT_EQ(row->FrameCloseButtonLayout->isVisibleTo(row), tap == 1) << tap;
+    EXPECT_EQ(row->MenuWidth(), tap == 1 ? 0 : TStakingItemFrame::kMenuWidth) << tap;
+  }
+  EXPECT_TRUE(Tokens->Calls.empty());
+  ClickThroughWindow(row->FrameRectangle, QPoint(60, 40));
+  Advance(1);
+  ClickThroughWindow(row->FrameCloseButtonLayout);
+  EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"UnstakeToken " + std::to_string(id)});
+  EXPECT_TRUE(row->Disposing());
+  EXPECT_EQ(form->StakingCountLabel->text(), "2") << "counted until freed";
+  Advance(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->Rows().size(), 1u);
+  EXPECT_EQ(form->Rows()[0]->Corners(), kAllCorners);
+  EXPECT_EQ(form->StakingCountLabel->text(), "1");
+}
+
+TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
+  TStakingListForm* form = ShowStakingList();
+  form->show();
+  UI->TUICore::ShowStakingStatistic(5);
+  TStaking stake = MakeStake(5, 1, 20);
+  stake.APY = 0.125L;
+  stake.Profit = 1.5L;
+  stake.Profits = {1, 2, 4};
+  UI->DoUpdateStakings({MakeStake(9, 2, 10), stake});
+  TStatisticFrame* drawer = nullptr;
+  for (QObject* child : form->children())
+    if (auto* frame = dynamic_cast<TStatisticFrame*>(child)) drawer = frame;
+  ASSERT_NE(drawer, nullptr);
+  TStakingStatisticFrame* content = drawer->StakingStatistic;
+  EXPECT_EQ(content->YouTransferLabel->text().toStdString(), "20 QVX");
+  EXPECT_EQ(content->WillEarnPercentLabel->text().toStdString(), "+ 12.5% " + GetUIText(909));
+  EXPECT_EQ(content->QVXProfitLabel->text().toStdString(), "+ 1.5 QVX");
+  EXPECT_EQ(content->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(906) + " #5");
+  EXPECT_EQ(content->ProfitChartRectangles[11]->height(), TStakingStatisticFrame::kChartHeight);
+  EXPECT_EQ(content->ProfitChartRectangles[10]->height(), TStakingStatisticFrame::kChartHeight / 2);
+  ClickThroughWindow(content->CancelStakingRectangle);
+  EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"UnstakeToken 5"});
+  EXPECT_FALSE(drawer->Shown());
+}
+
+}  // namespace

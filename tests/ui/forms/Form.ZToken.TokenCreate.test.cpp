@@ -1,0 +1,209 @@
+#include "Form.ZToken.TokenCreate.h"
+
+#include <QTest>
+
+#include "FramesRecordingUI.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Smartcontract.Token.Payments.h"
+#include "TokenScreensTestSupport.h"
+
+namespace {
+
+const std::string kFeeSymbol = GetTokenPaySymbol(1);
+
+class TokenCreateTest : public TokenScreensTest {
+ protected:
+  std::string Message(int number) const { return "ShowZTokenMessage " + GetUIText(number); }
+  // The icon chosen in the file dialog.
+  void Choose(TZTokensTokenCreateForm* form, const std::string& path) {
+    form->DoSelectFile(path, TZTokensTokenCreateForm::kIconKind);
+  }
+  void Fill(TZTokensTokenCreateForm* form, const char* name, const char* symbol, const char* supply,
+            const char* price) {
+    form->CryptoNameEdit->setText(name);
+    form->ShortNameEdit->setText(symbol);
+    form->TotalSupplyEdit->setText(supply);
+    form->TokenPriceEdit->setText(price);
+  }
+};
+
+// The icon's checks, in order: the funds for the fees, the size, then the picture.
+TEST_F(TokenCreateTest, AnIconIsCheckedThenUploadedUnencrypted) {
+  const long double storageFee = GetStoragePrice(1, 1);
+  const long double creationFee = GetTokenPrice(1);
+  const struct {
+    const char* Case;
+    int64_t Account;
+    long double Balance;
+    int Side;
+    qint64 Bytes;
+    int Message;  // 0: uploaded
+  } cases[] = {
+      {"49.99 kB", 2, creationFee + storageFee, 16, 51199, 0},
+      {"50 kB", 2, creationFee + storageFee, 16, 51200, 1078},
+      {"short of the creation fee", 2, creationFee + storageFee - 1, 16, 0, 417},
+      {"account 1 pays the storage only", 1, storageFee, 16, 0, 0},
+      {"a picture over the pixel cap", 2, creationFee + storageFee, 2049, 0, 1077},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Tokens->AccountID = c.Account;
+    Tokens->Balances = {{kFeeSymbol, c.Balance}};
+    TZTokensTokenCreateForm* form = ShowCreate();
+    ASSERT_NE(form, nullptr);
+    const size_t calls = UI->Calls.size();
+    Tokens->Journal.clear();
+    Choose(form, MakePicture("icon.png", c.Side, c.Bytes));
+    if (c.Message == 0) {
+      EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{});
+      ASSERT_EQ(JournalOf("DoAddFile").size(), 1u);
+      EXPECT_NE(JournalOf("DoAddFile")[0].find("icon.png Token icon  0 upload-1"), std::string::npos)
+          << JournalOf("DoAddFile")[0];
+      EXPECT_FALSE(form->FUpLoadReady);
+      EXPECT_TRUE(form->PreviewRectangle->isVisibleTo(form));
+    } else {
+      EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{Message(c.Message)});
+      EXPECT_TRUE(JournalOf("DoAddFile").empty());
+      EXPECT_TRUE(form->FUpLoadReady);
+    }
+  }
+}
+
+TEST_F(TokenCreateTest, AFileThatIsNoPictureIsRefused) {
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  TZTokensTokenCreateForm* form = ShowCreate();
+  const std::string path = Folder.File("notes.png");
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a picture");
+  file.close();
+  Choose(form, path);
+  EXPECT_EQ(UI->Calls.back(), Message(1077));
+  EXPECT_TRUE(JournalOf("DoAddFile").empty());
+}
+
+// The fields are read in order; the first that breaks its rule gets the
+// focus and the error, and nothing is sent.
+TEST_F(TokenCreateTest, SaveReadsTheFieldsByTheirRules) {
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  const struct {
+    const char *Name, *Symbol, *Supply, *Price;
+    const char* Focus;  // "": sent
+    const char* Sent;
+  } cases[] = {
+      {"Alpha", "ALP", "1000.5", "1", "TotalSupplyEdit", ""},
+      {"Alpha", "ALP", "99999999999999999999", "1", "TotalSupplyEdit", ""},
+      {"", "ALP", "1000", "1", "CryptoNameEdit", ""},
+      {"Alpha", "", "1000", "1", "ShortNameEdit", ""},
+      {"Alpha", "ALP", "1000", ",", "TokenPriceEdit", ""},
+      {"Alpha", "ALP", "1000", "12,5", "", "Alpha Alpha ALP 4 1000 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Supply) + " " + c.Price);
+    TZTokensTokenCreateForm* form = ShowCreate();
+    Fill(form, c.Name, c.Symbol, c.Supply, c.Price);
+    Tokens->Journal.clear();
+    TCaughtExceptions caught;
+    ClickThroughWindow(form->SaveRectangle);
+    const std::vector<std::string> sent = JournalOf("DoCrowdsale");
+    if (*c.Focus != 0) {
+      EXPECT_EQ(caught.Messages(), std::vector<std::string>{GetUIText(552)});
+      ASSERT_NE(form->focusWidget(), nullptr);
+      EXPECT_TRUE(sent.empty());
+      const QLineEdit* focused = qobject_cast<QLineEdit*>(form->focusWidget());
+      const std::map<std::string, QLineEdit*> edits = {{"CryptoNameEdit", form->CryptoNameEdit},
+                                                       {"ShortNameEdit", form->ShortNameEdit},
+                                                       {"TotalSupplyEdit", form->TotalSupplyEdit},
+                                                       {"TokenPriceEdit", form->TokenPriceEdit}};
+      EXPECT_EQ(focused, edits.at(c.Focus));
+    } else {
+      EXPECT_TRUE(caught.Messages().empty());
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].rfind(std::string("DoCrowdsale ") + c.Sent, 0), 0u) << sent[0];
+      // Today to tomorrow, 12.5 US dollars, no icon.
+      const TDateTime today = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+      std::ostringstream tail;
+      tail << ' ' << today << ' ' << today + 1 << " 12.5 1 0";
+      EXPECT_TRUE(sent[0].ends_with(tail.str())) << sent[0];
+    }
+  }
+}
+
+TEST_F(TokenCreateTest, SaveBelowTheCreationFeeSaysSoAndSendsNothing) {
+  Tokens->Balances = {{kFeeSymbol, GetTokenPrice(1) - 1}};
+  TZTokensTokenCreateForm* form = ShowCreate();
+  Fill(form, "Alpha", "ALP", "1000", "1");
+  ClickThroughWindow(form->SaveRectangle);
+  EXPECT_EQ(UI->Calls.back(), Message(417));
+  EXPECT_TRUE(JournalOf("DoCrowdsale").empty());
+  Tokens->AccountID = 1;
+  ClickThroughWindow(form->SaveRectangle);
+  EXPECT_EQ(JournalOf("DoCrowdsale").size(), 1u) << "account 1 creates without a fee";
+}
+
+// Until an upload ends Save and a new icon are refused; a declined fee
+// (IUI.WaitCancel) and the upload's reported end both end that state.
+TEST_F(TokenCreateTest, AnUploadHoldsSaveUntilItEndsOrIsDeclined) {
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  for (const char* ending : {"declined", "failed", "done"}) {
+    SCOPED_TRACE(ending);
+    TZTokensTokenCreateForm* form = ShowCreate();
+    Fill(form, "Alpha", "ALP", "1000", "1");
+    Choose(form, MakePicture("icon.png", 16, 0));
+    Tokens->Journal.clear();
+    ClickThroughWindow(form->SaveRectangle);
+    ClickThroughWindow(form->UploadRectangle);
+    EXPECT_EQ(CallsFrom(UI->Calls.size() - 2), (std::vector<std::string>{Message(1079), Message(1079)}));
+    if (std::string(ending) == "declined") {
+      UI->TUICore::WaitCancel();
+    } else {
+      UI->TUICore::DoUploadFileIdentity("upload-1", 77);
+      UI->TUICore::DoUploadFileIdentity("other", 78);
+      UI->TUICore::DoEndUploadFile(78, true, "");
+      EXPECT_FALSE(form->FUpLoadReady) << "another file's end";
+      UI->TUICore::DoEndUploadFile(77, std::string(ending) == "done", "");
+    }
+    EXPECT_TRUE(form->FUpLoadReady);
+    ClickThroughWindow(form->SaveRectangle);
+    ASSERT_EQ(JournalOf("DoCrowdsale").size(), 1u);
+    EXPECT_TRUE(JournalOf("DoCrowdsale")[0].ends_with(std::string(" ") +
+                                                      (std::string(ending) == "declined" ? "0" : "77")));
+  }
+}
+
+TEST_F(TokenCreateTest, EditModeChangesOnlyThePriceAndTheIconThenGoesBack) {
+  Tokens->Icos = {MakeIco(7, "ALP")};
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  UI->TUICore::ShowChangeICO(7);
+  auto* form = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->ShortNameEdit->text(), "ALP");
+  EXPECT_EQ(form->TokenPriceEdit->text(), "0.25");
+  for (QLineEdit* edit : {form->CryptoNameEdit, form->ShortNameEdit, form->TotalSupplyEdit})
+    EXPECT_FALSE(edit->isEnabled());
+  EXPECT_EQ(JournalOf("LoadSymbolImage"), std::vector<std::string>{"LoadSymbolImage ALP 40"});
+  form->TokenPriceEdit->setText("0,5");
+  ClickThroughWindow(form->SaveRectangle);
+  EXPECT_EQ(JournalOf("SetIcoDetail"), std::vector<std::string>{"SetIcoDetail ALP 0.5 1 40"});
+  EXPECT_EQ(UI->Calls.back(), "Backward");
+  EXPECT_TRUE(JournalOf("DoCrowdsale").empty());
+
+  // Shown again, the form is back in create mode and empty.
+  UI->TUICore::ShowCreateICO();
+  EXPECT_TRUE(form->EditSymbol.empty());
+  EXPECT_TRUE(form->ShortNameEdit->isEnabled());
+  EXPECT_TRUE(form->TokenPriceEdit->text().isEmpty());
+}
+
+TEST_F(TokenCreateTest, TheMessageOverlayClosesOnATapAnywhere) {
+  TZTokensTokenCreateForm* form = ShowCreate();
+  TZMessageFrame frame;
+  frame.StartMessage(form, GetUIText(1079));
+  EXPECT_EQ(frame.parentWidget(), form);
+  EXPECT_EQ(frame.MessageText->text().toStdString(), GetUIText(1079));
+  ClickThroughWindow(&frame, QPoint(5, 5));
+  Advance(1);
+  EXPECT_EQ(frame.parentWidget(), nullptr);
+}
+
+}  // namespace

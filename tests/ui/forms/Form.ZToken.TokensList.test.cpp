@@ -1,0 +1,155 @@
+#include "Form.ZToken.TokensList.h"
+
+#include <QTest>
+
+#include "TokenScreensTestSupport.h"
+
+namespace {
+
+class TokensListTest : public TokenScreensTest {
+ protected:
+  void SetUp() override {
+    TokenScreensTest::SetUp();
+    Tokens->Icos = {MakeIco(3, "ABC"), MakeIco(4, "abx"), MakeIco(5, "AXE"), MakeIco(6, "QQ")};
+  }
+  static std::vector<std::string> Symbols(const TZTokensListForm* form) {
+    std::vector<std::string> symbols;
+    for (const TNewTokenFrame* row : form->Rows()) symbols.push_back(row->FIco.Symbol);
+    return symbols;
+  }
+  static std::string Shown(const TZTokensListForm* form) {
+    std::string parts;
+    const std::pair<const char*, const QWidget*> all[] = {
+        {"picture", form->TokensImage},      {"title", form->TitleLabel},
+        {"search", form->SearchEdit},        {"tabs", form->TokensTypeLayout},
+        {"nolisting", form->NoListingRectangle}, {"header", form->TokensHeaderLayout},
+        {"rows", form->TokensLayout},        {"create", form->CreateButtonRectangle},
+        {"info", form->InformationRectangle}};
+    for (const auto& [name, part] : all)
+      if (part->isVisibleTo(form)) parts += std::string(parts.empty() ? "" : " ") + name;
+    return parts;
+  }
+};
+
+TEST_F(TokensListTest, TheSearchKeepsTheSymbolsThatBeginWithIt) {
+  TZTokensListForm* form = ShowList();
+  ASSERT_NE(form, nullptr);
+  const struct {
+    const char* Search;
+    std::vector<std::string> Symbols;
+    const char* Shown;
+  } cases[] = {
+      {"", {"ABC", "abx", "AXE", "QQ"}, "title search tabs header rows create"},
+      {"ab", {"ABC", "abx"}, "title search tabs header rows create"},
+      {"AX", {"AXE"}, "title search tabs header rows create"},
+      {"zz", {}, "title search tabs create"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Search);
+    form->SearchEdit->setText(c.Search);
+    EXPECT_EQ(Symbols(form), c.Symbols);
+    EXPECT_EQ(Shown(form), c.Shown);
+    for (const TNewTokenFrame* row : form->Rows()) {
+      EXPECT_TRUE(row->MoreLayout->isVisibleTo(row));
+      EXPECT_EQ(row->Line->isVisibleTo(row), row != form->Rows().back());
+    }
+  }
+  Tokens->Icos.clear();
+  form->SearchEdit->clear();
+  form->UpdateTokens();
+  EXPECT_EQ(Shown(form), "picture create info") << "an account without tokens";
+}
+
+TEST_F(TokensListTest, TheListingTabKeepsTheTokensWithAListingByTheirLastState) {
+  TZTokensListForm* form = ShowList();
+  ClickThroughWindow(form->ListingLabel);
+  EXPECT_TRUE(form->FListing);
+  EXPECT_FALSE(JournalOf("DEXViewListing").empty());
+  const auto entry = [](const char* token, int status) {
+    TDexToken t;
+    t.Token = token;
+    t.Counter = "NUBX";
+    t.Status = status;
+    return t;
+  };
+  // ABC is unlisted on one pair and listed on its last; abx unlisted; AXE
+  // removed; QQ rejected.
+  UI->TUICore::SetZTokenEditTokens(
+      {entry("ABC", 3), entry("ABC", 1), entry("abx", 3), entry("AXE", 2), entry("QQ", 4)});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Symbols(form), (std::vector<std::string>{"ABC", "AXE", "QQ"}));
+  std::vector<std::string> states;
+  for (const TNewTokenFrame* row : form->Rows()) {
+    EXPECT_FALSE(row->MoreLayout->isVisibleTo(row));
+    states.push_back(row->TokenStatusLabel->text().toStdString());
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{GetUIText(979), GetUIText(980), GetUIText(982)}));
+  EXPECT_EQ(Shown(form), "title search tabs header rows create");
+
+  // Read again, no token has a listing but ABC, unlisted.
+  ClickThroughWindow(form->ListingLabel);
+  UI->TUICore::SetZTokenEditTokens({entry("ABC", 3)});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Symbols(form).empty());
+  EXPECT_EQ(Shown(form), "title search tabs nolisting create info");
+}
+
+TEST_F(TokensListTest, TheChooserOpensTheListingOfTheChosenTokenOnly) {
+  TZTokensListForm* form = ShowList();
+  ClickThroughWindow(form->ListingLabel);
+  UI->TUICore::SetZTokenEditTokens({});
+  ClickThroughWindow(form->ListTokenRectangle);
+  TTokensListBaseFrame* chooser = form->FTokensListBaseFrame;
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(chooser->Shown());
+  EXPECT_EQ(chooser->MultiView1->height(), form->height() - 89);
+  ASSERT_EQ(chooser->TokensList->TokenRows().size(), 4u);
+  const size_t calls = UI->Calls.size();
+  ClickThroughWindow(chooser->TokensList->ClosedBar->BackButton);
+  EXPECT_FALSE(chooser->Shown());
+  EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{}) << "closing opens nothing";
+
+  ClickThroughWindow(form->ListTokenRectangle);
+  chooser->TokensList->SearchEdit->setText("q");
+  std::vector<TTokenFrameForFrame*> shown;
+  for (TTokenFrameForFrame* row : chooser->TokensList->TokenRows())
+    if (row->isVisibleTo(chooser)) shown.push_back(row);
+  ASSERT_EQ(shown.size(), 1u) << "the chooser's search keeps QQ";
+  // The rows are laid out again and the list settles in its new bounds.
+  QCoreApplication::processEvents();
+  Advance(1);
+  QCoreApplication::processEvents();
+  ClickThroughWindow(shown[0]);
+  EXPECT_FALSE(chooser->Shown());
+  EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{"ShowZTokenTokens QQ"});
+}
+
+TEST_F(TokensListTest, BackspaceInTheSearchDeletesACharacterAndElsewhereOpensTheMenu) {
+  TZTokensListForm* form = ShowList();
+  form->activateWindow();
+  form->SearchEdit->setFocus();
+  QTest::keyClicks(form->SearchEdit, "abc");
+  const size_t calls = UI->Calls.size();
+  QTest::keyClick(form->SearchEdit, Qt::Key_Backspace);
+  EXPECT_EQ(form->SearchEdit->text(), "ab");
+  EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{});
+  EXPECT_TRUE(form->isVisible());
+
+  form->SearchEdit->clearFocus();
+  QTest::keyClick(form, Qt::Key_Backspace);
+  EXPECT_EQ(CallsFrom(calls), (std::vector<std::string>{"ShowMenu", "SetFirstConnection"}));
+  EXPECT_EQ(JournalOf("DEXDisconnect").size(), 1u);
+}
+
+TEST_F(TokensListTest, OnlyAShowingAfterTheFirstWithTheDEXDownReportsIt) {
+  TZTokensListForm* form = ShowList();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(JournalOf("SetDEXReady").empty()) << "the first showing stays quiet";
+  form->FormShow();
+  EXPECT_EQ(JournalOf("SetDEXReady"), std::vector<std::string>{"SetDEXReady Error"});
+  UI->TUICore::SetFirstConnection();
+  form->FormShow();
+  EXPECT_EQ(JournalOf("SetDEXReady").size(), 1u);
+}
+
+}  // namespace
