@@ -143,12 +143,23 @@ TEST(Math, FloatToDecimalGivesThePrintedDigitsOfTheValue) {
     if (digits.empty()) return TFloatDecimal{};
     return TFloatDecimal{exponent, value < 0, digits};
   };
-  std::vector<long double> values = {1, 0.5L, 0.1L, 1e-7L, 1e17L, 1e18L, 1e-10L, 1e-11L, 123456789.1234567L,
-                                     9223372036854775807.0L, 18446744073709551615.0L, -3.25L};
+  std::vector<long double> values = {1,
+                                     0.5L,
+                                     0.1L,
+                                     1e-7L,
+                                     1e17L,
+                                     1e18L,
+                                     1e-10L,
+                                     1e-11L,
+                                     123456789.1234567L,
+                                     9223372036854775807.0L,
+                                     18446744073709551615.0L,
+                                     -3.25L};
   // 19-digit integers are exact: the 18th digit is followed by exactly 5.
   for (const char* tie : {"1234567890123456785", "1234567890123456775", "9999999999999999995",
                           "1000000000000000005", "1000000000000000015"})
-    for (int scale = -3; scale <= 0; ++scale) values.push_back(std::strtold(tie, nullptr) * std::pow(2.0L, scale));
+    for (int scale = -3; scale <= 0; ++scale)
+      values.push_back(std::strtold(tie, nullptr) * std::pow(2.0L, scale));
   for (int e = -14; e <= 20; ++e) {
     const long double power = std::pow(10.0L, e);
     values.insert(values.end(), {power, std::nextafter(power, 0.0L), std::nextafter(power, 1e30L)});

@@ -777,7 +777,8 @@ class TBaseChain : public TChain {
   // The cache's first mark is the transaction's, the others its savepoints'.
   // Like CheckCachedUpdates, each message is made only when its check fails.
   void CheckNotInTransaction() const {
-    if (Cache.MarkCount() != 0 || (FShared != nullptr && FShared->Depth != 0)) throw ERequireException("transaction started", 0);
+    if (Cache.MarkCount() != 0 || (FShared != nullptr && FShared->Depth != 0))
+      throw ERequireException("transaction started", 0);
   }
   void CheckInTransaction() const {
     if (Cache.MarkCount() == 0) throw ERequireException("transaction not started", 0);
