@@ -39,7 +39,7 @@ void BlockHash(benchmark::State& state) {
 void FirstStagePortable(benchmark::State& state) {
   const TBytes data = Input(size_t(state.range(0)));
   for (auto _ : state) {
-    TSHA1Digest digest = SHA1MDigest(data.data(), data.size(), kSHA1MRoundConstants, false);
+    TSHA1Digest digest = SHA1MDigest(data.data(), data.size(), kSHA1MRoundConstants, TSHA1Code::Portable);
     benchmark::DoNotOptimize(digest);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));

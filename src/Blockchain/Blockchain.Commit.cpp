@@ -56,4 +56,7 @@ void TBlockchain::DropCaches() {
     chain->SetCachedUpdates(false);
     chain->SetCachedUpdates(true);
   }
+  // The open transaction went with the caches.
+  FTransaction.Joined.clear();
+  FTransaction.Depth = 0;
 }

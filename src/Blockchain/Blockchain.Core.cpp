@@ -111,6 +111,7 @@ void TBlockchain::Close() {
   FJournal.reset();
   for (auto& chain : FChains) chain.reset();
   FChains.clear();
+  FTransaction = {};
   for (const auto& reset : FFieldResets) reset();
   FFieldResets.clear();
   // The next Open starts every chain uncached.
@@ -195,32 +196,50 @@ void TBlockchain::SetChainsCachedUpdates(bool value) {
   ForEachChain([value](TChain& chain) { chain.SetCachedUpdates(value); });
 }
 
+// A database without chains has no transaction to check or end.
 void TBlockchain::StartTransaction() {
-  ForEachChain([](TChain& chain) { chain.StartTransaction(); });
+  FOwnership.CheckAccess();
+  if (FChains.empty()) return;
+  FTransaction.CheckCanStart();
+  FTransaction.Depth = 1;
 }
 
 void TBlockchain::RestartTransaction() {
-  ForEachChain([](TChain& chain) { chain.RestartTransaction(); });
+  RollbackTransaction();
+  StartTransaction();
 }
 
-void TBlockchain::CommitTransaction() {
-  ForEachChain([](TChain& chain) { chain.CommitTransaction(); });
-}
+void TBlockchain::CommitTransaction() { EndTransaction(&TChain::CommitTransaction); }
 
-void TBlockchain::RollbackTransaction() {
-  ForEachChain([](TChain& chain) { chain.RollbackTransaction(); });
+void TBlockchain::RollbackTransaction() { EndTransaction(&TChain::RollbackTransaction); }
+
+void TBlockchain::EndTransaction(void (TChain::*end)()) {
+  FOwnership.CheckAccess();
+  if (FChains.empty()) return;
+  FTransaction.CheckStarted();
+  for (TChain* chain : FTransaction.Joined) (chain->*end)();
+  FTransaction.Joined.clear();
+  FTransaction.Depth = 0;
 }
 
 void TBlockchain::Savepoint() {
-  ForEachChain([](TChain& chain) { chain.Savepoint(); });
+  FOwnership.CheckAccess();
+  if (FChains.empty()) return;
+  FTransaction.CheckStarted();
+  for (TChain* chain : FTransaction.Joined) chain->Savepoint();
+  ++FTransaction.Depth;
 }
 
-void TBlockchain::RollbackToSavepoint() {
-  ForEachChain([](TChain& chain) { chain.RollbackToSavepoint(); });
-}
+void TBlockchain::RollbackToSavepoint() { EndSavepoint(&TChain::RollbackToSavepoint); }
 
-void TBlockchain::ReleaseSavepoint() {
-  ForEachChain([](TChain& chain) { chain.ReleaseSavepoint(); });
+void TBlockchain::ReleaseSavepoint() { EndSavepoint(&TChain::ReleaseSavepoint); }
+
+void TBlockchain::EndSavepoint(void (TChain::*end)()) {
+  FOwnership.CheckAccess();
+  if (FChains.empty()) return;
+  FTransaction.CheckSavepoint();
+  for (TChain* chain : FTransaction.Joined) (chain->*end)();
+  --FTransaction.Depth;
 }
 
 void TBlockchain::RememberCount() {

@@ -175,6 +175,9 @@ class TBlockchain {
   // updates cached in between raise Exception "cached updates dropped: an
   // earlier commit was undone" and are dropped.
   void ApplyUpdates();
+  // One transaction over every chain, which a chain joins on its first write
+  // (TSharedTransaction): committing or rolling back ends it on the chains that
+  // wrote. The messages are the chains' own.
   void StartTransaction();
   void RestartTransaction();
   void CommitTransaction();
@@ -327,6 +330,9 @@ class TBlockchain {
   int64_t MasterIndexOf(TChain& chain, int64_t index);
   // Reindex's replay into the state chains.
   void ReplayStates();
+  // Ends the transaction, or its innermost savepoint, on every chain that joined it.
+  void EndTransaction(void (TChain::*end)());
+  void EndSavepoint(void (TChain::*end)());
   // RangeInclude, on its chain, of the block that each master entry of the
   // master chain's enumeration names.
   void IncludeReferencedBlocks();
@@ -340,6 +346,7 @@ class TBlockchain {
   std::unique_ptr<TCommitJournal> FJournal;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;
+  TSharedTransaction FTransaction;
   // Clear the typed fields that RegisterChain set, so that none outlives its chain.
   std::vector<std::function<void()>> FFieldResets;
   TMonitor FMonitor;
@@ -394,6 +401,7 @@ void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t 
   auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName), FIO);
   chain->SetID(chainID);
   chain->SetThreadOwnership(&FOwnership);
+  chain->ShareTransaction(&FTransaction);
   // The folder's lock keeps every other database out, and this one changes a
   // chain's file only through the chain.
   chain->SetExclusive();

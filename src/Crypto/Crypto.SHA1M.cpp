@@ -1,7 +1,6 @@
 #include "Crypto.SHA1M.h"
 
-#include <openssl/crypto.h>
-
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -16,62 +15,101 @@ namespace {
 using TCompress = void (*)(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
                            const TSHA1RoundConstants& k);
 
+// Clears what held the input or the digest; the compiler may not drop it.
+void Wipe(void* data, size_t size) { explicit_bzero(data, size); }
+
 uint32_t LoadBigEndian(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
 // Rounds are spelled out with the working words renamed instead of moved, which
-// keeps all five in registers; the schedule is a ring of sixteen words.
-#define SHA1M_W(i)                                                                         \
-  ((i) < 16 ? w[(i) & 15]                                                                  \
-            : (w[(i) & 15] = std::rotl(w[((i) + 13) & 15] ^ w[((i) + 8) & 15] ^            \
-                                           w[((i) + 2) & 15] ^ w[(i) & 15],                \
-                                       1)))
-#define SHA1M_CH(v, x, y, z, e, i) \
-  e += ((x & (y ^ z)) ^ z) + SHA1M_W(i) + k0 + std::rotl(v, 5); x = std::rotl(x, 30);
-#define SHA1M_PAR(v, x, y, z, e, i, kg) \
-  e += (x ^ y ^ z) + SHA1M_W(i) + kg + std::rotl(v, 5); x = std::rotl(x, 30);
-#define SHA1M_PA1(v, x, y, z, e, i) SHA1M_PAR(v, x, y, z, e, i, k1)
-#define SHA1M_PA3(v, x, y, z, e, i) SHA1M_PAR(v, x, y, z, e, i, k3)
-#define SHA1M_MAJ(v, x, y, z, e, i) \
-  e += (((x | y) & z) | (x & y)) + SHA1M_W(i) + k2 + std::rotl(v, 5); x = std::rotl(x, 30);
-#define SHA1M_FIVE(R, i)      \
+// keeps all five in registers. wk[t] holds schedule word W[t] plus the round
+// constant.
+#define SHA1M_CH(v, x, y, z, e, i)                    \
+  e += ((x & (y ^ z)) ^ z) + wk[i] + std::rotl(v, 5); \
+  x = std::rotl(x, 30);
+#define SHA1M_PAR(v, x, y, z, e, i)           \
+  e += (x ^ y ^ z) + wk[i] + std::rotl(v, 5); \
+  x = std::rotl(x, 30);
+#define SHA1M_MAJ(v, x, y, z, e, i)                         \
+  e += (((x | y) & z) | (x & y)) + wk[i] + std::rotl(v, 5); \
+  x = std::rotl(x, 30);
+#define SHA1M_FIVE(R, i)     \
   R(a, b, c, d, e, (i));     \
   R(e, a, b, c, d, (i) + 1); \
   R(d, e, a, b, c, (i) + 2); \
   R(c, d, e, a, b, (i) + 3); \
   R(b, c, d, e, a, (i) + 4);
-#define SHA1M_TWENTY(R, i) SHA1M_FIVE(R, i) SHA1M_FIVE(R, (i) + 5) SHA1M_FIVE(R, (i) + 10) SHA1M_FIVE(R, (i) + 15)
+#define SHA1M_TWENTY(R, i) \
+  SHA1M_FIVE(R, i) SHA1M_FIVE(R, (i) + 5) SHA1M_FIVE(R, (i) + 10) SHA1M_FIVE(R, (i) + 15)
 
-void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
-                      const TSHA1RoundConstants& k) {
-  const uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
-  uint32_t w[16];
-  for (; blocks > 0; --blocks, data += 64) {
-    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian(data + 4 * i);
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-    SHA1M_TWENTY(SHA1M_CH, 0)
-    SHA1M_TWENTY(SHA1M_PA1, 20)
-    SHA1M_TWENTY(SHA1M_MAJ, 40)
-    SHA1M_TWENTY(SHA1M_PA3, 60)
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-  }
-  // The schedule holds the input's words.
-  OPENSSL_cleanse(w, sizeof w);
+__attribute__((always_inline)) inline void ApplyRounds(uint32_t (&state)[5], const uint32_t (&wk)[80]) {
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+  SHA1M_TWENTY(SHA1M_CH, 0)
+  SHA1M_TWENTY(SHA1M_PAR, 20)
+  SHA1M_TWENTY(SHA1M_MAJ, 40)
+  SHA1M_TWENTY(SHA1M_PAR, 60)
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
 }
 
 #undef SHA1M_TWENTY
 #undef SHA1M_FIVE
 #undef SHA1M_MAJ
-#undef SHA1M_PA3
-#undef SHA1M_PA1
 #undef SHA1M_PAR
 #undef SHA1M_CH
-#undef SHA1M_W
+
+void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
+                      const TSHA1RoundConstants& k) {
+  uint32_t wk[80];
+  for (; blocks > 0; --blocks, data += 64) {
+    for (int t = 0; t < 16; ++t) wk[t] = LoadBigEndian(data + 4 * t);
+    for (int t = 16; t < 80; ++t) wk[t] = std::rotl(wk[t - 3] ^ wk[t - 8] ^ wk[t - 14] ^ wk[t - 16], 1);
+    for (int t = 0; t < 80; ++t) wk[t] += k[size_t(t / 20)];
+    ApplyRounds(state, wk);
+  }
+  // The schedule holds the input's words.
+  Wipe(wk, sizeof wk);
+}
+
+#if defined(__x86_64__)
+
+__attribute__((target("ssse3"))) inline __m128i RotateLeft1(__m128i x) {
+  return _mm_or_si128(_mm_slli_epi32(x, 1), _mm_srli_epi32(x, 31));
+}
+
+// The schedule made four words at a time. W[t] = rotl1(W[t-3] ^ W[t-8] ^
+// W[t-14] ^ W[t-16]): the last word of a group needs the group's first, which
+// is xored in afterwards (rotl1 distributes over xor).
+__attribute__((target("ssse3"))) void CompressVectorSchedule(uint32_t (&state)[5], const uint8_t* data,
+                                                             size_t blocks, const TSHA1RoundConstants& k) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0C0D0E0F08090A0BLL, 0x0405060700010203LL);
+  __m128i v[20];
+  alignas(16) uint32_t wk[80];
+  for (; blocks > 0; --blocks, data += 64) {
+    for (int j = 0; j < 4; ++j)
+      v[j] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * j)), byteSwap);
+    for (int j = 4; j < 20; ++j) {
+      // Words t-3..t-1 with a zero for t, t-8..t-5, t-14..t-11 and t-16..t-13 (t = 4j).
+      __m128i x = _mm_xor_si128(_mm_srli_si128(v[j - 1], 4), v[j - 2]);
+      x = _mm_xor_si128(x, _mm_alignr_epi8(v[j - 3], v[j - 4], 8));
+      x = RotateLeft1(_mm_xor_si128(x, v[j - 4]));
+      v[j] = _mm_xor_si128(x, RotateLeft1(_mm_slli_si128(x, 12)));
+    }
+    for (int j = 0; j < 20; ++j)
+      _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * j),
+                      _mm_add_epi32(v[j], _mm_set1_epi32(int(k[size_t(j / 5)]))));
+    ApplyRounds(state, wk);
+  }
+  // The schedule holds the input's words.
+  Wipe(v, sizeof v);
+  Wipe(wk, sizeof wk);
+}
+
+#endif
 
 #if defined(__x86_64__)
 
@@ -132,7 +170,12 @@ __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t (&state)[5], c
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(s.abcd, 0x1B));
   state[4] = uint32_t(_mm_extract_epi32(e0, 3));
-  OPENSSL_cleanse(&s, sizeof s);
+  Wipe(&s, sizeof s);
+}
+
+bool CpuHasSsse3() {
+  unsigned eax, ebx, ecx, edx;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 9));
 }
 
 bool CpuHasShaExtensions() {
@@ -143,22 +186,44 @@ bool CpuHasShaExtensions() {
   return ssse3 && sse41 && (ebx & (1u << 29));
 }
 
+TCompress VectorCompress() {
+  static const TCompress compress = CpuHasSsse3() ? CompressVectorSchedule : CompressPortable;
+  return compress;
+}
+
 TCompress FastestCompress() {
-  static const TCompress compress = CpuHasShaExtensions() ? CompressShaNi : CompressPortable;
+  static const TCompress compress = CpuHasShaExtensions() ? CompressShaNi : VectorCompress();
   return compress;
 }
 
 #else
 
+TCompress VectorCompress() { return CompressPortable; }
 TCompress FastestCompress() { return CompressPortable; }
 
 #endif
 
+TCompress CompressFor(TSHA1Code code) {
+  switch (code) {
+    case TSHA1Code::Fastest: return FastestCompress();
+    case TSHA1Code::VectorSchedule: return VectorCompress();
+    case TSHA1Code::Portable: break;
+  }
+  return CompressPortable;
+}
+
+// The digest byte that work position i takes: |i - 52| mod kSHA1MSpreadModulus.
+constexpr auto kSpreadSource = [] {
+  std::array<uint8_t, 33> source{};
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) source[size_t(i)] = uint8_t((52 - i) % kSHA1MSpreadModulus);
+  return source;
+}();
+
 }  // namespace
 
 TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstants& constants,
-                        bool allowShaExtensions) {
-  const TCompress compress = allowShaExtensions ? FastestCompress() : CompressPortable;
+                        TSHA1Code code) {
+  const TCompress compress = CompressFor(code);
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
@@ -180,8 +245,8 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(state[i] >> (24 - 8 * j));
   // The hash also digests passwords: no trace of the input stays on the stack.
-  OPENSSL_cleanse(last, sizeof last);
-  OPENSSL_cleanse(state, sizeof state);
+  Wipe(last, sizeof last);
+  Wipe(state, sizeof state);
   return digest;
 }
 
@@ -192,7 +257,7 @@ void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   // t[i - 1] is work position i; position 33 stays zero.
   uint8_t t[33] = {};
   std::memcpy(t, d.data(), d.size());
-  for (int i = kSHA1MSpreadStart; i <= 32; ++i) t[i - 1] += d[(52 - i) % kSHA1MSpreadModulus];
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) t[i - 1] += d[kSpreadSource[size_t(i)]];
   // Ascending order matters: each position reads its successor's old value.
   for (int i = 1; i <= 32; ++i) t[i - 1] = uint8_t(t[i - 1] + t[i] + i * i);
   uint8_t s = 0;
@@ -211,10 +276,10 @@ void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(t[j] + rows[j]);
   Hash[32] = 0;
   // Passwords pass through here: the sums of the input and the digest go too.
-  OPENSSL_cleanse(rows, sizeof rows);
-  OPENSSL_cleanse(t, sizeof t);
-  OPENSSL_cleanse(d.data(), d.size());
-  OPENSSL_cleanse(&s, sizeof s);
+  Wipe(rows, sizeof rows);
+  Wipe(t, sizeof t);
+  Wipe(d.data(), d.size());
+  Wipe(&s, sizeof s);
 }
 
 TBytes THashSHA1_mod::HashAsBytes() const { return TBytes(Hash, Hash + 32); }

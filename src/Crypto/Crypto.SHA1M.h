@@ -27,13 +27,16 @@ inline constexpr TSHA1RoundConstants kSHA1RoundConstants = {0x5A827999, 0x6ED9EB
 inline constexpr int kSHA1MSpreadStart = 1;
 inline constexpr int kSHA1MSpreadModulus = 20;
 
+// The code that computes the first stage; all give the same digest. Fastest
+// takes the SHA instructions where the CPU has them, else the vector schedule;
+// a code the CPU cannot run falls back to the portable one.
+enum class TSHA1Code { Fastest, VectorSchedule, Portable };
+
 // First stage: the SHA-1 construction over `length` bytes at `data` with the
 // given round constants (SHA-1 itself with kSHA1RoundConstants).
-// `allowShaExtensions` false forces the portable code even where the CPU has
-// SHA instructions; both give the same digest.
 TSHA1Digest SHA1MDigest(const void* data, size_t length,
                         const TSHA1RoundConstants& constants = kSHA1MRoundConstants,
-                        bool allowShaExtensions = true);
+                        TSHA1Code code = TSHA1Code::Fastest);
 
 struct THashSHA1_mod {
   // The first 32 bytes hold the result of the last Update; the 33rd stays zero.

@@ -118,10 +118,17 @@ TBytes Deflate(const uint8_t* data, size_t size) {
         sums[i] = adler32(adler32(0, nullptr, 0), part, uInt(partSize(i)));
       },
       1);
-  TBytes out{0x78, 0x01};
-  uLong sum = adler32(0, nullptr, 0);
+  // Every part is in before the stream is joined, so that it is copied once.
+  size_t packedSize = 0;
   for (size_t i = 0; i < parts; ++i) {
     run.Wait(i);
+    packedSize += packed[i].size();
+  }
+  TBytes out;
+  out.reserve(2 + packedSize + 4);
+  out.insert(out.end(), {0x78, 0x01});
+  uLong sum = adler32(0, nullptr, 0);
+  for (size_t i = 0; i < parts; ++i) {
     out.insert(out.end(), packed[i].begin(), packed[i].end());
     sum = adler32_combine(sum, sums[i], z_off_t(partSize(i)));
   }

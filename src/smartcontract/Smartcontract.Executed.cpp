@@ -76,8 +76,13 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     file.Seek(0, TSeekOrigin::soEnd);
     file.Write(records.data(), records.size());
   }
-  for (const auto& [digest, timeEvent] : FPending) Keep(digest, timeEvent);
-  FPending.clear();
+  // The pending entries move over whole, key and all: nothing is copied.
+  while (!FPending.empty()) {
+    auto entry = FPending.extract(FPending.begin());
+    const int64_t timeEvent = entry.mapped();
+    const auto kept = FKept.insert(std::move(entry));
+    if (kept.inserted) FByTime.emplace(timeEvent, &kept.position->first);
+  }
   while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
     FKept.erase(FKept.find(*FByTime.begin()->second));
     FByTime.erase(FByTime.begin());

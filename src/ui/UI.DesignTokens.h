@@ -167,6 +167,12 @@ constexpr int kCardRadius = 14;
 constexpr int kBubbleRadius = 5;
 // White panels: pickers, the update notice, the welcome and chain-status cards.
 constexpr int kPanelRadius = 10;
+// The main menu's blocks, registration's data card and the staking state.
+constexpr int kBlockRadius = 15;
+// Account cards and rows: the accounts list and the log-in card.
+constexpr int kAccountCardRadius = 12;
+// Sheets that rise from the bottom: drawers and the last transactions.
+constexpr int kSheetRadius = 20;
 constexpr int kScreenMargin = 20;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = 14;

@@ -239,6 +239,66 @@ TEST_F(BlockchainCore, ASavepointUndoesOnlyWhatFollowedIt) {
   Db.SetChainsCachedUpdates(false);
 }
 
+// Chains take part in the transaction from their first write on, at whatever
+// savepoint depth that comes: each level still undoes exactly its own writes.
+TEST_F(BlockchainCore, ChainsFirstWrittenInsideSavepointsAreUndoneLevelByLevel) {
+  AddAccount(1);
+  TStateAccountChain& states = *Db.StateAccountChain();
+  const auto status = [&] { return states.Get(1).Status; };
+  Db.SetChainsCachedUpdates(true);
+  const std::vector<int64_t> before = Counts();
+  const int64_t accounts = Db.AccountChain()->Count();
+
+  Db.StartTransaction();
+  Db.Savepoint();
+  AddAccount(2);  // both chains join two levels deep
+  Db.Savepoint();
+  auto state = states.Get(1);
+  state.Status = 5;
+  states.Update(1, state);
+  Db.Savepoint();
+  state.Status = 6;
+  states.Update(1, state);
+  Db.RollbackToSavepoint();
+  EXPECT_EQ(status(), 5);
+  Db.ReleaseSavepoint();
+  EXPECT_EQ(status(), 5);
+  Db.RollbackToSavepoint();
+  EXPECT_EQ(status(), 1);
+  EXPECT_EQ(Counts(), before);
+  AddAccount(3);
+  EXPECT_EQ(MessageOf([&] { Db.ReleaseSavepoint(); }), "no savepoint");
+  Db.CommitTransaction();
+  EXPECT_EQ(Db.AccountChain()->Count(), accounts + 1);
+
+  // A record cached by the committed transaction gets it back when a later one rolls back.
+  const std::vector<int64_t> committed = Counts();
+  Db.StartTransaction();
+  state = states.Get(2);
+  state.Status = 9;
+  states.Update(2, state);
+  Db.RollbackTransaction();
+  EXPECT_EQ(states.Get(2).Status, 1);
+  EXPECT_EQ(Counts(), committed);
+
+  // The messages the chains' own transactions raise, in their order.
+  EXPECT_EQ(MessageOf([&] { Db.Savepoint(); }), "transaction not started");
+  EXPECT_EQ(MessageOf([&] { Db.RollbackTransaction(); }), "transaction not started");
+  Db.StartTransaction();
+  EXPECT_EQ(MessageOf([&] { Db.StartTransaction(); }), "transaction started");
+  EXPECT_EQ(MessageOf([&] { Db.RollbackToSavepoint(); }), "no savepoint");
+  EXPECT_EQ(MessageOf([&] { states.ApplyUpdates(); }), "transaction started");
+  Db.CommitTransaction();
+  Db.ApplyUpdates();
+  states.SetCachedUpdates(false);
+  EXPECT_EQ(MessageOf([&] { Db.StartTransaction(); }), "not cached updates");
+  states.SetCachedUpdates(true);
+  Db.StartTransaction();
+  Db.CommitTransaction();
+  Db.SetChainsCachedUpdates(false);
+  EXPECT_EQ(Counts(), committed);
+}
+
 TEST_F(BlockchainCore, CommitAndApplyUpdatesWriteEveryChain) {
   Db.SetChainsCachedUpdates(true);
   Db.StartTransaction();

@@ -54,6 +54,8 @@ __attribute__((noinline)) bool StackBelowHolds(const uint8_t (&secret)[20]) {
   return false;
 }
 
+constexpr TSHA1Code kCodes[] = {TSHA1Code::Fastest, TSHA1Code::VectorSchedule, TSHA1Code::Portable};
+
 }  // namespace
 
 // With SHA-1's constants the first stage is SHA-1, whatever path the CPU takes.
@@ -69,25 +71,27 @@ TEST(SHA1M, FirstStageIsSha1WithSha1Constants) {
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
   for (const auto& row : published)
-    for (const bool fast : {true, false}) {
-      const TSHA1Digest d = SHA1MDigest(row.input.data(), row.input.size(), kSHA1RoundConstants, fast);
-      EXPECT_EQ(Hex(d.data(), d.size()), row.sha1) << row.input.size() << " bytes, fast " << fast;
+    for (const TSHA1Code code : kCodes) {
+      const TSHA1Digest d = SHA1MDigest(row.input.data(), row.input.size(), kSHA1RoundConstants, code);
+      EXPECT_EQ(Hex(d.data(), d.size()), row.sha1) << row.input.size() << " bytes, code " << int(code);
     }
   // Every tail length around the padding boundaries (55, 56, 63, 64, ...).
   const std::string data = PrimePeriodBytes(300);
   for (size_t size = 0; size <= data.size(); ++size)
-    for (const bool fast : {true, false}) {
-      const TSHA1Digest d = SHA1MDigest(data.data(), size, kSHA1RoundConstants, fast);
-      ASSERT_EQ(Hex(d.data(), d.size()), OpenSslSha1Hex(data.substr(0, size))) << size << " bytes";
+    for (const TSHA1Code code : kCodes) {
+      const TSHA1Digest d = SHA1MDigest(data.data(), size, kSHA1RoundConstants, code);
+      ASSERT_EQ(Hex(d.data(), d.size()), OpenSslSha1Hex(data.substr(0, size)))
+          << size << " bytes, code " << int(code);
     }
 }
 
 TEST(SHA1M, OwnConstantsGiveTheSameDigestOnEveryPath) {
   const std::string data = PrimePeriodBytes(1000);
   for (size_t size = 0; size <= data.size(); size += 7) {
+    const TSHA1Digest portable = SHA1MDigest(data.data(), size, kSHA1MRoundConstants, TSHA1Code::Portable);
+    for (const TSHA1Code code : kCodes)
+      ASSERT_EQ(SHA1MDigest(data.data(), size, kSHA1MRoundConstants, code), portable) << size << " bytes";
     const TSHA1Digest fast = SHA1MDigest(data.data(), size);
-    const TSHA1Digest portable = SHA1MDigest(data.data(), size, kSHA1MRoundConstants, false);
-    ASSERT_EQ(fast, portable) << size << " bytes";
     ASSERT_NE(Hex(fast.data(), 20), OpenSslSha1Hex(data.substr(0, size)));
   }
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Lib.Exceptions.h"
 
@@ -105,4 +110,80 @@ TEST(Math, AmountToStrRoundsAtTwoMoreDecimalsThenCuts) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(AmountToStr(c.value, c.decimals, c.separator), c.expected) << double(c.value);
+}
+
+// The digits and exponent of every value are those of glibc's exactly rounded
+// "%.17Le" form, then cut and rounded as FloatToDecimal documents: random
+// 64-bit significands from 10^-14 to 10^20, ties of the 18th digit after odd
+// and even ones, the neighbours of powers of ten, and amounts of 7 decimals.
+TEST(Math, FloatToDecimalGivesThePrintedDigitsOfTheValue) {
+  const auto printed = [](long double value, int precision, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+      if (*p != '.') digits += *p;
+    int exponent = std::atoi(p + 1) + 1;
+    const int cut = std::min(exponent + decimals, std::min(precision, 18));
+    if (cut < 0) return TFloatDecimal{};
+    const bool up = cut < 18 && digits[size_t(cut)] >= '5';
+    digits.resize(size_t(cut));
+    if (up) {
+      int i = cut - 1;
+      for (; i >= 0 && digits[size_t(i)] == '9'; --i) digits[size_t(i)] = '0';
+      if (i >= 0) {
+        ++digits[size_t(i)];
+      } else {
+        digits = "1";
+        ++exponent;
+      }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.empty()) return TFloatDecimal{};
+    return TFloatDecimal{exponent, value < 0, digits};
+  };
+  std::vector<long double> values = {1,
+                                     0.5L,
+                                     0.1L,
+                                     1e-7L,
+                                     1e17L,
+                                     1e18L,
+                                     1e-10L,
+                                     1e-11L,
+                                     123456789.1234567L,
+                                     9223372036854775807.0L,
+                                     18446744073709551615.0L,
+                                     -3.25L};
+  // 19-digit integers are exact: the 18th digit is followed by exactly 5.
+  for (const char* tie : {"1234567890123456785", "1234567890123456775", "9999999999999999995",
+                          "1000000000000000005", "1000000000000000015"})
+    for (int scale = -3; scale <= 0; ++scale)
+      values.push_back(std::strtold(tie, nullptr) * std::pow(2.0L, scale));
+  for (int e = -14; e <= 20; ++e) {
+    const long double power = std::pow(10.0L, e);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0L), std::nextafter(power, 1e30L)});
+  }
+  uint64_t state = 88172645463325252u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    values.push_back(std::ldexp(static_cast<long double>(next() | (1ull << 63)), int(next() % 114) - 110));
+    values.push_back(static_cast<long double>(next() % 100000000000000) / 1e7L);
+  }
+  const struct {
+    int precision, decimals;
+  } cuts[] = {{18, 1 << 16}, {16, 9}, {18, 8}, {18, 2}, {18, 0}, {3, 20}};
+  for (const long double value : values)
+    for (const auto& c : cuts) {
+      const TFloatDecimal expected = printed(value, c.precision, c.decimals);
+      const TFloatDecimal got = FloatToDecimal(value, c.precision, c.decimals);
+      ASSERT_EQ(got.Digits, expected.Digits) << double(value) << " " << c.precision << " " << c.decimals;
+      ASSERT_EQ(got.Exponent, expected.Exponent) << double(value);
+      ASSERT_EQ(got.Negative, expected.Negative) << double(value);
+    }
 }

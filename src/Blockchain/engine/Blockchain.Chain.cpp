@@ -5,10 +5,25 @@ TChain::TChain(const std::string& fileName) : FChainFileName(fileName) {
   FDataName = separator == std::string::npos ? fileName : fileName.substr(separator + 1);
 }
 
-// The checks of every chain run for each request's transaction: their messages
-// are made only when they fail.
+// The checks run for each request's transaction: their messages are made only
+// when they fail.
 void TChain::CheckCachedUpdates() const {
   if (!FCachedUpdates) throw ERequireException("not cached updates", 0);
+}
+
+void TSharedTransaction::CheckCanStart() const {
+  if (Uncached != 0) throw ERequireException("not cached updates", 0);
+  if (Depth != 0) throw ERequireException("transaction started", 0);
+}
+
+void TSharedTransaction::CheckStarted() const {
+  if (Uncached != 0) throw ERequireException("not cached updates", 0);
+  if (Depth == 0) throw ERequireException("transaction not started", 0);
+}
+
+void TSharedTransaction::CheckSavepoint() const {
+  CheckStarted();
+  if (Depth < 2) throw ERequireException("no savepoint", 0);
 }
 
 void TChain::ReadStreamBytes(TStream& stream, void* buffer, size_t count) const {

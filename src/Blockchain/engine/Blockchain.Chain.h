@@ -40,6 +40,25 @@ void CopyRecord(T& dest, const T& source) {
   std::memcpy(static_cast<void*>(&dest), &source, sizeof(T));
 }
 
+class TChain;
+
+// The transaction a chain database opens over all its chains. A chain takes its
+// part on its first write (one cache mark per level), so that a request pays
+// for the chains it writes, not for all of them. Depth 0 is no transaction,
+// 1 the transaction, each further level a savepoint. The checks raise the
+// messages a chain's own transaction calls raise, in the same order.
+struct TSharedTransaction {
+  size_t Depth = 0;
+  // The chains that joined since the transaction began, in the order they did.
+  std::vector<TChain*> Joined;
+  // How many of the database's chains are not in cached-update mode.
+  int32_t Uncached = 0;
+
+  void CheckCanStart() const;
+  void CheckStarted() const;
+  void CheckSavepoint() const;
+};
+
 class TChain {
  public:
   explicit TChain(const std::string& fileName);
@@ -57,9 +76,15 @@ class TChain {
   // The thread rule that the chain's entry points check from now on; null
   // checks nothing. `ownership` must outlive the chain.
   void SetThreadOwnership(const TThreadOwnership* ownership) { FOwnership = ownership; }
+  // The database transaction the chain joins on its first cached write from now
+  // on (see TSharedTransaction); `shared` must outlive the chain.
+  void ShareTransaction(TSharedTransaction* shared) {
+    FShared = shared;
+    if (!FCachedUpdates) ++FShared->Uncached;
+  }
 
   bool CachedUpdates() const { return FCachedUpdates; }
-  virtual void SetCachedUpdates(bool value) { FCachedUpdates = value; }
+  virtual void SetCachedUpdates(bool value) { SetCachedFlag(value); }
   int64_t Count() { return GetCount(); }
   virtual int64_t GetCount() = 0;
   virtual void SetCount(int64_t value) = 0;
@@ -114,6 +139,10 @@ class TChain {
 
  protected:
   void CheckCachedUpdates() const;
+  void SetCachedFlag(bool value) {
+    if (FShared != nullptr && value != FCachedUpdates) FShared->Uncached += value ? -1 : 1;
+    FCachedUpdates = value;
+  }
   // Raises when the calling thread may not use the chain now; compiled away in
   // release builds.
   void CheckAccess() const {
@@ -130,6 +159,7 @@ class TChain {
   std::string FDataName;
   int32_t FID = 0;
   const TThreadOwnership* FOwnership = nullptr;
+  TSharedTransaction* FShared = nullptr;
 };
 
 // A block rewritten in cached-update mode: its index and its new record.
@@ -322,7 +352,7 @@ class TBaseChain : public TChain {
       ResetCache();
       Cache.MemoryIndex = Count();
     }
-    FCachedUpdates = value;
+    SetCachedFlag(value);
   }
 
   int64_t GetCount() override {
@@ -560,6 +590,7 @@ class TBaseChain : public TChain {
     if (FCachedUpdates) {
       const int64_t index = Count();
       LinkBlock(index, block);
+      JoinTransaction();
       Cache.Add(block);
       return index;
     }
@@ -746,7 +777,8 @@ class TBaseChain : public TChain {
   // The cache's first mark is the transaction's, the others its savepoints'.
   // Like CheckCachedUpdates, each message is made only when its check fails.
   void CheckNotInTransaction() const {
-    if (Cache.MarkCount() != 0) throw ERequireException("transaction started", 0);
+    if (Cache.MarkCount() != 0 || (FShared != nullptr && FShared->Depth != 0))
+      throw ERequireException("transaction started", 0);
   }
   void CheckInTransaction() const {
     if (Cache.MarkCount() == 0) throw ERequireException("transaction not started", 0);
@@ -756,6 +788,13 @@ class TBaseChain : public TChain {
     CheckCachedUpdates();
     CheckInTransaction();
     if (Cache.MarkCount() < 2) throw ERequireException("no savepoint", 0);
+  }
+  // Before a cached write: the chain takes its part in its database's open
+  // transaction, unless it already has, and is ended with it.
+  void JoinTransaction() {
+    if (FShared == nullptr || FShared->Depth == 0 || Cache.MarkCount() != 0) return;
+    for (size_t level = 0; level < FShared->Depth; ++level) Cache.Mark();
+    FShared->Joined.push_back(this);
   }
 
   int64_t FRangeStart = 0;

@@ -63,6 +63,7 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
   void Update(int64_t index, const TBlock& block) override {
     this->CheckAccess();
     if (this->FCachedUpdates) {
+      this->JoinTransaction();
       this->Cache.Update(index, block);
       return;
     }

@@ -35,7 +35,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   CurrentAccountLabel = AddTextLabel(rows, 411, 20, kHeadline);
   EnterPassLabel = AddTextLabel(rows, 412, 16, kSecondary);
   AccountRectangle = new TRectangle;
-  AccountRectangle->XRadius = AccountRectangle->YRadius = 12;
+  AccountRectangle->XRadius = AccountRectangle->YRadius = kAccountCardRadius;
   AccountRectangle->FillColor = kLightPanel;
   auto* card = new QVBoxLayout(AccountRectangle);
   card->setContentsMargins(0, 12, 0, 20);

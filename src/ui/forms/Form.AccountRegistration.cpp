@@ -9,6 +9,7 @@
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -39,7 +40,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   CreateAccHeaderLabel = AddTextLabel(rows, 32, 32, kHeadlineDark);
   CreateAccTextLabel = AddTextLabel(rows, 38, 16, kSecondary);
   DataRectangle = new TRectangle;
-  DataRectangle->XRadius = DataRectangle->YRadius = 15;
+  DataRectangle->XRadius = DataRectangle->YRadius = kBlockRadius;
   auto* data = new QVBoxLayout(DataRectangle);
   data->setContentsMargins(20, 24, 20, 20);
   data->setSpacing(8);

@@ -55,7 +55,7 @@ TAccountsForm::TAccountsForm() {
   some->setContentsMargins(0, 0, 0, 0);
   ExistingAccountsLabel = AddTextLabel(some, 80, 20, kHeadline);
   AccountsRectangle = new TRectangle;
-  AccountsRectangle->XRadius = AccountsRectangle->YRadius = 12;
+  AccountsRectangle->XRadius = AccountsRectangle->YRadius = kAccountCardRadius;
   AccountsRectangle->FillColor = kLightPanel;
   auto* card = new QVBoxLayout(AccountsRectangle);
   card->setContentsMargins(0, kPadding, 0, kPadding);
@@ -75,7 +75,7 @@ TAccountsForm::TAccountsForm() {
 
   ImportAccRectangle = new TClickRectangle;
   ImportAccRectangle->StrokeColor = kImportStroke;
-  ImportAccRectangle->XRadius = ImportAccRectangle->YRadius = 8;
+  ImportAccRectangle->XRadius = ImportAccRectangle->YRadius = kButtonRadius;
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);
   import->setContentsMargins(16, 12, 16, 12);

@@ -14,6 +14,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
@@ -246,7 +247,7 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   middle->setSpacing(0);
 
   TopMiddleRectangle = new TClickRectangle;
-  TopMiddleRectangle->XRadius = TopMiddleRectangle->YRadius = 15;
+  TopMiddleRectangle->XRadius = TopMiddleRectangle->YRadius = kBlockRadius;
   TopMiddleRectangle->Corners = kCornerTopLeft | kCornerTopRight;
   TopMiddleRectangle->setFixedHeight(kTopMiddleHeight);
   TopMiddleRectangle->OnClick = [] { UI().ShowNode(); };
@@ -277,7 +278,7 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   middle->addWidget(StakingStateFrame);
 
   MiddleRectangle = new TClickRectangle;
-  MiddleRectangle->XRadius = MiddleRectangle->YRadius = 15;
+  MiddleRectangle->XRadius = MiddleRectangle->YRadius = kBlockRadius;
   MiddleRectangle->Corners = kCornerBottomLeft | kCornerBottomRight;
   MiddleRectangle->OnClick = [] { UI().ShowStorage(); };
   auto* storage = new QHBoxLayout(MiddleRectangle);

@@ -16,6 +16,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
@@ -32,7 +33,7 @@ TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
   auto* button = new TClickRectangle;
   button->FillColor = fill;
   button->StrokeColor = stroke;
-  button->XRadius = button->YRadius = 8;
+  button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(height);
   return button;
 }

@@ -45,7 +45,7 @@ std::string AccountEmblemStyle(const std::string& name) {
 TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
   resize(kWidth, kHeight);
   FillColor = 0;
-  XRadius = YRadius = 12;
+  XRadius = YRadius = kAccountCardRadius;
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = XRadius;
   MainRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "UI.DesignTokens.h"
+
 TScrollBox* MakeSheetScrollBox(QWidget* content) {
   auto* box = new TScrollBox;
   box->setFrameShape(QFrame::NoFrame);
@@ -16,7 +18,7 @@ TScrollBox* MakeSheetScrollBox(QWidget* content) {
 
 TDrawerPanel::TDrawerPanel(QWidget* parent, uint8_t corners) : TBaseFrame(parent) {
   MainRectangle = new TRectangle(this);
-  MainRectangle->XRadius = MainRectangle->YRadius = 20;
+  MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = corners;
   auto* main = new QVBoxLayout(MainRectangle);
   main->setContentsMargins(0, 10, 0, 0);

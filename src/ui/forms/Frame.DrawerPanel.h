@@ -16,7 +16,7 @@ TScrollBox* MakeSheetScrollBox(QWidget* content);
 
 class TDrawerPanel : public TBaseFrame {
  public:
-  // `corners`: the rounded corners of the sheet (radius 20).
+  // `corners`: the rounded corners of the sheet (kSheetRadius).
   TDrawerPanel(QWidget* parent, uint8_t corners);
 
   TRectangle* MainRectangle;

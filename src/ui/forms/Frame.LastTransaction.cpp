@@ -18,7 +18,7 @@ constexpr int kTransactionSide = 30;
 
 TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
-  MainRectangle->XRadius = MainRectangle->YRadius = 20;
+  MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
   LastTransactionsLabel = MakeLabel(MainRectangle, "Last transactions", 20, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);

@@ -22,7 +22,7 @@ constexpr int kBarHeight = 5;
 TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
   MainFrameRectangle = new TClickRectangle(this);
-  MainFrameRectangle->XRadius = MainFrameRectangle->YRadius = 15;
+  MainFrameRectangle->XRadius = MainFrameRectangle->YRadius = kBlockRadius;
   MainFrameRectangle->Corners = kCornerBottomLeft | kCornerBottomRight;
   MainFrameRectangle->StrokeColor = kStakingStroke;
   auto* column = new QVBoxLayout(MainFrameRectangle);

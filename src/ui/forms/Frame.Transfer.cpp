@@ -10,6 +10,7 @@
 #include "Lib.Format.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 
@@ -119,7 +120,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   rows->addSpacing(30);
   TransferRectangle = new TClickRectangle;
   TransferRectangle->FillColor = kAccent;
-  TransferRectangle->XRadius = TransferRectangle->YRadius = 8;
+  TransferRectangle->XRadius = TransferRectangle->YRadius = kButtonRadius;
   TransferRectangle->setFixedHeight(50);
   TransferLabel = MakeLabel(nullptr, {}, 18, kWhite);
   TransferLabel->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Forms.Palette.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 
@@ -65,7 +66,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
 
   CopyAddressRectangle = new TClickRectangle;
   CopyAddressRectangle->FillColor = kAccent;
-  CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = 8;
+  CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = kButtonRadius;
   CopyAddressRectangle->setFixedHeight(50);
   CopyAddressLabel = MakeLabel(nullptr, "Copy address", 18, kWhite);
   CopyAddressLabel->setAlignment(Qt::AlignCenter);

@@ -30,7 +30,7 @@ QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32
 
 QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
   button->FillColor = fill;
-  button->XRadius = button->YRadius = 8;
+  button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
   auto* layout = new QVBoxLayout(button);
   QLabel* label = MakeLabel(nullptr, caption, 18, textColor);
