@@ -31,10 +31,14 @@
 #include "Form.ImportQVX4.h"
 #include "Form.ImportQVX5.h"
 #include "Form.Install.h"
+#include "Form.LastActivity.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.NewMerchant.h"
+#include "Form.NewNode.h"
+#include "Form.NewNodeStatistics.h"
+#include "Form.NodeMode.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -122,4 +126,8 @@ void RegisterBuiltScreens() {
   RegisterDEXMarketsScreen();
   RegisterDEXWalletScreen();
   RegisterDEXCurrencyScreen();
+  RegisterNewNodeScreen();
+  RegisterNewNodeStatisticsScreen();
+  RegisterNodeModeScreen();
+  RegisterLastActivityScreen();
 }

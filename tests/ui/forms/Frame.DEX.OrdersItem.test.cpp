@@ -1,6 +1,7 @@
 #include "Frame.DEX.OrdersItem.h"
 
 #include "DEXTestSupport.h"
+#include "Lib.Format.h"
 
 namespace {
 
