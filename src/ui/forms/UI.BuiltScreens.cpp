@@ -8,6 +8,8 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractCreate.h"
+#include "Form.ContractList.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.Market.h"
 #include "Form.DEX.TradeInfo.h"
@@ -130,4 +132,6 @@ void RegisterBuiltScreens() {
   RegisterNewNodeStatisticsScreen();
   RegisterNodeModeScreen();
   RegisterLastActivityScreen();
+  RegisterContractListScreen();
+  RegisterContractCreateScreen();
 }

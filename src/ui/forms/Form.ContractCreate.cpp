@@ -1,0 +1,78 @@
+#include "Form.ContractCreate.h"
+
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+QLabel* CreateText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setWordWrap(true);
+  rows->addWidget(label);
+  return label;
+}
+
+QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
+  auto* edit = new QLineEdit;
+  edit->setFixedHeight(44);
+  edit->setMaxLength(TContractCreateForm::kMaxLength);
+  edit->setPlaceholderText(UIText(promptText));
+  ApplyAppStyle(edit, "UEditStyle");
+  rows->addWidget(edit);
+  return edit;
+}
+
+}  // namespace
+
+TContractCreateForm::TContractCreateForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = new TActionsNavigationBarFrame;
+  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
+  NavigationBar->LogoPanel->StyleLookup = "logo_pay";
+  column->addWidget(NavigationBar);
+  QVBoxLayout* rows = nullptr;
+  ScrollContent = MakeVertScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
+  ScrollContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(6);
+  ControlledScrollBox = ScrollContent;
+  column->addWidget(ScrollContent, 1);
+
+  TitleLabel = CreateText(rows, UIText(858), 28, kHeadline);
+  SetTextWeightMedium(TitleLabel);
+  rows->addSpacing(8);
+  CreateText(rows, UIText(863), 16, kHeadline);
+  VendorEdit = CreateEdit(rows, 865);
+  VendorPromptLabel = CreateText(rows, UIText(864), 13, kSecondary);
+  rows->addSpacing(8);
+  CreateText(rows, UIText(860), 16, kHeadline);
+  NameEdit = CreateEdit(rows, 862);
+  NamePromptLabel = CreateText(rows, UIText(861), 13, kSecondary);
+  rows->addSpacing(8);
+  CostRectangle = new TRectangle;
+  CostRectangle->FillColor = kCostPanel;
+  CostRectangle->XRadius = CostRectangle->YRadius = kButtonRadius;
+  auto* cost = new QVBoxLayout(CostRectangle);
+  cost->setContentsMargins(16, 12, 16, 12);
+  CostLabel = CreateText(cost, UIText(859), 14, kCostText);
+  rows->addWidget(CostRectangle);
+  rows->addStretch();
+  CreateButton = MakeTextButton(UIText(866), kAccent, kWhite);
+  CreateButton->OnClick = [this] { CreateButtonClick(); };
+  rows->addWidget(CreateButton);
+}
+
+void TContractCreateForm::UpdateContracts() { NavigationBar->DoBack(); }
+
+void TContractCreateForm::CreateButtonClick() {
+  // The core checks both names; a refusal is shown and the texts stay.
+  AppCore().DoAddPaymentContract(VendorEdit->text().toStdString(), NameEdit->text().toStdString(), "");
+}
+
+void RegisterContractCreateScreen() {
+  RegisterScreen(TScreenSlot::ContractCreate, [] { return new TContractCreateForm; });
+}

@@ -1,0 +1,21 @@
+#include "Frame.ContractItem.h"
+
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+
+TContractItemFrame::TContractItemFrame(QWidget* parent) : TProductItemFrame(parent) {
+  Background->FillColor = 0;
+  SetLabelColor(lblTitleAsset, kHeadline);
+  Line->FillColor = kStakingStroke;
+  imgSymbol->StyleLookup = "acc_logo_0";
+}
+
+void TContractItemFrame::SetContract(const Queries::TContract& contract) {
+  Contract = contract;
+  SetContent(QString::fromStdString(contract.Name), QString::fromStdString(contract.URI));
+}
+
+void TContractItemFrame::SetCorners(uint8_t corners) {
+  Background->Corners = corners;
+  Background->update();
+}
