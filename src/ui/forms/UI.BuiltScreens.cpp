@@ -63,6 +63,8 @@
 #include "Form.WelcomeNew.h"
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
+#include "Form.dApps.Coin.h"
+#include "Form.dApps.Dice.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.Forging.h"
@@ -134,4 +136,6 @@ void RegisterBuiltScreens() {
   RegisterLastActivityScreen();
   RegisterContractListScreen();
   RegisterContractCreateScreen();
+  RegisterGameDiceScreen();
+  RegisterGameCoinScreen();
 }
