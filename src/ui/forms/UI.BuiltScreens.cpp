@@ -52,6 +52,7 @@
 #include "Form.Transaction.h"
 #include "Form.TwoFA.h"
 #include "Form.ViewJSON.h"
+#include "Form.VoteA.h"
 #include "Form.Wallet.h"
 #include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
@@ -138,4 +139,5 @@ void RegisterBuiltScreens() {
   RegisterContractCreateScreen();
   RegisterGameDiceScreen();
   RegisterGameCoinScreen();
+  RegisterVoteAScreen();
 }
