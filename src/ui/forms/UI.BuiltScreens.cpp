@@ -65,6 +65,7 @@
 #include "Form.ZPayments.h"
 #include "Form.ZTransactions.h"
 #include "Form.dApps.Coin.h"
+#include "Form.dApps.h"
 #include "Form.dApps.Dice.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
@@ -140,4 +141,5 @@ void RegisterBuiltScreens() {
   RegisterGameDiceScreen();
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
+  RegisterdAppsScreen();
 }
