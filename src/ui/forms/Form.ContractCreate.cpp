@@ -5,16 +5,10 @@
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 
 namespace {
-
-QLabel* CreateText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
-  rows->addWidget(label);
-  return label;
-}
 
 QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
   auto* edit = new QLineEdit;
@@ -31,10 +25,7 @@ QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
 TContractCreateForm::TContractCreateForm() {
   resize(kWidth, kHeight);
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = new TActionsNavigationBarFrame;
-  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
-  NavigationBar->LogoPanel->StyleLookup = "logo_pay";
-  column->addWidget(NavigationBar);
+  NavigationBar = AddActionsBar(column, "logo_pay");
   QVBoxLayout* rows = nullptr;
   ScrollContent = MakeVertScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
   ScrollContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -42,23 +33,23 @@ TContractCreateForm::TContractCreateForm() {
   ControlledScrollBox = ScrollContent;
   column->addWidget(ScrollContent, 1);
 
-  TitleLabel = CreateText(rows, UIText(858), 28, kHeadline);
+  TitleLabel = AddWrappedLabel(rows, UIText(858), 28, kHeadline);
   SetTextWeightMedium(TitleLabel);
   rows->addSpacing(8);
-  CreateText(rows, UIText(863), 16, kHeadline);
+  AddWrappedLabel(rows, UIText(863), 16, kHeadline);
   VendorEdit = CreateEdit(rows, 865);
-  VendorPromptLabel = CreateText(rows, UIText(864), 13, kSecondary);
+  VendorPromptLabel = AddWrappedLabel(rows, UIText(864), 13, kSecondary);
   rows->addSpacing(8);
-  CreateText(rows, UIText(860), 16, kHeadline);
+  AddWrappedLabel(rows, UIText(860), 16, kHeadline);
   NameEdit = CreateEdit(rows, 862);
-  NamePromptLabel = CreateText(rows, UIText(861), 13, kSecondary);
+  NamePromptLabel = AddWrappedLabel(rows, UIText(861), 13, kSecondary);
   rows->addSpacing(8);
   CostRectangle = new TRectangle;
   CostRectangle->FillColor = kCostPanel;
   CostRectangle->XRadius = CostRectangle->YRadius = kButtonRadius;
   auto* cost = new QVBoxLayout(CostRectangle);
   cost->setContentsMargins(16, 12, 16, 12);
-  CostLabel = CreateText(cost, UIText(859), 14, kCostText);
+  CostLabel = AddWrappedLabel(cost, UIText(859), 14, kCostText);
   rows->addWidget(CostRectangle);
   rows->addStretch();
   CreateButton = MakeTextButton(UIText(866), kAccent, kWhite);

@@ -1,5 +1,6 @@
 #include "Form.ContractList.h"
 
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -7,21 +8,17 @@
 #include "Frame.StackView.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 TContractListForm::TContractListForm() {
   resize(kWidth, kHeight);
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = new TActionsNavigationBarFrame;
-  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
-  NavigationBar->LogoPanel->StyleLookup = "logo_pay";
-  column->addWidget(NavigationBar);
-  TitleLabel = MakeLabel(nullptr, UIText(856), 28, kHeadline);
-  TitleLabel->setWordWrap(true);
+  NavigationBar = AddActionsBar(column, "logo_pay");
+  TitleLabel = AddWrappedLabel(column, UIText(856), 28, kHeadline);
   TitleLabel->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   SetTextWeightMedium(TitleLabel);
-  column->addWidget(TitleLabel);
   ScrollView = new TScrollViewFrame;
   column->addWidget(ScrollView, 1);
   ControlledScrollBox = ScrollView->ScrollBox;
@@ -34,7 +31,16 @@ TContractListForm::TContractListForm() {
   // The viewport moving ends a row's press effect at once.
   QObject::connect(ScrollView->ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { Ani.Leave(true); });
+  ScrollView->Content->installEventFilter(this);
   UpdateContracts();
+}
+
+bool TContractListForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollView->Content && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) ScrollView->Content->DoRealign();
+  }
+  return TBaseForm::eventFilter(watched, event);
 }
 
 std::vector<TContractItemFrame*> TContractListForm::Rows() const {

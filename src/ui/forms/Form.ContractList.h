@@ -29,6 +29,11 @@ class TContractListForm : public TBaseForm, public IContractListForm {
   void UpdateContracts() override;
   // The rows in list order.
   std::vector<TContractItemFrame*> Rows() const;
+
+ protected:
+  // The list lays its rows out again at its new width (rows made before the
+  // window had its size would keep their first width).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 void RegisterContractListScreen();

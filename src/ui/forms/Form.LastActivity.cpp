@@ -2,6 +2,7 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -9,10 +10,8 @@
 namespace {
 
 QLabel* ActivityText(QBoxLayout* rows, int textNumber, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
-  label->setWordWrap(true);
+  QLabel* label = AddWrappedLabel(rows, UIText(textNumber), size, color);
   label->setContentsMargins(kScreenMargin, 10, kScreenMargin, 4);
-  rows->addWidget(label);
   return label;
 }
 

@@ -11,6 +11,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -23,13 +24,6 @@ constexpr int kRingsSide = 240;
 constexpr int kPowerSide = 110;
 constexpr int kNodeRowHeight = 52;
 constexpr int kMsPerMinute = 60'000;
-
-QLabel* CardLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
-  rows->addWidget(label);
-  return label;
-}
 
 // A figure of the white card: its caption on the left, its value on the right.
 QLabel* FigureRow(QBoxLayout* rows, int textNumber, const QString& value) {
@@ -82,10 +76,7 @@ TNewNodeForm::TNewNodeForm() {
   SetLabelColor(NavigationBar->BackButton->Text, kWhite);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 0, 10, 0, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  VertScrollBox->viewport()->setAutoFillBackground(false);
-  VertScrollBox->widget()->setAutoFillBackground(false);
+  VertScrollBox = MakeClearScrollBox(rows, 0, 10, 0, 0);
   rows->setSpacing(6);
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
@@ -106,10 +97,10 @@ TNewNodeForm::TNewNodeForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   head->setSpacing(4);
-  NodeNameLabel = CardLabel(head, "myNode", 24, kWhite);
-  UpTimeLabel = CardLabel(head, UIText(147), 14, kInactive);
-  UpTimeValueLabel = CardLabel(head, {}, 16, kWhite);
-  NodeStatusLabel = CardLabel(head, UIText(158), 16, kStroke);
+  NodeNameLabel = AddWrappedLabel(head, "myNode", 24, kWhite);
+  UpTimeLabel = AddWrappedLabel(head, UIText(147), 14, kInactive);
+  UpTimeValueLabel = AddWrappedLabel(head, {}, 16, kWhite);
+  NodeStatusLabel = AddWrappedLabel(head, UIText(158), 16, kStroke);
   for (QLabel* label : {NodeNameLabel, UpTimeLabel, UpTimeValueLabel, NodeStatusLabel})
     label->setAlignment(Qt::AlignHCenter);
   rows->addLayout(head);
@@ -130,7 +121,7 @@ TNewNodeForm::TNewNodeForm() {
     const std::string url = AppCore().GetExplorerURL("");
     if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
   };
-  QLabel* settings = CardLabel(inside, UIText(156), 20, kHeadline);
+  QLabel* settings = AddWrappedLabel(inside, UIText(156), 20, kHeadline);
   SetTextWeightMedium(settings);
   NodeStatsRectangle = NodeRow(inside, UIText(168), kHeadline);
   NodeStatsRectangle->OnClick = [] { UI().ShowNodeStatistics(); };

@@ -6,6 +6,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -30,13 +31,6 @@ TRectangle* StatisticsCard(QBoxLayout* rows, QBoxLayout*& inside) {
   return card;
 }
 
-QLabel* StatisticsLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
-  rows->addWidget(label);
-  return label;
-}
-
 }  // namespace
 
 TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
@@ -50,18 +44,18 @@ TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
-  lblNodeSettings = StatisticsLabel(rows, UIText(168), 28, kHeadline);
+  lblNodeSettings = AddWrappedLabel(rows, UIText(168), 28, kHeadline);
   SetTextWeightMedium(lblNodeSettings);
   QBoxLayout* inside = nullptr;
   StatisticsCard(rows, inside);
-  StatisticsLabel(inside, UIText(180), 14, kSecondary);
-  UpTimeValueLabel = StatisticsLabel(inside, {}, 18, kHeadline);
+  AddWrappedLabel(inside, UIText(180), 14, kSecondary);
+  UpTimeValueLabel = AddWrappedLabel(inside, {}, 18, kHeadline);
   StatisticsCard(rows, inside);
-  StatisticsLabel(inside, UIText(181), 14, kSecondary);
-  Label2 = StatisticsLabel(inside, UIText(93), 18, kAccent);
-  StatisticsLabel(rows, UIText(182), 18, kHeadline);
+  AddWrappedLabel(inside, UIText(181), 14, kSecondary);
+  Label2 = AddWrappedLabel(inside, UIText(93), 18, kAccent);
+  AddWrappedLabel(rows, UIText(182), 18, kHeadline);
   StatisticsCard(rows, inside);
-  StatisticsLabel(inside, "Master mode", 18, kHeadline);
+  AddWrappedLabel(inside, "Master mode", 18, kHeadline);
   auto* state = new QHBoxLayout;
   Circle2 = new TRectangle;
   Circle2->FillColor = kAccent;

@@ -7,19 +7,13 @@
 #include "Lib.Types.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
 namespace {
 
 constexpr int kSpinnerSide = 28;
-
-QLabel* VoteText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
-  rows->addWidget(label);
-  return label;
-}
 
 }  // namespace
 
@@ -32,8 +26,8 @@ TVoteAForm::TVoteAForm() {
   rows->setSpacing(12);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
-  SetTextWeightMedium(VoteText(rows, "Voting", 32, kHeadline));
-  VoteText(rows, "Take part in the voting on the blockchain network", 16, kSecondary);
+  SetTextWeightMedium(AddWrappedLabel(rows, "Voting", 32, kHeadline));
+  AddWrappedLabel(rows, "Take part in the voting on the blockchain network", 16, kSecondary);
 
   auto* card = new TRectangle;
   card->FillColor = kWhite;

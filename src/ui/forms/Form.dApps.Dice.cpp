@@ -12,6 +12,7 @@
 #include "Smartcontract.System.Utils.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int kBigDieSide = 120;
 constexpr int kFaceButtonSide = 44;
-
-QLabel* DiceText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignHCenter);
-  rows->addWidget(label);
-  return label;
-}
 
 TClickRectangle* QuickStake(QBoxLayout* line, const QString& caption) {
   TClickRectangle* button = MakeTextButton(caption, kLightButton, kAccent);
@@ -44,10 +37,7 @@ TGameDiceForm::TGameDiceForm() {
   QVBoxLayout* column = MakePageColumn(this);
   Header = AddGameHeader(column, UIText(512), [] { UI().Backward(); });
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->viewport()->setAutoFillBackground(false);
-  box->widget()->setAutoFillBackground(false);
+  TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
   rows->setSpacing(10);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
@@ -73,7 +63,8 @@ TGameDiceForm::TGameDiceForm() {
     Cubes[face - 1u] = button;
   }
   rows->addWidget(Rectangle_bet_cube);
-  Label_win_x = DiceText(rows, {}, 18, kGameGold);
+  Label_win_x = AddWrappedLabel(rows, {}, 18, kGameGold);
+  Label_win_x->setAlignment(Qt::AlignHCenter);
   auto* balance = new QHBoxLayout;
   balance->addWidget(MakeLabel(nullptr, UIText(381), 16, kWhite));
   Label2 = MakeLabel(nullptr, {}, 16, kGameGold);

@@ -7,6 +7,7 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -32,24 +33,9 @@ struct TAppRow {
 constexpr TAppRow kAppRows[] = {
     {"ExChange", "logo_dex"}, {"Chat", "logo_chat"}, {"Storage", "logo_storage"}, {"Node", "logo_node"}};
 
-// A text button of the header: the caption alone, right-aligned.
-TClickRectangle* ModeLink(int textNumber) {
-  auto* button = new TClickRectangle;
-  button->FillColor = 0;
-  auto* layout = new QVBoxLayout(button);
-  layout->setContentsMargins(4, 0, 4, 0);
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 18, kAccent);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  layout->addWidget(label);
-  return button;
-}
-
 QLabel* SectionText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setWordWrap(true);
+  QLabel* label = AddWrappedLabel(rows, text, size, color);
   label->setContentsMargins(kScreenMargin, 12, kScreenMargin, 6);
-  rows->addWidget(label);
   return label;
 }
 
@@ -63,9 +49,9 @@ TdAppsForm::TdAppsForm() {
   modes->setMinimumSize(90, 44);
   auto* modeGrid = new QGridLayout(modes);
   modeGrid->setContentsMargins(0, 0, 0, 0);
-  Label9 = ModeLink(104);
+  Label9 = MakeHeaderTextButton(104);
   Label9->OnClick = [this] { Label9Click(); };
-  Label10 = ModeLink(105);
+  Label10 = MakeHeaderTextButton(105);
   Label10->OnClick = [this] { Label10Click(); };
   modeGrid->addWidget(Label9, 0, 0);
   modeGrid->addWidget(Label10, 0, 0);

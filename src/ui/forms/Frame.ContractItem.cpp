@@ -2,6 +2,7 @@
 
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 TContractItemFrame::TContractItemFrame(QWidget* parent) : TProductItemFrame(parent) {
   Background->FillColor = 0;
@@ -12,7 +13,8 @@ TContractItemFrame::TContractItemFrame(QWidget* parent) : TProductItemFrame(pare
 
 void TContractItemFrame::SetContract(const Queries::TContract& contract) {
   Contract = contract;
-  SetContent(QString::fromStdString(contract.Name), QString::fromStdString(contract.URI));
+  // A URI has no blank to wrap at; a long one makes the row taller.
+  SetContent(QString::fromStdString(contract.Name), BreakAnywhere(contract.URI));
 }
 
 void TContractItemFrame::SetCorners(uint8_t corners) {

@@ -54,7 +54,7 @@ TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllB
     for (size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i]->Contract.ID, c.Contracts[i].ID);
       EXPECT_EQ(rows[i]->lblTitleAsset->text().toStdString(), c.Contracts[i].Name);
-      EXPECT_EQ(rows[i]->Label1->text().toStdString(), c.Contracts[i].URI);
+      EXPECT_EQ(rows[i]->Label1->text().remove(kBreakAnywhere).toStdString(), c.Contracts[i].URI);
       EXPECT_EQ(rows[i]->Line->isVisibleTo(rows[i]), i + 1 < rows.size()) << i;
       EXPECT_GE(rows[i]->height(), rows[i]->Label1->geometry().bottom()) << "the row holds its URI";
     }
