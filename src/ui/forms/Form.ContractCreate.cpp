@@ -4,6 +4,7 @@
 
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
@@ -53,7 +54,7 @@ TContractCreateForm::TContractCreateForm() {
   rows->addWidget(CostRectangle);
   rows->addStretch();
   CreateButton = MakeTextButton(UIText(866), kAccent, kWhite);
-  CreateButton->OnClick = [this] { CreateButtonClick(); };
+  CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   rows->addWidget(CreateButton);
 }
 

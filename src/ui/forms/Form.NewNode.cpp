@@ -9,6 +9,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
+#include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
@@ -90,7 +91,7 @@ TNewNodeForm::TNewNodeForm() {
   PowerLayout->XRadius = PowerLayout->YRadius = kPowerSide / 2.0;
   PowerLayout->setFixedSize(kPowerSide, kPowerSide);
   PowerLayout->setAccessibleName("power");
-  PowerLayout->OnClick = [this] { PowerLayoutClick(); };
+  PowerLayout->OnClick = [this] { GuardedCall([this] { PowerLayoutClick(); }); };
   centre->addWidget(PowerLayout, 0, 0, Qt::AlignCenter);
   rows->addWidget(Rings, 0, Qt::AlignHCenter);
 
@@ -118,8 +119,10 @@ TNewNodeForm::TNewNodeForm() {
   NodeStatusStatusText = FigureRow(inside, 834, {});
   OpenExplorerRectangle = NodeRow(inside, UIText(154), kAccent, &OpenExplorerText);
   OpenExplorerRectangle->OnClick = [this] {
-    const std::string url = AppCore().GetExplorerURL("");
-    if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
+    GuardedCall([this] {
+      const std::string url = AppCore().GetExplorerURL("");
+      if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
+    });
   };
   QLabel* settings = AddWrappedLabel(inside, UIText(156), 20, kHeadline);
   SetTextWeightMedium(settings);

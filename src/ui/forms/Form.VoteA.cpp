@@ -6,6 +6,7 @@
 #include "App.Intf.h"
 #include "Lib.Types.h"
 #include "UI.AccountFields.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -66,7 +67,7 @@ TVoteAForm::TVoteAForm() {
   Circle->setAttribute(Qt::WA_TransparentForMouseEvents);
   Circle->move(12, 11);
   Circle->hide();
-  CreateAccRectangle->OnClick = [this] { CreateAccRectangleClick(); };
+  CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);
 
   FPickerView = new TPickerViewFrame(this);

@@ -8,6 +8,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -55,9 +56,9 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   rows->addWidget(Coin, 0, Qt::AlignHCenter);
   auto* sides = new QHBoxLayout;
   imgHeadsGray = SideButton(sides, 494);
-  imgHeadsGray->OnClick = [this] { ChooseSide(TCoinSide::Head); };
+  imgHeadsGray->OnClick = [this] { GuardedCall([this] { ChooseSide(TCoinSide::Head); }); };
   imgTailsGray = SideButton(sides, 495);
-  imgTailsGray->OnClick = [this] { ChooseSide(TCoinSide::Tail); };
+  imgTailsGray->OnClick = [this] { GuardedCall([this] { ChooseSide(TCoinSide::Tail); }); };
   rows->addLayout(sides);
   rows->addWidget(MakeLabel(nullptr, UIText(497), 16, kWhite));
   Stake = AddGameStake(rows, kHeadline);
@@ -76,7 +77,7 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   rows->addLayout(balance);
   rows->addStretch();
   RectangleRoll = MakeTextButton(UIText(498), kAccent, kWhite);
-  RectangleRoll->OnClick = [this] { RectangleRollClick(); };
+  RectangleRoll->OnClick = [this] { GuardedCall([this] { RectangleRollClick(); }); };
   rows->addWidget(RectangleRoll);
 
   FloatAnimation1.Setter = [this](double t) {

@@ -11,6 +11,7 @@
 #include "Lib.UIText.h"
 #include "Smartcontract.System.Utils.h"
 #include "UI.AccountFields.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -58,7 +59,7 @@ TGameDiceForm::TGameDiceForm() {
     button->setFixedSize(kFaceButtonSide, kFaceButtonSide);
     button->SetFace(face);
     button->setAccessibleName(QString::number(face));
-    button->OnClick = [this, face] { CubeClick(face); };
+    button->OnClick = [this, face] { GuardedCall([this, face] { CubeClick(face); }); };
     faces->addWidget(button);
     Cubes[face - 1u] = button;
   }
@@ -86,13 +87,15 @@ TGameDiceForm::TGameDiceForm() {
   rows->addWidget(Rectangle_bet);
   rows->addStretch();
   Rectangle_throw = MakeTextButton(UIText(598), kAccent, kWhite);
-  Rectangle_throw->OnClick = [this] { Rectangle_throwClick(); };
+  Rectangle_throw->OnClick = [this] { GuardedCall([this] { Rectangle_throwClick(); }); };
   rows->addWidget(Rectangle_throw);
 
-  Rectangle4->OnClick = [this] { SetStake(GetMinBet(FSymbol)); };
-  Rectangle1->OnClick = [this] { SetStake(10 * GetMinBet(FSymbol)); };
+  Rectangle4->OnClick = [this] { GuardedCall([this] { SetStake(GetMinBet(FSymbol)); }); };
+  Rectangle1->OnClick = [this] { GuardedCall([this] { SetStake(10 * GetMinBet(FSymbol)); }); };
   // A stake that is no number raises the conversion error and stays.
-  Rectangle2->OnClick = [this] { SetStake(2 * ParseFloat(Stake.Edit->text().toStdString())); };
+  Rectangle2->OnClick = [this] {
+    GuardedCall([this] { SetStake(2 * ParseFloat(Stake.Edit->text().toStdString())); });
+  };
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(true); });
   QObject::connect(Stake.Currency, &QComboBox::currentIndexChanged, this, [this] { BetCurrencyChange(); });
   Timer_spin.Interval = kSpinInterval;
