@@ -74,6 +74,8 @@ void TUICore::DoLogout() {
     ReleaseScreen(slot, true);
   }
   CancelForm = nullptr;
+  // The voting screen stays; the account's votes go.
+  Fwd<IVoteAForm>([](IVoteAForm& s) { s.ForgetVotes(); });
 }
 
 void TUICore::DoLockScreen() {

@@ -376,7 +376,10 @@ void TUICore::DoContractResult(const std::string&, const std::string&, const TBy
 
 void TUICore::DoContractsChange() {
   Fwd<IContractListForm>([](IContractListForm& s) { s.UpdateContracts(); });
-  Fwd<IContractCreateForm>([](IContractCreateForm& s) { s.UpdateContracts(); });
+  // A contract added by anyone sends the user back only from the creation
+  // screen itself, never from another screen shown over it.
+  if (IsActiveScreen<IContractCreateForm>())
+    Fwd<IContractCreateForm>([](IContractCreateForm& s) { s.UpdateContracts(); });
 }
 
 void TUICore::ShowPaymentWait(const TPayment& payment) {

@@ -510,7 +510,12 @@ void TUICore::ShowCloudExchange(const std::string& symbol) {
 }
 
 void TUICore::ShowVoteA() {
-  if (auto* s = ShowScreen<IVoteAForm>()) s->SetNetwork(FNetwork);
+  auto* s = ShowScreen<IVoteAForm>();
+  if (s == nullptr) return;
+  // Another account's votes must not complete for this one.
+  s->ForgetVotes();
+  s->SetNetwork(FNetwork);
+  if (HasAppCore()) AppCore().UpdateWallets();
 }
 
 // NFT.

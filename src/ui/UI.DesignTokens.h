@@ -143,6 +143,27 @@ constexpr uint32_t kPriceFall = 0xFFED9A23;
 constexpr uint32_t kBuyTabActive = 0xFF006DFF;
 constexpr uint32_t kSellTabActive = kPriceFall;
 constexpr uint32_t kSellAction = 0xFFE33D32;
+// The node screen: online, and its rings' grey ("off") and coloured ("on")
+// gradients.
+constexpr uint32_t kNodeOnline = 0xFFED9A23;
+constexpr uint32_t kNodeRingDark = 0xFF3A4554;
+constexpr uint32_t kNodeRingLight = 0xFF6B7786;
+constexpr uint32_t kNodeRingPurple = 0xFF8E3BE8;
+constexpr uint32_t kNodeRingBlue = 0xFF1167E7;
+constexpr uint32_t kNodeRingOrange = 0xFFF7931A;
+// The games: a chosen face of the dice, their gold texts, the veil of the
+// coin's result and its accent.
+constexpr uint32_t kDiceChosen = 0xFF006400;
+constexpr uint32_t kGameGold = 0xFFFFD700;
+constexpr uint32_t kGameTable = 0xFF0F3D2E;
+constexpr uint32_t kWinOrLoseVeil = 0x96383838;
+constexpr uint32_t kGameAccent = 0xFFEA9625;
+constexpr uint32_t kCoinFace = 0xFFF2B33D;
+constexpr uint32_t kCoinRim = 0xFFB9821F;
+// The cost notice of a payment contract; the spinner track of the voting screen.
+constexpr uint32_t kCostPanel = 0xFFFDF5E8;
+constexpr uint32_t kCostText = 0xFFEB8F0B;
+constexpr uint32_t kSpinnerTrack = 0xFFEAEAEA;
 
 // The candle chart before its screen gives its own colours: grid lines and
 // the ticks' lines, rising and falling candles, the selected candle's

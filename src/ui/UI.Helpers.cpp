@@ -91,6 +91,12 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 QString UIText(int number) { return QString::fromStdString(GetUIText(number)); }
 
+QString BreakAnywhere(const std::string& text) {
+  QString shown;
+  for (const QChar c : QString::fromStdString(text)) shown += QString(c) + kBreakAnywhere;
+  return shown;
+}
+
 void PerformClick(QWidget* control) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) button->click();
 }

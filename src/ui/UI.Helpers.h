@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 // The screens' text `number` (GetUIText) as a Qt string.
 QString UIText(int number);
+// `text` with a zero-width space (kBreakAnywhere) after each character, so
+// that a word-wrapped label can break a hash, an address or a URI anywhere.
+inline constexpr QChar kBreakAnywhere(0x200B);
+QString BreakAnywhere(const std::string& text);
 
 // Clicks the button as if the user had.
 void PerformClick(QWidget* control);

@@ -204,6 +204,19 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(20, 6.5);
     return Outlined(lines);
   }
+  if (name == "power") {  // an open ring with a bar through its gap
+    lines.arcMoveTo(QRectF(4, 4, 16, 16), 120);
+    lines.arcTo(QRectF(4, 4, 16, 16), 120, 300);
+    lines.moveTo(12, 2.5);
+    lines.lineTo(12, 11);
+    return Outlined(lines);
+  }
+  if (name == "forward") {
+    lines.moveTo(9, 5);
+    lines.lineTo(16, 12);
+    lines.lineTo(9, 19);
+    return Outlined(lines);
+  }
   if (name == "clock") {
     lines.addEllipse(QPointF(12, 12), 9, 9);
     lines.moveTo(12, 7);

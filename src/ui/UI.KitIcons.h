@@ -10,7 +10,7 @@
 // The icon of `name`: "back", "close", "menu", "dropdown", "share",
 // "exchange", "eye", "eye_off", "tab_home", "tab_crypto", "tab_swap",
 // "tab_products", "tab_settings", "dex", "chat", "import", "storage",
-// "games", "pay", "person", "lock", "check", "copy", "star", "clock", "filter"; an empty path for any other
+// "games", "pay", "person", "lock", "check", "copy", "star", "clock", "filter", "power", "forward"; an empty path for any other
 // name.
 QPainterPath KitIcon(std::string_view name);
 // The icon as a Qt icon of `side` pixels in `argb` (for Qt's own controls).

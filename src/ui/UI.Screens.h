@@ -556,6 +556,8 @@ class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice>, public IScreenW
 class IVoteAForm : public TScreenIntf<TScreenSlot::VoteA, -1>, public IScreenSymbolAmount {
  public:
   virtual void SetNetwork(const std::string& networkName) = 0;
+  // Drops the balance last received, so that the next one starts afresh.
+  virtual void ForgetVotes() = 0;
 };
 
 // NFT.

@@ -110,6 +110,34 @@ TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u) << "20 NUBX are affordable";
 }
 
+TEST_F(TAppCoreTokens, APaymentContractsNamesAreCheckedBeforeItsFeeIsAsked) {
+  StartAndSignIn("payer@example.com");
+  const std::string badName = "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
+  const struct {
+    const char* Vendor;
+    const char* Name;
+    std::string Message;  // empty: the fee is asked
+  } cases[] = {{"Vendor", "abcd", ""},       {"Vendor", "abc", badName},   {"Vendor", "Shop1", badName},
+               {"Vendor", "my-shop", badName}, {" ab ", "abcd", "Invalid vendor name: must length>3"},
+               {"Bakery 1", "a_b9", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Vendor) + " / " + c.Name);
+    FUI.OKCancelProc = nullptr;
+    const std::string message = MessageOf([&] { FCore->DoAddPaymentContract(c.Vendor, c.Name, ""); });
+    EXPECT_EQ(message, c.Message.empty() ? "no exception" : c.Message);
+    EXPECT_EQ(FUI.OKCancelProc != nullptr, c.Message.empty());
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+}
+
+TEST_F(TAppCoreTokens, TheAdministratorAddsAPaymentContractWithoutAFeeQuestion) {
+  StartAndSignIn();
+  FCore->DoAddPaymentContract("Vendor", "abcd", "");
+  FLoop.ProcessMessages();
+  EXPECT_EQ(FUI.OKCancelProc, nullptr);
+  EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
+}
+
 TEST_F(TAppCoreTokens, AnOwnerContractNeedsTheOwnersKeyFile) {
   Ledger.AddContract(Other, "system://others");
   Ledger.AddContract(Payer, "system://payers");

@@ -725,6 +725,7 @@ class TStubVoteAForm : public TStubForm, public IVoteAForm {
     Record("SetWallet", symbol, amount);
   }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
+  void ForgetVotes() override { Record("ForgetVotes"); }
 };
 class TStubNftListForm : public TStubForm, public INftListForm {
  public:

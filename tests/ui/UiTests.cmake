@@ -61,7 +61,7 @@ target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINA
 # The receive QR code as a real X server shows it, decoded again.
 if(ZT_XVFB)
   add_test(NAME forms.PaintedOnDisplay.Xvfb
-           COMMAND ${script} run ${state} $<TARGET_FILE:test_forms> --gtest_filter=PaintedOnDisplay.*:CoinPaintedOnDisplay.*:ChartsPaintedOnDisplay.*)
+           COMMAND ${script} run ${state} $<TARGET_FILE:test_forms> --gtest_filter=PaintedOnDisplay.*:CoinPaintedOnDisplay.*:ChartsPaintedOnDisplay.*:GamesPaintedOnDisplay.*)
   set_tests_properties(forms.PaintedOnDisplay.Xvfb PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120 ENVIRONMENT
                        LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/xvfb-leaks.supp:print_suppressions=0)
 endif()

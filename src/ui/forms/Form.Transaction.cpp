@@ -20,17 +20,8 @@ namespace {
 constexpr uint32_t kTitleColor = kHeadlineDark;
 constexpr uint32_t kExplorerFill = kLightPanel;
 constexpr int kCopySize = 40;
-// Lets a hash, an address or a long amount wrap anywhere: none has a blank
-// to wrap at.
-constexpr QChar kBreak(0x200B);
-
-QString Breakable(const std::string& text) {
-  QString shown;
-  for (const QChar c : QString::fromStdString(text)) shown += QString(c) + kBreak;
-  return shown;
-}
-
-std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreak).toStdString(); }
+// A hash, an address or a long amount has no blank to wrap at: it wraps anywhere.
+std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreakAnywhere).toStdString(); }
 
 // A block of the screen: its texts in a column, `gap` pixels more than they
 // need, with a separator line at the bottom.
@@ -170,11 +161,11 @@ void TTransactionForm::setInfoTransactions(const std::string& kind, const std::s
                                            const std::string& amount, const std::string& date,
                                            const std::string& address, const std::string& hash) {
   FToken = token;
-  lblAmount->setText(Breakable(amount));
+  lblAmount->setText(BreakAnywhere(amount));
   DateTimeValueLabel->setText(QString::fromStdString(date));
-  SenderAddressValueText->setText(Breakable(address));
+  SenderAddressValueText->setText(BreakAnywhere(address));
   SenderAddressLayout->setVisible(!address.empty());
-  TransactionHashValueText->setText(Breakable(hash));
+  TransactionHashValueText->setText(BreakAnywhere(hash));
   lblEnrolled->setText(QString::fromStdString(kind));
   const bool out = kind == "Out";
   SenderAddressLabel->setText(UIText(out ? 600 : 214));

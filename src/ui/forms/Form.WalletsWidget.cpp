@@ -9,6 +9,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -27,19 +28,6 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
     if (comma == std::string::npos) return parts;
     start = comma + 1;
   }
-}
-
-// A text button of the header: the caption alone, right-aligned.
-TClickRectangle* HeaderButton(int textNumber) {
-  auto* button = new TClickRectangle;
-  button->FillColor = 0;
-  auto* layout = new QVBoxLayout(button);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 18, kAccent);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  layout->addWidget(label);
-  return button;
 }
 
 }  // namespace
@@ -75,9 +63,9 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   rectangle7->setMinimumSize(90, 44);
   auto* modes = new QGridLayout(rectangle7);
   modes->setContentsMargins(0, 0, 0, 0);
-  Label9 = HeaderButton(104);
+  Label9 = MakeHeaderTextButton(104);
   Label9->OnClick = [this] { Label9Click(); };
-  Label10 = HeaderButton(105);
+  Label10 = MakeHeaderTextButton(105);
   Label10->OnClick = [this] { Label10Click(); };
   Label10->hide();
   modes->addWidget(Label9, 0, 0);

@@ -4,6 +4,7 @@
 
 #include "App.Intf.h"
 #include "Lib.UIText.h"
+#include "UI.Helpers.h"
 
 TConfirmTransferFrame::TConfirmTransferFrame(QWidget* owner) : TUpdateVersionFrame(owner) {
   ReturnBackLabel->setText(QString::fromStdString(GetUIText(8)));
@@ -25,8 +26,7 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   // platform token 10 decimals.
   // The whole address, so that the user can check where the money goes: a
   // zero-width space after each character lets it wrap anywhere.
-  QString breakable;
-  for (const QChar c : QString::fromStdString(address)) breakable += QString(c) + QChar(0x200B);
+  const QString breakable = BreakAnywhere(address);
   const std::string text =
       FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
   DoUpdate(form, QString::fromStdString(text));

@@ -64,7 +64,9 @@ void TProductItemFrame::Click() {
 void TProductItemFrame::resizeEvent(QResizeEvent*) {
   // As tall as the texts need at this width; the list stacks by height.
   const int needed = Layout1->layout()->totalHeightForWidth(width());
-  if (needed > 0 && needed != height()) return resize(width(), needed);
+  // A hidden row gets its resize event only when shown: its parts are
+  // placed now, at the size just set.
+  if (needed > 0 && needed != height()) resize(width(), needed);
   Background->setGeometry(rect());
   Layout1->setGeometry(Background->rect());
   Line->setGeometry(kProductLineInset, height() - 1, std::max(0, width() - 2 * kProductLineInset), 1);

@@ -17,6 +17,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.WalletImages.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
 
@@ -112,17 +113,6 @@ void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, int text
   row->addWidget(caption);
   row->addWidget(value, 1);
   column->addLayout(row);
-}
-
-// The token's coin logo, the JXT logo for a token without one.
-QIcon TokenLogo(const std::string& symbol) {
-  if (ResourcesForm == nullptr) return {};
-  const int32_t index =
-      TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex(kExchangeSymbol, 0));
-  const std::vector<TMultiResBitmap>& logos = ResourcesForm->TokensLogoImageList;
-  if (index < 0 || index >= static_cast<int32_t>(logos.size())) return {};
-  const QImage* logo = logos[static_cast<size_t>(index)].Bitmap(1);
-  return logo != nullptr ? QIcon(QPixmap::fromImage(*logo)) : QIcon();
 }
 
 void SetTextQuietly(QLineEdit* edit, const std::string& text) {

@@ -8,6 +8,8 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractCreate.h"
+#include "Form.ContractList.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
 #include "Form.DEX.Market.h"
@@ -35,10 +37,14 @@
 #include "Form.ImportQVX4.h"
 #include "Form.ImportQVX5.h"
 #include "Form.Install.h"
+#include "Form.LastActivity.h"
 #include "Form.LockScreen.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.NewMerchant.h"
+#include "Form.NewNode.h"
+#include "Form.NewNodeStatistics.h"
+#include "Form.NodeMode.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -58,6 +64,7 @@
 #include "Form.Transaction.h"
 #include "Form.TwoFA.h"
 #include "Form.ViewJSON.h"
+#include "Form.VoteA.h"
 #include "Form.Wallet.h"
 #include "Form.WalletSettings.h"
 #include "Form.Wallets.h"
@@ -72,6 +79,9 @@
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
+#include "Form.dApps.Coin.h"
+#include "Form.dApps.h"
+#include "Form.dApps.Dice.h"
 #include "Frame.DEX.AlertMessage.h"
 #include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.Forging.h"
@@ -156,4 +166,14 @@ void RegisterBuiltScreens() {
   RegisterStakingListScreen();
   RegisterStakingCreateScreen();
   RegisterStatisticFrame();
+  RegisterNewNodeScreen();
+  RegisterNewNodeStatisticsScreen();
+  RegisterNodeModeScreen();
+  RegisterLastActivityScreen();
+  RegisterContractListScreen();
+  RegisterContractCreateScreen();
+  RegisterGameDiceScreen();
+  RegisterGameCoinScreen();
+  RegisterVoteAScreen();
+  RegisterdAppsScreen();
 }

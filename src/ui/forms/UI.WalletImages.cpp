@@ -28,3 +28,12 @@ void TBitmapRectangle::paintEvent(QPaintEvent* event) {
   painter.setClipPath(RoundedRectPath(QRectF(rect()), XRadius, YRadius, Corners));
   painter.drawImage(QRectF(rect()), Bitmap);
 }
+
+QIcon TokenLogo(const std::string& symbol) {
+  if (ResourcesForm == nullptr) return {};
+  const int32_t index = TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex("JXT", 0));
+  const std::vector<TMultiResBitmap>& logos = ResourcesForm->TokensLogoImageList;
+  if (index < 0 || index >= static_cast<int32_t>(logos.size())) return {};
+  const QImage* logo = logos[static_cast<size_t>(index)].Bitmap(1);
+  return logo != nullptr ? QIcon(QPixmap::fromImage(*logo)) : QIcon();
+}

@@ -3,6 +3,7 @@
 // drawn from, and a rounded rectangle filled with a bitmap (the QR code, the
 // header picture). Main thread only.
 
+#include <QIcon>
 #include <QImage>
 #include <string>
 
@@ -14,6 +15,10 @@ std::string ResourceNameOrDefault(const std::string& name, const std::string& de
 // A copy of the image of that name, or of the default; a null image when
 // neither is there.
 QImage ResourceBitmapDefault(const std::string& name, const std::string& defaultName);
+
+// The token's coin logo from the resources' logo list, the JXT logo for a
+// token without one; a null icon without a resources form.
+QIcon TokenLogo(const std::string& symbol);
 
 // A rounded rectangle whose fill is `Bitmap` stretched over it when there is
 // one, else its fill colour.

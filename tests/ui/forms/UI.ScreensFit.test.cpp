@@ -20,6 +20,7 @@
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractList.h"
 #include "Form.ExportPrivateKey.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
@@ -34,7 +35,9 @@
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
+#include "Form.VoteA.h"
 #include "Form.Wallet.h"
+#include "Form.dApps.Coin.h"
 #include "Form.WalletsWidget.h"
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
@@ -169,6 +172,8 @@ std::vector<std::string> FitFaults(const QWidget* form) {
 // The wallet screens' core that also exports a key as the real one does.
 class TExportingCore : public TWalletCore {
  public:
+  std::vector<Queries::TContract> Contracts;
+  std::vector<Queries::TContract> GetOwnedContracts() override { return Contracts; }
   std::string ExportPrivateKey(const std::string& pin) override {
     return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
   }
@@ -725,6 +730,36 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   ASSERT_NE(create, nullptr);
   UI->TUICore::ShowZTokenMessage(GetUIText(1078));
   Check(create, "TZTokensTokenCreateForm-message");
+}
+
+// The coin's win and loss over its screen, the voting screen's completion
+// and the contract list with long rows.
+TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow) {
+  UI->TUICore::ShowGameCoin();
+  auto* coin = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
+  ASSERT_NE(coin, nullptr);
+  coin->WinOrLose->setWin(123456.1234567891L, 118518.1234567891L);
+  coin->WinOrLose->ShowOver(coin);
+  Check(coin, "TGameCoinForm-win");
+  coin->WinOrLose->setLose(123456.1234567891L);
+  Check(coin, "TGameCoinForm-lose");
+  coin->WinOrLose->Remove();
+  UI->TUICore::ShowVoteA();
+  UI->SetWalletBalance("ZVT01", "address", "5", 5);
+  UI->SetWalletBalance("ZVT01", "address", "0", 0);
+  auto* vote = dynamic_cast<TVoteAForm*>(UI->ScreenForm(TScreenSlot::VoteA));
+  ASSERT_NE(vote, nullptr);
+  ASSERT_NE(vote->FCompletedFrame, nullptr);
+  Check(vote, "TVoteAForm-completed");
+  UI->TUICore::ShowContractStart();
+  auto* list = dynamic_cast<TContractListForm*>(UI->ScreenForm(TScreenSlot::ContractList));
+  ASSERT_NE(list, nullptr);
+  Queries::TContract contract;
+  contract.Name = "A vendor with a rather long name that wraps";
+  contract.URI = "system://payments/a_very_long_system_name_of_forty_chars";
+  static_cast<TExportingCore&>(*Core).Contracts = {contract, contract, contract};
+  list->UpdateContracts();
+  Check(list, "TContractListForm-rows");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,70 @@
+#include "Form.ContractCreate.h"
+
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
+  auto* edit = new QLineEdit;
+  edit->setFixedHeight(44);
+  edit->setMaxLength(TContractCreateForm::kMaxLength);
+  edit->setPlaceholderText(UIText(promptText));
+  ApplyAppStyle(edit, "UEditStyle");
+  rows->addWidget(edit);
+  return edit;
+}
+
+}  // namespace
+
+TContractCreateForm::TContractCreateForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddActionsBar(column, "logo_pay");
+  QVBoxLayout* rows = nullptr;
+  ScrollContent = MakeVertScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
+  ScrollContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(6);
+  ControlledScrollBox = ScrollContent;
+  column->addWidget(ScrollContent, 1);
+
+  TitleLabel = AddWrappedLabel(rows, UIText(858), 28, kHeadline);
+  SetTextWeightMedium(TitleLabel);
+  rows->addSpacing(8);
+  AddWrappedLabel(rows, UIText(863), 16, kHeadline);
+  VendorEdit = CreateEdit(rows, 865);
+  VendorPromptLabel = AddWrappedLabel(rows, UIText(864), 13, kSecondary);
+  rows->addSpacing(8);
+  AddWrappedLabel(rows, UIText(860), 16, kHeadline);
+  NameEdit = CreateEdit(rows, 862);
+  NamePromptLabel = AddWrappedLabel(rows, UIText(861), 13, kSecondary);
+  rows->addSpacing(8);
+  CostRectangle = new TRectangle;
+  CostRectangle->FillColor = kCostPanel;
+  CostRectangle->XRadius = CostRectangle->YRadius = kButtonRadius;
+  auto* cost = new QVBoxLayout(CostRectangle);
+  cost->setContentsMargins(16, 12, 16, 12);
+  CostLabel = AddWrappedLabel(cost, UIText(859), 14, kCostText);
+  rows->addWidget(CostRectangle);
+  rows->addStretch();
+  CreateButton = MakeTextButton(UIText(866), kAccent, kWhite);
+  CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
+  rows->addWidget(CreateButton);
+}
+
+void TContractCreateForm::UpdateContracts() { NavigationBar->DoBack(); }
+
+void TContractCreateForm::CreateButtonClick() {
+  // The core checks both names; a refusal is shown and the texts stay.
+  AppCore().DoAddPaymentContract(VendorEdit->text().toStdString(), NameEdit->text().toStdString(), "");
+}
+
+void RegisterContractCreateScreen() {
+  RegisterScreen(TScreenSlot::ContractCreate, [] { return new TContractCreateForm; });
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A new payment contract: the vendor name (the seller in invoices) and the
+// system name (the last part of the payment requests' path), the cost notice
+// and "Create contract", which hands both texts to the core. The core checks
+// them, asks about the fee and sends; once the chain holds the contract the
+// screen goes back, when it is the one shown.
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Frame.ActionsNavigationBar.h"
+#include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+#include "UI.Rectangle.h"
+#include "UI.Screens.h"
+
+class TContractCreateForm : public TBaseForm, public IContractCreateForm {
+ public:
+  static constexpr int kMaxLength = 40;
+  TContractCreateForm();
+
+  TActionsNavigationBarFrame* NavigationBar;
+  TScrollBox* ScrollContent;
+  QLabel* TitleLabel;
+  QLineEdit* VendorEdit;
+  QLabel* VendorPromptLabel;
+  QLineEdit* NameEdit;
+  QLabel* NamePromptLabel;
+  TRectangle* CostRectangle;
+  QLabel* CostLabel;
+  TClickRectangle* CreateButton;
+
+  // The contracts changed: back to the screen before.
+  void UpdateContracts() override;
+  void CreateButtonClick();
+};
+
+void RegisterContractCreateScreen();

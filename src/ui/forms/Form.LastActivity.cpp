@@ -1,0 +1,46 @@
+#include "Form.LastActivity.h"
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+namespace {
+
+QLabel* ActivityText(QBoxLayout* rows, int textNumber, qreal size, uint32_t color) {
+  QLabel* label = AddWrappedLabel(rows, UIText(textNumber), size, color);
+  label->setContentsMargins(kScreenMargin, 10, kScreenMargin, 4);
+  return label;
+}
+
+}  // namespace
+
+TLastActivityForm::TLastActivityForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  Back = AddSettingsBackLink(column);
+  Back.Link->OnClick = [] { UI().Backward(); };
+  AddSettingsTitle(column, UIText(99));
+  QVBoxLayout* rows = nullptr;
+  TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, kScreenMargin);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(1);
+  ControlledScrollBox = box;
+  column->addWidget(box, 1);
+  const auto addSwitch = [&](int textNumber) {
+    TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(textNumber), true);
+    toggle->FOnChange = [] { UI().ShowUnderConstruction(); };
+    Switches.push_back(toggle);
+  };
+  addSwitch(116);
+  SetTextWeightMedium(ActivityText(rows, 132, 20, kHeadline));
+  for (int text : {133, 101, 102, 103}) addSwitch(text);
+  ActivityText(rows, 131, 14, kSecondary);
+  rows->addStretch();
+}
+
+void RegisterLastActivityScreen() {
+  RegisterScreen(TScreenSlot::LastActivity, [] { return new TLastActivityForm; });
+}

@@ -1,0 +1,214 @@
+#include "Form.NewNode.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DEXText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
+#include "UI.PlatformServices.h"
+
+namespace {
+
+constexpr int kRingsSide = 240;
+constexpr int kPowerSide = 110;
+constexpr int kNodeRowHeight = 52;
+constexpr int kMsPerMinute = 60'000;
+
+// A figure of the white card: its caption on the left, its value on the right.
+QLabel* FigureRow(QBoxLayout* rows, int textNumber, const QString& value) {
+  auto* line = new QHBoxLayout;
+  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 15, kSecondary);
+  caption->setWordWrap(true);
+  line->addWidget(caption, 1);
+  QLabel* figure = MakeLabel(nullptr, value, 15, kHeadline);
+  figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  line->addWidget(figure);
+  rows->addLayout(line);
+  return figure;
+}
+
+// A settings row: its caption and an arrow; the row takes the tap.
+TClickRectangle* NodeRow(QBoxLayout* rows, const QString& caption, uint32_t color, QLabel** text = nullptr) {
+  auto* row = new TClickRectangle;
+  row->FillColor = kWhite;
+  row->StrokeColor = kStroke;
+  row->XRadius = row->YRadius = kButtonRadius;
+  row->setMinimumHeight(kNodeRowHeight);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(16, 4, 12, 4);
+  QLabel* label = MakeLabel(nullptr, caption, 16, color);
+  label->setWordWrap(true);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addWidget(label, 1);
+  auto* arrow = new TPath;
+  arrow->Data = KitIcon("forward");
+  arrow->SetFillColor(color);
+  arrow->setFixedSize(18, 18);
+  arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addWidget(arrow);
+  rows->addWidget(row);
+  if (text != nullptr) *text = label;
+  return row;
+}
+
+}  // namespace
+
+TNewNodeForm::TNewNodeForm() {
+  resize(kWidth, kHeight);
+  Now = DEXNow;
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  SetWindowColor(this, kHeadline);
+  setAutoFillBackground(true);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddMenuBar(column, {});
+  SetLabelColor(NavigationBar->Caption, kWhite);
+  SetLabelColor(NavigationBar->BackButton->Text, kWhite);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeClearScrollBox(rows, 0, 10, 0, 0);
+  rows->setSpacing(6);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  Rings = new TNodeRingsFrame;
+  Rings->setFixedSize(kRingsSide, kRingsSide);
+  auto* centre = new QGridLayout(Rings);
+  centre->setContentsMargins(0, 0, 0, 0);
+  PowerLayout = new TClickRectangle;
+  PowerLayout->FillColor = 0;
+  PowerLayout->XRadius = PowerLayout->YRadius = kPowerSide / 2.0;
+  PowerLayout->setFixedSize(kPowerSide, kPowerSide);
+  PowerLayout->setAccessibleName("power");
+  PowerLayout->OnClick = [this] { GuardedCall([this] { PowerLayoutClick(); }); };
+  centre->addWidget(PowerLayout, 0, 0, Qt::AlignCenter);
+  rows->addWidget(Rings, 0, Qt::AlignHCenter);
+
+  auto* head = new QVBoxLayout;
+  head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
+  head->setSpacing(4);
+  NodeNameLabel = AddWrappedLabel(head, "myNode", 24, kWhite);
+  UpTimeLabel = AddWrappedLabel(head, UIText(147), 14, kInactive);
+  UpTimeValueLabel = AddWrappedLabel(head, {}, 16, kWhite);
+  NodeStatusLabel = AddWrappedLabel(head, UIText(158), 16, kStroke);
+  for (QLabel* label : {NodeNameLabel, UpTimeLabel, UpTimeValueLabel, NodeStatusLabel})
+    label->setAlignment(Qt::AlignHCenter);
+  rows->addLayout(head);
+
+  auto* card = new TRectangle;
+  card->FillColor = kWhite;
+  card->XRadius = card->YRadius = kCardRadius;
+  card->Corners = kCornerTopLeft | kCornerTopRight;
+  auto* inside = new QVBoxLayout(card);
+  inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  inside->setSpacing(10);
+  // No figure is supplied for the weight and the transaction count.
+  ValueOfPointsText = FigureRow(inside, 152, kPlaceholder);
+  TransactionsCountValueText = FigureRow(inside, 153, kPlaceholder);
+  NodeStatusStatusText = FigureRow(inside, 834, {});
+  OpenExplorerRectangle = NodeRow(inside, UIText(154), kAccent, &OpenExplorerText);
+  OpenExplorerRectangle->OnClick = [this] {
+    GuardedCall([this] {
+      const std::string url = AppCore().GetExplorerURL("");
+      if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
+    });
+  };
+  QLabel* settings = AddWrappedLabel(inside, UIText(156), 20, kHeadline);
+  SetTextWeightMedium(settings);
+  NodeStatsRectangle = NodeRow(inside, UIText(168), kHeadline);
+  NodeStatsRectangle->OnClick = [] { UI().ShowNodeStatistics(); };
+  ExportPrKeyRectangle = NodeRow(inside, UIText(349), kHeadline);
+  ExportPrKeyRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
+  UpdateNodeRectangle = NodeRow(inside, UIText(441), kHeadline);
+  UpdateNodeRectangle->OnClick = [] { UI().ShowUpdate(); };
+  inside->addStretch();
+  // The card runs to the bottom, so that pulling the content shows white below it.
+  rows->addWidget(card, 1);
+
+  NavigationFrame = new TNavigationFrame;
+  NavigationFrame->setFixedHeight(TNavigationFrame::kHeight);
+  NavigationFrame->SetActiveTab(4);
+  column->addWidget(NavigationFrame);
+
+  ShowThisClr.Duration = kRingsDuration;
+  ShowThisClr.Getter = [this] { return Rings->ColorsOpacity; };
+  ShowThisClr.Setter = [this](double value) { Rings->ColorsOpacity = value; };
+  ShowThisClr.OnProcess = [this] { ShowThisClrProcess(); };
+  ShowThisClr.OnFinish = [this] { ShowThisClrFinish(); };
+  SetBindAddress({}, {});
+  ShowThisClrProcess();
+  DateTimeTimer.OnTimer = [this] { DateTimeTimerTimer(); };
+  DateTimeTimerTimer();
+  DateTimeTimer.SetEnabled(true);
+}
+
+void TNewNodeForm::SetNetwork(const std::string&) {
+  // A network without an explorer has nothing to open.
+  OpenExplorerRectangle->setEnabled(IsWebLink(AppCore().GetExplorerURL("")));
+}
+
+void TNewNodeForm::SetUptime(const std::string& uptimeText, bool connected) {
+  FConnected = connected;
+  if (connected != FAnimatedConnected) DoAnimateConnected(connected);
+  UpTimeValueLabel->setText(QString::fromStdString(uptimeText));
+  NodeStatusLabel->setText(UIText(connected ? 146 : 158));
+  SetLabelColor(NodeStatusLabel, connected ? kNodeOnline : kStroke);
+}
+
+void TNewNodeForm::SetBindAddress(const std::string& localIP, const std::string& externalIP) {
+  // White: reachable at the address it is bound to.
+  NodeStatusStatusText->setText(UIText(!localIP.empty() && localIP == externalIP ? 835 : 836));
+}
+
+void TNewNodeForm::PowerLayoutClick() {
+  // FConnected changes only when the core reports the new state.
+  DoAnimateConnected(!FConnected);
+  AppCore().DoSetConnected(!FConnected);
+}
+
+void TNewNodeForm::DateTimeTimerTimer() {
+  const TDateTime now = Now();
+  NavigationBar->Caption->setText(QString::fromStdString(FormatDayMonthTime(now)));
+  NavigationBar->Caption->setVisible(true);
+  const double dayPart = now - std::floor(now);
+  const auto second = static_cast<uint32_t>(std::llround(dayPart * 86'400'000) / 1000 % 60);
+  // The next tick falls on the next full minute.
+  DateTimeTimer.SetInterval(kMsPerMinute - second * 1000);
+}
+
+void TNewNodeForm::DoAnimateConnected(bool on) {
+  FAnimatedConnected = on;
+  if (ShowThisClr.Running()) return;
+  FStartAnimatedConnected = on;
+  ShowThisClr.Inverse = !on;
+  ShowThisClr.Start();
+}
+
+void TNewNodeForm::ShowThisClrProcess() {
+  const double c = Rings->ColorsOpacity;
+  Rings->GreyOpacity = 1 - c;
+  Rings->ColorPathOpacity = c;
+  Rings->BlackWhitePathOpacity = 1 - Rings->ColorPathOpacity;
+  Rings->ColorsAngle = Rings->ColorPathOpacity * 360;
+  Rings->GreyAngle = 360 - Rings->ColorsAngle;
+  Rings->update();
+}
+
+void TNewNodeForm::ShowThisClrFinish() {
+  if (FStartAnimatedConnected != FAnimatedConnected) DoAnimateConnected(FAnimatedConnected);
+}
+
+void RegisterNewNodeScreen() {
+  RegisterScreen(TScreenSlot::NewNode, [] { return new TNewNodeForm; });
+}

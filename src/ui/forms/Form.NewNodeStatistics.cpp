@@ -1,0 +1,82 @@
+#include "Form.NewNodeStatistics.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int kDotSide = 10;
+
+// A white card with a hair-line border, its content laid out in `inside`.
+TRectangle* StatisticsCard(QBoxLayout* rows, QBoxLayout*& inside) {
+  auto* border = new TRectangle;
+  border->FillColor = kStroke;
+  border->XRadius = border->YRadius = kButtonRadius;
+  auto* frame = new QVBoxLayout(border);
+  frame->setContentsMargins(1, 1, 1, 1);
+  auto* card = new TRectangle;
+  card->FillColor = kWhite;
+  card->XRadius = card->YRadius = kButtonRadius - 1;
+  frame->addWidget(card);
+  inside = new QVBoxLayout(card);
+  inside->setContentsMargins(16, 14, 16, 14);
+  inside->setSpacing(4);
+  rows->addWidget(border);
+  return card;
+}
+
+}  // namespace
+
+TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddCaptionBar(column, {});
+  QVBoxLayout* rows = nullptr;
+  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(10);
+  ControlledScrollBox = box;
+  column->addWidget(box, 1);
+
+  lblNodeSettings = AddWrappedLabel(rows, UIText(168), 28, kHeadline);
+  SetTextWeightMedium(lblNodeSettings);
+  QBoxLayout* inside = nullptr;
+  StatisticsCard(rows, inside);
+  AddWrappedLabel(inside, UIText(180), 14, kSecondary);
+  UpTimeValueLabel = AddWrappedLabel(inside, {}, 18, kHeadline);
+  StatisticsCard(rows, inside);
+  AddWrappedLabel(inside, UIText(181), 14, kSecondary);
+  Label2 = AddWrappedLabel(inside, UIText(93), 18, kAccent);
+  AddWrappedLabel(rows, UIText(182), 18, kHeadline);
+  StatisticsCard(rows, inside);
+  AddWrappedLabel(inside, "Master mode", 18, kHeadline);
+  auto* state = new QHBoxLayout;
+  Circle2 = new TRectangle;
+  Circle2->FillColor = kAccent;
+  Circle2->XRadius = Circle2->YRadius = kDotSide / 2.0;
+  Circle2->setFixedSize(kDotSide, kDotSide);
+  state->addWidget(Circle2);
+  StatusModeLabel = MakeLabel(nullptr, UIText(93), 16, kAccent);
+  state->addWidget(StatusModeLabel, 1);
+  inside->addLayout(state);
+  rows->addStretch();
+}
+
+void TNewNodeStatisticsForm::SetUptime(const std::string& uptimeText, bool connected) {
+  UpTimeValueLabel->setText(QString::fromStdString(uptimeText));
+  const uint32_t color = connected ? kAccent : kOffline;
+  for (QLabel* label : {Label2, StatusModeLabel}) {
+    label->setText(UIText(connected ? 146 : 158));
+    SetLabelColor(label, color);
+  }
+}
+
+void RegisterNewNodeStatisticsScreen() {
+  RegisterScreen(TScreenSlot::NewNodeStatistics, [] { return new TNewNodeStatisticsForm; });
+}

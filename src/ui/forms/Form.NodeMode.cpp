@@ -1,0 +1,34 @@
+#include "Form.NodeMode.h"
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+
+TNodeModeForm::TNodeModeForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  Back = AddSettingsBackLink(column);
+  Back.Link->OnClick = [] { UI().Backward(); };
+  AddSettingsTitle(column, UIText(109));
+  QVBoxLayout* rows = nullptr;
+  TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, 0);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(1);
+  ControlledScrollBox = box;
+  column->addWidget(box, 1);
+  const struct {
+    int Text;
+    bool On;
+  } rowsShown[] = {{116, true}, {109, true}, {124, true}, {125, false}};
+  for (const auto& row : rowsShown) {
+    TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(row.Text), row.On);
+    toggle->FOnChange = [] { UI().ShowUnderConstruction(); };
+    Switches.push_back(toggle);
+  }
+  rows->addStretch();
+}
+
+void RegisterNodeModeScreen() {
+  RegisterScreen(TScreenSlot::NodeMode, [] { return new TNodeModeForm; });
+}

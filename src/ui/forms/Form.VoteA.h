@@ -1,0 +1,52 @@
+#pragma once
+// The voting screen: the account's votes (its balance of the voting token)
+// cast all at once for one side, as a transfer of the whole balance to the
+// side's collecting account. When a positive balance falls to exactly 0 the
+// vote is taken as completed and the confirmation slides in. The balance is
+// forgotten on every opening and at log-out.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <memory>
+#include <string>
+
+#include "Frame.Arc.h"
+#include "Frame.PickerView.h"
+#include "Frame.VoteCompleted.h"
+#include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+#include "UI.Screens.h"
+
+class TVoteAForm : public TBaseForm, public IVoteAForm {
+ public:
+  static constexpr const char* kVoteSymbol = "ZVT01";
+  TVoteAForm();
+
+  QWidget* DataRectangle;
+  QLabel* Label3;
+  QCheckBox* SupportCheckBox;
+  QCheckBox* OpposeCheckBox;
+  TClickRectangle* CreateAccRectangle;
+  TArcFrame* Circle;
+  TPickerViewFrame* FPickerView;
+  // Made on the first completed vote; its owner is the panel.
+  TVoteCompletedFrame* FCompletedFrame = nullptr;
+
+  std::string FVoteSymbol = kVoteSymbol;
+  long double FVoteAmount = 0;
+  std::string FAccountSupport;
+  std::string FAccountOppose;
+
+  void SetNetwork(const std::string& networkName) override;
+  void SetWallet(const std::string& symbol, long double amount) override;
+  void ForgetVotes() override;
+
+  void CreateAccRectangleClick();
+  void ShowWait(bool on);
+  bool Waiting() const { return !Circle->isHidden(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+void RegisterVoteAScreen();

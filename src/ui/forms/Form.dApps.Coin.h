@@ -1,0 +1,71 @@
+#pragma once
+// The heads-and-tails game: a side, a currency and a stake; ROLL sends the
+// bet to the core, which checks and sends it. The coin turns once a second
+// until the result has come; the turn under way then ends, and a settling
+// turn of 180 or 360 degrees ("Out" easing, u / 100 seconds) lands it on the
+// result before the win or the loss is laid over the screen. A bet without a
+// result after kGameResultBound is given up. Balances that come while the
+// coin turns are shown when it rests.
+
+#include <QLabel>
+#include <memory>
+#include <string>
+
+#include "ContractsResult.Games.Types.h"
+#include "Frame.Coin.h"
+#include "Frame.Game.WinOrLose.h"
+#include "UI.BaseForm.h"
+#include "UI.ClockTimer.h"
+#include "UI.GameParts.h"
+#include "UI.Screens.h"
+#include "UI.ValueAnimation.h"
+
+class TGameCoinForm : public TBaseForm, public IGameCoinForm {
+ public:
+  static constexpr double kTurnDuration = 1;
+  TGameCoinForm();
+
+  TGameHeader Header;
+  TCoinFrame* Coin;
+  TClickRectangle* imgHeadsGray;
+  TClickRectangle* imgTailsGray;
+  TGameStake Stake;
+  TClickRectangle* Rectangle1;
+  TClickRectangle* RectangleRoll;
+  QLabel* BalanceLabel;
+  TValueAnimation FloatAnimation1;
+  std::unique_ptr<TWinOrLose> WinOrLose;
+
+  std::string FSymbol;
+  long double FBalance = 0;
+  TCoinSide BetSide = TCoinSide::Head;
+  // A side has been picked (none is shown as chosen before).
+  bool SideChosen = false;
+  bool ResultReceived = false;
+  bool ContinueAnimation = false;
+  TCoinResult CoinResult;
+
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // Taken only while the coin turns for a bet.
+  void DoResult(const TCoinResult& result) override;
+
+  void ChooseSide(TCoinSide side);
+  void UpdateControls(bool enabled);
+  void RectangleRollClick();
+  bool Spinning() const { return ContinueAnimation || FloatAnimation1.Running(); }
+
+ private:
+  void BetCurrencyChange();
+  void StartTurn(double turn, bool eased);
+  void FloatAnimation1Finish();
+  void ShowBalance();
+  void Rest();
+
+  double FFrom = 0;
+  double FTurn = 0;
+  bool FEased = false;
+  // UI-clock seconds since the bet was sent.
+  TClockTimer FWaited;
+};
+
+void RegisterGameCoinScreen();

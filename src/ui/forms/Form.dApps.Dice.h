@@ -1,0 +1,73 @@
+#pragma once
+// The dice game: one to five faces of a die, a currency and a stake; Throw
+// sends the bet to the core, which checks and sends it. The large die spins
+// (a face every 250 ms) until the result has come, stopping only at a full
+// 2 seconds of spinning, then shows the rolled face and "You WIN", "You
+// lose" or the error. A bet without a result after kGameResultBound is
+// given up. Balances that come during the spin are shown when it stops.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ContractsResult.Games.Types.h"
+#include "Frame.DiceFace.h"
+#include "UI.BaseForm.h"
+#include "UI.ClockTimer.h"
+#include "UI.GameParts.h"
+#include "UI.Screens.h"
+
+class TGameDiceForm : public TBaseForm, public IGameDiceForm {
+ public:
+  static constexpr double kSpinInterval = 0.25;
+  // The spin stops on a multiple of this many steps (2 seconds).
+  static constexpr int kStopSteps = 8;
+  static constexpr size_t kMaxSides = 5;
+  TGameDiceForm();
+
+  TGameHeader Header;
+  TDiceFace* CubeRectangle;
+  QWidget* Rectangle_bet_cube;
+  std::array<TDiceFace*, 6> Cubes{};
+  QLabel* Label_win_x;
+  QLabel* Label2;
+  QWidget* Rectangle_bet;
+  TGameStake Stake;
+  TClickRectangle* Rectangle4;
+  TClickRectangle* Rectangle1;
+  TClickRectangle* Rectangle2;
+  TClickRectangle* Rectangle_throw;
+  TClockTimer Timer_spin;
+
+  std::string FSymbol;
+  long double FBalance = 0;
+  // The chosen faces in the order chosen; never empty.
+  std::vector<uint8_t> FSides{1};
+  std::array<uint8_t, 256> rndSides{};
+  int currentPos = 0;
+  bool ResultReceived = false;
+  TDiceResult DiceResult;
+
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // Taken only while the die spins for a bet.
+  void DoResult(const TDiceResult& result) override;
+
+  void CubeClick(uint8_t face);
+  void UpdateControls(bool enabled);
+  void Rectangle_throwClick();
+  void Timer_spinTimer();
+  // The stake typed, 0 when it is no number.
+  long double StakeTyped() const;
+
+ private:
+  void BetCurrencyChange();
+  void SetStake(long double stake);
+  void RecolorCubes();
+  void ShowBalance();
+  void EndSpin();
+};
+
+void RegisterGameDiceScreen();

@@ -1,0 +1,25 @@
+#pragma once
+// The coin of the heads-and-tails game, drawn flat: it turns about its
+// horizontal axis, so its height follows |cos| of the angle, and the face
+// turned to the viewer changes at every half-turn: tails from -90 to 90
+// degrees, heads from 90 to 270.
+
+#include <QWidget>
+
+#include "ContractsResult.Games.Types.h"
+
+class TCoinFrame : public QWidget {
+ public:
+  explicit TCoinFrame(QWidget* parent = nullptr);
+
+  double XAngle() const { return FXAngle; }
+  void SetXAngle(double degrees);
+  // The face shown at the angle.
+  TCoinSide ShownSide() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double FXAngle = 0;
+};

@@ -1,0 +1,147 @@
+#include "Frame.Game.WinOrLose.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.Rectangle.h"
+
+namespace {
+
+constexpr uint8_t kFrameDecimals = 10;
+
+QString FrameAmount(const char* sign, long double value) {
+  return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals));
+}
+
+// A caption and its value on one line of `grid`.
+void ResultRow(QGridLayout* grid, int row, QLabel*& caption, QLabel*& value, uint32_t valueColor) {
+  caption = MakeLabel(nullptr, {}, 16, kWhite);
+  value = MakeLabel(nullptr, {}, 16, valueColor);
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(value, row, 1);
+}
+
+QWidget* ResultPage(QVBoxLayout*& rows) {
+  auto* page = new TRectangle;
+  page->FillColor = kHeadline;
+  page->XRadius = page->YRadius = kCardRadius;
+  rows = new QVBoxLayout(page);
+  rows->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  rows->setSpacing(12);
+  return page;
+}
+
+QLabel* Headline(QVBoxLayout* rows) {
+  QLabel* label = MakeLabel(nullptr, {}, 28, kGameAccent);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setWordWrap(true);
+  SetTextWeightMedium(label);
+  rows->addWidget(label);
+  return label;
+}
+
+QWidget* Line() {
+  auto* line = new TRectangle;
+  line->FillColor = kGameAccent;
+  line->setFixedHeight(1);
+  return line;
+}
+
+}  // namespace
+
+TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  column->addStretch();
+  QVBoxLayout* win = nullptr;
+  WinLayout = ResultPage(win);
+  lblWinCongrats = Headline(win);
+  auto* winGrid = new QGridLayout;
+  ResultRow(winGrid, 0, lblWin, lblWinValue, kWhite);
+  ResultRow(winGrid, 1, lblBet, lblBetValue, kWhite);
+  winGrid->addWidget(Line(), 2, 0, 1, 2);
+  ResultRow(winGrid, 3, lblTotal, lblTotalValue, kGameAccent);
+  win->addLayout(winGrid);
+  imgContinue = MakeTextButton(UIText(225), kGameAccent, kWhite);
+  imgContinue->OnClick = [this] { Remove(); };
+  win->addWidget(imgContinue);
+  column->addWidget(WinLayout);
+
+  QVBoxLayout* lose = nullptr;
+  LoseLayout = ResultPage(lose);
+  lbllose = Headline(lose);
+  auto* loseGrid = new QGridLayout;
+  ResultRow(loseGrid, 0, Label4, Label5, kWhite);
+  loseGrid->addWidget(Line(), 1, 0, 1, 2);
+  ResultRow(loseGrid, 2, Label6, Label7, kGameAccent);
+  lose->addLayout(loseGrid);
+  Image1 = MakeTextButton(UIText(492), kGameAccent, kWhite);
+  Image1->OnClick = [this] { Remove(); };
+  lose->addWidget(Image1);
+  lblExit = MakeTextButton(UIText(493), 0, kWhite);
+  lblExit->OnClick = [this] {
+    Remove();
+    UI().ShowMenu();
+  };
+  lose->addWidget(lblExit);
+  column->addWidget(LoseLayout);
+  column->addStretch();
+  hide();
+}
+
+void TWinOrLose::setWin(long double bet, long double winAmount) {
+  const long double net = winAmount > 0 ? winAmount : bet - bet * kHouseShare;
+  WinLayout->show();
+  LoseLayout->hide();
+  lblWinCongrats->setText(UIText(424));
+  lblWin->setText(UIText(424));
+  lblWinValue->setText(FrameAmount("", bet + net));
+  lblBet->setText(UIText(491));
+  lblBetValue->setText(FrameAmount("-", bet));
+  lblTotal->setText(UIText(100));
+  lblTotalValue->setText(FrameAmount("+", net));
+}
+
+void TWinOrLose::setLose(long double bet) {
+  LoseLayout->show();
+  WinLayout->hide();
+  lbllose->setText(UIText(425));
+  Label4->setText(UIText(491));
+  Label5->setText(FrameAmount("-", bet));
+  Label6->setText(UIText(100));
+  Label7->setText(FrameAmount("-", bet));
+}
+
+void TWinOrLose::ShowOver(QWidget* form) {
+  if (parentWidget() != nullptr && parentWidget() != form) parentWidget()->removeEventFilter(this);
+  setParent(form);
+  form->installEventFilter(this);
+  setGeometry(form->rect());
+  show();
+  raise();
+}
+
+void TWinOrLose::Remove() {
+  if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+  hide();
+  setParent(nullptr);
+}
+
+void TWinOrLose::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ArgbColor(kWinOrLoseVeil));
+}
+
+bool TWinOrLose::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}

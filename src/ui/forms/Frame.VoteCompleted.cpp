@@ -1,0 +1,43 @@
+#include "Frame.VoteCompleted.h"
+
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
+
+TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
+  setAutoFillBackground(true);
+  SetWindowColor(this, kWhite);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, kScreenMargin);
+  column->setSpacing(12);
+  ClosedBar = new TClosedBarFrame;
+  ClosedBar->ActionNameLabel->setText("Vote");
+  ClosedBar->BackButton->OnClick = [this] {
+    if (FOnButtonClick) FOnButtonClick();
+  };
+  column->addWidget(ClosedBar);
+  column->addStretch();
+  auto* logo = new TImagePanel(nullptr, "logo_zentalor2");
+  logo->setFixedSize(96, 96);
+  column->addWidget(logo, 0, Qt::AlignHCenter);
+  lbResultTextHead = MakeLabel(nullptr, "Congratulations!", 24, kHeadline);
+  lbResultText = MakeLabel(nullptr, "Voting completed", 16, kSecondary);
+  for (QLabel* label : {lbResultTextHead, lbResultText}) {
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    column->addWidget(label);
+  }
+  column->addStretch();
+  RectButtonOK = MakeTextButton("Continue", kAccent, kWhite);
+  RectButtonOK->OnClick = [this] {
+    if (FOnButtonClick) FOnButtonClick();
+  };
+  auto* bottom = new QVBoxLayout;
+  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  bottom->addWidget(RectButtonOK);
+  column->addLayout(bottom);
+}

@@ -1,0 +1,44 @@
+#include "UI.FeatureParts.h"
+
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
+
+QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setWordWrap(true);
+  rows->addWidget(label);
+  return label;
+}
+
+TScrollBox* MakeClearScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom) {
+  TScrollBox* box = MakeVertScrollBox(rows, left, top, right, bottom);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->viewport()->setAutoFillBackground(false);
+  box->widget()->setAutoFillBackground(false);
+  return box;
+}
+
+TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle) {
+  auto* bar = new TActionsNavigationBarFrame;
+  bar->setFixedHeight(TNavigationBarFrame::kHeight);
+  bar->LogoPanel->StyleLookup = logoStyle;
+  column->addWidget(bar);
+  return bar;
+}
+
+TClickRectangle* MakeHeaderTextButton(int textNumber) {
+  auto* button = new TClickRectangle;
+  button->FillColor = 0;
+  auto* layout = new QVBoxLayout(button);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 18, kAccent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(label);
+  return button;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Parts several feature screens share: a wrapped text in a column, a scroll
+// box that lets its window's colour show through, the actions bar with a
+// product logo, and a header text button. Main thread only.
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include "Frame.ActionsNavigationBar.h"
+#include "UI.KitButton.h"
+#include "UI.ScrollBox.h"
+
+// A kit label that wraps its text, added to `rows`.
+QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color);
+// A vertical scroll box (MakeVertScrollBox) without a horizontal bar and
+// without a background of its own.
+TScrollBox* MakeClearScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom);
+// The actions bar with the logo `logoStyle`, added to `column`.
+TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle);
+// A text button of a header: its caption (text `textNumber`) alone, right-aligned.
+TClickRectangle* MakeHeaderTextButton(int textNumber);

@@ -1,0 +1,64 @@
+#include "UI.GameParts.h"
+
+#include <QHBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
+#include "UI.WalletImages.h"
+
+namespace {
+
+constexpr int kGameHeaderHeight = 56;
+constexpr int kGameStakeHeight = 46;
+
+}  // namespace
+
+TGameHeader AddGameHeader(QBoxLayout* column, const QString& title, std::function<void()> onExit) {
+  TGameHeader parts{new TRectangle, nullptr, new TClickRectangle};
+  parts.Header->FillColor = kBlack;
+  parts.Header->setFixedHeight(kGameHeaderHeight);
+  auto* line = new QHBoxLayout(parts.Header);
+  line->setContentsMargins(kScreenMargin, 0, 10, 0);
+  parts.Title = MakeLabel(nullptr, title, 20, kWhite);
+  SetTextWeightMedium(parts.Title);
+  line->addWidget(parts.Title, 1);
+  parts.Exit->FillColor = 0;
+  parts.Exit->setFixedSize(40, 40);
+  auto* inside = new QHBoxLayout(parts.Exit);
+  inside->setContentsMargins(8, 8, 8, 8);
+  auto* cross = new TPath;
+  cross->Data = KitIcon("close");
+  cross->SetFillColor(kWhite);
+  cross->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(cross);
+  parts.Exit->setAccessibleName("exit");
+  parts.Exit->OnClick = std::move(onExit);
+  line->addWidget(parts.Exit);
+  column->addWidget(parts.Header);
+  return parts;
+}
+
+TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
+  auto* line = new QHBoxLayout;
+  line->setSpacing(8);
+  TGameStake stake{new QLineEdit, new QComboBox};
+  stake.Edit->setFixedHeight(kGameStakeHeight);
+  stake.Edit->setMaxLength(24);
+  stake.Edit->setPlaceholderText(UIText(446));
+  stake.Edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  ApplyAppStyle(stake.Edit, "UEditStyle");
+  QPalette palette = stake.Edit->palette();
+  palette.setColor(QPalette::Text, ArgbColor(textColor));
+  stake.Edit->setPalette(palette);
+  line->addWidget(stake.Edit, 1);
+  for (const char* symbol : kGameCurrencies) stake.Currency->addItem(TokenLogo(symbol), symbol);
+  stake.Currency->setFixedHeight(kGameStakeHeight);
+  stake.Currency->setCurrentIndex(0);
+  line->addWidget(stake.Currency);
+  rows->addLayout(line);
+  return stake;
+}

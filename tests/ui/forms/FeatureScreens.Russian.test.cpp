@@ -1,0 +1,124 @@
+// Under the Russian language every text of the table that the node screens,
+// the settings pages, the games, the payment contracts and the voting screen
+// show is its Russian entry, and none of them its English one; the uptime
+// carries the Russian day letter and the given-up game its Russian message.
+#include <set>
+
+#include "FeatureScreensTestSupport.h"
+#include "Form.ContractCreate.h"
+#include "Form.ContractList.h"
+#include "Form.LastActivity.h"
+#include "Form.NewNode.h"
+#include "Form.NewNodeStatistics.h"
+#include "Form.NodeMode.h"
+#include "Form.dApps.Coin.h"
+#include "Form.dApps.Dice.h"
+#include "Form.dApps.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "UI.BuiltScreens.h"
+
+namespace {
+
+using TTexts = std::set<std::string>;
+
+TTexts ShownTexts(const QWidget* root) {
+  TTexts texts;
+  for (const QLabel* label : root->findChildren<QLabel*>())
+    if (label->isVisibleTo(root)) texts.insert(label->text().toStdString());
+  return texts;
+}
+
+class FeatureScreensRussian : public FeatureScreensTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    FeatureScreensTest::SetUp();
+    RegisterBuiltScreens();
+  }
+  void TearDown() override {
+    FeatureScreensTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+  TTexts Texts(TScreenSlot slot) const { return ShownTexts(UI->ScreenForm(slot)); }
+};
+
+TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
+  UI->TUICore::ShowNode();
+  // A day, an hour, a minute and a second of uptime.
+  UI->SetUptime(std::chrono::milliseconds(90'061'000), true);
+  const TTexts node = Texts(TScreenSlot::NewNode);
+  UI->TUICore::ShowNodeStatistics();
+  const TTexts statistics = Texts(TScreenSlot::NewNodeStatistics);
+  UI->SetUptime(std::chrono::milliseconds(0), false);
+  const TTexts offline = Texts(TScreenSlot::NewNodeStatistics);
+  UI->TUICore::ShowNodeMode();
+  const TTexts mode = Texts(TScreenSlot::NodeMode);
+  UI->TUICore::ShowLastActivity();
+  const TTexts activity = Texts(TScreenSlot::LastActivity);
+  UI->TUICore::ShowdApps();
+  const TTexts dApps = Texts(TScreenSlot::dApps);
+  UI->TUICore::ShowGameDice();
+  const TTexts dice = Texts(TScreenSlot::GameDice);
+  UI->TUICore::ShowGameCoin();
+  const TTexts coin = Texts(TScreenSlot::GameCoin);
+  auto* coinForm = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
+  ASSERT_NE(coinForm, nullptr);
+  coinForm->WinOrLose->setWin(10);
+  const TTexts win = ShownTexts(coinForm->WinOrLose->WinLayout);
+  coinForm->WinOrLose->setLose(10);
+  const TTexts lose = ShownTexts(coinForm->WinOrLose->LoseLayout);
+  UI->TUICore::ShowContractStart();
+  const TTexts list = Texts(TScreenSlot::ContractList);
+  UI->TUICore::ShowContractCreate();
+  const TTexts create = Texts(TScreenSlot::ContractCreate);
+
+  const struct {
+    const char* Where;
+    const TTexts& Texts;
+    std::vector<int> Numbers;
+  } cases[] = {
+      {"node", node, {147, 146, 152, 153, 834, 836, 154, 156, 168, 349, 441, 278, 358, 401, 238}},
+      {"node statistics", statistics, {168, 180, 181, 182, 146}},
+      {"node statistics offline", offline, {158}},
+      {"node mode", mode, {8, 109, 116, 124, 125}},
+      {"last activity", activity, {8, 99, 116, 132, 133, 101, 102, 103, 131}},
+      {"dApps", dApps, {8, 104, 105, 272, 116, 130}},
+      {"dice", dice, {512, 381, 497, 598}},
+      {"coin", coin, {496, 494, 495, 497, 381, 498}},
+      {"coin win", win, {424, 491, 100, 225}},
+      {"coin loss", lose, {425, 491, 100, 492, 493}},
+      {"contracts", list, {856, 857}},
+      {"contract creation", create, {858, 863, 864, 860, 861, 859, 866}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    for (int number : c.Numbers) {
+      const std::string russian = GetUIText(number, kUILanguageRussian);
+      ASSERT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
+      EXPECT_TRUE(c.Texts.count(russian) > 0) << number << " \"" << russian << "\" is not shown";
+      EXPECT_EQ(c.Texts.count(GetUIText(number, kUILanguageEnglish)), 0u) << number;
+    }
+  }
+  // "1д 1ч 1м 1с": the day letter of the language.
+  EXPECT_EQ(node.count(FormatTimeSpan(90'061'000LL * 10'000)), 1u);
+  EXPECT_EQ(FormatTimeSpan(90'061'000LL * 10'000).rfind("1" + GetUIText(148) + " ", 0), 0u);
+  EXPECT_NE(GetUIText(148), GetUIText(148, kUILanguageEnglish));
+  const std::string placeholder = "Введите уникальное имя контракта";
+  auto* createForm = dynamic_cast<TContractCreateForm*>(UI->ScreenForm(TScreenSlot::ContractCreate));
+  ASSERT_NE(createForm, nullptr);
+  EXPECT_EQ(createForm->NameEdit->placeholderText().toStdString(), placeholder);
+
+  // The given-up bet's message in Russian.
+  UI->TUICore::ShowGameDice();
+  auto* diceForm = dynamic_cast<TGameDiceForm*>(UI->ScreenForm(TScreenSlot::GameDice));
+  ASSERT_NE(diceForm, nullptr);
+  diceForm->Stake.Edit->setText("1");
+  ClickThroughWindow(diceForm->Rectangle_throw);
+  UI->Calls.clear();
+  Advance(kGameResultBound + 0.1);
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(kTextNoGameResult, kUILanguageRussian)});
+  EXPECT_NE(GetUIText(kTextNoGameResult, kUILanguageRussian), GetUIText(kTextNoGameResult, kUILanguageEnglish));
+}
+
+}  // namespace

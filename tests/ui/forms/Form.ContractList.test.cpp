@@ -1,0 +1,105 @@
+#include "Form.ContractList.h"
+
+#include "Form.ContractCreate.h"
+#include "Form.NodeMode.h"
+#include "FeatureScreensTestSupport.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+class ContractScreensTest : public FeatureScreensTest {
+ protected:
+  void SetUp() override {
+    FeatureScreensTest::SetUp();
+    RegisterContractListScreen();
+    RegisterContractCreateScreen();
+    RegisterNodeModeScreen();
+  }
+  static Queries::TContract Contract(int64_t id, const std::string& vendor, const std::string& name) {
+    Queries::TContract contract;
+    contract.ID = id;
+    contract.OwnerID = 2;
+    contract.Name = vendor;
+    contract.URI = "system://payments/" + name;
+    return contract;
+  }
+  TContractListForm* ShowList() {
+    UI->TUICore::ShowContractStart();
+    return Shown<TContractListForm>(TScreenSlot::ContractList);
+  }
+  TContractCreateForm* ShowCreate() {
+    UI->TUICore::ShowContractCreate();
+    return Shown<TContractCreateForm>(TScreenSlot::ContractCreate);
+  }
+};
+
+TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllButTheLast) {
+  TContractListForm* form = ShowList();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Rows().empty()) << "an account without contracts";
+  EXPECT_TRUE(form->RectCreateNftButton->isVisible());
+  const struct {
+    std::vector<Queries::TContract> Contracts;
+  } cases[] = {{{Contract(4, "Corner shop", "corner")}},
+               {{Contract(4, "Corner shop", "corner"), Contract(9, "Bakery", "bread_1"),
+                 Contract(12, "A vendor with a rather long name", "a_very_long_system_name_that_wraps_in_its_row")}},
+               {{}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Contracts.size());
+    Feature->Contracts = c.Contracts;
+    UI->DoContractsChange();
+    QCoreApplication::processEvents();
+    const std::vector<TContractItemFrame*> rows = form->Rows();
+    ASSERT_EQ(rows.size(), c.Contracts.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]->Contract.ID, c.Contracts[i].ID);
+      EXPECT_EQ(rows[i]->lblTitleAsset->text().toStdString(), c.Contracts[i].Name);
+      EXPECT_EQ(rows[i]->Label1->text().remove(kBreakAnywhere).toStdString(), c.Contracts[i].URI);
+      EXPECT_EQ(rows[i]->Line->isVisibleTo(rows[i]), i + 1 < rows.size()) << i;
+      EXPECT_GE(rows[i]->height(), rows[i]->Label1->geometry().bottom()) << "the row holds its URI";
+    }
+  }
+  ClickThroughWindow(form->RectCreateNftButton);
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowContractCreate"});
+}
+
+TEST_F(ContractScreensTest, CreateHandsTheTypedNamesToTheCoreAndARefusalKeepsThem) {
+  TContractCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->VendorEdit->text().isEmpty());
+  EXPECT_EQ(form->NameEdit->placeholderText(), UIText(862));
+  ClickThroughWindow(form->VendorEdit);
+  QTest::keyClicks(form->VendorEdit, " My shop ");
+  ClickThroughWindow(form->NameEdit);
+  QTest::keyClicks(form->NameEdit, QString(50, 'a'));
+  EXPECT_EQ(form->NameEdit->text().size(), TContractCreateForm::kMaxLength);
+  form->NameEdit->setText("my-shop");
+  const std::string refusal = "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
+  Feature->RaiseOn["DoAddPaymentContract"] = [&] { throw std::runtime_error(refusal); };
+  TCaughtExceptions caught;
+  ClickThroughWindow(form->CreateButton);
+  EXPECT_EQ(caught.Messages(), std::vector<std::string>{refusal});
+  EXPECT_EQ(CoreCalls("DoAddPaymentContract"), std::vector<std::string>{"DoAddPaymentContract  My shop  my-shop "});
+  EXPECT_EQ(form->VendorEdit->text(), " My shop ");
+  EXPECT_EQ(form->NameEdit->text(), "my-shop");
+  EXPECT_TRUE(UI->Calls.empty()) << "the screen stays";
+}
+
+TEST_F(ContractScreensTest, ANewContractSendsBackOnlyFromTheCreationScreenItself) {
+  ShowList();
+  TContractCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  // Another screen over it: a contract added by anyone changes nothing there.
+  UI->TUICore::ShowNodeMode();
+  UI->DoContractsChange();
+  EXPECT_TRUE(UI->Calls.empty());
+  form = ShowCreate();
+  Feature->Contracts = {Contract(4, "Corner shop", "corner")};
+  UI->DoContractsChange();
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"Backward"});
+  auto* list = dynamic_cast<TContractListForm*>(UI->ScreenForm(TScreenSlot::ContractList));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Rows().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "Form.dApps.Coin.h"
+
+#include "FeatureScreensTestSupport.h"
+#include "Lib.UIText.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+class CoinGameTest : public FeatureScreensTest {
+ protected:
+  void SetUp() override {
+    FeatureScreensTest::SetUp();
+    RegisterGameCoinScreen();
+  }
+  TGameCoinForm* ShowCoin() {
+    UI->TUICore::ShowGameCoin();
+    return Shown<TGameCoinForm>(TScreenSlot::GameCoin);
+  }
+  static void TypeStake(TGameCoinForm* form, const char* stake) {
+    form->Stake.Edit->clear();
+    QTest::keyClicks(form->Stake.Edit, stake);
+  }
+  void Roll(TGameCoinForm* form) {
+    ClickThroughWindow(form->imgHeadsGray);
+    TypeStake(form, "10");
+    ClickThroughWindow(form->RectangleRoll);
+  }
+  static TCoinResult Result(TGameStatus status, TCoinSide side, long double win = 0) {
+    TCoinResult result;
+    result.Status = status;
+    result.StatusText = "coin failed";
+    result.WinSide = side;
+    result.BetAmount = 10;
+    result.WinAmount = win;
+    return result;
+  }
+  static bool ResultShown(TGameCoinForm* form) {
+    return form->WinOrLose->parentWidget() == form && form->WinOrLose->isVisible();
+  }
+};
+
+TEST_F(CoinGameTest, RollTakesAChosenSideAndAStakeAboveZero) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  const struct {
+    bool ChooseSide;
+    const char* Stake;
+    bool Enabled;
+  } cases[] = {{false, "1", false}, {true, "", false}, {true, "0", false},
+               {true, "abc", false}, {true, "0.5", true}, {true, "0,5", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ChooseSide ? "a side, " : "no side, ") + c.Stake);
+    if (c.ChooseSide) ClickThroughWindow(form->imgTailsGray);
+    TypeStake(form, c.Stake);
+    EXPECT_EQ(form->RectangleRoll->isEnabled(), c.Enabled);
+  }
+  EXPECT_EQ(form->BetSide, TCoinSide::Tail);
+  ClickThroughWindow(form->Rectangle1);
+  EXPECT_EQ(form->Stake.Edit->text(), "1");
+  ClickThroughWindow(form->RectangleRoll);
+  EXPECT_EQ(CoreCalls("DoCoinGame"), std::vector<std::string>{"DoCoinGame 1 1 ZBTC"});
+  EXPECT_FALSE(form->imgHeadsGray->isEnabled());
+  EXPECT_FALSE(form->RectangleRoll->isEnabled());
+}
+
+TEST_F(CoinGameTest, TheTurnUnderWayEndsAndTheSettlingTurnDependsOnTheAngleAndTheResult) {
+  const struct {
+    double Angle;
+    TCoinSide Side;
+    double Turn;
+  } cases[] = {{100, TCoinSide::Head, 360}, {100, TCoinSide::Tail, 180},
+               {300, TCoinSide::Head, 180}, {300, TCoinSide::Tail, 360}};
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Angle) + (c.Side == TCoinSide::Head ? " head" : " tail"));
+    form->WinOrLose->Remove();
+    form->Coin->SetXAngle(c.Angle);
+    Roll(form);
+    ASSERT_TRUE(form->Spinning());
+    // A result 0.4 s into the turn: the turn ends first, 0.6 s later.
+    Advance(0.4);
+    UI->DoCoinResult(Result(TGameStatus::LOSE, c.Side));
+    Advance(0.58);
+    EXPECT_DOUBLE_EQ(form->FloatAnimation1.Duration, TGameCoinForm::kTurnDuration);
+    EXPECT_LT(form->Coin->XAngle(), c.Angle + 360);
+    Advance(0.04);
+    EXPECT_DOUBLE_EQ(form->FloatAnimation1.Duration, c.Turn / 100);
+    Advance(c.Turn / 100 - 0.06);
+    EXPECT_FALSE(ResultShown(form));
+    Advance(0.1);
+    EXPECT_DOUBLE_EQ(form->Coin->XAngle(), c.Angle + 360 + c.Turn);
+    EXPECT_EQ(form->Coin->ShownSide(), c.Side);
+    EXPECT_TRUE(ResultShown(form));
+    EXPECT_FALSE(form->Spinning());
+    EXPECT_TRUE(form->RectangleRoll->isEnabled());
+  }
+}
+
+TEST_F(CoinGameTest, TheWinShowsTheResultsAmountOrTheStakeLessTheHousesShare) {
+  TWinOrLose frame;
+  const struct {
+    long double Bet, Win;
+    const char *Shown, *Total;
+  } cases[] = {{10, 0, "19.6", "+9.6"}, {10, 8.5L, "18.5", "+8.5"}, {0.25L, 0, "0.49", "+0.24"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    frame.setWin(c.Bet, c.Win);
+    EXPECT_FALSE(frame.WinLayout->isHidden());
+    EXPECT_TRUE(frame.LoseLayout->isHidden());
+    EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10));
+    EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(c.Bet, 10));
+    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10));
+    EXPECT_EQ(frame.lblWin->text(), UIText(424));
+  }
+  frame.setLose(10);
+  EXPECT_TRUE(frame.WinLayout->isHidden());
+  EXPECT_EQ(frame.Label5->text(), "-10");
+  EXPECT_EQ(frame.Label7->text(), "-10");
+  EXPECT_EQ(frame.Image1->findChild<QLabel*>()->text(), UIText(492));
+}
+
+TEST_F(CoinGameTest, TheResultFrameLeavesByContinueOrByTheExitToTheMenu) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  const struct {
+    TGameStatus Status;
+    TClickRectangle* TWinOrLose::*Button;
+    std::vector<std::string> Calls;
+  } cases[] = {{TGameStatus::WIN, &TWinOrLose::imgContinue, {}},
+               {TGameStatus::LOSE, &TWinOrLose::Image1, {}},
+               {TGameStatus::LOSE, &TWinOrLose::lblExit, {"ShowMenu"}},
+               {TGameStatus::ERROR, nullptr, {"ShowException coin failed"}}};
+  for (const auto& c : cases) {
+    UI->Calls.clear();
+    Roll(form);
+    UI->DoCoinResult(Result(c.Status, TCoinSide::Head, 9.6L));
+    UI->SetWalletBalance("ZBTC", "address", "7", 7);
+    EXPECT_NE(form->BalanceLabel->text().toStdString(), TWalletCore::Amount(7, 8, "ZBTC", true));
+    Advance(5);
+    EXPECT_EQ(form->BalanceLabel->text().toStdString(), TWalletCore::Amount(7, 8, "ZBTC", true));
+    if (c.Button != nullptr) {
+      ASSERT_TRUE(ResultShown(form));
+      ClickThroughWindow(form->WinOrLose.get()->*c.Button);
+    }
+    EXPECT_FALSE(ResultShown(form));
+    EXPECT_EQ(UI->Calls, c.Calls);
+    UI->SetWalletBalance("ZBTC", "address", "1", 1);
+  }
+}
+
+TEST_F(CoinGameTest, ABetWithoutAResultIsGivenUpAfterTheBoundAndALateResultIsDropped) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  Roll(form);
+  Advance(kGameResultBound - 0.5);
+  EXPECT_TRUE(form->Spinning());
+  Advance(0.6);
+  EXPECT_FALSE(form->Spinning());
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(kTextNoGameResult)});
+  EXPECT_TRUE(form->RectangleRoll->isEnabled());
+  UI->DoCoinResult(Result(TGameStatus::WIN, TCoinSide::Head));
+  Advance(5);
+  EXPECT_FALSE(ResultShown(form));
+  EXPECT_EQ(UI->Calls.size(), 1u);
+}
+
+}  // namespace
