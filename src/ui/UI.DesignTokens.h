@@ -160,10 +160,9 @@ constexpr uint32_t kWinOrLoseVeil = 0x96383838;
 constexpr uint32_t kGameAccent = 0xFFEA9625;
 constexpr uint32_t kCoinFace = 0xFFF2B33D;
 constexpr uint32_t kCoinRim = 0xFFB9821F;
-// The cost notice of a payment contract; the spinner track of the voting screen.
+// The cost notice of a payment contract.
 constexpr uint32_t kCostPanel = 0xFFFDF5E8;
 constexpr uint32_t kCostText = 0xFFEB8F0B;
-constexpr uint32_t kSpinnerTrack = 0xFFEAEAEA;
 
 // The candle chart before its screen gives its own colours: grid lines and
 // the ticks' lines, rising and falling candles, the selected candle's
@@ -176,7 +175,7 @@ constexpr uint32_t kChartLastPrice = 0xFFED9A23;
 // The title of a tapped candle's values.
 constexpr uint32_t kSummaryTitle = 0xFFA52A2A;
 // The storage screens: the track of the size arc, the divider of a file row
-// and the track of the upload button's spinner.
+// and the track of a busy spinner (the upload button's, the voting screen's).
 constexpr uint32_t kStorageArcTrack = 0xFFCACACA;
 constexpr uint32_t kFileRowStroke = 0x7DDFE4EB;
 constexpr uint32_t kSpinnerTrack = 0xFFEAEAEA;
