@@ -28,8 +28,6 @@ TxxChartControl* MakeChart(QWidget* layout) {
   return chart;
 }
 
-uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
-
 }  // namespace
 
 void TDEXTrendsForm::CreatePriceChart() {
