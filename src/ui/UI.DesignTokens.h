@@ -132,6 +132,8 @@ constexpr uint32_t kChartFaintLine = 0x1AA1AEC0;
 constexpr uint32_t kChartTimeAxisLine = 0x88A1AEC0;
 constexpr uint32_t kChartVolumeAlpha = 0x55000000;
 constexpr uint32_t kChartDepthFillAlpha = 0x22000000;
+// `color` seen through one of the alpha tokens above.
+constexpr uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

@@ -7,6 +7,7 @@
 #include "Lib.Format.h"
 #include "Lib.Localization.h"
 #include "UI.Chart.Time.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 
 namespace {
@@ -22,7 +23,7 @@ QString ScheduleRowAmount(long double value) { return QString::fromStdString(For
 TGlassRow::TGlassRow(bool buy, QWidget* parent) : QWidget(parent), FBuy(buy) {
   setFixedHeight(kHeight);
   Bar = new TRectangle(this);
-  Bar->FillColor = ((buy ? kAccent : kCloudSell) & 0x00FFFFFF) | kDepthBarAlpha;
+  Bar->FillColor = WithAlpha(buy ? kAccent : kCloudSell, kDepthBarAlpha);
   Bar->hide();
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(4, 0, 4, 0);

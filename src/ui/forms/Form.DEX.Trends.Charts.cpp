@@ -5,6 +5,7 @@
 
 #include "Form.DEX.Trends.h"
 #include "Lib.Format.h"
+#include "UI.Chart.Measures.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 
@@ -14,24 +15,18 @@ namespace {
 const char* const kTimeFrameLabelFormats[] = {"hh:mm", "hh:mm", "hh:mm", "hh:mm",    "hh:mm",    "hh:mm",
                                               "dd.MM", "dd.MM", "dd.MM.yy", "dd.MM.yy", "dd.MM.yy", "MM.yyyy"};
 
+// The axes' labels.
+constexpr qreal kAxisFontSize = 9;
 // The highest bar reaches about a fifth of the chart's height.
 constexpr double kVolumeShare = 0.2;
 // The lowest quarter of the price range stays free for the volume bars.
 constexpr double kVolumeRoom = 0.25;
-
-QFont ChartFont() {
-  QFont font;
-  font.setPointSizeF(9);
-  return font;
-}
 
 TxxChartControl* MakeChart(QWidget* layout) {
   auto* chart = new TxxChartControl;
   layout->layout()->addWidget(chart);
   return chart;
 }
-
-uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
 
 }  // namespace
 
@@ -45,7 +40,7 @@ void TDEXTrendsForm::CreatePriceChart() {
   x.SetDataType(TxxChartDataType::Time);
   x.AllowScale = true;
   x.HotTrack = true;
-  x.SetFont(ChartFont());
+  x.SetFont(ChartFont(kAxisFontSize));
   x.Color = kChartTimeAxisLine;
   x.GridLineColor = kChartFaintLine;
   x.TickThickness = 0;
@@ -54,7 +49,7 @@ void TDEXTrendsForm::CreatePriceChart() {
   TxxChartAxisY& y = *chart.AxisY();
   y.SetAlignment(TxxChartAxisAlignment::Far);
   y.HotTrack = true;
-  y.SetFont(ChartFont());
+  y.SetFont(ChartFont(kAxisFontSize));
   y.Color = kChartFaintLine;
   y.GridLineColor = kChartGridLine;
   y.TickTextColor = kDexSecondary;
@@ -88,7 +83,7 @@ void TDEXTrendsForm::CreateDepthChart() {
   x.Range().SetSideMargin(0);
   x.AllowScale = true;
   x.HotTrack = true;
-  x.SetFont(ChartFont());
+  x.SetFont(ChartFont(kAxisFontSize));
   x.GridLineColor = kChartFaintLine;
   x.TickThickness = 0;
   x.Color = 0;
@@ -100,7 +95,7 @@ void TDEXTrendsForm::CreateDepthChart() {
   y.SetAlignment(TxxChartAxisAlignment::Far);
   y.Range().SetSideMargin(0);
   y.HotTrack = true;
-  y.SetFont(ChartFont());
+  y.SetFont(ChartFont(kAxisFontSize));
   y.GridLineColor = 0;
   y.TickThickness = 0;
   y.Color = 0;

@@ -20,25 +20,9 @@
 namespace {
 
 constexpr int kTrendsTabHeight = 36;
-constexpr int kBuySellHeight = 84;
 
 // A clickable caption: the tab or chart switch, 20 wider than its label.
 TClickRectangle* TrendsCaptionButton(QLabel* label) { return DEXTabButton(label, 10, kTrendsTabHeight); }
-
-// A green or red button of the buy and sell pair.
-TClickRectangle* TradeActionButton(uint32_t color, int text, QLabel*& label) {
-  auto* button = new TClickRectangle;
-  button->FillColor = color;
-  button->XRadius = button->YRadius = kButtonRadius;
-  button->setFixedHeight(44);
-  auto* inside = new QHBoxLayout(button);
-  inside->setContentsMargins(4, 0, 4, 0);
-  label = MakeLabel(nullptr, UIText(text), 16, kWhite);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inside->addWidget(label);
-  return button;
-}
 
 QWidget* TrendsColumn(QVBoxLayout*& layout) {
   auto* widget = new QWidget;
@@ -288,27 +272,11 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
 }
 
 void TDEXTrendsForm::BuildBuySell() {
-  DEXBuySellFrame1 = new QWidget;
-  DEXBuySellFrame1->setFixedHeight(kBuySellHeight);
-  auto* frame = new QVBoxLayout(DEXBuySellFrame1);
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->setSpacing(0);
-  auto* topLine = new TRectangle;
-  topLine->FillColor = kStroke;
-  topLine->setFixedHeight(1);
-  frame->addWidget(topLine);
-  auto* actions = new QHBoxLayout;
-  actions->setContentsMargins(15, 18, 15, 21);
-  actions->setSpacing(15);
-  QLabel* buyLabel = nullptr;
-  QLabel* sellLabel = nullptr;
-  BuyRectangle = TradeActionButton(kDexBuy, 322, buyLabel);
-  SellRectangle = TradeActionButton(kSellAction, 323, sellLabel);
-  BuyRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1BuyRectangleClick(); }); };
-  SellRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1SellRectangleClick(); }); };
-  actions->addWidget(BuyRectangle, 1);
-  actions->addWidget(SellRectangle, 1);
-  frame->addLayout(actions);
+  DEXBuySellFrame1 = new TDEXBuySellFrame;
+  DEXBuySellFrame1->BuyRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1BuyRectangleClick(); }); };
+  DEXBuySellFrame1->SellRectangle->OnClick = [this] {
+    GuardedCall([this] { DEXBuySellFrame1SellRectangleClick(); });
+  };
   Column->addWidget(DEXBuySellFrame1);
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Form.DEX.Base.h"
+#include "Frame.DEX.BuySell.h"
 #include "UI.KitButton.h"
 #include "UI.ScrollBox.h"
 #include "UI.Screens.h"
@@ -113,9 +114,7 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   QLabel* AmountCirculationLabel;
   QLabel* AmountCirculationDataLabel;
   // The buy and sell pair at the bottom.
-  QWidget* DEXBuySellFrame1;
-  TClickRectangle* BuyRectangle;
-  TClickRectangle* SellRectangle;
+  TDEXBuySellFrame* DEXBuySellFrame1;
 
   void FormShow();
   void TimeFrameComboBoxChange();

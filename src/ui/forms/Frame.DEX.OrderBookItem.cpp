@@ -40,7 +40,7 @@ void TDEXOrderBookItem::SetPairAndLine(const TDexPair& pair, const TDexPairConfi
   FDexLineBook = line;
   FTradeType = tradeType;
   const uint32_t color = tradeType != 0 ? kDexSell : kDexBuy;
-  VolumeRectangle->FillColor = (color & 0x00FFFFFF) | kBarAlpha;
+  VolumeRectangle->FillColor = WithAlpha(color, kBarAlpha);
   VolumeRectangle->update();
   SetLabelColor(PriceLabel, color);
   PriceLabel->setText(

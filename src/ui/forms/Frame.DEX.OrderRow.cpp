@@ -77,7 +77,7 @@ TPath* TDEXOrderRow::ClockImage() {
   return clock;
 }
 
-uint32_t TDEXOrderRow::Tint(uint32_t color) { return (color & 0x00FFFFFF) | kTintAlpha; }
+uint32_t TDEXOrderRow::Tint(uint32_t color) { return WithAlpha(color, kTintAlpha); }
 
 void TDEXOrderRow::resizeEvent(QResizeEvent* event) {
   TClickRectangle::resizeEvent(event);

@@ -336,8 +336,8 @@ TEST_F(DEXTrends, TheButtonsTabsAndTimeFramesActWhenClicked) {
     std::function<QWidget*()> Control;
     std::vector<std::string> Calls;
   } cases[] = {
-      {"Buy", [this] { return Form->BuyRectangle; }, {"UI.ShowDEXTrades ABC/NUBX true"}},
-      {"Sell", [this] { return Form->SellRectangle; }, {"UI.ShowDEXTrades ABC/NUBX false"}},
+      {"Buy", [this] { return Form->DEXBuySellFrame1->BuyRectangle; }, {"UI.ShowDEXTrades ABC/NUBX true"}},
+      {"Sell", [this] { return Form->DEXBuySellFrame1->SellRectangle; }, {"UI.ShowDEXTrades ABC/NUBX false"}},
       {"Trades", [this] { return Form->TradesButtonLayout; }, {"DEXRequestTrades ABC/NUBX"}},
       {"Overview", [this] { return Form->OverviewButtonLayout; }, {}},
       {"Depth", [this] { return Form->DepthLabelButton; }, {}},
