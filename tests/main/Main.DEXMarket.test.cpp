@@ -75,10 +75,7 @@ class DEXMarketWalk : public TDEXWalkTest {
 };
 
 TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
-  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   // A favourite the account keeps; no screen built yet stars a pair.

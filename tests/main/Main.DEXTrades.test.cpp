@@ -23,7 +23,8 @@ constexpr int32_t kOpenOrderID = 9;
 
 class DEXTradesWalk : public TDEXWalkTest {
  protected:
-  DEXTradesWalk() : TDEXWalkTest(8, "dex-trades") {}
+  // The DEX logs the user in once its account is known.
+  DEXTradesWalk() : TDEXWalkTest(8, "dex-trades") { LogIns = false; }
 
   void Answer(const TDEXRequest& request) override {
     const std::string& m = request.Method;
@@ -91,19 +92,14 @@ class DEXTradesWalk : public TDEXWalkTest {
 };
 
 TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("buyer@example.com"));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
-  ASSERT_NO_FATAL_FAILURE(Register(kDexEmail));
+  TNewMainMenuForm* menu = FirstStart({"buyer@example.com", kDexEmail});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
   // The DEX answers its log-in with its account on this chain.
   const int64_t dexAccount = TQueriesAccount(*Core().Blockchain()).GetByEmail(kDexEmail).AccountID;
   ASSERT_NE(dexAccount, 0);
   DexAccount = std::to_string(dexAccount);
-  TNewMainMenuForm* menu = LogIn("buyer@example.com");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(menu, nullptr);
+  LogIns = true;
 
   // The buyer's NUBX: the platform tokens, then "mine 1000000 NUBX" on the
   // administration screen.
