@@ -117,7 +117,10 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   // The market list, and its row ZBTC/NUBX: the trading screen with the book.
   TDEXMarketForm* market = OpenMarketList(menu, {"QVX/NUBX", "ZBTC/NUBX"});
   ASSERT_NE(market, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(market->Rows()[1]));
+  const std::vector<TDEXMarketItem*> listed = market->Rows();
+  const auto row = std::ranges::find_if(listed, [](const TDEXMarketItem* r) { return r->toolTip() == kPair; });
+  ASSERT_NE(row, listed.end());
+  ASSERT_NO_FATAL_FAILURE(Click(*row));
   auto* trades = Active<TDEXTradesForm>();
   ASSERT_NE(trades, nullptr) << Asked();
   EXPECT_EQ(trades->PairText(), kPair);
