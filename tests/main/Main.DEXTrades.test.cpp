@@ -124,12 +124,15 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   auto* trades = Active<TDEXTradesForm>();
   ASSERT_NE(trades, nullptr) << Asked();
   EXPECT_EQ(trades->PairText(), kPair);
-  TDEXOrderBookItem* line = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return trades->PairListed() && (line = SellLine(trades, 1)) != nullptr; }, 30s))
+  ASSERT_TRUE(RunUntil([&] { return trades->PairListed() && SellLine(trades, 1) != nullptr; }, 30s))
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   EXPECT_EQ(Text(trades->NoOrdersLabel), GetUIText(916));
-  SettleAnimations();
   KeepPicture(trades, "book");
+  // Every pair configuration rebuilds the book: its line is taken once the
+  // answers have all come.
+  RunUntil([] { return false; }, 500ms);
+  TDEXOrderBookItem* line = SellLine(trades, 1);
+  ASSERT_NE(line, nullptr);
 
   // The sell line tapped: its price and amount in the entry, the total theirs.
   ASSERT_NO_FATAL_FAILURE(Click(line));
