@@ -87,10 +87,7 @@ class CloudMarketsWalk : public TScreensWalkTest {
 };
 
 TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("trader@example.com"));
-  ASSERT_NE(LogIn("trader@example.com"), nullptr);
+  ASSERT_NE(FirstStart({"trader@example.com"}), nullptr);
   ASSERT_FALSE(HasFatalFailure());
 
   // The markets list, as the exchange's screens open it.

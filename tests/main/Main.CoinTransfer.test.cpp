@@ -20,16 +20,7 @@ class CoinTransfer : public TScreensWalkTest {
 // the logo) at the control's place in the shown window.
 TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   ASSERT_FALSE(FCode.empty());
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-
-  // "Create a new account" on the start screen; the list then makes the second.
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
-  ASSERT_NO_FATAL_FAILURE(Register("bob@example.com"));
-
-  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com", "bob@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(Core().GetAccountID(), 1);

@@ -102,10 +102,7 @@ class CoinWithdrawalWalk : public TScreensWalkTest {
 };
 
 TEST_F(CoinWithdrawalWalk, FromTheBtcCardOneWithdrawalOfAHundredthGoesOut) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
-  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
 

@@ -8,38 +8,11 @@
 // fades when the link is back, and "Go back" on it returns to the products.
 // The order history then takes a filter (one request with it) and cancels an
 // open order (the row "Closing", one cancel line). Pictures are kept.
-#include <QTimer>
-#include <algorithm>
-
-#include "DEX.Client.h"
-#include "DEX.Server.Types.h"
-#include "DexScriptedServer.h"
+#include "DEXWalk.h"
 #include "Form.DEX.History.h"
-#include "Form.DEX.Market.h"
-#include "Form.Products.h"
 #include "Frame.DEX.ConnectionWaiting.h"
-#include "ScreensWalk.h"
-#include "UI.Helpers.h"
 
 namespace {
-
-// A dropped link is tried again this soon, so the walk does not wait out the
-// program's 30 s.
-constexpr uint32_t kReconnectMs = 200;
-
-// The DEX client of the one-machine network: the program names DEX servers
-// for the public networks only, so "local" takes the devnet entry here.
-class TOneMachineDexClient : public TDEXClient {
- public:
-  using TDEXClient::TDEXClient;
-  void SetNetwork(const std::string& networkName, const nlohmann::json& config) override {
-    TDEXClient::SetNetwork(networkName == "local" ? "devnet" : networkName, config);
-  }
-};
-
-std::string Message(const std::string& method, const std::string& data) {
-  return DexToJSON(TDEXResponse{method, "", data}) + "\r";
-}
 
 TDexServerInfoOrder OpenOrder(int32_t id, const std::string& side) {
   TDexServerInfoOrder order;
@@ -54,48 +27,16 @@ TDexServerInfoOrder OpenOrder(int32_t id, const std::string& side) {
   return order;
 }
 
-class DEXMarketWalk : public TScreensWalkTest {
+class DEXMarketWalk : public TDEXWalkTest {
  protected:
-  DEXMarketWalk() : TScreensWalkTest(7, "dex-market") {}
-  TAppServiceFactories Factories() override {
-    TAppServiceFactories factories = TScreensWalkTest::Factories();
-    factories.DEXClient = [this](IAppCore& core) {
-      const TDexClientSettings settings{{{"devnet", Server.Address()}}, Server.Port(), kReconnectMs};
-      return std::make_unique<TOneMachineDexClient>(core, settings);
-    };
-    return factories;
-  }
-  void SetUp() override {
-    TScreensWalkTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    QObject::connect(&FTimer, &QTimer::timeout, [this] { Serve(); });
-    FTimer.start(10);
-  }
-  void TearDown() override {
-    FTimer.stop();
-    TScreensWalkTest::TearDown();
-  }
-
-  // Answers the lines of the current connection that arrived since the last
-  // look; a log-in waits while LogIns is false.
-  void Serve() {
-    if (Server.Accepted() != FConnection) {
-      FConnection = Server.Accepted();
-      FServed = 0;
-    }
-    const std::vector<std::string> lines = Server.Lines();
-    for (; FServed < lines.size(); ++FServed) {
-      const TDEXRequest request = DexFromJSON<TDEXRequest>(lines[FServed]);
-      if (request.Method == "u.l" && !LogIns) return;
-      Requests.push_back(request);
-      if (request.Method == "u.l") Server.Send(Message("u.l", "55"));
-      if (request.Method == "t.p") Server.Send(Message("t.p", DexToJSON(Pairs())));
-      if (request.Method == "t.o.a") {
-        TDexServerInfoOrders answer{DexFromJSON<TDexServerFilterOrder>(request.Data), {}};
-        if (answer.DexServerFilterOrder.CheckBuy) answer.InfoOrders.push_back(OpenOrder(7, "b"));
-        if (answer.DexServerFilterOrder.CheckSell) answer.InfoOrders.push_back(OpenOrder(8, "s"));
-        Server.Send(Message("t.o.a", DexToJSON(answer)));
-      }
+  DEXMarketWalk() : TDEXWalkTest(7, "dex-market") {}
+  void Answer(const TDEXRequest& request) override {
+    if (request.Method == "t.p") Server.Send(Message("t.p", DexToJSON(Pairs())));
+    if (request.Method == "t.o.a") {
+      TDexServerInfoOrders answer{DexFromJSON<TDexServerFilterOrder>(request.Data), {}};
+      if (answer.DexServerFilterOrder.CheckBuy) answer.InfoOrders.push_back(OpenOrder(7, "b"));
+      if (answer.DexServerFilterOrder.CheckSell) answer.InfoOrders.push_back(OpenOrder(8, "s"));
+      Server.Send(Message("t.o.a", DexToJSON(answer)));
     }
   }
   static TDexServerPairs Pairs() {
@@ -103,19 +44,6 @@ class DEXMarketWalk : public TScreensWalkTest {
     for (const char* base : {"XYZ", "ABD", "QVX", "ABC"}) pairs.Pairs.push_back({base, "NUBX", 10, 1.5L});
     pairs.Pairs.push_back({"ABC", "USDT", 20, -2});
     pairs.Counters = {{"NUBX", 1}, {"USDT", 1}};
-    return pairs;
-  }
-  // The requests of `method` so far.
-  std::vector<TDEXRequest> Sent(const std::string& method) const {
-    std::vector<TDEXRequest> sent;
-    std::ranges::copy_if(Requests, std::back_inserter(sent),
-                         [&](const TDEXRequest& r) { return r.Method == method; });
-    return sent;
-  }
-  // The pairs the market list shows, top to bottom.
-  static std::vector<std::string> Shown(const TDEXMarketForm* market) {
-    std::vector<std::string> pairs;
-    for (const TDEXMarketItem* row : market->Rows()) pairs.push_back(row->toolTip().toStdString());
     return pairs;
   }
   TDEXTokenItem* Chip(const TDEXMarketForm* market, const std::string& symbol) {
@@ -144,43 +72,20 @@ class DEXMarketWalk : public TScreensWalkTest {
     TConnectionWaitingFrame* overlay = Overlay();
     return overlay == nullptr || overlay->Form() == nullptr;
   }
-
-  TDexScriptedServer Server{Loopback(29, 7)};
-  std::vector<TDEXRequest> Requests;
-  bool LogIns = true;
-
- private:
-  QTimer FTimer;
-  int FConnection = 0;
-  size_t FServed = 0;
 };
 
 TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
-  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   // A favourite the account keeps; no screen built yet stars a pair.
   Core().AddFavoriteDEXPair("XYZ_NUBX");
 
-  // The bottom bar's products, and their "Decentralized Exchange" row.
-  ASSERT_NO_FATAL_FAILURE(Click(menu->NavigationFrame->TabLayouts[3]));
-  auto* products = Active<TProducts>();
-  ASSERT_NE(products, nullptr) << Asked();
-  SettleAnimations();
-  EXPECT_EQ(products->DexItem->lblTitleAsset->text(), UIText(509));
-  ASSERT_NO_FATAL_FAILURE(Click(products->DexItem));
-  auto* market = Active<TDEXMarketForm>();
-  ASSERT_NE(market, nullptr) << Asked();
-
-  // Logged in to the DEX, the pairs of NUBX by name from Z, the native coin's on top.
+  // The bottom bar's products, and their "Decentralized Exchange" row: the
+  // pairs of NUBX by name from Z, the native coin's on top.
   const std::vector<std::string> nubx{"QVX/NUBX", "XYZ/NUBX", "ABD/NUBX", "ABC/NUBX"};
-  ASSERT_TRUE(RunUntil([&] { return Shown(market) == nubx; }, 30s))
-      << testing::PrintToString(Shown(market)) << "; " << Server.Lines().size() << " lines; " << Asked();
-  EXPECT_TRUE(Core().IsDEXReady());
-  SettleAnimations();
+  TDEXMarketForm* market = OpenMarketList(menu, nubx);
+  ASSERT_NE(market, nullptr);
   const struct {
     const char* Chip;
     std::vector<std::string> Pairs;

@@ -75,13 +75,7 @@ class DEXPlacementWalk : public TScreensWalkTest {
 
 TEST_F(DEXPlacementWalk, ABuyIsPaidOnTheExchangeAndASellOnceOnChain) {
   ASSERT_FALSE(FCode.empty());
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("carol@example.com"));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountsForm>()->CreateAccRectangle));
-  ASSERT_NO_FATAL_FAILURE(Register("desk@example.com"));
-  TNewMainMenuForm* menu = LogIn("carol@example.com");
+  TNewMainMenuForm* menu = FirstStart({"carol@example.com", "desk@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
 

@@ -72,10 +72,7 @@ class ImportQVXWalk : public TScreensWalkTest {
 };
 
 TEST_F(ImportQVXWalk, FromTheImportTileThroughTheSecondFactorBackToTheMainMenu) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("alice@example.com"));
-  TNewMainMenuForm* menu = LogIn("alice@example.com");
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
 

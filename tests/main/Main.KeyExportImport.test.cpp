@@ -57,10 +57,7 @@ class KeyExportImport : public TScreensWalkTest {
 };
 
 TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorking) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register(kAccount));
-  TNewMainMenuForm* menu = LogIn(kAccount);
+  TNewMainMenuForm* menu = FirstStart({kAccount});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
   const int64_t accountID = Core().GetAccountID();

@@ -85,10 +85,7 @@ class PairChartWalk : public TScreensWalkTest {
 };
 
 TEST_F(PairChartWalk, TheChartOfARowShowsItsNewestCandlesTakesAnIntervalAndOpensBuy) {
-  ASSERT_NO_FATAL_FAILURE(WelcomeAndNetwork());
-  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
-  ASSERT_NO_FATAL_FAILURE(Register("charts@example.com"));
-  ASSERT_NE(LogIn("charts@example.com"), nullptr);
+  ASSERT_NE(FirstStart({"charts@example.com"}), nullptr);
   ASSERT_FALSE(HasFatalFailure());
 
   UI().ShowDEXExchanges();

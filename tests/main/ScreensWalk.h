@@ -27,6 +27,8 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -177,6 +179,25 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     ASSERT_NO_FATAL_FAILURE(Click(Active<TAccountCongratulationForm>()->rctnglBackGrayButton));
     ASSERT_NE(Active<TAccountsForm>(), nullptr) << Asked();
+  }
+  // From the first start to the main menu: the welcome pages and the network
+  // "local", the accounts of `emails` registered in turn ("Create a new
+  // account" on the start screen for the first, on the accounts list for the
+  // next ones), and the first one's log-in.
+  TNewMainMenuForm* FirstStart(const std::vector<std::string>& emails) {
+    WelcomeAndNetwork();
+    if (HasFatalFailure()) return nullptr;
+    Click(Active<TStartForm>()->Rectangle2);
+    for (size_t i = 0; i < emails.size() && !HasFatalFailure(); ++i) {
+      if (i > 0) {
+        SettleAnimations();
+        Click(Active<TAccountsForm>()->CreateAccRectangle);
+        if (HasFatalFailure()) return nullptr;
+      }
+      Register(emails[i]);
+    }
+    if (HasFatalFailure() || emails.empty()) return nullptr;
+    return LogIn(emails.front());
   }
   // Logs in from the accounts list; the main menu.
   TNewMainMenuForm* LogIn(const std::string& email) {

@@ -1,0 +1,206 @@
+// Trading one pair on the node's own exchange through the program's screens:
+// the real core on the one-machine network in this process (127.0.29.8) and
+// a scripted DEX server on the same address, whose DEX account is an account
+// on the chain. From the first start: the welcome pages, the network "local",
+// the buyer's account and the DEX's, the buyer's log-in; the buyer puts the
+// platform tokens on the chain and mines NUBX on the administration screen.
+// Then the market list, the row ZBTC/NUBX, a tap on a sell line of the book,
+// Buy, the count of active orders, the confirmation drawer and Confirm twice
+// within 3 s: one payment to the DEX account in a block and one order line,
+// the order shown "Waiting" meanwhile. The server then lists the order as
+// open: Cancel on it shows "Closing" and sends one cancel line. Pictures are
+// kept.
+#include "DEXWalk.h"
+#include "Form.DEX.Trades.h"
+#include "Queries.Account.h"
+
+namespace {
+
+constexpr char kPair[] = "ZBTC/NUBX";
+constexpr char kDexEmail[] = "exchange@example.com";
+// The order the server lists as open once it has taken the user's.
+constexpr int32_t kOpenOrderID = 9;
+
+class DEXTradesWalk : public TDEXWalkTest {
+ protected:
+  // The DEX logs the user in once its account is known.
+  DEXTradesWalk() : TDEXWalkTest(8, "dex-trades") { LogIns = false; }
+
+  void Answer(const TDEXRequest& request) override {
+    const std::string& m = request.Method;
+    if (m == "t.p") Server.Send(Message(m, DexToJSON(Pairs())));
+    if (m == "t.p.c") Server.Send(Message(m, DexToJSON(PairConfig())));
+    // The subscription is answered with the pair's book.
+    if (m == "s.a") Server.Send(Message("t.o.b", Book()));
+    if (m == "t.o.m") Server.Send(Message(m, OrderOpen ? "1" : "0"));
+    if (m == "t.o.n") Server.Send(Message(m, ""));
+    if (m == "t.o.a" || m == "t.o.h") {
+      TDexServerInfoOrders answer{DexFromJSON<TDexServerFilterOrder>(request.Data), {}};
+      if (m == "t.o.a" && OrderOpen) answer.InfoOrders.push_back(OpenOrder());
+      Server.Send(Message(m, DexToJSON(answer)));
+    }
+  }
+  static TDexServerPairs Pairs() {
+    TDexServerPairs pairs;
+    pairs.Pairs.push_back({"ZBTC", "NUBX", 10, 1.5L, 48, 52, 50});
+    pairs.Pairs.push_back({"QVX", "NUBX", 5, -1, 1, 2, 1.5L});
+    pairs.Counters = {{"NUBX", 1}};
+    pairs.Config.MaxOrders = 10;
+    return pairs;
+  }
+  static TDexServerPairConfig PairConfig() {
+    TDexServerPairConfig config;
+    config.Pair = kPair;
+    config.MinBase = config.MinCounter = config.StepBase = config.StepCounter = 0.01L;
+    config.MinOrder = 1;
+    config.FeeBuy = config.FeeSell = 0.001L;
+    return config;
+  }
+  // Three sell levels above the last price of 50, two buy levels below it.
+  static std::string Book() {
+    return std::string(R"({"p":")") + kPair +
+           R"(","s":[{"b":0.5,"p":52},{"b":2,"p":51},{"b":1,"p":50}],"b":[{"b":3,"p":49},{"b":4,"p":48}]})";
+  }
+  static TDexServerInfoOrder OpenOrder() {
+    TDexServerInfoOrder order;
+    order.ID = kOpenOrderID;
+    order.Side = "b";
+    order.Pair = kPair;
+    order.Amount = order.Balance = 1;
+    order.Price = 50;
+    order.Status = 1;
+    order.dtCreate = 45000;
+    return order;
+  }
+  // The buyer's NUBX payments in the core's last report.
+  std::vector<Balances::TTransaction> NUBXPayments() const {
+    std::vector<Balances::TTransaction> paid;
+    std::ranges::copy_if(FUI->LastTransactions, std::back_inserter(paid),
+                         [](const Balances::TTransaction& t) { return t.Token == "NUBX" && t.Amount < 0; });
+    return paid;
+  }
+  // The book level of the sell side with `amount`.
+  static TDEXOrderBookItem* SellLine(const TDEXTradesForm* trades, long double amount) {
+    for (QWidget* holder : trades->BookHolders())
+      if (auto* line = holder->findChild<TDEXOrderBookItem*>(); line != nullptr && line->Amount() == amount)
+        return line;
+    return nullptr;
+  }
+  static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+  bool OrderOpen = false;
+};
+
+TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
+  TNewMainMenuForm* menu = FirstStart({"buyer@example.com", kDexEmail});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  // The DEX answers its log-in with its account on this chain.
+  const int64_t dexAccount = TQueriesAccount(*Core().Blockchain()).GetByEmail(kDexEmail).AccountID;
+  ASSERT_NE(dexAccount, 0);
+  DexAccount = std::to_string(dexAccount);
+  LogIns = true;
+
+  // The buyer's NUBX: the platform tokens, then "mine 1000000 NUBX" on the
+  // administration screen.
+  TNetworkInitForm* admin = CreatePlatformTokens(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 1000000; }, 90s))
+      << static_cast<double>(Core().GetBalance("NUBX", true)) << "; " << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+  menu = Active<TNewMainMenuForm>();
+  SettleAnimations();
+
+  // The market list, and its row ZBTC/NUBX: the trading screen with the book.
+  TDEXMarketForm* market = OpenMarketList(menu, {"QVX/NUBX", "ZBTC/NUBX"});
+  ASSERT_NE(market, nullptr);
+  const std::vector<TDEXMarketItem*> listed = market->Rows();
+  const auto row = std::ranges::find_if(listed, [](const TDEXMarketItem* r) { return r->toolTip() == kPair; });
+  ASSERT_NE(row, listed.end());
+  ASSERT_NO_FATAL_FAILURE(Click(*row));
+  auto* trades = Active<TDEXTradesForm>();
+  ASSERT_NE(trades, nullptr) << Asked();
+  EXPECT_EQ(trades->PairText(), kPair);
+  ASSERT_TRUE(RunUntil([&] { return trades->PairListed() && SellLine(trades, 1) != nullptr; }, 30s))
+      << testing::PrintToString(Server.Lines()) << "; " << Asked();
+  EXPECT_EQ(Text(trades->NoOrdersLabel), GetUIText(916));
+  KeepPicture(trades, "book");
+  // Every pair configuration rebuilds the book: its line is taken once the
+  // answers have all come.
+  RunUntil([] { return false; }, 500ms);
+  TDEXOrderBookItem* line = SellLine(trades, 1);
+  ASSERT_NE(line, nullptr);
+
+  // The sell line tapped: its price and amount in the entry, the total theirs.
+  ASSERT_NO_FATAL_FAILURE(Click(line));
+  EXPECT_EQ(trades->PriceEdit->text().toStdString(), "50");
+  EXPECT_EQ(trades->AmountEdit->text().toStdString(), "1");
+  EXPECT_EQ(trades->TotalEdit->text().toStdString(), "50");
+
+  // Buy: the count of active orders asked, then the drawer.
+  ASSERT_NO_FATAL_FAILURE(Click(trades->BuyRectangle));
+  ASSERT_TRUE(RunUntil([&] { return trades->FConfirmOrderBaseFrame != nullptr && trades->FConfirmOrderBaseFrame->Shown(); },
+                       30s))
+      << testing::PrintToString(Server.Lines()) << "; " << Asked();
+  EXPECT_EQ(Sent("t.o.m").size(), 1u);
+  SettleAnimations();
+  KeepPicture(trades, "drawer");
+
+  // Confirm twice within 3 s: one order, its payment of total and fee first.
+  TConfirmOrderFrame* dialog = trades->FConfirmOrderBaseFrame->ConfirmOrderDialog;
+  ASSERT_NO_FATAL_FAILURE(Click(dialog->ConfirmRectangle));
+  ASSERT_NO_FATAL_FAILURE(Click(dialog->ConfirmRectangle));
+  ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.n").empty(); }, 30s))
+      << testing::PrintToString(Server.Lines()) << "; " << Asked();
+  const std::vector<TDEXActiveOrdersItem*> waiting = trades->ActiveOrderRows();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(Text(waiting[0]->ButtonOrderLabel), GetUIText(922));
+  EXPECT_EQ(Text(trades->OpenedOrdersLabel), GetUIText(889) + " (1)");
+  EXPECT_FALSE(trades->NoOrdersLayout->isVisible());
+  KeepPicture(trades, "waiting");
+
+  const std::string dexAddress = TQueriesAccount(*Core().Blockchain()).GetAddress(dexAccount).ToString();
+  ASSERT_TRUE(RunUntil([&] { return !NUBXPayments().empty(); }, 90s)) << Asked();
+  RunUntil([] { return false; }, 1s);
+  const std::vector<Balances::TTransaction> paid = NUBXPayments();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(paid[0].Amount), -50.05, 1e-9);
+  EXPECT_EQ(paid[0].Address, dexAddress);
+  EXPECT_NEAR(static_cast<double>(Core().GetBalance("NUBX", false)), 1000000 - 50.05, 1e-6);
+  const std::vector<TDEXRequest> orders = Sent("t.o.n");
+  ASSERT_EQ(orders.size(), 1u);
+  const auto order = DexFromJSON<TDexServerOrder>(orders[0].Data);
+  EXPECT_EQ(order.Side, "b");
+  EXPECT_EQ(order.Pair, kPair);
+  EXPECT_EQ(order.Amount, 1);
+  EXPECT_EQ(order.Price, 50);
+
+  // The server lists the order as open and says so: the screen asks again and
+  // its row offers Cancel.
+  OrderOpen = true;
+  Server.Send(Message("t.o.u", ""));
+  TDEXActiveOrdersItem* open = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const std::vector<TDEXActiveOrdersItem*> rows = trades->ActiveOrderRows();
+        open = rows.size() == 1 && rows[0]->Tag == kOpenOrderID ? rows[0] : nullptr;
+        return open != nullptr;
+      },
+      30s))
+      << testing::PrintToString(Server.Lines()) << "; " << Asked();
+  SettleAnimations();
+  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(282));
+  ASSERT_NO_FATAL_FAILURE(Click(open->ButtonOrderRectangle));
+  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(957));
+  ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.d").empty(); }, 30s)) << Asked();
+  RunUntil([] { return false; }, 500ms);
+  const std::vector<TDEXRequest> cancels = Sent("t.o.d");
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(DexFromJSON<TDexServerOrderID>(cancels[0].Data).OrderID, kOpenOrderID);
+  KeepPicture(trades, "closing");
+}
+
+}  // namespace
