@@ -103,7 +103,10 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
 
   // The buyer's NUBX: the platform tokens, then "mine 1000000 NUBX" on the
   // administration screen.
-  TNetworkInitForm* admin = CreatePlatformTokens(menu);
+  menu = CreatePlatformTokens(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  TNetworkInitForm* admin = OpenAdministration(menu);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(admin, nullptr);
   ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
