@@ -8,10 +8,12 @@
 // Buy, the count of active orders, the confirmation drawer and Confirm twice
 // within 3 s: one payment to the DEX account in a block and one order line,
 // the order shown "Waiting" meanwhile. The server then lists the order as
-// open: Cancel on it shows "Closing" and sends one cancel line. Pictures are
-// kept.
+// open: Cancel on it shows "Closing" and sends one cancel line. Last, the
+// trends button's price chart, whose Sell opens the trading screen selling.
+// Pictures are kept.
 #include "DEXWalk.h"
 #include "Form.DEX.Trades.h"
+#include "Form.DEX.Trends.h"
 #include "Queries.Account.h"
 
 namespace {
@@ -204,6 +206,20 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   ASSERT_EQ(cancels.size(), 1u);
   EXPECT_EQ(DexFromJSON<TDexServerOrderID>(cancels[0].Data).OrderID, kOpenOrderID);
   KeepPicture(trades, "closing");
+
+  // The trends button: the pair's price chart, whose Sell opens the trading
+  // screen again, selling.
+  ASSERT_NO_FATAL_FAILURE(Click(trades->TrendsFormButton));
+  auto* trends = Active<TDEXTrendsForm>();
+  ASSERT_NE(trends, nullptr) << Asked();
+  EXPECT_EQ(trends->PairText(), kPair);
+  KeepPicture(trends, "trends");
+  ASSERT_NO_FATAL_FAILURE(Click(trends->DEXBuySellFrame1->SellRectangle));
+  auto* selling = Active<TDEXTradesForm>();
+  ASSERT_NE(selling, nullptr) << Asked();
+  EXPECT_EQ(selling->PairText(), kPair);
+  EXPECT_FALSE(selling->BuyMode());
+  KeepPicture(selling, "sell");
 }
 
 }  // namespace
