@@ -44,7 +44,6 @@ QWidget* MakeNftAddRow(int32_t textNumber, TClickRectangle*& button, QLabel*& la
   inside->addWidget(label);
   // The button follows its caption, also when the language changes.
   button->setFixedWidth(label->sizeHint().width() + 40);
-  MakeKitButton(button);
   line->addWidget(button);
   line->addStretch(1);
   return row;

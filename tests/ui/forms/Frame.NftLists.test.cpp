@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Frame.NftCoautors.h"
+#include "Frame.NftDelete.h"
 #include "Frame.NftValues.h"
 #include "Lib.UIText.h"
 #include "UI.KitButton.h"
@@ -175,6 +176,34 @@ TEST_F(NftListsTest, TheListsShowTheirRussianTexts) {
   for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
   EXPECT_EQ(values->Rows()[0]->ParameterLabel->text().toStdString(),
             FormatUIText(875, {std::string("#1")}, kUILanguageRussian));
+  SetUILanguage(kUILanguageEnglish);
+}
+
+TEST_F(NftListsTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEitherLanguage) {
+  for (int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SCOPED_TRACE(language);
+    SetUILanguage(language);
+    auto* card = new TNftDeleteFrame(&Window);
+    card->setFixedWidth(306);
+    card->show();
+    std::vector<std::string> answers;
+    card->FOnDeleteClick = [&] { answers.push_back("delete"); };
+    card->FOnCancelClick = [&] { answers.push_back("cancel"); };
+    Press(card->RectButtonCancel);
+    Press(card->RectButtonDelete);
+    EXPECT_EQ(answers, (std::vector<std::string>{"cancel", "delete"}));
+    EXPECT_EQ(card->height(), card->RectButtonCancel->geometry().bottom() + 1 + 20);
+    for (const auto& [label, text] : {std::pair{card->lbDeleteText, 759}, {card->lbDeleteText2, 760},
+                                      {card->lbButtonDelete, 761}, {card->lbButtonCancel, 282}}) {
+      EXPECT_EQ(label->text().toStdString(), GetUIText(text, language));
+      // No cut text: a wrapped text has the height its lines need.
+      if (label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text;
+      else
+        EXPECT_LE(label->sizeHint().width(), label->width()) << text;
+    }
+    delete card;
+  }
   SetUILanguage(kUILanguageEnglish);
 }
 
