@@ -4,9 +4,11 @@
 
 #include "Frame.NftCoautors.h"
 #include "Frame.NftDelete.h"
+#include "Frame.NftItemOpenBar.h"
 #include "Frame.NftValues.h"
 #include "Lib.UIText.h"
 #include "UI.KitButton.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -28,9 +30,10 @@ void Type(QLineEdit* edit, const QString& text) {
   QCoreApplication::sendEvent(edit, &commit);
 }
 
-class NftListsTest : public ::testing::Test {
+class NftFramesTest : public ManualClockTest {
  protected:
   void SetUp() override {
+    ManualClockTest::SetUp();
     Window.resize(346, 614);
     Window.show();
   }
@@ -44,7 +47,7 @@ class NftListsTest : public ::testing::Test {
   QWidget Window;
 };
 
-TEST_F(NftListsTest, CoautorsHoldThreeRowsAndReuseARemovedOneEmptied) {
+TEST_F(NftFramesTest, CoautorsHoldThreeRowsAndReuseARemovedOneEmptied) {
   auto* list = Make<TNftCoautorsFrame>();
   const int empty = list->height();
   for (int i = 0; i < 3; ++i) Press(list->AddButton);
@@ -66,7 +69,7 @@ TEST_F(NftListsTest, CoautorsHoldThreeRowsAndReuseARemovedOneEmptied) {
   EXPECT_EQ(list->height(), empty);
 }
 
-TEST_F(NftListsTest, CoautorsSkipBlankAddressesAndReadRoyaltiesWithEitherSeparator) {
+TEST_F(NftFramesTest, CoautorsSkipBlankAddressesAndReadRoyaltiesWithEitherSeparator) {
   auto* list = Make<TNftCoautorsFrame>();
   const struct {
     QString Address, Royalty;
@@ -99,7 +102,7 @@ std::vector<std::string> Names(const TNftValuesFrame* list) {
   return names;
 }
 
-TEST_F(NftListsTest, EditableParametersAreNumberedAndGiveKeysAndValuesAsJSON) {
+TEST_F(NftFramesTest, EditableParametersAreNumberedAndGiveKeysAndValuesAsJSON) {
   auto* list = Make<TNftValuesFrame>();
   list->SetCanChange(true);
   for (int i = 0; i < 3; ++i) Press(list->AddButton);
@@ -126,7 +129,7 @@ TEST_F(NftListsTest, EditableParametersAreNumberedAndGiveKeysAndValuesAsJSON) {
   EXPECT_TRUE(list->AddValueLayout->isVisible());
 }
 
-TEST_F(NftListsTest, FixedParametersTakeTheirNamesFromTheNft) {
+TEST_F(NftFramesTest, FixedParametersTakeTheirNamesFromTheNft) {
   auto* list = Make<TNftValuesFrame>();
   const struct {
     std::string Keys;
@@ -153,7 +156,7 @@ TEST_F(NftListsTest, FixedParametersTakeTheirNamesFromTheNft) {
   EXPECT_EQ(list->GetValues(), R"({"b":"L"})");
 }
 
-TEST_F(NftListsTest, TheListsShowTheirRussianTexts) {
+TEST_F(NftFramesTest, TheListsShowTheirRussianTexts) {
   SetUILanguage(kUILanguageRussian);
   auto* coautors = Make<TNftCoautorsFrame>();
   auto* values = Make<TNftValuesFrame>();
@@ -179,7 +182,7 @@ TEST_F(NftListsTest, TheListsShowTheirRussianTexts) {
   SetUILanguage(kUILanguageEnglish);
 }
 
-TEST_F(NftListsTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEitherLanguage) {
+TEST_F(NftFramesTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEitherLanguage) {
   for (int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
     SCOPED_TRACE(language);
     SetUILanguage(language);
@@ -205,6 +208,45 @@ TEST_F(NftListsTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEither
     delete card;
   }
   SetUILanguage(kUILanguageEnglish);
+}
+
+TEST_F(NftFramesTest, TheOpenButtonWaitsWithItsArcAndIgnoresClicksMeanwhile) {
+  auto* bar = new TNftItemOpenBarFrame(&Window);
+  bar->setFixedWidth(326);
+  bar->show();
+  bar->CopiesLabel->setText("Copy 2/5");
+  int opened = 0;
+  bar->FOnOpenClick = [&] { ++opened; };
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->OpenButton->width(), bar->OpenLabel->width() + 30);
+  EXPECT_EQ(bar->CopiesRectangle->width(), bar->CopiesLabel->geometry().right() + 1 + 10);
+  EXPECT_EQ(bar->OpenLabel->text().toStdString(), GetUIText(845));
+  EXPECT_FALSE(bar->Circle->isVisible());
+  Press(bar->OpenButton);
+  EXPECT_EQ(opened, 1);
+  bar->ShowOpenWait(true);
+  EXPECT_TRUE(bar->Circle->isVisible());
+  EXPECT_FALSE(bar->OpenLabel->isVisible());
+  EXPECT_EQ(bar->Circle->EndAngle(), TNftItemOpenBarFrame::kLeastSweep);
+  QTest::mouseClick(bar->OpenButton, Qt::LeftButton, {}, bar->OpenButton->rect().center());
+  bar->OpenButton->Click();
+  EXPECT_EQ(opened, 1);
+  const struct {
+    int64_t Total, Done;
+    double Sweep;
+  } cases[] = {{100, 1, 10}, {100, 50, 180}, {0, 0, 10}, {0, 5, 10}, {10, 20, 360}, {4, 1, 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Done);
+    bar->DoProcess(c.Total, c.Done);
+    Advance(0.3);
+    EXPECT_DOUBLE_EQ(bar->Circle->EndAngle(), c.Sweep);
+    EXPECT_TRUE(bar->Waiting());
+  }
+  bar->ShowOpenWait(false);
+  EXPECT_FALSE(bar->Circle->isVisible());
+  EXPECT_FALSE(bar->Circle->Rotating());
+  Press(bar->OpenButton);
+  EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
