@@ -65,6 +65,9 @@ constexpr uint32_t kChatErrorText = 0xC8000000;
 // The kit's controls before a screen gives its own colours.
 constexpr uint32_t kControlBlue = 0xFF1E90FF;
 constexpr uint32_t kControlSilver = 0xFFC0C0C0;
+// The translucent dark badges over an NFT's picture and their light text.
+constexpr uint32_t kNftBadge = 0xB1293340;
+constexpr uint32_t kNftBadgeText = 0xFFEFEEEE;
 constexpr uint32_t kControlGrey = 0xFF808080;
 constexpr uint32_t kExecuteCircle = 0xFFF2F2F2;
 constexpr uint32_t kTouchSelected = 0xFFEDEDED;

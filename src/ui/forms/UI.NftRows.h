@@ -1,0 +1,23 @@
+#pragma once
+// What the NFT screens' editable lists share: their edits, the rows' remove
+// button, the add row and the list's height. Main thread only.
+
+#include <QLabel>
+#include <QLineEdit>
+
+class QLayout;
+class TClickRectangle;
+
+// The prompt of `edit` in the secondary colour.
+void SetPromptColor(QLineEdit* edit);
+// An edit of style "UEditStyle", font 18, with `prompt` and at most
+// `maxLength` characters.
+QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength);
+// A row's remove button: the close icon, a kit button.
+TClickRectangle* MakeNftRowClearButton();
+// The add row of a list: a button captioned with text `textNumber`, as wide
+// as its caption and 40 more, at the row's left; the button and caption in
+// `button` and `label`.
+QWidget* MakeNftAddRow(int32_t textNumber, TClickRectangle*& button, QLabel*& label);
+// Gives `list` the height its visible content takes in `column`.
+void FitToContent(QWidget* list, QLayout* column);
