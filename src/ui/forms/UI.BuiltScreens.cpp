@@ -70,6 +70,7 @@
 #include "Form.ZPayments.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
 #include "Frame.DEX.AlertMessage.h"
@@ -153,6 +154,7 @@ void RegisterBuiltScreens() {
   RegisterZTokensTokenCreateCongratScreen();
   RegisterZMessageFrame();
   RegisterZTokensListScreen();
+  RegisterZTokenViewScreen();
   RegisterStakingListScreen();
   RegisterStakingCreateScreen();
   RegisterStatisticFrame();

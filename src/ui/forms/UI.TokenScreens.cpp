@@ -10,6 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.Rectangle.h"
 #include "UI.Intf.h"
 #include "UI.WalletImages.h"
 
@@ -95,6 +96,40 @@ uint32_t ListingStateColor(int32_t status) {
     case 4: return kFall;
     default: return kAccent;
   }
+}
+
+namespace {
+
+// How strongly an entry's state speaks for the token (0: not at all).
+int ListingStateWeight(int32_t status) {
+  switch (status) {
+    case 0:
+    case 5: return 4;
+    case 1: return 3;
+    case 3: return 2;
+    case 2:
+    case 4: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int32_t OverallListingState(const TDexTokens& tokens, const std::string& symbol) {
+  int32_t state = kNewListingState;
+  for (const TDexToken& entry : tokens) {
+    const int weight = ListingStateWeight(entry.Status);
+    if (entry.Token == symbol && weight > 0 && weight >= ListingStateWeight(state)) state = entry.Status;
+  }
+  return state;
+}
+
+void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot) {
+  const uint32_t color = ListingStateWeight(status) > 0 ? ListingStateColor(status) : kHeadline;
+  label->setText(ListingStateText(status));
+  SetLabelColor(label, color);
+  dot->FillColor = color;
+  dot->update();
 }
 
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DEX.Client.Types.h"
 #include "Frame.ActionsNavigationBar.h"
 
 class QWidget;
@@ -43,6 +44,16 @@ std::string TokenEmblemName(const std::string& symbol);
 // "Unlisted", 982 "Rejected", 957 "Closing", else 506 "New") and colour.
 QString ListingStateText(int32_t status);
 uint32_t ListingStateColor(int32_t status);
+
+// The overall listing state of `symbol`'s entries, taken in order: a waiting
+// or closing pair dominates, then a listed one, then an unlisted one, then a
+// removed or rejected one; among equals the later entry wins; other states are
+// ignored. Without an entry: kNewListingState ("New").
+inline constexpr int32_t kNewListingState = 100;
+int32_t OverallListingState(const TDexTokens& tokens, const std::string& symbol);
+// Shows an overall state in a label and its dot ("New" in the headline colour).
+class TRectangle;
+void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot);
 
 // `symbol` begins with `prefix`, letter case ignored (every symbol for "").
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix);
