@@ -70,6 +70,7 @@
 #include "Form.ZPayments.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
@@ -155,6 +156,7 @@ void RegisterBuiltScreens() {
   RegisterZMessageFrame();
   RegisterZTokensListScreen();
   RegisterZTokenViewScreen();
+  RegisterZCongratulationsScreen();
   RegisterStakingListScreen();
   RegisterStakingCreateScreen();
   RegisterStatisticFrame();

@@ -62,6 +62,14 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
   row->addLayout(texts, 1);
 }
 
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setWordWrap(true);
+  column->addWidget(label);
+  return label;
+}
+
 void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
                     QLabel* symbol, QLabel* name) {
   symbol->setText(QString::fromStdString(tokenSymbol));
@@ -96,6 +104,11 @@ uint32_t ListingStateColor(int32_t status) {
     case 4: return kFall;
     default: return kAccent;
   }
+}
+
+void CheckTokenScreenDEXStatus() {
+  if (AppCore().IsDEXReady()) AppCore().DEXConnect();
+  else AppCore().SetDEXReady("Error");
 }
 
 namespace {

@@ -26,8 +26,14 @@ void CloseTokenScreens(QWidget* form);
 // main menu, then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
 inline constexpr uint16_t kTokenBackspaceKey = 8;
 void TokenScreenKeyUp(QWidget* form, uint16_t& key);
+// The DEX check of a token screen being shown: IAppCore.DEXConnect when the
+// DEX is ready, else IAppCore.SetDEXReady with "Error".
+void CheckTokenScreenDEXStatus();
 // True when a text field of `form` has the keyboard focus.
 bool TokenEditHasFocus(const QWidget* form);
+
+// A word-wrapped label centred across `column`, added to it.
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color);
 
 // A token's emblem (`side` square) with its symbol (medium) over its name,
 // added to `row`; the symbol column takes the room left.

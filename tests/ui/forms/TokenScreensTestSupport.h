@@ -11,6 +11,7 @@
 #include "Form.StakingList.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.Staking.h"
@@ -68,6 +69,9 @@ class TTokenUICore : public TWalletUICore {
     Calls.push_back("ShowZTokenEditTokens " + ico.Symbol);
   }
   void ShowChangeICO(int64_t icoID) override { Calls.push_back("ShowChangeICO " + std::to_string(icoID)); }
+  void ShowListICOSafe(const TDexPair& pair, bool savePoint) override {
+    Calls.push_back("ShowListICOSafe " + pair.SymbolBase + "/" + pair.SymbolCounter + (savePoint ? " true" : " false"));
+  }
   void ShowStakingCreate() override { Calls.push_back("ShowStakingCreate"); }
   void SetFirstConnection() override { Calls.push_back("SetFirstConnection"); }
 };
@@ -103,6 +107,7 @@ class TokenScreensTest : public WalletScreensTest {
     RegisterZTokensTokenCreateCongratScreen();
     RegisterZTokensListScreen();
     RegisterZTokenViewScreen();
+    RegisterZCongratulationsScreen();
     RegisterZMessageFrame();
     RegisterStakingListScreen();
     RegisterStakingCreateScreen();

@@ -38,6 +38,7 @@
 #include "Form.WalletsWidget.h"
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
+#include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
@@ -707,6 +708,10 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
     view->SetListingInfo(ico.Symbol, figures);
     Check(view, status == 1 ? "TZTokenViewForm-listed" : "TZTokenViewForm-new");
   }
+  UI->TUICore::ShowZTokenCongratulations();
+  auto* result = dynamic_cast<TZCongratulationsForm*>(UI->ScreenForm(TScreenSlot::ZCongratulations));
+  ASSERT_NE(result, nullptr);
+  Check(result, "TZCongratulationsForm");
 
   UI->TUICore::ShowStakingList();
   auto* stakes = dynamic_cast<TStakingListForm*>(UI->ScreenForm(TScreenSlot::StakingList));
