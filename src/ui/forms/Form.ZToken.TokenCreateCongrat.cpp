@@ -19,14 +19,6 @@ namespace {
 constexpr int kCongratImageSide = 120;
 constexpr int kCongratIconSide = 24;
 
-QLabel* CentredText(QVBoxLayout* column, const QString& text, qreal size, uint32_t color) {
-  QLabel* label = MakeLabel(nullptr, text, size, color);
-  label->setAlignment(Qt::AlignHCenter);
-  label->setWordWrap(true);
-  column->addWidget(label);
-  return label;
-}
-
 }  // namespace
 
 TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
@@ -40,13 +32,13 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
   body->setSpacing(8);
   column->addLayout(body, 1);
-  CongratulationsLabel = CentredText(body, UIText(434), 32, kHeadline);
-  CreatedLabel = CentredText(body, UIText(1067), 16, kSecondary);
+  CongratulationsLabel = AddCentredText(body, UIText(434), 32, kHeadline);
+  CreatedLabel = AddCentredText(body, UIText(1067), 16, kSecondary);
   body->addSpacing(12);
   TokenImage = new TImagePanel;
   TokenImage->setFixedSize(kCongratImageSide, kCongratImageSide);
   body->addWidget(TokenImage, 0, Qt::AlignHCenter);
-  SymbolLabel = CentredText(body, {}, 28, kHeadline);
+  SymbolLabel = AddCentredText(body, {}, 28, kHeadline);
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch();
   TokenIconImage = new TImagePanel;
@@ -57,8 +49,8 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   nameRow->addStretch();
   body->addLayout(nameRow);
   body->addSpacing(12);
-  TotalSupplyLabel = CentredText(body, UIText(1031), 14, kSecondary);
-  EmissionLabel = CentredText(body, {}, 18, kHeadline);
+  TotalSupplyLabel = AddCentredText(body, UIText(1031), 14, kSecondary);
+  EmissionLabel = AddCentredText(body, {}, 18, kHeadline);
   body->addStretch();
   ContinueRectangle = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);

@@ -77,6 +77,8 @@
 #include "Form.ZPayments.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
 #include "Form.dApps.Coin.h"
@@ -163,6 +165,8 @@ void RegisterBuiltScreens() {
   RegisterZTokensTokenCreateCongratScreen();
   RegisterZMessageFrame();
   RegisterZTokensListScreen();
+  RegisterZTokenViewScreen();
+  RegisterZCongratulationsScreen();
   RegisterStakingListScreen();
   RegisterStakingCreateScreen();
   RegisterStatisticFrame();

@@ -10,6 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.Rectangle.h"
 #include "UI.Intf.h"
 #include "UI.WalletImages.h"
 
@@ -61,6 +62,14 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
   row->addLayout(texts, 1);
 }
 
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {
+  QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAlignment(Qt::AlignHCenter);
+  label->setWordWrap(true);
+  column->addWidget(label);
+  return label;
+}
+
 void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
                     QLabel* symbol, QLabel* name) {
   symbol->setText(QString::fromStdString(tokenSymbol));
@@ -95,6 +104,45 @@ uint32_t ListingStateColor(int32_t status) {
     case 4: return kFall;
     default: return kAccent;
   }
+}
+
+void CheckTokenScreenDEXStatus() {
+  if (AppCore().IsDEXReady()) AppCore().DEXConnect();
+  else AppCore().SetDEXReady("Error");
+}
+
+namespace {
+
+// How strongly an entry's state speaks for the token (0: not at all).
+int ListingStateWeight(int32_t status) {
+  switch (status) {
+    case 0:
+    case 5: return 4;
+    case 1: return 3;
+    case 3: return 2;
+    case 2:
+    case 4: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int32_t OverallListingState(const TDexTokens& tokens, const std::string& symbol) {
+  int32_t state = kNewListingState;
+  for (const TDexToken& entry : tokens) {
+    const int weight = ListingStateWeight(entry.Status);
+    if (entry.Token == symbol && weight > 0 && weight >= ListingStateWeight(state)) state = entry.Status;
+  }
+  return state;
+}
+
+void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot) {
+  const uint32_t color = ListingStateWeight(status) > 0 ? ListingStateColor(status) : kHeadline;
+  label->setText(ListingStateText(status));
+  SetLabelColor(label, color);
+  dot->FillColor = color;
+  dot->update();
 }
 
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {

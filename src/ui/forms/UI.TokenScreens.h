@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DEX.Client.Types.h"
 #include "Frame.ActionsNavigationBar.h"
 
 class QWidget;
@@ -25,8 +26,14 @@ void CloseTokenScreens(QWidget* form);
 // main menu, then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
 inline constexpr uint16_t kTokenBackspaceKey = 8;
 void TokenScreenKeyUp(QWidget* form, uint16_t& key);
+// The DEX check of a token screen being shown: IAppCore.DEXConnect when the
+// DEX is ready, else IAppCore.SetDEXReady with "Error".
+void CheckTokenScreenDEXStatus();
 // True when a text field of `form` has the keyboard focus.
 bool TokenEditHasFocus(const QWidget* form);
+
+// A word-wrapped label centred across `column`, added to it.
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color);
 
 // A token's emblem (`side` square) with its symbol (medium) over its name,
 // added to `row`; the symbol column takes the room left.
@@ -43,6 +50,16 @@ std::string TokenEmblemName(const std::string& symbol);
 // "Unlisted", 982 "Rejected", 957 "Closing", else 506 "New") and colour.
 QString ListingStateText(int32_t status);
 uint32_t ListingStateColor(int32_t status);
+
+// The overall listing state of `symbol`'s entries, taken in order: a waiting
+// or closing pair dominates, then a listed one, then an unlisted one, then a
+// removed or rejected one; among equals the later entry wins; other states are
+// ignored. Without an entry: kNewListingState ("New").
+inline constexpr int32_t kNewListingState = 100;
+int32_t OverallListingState(const TDexTokens& tokens, const std::string& symbol);
+// Shows an overall state in a label and its dot ("New" in the headline colour).
+class TRectangle;
+void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot);
 
 // `symbol` begins with `prefix`, letter case ignored (every symbol for "").
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix);

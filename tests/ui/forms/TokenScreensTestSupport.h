@@ -11,6 +11,8 @@
 #include "Form.StakingList.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
+#include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.Staking.h"
 #include "Frame.ZToken.Message.h"
@@ -63,9 +65,24 @@ class TTokenUICore : public TWalletUICore {
   void ShowZTokenTokenView(const Queries::TIco& ico) override {
     Calls.push_back("ShowZTokenTokenView " + ico.Symbol);
   }
+  void ShowZTokenEditTokens(const Queries::TIco& ico) override {
+    Calls.push_back("ShowZTokenEditTokens " + ico.Symbol);
+  }
+  void ShowChangeICO(int64_t icoID) override { Calls.push_back("ShowChangeICO " + std::to_string(icoID)); }
+  void ShowListICOSafe(const TDexPair& pair, bool savePoint) override {
+    Calls.push_back("ShowListICOSafe " + pair.SymbolBase + "/" + pair.SymbolCounter + (savePoint ? " true" : " false"));
+  }
   void ShowStakingCreate() override { Calls.push_back("ShowStakingCreate"); }
   void SetFirstConnection() override { Calls.push_back("SetFirstConnection"); }
 };
+
+inline TDexToken MakeListing(const std::string& token, const std::string& counter, int32_t status) {
+  TDexToken entry;
+  entry.Token = token;
+  entry.Counter = counter;
+  entry.Status = status;
+  return entry;
+}
 
 inline Queries::TIco MakeIco(int64_t id, const std::string& symbol) {
   Queries::TIco ico;
@@ -89,6 +106,8 @@ class TokenScreensTest : public WalletScreensTest {
     RegisterZTokensTokenCreateScreen();
     RegisterZTokensTokenCreateCongratScreen();
     RegisterZTokensListScreen();
+    RegisterZTokenViewScreen();
+    RegisterZCongratulationsScreen();
     RegisterZMessageFrame();
     RegisterStakingListScreen();
     RegisterStakingCreateScreen();
@@ -104,6 +123,10 @@ class TokenScreensTest : public WalletScreensTest {
     UI->TUICore::ShowListICO();
     QCoreApplication::processEvents();
     return dynamic_cast<TZTokensListForm*>(UI->ScreenForm(TScreenSlot::ZTokensList));
+  }
+  TZTokenViewForm* ShowTokenView(const Queries::TIco& ico) {
+    UI->TUICore::ShowZTokenTokenView(ico);
+    return dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
   }
   TStakingListForm* ShowStakingList() {
     UI->TUICore::ShowStakingList();

@@ -41,7 +41,9 @@
 #include "Form.WalletsWidget.h"
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
+#include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
@@ -697,6 +699,24 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   list->SetTokensStatus({});
   list->ListTokenRectangleClick();
   Check(list, "TZTokensListForm-chooser");
+
+  UI->TUICore::ShowZTokenTokenView(ico);
+  auto* view = dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
+  ASSERT_NE(view, nullptr);
+  Check(view, "TZTokenViewForm-unanswered");
+  for (const int32_t status : {1, 100}) {
+    state.Status = status;
+    view->SetTokensStatus({state});
+    TDexTokenInfo figures;
+    figures.ROI = -123456.78;
+    figures.MaxSupply = figures.TotalSupply = figures.CirculationSupply = 9999999999.0;
+    view->SetListingInfo(ico.Symbol, figures);
+    Check(view, status == 1 ? "TZTokenViewForm-listed" : "TZTokenViewForm-new");
+  }
+  UI->TUICore::ShowZTokenCongratulations();
+  auto* result = dynamic_cast<TZCongratulationsForm*>(UI->ScreenForm(TScreenSlot::ZCongratulations));
+  ASSERT_NE(result, nullptr);
+  Check(result, "TZCongratulationsForm");
 
   UI->TUICore::ShowStakingList();
   auto* stakes = dynamic_cast<TStakingListForm*>(UI->ScreenForm(TScreenSlot::StakingList));

@@ -1,0 +1,57 @@
+#include "Form.ZToken.Congratulations.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+constexpr int kDEXImageSide = 120;
+
+}  // namespace
+
+TZCongratulationsForm::TZCongratulationsForm() {
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kWhite);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddTokenNavigationBar(column);
+
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
+  body->setSpacing(8);
+  column->addLayout(body, 1);
+  CongratulationsLabel = AddCentredText(body, UIText(771), 32, kHeadline);
+  AllPairsCreatedLabel = AddCentredText(body, UIText(950), 16, kSecondary);
+  ExchangeNowLabel = AddCentredText(body, UIText(951), 16, kSecondary);
+  body->addSpacing(12);
+  DEXImage = new TImagePanel(nullptr, "logo_dex_new");
+  DEXImage->setFixedSize(kDEXImageSide, kDEXImageSide);
+  body->addWidget(DEXImage, 0, Qt::AlignHCenter);
+  body->addStretch();
+  ContinueRectangle = new TClickRectangle;
+  ContinueTextLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
+  ContinueRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowListICOSafe(FDexPair, true); }); };
+  body->addWidget(ContinueRectangle);
+  SetTextWeightMediumAll({ContinueTextLabel, CongratulationsLabel});
+  OnShow = [] { CheckTokenScreenDEXStatus(); };
+  OnKeyUp = [this](uint16_t& key) { TokenScreenKeyUp(this, key); };
+}
+
+void TZCongratulationsForm::SetFavoritePair(const TDexPair& pair) { FDexPair = pair; }
+
+void TZCongratulationsForm::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
+  uint16_t key = kTokenBackspaceKey;
+  GuardedCall([&] { TokenScreenKeyUp(this, key); });
+}
+
+void RegisterZCongratulationsScreen() {
+  RegisterScreen(TScreenSlot::ZCongratulations, [] { return new TZCongratulationsForm; });
+}

@@ -1,0 +1,200 @@
+#include "Form.ZToken.TokenView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+constexpr int kTokenImageSide = 64;
+constexpr int kStatusDot = 10;
+
+// A figure: its caption over its value, which reads "No info" until set.
+QLabel* AddFigure(QVBoxLayout* rows, const QString& caption, qreal size, uint32_t color) {
+  rows->addWidget(MakeLabel(nullptr, caption, 14, kSecondaryDark));
+  QLabel* value = MakeLabel(nullptr, UIText(1089), size, color);
+  SetTextWeightMedium(value);
+  rows->addWidget(value);
+  auto* line = new TRectangle;
+  line->FillColor = kDivider;
+  line->setFixedHeight(1);
+  rows->addWidget(line);
+  return value;
+}
+
+}  // namespace
+
+TZTokenViewForm::TZTokenViewForm() {
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kWhite);
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = AddTokenNavigationBar(column);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
+  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setSpacing(8);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+
+  auto* title = new QHBoxLayout;
+  AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
+  QFont symbolFont = SymbolLabel->font();
+  SetFontSize(symbolFont, 32);
+  SymbolLabel->setFont(symbolFont);
+  SetTextWeightMedium(SymbolLabel);
+  EditRectangle = new TClickRectangle;
+  EditText = SetUpTextButton(EditRectangle, UIText(655), kAccent, kWhite);
+  EditRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowChangeICO(FIco.ID); }); };
+  title->addWidget(EditRectangle, 0, Qt::AlignVCenter);
+  rows->addLayout(title);
+
+  ListingLabel = MakeLabel(nullptr, UIText(1028), 14, kSecondaryDark);
+  rows->addWidget(ListingLabel);
+  auto* status = new QHBoxLayout;
+  TokenStatusCircle = new TRectangle;
+  TokenStatusCircle->setFixedSize(kStatusDot, kStatusDot);
+  TokenStatusCircle->XRadius = TokenStatusCircle->YRadius = kStatusDot / 2.0;
+  TokenStatusLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  SetTextWeightMedium(TokenStatusLabel);
+  status->addWidget(TokenStatusCircle);
+  status->addWidget(TokenStatusLabel, 1);
+  rows->addLayout(status);
+
+  ListTokenLayout = new QWidget;
+  auto* listToken = new QVBoxLayout(ListTokenLayout);
+  listToken->setContentsMargins(0, 0, 0, 0);
+  ListTokenRectangle = new TClickRectangle;
+  ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(1022), kAccentTint, kAccent);
+  ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
+  listToken->addWidget(ListTokenRectangle);
+  rows->addWidget(ListTokenLayout);
+
+  GoToButtonRectangle = new TClickRectangle;
+  GoToLabel = SetUpTextButton(GoToButtonRectangle, UIText(1033), kAccent, kWhite);
+  GoToButtonRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowWallet(FIco.Symbol); }); };
+  rows->addWidget(GoToButtonRectangle);
+  CancelListingLayout = new QWidget;
+  auto* editPairs = new QVBoxLayout(CancelListingLayout);
+  editPairs->setContentsMargins(0, 0, 0, 0);
+  EditPairsLabel = new TClickRectangle;
+  SetUpTextButton(EditPairsLabel, UIText(952), kWhite, kAccent);
+  EditPairsLabel->OnClick = [this] { GuardedCall([this] { UI().ShowZTokenEditTokens(FIco); }); };
+  editPairs->addWidget(EditPairsLabel);
+  rows->addWidget(CancelListingLayout);
+
+  OneInfoBottomLabel = AddFigure(rows, UIText(1074), 32, kHeadline);
+  TwoInfoBottomLabel = AddFigure(rows, "ROI%", 24, kRise);
+  ThreeInfoBottomLabel = AddFigure(rows, UIText(1030), 18, kHeadline);
+  FourInfoBottomLabel = AddFigure(rows, UIText(1031), 18, kHeadline);
+  FiveInfoBottomLabel = AddFigure(rows, UIText(1032), 18, kHeadline);
+  rows->addStretch();
+
+  ShowState(kNoState);
+  OnShow = [this] { FormShow(); };
+  OnKeyUp = [this](uint16_t& key) { TokenScreenKeyUp(this, key); };
+}
+
+void TZTokenViewForm::SetIco(const Queries::TIco& ico) {
+  FIco = ico;
+  ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, SymbolLabel, TokenNameLabel);
+  GoToLabel->setText(UIText(1033) + " " + QString::fromStdString(ico.Symbol));
+  ShowState(kNoState);
+  for (QLabel* value :
+       {OneInfoBottomLabel, TwoInfoBottomLabel, ThreeInfoBottomLabel, FourInfoBottomLabel, FiveInfoBottomLabel})
+    value->setText(UIText(1089));
+  AppCore().DEXViewListing();
+  AppCore().DEXRequestListingInfo(ico.Symbol);
+}
+
+void TZTokenViewForm::SetTokensStatus(const TDexTokens& tokens) {
+  if (FIco.Symbol.empty()) return;
+  ShowState(OverallListingState(tokens, FIco.Symbol));
+}
+
+void TZTokenViewForm::ShowState(int32_t status) {
+  FStatus = status;
+  const bool known = status != kNoState;
+  ListingLabel->setVisible(known);
+  TokenStatusLabel->setVisible(known);
+  TokenStatusCircle->setVisible(known);
+  ListTokenRectangle->setEnabled(known);
+  if (known) ShowOverallListingState(status, TokenStatusLabel, TokenStatusCircle);
+  const bool pending = status == 0 || status == 5;
+  const bool listed = status == 1;
+  if (listed) ListTokenLabel->setText(UIText(1034));
+  else if (status >= 2 && status <= 4) ListTokenLabel->setText(UIText(1035));
+  else if (!pending) ListTokenLabel->setText(UIText(1022));
+  ListTokenLayout->setVisible(!pending);
+  CancelListingLayout->setVisible(listed);
+  GoToButtonRectangle->setVisible(!listed);
+}
+
+void TZTokenViewForm::ListTokenRectangleClick() {
+  switch (FStatus) {
+    case kNoState:
+    case 0:
+    case 5: return;
+    case 1: UI().ShowDEXStart(FIco.Symbol, false); return;
+    default: UI().ShowZTokenTokens(FIco);
+  }
+}
+
+void TZTokenViewForm::PairsStatus() {
+  if (Application().ActiveForm() == this) AppCore().DEXViewListing();
+}
+
+void TZTokenViewForm::SetListingInfo(const std::string& token, const TDexTokenInfo& tokenInfo) {
+  if (FIco.Symbol.empty() || token != FIco.Symbol) return;
+  OneInfoBottomLabel->setText(QString::fromStdString(FormatDollars(FIco.FiatPrice)));
+  TwoInfoBottomLabel->setText(QString::fromStdString(FormatPercent(tokenInfo.ROI)));
+  const std::pair<QLabel*, double> supplies[] = {{ThreeInfoBottomLabel, tokenInfo.CirculationSupply},
+                                                 {FourInfoBottomLabel, tokenInfo.TotalSupply},
+                                                 {FiveInfoBottomLabel, tokenInfo.MaxSupply}};
+  for (const auto& [label, amount] : supplies)
+    label->setText(QString::fromStdString(AppCore().FormatAmount(FIco.Symbol, amount, true)));
+}
+
+void TZTokenViewForm::UpdateSymbolImage(const std::string& symbol) {
+  if (symbol.empty() || symbol != FIco.Symbol) return;
+  TokenImage->StyleLookup = TokenEmblemName(symbol);
+  TokenImage->update();
+}
+
+void TZTokenViewForm::SetStatusOnline() { AppCore().DEXConnect(); }
+
+void TZTokenViewForm::SetStatusOffline() {}
+
+void TZTokenViewForm::FormShow() {
+  SetStatusOnline();
+  if (!AppCore().IsDEXReady()) {
+    SetStatusOffline();
+    AppCore().SetDEXReady("Error");
+  }
+}
+
+void TZTokenViewForm::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
+  uint16_t key = kTokenBackspaceKey;
+  GuardedCall([&] { TokenScreenKeyUp(this, key); });
+}
+
+void TZTokenViewForm::closeEvent(QCloseEvent* event) {
+  ClearFormFocus(this);
+  TBaseForm::closeEvent(event);
+}
+
+void RegisterZTokenViewScreen() {
+  RegisterScreen(TScreenSlot::ZTokenView, [] { return new TZTokenViewForm; });
+}

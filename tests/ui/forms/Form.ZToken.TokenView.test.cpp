@@ -1,0 +1,138 @@
+#include "Form.ZToken.TokenView.h"
+
+#include "TokenScreensTestSupport.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+TEST(OverallListingState, AWaitingPairDominatesThenListedThenUnlistedThenRemovedOrRejected) {
+  const struct {
+    std::vector<int32_t> States;
+    int32_t Overall;
+  } cases[] = {
+      {{2, 1, 0}, 0}, {{4, 3}, 3}, {{2, 4}, 4}, {{4, 2}, 2}, {{}, kNewListingState},
+      {{1, 5, 1}, 5}, {{3, 1, 3}, 1}, {{7, 9}, kNewListingState}, {{2, 7}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.States));
+    TDexTokens tokens{MakeListing("OTHER", "NUBX", 0)};
+    for (const int32_t state : c.States) tokens.push_back(MakeListing("ABC", "NUBX", state));
+    EXPECT_EQ(OverallListingState(tokens, "ABC"), c.Overall);
+  }
+}
+
+class TokenViewTest : public TokenScreensTest {
+ protected:
+  static std::string Shown(const TZTokenViewForm* form) {
+    std::string parts;
+    const std::pair<const char*, const QWidget*> all[] = {{"state", form->TokenStatusLabel},
+                                                          {"action", form->ListTokenLayout},
+                                                          {"pairs", form->CancelListingLayout},
+                                                          {"wallet", form->GoToButtonRectangle}};
+    for (const auto& [name, part] : all)
+      if (part->isVisibleTo(form)) parts += std::string(parts.empty() ? "" : " ") + name;
+    return parts;
+  }
+};
+
+TEST_F(TokenViewTest, EachListingStateShowsTheActionThatFitsIt) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(JournalOf("DEXViewListing").size(), 1u);
+  EXPECT_EQ(JournalOf("DEXRequestListingInfo"), (std::vector<std::string>{"DEXRequestListingInfo ABC"}));
+  const struct {
+    std::vector<int32_t> States;
+    const char* State;
+    const char* Action;
+    const char* Shown;
+    const char* Call;
+  } cases[] = {
+      {{}, "New", "List token", "state action wallet", "ShowZTokenTokens ABC"},
+      {{1, 0}, "Waiting", "", "state wallet", nullptr},
+      {{5}, "Closing", "", "state wallet", nullptr},
+      {{1, 3}, "Listed", "Go to DEX", "state action pairs", "ShowDEXStart ABC false"},
+      {{2}, "Removed", "Re-list", "state action wallet", "ShowZTokenTokens ABC"},
+      {{3}, "Unlisted", "Re-list", "state action wallet", "ShowZTokenTokens ABC"},
+      {{4}, "Rejected", "Re-list", "state action wallet", "ShowZTokenTokens ABC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    TDexTokens tokens{MakeListing("XYZ", "NUBX", 1)};
+    for (const int32_t state : c.States) tokens.push_back(MakeListing("ABC", "NUBX", state));
+    UI->TUICore::SetZTokenEditTokens(tokens);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->TokenStatusLabel->text().toStdString(), c.State);
+    EXPECT_EQ(Shown(form), c.Shown);
+    if (*c.Action != '\0') {
+      EXPECT_EQ(form->ListTokenLabel->text().toStdString(), c.Action);
+    }
+    if (c.Call == nullptr) continue;
+    const size_t before = UI->Calls.size();
+    ClickThroughWindow(form->ListTokenRectangle);
+    EXPECT_EQ(CallsFrom(before), std::vector<std::string>{c.Call});
+  }
+  const size_t before = UI->Calls.size();
+  ClickThroughWindow(form->EditRectangle);
+  ClickThroughWindow(form->GoToButtonRectangle);
+  EXPECT_EQ(CallsFrom(before), (std::vector<std::string>{"ShowChangeICO 3", "ShowWallet ABC"}));
+}
+
+TEST_F(TokenViewTest, ListedTokenClicksGoToTheDEXAndItsPairs) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  UI->TUICore::SetZTokenEditTokens({MakeListing("ABC", "NUBX", 1)});
+  QCoreApplication::processEvents();
+  const size_t before = UI->Calls.size();
+  ClickThroughWindow(form->ListTokenRectangle);
+  ClickThroughWindow(form->EditPairsLabel);
+  EXPECT_EQ(CallsFrom(before), (std::vector<std::string>{"ShowDEXStart ABC false", "ShowZTokenEditTokens ABC"}));
+}
+
+TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  const struct {
+    double ROI;
+    const char* Shown;
+  } cases[] = {{0, "0.00%"}, {1.5, "+1.50%"}, {-2, "-2.00%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    TDexTokenInfo info;
+    info.ROI = c.ROI;
+    info.CirculationSupply = 10;
+    info.TotalSupply = 20;
+    info.MaxSupply = 30;
+    UI->TUICore::SetDEXInfoListing("ABC", info);
+    EXPECT_EQ(form->TwoInfoBottomLabel->text().toStdString(), c.Shown);
+  }
+  EXPECT_EQ(form->OneInfoBottomLabel->text().toStdString(), "$ 0.25");
+  EXPECT_EQ(form->ThreeInfoBottomLabel->text().toStdString(), "10 ABC");
+  EXPECT_EQ(form->FiveInfoBottomLabel->text().toStdString(), "30 ABC");
+  TDexTokenInfo other;
+  other.ROI = 9;
+  UI->TUICore::SetDEXInfoListing("XYZ", other);
+  EXPECT_EQ(form->TwoInfoBottomLabel->text().toStdString(), "-2.00%") << "another symbol's figures are ignored";
+}
+
+TEST_F(TokenViewTest, ANewTokenClearsTheOldStateAndFiguresUntilItsAnswers) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  UI->TUICore::SetZTokenEditTokens({MakeListing("ABC", "NUBX", 1)});
+  QCoreApplication::processEvents();
+  TDexTokenInfo info;
+  info.ROI = 1;
+  UI->TUICore::SetDEXInfoListing("ABC", info);
+  ShowTokenView(MakeIco(4, "XYZ"));
+  EXPECT_EQ(form->FStatus, TZTokenViewForm::kNoState);
+  EXPECT_FALSE(form->TokenStatusLabel->isVisibleTo(form));
+  EXPECT_FALSE(form->CancelListingLayout->isVisibleTo(form));
+  for (const QLabel* value : {form->OneInfoBottomLabel, form->TwoInfoBottomLabel, form->FiveInfoBottomLabel})
+    EXPECT_EQ(value->text().toStdString(), "No info");
+  const size_t before = UI->Calls.size();
+  ClickThroughWindow(form->ListTokenRectangle);
+  EXPECT_EQ(CallsFrom(before), std::vector<std::string>{}) << "no action before the DEX answered";
+  UI->TUICore::SetZTokenEditTokens({MakeListing("ABC", "NUBX", 1)});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->TokenStatusLabel->text().toStdString(), "New");
+  ClickThroughWindow(form->ListTokenRectangle);
+  EXPECT_EQ(CallsFrom(before), (std::vector<std::string>{"ShowZTokenTokens XYZ"}));
+}
+
+}  // namespace
