@@ -19,24 +19,15 @@
 // program's 30 s.
 inline constexpr uint32_t kDexWalkReconnectMs = 200;
 
-// The DEX client of the one-machine network: the program names DEX servers
-// for the public networks only, so "local" takes the devnet entry here.
-class TOneMachineDexClient : public TDEXClient {
- public:
-  using TDEXClient::TDEXClient;
-  void SetNetwork(const std::string& networkName, const nlohmann::json& config) override {
-    TDEXClient::SetNetwork(networkName == "local" ? "devnet" : networkName, config);
-  }
-};
-
 class TDEXWalkTest : public TScreensWalkTest {
  protected:
   TDEXWalkTest(int host, std::string walk) : TScreensWalkTest(host, std::move(walk)), Server(Loopback(29, host)) {}
   TAppServiceFactories Factories() override {
     TAppServiceFactories factories = TScreensWalkTest::Factories();
     factories.DEXClient = [this](IAppCore& core) {
-      const TDexClientSettings settings{{{"devnet", Server.Address()}}, Server.Port(), kDexWalkReconnectMs};
-      return std::make_unique<TOneMachineDexClient>(core, settings);
+      // The one-machine network's DEX server is the walk's.
+      const TDexClientSettings settings{{{"local", Server.Address()}}, Server.Port(), kDexWalkReconnectMs};
+      return std::make_unique<TDEXClient>(core, settings);
     };
     return factories;
   }
