@@ -158,7 +158,8 @@ void TZTermsAndRulesFrame::SetIco(const std::string& symbol) {
 void TZTermsAndRulesFrame::SetPayment(const TDexConfig& config, const TDexTokens& tokens) {
   const long double amount = config.ListingPrice * static_cast<long double>(tokens.size());
   const std::string text = FormatAmount(amount, kAmountDecimals) + " " + config.ListingCurrency;
-  AmountLabel->setText(QString::fromStdString(text));
+  // A long figure at this size would not fit the drawer's width in one piece.
+  AmountLabel->setText(BreakAnywhere(text));
   StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(997, {text})));
 }
 

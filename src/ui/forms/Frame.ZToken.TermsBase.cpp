@@ -2,6 +2,7 @@
 
 #include "App.Intf.h"
 #include "Lib.UIText.h"
+#include "UI.Application.h"
 #include "UI.Intf.h"
 
 TZTermsBaseFrame::TZTermsBaseFrame(QWidget* parent) : TBottomDrawer(parent) {
@@ -11,10 +12,13 @@ TZTermsBaseFrame::TZTermsBaseFrame(QWidget* parent) : TBottomDrawer(parent) {
   const auto cancel = [this] { CloseFrame(); };
   TermsAndRules->ClosedBar->BackButton->OnClick = cancel;
   TermsAndRules->CancelRectangle->OnClick = cancel;
+  // A refused listing goes to the core's handler here, not up through the tap's event.
   TermsAndRules->PayRectangle->OnClick = [this] {
-    if (!TermsAndRules->FChecked) return;
-    FCase = true;
-    Close();
+    GuardedCall([this] {
+      if (!TermsAndRules->FChecked) return;
+      FCase = true;
+      Close();
+    });
   };
   OnHidden = [this] { MultiView1Hidden(); };
 }
