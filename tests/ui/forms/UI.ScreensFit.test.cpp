@@ -42,8 +42,10 @@
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
 #include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenView.h"
+#include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.ZToken.CreatePairsBase.h"
 #include "Frame.ZToken.TermsBase.h"
@@ -680,6 +682,38 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
   auto* upload = dynamic_cast<TStorageUploadForm*>(UI->ScreenForm(TScreenSlot::StorageUpload));
   ASSERT_NE(upload, nullptr);
   Check(upload, "TStorageUploadForm-file");
+}
+
+// The listing and pair-editing screens of a token with the longest symbols
+// and more pairs than the window holds, and the question before a removal.
+TEST_P(ScreensFit, TheTokenPairScreensWithRowsFitTheWindow) {
+  Queries::TIco ico;
+  ico.ID = 2147483647;
+  ico.Symbol = "WWWWWWWW";
+  ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+  const std::vector<std::string> counters{"WWWWWWWW", "TRON_USDT", "NUBX", "QVX", "USDT", "BTC", "ETH", "LTC"};
+  TDexCounters offered;
+  TDexTokens states;
+  // Every other pair listed: boxes on the listing screen, rows on pair editing.
+  for (size_t i = 0; i < counters.size(); ++i) {
+    offered.push_back({counters[i], 0});
+    states.push_back({ico.Symbol, counters[i], i % 2 == 0 ? 4 : 1, 0});
+  }
+  UI->TUICore::ShowZTokenTokens(ico);
+  auto* listing = dynamic_cast<TZTokensForm*>(UI->ScreenForm(TScreenSlot::ZTokens));
+  ASSERT_NE(listing, nullptr);
+  listing->SetCounters(offered, {});
+  listing->SetTokensStatus(states);
+  Check(listing, "TZTokensForm-pairs");
+
+  UI->TUICore::ShowZTokenEditTokens(ico);
+  auto* editing = dynamic_cast<TZEditTokensForm*>(UI->ScreenForm(TScreenSlot::ZEditTokens));
+  ASSERT_NE(editing, nullptr);
+  editing->SetTokensStatus(states);
+  Check(editing, "TZEditTokensForm-pairs");
+  editing->Rows()[0]->MyTokenFrameRectangleClick();
+  editing->RemoveClick();
+  Check(editing, "TZEditTokensForm-confirm");
 }
 
 TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
