@@ -38,27 +38,18 @@ bool SameEntries(const TDexTokens& a, const TDexTokens& b) {
 }  // namespace
 
 TZEditTokensForm::TZEditTokensForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddTokenNavigationBar(column);
-  NavigationBar->BackButton->OnClick = [this] {
-    GuardedCall([this] {
-      HideConfirm();
-      NavigationBar->BackButtonClick();
-    });
-  };
-
-  QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setSpacing(16);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
-
-  auto* title = new QHBoxLayout;
-  AddLargeTokenTitle(title, TokenImage, TokenLabel, TokenNameLabel);
-  rows->addLayout(title);
+  RemoveButton = new TClickRectangle;
+  RemoveLabel = SetUpTextButton(RemoveButton, UIText(953), kClearWhite, kAccent);
+  SetWidgetFontSize(RemoveLabel, 18);
+  ShowPressedText(RemoveButton, RemoveLabel);
+  RemoveButton->OnClick = [this] { GuardedCall([this] { RemoveClick(); }); };
+  const TTokenPairPage page = MakeTokenPairPage(this, RemoveButton, [this] { HideConfirm(); });
+  NavigationBar = page.Bar;
+  VertScrollBox = page.Scroll;
+  TokenImage = page.Emblem;
+  TokenLabel = page.Symbol;
+  TokenNameLabel = page.Name;
+  QVBoxLayout* rows = page.Rows;
 
   StatusLayout = new QWidget;
   auto* status = new QHBoxLayout(StatusLayout);
@@ -72,11 +63,7 @@ TZEditTokensForm::TZEditTokensForm() {
   status->addWidget(TokenStatusLabel, 1);
   rows->addWidget(StatusLayout);
 
-  PairsLayout = new QWidget;
-  auto* pairs = new QVBoxLayout(PairsLayout);
-  pairs->setContentsMargins(0, 0, 0, 0);
-  pairs->setSpacing(0);
-  PairsLayout->setFixedHeight(0);
+  PairsLayout = MakePairCheckList();
   rows->addWidget(PairsLayout);
 
   EditPairsRectangle = new TClickRectangle;
@@ -86,27 +73,15 @@ TZEditTokensForm::TZEditTokensForm() {
   rows->addWidget(EditPairsRectangle);
   rows->addStretch();
 
-  RemoveButton = new TClickRectangle;
-  RemoveLabel = SetUpTextButton(RemoveButton, UIText(953), kClearWhite, kAccent);
-  SetWidgetFontSize(RemoveLabel, 18);
-  ShowPressedText(RemoveButton, RemoveLabel);
-  RemoveButton->OnClick = [this] { GuardedCall([this] { RemoveClick(); }); };
-  auto* bottom = new QVBoxLayout;
-  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  bottom->addWidget(RemoveButton);
-  column->addLayout(bottom);
-
   ShowState(kNoState);
   OnShow = [this] { FormShow(); };
-  OnKeyUp = [this](uint16_t& key) {
-    if (IsTokenScreenMenuKey(this, key)) HideConfirm();
-    TokenScreenKeyUp(this, key);
-  };
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
 
 TZEditTokensForm::~TZEditTokensForm() {
   // Shown, the overlay is one of the form's children and goes with them.
-  if (FZConfirmRemoveFrame != nullptr && FZConfirmRemoveFrame->parentWidget() != this) delete FZConfirmRemoveFrame;
+  if (FZConfirmRemoveFrame != nullptr && FZConfirmRemoveFrame->parentWidget() != this)
+    delete FZConfirmRemoveFrame;
 }
 
 void TZEditTokensForm::SetPairs(const Queries::TIco& ico) {
@@ -170,7 +145,14 @@ void TZEditTokensForm::FormShow() {
 void TZEditTokensForm::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
   uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { OnKeyUp(key); });
+  GuardedCall([&] { FormKeyUp(key); });
+}
+
+void TZEditTokensForm::FormKeyUp(uint16_t& key) {
+  // Called directly, not through OnKeyUp: closing a drawer gives OnKeyUp back
+  // to the form, which must not happen while it runs.
+  if (IsTokenScreenMenuKey(this, key)) HideConfirm();
+  TokenScreenKeyUp(this, key);
 }
 
 void TZEditTokensForm::closeEvent(QCloseEvent* event) {

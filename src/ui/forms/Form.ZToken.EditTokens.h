@@ -16,8 +16,8 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.Rectangle.h"
-#include "UI.ScrollBox.h"
 #include "UI.Screens.h"
+#include "UI.ScrollBox.h"
 
 class TZEditTokensForm : public TBaseForm, public IZEditTokensForm {
  public:
@@ -66,6 +66,7 @@ class TZEditTokensForm : public TBaseForm, public IZEditTokensForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void FormKeyUp(uint16_t& key);
   void FormShow();
   void ShowState(int32_t status);
   void RebuildRows(const TDexTokens& entries);

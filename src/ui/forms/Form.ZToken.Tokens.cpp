@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "App.Intf.h"
+#include "Frame.ZToken.CreatePairsBase.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -25,56 +26,29 @@ bool InListing(int32_t status) { return status == 0 || status == 1 || status == 
 bool CountersChanged(const TDexCounters& before, const TDexCounters& after) {
   if (before.size() != after.size()) return true;
   return std::any_of(before.begin(), before.end(), [&](const TDexCounter& old) {
-    return std::none_of(after.begin(), after.end(), [&](const TDexCounter& now) { return now.Symbol == old.Symbol; });
+    return std::none_of(after.begin(), after.end(),
+                        [&](const TDexCounter& now) { return now.Symbol == old.Symbol; });
   });
 }
 
 }  // namespace
 
 TZTokensForm::TZTokensForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddTokenNavigationBar(column);
-  NavigationBar->BackButton->OnClick = [this] {
-    GuardedCall([this] {
-      CloseCreatePairs();
-      NavigationBar->BackButtonClick();
-    });
-  };
-
-  QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setSpacing(16);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
-
-  auto* title = new QHBoxLayout;
-  AddLargeTokenTitle(title, TokenImage, TokenLabel, TokenNameLabel);
-  rows->addLayout(title);
-
-  PairsLayout = new QWidget;
-  auto* pairs = new QVBoxLayout(PairsLayout);
-  pairs->setContentsMargins(0, 0, 0, 0);
-  pairs->setSpacing(0);
-  PairsLayout->setFixedHeight(0);
-  rows->addWidget(PairsLayout);
-  rows->addStretch();
-
-  auto* bottom = new QVBoxLayout;
-  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, kScreenMargin);
   ContinueRectangle = new TClickRectangle;
   ContinueTextLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
   ContinueRectangle->OnClick = [this] { GuardedCall([this] { ContinueRectangleClick(); }); };
-  bottom->addWidget(ContinueRectangle);
-  column->addLayout(bottom);
+  const TTokenPairPage page = MakeTokenPairPage(this, ContinueRectangle, [this] { CloseCreatePairs(); });
+  NavigationBar = page.Bar;
+  VertScrollBox = page.Scroll;
+  TokenImage = page.Emblem;
+  TokenLabel = page.Symbol;
+  TokenNameLabel = page.Name;
+  PairsLayout = MakePairCheckList();
+  page.Rows->addWidget(PairsLayout);
+  page.Rows->addStretch();
 
   OnShow = [] { CheckTokenScreenDEXStatus(); };
-  OnKeyUp = [this](uint16_t& key) {
-    if (IsTokenScreenMenuKey(this, key)) CloseCreatePairs();
-    TokenScreenKeyUp(this, key);
-  };
+  OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
 
 void TZTokensForm::SetIco(const Queries::TIco& ico) {
@@ -98,26 +72,38 @@ void TZTokensForm::SetTokensStatus(const TDexTokens& tokens) {
   std::vector<QString> names;
   for (const TDexCounter& counter : FCounters) {
     counters.push_back(counter.Symbol);
-    names.push_back(QString::fromStdString("ZMyPairCheckItemFrame" + counter.Symbol + std::to_string(FIco.ID)));
+    names.push_back(
+        QString::fromStdString("ZMyPairCheckItemFrame" + counter.Symbol + std::to_string(FIco.ID)));
   }
   BuildPairCheckRows(PairsLayout, FIco, counters, names);
   FlagIco = false;
   for (TZMyPairCheckItemFrame* row : Rows())
     for (const TDexToken& entry : tokens)
-      if (entry.Token == FIco.Symbol && entry.Counter == row->FCounter) row->SetIcoStatus(InListing(entry.Status));
+      if (entry.Token == FIco.Symbol && entry.Counter == row->FCounter)
+        row->SetIcoStatus(InListing(entry.Status));
 }
 
 void TZTokensForm::ContinueRectangleClick() {
   const TDexTokens chosen = CheckedPairs(PairsLayout);
   if (chosen.empty()) return;
+  TZCreatePairsBaseFrame::Open(FZCreatePairsBaseFrame, this, chosen, FDexConfig);
 }
 
-void TZTokensForm::CloseCreatePairs() {}
+void TZTokensForm::CloseCreatePairs() {
+  if (FZCreatePairsBaseFrame != nullptr) FZCreatePairsBaseFrame->CloseFrame();
+}
 
 void TZTokensForm::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
   uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { OnKeyUp(key); });
+  GuardedCall([&] { FormKeyUp(key); });
+}
+
+void TZTokensForm::FormKeyUp(uint16_t& key) {
+  // Called directly, not through OnKeyUp: closing a drawer gives OnKeyUp back
+  // to the form, which must not happen while it runs.
+  if (IsTokenScreenMenuKey(this, key)) CloseCreatePairs();
+  TokenScreenKeyUp(this, key);
 }
 
 void TZTokensForm::closeEvent(QCloseEvent* event) {

@@ -13,8 +13,8 @@
 #include "UI.BaseForm.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
-#include "UI.ScrollBox.h"
 #include "UI.Screens.h"
+#include "UI.ScrollBox.h"
 
 class TZCreatePairsBaseFrame;
 
@@ -57,6 +57,7 @@ class TZTokensForm : public TBaseForm, public IZTokensForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void FormKeyUp(uint16_t& key);
   void CloseCreatePairs();
 };
 

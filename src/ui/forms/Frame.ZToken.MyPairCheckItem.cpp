@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "UI.AccountFields.h"
@@ -101,6 +102,15 @@ void TZMyPairCheckItemFrame::MyTokenFrameRectangleClick() {
 void TZMyPairCheckItemFrame::resizeEvent(QResizeEvent*) {
   Line->setGeometry(kRowPadding, height() - 1, std::max(0, width() - 2 * kRowPadding), 1);
   Line->raise();
+}
+
+QWidget* MakePairCheckList() {
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  list->setFixedHeight(0);
+  return list;
 }
 
 std::vector<TZMyPairCheckItemFrame*> PairCheckRows(const QWidget* list) {

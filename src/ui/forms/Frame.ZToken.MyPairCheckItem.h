@@ -41,6 +41,8 @@ class TZMyPairCheckItemFrame : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 };
 
+// An empty list of pair rows, stacked from its top.
+QWidget* MakePairCheckList();
 // The pair rows in `list`, in order.
 std::vector<TZMyPairCheckItemFrame*> PairCheckRows(const QWidget* list);
 // Frees the rows of `list`, then stacks one row of `ico` per counter, in

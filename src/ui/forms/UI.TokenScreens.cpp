@@ -1,11 +1,14 @@
 #include "UI.TokenScreens.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -99,6 +102,33 @@ class TPressedText : public QObject {
 
 void ShowPressedText(TClickRectangle* button, QLabel* caption) {
   button->installEventFilter(new TPressedText(button, caption));
+}
+
+TTokenPairPage MakeTokenPairPage(TBaseForm* form, QWidget* action, std::function<void()> beforeBack) {
+  TTokenPairPage page{};
+  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  SetWindowColor(form, kWhite);
+  QVBoxLayout* column = MakePageColumn(form);
+  page.Bar = AddTokenNavigationBar(column);
+  page.Bar->BackButton->OnClick = [bar = page.Bar, beforeBack = std::move(beforeBack)] {
+    GuardedCall([&] {
+      beforeBack();
+      bar->BackButtonClick();
+    });
+  };
+  page.Scroll = MakeVertScrollBox(page.Rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
+  page.Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  page.Rows->setSpacing(16);
+  form->ControlledScrollBox = page.Scroll;
+  column->addWidget(page.Scroll, 1);
+  auto* title = new QHBoxLayout;
+  AddLargeTokenTitle(title, page.Emblem, page.Symbol, page.Name);
+  page.Rows->addLayout(title);
+  auto* bottom = new QVBoxLayout;
+  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  bottom->addWidget(action);
+  column->addLayout(bottom);
+  return page;
 }
 
 QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {

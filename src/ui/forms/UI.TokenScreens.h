@@ -5,8 +5,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,20 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
 // The headline of one token's screens: its emblem, its symbol large and
 // medium, its name under it.
 void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
+// The page of a token's pair screens on `form`: the token bar, whose back
+// runs `beforeBack` first; a scroll box (the form's controlled one) whose
+// column begins with the token's large title; and `action` fixed under it.
+class TBaseForm;
+class TScrollBox;
+struct TTokenPairPage {
+  TActionsNavigationBarFrame* Bar;
+  TScrollBox* Scroll;
+  QVBoxLayout* Rows;
+  TImagePanel* Emblem;
+  QLabel* Symbol;
+  QLabel* Name;
+};
+TTokenPairPage MakeTokenPairPage(TBaseForm* form, QWidget* action, std::function<void()> beforeBack);
 // Shows the token's emblem, symbol and name (its short name) there.
 void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
                     QLabel* symbol, QLabel* name);

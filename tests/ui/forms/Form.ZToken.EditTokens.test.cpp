@@ -85,8 +85,8 @@ TEST_F(EditTokensTest, OnlyTheSameAnswerKeepsTheRowsAndTheirChecks) {
 }
 
 TEST_F(EditTokensTest, ConfirmingSendsOneUnlistingPerCheckedPairInRowOrderThenShowsTheTokenList) {
-  TZEditTokensForm* form = OpenWith(
-      {MakeListing("ABC", "NUBX", 1), MakeListing("ABC", "QVX", 1), MakeListing("ABC", "USDT", 1)});
+  TZEditTokensForm* form =
+      OpenWith({MakeListing("ABC", "NUBX", 1), MakeListing("ABC", "QVX", 1), MakeListing("ABC", "USDT", 1)});
   const size_t before = UI->Calls.size();
   AskRemoval(form);
   EXPECT_EQ(form->FZConfirmRemoveFrame, nullptr) << "nothing checked asks nothing";
@@ -100,7 +100,8 @@ TEST_F(EditTokensTest, ConfirmingSendsOneUnlistingPerCheckedPairInRowOrderThenSh
   ClickThroughWindow(form->FZConfirmRemoveFrame->RemoveRectangle);
   Advance(0.2);
   EXPECT_FALSE(Asking(form));
-  EXPECT_EQ(JournalOf("DEXUnListing"), (std::vector<std::string>{"DEXUnListing ABC NUBX", "DEXUnListing ABC USDT"}));
+  EXPECT_EQ(JournalOf("DEXUnListing"),
+            (std::vector<std::string>{"DEXUnListing ABC NUBX", "DEXUnListing ABC USDT"}));
   EXPECT_EQ(CallsFrom(before), std::vector<std::string>{"ShowListICOSafe / true"});
 }
 
@@ -110,8 +111,12 @@ TEST_F(EditTokensTest, EveryOtherWayOfDismissingTheQuestionSendsNothing) {
     std::function<void(TZEditTokensForm*)> Dismiss;
     std::vector<std::string> Calls;
   } cases[] = {
-      {"a tap on the veil", [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame, QPoint(5, 5)); }, {}},
-      {"Back", [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame->ReturnBackRectangle); }, {}},
+      {"a tap on the veil",
+       [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame, QPoint(5, 5)); },
+       {}},
+      {"Back",
+       [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame->ReturnBackRectangle); },
+       {}},
       {"the hardware Back key",
        [](TZEditTokensForm* f) {
          uint16_t key = kHardwareBackKey;

@@ -1,5 +1,6 @@
 #include "Form.ZToken.Tokens.h"
 
+#include "Frame.ZToken.CreatePairsBase.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.TokenScreens.h"
 
@@ -56,7 +57,7 @@ TEST_F(TokensTest, WaitingListedAndClosingPairsCannotBeChosenEveryOtherStateCan)
     std::vector<int32_t> States;
     bool Choosable;
   } cases[] = {
-      {{0}, false}, {{1}, false}, {{5}, false}, {{2}, true}, {{3}, true},
+      {{0}, false}, {{1}, false}, {{5}, false}, {{2}, true},    {{3}, true},
       {{4}, true},  {{7}, true},  {{}, true},   {{1, 4}, true}, {{4, 0}, false},
   };
   for (const auto& c : cases) {
@@ -117,6 +118,47 @@ TEST_F(TokensTest, ANewTokenShowsNoRowAndChoosesNothingUntilItsStatesArrive) {
   EXPECT_EQ(form->Rows()[0]->objectName(), "ZMyPairCheckItemFrameNUBX4");
 }
 
+TEST_F(TokensTest, ContinueHandsTheChosenPairsInRowOrderAndTheTermsToThePairsDrawer) {
+  TZTokensForm* form = OpenWith({"NUBX", "QVX", "USDT"}, {MakeListing("ABC", "QVX", 4)});
+  ClickThroughWindow(form->ContinueRectangle);
+  EXPECT_EQ(form->FZCreatePairsBaseFrame, nullptr) << "nothing chosen, nothing opens";
+  ClickThroughWindow(form->Rows()[2]);
+  ClickThroughWindow(form->Rows()[1]);
+  ClickThroughWindow(form->ContinueRectangle);
+  TZCreatePairsBaseFrame* drawer = form->FZCreatePairsBaseFrame;
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_TRUE(drawer->Shown());
+  std::vector<std::string> pairs;
+  for (const TDexToken& pair : drawer->FDexTokens) pairs.push_back(pair.Token + "/" + pair.Counter);
+  EXPECT_EQ(pairs, (std::vector<std::string>{"ABC/QVX", "ABC/USDT"}));
+  EXPECT_EQ(drawer->FDexConfig.ListingPrice, 20);
+  EXPECT_EQ(drawer->FDexConfig.ListingCurrency, "NUBX");
+  // The hardware Back key closes the drawer alone.
+  const size_t calls = UI->Calls.size();
+  uint16_t key = kHardwareBackKey;
+  form->OnKeyUp(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_FALSE(drawer->Shown());
+  EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{});
+  // The bar's back and Backspace close the drawer before they leave.
+  for (const bool backspace : {false, true}) {
+    SCOPED_TRACE(backspace);
+    if (!drawer->Shown()) ClickThroughWindow(form->ContinueRectangle);
+    ASSERT_EQ(form->FZCreatePairsBaseFrame, drawer) << "the drawer is made once";
+    ASSERT_TRUE(drawer->Shown());
+    const size_t before = UI->Calls.size();
+    if (backspace)
+      QTest::keyClick(form, Qt::Key_Backspace);
+    else
+      form->NavigationBar->BackButton->OnClick();
+    EXPECT_FALSE(drawer->Shown());
+    const std::vector<std::string> calls = backspace
+                                               ? std::vector<std::string>{"ShowMenu", "SetFirstConnection"}
+                                               : std::vector<std::string>{"Backward"};
+    EXPECT_EQ(CallsFrom(before), calls);
+  }
+}
+
 TEST_F(TokensTest, BackspaceAndTheBackKeyOpenTheMainMenuAndLeaveTheDEX) {
   for (const bool backspace : {true, false}) {
     SCOPED_TRACE(backspace);
@@ -134,19 +176,21 @@ TEST_F(TokensTest, BackspaceAndTheBackKeyOpenTheMainMenuAndLeaveTheDEX) {
   }
 }
 
-TEST_F(TokensTest, ShowingChecksTheDEX) {
-  const struct {
-    bool Ready;
-    const char* Call;
-  } cases[] = {{true, "DEXConnect"}, {false, "SetDEXReady Error"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Call);
-    Tokens->DEXReady = c.Ready;
-    UI->TUICore::ShowZTokenTokenView(MakeIco(3, "ABC"));
-    Tokens->Journal.clear();
-    ShowTokens(MakeIco(3, "ABC"));
-    const std::string name = std::string(c.Call).substr(0, std::string(c.Call).find(' '));
-    EXPECT_EQ(JournalOf(name), std::vector<std::string>{c.Call});
+// Both pair screens, shown, connect to a ready DEX or report it down.
+TEST_F(TokensTest, ShowingAPairScreenChecksTheDEX) {
+  const std::function<void()> screens[] = {[this] { ShowTokens(MakeIco(3, "ABC")); },
+                                           [this] { ShowEditTokens(MakeIco(3, "ABC")); }};
+  for (size_t screen = 0; screen < std::size(screens); ++screen) {
+    for (const bool ready : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "screen " << screen << (ready ? " ready" : " down"));
+      Tokens->DEXReady = ready;
+      UI->TUICore::ShowZTokenTokenView(MakeIco(3, "ABC"));
+      Tokens->Journal.clear();
+      screens[screen]();
+      EXPECT_EQ(JournalOf("DEXConnect").size(), ready ? 1u : 0u);
+      EXPECT_EQ(JournalOf("SetDEXReady"),
+                ready ? std::vector<std::string>{} : std::vector<std::string>{"SetDEXReady Error"});
+    }
   }
 }
 
