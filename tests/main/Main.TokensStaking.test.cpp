@@ -149,16 +149,7 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 100; }, 30s)) << "the fee's NUBX";
 
   // Products, "Token": the token list, empty; "Create new token".
-  ASSERT_NO_FATAL_FAILURE(Click(menu->NavigationFrame->TabLayouts[3]));
-  auto* products = Active<TProducts>();
-  ASSERT_NE(products, nullptr) << Asked();
-  SettleAnimations();
-  if (!products->TokenItem->isVisible()) {
-    ASSERT_NO_FATAL_FAILURE(Click(products->lblNewSeeAll));
-  }
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(products->TokenItem));
-  auto* list = Active<TZTokensListForm>();
+  auto* list = OpenTokenList(menu);
   ASSERT_NE(list, nullptr) << Asked();
   ASSERT_TRUE(RunUntil([&] { return DEXReady(); }, 30s))
       << "the DEX log-in: " << FDex->Accepted() << " " << testing::PrintToString(FDex->Lines()) << " " << Asked();

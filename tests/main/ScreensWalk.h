@@ -40,6 +40,7 @@
 #include "Form.Accounts.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
+#include "Form.Products.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
@@ -260,6 +261,21 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
       SettleAnimations();
     }
     ASSERT_NE(Active<TNewMainMenuForm>(), nullptr) << Asked();
+  }
+  // The products tab of `menu`'s bottom bar, "Token" there (shown by "See
+  // all" when it is not): the token list.
+  TZTokensListForm* OpenTokenList(TNewMainMenuForm* menu) {
+    Click(menu->NavigationFrame->TabLayouts[3]);
+    auto* products = Active<TProducts>();
+    EXPECT_NE(products, nullptr) << Asked();
+    if (products == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    if (!products->TokenItem->isVisible()) Click(products->lblNewSeeAll);
+    SettleAnimations();
+    Click(products->TokenItem);
+    auto* list = Active<TZTokensListForm>();
+    EXPECT_NE(list, nullptr) << Asked();
+    return HasFatalFailure() ? nullptr : list;
   }
   // The class of the active form, for failure messages.
   std::string ActiveFormName() const {
