@@ -49,8 +49,9 @@ void TZCreatePairsBaseFrame::Open(TZCreatePairsBaseFrame*& drawer, TForm* form, 
 void TZCreatePairsBaseFrame::MultiView1Hidden() {
   // Whatever the drawer's closing brought up is where the terms go.
   TForm* target = Application().ActiveForm();
-  if (!FlagContinue || target == nullptr) return;
+  const bool next = FlagContinue;
   FlagContinue = false;
+  if (!next || target == nullptr) return;
   if (FZTermsBaseFrame == nullptr) FZTermsBaseFrame = new TZTermsBaseFrame(target);
   FZTermsBaseFrame->ShowTermsAndRules(target, FDexConfig, FDexTokens);
 }
