@@ -95,13 +95,13 @@ void TZTokensForm::CloseCreatePairs() {
 
 void TZTokensForm::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
+  // Not through OnKeyUp: a drawer or overlay over the form hooks that, and
+  // closing it hands OnKeyUp back while the hook would still be running.
   uint16_t key = kTokenBackspaceKey;
   GuardedCall([&] { FormKeyUp(key); });
 }
 
 void TZTokensForm::FormKeyUp(uint16_t& key) {
-  // Called directly, not through OnKeyUp: closing a drawer gives OnKeyUp back
-  // to the form, which must not happen while it runs.
   if (IsTokenScreenMenuKey(this, key)) CloseCreatePairs();
   TokenScreenKeyUp(this, key);
 }

@@ -114,6 +114,12 @@ TEST_F(EditTokensTest, EveryOtherWayOfDismissingTheQuestionSendsNothing) {
       {"a tap on the veil",
        [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame, QPoint(5, 5)); },
        {}},
+      {"a tap on the veil, then Remove while it fades",
+       [](TZEditTokensForm* f) {
+         ClickThroughWindow(f->FZConfirmRemoveFrame, QPoint(5, 5));
+         f->FZConfirmRemoveFrame->RemoveRectangleClick();
+       },
+       {}},
       {"Back",
        [](TZEditTokensForm* f) { ClickThroughWindow(f->FZConfirmRemoveFrame->ReturnBackRectangle); },
        {}},
