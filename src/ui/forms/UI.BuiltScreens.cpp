@@ -44,6 +44,9 @@
 #include "Form.NewMerchant.h"
 #include "Form.NewNode.h"
 #include "Form.NewNodeStatistics.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
+#include "Form.NftType.h"
 #include "Form.NodeMode.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
@@ -180,4 +183,7 @@ void RegisterBuiltScreens() {
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
   RegisterdAppsScreen();
+  RegisterNftTypeScreen();
+  RegisterNftCreatedScreen();
+  RegisterNftItemScreen();
 }
