@@ -113,6 +113,9 @@ TNftDetailForm::TNftDetailForm() {
   SetWindowColor(this, kBackground);
   NavigationBar = AddActionsBar(column, "logo_nft");
   VertScrollBox = MakeClearScrollBox(FRows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  // Scrolled by touch and wheel as on a phone; the picture's bar keeps the
+  // whole width.
+  VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
 

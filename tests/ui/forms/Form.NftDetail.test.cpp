@@ -465,3 +465,53 @@ TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
+  SetUILanguage(kUILanguageRussian);
+  TNftItemForm* owned = ShowItem(Item());
+  ASSERT_NE(owned, nullptr);
+  UI->TUICore::ShowNftSend(Item());
+  TNftCreatedForm* created = ShowCreated(Created());
+  ASSERT_NE(created, nullptr);
+  UI->TUICore::ShowNftForgeItem(Created());
+  UI->TUICore::ShowNftForgedItems({});
+  Settle();
+  UI->TUICore::ShowNftCreateType();
+  Settle();
+  auto* type = Active<TNftTypeForm>();
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(created->FCreateItemFrame, nullptr);
+  ASSERT_NE(created->FCongratulationFrame, nullptr);
+  const TNftSendFrame* send = owned->FSendFrame;
+  const TNftCreateItemFrame* copies = created->FCreateItemFrame;
+  const TNftCreateItemCongratulationFrame* done = created->FCongratulationFrame;
+  const struct {
+    QString Shown;
+    int32_t Text;
+  } cases[] = {
+      {owned->lbButtonSendNft->text(), 728},          {owned->lbButtonShare->text(), 249},
+      {owned->lbButtonMarketplace->text(), 729},      {owned->Label1->text(), 827},
+      {owned->lbButtonDeleteNft->text(), 730},        {owned->lbAuthorText->text(), 731},
+      {owned->lbBlockchainText->text(), 732},         {owned->lbPriceForMegabyteText->text(), 777},
+      {owned->lbAuthorRoyalty->text(), 726},          {created->lbButtonSendNft->text(), 848},
+      {send->SendLabel->text(), 766},                 {send->AddressLabel->text(), 764},
+      {send->AddressEdit->placeholderText(), 765},    {send->DisclaimerLabel->text(), 767},
+      {send->DisclaimerLabels[0]->text(), 768},       {send->DisclaimerLabels[2]->text(), 770},
+      {copies->CancelLabel->text(), 282},             {copies->CreateLabel->text(), 848},
+      {copies->SupplyLabel->text(), 878},             {copies->SupplyEdit->placeholderText(), 814},
+      {done->CongratulationsLabel->text(), 771},      {done->CreatedLabel->text(), 772},
+      {done->ContinueLabel->text(), 225},             {done->ClosedBar->ActionNameLabel->text(), 750},
+      {type->lbNftName->text(), 750},                 {type->Label1->text(), 811},
+      {type->Label2->text(), 812},                    {owned->OpenBarFrame->OpenLabel->text(), 845},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
+  EXPECT_EQ(owned->lbBlockchainRoyalty->text().toStdString(),
+            FormatUIText(727, {std::string("1")}, kUILanguageRussian));
+  EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(),
+            GetUIText(848, kUILanguageRussian) + " #5");
+  SetUILanguage(kUILanguageEnglish);
+}
+
+}  // namespace
