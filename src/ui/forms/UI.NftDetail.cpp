@@ -236,6 +236,11 @@ void TNftDetailForm::DetailEndDownload(const Queries::TFileItem& item) {
   }
   // Without a path the file's hash did not match: nothing to show.
   if (item.LocalFilePath.empty()) return;
-  if (share) UI().ShowPreviewFile(CopyNftFile(item.LocalFilePath, FView.ShareFileName));
-  if (open) UI().ShowPreviewFile(CopyNftFile(item.LocalFilePath, FView.OpenFileName));
+  // A copy that fails is reported without keeping the event from the other
+  // screens.
+  const auto show = [&item](const std::string& name) {
+    GuardedCall([&] { UI().ShowPreviewFile(CopyNftFile(item.LocalFilePath, name)); });
+  };
+  if (share) show(FView.ShareFileName);
+  if (open) show(FView.OpenFileName);
 }

@@ -249,6 +249,13 @@ TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNot
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 42 ", "UI.ShowPreviewFile " + copy}));
   std::ifstream in(copy);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture bytes");
+  // A copy that cannot be made is reported, and the share has ended.
+  TapAndSettle(form->RectButtonShare);
+  TakeCalls();
+  UI->TUICore::DoEndDownloadFile(Fetched(42, Data.Path() + "/gone"));
+  EXPECT_EQ(Refusals.size(), 1u);
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_EQ(form->FShareFileID, 0);
 }
 
 TEST_F(NftDetailTest, NamesFromTheChainStayInsideTheProgramsOwnFolderReadableByTheUserOnly) {
