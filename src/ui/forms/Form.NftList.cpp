@@ -123,6 +123,11 @@ TNftListForm::TNftListForm() {
   CreatedLabel = MakeNftHeader(774);
   OwnedLabel = MakeNftHeader(773);
   MarketLabel = MakeNftHeader(775);
+  // Owned by the form until a list takes them as its first row.
+  for (QLabel* header : {CreatedLabel, OwnedLabel, MarketLabel}) {
+    header->setParent(this);
+    header->hide();
+  }
   auto* market = new QHBoxLayout(MarketLabel);
   market->setContentsMargins(0, 0, kScreenMargin, 0);
   market->addStretch(1);

@@ -1,6 +1,7 @@
 #include "Frame.NftItem.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -19,6 +20,7 @@ constexpr int kNftOpenButtonWidth = 200;
 constexpr int kNftMarkSide = 24;
 // Room kept under the placeholder's name for the copies badge.
 constexpr int kNftBadgeRoom = 30;
+constexpr int kNftPictureHeight = 220;
 
 }  // namespace
 
@@ -137,10 +139,12 @@ void TNftItemFrame::paintEvent(QPaintEvent*) { PaintNftCardOutline(this); }
 
 void TNftItemFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // A square picture across the card.
-  const int side = width() - 2 * kNftTilePadding;
-  if (PreviewLayout->height() != side) PreviewLayout->setFixedHeight(side);
-  PreviewFrame->setGeometry(0, 0, side, side);
-  BarFrame->setGeometry(0, side - BarFrame->sizeHint().height(), side, BarFrame->sizeHint().height());
+  // The picture across the card, at most kNftPictureHeight high.
+  const int side = std::max(0, width() - 2 * kNftTilePadding);
+  const int high = std::min(side, kNftPictureHeight);
+  if (PreviewLayout->height() != high) PreviewLayout->setFixedHeight(high);
+  PreviewFrame->setGeometry(0, 0, side, high);
+  const int bar = BarFrame->sizeHint().height();
+  BarFrame->setGeometry(0, high - bar, side, bar);
   FitHeight();
 }
