@@ -2,7 +2,7 @@
 
 #include <QScrollBar>
 
-#include "FeatureScreensTestSupport.h"
+#include "NftScreensTestSupport.h"
 #include "UI.Helpers.h"
 #include "UI.Resources.h"
 
@@ -10,25 +10,6 @@ namespace {
 
 // An item ID past 32 bits' sign, acted on as itself.
 constexpr int64_t kWideItemID = (int64_t{1} << 31) + 3;
-
-class TNftCore : public TFeatureCore {
- public:
-  std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) override {
-    Record("FormatAmount", symbol, amount, withSymbol);
-    std::ostringstream text;
-    text << amount << (withSymbol ? " " + symbol : "");
-    return text.str();
-  }
-};
-
-class TNftUICore : public TFeatureUICore {
- public:
-  void ShowNftCreateType() override { Calls.push_back("ShowNftCreateType"); }
-  void ShowNftCreated(const TNftCreated& nft) override {
-    Calls.push_back("ShowNftCreated " + std::to_string(nft.NftID));
-  }
-  void ShowNftItem(const TNftItem& nft) override { Calls.push_back("ShowNftItem " + std::to_string(nft.ItemID)); }
-};
 
 TNftItem Owned(int64_t itemID, TDateTime time, uint64_t number = 1) {
   TNftItem item;
@@ -68,15 +49,10 @@ TNftCreated Created(int64_t nftID, TDateTime time) {
   return nft;
 }
 
-class NftListTest : public FeatureScreensTest {
+class NftListTest : public NftScreensTest {
  protected:
-  NftListTest() {
-    Feature = Nft;
-    Core = Nft;
-  }
-  std::unique_ptr<TWalletUICore> MakeUI() override { return std::make_unique<TNftUICore>(); }
   void SetUp() override {
-    FeatureScreensTest::SetUp();
+    NftScreensTest::SetUp();
     RegisterNftListScreen();
   }
   TNftListForm* Show() {
@@ -95,7 +71,6 @@ class NftListTest : public FeatureScreensTest {
     for (int32_t i = 0; i < view->Content->ControlsCount(); ++i) rows.push_back(view->Content->Item(i).Control);
     return rows;
   }
-  std::shared_ptr<TNftCore> Nft = std::make_shared<TNftCore>();
 };
 
 TEST_F(NftListTest, EmptyListsShowTheCardOnOwnedAndNothingElsewhere) {
