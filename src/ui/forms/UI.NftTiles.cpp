@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Frame.RecyclerView.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
@@ -37,5 +38,8 @@ void FitNftCardHeight(QWidget* card, QLayout* column) {
   column->activate();
   const int height = column->hasHeightForWidth() ? column->heightForWidth(card->width())
                                                  : column->sizeHint().height();
-  if (height != card->height()) card->setFixedHeight(height);
+  if (height == card->height()) return;
+  card->setFixedHeight(height);
+  // A list that holds the card places the rows below it anew.
+  if (auto* list = dynamic_cast<TRecyclerViewFrame*>(card->parentWidget())) list->UpdateControls();
 }

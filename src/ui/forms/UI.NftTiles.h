@@ -19,5 +19,6 @@ void PaintNftCardOutline(QWidget* card);
 // in `size` and `color`, centred; returns the caption.
 QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, qreal size, uint32_t fill,
                        uint32_t color, int height);
-// Gives `card` the height its `column` takes at the card's width.
+// Gives `card` the height its `column` takes at the card's width; a list
+// that holds the card lays its rows out again.
 void FitNftCardHeight(QWidget* card, QLayout* column);
