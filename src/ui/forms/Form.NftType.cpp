@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "Frame.NftNavigationBar.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -49,7 +50,9 @@ TNftTypeForm::TNftTypeForm() {
   resize(kWidth, kHeight);
   QVBoxLayout* column = MakePageColumn(this);
   SetWindowColor(this, kBackground);
-  AddActionsBar(column, "logo_nft");
+  auto* bar = new TNftNavigationBarFrame;
+  bar->setFixedHeight(TNavigationBarFrame::kHeight);
+  column->addWidget(bar);
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
   rows->setSpacing(16);

@@ -48,6 +48,7 @@
 #include "Form.NftItem.h"
 #include "Form.NftType.h"
 #include "Form.NodeMode.h"
+#include "Form.NftList.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -186,4 +187,5 @@ void RegisterBuiltScreens() {
   RegisterNftTypeScreen();
   RegisterNftCreatedScreen();
   RegisterNftItemScreen();
+  RegisterNftListScreen();
 }

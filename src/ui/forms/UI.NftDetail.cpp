@@ -111,7 +111,9 @@ TNftDetailForm::TNftDetailForm() {
   resize(kWidth, kHeight);
   QVBoxLayout* column = MakePageColumn(this);
   SetWindowColor(this, kBackground);
-  NavigationBar = AddActionsBar(column, "logo_nft");
+  NavigationBar = new TNftNavigationBarFrame;
+  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
+  column->addWidget(NavigationBar);
   VertScrollBox = MakeClearScrollBox(FRows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
   // Scrolled by touch and wheel as on a phone; the picture's bar keeps the
   // whole width.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Frame.ActionsNavigationBar.h"
+#include "Frame.NftNavigationBar.h"
 #include "Frame.ClosedBar.h"
 #include "Frame.NftItemOpenBar.h"
 #include "Frame.NftPreview.h"
@@ -103,7 +103,7 @@ class TNftDetailForm : public TBaseForm {
  public:
   TNftDetailForm();
 
-  TActionsNavigationBarFrame* NavigationBar;
+  TNftNavigationBarFrame* NavigationBar;
   TScrollBox* VertScrollBox;
   QWidget* PreviewLayout;
   TNftPreviewFrame* PreviewFrame;

@@ -14,13 +14,13 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace nft_detail {
 
 constexpr int32_t kBurnCode = 96;
 // An ID past 32 bits' signed range.
 constexpr int64_t kWideItemID = (int64_t{1} << 31) + 3;
 
-class TNftUICore : public TStorageUICore {
+class TNftDetailUICore : public TStorageUICore {
  public:
   void ShowException(const std::string& message) override { Calls.push_back("ShowException " + message); }
   void ShowNftForgeSingle() override { Calls.push_back("ShowNftForgeSingle"); }
@@ -28,7 +28,7 @@ class TNftUICore : public TStorageUICore {
 };
 
 // Asks the burn question back as the real core does.
-class TNftCore : public TStorageCore {
+class TNftDetailCore : public TStorageCore {
  public:
   void DoNftBurn(int64_t itemID) override {
     TStorageCore::DoNftBurn(itemID);
@@ -81,7 +81,7 @@ Queries::TFileItem Fetched(int32_t fileID, const std::string& localPath) {
 
 class NftDetailTest : public StorageFormsTest {
  protected:
-  NftDetailTest() { StorageCore = NftCore; }
+  NftDetailTest() { StorageCore = DetailCore; }
   void SetUp() override {
     StorageFormsTest::SetUp();
     RegisterNftCreatedScreen();
@@ -90,7 +90,7 @@ class NftDetailTest : public StorageFormsTest {
     Source = Data.Path() + "/fetched";
     std::ofstream(Source) << "picture bytes";
   }
-  std::unique_ptr<TAccountsUICore> MakeUI() override { return std::make_unique<TNftUICore>(); }
+  std::unique_ptr<TAccountsUICore> MakeUI() override { return std::make_unique<TNftDetailUICore>(); }
   TNftItemForm* ShowItem(const TNftItem& item) {
     UI->TUICore::ShowNftItem(item);
     Settle();
@@ -111,7 +111,7 @@ class NftDetailTest : public StorageFormsTest {
     Settle();
   }
 
-  std::shared_ptr<TNftCore> NftCore = std::make_shared<TNftCore>();
+  std::shared_ptr<TNftDetailCore> DetailCore = std::make_shared<TNftDetailCore>();
   TTempFolder Data;
   TScopedEnv DataHome{"XDG_DATA_HOME", Data.Path()};
   std::string Source;
@@ -471,9 +471,9 @@ TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed
   EXPECT_EQ(form->Panel1->graphicsEffect(), nullptr);
 }
 
-}  // namespace
+}  // namespace nft_detail
 
-namespace {
+namespace nft_detail {
 
 TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
   SetUILanguage(kUILanguageRussian);
@@ -521,4 +521,4 @@ TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
   SetUILanguage(kUILanguageEnglish);
 }
 
-}  // namespace
+}  // namespace nft_detail
