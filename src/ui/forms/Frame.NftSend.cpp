@@ -22,7 +22,7 @@ constexpr int kMaxReceiverLength = 64;
 TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   ClosedBar->ActionNameLabel->setText(UIText(766));
   ClosedBar->BackButton->OnClick = [this] { ClosedBarBackButtonClick(); };
-  auto* picture = MakeNftPicture(PreviewFrame, new QWidget, kSendPictureSide);
+  auto* picture = MakeNftPicture(PreviewFrame, nullptr, kSendPictureSide);
   picture->setFixedWidth(kSendPictureSide);
   FRows->addWidget(picture, 0, Qt::AlignHCenter);
   NameLabel = MakeLabel(nullptr, {}, 20, kHeadline);

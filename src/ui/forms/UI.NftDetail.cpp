@@ -71,9 +71,10 @@ QWidget* MakeNftPicture(TNftPreviewFrame*& preview, QWidget* bar, int side) {
   auto* stack = new QGridLayout(square);
   stack->setContentsMargins(0, 0, 0, 0);
   preview = new TNftPreviewFrame;
+  stack->addWidget(preview, 0, 0);
+  if (bar == nullptr) return square;
   // The file's name stays clear of the bar.
   preview->SetFileBottomMargin(kBarRoom);
-  stack->addWidget(preview, 0, 0);
   stack->addWidget(bar, 0, 0, Qt::AlignBottom);
   return square;
 }

@@ -71,8 +71,8 @@ std::string NftCopiesText(int32_t textNumber, uint64_t number, uint64_t total);
 // Text 727 with the royalty in its shortest decimal form, or text 726 for 0.
 std::string NftRoyaltyText(long double royalty);
 
-// A square of `side` holding a new picture (in `preview`) with `bar` over
-// its lower edge.
+// A square of `side` holding a new picture (in `preview`) with `bar`, when
+// given, over its lower edge.
 QWidget* MakeNftPicture(TNftPreviewFrame*& preview, QWidget* bar, int side);
 
 // The base of the panels a detail screen slides in (send, copies,
