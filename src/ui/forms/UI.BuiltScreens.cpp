@@ -44,7 +44,11 @@
 #include "Form.NewMerchant.h"
 #include "Form.NewNode.h"
 #include "Form.NewNodeStatistics.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
+#include "Form.NftType.h"
 #include "Form.NodeMode.h"
+#include "Form.NftList.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -184,4 +188,8 @@ void RegisterBuiltScreens() {
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
   RegisterdAppsScreen();
+  RegisterNftTypeScreen();
+  RegisterNftCreatedScreen();
+  RegisterNftItemScreen();
+  RegisterNftListScreen();
 }

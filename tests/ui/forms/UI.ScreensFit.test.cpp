@@ -5,6 +5,7 @@
 // its viewport. The pictures are kept in the build folder (artifacts/fit).
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
@@ -31,7 +32,10 @@
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
 #include "Form.Install.h"
+#include "Form.NftList.h"
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
@@ -845,6 +849,100 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   static_cast<TExportingCore&>(*Core).Contracts = {contract, contract, contract};
   list->UpdateContracts();
   Check(list, "TContractListForm-rows");
+}
+
+// The NFT details with long texts and every button, and each panel they
+// bring up: send, delete, copies and the congratulation.
+TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
+  TNftItem item;
+  item.NftID = 3;
+  item.ItemID = (int64_t{1} << 31) + 3;
+  item.ItemNumber = 12345;
+  item.TotalSupply = 99999;
+  item.Name = "A sunrise over the harbour with a rather long name";
+  item.Description = "The first light over the water, taken from the old pier before the boats went out.";
+  item.Properties = "Color: red, Size: L";
+  item.DataFileName = "a-very-long-data-file-name-of-the-picture.png";
+  item.AuthorRoyalty = 12.75L;
+  item.AuthorID = 1234567890123;
+  item.MarketRef = "https://market.example/item/2147483651";
+  item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanShare = item.CanOpen = true;
+  UI->TUICore::ShowNftItem(item);
+  auto* owned = dynamic_cast<TNftItemForm*>(UI->ScreenForm(TScreenSlot::NftItem));
+  ASSERT_NE(owned, nullptr);
+  Check(owned, "TNftItemForm-filled");
+  UI->TUICore::ShowNftSend(item);
+  Check(owned, "TNftItemForm-send");
+  owned->FPickerView->Close();
+  UI->TUICore::ShowNftBurnConfirmation("2147483651", 96);
+  Check(owned, "TNftItemForm-delete");
+  owned->FDialog->HideFrame();
+  TNftCreated nft;
+  nft.NftID = 3;
+  nft.CurrentNumber = 12345;
+  nft.TotalSupply = 99999;
+  nft.Name = item.Name;
+  nft.Description = item.Description;
+  nft.DataFileName = item.DataFileName;
+  nft.AuthorRoyalty = 2.5L;
+  nft.AuthorID = item.AuthorID;
+  nft.PairsKeys = R"({"a":"Colour of the sky","b":"Size","c":"Weather"})";
+  nft.CanCreateItem = nft.CanShare = nft.CanOpen = true;
+  UI->TUICore::ShowNftCreated(nft);
+  auto* created = dynamic_cast<TNftCreatedForm*>(UI->ScreenForm(TScreenSlot::NftCreated));
+  ASSERT_NE(created, nullptr);
+  Check(created, "TNftCreatedForm-filled");
+  UI->TUICore::ShowNftForgeItem(nft);
+  Check(created, "TNftCreatedForm-copies");
+  created->FPickerView->Close();
+  UI->TUICore::ShowNftForgedItems({item, item});
+  Check(created, "TNftCreatedForm-congratulation");
+}
+
+// The NFT list with long names on every tab, a collection's badge, the
+// uploading badge and every market state of an auction offer.
+TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
+  UI->TUICore::ShowNftList();
+  auto* list = dynamic_cast<TNftListForm*>(UI->ScreenForm(TScreenSlot::NftList));
+  ASSERT_NE(list, nullptr);
+  UI->DoSetAccountAddress("ZT" + std::string(60, 'W'));
+  TNftItem item;
+  item.NftID = item.ItemID = (int64_t{1} << 40);
+  item.Name = "A rather long name of a collection of pictures";
+  item.Properties = "Colour: a very long colour name, Size: an even longer size description";
+  item.ItemNumber = 999999;
+  item.TotalSupply = 9999999;
+  item.IsUploading = true;
+  item.DataFileName = "a-picture-file-with-a-long-name-2026.png";
+  UI->NftOwnedUpdate({item, item});
+  Check(list, "TNftListForm-owned");
+  TNftCreated created;
+  created.NftID = item.NftID;
+  created.Name = item.Name;
+  created.CurrentNumber = 999999;
+  created.TotalSupply = 9999999;
+  created.DataFileName = item.DataFileName;
+  UI->NftCreatedUpdate({created});
+  list->TabControl->setCurrentWidget(list->CreatedTab);
+  Check(list, "TNftListForm-created");
+  TNftMarket entry;
+  entry.NftID = entry.ItemID = item.NftID;
+  entry.Name = item.Name;
+  entry.Properties = item.Properties;
+  entry.TotalSupply = 2;
+  entry.DealerName = "A marketplace with a long name";
+  entry.Symbol = "WWWWWWWW";
+  entry.MinPrice = 123456789.12345678L;
+  entry.AuctionPeriod = "P30D";
+  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned = true;
+  UI->NftMarketUpdate({entry});
+  list->TabControl->setCurrentWidget(list->MarketTab);
+  Check(list, "TNftListForm-market");
+  for (int step = 1; step <= 4; ++step) {
+    list->MarketView->ScrollBox->verticalScrollBar()->setValue(
+        list->MarketView->ScrollBox->verticalScrollBar()->maximum() * step / 4);
+    Check(list, "TNftListForm-market-" + std::to_string(step));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
