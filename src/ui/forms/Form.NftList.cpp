@@ -1,6 +1,7 @@
 #include "Form.NftList.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kNftTabBarHeight = 45;
 constexpr int kNftTabCaptionSize = 18;
+constexpr int kNftLeastTabCaption = 11;
+// The tab style's side padding of a caption.
+constexpr int kNftTabPadding = 10;
 constexpr int kNftCreateLabelSize = 20;
 constexpr int kNftAddressLabelSize = 18;
 constexpr int kNftHeaderHeight = 44;
@@ -109,9 +113,8 @@ TNftListForm::TNftListForm() {
   TabControl->tabBar()->setElideMode(Qt::ElideRight);
   TabControl->tabBar()->setMinimumHeight(kNftTabBarHeight);
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
-  QFont tabFont = TabControl->tabBar()->font();
-  SetFontSize(tabFont, desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize);
-  TabControl->tabBar()->setFont(tabFont);
+  FTabCaptionSize = desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize;
+  TabControl->installEventFilter(this);
   CreatedView = MakeNftTab(CreatedTab);
   OwnedView = MakeNftTab(OwnedTab);
   MarketView = MakeNftTab(MarketTab);
@@ -119,6 +122,7 @@ TNftListForm::TNftListForm() {
   TabControl->addTab(OwnedTab, UIText(773));
   TabControl->addTab(MarketTab, UIText(775));
   column->addWidget(TabControl, 1);
+  FitTabCaptions();
 
   CreatedLabel = MakeNftHeader(774);
   OwnedLabel = MakeNftHeader(773);
@@ -128,15 +132,12 @@ TNftListForm::TNftListForm() {
     header->setParent(this);
     header->hide();
   }
-  auto* market = new QHBoxLayout(MarketLabel);
-  market->setContentsMargins(0, 0, kScreenMargin, 0);
-  market->addStretch(1);
-  ConfirmAllButton = new TClickRectangle;
+  ConfirmAllButton = new TClickRectangle(MarketLabel);
   ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(877), 11, kAccentTint, kAccent, 28);
   ConfirmAllLabel->installEventFilter(this);
   ConfirmAllButton->OnClick = [this] { ConfirmAllButtonClick(); };
   ConfirmAllButton->hide();
-  market->addWidget(ConfirmAllButton, 0, Qt::AlignVCenter);
+  MarketLabel->installEventFilter(this);
 
   FDontHaveFrame = new TNftDontHaveFrame(this);
   FDontHaveFrame->hide();
@@ -240,6 +241,7 @@ void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
     if (nft.IsRequest) FConfirmationsAll.push_back(nft.ItemID);
   }
   ConfirmAllButton->setVisible(!FConfirmationsAll.empty());
+  PlaceConfirmAll();
   FMarketNfts = nfts;
   std::sort(FMarketNfts.begin(), FMarketNfts.end(), [](const TNftMarket& x, const TNftMarket& y) {
     return NftNewerFirst(NftMilliseconds(x.TimeChange), NftMilliseconds(y.TimeChange), x, y);
@@ -320,7 +322,30 @@ void TNftListForm::ActionsLayoutResize() {
   AddressLayout->setFixedWidth(std::max(0, static_cast<int>(room * kNftAddressShare) - narrower));
 }
 
-TScrollBox* TNftListForm::GetControlledScrollBox() { return ControlledScrollBox; }
+void TNftListForm::PlaceConfirmAll() {
+  // The header's text ends before the button, so that the two never overlap.
+  const int button = ConfirmAllButton->isHidden() ? 0 : ConfirmAllButton->width() + 8;
+  MarketLabel->setContentsMargins(kScreenMargin, 0, kScreenMargin + button, 0);
+  ConfirmAllButton->move(MarketLabel->width() - kScreenMargin - ConfirmAllButton->width(),
+                         (MarketLabel->height() - ConfirmAllButton->height()) / 2);
+}
+
+void TNftListForm::FitTabCaptions() {
+  QTabBar* bar = TabControl->tabBar();
+  const int room = TabControl->width() / std::max(1, bar->count()) - 2 * kNftTabPadding;
+  QFont font = bar->font();
+  // Smaller captions rather than cut ones, down to a readable size.
+  qreal size = FTabCaptionSize;
+  for (; size > kNftLeastTabCaption; size -= 1) {
+    SetFontSize(font, size);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int i = 0; i < bar->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(bar->tabText(i)));
+    if (widest <= room) break;
+  }
+  SetFontSize(font, size);
+  bar->setFont(font);
+}
 
 void TNftListForm::TabControlChange() {
   TScrollRecyclerViewFrame* views[] = {CreatedView, OwnedView, MarketView};
@@ -350,7 +375,12 @@ bool TNftListForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ActionsLayout) ActionsLayoutResize();
     // The buttons follow their captions: 60 and 30 wider.
     if (watched == CreateLabel) CreateButton->setFixedWidth(CreateLabel->sizeHint().width() + 60);
-    if (watched == ConfirmAllLabel) ConfirmAllButton->setFixedWidth(ConfirmAllLabel->sizeHint().width() + 30);
+    if (watched == ConfirmAllLabel) {
+      ConfirmAllButton->setFixedWidth(ConfirmAllLabel->sizeHint().width() + 30);
+      PlaceConfirmAll();
+    }
+    if (watched == TabControl) FitTabCaptions();
+    if (watched == MarketLabel) PlaceConfirmAll();
   }
   return TBaseForm::eventFilter(watched, event);
 }

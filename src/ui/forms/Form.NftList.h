@@ -67,7 +67,6 @@ class TNftListForm : public TBaseForm, public INftListForm {
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override;
   void EndDownload(const Queries::TFileItem& fileItem) override;
 
-  TScrollBox* GetControlledScrollBox() override;
   void CreateButtonClick();
   void CopyButtonClick();
   void ConfirmAllButtonClick();
@@ -97,6 +96,8 @@ class TNftListForm : public TBaseForm, public INftListForm {
   void RequestPicture(TNftItemFrame* tile);
   void ShortenAddress();
   void ActionsLayoutResize();
+  void PlaceConfirmAll();
+  void FitTabCaptions();
 
   std::vector<int64_t> FConfirmationsAll;
   TStaticList FCreatedStatic;
@@ -112,6 +113,7 @@ class TNftListForm : public TBaseForm, public INftListForm {
   TNftItems FOwnedNfts;
   TNftsMarket FMarketNfts;
   std::string FAddress;
+  qreal FTabCaptionSize = 0;
 };
 
 void RegisterNftListScreen();

@@ -3,12 +3,13 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include "Frame.RecyclerView.h"
+#include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
+#include "UI.KitLabel.h"
 #include "UI.Rectangle.h"
 
 void PaintNftCardOutline(QWidget* card) {
@@ -22,15 +23,11 @@ void PaintNftCardOutline(QWidget* card) {
 
 QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, qreal size, uint32_t fill,
                        uint32_t color, int height) {
-  button->FillColor = fill;
-  button->XRadius = button->YRadius = kButtonRadius;
+  QLabel* label = SetUpTextButton(button, caption, fill, color);
   button->setFixedHeight(height);
-  auto* layout = new QVBoxLayout(button);
-  layout->setContentsMargins(8, 0, 8, 0);
-  QLabel* label = MakeLabel(nullptr, caption, size, color);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  layout->addWidget(label);
+  // Small buttons keep their whole height for the caption.
+  button->layout()->setContentsMargins(8, 0, 8, 0);
+  SetWidgetFontSize(label, size);
   return label;
 }
 

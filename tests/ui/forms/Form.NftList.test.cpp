@@ -77,7 +77,7 @@ TEST_F(NftListTest, EmptyListsShowTheCardOnOwnedAndNothingElsewhere) {
   TNftListForm* form = Show();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->TabControl->currentWidget(), form->OwnedTab);
-  EXPECT_EQ(form->GetControlledScrollBox(), form->OwnedView->ScrollBox);
+  EXPECT_EQ(form->ControlledScrollBox, form->OwnedView->ScrollBox);
   EXPECT_EQ(Rows(form->OwnedView), std::vector<QWidget*>{form->FDontHaveFrame});
   EXPECT_EQ(form->CreatedView->Content->ControlsCount(), 0);
   EXPECT_EQ(form->MarketView->Content->ControlsCount(), 0);
@@ -96,7 +96,7 @@ TEST_F(NftListTest, EmptyListsShowTheCardOnOwnedAndNothingElsewhere) {
   for (const auto& tab : tabs) {
     form->TabControl->setCurrentWidget(tab.Tab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->GetControlledScrollBox(), tab.View->ScrollBox);
+    EXPECT_EQ(form->ControlledScrollBox, tab.View->ScrollBox);
     const std::vector<QWidget*> rows = Rows(tab.View);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], tab.Header);
