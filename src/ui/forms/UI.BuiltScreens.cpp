@@ -45,6 +45,7 @@
 #include "Form.NewNode.h"
 #include "Form.NewNodeStatistics.h"
 #include "Form.NodeMode.h"
+#include "Form.NftCreate.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -179,5 +180,6 @@ void RegisterBuiltScreens() {
   RegisterGameDiceScreen();
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
+  RegisterNftCreateScreen();
   RegisterdAppsScreen();
 }
