@@ -70,10 +70,8 @@ constexpr uint32_t kControlSilver = 0xFFC0C0C0;
 // The translucent dark badges over an NFT's picture and their light text.
 constexpr uint32_t kNftBadge = 0xB1293340;
 constexpr uint32_t kNftBadgeText = 0xFFEFEEEE;
-// The NFT creation: the dashed frame of a file to choose, and the light
-// blue of its secondary buttons.
+// The dashed frame of a file to choose for an NFT.
 constexpr uint32_t kNftFileStroke = 0xFFCAD5E5;
-constexpr uint32_t kNftSecondaryButton = 0xFFECF3FD;
 constexpr uint32_t kControlGrey = 0xFF808080;
 constexpr uint32_t kExecuteCircle = 0xFFF2F2F2;
 constexpr uint32_t kTouchSelected = 0xFFEDEDED;

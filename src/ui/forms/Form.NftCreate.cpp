@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <charconv>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include "App.Intf.h"
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
-#include "Lib.MainLoop.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -74,7 +74,10 @@ QWidget* MakeUploadBlock(int caption, QLabel*& captionLabel, TNftUploadFrame* fr
 // Keeps a block's fixed height at its content's whenever a child resizes.
 class TFitBlock : public QObject {
  public:
-  explicit TFitBlock(QWidget* block) : QObject(block), FBlock(block) { block->installEventFilter(this); }
+  explicit TFitBlock(QWidget* block) : QObject(block), FBlock(block) {
+    block->installEventFilter(this);
+    FitToContent(FBlock, FBlock->layout());
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -137,6 +140,8 @@ void TNftSection::AnimateTo(int height) {
 void TNftSection::SetOpen(bool open) {
   FOpen = open;
   if (open) {
+    // A block that changed while closed (and hidden) is measured anew.
+    if (!FFollow && Content->layout() != nullptr) FitToContent(Content, Content->layout());
     Content->setGeometry(0, 0, width(), Content->height());
     Content->show();
   }
@@ -255,6 +260,7 @@ TNftCreateForm::TNftCreateForm() {
   rows->addWidget(KeyboardLayout);
   rows->addStretch(1);
   SetDisableDisappearRecursive(ScrollContent);
+  ScrollContent->widget()->installEventFilter(this);
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     KeyboardLayout->AnimateTo(shown ? height + kKeyboardGap : kKeyboardGap);
   });
@@ -548,10 +554,7 @@ void TNftCreateForm::ShowCongratulation() {
     FCongratulationFrame->FOnButtonClick = [this] { BackAction(); };
   }
   // After the event that reported the NFT has finished.
-  QPointer<TNftCreateForm> self(this);
-  ForceQueue([self] {
-    if (self) self->FPickerView->ShowFrame(self, self->FCongratulationFrame, true);
-  });
+  QTimer::singleShot(0, this, [this] { FPickerView->ShowFrame(this, FCongratulationFrame, true); });
 }
 
 void TNftCreateForm::BackAction() {
@@ -569,6 +572,21 @@ void TNftCreateForm::FormShow() {
 void TNftCreateForm::FormClose() {
   ClearFormFocus(this);
   FPickerView->Close();
+}
+
+bool TNftCreateForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollContent->widget() && event->type() == QEvent::LayoutRequest)
+    QTimer::singleShot(0, this, [this] { FitPage(); });
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void TNftCreateForm::FitPage() {
+  QWidget* page = ScrollContent->widget();
+  QLayout* rows = page->layout();
+  const int width = ScrollContent->viewport()->width();
+  const int height = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width) : rows->totalSizeHint().height();
+  const QSize size(width, std::max(height, ScrollContent->viewport()->height()));
+  if (page->size() != size) page->resize(size);
 }
 
 void TNftCreateForm::closeEvent(QCloseEvent* event) {

@@ -174,11 +174,15 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The upload frame of a file-choice kind; nullptr for any other kind.
   TNftUploadFrame* UploadFrameOf(int32_t kind) const;
   void ApplyTypeLayout();
+  // Gives the page the height its rows take now: rows that change their
+  // height before the form was first laid out are otherwise not followed.
+  void FitPage();
   void ChooseLocalFile(int32_t kind);
   void BackAction();
   // Writes the preview as PNG where PromoPicturePath says; returns that path.

@@ -81,7 +81,7 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   chooseRows->addWidget(lbChooseFile);
   RectButtonChooseInStorage = new TClickRectangle;
   lbChooseInStorage = SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(kTextChooseInStorage)),
-                                      kNftSecondaryButton, kAccent);
+                                      kAccentPale, kAccent);
   chooseRows->addWidget(RectButtonChooseInStorage);
   // Storage files are not offered here.
   RectButtonChooseInStorage->hide();

@@ -32,6 +32,7 @@
 #include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
+#include "Form.NftCreate.h"
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
@@ -47,6 +48,7 @@
 #include "Form.ZToken.TokensList.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
+#include "TempFolder.h"
 #include "UI.BuiltScreens.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
@@ -780,6 +782,35 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   static_cast<TExportingCore&>(*Core).Contracts = {contract, contract, contract};
   list->UpdateContracts();
   Check(list, "TContractListForm-rows");
+}
+
+// The NFT creation, single and multiple, with every section open, a picture
+// and a file chosen and a co-author and a parameter row; then the
+// not-enough-funds card over it.
+TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
+  TTempFolder folder("zt_fit_nft");
+  QImage picture(300, 200, QImage::Format_ARGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("picture.png"))));
+  std::ofstream(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf")) << "pdf";
+  for (bool single : {true, false}) {
+    single ? UI->TUICore::ShowNftForgeSingle() : UI->TUICore::ShowNftForgeMultiple();
+    auto* form = dynamic_cast<TNftCreateForm*>(UI->ScreenForm(TScreenSlot::NftCreate));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->DoSelectFile(folder.File("picture.png"), TNftCreateForm::kDataKind);
+    form->DoSelectFile(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf"),
+                       TNftCreateForm::kPromoKind);
+    for (TShapeSwitchFrame* toggle : {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch,
+                                      form->AddCoautorsSwitch})
+      if (!toggle->IsChecked()) toggle->SetIsChecked(true);
+    if (form->CoautorsList->Rows().empty()) form->CoautorsList->AddButtonClick();
+    if (!single && form->ValuesList->Rows().empty()) form->ValuesList->AddButtonClick();
+    Check(form, single ? "TNftCreateForm-single" : "TNftCreateForm-multiple");
+  }
+  auto* form = dynamic_cast<TNftCreateForm*>(UI->ScreenForm(TScreenSlot::NftCreate));
+  form->ShowGetAssetConfirmation("NUBX", 12.5L, 97);
+  Check(form, "TNftCreateForm-get-asset");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
