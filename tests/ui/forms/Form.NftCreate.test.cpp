@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "FeatureScreensTestSupport.h"
 #include "Form.NftCreate.h"
@@ -146,11 +147,11 @@ class NftCreateTest : public FeatureScreensTest {
   }
   // A user's tap, once the page has scrolled the control into view.
   void Press(QWidget* control) {
-    ScrollIntoView(control);
+    // Posted layouts settle first, as they do between a user's gestures.
     Advance(1);
-    ASSERT_TRUE(control->isVisible());
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    Tap(control);
   }
   void Toggle(TShapeSwitchFrame* toggle) {
     Press(toggle);
@@ -531,6 +532,50 @@ TEST(NftGetAssetFrame, NamesTheTokenToGet) {
   EXPECT_EQ(frame.lbDeleteText2->text(), "You need top up your NUBX wallet balance for continue and create NFT.");
   EXPECT_EQ(frame.lbButtonDelete->text(), "Get NUBX");
   EXPECT_EQ(frame.lbButtonCancel->text(), "Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+// Under the Russian language every table text of the creation screen, its
+// file frames and the not-enough-funds card is its Russian entry.
+class NftCreateRussian : public NftCreateTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    NftCreateTest::SetUp();
+  }
+  void TearDown() override {
+    NftCreateTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+TEST_F(NftCreateRussian, EveryTableTextShowsItsRussianEntry) {
+  TNftCreateForm* form = ShowMultiple();
+  ASSERT_NE(form, nullptr);
+  for (TShapeSwitchFrame* toggle : {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch,
+                                    form->AddCoautorsSwitch})
+    Toggle(toggle);
+  form->ShowGetAssetConfirmation("NUBX", 1, 97);
+  Advance(1);
+  std::set<std::string> shown;
+  for (const QLabel* label : form->findChildren<QLabel*>())
+    if (label->isVisibleTo(form)) shown.insert(label->text().toStdString());
+  for (const QLineEdit* edit : form->findChildren<QLineEdit*>())
+    if (edit->isVisibleTo(form)) shown.insert(edit->placeholderText().toStdString());
+  const int texts[] = {778, 734, 350, 838, 839, 840, 841, 842, 843, 741, 742, 743, 744, 747, 748, 749,
+                       813, 814, 873, 874, 870, 871, 827, 750, 736, 816, 282};
+  for (int number : texts) {
+    const std::string russian = GetUIText(number, kUILanguageRussian);
+    EXPECT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
+    EXPECT_TRUE(shown.contains(russian)) << number << " " << russian;
+  }
+  for (const std::string& text : {FormatUIText(817, {std::string("NUBX")}), FormatUIText(818, {std::string("NUBX")})})
+    EXPECT_TRUE(shown.contains(text)) << text;
+  const std::string limit = FormatUIText(735, {FormatFileSize(TNftCreateForm::kDataLimitKb)});
+  EXPECT_TRUE(shown.contains(QString::fromStdString(limit).replace('\r', '\n').toStdString())) << limit;
 }
 
 }  // namespace
