@@ -38,7 +38,8 @@ class TWalletLine : public QWidget {
     const int symbolWidth = FSymbol->sizeHint().width();
     FText->setGeometry(rect());
     FSymbol->setGeometry(width() - symbolWidth, 0, symbolWidth, height());
-    FIcon->setGeometry(width() - symbolWidth - 6 - kIconSide, (height() - kIconSide) / 2, kIconSide, kIconSide);
+    FIcon->setGeometry(width() - symbolWidth - 6 - kIconSide, (height() - kIconSide) / 2, kIconSide,
+                       kIconSide);
   }
 
  protected:
@@ -197,7 +198,8 @@ void TNftCommissionsFrame::ShowWalletLine() {
   if (FAccountAddress.empty()) return;
   const qreal room =
       lbWalletText->width() - imgItemIcon->width() - lbWalletSymbol->width() - kWalletLineReserve;
-  lbWalletText->setText(EllipsisText(QString::fromStdString(FAccountAddress), room, lbWalletText->font(), 2, 1));
+  lbWalletText->setText(
+      EllipsisText(QString::fromStdString(FAccountAddress), room, lbWalletText->font(), 2, 1));
 }
 
 void TNftCommissionsFrame::RectButtonPayClick() {
