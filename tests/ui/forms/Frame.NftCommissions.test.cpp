@@ -1,8 +1,11 @@
 #include <QCoreApplication>
+#include <set>
 
 #include "FeatureScreensTestSupport.h"
+#include "Form.ContractAnyCreate.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
+#include "Lib.Localization.h"
 #include "Lib.UIText.h"
 
 namespace {
@@ -118,6 +121,44 @@ TEST_F(NftCommissionsTest, TheCongratulationsContinueAndCloseRunItsOwnersAction)
   Tap(frame->RectButtonOK);
   Tap(frame->ClosedBar->BackButton);
   EXPECT_EQ(clicks, 2);
+}
+
+// Under the Russian language each table text of the fee panel, the
+// congratulation and the marketplace screen is its Russian entry, never its
+// English one.
+TEST_F(NftCommissionsTest, UnderRussianEveryTableTextShowsItsRussianEntry) {
+  struct TRussian {
+    TRussian() { SetUILanguage(kUILanguageRussian); }
+    ~TRussian() { SetUILanguage(kUILanguageEnglish); }
+  } russian;
+  RegisterContractAnyCreateScreen();
+  auto* fees = new TNftCommissionsFrame(&Window);
+  auto* congratulation = new TNftCreateCongratulationFrame(&Window);
+  UI->TUICore::ShowAddAnyContract();
+  const struct {
+    const char* What;
+    const QWidget* Root;
+    std::vector<int> Texts;
+  } screens[] = {
+      {"fee panel", fees, {750, 751, 752, 753, 354, 754, 755, 756, 757, 526, 758}},
+      {"congratulation", congratulation, {750, 771, 772, 225}},
+      {"marketplace", UI->ScreenForm(TScreenSlot::ContractAnyCreate), {8, 866, 745, 123, kTextOwnerAccount, 121}},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.What);
+    ASSERT_NE(screen.Root, nullptr);
+    std::set<std::string> shown;
+    // The second link to the pay token keeps its design text in every language.
+    for (const QLabel* label : screen.Root->findChildren<QLabel*>())
+      if (label != fees->lbGetCoins2) shown.insert(label->text().toStdString());
+    for (const int text : screen.Texts) {
+      const std::string russian = GetUIText(text), english = GetUIText(text, kUILanguageEnglish);
+      EXPECT_TRUE(shown.count(russian)) << text << " " << russian;
+      if (russian != english) {
+        EXPECT_FALSE(shown.count(english)) << text << " " << english;
+      }
+    }
+  }
 }
 
 }  // namespace
