@@ -49,7 +49,7 @@ constexpr int32_t kTextWrongRoyalty = 820;
 constexpr int32_t kTextWrongSupply = 821;
 constexpr int32_t kTextInvalidURI = 822;
 constexpr int32_t kTextNoTokenFile = 847;
-constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationPending[] = "another NFT creation is under way";
 constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
 constexpr char kCreationNotForged[] = "NFT creation abandoned: the NFT did not come in time";
 constexpr char kCreationUploadFailed[] = "NFT creation abandoned: the upload of its file failed: ";
@@ -101,8 +101,9 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
                           int64_t promoFileID, const std::string& promoFileName, int64_t coverFileID,
                           const std::string& coverFileName) {
   RequireLoggedIn();
-  // The uploads of a creation in progress are not given up for a new one.
-  Require(!FNftCreation.UploadPending(), kCreationPending);
+  // A creation in progress (its uploads, or its NFT awaited) is not given up
+  // for a new one: each ends by its NFT or by its bound.
+  Require(!FNftCreation.Forging(), kCreationPending);
   Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(kTextNoTokenFile));
   Require(!name.empty(), GetUIText(kTextTitleEmpty));
   Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
@@ -178,7 +179,7 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
     UI().ShowNftGetAssetConfirmation(kNftFeeSymbol, forge.Total, kConfirmNftGetCoins);
     return;
   }
-  Require(!FNftCreation.UploadPending(), kCreationPending);
+  Require(!FNftCreation.Forging(), kCreationPending);
   UI().ShowNftForging();
   FConfirmations.NftForge = nullptr;
   TNftCreation& creation = FNftCreation;

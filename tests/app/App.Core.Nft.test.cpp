@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationPending[] = "another NFT creation is under way";
 constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
 constexpr char kAbandoned[] = "NFT creation abandoned: ";
 
@@ -234,8 +234,10 @@ TEST_F(TAppCoreNft, FilesGivenByIDAreSentAtOnce) {
   EXPECT_TRUE(FLog.Has("UI.ShowNftForging"));
   EXPECT_TRUE(FLog.Starting("Storage.AddFile").empty());
   EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated " + std::to_string(data)));
+  EXPECT_EQ(MessageOf([&] { Forge(args); }), kCreationPending) << "its NFT is awaited";
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
-  EXPECT_EQ(MessageOf([&] { Forge(args); }), "file already used");
+  FCore->BlocksReceived();
+  EXPECT_EQ(MessageOf([&] { Forge(args); }), "file already used") << "the NFT came";
 }
 
 TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
