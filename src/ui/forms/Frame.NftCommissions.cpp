@@ -38,7 +38,8 @@ class TWalletLine : public QWidget {
     const int symbolWidth = FSymbol->sizeHint().width();
     FText->setGeometry(rect());
     FSymbol->setGeometry(width() - symbolWidth, 0, symbolWidth, height());
-    FIcon->setGeometry(width() - symbolWidth - 6 - kIconSide, (height() - kIconSide) / 2, kIconSide, kIconSide);
+    FIcon->setGeometry(width() - symbolWidth - 6 - kIconSide, (height() - kIconSide) / 2, kIconSide,
+                       kIconSide);
   }
 
  protected:
@@ -76,15 +77,7 @@ void AddFigureRow(QBoxLayout* rows, QLabel*& caption, QLabel*& figure) {
 }  // namespace
 
 TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent) {
-  setAutoFillBackground(true);
-  SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, kScreenMargin);
-  column->setSpacing(12);
-  ClosedBar = new TClosedBarFrame;
-  ClosedBar->ActionNameLabel->setText(UIText(750));
-  ClosedBar->BackButton->OnClick = [this] { RectButtonEditNftClick(); };
-  column->addWidget(ClosedBar);
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonEditNftClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
@@ -150,9 +143,7 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   rows->addStretch();
 
   // The buttons stay below the scrolled figures, always in reach.
-  auto* buttons = new QVBoxLayout;
-  buttons->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  buttons->setSpacing(12);
+  QVBoxLayout* buttons = AddButtonColumn(column);
   RectButtonPay = new TClickRectangle;
   lbButtonPay = SetUpTextButton(RectButtonPay, UIText(526), kAccent, kWhite);
   RectButtonPay->OnClick = [this] { RectButtonPayClick(); };
@@ -161,7 +152,6 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   RectButtonEditNft->OnClick = [this] { RectButtonEditNftClick(); };
   buttons->addWidget(RectButtonPay);
   buttons->addWidget(RectButtonEditNft);
-  column->addLayout(buttons);
   RectButtonGetCoins->setFixedWidth(lbGetCoins->sizeHint().width() + kGetButtonExtra);
   resize(kWidth, kHeight);
 }
@@ -197,7 +187,8 @@ void TNftCommissionsFrame::ShowWalletLine() {
   if (FAccountAddress.empty()) return;
   const qreal room =
       lbWalletText->width() - imgItemIcon->width() - lbWalletSymbol->width() - kWalletLineReserve;
-  lbWalletText->setText(EllipsisText(QString::fromStdString(FAccountAddress), room, lbWalletText->font(), 2, 1));
+  lbWalletText->setText(
+      EllipsisText(QString::fromStdString(FAccountAddress), room, lbWalletText->font(), 2, 1));
 }
 
 void TNftCommissionsFrame::RectButtonPayClick() {

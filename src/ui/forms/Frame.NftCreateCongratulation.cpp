@@ -15,15 +15,7 @@ constexpr int kEmblemSide = 120;
 }  // namespace
 
 TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : TBaseFrame(parent) {
-  setAutoFillBackground(true);
-  SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, kScreenMargin);
-  column->setSpacing(12);
-  ClosedBar = new TClosedBarFrame;
-  ClosedBar->ActionNameLabel->setText(UIText(750));
-  ClosedBar->BackButton->OnClick = [this] { RectButtonOKClick(); };
-  column->addWidget(ClosedBar);
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonOKClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
@@ -52,10 +44,7 @@ TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : 
   RectButtonOK = new TClickRectangle;
   lbButtonOK = SetUpTextButton(RectButtonOK, UIText(225), kAccent, kWhite);
   RectButtonOK->OnClick = [this] { RectButtonOKClick(); };
-  auto* bottom = new QVBoxLayout;
-  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  bottom->addWidget(RectButtonOK);
-  column->addLayout(bottom);
+  AddButtonColumn(column)->addWidget(RectButtonOK);
   resize(kWidth, kHeight);
 }
 

@@ -8,6 +8,7 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractAnyCreate.h"
 #include "Form.ContractCreate.h"
 #include "Form.ContractList.h"
 #include "Form.DEX.History.h"
@@ -177,6 +178,7 @@ void RegisterBuiltScreens() {
   RegisterLastActivityScreen();
   RegisterContractListScreen();
   RegisterContractCreateScreen();
+  RegisterContractAnyCreateScreen();
   RegisterGameDiceScreen();
   RegisterGameCoinScreen();
   RegisterVoteAScreen();

@@ -46,6 +46,8 @@
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.TokensList.h"
+#include "Frame.NftCommissions.h"
+#include "Frame.NftCreateCongratulation.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "TempFolder.h"
@@ -811,6 +813,26 @@ TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
   auto* form = dynamic_cast<TNftCreateForm*>(UI->ScreenForm(TScreenSlot::NftCreate));
   form->ShowGetAssetConfirmation("NUBX", 12.5L, 97);
   Check(form, "TNftCreateForm-get-asset");
+}
+
+// The NFT creation's fee panel with long figures and address, and its
+// congratulation, each over a form as the creation screen slides them in.
+TEST_P(ScreensFit, TheNftFeePanelAndItsCongratulationOverAFormFitTheWindow) {
+  TBaseForm form;
+  form.resize(kWindow);
+  form.show();
+  auto* fees = new TNftCommissionsFrame(&form);
+  fees->setGeometry(form.rect());
+  fees->SetCommissions("NUBX", 10009, 200.00030517578125L);
+  fees->SetBalance("NUBX", 1234567.12345678L);
+  fees->SetAccountAddress("ZT7fJq2bX9mLk3VtWc8RyHs4NpDa6GeUo1iQzE5");
+  fees->show();
+  Check(&form, "TNftCommissionsFrame");
+  fees->hide();
+  auto* congratulation = new TNftCreateCongratulationFrame(&form);
+  congratulation->setGeometry(form.rect());
+  congratulation->show();
+  Check(&form, "TNftCreateCongratulationFrame");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),
