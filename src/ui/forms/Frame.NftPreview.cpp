@@ -11,21 +11,21 @@
 
 namespace {
 
-constexpr int kCircleSide = 48;
-constexpr int kFileImageSide = 64;
-constexpr int kFileNameMargin = 20;
+constexpr int kNftCircleSide = 48;
+constexpr int kNftFileImageSide = 64;
+constexpr int kNftFileNameMargin = 20;
 // The shortened name keeps this many leading characters, and the two before
 // the extension's point.
-constexpr int kFileNameHead = 10;
-constexpr int kFileNameBeforePoint = 2;
+constexpr int kNftFileNameHead = 10;
+constexpr int kNftFileNameBeforePoint = 2;
 
 // Lives as long as the process; holds only live frames.
-std::vector<TNftPreviewFrame*>& PreviewList() {
+std::vector<TNftPreviewFrame*>& NftPreviewList() {
   static std::vector<TNftPreviewFrame*> list;
   return list;
 }
 
-int64_t gScalings = 0;
+int64_t gNftScalings = 0;
 
 }  // namespace
 
@@ -40,37 +40,37 @@ TNftPreviewFrame::TNftPreviewFrame(QWidget* parent) : QWidget(parent) {
   file->setContentsMargins(0, 0, 0, 0);
   file->setSpacing(8);
   FileImage = new TImagePanel(nullptr, "emblem_nft");
-  FileImage->setFixedSize(kFileImageSide, kFileImageSide);
+  FileImage->setFixedSize(kNftFileImageSide, kNftFileImageSide);
   file->addWidget(FileImage, 0, Qt::AlignHCenter);
   FileNameLabel = MakeLabel(nullptr, {}, 14, kHeadline);
   FileNameLabel->setAlignment(Qt::AlignCenter);
   FileNameLabel->setWordWrap(false);
   FileNameLabel->setContentsMargins(0, 0, 0, 0);
   auto* name = new QVBoxLayout;
-  name->setContentsMargins(kFileNameMargin, 0, kFileNameMargin, 0);
+  name->setContentsMargins(kNftFileNameMargin, 0, kNftFileNameMargin, 0);
   name->addWidget(FileNameLabel);
   file->addLayout(name);
   FileNameLabel->installEventFilter(this);
 
   Circle = new TArcFrame(this);
-  Circle->resize(kCircleSide, kCircleSide);
+  Circle->resize(kNftCircleSide, kNftCircleSide);
   Circle->CircleFillColor = kExecuteCircle;
   Circle->StrokeColor = kControlGrey;
   Circle->StrokeThickness = 2;
   Circle->SetCancelVisible(false);
   ShowProgress(false);
 
-  PreviewList().push_back(this);
+  NftPreviewList().push_back(this);
 }
 
 TNftPreviewFrame::~TNftPreviewFrame() {
-  std::vector<TNftPreviewFrame*>& list = PreviewList();
+  std::vector<TNftPreviewFrame*>& list = NftPreviewList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-const std::vector<TNftPreviewFrame*>& TNftPreviewFrame::Previews() { return PreviewList(); }
+const std::vector<TNftPreviewFrame*>& TNftPreviewFrame::Previews() { return NftPreviewList(); }
 
-int64_t TNftPreviewFrame::Scalings() { return gScalings; }
+int64_t TNftPreviewFrame::Scalings() { return gNftScalings; }
 
 void TNftPreviewFrame::SetImageName(const std::string& name) {
   FImageName = name;
@@ -107,7 +107,7 @@ bool TNftPreviewFrame::ShowsSameImage(const TNftPreviewFrame& other) const {
 }
 
 void TNftPreviewFrame::AssignSharedBitmap(const QImage& picture) {
-  const std::vector<TNftPreviewFrame*>& list = PreviewList();
+  const std::vector<TNftPreviewFrame*>& list = NftPreviewList();
   for (TNftPreviewFrame* other : list) {
     if (ShowsSameImage(*other) && !other->FFillBitmap.isNull()) return SetFillBitmap(other->FFillBitmap);
   }
@@ -117,7 +117,7 @@ void TNftPreviewFrame::AssignSharedBitmap(const QImage& picture) {
   const qreal ratio = devicePixelRatioF();
   QImage scaled = ScaleCentredCrop(picture, size * ratio);
   scaled.setDevicePixelRatio(ratio);
-  ++gScalings;
+  ++gNftScalings;
   SetFillBitmap(scaled);
   for (TNftPreviewFrame* other : list) {
     if (ShowsSameImage(*other)) other->SetFillBitmap(scaled);
@@ -157,8 +157,8 @@ void TNftPreviewFrame::ShortenFileName() {
   const int point = full.lastIndexOf('.');
   // A name without an extension keeps its whole text.
   if (point < 0) return FileNameLabel->setText(full);
-  const int tail = static_cast<int>(full.size()) - point + kFileNameBeforePoint;
-  FileNameLabel->setText(EllipsisText(full, FileNameLabel->width() - 20, FileNameLabel->font(), kFileNameHead, tail));
+  const int tail = static_cast<int>(full.size()) - point + kNftFileNameBeforePoint;
+  FileNameLabel->setText(EllipsisText(full, FileNameLabel->width() - 20, FileNameLabel->font(), kNftFileNameHead, tail));
 }
 
 void TNftPreviewFrame::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,7 @@
 #include "Form.NewNodeStatistics.h"
 #include "Form.NodeMode.h"
 #include "Form.NftCreate.h"
+#include "Form.NftList.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -184,4 +185,5 @@ void RegisterBuiltScreens() {
   RegisterVoteAScreen();
   RegisterNftCreateScreen();
   RegisterdAppsScreen();
+  RegisterNftListScreen();
 }

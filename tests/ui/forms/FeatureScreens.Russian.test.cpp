@@ -93,12 +93,7 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);
-    for (int number : c.Numbers) {
-      const std::string russian = GetUIText(number, kUILanguageRussian);
-      ASSERT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
-      EXPECT_TRUE(c.Texts.count(russian) > 0) << number << " \"" << russian << "\" is not shown";
-      EXPECT_EQ(c.Texts.count(GetUIText(number, kUILanguageEnglish)), 0u) << number;
-    }
+    ExpectRussianEntries(c.Texts, c.Numbers);
   }
   // "1д 1ч 1м 1с": the day letter of the language.
   EXPECT_EQ(node.count(FormatTimeSpan(90'061'000LL * 10'000)), 1u);

@@ -6,8 +6,11 @@
 // UI core through IUI, on the manual UI clock.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "Lib.UIText.h"
 
 #include "WalletTestSupport.h"
 
@@ -62,3 +65,14 @@ class FeatureScreensTest : public WalletScreensTest {
 
   std::shared_ptr<TFeatureCore> Feature = std::make_shared<TFeatureCore>();
 };
+
+// Every text `numbers` names is among `shown` in its Russian entry, which
+// differs from its English one, and none in its English entry.
+inline void ExpectRussianEntries(const std::set<std::string>& shown, const std::vector<int>& numbers) {
+  for (int number : numbers) {
+    const std::string russian = GetUIText(number, kUILanguageRussian);
+    ASSERT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
+    EXPECT_TRUE(shown.count(russian) > 0) << number << " \"" << russian << "\" is not shown";
+    EXPECT_EQ(shown.count(GetUIText(number, kUILanguageEnglish)), 0u) << number;
+  }
+}
