@@ -161,8 +161,11 @@ TNftCreateForm::TNftCreateForm() {
   resize(kWidth, kHeight);
   SetWindowColor(this, kWhite);
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddActionsBar(column, "logo_nft");
-  NavigationBar->BackButton->OnClick = [this] { BackAction(); };
+  NavigationBar = new TNftNavigationBarFrame;
+  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
+  // Leaving the screen closes its panel first.
+  NavigationBar->FOnBack = [this] { FPickerView->Close(); };
+  column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
   ScrollContent = MakeClearScrollBox(rows, kScreenMargin, 10, kScreenMargin, 0);
@@ -557,10 +560,7 @@ void TNftCreateForm::ShowCongratulation() {
   QTimer::singleShot(0, this, [this] { FPickerView->ShowFrame(this, FCongratulationFrame, true); });
 }
 
-void TNftCreateForm::BackAction() {
-  FPickerView->Close();
-  NavigationBar->BackButtonClick();
-}
+void TNftCreateForm::BackAction() { NavigationBar->BackButtonClick(); }
 
 void TNftCreateForm::FormShow() {
   ClearFormFocus(this);

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "Frame.ActionsNavigationBar.h"
 #include "Frame.Execute.h"
 #include "Frame.NftCoautors.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
 #include "Frame.NftGetAsset.h"
+#include "Frame.NftNavigationBar.h"
 #include "Frame.NftUpload.h"
 #include "Frame.NftValues.h"
 #include "Frame.PickerView.h"
@@ -79,7 +79,7 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
 
   TNftCreateForm();
 
-  TActionsNavigationBarFrame* NavigationBar;
+  TNftNavigationBarFrame* NavigationBar;
   TScrollBox* ScrollContent;
   QLabel* TitleLabel;
   QWidget* CostLayout;
