@@ -92,6 +92,7 @@ void TAppCore::BlocksReceived() {
   step([this] { WebApiCore->BlocksReceived(); });
   step([this] { FDEXNode->BlocksReceived(); });
   step([this] { NftCore->Update(); });
+  step([this] { NoteNftForged(); });
   step([this] { DataWebhook->DoWebhook(); });
   step([this] { StakingCore->DoStaking(); });
   step([this] { CloudCore->BlocksReceived(); });

@@ -2,6 +2,7 @@
 // and the single requests of items, conditions, burning, transfers, bids,
 // purchases and payments.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Accounts.Core.h"
@@ -48,8 +49,11 @@ constexpr int32_t kTextWrongRoyalty = 820;
 constexpr int32_t kTextWrongSupply = 821;
 constexpr int32_t kTextInvalidURI = 822;
 constexpr int32_t kTextNoTokenFile = 847;
-constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationPending[] = "another NFT creation is under way";
 constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
+constexpr char kCreationNotForged[] = "NFT creation abandoned: the NFT did not come in time";
+constexpr char kCreationUploadFailed[] = "NFT creation abandoned: the upload of its file failed: ";
+constexpr char kCreationFailed[] = "NFT creation abandoned: ";
 // The currencies a marketplace bids in.
 constexpr char kBidCurrencyNubx[] = "NUBX";
 constexpr char kBidCurrencyQvx[] = "QVX";
@@ -80,12 +84,11 @@ int64_t LocalFileSize(const std::string& fileName, const char* role) {
   return GetFileSize(fileName);
 }
 
-// The size of a promo or cover file that needs an upload of its own: given by
-// name, and not the data file that is being uploaded anyway.
-int64_t ExtraFileSize(int64_t fileID, const std::string& fileName, int64_t dataFileID,
-                      const std::string& dataFileName, const char* role) {
-  if (fileID != 0 || fileName.empty() || (fileName == dataFileName && dataFileID == 0)) return 0;
-  return LocalFileSize(fileName, role);
+// A promo or cover file needs an upload of its own when it is given by name
+// and is not the data file that is being uploaded anyway.
+bool OwnUpload(int64_t fileID, const std::string& fileName, int64_t dataFileID,
+               const std::string& dataFileName) {
+  return fileID == 0 && !fileName.empty() && !(fileName == dataFileName && dataFileID == 0);
 }
 
 }  // namespace
@@ -98,8 +101,9 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
                           int64_t promoFileID, const std::string& promoFileName, int64_t coverFileID,
                           const std::string& coverFileName) {
   RequireLoggedIn();
-  // The uploads of a creation in progress are not given up for a new one.
-  Require(!FNftCreation.UploadPending(), kCreationPending);
+  // A creation in progress (its uploads, or its NFT awaited) is not given up
+  // for a new one: each ends by its NFT or by its bound.
+  Require(!FNftCreation.Forging(), kCreationPending);
   Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(kTextNoTokenFile));
   Require(!name.empty(), GetUIText(kTextTitleEmpty));
   Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
@@ -138,9 +142,11 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
   }
   RequireFileSize(forge.DataSize, kMaxDataFileKb);
   Require(promoFileName.empty() || IsPromoType(promoFileName), "forbidden promofile type");
-  forge.PromoSize = ExtraFileSize(promoFileID, promoFileName, dataFileID, dataFileName, "promo");
+  forge.UploadPromo = OwnUpload(promoFileID, promoFileName, dataFileID, dataFileName);
+  if (forge.UploadPromo) forge.PromoSize = LocalFileSize(promoFileName, "promo");
   RequireFileSize(forge.PromoSize, kMaxPromoFileKb);
-  forge.CoverSize = ExtraFileSize(coverFileID, coverFileName, dataFileID, dataFileName, "cover");
+  forge.UploadCover = OwnUpload(coverFileID, coverFileName, dataFileID, dataFileName);
+  if (forge.UploadCover) forge.CoverSize = LocalFileSize(coverFileName, "cover");
   RequireFileSize(forge.CoverSize, kMaxCoverFileKb);
 
   forge.Supply = supply;
@@ -152,13 +158,17 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
   forge.PromoFileName = promoFileName;
   forge.CoverFileName = coverFileName;
   const long double itemsFee = NftItemsFee(supply);
-  const long double sizeFee = BytesToMegabytes(forge.DataSize);
-  // The storage price charges at least one unit, so a file of size 0 costs it too.
-  forge.Total = sizeFee + GetStoragePrice(forge.DataSize, kNftPayCategory) +
-                GetStoragePrice(forge.PromoSize, kNftPayCategory) +
-                GetStoragePrice(forge.CoverSize, kNftPayCategory) + itemsFee;
+  // What the account pays beside the items: the NFT contract's size fee and
+  // the storage's fee of each file this creation registers (at least one
+  // price unit each, a file of size 0 too). Shown with the size fee, so that
+  // the figure the user agrees to is the one checked and taken.
+  long double filesFee = BytesToMegabytes(forge.DataSize);
+  if (dataFileID == 0) filesFee += GetStoragePrice(forge.DataSize, kNftPayCategory);
+  if (forge.UploadPromo) filesFee += GetStoragePrice(forge.PromoSize, kNftPayCategory);
+  if (forge.UploadCover) filesFee += GetStoragePrice(forge.CoverSize, kNftPayCategory);
+  forge.Total = itemsFee + filesFee;
   FConfirmations.NftForge = [this, forge] { NftForgeAccepted(forge); };
-  UI().ShowNftForgeConfirmation(kNftFeeSymbol, itemsFee, sizeFee, kConfirmNftForge);
+  UI().ShowNftForgeConfirmation(kNftFeeSymbol, itemsFee, filesFee, kConfirmNftForge);
 }
 
 void TAppCore::NftForgeAccepted(TNftForge forge) {
@@ -169,7 +179,7 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
     UI().ShowNftGetAssetConfirmation(kNftFeeSymbol, forge.Total, kConfirmNftGetCoins);
     return;
   }
-  Require(!FNftCreation.UploadPending(), kCreationPending);
+  Require(!FNftCreation.Forging(), kCreationPending);
   UI().ShowNftForging();
   FConfirmations.NftForge = nullptr;
   TNftCreation& creation = FNftCreation;
@@ -177,10 +187,10 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
   creation.PromoFileID = forge.PromoFileID;
   creation.CoverFileID = forge.CoverFileID;
   // A promo or cover file of its own gets an upload; the data file's serves for it too.
-  const auto extraUpload = [&](int64_t fileID, const std::string& fileName, const std::string& prefix,
-                               int64_t size, uint8_t category) -> std::string {
-    if (fileID != 0 || fileName.empty()) return {};
-    if (fileName == forge.DataFileName && !creation.DataIdentity.empty()) return creation.DataIdentity;
+  const auto extraUpload = [&](bool upload, int64_t fileID, const std::string& fileName,
+                               const std::string& prefix, int64_t size, uint8_t category) -> std::string {
+    // Not uploaded by name: the data file itself, or a file with a storage ID.
+    if (!upload) return fileID == 0 && !fileName.empty() ? creation.DataIdentity : std::string();
     const std::string identity = RandomIdString(kIdentityLength);
     UploadFile(identity, fileName, "", prefix + FileExtension(fileName), "", size, category);
     return identity;
@@ -192,36 +202,71 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
                  kCategoryNftData);
       creation.DataIdentity = identity;
     }
-    creation.PromoIdentity =
-        extraUpload(forge.PromoFileID, forge.PromoFileName, "nft-promo", forge.PromoSize, kCategoryNftPromo);
-    creation.CoverIdentity =
-        extraUpload(forge.CoverFileID, forge.CoverFileName, "nft-cover", forge.CoverSize, kCategoryNftCover);
-  } catch (...) {
+    creation.PromoIdentity = extraUpload(forge.UploadPromo, forge.PromoFileID, forge.PromoFileName,
+                                         "nft-promo", forge.PromoSize, kCategoryNftPromo);
+    creation.CoverIdentity = extraUpload(forge.UploadCover, forge.CoverFileID, forge.CoverFileName,
+                                         "nft-cover", forge.CoverSize, kCategoryNftCover);
+  } catch (const std::exception& e) {
     // Uploads already queued stay queued, but no creation waits for them.
-    creation.ClearUploads();
-    throw;
+    return AbandonNftCreation(kCreationFailed + std::string(e.what()));
   }
   if (creation.UploadPending()) {
     creation.AfterUploaded = [this, forge] { NftForgeUploaded(forge); };
-    creation.UploadTimer.SetEnabled(true);
+    creation.Timer.SetEnabled(true);
   } else {
     NftForgeUploaded(forge);
   }
 }
 
 void TAppCore::NftForgeUploaded(const TNftForge& forge) {
-  SendRequest(Signer().GetRequestNftForge(
-      FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
-      forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
-      forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, FNftCreation.DataFileID,
-      FNftCreation.PromoFileID, FNftCreation.CoverFileID));
-  NftCore->SetWaitCreated(FNftCreation.DataFileID);
+  TNftCreation& creation = FNftCreation;
+  try {
+    SendRequest(Signer().GetRequestNftForge(
+        FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
+        forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
+        forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, creation.DataFileID,
+        creation.PromoFileID, creation.CoverFileID));
+  } catch (const std::exception& e) {
+    return AbandonNftCreation(kCreationFailed + std::string(e.what()));
+  }
+  creation.AwaitedDataFileID = creation.DataFileID;
+  creation.NftScanFrom = FBlockchain->NftChain()->Count();
+  // The NFT gets a bound of its own, counted from the sending.
+  creation.Timer.SetEnabled(false);
+  creation.Timer.SetEnabled(true);
+  NftCore->SetWaitCreated(creation.DataFileID);
 }
 
-void TAppCore::NftUploadTimedOut() {
-  if (!FNftCreation.UploadPending()) return;
-  FNftCreation.ClearUploads();
-  UI().ShowMessage(kCreationTimedOut);
+void TAppCore::NoteNftForged() {
+  TNftCreation& creation = FNftCreation;
+  if (creation.AwaitedDataFileID == 0) return;
+  TNftChain& chain = *FBlockchain->NftChain();
+  const int64_t count = chain.Count();
+  // Only the records added since the last look: the chain is never scanned whole.
+  for (int64_t id = std::max<int64_t>(creation.NftScanFrom, 1); id < count; ++id) {
+    if (chain.Get(id).Data.DataFileID == creation.AwaitedDataFileID) return creation.Reset();
+  }
+  creation.NftScanFrom = count;
+}
+
+void TAppCore::NftForgeTimedOut() {
+  if (FNftCreation.UploadPending()) return AbandonNftCreation(kCreationTimedOut);
+  if (FNftCreation.AwaitedDataFileID != 0) AbandonNftCreation(kCreationNotForged);
+}
+
+void TAppCore::NftUploadFailed(int64_t fileID, const std::string& reason) {
+  const std::vector<int64_t>& uploaded = FNftCreation.UploadedFileIDs;
+  if (!FNftCreation.UploadPending() || std::find(uploaded.begin(), uploaded.end(), fileID) == uploaded.end())
+    return;
+  AbandonNftCreation(kCreationUploadFailed + reason);
+}
+
+void TAppCore::AbandonNftCreation(const std::string& message) {
+  // An NFT that comes after all is listed, without the screens' congratulation.
+  if (FNftCreation.AwaitedDataFileID != 0) NftCore->SetWaitCreated(0);
+  FNftCreation.Reset();
+  UI().WaitCancel();
+  UI().ShowMessage(message);
 }
 
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {

@@ -209,6 +209,7 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
     matched = true;
   }
   if (!matched) return;
+  creation.UploadedFileIDs.push_back(fileID);
   // The screens show the NFT's files from the cache without downloading them.
   const std::string uploaded = TFolder::Combine(StorageCore->GetUploadPath(), std::to_string(fileID));
   const std::string cachePath = StorageCore->GetCachePath();
@@ -219,7 +220,7 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
     TFolder::CopyFile(uploaded, cached);
   }
   if (!creation.UploadPending()) {
-    creation.UploadTimer.SetEnabled(false);
+    creation.Timer.SetEnabled(false);
     const TThreadProcedure proc = std::move(creation.AfterUploaded);
     creation.AfterUploaded = nullptr;
     if (proc) proc();
@@ -235,4 +236,5 @@ void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t positio
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
   UI().DoEndUploadFile(fileID, success, reason);
   UI().WaitUnlock();
+  if (!success) NftUploadFailed(fileID, reason);
 }

@@ -61,9 +61,9 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FAddTokenRun.Timer.SetOneShot(true);
   FAddTokenRun.Timer.SetInterval(kAddTokenPauseMs);
   FAddTokenRun.Timer.OnTimer = [this] { SendAddTokenBatch(); };
-  FNftCreation.UploadTimer.SetOneShot(true);
-  FNftCreation.UploadTimer.SetInterval(kNftUploadTimeoutMs);
-  FNftCreation.UploadTimer.OnTimer = [this] { NftUploadTimedOut(); };
+  FNftCreation.Timer.SetOneShot(true);
+  FNftCreation.Timer.SetInterval(kNftForgeTimeoutMs);
+  FNftCreation.Timer.OnTimer = [this] { NftForgeTimedOut(); };
   FDataPath = TFolder::Combine(TFolder::GetDataPath(""), kNetworksFolder);
   ExplorerHost = GetSiteAddress();
   SetUILanguage(DetectLanguage());

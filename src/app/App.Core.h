@@ -292,8 +292,9 @@ class TAppCore : public IAppCore {
 
   bool FBlocksReceived = false;
   TThreadProcedure FAfterBlocksReceivedProc;
-  // An NFT creation whose uploads have not all reported in this time is abandoned.
-  static constexpr uint32_t kNftUploadTimeoutMs = 30 * 60 * 1000;
+  // An NFT creation whose uploads have not all reported in this time is
+  // abandoned, and so is one whose NFT has not come this long after it was sent.
+  static constexpr uint32_t kNftForgeTimeoutMs = 30 * 60 * 1000;
   // A creation's parameters as checked, with its file sizes in bytes.
   struct TNftForge {
     std::string Name, Description, ExtraURI, UnlockContent;
@@ -306,13 +307,23 @@ class TAppCore : public IAppCore {
     int64_t DataFileID = 0, PromoFileID = 0, CoverFileID = 0;
     std::string DataFileName, PromoFileName, CoverFileName;
     int64_t DataSize = 0, PromoSize = 0, CoverSize = 0;
-    long double Total = 0;  // the whole fee
+    // A promo or cover of its own to upload (the data file is uploaded when
+    // it has no storage ID).
+    bool UploadPromo = false, UploadCover = false;
+    long double Total = 0;  // the whole fee: what the account pays
   };
   // The creation after the fee was accepted: checks the balance, queues the
   // uploads and sends the creation now or once the uploads reported.
   void NftForgeAccepted(TNftForge forge);
   void NftForgeUploaded(const TNftForge& forge);
-  void NftUploadTimedOut();
+  void NftForgeTimedOut();
+  // Ends the creation under way: the screens' wait ends and `message` says why.
+  void AbandonNftCreation(const std::string& message);
+  // Ends the wait for the sent creation once its NFT is in the chain.
+  void NoteNftForged();
+  // A file of the creation whose upload failed before the creation was sent
+  // abandons it; any other file changes nothing.
+  void NftUploadFailed(int64_t fileID, const std::string& reason);
   // Sends the move of the item to the condition `code` (the NFT conditions' codes).
   void SendNftCondition(int64_t itemID, uint8_t code);
   // Queues `fileName` for upload under `identity` and sends its registration.

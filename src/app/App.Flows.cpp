@@ -26,13 +26,15 @@ void TNftCreation::ClearUploads() {
   DataIdentity.clear();
   PromoIdentity.clear();
   CoverIdentity.clear();
+  UploadedFileIDs.clear();
   AfterUploaded = nullptr;
-  UploadTimer.SetEnabled(false);
+  Timer.SetEnabled(false);
 }
 
 void TNftCreation::Reset() {
   ClearUploads();
   DataFileID = PromoFileID = CoverFileID = 0;
+  AwaitedDataFileID = NftScanFrom = 0;
   FeeSymbol.clear();
   FeeTotal = 0;
 }

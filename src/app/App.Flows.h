@@ -66,13 +66,20 @@ struct TRegistrationWait {
 };
 
 // The NFT being created: its files' storage IDs (0 while uploading), the
-// identities still uploading and the creation that follows the uploads.
+// identities still uploading, the creation that follows the uploads, and then
+// the NFT awaited in the chain. Abandoned when one bound passes without the
+// uploads reporting, and again when the NFT does not come within that bound.
 struct TNftCreation {
   int64_t DataFileID = 0, PromoFileID = 0, CoverFileID = 0;
   std::string DataIdentity, PromoIdentity, CoverIdentity;
+  // The storage IDs of the files this creation uploads, as they become known.
+  std::vector<int64_t> UploadedFileIDs;
   TThreadProcedure AfterUploaded;
-  // Abandons the creation whose uploads have not all reported in time.
-  TTimer UploadTimer;
+  // The data file of the NFT whose creation was sent and is not yet in the
+  // chain (0: none), and the first NFT record not yet looked at for it.
+  int64_t AwaitedDataFileID = 0;
+  int64_t NftScanFrom = 0;
+  TTimer Timer;
   // The fee the account lacked, offered through the token's site.
   std::string FeeSymbol;
   long double FeeTotal = 0;
@@ -80,9 +87,11 @@ struct TNftCreation {
   bool UploadPending() const {
     return !DataIdentity.empty() || !PromoIdentity.empty() || !CoverIdentity.empty();
   }
+  // The forging is under way: uploads or the NFT still awaited.
+  bool Forging() const { return UploadPending() || AwaitedDataFileID != 0; }
   // Ends the wait for the uploads (those queued stay queued).
   void ClearUploads();
-  bool Alive() const { return UploadPending() || AfterUploaded != nullptr || UploadTimer.Enabled(); }
+  bool Alive() const { return Forging() || AfterUploaded != nullptr || Timer.Enabled(); }
   void Reset();
 };
 

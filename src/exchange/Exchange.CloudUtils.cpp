@@ -105,21 +105,9 @@ int64_t CloudDateTimeToUnix(TDateTime localDateTime) {
   return utc == std::time_t(-1) ? fields : int64_t(utc);
 }
 
-bool CloudTryStrToInt64(std::string_view s, int64_t& value) {
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return error == std::errc() && end == s.data() + s.size();
-}
+bool CloudTryStrToInt64(std::string_view s, int64_t& value) { return TryStrToInt64(s, value); }
 
-int64_t CloudStrToInt64(const std::string& s) {
-  int64_t value = 0;
-  if (!CloudTryStrToInt64(s, value)) throw EConvertError("'" + s + "' is not a valid integer value");
-  return value;
-}
+int64_t CloudStrToInt64(const std::string& s) { return StrToInt64(s); }
 
 int64_t CloudStrToInt64Def(std::string_view s, int64_t defaultValue) {
   int64_t value = 0;

@@ -155,3 +155,20 @@ long double ParseFloatDef(const std::string& text, long double defaultValue) {
 long double ParseFloatOrDefault(const std::string& text, long double defaultValue) {
   return text.empty() ? defaultValue : ParseFloat(text);
 }
+
+bool TryStrToInt64(std::string_view text, int64_t& value) {
+  // from_chars takes "-" but not "+", and a "+-" must not pass as "-".
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+int64_t StrToInt64(const std::string& text) {
+  int64_t value = 0;
+  if (!TryStrToInt64(text, value)) throw EConvertError("'" + text + "' is not a valid integer value");
+  return value;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The decimal separator of the user's locale: the one the environment names for
 // numbers (LC_ALL, else LC_NUMERIC, else LANG), read at the first call and kept.
@@ -35,3 +36,9 @@ long double ParseFloat(const std::string& text);
 long double ParseFloatDef(const std::string& text, long double defaultValue);
 // `defaultValue` for the empty text, else ParseFloat (which may raise).
 long double ParseFloatOrDefault(const std::string& text, long double defaultValue);
+
+// A whole number of 64 bits in `text`: an optional sign and decimal digits,
+// nothing else; false (`value` unspecified) for any other text or an overflow.
+bool TryStrToInt64(std::string_view text, int64_t& value);
+// TryStrToInt64, raising EConvertError "'<text>' is not a valid integer value".
+int64_t StrToInt64(const std::string& text);

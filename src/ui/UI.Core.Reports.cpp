@@ -369,6 +369,7 @@ void TUICore::WaitCancel() {
   Fwd<IImportQVX2faForm>([](IImportQVX2faForm& s) { s.ShowWait(false); });
   Fwd<IImportQVX4Form>([](IImportQVX4Form& s) { s.ShowWait(false); });
   Fwd<ICloudExchangeForm>([](ICloudExchangeForm& s) { s.ShowWait(false); });
+  Fwd<INftCreateForm>([](INftCreateForm& s) { s.ShowWait(false); });
 }
 
 // Contracts, payments and games.

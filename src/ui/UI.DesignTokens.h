@@ -56,6 +56,9 @@ constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
 constexpr uint32_t kAccentTint = 0x191167E7;
 // The light accent button beside a primary one (Back in the listing drawer).
 constexpr uint32_t kAccentFaint = 0x151167E7;
+// The pale accent fill of a second button beside a blue one (Cancel beside a
+// blue action), with the accent's text.
+constexpr uint32_t kAccentPale = 0xFFECF3FD;
 constexpr uint32_t kDivider = 0x646B7F9D;
 constexpr uint32_t kArtHighlight = 0x28FFFFFF;
 // Chat: a highlighted row, the partner's bubbles and error bubbles.
@@ -70,8 +73,8 @@ constexpr uint32_t kControlSilver = 0xFFC0C0C0;
 // The translucent dark badges over an NFT's picture and their light text.
 constexpr uint32_t kNftBadge = 0xB1293340;
 constexpr uint32_t kNftBadgeText = 0xFFEFEEEE;
-// Secondary buttons (Cancel beside a blue action), with the accent's text.
-constexpr uint32_t kSecondaryButton = 0xFFECF3FD;
+// The dashed frame of a file to choose for an NFT.
+constexpr uint32_t kNftFileStroke = 0xFFCAD5E5;
 // The NFT cards: their outline, the "Uploading..." badge, the light button of
 // a market state and the titles of a sold or available item.
 constexpr uint32_t kNftCardStroke = 0xFFE0E4EA;

@@ -574,7 +574,10 @@ class INftListForm : public TScreenIntf<TScreenSlot::NftList>,
   virtual void NftUploaded(int64_t nftID) = 0;
 };
 class INftTypeForm : public TScreenIntf<TScreenSlot::NftType, -1> {};
+// ShowWait(false) (IUI.WaitCancel) ends the forging overlay of a creation
+// the core gave up.
 class INftCreateForm : public TScreenIntf<TScreenSlot::NftCreate>,
+                       public IScreenWait,
                        public IScreenSymbolAmount,
                        public IScreenSelectFile,
                        public IScreenDownloads,

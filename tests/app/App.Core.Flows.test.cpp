@@ -32,7 +32,8 @@ TEST_F(TAppCoreFlows, LogOutAccountChangeAndSwitchEndEveryFlow) {
        [&] {
          core->FNftCreation.DataIdentity = "uploading";
          core->FNftCreation.AfterUploaded = [] {};
-         core->FNftCreation.UploadTimer.SetEnabled(true);
+         core->FNftCreation.AwaitedDataFileID = 7;
+         core->FNftCreation.Timer.SetEnabled(true);
        },
        [&] { return core->FNftCreation.Alive(); }},
       {"cloud exchange",

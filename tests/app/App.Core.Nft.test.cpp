@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "AppChainFixture.h"
 #include "Crypto.Address.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-constexpr char kCreationPending[] = "another NFT creation is waiting for its uploads";
+constexpr char kCreationPending[] = "another NFT creation is under way";
 constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
+constexpr char kAbandoned[] = "NFT creation abandoned: ";
 
 // What DoNftForge is given; a small local data file by default.
 struct TForgeArgs {
@@ -30,14 +32,14 @@ struct TForgeArgs {
   std::string CoverFileName;
 };
 
-// The user holds 1000.00 "NUBX" and is signed in; the other account has an
-// address, and the platform's account 3 takes the fees.
+// The user holds 1000 "NUBX" (8 decimals) and is signed in; the other account
+// has an address, and the platform's account 3 takes the fees.
 class TAppCoreNft : public TAppChainFixture {
  protected:
   TAppCoreNft() {
     const int64_t platform = Ledger.Register("platform@example.com", "pw", "", "");
-    const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
-    Ledger.Transfer(0, Ledger.NewHolding(User, nubx, ""), 100000);
+    const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", kNubxHeld, 8, 0);
+    Ledger.Transfer(0, Ledger.NewHolding(User, nubx, ""), kNubxHeld);
     Ledger.NewHolding(platform, nubx, "");  // receives the fees
     OtherAddress = EncodeAccountAddress(Other, 32);
     Ledger.ChangeAddress(Other, OtherAddress);
@@ -68,6 +70,23 @@ class TAppCoreNft : public TAppChainFixture {
     return "too big file: " + FormatFileSize(sizeKb) + " (limit " + FormatFileSize(limitKb) + ")";
   }
 
+  // The NUBX the user holds now, as the chain has it after the sent requests.
+  long double Nubx() {
+    FCore->BlocksReceived();
+    return FCore->GetBalance("NUBX", true);
+  }
+  // The fee parts of the last confirmation asked: the items' and the files'.
+  std::pair<long double, long double> ShownFee() {
+    const std::vector<std::string> asked = FLog.Starting("UI.ShowNftForgeConfirmation NUBX ");
+    if (asked.empty()) return {-1, -1};
+    std::istringstream words(asked.back().substr(std::strlen("UI.ShowNftForgeConfirmation NUBX ")));
+    long double items = 0, files = 0;
+    words >> items >> files;
+    return {items, files};
+  }
+  size_t Count(const std::string& call) { return FLog.Starting(call).size(); }
+
+  static constexpr TAmount kNubxHeld = 100000000000;  // 1000 at 8 decimals
   std::string OtherAddress;
 };
 
@@ -161,12 +180,13 @@ TEST_F(TAppCoreNft, TheFeeCoversItemsSizeAndStorage) {
   args.DataFileName = MakeFile("art.png", 2048);
   args.Supply = 3;
   Forge(args);
-  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftForgeConfirmation NUBX 12 2 95"});
+  // The data file's storage fee goes with its size fee.
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftForgeConfirmation NUBX 12 2.0002 95"});
   args.Supply = 2000;  // 2009 for the items alone
   Forge(args);
   FLog.Clear();
   FCore->ConfirmResult(true, kConfirmNftForge);
-  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftGetAssetConfirmation NUBX 2011.0004 97"});
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowNftGetAssetConfirmation NUBX 2011.0002 97"});
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_NE(FCore->FConfirmations.NftForge, nullptr) << "kept for another try";
 }
@@ -197,7 +217,7 @@ TEST_F(TAppCoreNft, APromoThatIsTheDataFileIsUploadedOnce) {
   EXPECT_EQ(nft.CoverFileID, 0);
   EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated 77"));
   EXPECT_TRUE(std::filesystem::exists(FTemp.File("cache/77"))) << "copied into the cache";
-  EXPECT_FALSE(FCore->FNftCreation.UploadTimer.Enabled());
+  EXPECT_TRUE(FCore->FNftCreation.Timer.Enabled()) << "now bounding the NFT's coming";
 }
 
 TEST_F(TAppCoreNft, FilesGivenByIDAreSentAtOnce) {
@@ -214,8 +234,10 @@ TEST_F(TAppCoreNft, FilesGivenByIDAreSentAtOnce) {
   EXPECT_TRUE(FLog.Has("UI.ShowNftForging"));
   EXPECT_TRUE(FLog.Starting("Storage.AddFile").empty());
   EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated " + std::to_string(data)));
+  EXPECT_EQ(MessageOf([&] { Forge(args); }), kCreationPending) << "its NFT is awaited";
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
-  EXPECT_EQ(MessageOf([&] { Forge(args); }), "file already used");
+  FCore->BlocksReceived();
+  EXPECT_EQ(MessageOf([&] { Forge(args); }), "file already used") << "the NFT came";
 }
 
 TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
@@ -228,14 +250,15 @@ TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
   const std::string dataIdentity = FCore->FNftCreation.DataIdentity;
   FCore->DoUploadFileIdentity(dataIdentity, 80);
   EXPECT_FALSE(FCore->FNftCreation.CoverIdentity.empty());
-  FCore->FNftCreation.UploadTimer.SetInterval(5);
+  FCore->FNftCreation.Timer.SetInterval(5);
   EXPECT_TRUE(FLoop.RunUntil([&] { return FLog.Has("UI.ShowMessage " + std::string(kCreationTimedOut)); },
                              std::chrono::seconds(5)));
-  EXPECT_TRUE(FCore->FNftCreation.CoverIdentity.empty());
+  EXPECT_EQ(Count("UI.WaitCancel"), 1u) << "the forging ends";
+  EXPECT_FALSE(FCore->FNftCreation.Alive());
   FCore->DoUploadFileIdentity(FCore->FNftCreation.CoverIdentity, 81);
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "nothing is created late";
   Forge(LocalArgs());
-  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0030296875 95")) << "a new creation may start";
 }
 
 TEST_F(TAppCoreNft, ACreationWaitingForItsUploadsEndsWithTheLogOut) {
@@ -251,20 +274,137 @@ TEST_F(TAppCoreNft, ACreationWaitingForItsUploadsEndsWithTheLogOut) {
   FCore->DoUploadFileIdentity(identity, 80);
   EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "the old creation is not signed";
   Forge(LocalArgs());
-  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0029296875 95")) << "a new creation may start";
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0030296875 95")) << "a new creation may start";
 }
 
 TEST_F(TAppCoreNft, AFailedUploadLeavesNoCreationWaiting) {
   StartAndSignIn();
   FLog.Faults["Storage.AddFile"] = [] { RaiseError("disk full"); };
   Forge(LocalArgs());
-  EXPECT_EQ(MessageOf([&] { FCore->ConfirmResult(true, kConfirmNftForge); }), "disk full");
-  EXPECT_TRUE(FCore->FNftCreation.DataIdentity.empty());
-  EXPECT_FALSE(FCore->FNftCreation.UploadTimer.Enabled());
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage " + std::string(kAbandoned) + "disk full"));
+  EXPECT_FALSE(FCore->FNftCreation.Alive());
   FLog.Faults.clear();
   Forge(LocalArgs());
   FCore->ConfirmResult(true, kConfirmNftForge);
   EXPECT_FALSE(FCore->FNftCreation.DataIdentity.empty()) << "the next creation runs";
+}
+
+TEST_F(TAppCoreNft, TheFeeShownIsTheNubxTheAccountLoses) {
+  Ledger.AddStorage(Other, std::string(32, 's'), "shelf", "", 200000);
+  StartAndSignIn();
+  TForgeArgs args;
+  args.DataFileName = MakeFile("art.png", 2048);
+  args.PromoFileName = args.DataFileName;  // no upload of its own, no fee of its own
+  args.CoverFileName = MakeFile("cover.png", 3);
+  Forge(args);
+  const auto [items, files] = ShownFee();
+  EXPECT_EQ(items, 10);
+  // 2 MiB: 2 for the size, 0.0002 and 0.0001 for storing the data and the cover.
+  EXPECT_NEAR(double(files), 2.0003, 1e-12);
+  const long double before = Nubx();
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  ASSERT_EQ(ExecuteSent(), (std::vector<std::string>{"", ""})) << "both registrations pay their storage";
+  const int64_t lastFile = FCore->Blockchain()->FilesChain()->Count() - 1;
+  FCore->DoUploadFileIdentity(TDataFileCategory::Parse(SentRequest(0).Params).Identity, lastFile - 1);
+  FCore->DoUploadFileIdentity(TDataFileCategory::Parse(SentRequest(1).Params).Identity, lastFile);
+  ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "the NFT pays the rest";
+  EXPECT_NEAR(double(before - Nubx()), double(items + files), 1e-8);
+  EXPECT_FALSE(FCore->FNftCreation.Alive()) << "the NFT came";
+  EXPECT_EQ(Count("UI.WaitCancel"), 0u);
+}
+
+TEST_F(TAppCoreNft, FilesGivenByIDCostTheirSizeAlone) {
+  const int64_t data = Ledger.AddFile(User, "art.png", 3 * 1048576, {});
+  const int64_t cover = Ledger.AddFile(User, "cover.png", 3000, {});
+  StartAndSignIn();
+  TForgeArgs args;
+  args.DataFileID = data;
+  args.CoverFileID = cover;
+  args.Supply = 2;
+  Forge(args);
+  EXPECT_EQ(ShownFee(), std::make_pair(11.0L, 3.0L));
+  const long double before = Nubx();
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""});
+  EXPECT_NEAR(double(before - Nubx()), 14, 1e-8);
+}
+
+// Every way the core gives a creation up ends the screens' wait once, says
+// why, and leaves nothing of the creation behind; nothing is sent late.
+TEST_F(TAppCoreNft, AnAbandonedCreationEndsTheWaitOnceAndLeavesNothing) {
+  const int64_t stored = Ledger.AddFile(User, "stored.png", 3000, {});
+  using TStep = std::function<void()>;
+  const auto identityOf = [this](size_t sent) {
+    return TDataFileCategory::Parse(SentRequest(sent).Params).Identity;
+  };
+  const auto expire = [this] {
+    FCore->FNftCreation.Timer.SetInterval(5);
+    FCore->FNftCreation.Timer.SetEnabled(true);
+    FLoop.RunUntil([&] { return !FCore->FNftCreation.Timer.Enabled(); }, std::chrono::seconds(5));
+    FCore->FNftCreation.Timer.SetInterval(30 * 60 * 1000);
+  };
+  const struct {
+    const char* what;
+    bool byID;  // the data file given by its storage ID, else a local data and cover file
+    TStep run;  // after Pay
+    std::string message;
+    bool sent;  // the creation's request went out
+  } cases[] = {
+      {"the uploads do not report", false, expire, kCreationTimedOut, false},
+      {"the data file's upload fails while the cover's is awaited", false,
+       [&] {
+         FCore->DoUploadFileIdentity(identityOf(0), 80);
+         FCore->DoEndUploadFile(80, false, "no storage answered");
+       },
+       std::string(kAbandoned) + "the upload of its file failed: no storage answered", false},
+      {"the request cannot be sent", true, [] {}, std::string(kAbandoned) + "connection lost", false},
+      {"the NFT does not come", true, expire, std::string(kAbandoned) + "the NFT did not come in time", true},
+  };
+  StartAndSignIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FLog.Clear();
+    FDoubles.Net->Sent.clear();
+    TForgeArgs args = LocalArgs();
+    if (c.byID) {
+      args.DataFileName.clear();
+      args.DataFileID = stored;
+    } else {
+      args.CoverFileName = MakeFile("cover.png", 1);
+    }
+    Forge(args);
+    if (c.message.find("connection lost") != std::string::npos)
+      FLog.Faults["Net.SendUnconfirmedTransactions"] = [] { RaiseError("connection lost"); };
+    FCore->ConfirmResult(true, kConfirmNftForge);
+    FLog.Faults.clear();
+    c.run();
+    EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+    EXPECT_EQ(FLog.Starting("UI.ShowMessage "), std::vector<std::string>{"UI.ShowMessage " + c.message});
+    EXPECT_FALSE(FCore->FNftCreation.Alive());
+    EXPECT_EQ(FLog.Has("Nft.SetWaitCreated 0"), c.sent) << "a late NFT gets no congratulation";
+    // Late reports of the uploads create nothing.
+    const size_t sent = FDoubles.Net->Sent.size();
+    if (!c.byID) FCore->DoUploadFileIdentity(identityOf(1), 81);
+    FCore->DoEndUploadFile(81, false, "again");
+    EXPECT_EQ(FDoubles.Net->Sent.size(), sent);
+    EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+  }
+}
+
+TEST_F(TAppCoreNft, OnlyAFailedUploadOfTheCreationsOwnFilesBeforeItIsSentAbandonsIt) {
+  StartAndSignIn();
+  Forge(LocalArgs());
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  FCore->DoEndUploadFile(80, false, "another file's upload");
+  EXPECT_TRUE(FCore->FNftCreation.UploadPending());
+  FCore->DoUploadFileIdentity(TDataFileCategory::Parse(SentRequest(0).Params).Identity, 80);
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 2u) << "the creation is sent";
+  // Its NFT comes whatever the upload does; the storage tries the upload again.
+  FCore->DoEndUploadFile(80, false, "some blocks have fewer than two copies");
+  EXPECT_EQ(Count("UI.WaitCancel"), 0u);
+  EXPECT_EQ(FCore->FNftCreation.AwaitedDataFileID, 80);
 }
 
 TEST_F(TAppCoreNft, ItemCommandsSendTheirRequests) {

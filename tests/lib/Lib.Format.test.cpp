@@ -132,3 +132,26 @@ TEST(Format, ParseFloatTakesCommaOrPoint) {
   EXPECT_EQ(ParseFloatOrDefault("", 7), 7);
   EXPECT_THROW(ParseFloatOrDefault("abc", 7), EConvertError);
 }
+
+TEST(Format, StrToInt64TakesASignAndDigitsOnly) {
+  const struct {
+    const char* text;
+    int64_t expected;
+  } cases[] = {{"0", 0},
+               {"-12", -12},
+               {"+7", 7},
+               {"9223372036854775807", INT64_MAX},
+               {"-9223372036854775808", INT64_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(StrToInt64(c.text), c.expected) << c.text;
+  for (const char* bad : {"", "x", " 1", "1 ", "+-1", "1.0", "0x10", "9223372036854775808", "+"}) {
+    SCOPED_TRACE(bad);
+    int64_t value = 0;
+    EXPECT_FALSE(TryStrToInt64(bad, value));
+    try {
+      StrToInt64(bad);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+    }
+  }
+}

@@ -751,6 +751,7 @@ class TStubNftTypeForm : public TStubForm, public INftTypeForm {
 class TStubNftCreateForm : public TStubForm, public INftCreateForm {
  public:
   explicit TStubNftCreateForm(TStubJournal& journal) : TStubForm(journal, "NftCreateForm") {}
+  void ShowWait(bool wait) override { Record("ShowWait", wait); }
   void SetWallet(const std::string& symbol, long double amount) override {
     Record("SetWallet", symbol, amount);
   }

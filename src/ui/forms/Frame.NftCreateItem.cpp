@@ -60,7 +60,7 @@ TNftCreateItemFrame::TNftCreateItemFrame(QWidget* parent) : TNftPanelFrame(paren
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   FRows->addWidget(CreateButton);
   CancelButton = new TClickRectangle;
-  CancelLabel = SetUpTextButton(CancelButton, UIText(282), kSecondaryButton, kAccent);
+  CancelLabel = SetUpTextButton(CancelButton, UIText(282), kAccentPale, kAccent);
   FRows->addWidget(CancelButton);
   EndRows();
 }

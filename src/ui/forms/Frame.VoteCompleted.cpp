@@ -4,22 +4,15 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 
 TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
-  setAutoFillBackground(true);
-  SetWindowColor(this, kWhite);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, kScreenMargin);
-  column->setSpacing(12);
-  ClosedBar = new TClosedBarFrame;
-  ClosedBar->ActionNameLabel->setText("Vote");
-  ClosedBar->BackButton->OnClick = [this] {
+  QVBoxLayout* column = MakeClosedBarPage(this, "Vote", ClosedBar, [this] {
     if (FOnButtonClick) FOnButtonClick();
-  };
-  column->addWidget(ClosedBar);
+  });
   column->addStretch();
   auto* logo = new TImagePanel(nullptr, "logo_zentalor2");
   logo->setFixedSize(96, 96);
@@ -36,8 +29,5 @@ TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
   RectButtonOK->OnClick = [this] {
     if (FOnButtonClick) FOnButtonClick();
   };
-  auto* bottom = new QVBoxLayout;
-  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  bottom->addWidget(RectButtonOK);
-  column->addLayout(bottom);
+  AddButtonColumn(column)->addWidget(RectButtonOK);
 }

@@ -8,6 +8,7 @@
 #include "Form.BlockchainStatus.h"
 #include "Form.CloudExchange.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractAnyCreate.h"
 #include "Form.ContractCreate.h"
 #include "Form.ContractList.h"
 #include "Form.DEX.History.h"
@@ -48,6 +49,7 @@
 #include "Form.NftItem.h"
 #include "Form.NftType.h"
 #include "Form.NodeMode.h"
+#include "Form.NftCreate.h"
 #include "Form.NftList.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
@@ -184,9 +186,11 @@ void RegisterBuiltScreens() {
   RegisterLastActivityScreen();
   RegisterContractListScreen();
   RegisterContractCreateScreen();
+  RegisterContractAnyCreateScreen();
   RegisterGameDiceScreen();
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
+  RegisterNftCreateScreen();
   RegisterdAppsScreen();
   RegisterNftTypeScreen();
   RegisterNftCreatedScreen();

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Frame.ClosedBar.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -41,4 +42,26 @@ TClickRectangle* MakeHeaderTextButton(int textNumber) {
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(label);
   return button;
+}
+
+QVBoxLayout* MakeClosedBarPage(QWidget* panel, const QString& caption, TClosedBarFrame*& bar,
+                               std::function<void()> onClose) {
+  panel->setAutoFillBackground(true);
+  SetWindowColor(panel, kWhite);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, kScreenMargin);
+  column->setSpacing(12);
+  bar = new TClosedBarFrame;
+  bar->ActionNameLabel->setText(caption);
+  bar->BackButton->OnClick = std::move(onClose);
+  column->addWidget(bar);
+  return column;
+}
+
+QVBoxLayout* AddButtonColumn(QVBoxLayout* column) {
+  auto* buttons = new QVBoxLayout;
+  buttons->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  buttons->setSpacing(12);
+  column->addLayout(buttons);
+  return buttons;
 }

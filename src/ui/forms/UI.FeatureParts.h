@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <functional>
 
 #include "Frame.ActionsNavigationBar.h"
 #include "UI.KitButton.h"
@@ -19,3 +20,13 @@ TScrollBox* MakeClearScrollBox(QVBoxLayout*& rows, int left, int top, int right,
 TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle);
 // A text button of a header: its caption (text `textNumber`) alone, right-aligned.
 TClickRectangle* MakeHeaderTextButton(int textNumber);
+
+class TClosedBarFrame;
+// The page of a slide-in panel: `panel` white, laid out as a column with the
+// title bar on top (`caption`; its close button runs `onClose`) and a bottom
+// margin. Returns the column; the bar in `bar`.
+QVBoxLayout* MakeClosedBarPage(QWidget* panel, const QString& caption, TClosedBarFrame*& bar,
+                               std::function<void()> onClose);
+// A column at the screen's side margins for the buttons under a page's
+// content, added to `column`.
+QVBoxLayout* AddButtonColumn(QVBoxLayout* column);

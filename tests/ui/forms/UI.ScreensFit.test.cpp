@@ -35,6 +35,7 @@
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
 #include "Form.Install.h"
+#include "Form.NftCreate.h"
 #include "Form.NftList.h"
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
@@ -53,8 +54,11 @@
 #include "Form.ZToken.TokensList.h"
 #include "Frame.ZToken.CreatePairsBase.h"
 #include "Frame.ZToken.TermsBase.h"
+#include "Frame.NftCommissions.h"
+#include "Frame.NftCreateCongratulation.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
+#include "TempFolder.h"
 #include "UI.BuiltScreens.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
@@ -897,6 +901,55 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
   created->FPickerView->Close();
   UI->TUICore::ShowNftForgedItems({item, item});
   Check(created, "TNftCreatedForm-congratulation");
+}
+
+// The NFT creation, single and multiple, with every section open, a picture
+// and a file chosen and a co-author and a parameter row; then the
+// not-enough-funds card over it.
+TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
+  TTempFolder folder("zt_fit_nft");
+  QImage picture(300, 200, QImage::Format_ARGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("picture.png"))));
+  std::ofstream(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf")) << "pdf";
+  for (bool single : {true, false}) {
+    single ? UI->TUICore::ShowNftForgeSingle() : UI->TUICore::ShowNftForgeMultiple();
+    auto* form = dynamic_cast<TNftCreateForm*>(UI->ScreenForm(TScreenSlot::NftCreate));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->DoSelectFile(folder.File("picture.png"), TNftCreateForm::kDataKind);
+    form->DoSelectFile(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf"),
+                       TNftCreateForm::kPromoKind);
+    for (TShapeSwitchFrame* toggle : {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch,
+                                      form->AddCoautorsSwitch})
+      if (!toggle->IsChecked()) toggle->SetIsChecked(true);
+    if (form->CoautorsList->Rows().empty()) form->CoautorsList->AddButtonClick();
+    if (!single && form->ValuesList->Rows().empty()) form->ValuesList->AddButtonClick();
+    Check(form, single ? "TNftCreateForm-single" : "TNftCreateForm-multiple");
+  }
+  auto* form = dynamic_cast<TNftCreateForm*>(UI->ScreenForm(TScreenSlot::NftCreate));
+  form->ShowGetAssetConfirmation("NUBX", 12.5L, 97);
+  Check(form, "TNftCreateForm-get-asset");
+}
+
+// The NFT creation's fee panel with long figures and address, and its
+// congratulation, each over a form as the creation screen slides them in.
+TEST_P(ScreensFit, TheNftFeePanelAndItsCongratulationOverAFormFitTheWindow) {
+  TBaseForm form;
+  form.resize(kWindow);
+  form.show();
+  auto* fees = new TNftCommissionsFrame(&form);
+  fees->setGeometry(form.rect());
+  fees->SetCommissions("NUBX", 10009, 200.00030517578125L);
+  fees->SetBalance("NUBX", 1234567.12345678L);
+  fees->SetAccountAddress("ZT7fJq2bX9mLk3VtWc8RyHs4NpDa6GeUo1iQzE5");
+  fees->show();
+  Check(&form, "TNftCommissionsFrame");
+  fees->hide();
+  auto* congratulation = new TNftCreateCongratulationFrame(&form);
+  congratulation->setGeometry(form.rect());
+  congratulation->show();
+  Check(&form, "TNftCreateCongratulationFrame");
 }
 
 // The NFT list with long names on every tab, a collection's badge, the

@@ -1,0 +1,86 @@
+#include "Form.ContractAnyCreate.h"
+
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Format.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kTextName = 123;
+constexpr int kTextCreate = 121;
+constexpr int kTextURI = 745;
+constexpr int kTextCreateContract = 866;
+constexpr char kDefaultName[] = "Zentalor NFT";
+
+// A caption and its edit (style "UEditStyle", font 18), added to `rows`; the
+// return key ends the editing.
+QLineEdit* AddField(QBoxLayout* rows, int captionText, QLabel*& caption) {
+  caption = AddWrappedLabel(rows, UIText(captionText), 16, kHeadline);
+  auto* edit = new QLineEdit;
+  edit->setFixedHeight(44);
+  SetWidgetFontSize(edit, 18);
+  ApplyAppStyle(edit, "UEditStyle");
+  QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
+  rows->addWidget(edit);
+  rows->addSpacing(8);
+  return edit;
+}
+
+}  // namespace
+
+TContractAnyCreateForm::TContractAnyCreateForm() {
+  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakePageColumn(this);
+  FillPage(this, kBackground);
+  UpperLayout = new TNavigationTextBarFrame;
+  UpperLayout->setFixedHeight(TNavigationTextBarFrame::kHeight);
+  UpperLayout->LogoPanel->hide();
+  // The back link in the accent colour, the menu icon in the secondary one.
+  UpperLayout->BackButton->Image->PathColor = kAccent;
+  UpperLayout->ActionButton->Image->PathColor = kSecondary;
+  UpperLayout->ActionButton->OnClick = [] { UI().ShowUnderConstruction(); };
+  column->addWidget(UpperLayout);
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
+  rows->setSpacing(6);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+  AssetLabel = AddWrappedLabel(rows, UIText(kTextCreateContract), 32, kHeadline);
+  SetTextWeightMedium(AssetLabel);
+  rows->addSpacing(8);
+  ShortNameEdit = AddField(rows, kTextURI, ShortNameLabel);
+  ShortNameEdit->setText(kDefaultURI);
+  ShortNameEdit->setCursorPosition(0);
+  NameEdit = AddField(rows, kTextName, NameLabel);
+  NameEdit->setText(kDefaultName);
+  Edit1 = AddField(rows, kTextOwnerAccount, Label1);
+  rows->addStretch();
+  EnterRectangle = new TClickRectangle;
+  EnterLabel = SetUpTextButton(EnterRectangle, UIText(kTextCreate), kAccent, kWhite);
+  EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
+  rows->addWidget(EnterRectangle);
+  OnShow = [this] { ClearFormFocus(this); };
+}
+
+void TContractAnyCreateForm::EnterRectangleClick() {
+  const int64_t owner = StrToInt64(Edit1->text().toStdString());
+  AppCore().AddContractOwner(owner, NameEdit->text().toStdString(), ShortNameEdit->text().toStdString(), "");
+}
+
+void TContractAnyCreateForm::hideEvent(QHideEvent* event) {
+  ClearFormFocus(this);
+  TBaseForm::hideEvent(event);
+}
+
+void RegisterContractAnyCreateScreen() {
+  RegisterScreen(TScreenSlot::ContractAnyCreate, [] { return new TContractAnyCreateForm; });
+}

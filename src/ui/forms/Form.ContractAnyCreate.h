@@ -1,0 +1,44 @@
+#pragma once
+// Registers a contract on the chain under a URI and a name for an owner
+// account; its defaults describe the marketplace contract of a test market.
+// The core checks the request (the Contract contract takes it only from the
+// administrator account) and sends it; the screen stays open with its input.
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Frame.NavigationTextBar.h"
+#include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+#include "UI.Screens.h"
+
+// The screen's own text, named once here.
+inline constexpr int kTextOwnerAccount = 1090;
+
+class TContractAnyCreateForm : public TBaseForm, public IContractAnyCreateForm {
+ public:
+  static constexpr char kDefaultURI[] = "system://marketplace/test-market";
+  TContractAnyCreateForm();
+
+  // Back goes IUI.Backward; the menu button is not yet available.
+  TNavigationTextBarFrame* UpperLayout;
+  TScrollBox* VertScrollBox;
+  QLabel* AssetLabel;
+  QLabel* ShortNameLabel;
+  QLineEdit* ShortNameEdit;
+  QLabel* NameLabel;
+  QLineEdit* NameEdit;
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  TClickRectangle* EnterRectangle;
+  QLabel* EnterLabel;
+
+  // Reads the owner as a whole number (a conversion error before anything is
+  // sent) and asks the core to register the contract.
+  void EnterRectangleClick();
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+};
+
+void RegisterContractAnyCreateScreen();

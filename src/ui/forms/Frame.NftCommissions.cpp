@@ -1,0 +1,210 @@
+#include "Frame.NftCommissions.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.Graphics.h"
+#include "UI.Helpers.h"
+#include "UI.Resources.h"
+#include "UI.WalletImages.h"
+
+namespace {
+
+constexpr int kIconSide = 24;
+constexpr int kCardPadding = 12;
+// The room the wallet line keeps free beside the address.
+constexpr int kWalletLineReserve = 60;
+// The Get button is this much wider than its caption.
+constexpr int kGetButtonExtra = 60;
+
+// The wallet line: the address label across it, with the token's icon and
+// symbol laid over its right end; `OnResize` runs after each new size.
+class TWalletLine : public QWidget {
+ public:
+  TWalletLine(QLabel* text, QWidget* icon, QLabel* symbol) : FText(text), FIcon(icon), FSymbol(symbol) {
+    for (QWidget* child : {static_cast<QWidget*>(text), icon, static_cast<QWidget*>(symbol)})
+      child->setParent(this);
+    setFixedHeight(std::max(kIconSide, text->fontMetrics().height()));
+  }
+  std::function<void()> OnResize;
+  // Places the symbol at the right end, the icon before it.
+  void Place() {
+    const int symbolWidth = FSymbol->sizeHint().width();
+    FText->setGeometry(rect());
+    FSymbol->setGeometry(width() - symbolWidth, 0, symbolWidth, height());
+    FIcon->setGeometry(width() - symbolWidth - 6 - kIconSide, (height() - kIconSide) / 2, kIconSide,
+                       kIconSide);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    Place();
+    if (OnResize) GuardedCall(OnResize);
+  }
+
+ private:
+  QLabel* FText;
+  QWidget* FIcon;
+  QLabel* FSymbol;
+};
+
+TRectangle* MakeCard(QBoxLayout* rows) {
+  auto* card = new TRectangle;
+  card->FillColor = kLightPanel;
+  card->XRadius = card->YRadius = 12;
+  rows->addWidget(card);
+  return card;
+}
+
+// A row of a card: the caption on the left, the figure on the right.
+void AddFigureRow(QBoxLayout* rows, QLabel*& caption, QLabel*& figure) {
+  auto* row = new QHBoxLayout;
+  caption = MakeLabel(nullptr, {}, 14, kSecondary);
+  figure = MakeLabel(nullptr, {}, 14, kHeadline);
+  figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetTextWeightMedium(figure);
+  row->addWidget(caption, 1);
+  row->addWidget(figure);
+  rows->addLayout(row);
+}
+
+}  // namespace
+
+TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent) {
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonEditNftClick(); });
+
+  QVBoxLayout* rows = nullptr;
+  VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
+  ControlledScrollBox = VertScrollBox;
+  column->addWidget(VertScrollBox, 1);
+  lbPayTopText = AddWrappedLabel(rows, UIText(751), 16, kHeadline);
+  lbWalletForPay = MakeLabel(nullptr, UIText(752), 14, kSecondary);
+  rows->addWidget(lbWalletForPay);
+
+  RectWalletSymbol = MakeCard(rows);
+  auto* wallet = new QVBoxLayout(RectWalletSymbol);
+  wallet->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  wallet->setSpacing(6);
+  lbYourWallet = MakeLabel(nullptr, UIText(753), 14, kSecondary);
+  wallet->addWidget(lbYourWallet);
+  lbWalletText = MakeLabel(nullptr, {}, 16, kHeadline);
+  // Its width comes from the line, never from the address it shows.
+  lbWalletText->setMinimumWidth(0);
+  imgItemIcon = new TImagePanel(nullptr, "wallet_emblem_JXT");
+  lbWalletSymbol = MakeLabel(nullptr, {}, 16, kHeadline);
+  SetTextWeightMedium(lbWalletSymbol);
+  auto* line = new TWalletLine(lbWalletText, imgItemIcon, lbWalletSymbol);
+  line->OnResize = [this] { ShowWalletLine(); };
+  wallet->addWidget(line);
+
+  RectButtonGetCoins = new TClickRectangle;
+  lbGetCoins = SetUpTextButton(RectButtonGetCoins, UIText(756), kAccentPale, kAccent);
+  RectButtonGetCoins->OnClick = [this] { RectButtonGetCoinsClick(); };
+  rows->addWidget(RectButtonGetCoins, 0, Qt::AlignLeft);
+
+  lbYouPay = MakeLabel(nullptr, {}, 32, kHeadline);
+  SetTextWeightMedium(lbYouPay);
+  lbYouPayText = MakeLabel(nullptr, UIText(757), 14, kSecondary);
+  for (QLabel* label : {lbYouPay, lbYouPayText}) {
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    rows->addWidget(label);
+  }
+
+  RectAvailableCoins = MakeCard(rows);
+  auto* available = new QVBoxLayout(RectAvailableCoins);
+  available->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  AddFigureRow(available, lbAvailableCoinsText, lbAvailableCoins);
+  lbAvailableCoinsText->setText(UIText(354));
+  // The second way to the pay token: a link under the balance.
+  RectGetCoins2 = new TClickRectangle;
+  RectGetCoins2->FillColor = 0;
+  auto* link = new QHBoxLayout(RectGetCoins2);
+  link->setContentsMargins(0, 0, 0, 0);
+  lbGetCoins2 = MakeLabel(nullptr, "Get NUBX", 14, kAccent);
+  lbGetCoins2->setAttribute(Qt::WA_TransparentForMouseEvents);
+  link->addWidget(lbGetCoins2);
+  RectGetCoins2->OnClick = [this] { RectButtonGetCoinsClick(); };
+  available->addWidget(RectGetCoins2, 0, Qt::AlignLeft);
+
+  RectTokenFee = MakeCard(rows);
+  auto* fees = new QVBoxLayout(RectTokenFee);
+  fees->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  AddFigureRow(fees, lbTokenFeeText, lbTokenFee);
+  AddFigureRow(fees, lbFileSizeFeeText, lbFileSizeFee);
+  lbTokenFeeText->setText(UIText(754));
+  lbFileSizeFeeText->setText(UIText(755));
+  rows->addStretch();
+
+  // The buttons stay below the scrolled figures, always in reach.
+  QVBoxLayout* buttons = AddButtonColumn(column);
+  RectButtonPay = new TClickRectangle;
+  lbButtonPay = SetUpTextButton(RectButtonPay, UIText(526), kAccent, kWhite);
+  RectButtonPay->OnClick = [this] { RectButtonPayClick(); };
+  RectButtonEditNft = new TClickRectangle;
+  lbEditNft = SetUpTextButton(RectButtonEditNft, UIText(758), kAccentPale, kAccent);
+  RectButtonEditNft->OnClick = [this] { RectButtonEditNftClick(); };
+  buttons->addWidget(RectButtonPay);
+  buttons->addWidget(RectButtonEditNft);
+  RectButtonGetCoins->setFixedWidth(lbGetCoins->sizeHint().width() + kGetButtonExtra);
+  resize(kWidth, kHeight);
+}
+
+void TNftCommissionsFrame::SetCommissions(const std::string& paySymbol, long double tokenFee,
+                                          long double fileSizeFee) {
+  FPaySymbol = paySymbol;
+  FCommission = tokenFee + fileSizeFee;
+  IAppCore& core = AppCore();
+  lbWalletText->setText(QString::fromStdString(core.GetTokenName(paySymbol)));
+  imgItemIcon->StyleLookup =
+      ResourceNameOrDefault(TSymbolResource::CreateBySymbol(paySymbol, false).Image, "wallet_emblem_JXT");
+  imgItemIcon->update();
+  lbWalletSymbol->setText(QString::fromStdString(paySymbol));
+  lbTokenFee->setText(QString::fromStdString(core.FormatAmount(paySymbol, tokenFee, true)));
+  lbFileSizeFee->setText(QString::fromStdString(core.FormatAmount(paySymbol, fileSizeFee, true)));
+  lbYouPay->setText(QString::fromStdString(core.FormatAmount(paySymbol, FCommission, true)));
+  if (auto* line = dynamic_cast<TWalletLine*>(lbWalletText->parentWidget())) line->Place();
+}
+
+void TNftCommissionsFrame::SetBalance(const std::string& symbol, long double balance) {
+  if (symbol != FPaySymbol) return;
+  lbAvailableCoins->setText(QString::fromStdString(AppCore().FormatAmount(FPaySymbol, balance, true)));
+}
+
+void TNftCommissionsFrame::SetAccountAddress(const std::string& address) {
+  FAccountAddress = address;
+  ShowWalletLine();
+}
+
+void TNftCommissionsFrame::ShowWalletLine() {
+  // Until an account is named the line shows the token's name.
+  if (FAccountAddress.empty()) return;
+  const qreal room =
+      lbWalletText->width() - imgItemIcon->width() - lbWalletSymbol->width() - kWalletLineReserve;
+  lbWalletText->setText(
+      EllipsisText(QString::fromStdString(FAccountAddress), room, lbWalletText->font(), 2, 1));
+}
+
+void TNftCommissionsFrame::RectButtonPayClick() {
+  if (FOnPayClick) GuardedCall(FOnPayClick);
+}
+
+void TNftCommissionsFrame::RectButtonEditNftClick() {
+  if (FOnEditClick) GuardedCall(FOnEditClick);
+}
+
+void TNftCommissionsFrame::RectButtonGetCoinsClick() {
+  GuardedCall([this] { AppCore().OpenTokenSite(FPaySymbol, FCommission); });
+}
+
+void TNftCommissionsFrame::resizeEvent(QResizeEvent* event) {
+  TBaseFrame::resizeEvent(event);
+  // The Get button fits its caption (lbGetCoinsResize).
+  RectButtonGetCoins->setFixedWidth(lbGetCoins->sizeHint().width() + kGetButtonExtra);
+}

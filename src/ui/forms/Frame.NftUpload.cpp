@@ -1,0 +1,215 @@
+#include "Frame.NftUpload.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Localization.h"
+#include "Lib.UIText.h"
+#include "Lib.Utils.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Graphics.h"
+#include "UI.NftRows.h"
+#include "UI.Resources.h"
+
+namespace {
+
+constexpr int kTextChooseFile = 735;
+constexpr int kTextUploadNewFile = 736;
+constexpr int kTextChooseInStorage = 737;
+// The cache key of a symbol's picture.
+constexpr char kEmblemPrefix[] = "wallet_emblem_";
+
+// The frame around a file to choose: a rounded rectangle with a dashed line.
+class TDashedRectangle : public TRectangle {
+ public:
+  using TRectangle::TRectangle;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    TRectangle::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(ArgbColor(kNftFileStroke), 1);
+    pen.setDashPattern({1.5, 4});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius);
+  }
+};
+
+QString TextWithBreaks(const std::string& text) {
+  return QString::fromStdString(text).replace('\r', '\n');
+}
+
+}  // namespace
+
+TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
+  auto* content = new TDashedRectangle(this);
+  content->XRadius = content->YRadius = 12;
+  RectFileContent = content;
+  auto* inside = new QVBoxLayout(RectFileContent);
+  inside->setContentsMargins(12, 12, 12, 12);
+
+  ImageLayout = new QWidget;
+  auto* imageRows = new QVBoxLayout(ImageLayout);
+  imageRows->setContentsMargins(0, 0, 0, 0);
+  imageRows->setSpacing(6);
+  ClearButton = MakeNftRowClearButton();
+  ClearButton->OnClick = [this] { ClearButtonClick(); };
+  imageRows->addWidget(ClearButton, 0, Qt::AlignRight);
+  PreviewFrame = new TNftPreviewFrame;
+  imageRows->addWidget(PreviewFrame, 1);
+  FileSizeLabel = MakeLabel(nullptr, QString(), 14, kSecondary);
+  FileSizeLabel->setAlignment(Qt::AlignHCenter);
+  imageRows->addWidget(FileSizeLabel);
+  inside->addWidget(ImageLayout);
+
+  LayChooseFile = new QWidget;
+  auto* chooseRows = new QVBoxLayout(LayChooseFile);
+  chooseRows->setContentsMargins(0, 0, 0, 0);
+  chooseRows->setSpacing(10);
+  chooseRows->addStretch(1);
+  lbChooseFile = MakeLabel(nullptr, QString(), 14, kSecondary);
+  lbChooseFile->setWordWrap(true);
+  lbChooseFile->setAlignment(Qt::AlignHCenter);
+  chooseRows->addWidget(lbChooseFile);
+  RectButtonChooseInStorage = new TClickRectangle;
+  lbChooseInStorage = SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(kTextChooseInStorage)),
+                                      kAccentPale, kAccent);
+  chooseRows->addWidget(RectButtonChooseInStorage);
+  // Storage files are not offered here.
+  RectButtonChooseInStorage->hide();
+  RectButtonUploadNewFile = new TClickRectangle;
+  lbButtonUploadNewFile = SetUpTextButton(
+      RectButtonUploadNewFile, QString::fromStdString(GetUIText(kTextUploadNewFile)), kAccent, kWhite);
+  chooseRows->addWidget(RectButtonUploadNewFile);
+  chooseRows->addStretch(1);
+  inside->addWidget(LayChooseFile);
+  MakeKitButton(RectButtonChooseInStorage);
+  MakeKitButton(RectButtonUploadNewFile);
+  Clear();
+}
+
+TNftUploadFrame::~TNftUploadFrame() {
+  // The preview frame shows the bitmap without owning it.
+  PreviewFrame->SetBitmap(nullptr);
+}
+
+void TNftUploadFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RectFileContent->setGeometry(0, 0, width(), RectFileContent->height());
+}
+
+void TNftUploadFrame::SetContentHeight(int height) {
+  RectFileContent->setGeometry(0, 0, width(), height);
+  // The owner opens its section to the frame's height.
+  setFixedHeight(height);
+}
+
+void TNftUploadFrame::Clear() {
+  FPreviewFileID = 0;
+  FDataFileID = 0;
+  FDataFileSize = 0;
+  FPreviewIsSource = false;
+  FDataFileName.clear();
+  PreviewFrame->SetBitmap(nullptr);
+  FPreview.reset();
+  ImageLayout->hide();
+  LayChooseFile->show();
+  SetContentHeight(kEmptyHeight);
+}
+
+void TNftUploadFrame::SetLimitFileSize(int64_t limitKb) {
+  lbChooseFile->setText(TextWithBreaks(FormatUIText(kTextChooseFile, {FormatFileSize(limitKb)})));
+}
+
+void TNftUploadFrame::SetLocalFile(const std::string& path) {
+  // Read first: a file that cannot be examined changes nothing.
+  const int64_t size = GetFileSize(path);
+  FDataFileID = 0;
+  FDataFileName = path;
+  FDataFileSize = size;
+  if (!IsImageFile(path)) return ShowFileName();
+  const QString file = QString::fromStdString(path);
+  const QSize announced = QImageReader(file).size();
+  if (!announced.isValid() || announced.width() <= 0 || announced.height() <= 0 ||
+      int64_t{announced.width()} * announced.height() > kMaxPicturePixels)
+    return ShowFileName();
+  FPreviewIsSource = (announced.width() < kPreviewSide && announced.height() < kPreviewSide) ||
+                     FDataFileSize < kSmallFileBytes;
+  QImage picture;
+  // A large picture is decoded straight at its preview's size.
+  const QSize previewSize = announced.boundedTo(QSize(kPreviewSide, kPreviewSide));
+  const bool loaded = FPreviewIsSource ? TryLoadBitmap(file, picture)
+                                       : TryLoadPreview(file, previewSize, kMaxPicturePixels, picture);
+  if (!loaded) return ShowFileName();
+  ShowPreview(std::make_unique<QImage>(std::move(picture)));
+}
+
+void TNftUploadFrame::SetStorageFile(const Queries::TFileItem& item) {
+  FDataFileName = item.FileName;
+  FDataFileID = item.FileID;
+  FDataFileSize = item.FileSize;
+  if (!IsImageFile(item.FileName)) return ShowFileName();
+  const std::string symbol = FImageName + std::to_string(item.FileID);
+  const QImage* cached = ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
+  if (cached != nullptr) return ShowPreviewOf(*cached);
+  ShowFileName();
+  AppCore().LoadSymbolImage(symbol, item.FileID);
+}
+
+void TNftUploadFrame::UpdateSymbolImage(const std::string& symbol) {
+  if (!symbol.starts_with(FImageName) || FDataFileName.empty()) return;
+  const QImage* cached = ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
+  if (cached != nullptr) return ShowPreviewOf(*cached);
+  ShowFileName();
+}
+
+void TNftUploadFrame::ShowPreviewOf(const QImage& source) {
+  FPreviewIsSource = (source.width() < kPreviewSide && source.height() < kPreviewSide) ||
+                     FDataFileSize < kSmallFileBytes;
+  ShowPreview(std::make_unique<QImage>(FPreviewIsSource ? source.copy()
+                                                        : MakeThumbnail(source, kPreviewSide, kPreviewSide)));
+}
+
+void TNftUploadFrame::ShowPreview(std::unique_ptr<QImage> preview) {
+  // The preview frame lets go of the old picture before it is freed.
+  PreviewFrame->SetBitmap(preview.get());
+  FPreview = std::move(preview);
+  PreviewFrame->Update();
+  ShowChosen();
+}
+
+void TNftUploadFrame::ShowFileName() {
+  PreviewFrame->SetBitmap(nullptr);
+  FPreview.reset();
+  FPreviewIsSource = false;
+  PreviewFrame->SetFileName(FileNamePart(FDataFileName));
+  PreviewFrame->Update();
+  ShowChosen();
+}
+
+void TNftUploadFrame::ShowChosen() {
+  FileSizeLabel->setText(QString::fromStdString(FormatFileSize(BytesToKB(FDataFileSize))));
+  LayChooseFile->hide();
+  ImageLayout->show();
+  SetContentHeight(kFileHeight);
+}
+
+void TNftUploadFrame::BeginDownload(int64_t fileID) {
+  if (fileID == FDataFileID && fileID != 0) PreviewFrame->BeginDownload();
+}
+
+void TNftUploadFrame::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
+  if (fileID == FDataFileID && fileID != 0) PreviewFrame->DoProcessDownloadFile(size, position);
+}
+
+void TNftUploadFrame::EndDownload(const Queries::TFileItem& item) {
+  if (item.FileID == FDataFileID && item.FileID != 0) PreviewFrame->EndDownload();
+}
