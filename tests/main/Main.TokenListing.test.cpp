@@ -1,0 +1,96 @@
+// A token listed on the node's own exchange and taken off it again, through
+// the program's screens: the real core on the one-machine network in this
+// process (127.0.29.14) and a scripted DEX server there that lists a pair for
+// 20 NUBX, paid to the DEX's account on chain (account 3). From the first
+// start: three accounts; the first creates the platform tokens and gives the
+// second NUBX, which issues a token and lists it with one pair. The pictures
+// of the token screen and the terms are kept.
+#include "DEXWalk.h"
+#include "Form.ZToken.TokenView.h"
+#include "Frame.ZToken.Token.h"
+
+namespace {
+
+constexpr char kToken[] = "BOBC";
+constexpr long double kListingPrice = 20;
+
+class TokenListingWalk : public TDEXWalkTest {
+ protected:
+  TokenListingWalk() : TDEXWalkTest(14, "token-listing") { DexAccount = "3"; }
+  // The DEX's part: its pairs and listing price, the listings it holds (a new
+  // one waits until the walk lists it) and their removal.
+  void Answer(const TDEXRequest& request) override {
+    if (request.Method == "t.p") {
+      TDexServerPairs pairs;
+      pairs.Config.ListingPrice = kListingPrice;
+      pairs.Config.ListingCurrency = "NUBX";
+      pairs.Pairs.push_back({"QVX", "NUBX", 10, 1.5L});
+      pairs.Counters = {{"NUBX", 1}};
+      Server.Send(Message("t.p", DexToJSON(pairs)));
+    } else if (request.Method == "t.l.v") {
+      Server.Send(Message("t.l.v", DexToJSON(TDexServerTokens{Listings})));
+    } else if (request.Method == "t.l.n") {
+      const auto listing = DexFromJSON<TDexServerTokenInfoEx>(request.Data);
+      const std::string::size_type slash = listing.Pair.find('/');
+      Listings.push_back({listing.Pair.substr(0, slash), 0, 45000, listing.Pair.substr(slash + 1)});
+      Server.Send(Message("t.l.n", "ok"));
+    } else if (request.Method == "t.l.d") {
+      const auto pair = DexFromJSON<TDEXServerPairStr>(request.Data);
+      std::erase_if(Listings, [&](const TDexServerToken& t) { return t.Token + "/" + t.Counter == pair.Pair; });
+      Server.Send(Message("t.l.d", "ok"));
+    } else if (request.Method == "t.l.i") {
+      TDexServerTokenInfoEx info;
+      info.Pair = DexFromJSON<TDEXServerPairStr>(request.Data).Pair;
+      Server.Send(Message("t.l.i", DexToJSON(info)));
+    }
+  }
+  // The row of `symbol` in the token list.
+  static TNewTokenFrame* Row(TZTokensListForm* list, const std::string& symbol) {
+    for (TNewTokenFrame* row : list->Rows())
+      if (row->TokenSymbolLabel->text().toStdString() == symbol) return row;
+    return nullptr;
+  }
+
+  std::vector<TDexServerToken> Listings;
+};
+
+TEST_F(TokenListingWalk, ATokenIsListedWithOnePairAndTakenOff) {
+  TNewMainMenuForm* menu = FirstStart({"alice@example.com", "bob@example.com", "carol@example.com"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  menu = CreatePlatformTokens(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  // The operator's part: NUBX mined, 100 for the second account, and a NUBX
+  // holding for account 3, which takes the fees and is the DEX's account.
+  Core().MineCoin("NUBX", 1000000);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000000; }, 90s)) << Asked();
+  Core().Transfer("NUBX", "2", 100);
+  Core().Transfer("NUBX", "3", 1);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= 1000000 - 101; }, 90s)) << Asked();
+
+  menu = SwitchTo("bob@example.com");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 100; }, 30s)) << "the NUBX given";
+  TZTokensListForm* list = OpenTokenList(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Core().IsDEXReady(); }, 30s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(IssueToken(list, "Bob coin", kToken, "1000", "0.5"));
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 80; }, 30s)) << "the creation fee";
+
+  // "More" on the token's row: the token screen, "New" while the DEX lists nothing of it.
+  ASSERT_TRUE(RunUntil([&] { return Row(list, kToken) != nullptr; }, 30s)) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(Row(list, kToken)->MoreRectangle));
+  auto* token = Active<TZTokenViewForm>();
+  ASSERT_NE(token, nullptr) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return token->TokenStatusLabel->text() == UIText(506); }, 30s))
+      << token->TokenStatusLabel->text().toStdString() << "; " << Asked();
+  EXPECT_EQ(token->ListTokenLabel->text(), UIText(1022)) << "List token";
+  KeepPicture(token, "token");
+  ASSERT_NO_FATAL_FAILURE(Click(token->ListTokenRectangle));
+}
+
+}  // namespace
