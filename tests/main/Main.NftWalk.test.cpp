@@ -58,9 +58,7 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   ASSERT_NE(menu, nullptr);
   // The operator's part: NUBX for the fees, a NUBX holding for account 3,
   // which takes them, and the two storages.
-  Core().MineCoin("NUBX", 1000);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000; }, 90s)) << Asked();
-  Core().Transfer("NUBX", "3", 1);
+  ASSERT_NO_FATAL_FAILURE(MineNubx(1000, {{"3", 1}}));
   Core().CreateStorage("node", 100 * 1024);
   ASSERT_NO_FATAL_FAILURE(StartPeerStorage());
   TQueriesStorage storages(*Core().Blockchain());

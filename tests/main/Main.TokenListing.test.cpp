@@ -63,11 +63,7 @@ TEST_F(TokenListingWalk, ATokenIsListedWithOnePairAndTakenOff) {
   ASSERT_NE(menu, nullptr);
   // The operator's part: NUBX mined, 100 for the second account, and a NUBX
   // holding for account 3, which takes the fees and is the DEX's account.
-  Core().MineCoin("NUBX", 1000000);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000000; }, 90s)) << Asked();
-  Core().Transfer("NUBX", "2", 100);
-  Core().Transfer("NUBX", "3", 1);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= 1000000 - 101; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(MineNubx(1000000, {{"2", 100}, {"3", 1}}));
 
   menu = SwitchTo("bob@example.com");
   ASSERT_FALSE(HasFatalFailure());

@@ -77,11 +77,7 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_NE(menu, nullptr);
   // The operator's part: NUBX mined, some for the second account's creation
   // fee, and for the fee's receiver (account 3) a NUBX holding to take it.
-  Core().MineCoin("NUBX", 1000000);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000000; }, 90s)) << Asked();
-  Core().Transfer("NUBX", "2", 100);
-  Core().Transfer("NUBX", "3", 1);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= 1000000 - 101; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(MineNubx(1000000, {{"2", 100}, {"3", 1}}));
 
   // The main menu's staking block: the list; "Add new stake": the creation screen.
   ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));

@@ -263,6 +263,19 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     }
     ASSERT_NE(Active<TNewMainMenuForm>(), nullptr) << Asked();
   }
+  // The operator's part once the platform tokens exist: `mined` NUBX for the
+  // logged-in issuer, then `gifts` of it by account (account 3 takes the
+  // platform's fees and needs a NUBX holding to take them).
+  void MineNubx(long double mined, const std::vector<std::pair<std::string, long double>>& gifts) {
+    Core().MineCoin("NUBX", mined);
+    ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= mined; }, 90s)) << Asked();
+    long double given = 0;
+    for (const auto& [account, amount] : gifts) {
+      Core().Transfer("NUBX", account, amount);
+      given += amount;
+    }
+    ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= mined - given; }, 90s)) << Asked();
+  }
   // Back to the start screen by Backspace on the main menu, then the log-in of `email`.
   TNewMainMenuForm* SwitchTo(const std::string& email) {
     auto* menu = Active<TNewMainMenuForm>();
