@@ -54,6 +54,8 @@ constexpr uint32_t kJsonTransactionsKey = 0xFF0000FF;
 constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
 constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
 constexpr uint32_t kAccentTint = 0x191167E7;
+// The light accent button beside a primary one (Back in the listing drawer).
+constexpr uint32_t kAccentFaint = 0x151167E7;
 constexpr uint32_t kDivider = 0x646B7F9D;
 constexpr uint32_t kArtHighlight = 0x28FFFFFF;
 // Chat: a highlighted row, the partner's bubbles and error bubbles.

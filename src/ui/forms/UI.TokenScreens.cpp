@@ -194,3 +194,10 @@ uint8_t PairRowCorners(size_t index, size_t count) {
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {
   return QString::fromStdString(symbol).startsWith(prefix, Qt::CaseInsensitive);
 }
+
+uint8_t PairRowCorners(size_t index, size_t count) {
+  uint8_t corners = 0;
+  if (index == 0) corners |= kCornerTopLeft | kCornerTopRight;
+  if (index + 1 == count) corners |= kCornerBottomLeft | kCornerBottomRight;
+  return corners;
+}

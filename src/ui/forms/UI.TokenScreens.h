@@ -88,3 +88,7 @@ void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
   }
   list->setFixedHeight(height);
 }
+
+// The rounded corners of pair row `index` of `count`: the first row its top
+// ones, the last its bottom ones, a single row all four, the others none.
+uint8_t PairRowCorners(size_t index, size_t count);

@@ -47,6 +47,8 @@
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
+#include "Frame.ZToken.CreatePairsBase.h"
+#include "Frame.ZToken.TermsBase.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -784,6 +786,35 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   ASSERT_NE(create, nullptr);
   UI->TUICore::ShowZTokenMessage(GetUIText(1078));
   Check(create, "TZTokensTokenCreateForm-message");
+}
+
+// The listing drawers over the token screen with the longest symbols: the
+// pairs, the terms and the payment.
+TEST_P(ScreensFit, TheListingDrawersOverTheTokenScreenFitTheWindow) {
+  Queries::TIco ico;
+  ico.ID = 2147483647;
+  ico.Symbol = "WWWWWWWW";
+  ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+  UI->TUICore::ShowZTokenTokenView(ico);
+  auto* view = dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
+  ASSERT_NE(view, nullptr);
+  TDexTokens pairs;
+  for (const char* counter : {"WWWWWWWW", "TRON_USDT", "NUBX", "QVX"}) pairs.push_back({ico.Symbol, counter, 0, 0});
+  TDexConfig config;
+  config.ListingPrice = 123456789.1234567891L;
+  config.ListingCurrency = "WWWWWWWW";
+  TZCreatePairsBaseFrame* drawer = nullptr;
+  TZCreatePairsBaseFrame::Open(drawer, view, pairs, config);
+  Check(view, "TZCreatePairsBaseFrame");
+  drawer->CreatePairs->ContinueRectangle->OnClick();
+  ASSERT_NE(drawer->FZTermsBaseFrame, nullptr);
+  TZTermsAndRulesFrame& terms = *drawer->FZTermsBaseFrame->TermsAndRules;
+  Check(view, "TZTermsBaseFrame-terms");
+  for (QCheckBox* box : {terms.StepOneDeclareCheckBox, terms.StepOneAskCheckBox, terms.StepOneCheckThreeCheckBox})
+    box->setChecked(true);
+  terms.NextStepRectangleClick();
+  Check(view, "TZTermsBaseFrame-payment");
+  drawer->CloseFrame();
 }
 
 // The coin's win and loss over its screen, the voting screen's completion
