@@ -54,6 +54,8 @@ constexpr uint32_t kJsonTransactionsKey = 0xFF0000FF;
 constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
 constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
 constexpr uint32_t kAccentTint = 0x191167E7;
+// The light accent button beside a primary one (Back in the listing drawer).
+constexpr uint32_t kAccentFaint = 0x151167E7;
 constexpr uint32_t kDivider = 0x646B7F9D;
 constexpr uint32_t kArtHighlight = 0x28FFFFFF;
 // Chat: a highlighted row, the partner's bubbles and error bubbles.
@@ -137,6 +139,10 @@ constexpr uint32_t kChartVolumeAlpha = 0x55000000;
 constexpr uint32_t kChartDepthFillAlpha = 0x22000000;
 // `color` seen through one of the alpha tokens above.
 constexpr uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
+// The token screens: a text button's caption while pressed, and the faint
+// fill of "Edit pairs".
+constexpr uint32_t kAccentPressedText = 0x881167E7;
+constexpr uint32_t kAccentFaint = 0x141167E7;
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

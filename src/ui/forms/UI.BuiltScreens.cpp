@@ -78,7 +78,9 @@
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenView.h"
+#include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.ZTransactions.h"
 #include "Form.dApps.Coin.h"
@@ -167,6 +169,8 @@ void RegisterBuiltScreens() {
   RegisterZTokensListScreen();
   RegisterZTokenViewScreen();
   RegisterZCongratulationsScreen();
+  RegisterZTokensScreen();
+  RegisterZEditTokensScreen();
   RegisterStakingListScreen();
   RegisterStakingCreateScreen();
   RegisterStatisticFrame();

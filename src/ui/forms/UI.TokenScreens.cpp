@@ -10,6 +10,8 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
+#include "UI.KitLabel.h"
 #include "UI.Rectangle.h"
 #include "UI.Intf.h"
 #include "UI.WalletImages.h"
@@ -37,9 +39,12 @@ bool TokenEditHasFocus(const QWidget* form) {
   return focus != nullptr && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+bool IsTokenScreenMenuKey(const QWidget* form, uint16_t key) {
+  return key == kHardwareBackKey || (key == kTokenBackspaceKey && !TokenEditHasFocus(form));
+}
+
 void TokenScreenKeyUp(QWidget* form, uint16_t& key) {
-  if (key != kTokenBackspaceKey && key != kHardwareBackKey) return;
-  if (key == kTokenBackspaceKey && TokenEditHasFocus(form)) return;
+  if (!IsTokenScreenMenuKey(form, key)) return;
   key = 0;
   UI().ShowMenu();
   UI().SetFirstConnection();
@@ -60,6 +65,40 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
   texts->addWidget(name);
   texts->addStretch();
   row->addLayout(texts, 1);
+}
+
+void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name) {
+  constexpr int kEmblemSide = 64;
+  AddTokenTitle(row, kEmblemSide, emblem, symbol, name);
+  QFont symbolFont = symbol->font();
+  SetFontSize(symbolFont, 32);
+  symbol->setFont(symbolFont);
+  SetTextWeightMedium(symbol);
+  SetWidgetFontSize(name, 15);
+}
+
+namespace {
+
+// Turns a caption while its button is held down.
+class TPressedText : public QObject {
+ public:
+  TPressedText(QWidget* button, QLabel* caption) : QObject(button), FCaption(caption) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) SetLabelColor(FCaption, kAccentPressedText);
+    else if (event->type() == QEvent::MouseButtonRelease) SetLabelColor(FCaption, kAccent);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QLabel* FCaption;
+};
+
+}  // namespace
+
+void ShowPressedText(TClickRectangle* button, QLabel* caption) {
+  button->installEventFilter(new TPressedText(button, caption));
 }
 
 QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {
@@ -145,6 +184,20 @@ void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot) {
   dot->update();
 }
 
+uint8_t PairRowCorners(size_t index, size_t count) {
+  uint8_t corners = 0;
+  if (index == 0) corners |= kCornerTopLeft | kCornerTopRight;
+  if (index + 1 == count) corners |= kCornerBottomLeft | kCornerBottomRight;
+  return corners;
+}
+
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {
   return QString::fromStdString(symbol).startsWith(prefix, Qt::CaseInsensitive);
+}
+
+uint8_t PairRowCorners(size_t index, size_t count) {
+  uint8_t corners = 0;
+  if (index == 0) corners |= kCornerTopLeft | kCornerTopRight;
+  if (index + 1 == count) corners |= kCornerBottomLeft | kCornerBottomRight;
+  return corners;
 }

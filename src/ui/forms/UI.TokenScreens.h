@@ -26,11 +26,18 @@ void CloseTokenScreens(QWidget* form);
 // main menu, then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
 inline constexpr uint16_t kTokenBackspaceKey = 8;
 void TokenScreenKeyUp(QWidget* form, uint16_t& key);
+// True for the keys that TokenScreenKeyUp takes on `form`.
+bool IsTokenScreenMenuKey(const QWidget* form, uint16_t key);
 // The DEX check of a token screen being shown: IAppCore.DEXConnect when the
 // DEX is ready, else IAppCore.SetDEXReady with "Error".
 void CheckTokenScreenDEXStatus();
 // True when a text field of `form` has the keyboard focus.
 bool TokenEditHasFocus(const QWidget* form);
+
+// `caption` of the text button `button` turns kAccentPressedText while the
+// button is pressed and back to kAccent on release.
+class TClickRectangle;
+void ShowPressedText(TClickRectangle* button, QLabel* caption);
 
 // A word-wrapped label centred across `column`, added to it.
 QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color);
@@ -39,6 +46,9 @@ QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint
 // added to `row`; the symbol column takes the room left.
 class TImagePanel;
 void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
+// The headline of one token's screens: its emblem, its symbol large and
+// medium, its name under it.
+void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
 // Shows the token's emblem, symbol and name (its short name) there.
 void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
                     QLabel* symbol, QLabel* name);
@@ -64,6 +74,10 @@ void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot);
 // `symbol` begins with `prefix`, letter case ignored (every symbol for "").
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix);
 
+// The rounded corners of pair row `index` of `count`: the first row its top
+// ones, the last its bottom ones, a single row all four, the others none.
+uint8_t PairRowCorners(size_t index, size_t count);
+
 // Every row's separator shows but the last one's; `list` takes the rows' height.
 template <class TRow>
 void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
@@ -74,3 +88,7 @@ void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
   }
   list->setFixedHeight(height);
 }
+
+// The rounded corners of pair row `index` of `count`: the first row its top
+// ones, the last its bottom ones, a single row all four, the others none.
+uint8_t PairRowCorners(size_t index, size_t count);

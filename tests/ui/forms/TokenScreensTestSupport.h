@@ -12,7 +12,9 @@
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenView.h"
+#include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.Staking.h"
 #include "Frame.ZToken.Message.h"
@@ -84,6 +86,19 @@ inline TDexToken MakeListing(const std::string& token, const std::string& counte
   return entry;
 }
 
+// Pair rows as "<token>/<counter>", with " box" when they can be chosen and
+// " ticked" when chosen.
+inline std::vector<std::string> DescribePairRows(const std::vector<TZMyPairCheckItemFrame*>& rows) {
+  std::vector<std::string> texts;
+  for (const TZMyPairCheckItemFrame* row : rows) {
+    std::string text = row->TokenSymbolLabel->text().toStdString();
+    if (row->TokenCheckBox->isVisibleTo(row)) text += " box";
+    if (row->Checked()) text += " ticked";
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 inline Queries::TIco MakeIco(int64_t id, const std::string& symbol) {
   Queries::TIco ico;
   ico.ID = id;
@@ -108,6 +123,8 @@ class TokenScreensTest : public WalletScreensTest {
     RegisterZTokensListScreen();
     RegisterZTokenViewScreen();
     RegisterZCongratulationsScreen();
+    RegisterZTokensScreen();
+    RegisterZEditTokensScreen();
     RegisterZMessageFrame();
     RegisterStakingListScreen();
     RegisterStakingCreateScreen();
@@ -127,6 +144,23 @@ class TokenScreensTest : public WalletScreensTest {
   TZTokenViewForm* ShowTokenView(const Queries::TIco& ico) {
     UI->TUICore::ShowZTokenTokenView(ico);
     return dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
+  }
+  TZTokensForm* ShowTokens(const Queries::TIco& ico) {
+    UI->TUICore::ShowZTokenTokens(ico);
+    return dynamic_cast<TZTokensForm*>(UI->ScreenForm(TScreenSlot::ZTokens));
+  }
+  TZEditTokensForm* ShowEditTokens(const Queries::TIco& ico) {
+    UI->TUICore::ShowZTokenEditTokens(ico);
+    return dynamic_cast<TZEditTokensForm*>(UI->ScreenForm(TScreenSlot::ZEditTokens));
+  }
+  // The DEX's answer with these counter currencies and a listing price of 20.
+  void AnswerCounters(const std::vector<std::string>& symbols) {
+    TDexCounters counters;
+    for (const std::string& symbol : symbols) counters.push_back(TDexCounter{symbol, 0});
+    TDexConfig config;
+    config.ListingPrice = 20;
+    config.ListingCurrency = "NUBX";
+    UI->TUICore::SetDEXPairs({}, config, counters);
   }
   TStakingListForm* ShowStakingList() {
     UI->TUICore::ShowStakingList();

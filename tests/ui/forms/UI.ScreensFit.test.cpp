@@ -42,9 +42,13 @@
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
 #include "Form.ZToken.Congratulations.h"
+#include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenView.h"
+#include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
+#include "Frame.ZToken.CreatePairsBase.h"
+#include "Frame.ZToken.TermsBase.h"
 #include "Frame.Slider.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
@@ -680,6 +684,38 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
   Check(upload, "TStorageUploadForm-file");
 }
 
+// The listing and pair-editing screens of a token with the longest symbols
+// and more pairs than the window holds, and the question before a removal.
+TEST_P(ScreensFit, TheTokenPairScreensWithRowsFitTheWindow) {
+  Queries::TIco ico;
+  ico.ID = 2147483647;
+  ico.Symbol = "WWWWWWWW";
+  ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+  const std::vector<std::string> counters{"WWWWWWWW", "TRON_USDT", "NUBX", "QVX", "USDT", "BTC", "ETH", "LTC"};
+  TDexCounters offered;
+  TDexTokens states;
+  // Every other pair listed: boxes on the listing screen, rows on pair editing.
+  for (size_t i = 0; i < counters.size(); ++i) {
+    offered.push_back({counters[i], 0});
+    states.push_back({ico.Symbol, counters[i], i % 2 == 0 ? 4 : 1, 0});
+  }
+  UI->TUICore::ShowZTokenTokens(ico);
+  auto* listing = dynamic_cast<TZTokensForm*>(UI->ScreenForm(TScreenSlot::ZTokens));
+  ASSERT_NE(listing, nullptr);
+  listing->SetCounters(offered, {});
+  listing->SetTokensStatus(states);
+  Check(listing, "TZTokensForm-pairs");
+
+  UI->TUICore::ShowZTokenEditTokens(ico);
+  auto* editing = dynamic_cast<TZEditTokensForm*>(UI->ScreenForm(TScreenSlot::ZEditTokens));
+  ASSERT_NE(editing, nullptr);
+  editing->SetTokensStatus(states);
+  Check(editing, "TZEditTokensForm-pairs");
+  editing->Rows()[0]->MyTokenFrameRectangleClick();
+  editing->RemoveClick();
+  Check(editing, "TZEditTokensForm-confirm");
+}
+
 TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   UI->TUICore::ShowListICO();
   auto* list = dynamic_cast<TZTokensListForm*>(UI->ScreenForm(TScreenSlot::ZTokensList));
@@ -750,6 +786,35 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   ASSERT_NE(create, nullptr);
   UI->TUICore::ShowZTokenMessage(GetUIText(1078));
   Check(create, "TZTokensTokenCreateForm-message");
+}
+
+// The listing drawers over the token screen with the longest symbols: the
+// pairs, the terms and the payment.
+TEST_P(ScreensFit, TheListingDrawersOverTheTokenScreenFitTheWindow) {
+  Queries::TIco ico;
+  ico.ID = 2147483647;
+  ico.Symbol = "WWWWWWWW";
+  ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+  UI->TUICore::ShowZTokenTokenView(ico);
+  auto* view = dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
+  ASSERT_NE(view, nullptr);
+  TDexTokens pairs;
+  for (const char* counter : {"WWWWWWWW", "TRON_USDT", "NUBX", "QVX"}) pairs.push_back({ico.Symbol, counter, 0, 0});
+  TDexConfig config;
+  config.ListingPrice = 123456789.1234567891L;
+  config.ListingCurrency = "WWWWWWWW";
+  TZCreatePairsBaseFrame* drawer = nullptr;
+  TZCreatePairsBaseFrame::Open(drawer, view, pairs, config);
+  Check(view, "TZCreatePairsBaseFrame");
+  drawer->CreatePairs->ContinueRectangle->OnClick();
+  ASSERT_NE(drawer->FZTermsBaseFrame, nullptr);
+  TZTermsAndRulesFrame& terms = *drawer->FZTermsBaseFrame->TermsAndRules;
+  Check(view, "TZTermsBaseFrame-terms");
+  for (QCheckBox* box : {terms.StepOneDeclareCheckBox, terms.StepOneAskCheckBox, terms.StepOneCheckThreeCheckBox})
+    box->setChecked(true);
+  terms.NextStepRectangleClick();
+  Check(view, "TZTermsBaseFrame-payment");
+  drawer->CloseFrame();
 }
 
 // The coin's win and loss over its screen, the voting screen's completion

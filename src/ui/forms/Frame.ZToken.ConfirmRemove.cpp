@@ -1,0 +1,50 @@
+#include "Frame.ZToken.ConfirmRemove.h"
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+constexpr int kConfirmImageSide = 60;
+
+}  // namespace
+
+TZConfirmRemoveFrame::TZConfirmRemoveFrame() : TDEXOverlayFrame(8) {
+  Image1 = new TImagePanel(nullptr, "logo_token");
+  Image1->setFixedSize(kConfirmImageSide, kConfirmImageSide);
+  Content->addWidget(Image1, 0, Qt::AlignHCenter);
+  QuestionText = AddCentredText(Content, UIText(955), 18, kHeadline);
+  SetTextWeightMedium(QuestionText);
+  CommentText = AddCentredText(Content, UIText(956), 14, kSecondary);
+  RemoveRectangle = new TClickRectangle;
+  RemoveLabel = SetUpTextButton(RemoveRectangle, UIText(954), kAccent, kWhite);
+  RemoveRectangle->OnClick = [this] { GuardedCall([this] { RemoveRectangleClick(); }); };
+  Content->addWidget(RemoveRectangle);
+}
+
+void TZConfirmRemoveFrame::StartConfirm(QWidget* form, const TDexTokens& tokens) {
+  FDexTokens = tokens;
+  if (form == nullptr) return;
+  FlagConfirm = false;
+  ShowOver(form);
+}
+
+void TZConfirmRemoveFrame::RemoveRectangleClick() {
+  // A dismissal already under way stays one.
+  if (Form() == nullptr || FadingOut()) return;
+  FlagConfirm = true;
+  Hide();
+}
+
+void TZConfirmRemoveFrame::ShowAnimationFinish() {
+  TDEXOverlayFrame::ShowAnimationFinish();
+  if (!FlagConfirm) return;
+  FlagConfirm = false;
+  for (const TDexToken& pair : FDexTokens) AppCore().DEXUnListing(pair.Token, pair.Counter);
+  UI().ShowListICOSafe(FDexPair, true);
+}

@@ -1,0 +1,67 @@
+#include "Frame.ZToken.CreatePairs.h"
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.TokenScreens.h"
+
+TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+  ClosedBar->ActionNameLabel->setText(UIText(946));
+  SetTextWeightMedium(ClosedBar->ActionNameLabel);
+  Rows->addSpacing(16);
+  YouWillTradeLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  YouWillTradeLabel->setWordWrap(true);
+  SetTextWeightMedium(YouWillTradeLabel);
+  Rows->addWidget(YouWillTradeLabel);
+  Rows->addSpacing(8);
+  CheckPairsText = MakeLabel(nullptr, UIText(947), 14, kSecondary);
+  CheckPairsText->setWordWrap(true);
+  Rows->addWidget(CheckPairsText);
+  Rows->addSpacing(16);
+  PairsLayout = new QWidget;
+  auto* pairs = new QVBoxLayout(PairsLayout);
+  pairs->setContentsMargins(0, 0, 0, 0);
+  pairs->setSpacing(0);
+  Rows->addWidget(PairsLayout);
+  Rows->addStretch();
+  Rows->addSpacing(20);
+  ContinueRectangle = new TClickRectangle;
+  ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
+  Rows->addWidget(ContinueRectangle);
+  Rows->addSpacing(10);
+  BackRectangle = new TClickRectangle;
+  BackLabel = SetUpTextButton(BackRectangle, UIText(8), kAccentFaint, kAccent);
+  Rows->addWidget(BackRectangle);
+}
+
+std::vector<TZMyPairItemFrame*> TCreatePairsFrame::PairRows() const {
+  std::vector<TZMyPairItemFrame*> rows;
+  QLayout* pairs = PairsLayout->layout();
+  for (int i = 0; i < pairs->count(); ++i)
+    if (auto* row = dynamic_cast<TZMyPairItemFrame*>(pairs->itemAt(i)->widget())) rows.push_back(row);
+  return rows;
+}
+
+void TCreatePairsFrame::SetMyPairs(const TDexTokens& tokens, const TDexConfig& config) {
+  FDexTokens = tokens;
+  FDexConfig = config;
+  const std::string token = tokens.empty() ? std::string() : tokens.front().Token;
+  YouWillTradeLabel->setText(QString::fromStdString(FormatUIText(949, {token})));
+  for (TZMyPairItemFrame* row : PairRows()) {
+    row->hide();
+    row->setParent(nullptr);
+    row->deleteLater();
+  }
+  std::vector<TZMyPairItemFrame*> rows;
+  for (const TDexToken& pair : tokens) {
+    auto* row = new TZMyPairItemFrame(PairsLayout);
+    row->setObjectName(QString("MyPairItemFrame%1").arg(FNameIndex++));
+    row->SetToken(pair);
+    PairsLayout->layout()->addWidget(row);
+    rows.push_back(row);
+  }
+  for (size_t i = 0; i < rows.size(); ++i) rows[i]->SetCorners(PairRowCorners(i, rows.size()));
+  ShowRowSeparators(PairsLayout, rows);
+}

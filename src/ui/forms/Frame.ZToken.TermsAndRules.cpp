@@ -1,0 +1,181 @@
+#include "Frame.ZToken.TermsAndRules.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Lib.Folders.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.TextLinks.h"
+#include "UI.TokenScreens.h"
+
+namespace {
+
+constexpr int kStepCircle = 24;
+constexpr int kEmblemSide = 64;
+// Figures without a token's own decimals show at most this many.
+constexpr uint8_t kAmountDecimals = 10;
+
+// The text table writes "&&" for one ampersand (a mnemonic escape).
+QString PlainText(int number) { return UIText(number).replace("&&", "&"); }
+
+// The two-step indicator with step `current` (1 or 2) dark, the other grey.
+void AddStepIndicator(QVBoxLayout* column, int current, QLabel*& left, QLabel*& right) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  for (int step = 1; step <= 2; ++step) {
+    const uint32_t color = step == current ? kHeadline : kInactive;
+    auto* circle = new TRectangle;
+    circle->setFixedSize(kStepCircle, kStepCircle);
+    circle->XRadius = circle->YRadius = kStepCircle / 2.0;
+    circle->FillColor = color;
+    auto* inside = new QHBoxLayout(circle);
+    inside->setContentsMargins(0, 0, 0, 0);
+    QLabel* number = MakeLabel(nullptr, QString::number(step), 13, kWhite);
+    number->setAlignment(Qt::AlignCenter);
+    inside->addWidget(number);
+    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(941) : UIText(524), 14, color);
+    row->addWidget(circle);
+    row->addWidget(caption);
+    if (step == 1) row->addSpacing(12);
+    (step == 1 ? left : right) = caption;
+  }
+  row->addStretch();
+  column->addLayout(row);
+}
+
+// A statement: a check box beside its wrapped text, in a layout of its own.
+QWidget* AddStatement(QVBoxLayout* column, QCheckBox*& box, QWidget* text) {
+  auto* layout = new QWidget;
+  auto* row = new QHBoxLayout(layout);
+  row->setContentsMargins(0, 10, 0, 10);
+  row->setSpacing(10);
+  box = new QCheckBox;
+  ApplyAppStyle(box, "CheckBoxStyle");
+  row->addWidget(box, 0, Qt::AlignTop);
+  row->addWidget(text, 1);
+  column->addWidget(layout);
+  return layout;
+}
+
+QLabel* StatementLabel(const QString& text) {
+  QLabel* label = MakeLabel(nullptr, text, 14, kHeadline);
+  label->setWordWrap(true);
+  return label;
+}
+
+QVBoxLayout* AddStepColumn(QVBoxLayout* rows, QWidget*& layout) {
+  layout = new QWidget;
+  auto* column = new QVBoxLayout(layout);
+  column->setContentsMargins(0, 10, 0, 0);
+  column->setSpacing(10);
+  rows->addWidget(layout);
+  return column;
+}
+
+}  // namespace
+
+TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
+    : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  ClosedBar->ActionNameLabel->setText(UIText(939));
+  SetTextWeightMedium(ClosedBar->ActionNameLabel);
+
+  QVBoxLayout* one = AddStepColumn(Rows, StepOneLayout);
+  HowButtonRectangle = new TClickRectangle;
+  HowButtonLabel = SetUpTextButton(HowButtonRectangle, UIText(994), kAccentFaint, kAccent);
+  HowButtonRectangle->OnClick = [this] { HowButtonRectangleClick(); };
+  one->addWidget(HowButtonRectangle);
+  AddStepIndicator(one, 1, StepOneLeftLabel, StepTwoRightLabel);
+  TermsOneStepLabel = MakeLabel(nullptr, PlainText(941), 20, kHeadline);
+  SetTextWeightMedium(TermsOneStepLabel);
+  one->addWidget(TermsOneStepLabel);
+  TextFrame1 = new TTextFrame;
+  TextFrame1->SetLinkText(UIText(942), kAccent);
+  TextFrame1->FLinkProc = [this](const QString& link) { OnOpenURL(link.toStdString()); };
+  AddStatement(one, StepOneDeclareCheckBox, TextFrame1);
+  StepOneAskLabel = StatementLabel(UIText(987) + " " + UIText(988));
+  StepOneAskLayout = AddStatement(one, StepOneAskCheckBox, StepOneAskLabel);
+  StepOneCheckThreeLabel = StatementLabel(UIText(989));
+  StepOneCheckThreeLayout = AddStatement(one, StepOneCheckThreeCheckBox, StepOneCheckThreeLabel);
+  StepOneCheckFourText = StatementLabel(UIText(990) + " " + UIText(991) + " " + UIText(992));
+  StepOneCheckFourLayout = AddStatement(one, StepOneCheckFourCheckBox, StepOneCheckFourText);
+  StepOneCheckFourLayout->hide();
+  one->addSpacing(10);
+  NextStepRectangle = new TClickRectangle;
+  NextStepLabel = SetUpTextButton(NextStepRectangle, UIText(993), kAccent, kWhite);
+  NextStepRectangle->OnClick = [this] { NextStepRectangleClick(); };
+  one->addWidget(NextStepRectangle);
+
+  QVBoxLayout* two = AddStepColumn(Rows, StepTwoLayout);
+  CancelRectangle = new TClickRectangle;
+  CancelLabel = SetUpTextButton(CancelRectangle, UIText(282), kAccentFaint, kAccent);
+  two->addWidget(CancelRectangle);
+  QLabel* left = nullptr;
+  QLabel* right = nullptr;
+  AddStepIndicator(two, 2, left, right);
+  PaymentLabel = MakeLabel(nullptr, UIText(995), 20, kHeadline);
+  SetTextWeightMedium(PaymentLabel);
+  two->addWidget(PaymentLabel);
+  StepTwoToDEXLayout = new QWidget;
+  auto* picture = new QHBoxLayout(StepTwoToDEXLayout);
+  picture->setContentsMargins(0, 10, 0, 10);
+  StepTwoTokenImage = new TImagePanel;
+  StepTwoTokenImage->setFixedSize(kEmblemSide, kEmblemSide);
+  picture->addWidget(StepTwoTokenImage, 0, Qt::AlignHCenter);
+  two->addWidget(StepTwoToDEXLayout);
+  ToPayLabel = AddCentredText(two, UIText(996), 16, kSecondary);
+  AmountLabel = AddCentredText(two, {}, 32, kHeadline);
+  SetTextWeightMedium(AmountLabel);
+  StepTwoMostBottomLabel = AddCentredText(two, {}, 11, kSecondary);
+  two->addSpacing(10);
+  PayRectangle = new TClickRectangle;
+  PayLabel = SetUpTextButton(PayRectangle, UIText(526), kAccent, kWhite);
+  two->addWidget(PayRectangle);
+  StepTwoLayout->hide();
+  Rows->addStretch();
+}
+
+void TZTermsAndRulesFrame::UnChecked() {
+  for (QCheckBox* box :
+       {StepOneDeclareCheckBox, StepOneAskCheckBox, StepOneCheckThreeCheckBox, StepOneCheckFourCheckBox})
+    box->setChecked(false);
+  FChecked = false;
+  StepTwoLayout->hide();
+  StepOneLayout->show();
+  ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
+}
+
+void TZTermsAndRulesFrame::SetIco(const std::string& symbol) {
+  StepTwoTokenImage->StyleLookup = TokenEmblemName(symbol);
+  StepTwoTokenImage->update();
+}
+
+void TZTermsAndRulesFrame::SetPayment(const TDexConfig& config, const TDexTokens& tokens) {
+  const long double amount = config.ListingPrice * static_cast<long double>(tokens.size());
+  const std::string text = FormatAmount(amount, kAmountDecimals) + " " + config.ListingCurrency;
+  // A long figure at this size would not fit the drawer's width in one piece.
+  AmountLabel->setText(BreakAnywhere(text));
+  StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(997, {text})));
+}
+
+void TZTermsAndRulesFrame::NextStepRectangleClick() {
+  FChecked = StepOneDeclareCheckBox->isChecked() && StepOneAskCheckBox->isChecked() &&
+             StepOneCheckThreeCheckBox->isChecked();
+  if (!FChecked) return;
+  StepOneLayout->hide();
+  StepTwoLayout->show();
+  ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
+}
+
+void TZTermsAndRulesFrame::HowButtonRectangleClick() { OnOpenURL(HelpAddress()); }
+
+std::string TZTermsAndRulesFrame::HelpAddress() {
+  QString shown;
+  const TLinks links = ParseLinks(UIText(942), shown);
+  return links.empty() ? GetSiteAddress() : links.front().Link.toStdString();
+}
