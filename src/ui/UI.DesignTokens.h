@@ -139,10 +139,8 @@ constexpr uint32_t kChartVolumeAlpha = 0x55000000;
 constexpr uint32_t kChartDepthFillAlpha = 0x22000000;
 // `color` seen through one of the alpha tokens above.
 constexpr uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFF) | alpha; }
-// The token screens: a text button's caption while pressed, and the faint
-// fill of "Edit pairs".
+// The token screens' text buttons while pressed.
 constexpr uint32_t kAccentPressedText = 0x881167E7;
-constexpr uint32_t kAccentFaint = 0x141167E7;
 // Fully transparent (page dots that do not show).
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 // The ring of the button that has the keyboard focus.

@@ -184,13 +184,6 @@ void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot) {
   dot->update();
 }
 
-uint8_t PairRowCorners(size_t index, size_t count) {
-  uint8_t corners = 0;
-  if (index == 0) corners |= kCornerTopLeft | kCornerTopRight;
-  if (index + 1 == count) corners |= kCornerBottomLeft | kCornerBottomRight;
-  return corners;
-}
-
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix) {
   return QString::fromStdString(symbol).startsWith(prefix, Qt::CaseInsensitive);
 }

@@ -74,10 +74,6 @@ void ShowOverallListingState(int32_t status, QLabel* label, TRectangle* dot);
 // `symbol` begins with `prefix`, letter case ignored (every symbol for "").
 bool SymbolStartsWith(const std::string& symbol, const QString& prefix);
 
-// The rounded corners of pair row `index` of `count`: the first row its top
-// ones, the last its bottom ones, a single row all four, the others none.
-uint8_t PairRowCorners(size_t index, size_t count);
-
 // Every row's separator shows but the last one's; `list` takes the rows' height.
 template <class TRow>
 void ShowRowSeparators(QWidget* list, const std::vector<TRow*>& rows) {
