@@ -70,6 +70,12 @@ constexpr uint32_t kControlSilver = 0xFFC0C0C0;
 // The translucent dark badges over an NFT's picture and their light text.
 constexpr uint32_t kNftBadge = 0xB1293340;
 constexpr uint32_t kNftBadgeText = 0xFFEFEEEE;
+// The NFT cards: their outline, the "Uploading..." badge, the light button of
+// a market state and the titles of a sold or available item.
+constexpr uint32_t kNftCardStroke = 0xFFE0E4EA;
+constexpr uint32_t kNftUploading = 0xFFFFD700;
+constexpr uint32_t kNftStateButton = 0xFFF5F7F9;
+constexpr uint32_t kNftSeaGreen = 0xFF2E8B57;
 constexpr uint32_t kControlGrey = 0xFF808080;
 constexpr uint32_t kExecuteCircle = 0xFFF2F2F2;
 constexpr uint32_t kTouchSelected = 0xFFEDEDED;

@@ -69,8 +69,11 @@ void CopyBitmapRect(const QImage& source, QImage& destination, QRectF rect) {
 }
 
 QImage MakeThumbnail(const QImage& source, int maxWidth, int maxHeight) {
-  QImage result(std::min(maxWidth, source.width()), std::min(maxHeight, source.height()),
-                QImage::Format_ARGB32_Premultiplied);
+  return ScaleCentredCrop(source, QSize(std::min(maxWidth, source.width()), std::min(maxHeight, source.height())));
+}
+
+QImage ScaleCentredCrop(const QImage& source, QSize size) {
+  QImage result(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
   result.fill(Qt::transparent);
   if (source.isNull() || result.isNull() || result.width() == 0) return result;
   QRectF part(source.rect());

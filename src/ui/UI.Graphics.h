@@ -28,6 +28,9 @@ void CropBitmapToRect(const QImage& source, QImage& destination, QRectF target);
 void CopyBitmapRect(const QImage& source, QImage& destination, QRectF rect);
 // A scaled centre crop of `source` at most maxWidth x maxHeight.
 QImage MakeThumbnail(const QImage& source, int maxWidth, int maxHeight);
+// The centred part of `source` with the aspect ratio of `size`, scaled to
+// `size` (up or down); a transparent picture of `size` for a null source.
+QImage ScaleCentredCrop(const QImage& source, QSize size);
 uint8_t LerpByte(int position, int startPosition, int endPosition, uint8_t startValue, uint8_t endValue);
 // Fades the rows from `startFraction` of the height down to transparent.
 void FadeBitmapAlpha(QImage& bitmap, double startFraction);

@@ -45,6 +45,7 @@
 #include "Form.NewNode.h"
 #include "Form.NewNodeStatistics.h"
 #include "Form.NodeMode.h"
+#include "Form.NftList.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -184,4 +185,5 @@ void RegisterBuiltScreens() {
   RegisterGameCoinScreen();
   RegisterVoteAScreen();
   RegisterdAppsScreen();
+  RegisterNftListScreen();
 }

@@ -5,6 +5,7 @@
 // its viewport. The pictures are kept in the build folder (artifacts/fit).
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
@@ -32,6 +33,7 @@
 #include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
+#include "Form.NftList.h"
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
@@ -845,6 +847,52 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   static_cast<TExportingCore&>(*Core).Contracts = {contract, contract, contract};
   list->UpdateContracts();
   Check(list, "TContractListForm-rows");
+}
+
+// The NFT list with long names on every tab, a collection's badge, the
+// uploading badge and every market state of an auction offer.
+TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
+  UI->TUICore::ShowNftList();
+  auto* list = dynamic_cast<TNftListForm*>(UI->ScreenForm(TScreenSlot::NftList));
+  ASSERT_NE(list, nullptr);
+  UI->DoSetAccountAddress("ZT" + std::string(60, 'W'));
+  TNftItem item;
+  item.NftID = item.ItemID = (int64_t{1} << 40);
+  item.Name = "A rather long name of a collection of pictures";
+  item.Properties = "Colour: a very long colour name, Size: an even longer size description";
+  item.ItemNumber = 999999;
+  item.TotalSupply = 9999999;
+  item.IsUploading = true;
+  item.DataFileName = "a-picture-file-with-a-long-name-2026.png";
+  UI->NftOwnedUpdate({item, item});
+  Check(list, "TNftListForm-owned");
+  TNftCreated created;
+  created.NftID = item.NftID;
+  created.Name = item.Name;
+  created.CurrentNumber = 999999;
+  created.TotalSupply = 9999999;
+  created.DataFileName = item.DataFileName;
+  UI->NftCreatedUpdate({created});
+  list->TabControl->setCurrentWidget(list->CreatedTab);
+  Check(list, "TNftListForm-created");
+  TNftMarket entry;
+  entry.NftID = entry.ItemID = item.NftID;
+  entry.Name = item.Name;
+  entry.Properties = item.Properties;
+  entry.TotalSupply = 2;
+  entry.DealerName = "A marketplace with a long name";
+  entry.Symbol = "WWWWWWWW";
+  entry.MinPrice = 123456789.12345678L;
+  entry.AuctionPeriod = "P30D";
+  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned = true;
+  UI->NftMarketUpdate({entry});
+  list->TabControl->setCurrentWidget(list->MarketTab);
+  Check(list, "TNftListForm-market");
+  for (int step = 1; step <= 4; ++step) {
+    list->MarketView->ScrollBox->verticalScrollBar()->setValue(
+        list->MarketView->ScrollBox->verticalScrollBar()->maximum() * step / 4);
+    Check(list, "TNftListForm-market-" + std::to_string(step));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,360 @@
+#include "Form.NftList.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "App.Intf.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Graphics.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.KitLabel.h"
+#include "UI.NftTiles.h"
+
+namespace {
+
+constexpr int kNftTabBarHeight = 45;
+constexpr int kNftTabCaptionSize = 18;
+constexpr int kNftCreateLabelSize = 20;
+constexpr int kNftAddressLabelSize = 18;
+constexpr int kNftHeaderHeight = 44;
+constexpr int kNftCopySide = 36;
+// The address keeps 2 leading and 1 trailing character, in its label less 60.
+constexpr int kNftAddressHead = 2;
+constexpr int kNftAddressTail = 1;
+constexpr int kNftAddressReserve = 60;
+constexpr qreal kNftAddressShare = 0.7;
+// Tiles stand 20 in from the list's sides, 16 apart.
+constexpr QMarginsF kNftTileMargins(kScreenMargin, 0, kScreenMargin, 16);
+
+// Dates as milliseconds, so that times within one millisecond sort as equal.
+int64_t NftMilliseconds(TDateTime time) { return std::llround(time * 86400000.0); }
+
+// Newest first; between equal times the higher item number first.
+template <class TRecord>
+bool NftNewerFirst(int64_t a, int64_t b, const TRecord& x, const TRecord& y) {
+  if (a != b) return a > b;
+  return x.ItemNumber > y.ItemNumber;
+}
+
+QLabel* MakeNftHeader(int text) {
+  QLabel* header = MakeLabel(nullptr, UIText(text), 20, kHeadline);
+  SetTextWeightMedium(header);
+  header->setFixedHeight(kNftHeaderHeight);
+  header->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  SetDisableDisappearRecursive(header);
+  return header;
+}
+
+TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab) {
+  tab = new QWidget;
+  auto* column = new QVBoxLayout(tab);
+  column->setContentsMargins(0, 8, 0, 0);
+  auto* view = new TScrollRecyclerViewFrame;
+  column->addWidget(view, 1);
+  return view;
+}
+
+}  // namespace
+
+TNftListForm::TNftListForm() {
+  resize(kWidth, kHeight);
+  SetWindowColor(this, kWhite);
+  const bool desktop = UI().IsDesktop();
+  QVBoxLayout* column = MakePageColumn(this);
+  NavigationBar = new TNftNavigationBarFrame;
+  NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
+  column->addWidget(NavigationBar);
+
+  ActionsLayout = new QWidget;
+  auto* actions = new QVBoxLayout(ActionsLayout);
+  actions->setContentsMargins(kScreenMargin, 4, kScreenMargin, 4);
+  actions->setSpacing(10);
+  CreateButton = new TClickRectangle;
+  CreateLabel = SetUpNftButton(CreateButton, UIText(750), desktop ? kNftCreateLabelSize - 3 : kNftCreateLabelSize,
+                               kAccentTint, kAccent, 50);
+  CreateLabel->installEventFilter(this);
+  CreateButton->OnClick = [this] { CreateButtonClick(); };
+  actions->addWidget(CreateButton, 0, Qt::AlignHCenter);
+  AddressLayout = new TRectangle;
+  AddressLayout->FillColor = kMenuArea;
+  AddressLayout->XRadius = AddressLayout->YRadius = kButtonRadius;
+  AddressLayout->setFixedHeight(44);
+  auto* address = new QHBoxLayout(AddressLayout);
+  address->setContentsMargins(12, 0, 4, 0);
+  AddressLabel = MakeLabel(nullptr, {}, desktop ? kNftAddressLabelSize - 2 : kNftAddressLabelSize, kHeadline);
+  AddressLabel->setMinimumWidth(0);
+  AddressLabel->installEventFilter(this);
+  address->addWidget(AddressLabel, 1);
+  CopyButton = new TToolButton;
+  CopyButton->Image->StyleLookup = "button_copy";
+  CopyButton->setFixedSize(kNftCopySide, kNftCopySide);
+  CopyButton->OnClick = [this] { CopyButtonClick(); };
+  address->addWidget(CopyButton);
+  actions->addWidget(AddressLayout, 0, Qt::AlignHCenter);
+  ActionsLayout->installEventFilter(this);
+  column->addWidget(ActionsLayout);
+
+  TabControl = new QTabWidget;
+  TabControl->setDocumentMode(true);
+  TabControl->tabBar()->setExpanding(true);
+  TabControl->tabBar()->setUsesScrollButtons(false);
+  TabControl->tabBar()->setElideMode(Qt::ElideRight);
+  TabControl->tabBar()->setMinimumHeight(kNftTabBarHeight);
+  ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
+  QFont tabFont = TabControl->tabBar()->font();
+  SetFontSize(tabFont, desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize);
+  TabControl->tabBar()->setFont(tabFont);
+  CreatedView = MakeNftTab(CreatedTab);
+  OwnedView = MakeNftTab(OwnedTab);
+  MarketView = MakeNftTab(MarketTab);
+  TabControl->addTab(CreatedTab, UIText(774));
+  TabControl->addTab(OwnedTab, UIText(773));
+  TabControl->addTab(MarketTab, UIText(775));
+  column->addWidget(TabControl, 1);
+
+  CreatedLabel = MakeNftHeader(774);
+  OwnedLabel = MakeNftHeader(773);
+  MarketLabel = MakeNftHeader(775);
+  // Owned by the form until a list takes them as its first row.
+  for (QLabel* header : {CreatedLabel, OwnedLabel, MarketLabel}) {
+    header->setParent(this);
+    header->hide();
+  }
+  auto* market = new QHBoxLayout(MarketLabel);
+  market->setContentsMargins(0, 0, kScreenMargin, 0);
+  market->addStretch(1);
+  ConfirmAllButton = new TClickRectangle;
+  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(877), 11, kAccentTint, kAccent, 28);
+  ConfirmAllLabel->installEventFilter(this);
+  ConfirmAllButton->OnClick = [this] { ConfirmAllButtonClick(); };
+  ConfirmAllButton->hide();
+  market->addWidget(ConfirmAllButton, 0, Qt::AlignVCenter);
+
+  FDontHaveFrame = new TNftDontHaveFrame(this);
+  FDontHaveFrame->hide();
+  SetControlMargins(FDontHaveFrame, QMarginsF(kScreenMargin, 5, kScreenMargin, 0));
+
+  CreatedView->Content->FOnAppearEvent = [this](TRecyclerViewFrame& view, int32_t index,
+                                                TRecyclerViewFrame::TRecyclerControl& item) {
+    SupplyRow(FCreatedFrames, FCreatedStatic, FCreatedNfts, index, view, item, [](TNftItemFrame* tile) {
+      const auto* created = static_cast<TNftCreatedItemFrame*>(tile);
+      UI().ShowNftCreated(AppCore().GetNftCreated(created->NftID));
+    });
+  };
+  OwnedView->Content->FOnAppearEvent = [this](TRecyclerViewFrame& view, int32_t index,
+                                              TRecyclerViewFrame::TRecyclerControl& item) {
+    SupplyRow(FOwnedFrames, FOwnedStatic, FOwnedNfts, index, view, item, [](TNftItemFrame* tile) {
+      UI().ShowNftItem(AppCore().GetNftItem(static_cast<TNftOwnedItemFrame*>(tile)->ItemID));
+    });
+  };
+  MarketView->Content->FOnAppearEvent = [this](TRecyclerViewFrame& view, int32_t index,
+                                               TRecyclerViewFrame::TRecyclerControl& item) {
+    SupplyRow(FMarketFrames, FMarketStatic, FMarketNfts, index, view, item, [](TNftItemFrame* tile) {
+      UI().ShowNftItem(AppCore().GetNftItem(static_cast<TNftMarketItemFrame*>(tile)->ItemID));
+    });
+  };
+  // A row scrolling out gives its control back: a hidden tile is free again.
+  for (TScrollRecyclerViewFrame* view : {CreatedView, OwnedView, MarketView}) {
+    view->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t,
+                                          TRecyclerViewFrame::TRecyclerControl& item) { item.Control = nullptr; };
+  }
+
+  TabControl->setCurrentWidget(OwnedTab);
+  QObject::connect(TabControl, &QTabWidget::currentChanged, this, [this] { TabControlChange(); });
+  TabControlChange();
+  ActionsLayoutResize();
+}
+
+template <class TTile, class TRecord>
+void TNftListForm::SupplyRow(TNftList<TTile>& pool, const TStaticList& statics, const std::vector<TRecord>& records,
+                             int32_t index, TRecyclerViewFrame& view, TRecyclerViewFrame::TRecyclerControl& item,
+                             std::function<void(TNftItemFrame*)> open) {
+  const auto row = static_cast<size_t>(index);
+  if (row < statics.size()) {
+    item.Control = statics[row];
+    return;
+  }
+  if (row - statics.size() >= records.size()) return;
+  TTile* tile = nullptr;
+  // A tile the list hid is free; one never shown yet is not in the pool.
+  for (TTile* candidate : pool) {
+    if (candidate->isHidden()) {
+      tile = candidate;
+      break;
+    }
+  }
+  if (tile == nullptr) {
+    tile = new TTile(this);
+    tile->hide();
+    tile->FOnOpenClick = std::move(open);
+    SetControlMargins(tile, kNftTileMargins);
+    pool.push_back(tile);
+  }
+  tile->resize(static_cast<int>(view.width() - kNftTileMargins.left() - kNftTileMargins.right()), tile->height());
+  tile->Reset();
+  tile->SetData(records[row - statics.size()]);
+  RequestPicture(tile);
+  item.Control = tile;
+}
+
+void TNftListForm::RequestPicture(TNftItemFrame* tile) {
+  const int64_t fileID = tile->FPreviewFileID;
+  if (FRequestedFiles.insert(fileID).second) {
+    FFiles.emplace(tile->FImageName, fileID);
+    const std::string name = tile->FImageName;
+    GuardedCall([&] { AppCore().LoadSymbolImage(name, fileID); });
+  }
+  // A picture fetched before shows at once.
+  tile->UpdateImage();
+}
+
+void TNftListForm::NftOwnedUpdate(const TNftItems& nfts) {
+  FOwnedNfts = nfts;
+  std::sort(FOwnedNfts.begin(), FOwnedNfts.end(), [](const TNftItem& x, const TNftItem& y) {
+    return NftNewerFirst(NftMilliseconds(x.TimeOwned), NftMilliseconds(y.TimeOwned), x, y);
+  });
+  FOwnedStatic = {nfts.empty() ? static_cast<QWidget*>(FDontHaveFrame) : OwnedLabel};
+  OwnedView->Content->SetControlsCount(static_cast<int32_t>(1 + FOwnedNfts.size()));
+}
+
+void TNftListForm::NftCreatedUpdate(const TNftsCreated& nfts) {
+  FCreatedNfts = nfts;
+  std::sort(FCreatedNfts.begin(), FCreatedNfts.end(), [](const TNftCreated& x, const TNftCreated& y) {
+    return NftMilliseconds(x.TimeCreated) > NftMilliseconds(y.TimeCreated);
+  });
+  FCreatedStatic = nfts.empty() ? TStaticList() : TStaticList{CreatedLabel};
+  CreatedView->Content->SetControlsCount(static_cast<int32_t>(FCreatedStatic.size() + FCreatedNfts.size()));
+}
+
+void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
+  FConfirmationsAll.clear();
+  for (const TNftMarket& nft : nfts) {
+    if (nft.IsRequest) FConfirmationsAll.push_back(nft.ItemID);
+  }
+  ConfirmAllButton->setVisible(!FConfirmationsAll.empty());
+  FMarketNfts = nfts;
+  std::sort(FMarketNfts.begin(), FMarketNfts.end(), [](const TNftMarket& x, const TNftMarket& y) {
+    return NftNewerFirst(NftMilliseconds(x.TimeChange), NftMilliseconds(y.TimeChange), x, y);
+  });
+  FMarketStatic = nfts.empty() ? TStaticList() : TStaticList{MarketLabel};
+  MarketView->Content->SetControlsCount(static_cast<int32_t>(FMarketStatic.size() + FMarketNfts.size()));
+}
+
+void TNftListForm::CreatedItemUpdate(const TNftCreated& nft) {
+  const auto found = std::find_if(FCreatedNfts.begin(), FCreatedNfts.end(),
+                                  [&](const TNftCreated& x) { return x.NftID == nft.NftID; });
+  if (found == FCreatedNfts.end()) return;
+  *found = nft;
+  for (TNftCreatedItemFrame* tile : FCreatedFrames) {
+    if (!tile->isHidden() && tile->NftID == nft.NftID) tile->SetData(nft);
+  }
+}
+
+void TNftListForm::NftUploaded(int64_t nftID) {
+  for (TNftCreated& nft : FCreatedNfts) {
+    if (nft.NftID == nftID) nft.IsUploading = false;
+  }
+  for (TNftItem& nft : FOwnedNfts) {
+    if (nft.NftID == nftID) nft.IsUploading = false;
+  }
+  for (TNftMarket& nft : FMarketNfts) {
+    if (nft.NftID == nftID) nft.IsUploading = false;
+  }
+  for (TNftItemFrame* tile : VisibleTiles()) tile->Uploaded(nftID);
+}
+
+std::vector<TNftItemFrame*> TNftListForm::VisibleTiles() const {
+  std::vector<TNftItemFrame*> tiles;
+  for (TNftItemFrame* tile : FCreatedFrames) {
+    if (!tile->isHidden()) tiles.push_back(tile);
+  }
+  for (TNftItemFrame* tile : FOwnedFrames) {
+    if (!tile->isHidden()) tiles.push_back(tile);
+  }
+  for (TNftItemFrame* tile : FMarketFrames) {
+    if (!tile->isHidden()) tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+void TNftListForm::UpdateSymbolImage(const std::string& symbol) {
+  for (TNftItemFrame* tile : VisibleTiles()) {
+    if (tile->FImageName == symbol) tile->UpdateImage();
+  }
+}
+
+void TNftListForm::BeginDownload(int64_t fileID) {
+  for (TNftItemFrame* tile : VisibleTiles()) tile->BeginDownload(fileID);
+}
+
+void TNftListForm::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
+  for (TNftItemFrame* tile : VisibleTiles()) tile->DoProcessDownloadFile(fileID, size, position);
+}
+
+void TNftListForm::EndDownload(const Queries::TFileItem& fileItem) {
+  for (TNftItemFrame* tile : VisibleTiles()) tile->EndDownload(fileItem.FileID);
+}
+
+void TNftListForm::SetAccountAddress(const std::string& address) {
+  FAddress = address;
+  ShortenAddress();
+}
+
+void TNftListForm::ShortenAddress() {
+  AddressLabel->setText(EllipsisText(QString::fromStdString(FAddress), AddressLabel->width() - kNftAddressReserve,
+                                     AddressLabel->font(), kNftAddressHead, kNftAddressTail));
+}
+
+void TNftListForm::ActionsLayoutResize() {
+  const QMargins margins = ActionsLayout->layout()->contentsMargins();
+  const int room = ActionsLayout->width() - margins.left() - margins.right();
+  const int narrower = UI().IsDesktop() ? 20 : 0;
+  AddressLayout->setFixedWidth(std::max(0, static_cast<int>(room * kNftAddressShare) - narrower));
+}
+
+TScrollBox* TNftListForm::GetControlledScrollBox() { return ControlledScrollBox; }
+
+void TNftListForm::TabControlChange() {
+  TScrollRecyclerViewFrame* views[] = {CreatedView, OwnedView, MarketView};
+  const int index = std::clamp(TabControl->currentIndex(), 0, 2);
+  ControlledScrollBox = views[index]->ScrollBox;
+}
+
+void TNftListForm::CreateButtonClick() {
+  GuardedCall([] { UI().ShowNftCreateType(); });
+}
+
+void TNftListForm::CopyButtonClick() {
+  GuardedCall([this] { UI().Copy(FAddress); });
+}
+
+void TNftListForm::ConfirmAllButtonClick() {
+  // The first refusal ends the round: the approvals before it stand.
+  const std::vector<int64_t> items = FConfirmationsAll;
+  GuardedCall([&] {
+    for (int64_t itemID : items) AppCore().NftApprove(itemID);
+  });
+}
+
+bool TNftListForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (watched == AddressLabel) ShortenAddress();
+    if (watched == ActionsLayout) ActionsLayoutResize();
+    // The buttons follow their captions: 60 and 30 wider.
+    if (watched == CreateLabel) CreateButton->setFixedWidth(CreateLabel->sizeHint().width() + 60);
+    if (watched == ConfirmAllLabel) ConfirmAllButton->setFixedWidth(ConfirmAllLabel->sizeHint().width() + 30);
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void RegisterNftListScreen() {
+  RegisterScreen(TScreenSlot::NftList, [] { return new TNftListForm; });
+}

@@ -1,0 +1,150 @@
+#include "Frame.NftItem.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "Lib.UIText.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.NftTiles.h"
+
+namespace {
+
+constexpr int kNftTilePadding = 16;
+// The state frames stand 20 in from the card's sides.
+constexpr int kNftStatesInset = 20 - kNftTilePadding;
+constexpr int kNftOpenButtonWidth = 200;
+constexpr int kNftMarkSide = 24;
+// Room kept under the placeholder's name for the copies badge.
+constexpr int kNftBadgeRoom = 30;
+constexpr int kNftPictureHeight = 220;
+
+}  // namespace
+
+TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
+  const bool desktop = UI().IsDesktop();
+  FColumn = new QVBoxLayout(this);
+  FColumn->setContentsMargins(kNftTilePadding, kNftTilePadding, kNftTilePadding, kNftTilePadding);
+  FColumn->setSpacing(10);
+
+  PreviewLayout = new TClickRectangle;
+  PreviewLayout->FillColor = 0;
+  PreviewLayout->XRadius = PreviewLayout->YRadius = 10;
+  PreviewFrame = new TNftPreviewFrame(PreviewLayout);
+  BarFrame = new TNftItemBarFrame(PreviewLayout);
+  PreviewLayout->OnClick = [this] { RectButtonOpenClick(); };
+  FColumn->addWidget(PreviewLayout);
+
+  lbNftName = MakeLabel(nullptr, {}, 16, kHeadline);
+  SetTextWeightMedium(lbNftName);
+  FColumn->addWidget(lbNftName);
+  PropertiesLabel = MakeLabel(nullptr, {}, 13, kSecondary);
+  PropertiesLabel->setWordWrap(true);
+  FColumn->addWidget(PropertiesLabel);
+
+  StatusLayout = new QWidget;
+  auto* marks = new QHBoxLayout(StatusLayout);
+  marks->setContentsMargins(0, 0, 0, 0);
+  marks->setSpacing(6);
+  Panel1 = new TImagePanel(nullptr, "logosmall_zentalor");
+  Panel2 = new TImagePanel(nullptr, "logo_authorsmall");
+  for (TImagePanel* mark : {Panel1, Panel2}) {
+    mark->setFixedSize(kNftMarkSide, kNftMarkSide);
+    marks->addWidget(mark);
+  }
+  UploadingRectangle = new TRectangle;
+  UploadingRectangle->FillColor = kNftUploading;
+  UploadingRectangle->XRadius = UploadingRectangle->YRadius = 6;
+  UploadingRectangle->setFixedHeight(kNftMarkSide);
+  auto* uploading = new QHBoxLayout(UploadingRectangle);
+  // The badge is 10 wider than its text's right edge.
+  uploading->setContentsMargins(6, 0, 10, 0);
+  uploading->setSizeConstraint(QLayout::SetFixedSize);
+  UploadingLabel = MakeLabel(nullptr, UIText(854), 13, kHeadline);
+  uploading->addWidget(UploadingLabel);
+  marks->addWidget(UploadingRectangle);
+  marks->addStretch(1);
+  FColumn->addWidget(StatusLayout);
+
+  FStates = new QVBoxLayout;
+  FStates->setContentsMargins(kNftStatesInset, 0, kNftStatesInset, 0);
+  FStates->setSpacing(10);
+  FColumn->addLayout(FStates);
+
+  ButtonLayout = new QWidget;
+  auto* button = new QHBoxLayout(ButtonLayout);
+  button->setContentsMargins(0, 0, 0, 0);
+  RectButtonOpen = new TClickRectangle;
+  lbButtonOpen = SetUpNftButton(RectButtonOpen, UIText(776), desktop ? 18 : 20, kAccentTint, kAccent, 50);
+  RectButtonOpen->setFixedWidth(desktop ? kNftOpenButtonWidth - 20 : kNftOpenButtonWidth);
+  RectButtonOpen->OnClick = [this] { RectButtonOpenClick(); };
+  button->addWidget(RectButtonOpen);
+  button->addStretch(1);
+  FColumn->addWidget(ButtonLayout);
+
+  UploadingRectangle->hide();
+  SetDisableDisappearRecursive(this);
+}
+
+void TNftItemFrame::Reset() {
+  PreviewFrame->EndDownload();
+  UploadingRectangle->hide();
+}
+
+void TNftItemFrame::UpdateImage() { PreviewFrame->Update(); }
+
+void TNftItemFrame::BeginDownload(int64_t fileID) {
+  if (fileID == FPreviewFileID) PreviewFrame->BeginDownload();
+}
+
+void TNftItemFrame::DoProcessDownloadFile(int64_t fileID, int64_t total, int64_t done) {
+  if (fileID == FPreviewFileID) PreviewFrame->DoProcessDownloadFile(total, done);
+}
+
+void TNftItemFrame::EndDownload(int64_t fileID) {
+  if (fileID == FPreviewFileID) PreviewFrame->EndDownload();
+}
+
+void TNftItemFrame::Uploaded(int64_t) {}
+
+void TNftItemFrame::RectButtonOpenClick() {
+  if (FOnOpenClick) GuardedCall([this] { FOnOpenClick(this); });
+}
+
+void TNftItemFrame::Fill(const TTileData& data) {
+  FImageName = "$NFT_" + std::to_string(data.NftID);
+  FPreviewFileID = data.ImageFileID;
+  lbNftName->setText(QString::fromStdString(data.Name));
+  PropertiesLabel->setText(QString::fromStdString(data.Properties));
+  PropertiesLabel->setVisible(!data.Properties.empty());
+  const bool multiple = data.TotalSupply > 1;
+  Panel2->setVisible(multiple);
+  BarFrame->setVisible(multiple);
+  PreviewFrame->SetFileBottomMargin(multiple ? kNftBadgeRoom : 0);
+  UploadingRectangle->setVisible(data.IsUploading);
+  BarFrame->CopiesLabel->setText(QString::fromStdString(GetUIText(data.CopiesText) + " " +
+                                                        std::to_string(data.Number) + "/" +
+                                                        std::to_string(data.TotalSupply)));
+  PreviewFrame->SetFileName(data.DataFileName);
+  PreviewFrame->SetImageName(FImageName);
+  FitHeight();
+}
+
+void TNftItemFrame::FitHeight() { FitNftCardHeight(this, FColumn); }
+
+void TNftItemFrame::paintEvent(QPaintEvent*) { PaintNftCardOutline(this); }
+
+void TNftItemFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The picture across the card, at most kNftPictureHeight high.
+  const int side = std::max(0, width() - 2 * kNftTilePadding);
+  const int high = std::min(side, kNftPictureHeight);
+  if (PreviewLayout->height() != high) PreviewLayout->setFixedHeight(high);
+  PreviewFrame->setGeometry(0, 0, side, high);
+  const int bar = BarFrame->sizeHint().height();
+  BarFrame->setGeometry(0, high - bar, side, bar);
+  FitHeight();
+}

@@ -1,0 +1,61 @@
+#include "Frame.NftMarketApproved.h"
+
+#include <QHBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.Localization.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+// A caption at the left, its value at the right; the row widget in `row`.
+QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, int text, TImagePanel* mark = nullptr) {
+  row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(6);
+  caption = MakeLabel(nullptr, UIText(text), 14, kSecondary);
+  line->addWidget(caption);
+  line->addStretch(1);
+  if (mark != nullptr) line->addWidget(mark);
+  QLabel* value = MakeLabel(nullptr, {}, 14, kHeadline);
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  line->addWidget(value);
+  return value;
+}
+
+}  // namespace
+
+TNftMarketApprovedFrame::TNftMarketApprovedFrame(QWidget* parent) : TNftMarketStateFrame(parent, kHeadline) {
+  Panel1 = new TImagePanel(nullptr, "marketplace_default");
+  Panel1->setFixedSize(20, 20);
+  QWidget* dealer = nullptr;
+  QWidget* price = nullptr;
+  QWidget* period = nullptr;
+  Label4 = NftApprovedLine(dealer, Label2, 798, Panel1);
+  Label6 = NftApprovedLine(price, Label5, 799);
+  Label8 = NftApprovedLine(period, Label7, 800);
+  for (QWidget* row : {dealer, price, period}) AddPart(row);
+  lbButtonShare->setText(UIText(829));
+}
+
+void TNftMarketApprovedFrame::SetData(const TNftMarket& nft) {
+  TNftMarketStateFrame::SetData(nft);
+  const bool auction = IsAuction(nft);
+  Label4->setText(QString::fromStdString(nft.DealerName));
+  Label6->setText(QString::fromStdString(AppCore().FormatAmount(nft.Symbol, nft.MinPrice, true)));
+  Label8->setText(QString::fromStdString(FormatIsoDuration(nft.AuctionPeriod)));
+  Label7->parentWidget()->setVisible(auction);
+  Label5->setText(UIText(auction ? 799 : 324));
+  lbButtonShare->setText(UIText(auction ? 801 : 829));
+  Layout3->setVisible(nft.IsApproved);
+  if (nft.IsApproved) Label1->setText(UIText(796));
+  if (nft.IsSale) Label1->setText(UIText(auction ? 797 : 830));
+}
+
+void TNftMarketApprovedFrame::RectButtonShareClick() {
+  GuardedCall([this] { AppCore().NftReject(FNft.ItemID); });
+}

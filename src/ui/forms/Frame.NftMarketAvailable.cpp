@@ -1,0 +1,16 @@
+#include "Frame.NftMarketAvailable.h"
+
+#include "App.Intf.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+
+TNftMarketAvailableFrame::TNftMarketAvailableFrame(QWidget* parent)
+    : TNftMarketStateFrame(parent, kNftSeaGreen) {
+  Label1->setText(UIText(826));
+  lbButtonShare->setText(UIText(282));
+}
+
+void TNftMarketAvailableFrame::RectButtonShareClick() {
+  GuardedCall([this] { AppCore().NftSetAvailable(FNft.ItemID, false); });
+}

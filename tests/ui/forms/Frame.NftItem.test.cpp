@@ -1,0 +1,231 @@
+#include "Frame.NftItem.h"
+
+#include <memory>
+
+#include "Frame.NftCreatedItem.h"
+#include "Frame.NftDontHave.h"
+#include "Frame.NftMarketItem.h"
+#include "Frame.NftOwnedItem.h"
+#include "Lib.UIText.h"
+#include "NftScreensTestSupport.h"
+#include "UI.Helpers.h"
+
+namespace {
+
+constexpr int64_t kTileItemID = (int64_t{1} << 31) + 3;
+
+class NftTilesTest : public NftScreensTest {
+ protected:
+  void SetUp() override {
+    NftScreensTest::SetUp();
+    Window.resize(346, 614);
+    Window.show();
+  }
+  template <class TTile>
+  std::unique_ptr<TTile> Make() {
+    auto tile = std::make_unique<TTile>(&Window);
+    tile->resize(306, tile->height());
+    tile->show();
+    return tile;
+  }
+  QWidget Window;
+};
+
+TNftMarket Entry() {
+  TNftMarket entry;
+  entry.NftID = 12;
+  entry.ItemID = kTileItemID;
+  entry.ItemNumber = 3;
+  entry.Name = "Sunrise";
+  entry.TotalSupply = 1;
+  entry.Symbol = "ZBTC";
+  entry.MinPrice = 12.5;
+  entry.DealerName = "Shop";
+  return entry;
+}
+
+TEST_F(NftTilesTest, ACollectionShowsItsBadgeAndMarkAndASingleNftNeither) {
+  for (const uint64_t supply : {uint64_t{1}, uint64_t{2}}) {
+    SCOPED_TRACE(supply);
+    const bool multiple = supply > 1;
+    TNftCreated nft;
+    nft.NftID = 12;
+    nft.CurrentNumber = 1;
+    nft.TotalSupply = supply;
+    nft.DataFileName = "a.png";
+    auto created = Make<TNftCreatedItemFrame>();
+    created->SetData(nft);
+    TNftItem item;
+    item.NftID = 13;
+    item.ItemNumber = 2;
+    item.TotalSupply = supply;
+    item.Properties = multiple ? "Color: red" : "";
+    auto owned = Make<TNftOwnedItemFrame>();
+    owned->SetData(item);
+    const struct {
+      TNftItemFrame* Tile;
+      std::string Copies, ImageName;
+      bool Properties;
+    } tiles[] = {{created.get(), GetUIText(850) + " 1/" + std::to_string(supply), "$NFT_12", false},
+                 {owned.get(), GetUIText(849) + " 2/" + std::to_string(supply), "$NFT_13", multiple}};
+    for (const auto& t : tiles) {
+      EXPECT_EQ(t.Tile->Panel2->isVisibleTo(t.Tile), multiple);
+      EXPECT_EQ(t.Tile->BarFrame->isVisibleTo(t.Tile), multiple);
+      EXPECT_TRUE(t.Tile->Panel1->isVisibleTo(t.Tile));
+      EXPECT_EQ(t.Tile->BarFrame->CopiesLabel->text().toStdString(), t.Copies);
+      EXPECT_EQ(ControlMargins(t.Tile->PreviewFrame->FileLayout).bottom(), multiple ? 30 : 0);
+      EXPECT_EQ(t.Tile->PropertiesLabel->isVisibleTo(t.Tile), t.Properties);
+      EXPECT_EQ(t.Tile->FImageName, t.ImageName);
+      EXPECT_EQ(t.Tile->PreviewFrame->ImageName(), t.ImageName);
+    }
+  }
+}
+
+TEST_F(NftTilesTest, TheMarketFlagsShowTheirFramesInTheirOrder) {
+  enum TKind { kConfirm, kRejected, kApproved, kSold, kAvailable };
+  struct TFlags {
+    bool Request = false, Rejected = false, Cancelled = false, Approved = false, Sale = false, Sold = false,
+         Available = false, Owned = false, Auction = false;
+  };
+  const struct {
+    const char* Case;
+    TFlags Flags;
+    std::vector<TKind> Frames;
+    int Title;  // of the last frame; 0: none
+    bool Button;  // of the last frame
+  } cases[] = {
+      {"nothing", {}, {}, 0, false},
+      {"offer", {.Request = true}, {kConfirm}, 828, true},
+      {"auction offer", {.Request = true, .Auction = true}, {kConfirm}, 802, true},
+      {"offer rejected", {.Request = true, .Rejected = true}, {kConfirm, kRejected}, 831, true},
+      {"auction cancelled", {.Cancelled = true, .Auction = true}, {kRejected}, 805, true},
+      {"sale cancelled", {.Cancelled = true}, {kRejected}, 832, true},
+      {"rights and sale", {.Approved = true, .Sale = true}, {kApproved}, 830, true},
+      {"rights and auction", {.Approved = true, .Sale = true, .Auction = true}, {kApproved}, 797, true},
+      {"rights", {.Approved = true}, {kApproved}, 796, true},
+      {"sale only", {.Sale = true}, {kApproved}, 830, false},
+      {"sold", {.Sold = true}, {kSold}, 808, false},
+      {"bought", {.Sold = true, .Owned = true}, {kSold}, 807, true},
+      {"available", {.Available = true}, {kAvailable}, 826, true},
+      {"all", {true, true, false, true, false, true, true}, {kConfirm, kRejected, kApproved, kSold, kAvailable}, 826,
+       true},
+  };
+  auto tile = Make<TNftMarketItemFrame>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TNftMarket entry = Entry();
+    entry.IsRequest = c.Flags.Request;
+    entry.IsRejected = c.Flags.Rejected;
+    entry.IsCancelled = c.Flags.Cancelled;
+    entry.IsApproved = c.Flags.Approved;
+    entry.IsSale = c.Flags.Sale;
+    entry.IsSold = c.Flags.Sold;
+    entry.IsAvailabe = c.Flags.Available;
+    entry.IsOwned = c.Flags.Owned;
+    if (c.Flags.Auction) entry.AuctionPeriod = "P30D";
+    tile->SetData(entry);
+    const TNftMarketStateFrame* kinds[] = {tile->FConfirmFrame, tile->FRejectedFrame, tile->FApprovedFrame,
+                                           tile->FSoldFrame, tile->FAvailableFrame};
+    std::vector<TNftMarketStateFrame*> expected;
+    for (TKind kind : c.Frames) expected.push_back(const_cast<TNftMarketStateFrame*>(kinds[kind]));
+    const std::vector<TNftMarketStateFrame*> shown = tile->StateFrames();
+    EXPECT_EQ(shown, expected);
+    for (const TNftMarketStateFrame* frame : kinds) {
+      if (frame != nullptr) {
+        EXPECT_EQ(frame->isVisibleTo(tile.get()), std::find(shown.begin(), shown.end(), frame) != shown.end());
+      }
+    }
+    if (shown.empty()) continue;
+    EXPECT_EQ(shown.back()->Label1->text().toStdString(), GetUIText(c.Title));
+    EXPECT_EQ(shown.back()->Layout3->isVisibleTo(shown.back()), c.Button);
+    EXPECT_EQ(shown.back()->FNft.ItemID, kTileItemID);
+  }
+  // The tile is as tall as what it shows.
+  EXPECT_GT(tile->height(), tile->ButtonLayout->geometry().bottom());
+}
+
+TEST_F(NftTilesTest, TheAuctionShowsItsPeriodAndStartPriceAndAFixedSaleItsPrice) {
+  TNftMarketApprovedFrame frame(&Window);
+  TNftMarket entry = Entry();
+  entry.IsApproved = true;
+  frame.SetData(entry);
+  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(324));
+  EXPECT_EQ(frame.Label6->text().toStdString(), "12.5 ZBTC");
+  EXPECT_EQ(frame.Label4->text().toStdString(), "Shop");
+  EXPECT_FALSE(frame.Label7->isVisibleTo(&frame));
+  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(829));
+  entry.AuctionPeriod = "P30D";
+  frame.SetData(entry);
+  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(799));
+  EXPECT_TRUE(frame.Label7->isVisibleTo(&frame));
+  EXPECT_EQ(frame.Label8->text().toStdString(), "30 days");
+  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(801));
+}
+
+TEST_F(NftTilesTest, TheOfferHighlightsExactlyTheFormattedPrice) {
+  TNftMarketConfirmFrame frame(&Window);
+  TNftMarket entry = Entry();
+  entry.DealerName = "12.5 ZBTC Shop";
+  frame.SetData(entry);
+  const QString text = frame.Label2->Text();
+  EXPECT_EQ(text.toStdString(), "for 12.5 ZBTC on the 12.5 ZBTC Shop marketplace");
+  ASSERT_EQ(frame.Label2->Attributes().size(), 1);
+  const QTextLayout::FormatRange& range = frame.Label2->Attributes()[0];
+  EXPECT_EQ(range.start, frame.TextRange.Start);
+  EXPECT_EQ(range.length, frame.TextRange.Length);
+  EXPECT_EQ(text.mid(range.start, range.length).toStdString(), "12.5 ZBTC");
+  EXPECT_EQ(range.format.foreground().color(), ArgbColor(kHeadline));
+  // A new entry moves the highlight with it.
+  entry.MinPrice = 7;
+  frame.SetData(entry);
+  ASSERT_EQ(frame.Label2->Attributes().size(), 1);
+  EXPECT_EQ(frame.Label2->Text().mid(frame.Label2->Attributes()[0].start, frame.Label2->Attributes()[0].length)
+                .toStdString(),
+            "7 ZBTC");
+}
+
+TEST_F(NftTilesTest, TheStateButtonsChangeTheConditionOfTheItemAsItself) {
+  TNftMarket entry = Entry();
+  TNftMarketConfirmFrame confirm(&Window);
+  TNftMarketRejectedFrame rejected(&Window);
+  TNftMarketApprovedFrame approved(&Window);
+  TNftMarketSoldFrame sold(&Window);
+  TNftMarketAvailableFrame available(&Window);
+  const struct {
+    TNftMarketStateFrame* Frame;
+    TClickRectangle* Button;
+    std::string Call;
+  } cases[] = {
+      {&confirm, confirm.RectButtonSendNft, "NftApprove 2147483651"},
+      {&confirm, confirm.RectButtonShare, "NftReject 2147483651"},
+      {&rejected, rejected.RectButtonShare, "NftSetAvailable 2147483651 1"},
+      {&approved, approved.RectButtonShare, "NftReject 2147483651"},
+      {&sold, sold.RectButtonShare, "NftSetAvailable 2147483651 0"},
+      {&available, available.RectButtonShare, "NftSetAvailable 2147483651 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Call);
+    c.Frame->SetData(entry);
+    Nft->Journal.clear();
+    c.Button->Click();
+    EXPECT_EQ(Nft->Journal, std::vector<std::string>{c.Call});
+  }
+  // A refused change leaves the frame as it was.
+  Nft->RaiseOn["NftApprove"] = [] { Require(false, "wrong condition"); };
+  confirm.RectButtonSendNft->Click();
+  EXPECT_EQ(confirm.FNft.ItemID, kTileItemID);
+  EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(828));
+}
+
+TEST_F(NftTilesTest, TheEmptyCardsButtonDoesNothing) {
+  TNftDontHaveFrame card(&Window);
+  card.resize(306, card.height());
+  card.show();
+  Nft->Journal.clear();
+  card.RectButtonGetCoins->Click();
+  EXPECT_TRUE(Nft->Journal.empty());
+  EXPECT_TRUE(UI->Calls.empty());
+  EXPECT_LE(card.RectButtonGetCoins->width(), card.Layout1->width());
+}
+
+}  // namespace
