@@ -300,6 +300,7 @@ void TUICore::ForwardSymbolImage(const std::string& symbol) {
   Fwd<INftListForm>([&](INftListForm& s) { s.UpdateSymbolImage(symbol); });
   Fwd<INftCreateForm>([&](INftCreateForm& s) { s.UpdateSymbolImage(symbol); });
   Fwd<INftItemForm>([&](INftItemForm& s) { s.UpdateSymbolImage(symbol); });
+  Fwd<INftCreatedForm>([&](INftCreatedForm& s) { s.UpdateSymbolImage(symbol); });
 }
 
 void TUICore::DoTokensChange() {

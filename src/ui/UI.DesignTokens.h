@@ -76,6 +76,8 @@ constexpr uint32_t kNftCardStroke = 0xFFE0E4EA;
 constexpr uint32_t kNftUploading = 0xFFFFD700;
 constexpr uint32_t kNftStateButton = 0xFFF5F7F9;
 constexpr uint32_t kNftSeaGreen = 0xFF2E8B57;
+// Secondary buttons (Cancel beside a blue action), with the accent's text.
+constexpr uint32_t kSecondaryButton = 0xFFECF3FD;
 constexpr uint32_t kControlGrey = 0xFF808080;
 constexpr uint32_t kExecuteCircle = 0xFFF2F2F2;
 constexpr uint32_t kTouchSelected = 0xFFEDEDED;

@@ -591,7 +591,9 @@ class INftCreateForm : public TScreenIntf<TScreenSlot::NftCreate>,
   virtual void ShowGetAssetConfirmation(const std::string& commissionSymbol, long double commission,
                                         int32_t targetID) = 0;
 };
-class INftCreatedForm : public TScreenIntf<TScreenSlot::NftCreated, -1>, public IScreenDownloads {
+class INftCreatedForm : public TScreenIntf<TScreenSlot::NftCreated, -1>,
+                        public IScreenSymbolImage,
+                        public IScreenDownloads {
  public:
   virtual void SetNft(const TNftCreated& nft) = 0;
   virtual void Update(const TNftCreated& nft) = 0;

@@ -781,6 +781,7 @@ class TStubNftCreateForm : public TStubForm, public INftCreateForm {
 class TStubNftCreatedForm : public TStubForm, public INftCreatedForm {
  public:
   explicit TStubNftCreatedForm(TStubJournal& journal) : TStubForm(journal, "NftCreatedForm") {}
+  void UpdateSymbolImage(const std::string& symbol) override { Record("UpdateSymbolImage", symbol); }
   void BeginDownload(int64_t fileID) override { Record("BeginDownload", fileID); }
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
     Record("DoProcessDownloadFile", fileID, size, position);

@@ -44,8 +44,11 @@
 #include "Form.NewMerchant.h"
 #include "Form.NewNode.h"
 #include "Form.NewNodeStatistics.h"
-#include "Form.NodeMode.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
 #include "Form.NftList.h"
+#include "Form.NftType.h"
+#include "Form.NodeMode.h"
 #include "Form.NodeUpdate.h"
 #include "Form.PaymentPaid.h"
 #include "Form.PopupMail.h"
@@ -186,4 +189,7 @@ void RegisterBuiltScreens() {
   RegisterVoteAScreen();
   RegisterdAppsScreen();
   RegisterNftListScreen();
+  RegisterNftTypeScreen();
+  RegisterNftCreatedScreen();
+  RegisterNftItemScreen();
 }

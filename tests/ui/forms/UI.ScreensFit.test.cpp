@@ -32,6 +32,8 @@
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
 #include "Form.ImportQVX3.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
 #include "Form.Install.h"
 #include "Form.NftList.h"
 #include "Form.StorageExplorer.h"
@@ -893,6 +895,54 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
         list->MarketView->ScrollBox->verticalScrollBar()->maximum() * step / 4);
     Check(list, "TNftListForm-market-" + std::to_string(step));
   }
+}
+
+// The NFT details with long texts and every button, and each panel they
+// bring up: send, delete, copies and the congratulation.
+TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
+  TNftItem item;
+  item.NftID = 3;
+  item.ItemID = (int64_t{1} << 31) + 3;
+  item.ItemNumber = 12345;
+  item.TotalSupply = 99999;
+  item.Name = "A sunrise over the harbour with a rather long name";
+  item.Description = "The first light over the water, taken from the old pier before the boats went out.";
+  item.Properties = "Color: red, Size: L";
+  item.DataFileName = "a-very-long-data-file-name-of-the-picture.png";
+  item.AuthorRoyalty = 12.75L;
+  item.AuthorID = 1234567890123;
+  item.MarketRef = "https://market.example/item/2147483651";
+  item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanShare = item.CanOpen = true;
+  UI->TUICore::ShowNftItem(item);
+  auto* owned = dynamic_cast<TNftItemForm*>(UI->ScreenForm(TScreenSlot::NftItem));
+  ASSERT_NE(owned, nullptr);
+  Check(owned, "TNftItemForm-filled");
+  UI->TUICore::ShowNftSend(item);
+  Check(owned, "TNftItemForm-send");
+  owned->FPickerView->Close();
+  UI->TUICore::ShowNftBurnConfirmation("2147483651", 96);
+  Check(owned, "TNftItemForm-delete");
+  owned->FDialog->HideFrame();
+  TNftCreated nft;
+  nft.NftID = 3;
+  nft.CurrentNumber = 12345;
+  nft.TotalSupply = 99999;
+  nft.Name = item.Name;
+  nft.Description = item.Description;
+  nft.DataFileName = item.DataFileName;
+  nft.AuthorRoyalty = 2.5L;
+  nft.AuthorID = item.AuthorID;
+  nft.PairsKeys = R"({"a":"Colour of the sky","b":"Size","c":"Weather"})";
+  nft.CanCreateItem = nft.CanShare = nft.CanOpen = true;
+  UI->TUICore::ShowNftCreated(nft);
+  auto* created = dynamic_cast<TNftCreatedForm*>(UI->ScreenForm(TScreenSlot::NftCreated));
+  ASSERT_NE(created, nullptr);
+  Check(created, "TNftCreatedForm-filled");
+  UI->TUICore::ShowNftForgeItem(nft);
+  Check(created, "TNftCreatedForm-copies");
+  created->FPickerView->Close();
+  UI->TUICore::ShowNftForgedItems({item, item});
+  Check(created, "TNftCreatedForm-congratulation");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,132 @@
+#include "Form.NftItem.h"
+
+#include <QCloseEvent>
+
+#include "App.Intf.h"
+#include "Lib.Folders.h"
+#include "Lib.Log.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
+#include "UI.PlatformServices.h"
+
+namespace {
+
+constexpr char kNftItemLogTag[] = "nft";
+
+}  // namespace
+
+TNftItemForm::TNftItemForm() {
+  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  lbButtonSendNft->setText(UIText(728));
+  RectButtonSendNft->OnClick = [this] { GuardedCall([this] { RectButtonSendNftClick(); }); };
+  PropertiesLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  PropertiesLabel->setWordWrap(true);
+  FRows->insertWidget(FRows->indexOf(lbDescription) + 1, PropertiesLabel);
+  int at = FRows->indexOf(RectButtons) + 1;
+  Rectangle1 = new TClickRectangle;
+  Label1 = SetUpTextButton(Rectangle1, UIText(827), kAccent, kWhite);
+  Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
+  RectButtonMarketplace = new TClickRectangle;
+  lbButtonMarketplace = SetUpTextButton(RectButtonMarketplace, UIText(729), kAccent, kWhite);
+  RectButtonMarketplace->OnClick = [this] { GuardedCall([this] { RectButtonMarketplaceClick(); }); };
+  RectButtonDeleteNft = new TClickRectangle;
+  lbButtonDeleteNft = SetUpTextButton(RectButtonDeleteNft, UIText(730), kLightPanel, kAccent);
+  RectButtonDeleteNft->OnClick = [this] { GuardedCall([this] { RectButtonDeleteNftClick(); }); };
+  for (QWidget* button : {static_cast<QWidget*>(Rectangle1), static_cast<QWidget*>(RectButtonMarketplace),
+                          static_cast<QWidget*>(RectButtonDeleteNft)})
+    FRows->insertWidget(at++, button);
+
+  FPickerView = new TPickerViewFrame(this);
+  FPickerView->hide();
+  FSendFrame = new TNftSendFrame(FPickerView);
+  FSendFrame->hide();
+  FSendFrame->FOnSendClick = [this] {
+    FPickerView->Close();
+    UI().Backward();
+  };
+  FSendFrame->FOnCloseClick = [this] { FPickerView->Close(); };
+  FDialogOwner = std::make_unique<TDialogFrame>(this);
+  FDialog = FDialogOwner.get();
+  FDialog->hide();
+  FDeleteFrame = new TNftDeleteFrame(FDialog);
+  FDeleteFrame->hide();
+  FDeleteFrame->FOnDeleteClick = [this] {
+    GuardedCall([this] {
+      FDialog->HideFrame();
+      AppCore().ConfirmResult(true, FBurnConfirmationTargetID);
+      UI().Backward();
+    });
+  };
+  FDeleteFrame->FOnCancelClick = [this] {
+    GuardedCall([this] {
+      FDialog->HideFrame();
+      AppCore().ConfirmResult(false, FBurnConfirmationTargetID);
+    });
+  };
+  OnVirtualKeyboard(this, [this](bool shown, int height) {
+    if (FPickerView->IsShowFrame(FSendFrame)) FSendFrame->DoVirtualKeyboard(shown, height);
+  });
+}
+
+void TNftItemForm::SetNft(const TNftItem& nft) {
+  FNft = nft;
+  ShowDetail(NftDetailView(nft, NftCopiesText(849, nft.ItemNumber, nft.TotalSupply)));
+  PropertiesLabel->setText(QString::fromStdString(nft.Properties));
+  PropertiesLabel->setVisible(!nft.Properties.empty());
+  RectButtonSendNft->setEnabled(nft.CanSend);
+  RectButtonDeleteNft->setVisible(nft.CanDelete);
+  Rectangle1->setVisible(nft.CanAvailable);
+  RectButtonMarketplace->setVisible(nft.CanGoToMarketplace);
+  RectButtonMarketplace->setEnabled(!nft.MarketRef.empty());
+  Restack();
+}
+
+void TNftItemForm::Update(const TNftItem& nft) {
+  if (nft.ItemID == FNft.ItemID) SetNft(nft);
+}
+
+void TNftItemForm::ShowNftSend(const TNftItem& nft) {
+  FSendFrame->SetNft(nft);
+  FPickerView->ShowFrame(this, FSendFrame, true);
+}
+
+void TNftItemForm::ShowNftBurn(const TNftItem& nft) { AppCore().DoNftBurn(nft.ItemID); }
+
+void TNftItemForm::ShowBurnConfirmation(const std::string& name, int32_t targetID) {
+  FBurnConfirmationTargetID = targetID;
+  FDialog->ShowFrame(FDeleteFrame, this);
+}
+
+void TNftItemForm::UpdateSymbolImage(const std::string& symbol) {
+  DetailSymbolImage(symbol);
+  FSendFrame->UpdateSymbolImage(symbol);
+}
+
+void TNftItemForm::RectButtonSendNftClick() { UI().ShowNftSend(FNft); }
+
+void TNftItemForm::RectButtonDeleteNftClick() { UI().ShowNftBurn(FNft); }
+
+void TNftItemForm::Rectangle1Click() { AppCore().NftSetAvailable(FNft.ItemID, true); }
+
+void TNftItemForm::RectButtonMarketplaceClick() {
+  // A link from the chain opens only as a web page.
+  if (!IsWebLink(FNft.MarketRef)) {
+    WriteLog(kNftItemLogTag, "marketplace link ignored: not http or https");
+    return;
+  }
+  if (OnOpenURL) OnOpenURL(FNft.MarketRef);
+}
+
+void TNftItemForm::closeEvent(QCloseEvent* event) {
+  ClearFormFocus(this);
+  FPickerView->Close();
+  TNftDetailForm::closeEvent(event);
+}
+
+void RegisterNftItemScreen() {
+  RegisterScreen(TScreenSlot::NftItem, [] { return new TNftItemForm; });
+}

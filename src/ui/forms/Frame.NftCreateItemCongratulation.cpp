@@ -1,0 +1,47 @@
+#include "Frame.NftCreateItemCongratulation.h"
+
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+constexpr int kCongratulationPictureSide = 240;
+
+}  // namespace
+
+TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* parent) : TNftPanelFrame(parent) {
+  ClosedBar->ActionNameLabel->setText(UIText(750));
+  BarFrame = new TNftItemBarFrame;
+  FRows->addWidget(MakeNftPicture(PreviewFrame, BarFrame, kCongratulationPictureSide));
+  CongratulationsLabel = AddTextLabel(FRows, 771, 24, kHeadline);
+  SetTextWeightMedium(CongratulationsLabel);
+  CreatedLabel = AddTextLabel(FRows, 772, 16, kSecondary);
+  for (QLabel* label : {CongratulationsLabel, CreatedLabel}) label->setAlignment(Qt::AlignHCenter);
+  ContinueButton = new TClickRectangle;
+  ContinueLabel = SetUpTextButton(ContinueButton, UIText(225), kAccent, kWhite);
+  SetWidgetFontSize(ContinueLabel, 20);
+  FRows->addWidget(ContinueButton);
+  EndRows();
+}
+
+void TNftCreateItemCongratulationFrame::SetNfts(const TNftItems& items) {
+  for (const TNftItem& item : items) {
+    FSymbolName = NftSymbolName(item.NftID);
+    BarFrame->CopiesRectangle->setVisible(item.TotalSupply > 1);
+    BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(849, item.ItemNumber, item.TotalSupply)));
+    ClosedBar->ActionNameLabel->setText(QString::fromStdString(item.Name));
+    CreatedLabel->setText(
+        QString::fromStdString(FormatUIText(851, {"#" + std::to_string(item.ItemNumber)})));
+    PreviewFrame->SetFileName(item.DataFileName);
+  }
+  PreviewFrame->SetImageName(FSymbolName);
+  PreviewFrame->Update();
+}
+
+void TNftCreateItemCongratulationFrame::UpdateSymbolImage(const std::string& name) {
+  if (name == FSymbolName) PreviewFrame->Update();
+}

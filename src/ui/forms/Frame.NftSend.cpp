@@ -1,0 +1,76 @@
+#include "Frame.NftSend.h"
+
+#include <QHBoxLayout>
+
+#include "App.Intf.h"
+#include "Lib.UIText.h"
+#include "UI.AccountFields.h"
+#include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
+#include "UI.KitLabel.h"
+#include "UI.NftRows.h"
+
+namespace {
+
+constexpr int kSendPictureSide = 160;
+constexpr int kMaxReceiverLength = 64;
+
+}  // namespace
+
+TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
+  ClosedBar->ActionNameLabel->setText(UIText(766));
+  ClosedBar->BackButton->OnClick = [this] { ClosedBarBackButtonClick(); };
+  auto* picture = MakeNftPicture(PreviewFrame, new QWidget, kSendPictureSide);
+  picture->setFixedWidth(kSendPictureSide);
+  FRows->addWidget(picture, 0, Qt::AlignHCenter);
+  NameLabel = MakeLabel(nullptr, {}, 20, kHeadline);
+  NameLabel->setWordWrap(true);
+  NameLabel->setAlignment(Qt::AlignHCenter);
+  SetTextWeightMedium(NameLabel);
+  FRows->addWidget(NameLabel);
+  AddressLabel = AddTextLabel(FRows, 764, 14, kSecondary);
+  AddressEdit = MakeNftRowEdit(UIText(765), kMaxReceiverLength);
+  FRows->addWidget(AddressEdit);
+  SendButton = new TClickRectangle;
+  SendLabel = SetUpTextButton(SendButton, UIText(766), kAccent, kWhite);
+  SendButton->OnClick = [this] { GuardedCall([this] { SendButtonClick(); }); };
+  // The return key ends editing; sending stays the button's.
+  QObject::connect(AddressEdit, &QLineEdit::returnPressed, this, [this] { ClearFormFocus(this); });
+  FRows->addWidget(SendButton);
+  DisclaimerLabel = AddTextLabel(FRows, 767, 16, kHeadline);
+  SetTextWeightMedium(DisclaimerLabel);
+  for (size_t i = 0; i < DisclaimerLabels.size(); ++i) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", 11, kSecondary), 0, Qt::AlignTop);
+    DisclaimerLabels[i] = MakeLabel(nullptr, UIText(768 + static_cast<int>(i)), 11, kSecondary);
+    DisclaimerLabels[i]->setWordWrap(true);
+    line->addWidget(DisclaimerLabels[i], 1);
+    FRows->addLayout(line);
+  }
+  EndRows();
+}
+
+void TNftSendFrame::SetNft(const TNftItem& nft) {
+  FNft = nft;
+  NameLabel->setText(QString::fromStdString(nft.Name));
+  FSymbolName = NftSymbolName(nft.NftID);
+  PreviewFrame->SetImageName(FSymbolName);
+  PreviewFrame->SetFileName(nft.DataFileName);
+}
+
+void TNftSendFrame::UpdateSymbolImage(const std::string& name) {
+  if (name == FSymbolName) PreviewFrame->Update();
+}
+
+void TNftSendFrame::SendButtonClick() {
+  // A refusal raises here and the frame stays as it is.
+  AppCore().NftTransfer(FNft.ItemID, AddressEdit->text().toStdString());
+  if (FOnSendClick) FOnSendClick();
+}
+
+void TNftSendFrame::ClosedBarBackButtonClick() {
+  if (FOnCloseClick) FOnCloseClick();
+}

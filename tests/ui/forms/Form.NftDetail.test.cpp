@@ -1,0 +1,524 @@
+#include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
+#include "Form.NftType.h"
+#include "ScopedEnv.h"
+#include "StorageTestSupport.h"
+#include "TempFolder.h"
+#include "UI.NftFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kBurnCode = 96;
+// An ID past 32 bits' signed range.
+constexpr int64_t kWideItemID = (int64_t{1} << 31) + 3;
+
+class TNftUICore : public TStorageUICore {
+ public:
+  void ShowException(const std::string& message) override { Calls.push_back("ShowException " + message); }
+  void ShowNftForgeSingle() override { Calls.push_back("ShowNftForgeSingle"); }
+  void ShowNftForgeMultiple() override { Calls.push_back("ShowNftForgeMultiple"); }
+};
+
+// Asks the burn question back as the real core does.
+class TNftCore : public TStorageCore {
+ public:
+  void DoNftBurn(int64_t itemID) override {
+    TStorageCore::DoNftBurn(itemID);
+    UI().ShowNftBurnConfirmation(std::to_string(itemID), kBurnCode);
+  }
+};
+
+TNftItem Item(int64_t itemID = 11, uint64_t number = 2, uint64_t total = 5) {
+  TNftItem item;
+  item.NftID = 3;
+  item.ItemID = itemID;
+  item.ItemNumber = number;
+  item.TotalSupply = total;
+  item.Name = "Sunrise";
+  item.Description = "A morning";
+  item.Properties = "Color: red";
+  item.DataFileName = "sunrise.png";
+  item.AuthorID = 7;
+  item.OpenFileID = 40;
+  item.OpenFileName = "sunrise-full.png";
+  item.ShareFileID = 41;
+  item.ShareFileName = "sunrise-small.png";
+  item.CanOpen = item.CanShare = item.CanSend = item.CanDelete = item.CanAvailable = true;
+  return item;
+}
+
+TNftCreated Created(uint64_t made = 4, uint64_t total = 10) {
+  TNftCreated nft;
+  nft.NftID = 3;
+  nft.CurrentNumber = made;
+  nft.TotalSupply = total;
+  nft.Name = "Sunrise";
+  nft.DataFileName = "sunrise.png";
+  nft.AuthorID = 7;
+  nft.OpenFileID = 40;
+  nft.OpenFileName = "sunrise-full.png";
+  nft.ShareFileID = 41;
+  nft.ShareFileName = "sunrise-small.png";
+  nft.PairsKeys = "color,size";
+  nft.CanCreateItem = nft.CanOpen = nft.CanShare = true;
+  return nft;
+}
+
+Queries::TFileItem Fetched(int32_t fileID, const std::string& localPath) {
+  Queries::TFileItem file;
+  file.FileID = fileID;
+  file.LocalFilePath = localPath;
+  return file;
+}
+
+class NftDetailTest : public StorageFormsTest {
+ protected:
+  NftDetailTest() { StorageCore = NftCore; }
+  void SetUp() override {
+    StorageFormsTest::SetUp();
+    RegisterNftCreatedScreen();
+    RegisterNftItemScreen();
+    RegisterNftTypeScreen();
+    Source = Data.Path() + "/fetched";
+    std::ofstream(Source) << "picture bytes";
+  }
+  std::unique_ptr<TAccountsUICore> MakeUI() override { return std::make_unique<TNftUICore>(); }
+  TNftItemForm* ShowItem(const TNftItem& item) {
+    UI->TUICore::ShowNftItem(item);
+    Settle();
+    return Active<TNftItemForm>();
+  }
+  TNftCreatedForm* ShowCreated(const TNftCreated& nft) {
+    UI->TUICore::ShowNftCreated(nft);
+    Settle();
+    return Active<TNftCreatedForm>();
+  }
+  void Settle() {
+    QCoreApplication::processEvents();
+    Advance(1);
+    QCoreApplication::processEvents();
+  }
+  void TapAndSettle(QWidget* control) {
+    Tap(control);
+    Settle();
+  }
+
+  std::shared_ptr<TNftCore> NftCore = std::make_shared<TNftCore>();
+  TTempFolder Data;
+  TScopedEnv DataHome{"XDG_DATA_HOME", Data.Path()};
+  std::string Source;
+};
+
+TEST_F(NftDetailTest, RoyaltiesAndTheCopiesBadgeFollowTheRecord) {
+  const struct {
+    long double Royalty;
+    uint64_t Total;
+    std::string RoyaltyText;
+    bool Badge;
+  } cases[] = {
+      {0, 5, GetUIText(726), true},
+      {2.5L, 5, "2.5% royalties", true},
+      {10, 1, "10% royalties", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.RoyaltyText);
+    TNftItem item = Item(11, 2, c.Total);
+    item.AuthorRoyalty = c.Royalty;
+    TNftItemForm* form = ShowItem(item);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lbAuthorRoyalty->text().toStdString(), c.RoyaltyText);
+    EXPECT_EQ(form->lbBlockchainRoyalty->text().toStdString(), "1% royalties");
+    EXPECT_EQ(form->lbAuthor->text().toStdString(), "ID=7");
+    EXPECT_EQ(form->OpenBarFrame->CopiesRectangle->isVisibleTo(form), c.Badge);
+    EXPECT_EQ(form->OpenBarFrame->CopiesLabel->text().toStdString(),
+              GetUIText(849) + " 2/" + std::to_string(c.Total));
+    TNftCreated nft = Created(4, c.Total);
+    nft.AuthorRoyalty = c.Royalty;
+    TNftCreatedForm* created = ShowCreated(nft);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->lbAuthorRoyalty->text().toStdString(), c.RoyaltyText);
+    EXPECT_EQ(created->OpenBarFrame->CopiesLabel->text().toStdString(),
+              GetUIText(850) + " 4/" + std::to_string(c.Total));
+    EXPECT_EQ(created->OpenBarFrame->CopiesRectangle->isVisibleTo(created), c.Badge);
+  }
+}
+
+TEST_F(NftDetailTest, TheItemsPermissionsShowAndEnableItsButtons) {
+  const struct {
+    const char* Case;
+    bool Flag;
+    std::string Link;
+  } cases[] = {{"all allowed, a link", true, "https://market.example/item/11"},
+               {"all allowed, no link yet", true, ""},
+               {"nothing allowed", false, "https://market.example/item/11"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TNftItem item = Item();
+    item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanOpen = c.Flag;
+    item.MarketRef = c.Link;
+    item.Description = c.Flag ? "A morning" : "";
+    item.Properties = c.Flag ? "Color: red" : "";
+    TNftItemForm* form = ShowItem(item);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->RectButtonSendNft->isEnabled(), c.Flag);
+    EXPECT_EQ(form->OpenBarFrame->OpenButton->isEnabled(), c.Flag);
+    EXPECT_EQ(form->RectButtonDeleteNft->isVisibleTo(form), c.Flag);
+    EXPECT_EQ(form->Rectangle1->isVisibleTo(form), c.Flag);
+    EXPECT_EQ(form->RectButtonMarketplace->isVisibleTo(form), c.Flag);
+    EXPECT_EQ(form->RectButtonMarketplace->isEnabled(), !c.Link.empty());
+    EXPECT_EQ(form->lbDescription->isVisibleTo(form), c.Flag);
+    EXPECT_EQ(form->PropertiesLabel->isVisibleTo(form), c.Flag);
+  }
+  TNftCreated nft = Created();
+  nft.CanCreateItem = false;
+  TNftCreatedForm* created = ShowCreated(nft);
+  ASSERT_NE(created, nullptr);
+  EXPECT_FALSE(created->RectButtonSendNft->isEnabled());
+  EXPECT_EQ(created->lbButtonSendNft->text().toStdString(), GetUIText(848));
+}
+
+TEST_F(NftDetailTest, OpenAndShareWithoutPermissionShowTheirErrorsAndFetchNothing) {
+  TNftItem item = Item();
+  item.CanOpen = item.CanShare = false;
+  TNftItemForm* form = ShowItem(item);
+  ASSERT_NE(form, nullptr);
+  TakeCalls();
+  form->OpenButtonClick();
+  TapAndSettle(form->RectButtonShare);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowException " + GetUIText(844),
+                                                   "UI.ShowException " + GetUIText(837)}));
+}
+
+TEST_F(NftDetailTest, SwitchingItemsDuringAnOpenCancelsItsDownloadAndTheLateFileMatchesNothing) {
+  TNftItemForm* form = ShowItem(Item(11));
+  ASSERT_NE(form, nullptr);
+  TakeCalls();
+  TapAndSettle(form->OpenBarFrame->OpenButton);
+  UI->TUICore::DoBeginDownloadFile(40);
+  EXPECT_TRUE(form->OpenBarFrame->Waiting());
+  TNftItem other = Item(12);
+  other.OpenFileID = 50;
+  UI->TUICore::ShowNftItem(other);
+  Settle();
+  EXPECT_FALSE(form->OpenBarFrame->Waiting());
+  EXPECT_EQ(form->FOpenFileID, 0);
+  UI->TUICore::DoEndDownloadFile(Fetched(40, Source));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 40 ", "CancelDownloadCache 40"}));
+  // The next item's own open goes through to the viewer.
+  TapAndSettle(form->OpenBarFrame->OpenButton);
+  UI->TUICore::DoBeginDownloadFile(50);
+  UI->TUICore::DoProcessDownloadFile(50, 100, 50);
+  EXPECT_TRUE(form->OpenBarFrame->Waiting());
+  UI->TUICore::DoEndDownloadFile(Fetched(50, Source));
+  EXPECT_FALSE(form->OpenBarFrame->Waiting());
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 50 ",
+                                                   "UI.ShowPreviewFile " + NftFilesFolder() + "/sunrise-full.png"}));
+}
+
+TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNothing) {
+  TNftCreated nft = Created();
+  TNftCreatedForm* form = ShowCreated(nft);
+  ASSERT_NE(form, nullptr);
+  TapAndSettle(form->RectButtonShare);
+  nft.ShareFileID = 42;
+  nft.ShareFileName = "second.png";
+  UI->TUICore::UpdateNftCreated(nft);
+  // Another NFT's update changes nothing.
+  TNftCreated stranger = Created();
+  stranger.NftID = 99;
+  stranger.ShareFileID = 43;
+  UI->TUICore::UpdateNftCreated(stranger);
+  TapAndSettle(form->RectButtonShare);
+  TakeCalls();
+  UI->TUICore::DoEndDownloadFile(Fetched(41, Source));
+  EXPECT_TRUE(TakeCalls().empty());
+  UI->TUICore::DoEndDownloadFile(Fetched(42, ""));
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_EQ(form->FShareFileID, 0);
+  TapAndSettle(form->RectButtonShare);
+  UI->TUICore::DoEndDownloadFile(Fetched(42, Source));
+  const std::string copy = NftFilesFolder() + "/second.png";
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 42 ", "UI.ShowPreviewFile " + copy}));
+  std::ifstream in(copy);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture bytes");
+  // A copy that cannot be made is reported, and the share has ended.
+  TapAndSettle(form->RectButtonShare);
+  TakeCalls();
+  UI->TUICore::DoEndDownloadFile(Fetched(42, Data.Path() + "/gone"));
+  EXPECT_EQ(Refusals.size(), 1u);
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_EQ(form->FShareFileID, 0);
+}
+
+TEST_F(NftDetailTest, NamesFromTheChainStayInsideTheProgramsOwnFolderReadableByTheUserOnly) {
+  const struct {
+    std::string Chain, Plain;
+  } names[] = {{"../x", "x"},   {"a/b", "b"},       {"..", "file"}, {"", "file"},  {"dir\\c.txt", "c.txt"},
+               {"/", "file"},   {"a\nb\x7f", "a_b_"}, {".", "file"},  {"x/..", "file"}, {"ok.png", "ok.png"}};
+  for (const auto& n : names) EXPECT_EQ(PlainFileName(n.Chain), n.Plain) << n.Chain;
+  for (const std::string chain : {"../x", "a/b", "../zt-nft-outside"}) {
+    SCOPED_TRACE(chain);
+    const std::string copy = CopyNftFile(Source, chain);
+    EXPECT_EQ(fs::path(copy).parent_path(), fs::path(NftFilesFolder()));
+    EXPECT_TRUE(fs::path(copy).lexically_normal().string().starts_with(Data.Path()));
+    struct stat info {};
+    ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(NftFilesFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
+  EXPECT_FALSE(fs::exists(fs::path(Data.Path()).parent_path() / "zt-nft-outside"));
+  // A source that cannot be read leaves an earlier copy as it was.
+  EXPECT_THROW(CopyNftFile(Data.Path() + "/missing", "x"), std::exception);
+  std::ifstream in(NftFilesFolder() + "/x");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture bytes");
+}
+
+TEST_F(NftDetailTest, DeleteAsksThroughTheCoreAndAnswersWithItsCode) {
+  const struct {
+    bool Yes;
+    std::vector<std::string> Calls;
+  } cases[] = {
+      {true, {"DoNftBurn " + std::to_string(kWideItemID), "ConfirmResult 1 96", "UI.Backward"}},
+      {false, {"DoNftBurn " + std::to_string(kWideItemID), "ConfirmResult 0 96"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Yes);
+    TNftItemForm* form = ShowItem(Item(kWideItemID));
+    ASSERT_NE(form, nullptr);
+    TakeCalls();
+    TapAndSettle(form->RectButtonDeleteNft);
+    ASSERT_EQ(form->FDialog->DialogControl(), form->FDeleteFrame);
+    EXPECT_TRUE(form->FDeleteFrame->isVisible());
+    EXPECT_EQ(form->FBurnConfirmationTargetID, kBurnCode);
+    TapAndSettle(c.Yes ? form->FDeleteFrame->RectButtonDelete : form->FDeleteFrame->RectButtonCancel);
+    EXPECT_EQ(TakeCalls(), c.Calls);
+    EXPECT_FALSE(form->FDialog->isVisible());
+  }
+}
+
+TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
+  TNftItemForm* form = ShowItem(Item(kWideItemID));
+  ASSERT_NE(form, nullptr);
+  TakeCalls();
+  TapAndSettle(form->Rectangle1);
+  TapAndSettle(form->RectButtonSendNft);
+  ASSERT_TRUE(form->FPickerView->IsShowFrame(form->FSendFrame));
+  Type(form->FSendFrame->AddressEdit, "42");
+  TapAndSettle(form->FSendFrame->SendButton);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"NftSetAvailable " + std::to_string(kWideItemID) + " 1",
+                                                   "NftTransfer " + std::to_string(kWideItemID) + " 42",
+                                                   "UI.Backward"}));
+  EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
+}
+
+TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForTheNextItem) {
+  TNftItemForm* form = ShowItem(Item(11));
+  ASSERT_NE(form, nullptr);
+  TapAndSettle(form->RectButtonSendNft);
+  TNftSendFrame* send = form->FSendFrame;
+  EXPECT_EQ(send->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(766));
+  EXPECT_EQ(send->NameLabel->text().toStdString(), "Sunrise");
+  Type(send->AddressEdit, " ZT1 unknown ");
+  Core->RaiseOn["NftTransfer"] = [] { Require(false, "wrong account"); };
+  TakeCalls();
+  TapAndSettle(send->SendButton);
+  EXPECT_EQ(Refusals, (std::vector<std::string>{"wrong account"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"NftTransfer 11  ZT1 unknown "}));
+  EXPECT_TRUE(form->FPickerView->IsShowFrame(send));
+  TapAndSettle(send->ClosedBar->BackButton);
+  EXPECT_FALSE(form->FPickerView->IsShowFrame(send));
+  Core->RaiseOn.clear();
+  UI->TUICore::ShowNftItem(Item(12));
+  Settle();
+  TapAndSettle(form->RectButtonSendNft);
+  EXPECT_EQ(send->AddressEdit->text().toStdString(), " ZT1 unknown ");
+  EXPECT_EQ(send->FNft.ItemID, 12);
+}
+
+TEST_F(NftDetailTest, TheCopiesPanelIsTitledWithTheNextNumberAndSendsOnlyAWholeCountFromOne) {
+  TNftCreatedForm* form = ShowCreated(Created(4, 10));
+  ASSERT_NE(form, nullptr);
+  TapAndSettle(form->RectButtonSendNft);
+  TNftCreateItemFrame* copies = form->FCreateItemFrame;
+  ASSERT_NE(copies, nullptr);
+  ASSERT_TRUE(form->FPickerView->IsShowFrame(copies));
+  EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(848) + " #5");
+  EXPECT_EQ(copies->SupplyEdit->text().toStdString(), "1");
+  ASSERT_EQ(copies->ValuesList->Rows().size(), 2u);
+  Type(copies->ValuesList->Rows()[1]->ParameterEdit, "L");
+  const struct {
+    QString Count;
+    std::vector<std::string> Sent;
+    std::string Refusal;
+  } cases[] = {
+      {"abc", {}, "invalid amount"},
+      {"0", {}, "invalid amount"},
+      {"-2", {}, "invalid amount"},
+      {"2.5", {}, "invalid amount"},
+      {"", {}, "invalid amount"},
+      {" 3 ", {R"(NftForgeItem 3 3 {"b":"L"})"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Count.toStdString());
+    Refusals.clear();
+    TakeCalls();
+    Type(copies->SupplyEdit, c.Count);
+    TapAndSettle(copies->CreateButton);
+    EXPECT_EQ(TakeCalls(), c.Sent);
+    EXPECT_EQ(Refusals, c.Refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Refusal});
+    EXPECT_EQ(form->FPickerView->IsShowFrame(copies), !c.Refusal.empty());
+  }
+  // The core's refusal keeps the panel open with its input.
+  TapAndSettle(form->RectButtonSendNft);
+  Type(copies->SupplyEdit, "7");
+  Core->RaiseOn["NftForgeItem"] = [] { Require(false, "limited supply"); };
+  TapAndSettle(copies->CreateButton);
+  EXPECT_TRUE(form->FPickerView->IsShowFrame(copies));
+  EXPECT_EQ(copies->SupplyEdit->text().toStdString(), "7");
+  TapAndSettle(copies->CancelButton);
+  EXPECT_FALSE(form->FPickerView->IsShowFrame(copies));
+}
+
+TEST_F(NftDetailTest, TheCopiesPanelReadsParameterNamesFromJSONOrCommasAndHonoursTheFlag) {
+  TNftCreatedForm* form = ShowCreated(Created());
+  ASSERT_NE(form, nullptr);
+  const struct {
+    std::string Keys;
+    bool CanCreate;
+    std::vector<std::string> Names;
+  } cases[] = {{R"({"a":"Color","b":"Size"})", true, {"Color", "Size"}}, {"weight,height", false, {"Weight", "Height"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    TNftCreated nft = Created();
+    nft.PairsKeys = c.Keys;
+    nft.CanCreateItem = c.CanCreate;
+    UI->TUICore::ShowNftForgeItem(nft);
+    Settle();
+    TNftCreateItemFrame* copies = form->FCreateItemFrame;
+    ASSERT_NE(copies, nullptr);
+    std::vector<std::string> names;
+    for (const TNftValueFrame* row : copies->ValuesList->Rows()) names.push_back(row->ParameterLabel->text().toStdString());
+    EXPECT_EQ(names, c.Names);
+    EXPECT_EQ(copies->CreateButton->isEnabled(), c.CanCreate);
+  }
+}
+
+TEST_F(NftDetailTest, TheCongratulationShowsTheLastNewCopyAfterTheCurrentEvent) {
+  TNftCreatedForm* form = ShowCreated(Created());
+  ASSERT_NE(form, nullptr);
+  TNftItems items;
+  for (uint64_t n = 5; n <= 7; ++n) {
+    TNftItem item = Item(100 + static_cast<int64_t>(n), n, 10);
+    item.Name = "Sunrise " + std::to_string(n);
+    items.push_back(item);
+  }
+  UI->TUICore::ShowNftForgedItems(items);
+  TNftCreateItemCongratulationFrame* done = form->FCongratulationFrame;
+  ASSERT_NE(done, nullptr);
+  EXPECT_FALSE(form->FPickerView->IsShowFrame(done));
+  Settle();
+  ASSERT_TRUE(form->FPickerView->IsShowFrame(done));
+  EXPECT_EQ(done->ClosedBar->ActionNameLabel->text().toStdString(), "Sunrise 7");
+  EXPECT_EQ(done->CreatedLabel->text().toStdString(), FormatUIText(851, {std::string("#7")}));
+  EXPECT_EQ(done->BarFrame->CopiesLabel->text().toStdString(), GetUIText(849) + " 7/10");
+  TapAndSettle(done->ContinueButton);
+  EXPECT_FALSE(form->FPickerView->IsShowFrame(done));
+}
+
+TEST_F(NftDetailTest, TheMarketplaceOpensOnlyWebLinks) {
+  const struct {
+    std::string Link;
+    bool Opened;
+  } cases[] = {{"https://market.example/item/11", true}, {"http://market.example/i?id=11", true},
+               {"HTTPS://market.example/x", true},      {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},           {"market.example/item", false},
+               {"ftp://market.example/x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Link);
+    TNftItem item = Item();
+    item.CanGoToMarketplace = true;
+    item.MarketRef = c.Link;
+    TNftItemForm* form = ShowItem(item);
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> opened;
+    form->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
+    TapAndSettle(form->RectButtonMarketplace);
+    EXPECT_EQ(opened, c.Opened ? std::vector<std::string>{c.Link} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed) {
+  UI->TUICore::ShowNftCreateType();
+  Settle();
+  auto* form = Active<TNftTypeForm>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->lbNftName->text().toStdString(), GetUIText(750));
+  EXPECT_EQ(form->Label1->text().toStdString(), GetUIText(811));
+  EXPECT_EQ(form->Label2->text().toStdString(), GetUIText(812));
+  TakeCalls();
+  TapAndSettle(form->Panel1);
+  TapAndSettle(form->Panel2);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowNftForgeSingle", "UI.ShowNftForgeMultiple"}));
+  EXPECT_EQ(form->Panel1->graphicsEffect(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
+  SetUILanguage(kUILanguageRussian);
+  TNftItemForm* owned = ShowItem(Item());
+  ASSERT_NE(owned, nullptr);
+  UI->TUICore::ShowNftSend(Item());
+  TNftCreatedForm* created = ShowCreated(Created());
+  ASSERT_NE(created, nullptr);
+  UI->TUICore::ShowNftForgeItem(Created());
+  UI->TUICore::ShowNftForgedItems({});
+  Settle();
+  UI->TUICore::ShowNftCreateType();
+  Settle();
+  auto* type = Active<TNftTypeForm>();
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(created->FCreateItemFrame, nullptr);
+  ASSERT_NE(created->FCongratulationFrame, nullptr);
+  const TNftSendFrame* send = owned->FSendFrame;
+  const TNftCreateItemFrame* copies = created->FCreateItemFrame;
+  const TNftCreateItemCongratulationFrame* done = created->FCongratulationFrame;
+  const struct {
+    QString Shown;
+    int32_t Text;
+  } cases[] = {
+      {owned->lbButtonSendNft->text(), 728},          {owned->lbButtonShare->text(), 249},
+      {owned->lbButtonMarketplace->text(), 729},      {owned->Label1->text(), 827},
+      {owned->lbButtonDeleteNft->text(), 730},        {owned->lbAuthorText->text(), 731},
+      {owned->lbBlockchainText->text(), 732},         {owned->lbPriceForMegabyteText->text(), 777},
+      {owned->lbAuthorRoyalty->text(), 726},          {created->lbButtonSendNft->text(), 848},
+      {send->SendLabel->text(), 766},                 {send->AddressLabel->text(), 764},
+      {send->AddressEdit->placeholderText(), 765},    {send->DisclaimerLabel->text(), 767},
+      {send->DisclaimerLabels[0]->text(), 768},       {send->DisclaimerLabels[2]->text(), 770},
+      {copies->CancelLabel->text(), 282},             {copies->CreateLabel->text(), 848},
+      {copies->SupplyLabel->text(), 878},             {copies->SupplyEdit->placeholderText(), 814},
+      {done->CongratulationsLabel->text(), 771},      {done->CreatedLabel->text(), 772},
+      {done->ContinueLabel->text(), 225},             {done->ClosedBar->ActionNameLabel->text(), 750},
+      {type->lbNftName->text(), 750},                 {type->Label1->text(), 811},
+      {type->Label2->text(), 812},                    {owned->OpenBarFrame->OpenLabel->text(), 845},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
+  EXPECT_EQ(owned->lbBlockchainRoyalty->text().toStdString(),
+            FormatUIText(727, {std::string("1")}, kUILanguageRussian));
+  EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(),
+            GetUIText(848, kUILanguageRussian) + " #5");
+  SetUILanguage(kUILanguageEnglish);
+}
+
+}  // namespace
