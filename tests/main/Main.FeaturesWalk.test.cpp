@@ -26,11 +26,6 @@ constexpr char kSystemName[] = "bob_shop";
 class FeaturesWalk : public TScreensWalkTest {
  protected:
   FeaturesWalk() : TScreensWalkTest(15, "features") {}
-  static QMessageBox* OpenMessage() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
-    return nullptr;
-  }
   // The administrator's part, by the core's own calls: NUBX on the chain and
   // 100 of it for account 2.
   void FundSecondAccount() {

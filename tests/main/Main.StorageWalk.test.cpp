@@ -18,12 +18,7 @@
 #include "Form.StorageSettings.h"
 #include "Form.StorageUpload.h"
 #include "Lib.UIText.h"
-#include "Queries.Core.h"
-#include "ScreensWalk.h"
-#include "Storage.Core.h"
-#include "Storage.DistributedStorage.h"
-#include "Storage.WhiteStorage.h"
-#include "Transaction.Core.h"
+#include "StorageNodeWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -31,61 +26,12 @@ namespace {
 
 constexpr char kStorageUser[] = "alice@example.com";
 constexpr char kStorageFilePassword[] = "file secret";
-constexpr char kStoragePeerIdentity[] = "walk-peer-storage";
 constexpr int kStorageNodeHost = 10;
 constexpr int kStoragePeerHost = 11;
-constexpr int64_t kPeerStorageKb = 100 * 1024;
 
-class StorageWalk : public TScreensWalkTest {
+class StorageWalk : public TStorageNodeWalkTest {
  protected:
-  StorageWalk() : TScreensWalkTest(kStorageNodeHost, "storage") {}
-  // The node's storage listens on the network's own address only.
-  TAppServiceFactories Factories() override {
-    TAppServiceFactories factories = ProgramFactories(TProgramSettings{}, {});
-    TStorageCoreSettings storage;
-    storage.ListenAddress = Loopback(29, kStorageNodeHost);
-    factories.StorageCore = StorageCoreFactory(storage);
-    return factories;
-  }
-  void TearDown() override {
-    FPeer.reset();
-    FPeerStore.reset();
-    FPeerQueries.reset();
-    TScreensWalkTest::TearDown();
-  }
-  // The second storage: registered on chain for the logged-in account, then
-  // served from 127.0.29.11.
-  void StartPeerStorage() {
-    FPeerQueries = std::make_unique<TQueriesCore>(*Core().Blockchain());
-    TTransactionCore signer(*Core().Blockchain(), *FPeerQueries);
-    const int64_t account = Core().GetAccountID();
-    signer.SetPrivateKey(account, Core().AccountsCore()->GetPrivateKey());
-    Core().SendRequest(signer.GetRequestAddStorage(static_cast<int32_t>(account), kStoragePeerIdentity, "peer",
-                                                   Loopback(29, kStoragePeerHost) + ":" + std::to_string(kStoragePort),
-                                                   kPeerStorageKb));
-    ASSERT_TRUE(RunUntil([&] { return FPeerQueries->Storage().GetStorage(kStoragePeerIdentity).StorageID != 0; }, 90s))
-        << Asked();
-    const std::string folder = TFolder::Combine(NetworksFolder(), "peer-storage");
-    fs::create_directories(folder);
-    FPeerStore = std::make_unique<TDistributedStorage>(folder);
-    FPeerStore->Allocate(kPeerStorageKb);
-    FPeer = std::make_unique<TWhiteStorage>(kStoragePeerIdentity, *FPeerQueries, *FPeerStore, Loopback(29, kStoragePeerHost));
-  }
-  // The network's log of `tag`, for a failure's message.
-  static std::string Log(const std::string& tag) {
-    std::ifstream in(NetworksFolder() + "/local/logs/" + tag + ".log");
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
-  // The tails of every log of the network.
-  static std::string Logs() {
-    std::string all;
-    for (const auto& entry : fs::directory_iterator(NetworksFolder() + "/local/logs")) {
-      std::ifstream in(entry.path());
-      std::string text((std::istreambuf_iterator<char>(in)), {});
-      all += "\n== " + entry.path().filename().string() + "\n" + text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
-    }
-    return all;
-  }
+  StorageWalk() : TStorageNodeWalkTest(kStorageNodeHost, kStoragePeerHost, "storage") {}
   // A message box answered with `button`; its text.
   std::string Answer(QMessageBox::StandardButton button) {
     EXPECT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
@@ -111,10 +57,6 @@ class StorageWalk : public TScreensWalkTest {
     for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
     return names;
   }
-
-  std::unique_ptr<TQueriesCore> FPeerQueries;
-  std::unique_ptr<TDistributedStorage> FPeerStore;
-  std::unique_ptr<TWhiteStorage> FPeer;
 };
 
 TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {

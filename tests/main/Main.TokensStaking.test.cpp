@@ -52,23 +52,6 @@ class TokensStakingWalk : public TScreensWalkTest {
     }
     return Core().IsDEXReady();
   }
-  static QMessageBox* OpenMessage() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
-    return nullptr;
-  }
-  // Back to the start screen by Backspace on the main menu, then the log-in of `email`.
-  TNewMainMenuForm* SwitchTo(const std::string& email) {
-    auto* menu = Active<TNewMainMenuForm>();
-    EXPECT_NE(menu, nullptr) << Asked();
-    if (menu == nullptr) return nullptr;
-    QTest::keyClick(menu, Qt::Key_Backspace);
-    EXPECT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 10s)) << Asked();
-    SettleAnimations();
-    Click(Active<TStartForm>()->StartWorkRectangle);
-    return LogIn(email);
-  }
-
   std::unique_ptr<TDexScriptedServer> FDex;
   int FLoggedIn = 0;
 };
@@ -94,11 +77,7 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_NE(menu, nullptr);
   // The operator's part: NUBX mined, some for the second account's creation
   // fee, and for the fee's receiver (account 3) a NUBX holding to take it.
-  Core().MineCoin("NUBX", 1000000);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= 1000000; }, 90s)) << Asked();
-  Core().Transfer("NUBX", "2", 100);
-  Core().Transfer("NUBX", "3", 1);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= 1000000 - 101; }, 90s)) << Asked();
+  ASSERT_NO_FATAL_FAILURE(MineNubx(1000000, {{"2", 100}, {"3", 1}}));
 
   // The main menu's staking block: the list; "Add new stake": the creation screen.
   ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));
@@ -148,39 +127,16 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_EQ(Core().GetAccountID(), 2);
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 100; }, 30s)) << "the fee's NUBX";
 
-  // Products, "Token": the token list, empty; "Create new token".
-  auto* list = OpenTokenList(menu);
-  ASSERT_NE(list, nullptr) << Asked();
+  // Products, "Token": the token list, empty; a token issued from it (the fee
+  // question, OK: the congratulation; after the block Continue).
+  TZTokensListForm* list = OpenTokenList(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(list, nullptr);
   ASSERT_TRUE(RunUntil([&] { return DEXReady(); }, 30s))
       << "the DEX log-in: " << FDex->Accepted() << " " << testing::PrintToString(FDex->Lines()) << " " << Asked();
   SettleAnimations();
   ASSERT_TRUE(list->Rows().empty());
-  ASSERT_NO_FATAL_FAILURE(Click(list->CreateButtonRectangle));
-  auto* token = Active<TZTokensTokenCreateForm>();
-  ASSERT_NE(token, nullptr) << Asked();
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Type(token->CryptoNameEdit, "Bob coin"));
-  ASSERT_NO_FATAL_FAILURE(Type(token->ShortNameEdit, "BOBC"));
-  ASSERT_NO_FATAL_FAILURE(Type(token->TotalSupplyEdit, "1000"));
-  ASSERT_NO_FATAL_FAILURE(Type(token->TokenPriceEdit, "0.5"));
-  ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
-
-  // The fee question, OK: the congratulation; after the block the list shows the token.
-  ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 10s)) << Asked();
-  ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->button(QMessageBox::Ok)));
-  ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
-  auto* congrat = Active<TZTokensTokenCreateCongratForm>();
-  EXPECT_EQ(congrat->SymbolLabel->text(), "BOBC");
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        for (const Queries::TIco& ico : Core().GetOwnedIcos())
-          if (ico.Symbol == "BOBC") return true;
-        return false;
-      },
-      90s))
-      << Asked();
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(congrat->ContinueRectangle));
+  ASSERT_NO_FATAL_FAILURE(IssueToken(list, "Bob coin", "BOBC", "1000", "0.5"));
   ASSERT_TRUE(RunUntil([&] { return Active<TZTokensListForm>() == list && DEXReady(); }, 30s)) << Asked();
   SettleAnimations();
   ASSERT_EQ(list->Rows().size(), 1u);

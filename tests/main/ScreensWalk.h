@@ -44,6 +44,7 @@
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
+#include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokensList.h"
 #include "Loopback.h"
@@ -262,6 +263,30 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     }
     ASSERT_NE(Active<TNewMainMenuForm>(), nullptr) << Asked();
   }
+  // The operator's part once the platform tokens exist: `mined` NUBX for the
+  // logged-in issuer, then `gifts` of it by account (account 3 takes the
+  // platform's fees and needs a NUBX holding to take them).
+  void MineNubx(long double mined, const std::vector<std::pair<std::string, long double>>& gifts) {
+    Core().MineCoin("NUBX", mined);
+    ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) >= mined; }, 90s)) << Asked();
+    long double given = 0;
+    for (const auto& [account, amount] : gifts) {
+      Core().Transfer("NUBX", account, amount);
+      given += amount;
+    }
+    ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) <= mined - given; }, 90s)) << Asked();
+  }
+  // Back to the start screen by Backspace on the main menu, then the log-in of `email`.
+  TNewMainMenuForm* SwitchTo(const std::string& email) {
+    auto* menu = Active<TNewMainMenuForm>();
+    EXPECT_NE(menu, nullptr) << Asked();
+    if (menu == nullptr) return nullptr;
+    QTest::keyClick(menu, Qt::Key_Backspace);
+    EXPECT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 10s)) << Asked();
+    SettleAnimations();
+    Click(Active<TStartForm>()->StartWorkRectangle);
+    return LogIn(email);
+  }
   // The products tab of `menu`'s bottom bar, "Token" there (shown by "See
   // all" when it is not): the token list.
   TZTokensListForm* OpenTokenList(TNewMainMenuForm* menu) {
@@ -276,6 +301,37 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     auto* list = Active<TZTokensListForm>();
     EXPECT_NE(list, nullptr) << Asked();
     return HasFatalFailure() ? nullptr : list;
+  }
+  // "Create new token" on `list`, the form filled and saved, the fee question
+  // answered OK; once the token is on chain, Continue on its congratulation.
+  // Back on the list.
+  void IssueToken(TZTokensListForm* list, const std::string& name, const std::string& symbol,
+                  const std::string& supply, const std::string& price) {
+    ASSERT_NO_FATAL_FAILURE(Click(list->CreateButtonRectangle));
+    auto* token = Active<TZTokensTokenCreateForm>();
+    ASSERT_NE(token, nullptr) << Asked();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Type(token->CryptoNameEdit, name));
+    ASSERT_NO_FATAL_FAILURE(Type(token->ShortNameEdit, symbol));
+    ASSERT_NO_FATAL_FAILURE(Type(token->TotalSupplyEdit, supply));
+    ASSERT_NO_FATAL_FAILURE(Type(token->TokenPriceEdit, price));
+    ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
+    ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 10s)) << Asked();
+    ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->button(QMessageBox::Ok)));
+    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
+    auto* congrat = Active<TZTokensTokenCreateCongratForm>();
+    EXPECT_EQ(congrat->SymbolLabel->text().toStdString(), symbol);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          for (const Queries::TIco& ico : Core().GetOwnedIcos())
+            if (ico.Symbol == symbol) return true;
+          return false;
+        },
+        90s))
+        << Asked();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(congrat->ContinueRectangle));
+    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensListForm>() == list; }, 30s)) << Asked();
   }
   // The class of the active form, for failure messages.
   std::string ActiveFormName() const {
