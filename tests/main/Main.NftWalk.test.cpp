@@ -44,9 +44,21 @@ class NftWalk : public TStorageNodeWalkTest {
   // An NFT of `supply` made through the core with the picture as its data
   // file and its promo, as the creation screen gives a small picture, the
   // fee accepted; once it is on chain, its record.
+  // The core takes a new creation once it has seen the last one in a block, a
+  // moment after the NFT is on chain: until then it is tried again.
   TNftCreated Forge(const std::string& name, uint64_t supply, const std::string& picture) {
-    Core().DoNftForge(name, name + " by the walk", "", "", false, false, false, 2.5L, {}, supply, "", 0, picture,
-                      0, picture, 0, "");
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          try {
+            Core().DoNftForge(name, name + " by the walk", "", "", false, false, false, 2.5L, {}, supply, "", 0,
+                              picture, 0, picture, 0, "");
+            return true;
+          } catch (const ERequireException& e) {
+            if (std::string(e.what()) != "another NFT creation is under way") throw;
+            return false;
+          }
+        },
+        30s));
     Core().ConfirmResult(true, kConfirmNftForge);
     TNftCreated made;
     EXPECT_TRUE(RunUntil(
