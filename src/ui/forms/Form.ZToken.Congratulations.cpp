@@ -47,9 +47,8 @@ TZCongratulationsForm::TZCongratulationsForm() {
 void TZCongratulationsForm::SetFavoritePair(const TDexPair& pair) { FDexPair = pair; }
 
 void TZCongratulationsForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
-  uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { TokenScreenKeyUp(this, key); });
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { TokenScreenKeyUp(this, key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void RegisterZCongratulationsScreen() {

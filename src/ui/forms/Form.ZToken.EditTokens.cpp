@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPairsStatusDot = 10;
 constexpr int32_t kPairListedState = 1;
 
 // The token's entries, in the order received.
@@ -52,15 +51,7 @@ TZEditTokensForm::TZEditTokensForm() {
   QVBoxLayout* rows = page.Rows;
 
   StatusLayout = new QWidget;
-  auto* status = new QHBoxLayout(StatusLayout);
-  status->setContentsMargins(0, 0, 0, 0);
-  TokenStatusCircle = new TRectangle;
-  TokenStatusCircle->setFixedSize(kPairsStatusDot, kPairsStatusDot);
-  TokenStatusCircle->XRadius = TokenStatusCircle->YRadius = kPairsStatusDot / 2.0;
-  TokenStatusLabel = MakeLabel(nullptr, {}, 18, kHeadline);
-  SetTextWeightMedium(TokenStatusLabel);
-  status->addWidget(TokenStatusCircle);
-  status->addWidget(TokenStatusLabel, 1);
+  StatusLayout->setLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
   rows->addWidget(StatusLayout);
 
   PairsLayout = MakePairCheckList();
@@ -143,16 +134,14 @@ void TZEditTokensForm::FormShow() {
 }
 
 void TZEditTokensForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
   // Not through OnKeyUp: a drawer or overlay over the form hooks that, and
   // closing it hands OnKeyUp back while the hook would still be running.
-  uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { FormKeyUp(key); });
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { FormKeyUp(key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void TZEditTokensForm::FormKeyUp(uint16_t& key) {
-  if (IsTokenScreenMenuKey(this, key)) HideConfirm();
-  TokenScreenKeyUp(this, key);
+  TokenScreenKeyUp(this, key, [this] { HideConfirm(); });
 }
 
 void TZEditTokensForm::closeEvent(QCloseEvent* event) {

@@ -86,9 +86,8 @@ void TZTokensTokenCreateCongratForm::FormKeyUp(uint16_t& key) {
 }
 
 void TZTokensTokenCreateCongratForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
-  uint16_t key = kTokenBackspaceKey;
-  FormKeyUp(key);
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { FormKeyUp(key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void RegisterZTokensTokenCreateCongratScreen() {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kTokenImageSide = 64;
-constexpr int kStatusDot = 10;
 
 // A figure: its caption over its value, which reads "No info" until set.
 QLabel* AddFigure(QVBoxLayout* rows, const QString& caption, qreal size, uint32_t color) {
@@ -62,15 +61,7 @@ TZTokenViewForm::TZTokenViewForm() {
 
   ListingLabel = MakeLabel(nullptr, UIText(1028), 14, kSecondaryDark);
   rows->addWidget(ListingLabel);
-  auto* status = new QHBoxLayout;
-  TokenStatusCircle = new TRectangle;
-  TokenStatusCircle->setFixedSize(kStatusDot, kStatusDot);
-  TokenStatusCircle->XRadius = TokenStatusCircle->YRadius = kStatusDot / 2.0;
-  TokenStatusLabel = MakeLabel(nullptr, {}, 18, kHeadline);
-  SetTextWeightMedium(TokenStatusLabel);
-  status->addWidget(TokenStatusCircle);
-  status->addWidget(TokenStatusLabel, 1);
-  rows->addLayout(status);
+  rows->addLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
 
   ListTokenLayout = new QWidget;
   auto* listToken = new QVBoxLayout(ListTokenLayout);
@@ -185,9 +176,8 @@ void TZTokenViewForm::FormShow() {
 }
 
 void TZTokenViewForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
-  uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { TokenScreenKeyUp(this, key); });
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { TokenScreenKeyUp(this, key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void TZTokenViewForm::closeEvent(QCloseEvent* event) {

@@ -94,16 +94,14 @@ void TZTokensForm::CloseCreatePairs() {
 }
 
 void TZTokensForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
   // Not through OnKeyUp: a drawer or overlay over the form hooks that, and
   // closing it hands OnKeyUp back while the hook would still be running.
-  uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { FormKeyUp(key); });
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { FormKeyUp(key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void TZTokensForm::FormKeyUp(uint16_t& key) {
-  if (IsTokenScreenMenuKey(this, key)) CloseCreatePairs();
-  TokenScreenKeyUp(this, key);
+  TokenScreenKeyUp(this, key, [this] { CloseCreatePairs(); });
 }
 
 void TZTokensForm::closeEvent(QCloseEvent* event) {

@@ -281,9 +281,8 @@ void TZTokensListForm::ListTokenRectangleClick() {
 }
 
 void TZTokensListForm::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return TBaseForm::keyReleaseEvent(event);
-  uint16_t key = kTokenBackspaceKey;
-  GuardedCall([&] { TokenScreenKeyUp(this, key); });
+  if (!TokenScreenBackspaceReleased(event, [this](uint16_t& key) { TokenScreenKeyUp(this, key); }))
+    TBaseForm::keyReleaseEvent(event);
 }
 
 void TZTokensListForm::closeEvent(QCloseEvent* event) {

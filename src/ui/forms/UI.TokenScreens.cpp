@@ -1,6 +1,7 @@
 #include "UI.TokenScreens.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -42,13 +43,21 @@ bool TokenEditHasFocus(const QWidget* form) {
   return focus != nullptr && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+bool TokenScreenBackspaceReleased(const QKeyEvent* event, const std::function<void(uint16_t&)>& keyUp) {
+  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat()) return false;
+  uint16_t key = kTokenBackspaceKey;
+  GuardedCall([&] { keyUp(key); });
+  return true;
+}
+
 bool IsTokenScreenMenuKey(const QWidget* form, uint16_t key) {
   return key == kHardwareBackKey || (key == kTokenBackspaceKey && !TokenEditHasFocus(form));
 }
 
-void TokenScreenKeyUp(QWidget* form, uint16_t& key) {
+void TokenScreenKeyUp(QWidget* form, uint16_t& key, const std::function<void()>& beforeMenu) {
   if (!IsTokenScreenMenuKey(form, key)) return;
   key = 0;
+  if (beforeMenu) beforeMenu();
   UI().ShowMenu();
   UI().SetFirstConnection();
   AppCore().DEXDisconnect();
@@ -173,6 +182,20 @@ uint32_t ListingStateColor(int32_t status) {
     case 4: return kFall;
     default: return kAccent;
   }
+}
+
+QHBoxLayout* MakeListingStateRow(TRectangle*& dot, QLabel*& label) {
+  constexpr int dotSide = 10;
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  dot = new TRectangle;
+  dot->setFixedSize(dotSide, dotSide);
+  dot->XRadius = dot->YRadius = dotSide / 2.0;
+  label = MakeLabel(nullptr, {}, 18, kHeadline);
+  SetTextWeightMedium(label);
+  row->addWidget(dot);
+  row->addWidget(label, 1);
+  return row;
 }
 
 void CheckTokenScreenDEXStatus() {

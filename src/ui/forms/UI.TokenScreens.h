@@ -24,15 +24,24 @@ TActionsNavigationBarFrame* AddTokenNavigationBar(QBoxLayout* column);
 // IAppCore.DEXDisconnect.
 void CloseTokenScreens(QWidget* form);
 // Backspace (8) or the hardware Back key (137) when no edit of `form` has the
-// focus (Backspace there deletes a character): consumes the key, opens the
-// main menu, then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
+// focus (Backspace there deletes a character): consumes the key, runs
+// `beforeMenu` (what lies over the form closes first), opens the main menu,
+// then IUI.SetFirstConnection and IAppCore.DEXDisconnect.
 inline constexpr uint16_t kTokenBackspaceKey = 8;
-void TokenScreenKeyUp(QWidget* form, uint16_t& key);
+void TokenScreenKeyUp(QWidget* form, uint16_t& key, const std::function<void()>& beforeMenu = {});
+// A released Backspace (no auto-repeat) goes to `keyUp` as kTokenBackspaceKey,
+// guarded; false for any other key, which the form handles itself.
+class QKeyEvent;
+bool TokenScreenBackspaceReleased(const QKeyEvent* event, const std::function<void(uint16_t&)>& keyUp);
 // True for the keys that TokenScreenKeyUp takes on `form`.
 bool IsTokenScreenMenuKey(const QWidget* form, uint16_t key);
 // The DEX check of a token screen being shown: IAppCore.DEXConnect when the
 // DEX is ready, else IAppCore.SetDEXReady with "Error".
 void CheckTokenScreenDEXStatus();
+// A token's overall listing state as a row: a round dot before the state's
+// text (18, medium), no margins.
+class TRectangle;
+QHBoxLayout* MakeListingStateRow(TRectangle*& dot, QLabel*& label);
 // True when a text field of `form` has the keyboard focus.
 bool TokenEditHasFocus(const QWidget* form);
 
