@@ -7,46 +7,27 @@
 // the tiles with their pictures; the owned NFT's screen sends it to account
 // 2; the collection's screen makes copies #1 and #2; account 2 finds the NFT
 // sent under Owned. Pictures of the list and a detail are kept.
-#include <QImage>
-#include <QTabBar>
-
-#include "Form.NftCreated.h"
-#include "Form.NftItem.h"
-#include "Form.NftList.h"
 #include "Frame.NftCreateItem.h"
 #include "Frame.NftCreateItemCongratulation.h"
-#include "Frame.NftCreatedItem.h"
 #include "Frame.NftOwnedItem.h"
-#include "Frame.NftPreview.h"
 #include "Frame.NftSend.h"
-#include "Form.Products.h"
-#include "StorageNodeWalk.h"
-
-namespace fs = std::filesystem;
+#include "NftWalk.h"
 
 namespace {
 
 constexpr int kNodeHost = 11;
 constexpr int kPeerHost = 111;
+constexpr char kCreationPending[] = "another NFT creation is under way";
 
-class NftWalk : public TStorageNodeWalkTest {
+class NftWalk : public TNftWalkTest {
  protected:
-  NftWalk() : TStorageNodeWalkTest(kNodeHost, kPeerHost, "nft") {}
-  // A small picture of one colour in the documents folder; its path.
-  static std::string Picture(const std::string& name, Qt::GlobalColor color) {
-    fs::create_directories(TFolder::GetDocumentsPath());
-    const std::string path = TFolder::Combine(TFolder::GetDocumentsPath(), name);
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(color);
-    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
-    return path;
-  }
+  NftWalk() : TNftWalkTest(kNodeHost, kPeerHost, "nft") {}
   // An NFT of `supply` made through the core with the picture as its data
   // file and its promo, as the creation screen gives a small picture, the
   // fee accepted; once it is on chain, its record.
-  // The core takes a new creation once it has seen the last one in a block, a
-  // moment after the NFT is on chain: until then it is tried again.
   TNftCreated Forge(const std::string& name, uint64_t supply, const std::string& picture) {
+    // The core lets the last creation go when its block step sees the NFT,
+    // which may come just after the chain shows it: until then it says so.
     EXPECT_TRUE(RunUntil(
         [&] {
           try {
@@ -54,11 +35,12 @@ class NftWalk : public TStorageNodeWalkTest {
                               picture, 0, picture, 0, "");
             return true;
           } catch (const ERequireException& e) {
-            if (std::string(e.what()) != "another NFT creation is under way") throw;
+            if (std::string(e.what()) != kCreationPending) throw;
             return false;
           }
         },
-        30s));
+        30s))
+        << name;
     Core().ConfirmResult(true, kConfirmNftForge);
     TNftCreated made;
     EXPECT_TRUE(RunUntil(
@@ -74,80 +56,14 @@ class NftWalk : public TStorageNodeWalkTest {
         << name << ": " << Asked() << Log("upload") << Log("storage");
     return made;
   }
-  // Products, then its row "NFT": the NFT list.
-  TNftListForm* OpenNftList(TNewMainMenuForm* menu) {
-    Click(menu->NavigationFrame->TabLayouts[3]);
-    auto* products = Active<TProducts>();
-    EXPECT_NE(products, nullptr) << Asked();
-    if (products == nullptr || HasFatalFailure()) return nullptr;
-    SettleAnimations();
-    if (!products->NftItem->isVisible()) Click(products->lblNewSeeAll);
-    SettleAnimations();
-    Click(products->NftItem);
-    auto* list = Active<TNftListForm>();
-    EXPECT_NE(list, nullptr) << Asked();
-    if (list != nullptr) SettleAnimations();
-    return HasFatalFailure() ? nullptr : list;
-  }
-  // The created tiles, for failure messages.
-  static std::string Tiles(TNftListForm* list) {
-    std::string text = "tab " + std::to_string(list->TabControl->currentIndex()) + " view " +
-                       std::to_string(list->CreatedView->width()) + "x" + std::to_string(list->CreatedView->height()) +
-                       (list->CreatedView->isVisible() ? " shown; " : " hidden; ") + "active " +
-                       (Application().ActiveForm() == list ? "list; " : "other; ");
-    for (TNftCreatedItemFrame* tile : list->CreatedFrames())
-      text += tile->lbNftName->text().toStdString() + (tile->isVisible() ? " shown" : " hidden") +
-              (tile->PreviewFrame->ShowsPicture() ? " with its picture; " : "; ");
-    return text;
-  }
-  // Back through the NFT screens to the products, then its home tab: the main menu.
-  void BackToMenu() {
-    for (int step = 0; step < 4 && Active<TProducts>() == nullptr; ++step) {
-      if (auto* item = Active<TNftItemForm>()) {
-        ASSERT_NO_FATAL_FAILURE(Click(item->NavigationBar->BackButton));
-      } else if (auto* created = Active<TNftCreatedForm>()) {
-        ASSERT_NO_FATAL_FAILURE(Click(created->NavigationBar->BackButton));
-      } else if (auto* list = Active<TNftListForm>()) {
-        ASSERT_NO_FATAL_FAILURE(Click(list->NavigationBar->BackButton));
-      }
-      SettleAnimations();
-    }
-    auto* products = Active<TProducts>();
-    ASSERT_NE(products, nullptr) << Asked();
-    ASSERT_NO_FATAL_FAILURE(Click(products->NavigationFrame->TabLayouts[0]));
-    ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
-    SettleAnimations();
-  }
-  // The tab `index` of the list chosen on its tab bar.
-  void ChooseTab(TNftListForm* list, int index) {
-    QTabBar* bar = list->TabControl->tabBar();
-    ASSERT_NO_FATAL_FAILURE(Click(bar, bar->tabRect(index).center()));
-    ASSERT_EQ(list->TabControl->currentIndex(), index);
-    SettleAnimations();
-  }
-  // The tile of `name` among `tiles`, once it shows its picture.
-  template <class TTile>
-  static TTile* Tile(const std::vector<TTile*>& tiles, const std::string& name) {
-    for (TTile* tile : tiles)
-      if (tile->isVisible() && tile->lbNftName->text().toStdString() == name) return tile;
-    return nullptr;
-  }
 };
 
 TEST_F(NftWalk, NftsAreListedSentAndCopied) {
-  TNewMainMenuForm* menu = FirstStart({"alice@example.com", "bob@example.com", "carol@example.com"});
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(menu, nullptr);
-  menu = CreatePlatformTokens(menu);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(menu, nullptr);
   // The operator's part: NUBX for the fees, a NUBX holding for account 3,
   // which takes them, and the two storages.
-  ASSERT_NO_FATAL_FAILURE(MineNubx(1000, {{"3", 1}}));
-  Core().CreateStorage("node", 100 * 1024);
-  ASSERT_NO_FATAL_FAILURE(StartPeerStorage());
-  TQueriesStorage storages(*Core().Blockchain());
-  ASSERT_TRUE(RunUntil([&] { return storages.GetStorages().size() == 2; }, 90s)) << Asked();
+  TNewMainMenuForm* menu = SetUpNetwork({{"3", 1}});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(menu, nullptr);
 
   const TNftCreated single = Forge("Sunset", 1, Picture("sunset.png", Qt::red));
   ASSERT_FALSE(HasFailure());

@@ -287,20 +287,25 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     Click(Active<TStartForm>()->StartWorkRectangle);
     return LogIn(email);
   }
-  // The products tab of `menu`'s bottom bar, "Token" there (shown by "See
-  // all" when it is not): the token list.
-  TZTokensListForm* OpenTokenList(TNewMainMenuForm* menu) {
+  // The products tab of `menu`'s bottom bar, then its row `row` (shown by
+  // "See all" when it is not) clicked: the screen of `TScreen` it opens.
+  template <class TScreen>
+  TScreen* OpenProduct(TNewMainMenuForm* menu, TProductItemFrame* TProducts::*row) {
     Click(menu->NavigationFrame->TabLayouts[3]);
     auto* products = Active<TProducts>();
     EXPECT_NE(products, nullptr) << Asked();
     if (products == nullptr || HasFatalFailure()) return nullptr;
     SettleAnimations();
-    if (!products->TokenItem->isVisible()) Click(products->lblNewSeeAll);
+    if (!(products->*row)->isVisible()) Click(products->lblNewSeeAll);
     SettleAnimations();
-    Click(products->TokenItem);
-    auto* list = Active<TZTokensListForm>();
-    EXPECT_NE(list, nullptr) << Asked();
-    return HasFatalFailure() ? nullptr : list;
+    Click(products->*row);
+    auto* screen = Active<TScreen>();
+    EXPECT_NE(screen, nullptr) << Asked();
+    return HasFatalFailure() ? nullptr : screen;
+  }
+  // "Token" among the products: the token list.
+  TZTokensListForm* OpenTokenList(TNewMainMenuForm* menu) {
+    return OpenProduct<TZTokensListForm>(menu, &TProducts::TokenItem);
   }
   // "Create new token" on `list`, the form filled and saved, the fee question
   // answered OK; once the token is on chain, Continue on its congratulation.

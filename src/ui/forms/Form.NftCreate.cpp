@@ -216,10 +216,14 @@ TNftCreateForm::TNftCreateForm() {
   royaltyInside->setContentsMargins(12, 0, 12, 0);
   RoyaltyPromptLabel = MakeLabel(nullptr, UIText(748), 13, kSecondary);
   RoyaltyPromptLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Hidden once a figure is typed, the prompt keeps its room: the "%" stays at the end.
+  QSizePolicy promptPolicy = RoyaltyPromptLabel->sizePolicy();
+  promptPolicy.setRetainSizeWhenHidden(true);
+  RoyaltyPromptLabel->setSizePolicy(promptPolicy);
   royaltyInside->addWidget(RoyaltyPromptLabel, 1);
-  QLabel* percent = MakeLabel(nullptr, "%", 18, kSecondary);
-  percent->setAttribute(Qt::WA_TransparentForMouseEvents);
-  royaltyInside->addWidget(percent);
+  RoyaltyPercentLabel = MakeLabel(nullptr, "%", 18, kSecondary);
+  RoyaltyPercentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  royaltyInside->addWidget(RoyaltyPercentLabel);
   QObject::connect(RoyaltyEdit, &QLineEdit::textChanged, RoyaltyPromptLabel,
                    [this](const QString& text) { RoyaltyPromptLabel->setVisible(text.isEmpty()); });
   rows->addWidget(RoyaltyEdit);

@@ -107,6 +107,7 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   QLabel* RoyaltyLabel;
   QLineEdit* RoyaltyEdit;
   QLabel* RoyaltyPromptLabel;
+  QLabel* RoyaltyPercentLabel;
   QLabel* BlockchainRoyaltyLabel;
   QLabel* SupplyLabel;
   QLineEdit* SupplyEdit;

@@ -346,6 +346,20 @@ TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem)
   EXPECT_EQ(Refusals(), std::vector<std::string>{"HandleException " + GetUIText(855)});
 }
 
+TEST_F(NftCreateTest, ThePercentSignStaysAtTheRoyaltyFieldsEndOnceTyped) {
+  TNftCreateForm* form = ShowSingle();
+  ASSERT_NE(form, nullptr);
+  const auto percentAt = [form] {
+    form->RoyaltyEdit->layout()->activate();
+    return form->RoyaltyPercentLabel->geometry();
+  };
+  const QRect empty = percentAt();
+  EXPECT_GT(empty.left(), form->RoyaltyEdit->width() / 2);
+  Type(form->RoyaltyEdit, "5");
+  ASSERT_TRUE(form->RoyaltyPromptLabel->isHidden());
+  EXPECT_EQ(percentAt(), empty) << "the typed figure would run under the sign";
+}
+
 TEST_F(NftCreateTest, ChoosingAFileOpensTheDialogOfItsKind) {
   TNftCreateForm* form = ShowSingle();
   ASSERT_NE(form, nullptr);
