@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "App.Intf.h"
 #include "Lib.Format.h"
@@ -260,6 +261,7 @@ void TDEXOrdersForm::RecolourTabs() {
 }
 
 void TDEXOrdersForm::FormShow() {
+  FFilter = 0;
   DEXOrdersType->Select(0);
   OrdersTypeText->setText(DEXOrdersType->ChoiceText(0));
   OffersActive.clear();
@@ -324,7 +326,11 @@ void TDEXOrdersForm::setActiveOffer(const TOffers& offers) {
 }
 
 void TDEXOrdersForm::UpdateActiveOffer(const TOffers& offers) {
-  OffersActive = NewestFirst(offers, &TOffer::StartDate);
+  TOffers shown;
+  // 1 buy, 2 sell, as the choices' captions say.
+  std::ranges::copy_if(offers, std::back_inserter(shown),
+                       [this](const TOffer& offer) { return FFilter == 0 || offer.Direction == FFilter; });
+  OffersActive = NewestFirst(shown, &TOffer::StartDate);
   idArray.clear();
   for (const TOffer& offer : OffersActive) idArray.push_back(offer.ID);
   QWidget* content = OpenedOrdersListBox->widget();
@@ -416,11 +422,8 @@ void TDEXOrdersForm::UpdateHistoryOffer(const TOffers& offers) {
 
 void TDEXOrdersForm::ChooseFilter(int32_t tag) {
   DEXOrdersType->Select(tag);
-  TOffers shown;
-  // 1 buy, 2 sell, as the choices' captions say.
-  for (const TOffer& offer : OffersAcitveFilter)
-    if (tag == 0 || offer.Direction == tag) shown.push_back(offer);
-  UpdateActiveOffer(shown);
+  FFilter = tag;
+  UpdateActiveOffer(OffersAcitveFilter);
   DEXPopUp->Hide();
   OrdersTypeText->setText(DEXOrdersType->ChoiceText(tag));
 }

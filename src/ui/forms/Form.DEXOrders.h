@@ -1,7 +1,8 @@
 #pragma once
 // The user's own offers on the cloud exchange in three tabs: open orders
 // (newest first by start, with their fill, a cancel per row, "Cancel all" and
-// a direction filter), closed orders and the trading history of a date period
+// a direction filter that every new list keeps, so that "Cancel all" cancels
+// what its caption names), closed orders and the trading history of a date period
 // (newest first by last change; the end day counts whole). A cancel answer
 // collapses the cancelled rows, then all three lists are asked for again.
 // A cancel is one request per tap: an order whose cancel is unanswered is not
@@ -103,6 +104,8 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
   void CollapseFinished();
 
   std::set<int64_t> FKilling;
+  // The direction chosen: 0 all, 1 buy, 2 sell.
+  int32_t FFilter = 0;
   std::vector<std::unique_ptr<TValueAnimation>> FCollapses;
   int FCollapsing = 0;
 };

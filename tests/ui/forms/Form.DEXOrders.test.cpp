@@ -88,6 +88,34 @@ TEST_F(OrdersTest, TheFilterKeepsTheDirectionItsCaptionNames) {
   EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{(TIDs{1, 3})});
 }
 
+// A new list keeps the direction chosen: "Cancel all" under "Orders to Buy"
+// cancels the buys of the list now shown, never a sale.
+TEST_F(OrdersTest, AReloadedListKeepsTheChosenDirectionAndCancelAllOnlyItsOrders) {
+  const TOffers reloaded = {MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven), MakeOffer(3, 1, kDay + 1.0 / 24),
+                            MakeOffer(4, 2, kDay)};
+  const struct {
+    TClickRectangle* TDEXOrdersTypeFrame::*Choice;
+    int Text;
+    TIDs IDs;
+  } cases[] = {{&TDEXOrdersTypeFrame::BuyOrdersRect, 476, {1, 3}},
+               {&TDEXOrdersTypeFrame::SellOrdersRect, 459, {2, 4}},
+               {&TDEXOrdersTypeFrame::AllOrdersRect, 338, {2, 1, 3, 4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(GetUIText(c.Text));
+    Cloud->Kills.clear();
+    TDEXOrdersForm* form = ShowWith({MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven)});
+    ClickThroughWindow(form->Line4);
+    Advance(1);
+    ClickThroughWindow(form->DEXOrdersType->*c.Choice);
+    Advance(1);
+    UI->SetCloudActiveOffers(reloaded);
+    EXPECT_EQ(form->OrdersTypeText->text().toStdString(), GetUIText(c.Text));
+    EXPECT_EQ(Listed(form, form->OpenedOrdersListBox, form->OffersActive), c.IDs);
+    ClickThroughWindow(form->rctnglBackCancel);
+    EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{c.IDs});
+  }
+}
+
 TEST_F(OrdersTest, RowsShowTheFillOfEachOffer) {
   const struct {
     long double Start, Current;
