@@ -4,6 +4,7 @@
 
 #include "App.Core.h"
 
+#include "DEX.OrderPayment.h"
 #include "Lib.FormatString.h"
 #include "Lib.Log.h"
 #include "UI.Intf.h"
@@ -11,15 +12,18 @@
 namespace {
 
 constexpr char kNotConnected[] = "the DEX is not connected";
+constexpr char kPaymentMismatch[] = "payment does not match the order";
 
 // Pays the DEX's account when `pay` and sends what the payment is for. Nothing
 // is paid unless the DEX is connected and logged in, so that no payment goes out
-// for a request that cannot follow; a request that still fails after its
-// payment is reported with that payment, never dropped unseen.
+// for a request that cannot follow, nor unless `due` (the payment is what the
+// request needs); a request that still fails after its payment is reported
+// with that payment, never dropped unseen.
 template <class TSend>
-void PayAndSend(IAppCore& core, IDEXClient& dex, const char* what, bool pay, const std::string& symbol,
+void PayAndSend(IAppCore& core, IDEXClient& dex, const char* what, bool pay, bool due, const std::string& symbol,
                 long double amount, const TSend& send) {
   Require(dex.IsReady(), kNotConnected);
+  Require(due, kPaymentMismatch);
   const std::string account = dex.AccountDEX();
   if (pay) core.Transfer(symbol, account, amount);
   if (send()) return;
@@ -38,8 +42,13 @@ void TAppCore::DEXSubscribe(const std::string& pair) { DEXClient->SendRequestSub
 void TAppCore::DEXUnsubscribe() { DEXClient->SendRequestUnSubscription(); }
 
 void TAppCore::DEXPlaceOrder(const TDexOrder& order, const std::string& symbol, long double amount) {
+  // Only the payment the order needs under the DEX's own terms for its pair
+  // leaves the account: what the user confirmed, never a figure reckoned
+  // since or under another pair's fee.
+  const auto config = FDexPairConfigs.find(order.Pair);
+  const bool due = config != FDexPairConfigs.end() && DexPaymentMatches(order, config->second, symbol, amount);
   // The DEX never sees an order whose payment failed; a payment made stays made.
-  PayAndSend(*this, *DEXClient, "the order", true, symbol, amount,
+  PayAndSend(*this, *DEXClient, "the order", true, due, symbol, amount,
              [&] { return DEXClient->SendRequestOrder(order); });
 }
 
@@ -63,7 +72,7 @@ void TAppCore::DEXRequestPairConfig(const std::string& pair) { DEXClient->SendRe
 void TAppCore::DEXAddListing(const std::string& token, const std::string& counter, const TDexConfig& config,
                              const TDexTokenInfo& tokenInfo) {
   const bool priced = config.ListingPrice > 0 && !config.ListingCurrency.empty();
-  PayAndSend(*this, *DEXClient, "the listing", priced, config.ListingCurrency, config.ListingPrice,
+  PayAndSend(*this, *DEXClient, "the listing", priced, true, config.ListingCurrency, config.ListingPrice,
              [&] { return DEXClient->SendRequestAddListing(token, counter, tokenInfo); });
 }
 
@@ -113,6 +122,13 @@ void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) { UI().S
 void TAppCore::SetDEXOrderAlert() { UI().SetDEXOrderAlert(); }
 void TAppCore::SetDEXTradeAlert() { UI().SetDEXTradeAlert(); }
 void TAppCore::SetDEXOrderAndTradeAlert() { UI().SetDEXOrderAndTradeAlert(); }
-void TAppCore::SetDEXPairConfig(const TDexPairConfig& pairConfig) { UI().SetDEXPairConfig(pairConfig); }
+void TAppCore::SetDEXPairConfig(const TDexPairConfig& pairConfig) {
+  // Kept before the screens hear of it, so that an order they price with it
+  // finds it here. The DEX names the pairs: past the bound one is let go.
+  if (!FDexPairConfigs.contains(pairConfig.Pair) && FDexPairConfigs.size() >= kMaxDexPairConfigs)
+    FDexPairConfigs.erase(FDexPairConfigs.begin());
+  FDexPairConfigs[pairConfig.Pair] = pairConfig;
+  UI().SetDEXPairConfig(pairConfig);
+}
 void TAppCore::SetZTokenEditTokens(const TDexTokens& tokens) { UI().SetZTokenEditTokens(tokens); }
 void TAppCore::SetDEXCountActiveOrders(int32_t countOrders) { UI().SetDEXCountActiveOrders(countOrders); }

@@ -551,4 +551,9 @@ class TAppCore : public IAppCore {
   bool CloudPaymentAgreed(const TCloudPayment& payment, const std::string& receiver);
   // Transfers an agreed payment and uses its agreement up.
   void PayAgreedCloudPayment(const TCloudPayment& payment, const std::string& receiver, long double amount);
+
+  // The DEX's last configuration of each pair, which prices its orders'
+  // payments; at most kMaxDexPairConfigs pairs are kept.
+  static constexpr size_t kMaxDexPairConfigs = 1024;
+  std::map<std::string, TDexPairConfig> FDexPairConfigs;
 };

@@ -18,10 +18,19 @@ class TAppCoreDEX : public TAppExchangeFixture {
     order.Price = 1.5L;
     return order;
   }
+  // The DEX's terms of the order's pair, as it sends them: no fee unless asked.
+  void Configure(long double feeBuy = 0, const std::string& pair = "ABC/QVX") {
+    TDexPairConfig config;
+    config.Pair = pair;
+    config.FeeBuy = feeBuy;
+    FCore->SetDEXPairConfig(config);
+    FLog.Clear();
+  }
 };
 
 TEST_F(TAppCoreDEX, AnOrderIsPaidToTheDEXBeforeItIsSent) {
   StartAndSignIn();
+  Configure();
   FCore->DEXPlaceOrder(Order(), "QVX", 3);
   std::erase(FLog.Calls, "UI.ShowToastMessage no connection");
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.SendUnconfirmedTransactions 1",
@@ -32,21 +41,58 @@ TEST_F(TAppCoreDEX, AnOrderIsPaidToTheDEXBeforeItIsSent) {
 
 TEST_F(TAppCoreDEX, AnOrderWhosePaymentFailsIsNotSent) {
   StartAndSignIn();
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 100.01L); }), GetUIText(417));
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", -1); }), "invalid amount");
+  TDexOrder large = Order();
+  large.Amount = 2 * 100.01L / 3;
+  Configure(0, large.Pair);
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(large, "QVX", large.Amount * large.Price); }), GetUIText(417));
   for (const char* account : {"", "3", "4294967298", "-2", "no such address"}) {
     FDoubles.DEXAccount = account;
-    EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 1); }), "unknown receiver") << account;
+    EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }), "unknown receiver") << account;
   }
   FCore->Logout();
   FDoubles.DEXAccount = OtherID();
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 1); }), "must logged in");
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }), "must logged in");
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_TRUE(FLog.Starting("DEXClient.SendRequestOrder").empty());
 }
 
+// What the screen once passed for "buy 2 ABC at 1.5 QVX, fee 0.1 %" when the
+// entry changed under its question: each is refused before anything moves.
+TEST_F(TAppCoreDEX, APaymentThatIsNotWhatTheOrderNeedsIsRefusedAndNothingIsSent) {
+  StartAndSignIn();
+  const struct {
+    const char* Case;
+    bool Configured;
+    const char* Symbol;
+    long double Amount;
+  } cases[] = {
+      {"the right figure before the pair's terms arrived, another pair's known", false, "QVX", 3.003L},
+      {"ten times the total", true, "QVX", 30.03L},
+      {"the total without its fee", true, "QVX", 3},
+      {"nothing", true, "QVX", 0},
+      {"a negative payment", true, "QVX", -1},
+      {"the base token", true, "ABC", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Configure(0.001L, c.Configured ? "ABC/QVX" : "ZBTC/QVX");
+    EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), c.Symbol, c.Amount); }),
+              "payment does not match the order");
+  }
+  EXPECT_TRUE(FDoubles.Net->Sent.empty());
+  EXPECT_TRUE(FLog.Starting("DEXClient.SendRequestOrder").empty());
+  EXPECT_DOUBLE_EQ(double(QvxBalance()), 100);
+  // The terms of the order's pair changed since the question: its old figure no longer pays.
+  Configure(0.001L);
+  Configure(0.002L);
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3.003L); }), "payment does not match the order");
+  FCore->DEXPlaceOrder(Order(), "QVX", 3.006L);
+  EXPECT_EQ(FLog.Starting("DEXClient.SendRequestOrder").size(), 1u);
+}
+
 TEST_F(TAppCoreDEX, NothingIsPaidWhileTheDEXIsNotConnected) {
   StartAndSignIn();
+  Configure();
   FDoubles.DEXReady = false;
   TDexConfig priced;
   priced.ListingPrice = 5;
@@ -62,6 +108,7 @@ TEST_F(TAppCoreDEX, NothingIsPaidWhileTheDEXIsNotConnected) {
 
 TEST_F(TAppCoreDEX, APaidRequestThatCannotBeSentIsReportedWithItsPayment) {
   StartAndSignIn();
+  Configure();
   FDoubles.DEXSends = false;
   const std::string payment = "its payment of 3 QVX to the DEX account " + OtherID() + " has been made";
   EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }),
