@@ -5,15 +5,18 @@
 // the buyer's account and the DEX's, the buyer's log-in; the buyer puts the
 // platform tokens on the chain and mines NUBX on the administration screen.
 // Then the market list, the row ZBTC/NUBX, a tap on a sell line of the book,
-// Buy, the count of active orders, the confirmation drawer and Confirm twice
-// within 3 s: one payment to the DEX account in a block and one order line,
-// the order shown "Waiting" meanwhile. The server then lists the order as
+// Buy tapped twice and the amount retyped while the count of active orders is
+// on its way: one count, and the drawer shows the order as tapped with its
+// total, fee and payment; Confirm twice within 3 s: one payment to the DEX
+// account in a block, the one the drawer showed, and one order line, the
+// order shown "Waiting" meanwhile. The server then lists the order as
 // open: Cancel on it shows "Closing" and sends one cancel line. Last, the
 // trends button's price chart, whose Sell opens the trading screen selling.
 // Pictures are kept.
 #include "DEXWalk.h"
 #include "Form.DEX.Trades.h"
 #include "Form.DEX.Trends.h"
+#include "Lib.Format.h"
 #include "Queries.Account.h"
 
 namespace {
@@ -34,7 +37,8 @@ class DEXTradesWalk : public TDEXWalkTest {
     if (m == "t.p.c") Server.Send(Message(m, DexToJSON(PairConfig())));
     // The subscription is answered with the pair's book.
     if (m == "s.a") Server.Send(Message("t.o.b", Book()));
-    if (m == "t.o.m") Server.Send(Message(m, OrderOpen ? "1" : "0"));
+    // A count held is answered by the walk itself.
+    if (m == "t.o.m" && !HoldCount) Server.Send(Message(m, OrderOpen ? "1" : "0"));
     if (m == "t.o.n") Server.Send(Message(m, ""));
     if (m == "t.o.a" || m == "t.o.h") {
       TDexServerInfoOrders answer{DexFromJSON<TDexServerFilterOrder>(request.Data), {}};
@@ -91,6 +95,7 @@ class DEXTradesWalk : public TDEXWalkTest {
   static std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
   bool OrderOpen = false;
+  bool HoldCount = false;
 };
 
 TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
@@ -145,14 +150,38 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   EXPECT_EQ(trades->AmountEdit->text().toStdString(), "1");
   EXPECT_EQ(trades->TotalEdit->text().toStdString(), "50");
 
-  // Buy: the count of active orders asked, then the drawer.
+  // Buy tapped twice: the count of active orders asked once; while it is on
+  // its way the amount is retyped.
+  HoldCount = true;
   ASSERT_NO_FATAL_FAILURE(Click(trades->BuyRectangle));
+  ASSERT_NO_FATAL_FAILURE(Click(trades->BuyRectangle));
+  ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.m").empty(); }, 30s)) << Asked();
+  EXPECT_FALSE(trades->BuyRectangle->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(Click(trades->AmountEdit));
+  QTest::keyClick(trades->AmountEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(trades->AmountEdit, "2");
+  EXPECT_EQ(trades->AmountEdit->text().toStdString(), "2");
+  EXPECT_EQ(trades->TotalEdit->text().toStdString(), "100");
+  KeepPicture(trades, "retyped");
+  // The count answered: the drawer with the order as tapped.
+  Server.Send(Message("t.o.m", "0"));
   ASSERT_TRUE(RunUntil([&] { return trades->FConfirmOrderBaseFrame != nullptr && trades->FConfirmOrderBaseFrame->Shown(); },
                        30s))
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   EXPECT_EQ(Sent("t.o.m").size(), 1u);
   SettleAnimations();
   KeepPicture(trades, "drawer");
+  const TConfirmOrderFrame& shown = *trades->FConfirmOrderBaseFrame->ConfirmOrderDialog;
+  const auto figure = [&](TConfirmOrderFrame::TFigure row) { return Text(shown.Figures[row]); };
+  const std::string decimal(1, LocaleDecimalSeparator());
+  EXPECT_EQ(figure(TConfirmOrderFrame::Pair), kPair);
+  EXPECT_EQ(figure(TConfirmOrderFrame::Side), GetUIText(322));
+  EXPECT_EQ(figure(TConfirmOrderFrame::Price), "50 NUBX");
+  EXPECT_EQ(figure(TConfirmOrderFrame::Amount), "1 ZBTC");
+  EXPECT_EQ(figure(TConfirmOrderFrame::Total), "50 NUBX");
+  EXPECT_EQ(figure(TConfirmOrderFrame::Fee), "0" + decimal + "05 NUBX");
+  const std::string payment = figure(TConfirmOrderFrame::Payment);
+  EXPECT_EQ(payment, "50" + decimal + "05 NUBX");
 
   // Confirm twice within 3 s: one order, its payment of total and fee first.
   TConfirmOrderFrame* dialog = trades->FConfirmOrderBaseFrame->ConfirmOrderDialog;
@@ -173,6 +202,7 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   const std::vector<Balances::TTransaction> paid = NUBXPayments();
   ASSERT_EQ(paid.size(), 1u);
   EXPECT_NEAR(static_cast<double>(paid[0].Amount), -50.05, 1e-9);
+  EXPECT_EQ(FormatAmount(-paid[0].Amount, 10) + " NUBX", payment) << "what is paid is what the drawer showed";
   EXPECT_EQ(paid[0].Address, dexAddress);
   EXPECT_NEAR(static_cast<double>(Core().GetBalance("NUBX", false)), 1000000 - 50.05, 1e-6);
   const std::vector<TDEXRequest> orders = Sent("t.o.n");

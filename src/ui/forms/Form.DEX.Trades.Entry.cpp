@@ -2,6 +2,7 @@
 // mode tabs, the step buttons, the percent bar, book taps and placing an
 // order.
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -28,7 +30,14 @@ constexpr int kEntrySide = 10;
 // it the window's width less the book's.
 constexpr int kEntryDesignWidth = 171;
 constexpr int kEntryEditHeight = 36;
-constexpr int kEntryStepSide = 28;
+constexpr int kEntryStepSide = 22;
+constexpr int kEntryStepInset = 4;
+constexpr int kEntryChipInset = 1;
+constexpr int kEntryFontSize = 14;
+// A figure shrinks this far before the field could cut it.
+constexpr int kEntrySmallestFontSize = 9;
+// What a line edit keeps between its text and each of its sides.
+constexpr int kEntryEditTextInset = 2;
 constexpr int kEntryModeTabHeight = 32;
 constexpr int kEntryActionHeight = 40;
 constexpr int kEntrySegmentHeight = 4;
@@ -75,8 +84,39 @@ std::optional<long double> EntryStepSearch(long double u, const std::function<bo
   return std::nullopt;
 }
 
+// Keeps the figure of an edit whole: its font shrinks from kEntryFontSize as
+// far as the text and the field's width need.
+class TEntryFigureFit : public QObject {
+ public:
+  explicit TEntryFigureFit(QLineEdit* edit) : QObject(edit), FEdit(edit) {
+    edit->installEventFilter(this);
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this] { Fit(); });
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Fit();
+    return false;
+  }
+
+ private:
+  void Fit() {
+    const QMargins margins = FEdit->textMargins();
+    // The cursor takes a pixel after the text.
+    const int room = FEdit->contentsRect().width() - margins.left() - margins.right() - 2 * kEntryEditTextInset - 1;
+    QFont font = FEdit->font();
+    int size = kEntryFontSize;
+    for (; size > kEntrySmallestFontSize; --size) {
+      SetFontSize(font, size);
+      if (QFontMetrics(font).horizontalAdvance(FEdit->text()) <= room) break;
+    }
+    SetFontSize(font, size);
+    if (font != FEdit->font()) FEdit->setFont(font);
+  }
+  QLineEdit* FEdit;
+};
+
 QLineEdit* EntryEdit(int maxLength) {
-  QLineEdit* edit = MakeDecimalEdit({}, 14);
+  QLineEdit* edit = MakeDecimalEdit({}, kEntryFontSize);
+  new TEntryFigureFit(edit);
   edit->setMaxLength(maxLength);
   edit->setFrame(false);
   edit->setAlignment(Qt::AlignCenter);
@@ -88,7 +128,7 @@ QLineEdit* EntryEdit(int maxLength) {
 }
 
 TClickRectangle* EntryStepButton(const char* icon) {
-  TClickRectangle* button = MakeIconButton(icon, kDexSecondary, kEntryStepSide, 5);
+  TClickRectangle* button = MakeIconButton(icon, kDexSecondary, kEntryStepSide, kEntryStepInset);
   button->setAccessibleName(icon == std::string("plus") ? "PlusIcon" : "MinusIcon");
   return button;
 }
@@ -100,7 +140,7 @@ QWidget* EntryEditChip(QLineEdit* edit, TClickRectangle* dec, TClickRectangle* i
   chip->XRadius = chip->YRadius = kButtonRadius;
   chip->setFixedHeight(kEntryEditHeight);
   auto* row = new QHBoxLayout(chip);
-  row->setContentsMargins(4, 0, 4, 0);
+  row->setContentsMargins(kEntryChipInset, 0, kEntryChipInset, 0);
   row->setSpacing(0);
   if (dec != nullptr) row->addWidget(dec);
   row->addWidget(edit, 1);
@@ -590,7 +630,19 @@ void TDEXTradesForm::SetOrderPrice(long double price) {
 
 // Placing an order.
 
+void TDEXTradesForm::UpdateOrderButtons() {
+  const bool open = FOrderRequest.Free() && PairConfigured();
+  BuyRectangle->setEnabled(open);
+  SellRectangle->setEnabled(open);
+}
+
+void TDEXTradesForm::DropOrderCount() {
+  FOrderRequest.DropCount();
+  UpdateOrderButtons();
+}
+
 void TDEXTradesForm::BuyRectangleClick() {
+  if (!FOrderRequest.Free() || !PairConfigured()) return;
   const bool buy = BuyMode();
   const long double minCounter = FDexPairConfig.MinCounter;
   const long double minBase = FDexPairConfig.MinBase;
@@ -613,7 +665,6 @@ void TDEXTradesForm::BuyRectangleClick() {
   FNewOrder.Amount = amount;
   FNewOrder.Pair = PairText();
   FNewOrder.Side = buy;
-  FSymbolToDEX = buy ? counter : base;
   if (FNewOrder.Price == 0) return PriceEdit->setFocus();
   if (amount == 0) return AmountEdit->setFocus();
   if (FNewOrder.Price < minCounter) return alert(withLimit(969, 970, minCounter, counter));
@@ -623,21 +674,39 @@ void TDEXTradesForm::BuyRectangleClick() {
   if (!PriceFits(EntryText(PriceEdit))) return alert(withLimit(969, 978, minCounter, counter));
   if (!AmountFits(EntryText(AmountEdit))) return alert(withLimit(972, 978, minBase, base));
   if (!PriceFits(EntryText(TotalEdit))) return alert(withLimit(975, 978, minCounter, counter));
-  FlagRequestCountActiveOrders = true;
-  AppCore().DEXRequestCountActiveOrders();
+  // From here the order and its payment are fixed: what the entry shows
+  // next is for the order after it.
+  if (!FOrderRequest.Begin(FNewOrder, FDexPairConfig)) return;
+  UpdateOrderButtons();
+  try {
+    AppCore().DEXRequestCountActiveOrders();
+  } catch (...) {
+    DropOrderCount();
+    throw;
+  }
 }
 
 void TDEXTradesForm::SetCountActiveOrders(int32_t count) {
-  FlagRequestCountActiveOrders = false;
-  if (Application().ActiveForm() != this) return;
-  if (count >= FConfig.MaxOrders) {
+  // Only the order a count was asked for is confirmed, and only once: a late
+  // or second answer finds none.
+  const std::optional<TDEXOrderToConfirm> order = FOrderRequest.Answered();
+  if (!order) return;
+  if (Application().ActiveForm() != this || count >= FConfig.MaxOrders) {
+    FOrderRequest.Closed();
+    UpdateOrderButtons();
+    if (Application().ActiveForm() != this) return;
     UI().ShowDEXAlertMessage(GetUIText(967) + kEntryMessageBreak +
                              FormatUIText(968, {std::to_string(FConfig.MaxOrders)}));
     return;
   }
-  if (FConfirmOrderBaseFrame == nullptr) FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(this);
-  FConfirmOrderBaseFrame->ConfirmOrder(this, FNewOrder, FSymbolToDEX,
-                                       BuyMode() ? EntryNumber(TotalEdit) + FComission : EntryNumber(AmountEdit));
+  if (FConfirmOrderBaseFrame == nullptr) {
+    FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(this);
+    FConfirmOrderBaseFrame->OnHidden = [this] {
+      FOrderRequest.Closed();
+      UpdateOrderButtons();
+    };
+  }
+  FConfirmOrderBaseFrame->ConfirmOrder(this, order->Order, order->Payment);
 }
 
 void TDEXTradesForm::NewestOrder(const TDexOrder& order, const std::string& symbol, long double amount) {

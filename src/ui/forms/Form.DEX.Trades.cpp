@@ -26,6 +26,14 @@ constexpr int kTradesIconSide = 32;
 constexpr int kTradesBookHeight = 292;
 constexpr int kTradesCandles = 30;
 
+// The precisions that a pair has until its own configuration comes; its fees
+// are unknown till then, so it takes no order.
+TDexPairConfig TradesUnconfigured() {
+  TDexPairConfig config;
+  config.MinBase = config.MinCounter = config.StepBase = config.StepCounter = 0.1L;
+  return config;
+}
+
 TClickRectangle* TradesIconButton(const char* icon, uint32_t color, TPath** path = nullptr) {
   return MakeIconButton(icon, color, kTradesIconSide, 6, path);
 }
@@ -98,9 +106,9 @@ TDEXTradesForm::TDEXTradesForm() {
   FDexFilterOrder.ToDate = DEXNow();
   FDexFilterOrder.CheckBuy = FDexFilterOrder.CheckSell = true;
   FConfig.MaxOrders = 10;
-  FDexPairConfig.MinBase = FDexPairConfig.MinCounter = FDexPairConfig.StepBase = FDexPairConfig.StepCounter =
-      0.1L;
+  FDexPairConfig = TradesUnconfigured();
   ClearOrderInput();
+  UpdateOrderButtons();
   OnShow = [this] { FormShow(); };
 }
 
@@ -221,7 +229,8 @@ std::string TDEXTradesForm::PairText() const { return FDexPair.SymbolBase + "/" 
 void TDEXTradesForm::FormShow() {
   FTimeForCentre = -1;
   FDexCandleUpdate.Ratio = 0;
-  FlagRequestCountActiveOrders = FlagDisconnect = false;
+  FlagDisconnect = false;
+  DropOrderCount();
   ClearOrderBook();
   ClearHistoryList();
   ClearOpenedOrdersList();
@@ -241,7 +250,12 @@ void TDEXTradesForm::FormShow() {
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& pair, bool orderType) {
-  if (pair.SymbolBase != FDexPair.SymbolBase || pair.SymbolCounter != FDexPair.SymbolCounter) ClearOrderInput();
+  if (pair.SymbolBase != FDexPair.SymbolBase || pair.SymbolCounter != FDexPair.SymbolCounter) {
+    ClearOrderInput();
+    // Another pair's fees and precisions price none of this pair's orders.
+    FDexPairConfig = TradesUnconfigured();
+    DropOrderCount();
+  }
   IAppCore& core = AppCore();
   if (!pair.SymbolBase.empty()) {
     FDexPair = pair;
@@ -306,6 +320,7 @@ void TDEXTradesForm::SetPairs(const TDexPairs& pairs, const TDexConfig& config) 
 void TDEXTradesForm::SetPairConfig(const TDexPairConfig& config) {
   if (config.Pair != PairText()) return;
   FDexPairConfig = config;
+  UpdateOrderButtons();
   OrderBookFilling(PairText(), FDexOrderBook);
 }
 
@@ -401,7 +416,7 @@ void TDEXTradesForm::StarToolButtonClick() {
 
 void TDEXTradesForm::SetStatusOnline() {
   DEXConnectionStatusFrame->SetStatus(true);
-  FlagRequestCountActiveOrders = false;
+  DropOrderCount();
   if (!FlagDisconnect) return;
   FlagDisconnect = false;
   AppCore().DEXConnect();
@@ -410,7 +425,7 @@ void TDEXTradesForm::SetStatusOnline() {
 
 void TDEXTradesForm::SetStatusOffline() {
   DEXConnectionStatusFrame->SetStatus(false);
-  FlagRequestCountActiveOrders = false;
+  DropOrderCount();
   FlagDisconnect = true;
 }
 

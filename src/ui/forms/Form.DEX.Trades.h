@@ -6,7 +6,10 @@
 // each token's precision and within the user's balance; the order book with
 // its depth bars around the last price; and the user's opened orders and
 // history for the pair. An order passes the entry's checks, the count of
-// active orders and the confirmation drawer before the core places it.
+// active orders and the confirmation drawer before the core places it; the
+// tap fixes it with its payment, and Buy and Sell take no other until the
+// drawer has closed. A pair takes orders once its own configuration (fees
+// and precisions) has come.
 // Answers for another pair are dropped. Nothing here waits: every search of
 // the entry is bounded by kMaxSearchSteps.
 
@@ -21,6 +24,7 @@
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.OrderBookPrice.h"
 #include "Frame.DEX.TradesItem.h"
+#include "UI.DEXOrderRequest.h"
 #include "UI.Path.h"
 #include "UI.Screens.h"
 
@@ -138,7 +142,9 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // The star's style: "StarIconActive" or "StarIconPassive".
   const char* StarStyle() const { return FStarActive ? "StarIconActive" : "StarIconPassive"; }
   bool PairListed() const { return FFlagFindPair; }
-  bool RequestingCountActiveOrders() const { return FlagRequestCountActiveOrders; }
+  bool RequestingCountActiveOrders() const { return FOrderRequest.Counting(); }
+  // Whether the shown pair's configuration has come.
+  bool PairConfigured() const { return FDexPairConfig.Pair == PairText(); }
   long double Commission() const { return FComission; }
   // The book's holders from the top (the last-price row among them) and the
   // rows of the two lists, in order.
@@ -200,6 +206,10 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   long double AmountStep() const;
   long double Fee() const;
   void ShowTotalAndCommission();
+  // Buy and Sell take a tap while the pair is configured and no order is on its way.
+  void UpdateOrderButtons();
+  // The count of active orders will not be answered for the order on its way.
+  void DropOrderCount();
   // Order book and lists (Form.DEX.Trades.Book.cpp).
   void ClearOrderBook();
   void ClearOpenedOrdersList();
@@ -211,7 +221,6 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   std::string FDexSymbol;
   std::string FDexBaseSymbol;
   std::string FPriceEditText, FAmountEditText, FTotalEditText;
-  std::string FSymbolToDEX;
   long double FDexAmount = 0;
   long double FDEXBaseAmount = 0;
   long double FComission = 0;
@@ -220,13 +229,13 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // UI clock seconds of the last centring; negative until the first one
   // after showing.
   double FTimeForCentre = -1;
-  bool FlagRequestCountActiveOrders = false;
   bool FlagDisconnect = false;
   bool FlagEditChanges = false;
   bool FlagTotalEditChanges = false;
   bool FFlagFindPair = false;
   bool FStarActive = false;
   TDexOrder FNewOrder;
+  TDEXOrderRequest FOrderRequest;
   TDexConfig FConfig;
   TDexPairConfig FDexPairConfig;
   TDexOrderBook FDexOrderBook;

@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 #include "UI.TouchAnimation.h"
 
 TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
@@ -18,6 +20,25 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   OrderConfirmationLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
   OrderConfirmationLabel->setAlignment(Qt::AlignCenter);
   column->addWidget(OrderConfirmationLabel);
+  auto* figures = new QGridLayout;
+  figures->setContentsMargins(0, 0, 0, 0);
+  figures->setHorizontalSpacing(12);
+  figures->setVerticalSpacing(6);
+  figures->setColumnStretch(1, 1);
+  const int captions[kFigureCount] = {884, 1040, 324, 903, 984, 357, 996};
+  for (int i = 0; i < kFigureCount; ++i) {
+    QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), 14, kDexSecondary);
+    // A figure is never cut: a long one wraps whole at its blanks.
+    QLabel* figure = MakeLabel(nullptr, {}, 14, kDexHeadline);
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figure->setWordWrap(true);
+    figures->addWidget(caption, i, 0, Qt::AlignLeft | Qt::AlignTop);
+    figures->addWidget(figure, i, 1);
+    FigureCaptions[static_cast<size_t>(i)] = caption;
+    Figures[static_cast<size_t>(i)] = figure;
+  }
+  SetTextWeightMedium(Figures[Payment]);
+  column->addLayout(figures);
   column->addStretch();
   ConfirmRectangle = MakeTextButton({}, kAccent, kWhite);
   ConfirmTextLabel = ConfirmRectangle->findChild<QLabel*>();
@@ -32,7 +53,6 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   };
   for (QWidget* button : {static_cast<QWidget*>(ConfirmRectangle), static_cast<QWidget*>(CancelRectangle)})
     button->installEventFilter(this);
-  setFixedHeight(kHeight);
 }
 
 void TConfirmOrderFrame::ConfirmRectangleMouseDown() { SetLabelColor(ConfirmTextLabel, kPressedWhiteText); }
@@ -48,6 +68,12 @@ bool TConfirmOrderFrame::eventFilter(QObject* watched, QEvent* event) {
     ColorAnimation.Start();
   }
   return TBaseFrame::eventFilter(watched, event);
+}
+
+int TConfirmOrderFrame::HeightFor(int width) const {
+  const QLayout* column = MainRectangle->layout();
+  const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
+  return std::max(kHeight, needed);
 }
 
 void TConfirmOrderFrame::resizeEvent(QResizeEvent*) { MainRectangle->setGeometry(rect()); }

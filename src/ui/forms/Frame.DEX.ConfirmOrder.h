@@ -1,10 +1,13 @@
 #pragma once
-// The dialog of the order confirmation drawer: a title, the confirm button
-// (blue, lighter while the pointer is over it, over 0.2 s) and the cancel
-// button; a press darkens each caption at once. What the buttons do is the
-// drawer's.
+// The dialog of the order confirmation drawer: a title, the figures of the
+// order it confirms (each under its caption's row: pair, side, price,
+// amount, total, fee and what is paid), the confirm button (blue, lighter
+// while the pointer is over it, over 0.2 s) and the cancel button; a press
+// darkens each caption at once. What the buttons do is the drawer's.
 
+#include <QGridLayout>
 #include <QLabel>
+#include <array>
 
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
@@ -12,12 +15,17 @@
 
 class TConfirmOrderFrame : public TBaseFrame {
  public:
+  // The least height; long figures wrap and make it taller.
   static constexpr int kHeight = 256;
   static constexpr double kHoverDuration = 0.2;
+  // The figures' rows, top to bottom.
+  enum TFigure { Pair, Side, Price, Amount, Total, Fee, Payment, kFigureCount };
   explicit TConfirmOrderFrame(QWidget* parent = nullptr);
 
   TRectangle* MainRectangle;
   QLabel* OrderConfirmationLabel;
+  std::array<QLabel*, kFigureCount> FigureCaptions{};
+  std::array<QLabel*, kFigureCount> Figures{};
   TClickRectangle* ConfirmRectangle;
   QLabel* ConfirmTextLabel;
   TClickRectangle* CancelRectangle;
@@ -26,6 +34,8 @@ class TConfirmOrderFrame : public TBaseFrame {
 
   void ConfirmRectangleMouseDown();
   void CancelRectangleMouseDown();
+  // The height the dialog needs at `width` for its texts as they are.
+  int HeightFor(int width) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lib.Format.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+
+namespace {
+constexpr uint8_t kFigureDecimals = 10;
+}  // namespace
 
 TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent) {
   Cover = new TRectangle(this);
@@ -37,12 +42,26 @@ TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent
   hide();
 }
 
-void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, const std::string& symbol,
-                                          long double amount) {
+void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, const TDexOrderPayment& payment) {
   FDexOrder = order;
-  FSymbol = symbol;
-  FAmount = amount;
+  FPayment = payment;
   TConfirmOrderFrame& dialog = *ConfirmOrderDialog;
+  // Every figure whole, to the ten decimals the entry takes, so that what
+  // is paid is what is read here.
+  const auto figure = [](long double value, const std::string& symbol) {
+    return QString::fromStdString(FormatAmount(value, kFigureDecimals) + " " + symbol);
+  };
+  const auto put = [&](TConfirmOrderFrame::TFigure row, const QString& text) {
+    dialog.Figures[static_cast<size_t>(row)]->setText(text);
+  };
+  put(TConfirmOrderFrame::Pair, QString::fromStdString(order.Pair));
+  put(TConfirmOrderFrame::Side, UIText(order.Side ? 322 : 323));
+  SetLabelColor(dialog.Figures[TConfirmOrderFrame::Side], order.Side ? kDexBuy : kDexSell);
+  put(TConfirmOrderFrame::Price, figure(order.Price, payment.Counter));
+  put(TConfirmOrderFrame::Amount, figure(order.Amount, payment.Base));
+  put(TConfirmOrderFrame::Total, figure(payment.Total, payment.Counter));
+  put(TConfirmOrderFrame::Fee, figure(payment.Fee, payment.Counter));
+  put(TConfirmOrderFrame::Payment, figure(payment.Amount, payment.Symbol));
   SetLabelColor(dialog.ConfirmTextLabel, kWhite);
   dialog.ConfirmTextLabel->setText(UIText(order.Side ? 927 : 928));
   SetLabelColor(dialog.CancelLabel, kAccent);
@@ -66,7 +85,7 @@ void TConfirmOrderBaseFrame::ConfirmRectangleClick() {
   // Closed first, so that what placing the order shows lands on the form.
   const TDexOrder order = FDexOrder;
   Close();
-  UI().SetDexNewestOrder(order, FSymbol, FAmount);
+  UI().SetDexNewestOrder(order, FPayment.Symbol, FPayment.Amount);
 }
 
 void TConfirmOrderBaseFrame::CancelRectangleClick() { Close(); }
@@ -84,6 +103,7 @@ void TConfirmOrderBaseFrame::MultiView1Hidden() {
   ClearFormFocus(FForm);
   // Hidden, not unparented: the form that created the drawer keeps it.
   hide();
+  if (OnHidden) OnHidden();
 }
 
 // The dimmed area takes presses, so that nothing under the drawer is reached.
@@ -95,7 +115,7 @@ void TConfirmOrderBaseFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TConfirmOrderBaseFrame::PlaceDrawer() {
-  const int drawer = std::min(TConfirmOrderFrame::kHeight, height());
+  const int drawer = std::min(ConfirmOrderDialog->HeightFor(width()), height());
   const int top = height() - static_cast<int>(std::lround(drawer * FSlide));
   MultiView1->setGeometry(0, top, width(), drawer);
   ConfirmOrderDialog->setGeometry(MultiView1->rect());

@@ -1,14 +1,16 @@
 #pragma once
-// The order confirmation drawer: it slides up 256 high from the bottom of the
-// form it is shown over and holds one order until it is confirmed. Confirm
-// hands the order back unchanged (IUI.SetDexNewestOrder), at most once in 3
-// seconds, and slides the drawer out; Cancel slides it out and passes
-// nothing. While it slides out it still takes taps, so that a quick second
-// tap on Confirm meets the guard, not the form under the drawer.
+// The order confirmation drawer: it slides up (256 high, more when its
+// figures need it) from the bottom of the form it is shown over and holds
+// one order with its payment until it is confirmed, showing the figures of
+// both. Confirm hands them back unchanged (IUI.SetDexNewestOrder), at most
+// once in 3 seconds, and slides the drawer out; Cancel slides it out and
+// passes nothing. While it slides out it still takes taps, so that a quick
+// second tap on Confirm meets the guard, not the form under the drawer.
 
 #include <QPointer>
+#include <functional>
 
-#include "DEX.Client.Types.h"
+#include "DEX.OrderPayment.h"
 #include "Frame.DEX.ConfirmOrder.h"
 #include "UI.Form.h"
 #include "UI.Rectangle.h"
@@ -27,12 +29,14 @@ class TConfirmOrderBaseFrame : public QWidget {
   // 0 down, 1 up.
   TValueAnimation SlideAnimation;
 
-  // Keeps the order, symbol and amount and shows the drawer over `form`
-  // (moving it from another form); a nil form shows nothing.
-  void ConfirmOrder(TForm* form, const TDexOrder& order, const std::string& symbol, long double amount);
+  // Keeps the order and its payment, shows their figures and the drawer over
+  // `form` (moving it from another form); a nil form shows nothing.
+  void ConfirmOrder(TForm* form, const TDexOrder& order, const TDexOrderPayment& payment);
   // Up or sliding up: not closing.
   bool Shown() const { return isVisible() && MultiView1->isVisible() && !FClosing; }
   const TDexOrder& Order() const { return FDexOrder; }
+  // Runs once the drawer has slid out.
+  std::function<void()> OnHidden;
   void ConfirmRectangleClick();
   void CancelRectangleClick();
   // The drawer has closed: it leaves its form's view.
@@ -49,8 +53,7 @@ class TConfirmOrderBaseFrame : public QWidget {
   bool FClosing = false;
   QPointer<TForm> FForm;
   TDexOrder FDexOrder;
-  std::string FSymbol;
-  long double FAmount = 0;
+  TDexOrderPayment FPayment;
   // UI clock seconds of the last accepted confirm; negative before the first.
   double TimePressed = -1;
 };

@@ -27,7 +27,9 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
   TConfirmOrderBaseFrame drawer(Form);
   TDexOrder order;
   order.Side = true;
-  drawer.ConfirmOrder(Form, order, "NUBX", 1);
+  order.Pair = "ZBTC/NUBX";
+  drawer.ConfirmOrder(Form, order, DexOrderPayment(order, {}));
+  const TConfirmOrderFrame& dialog = *drawer.ConfirmOrderDialog;
   TDEXBuySellFrame buySell;
   const struct {
     const char* Where;
@@ -51,6 +53,14 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
       {"drawer title", drawer.ConfirmOrderDialog->OrderConfirmationLabel, Ru(926)},
       {"drawer confirm", drawer.ConfirmOrderDialog->ConfirmTextLabel, Ru(927)},
       {"drawer cancel", drawer.ConfirmOrderDialog->CancelLabel, Ru(282)},
+      {"drawer pair", dialog.FigureCaptions[TConfirmOrderFrame::Pair], Ru(884)},
+      {"drawer side", dialog.FigureCaptions[TConfirmOrderFrame::Side], Ru(1040)},
+      {"drawer buy", dialog.Figures[TConfirmOrderFrame::Side], Ru(322)},
+      {"drawer price", dialog.FigureCaptions[TConfirmOrderFrame::Price], Ru(324)},
+      {"drawer amount", dialog.FigureCaptions[TConfirmOrderFrame::Amount], Ru(903)},
+      {"drawer total", dialog.FigureCaptions[TConfirmOrderFrame::Total], Ru(984)},
+      {"drawer fee", dialog.FigureCaptions[TConfirmOrderFrame::Fee], Ru(357)},
+      {"drawer payment", dialog.FigureCaptions[TConfirmOrderFrame::Payment], Ru(996)},
       {"chart buy", buySell.BuyLabel, Ru(322)},
       {"chart sell", buySell.SellLabel, Ru(323)},
   };
@@ -87,6 +97,12 @@ TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
     ClickThroughWindow(Form->BuyRectangle);
     EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + c.Alert});
   }
+  Type(Form->PriceEdit, "2");
+  Type(Form->AmountEdit, "3");
+  Configure(0.001L, 0.001L);
+  Fund(1000, 0);
+  ClickThroughWindow(Form->BuyRectangle);
+  Calls();
   Form->SetCountActiveOrders(10);
   EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + Ru(967) + "\r\r" +
                                               FormatUIText(968, {"10"}, kUILanguageRussian)});

@@ -169,10 +169,14 @@ TEST_F(DEXTradesBook, TheDrawerPassesAnOrderBackAtMostOnceInThreeSeconds) {
   first.Side = true;
   first.Pair = "ZBTC/NUBX";
   first.Amount = 1;
+  first.Price = 50;
   second = first;
   second.Side = false;
   second.Amount = 2;
-  drawer.ConfirmOrder(Form, first, "NUBX", 50.05L);
+  TDexPairConfig config;
+  config.Pair = first.Pair;
+  config.FeeBuy = 0.001L;
+  drawer.ConfirmOrder(Form, first, DexOrderPayment(first, config));
   Advance(0.5);
   ASSERT_TRUE(drawer.Shown());
   ClickThroughWindow(drawer.ConfirmOrderDialog->ConfirmRectangle);
@@ -182,9 +186,9 @@ TEST_F(DEXTradesBook, TheDrawerPassesAnOrderBackAtMostOnceInThreeSeconds) {
   EXPECT_FALSE(drawer.Shown());
   ASSERT_EQ(TradingUI().Newest.size(), 1u);
   EXPECT_EQ(TradingUI().Newest[0].Symbol, "NUBX");
-  EXPECT_EQ(TradingUI().Newest[0].Amount, 50.05L);
+  EXPECT_EQ(TradingUI().Newest[0].Amount, DexOrderPayment(first, config).Amount);
   // A new order within the 3 seconds is ignored too, and the drawer stays.
-  drawer.ConfirmOrder(Form, second, "ZBTC", 2);
+  drawer.ConfirmOrder(Form, second, DexOrderPayment(second, config));
   Advance(1);
   EXPECT_EQ(drawer.ConfirmOrderDialog->ConfirmTextLabel->text(), "Confirm selling");
   ClickThroughWindow(drawer.ConfirmOrderDialog->ConfirmRectangle);
@@ -195,7 +199,7 @@ TEST_F(DEXTradesBook, TheDrawerPassesAnOrderBackAtMostOnceInThreeSeconds) {
   Advance(2);
   EXPECT_FALSE(drawer.Shown());
   EXPECT_EQ(TradingUI().Newest.size(), 1u);
-  drawer.ConfirmOrder(Form, second, "ZBTC", 2);
+  drawer.ConfirmOrder(Form, second, DexOrderPayment(second, config));
   Advance(0.5);
   ClickThroughWindow(drawer.ConfirmOrderDialog->ConfirmRectangle);
   ASSERT_EQ(TradingUI().Newest.size(), 2u);
@@ -203,7 +207,7 @@ TEST_F(DEXTradesBook, TheDrawerPassesAnOrderBackAtMostOnceInThreeSeconds) {
   EXPECT_FALSE(TradingUI().Newest[1].Order.Side);
   // Without a form it keeps the order and shows nothing.
   Advance(1);
-  drawer.ConfirmOrder(nullptr, first, "NUBX", 1);
+  drawer.ConfirmOrder(nullptr, first, DexOrderPayment(first, config));
   Advance(1);
   EXPECT_FALSE(drawer.Shown());
   EXPECT_EQ(drawer.Order().Amount, 1);

@@ -198,6 +198,8 @@ TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
   EXPECT_FALSE(Form->RequestingCountActiveOrders());
   EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage Too many orders!\r\rAvailable not more 10 active orders"});
   EXPECT_EQ(Form->FConfirmOrderBaseFrame, nullptr);
+  ClickThroughWindow(Form->BuyRectangle);
+  Calls();
   Form->SetCountActiveOrders(9);
   ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
   TConfirmOrderBaseFrame& drawer = *Form->FConfirmOrderBaseFrame;
@@ -212,6 +214,163 @@ TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
   Advance(1);
   Form->SetCountActiveOrders(0);
   EXPECT_FALSE(drawer.Shown());
+}
+
+// Buy 10 ZBTC at 5 NUBX with a fee of 0.1 %: whatever the screen goes through
+// between the tap and the count's answer, the drawer shows that order and
+// its payment of 50.05 NUBX, and that is what it passes on.
+TEST_F(DEXTradesEntry, TheDrawerShowsAndPassesOnTheOrderAsTapped) {
+  const struct {
+    const char* Case;
+    std::function<void()> Between;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"the amount retyped to 100", [&] { Type(Form->AmountEdit, "100"); }},
+      {"a switch to selling", [&] { ClickThroughWindow(Form->SellUpLayout); }},
+      {"a second tap on Buy", [&] { ClickThroughWindow(Form->BuyRectangle); }},
+      {"a new fee of the pair", [&] { Configure(0.1L, 0.1L, 0.01L); }},
+  };
+  const std::vector<std::pair<TConfirmOrderFrame::TFigure, std::string>> figures = {
+      {TConfirmOrderFrame::Pair, "ZBTC/NUBX"},
+      {TConfirmOrderFrame::Side, "Buy"},
+      {TConfirmOrderFrame::Price, "5 NUBX"},
+      {TConfirmOrderFrame::Amount, "10 ZBTC"},
+      {TConfirmOrderFrame::Total, "50 NUBX"},
+      {TConfirmOrderFrame::Fee, Localized("0.05") + " NUBX"},
+      {TConfirmOrderFrame::Payment, Localized("50.05") + " NUBX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->SetPair(Pair("QVX", "NUBX"), true);
+    Form->SetPair(Pair(), true);
+    Configure(0.1L, 0.1L, 0.001L);
+    Fund(1000, 100);
+    List();
+    Type(Form->PriceEdit, "5");
+    Type(Form->AmountEdit, "10");
+    Calls();
+    ClickThroughWindow(Form->BuyRectangle);
+    c.Between();
+    Form->SetCountActiveOrders(0);
+    Advance(1);
+    ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
+    TConfirmOrderBaseFrame& drawer = *Form->FConfirmOrderBaseFrame;
+    ASSERT_TRUE(drawer.Shown());
+    for (const auto& [row, text] : figures)
+      EXPECT_EQ(drawer.ConfirmOrderDialog->Figures[row]->text().toStdString(), text) << row;
+    ClickThroughWindow(drawer.ConfirmOrderDialog->ConfirmRectangle);
+    std::vector<std::string> calls = Calls();
+    std::erase_if(calls, [](const std::string& call) { return call.starts_with("UI.Show"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"DEXRequestCountActiveOrders",
+                                               "UI.SetDexNewestOrder ZBTC/NUBX 10 at 5, 50.05 NUBX"}));
+    // The drawer's guard lets the next case's confirm through.
+    Advance(TConfirmOrderBaseFrame::kConfirmGuardSeconds + 1);
+  }
+}
+
+// Buy and Sell take a tap while the pair shown has its own configuration and
+// no order is on its way; a count answer opens the drawer only for the order
+// it was asked for, once.
+TEST_F(DEXTradesEntry, BuyAndSellWaitForThePairsTermsAndForTheOrderOnItsWay) {
+  const auto open = [&] { return Form->BuyRectangle->isEnabled() && Form->SellRectangle->isEnabled(); };
+  const auto enter = [&] {
+    Fund(1000, 100);
+    List();
+    Type(Form->PriceEdit, "5");
+    Type(Form->AmountEdit, "10");
+  };
+  const auto counts = [&] {
+    const std::vector<std::string> calls = Calls();
+    return std::ranges::count(calls, std::string("DEXRequestCountActiveOrders"));
+  };
+  const auto shown = [&] { return Form->FConfirmOrderBaseFrame != nullptr && Form->FConfirmOrderBaseFrame->Shown(); };
+
+  // A newly opened pair waits for its own terms; another pair's change nothing.
+  Form->SetPair(Pair("QVX", "NUBX"), true);
+  Form->SetPair(Pair(), true);
+  enter();
+  EXPECT_FALSE(open());
+  Calls();
+  ClickThroughWindow(Form->BuyRectangle);
+  EXPECT_EQ(counts(), 0);
+  TDexPairConfig other;
+  other.Pair = "QVX/NUBX";
+  Form->SetPairConfig(other);
+  EXPECT_FALSE(open());
+  Configure(0.1L, 0.1L, 0.001L);
+  EXPECT_TRUE(open());
+
+  // An answer nobody asked for opens nothing.
+  Form->SetCountActiveOrders(0);
+  EXPECT_FALSE(shown());
+
+  // From the tap, neither button takes another, in either mode.
+  enter();
+  ClickThroughWindow(Form->BuyRectangle);
+  EXPECT_EQ(counts(), 1);
+  EXPECT_FALSE(open());
+  ClickThroughWindow(Form->SellUpLayout);
+  ClickThroughWindow(Form->SellRectangle);
+  ClickThroughWindow(Form->BuyUpLayout);
+  EXPECT_EQ(counts(), 0);
+  // A connection lost drops the count: a later answer opens nothing.
+  Form->SetStatusOffline();
+  EXPECT_TRUE(open());
+  Form->SetCountActiveOrders(0);
+  EXPECT_FALSE(shown());
+
+  // Too many orders: the message, and the buttons are free again.
+  ClickThroughWindow(Form->BuyRectangle);
+  Form->SetCountActiveOrders(10);
+  EXPECT_TRUE(open());
+  EXPECT_FALSE(shown());
+
+  // The drawer keeps them closed until it has slid out; the answer counts once.
+  ClickThroughWindow(Form->BuyRectangle);
+  Form->SetCountActiveOrders(0);
+  Advance(1);
+  ASSERT_TRUE(shown());
+  EXPECT_FALSE(open());
+  ClickThroughWindow(Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->ConfirmRectangle);
+  Advance(1);
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(open());
+  Calls();
+  Form->SetCountActiveOrders(0);
+  Advance(1);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(TradingUI().Newest.size(), 1u);
+
+  // Cancel frees them too.
+  enter();
+  ClickThroughWindow(Form->BuyRectangle);
+  Form->SetCountActiveOrders(0);
+  Advance(1);
+  ClickThroughWindow(Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->CancelRectangle);
+  Advance(1);
+  EXPECT_TRUE(open());
+  EXPECT_EQ(TradingUI().Newest.size(), 1u);
+}
+
+// At 346 px wide the price and amount fields show their figures whole, up to
+// the longest they take.
+TEST_F(DEXTradesEntry, ThePriceAndAmountFieldsShowTheirFiguresWhole) {
+  Configure(0.000001L, 0.000001L);
+  Fund(1e12L, 1e12L);
+  for (const char* figure : {"98765.4321", "1234567.123456", "88888888888888"}) {
+    for (QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit}) {
+      SCOPED_TRACE(testing::Message() << figure << (edit == Form->PriceEdit ? " as the price" : " as the amount"));
+      Form->PriceEdit->clear();
+      Form->AmountEdit->clear();
+      Type(edit, figure);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(Text(edit), Localized(figure));
+      const QMargins margins = edit->textMargins();
+      const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+      EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), room);
+      EXPECT_GE(edit->font().pixelSize(), 9);
+    }
+  }
 }
 
 TEST_F(DEXTradesEntry, APlacedOrderClearsTheEntryAndARefusedOneKeepsIt) {

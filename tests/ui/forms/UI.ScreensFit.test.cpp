@@ -503,10 +503,14 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
   form->SellUpLabelClick();
   form->HistoryLabelClick();
   Check(form, "TDEXTradesForm-sell-history");
+  // The drawer with the widest figures the entry takes.
   TDexOrder order;
+  order.Side = true;
   order.Pair = "ZBTC/TRON_USDT";
+  order.Price = 98765.4321L;
+  order.Amount = 1234.5678L;
   form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(form);
-  form->FConfirmOrderBaseFrame->ConfirmOrder(form, order, "ZBTC", 1234.5678L);
+  form->FConfirmOrderBaseFrame->ConfirmOrder(form, order, DexOrderPayment(order, config));
   Check(form, "TDEXTradesForm-confirm");
   EXPECT_TRUE(form->FConfirmOrderBaseFrame->Shown());
 }
