@@ -310,7 +310,11 @@ class TAppCore : public IAppCore {
     // A promo or cover of its own to upload (the data file is uploaded when
     // it has no storage ID).
     bool UploadPromo = false, UploadCover = false;
-    long double Total = 0;  // the whole fee: what the account pays
+    // The whole fee, what the account pays, in the pay token's units of
+    // `Decimals` decimals and as a figure.
+    TAmount TotalUnits = 0;
+    uint8_t Decimals = 0;
+    long double Total = 0;
   };
   // The creation after the fee was accepted: checks the balance, queues the
   // uploads and sends the creation now or once the uploads reported.
