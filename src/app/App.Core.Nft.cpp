@@ -9,11 +9,13 @@
 #include "App.Core.h"
 #include "App.Files.h"
 #include "Blockchain.Core.h"
+#include "Blockchain.Ico.h"
 #include "Blockchain.Nft.h"
 #include "Blockchain.Storage.h"
 #include "Crypto.Address.h"
 #include "Lib.Folders.h"
 #include "Lib.Localization.h"
+#include "Lib.Math.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "Lib.Utils.h"
@@ -157,22 +159,30 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
   forge.DataFileName = dataFileName;
   forge.PromoFileName = promoFileName;
   forge.CoverFileName = coverFileName;
-  const long double itemsFee = NftItemsFee(supply);
+  // Every part is a transfer of its own, which the chain cuts to the pay
+  // token's decimals: summed as cut, the figure shown is the one checked and
+  // the one taken.
+  const TIcoChain::TBlock payToken = FBlockchain->IcoChain()->GetBySymbol(kNftFeeSymbol);
+  const auto asTaken = [&payToken](long double amount) { return payToken.Data.ToAmount(amount); };
+  const TAmount itemsFee = asTaken(NftItemsFee(supply));
   // What the account pays beside the items: the NFT contract's size fee and
   // the storage's fee of each file this creation registers (at least one
-  // price unit each, a file of size 0 too). Shown with the size fee, so that
-  // the figure the user agrees to is the one checked and taken.
-  long double filesFee = BytesToMegabytes(forge.DataSize);
-  if (dataFileID == 0) filesFee += GetStoragePrice(forge.DataSize, kNftPayCategory);
-  if (forge.UploadPromo) filesFee += GetStoragePrice(forge.PromoSize, kNftPayCategory);
-  if (forge.UploadCover) filesFee += GetStoragePrice(forge.CoverSize, kNftPayCategory);
-  forge.Total = itemsFee + filesFee;
+  // price unit each, a file of size 0 too). Shown with the size fee.
+  TAmount filesFee = asTaken(BytesToMegabytes(forge.DataSize));
+  if (dataFileID == 0) filesFee += asTaken(GetStoragePrice(forge.DataSize, kNftPayCategory));
+  if (forge.UploadPromo) filesFee += asTaken(GetStoragePrice(forge.PromoSize, kNftPayCategory));
+  if (forge.UploadCover) filesFee += asTaken(GetStoragePrice(forge.CoverSize, kNftPayCategory));
+  const uint8_t decimals = payToken.Data.Decimals;
+  forge.Total = TAmountHelper::SafeGet(itemsFee + filesFee, decimals);
+  forge.TotalUnits = itemsFee + filesFee;
+  forge.Decimals = decimals;
   FConfirmations.NftForge = [this, forge] { NftForgeAccepted(forge); };
-  UI().ShowNftForgeConfirmation(kNftFeeSymbol, itemsFee, filesFee, kConfirmNftForge);
+  UI().ShowNftForgeConfirmation(kNftFeeSymbol, TAmountHelper::SafeGet(itemsFee, decimals),
+                                TAmountHelper::SafeGet(filesFee, decimals), kConfirmNftForge);
 }
 
 void TAppCore::NftForgeAccepted(TNftForge forge) {
-  if (GetBalance(kNftFeeSymbol, true) < forge.Total) {
+  if (AmountToInt(GetBalance(kNftFeeSymbol, true), forge.Decimals) < forge.TotalUnits) {
     // The creation stays stored for another try once the account holds the fee.
     FNftCreation.FeeSymbol = kNftFeeSymbol;
     FNftCreation.FeeTotal = forge.Total;

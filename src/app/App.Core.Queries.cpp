@@ -102,7 +102,7 @@ std::vector<std::string> TAppCore::GetWrappedCoinSymbols() {
 std::vector<Queries::TFileItem> TAppCore::GetStorageFiles() {
   RequireLoggedIn();
   std::vector<Queries::TFileItem> files = QueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID()));
-  for (auto& file : files) file.LocalFilePath = DownloadedFilePath(file.FileName);
+  for (auto& file : files) file.LocalFilePath = DownloadedFilePath(file.FileName, file.FileID);
   return files;
 }
 

@@ -15,6 +15,7 @@
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Storage.Payments.h"
+#include "Storage.LocalName.h"
 #include "Transaction.Core.h"
 #include "Transaction.Types.h"
 #include "UI.Intf.h"
@@ -124,14 +125,14 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
                    [] { UI().WaitCancel(); });
 }
 
-std::string TAppCore::DownloadedFilePath(const std::string& fileName) {
-  // The name comes from the chain: only its plain name part may be used.
-  return TFolder::Combine(StorageCore->GetDownloadPath(), TFolder::GetValidFileName(fileName));
+std::string TAppCore::DownloadedFilePath(const std::string& fileName, int64_t fileID) {
+  // The name the download writes under: a copy is found where it was made.
+  return TFolder::Combine(StorageCore->GetDownloadPath(), StorageLocalName(fileName, fileID));
 }
 
 void TAppCore::ShowStorageFile(int32_t fileID) {
   Queries::TFileItem item = QueriesCore->Storage().GetFileItem(fileID);
-  item.LocalFilePath = VerifiedLocalCopy(DownloadedFilePath(item.FileName), item.FileHash);
+  item.LocalFilePath = VerifiedLocalCopy(DownloadedFilePath(item.FileName, fileID), item.FileHash);
   UI().ShowStorageFile(item);
 }
 

@@ -310,7 +310,11 @@ class TAppCore : public IAppCore {
     // A promo or cover of its own to upload (the data file is uploaded when
     // it has no storage ID).
     bool UploadPromo = false, UploadCover = false;
-    long double Total = 0;  // the whole fee: what the account pays
+    // The whole fee, what the account pays, in the pay token's units of
+    // `Decimals` decimals and as a figure.
+    TAmount TotalUnits = 0;
+    uint8_t Decimals = 0;
+    long double Total = 0;
   };
   // The creation after the fee was accepted: checks the balance, queues the
   // uploads and sends the creation now or once the uploads reported.
@@ -330,8 +334,9 @@ class TAppCore : public IAppCore {
   void UploadFile(const std::string& identity, const std::string& fileName, const std::string& password,
                   const std::string& displayName, const std::string& description, int64_t size,
                   uint8_t category);
-  // Where a download of the stored file `fileName` (a name from the chain) is put.
-  std::string DownloadedFilePath(const std::string& fileName);
+  // Where the download of stored file `fileID`, named `fileName` on the
+  // chain, is put: the download folder and the file's local name.
+  std::string DownloadedFilePath(const std::string& fileName, int64_t fileID);
   // Asks to accept `fee` (at once when it is 0); on OK runs `action` queued,
   // once the balance covers the fee.
   // `declined` runs when the user answers no to the fee.

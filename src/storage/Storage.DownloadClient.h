@@ -31,16 +31,12 @@
 #include "Crypto.Digests.h"
 #include "Lib.SerialWorker.h"
 #include "Queries.Storage.Types.h"
+#include "Storage.LocalName.h"
 #include "Storage.Protocol.h"
 #include "Storage.Requester.h"
 
 class IAppCore;
 class TQueriesCore;
-
-// The local name of a stored file: the name part of the chain's `fileName`
-// without control characters, or the decimal `fileID` when nothing of it is
-// left or what is left is "." or "..".
-std::string StorageLocalName(const std::string& fileName, int64_t fileID);
 
 class TStorageDownloadClient {
   // Blocks received that may wait for their write or hash beside the running one.

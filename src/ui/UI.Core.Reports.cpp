@@ -195,6 +195,7 @@ void TUICore::DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& ab
 
 void TUICore::DoAddUploadFile(const std::string& fileIdentity) {
   Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoAddUploadFile(fileIdentity); });
+  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.DoAddUploadFile(fileIdentity); });
 }
 
 void TUICore::DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) {

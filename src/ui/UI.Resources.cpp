@@ -123,10 +123,13 @@ QImage TResourcesForm::ReadLogo(const std::string& fileName) {
   // anything is decoded, and a picture that does not decode is left out.
   QImageReader reader(path);
   const QSize size = reader.size();
-  if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxLogoSide ||
-      size.height() > kMaxLogoSide) {
+  if (!size.isValid() || size.width() <= 0 || size.height() <= 0 ||
+      int64_t{size.width()} * size.height() > kMaxLogoSourcePixels) {
     return {};
   }
+  // A larger picture is decoded straight at the cache's size, never whole.
+  if (size.width() > kMaxLogoSide || size.height() > kMaxLogoSide)
+    reader.setScaledSize(size.scaled(kMaxLogoSide, kMaxLogoSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   QImage image;
   if (!reader.read(&image)) return {};
   return image;

@@ -53,7 +53,7 @@ class TResourcesForm final : public TForm {
   void ClearCacheResources() { CacheResources.Clear(); }
   // Caches the logo file under "wallet_emblem_" and "wallets_emblem_" + symbol,
   // replacing earlier ones. A missing file, one that is not a picture or one
-  // larger than kMaxLogoSide on a side is not cached; nothing is raised.
+  // of more than kMaxLogoSourcePixels is not cached; nothing is raised.
   void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
   // The logo file's picture, for CacheSymbolImage; a null image when it is
   // missing, too large or not a picture. Any thread.
@@ -63,7 +63,11 @@ class TResourcesForm final : public TForm {
   // Logos decoded into the cache so far (decoding is the costly step of caching).
   int64_t LogoDecodes() const { return FLogoDecodes; }
 
+  // A picture larger than this on a side is cached scaled down to it.
   static constexpr int kMaxLogoSide = 2048;
+  // The most pixels a picture file may announce to be decoded: as many as
+  // the NFT wizard takes for a cover or a data file's picture.
+  static constexpr int64_t kMaxLogoSourcePixels = 4096 * 4096;
 
  private:
   // Caches `image` under `name`, replacing an earlier one; a null image only

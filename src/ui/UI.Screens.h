@@ -421,6 +421,8 @@ class IZTokensTokenCreateForm : public TScreenIntf<TScreenSlot::ZTokensTokenCrea
   virtual void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) = 0;
   // `reason`: why a failed upload failed, shown with the failure; empty on success.
   virtual void EndUpload(int64_t fileID, bool success, const std::string& reason) = 0;
+  // The upload `fileIdentity` was accepted and sent.
+  virtual void DoAddUploadFile(const std::string& fileIdentity) = 0;
 };
 class IZTokensTokenCreateCongratForm : public TScreenIntf<TScreenSlot::ZTokensTokenCreateCongrat>,
                                        public IScreenSymbolImage {

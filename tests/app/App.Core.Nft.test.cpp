@@ -39,8 +39,9 @@ class TAppCoreNft : public TAppChainFixture {
   TAppCoreNft() {
     const int64_t platform = Ledger.Register("platform@example.com", "pw", "", "");
     const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", kNubxHeld, 8, 0);
-    Ledger.Transfer(0, Ledger.NewHolding(User, nubx, ""), kNubxHeld);
-    Ledger.NewHolding(platform, nubx, "");  // receives the fees
+    UserNubx = Ledger.NewHolding(User, nubx, "");
+    Ledger.Transfer(0, UserNubx, kNubxHeld);
+    PlatformNubx = Ledger.NewHolding(platform, nubx, "");  // receives the fees
     OtherAddress = EncodeAccountAddress(Other, 32);
     Ledger.ChangeAddress(Other, OtherAddress);
     std::filesystem::create_directories(FTemp.File("files"));
@@ -88,6 +89,7 @@ class TAppCoreNft : public TAppChainFixture {
 
   static constexpr TAmount kNubxHeld = 100000000000;  // 1000 at 8 decimals
   std::string OtherAddress;
+  int64_t UserNubx = 0, PlatformNubx = 0;
 };
 
 TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
@@ -258,7 +260,7 @@ TEST_F(TAppCoreNft, ACreationWhoseUploadsDoNotReportIsAbandoned) {
   FCore->DoUploadFileIdentity(FCore->FNftCreation.CoverIdentity, 81);
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u) << "nothing is created late";
   Forge(LocalArgs());
-  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0030296875 95")) << "a new creation may start";
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.00302968 95")) << "a new creation may start";
 }
 
 TEST_F(TAppCoreNft, ACreationWaitingForItsUploadsEndsWithTheLogOut) {
@@ -274,7 +276,7 @@ TEST_F(TAppCoreNft, ACreationWaitingForItsUploadsEndsWithTheLogOut) {
   FCore->DoUploadFileIdentity(identity, 80);
   EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "the old creation is not signed";
   Forge(LocalArgs());
-  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.0030296875 95")) << "a new creation may start";
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.00302968 95")) << "a new creation may start";
 }
 
 TEST_F(TAppCoreNft, AFailedUploadLeavesNoCreationWaiting) {
@@ -313,6 +315,25 @@ TEST_F(TAppCoreNft, TheFeeShownIsTheNubxTheAccountLoses) {
   EXPECT_NEAR(double(before - Nubx()), double(items + files), 1e-8);
   EXPECT_FALSE(FCore->FNftCreation.Alive()) << "the NFT came";
   EXPECT_EQ(Count("UI.WaitCancel"), 0u);
+}
+
+// The chain cuts every part to the token's 8 decimals (3 KiB is
+// 0.0029296875 MiB, taken as 0.00292968): an account holding exactly the
+// figure shown pays it and is left with nothing.
+TEST_F(TAppCoreNft, AnAccountHoldingExactlyTheFeeShownPaysIt) {
+  constexpr TAmount kShownUnits = 1000302968;  // 10 + 0.00292968 + 0.0001 for storing
+  Ledger.AddStorage(Other, std::string(32, 's'), "shelf", "", 200000);
+  Ledger.Transfer(UserNubx, PlatformNubx, kNubxHeld - kShownUnits);
+  StartAndSignIn();
+  Forge(LocalArgs());
+  EXPECT_TRUE(FLog.Has("UI.ShowNftForgeConfirmation NUBX 10 0.00302968 95"));
+  FCore->ConfirmResult(true, kConfirmNftForge);
+  EXPECT_EQ(Count("UI.ShowNftGetAssetConfirmation"), 0u);
+  ASSERT_TRUE(FLog.Has("UI.ShowNftForging"));
+  ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "the data file's registration";
+  FCore->DoUploadFileIdentity(FCore->FNftCreation.DataIdentity, FCore->Blockchain()->FilesChain()->Count() - 1);
+  ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "the NFT";
+  EXPECT_EQ(Nubx(), 0);
 }
 
 TEST_F(TAppCoreNft, FilesGivenByIDCostTheirSizeAlone) {

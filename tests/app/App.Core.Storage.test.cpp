@@ -7,6 +7,7 @@
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Storage.Payments.h"
+#include "Storage.LocalName.h"
 #include "Transaction.Types.Storage.h"
 
 namespace {
@@ -164,12 +165,39 @@ TEST_F(TAppCoreStorage, AnIDPast32BitsIsCheckedAsItself) {
   EXPECT_TRUE(FLog.Starting("Storage.Download").empty());
 }
 
-TEST_F(TAppCoreStorage, TheLocalPathsOfStoredFilesStayInTheDownloadFolder) {
-  Ledger.AddFile(User, "../../.bashrc", 10, {});
+// The stored file screen finds a downloaded copy under the name the download
+// wrote it, inside the download folder, whatever the chain calls the file.
+TEST_F(TAppCoreStorage, TheScreensFindTheCopyWhereTheDownloadWroteIt) {
+  const std::string content = "stored content";
+  const std::string hash = TFileHash::Create(TBytes(content.begin(), content.end())).ToString();
+  const struct {
+    std::string ChainName;
+    const char* Local;  // nullptr: the file's ID
+  } cases[] = {
+      {"note.txt", "note.txt"},       {"../../.bashrc", ".bashrc"}, {"a/b.txt", "b.txt"},
+      {"a\\b.txt", "b.txt"},         {"..", nullptr},              {".", nullptr},
+      {"dir/..", nullptr},            {"dir/", nullptr},            {"~user", "~user"},
+      {"tab\there.txt", "tabhere.txt"}, {"a~b.png", "a~b.png"},    {"\x01\x02", nullptr},
+  };
+  std::vector<int64_t> ids;
+  for (const auto& c : cases) ids.push_back(Ledger.AddFile(User, c.ChainName, int64_t(content.size()), {}, hash));
   StartAndSignIn();
-  const auto files = FCore->GetStorageFiles();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].LocalFilePath, TFolder::Combine(kDoubleDownloadPath, ".....bashrc"));
+  FDoubles.DownloadPath = FTemp.File("files");
+  const std::vector<Queries::TFileItem> files = FCore->GetStorageFiles();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].ChainName);
+    const std::string local = cases[i].Local == nullptr ? std::to_string(ids[i]) : cases[i].Local;
+    EXPECT_EQ(StorageLocalName(cases[i].ChainName, ids[i]), local) << "the download's name";
+    const std::string copy = TFolder::Combine(FTemp.File("files"), local);
+    std::ofstream(copy, std::ios::binary) << content;
+    FLog.Clear();
+    FCore->ShowStorageFile(int32_t(ids[i]));
+    EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(ids[i]) + " " + copy});
+    std::filesystem::remove(copy);
+    const auto listed = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.FileID == ids[i]; });
+    ASSERT_NE(listed, files.end());
+    EXPECT_EQ(listed->LocalFilePath, copy);
+  }
 }
 
 TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {

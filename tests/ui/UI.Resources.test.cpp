@@ -133,10 +133,30 @@ TEST_F(ResourcesFormTest, DecodesALogoOnceForBothNames) {
   EXPECT_EQ(wallet->constBits(), wallets->constBits());
 }
 
+// A picture past the cache's side is kept scaled down to it, its shape kept.
+TEST_F(ResourcesFormTest, CachesALargePictureScaledToTheCachesSide) {
+  const struct {
+    QSize File, Cached;
+  } cases[] = {
+      {{4032, 3024}, {2048, 1536}},
+      {{3024, 4032}, {1536, 2048}},
+      {{4096, 4096}, {2048, 2048}},
+      {{2048, 100}, {2048, 100}},
+      {{8192, 2048}, {2048, 512}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.File.width()) + "x" + std::to_string(c.File.height()));
+    Form.AddCacheSymbolImage("BIG", WritePicture("big.png", c.File));
+    const QImage* cached = Form.GetBitmap("wallet_emblem_BIG");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->size(), c.Cached);
+  }
+}
+
 TEST_F(ResourcesFormTest, LeavesBadLogosUncached) {
   const std::string text = Folder.File("logo.png");
   std::ofstream(text) << "not a picture";
-  const std::string huge = WritePicture("huge.png", QSize(TResourcesForm::kMaxLogoSide + 1, 2));
+  const std::string huge = WritePicture("huge.png", QSize(4097, 4096));
   for (const std::string& file : {text, huge, Folder.File("missing.png")}) {
     EXPECT_NO_THROW(Form.AddCacheSymbolImage("BAD", file)) << file;
     EXPECT_EQ(Form.GetStyleResource("wallet_emblem_BAD"), nullptr) << file;

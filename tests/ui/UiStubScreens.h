@@ -521,6 +521,7 @@ class TStubZTokensTokenCreateForm : public TStubForm, public IZTokensTokenCreate
   void EndUpload(int64_t fileID, bool success, const std::string& reason) override {
     Record("EndUpload", fileID, success, reason);
   }
+  void DoAddUploadFile(const std::string& fileIdentity) override { Record("DoAddUploadFile", fileIdentity); }
   void ShowWait(bool wait) override { Record("ShowWait", wait); }
 };
 class TStubZTokensTokenCreateCongratForm : public TStubForm, public IZTokensTokenCreateCongratForm {

@@ -1,6 +1,7 @@
 #include "Form.CoinWallet.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <limits>
 
 #include "App.Intf.h"
@@ -134,7 +135,8 @@ void TCoinWalletForm::MaxLabelClick() {
   // A fee in another ticker comes from that balance, not from this one.
   const long double fee =
       FFeeSymbol == FSymbol ? ParseFloatDef(Transfer->FeeEdit->text().toStdString(), 0) : 0;
-  Transfer->SetAmountValue(FAmount - fee);
+  // A fee above the balance leaves nothing to send, never a debt.
+  Transfer->SetAmountValue(std::max<long double>(FAmount - fee, 0));
 }
 
 void TCoinWalletForm::TransferRectangleClick() {

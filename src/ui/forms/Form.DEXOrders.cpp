@@ -44,9 +44,13 @@ TOffers NewestFirst(TOffers offers, TDateTime TOffer::*field) {
 QString Amount(long double value) { return QString::fromStdString(FormatAmount(value, 10)); }
 
 // The filled share of an offer in whole percent; 0 for an offer of no amount.
+// Amounts outside the offer (more left than offered, less than nothing, too
+// large to divide) show none or all of it filled.
 QString Progress(const TOffer& offer) {
   if (offer.StrtAmount == 0) return "0%";
-  return QString::number(static_cast<int64_t>(std::trunc(100 - offer.CrrntAmount * 100 / offer.StrtAmount))) + "%";
+  const long double filled = std::trunc(100 - offer.CrrntAmount * 100 / offer.StrtAmount);
+  const long double shown = std::isnan(filled) ? 0 : std::clamp<long double>(filled, 0, 100);
+  return QString::number(static_cast<int>(shown)) + "%";
 }
 
 QLabel* StyleLabel(const char* name, qreal size, uint32_t color) {

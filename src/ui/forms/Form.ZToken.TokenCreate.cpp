@@ -148,6 +148,10 @@ void TZTokensTokenCreateForm::FormShow() {
   for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit}) edit->setEnabled(true);
   FIco = {};
   FUpLoadReady = true;
+  FIconUpload = TIconUpload::None;
+  FFileIdentity.clear();
+  FIconPicture = EmptyTokenImage;
+  FIconBitmap = {};
   ShowPicture(EmptyTokenImage);
 }
 
@@ -166,8 +170,11 @@ void TZTokensTokenCreateForm::SetICO(int64_t icoID) {
 void TZTokensTokenCreateForm::UpdateSymbolImage(const std::string& symbol) {
   if (EditSymbol.empty() || symbol != EditSymbol) return;
   TokenImage->StyleLookup = TokenEmblemName(EditSymbol);
-  ShowPicture(TokenImage);
   TokenImage->update();
+  // The token's own icon, until an upload gives it another; a new icon being
+  // uploaded stays shown.
+  if (FIconPicture != PreviewRectangle) FIconPicture = TokenImage;
+  if (FIconUpload == TIconUpload::None) ShowPicture(FIconPicture);
 }
 
 bool TZTokensTokenCreateForm::IconFundsSuffice(int64_t fileSize) const {
@@ -196,31 +203,58 @@ void TZTokensTokenCreateForm::DoSelectFile(const std::string& fileName, int32_t 
   QImage bitmap;
   if (int64_t{announced.width()} * announced.height() > kMaxIconPixels || !TryLoadBitmap(path, bitmap))
     return ShowZMessage(kTextImageError);
-  QImage cropped;
-  CropBitmapToRect(bitmap, cropped, QRectF(PreviewRectangle->rect()));
-  PreviewRectangle->SetBitmap(cropped);
+  CropBitmapToRect(bitmap, FUploadBitmap, QRectF(PreviewRectangle->rect()));
+  PreviewRectangle->SetBitmap(FUploadBitmap);
   ShowPicture(PreviewRectangle);
   FFileName = fileName;
   FFileIdentity.clear();
-  AppCore().DoAddFile(FFileName, QFileInfo(path).fileName().toStdString(), "Token icon", "", 0, FFileIdentity);
+  // Asked before the call: the fee question may be answered inside it.
+  FIconUpload = TIconUpload::Asked;
   FUpLoadReady = false;
+  try {
+    AppCore().DoAddFile(FFileName, QFileInfo(path).fileName().toStdString(), "Token icon", "", 0, FFileIdentity);
+  } catch (...) {
+    DropUpload();
+    throw;
+  }
+}
+
+void TZTokensTokenCreateForm::DropUpload() {
+  FIconUpload = TIconUpload::None;
+  FFileIdentity.clear();
+  FUpLoadReady = true;
+  if (FIconPicture == PreviewRectangle) PreviewRectangle->SetBitmap(FIconBitmap);
+  ShowPicture(FIconPicture);
+}
+
+void TZTokensTokenCreateForm::DoAddUploadFile(const std::string& fileIdentity) {
+  if (!IsActive() || FIconUpload != TIconUpload::Asked || fileIdentity != FFileIdentity) return;
+  FIconUpload = TIconUpload::Accepted;
 }
 
 void TZTokensTokenCreateForm::SetFileIdentity(const std::string& fileIdentity, int64_t fileID) {
-  if (!IsActive() || fileIdentity != FFileIdentity) return;
-  FIco.ImageID = static_cast<int32_t>(fileID);
+  if (!IsActive() || FIconUpload == TIconUpload::None || fileIdentity != FFileIdentity) return;
+  FIconUpload = TIconUpload::Registered;
+  FUploadFileID = static_cast<int32_t>(fileID);
 }
 
 void TZTokensTokenCreateForm::EndUpload(int64_t fileID, bool success, const std::string& reason) {
-  if (!IsActive() || fileID != FIco.ImageID) return;
+  if (!IsActive() || FIconUpload != TIconUpload::Registered || fileID != FUploadFileID) return;
+  if (!success) {
+    DropUpload();
+    UI().ShowZTokenMessage(GetUIText(kTextImageNotLoaded) + (reason.empty() ? "" : "\n\n" + reason));
+    return;
+  }
+  FIco.ImageID = FUploadFileID;
+  FIconPicture = PreviewRectangle;
+  FIconBitmap = FUploadBitmap;
+  FIconUpload = TIconUpload::None;
+  FFileIdentity.clear();
   FUpLoadReady = true;
-  if (success) return;
-  if (!EditSymbol.empty()) AppCore().LoadSymbolImage(EditSymbol, 0);
-  UI().ShowZTokenMessage(GetUIText(kTextImageNotLoaded) + (reason.empty() ? "" : "\n\n" + reason));
 }
 
 void TZTokensTokenCreateForm::ShowWait(bool wait) {
-  if (!wait) FUpLoadReady = true;
+  if (!wait && FIconUpload == TIconUpload::Asked) DropUpload();
 }
 
 void TZTokensTokenCreateForm::UploadRectangleClick() {

@@ -4,8 +4,10 @@
 // IAppCore.DoCrowdsale); SetICO turns it into edit mode for an existing
 // token, where only the price and the icon change (IAppCore.SetIcoDetail).
 // The icon is a picture of at most 49 kB uploaded unencrypted to the storage;
-// while its upload runs neither a new icon nor Save is taken.
+// while its upload runs neither a new icon nor Save is taken, and an upload
+// declined, refused or failed leaves the icon and picture that were before.
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <string>
@@ -55,6 +57,16 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
   std::string FFileName;
   std::string FFileIdentity;
   bool FUpLoadReady = true;
+  // Where the icon's upload stands: its fee asked, then accepted (sent),
+  // then registered on the chain under FUploadFileID.
+  enum class TIconUpload { None, Asked, Accepted, Registered };
+  TIconUpload FIconUpload = TIconUpload::None;
+  int32_t FUploadFileID = 0;
+  QImage FUploadBitmap;
+  // The icon the token gets as things stand (FIco.ImageID) as shown: its
+  // picture and, for an uploaded one, its bitmap.
+  QWidget* FIconPicture = nullptr;
+  QImage FIconBitmap;
 
   // IZTokensTokenCreateForm
   void SetICO(int64_t icoID) override;
@@ -62,8 +74,10 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
   void DoSelectFile(const std::string& fileName, int32_t targetID) override;
   void SetFileIdentity(const std::string& fileIdentity, int64_t fileID) override;
   void EndUpload(int64_t fileID, bool success, const std::string& reason) override;
-  // The end of a wait (IUI.WaitCancel) ends the upload state, as
-  // an upload whose fee the user declined reports no end of its own.
+  void DoAddUploadFile(const std::string& fileIdentity) override;
+  // The end of a wait (IUI.WaitCancel) while the icon's fee is asked ends
+  // that upload, as one whose fee was declined or refused reports no end of
+  // its own; once sent, only the upload's own end releases Save.
   void ShowWait(bool wait) override;
 
   void FormShow();
@@ -73,6 +87,8 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
  private:
   bool IsActive() const;
   void ShowPicture(QWidget* shown);
+  // The upload given up: the icon, its picture and Save as they were before it.
+  void DropUpload();
   // The balances cover the icon's storage fee (and in create mode the creation fee).
   bool IconFundsSuffice(int64_t fileSize) const;
   // The supply, the price: the field gets the focus and text 552 is raised

@@ -68,8 +68,9 @@ TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
   auto* winGrid = new QGridLayout;
   ResultRow(winGrid, 0, lblWin, lblWinValue, kWhite);
   ResultRow(winGrid, 1, lblBet, lblBetValue, kWhite);
-  winGrid->addWidget(Line(), 2, 0, 1, 2);
-  ResultRow(winGrid, 3, lblTotal, lblTotalValue, kGameAccent);
+  ResultRow(winGrid, 2, lblFee, lblFeeValue, kWhite);
+  winGrid->addWidget(Line(), 3, 0, 1, 2);
+  ResultRow(winGrid, 4, lblTotal, lblTotalValue, kGameAccent);
   win->addLayout(winGrid);
   imgContinue = MakeTextButton(UIText(225), kGameAccent, kWhite);
   imgContinue->OnClick = [this] { Remove(); };
@@ -99,16 +100,20 @@ TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
 }
 
 void TWinOrLose::setWin(long double bet, long double winAmount) {
-  const long double net = winAmount > 0 ? winAmount : bet - bet * kHouseShare;
+  const long double win = winAmount > 0 ? winAmount : bet - bet * kFeeRate;
+  // Paid by the player out of the balance beside the win the game sends.
+  const long double fee = 2 * bet * kFeeRate;
   WinLayout->show();
   LoseLayout->hide();
   lblWinCongrats->setText(UIText(424));
   lblWin->setText(UIText(424));
-  lblWinValue->setText(FrameAmount("", bet + net));
+  lblWinValue->setText(FrameAmount("", bet + win));
   lblBet->setText(UIText(491));
   lblBetValue->setText(FrameAmount("-", bet));
+  lblFee->setText(UIText(357));
+  lblFeeValue->setText(FrameAmount("-", fee));
   lblTotal->setText(UIText(100));
-  lblTotalValue->setText(FrameAmount("+", net));
+  lblTotalValue->setText(FrameAmount(win >= fee ? "+" : "", win - fee));
 }
 
 void TWinOrLose::setLose(long double bet) {

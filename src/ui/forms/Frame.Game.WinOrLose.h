@@ -1,7 +1,8 @@
 #pragma once
 // The coin game's result laid over the whole screen on a translucent veil:
-// the win page (the win, the bet, the total gained) or the loss page (the
-// bet lost twice over, "TRY AGAIN" and "Exit from the app"). Continue and
+// the win page (the win, the bet, the fee paid on the win, and the total the
+// balance gains) or the loss page (the bet lost twice over, "TRY AGAIN" and
+// "Exit from the app"). Continue and
 // "TRY AGAIN" take the frame away; the exit also opens the main menu.
 
 #include <QLabel>
@@ -10,8 +11,9 @@
 
 class TWinOrLose : public QWidget {
  public:
-  // The share of a stake kept by the house on a win without its amount.
-  static constexpr long double kHouseShare = 0.04L;
+  // The game's fee rate: a win pays the stake less this share of it, and
+  // the player pays this share of twice the stake on it.
+  static constexpr long double kFeeRate = 0.02L;
   explicit TWinOrLose(QWidget* parent = nullptr);
 
   QWidget* WinLayout;
@@ -20,6 +22,8 @@ class TWinOrLose : public QWidget {
   QLabel* lblWinValue;
   QLabel* lblBet;
   QLabel* lblBetValue;
+  QLabel* lblFee;
+  QLabel* lblFeeValue;
   QLabel* lblTotal;
   QLabel* lblTotalValue;
   TClickRectangle* imgContinue;
@@ -32,8 +36,9 @@ class TWinOrLose : public QWidget {
   TClickRectangle* Image1;
   TClickRectangle* lblExit;
 
-  // The win page. `winAmount` is what the game paid beyond the stake; 0
-  // when the result names none, and the stake less the house's share is shown.
+  // The win page. `winAmount` is what the game paid beyond the stake (0 when
+  // the result names none: the game's win of `bet` is shown); the total is
+  // what the balance gains, the win less the fee the player paid on it.
   void setWin(long double bet, long double winAmount = 0);
   void setLose(long double bet);
   // Lays the frame over `form`, filling it.

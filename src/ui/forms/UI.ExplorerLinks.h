@@ -16,8 +16,9 @@ struct TExplorerBases {
 void SetExplorerBases(const TExplorerBases& bases);
 
 // The page of transaction `hash` of `token`: the chain's base followed by the
-// hash percent-encoded as one path segment. Empty when that base is empty or
-// the address is not an http or https one: there is nothing to open.
+// hash. Empty when the hash is not 64 hexadecimal digits (after "0x" where
+// the chain writes it), when that base is empty or when the address is not
+// an http or https one: there is nothing to open.
 std::string TransactionExplorerURL(const std::string& token, const std::string& hash);
 
 // `text` with every byte but the unreserved ones (letters, digits, "-", ".",

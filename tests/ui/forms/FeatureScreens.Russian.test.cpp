@@ -86,7 +86,7 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"dApps", dApps, {8, 104, 105, 272, 116, 130}},
       {"dice", dice, {512, 381, 497, 598}},
       {"coin", coin, {496, 494, 495, 497, 381, 498}},
-      {"coin win", win, {424, 491, 100, 225}},
+      {"coin win", win, {424, 491, 357, 100, 225}},
       {"coin loss", lose, {425, 491, 100, 492, 493}},
       {"contracts", list, {856, 857}},
       {"contract creation", create, {858, 863, 864, 860, 861, 859, 866}},

@@ -41,7 +41,8 @@ class CoinWalletTest : public WalletScreensTest {
 };
 
 // Each coin's fee: its ticker, where its value comes from, the balances asked
-// for, the history asked for, and what MAX leaves of a balance of 2.
+// for, the history asked for, and what MAX leaves of the balance (2 unless
+// said), never less than nothing.
 TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
   struct TCase {
     const char* Symbol;
@@ -50,9 +51,12 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
     const char* Fee;        // in the fee edit once the fees arrive (hidden "0": none)
     bool History;
     const char* Max;
+    long double Balance = 2;
   };
   const TCase cases[] = {
       {"BTC", "BTC", "CloudRequestBalance BTC|CloudRequestCommission", "0.0001", true, "1.9999"},
+      // A fee above the balance leaves nothing to send.
+      {"BTC", "BTC", "CloudRequestBalance BTC|CloudRequestCommission", "0.0001", true, "0", 0.00006L},
       {"LTC", "LTC", "CloudRequestBalance LTC|CloudRequestCommission", "0.002", true, "1.998"},
       {"ETH", "ETH", "CloudRequestBalance ETH|CloudRequestCommission", "0.003", true, "1.997"},
       // Paid in ETH: MAX is the whole balance.
@@ -77,8 +81,10 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
     EXPECT_EQ(Form->Transfer->FCommissionValue, std::string(c.FeeSymbol).empty() ? 0 : -1);
     UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
     if (std::string(c.Symbol) != "ETH") UI->SetCloudBalance("ETH", "0xE7", 5);
-    UI->SetCloudBalance(c.Symbol, kDepositAddress, 2);
-    EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), std::string("2 ") + c.Symbol);
+    UI->SetCloudBalance(c.Symbol, kDepositAddress, c.Balance);
+    if (c.Balance == 2) {
+      EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), std::string("2 ") + c.Symbol);
+    }
     EXPECT_EQ(Core->CallCount("GetWalletTransactions"), c.History ? 1u : 0u);
     EXPECT_FALSE(Form->Deposit->QRcodeImageLayout->isHidden());
     EXPECT_EQ(Form->Deposit->AddressValueLabel->text(), kDepositAddress);

@@ -141,6 +141,27 @@ TEST_F(OrdersTest, RowsShowTheFillOfEachOffer) {
   }
 }
 
+// Amounts the exchange may send that lie outside the offer show none or all
+// of it filled, never a figure past either end.
+TEST_F(OrdersTest, TheFillOfAnOfferStaysBetweenNoneAndAll) {
+  const struct {
+    long double Start, Current;
+    const char* Progress;
+  } cases[] = {
+      {10, 40, "0%"},                   // more left than offered
+      {10, -20, "100%"},                // less than nothing left
+      {1e-10L, 1e4931L, "0%"},          // too large to divide
+      {1e-10L, -1e4931L, "100%"},       // too large the other way
+      {10, 1e-4940L, "100%"},           // next to nothing left
+      {1e4931L, 1e4931L, "0%"},         // a product past the largest figure
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Progress);
+    TDEXOrdersForm* form = ShowWith({MakeOffer(7, 1, kTen, c.Start, c.Current)});
+    EXPECT_EQ(TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(0)->StyleText("TextProgress"), c.Progress);
+  }
+}
+
 TEST_F(OrdersTest, APeriodEndsAtTheEndOfItsLastDay) {
   TDEXOrdersForm* form = ShowWith({});
   EXPECT_EQ(Cloud->Journal.end()[-2], Period("CloudRequestClosedOffers", Today(), Today() + 1));

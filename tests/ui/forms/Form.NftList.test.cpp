@@ -1,6 +1,8 @@
 #include "Form.NftList.h"
 
 #include <QScrollBar>
+#include <QTest>
+#include <cstdio>
 
 #include "NftScreensTestSupport.h"
 #include "UI.Helpers.h"
@@ -174,6 +176,29 @@ TEST_F(NftListTest, EachPictureFileIsAskedForOnceUnderTheNameThatAskedFirst) {
     EXPECT_EQ(tile->PreviewFrame->ShowsPicture(), tile->ItemID == 1) << tile->ItemID;
   }
   ResourcesForm->CacheSymbolImage("$NFT_101", QImage());
+}
+
+// A phone photo (4032 x 3024), which the NFT wizard takes as a cover, is
+// shown on the tiles once downloaded.
+TEST_F(NftListTest, ALargePhotoIsShownOnItsTiles) {
+  TNftListForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  UI->NftOwnedUpdate({Owned(1, 46002)});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(CoreCalls("LoadSymbolImage"), std::vector<std::string>{"LoadSymbolImage $NFT_101 1001"});
+  const std::string path = testing::TempDir() + "nft_list_photo.png";
+  QImage photo(4032, 3024, QImage::Format_RGB32);
+  photo.fill(Qt::darkCyan);
+  ASSERT_TRUE(photo.save(QString::fromStdString(path)));
+  UI->TUICore::DoEndDownloadSymbolImage("$NFT_101", path);
+  const auto shown = [&] {
+    for (TNftOwnedItemFrame* tile : form->OwnedFrames())
+      if (!tile->isHidden() && tile->ItemID == 1 && tile->PreviewFrame->ShowsPicture()) return true;
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(shown, 30000));
+  UI->TUICore::DoEndDownloadSymbolImage("$NFT_101", "");
+  std::remove(path.c_str());
 }
 
 TEST_F(NftListTest, ScrollingAThousandEntriesKeepsThePoolAtTheTilesInView) {

@@ -86,28 +86,50 @@ TEST_F(TransactionFormTest, TheDirectionNamesTheAddressAndItsPicture) {
   }
 }
 
-TEST_F(TransactionFormTest, TheExplorerOpensTheChainsPageOfTheHashAsOnePathSegment) {
-  const std::string hash = "0x9f/../c?d=1#e f";
-  const std::string segment = "0x9f%2F..%2Fc%3Fd%3D1%23e%20f";
+TEST_F(TransactionFormTest, TheExplorerOpensTheChainsPageOfTheHash) {
+  const std::string hash = "9f" + std::string(62, 'a');
   const struct {
     const char* Token;
-    std::string Url;
+    std::string Hash, Url;
   } cases[] = {
-      {"BTC", "https://btc.test/btc/transaction/" + segment},
-      {"LTC", "https://ltc.test/tx/" + segment},
-      {"ETH", "https://eth.test/tx/" + segment},
-      {"USDT", "https://eth.test/tx/" + segment},
-      {"TRX", "https://tron.test/#/transaction/" + segment},
-      {"TRON_USDT", "https://tron.test/#/transaction/" + segment},
-      {"QVX", "https://zentalor.test/explorer/main/transactions/" + segment},
+      {"BTC", hash, "https://btc.test/btc/transaction/" + hash},
+      {"LTC", hash, "https://ltc.test/tx/" + hash},
+      {"ETH", "0x" + hash, "https://eth.test/tx/0x" + hash},
+      {"USDT", "0x" + hash, "https://eth.test/tx/0x" + hash},
+      {"TRX", hash, "https://tron.test/#/transaction/" + hash},
+      {"TRON_USDT", hash, "https://tron.test/#/transaction/" + hash},
+      {"QVX", "9F" + std::string(62, 'A'), "https://zentalor.test/explorer/main/transactions/9F" + std::string(62, 'A')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Token);
     Opened.clear();
-    Show("In", c.Token, "", hash);
+    Show("In", c.Token, "", c.Hash);
     ASSERT_TRUE(Form->OpenExplorerRectangle->isEnabled());
+    // A whole hash pushes the button down the page: scrolled to, as a user does.
+    Form->VertScrollBox->ensureWidgetVisible(Form->OpenExplorerRectangle);
+    QCoreApplication::processEvents();
     ClickThroughWindow(Form->OpenExplorerRectangle);
     EXPECT_EQ(Opened, std::vector<std::string>{c.Url});
+  }
+}
+
+// Only 64 hexadecimal digits (after "0x" where the chain writes it) are a
+// transaction's hash: anything else could name another page of the explorer.
+TEST_F(TransactionFormTest, AHashNotOfTheChainsFormOpensNothing) {
+  const std::string hex = std::string(64, 'a');
+  const std::string hashes[] = {".", "..", "", "0x9f/../c?d=1#e f", hex.substr(1), hex + "a", "0x", "0x" + hex.substr(1),
+                                std::string(64, 'g'), hex.substr(2) + "%2", "./" + hex.substr(2), hex + "\n"};
+  for (const char* token : {"BTC", "ETH", "QVX"}) {
+    for (const std::string& hash : hashes) {
+      SCOPED_TRACE(std::string(token) + " " + hash);
+      Opened.clear();
+      Show("In", token, "", hash);
+      EXPECT_FALSE(Form->OpenExplorerRectangle->isEnabled());
+      Form->VertScrollBox->ensureWidgetVisible(Form->OpenExplorerRectangle);
+      QCoreApplication::processEvents();
+      ClickThroughWindow(Form->OpenExplorerRectangle);
+      EXPECT_TRUE(Opened.empty());
+    }
   }
 }
 
@@ -126,8 +148,10 @@ TEST_F(TransactionFormTest, AnExplorerWithoutAWebAddressOffersNothing) {
     SCOPED_TRACE(c.Token);
     SetExplorerBases(c.Bases);
     Core->Explorer = c.Platform;
-    Show("In", c.Token, "", "77aa");
+    Show("In", c.Token, "", std::string(64, '7'));
     EXPECT_FALSE(Form->OpenExplorerRectangle->isEnabled());
+    Form->VertScrollBox->ensureWidgetVisible(Form->OpenExplorerRectangle);
+    QCoreApplication::processEvents();
     ClickThroughWindow(Form->OpenExplorerRectangle);
     EXPECT_TRUE(Opened.empty());
   }

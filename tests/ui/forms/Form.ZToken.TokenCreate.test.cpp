@@ -141,33 +141,81 @@ TEST_F(TokenCreateTest, SaveBelowTheCreationFeeSaysSoAndSendsNothing) {
   EXPECT_EQ(JournalOf("DoCrowdsale").size(), 1u) << "account 1 creates without a fee";
 }
 
-// Until an upload ends Save and a new icon are refused; a declined fee
-// (IUI.WaitCancel) and the upload's reported end both end that state.
-TEST_F(TokenCreateTest, AnUploadHoldsSaveUntilItEndsOrIsDeclined) {
+// Until an upload ends Save and a new icon are refused. Only the upload's
+// own end gives the token its icon: a fee declined or refused, an upload
+// refused or failed leaves the icon (and picture) there were; a wait ended
+// for another reason once the upload is sent releases nothing.
+TEST_F(TokenCreateTest, SaveSendsTheIconShownOnceItsOwnUploadEnds) {
   Tokens->Balances = {{kFeeSymbol, 1000}};
-  for (const char* ending : {"declined", "failed", "done"}) {
-    SCOPED_TRACE(ending);
-    TZTokensTokenCreateForm* form = ShowCreate();
-    Fill(form, "Alpha", "ALP", "1000", "1");
-    Choose(form, MakePicture("icon.png", 16, 0));
-    Tokens->Journal.clear();
-    ClickThroughWindow(form->SaveRectangle);
-    ClickThroughWindow(form->UploadRectangle);
-    EXPECT_EQ(CallsFrom(UI->Calls.size() - 2), (std::vector<std::string>{Message(1079), Message(1079)}));
-    if (std::string(ending) == "declined") {
-      UI->TUICore::WaitCancel();
+  const struct {
+    const char* Case;
+    bool Edit;
+    const char* Refusal;  // raised by the core's DoAddFile
+    std::vector<std::string> Steps;
+    const char* Sent;  // the image ID Save sends
+  } cases[] = {
+      {"declined", false, "", {"wait ends"}, "0"},
+      {"refused", false, "limit on the number of uploaded files (20)", {}, "0"},
+      {"failed", false, "", {"accepted", "registered", "failed"}, "0"},
+      {"an error elsewhere, then done", false, "", {"accepted", "wait ends", "registered", "wait ends", "done"}, "77"},
+      {"done", false, "", {"registered", "done"}, "77"},
+      {"edit, declined", true, "", {"wait ends"}, "40"},
+      {"edit, failed", true, "", {"accepted", "registered", "failed"}, "40"},
+      {"edit, done", true, "", {"accepted", "registered", "done"}, "77"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TZTokensTokenCreateForm* form = nullptr;
+    if (c.Edit) {
+      Tokens->Icos = {MakeIco(7, "ALP")};
+      UI->TUICore::ShowChangeICO(7);
+      form = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
+      ASSERT_NE(form, nullptr);
+      UI->TUICore::DoEndDownloadSymbolImage("ALP", "");
     } else {
-      UI->TUICore::DoUploadFileIdentity("upload-1", 77);
-      UI->TUICore::DoUploadFileIdentity("other", 78);
-      UI->TUICore::DoEndUploadFile(78, true, "");
-      EXPECT_FALSE(form->FUpLoadReady) << "another file's end";
-      UI->TUICore::DoEndUploadFile(77, std::string(ending) == "done", "");
+      form = ShowCreate();
+      ASSERT_NE(form, nullptr);
+      Fill(form, "Alpha", "ALP", "1000", "1");
+    }
+    QWidget* before = c.Edit ? static_cast<QWidget*>(form->TokenImage) : form->EmptyTokenImage;
+    ASSERT_TRUE(before->isVisibleTo(form));
+    Tokens->AddFileRefusal = c.Refusal;
+    if (*c.Refusal != 0) {
+      EXPECT_THROW(Choose(form, MakePicture("icon.png", 16, 0)), Exception);
+    } else {
+      Choose(form, MakePicture("icon.png", 16, 0));
+      EXPECT_TRUE(form->PreviewRectangle->isVisibleTo(form)) << "the icon chosen";
+    }
+    Tokens->AddFileRefusal.clear();
+    Tokens->Journal.clear();
+    for (const std::string& step : c.Steps) {
+      // Save and a new icon wait while the upload runs.
+      const size_t calls = UI->Calls.size();
+      ClickThroughWindow(form->SaveRectangle);
+      ClickThroughWindow(form->UploadRectangle);
+      EXPECT_EQ(CallsFrom(calls), (std::vector<std::string>{Message(1079), Message(1079)})) << step;
+      if (step == "wait ends") {
+        UI->TUICore::WaitCancel();
+      } else if (step == "accepted") {
+        UI->TUICore::DoAddUploadFile("other");
+        UI->TUICore::DoAddUploadFile("upload-1");
+      } else if (step == "registered") {
+        UI->TUICore::DoUploadFileIdentity("other", 78);
+        UI->TUICore::DoUploadFileIdentity("upload-1", 77);
+        UI->TUICore::DoEndUploadFile(78, true, "");
+      } else {
+        UI->TUICore::DoEndUploadFile(77, step == "done", "");
+      }
     }
     EXPECT_TRUE(form->FUpLoadReady);
+    const bool taken = std::string(c.Sent) == "77";
+    EXPECT_EQ(form->PreviewRectangle->isVisibleTo(form), taken);
+    EXPECT_EQ(before->isVisibleTo(form), !taken);
+    Tokens->Journal.clear();
     ClickThroughWindow(form->SaveRectangle);
-    ASSERT_EQ(JournalOf("DoCrowdsale").size(), 1u);
-    EXPECT_TRUE(JournalOf("DoCrowdsale")[0].ends_with(std::string(" ") +
-                                                      (std::string(ending) == "declined" ? "0" : "77")));
+    const std::vector<std::string> sent = JournalOf(c.Edit ? "SetIcoDetail" : "DoCrowdsale");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].ends_with(std::string(" ") + c.Sent)) << sent[0];
   }
 }
 

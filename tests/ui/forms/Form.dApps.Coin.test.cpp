@@ -97,22 +97,42 @@ TEST_F(CoinGameTest, TheTurnUnderWayEndsAndTheSettlingTurnDependsOnTheAngleAndTh
   }
 }
 
-TEST_F(CoinGameTest, TheWinShowsTheResultsAmountOrTheStakeLessTheHousesShare) {
-  TWinOrLose frame;
+// A won stake of 10 brings 9.8 from the game while the player pays 0.4 of
+// fee: the page's total is the 9.4 the balance gains, and it names the fee.
+TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
   const struct {
-    long double Bet, Win;
-    const char *Shown, *Total;
-  } cases[] = {{10, 0, "19.6", "+9.6"}, {10, 8.5L, "18.5", "+8.5"}, {0.25L, 0, "0.49", "+0.24"}};
+    const char* Stake;
+    long double Win;  // 0: the result names none
+    const char *Shown, *Fee, *Total;
+  } cases[] = {{"10", 9.8L, "19.8", "-0.4", "+9.4"},
+               {"10", 0, "19.8", "-0.4", "+9.4"},
+               {"0.25", 0, "0.495", "-0.01", "+0.235"},
+               {"10", 8.5L, "18.5", "-0.4", "+8.1"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Shown);
-    frame.setWin(c.Bet, c.Win);
+    SCOPED_TRACE(std::string(c.Stake) + " " + c.Shown);
+    ClickThroughWindow(form->imgHeadsGray);
+    TypeStake(form, c.Stake);
+    ClickThroughWindow(form->RectangleRoll);
+    TCoinResult result = Result(TGameStatus::WIN, TCoinSide::Head, c.Win);
+    result.BetAmount = ParseFloat(c.Stake);
+    UI->DoCoinResult(result);
+    Advance(5);
+    ASSERT_TRUE(ResultShown(form));
+    const TWinOrLose& frame = *form->WinOrLose;
     EXPECT_FALSE(frame.WinLayout->isHidden());
     EXPECT_TRUE(frame.LoseLayout->isHidden());
-    EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10));
-    EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(c.Bet, 10));
-    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10));
     EXPECT_EQ(frame.lblWin->text(), UIText(424));
+    EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10));
+    EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Stake), 10));
+    EXPECT_EQ(frame.lblFee->text(), UIText(357));
+    EXPECT_EQ(frame.lblFeeValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Fee + 1), 10));
+    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10));
+    ClickThroughWindow(frame.imgContinue);
+    ASSERT_FALSE(ResultShown(form));
   }
+  TWinOrLose frame;
   frame.setLose(10);
   EXPECT_TRUE(frame.WinLayout->isHidden());
   EXPECT_EQ(frame.Label5->text(), "-10");

@@ -50,10 +50,13 @@ class TTokenCore : public TWalletCore {
     Record("IsDEXReady");
     return DEXReady;
   }
+  // Raised by DoAddFile when not empty, as the core refuses an upload.
+  std::string AddFileRefusal;
   void DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,
                  const std::string& password, uint8_t category, std::string& identity) override {
     identity = "upload-1";
     TWalletCore::DoAddFile(fileName, name, description, password, category, identity);
+    if (!AddFileRefusal.empty()) RaiseError(AddFileRefusal);
   }
 };
 
