@@ -521,6 +521,18 @@ void CheckPrimary(const TScan& scan, TFaults& faults) {
   }
 }
 
+// Two words of one line with no gap between them read as one ("BuySell"); a
+// pair's parts ("ZBTC" "/" "USDT") join on purpose.
+bool RunTogether(const TText& a, const TText& b) {
+  const int common = std::min(a.Drawn.bottom(), b.Drawn.bottom()) - std::max(a.Drawn.top(), b.Drawn.top());
+  if (common * 2 < std::min(a.Drawn.height(), b.Drawn.height())) return false;
+  const bool aFirst = a.Drawn.left() < b.Drawn.left();
+  const TText& left = aFirst ? a : b;
+  const TText& right = aFirst ? b : a;
+  return right.Drawn.left() - left.Drawn.right() - 1 <= 1 && left.Text.back().isLetter() &&
+         right.Text.front().isLetter();
+}
+
 void CheckOverlap(const TScan& scan, TFaults& faults) {
   const QWidget* form = scan.Form;
   std::vector<const TText*> texts;
@@ -533,10 +545,11 @@ void CheckOverlap(const TScan& scan, TFaults& faults) {
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const TText& a = *texts[i];
       const TText& b = *texts[j];
-      if (IsInside(a.Widget, b.Widget) || IsInside(b.Widget, a.Widget) || !Meet(a.Drawn, b.Drawn) ||
+      if (IsInside(a.Widget, b.Widget) || IsInside(b.Widget, a.Widget) ||
           OnOverlay(a.Widget, form) != OnOverlay(b.Widget, form))
         continue;
-      Add(faults, TFitRule::Overlap, a.Widget, "is drawn over " + Describe(b.Widget));
+      if (Meet(a.Drawn, b.Drawn)) Add(faults, TFitRule::Overlap, a.Widget, "is drawn over " + Describe(b.Widget));
+      else if (RunTogether(a, b)) Add(faults, TFitRule::Overlap, a.Widget, "runs into " + Describe(b.Widget));
     }
   for (const QWidget* widget : scan.Widgets) {
     const bool icon = IsIcon(widget);
@@ -582,9 +595,12 @@ bool IsPlaceholder(const QString& text) {
   // A value with a raw prefix, as an axis label ("t15000"), or a designer's default name.
   // ("x2" is a multiplier, not one).
   static const QRegularExpression prefixed(QStringLiteral("^([a-wyz]\\d+|(Label|Text|Button|Edit|Image)\\d+)$"));
+  // Two blanks in a row where a value was left out of a sentence ("of 10  is required").
+  static const QRegularExpression missing(QStringLiteral("[\\p{L}\\d,] {2,}[\\p{Ll}(]"));
   const QString trimmed = text.trimmed();
   return !trimmed.isEmpty() && (raw.match(trimmed).hasMatch() || word.match(trimmed).hasMatch() ||
-                                marks.match(trimmed).hasMatch() || prefixed.match(trimmed).hasMatch());
+                                marks.match(trimmed).hasMatch() || prefixed.match(trimmed).hasMatch() ||
+                                missing.match(trimmed).hasMatch());
 }
 
 // The texts a person reads: labels, buttons, and the hints and values of fields.

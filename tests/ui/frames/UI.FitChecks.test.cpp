@@ -172,6 +172,12 @@ const TFitCase kCases[] = {
        Label(&form, "Price", {30, 104, 100, 24});
      },
      TFitRule::Overlap, "Amount"},
+    {"two labels of one line with no gap between them",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Buy", {10, 100, 60, 24})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+       Label(&form, "Sell", {70, 100, 60, 24});
+     },
+     TFitRule::Overlap, "Buy"},
     {"a text under a button drawn over it",
      [](QWidget& form, TFitContext&) {
        Label(&form, "Your balance", {20, 300, 200, 24});
@@ -198,6 +204,9 @@ const TFitCase kCases[] = {
      TFitRule::Placeholder, "%s balance"},
     {"a value shown as \"none\"", [](QWidget& form, TFitContext&) { Label(&form, "none", {10, 100, 200, 24}); },
      TFitRule::Placeholder, "none"},
+    {"a value left out of a sentence",
+     [](QWidget& form, TFitContext&) { Label(&form, "A minimum balance of 10  is required", {10, 100, 330, 24}); },
+     TFitRule::Placeholder, "minimum"},
     {"a lone slash as a title", [](QWidget& form, TFitContext&) { Label(&form, " / ", {10, 100, 200, 24}); },
      TFitRule::Placeholder, "/"},
     {"an axis label with a raw prefix", [](QWidget& form, TFitContext&) { Label(&form, "t15000", {10, 100, 200, 24}); },
