@@ -28,6 +28,9 @@ target_include_directories(test_appcore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
 # The kit frames, offscreen; their painted checks once more under Xvfb.
 zt_test(ui/frames DEPS zt_ui_frames Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+# The fit checks' helpers keep their short names out of the other tests' unity files.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/UI.FitChecks.test.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 if(ZT_XVFB)
   add_test(NAME frames.PaintedOnDisplay.Xvfb
@@ -54,7 +57,7 @@ zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets PROPERTIES RESOURCE_LOCK loopback_1
 target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 # The account and wallet screens, offscreen.
 zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
+target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
 # The fit test keeps every screen's picture there.
 target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINARY_DIR}/artifacts")

@@ -1,8 +1,10 @@
 // Every built screen at the default window size, 346 x 614, in English and in
-// Russian: no label shows its text cut or lies outside its window, no
-// button's caption is cut, every button is in the window or reached by
-// scrolling, every icon is drawn, and no scroll box's content is wider than
-// its viewport. The pictures are kept in the build folder (artifacts/fit).
+// Russian, with data and empty, judged as a person sees it (FitChecks: cut
+// texts and figures, the primary action out of view, overlaps, placeholders,
+// English under Russian, empty lists without an empty-state, a sheet's close
+// button over its title). The states that fail a check today are listed in
+// ScreensFit.Known.inc, exactly. The pictures are kept in the build folder
+// (artifacts/fit).
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -14,7 +16,9 @@
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "Crypto.Base64.h"
@@ -57,6 +61,7 @@
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
 #include "Frame.Slider.h"
+#include "FitChecks.h"
 #include "Lib.UIText.h"
 #include "TempFolder.h"
 #include "UI.BuiltScreens.h"
@@ -72,115 +77,60 @@ namespace {
 
 constexpr QSize kWindow(346, 614);
 
-std::string ClassName(const QWidget* widget) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status),
-                                             std::free);
-  return status == 0 ? name.get() : typeid(*widget).name();
+// The main action of each state that has one, by the numbers of its
+// caption's texts (a caption may go on with a symbol: "Buy ZBTC").
+struct TPrimaryAction {
+  const char* State;
+  std::vector<int32_t> Captions;
+};
+const std::vector<TPrimaryAction> kPrimaryActions = {
+#include "ScreensFit.Primary.inc"
+};
+
+// The states that fail a check today, each with the rule it fails; "" for
+// both languages. A state that passes a rule listed here fails the test too,
+// so the table only shrinks as the screens are mended.
+struct TKnownFault {
+  const char* State;
+  const char* Language;
+  TFitRule Rule;
+};
+const std::vector<TKnownFault> kKnownFaults = {
+#include "ScreensFit.Known.inc"
+};
+
+// Words of the data the states are filled with: under Russian they are the
+// user's, not English copy left in.
+const char* const kFixtureTexts[] = {
+    "WWWWWWWW", "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", "A sunrise over the harbour with a rather long name",
+    "The first light over the water, taken from the old pier before the boats went out.",
+    "Color: red, Size: L", "Colour of the sky, Size, Weather", "A rather long name of a collection of pictures",
+    "Colour: a very long colour name, Size: an even longer size description", "A marketplace with a long name",
+    "A vendor with a rather long name that wraps", "Zentalor marketplace", "TRANSFER ERROR", "local",
+};
+
+// The rule's name in code, for a line of the known faults.
+std::string RuleIdentifier(TFitRule rule) {
+  static const char* const names[] = {"WindowSize",  "TextCut",   "Outside",     "IconMissing",    "ScrollWidth",
+                                      "FigureCut",   "PrimaryHidden", "Overlap", "Covered",        "Placeholder",
+                                      "LatinInRussian", "ForeignDate", "EmptyList", "CloseOverTitle"};
+  static_assert(std::size(names) == kFitRuleCount);
+  return names[static_cast<int>(rule)];
 }
 
-QRect RectIn(const QWidget* widget, const QWidget* form) {
-  return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
-}
-
-bool IsScrollViewport(const QWidget* widget) {
-  auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
-  return area != nullptr && area->viewport() == widget;
-}
-
-// Where `widget` shows beyond one of its containers (its window included),
-// which cuts it: the container's name, or "" when it lies inside them all. A
-// scroll box's viewport bounds it across only; downwards it scrolls. A
-// slider bounds its pages downwards only; across they are swiped into view.
-std::string OutsideOf(const QWidget* widget, const QWidget* form) {
-  QRect rect = RectIn(widget, form);
-  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
-    const QRect bounds = RectIn(w, form).adjusted(-1, -1, 1, 1);
-    if (IsScrollViewport(w)) {
-      if (rect.left() < bounds.left() || rect.right() > bounds.right()) return "the scroll box";
-      return "";
-    }
-    if (dynamic_cast<const TSliderFrame*>(w) != nullptr) {
-      if (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()) return "the slider";
-      // Further out only the slider's own place counts across.
-      rect.setLeft(std::max(rect.left(), bounds.left() + 1));
-      rect.setRight(std::min(rect.right(), bounds.right() - 1));
-      continue;
-    }
-    if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
+TFitContext ContextOf(const std::string& state) {
+  TFitContext context;
+  context.Window = kWindow;
+  context.Russian = GetUILanguage() == kUILanguageRussian;
+  for (const TPrimaryAction& action : kPrimaryActions)
+    if (state == action.State)
+      for (int32_t number : action.Captions) context.PrimaryCaptions << QString::fromStdString(GetUIText(number));
+  for (const char* text : kFixtureTexts) AddDataWords(context.DataWords, QString::fromUtf8(text));
+  for (int32_t number = 1; number < kUITextCount; ++number) {
+    const QString text = QString::fromStdString(GetUIText(number)).trimmed();
+    if (!text.isEmpty()) context.OwnTexts.insert(text);
   }
-  return "";
-}
-
-// The faults of one label: its text cut, or the label outside its window.
-void LabelFaults(const QLabel* label, const QWidget* form, std::vector<std::string>& faults) {
-  const QString text = label->text();
-  if (text.isEmpty() || label->width() <= 0 || label->height() <= 0) return;
-  const auto fault = [&](const std::string& what) {
-    faults.push_back(ClassName(label) + " \"" + text.toStdString() + "\" " + what);
-  };
-  const QRect area = label->contentsRect();
-  // A label that breaks its text itself says so by its height for a width.
-  if (label->wordWrap() || label->hasHeightForWidth()) {
-    const int needed = label->heightForWidth(label->width());
-    if (needed > label->height() + 1)
-      fault("is cut: needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
-  } else {
-    auto* kit = dynamic_cast<const TKitLabel*>(label);
-    const QSize needed = label->sizeHint();
-    const bool elides = kit != nullptr && !Qt::mightBeRichText(text) && !text.contains('\n');
-    if (!elides && needed.width() > area.width() + 1)
-      fault("is cut: needs " + std::to_string(needed.width()) + " px of width, has " + std::to_string(area.width()));
-    if (label->fontMetrics().height() > label->height() + 1)
-      fault("is cut: its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
-            std::to_string(label->height()));
-  }
-  if (const std::string outside = OutsideOf(label, form); !outside.empty()) fault("lies outside " + outside);
-}
-
-// Every fault of the shown form.
-std::vector<std::string> FitFaults(const QWidget* form) {
-  std::vector<std::string> faults;
-  if (form->size() != kWindow)
-    faults.push_back("the window is " + std::to_string(form->width()) + " x " + std::to_string(form->height()));
-  for (const QLabel* label : form->findChildren<QLabel*>())
-    if (label->isVisibleTo(form)) LabelFaults(label, form, faults);
-  for (const QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(form) || button->text().isEmpty()) continue;
-    // An icon button shows its icon alone; without one it shows nothing.
-    if (auto* tool = qobject_cast<const QToolButton*>(button);
-        tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
-      continue;
-    if (button->sizeHint().width() > button->width() + 1)
-      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" is cut");
-    if (const std::string outside = OutsideOf(button, form); !outside.empty())
-      faults.push_back(ClassName(button) + " \"" + button->text().toStdString() + "\" lies outside " + outside);
-  }
-  for (const QWidget* widget : form->findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(form)) continue;
-    // A button is inside its window, or inside a scroll box's content, where
-    // scrolling reaches it.
-    if (widget->property("ztKitButton").toBool()) {
-      if (const std::string outside = OutsideOf(widget, form); !outside.empty())
-        faults.push_back(ClassName(widget) + " \"" + KitCaption(widget).toStdString() + "\" lies outside " + outside);
-    }
-    // Every icon is drawn: a known picture or a path with a shape.
-    if (auto* panel = dynamic_cast<const TImagePanel*>(widget); panel != nullptr && !panel->StyleLookup.empty()) {
-      const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
-      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr && (path == nullptr || path->Data.isEmpty()))
-        faults.push_back("the icon \"" + panel->StyleLookup + "\" is missing");
-    }
-    if (auto* path = dynamic_cast<const TPath*>(widget);
-        path != nullptr && path->Data.isEmpty() && path->findChildren<QWidget*>().isEmpty())
-      faults.push_back("a path icon of " + ClassName(widget->parentWidget()) + " has no shape");
-  }
-  for (const QScrollArea* box : form->findChildren<QScrollArea*>()) {
-    if (!box->isVisibleTo(form) || box->widget() == nullptr) continue;
-    if (box->widget()->width() > box->viewport()->width())
-      faults.push_back(ClassName(box) + " holds content " + std::to_string(box->widget()->width()) +
-                       " px wide in a viewport of " + std::to_string(box->viewport()->width()));
-  }
-  return faults;
+  return context;
 }
 
 // The wallet screens' core that also exports a key as the real one does.
@@ -217,10 +167,24 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + GetUILanguageCode() + "-" + name + ".png";
     EXPECT_TRUE(form->grab().save(QString::fromStdString(path))) << path;
-    std::ostringstream list;
-    const std::vector<std::string> faults = FitFaults(form);
-    for (const std::string& fault : faults) list << "\n  " << fault;
-    EXPECT_TRUE(faults.empty()) << name << " (" << GetUILanguageCode() << "):" << list.str();
+    const std::string language = GetUILanguageCode();
+    std::map<TFitRule, std::vector<const TFitFault*>> failed;
+    const std::vector<TFitFault> faults = FitFaults(form, ContextOf(name));
+    for (const TFitFault& fault : faults) failed[fault.Rule].push_back(&fault);
+    std::set<TFitRule> known;
+    for (const TKnownFault& entry : kKnownFaults)
+      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language)) known.insert(entry.Rule);
+    for (const auto& [rule, list] : failed) {
+      if (known.count(rule) != 0) continue;
+      std::ostringstream message;
+      message << name << " (" << language << ") fails \"" << FitRuleName(rule) << "\":";
+      for (const TFitFault* fault : list) message << "\n  " << fault->Widget << " " << fault->Detail;
+      message << "\n  known: {\"" << name << "\", \"" << language << "\", TFitRule::" << RuleIdentifier(rule) << "},";
+      ADD_FAILURE() << message.str();
+    }
+    for (TFitRule rule : known)
+      EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << FitRuleName(rule)
+                                        << "\" now: take it out of the known faults";
   }
 };
 
@@ -240,7 +204,7 @@ TEST_P(ScreensFit, EveryBuiltScreenFitsTheWindow) {
     TForm* form = UI->ScreenForm(slot);
     ASSERT_NE(form, nullptr) << s;
     form->show();
-    Check(form, ClassName(form));
+    Check(form, FitClassName(form));
     ++checked;
   }
   EXPECT_GE(checked, 14);
@@ -1000,6 +964,71 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
         list->MarketView->ScrollBox->verticalScrollBar()->maximum() * step / 4);
     Check(list, "TNftListForm-market-" + std::to_string(step));
   }
+}
+
+// The lists of the filled states above answered with nothing to list: each
+// shows an empty-state (or is listed as not doing so yet).
+TEST_P(ScreensFit, TheListsAnsweredWithNothingFitTheWindow) {
+  UI->TUICore::ShowZTransactions();
+  UI->DoContractPayments({});
+  Check(UI->ScreenForm(TScreenSlot::FormZTransactions), "TFormZTransactions-empty");
+
+  UI->TUICore::ShowDEXExchanges();
+  UI->SetCloudPairsSummary({});
+  auto* markets = dynamic_cast<TDEXExchangesForm*>(UI->ScreenForm(TScreenSlot::DEXExchanges));
+  ASSERT_NE(markets, nullptr);
+  for (int tab : {1, 2, 0}) {
+    markets->TabControl->setCurrentIndex(tab);
+    Check(markets, "TDEXExchangesForm-empty-" + std::to_string(tab));
+  }
+  UI->TUICore::ShowDEXOrders();
+  UI->SetCloudActiveOffers({});
+  UI->SetCloudClosedOffers({});
+  UI->SetCloudHistoryOffers({});
+  auto* orders = dynamic_cast<TDEXOrdersForm*>(UI->ScreenForm(TScreenSlot::DEXOrders));
+  ASSERT_NE(orders, nullptr);
+  for (int tab : {1, 2, 0}) {
+    orders->TabControl->setCurrentIndex(tab);
+    Check(orders, "TDEXOrdersForm-empty-" + std::to_string(tab));
+  }
+
+  TDexFilterOrder filter;
+  filter.FromDate = filter.ToDate = 45000;
+  filter.CheckBuy = filter.CheckSell = true;
+  UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
+  auto* history = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
+  ASSERT_NE(history, nullptr);
+  UI->SetDEXActiveOrders("", {});
+  Check(history, "TDEXHistoryForm-empty");
+
+  Queries::TStorage storage;
+  storage.StorageID = 1;
+  storage.SizeKb = 1024;
+  UI->TUICore::SetStorageScope(storage);
+  UI->TUICore::ShowStorage();
+  auto* explorer = dynamic_cast<TStorageExplorerForm*>(UI->ScreenForm(TScreenSlot::StorageExplorer));
+  ASSERT_NE(explorer, nullptr);
+  explorer->SetFiles({});
+  for (int tab : {1, 2, 0}) {
+    explorer->TabControl->setCurrentIndex(tab);
+    Check(explorer, "TStorageExplorerForm-empty-" + std::to_string(tab));
+  }
+
+  UI->TUICore::ShowNftList();
+  auto* nfts = dynamic_cast<TNftListForm*>(UI->ScreenForm(TScreenSlot::NftList));
+  ASSERT_NE(nfts, nullptr);
+  UI->NftOwnedUpdate({});
+  Check(nfts, "TNftListForm-empty-owned");
+  UI->NftCreatedUpdate({});
+  nfts->TabControl->setCurrentWidget(nfts->CreatedTab);
+  Check(nfts, "TNftListForm-empty-created");
+  UI->NftMarketUpdate({});
+  nfts->TabControl->setCurrentWidget(nfts->MarketTab);
+  Check(nfts, "TNftListForm-empty-market");
+
+  UI->TUICore::ShowStakingList();
+  UI->DoUpdateStakings({});
+  Check(UI->ScreenForm(TScreenSlot::StakingList), "TStakingListForm-empty");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -1,0 +1,825 @@
+#include "FitChecks.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QToolButton>
+#include <algorithm>
+#include <cxxabi.h>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Frame.PickerView.h"
+#include "Frame.Slider.h"
+#include "UI.Form.h"
+#include "UI.FrameHelpers.h"
+#include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
+#include "UI.KitLabel.h"
+#include "UI.OverlayPopup.h"
+#include "UI.Path.h"
+#include "UI.Resources.h"
+
+namespace {
+
+std::string ClassName(const QWidget* widget) { return FitClassName(widget); }
+
+QString Role(const QWidget* widget) { return widget->property("ztRole").toString(); }
+
+// `widget` or one of its containers up to `form` has the role.
+bool HasRole(const QWidget* widget, const QWidget* form, const char* role) {
+  for (const QWidget* w = widget; w != nullptr; w = w == form ? nullptr : w->parentWidget())
+    if (Role(w) == QLatin1String(role)) return true;
+  return false;
+}
+
+bool IsInside(const QWidget* widget, const QWidget* container) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+    if (w == container) return true;
+  return false;
+}
+
+QRect RectIn(const QWidget* widget, const QWidget* form) { return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size()); }
+
+// What of `widget` can show: its rectangle cut by each of its containers.
+QRect VisibleRect(const QWidget* widget, const QWidget* form) {
+  QRect rect = RectIn(widget, form);
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && !rect.isEmpty();
+       w = w == form ? nullptr : w->parentWidget())
+    rect &= RectIn(w, form);
+  return rect;
+}
+
+bool IsScrollViewport(const QWidget* widget) {
+  auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+  return area != nullptr && area->viewport() == widget;
+}
+
+// The content of a scroll box moves: what lies in it is reached by scrolling.
+bool InScrollContent(const QWidget* widget, const QWidget* form) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget())
+    if (IsScrollViewport(w)) return true;
+  return false;
+}
+
+// Rectangles that meet by more than a hairline: a pixel of anti-aliasing is
+// not an overlap.
+bool Meet(const QRect& a, const QRect& b) {
+  const QRect both = a & b;
+  return both.width() > 2 && both.height() > 2;
+}
+
+QString PlainText(const QLabel* label) {
+  const QString text = label->text();
+  if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+  return text;
+}
+
+// Where a number stands in a text: digits with their separators, alone
+// between spaces (so an address or a file name is not one).
+const QRegularExpression& FigurePattern() {
+  static const QRegularExpression pattern(
+      QStringLiteral("(?<![\\p{L}\\d_\\-./#@])[+\\-\\x{2212}]?\\d(?:[\\d.,\\x{00A0}\\x{202F}']*\\d)?(?![\\p{L}\\d_])"));
+  return pattern;
+}
+
+struct TSpan {
+  int Start;
+  int End;
+};
+
+// The figures of a text: numbers of three digits or more, or with a fraction.
+std::vector<TSpan> Figures(const QString& text) {
+  std::vector<TSpan> spans;
+  for (auto it = FigurePattern().globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    const QString number = match.captured();
+    const auto digits = std::count_if(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    if (digits >= 3 || number.contains('.') || number.contains(','))
+      spans.push_back({static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd())});
+  }
+  return spans;
+}
+
+// A widget's text as a message shows it.
+std::string Describe(const QWidget* widget) {
+  QString text;
+  if (auto* label = qobject_cast<const QLabel*>(widget)) {
+    text = label->text();
+  } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    text = button->text();
+  } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+  } else if (auto* panel = dynamic_cast<const TImagePanel*>(widget)) {
+    text = QString::fromStdString(panel->StyleLookup);
+  } else if (dynamic_cast<const TPath*>(widget) != nullptr && widget->parentWidget() != nullptr) {
+    return "a path icon of " + Describe(widget->parentWidget());
+  } else {
+    text = KitCaption(widget);
+  }
+  if (text.isEmpty()) text = widget->objectName();
+  if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
+  return ClassName(widget) + (text.isEmpty() ? std::string() : " \"" + text.toStdString() + "\"");
+}
+
+// A shown text: a label's or a text button's, where it is drawn in the form.
+struct TText {
+  const QWidget* Widget;
+  QString Text;
+  QRect Drawn;
+  bool Hidden = false;  // under a card or a sheet drawn over it
+};
+
+bool IsKitButton(const QWidget* widget) { return widget->property("ztKitButton").toBool(); }
+
+// A small picture that is drawn: a known bitmap or shape, or a path with a
+// shape in a colour.
+bool IsIcon(const QWidget* widget) {
+  if (widget->width() > 64 || widget->height() > 64) return false;
+  if (auto* panel = dynamic_cast<const TImagePanel*>(widget)) {
+    if (panel->StyleLookup.empty() || ResourcesForm == nullptr) return false;
+    const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
+    return ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr || (path != nullptr && !path->Data.isEmpty());
+  }
+  auto* path = dynamic_cast<const TPath*>(widget);
+  return path != nullptr && !path->Data.isEmpty() && qAlpha(path->FillColor) > 0;
+}
+
+// A button that paints something of its own (a hit area over a text does not).
+bool IsOpaqueButton(const QWidget* widget) {
+  if (auto* rectangle = dynamic_cast<const TClickRectangle*>(widget))
+    return qAlpha(rectangle->FillColor) >= 0x40 || rectangle->StrokeColor != 0;
+  return qobject_cast<const QAbstractButton*>(widget) != nullptr;
+}
+
+// A sheet or a popup laid over the whole form: the kit's marked sheets, its
+// drawers and popups, and the screens' own drawers until they are marked.
+bool IsOverlay(const QWidget* widget) {
+  static const std::set<std::string> drawers{
+      "TBottomDrawer",  "TMessageFrame",       "TDialogFrame",         "TForgingFrame",
+      "TStatisticFrame", "TZCreatePairsBaseFrame", "TZTermsBaseFrame", "TTokensListBaseFrame",
+      "TConfirmOrderBaseFrame", "THistoryFilterBaseFrame"};
+  return Role(widget) == QLatin1String("sheet") || dynamic_cast<const TPickerViewFrame*>(widget) != nullptr ||
+         dynamic_cast<const TOverlayPopup*>(widget) != nullptr || drawers.count(ClassName(widget)) != 0;
+}
+
+// `widget` lies on an overlay (drawn over the form's bars too).
+bool OnOverlay(const QWidget* widget, const QWidget* form) {
+  for (const QWidget* w = widget; w != nullptr && w != form; w = w->parentWidget())
+    if (IsOverlay(w)) return true;
+  return false;
+}
+
+// A card or a sheet that hides what lies under it.
+bool Hides(const QWidget* widget) {
+  if (IsOverlay(widget)) return true;
+  if (auto* rectangle = dynamic_cast<const TRectangle*>(widget)) return qAlpha(rectangle->FillColor) >= 0x40;
+  return widget->autoFillBackground();
+}
+
+bool IsBar(const QWidget* widget) {
+  const QString role = Role(widget);
+  if (role == QLatin1String("tabBar")) return true;
+  static const std::set<std::string> bars{"TNavigationFrame", "TStorageNavigationFrame", "TNavigationFooterFrame",
+                                          "TCloudBottomBar"};
+  return bars.count(ClassName(widget)) != 0;
+}
+
+// What the rules look at, gathered once from the form.
+struct TScan {
+  const QWidget* Form;
+  const TFitContext& Context;
+  std::vector<const QWidget*> Widgets;  // visible to the form, in paint order
+  std::map<const QWidget*, int> Order;
+  std::vector<TText> Texts;
+  std::vector<const QWidget*> Bars;
+  std::vector<const QWidget*> Hiders;
+  QRect Strip;  // the network strip the form paints in its top margin
+};
+
+bool DrawnAbove(const TScan& scan, const QWidget* upper, const QWidget* lower) {
+  return scan.Order.at(upper) > scan.Order.at(lower) && !IsInside(lower, upper);
+}
+
+// `rect` of `widget` lies wholly under a card or a sheet drawn over it.
+bool IsHidden(const TScan& scan, const QWidget* widget, const QRect& rect) {
+  return std::any_of(scan.Hiders.begin(), scan.Hiders.end(), [&](const QWidget* hider) {
+    return !IsInside(hider, widget) && DrawnAbove(scan, hider, widget) && VisibleRect(hider, scan.Form).contains(rect);
+  });
+}
+
+QRect LabelDrawn(const QLabel* label, const QWidget* form) {
+  const QString text = PlainText(label);
+  const int margin = label->margin();
+  const QRect contents = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+  const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+  QRect drawn = label->fontMetrics().boundingRect(contents, flags, text) & label->rect();
+  if (drawn.isEmpty()) return {};
+  drawn.translate(label->mapTo(form, QPoint(0, 0)));
+  return drawn & VisibleRect(label, form);
+}
+
+// A widget faded out wholly (a bar between its two modes) shows nothing.
+bool Transparent(const QWidget* widget) {
+  if (auto* fade = dynamic_cast<const TFadeWidget*>(widget); fade != nullptr && fade->Opacity() < 0.05) return true;
+  auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
+  return effect != nullptr && effect->isEnabled() && effect->opacity() < 0.05;
+}
+
+TScan Scan(const QWidget* form, const TFitContext& context) {
+  TScan scan{form, context, {}, {}, {}, {}, {}, {}};
+  std::function<void(const QWidget*)> walk = [&](const QWidget* widget) {
+    scan.Order[widget] = static_cast<int>(scan.Order.size());
+    if (widget != form) scan.Widgets.push_back(widget);
+    for (QObject* child : widget->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w != nullptr && !w->isWindow() && w->isVisibleTo(form) && !Transparent(w)) walk(w);
+    }
+  };
+  walk(form);
+  for (const QWidget* widget : scan.Widgets) {
+    if (IsBar(widget)) scan.Bars.push_back(widget);
+    QRect drawn;
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+      text = PlainText(label).trimmed();
+      if (!text.isEmpty()) drawn = LabelDrawn(label, form);
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+      text = button->text().trimmed();
+      if (!text.isEmpty())
+        drawn = button->fontMetrics().boundingRect(RectIn(button, form), Qt::AlignCenter, text) &
+                VisibleRect(button, form);
+    }
+    if (!drawn.isEmpty()) scan.Texts.push_back({widget, text, drawn});
+  }
+  // A text under a card or a sheet drawn over it is not seen; the rules that
+  // compare texts leave it out.
+  for (const QWidget* widget : scan.Widgets)
+    if (Hides(widget)) scan.Hiders.push_back(widget);
+  for (TText& text : scan.Texts) text.Hidden = IsHidden(scan, text.Widget, text.Drawn);
+  if (auto* shown = dynamic_cast<const TForm*>(form); shown != nullptr && shown->OnPaint && form->contentsMargins().top() > 0)
+    scan.Strip = QRect(0, 0, form->width(), form->contentsMargins().top());
+  return scan;
+}
+
+using TFaults = std::vector<TFitFault>;
+
+void Add(TFaults& faults, TFitRule rule, const QWidget* widget, const std::string& detail) {
+  faults.push_back({rule, widget != nullptr ? Describe(widget) : std::string("the window"), detail});
+}
+
+// Where `widget` shows beyond one of its containers (its window included),
+// which cuts it: the container's name, or "" when it lies inside them all. A
+// scroll box's viewport bounds it across only; downwards it scrolls. A
+// slider bounds its pages downwards only; across they are swiped into view.
+std::string OutsideOf(const QWidget* widget, const QWidget* form) {
+  QRect rect = RectIn(widget, form);
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
+    const QRect bounds = RectIn(w, form).adjusted(-1, -1, 1, 1);
+    if (IsScrollViewport(w)) {
+      if (rect.left() < bounds.left() || rect.right() > bounds.right()) return "the scroll box";
+      return "";
+    }
+    if (dynamic_cast<const TSliderFrame*>(w) != nullptr) {
+      if (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()) return "the slider";
+      rect.setLeft(std::max(rect.left(), bounds.left() + 1));
+      rect.setRight(std::min(rect.right(), bounds.right() - 1));
+      continue;
+    }
+    if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
+  }
+  return "";
+}
+
+bool IsFigureLabel(const QLabel* label, const QWidget* form) {
+  if (HasRole(label, form, "figure")) return true;
+  return !HasRole(label, form, "data") && !Figures(PlainText(label)).empty();
+}
+
+// The text a single-line kit label shows for its width.
+QString ShownText(const QLabel* label) {
+  auto* kit = dynamic_cast<const TKitLabel*>(label);
+  if (kit == nullptr || !kit->Elided()) return label->text();
+  return label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width());
+}
+
+// Where a word-wrapped text breaks its lines at `width`.
+std::vector<int> LineStarts(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  std::vector<int> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    starts.push_back(line.textStart());
+  }
+  layout.endLayout();
+  return starts;
+}
+
+// ---- The rules, one function each over the scanned form. ----
+
+void CheckWindow(const TScan& scan, TFaults& faults) {
+  if (scan.Form->size() != scan.Context.Window)
+    Add(faults, TFitRule::WindowSize, nullptr,
+        "is " + std::to_string(scan.Form->width()) + " x " + std::to_string(scan.Form->height()));
+}
+
+void CheckCut(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+      const QString text = label->text();
+      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0 || IsFigureLabel(label, scan.Form)) continue;
+      const QRect area = label->contentsRect();
+      if (label->wordWrap() || label->hasHeightForWidth()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height() + 1)
+          Add(faults, TFitRule::TextCut, label,
+              "needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
+        continue;
+      }
+      auto* kit = dynamic_cast<const TKitLabel*>(label);
+      const bool elides = kit != nullptr && !Qt::mightBeRichText(text) && !text.contains('\n');
+      if (!elides && label->sizeHint().width() > area.width() + 1)
+        Add(faults, TFitRule::TextCut, label,
+            "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " + std::to_string(area.width()));
+      if (label->fontMetrics().height() > label->height() + 1)
+        Add(faults, TFitRule::TextCut, label,
+            "its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
+                std::to_string(label->height()));
+      // A name may end in "…"; our own copy is written to fit.
+      if (kit != nullptr && kit->Elided() && scan.Context.OwnTexts.count(text.trimmed()) != 0)
+        Add(faults, TFitRule::TextCut, label, "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+      if (button->text().isEmpty()) continue;
+      // An icon button shows its icon alone; without one it shows nothing.
+      if (auto* tool = qobject_cast<const QToolButton*>(button);
+          tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+        continue;
+      if (button->sizeHint().width() > button->width() + 1) Add(faults, TFitRule::TextCut, button, "its caption is cut");
+    }
+  }
+}
+
+void CheckOutside(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    const bool text = (qobject_cast<const QLabel*>(widget) != nullptr &&
+                       !static_cast<const QLabel*>(widget)->text().isEmpty() && widget->width() > 0 &&
+                       widget->height() > 0) ||
+                      (qobject_cast<const QAbstractButton*>(widget) != nullptr &&
+                       !static_cast<const QAbstractButton*>(widget)->text().isEmpty());
+    if (!text && !IsKitButton(widget)) continue;
+    if (const std::string outside = OutsideOf(widget, scan.Form); !outside.empty())
+      Add(faults, TFitRule::Outside, widget, "lies outside " + outside);
+  }
+}
+
+void CheckIcons(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    if (auto* panel = dynamic_cast<const TImagePanel*>(widget);
+        panel != nullptr && !panel->StyleLookup.empty() && ResourcesForm != nullptr) {
+      const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
+      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr && (path == nullptr || path->Data.isEmpty()))
+        Add(faults, TFitRule::IconMissing, widget, "has no picture \"" + panel->StyleLookup + "\"");
+    }
+    if (auto* path = dynamic_cast<const TPath*>(widget);
+        path != nullptr && path->Data.isEmpty() && path->findChildren<QWidget*>().isEmpty())
+      Add(faults, TFitRule::IconMissing, widget, "is a path icon of " + ClassName(widget->parentWidget()) + " without a shape");
+  }
+}
+
+void CheckScrollWidth(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    auto* box = qobject_cast<const QScrollArea*>(widget);
+    if (box == nullptr || box->widget() == nullptr) continue;
+    if (box->widget()->width() > box->viewport()->width())
+      Add(faults, TFitRule::ScrollWidth, box,
+          "holds content " + std::to_string(box->widget()->width()) + " px wide in a viewport of " +
+              std::to_string(box->viewport()->width()));
+  }
+}
+
+void CheckFigures(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+      // A figure typed or set in a field shows whole in it.
+      const QString text = edit->text();
+      if (text.isEmpty() || Figures(text).empty() || edit->echoMode() != QLineEdit::Normal) continue;
+      const QMargins margins = edit->textMargins();
+      const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+      if (edit->fontMetrics().horizontalAdvance(text) > room)
+        Add(faults, TFitRule::FigureCut, edit, "shows its figure cut in a field " + std::to_string(room) + " px wide");
+      continue;
+    }
+    auto* label = qobject_cast<const QLabel*>(widget);
+    if (label == nullptr || label->text().isEmpty() || label->width() <= 0 || !IsFigureLabel(label, scan.Form))
+      continue;
+    const QString text = PlainText(label);
+    const std::vector<TSpan> figures = Figures(text);
+    const bool marked = HasRole(label, scan.Form, "figure");
+    const QRect area = label->contentsRect();
+    if (label->wordWrap() || label->hasHeightForWidth()) {
+      if (label->heightForWidth(label->width()) > label->height() + 1) {
+        Add(faults, TFitRule::FigureCut, label, "is cut: its lines need more height than it has");
+        continue;
+      }
+      for (int start : LineStarts(text, label->font(), area.width() - 2 * label->margin())) {
+        const bool inside = std::any_of(figures.begin(), figures.end(), [&](const TSpan& figure) {
+          return figure.Start < start && start < figure.End && !text[start - 1].isSpace();
+        });
+        if (inside) {
+          Add(faults, TFitRule::FigureCut, label, "wraps inside a number");
+          break;
+        }
+      }
+      continue;
+    }
+    if (label->fontMetrics().height() > label->height() + 1) {
+      Add(faults, TFitRule::FigureCut, label, "is cut: its line is higher than the label");
+      continue;
+    }
+    auto* kit = dynamic_cast<const TKitLabel*>(label);
+    if (kit != nullptr && kit->Elided()) {
+      const QString shown = ShownText(label);
+      const int whole = static_cast<int>(shown.size()) - 1;  // before the "…"
+      const bool cut = marked || std::any_of(figures.begin(), figures.end(),
+                                             [&](const TSpan& figure) { return figure.End > whole; });
+      if (cut) Add(faults, TFitRule::FigureCut, label, "is elided to \"" + shown.toStdString() + "\"");
+    } else if (label->sizeHint().width() > area.width() + 1) {
+      Add(faults, TFitRule::FigureCut, label,
+          "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " + std::to_string(area.width()));
+    }
+  }
+}
+
+bool MatchesCaption(const QString& caption, const QStringList& registered) {
+  const QString shown = caption.simplified();
+  for (const QString& one : registered) {
+    const QString wanted = one.simplified();
+    if (!wanted.isEmpty() && (shown == wanted || shown.startsWith(wanted + QLatin1Char(' ')))) return true;
+  }
+  return false;
+}
+
+void CheckPrimary(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  bool registeredFound = scan.Context.PrimaryCaptions.isEmpty();
+  std::vector<const QWidget*> actions;
+  for (const QWidget* widget : form->findChildren<QWidget*>()) {
+    const bool button = IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr;
+    const bool registered =
+        button && MatchesCaption(qobject_cast<const QAbstractButton*>(widget) != nullptr
+                                     ? static_cast<const QAbstractButton*>(widget)->text()
+                                     : KitCaption(widget),
+                                 scan.Context.PrimaryCaptions);
+    registeredFound = registeredFound || registered;
+    if ((registered || Role(widget) == QLatin1String("primaryAction")) && scan.Order.count(widget) != 0)
+      actions.push_back(widget);
+  }
+  if (!registeredFound)
+    Add(faults, TFitRule::PrimaryHidden, nullptr,
+        "has no control captioned \"" + scan.Context.PrimaryCaptions.join(QStringLiteral("\" or \"")).toStdString() +
+            "\"");
+  const auto covered = [&](const QWidget* widget, const QRect& rect) -> std::string {
+    for (const QWidget* bar : scan.Bars)
+      if (!IsInside(widget, bar) && (DrawnAbove(scan, bar, widget) || !OnOverlay(widget, form)) &&
+          Meet(rect, VisibleRect(bar, form)))
+        return "the tab bar";
+    if (Meet(rect, scan.Strip)) return "the network strip";
+    return "";
+  };
+  for (const QWidget* action : actions) {
+    const QRect whole = RectIn(action, form);
+    const QRect seen = VisibleRect(action, form);
+    if (seen.isEmpty()) {
+      Add(faults, TFitRule::PrimaryHidden, action, "lies out of view (below the fold or outside its box)");
+    } else if (seen.adjusted(-1, -1, 1, 1).contains(whole) == false) {
+      Add(faults, TFitRule::PrimaryHidden, action,
+          "shows " + std::to_string(seen.height()) + " of its " + std::to_string(whole.height()) + " px");
+    } else if (const std::string bar = covered(action, whole); !bar.empty()) {
+      Add(faults, TFitRule::PrimaryHidden, action, "lies partly under " + bar);
+    }
+  }
+  for (const QWidget* widget : scan.Widgets) {
+    if (Role(widget) != QLatin1String("actionBar")) continue;
+    if (InScrollContent(widget, form)) Add(faults, TFitRule::PrimaryHidden, widget, "is an action bar that scrolls");
+    else if (!VisibleRect(widget, form).adjusted(-1, -1, 1, 1).contains(RectIn(widget, form)))
+      Add(faults, TFitRule::PrimaryHidden, widget, "is an action bar not wholly in view");
+  }
+}
+
+// Two words of one line with no gap between them read as one ("BuySell"); a
+// pair's parts ("ZBTC" "/" "USDT") join on purpose.
+bool RunTogether(const TText& a, const TText& b) {
+  const int common = std::min(a.Drawn.bottom(), b.Drawn.bottom()) - std::max(a.Drawn.top(), b.Drawn.top());
+  if (common * 2 < std::min(a.Drawn.height(), b.Drawn.height())) return false;
+  const bool aFirst = a.Drawn.left() < b.Drawn.left();
+  const TText& left = aFirst ? a : b;
+  const TText& right = aFirst ? b : a;
+  return right.Drawn.left() - left.Drawn.right() - 1 <= 1 && left.Text.back().isLetter() &&
+         right.Text.front().isLetter();
+}
+
+void CheckOverlap(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  std::vector<const TText*> texts;
+  for (const TText& text : scan.Texts)
+    if (!text.Hidden && !HasRole(text.Widget, form, "sheet")) texts.push_back(&text);
+  // Sheets' own texts are compared among themselves too.
+  for (const TText& text : scan.Texts)
+    if (!text.Hidden && HasRole(text.Widget, form, "sheet")) texts.push_back(&text);
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const TText& a = *texts[i];
+      const TText& b = *texts[j];
+      if (IsInside(a.Widget, b.Widget) || IsInside(b.Widget, a.Widget) ||
+          OnOverlay(a.Widget, form) != OnOverlay(b.Widget, form))
+        continue;
+      if (Meet(a.Drawn, b.Drawn)) Add(faults, TFitRule::Overlap, a.Widget, "is drawn over " + Describe(b.Widget));
+      else if (RunTogether(a, b)) Add(faults, TFitRule::Overlap, a.Widget, "runs into " + Describe(b.Widget));
+    }
+  for (const QWidget* widget : scan.Widgets) {
+    const bool icon = IsIcon(widget);
+    const bool button = !icon && (IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr) &&
+                        IsOpaqueButton(widget);
+    if (!icon && !button) continue;
+    const QRect place = VisibleRect(widget, form);
+    if (place.isEmpty() || IsHidden(scan, widget, place)) continue;
+    // A sheet over the form leaves the form's content behind it.
+    const bool overlay = OnOverlay(widget, form);
+    for (const TText* text : texts) {
+      if (IsInside(text->Widget, widget) || IsInside(widget, text->Widget) || !Meet(text->Drawn, place) ||
+          OnOverlay(text->Widget, form) != overlay)
+        continue;
+      // A caption laid on a button's face is the button's; a button over a text hides it.
+      if (button && !DrawnAbove(scan, widget, text->Widget)) continue;
+      Add(faults, TFitRule::Overlap, text->Widget, std::string(icon ? "lies over the icon " : "lies under ") + Describe(widget));
+    }
+  }
+}
+
+void CheckCovered(const TScan& scan, TFaults& faults) {
+  for (const TText& text : scan.Texts) {
+    if (text.Hidden) continue;
+    for (const QWidget* bar : scan.Bars) {
+      if (IsInside(text.Widget, bar) || (!DrawnAbove(scan, bar, text.Widget) && OnOverlay(text.Widget, scan.Form)))
+        continue;
+      const QRect place = VisibleRect(bar, scan.Form);
+      if (Meet(text.Drawn, place) && !place.contains(text.Drawn)) {
+        Add(faults, TFitRule::Covered, text.Widget, "lies partly under the tab bar");
+        break;
+      }
+    }
+    if (Meet(text.Drawn, scan.Strip)) Add(faults, TFitRule::Covered, text.Widget, "lies under the network strip");
+  }
+}
+
+bool IsPlaceholder(const QString& text) {
+  static const QRegularExpression raw(QStringLiteral("%[sdf1-9]|\\{\\d*\\}|\\bWalletName\\b"));
+  static const QRegularExpression word(QStringLiteral("^(none|null|nil|undefined|nan|WalletName)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression marks(QStringLiteral("^[\\s/\\-\\x{2013}\\x{2014}]+$"));
+  // A value with a raw prefix, as an axis label ("t15000"), or a designer's default name.
+  // ("x2" is a multiplier, not one).
+  static const QRegularExpression prefixed(QStringLiteral("^([a-wyz]\\d+|(Label|Text|Button|Edit|Image)\\d+)$"));
+  // Two blanks in a row where a value was left out of a sentence ("of 10  is required").
+  static const QRegularExpression missing(QStringLiteral("[\\p{L}\\d,] {2,}[\\p{Ll}(]"));
+  const QString trimmed = text.trimmed();
+  return !trimmed.isEmpty() && (raw.match(trimmed).hasMatch() || word.match(trimmed).hasMatch() ||
+                                marks.match(trimmed).hasMatch() || prefixed.match(trimmed).hasMatch() ||
+                                missing.match(trimmed).hasMatch());
+}
+
+// The texts a person reads: labels, buttons, and the hints and values of fields.
+std::vector<std::pair<const QWidget*, QString>> ReadTexts(const TScan& scan, bool typed) {
+  std::vector<std::pair<const QWidget*, QString>> read;
+  for (const TText& text : scan.Texts)
+    if (!text.Hidden) read.emplace_back(text.Widget, text.Text);
+  for (const QWidget* widget : scan.Widgets)
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget); edit != nullptr && !VisibleRect(edit, scan.Form).isEmpty()) {
+      if (edit->text().isEmpty() && !edit->placeholderText().isEmpty()) read.emplace_back(edit, edit->placeholderText());
+      if (typed && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal) read.emplace_back(edit, edit->text());
+    }
+  return read;
+}
+
+void CheckPlaceholders(const TScan& scan, TFaults& faults) {
+  for (const auto& [widget, text] : ReadTexts(scan, true))
+    if (IsPlaceholder(text)) Add(faults, TFitRule::Placeholder, widget, "shows a placeholder");
+}
+
+// A word that is data, not copy: an address, a hash, a file or a link.
+bool IsDataToken(const QString& token) {
+  static const QRegularExpression mixed(QStringLiteral("\\d"));
+  static const QRegularExpression file(QStringLiteral("\\.[A-Za-z0-9]{2,5}$"));
+  // An address shortened in its middle ("ZT...W") is one too.
+  return token.contains(QLatin1String("://")) || token.contains('@') || token.startsWith(QLatin1String("www.")) ||
+         token.contains(QLatin1String("...")) || token.contains(QChar(0x2026)) ||
+         token.size() >= 20 || mixed.match(token).hasMatch() || file.match(token).hasMatch();
+}
+
+void CheckLatin(const TScan& scan, TFaults& faults) {
+  if (!scan.Context.Russian) return;
+  static const QRegularExpression space(QStringLiteral("\\s+"));
+  static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+  // A month's name beside a number is a date, which the date rule reports.
+  static const QRegularExpression month(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*$"));
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  std::set<QString> data;
+  for (const QString& word : scan.Context.DataWords) data.insert(word.toLower());
+  for (const auto& [widget, text] : ReadTexts(scan, false)) {
+    // A placeholder is reported as one.
+    if (HasRole(widget, scan.Form, "data") || IsPlaceholder(text)) continue;
+    QStringList english;
+    for (const QString& token : text.split(space, Qt::SkipEmptyParts)) {
+      if (IsDataToken(token)) continue;
+      for (auto it = latin.globalMatch(token); it.hasNext();) {
+        const QString run = it.next().captured();
+        const bool date = month.match(run).hasMatch() && digit.match(text).hasMatch();
+        if (!date && !IsAllowedLatin(run) && data.count(run.toLower()) == 0) english << run;
+      }
+    }
+    if (!english.isEmpty())
+      Add(faults, TFitRule::LatinInRussian, widget, "holds English \"" + english.join(' ').toStdString() + "\"");
+  }
+}
+
+void CheckDates(const TScan& scan, TFaults& faults) {
+  if (!scan.Context.Russian) return;
+  static const QRegularExpression month(QStringLiteral(
+      "(\\d\\s*(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\b)|"
+      "\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\.?\\s*\\d|\\d\\s*(AM|PM)\\b"));
+  static const QRegularExpression slashed(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b"));
+  static const QRegularExpression numeric(QStringLiteral("\\b(\\d{1,2})[.\\-](\\d{1,2})[.\\-](\\d{2,4})\\b"));
+  for (const auto& [widget, text] : ReadTexts(scan, false)) {
+    bool foreign = month.match(text).hasMatch() || slashed.match(text).hasMatch();
+    for (auto it = numeric.globalMatch(text); !foreign && it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      foreign = match.captured(1).toInt() <= 12 && match.captured(2).toInt() > 12;
+    }
+    if (foreign) Add(faults, TFitRule::ForeignDate, widget, "shows a date in English or month/day order");
+  }
+}
+
+// A leaf that shows something: a text, a picture, a field, a button; a bare
+// rectangle is an empty box.
+bool ShowsSomething(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget))
+    return !label->text().trimmed().isEmpty() || (label->pixmap().isNull() == false);
+  if (qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr)
+    return true;
+  if (IsKitButton(widget) || dynamic_cast<const TImagePanel*>(widget) != nullptr) return true;
+  if (auto* path = dynamic_cast<const TPath*>(widget)) return !path->Data.isEmpty();
+  const std::string name = ClassName(widget);
+  // Painted controls (charts, codes, rings) draw themselves.
+  return widget->children().isEmpty() && name != "QWidget" && name != "TRectangle" && name != "QFrame" &&
+         qobject_cast<const QScrollBar*>(widget) == nullptr && name.find("Scroll") == std::string::npos &&
+         name != "TFadeWidget" && name != "TLayout";
+}
+
+void CheckEmpty(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  std::vector<QRect> states;
+  for (const QWidget* widget : scan.Widgets) {
+    const QString role = Role(widget);
+    if (role == QLatin1String("emptyState") || role == QLatin1String("loading")) states.push_back(VisibleRect(widget, form));
+  }
+  for (const QWidget* widget : scan.Widgets) {
+    auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    const bool list = area != nullptr || Role(widget) == QLatin1String("list");
+    if (!list) continue;
+    if (auto* text = qobject_cast<const QTextEdit*>(widget); text != nullptr && !text->isReadOnly()) continue;
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget); text != nullptr && !text->isReadOnly()) continue;
+    const QRect place = VisibleRect(widget, form);
+    if (place.height() < 60 || place.width() < 100) continue;
+    if (IsHidden(scan, widget, place)) continue;
+    bool empty = true;
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget)) {
+      empty = text->document()->isEmpty();
+    } else if (auto* text = qobject_cast<const QTextEdit*>(widget)) {
+      empty = text->document()->isEmpty();
+    } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+      empty = view->model() == nullptr || view->model()->rowCount(view->rootIndex()) == 0;
+    } else {
+      const QWidget* content = area != nullptr ? area->viewport() : widget;
+      for (const QWidget* inner : scan.Widgets)
+        if (inner != content && IsInside(inner, content) && ShowsSomething(inner) &&
+            Meet(VisibleRect(inner, form), place)) {
+          empty = false;
+          break;
+        }
+    }
+    if (!empty) continue;
+    // An empty-state, or a text laid over the list that says why it is empty.
+    const bool told = std::any_of(states.begin(), states.end(), [&](const QRect& state) { return Meet(state, place); }) ||
+                      std::any_of(scan.Texts.begin(), scan.Texts.end(), [&](const TText& text) {
+                        return !text.Hidden && !IsInside(text.Widget, widget) && place.contains(text.Drawn);
+                      });
+    if (!told) Add(faults, TFitRule::EmptyList, widget, "shows nothing and no empty-state or loading indicator");
+  }
+}
+
+void CheckClose(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  std::vector<const QWidget*> closers;
+  for (const QWidget* widget : scan.Widgets) {
+    const QWidget* closer = nullptr;
+    if (Role(widget) == QLatin1String("sheetClose")) {
+      closer = widget;
+    } else if (auto* panel = dynamic_cast<const TImagePanel*>(widget);
+               panel != nullptr && QString::fromStdString(panel->StyleLookup).contains(QLatin1String("close"))) {
+      // The close button is the control around the cross.
+      closer = widget;
+      for (const QWidget* w = widget->parentWidget(); w != nullptr && w != form; w = w->parentWidget())
+        if (IsKitButton(w) || ClassName(w) == "TToolButton") {
+          closer = w;
+          break;
+        }
+    }
+    if (closer != nullptr && std::find(closers.begin(), closers.end(), closer) == closers.end()) closers.push_back(closer);
+  }
+  for (const QWidget* closer : closers) {
+    const QRect place = VisibleRect(closer, form);
+    if (place.isEmpty() || closer->parentWidget() == nullptr) continue;
+    // The title shares the close button's header (or sheet).
+    for (const TText& text : scan.Texts) {
+      if (text.Hidden || IsInside(text.Widget, closer) || !IsInside(text.Widget, closer->parentWidget()) ||
+          qobject_cast<const QLabel*>(text.Widget) == nullptr)
+        continue;
+      if (Meet(VisibleRect(text.Widget, form), place))
+        Add(faults, TFitRule::CloseOverTitle, closer, "shares its place with the title " + Describe(text.Widget));
+    }
+  }
+}
+
+struct TRuleEntry {
+  TFitRule Rule;
+  const char* Name;
+  void (*Check)(const TScan&, TFaults&);
+};
+
+// Every check of the fit test, in the order a message lists them.
+constexpr TRuleEntry kRules[] = {
+    {TFitRule::WindowSize, "window size", CheckWindow},
+    {TFitRule::TextCut, "text cut", CheckCut},
+    {TFitRule::Outside, "outside its box", CheckOutside},
+    {TFitRule::IconMissing, "icon missing", CheckIcons},
+    {TFitRule::ScrollWidth, "scroll width", CheckScrollWidth},
+    {TFitRule::FigureCut, "figure cut", CheckFigures},
+    {TFitRule::PrimaryHidden, "primary action hidden", CheckPrimary},
+    {TFitRule::Overlap, "overlap", CheckOverlap},
+    {TFitRule::Covered, "under a bar", CheckCovered},
+    {TFitRule::Placeholder, "placeholder", CheckPlaceholders},
+    {TFitRule::LatinInRussian, "English in Russian", CheckLatin},
+    {TFitRule::ForeignDate, "foreign date", CheckDates},
+    {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
+    {TFitRule::CloseOverTitle, "close over title", CheckClose},
+};
+static_assert(std::size(kRules) == kFitRuleCount);
+
+}  // namespace
+
+std::string FitClassName(const QWidget* widget) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status),
+                                             std::free);
+  return status == 0 ? name.get() : typeid(*widget).name();
+}
+
+const char* FitRuleName(TFitRule rule) { return kRules[static_cast<int>(rule)].Name; }
+
+std::vector<TFitFault> FitFaults(const QWidget* form, const TFitContext& context) {
+  const TScan scan = Scan(form, context);
+  TFaults faults;
+  for (const TRuleEntry& rule : kRules) rule.Check(scan, faults);
+  return faults;
+}
+
+void AddDataWords(std::set<QString>& words, const QString& text) {
+  static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+  for (auto it = latin.globalMatch(text); it.hasNext();) words.insert(it.next().captured());
+}
+
+bool IsAllowedLatin(const QString& word) {
+  // Tickers, units, the brand and the names that stay Latin in Russian copy.
+  static const std::set<QString> allowed{
+      "QVX",  "JXT",  "NUBX", "BTC",      "LTC",     "ETH",    "USDT", "USD",  "TRX", "TRON", "ZBTC", "ZETH",
+      "ZLTC", "ZUSDT", "ZVT", "TON",      "Kb",      "Mb",     "Gb",   "Tb",   "KB",  "MB",   "GB",   "TB",
+      "px",   "Zentalor", "ZToken", "ZTokens", "DEX", "NFT",   "DeFi", "Pro",  "ID",  "QR",   "PIN",  "URI",
+      "URL",  "SEED", "Face", "Touch",    "Pay",     "JSON",   "API",  "IP",   "Facebook", "Telegram", "Bitcoin",
+      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK"};
+  return allowed.count(word) != 0;
+}

@@ -1,0 +1,311 @@
+// The fit test's checks on small widget trees: each rule fires on the fault
+// it names and stays silent on the sound neighbour of that fault.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <functional>
+#include <optional>
+
+#include "FitChecks.h"
+#include "UI.KitButton.h"
+#include "UI.KitLabel.h"
+
+namespace {
+
+struct TFitCase {
+  const char* Name;
+  std::function<void(QWidget& form, TFitContext& context)> Build;
+  std::optional<TFitRule> Fires;  // nullopt: the tree has no fault at all
+  const char* Widget = "";        // a piece of the faulty widget's description
+  // A rule that the same fault breaks too (a control sliced by the window's
+  // edge also lies outside it).
+  std::optional<TFitRule> Also = std::nullopt;
+};
+
+void PrintTo(const TFitCase& fit, std::ostream* out) { *out << fit.Name; }
+
+QLabel* Label(QWidget* parent, const QString& text, QRect place, bool kit = true) {
+  QLabel* label = kit ? new TKitLabel(text, parent) : new QLabel(text, parent);
+  SetWidgetFontSize(label, 14);
+  label->setGeometry(place);
+  return label;
+}
+
+QLabel* Wrapping(QWidget* parent, const QString& text, int x, int y, int width) {
+  QLabel* label = Label(parent, text, {x, y, width, 10}, false);
+  label->setWordWrap(true);
+  label->resize(width, label->heightForWidth(width));
+  return label;
+}
+
+TClickRectangle* Button(QWidget* parent, const QString& caption, QRect place) {
+  auto* button = new TClickRectangle(parent);
+  button->FillColor = 0xFF2060E0;
+  button->setGeometry(place);
+  Label(button, caption, {10, 10, place.width() - 20, place.height() - 20});
+  return button;
+}
+
+QWidget* Bar(QWidget* parent, QRect place, const char* role) {
+  auto* bar = new QWidget(parent);
+  bar->setProperty("ztRole", role);
+  bar->setGeometry(place);
+  return bar;
+}
+
+// A scroll box at `place` whose content is `height` high, for `fill` to fill.
+QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
+  auto* box = new QScrollArea(parent);
+  box->setGeometry(place);
+  box->setFrameShape(QFrame::NoFrame);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget;
+  content->resize(place.width(), height);
+  box->setWidget(content);
+  return content;
+}
+
+// A sheet's header 40 high: its title across the whole row, or beside the
+// close button in a column of its own.
+void SheetHeader(QWidget& form, bool ownColumn) {
+  QWidget* header = Bar(&form, {0, 300, 346, 40}, "topBar");
+  auto* close = new TClickRectangle(header);
+  close->FillColor = 0;
+  close->setProperty("ztRole", "sheetClose");
+  close->setGeometry(10, 0, 40, 40);
+  QLabel* title = Label(header, "Choose a token", ownColumn ? QRect(60, 0, 226, 40) : QRect(0, 0, 346, 40));
+  title->setAlignment(Qt::AlignCenter);
+  title->setProperty("ztRole", "sheetTitle");
+}
+
+const TFitCase kCases[] = {
+    {"a figure in a label wide enough",
+     [](QWidget& form, TFitContext&) { Label(&form, "123456789.12345678 QVX", {10, 100, 320, 24}); }, std::nullopt},
+    {"a figure elided by its label",
+     [](QWidget& form, TFitContext&) { Label(&form, "123456789.12345678 QVX", {10, 100, 90, 24}); },
+     TFitRule::FigureCut, "123456789.12345678"},
+    {"a marked figure elided after its number",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "12 QVX of a rather long balance text", {10, 100, 90, 24})->setProperty("ztRole", "figure");
+     },
+     TFitRule::FigureCut, "12 QVX"},
+    {"a long name elided (names may be)",
+     [](QWidget& form, TFitContext&) { Label(&form, "A vendor with a rather long name", {10, 100, 90, 24}); },
+     std::nullopt},
+    {"our own text elided",
+     [](QWidget& form, TFitContext& context) {
+       context.OwnTexts.insert("Save a copy of the private key");
+       Label(&form, "Save a copy of the private key", {10, 100, 90, 24});
+     },
+     TFitRule::TextCut, "Save a copy"},
+    {"a figure wrapped inside the number",
+     [](QWidget& form, TFitContext&) { Wrapping(&form, "Sum 123456789.1234567891234 QVX", 10, 100, 120); },
+     TFitRule::FigureCut, "Sum 1234"},
+    {"figures wrapped whole between them",
+     [](QWidget& form, TFitContext&) { Wrapping(&form, "1234.5 QVX 6789.25 JXT 1200.75 NUBX", 10, 100, 120); },
+     std::nullopt},
+    {"a price cut inside its field",
+     [](QWidget& form, TFitContext&) { (new QLineEdit("98765.4321", &form))->setGeometry(10, 100, 50, 30); },
+     TFitRule::FigureCut, "98765.4321"},
+    {"a price whole in its field",
+     [](QWidget& form, TFitContext&) { (new QLineEdit("98765.4321", &form))->setGeometry(10, 100, 200, 30); },
+     std::nullopt},
+    {"the primary action in view",
+     [](QWidget& form, TFitContext& context) {
+       context.PrimaryCaptions = {"Create"};
+       Button(&form, "Create", {20, 500, 306, 48});
+     },
+     std::nullopt},
+    {"the primary action sliced by the bottom edge",
+     [](QWidget& form, TFitContext& context) {
+       context.PrimaryCaptions = {"Create"};
+       Button(&form, "Create", {20, 590, 306, 48});
+     },
+     TFitRule::PrimaryHidden, "Create", TFitRule::Outside},
+    {"the primary action under the tab bar",
+     [](QWidget& form, TFitContext&) {
+       Bar(&form, {0, 560, 346, 54}, "tabBar");
+       Button(&form, "Buy ZBTC", {20, 530, 306, 48})->setProperty("ztRole", "primaryAction");
+     },
+     TFitRule::PrimaryHidden, "Buy ZBTC", TFitRule::Covered},
+    {"the primary action below the fold of a scroll box",
+     [](QWidget& form, TFitContext& context) {
+       context.PrimaryCaptions = {"Send"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 614}, 900);
+       Label(content, "Amount", {20, 20, 200, 24});
+       Button(content, "Send", {20, 800, 306, 48});
+     },
+     TFitRule::PrimaryHidden, "Send"},
+    {"the primary action in a pinned bar over a long form",
+     [](QWidget& form, TFitContext& context) {
+       context.PrimaryCaptions = {"Send"};
+       Label(ScrollContent(&form, {0, 0, 346, 530}, 900), "Amount", {20, 20, 200, 24});
+       Button(Bar(&form, {0, 530, 346, 84}, "actionBar"), "Send", {20, 18, 306, 48});
+     },
+     std::nullopt},
+    {"an action bar that scrolls with the content",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 614}, 900);
+       Label(content, "Amount", {20, 20, 200, 24});
+       Bar(content, {0, 400, 346, 84}, "actionBar");
+     },
+     TFitRule::PrimaryHidden, "QWidget"},
+    {"no control with the registered caption",
+     [](QWidget& form, TFitContext& context) {
+       context.PrimaryCaptions = {"Create"};
+       Button(&form, "Continue", {20, 500, 306, 48});
+     },
+     TFitRule::PrimaryHidden, "window"},
+    {"two labels side by side",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Amount", {10, 100, 100, 24});
+       Label(&form, "Price", {120, 100, 100, 24});
+     },
+     std::nullopt},
+    {"two labels over each other",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Amount", {10, 100, 100, 24});
+       Label(&form, "Price", {30, 104, 100, 24});
+     },
+     TFitRule::Overlap, "Amount"},
+    {"two labels of one line with no gap between them",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Buy", {10, 100, 60, 24})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+       Label(&form, "Sell", {70, 100, 60, 24});
+     },
+     TFitRule::Overlap, "Buy"},
+    {"a text under a button drawn over it",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Your balance", {20, 300, 200, 24});
+       auto* veil = new TClickRectangle(&form);
+       veil->FillColor = 0xFFEEEEEE;
+       veil->setGeometry(10, 290, 80, 44);
+     },
+     TFitRule::Overlap, "Your balance"},
+    {"a transparent hit area over a text",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Your balance", {20, 300, 200, 24});
+       auto* area = new TClickRectangle(&form);
+       area->FillColor = 0;
+       area->setGeometry(10, 290, 300, 44);
+     },
+     std::nullopt},
+    {"a text cut by the tab bar",
+     [](QWidget& form, TFitContext&) {
+       Bar(&form, {0, 560, 346, 54}, "tabBar");
+       Label(&form, "Node status", {20, 550, 200, 24});
+     },
+     TFitRule::Covered, "Node status"},
+    {"a raw format placeholder", [](QWidget& form, TFitContext&) { Label(&form, "%s balance", {10, 100, 200, 24}); },
+     TFitRule::Placeholder, "%s balance"},
+    {"a value shown as \"none\"", [](QWidget& form, TFitContext&) { Label(&form, "none", {10, 100, 200, 24}); },
+     TFitRule::Placeholder, "none"},
+    {"a value left out of a sentence",
+     [](QWidget& form, TFitContext&) { Label(&form, "A minimum balance of 10  is required", {10, 100, 330, 24}); },
+     TFitRule::Placeholder, "minimum"},
+    {"a lone slash as a title", [](QWidget& form, TFitContext&) { Label(&form, " / ", {10, 100, 200, 24}); },
+     TFitRule::Placeholder, "/"},
+    {"an axis label with a raw prefix", [](QWidget& form, TFitContext&) { Label(&form, "t15000", {10, 100, 200, 24}); },
+     TFitRule::Placeholder, "t15000"},
+    {"a pair of tickers", [](QWidget& form, TFitContext&) { Label(&form, "ZBTC / TRON_USDT", {10, 100, 300, 24}); },
+     std::nullopt},
+    {"English left under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       Label(&form, QString::fromUtf8("Быстрый доступ Quick Access"), {10, 100, 330, 24});
+     },
+     TFitRule::LatinInRussian, "Quick Access"},
+    {"tickers, units, data and an address under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       AddDataWords(context.DataWords, "Wwwwwww");
+       Label(&form, QString::fromUtf8("Баланс 12 QVX, 3 Mb, Wwwwwww"), {10, 100, 330, 24});
+       Label(&form, "ZT7fJq2bX9mLk3VtWc8RyHs4NpDa6GeUo1iQzE5", {10, 140, 330, 24});
+     },
+     std::nullopt},
+    {"English copy under English",
+     [](QWidget& form, TFitContext&) { Label(&form, "Quick Access", {10, 100, 330, 24}); }, std::nullopt},
+    {"a US date under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       Label(&form, "12/19/25", {10, 100, 200, 24});
+     },
+     TFitRule::ForeignDate, "12/19/25"},
+    {"an English month under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       Label(&form, "15 Mar 2023", {10, 100, 200, 24});
+     },
+     TFitRule::ForeignDate, "15 Mar"},
+    {"a Russian date under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       Label(&form, QString::fromUtf8("19.12.2025, 15 марта 2023"), {10, 100, 300, 24});
+     },
+     std::nullopt},
+    {"an empty list without an empty-state",
+     [](QWidget& form, TFitContext&) { ScrollContent(&form, {0, 100, 346, 400}, 400); }, TFitRule::EmptyList,
+     "QScrollArea"},
+    {"an empty list with its empty-state",
+     [](QWidget& form, TFitContext&) {
+       ScrollContent(&form, {0, 100, 346, 400}, 400);
+       Label(&form, "No transactions yet", {20, 250, 306, 24})->setProperty("ztRole", "emptyState");
+     },
+     std::nullopt},
+    {"a list with a row",
+     [](QWidget& form, TFitContext&) {
+       Label(ScrollContent(&form, {0, 100, 346, 400}, 400), "1234.5 QVX", {20, 20, 306, 24});
+     },
+     std::nullopt},
+    {"an empty box in a list", [](QWidget& form, TFitContext&) {
+       auto* box = new TRectangle(ScrollContent(&form, {0, 100, 346, 400}, 400));
+       box->FillColor = 0xFFEEEEEE;
+       box->setGeometry(20, 20, 306, 200);
+     },
+     TFitRule::EmptyList, "QScrollArea"},
+    {"a sheet's close button over its title", [](QWidget& form, TFitContext&) { SheetHeader(form, false); },
+     TFitRule::CloseOverTitle, "TClickRectangle"},
+    {"a sheet's close button in a column of its own", [](QWidget& form, TFitContext&) { SheetHeader(form, true); },
+     std::nullopt},
+};
+
+class FitChecks : public testing::TestWithParam<TFitCase> {};
+
+TEST_P(FitChecks, EachRuleFiresOnItsFaultAndOnlyThere) {
+  const TFitCase& fit = GetParam();
+  QWidget form;
+  form.resize(346, 614);
+  TFitContext context;
+  fit.Build(form, context);
+  form.show();
+  QApplication::processEvents();
+  std::string listed;
+  for (const TFitFault& fault : FitFaults(&form, context))
+    listed += std::string("\n  ") + FitRuleName(fault.Rule) + ": " + fault.Widget + " " + fault.Detail;
+  const std::vector<TFitFault> faults = FitFaults(&form, context);
+  if (!fit.Fires) {
+    EXPECT_TRUE(faults.empty()) << fit.Name << listed;
+    return;
+  }
+  ASSERT_FALSE(faults.empty()) << fit.Name << ": the rule \"" << FitRuleName(*fit.Fires) << "\" is silent";
+  bool fired = false;
+  for (const TFitFault& fault : faults) {
+    EXPECT_TRUE(fault.Rule == *fit.Fires || fault.Rule == fit.Also) << fit.Name << listed;
+    EXPECT_NE(fault.Widget.find(fit.Widget), std::string::npos) << fit.Name << listed;
+    fired = fired || fault.Rule == *fit.Fires;
+  }
+  EXPECT_TRUE(fired) << fit.Name << listed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, FitChecks, testing::ValuesIn(kCases), [](const testing::TestParamInfo<TFitCase>& info) {
+  std::string name;
+  for (const char* c = info.param.Name; *c != '\0'; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+  return name;
+});
+
+}  // namespace
