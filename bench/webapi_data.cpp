@@ -1,7 +1,9 @@
 // The data API's whole-chain replies, each beside a plain sequential read of
 // the chain files it must read, in the same run: the contract-results feed
 // from its first block over 200,000 coin-game results (in one go, and as the
-// route writes it, a slice per main-loop turn, with its longest turn), and the balances CSV of
+// route writes it, a slice per main-loop turn, with its longest turn, and as
+// the server sends it to a client over loopback, with the longest main-loop
+// turn meanwhile), and the balances CSV of
 // a token with 100,000 holders among 1,000,000 holdings of 100,000 accounts.
 // Prints the median time per reply and the ratio of the read's time to the
 // reply's (1x: the reply runs at the speed of the read). The feed writes some
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "../tests/webapi/WebAccessStub.h"
+#include "AppCoreDouble.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
@@ -27,9 +31,11 @@
 #include "Lib.HTTPContent.h"
 #include "Queries.Core.h"
 #include "SlicedReplyTurns.h"
+#include "StreamedReplyTurns.h"
 #include "Smartcontract.System.Coin.Types.h"
 #include "TempFolder.h"
 #include "WebApi.ContractsResult.h"
+#include "WebApi.Core.h"
 #include "WebApi.Data.h"
 #include "WebApi.SlicedReply.h"
 
@@ -126,6 +132,30 @@ void ContractsResultFeedSliced(benchmark::State& state) {
   state.counters["longest_turn_ms"] = FeedTurns.LongestMs();
 }
 
+// The server's address for the streamed feed.
+constexpr char kServerAddress[] = "127.0.27.121";
+
+TStreamedReplyTurns StreamedTurns;
+
+void ContractsResultFeedStreamed(benchmark::State& state) {
+  TQueriesCore queries(Database());
+  TWebAccessStub webAccess;
+  TAppCoreDouble appCore;
+  TWebApiCore api(Database(), queries, webAccess, appCore);
+  TPlainMainLoop loop;
+  api.HTTPCore.Start(0, kServerAddress);
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const int64_t received =
+        StreamedTurns.Run(loop, kServerAddress, api.HTTPCore.Port(), "/api/data/contracts_result", "]}");
+    if (received < 0) state.SkipWithError("wrong reply");
+    bytes += received;
+  }
+  state.SetBytesProcessed(bytes);
+  api.HTTPCore.Stop();
+  state.counters["longest_turn_ms"] = StreamedTurns.LongestMs();
+}
+
 void ReadResultFile(benchmark::State& state) { ReadFiles(state, {"contracts-result"}); }
 
 void BalancesCSV(benchmark::State& state) {
@@ -147,6 +177,7 @@ void ReadBalanceFiles(benchmark::State& state) {
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 REPLY_BENCHMARK(ContractsResultFeed);
 REPLY_BENCHMARK(ContractsResultFeedSliced);
+REPLY_BENCHMARK(ContractsResultFeedStreamed);
 REPLY_BENCHMARK(ReadResultFile);
 REPLY_BENCHMARK(BalancesCSV);
 REPLY_BENCHMARK(ReadBalanceFiles);
@@ -163,6 +194,9 @@ int main(int argc, char** argv) {
   PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "ContractsResultFeedSliced",
                   "ReadResultFile", "none set");
   FeedTurns.Print("  of which");
+  PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "ContractsResultFeedStreamed",
+                  "ReadResultFile", "none set");
+  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
   PrintBesideRead(reporter, "balances CSV, 100,000 holders of 1,000,000:", "ms", "BalancesCSV",
                   "ReadBalanceFiles", "none set");
   benchmark::Shutdown();

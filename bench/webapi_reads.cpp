@@ -9,20 +9,14 @@
 // (the longest main-loop turn meanwhile, target 20 ms); and the index's build from the first block, which
 // the first request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../tests/webapi/WebAccessStub.h"
@@ -35,6 +29,7 @@
 #include "ChainFiles.h"
 #include "Queries.Core.h"
 #include "SlicedReplyTurns.h"
+#include "StreamedReplyTurns.h"
 #include "TempFolder.h"
 #include "WebApi.Core.h"
 #include "WebApi.ReadIndex.h"
@@ -175,34 +170,7 @@ void AllAccountsTransactionsSliced(benchmark::State& state) {
 // The server's address for the streamed reply.
 constexpr char kServerAddress[] = "127.0.27.120";
 
-// Asks the server for account 0's transactions and reads the reply to its end
-// as fast as it comes; the bytes read, or -1 when the reply did not end with
-// the last chunk of a whole JSON body.
-int64_t ReadAccountZero(uint16_t port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  ::inet_pton(AF_INET, kServerAddress, &address.sin_addr);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(s);
-    return -1;
-  }
-  const std::string request = "GET /api/account/0?type=transactions HTTP/1.1\r\nConnection: close\r\n\r\n";
-  (void)::send(s, request.data(), request.size(), MSG_NOSIGNAL);
-  std::vector<char> buffer(1 << 20);
-  std::string tail;
-  int64_t total = 0;
-  for (ssize_t n; (n = ::recv(s, buffer.data(), buffer.size(), 0)) > 0;) {
-    total += n;
-    tail.append(buffer.data(), size_t(n));
-    if (tail.size() > 64) tail.erase(0, tail.size() - 64);
-  }
-  ::close(s);
-  return tail.ends_with("]}\r\n0\r\n\r\n") ? total : -1;
-}
-
-double StreamedLongestMs = 0;
+TStreamedReplyTurns StreamedTurns;
 
 void AllAccountsTransactionsStreamed(benchmark::State& state) {
   TWebApiCore& api = Api();
@@ -210,28 +178,14 @@ void AllAccountsTransactionsStreamed(benchmark::State& state) {
   api.HTTPCore.Start(0, kServerAddress);
   int64_t bytes = 0;
   for (auto _ : state) {
-    std::atomic<int64_t> received = 0;
-    std::atomic<bool> done = false;
-    std::thread client([&] {
-      received = ReadAccountZero(api.HTTPCore.Port());
-      done = true;
-    });
-    while (!done) {
-      const auto begin = std::chrono::steady_clock::now();
-      loop.ProcessMessages();
-      const std::chrono::duration<double, std::milli> turn = std::chrono::steady_clock::now() - begin;
-      StreamedLongestMs = std::max(StreamedLongestMs, turn.count());
-      // An idle turn gives the processor to the server's and the client's
-      // threads, as a loop that waits for its next call would.
-      if (turn.count() < 0.05) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    client.join();
+    const int64_t received =
+        StreamedTurns.Run(loop, kServerAddress, api.HTTPCore.Port(), "/api/account/0?type=transactions", "]}");
     if (received < 0) state.SkipWithError("wrong reply");
     bytes += received;
   }
   state.SetBytesProcessed(bytes);
   api.HTTPCore.Stop();
-  state.counters["longest_turn_ms"] = StreamedLongestMs;
+  state.counters["longest_turn_ms"] = StreamedTurns.LongestMs();
 }
 
 void ReadAllHoldingFiles(benchmark::State& state) {
@@ -280,7 +234,7 @@ int main(int argc, char** argv) {
   AllAccountsTurns.Print("  of which");
   PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "AllAccountsTransactionsStreamed",
                   "ReadAllHoldingFiles", "none set");
-  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedLongestMs);
+  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
   PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
                   "ReadIndexedFiles", "none set: once, then per batch");
   benchmark::Shutdown();

@@ -73,6 +73,14 @@ constexpr TErrorCode kErrorCodes[] = {
     {"9000", "cannot put more than one offer of each type"},
 };
 
+// Where the line from `from` ends: its first '\r' or '\n', npos when none. A
+// plain scan, as find_first_of looks each byte up in its set with a call.
+size_t FindLineEnd(const std::string& text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  return std::string::npos;
+}
+
 }  // namespace
 
 void TCloudLineSplitter::Append(std::string_view bytes) {
@@ -88,7 +96,7 @@ bool TCloudLineSplitter::Next(std::string& line, bool& tooLong) {
       if (FBuffer[FPos] == '\n') FScan = ++FPos;
       FSkipLF = false;
     }
-    const size_t end = FBuffer.find_first_of("\r\n", std::max(FScan, FPos));
+    const size_t end = FindLineEnd(FBuffer, std::max(FScan, FPos));
     if (end == std::string::npos) {
       FScan = FBuffer.size();
       const bool over = FBuffer.size() - FPos > FMaxLineBytes;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "Lib.Exceptions.h"
 #include "Lib.FormatString.h"
@@ -18,7 +20,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips a run of digits from `i`; returns how many there were.
-size_t SkipDigits(const std::string& s, size_t& i) {
+size_t SkipDigits(std::string_view s, size_t& i) {
   const size_t start = i;
   while (i < s.size() && IsDigit(s[i])) ++i;
   return i - start;
@@ -34,7 +36,7 @@ constexpr int kMaxExactPower = 27;
 // fit 64 bits and its power of ten is exact: one rounded multiplication or
 // division of two exact values, so the same long double as from_chars gives,
 // without its locale switch. nullopt where from_chars must decide.
-std::optional<long double> ExactFloat(const std::string& text) {
+std::optional<long double> ExactFloat(std::string_view text) {
   size_t i = 0;
   const bool negative = text[i] == '-';
   if (text[i] == '+' || text[i] == '-') ++i;
@@ -67,11 +69,17 @@ std::optional<long double> ExactFloat(const std::string& text) {
   return negative ? -value : value;
 }
 
-std::optional<long double> TryParseFloat(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+std::optional<long double> TryParseFloat(std::string_view typed) {
+  // A comma stands for the point; only such a text is copied to change it.
+  std::string replaced;
+  if (typed.find(',') != std::string_view::npos) {
+    replaced.assign(typed);
+    std::replace(replaced.begin(), replaced.end(), ',', '.');
+    typed = replaced;
+  }
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view text = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
   // from_chars takes more forms than a typed number may have (inf, nan, hex
   // digits in some modes), so the form is checked first.
   size_t i = 0;
