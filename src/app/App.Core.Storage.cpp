@@ -217,7 +217,8 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
   std::error_code error;
   if (std::filesystem::exists(uploaded, error) && std::filesystem::is_directory(cachePath, error) &&
       !std::filesystem::exists(cached, error)) {
-    TFolder::CopyFile(uploaded, cached);
+    // The cache's copies are the user's alone, like those it downloads.
+    CopyPrivateFile(uploaded, cached);
   }
   if (!creation.UploadPending()) {
     creation.Timer.SetEnabled(false);

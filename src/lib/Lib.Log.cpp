@@ -404,9 +404,10 @@ void SetLogFolder(const std::string& folder) {
   std::lock_guard<std::mutex> guard(state.Lock);
   // Created before it is taken, so that a folder that cannot be made leaves
   // logging as it was instead of failing every later line.
-  if (!folder.empty()) ForceDirectories(folder);
+  if (!folder.empty()) ForcePrivateDirectories(folder);
   FlushFiles(state);
   state.Files.clear();
+  state.LastPart.clear();
   state.LastFile = nullptr;
   state.Folder = folder;
   state.On = !folder.empty();

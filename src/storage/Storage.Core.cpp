@@ -5,8 +5,10 @@
 
 #include "App.Intf.h"
 #include "Crypto.Address.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.Types.h"
+#include "Net.Protocol.h"
 #include "Queries.Core.h"
 #include "Storage.DistributedStorage.h"
 #include "Storage.DownloadClient.h"
@@ -25,8 +27,12 @@ constexpr size_t kMaxIdentityBytes = 256;
 enum : int32_t { kStorageActive = 0, kStorageDisabled = 1, kStorageDeleted = 2 };
 
 void CreateFolder(const std::string& path, const std::string& failure) {
+  try {
+    ForcePrivateDirectories(path);
+  } catch (const EInOutError&) {
+    // Told below, in the words the user gets for a folder that is not there.
+  }
   std::error_code error;
-  fs::create_directories(path, error);
   Panic(!fs::is_directory(path, error), failure + path, kPanicEnvironment);
 }
 
