@@ -49,6 +49,13 @@ std::string StringMember(const nlohmann::json& section, const char* key) {
   return it != section.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The address the network's configuration names as this node's own ("net.ip4"); "" when none.
+std::string OwnAddress(const nlohmann::json& jsConfig) {
+  if (!jsConfig.is_object()) return {};
+  const auto net = jsConfig.find("net");
+  return net != jsConfig.end() && net->is_object() ? StringMember(*net, "ip4") : std::string();
+}
+
 // `e` raised again with `prefix` before its message, keeping its class and code.
 [[noreturn]] void RaisePrefixed(const std::string& prefix) {
   try {
@@ -206,7 +213,7 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
   FBlockchain->Discard();
   CloudCore->SetNetwork(name, jsConfig);
-  StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"));
+  StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"), OwnAddress(jsConfig));
   Net().DoSwitchNetwork(name, jsConfig, at("temp"));
   FDEXNode->DoSwitchNetwork(name, netPath, jsConfig);
   DEXClient->SetNetwork(name, jsConfig);

@@ -80,9 +80,11 @@ void TStorageCore::StopServer() {
 }
 
 void TStorageCore::DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
-                                   const std::string& uploadPath, const std::string& cachePath) {
+                                   const std::string& uploadPath, const std::string& cachePath,
+                                   const std::string& hostAddress) {
   (void)networkName;
   FDataDirectory = storagePath;
+  FHostAddress = hostAddress;
   CreateFolder(storagePath, "can't create storage directory ");
   LoadIdentity();
   StopServer();
@@ -120,9 +122,7 @@ void TStorageCore::ApplyRecord(const Queries::TStorage& record) {
       if (!SyncStorage) {
         try {
           if (!record.EndPoint.empty())
-            WhiteStorage = std::make_unique<TWhiteStorage>(FStorageIdentity, QueriesCore, *DistributedStorage,
-                                                           FSettings.ListenAddress, FSettings.Port,
-                                                           FSettings.ReplyTimeout);
+            WhiteStorage = StartWhite();
           else
             GrayStorage = std::make_unique<TGrayStorage>(FStorageIdentity, QueriesCore, *DistributedStorage,
                                                          FSettings.GrayReconnectMs);
@@ -153,6 +153,25 @@ void TStorageCore::ApplyRecord(const Queries::TStorage& record) {
       break;
     }
     default: break;
+  }
+}
+
+std::unique_ptr<TWhiteStorage> TStorageCore::StartWhite() {
+  const auto start = [this](const std::string& address) {
+    return std::make_unique<TWhiteStorage>(FStorageIdentity, QueriesCore, *DistributedStorage, address,
+                                           FSettings.Port, FSettings.ReplyTimeout);
+  };
+  if (!FSettings.ListenAddress.empty()) return start(FSettings.ListenAddress);
+  // Where the node announces itself, as its own server listens: a network on
+  // one machine stays out of reach of other machines.
+  try {
+    return start(FHostAddress);
+  } catch (const ESocketError&) {
+    // A node behind a router that translates addresses announces one that is
+    // not this machine's; only such a node takes every address instead.
+    if (FHostAddress.empty() || IsLoopbackAddress(FHostAddress)) throw;
+    StorageLog(FHostAddress + " is not an address of this machine: the storage listens on every address");
+    return start("");
   }
 }
 
