@@ -137,6 +137,7 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
 }
 
 void TAppCore::ResetFlows() {
+  ++FSessionRun;
   FSigningKey.Reset();
   FRegistrationWait.Reset();
   FNftCreation.Reset();

@@ -21,6 +21,9 @@
 
 namespace {
 
+// Copies that may wait to be hashed; the poster waits beyond.
+constexpr size_t kWaitingFileChecks = 64;
+
 // The smallest storage, and the free space a storage must leave on the disk.
 constexpr int64_t kMinStorageSizeKb = 102400;
 constexpr int64_t kDiskReserveKb = 102400;
@@ -129,10 +132,28 @@ std::string TAppCore::DownloadedFilePath(const std::string& fileName) {
   return TFolder::Combine(StorageCore->GetDownloadPath(), TFolder::GetValidFileName(fileName));
 }
 
+void TAppCore::CheckLocalCopy(Queries::TFileItem item, const std::string& path,
+                              std::function<void(const Queries::TFileItem&, bool current)> done) {
+  if (!FFileChecker) FFileChecker = std::make_unique<TSerialWorker>(kWaitingFileChecks);
+  // The job touches nothing of the core: its answer is queued, and dropped there when the core is gone.
+  FFileChecker->Post([this, alive = std::weak_ptr<int>(FAliveToken), item = std::move(item), path,
+                      done = std::move(done), run = FSessionRun]() mutable {
+    item.LocalFilePath = VerifiedLocalCopy(path, item.FileHash);
+    ForceQueue([this, alive, item = std::move(item), done = std::move(done), run] {
+      if (!alive.expired()) done(item, run == FSessionRun);
+    });
+  });
+}
+
 void TAppCore::ShowStorageFile(int32_t fileID) {
   Queries::TFileItem item = QueriesCore->Storage().GetFileItem(fileID);
-  item.LocalFilePath = VerifiedLocalCopy(DownloadedFilePath(item.FileName), item.FileHash);
-  UI().ShowStorageFile(item);
+  const std::string path = DownloadedFilePath(item.FileName);
+  // The screen waits while the copy is hashed.
+  UI().WaitLock();
+  CheckLocalCopy(std::move(item), path, [](const Queries::TFileItem& checked, bool current) {
+    UI().WaitUnlock();
+    if (current) UI().ShowStorageFile(checked);
+  });
 }
 
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) {
@@ -181,13 +202,15 @@ void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t posit
 void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
   // No file has an ID past the wire's 32 bits: cut, it would name another file.
   if (fileID == 0 || !FitsWireID(fileID)) return;
-  Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
   // A copy that differs from the chain's hash still ends the download, without a path.
-  item.LocalFilePath = VerifiedLocalCopy(fileName, item.FileHash);
-  UI().DoEndDownloadFile(item);
-  for (size_t i = 0; i < MapFiles.size(); ++i) {
-    if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
-  }
+  CheckLocalCopy(QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID)), fileName,
+                 [this, fileID](const Queries::TFileItem& item, bool current) {
+                   if (!current) return;
+                   UI().DoEndDownloadFile(item);
+                   for (size_t i = 0; i < MapFiles.size(); ++i) {
+                     if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
+                   }
+                 });
 }
 
 void TAppCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) {
