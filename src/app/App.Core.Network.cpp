@@ -10,6 +10,7 @@
 #include "Blockchain.Core.h"
 #include "Lib.Config.h"
 #include "Lib.Folders.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Log.h"
 #include "Lib.Networks.h"
 #include "Lib.Text.h"
@@ -113,7 +114,7 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
     TWebApiCore::CheckConfig(jsConfig);
   } catch (const nlohmann::json::exception& e) {
     // A value of the wrong JSON type.
-    throw EConvertError(name + ": " + e.what());
+    throw EConvertError(name + ": " + JsonErrorText(e));
   }
   return jsConfig;
 }
