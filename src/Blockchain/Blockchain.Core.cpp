@@ -7,6 +7,7 @@
 #include "Blockchain.Journal.h"
 #include "Blockchain.Log.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Folders.h"
 #include "Lib.Networks.h"
 #include "Lib.Types.h"
 
@@ -65,7 +66,11 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   FDataPath = std::move(newDataPath);
   FPartDataPath = FDataPath + "-parts";
   std::error_code error;
-  fs::create_directories(FDataPath, error);
+  try {
+    ForcePrivateDirectories(FDataPath);
+  } catch (const EInOutError&) {
+    // Told below, in the words the user gets for a folder that is not there.
+  }
   Panic(!fs::is_directory(FDataPath, error),
         "can't create data directory \n\n" + FDataPath, kPanicEnvironment);
   bool locked = false;

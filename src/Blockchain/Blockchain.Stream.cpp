@@ -133,7 +133,7 @@ void TBlockchain::GetPartBlocks(int64_t masterStartIndex, TStream& stream) {
     return;
   }
   try {
-    ForceDirectories(FPartDataPath);
+    ForcePrivateDirectories(FPartDataPath);
   } catch (const EInOutError&) {
     Panic(true, "can't create part-data directory \n\n" + FPartDataPath, kPanicEnvironment);
   }

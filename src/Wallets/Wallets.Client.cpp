@@ -10,6 +10,7 @@
 
 #include "Blockchain.Types.h"
 #include "Lib.HttpClient.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.UIText.h"
 #include "Tron.Base58.h"
 
@@ -276,7 +277,7 @@ TTransactions ParseWalletTransactions(const std::string& symbol, const std::stri
   try {
     document = json::parse(reply);
   } catch (const json::exception& e) {
-    RaiseReply(e.what());
+    RaiseReply(JsonErrorText(e));
   }
   if (symbol == "BTC") return ParseBitcoin(document);
   if (symbol == "LTC") return ParseLitecoin(document);

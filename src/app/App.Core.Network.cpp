@@ -10,6 +10,7 @@
 #include "Blockchain.Core.h"
 #include "Lib.Config.h"
 #include "Lib.Folders.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Log.h"
 #include "Lib.Networks.h"
 #include "Lib.Text.h"
@@ -47,6 +48,13 @@ bool FileExists(const std::string& fileName) {
 std::string StringMember(const nlohmann::json& section, const char* key) {
   const auto it = section.find(key);
   return it != section.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The address the network's configuration names as this node's own ("net.ip4"); "" when none.
+std::string OwnAddress(const nlohmann::json& jsConfig) {
+  if (!jsConfig.is_object()) return {};
+  const auto net = jsConfig.find("net");
+  return net != jsConfig.end() && net->is_object() ? StringMember(*net, "ip4") : std::string();
 }
 
 // `e` raised again with `prefix` before its message, keeping its class and code.
@@ -106,7 +114,7 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
     TWebApiCore::CheckConfig(jsConfig);
   } catch (const nlohmann::json::exception& e) {
     // A value of the wrong JSON type.
-    throw EConvertError(name + ": " + e.what());
+    throw EConvertError(name + ": " + JsonErrorText(e));
   }
   return jsConfig;
 }
@@ -130,6 +138,7 @@ void TAppCore::DoSwitchNetwork(const std::string& name) {
 }
 
 void TAppCore::ResetFlows() {
+  ++FSessionRun;
   FSigningKey.Reset();
   FRegistrationWait.Reset();
   FNftCreation.Reset();
@@ -206,7 +215,7 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
   FBlockchain->Discard();
   CloudCore->SetNetwork(name, jsConfig);
-  StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"));
+  StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"), OwnAddress(jsConfig));
   Net().DoSwitchNetwork(name, jsConfig, at("temp"));
   FDEXNode->DoSwitchNetwork(name, netPath, jsConfig);
   DEXClient->SetNetwork(name, jsConfig);

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Copies that may wait to be hashed; the poster waits beyond.
+constexpr size_t kWaitingFileChecks = 64;
+
 // The smallest storage, and the free space a storage must leave on the disk.
 constexpr int64_t kMinStorageSizeKb = 102400;
 constexpr int64_t kDiskReserveKb = 102400;
@@ -130,10 +133,28 @@ std::string TAppCore::DownloadedFilePath(const std::string& fileName, int64_t fi
   return TFolder::Combine(StorageCore->GetDownloadPath(), StorageLocalName(fileName, fileID));
 }
 
+void TAppCore::CheckLocalCopy(Queries::TFileItem item, const std::string& path,
+                              std::function<void(const Queries::TFileItem&, bool current)> done) {
+  if (!FFileChecker) FFileChecker = std::make_unique<TSerialWorker>(kWaitingFileChecks);
+  // The job touches nothing of the core: its answer is queued, and dropped there when the core is gone.
+  FFileChecker->Post([this, alive = std::weak_ptr<int>(FAliveToken), item = std::move(item), path,
+                      done = std::move(done), run = FSessionRun]() mutable {
+    item.LocalFilePath = VerifiedLocalCopy(path, item.FileHash);
+    ForceQueue([this, alive, item = std::move(item), done = std::move(done), run] {
+      if (!alive.expired()) done(item, run == FSessionRun);
+    });
+  });
+}
+
 void TAppCore::ShowStorageFile(int32_t fileID) {
   Queries::TFileItem item = QueriesCore->Storage().GetFileItem(fileID);
-  item.LocalFilePath = VerifiedLocalCopy(DownloadedFilePath(item.FileName, fileID), item.FileHash);
-  UI().ShowStorageFile(item);
+  const std::string path = DownloadedFilePath(item.FileName, fileID);
+  // The screen waits while the copy is hashed.
+  UI().WaitLock();
+  CheckLocalCopy(std::move(item), path, [](const Queries::TFileItem& checked, bool current) {
+    UI().WaitUnlock();
+    if (current) UI().ShowStorageFile(checked);
+  });
 }
 
 void TAppCore::DownloadFile(int64_t fileID, const std::string& password) {
@@ -182,13 +203,15 @@ void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t posit
 void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
   // No file has an ID past the wire's 32 bits: cut, it would name another file.
   if (fileID == 0 || !FitsWireID(fileID)) return;
-  Queries::TFileItem item = QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID));
   // A copy that differs from the chain's hash still ends the download, without a path.
-  item.LocalFilePath = VerifiedLocalCopy(fileName, item.FileHash);
-  UI().DoEndDownloadFile(item);
-  for (size_t i = 0; i < MapFiles.size(); ++i) {
-    if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
-  }
+  CheckLocalCopy(QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID)), fileName,
+                 [this, fileID](const Queries::TFileItem& item, bool current) {
+                   if (!current) return;
+                   UI().DoEndDownloadFile(item);
+                   for (size_t i = 0; i < MapFiles.size(); ++i) {
+                     if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
+                   }
+                 });
 }
 
 void TAppCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) {
@@ -218,7 +241,8 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
   std::error_code error;
   if (std::filesystem::exists(uploaded, error) && std::filesystem::is_directory(cachePath, error) &&
       !std::filesystem::exists(cached, error)) {
-    TFolder::CopyFile(uploaded, cached);
+    // The cache's copies are the user's alone, like those it downloads.
+    CopyPrivateFile(uploaded, cached);
   }
   if (!creation.UploadPending()) {
     creation.Timer.SetEnabled(false);

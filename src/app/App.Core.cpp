@@ -109,7 +109,7 @@ void TAppCore::Start() {
     UI().ShowInstall();
     return;
   }
-  ForceDirectories(FDataPath);
+  ForcePrivateDirectories(FDataPath);
 
   const std::string dataFolder = TFolder::GetDataPath("");
   FCredentials = std::make_unique<TFileCredentialStore>(TFolder::Combine(dataFolder, kCredentialFileName));

@@ -8,6 +8,7 @@
 // takes no lock of its own.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "App.Services.h"
 #include "App.Stopwatch.h"
 #include "Lib.MainLoop.h"
+#include "Lib.SerialWorker.h"
 #include "Lib.Timer.h"
 
 class IHttpClient;
@@ -450,6 +452,18 @@ class TAppCore : public IAppCore {
   TServicePtr<IDataWebhook> DataWebhook;
   TServicePtr<IStakingCore> StakingCore;
   TServicePtr<IWalletClient> WalletClient;
+
+  // Checks the local copy at `path` against `item`'s hash on the file worker
+  // (a large file takes a while), then hands `done` the item with the copy as
+  // its LocalFilePath, or none when it differs, on the main thread while the
+  // core lives; `current` is false when the account or the network changed
+  // meanwhile, and the answer belongs to a session that ended.
+  void CheckLocalCopy(Queries::TFileItem item, const std::string& path,
+                      std::function<void(const Queries::TFileItem&, bool current)> done);
+  // Counts the account changes and network switches, for CheckLocalCopy.
+  uint64_t FSessionRun = 0;
+  // Last of the members: it ends, waiting for a running check, first.
+  std::unique_ptr<TSerialWorker> FFileChecker;
 
   // The cloud exchange and the DEX.
  public:

@@ -16,7 +16,7 @@ std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
 
 void TValuesStorage::Save(const std::string& uniqueName, const TBytes& b) {
   const std::string fileName = FileOf(uniqueName);
-  ForceDirectories(FValuesPath);
+  ForcePrivateDirectories(FValuesPath);
   ReplaceFile(fileName, [&](TStream& file) { file.WriteBuffer(b.data(), b.size()); }, false, FIO);
 }
 

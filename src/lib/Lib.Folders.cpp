@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kAllocationStep = 4096;
+constexpr size_t kCopyChunk = 64 * 1024;
 // The longest name of a folder entry, in bytes, that file systems take.
 constexpr size_t kMaxFileNameBytes = NAME_MAX;
 
@@ -154,13 +155,25 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
     if (!renamed) io.Unlink(temporaryName.c_str());
   });
   {
-    TFileStream file(temporaryName, TFileMode::fmCreate, io);
-    if (ownerOnly && ::fchmod(file.Handle(), S_IRUSR | S_IWUSR) != 0) RaiseFileError(errno, temporaryName);
+    // A temporary name that exists already, or is a link, was put there by
+    // someone else: it is refused rather than written through or truncated.
+    TFileStream file(temporaryName, TFileMode::fmCreateNew, io, ownerOnly ? 0600 : 0644);
     write(file);
     file.Flush();
   }
   if (io.Rename(temporaryName.c_str(), fileName.c_str()) != 0) RaiseFileError(errno, fileName);
   renamed = true;
+}
+
+void CopyPrivateFile(const std::string& sourceFileName, const std::string& destFileName) {
+  TFileStream input(sourceFileName, TFileMode::fmOpenRead);
+  ReplaceFile(
+      destFileName,
+      [&input](TStream& output) {
+        std::vector<char> chunk(kCopyChunk);
+        while (const size_t count = input.Read(chunk.data(), chunk.size())) output.Write(chunk.data(), count);
+      },
+      true);
 }
 
 TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize) {
@@ -172,12 +185,22 @@ TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize) {
   return bytes;
 }
 
-void ForceDirectories(const std::string& path) {
+void ForceDirectories(const std::string& path, mode_t mode) {
   if (path.empty()) RaiseFileError(ENOENT, path);
   std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) RaiseFileError(ec.value(), path);
+  if (fs::is_directory(path, ec)) return;
+  // Made one level at a time, so that each folder has its mode from the start.
+  const fs::path folder = fs::path(path).lexically_normal();
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (part.empty() || part == "/" || fs::is_directory(made, ec)) continue;
+    if (::mkdir(made.c_str(), mode) != 0 && !(errno == EEXIST && fs::is_directory(made, ec)))
+      RaiseFileError(errno, path);
+  }
 }
+
+void ForcePrivateDirectories(const std::string& path) { ForceDirectories(path, S_IRWXU); }
 
 std::string TFolder::Combine(const std::string& path, const std::string& fileName) {
   if (path.empty()) return fileName;

@@ -138,20 +138,28 @@ inline bool ReplaceAppFile(const std::string& sourceFileName, const std::string&
 inline void PlatformStartHookA() {}
 inline void PlatformStartHookB() {}
 
-// Creates the folder with every missing parent. Raises EInOutError with the
-// system's reason and the path.
-void ForceDirectories(const std::string& path);
+// Creates the folder with every missing parent, each with `mode` (less the
+// process's mask); folders that exist are left as they are. Raises
+// EInOutError with the system's reason and the path.
+void ForceDirectories(const std::string& path, mode_t mode = 0755);
+// ForceDirectories for the program's own folders (the data folder and what
+// lies in it): only their owner may list or enter what it creates.
+void ForcePrivateDirectories(const std::string& path);
 // A hidden name beside `fileName`, unique in this process, for a file that is
 // written whole and then renamed over `fileName`.
 std::string TemporaryNameBeside(const std::string& fileName);
 // Writes `fileName` whole through `io`: `write` fills a temporary file beside
 // it, which is flushed to the disk and renamed over `fileName`. On any failure
 // the temporary file is removed and `fileName` is left as it was; after a crash
-// it is either the old or the new file, never a torn one. With `ownerOnly` the
-// new file may be read and written by its owner alone (mode 0600) from before
-// its first byte.
+// it is either the old or the new file, never a torn one. The temporary file
+// is made new (an existing name or a link there is refused). With `ownerOnly`
+// the new file may be read and written by its owner alone (mode 0600) from
+// its creation on.
 void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)>& write,
                  bool ownerOnly = false, TFileIO& io = TFileIO::Default());
+// Copies `sourceFileName` whole over `destFileName` with ReplaceFile, the copy
+// readable by its owner alone (mode 0600). File errors raise EInOutError.
+void CopyPrivateFile(const std::string& sourceFileName, const std::string& destFileName);
 // The whole content of `fileName`. Raises EInOutError when it cannot be opened or
 // read, EReadError when it shrinks while being read or holds more than `maxSize`
 // bytes (checked before anything is read).

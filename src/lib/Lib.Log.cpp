@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Lib.Exceptions.h"
@@ -29,6 +31,12 @@ using TClock = std::chrono::system_clock;
 namespace {
 
 constexpr int64_t kMaxLogSize = 20 * 1024 * 1024;
+
+// The folder's bound; read by every line's roll-over check without the lock.
+std::atomic<int64_t> TotalLimit{kDefaultLogTotalBytes};
+
+// A file's size at which it rolls over: a part is a small share of the bound.
+int64_t RollOverSize() { return std::min(kMaxLogSize, TotalLimit.load() / 8); }
 constexpr auto kHousekeepingWindow = std::chrono::hours(2 * 24);
 // A file begun longer ago than this rolls over at its next line, however small,
 // so that the deletion of old parts bounds how far back the log reaches.
@@ -127,9 +135,10 @@ class TLogFile {
   uint64_t LostLines() const { return FLostLines; }
   bool Waiting() const { return !FBuffer.empty(); }
   int64_t Size() const { return FWrittenSize + int64_t(FBuffer.size()); }
+  int64_t WrittenSize() const { return FWrittenSize; }
   // Whether the file holds lines and is due to roll over, by size or by age.
   bool Full(TClock::time_point now) const {
-    return Size() > kMaxLogSize || (Size() > 0 && now - FBegun > kMaxLogAge);
+    return Size() > RollOverSize() || (Size() > 0 && now - FBegun > kMaxLogAge);
   }
   const std::string& Name() const { return FName; }
 
@@ -178,6 +187,9 @@ struct TLogState {
   std::set<std::string, std::less<>> CheckedTags;
   TClock::time_point NextReset{};
   std::map<std::string, std::unique_ptr<TLogFile>, std::less<>> Files;
+  // The time in the name of each tag's last part: later parts are named
+  // later, also once the size bound deleted earlier names.
+  std::map<std::string, int64_t, std::less<>> LastPart;
   // Lines lost since the process started, and those of the current run of
   // failures with its first reason.
   std::atomic<uint64_t> Lost{0};
@@ -270,6 +282,48 @@ void DeleteOldParts(const std::string& folder, const std::string& tag, TClock::t
   if (ec) RaiseFileSystemError(ec, folder);
 }
 
+// A rolled part of any tag ("<tag>_<decimal digits>.log") and the time in its name.
+bool IsAnyPart(const std::string& fileName, int64_t& unixTime) {
+  const size_t cut = fileName.rfind('_');
+  if (cut == std::string::npos || cut == 0 || !IsPartOf(fileName, fileName.substr(0, cut))) return false;
+  unixTime = 0;
+  for (size_t i = cut + 1; i + 4 < fileName.size() && unixTime < INT64_MAX / 10; ++i)
+    unixTime = unixTime * 10 + (fileName[i] - '0');
+  return true;
+}
+
+// Deletes the oldest parts, whatever their tag, until the folder's log files
+// (the current ones counted, never deleted) fit in the bound.
+void DeleteOverLimit(const TLogState& state) {
+  struct TPart {
+    int64_t UnixTime;
+    std::string Name;
+    int64_t Size;
+  };
+  std::vector<TPart> parts;
+  int64_t total = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(state.Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || !name.ends_with(".log")) continue;
+    const auto size = it->file_size(ec);
+    if (ec) break;
+    total += int64_t(size);
+    int64_t unixTime = 0;
+    if (IsAnyPart(name, unixTime)) parts.push_back({unixTime, name, int64_t(size)});
+  }
+  if (ec) RaiseFileSystemError(ec, state.Folder);
+  // What waits in the buffers goes to the current files soon.
+  for (const auto& [tag, file] : state.Files) total += file->Size() - file->WrittenSize();
+  std::sort(parts.begin(), parts.end(),
+            [](const TPart& a, const TPart& b) { return std::tie(a.UnixTime, a.Name) < std::tie(b.UnixTime, b.Name); });
+  for (const TPart& part : parts) {
+    if (total <= TotalLimit.load()) break;
+    if (!fs::remove(fs::path(state.Folder) / part.Name, ec) && ec) RaiseFileSystemError(ec, state.Folder);
+    total -= part.Size;
+  }
+}
+
 // The housekeeping of one tag; the caller holds the log lock.
 void CheckLogFiles(TLogState& state, const std::string& tag, TClock::time_point now) {
   if (now > state.NextReset) {
@@ -278,6 +332,7 @@ void CheckLogFiles(TLogState& state, const std::string& tag, TClock::time_point 
   }
   if (!state.CheckedTags.insert(tag).second) return;
   DeleteOldParts(state.Folder, tag, now);
+  DeleteOverLimit(state);
 }
 
 // The tag's open file, opened when it is not; a file past the size or age limit
@@ -295,10 +350,15 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
   // rather than replacing the part before it.
   std::error_code ec;
   std::string partName;
-  for (auto unixTime = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();;
+  int64_t& lastPart = state.LastPart[tag];
+  for (auto unixTime = std::max<int64_t>(std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count(),
+                                         lastPart + 1);;
        ++unixTime) {
     partName = tag + "_" + std::to_string(unixTime) + ".log";
-    if (!fs::exists(fs::path(state.Folder) / partName, ec) && !ec) break;
+    if (!fs::exists(fs::path(state.Folder) / partName, ec) && !ec) {
+      lastPart = unixTime;
+      break;
+    }
     if (ec) RaiseFileSystemError(ec, state.Folder);
   }
   const std::string current = file->Name();
@@ -307,6 +367,7 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
   if (ec) RaiseFileSystemError(ec, current);
   TLogFile& next = *state.Files.emplace(tag, std::make_unique<TLogFile>(current, now)).first->second;
   next.Append(kPreviousPart + partName + "\"\r\n");
+  DeleteOverLimit(state);
   return next;
 }
 
@@ -404,9 +465,10 @@ void SetLogFolder(const std::string& folder) {
   std::lock_guard<std::mutex> guard(state.Lock);
   // Created before it is taken, so that a folder that cannot be made leaves
   // logging as it was instead of failing every later line.
-  if (!folder.empty()) ForceDirectories(folder);
+  if (!folder.empty()) ForcePrivateDirectories(folder);
   FlushFiles(state);
   state.Files.clear();
+  state.LastPart.clear();
   state.LastFile = nullptr;
   state.Folder = folder;
   state.On = !folder.empty();
@@ -436,6 +498,8 @@ void FlushLog() {
 }
 
 uint64_t LostLogLines() { return State().Lost; }
+
+void SetLogTotalLimit(int64_t bytes) { TotalLimit = std::max(bytes, kMinLogTotalBytes); }
 
 void SetLogClock(TLogClock clock) {
   TLogState& state = State();

@@ -7,7 +7,11 @@
 // line after a file has passed 20 MiB, or more than 2 days after it was begun (as
 // its first line tells), moves it aside to "<tag>_<unix>.log" and starts a new
 // one. Once per tag in every 2-day
-// housekeeping window, that tag's parts older than 10 days are deleted. Nothing
+// housekeeping window, that tag's parts older than 10 days are deleted. The
+// folder as a whole is bounded too (SetLogTotalLimit): at every roll-over, and
+// at each tag's housekeeping, the oldest parts of any tag are deleted until the
+// parts and the current files fit, and a file rolls over at an eighth of the
+// bound where that is less than 20 MiB. Nothing
 // is written while no folder is set. Any thread may write; one process-wide lock
 // keeps lines and housekeeping apart.
 
@@ -42,6 +46,12 @@ void WriteLog(const std::string& tag, const std::string& text);
 // Writes out the lines that wait; for the points where a line must be on disk
 // (a fatal error, a reader in the same process). Never raises.
 void FlushLog();
+
+// What the log folder may hold, in bytes, by default; and the bound set for
+// this process (at least 1 MiB, a smaller value is taken as 1 MiB).
+inline constexpr int64_t kDefaultLogTotalBytes = 256 * 1024 * 1024;
+inline constexpr int64_t kMinLogTotalBytes = 1024 * 1024;
+void SetLogTotalLimit(int64_t bytes);
 
 // The lines lost since the process started.
 uint64_t LostLogLines();

@@ -61,12 +61,13 @@ TBytes TMemoryStream::TakeBytes() {
   return std::move(FData);
 }
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io)
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io, mode_t permissions)
     : FFileName(fileName), FIO(io) {
   const int flags = mode == TFileMode::fmOpenRead        ? O_RDONLY
                     : mode == TFileMode::fmOpenReadWrite ? O_RDWR
-                                                         : O_RDWR | O_CREAT | O_TRUNC;
-  FHandle = FIO.Open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+                    : mode == TFileMode::fmCreate        ? O_RDWR | O_CREAT | O_TRUNC
+                                                         : O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+  FHandle = FIO.Open(fileName.c_str(), flags | O_CLOEXEC, permissions);
   if (FHandle < 0) RaiseFileError(errno, fileName);
 }
 

@@ -64,14 +64,19 @@ class TMemoryStream : public TStream {
   int64_t FPosition = 0;
 };
 
-enum class TFileMode { fmOpenRead, fmOpenReadWrite, fmCreate };
+// fmCreateNew makes a new file and refuses a name that exists already, a
+// symbolic link included, so that nothing is written through a name another
+// user put there first.
+enum class TFileMode { fmOpenRead, fmOpenReadWrite, fmCreate, fmCreateNew };
 
 // A file opened for the stream's lifetime, opened, written and closed through
-// `io`, which must outlive the stream. Failures raise EInOutError with the
-// system's reason and the file name.
+// `io`, which must outlive the stream. A file it creates gets `permissions`
+// (less the process's mask) from its first byte. Failures raise EInOutError
+// with the system's reason and the file name.
 class TFileStream : public TStream {
  public:
-  TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io = TFileIO::Default());
+  TFileStream(const std::string& fileName, TFileMode mode, TFileIO& io = TFileIO::Default(),
+              mode_t permissions = 0644);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;

@@ -48,6 +48,15 @@ TUpdateReports UpdateReports() {
   reports.DoInstallAction = [](const std::string& text, int32_t code) {
     if (HasUI()) UI().DoInstallAction(text, code);
   };
+  reports.OfferMove = [](const std::string& text) {
+    if (!HasUI()) return;
+    UI().ShowMessageOKCancel(
+        text,
+        [](bool ok) {
+          if (ok && HasUI()) UI().ShowInstall();
+        },
+        false);
+  };
   return reports;
 }
 

@@ -59,6 +59,7 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
       {"webhooks", {{"ca_file", &s.WebhookCAFile}}},
       {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
       {"nft", {{"market_address", &s.NftMarketAddress}}},
+      {"log", {}},
       {"explorers",
        {{"bitcoin_tx", &s.Explorers.BitcoinTx},
         {"litecoin_tx", &s.Explorers.LitecoinTx},
@@ -120,6 +121,14 @@ TProgramSettings ParseProgramSettings(std::string_view text) {
         continue;
       }
       if (name == "chat" && ReadChat(key, value, settings.Chat)) continue;
+      if (name == "log" && key == "max_total_mb") {
+        constexpr int64_t kMaxMB = int64_t(1) << 30;
+        if (!value.is_number_integer() || value.get<int64_t>() < kMinLogTotalBytes >> 20 ||
+            value.get<int64_t>() > kMaxMB)
+          Fail(KeyName(name, key) + " must be a number of MiB (1 to " + std::to_string(kMaxMB) + ")");
+        settings.LogTotalBytes = value.get<int64_t>() << 20;
+        continue;
+      }
       const auto target = section->second.find(key);
       if (target == section->second.end()) Fail("unknown key " + KeyName(name, key));
       *target->second = Text(value, name, key);

@@ -9,6 +9,7 @@
 
 #include "Chat.Relay.h"
 #include "Cloud.Core.h"
+#include "Lib.Log.h"
 #include "DEX.Client.h"
 #include "ImportToken.Core.h"
 #include "News.Core.h"
@@ -53,6 +54,8 @@ struct TProgramSettings {
   // The NFT market site's base address; empty: the web site's address + "/nft".
   std::string NftMarketAddress;
   TExplorerSettings Explorers;
+  // What the log folder may hold ("log": {"max_total_mb": N}).
+  int64_t LogTotalBytes = kDefaultLogTotalBytes;
 
   // Nothing configured: no service has a host.
   TProgramSettings();

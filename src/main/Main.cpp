@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zentalor: %s\n", e.what());
     return kSettingsStatus;
   }
+  SetLogTotalLimit(settings.LogTotalBytes);
   // The process-wide reference alone holds the core: IAppCore.Shutdown releases
   // it when the loop ends, and with it every service and the chain database.
   SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::move(arguments))));

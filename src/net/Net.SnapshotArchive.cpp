@@ -105,7 +105,7 @@ void UnpackArchive(const std::string& zipFile, const std::string& folder, const 
   const TArchive archive = OpenArchive(zipFile);
   int64_t totalSize = 0;
   const std::vector<TEntry> entries = ReadEntries(archive.get(), methods, totalSize);
-  ForceDirectories(folder);
+  ForcePrivateDirectories(folder);
   if (totalSize > GetDiskFreeKB(folder) * 1024)
     throw EInOutError("not enough disk space to unpack " + std::to_string(totalSize) + " bytes");
 
@@ -113,11 +113,13 @@ void UnpackArchive(const std::string& zipFile, const std::string& folder, const 
   for (const TEntry& entry : entries) {
     const std::string path = TFolder::Combine(folder, entry.Name);
     if (entry.Folder) {
-      ForceDirectories(path);
+      ForcePrivateDirectories(path);
       continue;
     }
-    ForceDirectories(fs::path(path).parent_path().string());
-    TFileStream file(path, TFileMode::fmCreate);
+    ForcePrivateDirectories(fs::path(path).parent_path().string());
+    // Every entry is a new file: a name met twice, or a link someone put in
+    // the folder, is refused instead of written through.
+    TFileStream file(path, TFileMode::fmCreateNew);
     const TArchiveFile source(zip_fopen_index(archive.get(), entry.Index, 0), zip_fclose);
     if (!source) throw EZipException(std::string(zip_strerror(archive.get())) + ": " + entry.Name);
     int64_t position = 0;

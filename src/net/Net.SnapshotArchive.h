@@ -21,8 +21,9 @@ using TUnpackProgress =
 // The compression methods an archive's entries may use.
 enum class TZipMethods { Deflate, DeflateOrStored };
 
-// Unpacks `zipFile` into `folder` (created with its parents), keeping the
-// entries' relative paths. First every entry is checked: a method other than
+// Unpacks `zipFile` into `folder` (created with its parents, for this user
+// alone), keeping the entries' relative paths. Each entry is made a new file:
+// a name that exists already (a link too) raises EInOutError. First every entry is checked: a method other than
 // `methods` allow raises EZipException "Unsupported compression method <n> of entry
 // "<name>"", an absolute name or a "." or ".." step "unsafe entry name
 // "<name>"", a link or other special file "entry "<name>" is not a plain file";

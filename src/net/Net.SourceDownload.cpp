@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "Lib.JsonErrors.h"
 #include "Lib.Types.h"
 #include "Net.HTTPSClient.h"
 
@@ -14,7 +15,7 @@ void ReadSnapshotDescriptor(const std::string& body, const std::string& networkN
   try {
     descriptor = nlohmann::json::parse(body);
   } catch (const nlohmann::json::exception& e) {
-    throw EConvertError(std::string("invalid snapshot descriptor: ") + e.what());
+    throw EConvertError("invalid snapshot descriptor: " + JsonErrorText(e));
   }
   if (!descriptor.is_object()) return;
   const auto entry = descriptor.find(networkName);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Lib.HttpClient.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 
@@ -70,7 +71,7 @@ TNewsList ParseNewsList(const std::string& body) {
   try {
     reply = nlohmann::json::parse(body);
   } catch (const nlohmann::json::exception& e) {
-    RaiseError(std::string("invalid news reply: ") + e.what());
+    RaiseError("invalid news reply: " + JsonErrorText(e));
   }
   TNewsList list;
   const nlohmann::json& articles = Member(reply, "articles");

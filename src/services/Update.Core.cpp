@@ -29,6 +29,7 @@ constexpr int32_t kTextFolderNotEmpty = 583;
 constexpr int32_t kTextCopyingExecutable = 584;
 constexpr int32_t kTextCopyingData = 585;
 constexpr int32_t kTextDone = 105;
+constexpr int32_t kTextSharedProgramFolder = 1091;
 constexpr char kPackageNotInstalled[] = "package not installed";
 constexpr char kNoPublisherKey[] = "updates cannot be installed: no publisher key is configured";
 
@@ -391,6 +392,15 @@ void TUpdateCore::InstallPackage() {
     return;
   }
   try {
+    // Another user could put a file of theirs in the program's place there.
+    if (OthersMayWriteFolderOf(FAppPath)) {
+      UpdateLog("Not installed: other users may write the folder of " + FAppPath);
+      if (FSilentUpdate) return;
+      const std::string text = GetUIText(kTextSharedProgramFolder);
+      if (FReports.OfferMove) FReports.OfferMove(text);
+      else if (FReports.ShowMessage) FReports.ShowMessage(text);
+      return;
+    }
     UnpackExecutable(FDownloadPackage, FAppPath);
     ReplaceExecutable(FAppPath);
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Lib.Folders.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Types.h"
 
 namespace {
@@ -49,7 +50,7 @@ TUpdateManifestEntry ReadUpdateManifest(const std::string& body, const std::stri
   try {
     manifest = nlohmann::json::parse(body);
   } catch (const nlohmann::json::exception& e) {
-    RaiseError(e.what());
+    RaiseError("invalid update manifest: " + JsonErrorText(e));
   }
   const auto entry = manifest.is_object() ? manifest.find(packageKey) : manifest.end();
   if (entry == manifest.end() || !entry->is_object()) RaiseError("unknown package \"" + packageKey + "\"");

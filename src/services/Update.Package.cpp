@@ -83,11 +83,23 @@ void VerifyPackage(const std::string& packageFile, const std::string& packageKey
   if (!valid) RaiseError("invalid package signature");
 }
 
+bool OthersMayWriteFolderOf(const std::string& appPath) {
+  const fs::path folder = fs::absolute(fs::path(appPath)).parent_path();
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) RaiseFileError(errno, folder.string());
+  // The folder's owner may give itself the right to write at any time.
+  const bool foreignOwner = info.st_uid != ::geteuid() && info.st_uid != 0;
+  return foreignOwner || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 void UnpackExecutable(const std::string& packageFile, const std::string& appPath) {
   const fs::path app(appPath);
-  const fs::path folder = appPath + ".unpack";
   const fs::path target = appPath + ".new";
-  RemoveQuietly(folder);
+  if (OthersMayWriteFolderOf(appPath))
+    throw EInOutError("other users may write the program's folder: " + app.parent_path().string());
+  std::string pattern = appPath + ".unpack-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) RaiseFileError(errno, pattern);
+  const fs::path folder = pattern;
   RemoveQuietly(target);
   const TDefer cleanUp([&] { RemoveQuietly(folder); });
   try {

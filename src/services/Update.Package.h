@@ -20,9 +20,16 @@ std::string PackageSignedText(const std::string& packageKey, const std::string& 
 void VerifyPackage(const std::string& packageFile, const std::string& packageKey, const std::string& version,
                    const std::string& signatureBase64, const std::string& publisherKeyPem);
 
+// Whether a user other than this one (or the system's) may create, replace or
+// remove names in the folder that holds `appPath`: a program there cannot be
+// replaced safely.
+bool OthersMayWriteFolderOf(const std::string& appPath);
+
 // Unpacks the package's one file, which must be named as `appPath`'s file, to
-// "<appPath>.new" with the running file's permissions. Raises, leaving no
-// "<appPath>.new", for any other content.
+// "<appPath>.new" with the running file's permissions. It is unpacked in a new
+// folder beside the program that only this user may enter, and nothing is
+// written through an existing name. Raises, leaving no "<appPath>.new", for any
+// other content, and for a program whose folder others may write.
 void UnpackExecutable(const std::string& packageFile, const std::string& appPath);
 
 // Renames `appPath` to "<appPath>.old" and "<appPath>.new" to `appPath`; when

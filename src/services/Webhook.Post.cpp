@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Lib.Exceptions.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Types.h"
 
 bool IsWebhookURL(const std::string& url) {
@@ -35,7 +36,7 @@ void CheckWebhookReply(const THttpAnswer& answer) {
   try {
     reply = nlohmann::json::parse(answer.Body);
   } catch (const nlohmann::json::exception& e) {
-    throw EConvertError(e.what());
+    throw EConvertError("invalid webhook reply: " + JsonErrorText(e));
   }
   const auto success = reply.is_object() ? reply.find("success") : reply.end();
   const auto status = reply.is_object() ? reply.find("status") : reply.end();

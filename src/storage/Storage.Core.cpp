@@ -5,8 +5,10 @@
 
 #include "App.Intf.h"
 #include "Crypto.Address.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.Types.h"
+#include "Net.Protocol.h"
 #include "Queries.Core.h"
 #include "Storage.DistributedStorage.h"
 #include "Storage.DownloadClient.h"
@@ -25,8 +27,12 @@ constexpr size_t kMaxIdentityBytes = 256;
 enum : int32_t { kStorageActive = 0, kStorageDisabled = 1, kStorageDeleted = 2 };
 
 void CreateFolder(const std::string& path, const std::string& failure) {
+  try {
+    ForcePrivateDirectories(path);
+  } catch (const EInOutError&) {
+    // Told below, in the words the user gets for a folder that is not there.
+  }
   std::error_code error;
-  fs::create_directories(path, error);
   Panic(!fs::is_directory(path, error), failure + path, kPanicEnvironment);
 }
 
@@ -74,9 +80,11 @@ void TStorageCore::StopServer() {
 }
 
 void TStorageCore::DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
-                                   const std::string& uploadPath, const std::string& cachePath) {
+                                   const std::string& uploadPath, const std::string& cachePath,
+                                   const std::string& hostAddress) {
   (void)networkName;
   FDataDirectory = storagePath;
+  FHostAddress = hostAddress;
   CreateFolder(storagePath, "can't create storage directory ");
   LoadIdentity();
   StopServer();
@@ -114,9 +122,7 @@ void TStorageCore::ApplyRecord(const Queries::TStorage& record) {
       if (!SyncStorage) {
         try {
           if (!record.EndPoint.empty())
-            WhiteStorage = std::make_unique<TWhiteStorage>(FStorageIdentity, QueriesCore, *DistributedStorage,
-                                                           FSettings.ListenAddress, FSettings.Port,
-                                                           FSettings.ReplyTimeout);
+            WhiteStorage = StartWhite();
           else
             GrayStorage = std::make_unique<TGrayStorage>(FStorageIdentity, QueriesCore, *DistributedStorage,
                                                          FSettings.GrayReconnectMs);
@@ -147,6 +153,25 @@ void TStorageCore::ApplyRecord(const Queries::TStorage& record) {
       break;
     }
     default: break;
+  }
+}
+
+std::unique_ptr<TWhiteStorage> TStorageCore::StartWhite() {
+  const auto start = [this](const std::string& address) {
+    return std::make_unique<TWhiteStorage>(FStorageIdentity, QueriesCore, *DistributedStorage, address,
+                                           FSettings.Port, FSettings.ReplyTimeout);
+  };
+  if (!FSettings.ListenAddress.empty()) return start(FSettings.ListenAddress);
+  // Where the node announces itself, as its own server listens: a network on
+  // one machine stays out of reach of other machines.
+  try {
+    return start(FHostAddress);
+  } catch (const ESocketError&) {
+    // A node behind a router that translates addresses announces one that is
+    // not this machine's; only such a node takes every address instead.
+    if (FHostAddress.empty() || IsLoopbackAddress(FHostAddress)) throw;
+    StorageLog(FHostAddress + " is not an address of this machine: the storage listens on every address");
+    return start("");
   }
 }
 

@@ -24,7 +24,8 @@ class TStorageUploadClient;
 class TStorageDownloadClient;
 
 struct TStorageCoreSettings {
-  // Where a white server listens: every address when empty.
+  // Where a white server listens; when empty, the address the node announces
+  // for itself, and every address only when the network names none.
   std::string ListenAddress;
   uint16_t Port = kStoragePort;
   std::chrono::milliseconds ReplyTimeout = kStorageReplyTimeout;
@@ -41,7 +42,8 @@ class TStorageCore : public IStorageCore {
   TStorageCore& operator=(const TStorageCore&) = delete;
 
   void DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
-                       const std::string& uploadPath, const std::string& cachePath) override;
+                       const std::string& uploadPath, const std::string& cachePath,
+                       const std::string& hostAddress) override;
   void ChangeStorage() override;
   void Upload() override;
   std::string GetDownloadPath() override;
@@ -71,9 +73,11 @@ class TStorageCore : public IStorageCore {
   void LoadIdentity();
   void ApplyRecord(const Queries::TStorage& record);
   void StopServer();
+  std::unique_ptr<TWhiteStorage> StartWhite();
 
   TStorageCoreSettings FSettings;
   std::string FDataDirectory;
+  std::string FHostAddress;
   std::string FStorageIdentity;
   TQueriesCore& QueriesCore;
   IAppCore& Core;

@@ -41,7 +41,7 @@ bool IsSound(const TBlockFileBlocks& block) {
 TDistributedStorage::TDistributedStorage(const std::string& dataPath, TFileIO& io)
     : FDataPath(dataPath), FPayloadName(TFolder::Combine(dataPath, kStoragePayloadName)), FIO(io) {
   try {
-    ForceDirectories(dataPath);
+    ForcePrivateDirectories(dataPath);
   } catch (const Exception&) {
     // Opening the chain files below names the reason.
   }

@@ -114,8 +114,13 @@ std::string TStorageDownloadClient::GetDownloadPath() const {
 
 void TStorageDownloadClient::SetDownloadDirectory(const std::string& directory) {
   FDownloadPath = directory;
-  std::error_code error;
-  fs::create_directories(directory, error);
+  try {
+    // The cache holds what the user opened: others may not even list it.
+    if (FCached) ForcePrivateDirectories(directory);
+    else ForceDirectories(directory);
+  } catch (const EInOutError&) {
+    // A folder that cannot be made fails the download that needs it, with its reason.
+  }
 }
 
 bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
@@ -202,7 +207,10 @@ void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std:
   Core.DoBeginDownloadFile(fileID);
   FPartFile = TemporaryNameBeside(local);
   try {
-    const int fd = ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new name of our own: one that exists, or a link there, is refused. The
+    // cache's copies are the user's alone from their first byte.
+    const int fd =
+        ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FCached ? 0600 : 0644);
     if (fd < 0) RaiseFileError(errno, FPartFile);
     ::close(fd);
   } catch (const std::exception& e) {

@@ -15,8 +15,12 @@ class IStorageCore {
   // record when there is none or it was deleted).
   std::function<void(const Queries::TStorage&)> OnStorageScope;
 
+  // `hostAddress` is the address the node announces for itself on the network
+  // (empty when the network's configuration names none): a white storage
+  // listens there.
   virtual void DoSwitchNetwork(const std::string& networkName, const std::string& storagePath,
-                               const std::string& uploadPath, const std::string& cachePath) = 0;
+                               const std::string& uploadPath, const std::string& cachePath,
+                               const std::string& hostAddress) = 0;
   // Applies the node's storage record from the chain.
   virtual void ChangeStorage() = 0;
   // Starts uploading the queued files.

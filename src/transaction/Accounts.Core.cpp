@@ -195,7 +195,7 @@ void TAccountsCore::SetCandidate(const std::string& accountName) {
   } else {
     key = FPool.Take();
     try {
-      ForceDirectories(FAccountsPath);
+      ForcePrivateDirectories(FAccountsPath);
       WriteKeyFile(keyFile, key, Credentials);
     } catch (...) {
       // The key was never used: it stays the pooled one.
@@ -217,7 +217,7 @@ bool TAccountsCore::DoRegistration() {
     done = account.AccountID != 0 && IsKeyOf(FCandidatePrivateKey, account.PublicKey);
     if (done) {
       FAccountName = FCandidate;
-      ForceDirectories(FAccountsPath);
+      ForcePrivateDirectories(FAccountsPath);
       MoveKeyFile(EmailKeyFile(FCandidate), IDFile(account.AccountID));
       AddAccountName(FCandidate);
       ReportAccounts();

@@ -35,7 +35,7 @@ std::string ReadSecret(const std::string& fileName) {
 // Keeps `secret` in `fileName` unless a file is already there; the secret in the
 // file either way.
 std::string KeepSecret(const std::string& fileName, const std::string& secret, TFileIO& io) {
-  ForceDirectories(std::filesystem::path(fileName).parent_path().string());
+  ForcePrivateDirectories(std::filesystem::path(fileName).parent_path().string());
   // Named by the new secret, so that no other store, in this process or another, uses the same name.
   const std::string temporaryName = fileName + ".new-" + secret.substr(0, 16);
   ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true, io);

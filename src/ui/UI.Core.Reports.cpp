@@ -280,6 +280,8 @@ void TUICore::DoEndDownloadSymbolImage(const std::string& symbol, const std::str
               const auto current = FLogoFiles.find(symbol);
               if (ResourcesForm == nullptr || current == FLogoFiles.end() || !(current->second == file))
                 return;
+              // A picture the cache lets go is decoded again when its file is reported again.
+              ResourcesForm->OnCacheDropped = [this](const std::string& dropped) { FLogoFiles.erase(dropped); };
               ResourcesForm->CacheSymbolImage(symbol, image);
               ForwardSymbolImage(symbol);
             },

@@ -1,5 +1,6 @@
 #include "UI.Graphics.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
@@ -16,7 +17,42 @@ QRectF FitInto(QRectF r, QRectF bounds) {
   return QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
+// The size `reader` announces when it is positive and within `maxPixels`;
+// the decoder may then take no more memory than those pixels need, so that a
+// file whose content lies about its size stops there.
+bool CheckedSize(QImageReader& reader, int64_t maxPixels, QSize& size) {
+  size = reader.size();
+  if (!size.isValid() || size.width() <= 0 || size.height() <= 0) return false;
+  if (static_cast<int64_t>(size.width()) * size.height() > maxPixels) return false;
+  reader.setAllocationLimit(static_cast<int>(maxPixels * 4 / (1024 * 1024)) + 1);
+  return true;
+}
+
+bool TryDecodeFitting(QImageReader& reader, QSize bounds, int64_t maxPixels, QImage& bitmap) {
+  QSize source;
+  if (bounds.width() <= 0 || bounds.height() <= 0 || !CheckedSize(reader, maxPixels, source)) return false;
+  if (source.width() > bounds.width() || source.height() > bounds.height())
+    reader.setScaledSize(source.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+  QImage image;
+  if (!reader.read(&image)) return false;
+  bitmap = std::move(image);
+  return true;
+}
+
 }  // namespace
+
+bool TryDecodePicture(const QByteArray& bytes, QSize bounds, int64_t maxPixels, QImage& bitmap) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer);
+  return TryDecodeFitting(reader, bounds, maxPixels, bitmap);
+}
+
+bool TryLoadPicture(const QString& fileName, QSize bounds, int64_t maxPixels, QImage& bitmap) {
+  QImageReader reader(fileName);
+  return TryDecodeFitting(reader, bounds, maxPixels, bitmap);
+}
 
 bool TryLoadBitmap(const QString& fileName, QImage& bitmap) {
   QImageReader reader(fileName);
@@ -31,9 +67,8 @@ bool TryLoadBitmap(const QString& fileName, QImage& bitmap) {
 bool TryLoadPreview(const QString& fileName, QSize size, int64_t maxPixels, QImage& bitmap) {
   if (size.width() <= 0 || size.height() <= 0) return false;
   QImageReader reader(fileName);
-  const QSize source = reader.size();
-  if (!source.isValid() || source.width() <= 0 || source.height() <= 0) return false;
-  if (static_cast<int64_t>(source.width()) * source.height() > maxPixels) return false;
+  QSize source;
+  if (!CheckedSize(reader, maxPixels, source)) return false;
   // The widest part of the source with the target's aspect ratio, centred.
   QSize crop = size.scaled(source, Qt::KeepAspectRatio);
   crop = crop.boundedTo(source).expandedTo(QSize(1, 1));

@@ -20,6 +20,14 @@ bool TryLoadBitmap(const QString& fileName, QImage& bitmap);
 // be read, is not positive, has more than `maxPixels` pixels, or the file
 // does not decode.
 bool TryLoadPreview(const QString& fileName, QSize size, int64_t maxPixels, QImage& bitmap);
+// The most pixels a picture from outside may announce before it is decoded.
+inline constexpr int64_t kPicturePixelCap = 4096 * 4096;
+// The whole picture (bytes or a file), decoded straight at the largest size
+// that fits in `bounds` with its proportions kept (never enlarged): false,
+// `bitmap` unchanged, when its size cannot be read, is not positive, has more
+// than `maxPixels` pixels, or it does not decode. Any thread.
+bool TryDecodePicture(const QByteArray& bytes, QSize bounds, int64_t maxPixels, QImage& bitmap);
+bool TryLoadPicture(const QString& fileName, QSize bounds, int64_t maxPixels, QImage& bitmap);
 // `destination` becomes the centred part of `source` with the aspect ratio of
 // `target` (copied, not scaled).
 void CropBitmapToRect(const QImage& source, QImage& destination, QRectF target);

@@ -4,9 +4,13 @@
 #include <QGuiApplication>
 #include <QImageReader>
 
+#include <algorithm>
+#include <string_view>
+
 #include "Lib.Utils.h"
 #include "UI.Artwork.h"
 #include "UI.DesignTokens.h"
+#include "UI.Graphics.h"
 
 namespace {
 
@@ -43,7 +47,9 @@ TStyleObject* TResourcesForm::GetStyleResource(const std::string& name) const {
   if (TStyleObject* object = Resources.Find(name)) return object;
   // The icons of stored files that only the storage book holds (docfile).
   if (TStyleObject* object = StorageResources.Find(name)) return object;
-  return CacheResources.Find(name);
+  TStyleObject* cached = CacheResources.Find(name);
+  if (cached != nullptr) TouchCached(name);
+  return cached;
 }
 
 const TImageObject* TResourcesForm::FindImage(const std::string& name) const {
@@ -109,11 +115,51 @@ void TResourcesForm::AddCacheSymbolImage(const std::string& symbol, const std::s
   CacheSymbolImage(symbol, ReadLogo(fileName));
 }
 
+namespace {
+
+constexpr char kCacheNames[][16] = {"wallet_emblem_", "wallets_emblem_"};
+
+}  // namespace
+
 void TResourcesForm::CacheSymbolImage(const std::string& symbol, const QImage& image) {
   if (!image.isNull()) ++FLogoDecodes;
+  DropCached(symbol);
+  if (image.isNull()) return;
   // The two pictures share their pixels.
-  CacheImage("wallet_emblem_" + symbol, image);
-  CacheImage("wallets_emblem_" + symbol, image);
+  for (const char* prefix : kCacheNames) CacheImage(prefix + symbol, image);
+  FCacheUse.push_front({symbol, image.sizeInBytes()});
+  FCacheEntries[symbol] = FCacheUse.begin();
+  FCacheBytes += image.sizeInBytes();
+  while (FCacheBytes > kMaxCacheBytes && FCacheUse.size() > 1) {
+    const std::string oldest = FCacheUse.back().Symbol;
+    DropCached(oldest);
+    if (OnCacheDropped) OnCacheDropped(oldest);
+  }
+}
+
+void TResourcesForm::DropCached(const std::string& symbol) {
+  for (const char* prefix : kCacheNames) CacheResources.Remove(prefix + symbol);
+  const auto entry = FCacheEntries.find(symbol);
+  if (entry == FCacheEntries.end()) return;
+  FCacheBytes -= entry->second->Bytes;
+  FCacheUse.erase(entry->second);
+  FCacheEntries.erase(entry);
+}
+
+void TResourcesForm::TouchCached(const std::string& name) const {
+  for (const char* prefix : kCacheNames) {
+    if (!name.starts_with(prefix)) continue;
+    const auto entry = FCacheEntries.find(name.substr(std::string_view(prefix).size()));
+    if (entry != FCacheEntries.end()) FCacheUse.splice(FCacheUse.begin(), FCacheUse, entry->second);
+    return;
+  }
+}
+
+void TResourcesForm::ClearCacheResources() {
+  CacheResources.Clear();
+  FCacheUse.clear();
+  FCacheEntries.clear();
+  FCacheBytes = 0;
 }
 
 QImage TResourcesForm::ReadLogo(const std::string& fileName) {
@@ -127,11 +173,14 @@ QImage TResourcesForm::ReadLogo(const std::string& fileName) {
       int64_t{size.width()} * size.height() > kMaxLogoSourcePixels) {
     return {};
   }
-  // A larger picture is decoded straight at the cache's size, never whole.
-  if (size.width() > kMaxLogoSide || size.height() > kMaxLogoSide)
-    reader.setScaledSize(size.scaled(kMaxLogoSide, kMaxLogoSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+  // Decoded at what the screens show: a tile's centre crop of the shorter
+  // side, in device pixels, and a bounded longer side.
+  const int shorter = std::min(size.width(), size.height()), longer = std::max(size.width(), size.height());
+  double scale = std::min(1.0, double(kCachedPictureSide) / shorter);
+  scale = std::min(scale, double(4 * kCachedPictureSide) / longer);
+  const QSize target(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
   QImage image;
-  if (!reader.read(&image)) return {};
+  if (!TryLoadPicture(path, target, kMaxLogoSourcePixels, image)) return {};
   return image;
 }
 

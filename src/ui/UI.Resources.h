@@ -8,6 +8,8 @@
 
 #include <QLinearGradient>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,32 +52,51 @@ class TResourcesForm final : public TForm {
   static std::string GetFileImageStyle(const std::string& fileName, bool large);
   static int32_t GetSymbolImageIndex(const std::string& symbol, int32_t defaultIndex);
 
-  void ClearCacheResources() { CacheResources.Clear(); }
+  void ClearCacheResources();
   // Caches the logo file under "wallet_emblem_" and "wallets_emblem_" + symbol,
   // replacing earlier ones. A missing file, one that is not a picture or one
   // of more than kMaxLogoSourcePixels is not cached; nothing is raised.
   void AddCacheSymbolImage(const std::string& symbol, const std::string& fileName);
   // The logo file's picture, for CacheSymbolImage; a null image when it is
-  // missing, too large or not a picture. Any thread.
+  // missing, too large or not a picture. It is decoded straight at the size
+  // the screens show it at: its shorter side at most kCachedPictureSide, its
+  // longer one at most four times that. Any thread.
   static QImage ReadLogo(const std::string& fileName);
   // Caches a picture of ReadLogo under both names; a null one removes them.
+  // The cache holds at most kMaxCacheBytes of pictures: the least recently
+  // cached or looked up go first (always but the newest), and OnCacheDropped
+  // hears of each.
   void CacheSymbolImage(const std::string& symbol, const QImage& image);
+  std::function<void(const std::string& symbol)> OnCacheDropped;
+  // The bytes of the cached pictures.
+  int64_t CacheBytes() const { return FCacheBytes; }
   // Logos decoded into the cache so far (decoding is the costly step of caching).
   int64_t LogoDecodes() const { return FLogoDecodes; }
 
-  // A picture larger than this on a side is cached scaled down to it.
-  static constexpr int kMaxLogoSide = 2048;
   // The most pixels a picture file may announce to be decoded: as many as
   // the NFT wizard takes for a cover or a data file's picture.
   static constexpr int64_t kMaxLogoSourcePixels = 4096 * 4096;
+  static constexpr int kCachedPictureSide = 640;
+  static constexpr int64_t kMaxCacheBytes = 96 * 1024 * 1024;
 
  private:
   // Caches `image` under `name`, replacing an earlier one; a null image only
   // removes it.
   void CacheImage(const std::string& name, const QImage& image);
   const TImageObject* FindImage(const std::string& name) const;
+  // Marks the cached picture of `name` as just used.
+  void TouchCached(const std::string& name) const;
+  void DropCached(const std::string& symbol);
 
   int64_t FLogoDecodes = 0;
+  // The cached symbols, most recently used first, with their bytes.
+  struct TCachedPicture {
+    std::string Symbol;
+    int64_t Bytes = 0;
+  };
+  mutable std::list<TCachedPicture> FCacheUse;
+  mutable std::map<std::string, std::list<TCachedPicture>::iterator> FCacheEntries;
+  int64_t FCacheBytes = 0;
 };
 
 // The resources form's variable: the first form the UI core requires.

@@ -226,7 +226,7 @@ void TWebAccessCore::ImportKey(const std::string& privateKeyText, TJSON& reply) 
   Require(!publicKey.empty(), "");
   const Queries::TAccount account = FContext.QueriesCore.Account().GetByPublicKey(publicKey);
   Require(account.AccountID != 0 && account.PublicKey == TPublicKey::Create(publicKey), "account not found");
-  ForceDirectories(FAccountsPath);
+  ForcePrivateDirectories(FAccountsPath);
   const std::string keyFile = TFolder::Combine(FAccountsPath, std::to_string(account.AccountID));
   Require(!FileExists(keyFile), "account already exist");
   WriteKeyFile(keyFile, key, FContext.Credentials);

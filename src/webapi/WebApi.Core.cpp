@@ -8,6 +8,7 @@
 #include "Lib.Assert.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPUtils.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Log.h"
 #include "WebApi.Chains.h"
 #include "WebApi.Coin.h"
@@ -407,6 +408,8 @@ bool TWebApiCore::DoRequest(Http::TRequest& request, Http::TResponse& response) 
     } else {
       response.SetResult(405, "Method Not Allowed");
     }
+  } catch (const nlohmann::json::exception& e) {
+    ReplyError(JsonErrorText(e), response);
   } catch (const std::exception& e) {
     ReplyError(e.what(), response);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Lib.Exceptions.h"
+#include "Lib.JsonErrors.h"
 #include "Lib.Text.h"
 
 namespace {
@@ -133,7 +134,7 @@ class TRewriter final : public nlohmann::json_sax<TJSON> {
   bool start_array(std::size_t) override { return Open('['); }
   bool end_array() override { return Close(']'); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    throw EConvertError(e.what());
+    throw EConvertError(JsonErrorText(e));
   }
 
  private:
@@ -283,7 +284,7 @@ TJSON ParseRequestJSON(std::string_view text) {
   try {
     return TJSON::parse(text);
   } catch (const TJSON::exception& e) {  // a syntax fault or a number out of range
-    throw EConvertError(e.what());
+    throw EConvertError(JsonErrorText(e));
   }
 }
 

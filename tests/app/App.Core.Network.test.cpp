@@ -131,7 +131,7 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
     WriteFile(name + "/config", config);
     const std::string error = MessageOfSwitch(*FCore, name);
     if (message.empty())
-      EXPECT_TRUE(error.starts_with(name + ": [json.exception.type_error.")) << error;
+      EXPECT_EQ(error, name + ": a value has the wrong type");
     else
       EXPECT_EQ(error, message);
     EXPECT_EQ(FCore->Network(), "testnet");

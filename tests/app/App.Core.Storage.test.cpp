@@ -207,20 +207,43 @@ TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
   StartAndSignIn();
   FDoubles.DownloadPath = FTemp.File("files");
   const std::string id = std::to_string(fileID);
+  // Copies are hashed on a worker: each answer is waited for before the file changes.
+  const auto answers = [&] {
+    std::vector<std::string> seen;
+    for (const std::string& call : FLog.Calls)
+      if (call.starts_with("UI.ShowStorageFile") || call.starts_with("UI.DoEndDownloadFile")) seen.push_back(call);
+    return seen;
+  };
+  const auto settle = [&](size_t count) {
+    ASSERT_TRUE(FLoop.RunUntil([&] { return answers().size() >= count; }, std::chrono::seconds(10)));
+  };
   FCore->ShowStorageFile(int32_t(fileID));
+  // The screen waits meanwhile.
+  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.WaitLock"});
+  settle(1);
+  EXPECT_TRUE(FLog.Has("UI.WaitUnlock"));
   const std::string copy = MakeFile("note.txt", content);
   FCore->ShowStorageFile(int32_t(fileID));
   FCore->DoEndDownloadFile(fileID, copy);
+  settle(3);
   MakeFile("note.txt", "changed content");
   FCore->ShowStorageFile(int32_t(fileID));
   FCore->DoEndDownloadFile(fileID, copy);
   FCore->DoEndDownloadFile(0, copy);
   // An ID past 32 bits is no file's, however it ends.
   FCore->DoEndDownloadFile(fileID + (int64_t(1) << 32), copy);
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
-                            "UI.ShowStorageFile " + id + " ", "UI.ShowStorageFile " + id + " " + copy,
-                            "UI.DoEndDownloadFile " + id + " " + copy, "UI.ShowStorageFile " + id + " ",
-                            "UI.DoEndDownloadFile " + id + " "}));
+  settle(5);
+  EXPECT_EQ(answers(), (std::vector<std::string>{"UI.ShowStorageFile " + id + " ",
+                                                 "UI.ShowStorageFile " + id + " " + copy,
+                                                 "UI.DoEndDownloadFile " + id + " " + copy,
+                                                 "UI.ShowStorageFile " + id + " ", "UI.DoEndDownloadFile " + id + " "}));
+
+  // An answer that comes after the account changed opens nothing.
+  FLog.Clear();
+  FCore->ShowStorageFile(int32_t(fileID));
+  FCore->Logout();
+  ASSERT_TRUE(FLoop.RunUntil([&] { return FLog.Has("UI.WaitUnlock"); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(FLog.Starting("UI.ShowStorageFile").empty());
 }
 
 TEST_F(TAppCoreStorage, AFileNameFromTheChainStaysInTheDownloadFolder) {
@@ -231,7 +254,9 @@ TEST_F(TAppCoreStorage, AFileNameFromTheChainStaysInTheDownloadFolder) {
   FDoubles.DownloadPath = FTemp.File("files");
   std::ofstream(FTemp.File("outside.txt"), std::ios::binary) << content;
   FCore->ShowStorageFile(int32_t(fileID));
-  EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(fileID) + " "});
+  ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(FLog.Starting("UI.ShowStorageFile"),
+            std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(fileID) + " "});
 }
 
 TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
@@ -253,6 +278,8 @@ TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
   EXPECT_EQ(FLog.Count("UI.DoEndDownloadSymbolImage NONE "), 1);
   FLog.Clear();
   FCore->DoEndDownloadFile(image, path);
+  ASSERT_TRUE(FLoop.RunUntil([&] { return FLog.Starting("UI.DoEndDownloadSymbolImage").size() >= 2; },
+                             std::chrono::seconds(10)));
   EXPECT_EQ(FLog.Starting("UI.DoEndDownloadSymbolImage"),
             (std::vector<std::string>{"UI.DoEndDownloadSymbolImage AAA " + path,
                                       "UI.DoEndDownloadSymbolImage BBB " + path}));

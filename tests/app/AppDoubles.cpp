@@ -247,7 +247,7 @@ class TWebApiCoreDouble : public IWebApiCore, TRecorder {
 class TStorageCoreDouble : public IStorageCore, TRecorder {
  public:
   explicit TStorageCoreDouble(TAppDoubles& d) : TRecorder(d.Log, "Storage"), Doubles(d) {}
-  void DoSwitchNetwork(const std::string& n, const std::string&, const std::string&,
+  void DoSwitchNetwork(const std::string& n, const std::string&, const std::string&, const std::string&,
                        const std::string&) override {
     Record("DoSwitchNetwork", n);
   }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -199,20 +200,112 @@ TEST(Folders, ReplaceFileTakesNamesUpToTheLimit) {
   EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
+// Whether another user could open the file that `fd` has just created at
+// `path`. As root, a child process under another user tries it, as a watcher of
+// a shared folder would the moment the name appears; otherwise the mode the file
+// was created with tells it.
+bool OthersCanRead(const std::string& path, int fd) {
+  if (::geteuid() != 0) {
+    struct stat info {};
+    return ::fstat(fd, &info) != 0 || (info.st_mode & 0077) != 0;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::open(path.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return true;
+  return WEXITSTATUS(status) != 1;
+}
+
+// Checks every file the moment it is created, and can put a link where the
+// next new file is to be made, as a user who shares the folder would.
+class TWatchedFileIO : public TFileIO {
+ public:
+  std::string PlantLinkTo;
+  std::vector<bool> ReadableByOthers;
+  int Open(const char* path, int flags, mode_t mode) override {
+    if ((flags & O_CREAT) != 0 && !PlantLinkTo.empty()) {
+      std::error_code ec;
+      fs::create_symlink(PlantLinkTo, path, ec);
+    }
+    const int fd = TFileIO::Open(path, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT) != 0) ReadableByOthers.push_back(OthersCanRead(path, fd));
+    return fd;
+  }
+};
+
 TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
   TTempFolder folder;
-  const std::string fileName = folder / "secret";
-  ReplaceFile(fileName, [](TStream& file) {
-    // The mode holds while the bytes are written, not only once the file is renamed.
-    struct stat info {};
-    ASSERT_EQ(::fstat(static_cast<TFileStream&>(file).Handle(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    file.WriteBuffer("s", 1);
-  }, true);
+  // A folder every user may write and watch, as the temporary folder.
+  const std::string shared = folder / "shared";
+  fs::create_directory(shared);
+  fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const std::string fileName = shared + "/secret";
+  TWatchedFileIO io;
+  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
+  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("public", 6); }, false, io);
+  ASSERT_EQ(io.ReadableByOthers.size(), 2u);
+  EXPECT_FALSE(io.ReadableByOthers[0]) << "the secret could be read while it was written";
+  EXPECT_TRUE(io.ReadableByOthers[1]) << "an ordinary file is readable as before";
+  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
   struct stat info {};
   ASSERT_EQ(::stat(fileName.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(ReadFile(fileName), "s");
+}
+
+TEST(Folders, ReplaceFileWritesNothingThroughALinkAtItsTemporaryName) {
+  TTempFolder folder;
+  const std::string victim = folder / "victim";
+  WriteFile(victim, "victim's own");
+  WriteFile(folder / "target", "old");
+  TWatchedFileIO io;
+  io.PlantLinkTo = victim;
+  EXPECT_THROW(ReplaceFile(folder / "target", [](TStream& file) { file.WriteBuffer("secret", 6); }, true, io),
+               EInOutError);
+  EXPECT_EQ(ReadFile(victim), "victim's own");
+  EXPECT_EQ(ReadFile(folder / "target"), "old");
+}
+
+TEST(Folders, PrivateFoldersAreTheOwnersAlone) {
+  TTempFolder folder;
+  const mode_t mask = ::umask(022);
+  ForcePrivateDirectories(folder / "data/networks/local");
+  ForceDirectories(folder / "public/a");
+  ForcePrivateDirectories(folder / "public/a/b");
+  ::umask(mask);
+  const struct {
+    const char* path;
+    unsigned mode;
+  } cases[] = {
+      {"data", 0700}, {"data/networks", 0700}, {"data/networks/local", 0700},
+      {"public", 0755}, {"public/a", 0755}, {"public/a/b", 0700},
+  };
+  for (const auto& c : cases) {
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / c.path).c_str(), &info), 0) << c.path;
+    EXPECT_EQ(info.st_mode & 0777, c.mode) << c.path;
+  }
+  // An existing folder is taken as it is; a file in the way is an error.
+  EXPECT_NO_THROW(ForcePrivateDirectories(folder / "public"));
+  WriteFile(folder / "file", "x");
+  EXPECT_THROW(ForcePrivateDirectories(folder / "file/sub"), EInOutError);
+}
+
+TEST(Folders, CopyPrivateFileIsTheOwnersAlone) {
+  TTempFolder folder;
+  const std::string big(200 * 1024 + 7, 'b');
+  WriteFile(folder / "source", big);
+  CopyPrivateFile(folder / "source", folder / "copy");
+  EXPECT_EQ(ReadFile(folder / "copy"), big);
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "copy").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_THROW(CopyPrivateFile(folder / "missing", folder / "copy"), EInOutError);
+  EXPECT_EQ(ReadFile(folder / "copy"), big);
 }
 
 TEST(Folders, ReadFileBytesRefusesAFileOverItsLimit) {

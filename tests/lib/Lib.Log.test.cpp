@@ -57,6 +57,7 @@ class LogTest : public testing::Test {
     SetLogFolder(FFolder.Path());
   }
   void TearDown() override {
+    SetLogTotalLimit(kDefaultLogTotalBytes);
     SetLogFolder("");
     SetLogClock(nullptr);
   }
@@ -325,6 +326,51 @@ TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
   }
   WriteLog("dex", "line");
   for (const auto& f : files) EXPECT_EQ(fs::exists(FFolder / f.name), f.kept) << f.name;
+}
+
+// Whatever the age of its parts, the folder keeps within its bound: the oldest
+// parts of any tag go first, the current files and the newest parts stay.
+TEST_F(LogTest, TheFolderKeepsWithinItsTotalBoundOldestPartsFirst) {
+  constexpr int64_t kLimit = 8 * 1024 * 1024;
+  SetLogTotalLimit(kLimit);
+  const struct {
+    const char* name;
+    uintmax_t size;
+  } earlier[] = {{"web_100.log", 3 << 20}, {"net_200.log", 3 << 20}, {"dex_300.log", 1 << 20}, {"dex.log", 10}};
+  for (const auto& f : earlier) {
+    std::ofstream(FFolder / f.name).close();
+    fs::resize_file(FFolder / f.name, f.size);
+    SetModified(FFolder / f.name, FNow);  // young: only the bound removes them
+  }
+  const auto folderSize = [&] {
+    FlushLog();
+    uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(FFolder.Path())) total += entry.file_size();
+    return total;
+  };
+  const std::string text(kMaxLogLineBytes, 'w');
+  // Past the roll-over size of this bound (an eighth of it), then one line more.
+  for (int i = 0; i < 70; ++i) WriteLog("web", text);
+  FNow += seconds(1);
+  WriteLog("web", "rolled");
+  EXPECT_FALSE(fs::exists(FFolder / "web_100.log"));
+  EXPECT_TRUE(fs::exists(FFolder / "net_200.log"));
+  EXPECT_TRUE(fs::exists(FFolder / "dex_300.log"));
+  EXPECT_LE(folderSize(), uintmax_t(kLimit));
+
+  // A flood of lines within one second: many parts, and never more than the bound.
+  for (int i = 0; i < 2000; ++i) WriteLog("web", text);
+  WriteLog("web", "last");
+  EXPECT_LE(folderSize(), uintmax_t(kLimit + kLimit / 8 + 2 * kMaxLogLineBytes));
+  EXPECT_FALSE(fs::exists(FFolder / "net_200.log"));
+  EXPECT_FALSE(fs::exists(FFolder / "dex_300.log"));
+  EXPECT_TRUE(fs::exists(FFolder / "dex.log"));
+  // The part the current file follows is kept.
+  const std::string current = Logged("web.log");
+  const size_t quote = current.find('"');
+  ASSERT_NE(quote, std::string::npos);
+  EXPECT_TRUE(fs::exists(FFolder / current.substr(quote + 1, current.find('"', quote + 1) - quote - 1)));
+  SetLogTotalLimit(kDefaultLogTotalBytes);
 }
 
 TEST_F(LogTest, LinesOfConcurrentWritersNeverInterleave) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "Lib.Exceptions.h"
 #include "TempFolder.h"
@@ -34,4 +37,30 @@ TEST(FileStream, CreateWriteReopen) {
   }
   std::filesystem::remove(path);
   EXPECT_THROW(TFileStream(path.string(), TFileMode::fmOpenRead), EInOutError);
+}
+
+TEST(FileStream, CreateNewRefusesANameThatExistsOrIsALink) {
+  const TTempFolder folder;
+  namespace fs = std::filesystem;
+  std::ofstream(folder / "victim") << "victim's own";
+  fs::create_symlink(folder / "victim", folder / "link");
+  fs::create_symlink(folder / "nowhere", folder / "dangling");
+  const struct {
+    const char* Name;
+    bool Refused;
+  } cases[] = {{"victim", true}, {"link", true}, {"dangling", true}, {"new", false}};
+  for (const auto& c : cases) {
+    const std::string path = folder / c.Name;
+    if (c.Refused) {
+      EXPECT_THROW(TFileStream(path, TFileMode::fmCreateNew), EInOutError) << c.Name;
+      continue;
+    }
+    TFileStream file(path, TFileMode::fmCreateNew, TFileIO::Default(), 0600);
+    file.WriteBuffer("n", 1);
+    struct stat info {};
+    ASSERT_EQ(::fstat(file.Handle(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  EXPECT_EQ(ReadFile(folder / "victim"), "victim's own");
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
 }

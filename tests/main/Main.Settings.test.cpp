@@ -35,6 +35,7 @@ TEST(ProgramSettings, WithoutAFileNoServiceHasAHost) {
   EXPECT_EQ(s.Wallets.BitcoinURL, "");
   EXPECT_EQ(s.WebhookCAFile, "");
   EXPECT_EQ(s.Chat.RelayHost, "");
+  EXPECT_EQ(s.LogTotalBytes, kDefaultLogTotalBytes);
   EXPECT_FALSE(s.Chat.RunRelay) << "the node runs no chat relay unless told";
   EXPECT_EQ(s.Chat.RelayPort, kChatPort);
   EXPECT_EQ(s.Chat.RelayMaxPerAddress, 10);
@@ -57,6 +58,7 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
                 "ethereum_api_key": "ek", "litecoin_access_key": "lk", "ca_file": "/ca/wallets.pem"},
     "webhooks": {"ca_file": "/ca/hooks.pem"},
     "nft": {"market_address": "https://market.example/nft"},
+    "log": {"max_total_mb": 64},
     "explorers": {"bitcoin_tx": "https://x.example/btc/transaction/", "litecoin_tx": "https://l.example/tx/",
                   "ethereum_tx": "https://e.example/tx/", "tron_tx": "https://t.example/#/transaction/"},
     "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
@@ -102,6 +104,7 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
   EXPECT_TRUE(s.Chat.RunRelay);
   EXPECT_EQ(s.Chat.RelayPort, 48998);
   EXPECT_EQ(s.Chat.RelayMaxPerAddress, 3);
+  EXPECT_EQ(s.LogTotalBytes, 64 << 20);
 }
 
 TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
@@ -131,6 +134,9 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
        "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
       {"{\"chat\": {\"relay_host\": 1}}", "settings.json: \"chat.relay_host\" must be a string"},
       {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
+      {"{\"log\": {\"max_total_mb\": 0}}", "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
+      {"{\"log\": {\"max_total_mb\": \"9\"}}", "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
+      {"{\"log\": {\"max_parts\": 9}}", "settings.json: unknown key \"log.max_parts\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }

@@ -312,6 +312,53 @@ TEST_F(UpdateTest, AStoredProgramIsInstalledToo) {
   EXPECT_EQ(argv, (std::vector<std::string>{AppPath(), "a", kAfterUpdateArgument}));
 }
 
+TEST_F(UpdateTest, AProgramInAFolderOthersMayWriteIsNotReplacedButOfferedAMove) {
+  std::vector<std::string> offers;
+  Reports.OfferMove = [&](const std::string& text) { offers.push_back(text); };
+  const struct {
+    const char* Case;
+    fs::perms Mode;
+    bool OwnedByAnother;  // only where the suite may give files away
+  } cases[] = {
+      {"everyone may write", fs::perms(0777), false},
+      {"a shared folder with the sticky bit", fs::perms(01777), false},
+      {"the group may write", fs::perms(0775), false},
+      {"another user owns it", fs::perms(0755), true},
+  };
+  const std::string program = NewProgram();
+  Publish("2.0", program, Sha256Signed(Publisher, "2.0", program));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    if (c.OwnedByAnother && ::geteuid() != 0) continue;
+    fs::permissions(AppFolder(), c.Mode);
+    if (c.OwnedByAnother) {
+      ASSERT_EQ(::chown(AppFolder().c_str(), 65534, 65534), 0);
+    }
+    offers.clear();
+    auto update = NewCore();
+    update->DoStartUpdate(false, false);
+    ASSERT_TRUE(Pump([&] { return !update->JobRunning() && !offers.empty(); }));
+    EXPECT_EQ(offers, std::vector<std::string>{GetUIText(1091)});
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ReadFile(AppPath()), "#!/bin/sh\necho old\n");
+    // Nothing was unpacked beside the program.
+    EXPECT_EQ(std::distance(fs::directory_iterator(AppFolder()), {}), 1);
+    EXPECT_TRUE(Started.empty());
+    EXPECT_THROW(UnpackExecutable(update->DownloadPackage(), AppPath()), EInOutError);
+    if (c.OwnedByAnother) {
+      ASSERT_EQ(::chown(AppFolder().c_str(), 0, 0), 0);
+    }
+  }
+  // The folder the user alone may write takes the update.
+  offers.clear();
+  fs::permissions(AppFolder(), fs::perms(0755));
+  auto update = NewCore();
+  update->DoStartUpdate(false, false);
+  ASSERT_TRUE(Pump([&] { return !Started.empty(); }));
+  EXPECT_EQ(ReadFile(AppPath()), "#!/bin/sh\necho new\n");
+  EXPECT_TRUE(offers.empty());
+}
+
 TEST_F(UpdateTest, OnlyAPackageThePublisherSignedIsInstalled) {
   const std::string package = NewProgram();
   TPublisher stranger;

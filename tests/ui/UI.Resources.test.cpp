@@ -133,16 +133,18 @@ TEST_F(ResourcesFormTest, DecodesALogoOnceForBothNames) {
   EXPECT_EQ(wallet->constBits(), wallets->constBits());
 }
 
-// A picture past the cache's side is kept scaled down to it, its shape kept.
-TEST_F(ResourcesFormTest, CachesALargePictureScaledToTheCachesSide) {
+// A picture is kept at the size the screens show it at, its shape kept: its
+// shorter side at most the tile's, its longer one at most four times that.
+TEST_F(ResourcesFormTest, CachesALargePictureScaledToTheTilesSide) {
   const struct {
     QSize File, Cached;
   } cases[] = {
-      {{4032, 3024}, {2048, 1536}},
-      {{3024, 4032}, {1536, 2048}},
-      {{4096, 4096}, {2048, 2048}},
+      {{4032, 3024}, {853, 640}},
+      {{3024, 4032}, {640, 853}},
+      {{4096, 4096}, {640, 640}},
       {{2048, 100}, {2048, 100}},
-      {{8192, 2048}, {2048, 512}},
+      {{8192, 2048}, {2560, 640}},
+      {{100, 8000}, {32, 2560}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.File.width()) + "x" + std::to_string(c.File.height()));

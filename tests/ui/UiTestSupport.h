@@ -10,10 +10,23 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 #include "UI.AniTimer.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
+
+// Runs the events until `done` holds, as a worker's result arrives; false
+// when it still does not after 10 s of the wall clock (a hung worker).
+inline bool ProcessEventsUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
 
 // Moves `clock` in frames of 8 ms, as the animation timer would, and runs
 // every tick.

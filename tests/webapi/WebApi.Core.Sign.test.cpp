@@ -49,7 +49,7 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
        R"({"data":)" + data + R"(,"data":{"account":)" + bob + R"(,"amount":999,"token":"abc"},"sign":")" +
            f.Signer.Sign(data) + "\"}",
        Error("invalid sign")},
-      {"no sign", R"({"data":)" + data + "}", ""},
+      {"no sign", R"({"data":)" + data + "}", Error("a value is missing or out of range")},
       {"unknown address", f.Signed(R"({"address":"Nobody","amount":1,"token":"abc"})", "transfer2.pub"),
        Error("unknown account")},
       {"neither account nor address", f.Signed(R"({"amount":1,"token":"abc"})", "transfer2.pub"),
@@ -60,11 +60,7 @@ TEST(WebApiSign, TransferByDataRoundTripAndItsRefusals) {
   for (const TCase& c : cases) {
     const auto reply = f.Call("POST", "/api/transfer", c.Body);
     EXPECT_EQ(reply.Status, 200) << c.Name;
-    if (c.Reply.empty())
-      EXPECT_TRUE(reply.Body.starts_with(R"({"success":false,"error":"[json.exception)"))
-          << c.Name << reply.Body;
-    else
-      EXPECT_EQ(reply.Body, c.Reply) << c.Name;
+    EXPECT_EQ(reply.Body, c.Reply) << c.Name;
   }
   EXPECT_EQ(f.App.Calls.size(), 1u);
 
@@ -218,8 +214,8 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
                         nlohmann::json::parse(R"({"data":{"sign_require":false}})"));
   EXPECT_EQ(f.Call("POST", "/api/contract/zuduzaridu/end", R"({"data":{"n":9}})").Body,
             R"({"success": true})");
-  EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", R"({"data":{"n":9}})")
-                  .Body.starts_with(R"({"success":false,"error":"[json.exception)"));
+  EXPECT_EQ(f.Call("POST", "/api/contract/lotto/draw", R"({"data":{"n":9}})").Body,
+            R"({"success":false,"error":"a value is missing or out of range"})");
   // On a network without a game key every game command fails at the file read.
   f.Api.DoSwitchNetwork("local", f.NetFolder.Path(), nlohmann::json());
   EXPECT_TRUE(f.Call("POST", "/api/contract/lotto/draw", f.Signed(R"({"n":10})", "lotto_devnet.pub"))

@@ -67,8 +67,8 @@ TEST(WebApiRouter, AnswersByMethodAndPath) {
 
   const auto notJSON = f.Call("POST", "/api/treasury/mint", "not json");
   EXPECT_EQ(notJSON.Status, 200);
-  EXPECT_TRUE(notJSON.Body.starts_with(R"({"success":false,"error":"[json.exception.parse_error)"))
-      << notJSON.Body;
+  // Said in the system's words, never the JSON library's.
+  EXPECT_EQ(notJSON.Body, R"x({"success":false,"error":"not valid JSON (at byte 2)"})x");
 }
 
 TEST(WebApiRouter, TriesRoutesInTheirFixedOrderWhateverTheOrderAdded) {

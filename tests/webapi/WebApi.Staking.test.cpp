@@ -138,7 +138,7 @@ TEST_F(WebApiStaking, StakesAndUnstakesForTheLoggedInAccount) {
     EXPECT_EQ(Command(c.Method, Signed(c.Data)), c.Error);
     EXPECT_EQ(App.Calls, c.Call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Call});
   }
-  EXPECT_NE(Command("unstake", "{\"data\":").find("parse error"), std::string::npos);
+  EXPECT_EQ(Command("unstake", "{\"data\":").rfind("not valid JSON", 0), 0u);
   EXPECT_EQ(Command("unstake", "[1]"), "wrong JSON");
   EXPECT_EQ(Command("unstake", "{\"data\":1,\"sign\":\"good\"}"), "wrong member data");
   EXPECT_TRUE(App.Calls.empty());

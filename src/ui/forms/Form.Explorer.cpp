@@ -142,7 +142,9 @@ void TExplorerForm::Start(TFileNameProc proc, uint8_t selectType, const QString&
   FSelectType = selectType;
   if (FSelectedDirectory.empty()) {
     TFolder::GetPermissionsDocumentsPath([this](const std::string& path) {
-      LoadFolder(path, true);
+      std::error_code error;
+      // A home without a Documents folder: the picker starts at home.
+      LoadFolder(std::filesystem::is_directory(path, error) ? path : TFolder::GetHomePath(), true);
       Show();
     });
     return;

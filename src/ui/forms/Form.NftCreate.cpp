@@ -440,7 +440,7 @@ std::string TNftCreateForm::SavePromoPicture(const QImage& preview) {
   Require(preview.save(&buffer, "PNG"), "promo picture not written");
   const std::string path = PromoPicturePath();
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  ForceDirectories(folder.string());
+  ForcePrivateDirectories(folder.string());
   // The folder and the picture are the user's alone.
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   ReplaceFile(

@@ -11,12 +11,14 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Lib.ExceptionHook.h"
 #include "Lib.Folders.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
+#include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int kCardWidth = 301;
 constexpr int kCardHeight = 160;
+// News pictures that may wait for the decoder (a list holds a few).
+constexpr size_t kWaitingNewsPictures = 8;
 constexpr int kCardMargin = 20;
 
 // News links open only on the web.
@@ -342,13 +346,33 @@ void TStartForm::SetNewsList(const TNewsList& news) {
 }
 
 void TStartForm::SetNewsContent(int32_t newsID, const TBytes& picture) {
+  const std::vector<TNewsCard*> cards = NewsCards();
+  if (std::none_of(cards.begin(), cards.end(), [&](const TNewsCard* card) { return card->Tag == newsID; })) return;
+  // The card paints the picture's full width: it is decoded at the card's
+  // width in device pixels, never larger.
+  const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1);
+  const QSize bounds(static_cast<int>(kCardWidth * ratio), static_cast<int>(kCardWidth * ratio) * 16);
+  if (!FDecoder) FDecoder = std::make_unique<TSerialWorker>(kWaitingNewsPictures);
+  const QByteArray bytes(reinterpret_cast<const char*>(picture.data()), static_cast<qsizetype>(picture.size()));
+  // The form outlives its decoder's jobs, and Qt drops what is posted to a form that is gone.
+  FDecoder->Post([this, newsID, bounds, bytes] {
+    QImage bitmap;
+    const bool decoded = TryDecodePicture(bytes, bounds, kPicturePixelCap, bitmap);
+    QMetaObject::invokeMethod(this, [this, newsID, decoded, bitmap = std::move(bitmap)] {
+      if (decoded) return ShowNewsPicture(newsID, bitmap);
+      try {
+        RaiseError("The picture of news %d is not an image", {newsID});
+      } catch (...) {
+        HandleApplicationException();
+      }
+    }, Qt::QueuedConnection);
+  });
+}
+
+void TStartForm::ShowNewsPicture(int32_t newsID, const QImage& picture) {
   for (TNewsCard* card : NewsCards()) {
     if (card->Tag != newsID) continue;
-    QImage bitmap;
-    if (!bitmap.loadFromData(picture.data(), static_cast<int>(picture.size()))) {
-      RaiseError("The picture of news {} is not an image", {newsID});
-    }
-    card->Bitmap = std::move(bitmap);
+    card->Bitmap = picture;
     card->update();
   }
 }

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <memory>
 #include <vector>
 
 #include "Frame.List.h"
@@ -15,6 +16,7 @@
 #include "Frame.Slider.h"
 #include "Frame.ToolButton.h"
 #include "Frame.UpdateVersion.h"
+#include "Lib.SerialWorker.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -77,6 +79,9 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
   void SetNetwork(const std::string& networkName) override;
   void SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) override;
   void SetNewsList(const TNewsList& news) override;
+  // Decodes the picture off the main thread (capped, at the card's size) and
+  // shows it on the news' cards once decoded; a picture that does not decode
+  // is reported to the exception hook.
   void SetNewsContent(int32_t newsID, const TBytes& picture) override;
   void ShowNetworkSelect();
 
@@ -105,6 +110,10 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
   void DoAction(int index);
   TNewsCard* MakeNewsCard();
   std::vector<TNewsCard*> NewsCards() const;
+  void ShowNewsPicture(int32_t newsID, const QImage& picture);
+  // The news pictures' decoder; it ends with the form, before the form's
+  // object does.
+  std::unique_ptr<TSerialWorker> FDecoder;
 };
 
 // Lets the UI core make the start screen when it is first shown (a

@@ -144,11 +144,10 @@ void TNftUploadFrame::SetLocalFile(const std::string& path) {
   FPreviewIsSource = (announced.width() < kPreviewSide && announced.height() < kPreviewSide) ||
                      FDataFileSize < kSmallFileBytes;
   QImage picture;
-  // A large picture is decoded straight at its preview's size.
+  // Decoded straight at its preview's size, also when the file is small: a
+  // few bytes may hold a picture of many pixels.
   const QSize previewSize = announced.boundedTo(QSize(kPreviewSide, kPreviewSide));
-  const bool loaded = FPreviewIsSource ? TryLoadBitmap(file, picture)
-                                       : TryLoadPreview(file, previewSize, kMaxPicturePixels, picture);
-  if (!loaded) return ShowFileName();
+  if (!TryLoadPreview(file, previewSize, kMaxPicturePixels, picture)) return ShowFileName();
   ShowPreview(std::make_unique<QImage>(std::move(picture)));
 }
 
@@ -174,8 +173,8 @@ void TNftUploadFrame::UpdateSymbolImage(const std::string& symbol) {
 void TNftUploadFrame::ShowPreviewOf(const QImage& source) {
   FPreviewIsSource = (source.width() < kPreviewSide && source.height() < kPreviewSide) ||
                      FDataFileSize < kSmallFileBytes;
-  ShowPreview(std::make_unique<QImage>(FPreviewIsSource ? source.copy()
-                                                        : MakeThumbnail(source, kPreviewSide, kPreviewSide)));
+  const bool small = source.width() <= kPreviewSide && source.height() <= kPreviewSide;
+  ShowPreview(std::make_unique<QImage>(small ? source.copy() : MakeThumbnail(source, kPreviewSide, kPreviewSide)));
 }
 
 void TNftUploadFrame::ShowPreview(std::unique_ptr<QImage> preview) {

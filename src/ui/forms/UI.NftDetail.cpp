@@ -19,6 +19,9 @@
 
 namespace {
 
+// Copies of opened and shared files that may wait for the copier.
+constexpr size_t kWaitingCopies = 4;
+
 constexpr int kPreviewSide = TBaseForm::kWidth - 2 * kScreenMargin;
 constexpr int kLogoSide = 32;
 // The badge bar's height over a picture: its row and margins.
@@ -179,7 +182,8 @@ TNftDetailForm::TNftDetailForm() {
 }
 
 void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
-  // A pending open belongs to the NFT shown before.
+  // A pending open, and copies on their way, belong to the NFT shown before.
+  ++FCopyRun;
   OpenBarFrame->ShowOpenWait(false);
   const int64_t pendingOpen = FOpenFileID;
   FOpenFileID = 0;
@@ -238,12 +242,29 @@ void TNftDetailForm::DetailEndDownload(const Queries::TFileItem& item) {
     OpenBarFrame->ShowOpenWait(false);
   }
   // Without a path the file's hash did not match: nothing to show.
-  if (item.LocalFilePath.empty()) return;
-  // A copy that fails is reported without keeping the event from the other
-  // screens.
-  const auto show = [&item](const std::string& name) {
-    GuardedCall([&] { UI().ShowPreviewFile(CopyNftFile(item.LocalFilePath, name)); });
-  };
-  if (share) show(FView.ShareFileName);
-  if (open) show(FView.OpenFileName);
+  if (item.LocalFilePath.empty() || (!share && !open)) return;
+  std::vector<std::string> names;
+  if (share) names.push_back(FView.ShareFileName);
+  if (open) names.push_back(FView.OpenFileName);
+  // A large file takes a while to copy: the screen goes on meanwhile.
+  OpenBarFrame->ShowOpenWait(true);
+  if (!FCopier) FCopier = std::make_unique<TSerialWorker>(kWaitingCopies);
+  FCopier->Post([this, run = FCopyRun, source = item.LocalFilePath, names] {
+    std::vector<std::string> copies;
+    std::exception_ptr failure;
+    for (const std::string& name : names) {
+      try {
+        copies.push_back(CopyNftFile(source, name));
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    QMetaObject::invokeMethod(this, [this, run, copies, failure] {
+      if (run != FCopyRun) return;
+      OpenBarFrame->ShowOpenWait(FOpenFileID != 0);
+      for (const std::string& copy : copies) UI().ShowPreviewFile(copy);
+      // A copy that fails is reported; the others are shown.
+      if (failure) GuardedCall([&] { std::rethrow_exception(failure); });
+    }, Qt::QueuedConnection);
+  });
 }

@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Frame.NftNavigationBar.h"
 #include "Frame.ClosedBar.h"
 #include "Frame.NftItemOpenBar.h"
 #include "Frame.NftPreview.h"
+#include "Lib.SerialWorker.h"
 #include "Nft.Types.h"
 #include "Queries.Storage.Types.h"
 #include "UI.BaseForm.h"
@@ -133,6 +136,11 @@ class TNftDetailForm : public TBaseForm {
   int64_t FOpenFileID = 0;
   int64_t FShareFileID = 0;
   std::string FSymbolName;
+  // The copies of opened and shared files; ShowDetail starts a new run, and
+  // the copies of an earlier one are not shown. The copier ends with the form,
+  // before the form's object does.
+  uint64_t FCopyRun = 0;
+  std::unique_ptr<TSerialWorker> FCopier;
 
   void OpenButtonClick();
   void RectButtonShareClick();
@@ -147,6 +155,8 @@ class TNftDetailForm : public TBaseForm {
   void DetailSymbolImage(const std::string& name);
   void DetailBeginDownload(int64_t fileID);
   void DetailProcessDownload(int64_t fileID, int64_t total, int64_t done);
+  // The downloaded file is copied on a worker, the open bar's wait shown
+  // meanwhile; the copy is shown unless another NFT was shown since.
   void DetailEndDownload(const Queries::TFileItem& item);
 
  private:

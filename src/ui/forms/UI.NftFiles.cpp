@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char kFolderName[] = "nft-files";
-constexpr size_t kCopyChunk = 64 * 1024;
 
 }  // namespace
 
@@ -28,20 +27,13 @@ std::string PlainFileName(const std::string& chainName) {
 std::string CopyNftFile(const std::string& source, const std::string& chainName) {
   namespace fs = std::filesystem;
   const std::string folder = NftFilesFolder();
-  ForceDirectories(folder);
+  ForcePrivateDirectories(folder);
   // Others may not even list what the user opened.
   std::error_code error;
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   if (error) RaiseFileError(error.value(), folder);
   const std::string target = TFolder::Combine(folder, PlainFileName(chainName));
-  TFileStream input(source, TFileMode::fmOpenRead);
   // Written beside and renamed, so that a failed copy leaves the old one.
-  ReplaceFile(
-      target,
-      [&input](TStream& output) {
-        std::string chunk(kCopyChunk, '\0');
-        while (const size_t count = input.Read(chunk.data(), chunk.size())) output.Write(chunk.data(), count);
-      },
-      true);
+  CopyPrivateFile(source, target);
   return target;
 }

@@ -1,11 +1,30 @@
 #include "Storage.Core.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Storage.DistributedStorage.h"
 #include "StorageClientFixture.h"
 
 namespace {
+
+// Whether a listener could take `address`:`port` now, as a server's does.
+bool CanListen(const std::string& address, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0 && ::listen(fd, 1) == 0;
+  ::close(fd);
+  return bound;
+}
 
 class StorageService : public TStorageClientFixture {
  protected:
@@ -115,11 +134,23 @@ TEST_F(StorageService, ASyncPassAppliesAStateChangeOfTheRecord) {
   EXPECT_NE(node->Service->Store(), nullptr);
 }
 
+TEST_F(StorageService, AWhiteStorageListensWhereTheNodeAnnouncesItself) {
+  // No address of its own in the settings: the network names the node's address.
+  auto node = NewService("announced", ServiceSettings(""), ClientAddressB());
+  node->StorageID = RegisterStorage(node->Service->StorageIdentity(), EndPointOf(ClientAddressB()), 200'000);
+  node->Service->StorageCreating();
+  node->Service->ChangeStorage();
+  ASSERT_NE(node->Service->White(), nullptr);
+  EXPECT_FALSE(CanListen(ClientAddressB(), kStoragePort));
+  // Nothing listens on every address: the port stays free on the others.
+  EXPECT_TRUE(CanListen(ScriptedAddress(3), kStoragePort));
+}
+
 TEST_F(StorageService, TheFactoryMakesTheRealService) {
   TStorageAppCore app;
   const auto service = StorageCoreFactory()(Queries, app);
   ASSERT_NE(dynamic_cast<TStorageCore*>(service.get()), nullptr);
-  service->DoSwitchNetwork("test", Folder / "f/data-storage", Folder / "f/upload", Folder / "f/cache");
+  service->DoSwitchNetwork("test", Folder / "f/data-storage", Folder / "f/upload", Folder / "f/cache", "");
   EXPECT_EQ(service->GetUploadPath(), Folder / "f/upload");
   EXPECT_EQ(service->GetCachePath(), Folder / "f/cache");
   EXPECT_EQ(service->StorageIdentity().size(), 32u);

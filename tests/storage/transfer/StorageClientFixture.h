@@ -137,6 +137,8 @@ class TStorageClientFixture : public TStorageNetworkFixture {
     TStorageAppCore App;
     std::unique_ptr<TStorageCore> Service;
     std::string Root;
+    // The address its network names as the node's own.
+    std::string HostAddress;
     int64_t StorageID = 0;
   };
 
@@ -148,16 +150,18 @@ class TStorageClientFixture : public TStorageNetworkFixture {
     return settings;
   }
 
-  std::unique_ptr<TServiceNode> NewService(const std::string& name, TStorageCoreSettings settings) {
+  std::unique_ptr<TServiceNode> NewService(const std::string& name, TStorageCoreSettings settings,
+                                           const std::string& hostAddress = "") {
     auto node = std::make_unique<TServiceNode>();
     node->Root = Folder / name;
+    node->HostAddress = hostAddress;
     node->Service = std::make_unique<TStorageCore>(Queries, node->App, std::move(settings));
     SwitchNetwork(*node);
     return node;
   }
   void SwitchNetwork(TServiceNode& node) {
     node.Service->DoSwitchNetwork("test", node.Root + "/data-storage", node.Root + "/upload",
-                                  node.Root + "/cache");
+                                  node.Root + "/cache", node.HostAddress);
   }
   // A white storage on chain served by its node's storage service.
   std::unique_ptr<TServiceNode> StartWhite(const std::string& name, const std::string& address) {

@@ -439,6 +439,8 @@ class NftUploadFrameTest : public FeatureScreensTest {
   TTempFolder Folder{"zt_nft_upload"};
 };
 
+// A small file is its own promo picture, but its preview is decoded at most
+// 400 on a side whatever the pixels its few bytes hold.
 TEST_F(NftUploadFrameTest, APictureIsItsOwnPreviewWhenSmallElseACentredCropOfAtMost400) {
   const struct {
     const char* Case;
@@ -451,7 +453,8 @@ TEST_F(NftUploadFrameTest, APictureIsItsOwnPreviewWhenSmallElseACentredCropOfAtM
       {"399 x 399", QSize(399, 399), true, 0, true, QSize(399, 399)},
       {"400 x 10 of 60,000 bytes", QSize(400, 10), true, 60000, false, QSize(400, 10)},
       {"900 x 600", QSize(900, 600), true, 0, false, QSize(400, 400)},
-      {"1000 x 1000 under 51,200 bytes", QSize(1000, 1000), false, 0, true, QSize(1000, 1000)},
+      {"1000 x 1000 under 51,200 bytes", QSize(1000, 1000), false, 0, true, QSize(400, 400)},
+      {"3000 x 3000 under 51,200 bytes", QSize(3000, 3000), false, 0, true, QSize(400, 400)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);

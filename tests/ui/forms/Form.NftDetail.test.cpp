@@ -218,9 +218,11 @@ TEST_F(NftDetailTest, SwitchingItemsDuringAnOpenCancelsItsDownloadAndTheLateFile
   UI->TUICore::DoProcessDownloadFile(50, 100, 50);
   EXPECT_TRUE(form->OpenBarFrame->Waiting());
   UI->TUICore::DoEndDownloadFile(Fetched(50, Source));
-  EXPECT_FALSE(form->OpenBarFrame->Waiting());
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 50 ",
-                                                   "UI.ShowPreviewFile " + NftFilesFolder() + "/sunrise-full.png"}));
+  // The file is copied on a worker; the wait stays until the copy is shown.
+  EXPECT_TRUE(form->OpenBarFrame->Waiting());
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 50 "}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !form->OpenBarFrame->Waiting(); }));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowPreviewFile " + NftFilesFolder() + "/sunrise-full.png"}));
 }
 
 TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNothing) {
@@ -245,6 +247,7 @@ TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNot
   EXPECT_EQ(form->FShareFileID, 0);
   TapAndSettle(form->RectButtonShare);
   UI->TUICore::DoEndDownloadFile(Fetched(42, Source));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !form->OpenBarFrame->Waiting(); }));
   const std::string copy = NftFilesFolder() + "/second.png";
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 42 ", "UI.ShowPreviewFile " + copy}));
   std::ifstream in(copy);
@@ -253,6 +256,7 @@ TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNot
   TapAndSettle(form->RectButtonShare);
   TakeCalls();
   UI->TUICore::DoEndDownloadFile(Fetched(42, Data.Path() + "/gone"));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Refusals.empty(); }));
   EXPECT_EQ(Refusals.size(), 1u);
   EXPECT_TRUE(TakeCalls().empty());
   EXPECT_EQ(form->FShareFileID, 0);

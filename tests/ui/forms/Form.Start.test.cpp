@@ -6,6 +6,7 @@
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "Lib.ExceptionHook.h"
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -202,8 +203,8 @@ TEST_F(StartFormTest, TheBackKeyClosesTheNoticeFirst) {
   EXPECT_TRUE(OverlayShown());
 }
 
-QByteArray Png() {
-  QImage picture(4, 4, QImage::Format_ARGB32);
+QByteArray Png(QSize size = QSize(4, 4)) {
+  QImage picture(size, QImage::Format_ARGB32);
   picture.fill(Qt::red);
   QByteArray png;
   QBuffer buffer(&png);
@@ -233,12 +234,30 @@ TEST_F(StartFormTest, NewsReplaceTheCardsAndAnEmptyListDropsTheMemorandum) {
   ClickThroughWindow(nine);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.test/7"}));
 
+  // Pictures are decoded on a worker; the screen hears of them as events.
+  std::vector<std::string> errors;
+  SetExceptionHook([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& error) {
+      errors.push_back(error.what());
+    }
+  });
   const QByteArray png = Png();
   Form->SetNewsContent(7, TBytes(png.begin(), png.end()));
   Form->SetNewsContent(8, TBytes{1, 2, 3});
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !seven->Bitmap.isNull(); }));
   EXPECT_EQ(seven->Bitmap.width(), 4);
-  EXPECT_THROW(Form->SetNewsContent(7, TBytes{1, 2, 3}), std::exception);
+  Form->SetNewsContent(7, TBytes{1, 2, 3});
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !errors.empty(); }));
+  EXPECT_EQ(errors, std::vector<std::string>{"The picture of news 7 is not an image"});
   EXPECT_EQ(seven->Bitmap.width(), 4);
+  // A large picture is decoded at the card's width, never whole.
+  const QByteArray wide = Png(QSize(3000, 600));
+  Form->SetNewsContent(9, TBytes(wide.begin(), wide.end()));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !nine->Bitmap.isNull(); }));
+  EXPECT_EQ(nine->Bitmap.size(), QSize(301, 60) * std::max<qreal>(nine->devicePixelRatioF(), 1));
+  SetExceptionHook(nullptr);
 
   Form->SetNewsList({});
   EXPECT_TRUE(Form->Slider->Pages().empty());

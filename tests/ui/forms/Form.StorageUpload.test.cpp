@@ -194,6 +194,16 @@ TEST_F(LocalPickerTest, ItStartsInTheDocumentsFolderAndThenInTheFolderLastShown)
   EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
 }
 
+TEST_F(LocalPickerTest, AHomeWithoutADocumentsFolderOpensAtHome) {
+  fs::remove_all(Folder.Path() + "/Documents");
+  TExplorerForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->FSelectedDirectory, Folder.Path());
+  const auto entries = Entries(form);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), std::pair<std::string, int>{"Pictures", TExplorerForm::kFolderEntry}),
+            entries.end());
+}
+
 TEST_F(LocalPickerTest, BackWithOneFolderDoesNothingAndWithMoreReturns) {
   TExplorerForm* form = Open();
   ASSERT_NE(form, nullptr);
