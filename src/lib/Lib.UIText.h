@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1091;  // texts per language, numbered 0 to 1090
+constexpr int32_t kUITextCount = 1098;  // texts per language, numbered 0 to 1097
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

@@ -53,6 +53,8 @@ TEST_F(NetworkInitTest, EachButtonSendsItsRequestsInOrder) {
       {5, {"AddContract Free DadorUzid system://epic.duzividudever "}},
       {6, {"AddContract DadorUzid system://epic.dadoruzid "}},
       {7, {"AddContract 7Plus system://epic.zorizodur "}},
+      {16, {"AddContract Heads and Tails system://coin.games "}},
+      {17, {"AddContract Dice system://dice.games "}},
       {3, {"AddNote hello #system 0"}},
       {11, {"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}},
       {12, {"ForgingBySymbol 1198 NUBX 10.59 0", "ForgingBySymbol 1198 NUBX 0.0042 0"}},
