@@ -98,7 +98,16 @@ void TNetworkInitForm::AddContractClick(int number) {
 void TNetworkInitForm::Button3Click() { AppCore().AddNote(Memo1->toPlainText().toStdString(), "#system", 0); }
 
 void TNetworkInitForm::Button11Click() {
-  for (const char* symbol : {"NUBX", "ZBTC", "ZLTC"}) AppCore().MineCoin(symbol, 1000000);
+  AppCore().MineCoin("NUBX", 1000000);
+  // The wrapped coins exist only on a network that issued them; elsewhere
+  // the platform's own coin is all there is to mine.
+  for (const std::string symbol : {"ZBTC", "ZLTC"}) {
+    try {
+      AppCore().MineCoin(symbol, 1000000);
+    } catch (const std::exception& e) {
+      if (std::string_view(e.what()) != "unknown coin " + symbol) throw;
+    }
+  }
 }
 
 // One-off corrections of the original network, kept as they were.

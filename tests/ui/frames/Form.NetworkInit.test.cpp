@@ -86,6 +86,21 @@ TEST_F(NetworkInitTest, TheCaptionsReadAsWritten) {
     EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
 }
 
+TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {
+  TCaughtExceptions errors;
+  Scope.Core->RaiseOn["MineCoin"] = [this] {
+    const std::string& call = Scope.Core->Journal.back();
+    if (call != "MineCoin NUBX 1e+06") throw std::runtime_error("unknown coin " + call.substr(9, 4));
+  };
+  EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}));
+  EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
+  Scope.Core->RaiseOn["MineCoin"] = [this] {
+    if (Scope.Core->Journal.back() == "MineCoin ZBTC 1e+06") throw std::runtime_error("must logged in");
+  };
+  EXPECT_EQ(Click(11).size(), 2u);
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"must logged in"}));
+}
+
 TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {
   EXPECT_EQ(Click(3), (std::vector<std::string>{"AddNote  #system 0"}));
 }
