@@ -134,13 +134,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NE(file, nullptr) << Asked();
   SettleAnimations();
   EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
-  ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
-  ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
-  QInputDialog* password = OpenQuestion();
-  ASSERT_NO_FATAL_FAILURE(Type(password->findChild<QLineEdit*>(), kStorageFilePassword));
-  ASSERT_NO_FATAL_FAILURE(Click(password->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  Reactivate();
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
+  ASSERT_NO_FATAL_FAILURE(DownloadWithPassword(file->rctnglBackOpenWith, kStorageFilePassword));
   EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(252));
   const std::string copy = file->FFileItem.LocalFilePath;
   ASSERT_TRUE(fs::exists(copy));

@@ -1,7 +1,8 @@
 // The README's walk over the features, clicked through the program's own
 // screens on the one-machine network (127.0.29.18) without a restart: the
 // first account puts the platform tokens, its NUBX and the games' contracts
-// on the chain from the administration entry; two accounts registered after
+// on the chain from the administration entry and stakes some of its QVX; two
+// accounts registered after
 // it get their NUBX; the second of all creates a storage on this node (the
 // network's only one), uploads a file with a password and downloads it again,
 // throws the dice, adds a payment contract and issues a token of its own. No
@@ -12,6 +13,8 @@
 
 #include "Form.ContractCreate.h"
 #include "Form.ContractList.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
 #include "Form.StorageCreate.h"
 #include "Form.StorageFile.h"
 #include "Form.StorageSettings.h"
@@ -48,7 +51,10 @@ class TourWalk : public TStorageNodeWalkTest {
     for (int step = 0; step < 6 && Active<TNewMainMenuForm>() == nullptr; ++step) {
       TForm* form = Application().ActiveForm();
       ASSERT_NE(form, nullptr);
-      auto* bar = form->findChild<TNavigationTextBarFrame*>();
+      // The kit's bars are no QObjects of their own type: found by their C++ type.
+      TNavigationTextBarFrame* bar = nullptr;
+      for (QWidget* child : form->findChildren<QWidget*>())
+        if (bar == nullptr) bar = dynamic_cast<TNavigationTextBarFrame*>(child);
       if (auto* products = dynamic_cast<TProducts*>(form)) {
         ASSERT_NO_FATAL_FAILURE(Click(products->NavigationFrame->TabLayouts[0]));
       } else if (bar != nullptr && bar->isVisible() && bar->BackButton->isVisible()) {
@@ -82,6 +88,29 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
       90s))
       << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));
+  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+  SettleAnimations();
+
+  // 8 (account 1 holds the QVX): a stake of 10 QVX for a month.
+  menu = Active<TNewMainMenuForm>();
+  ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));
+  auto* stakes = Active<TStakingListForm>();
+  ASSERT_NE(stakes, nullptr) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(stakes->AddNewRectangle));
+  auto* stake = Active<TStakingCreateForm>();
+  ASSERT_NE(stake, nullptr) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return stake->FRangeEnd > 10; }, 10s)) << Asked();
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Type(stake->AmountEdit, "10"));
+  ASSERT_NO_FATAL_FAILURE(Click(stake->StakingTimeRectangle));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(stake->StakingTimeFrame->OneMonthRectangle));
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(stake->AddButtonRectangle));
+  ASSERT_TRUE(RunUntil([&] { return stakes->Rows().size() == 1 && stakes->FStakingAmount == 10; }, 90s))
+      << Asked();
+  ASSERT_NO_FATAL_FAILURE(Click(stakes->NavigationBar->BackButton));
   ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   SettleAnimations();
 
@@ -141,13 +170,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   auto* file = Active<TStorageFileForm>();
   ASSERT_NE(file, nullptr) << Asked();
   SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
-  ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
-  QInputDialog* password = OpenQuestion();
-  ASSERT_NO_FATAL_FAILURE(Type(password->findChild<QLineEdit*>(), kFilePassword));
-  ASSERT_NO_FATAL_FAILURE(Click(password->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  Reactivate();
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
+  ASSERT_NO_FATAL_FAILURE(DownloadWithPassword(file->rctnglBackOpenWith, kFilePassword));
   ASSERT_TRUE(fs::exists(file->FFileItem.LocalFilePath));
   EXPECT_EQ(fs::file_size(file->FFileItem.LocalFilePath), fs::file_size(local));
   KeepPicture(file, "downloaded");

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Form.StorageExplorer.h"
+#include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "ScreensWalk.h"
 #include "Storage.Core.h"
@@ -76,6 +77,17 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     std::vector<std::string> names;
     for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
     return names;
+  }
+  // `open` clicked, the password question it raises answered with
+  // `password` and OK: the download's message, answered OK.
+  void DownloadWithPassword(QWidget* open, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(Click(open));
+    ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
+    QInputDialog* question = OpenQuestion();
+    ASSERT_NO_FATAL_FAILURE(Type(question->findChild<QLineEdit*>(), password));
+    ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+    Reactivate();
+    EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
   }
   // The network's log of `tag`, for a failure's message.
   static std::string Log(const std::string& tag) {
