@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int32_t kTextEmptyPassword = 545;
-constexpr int32_t kTextWrongEmail = 546;
+// The account name is an e-mail address; the text says so, not just "wrong".
+constexpr int32_t kTextNameNotEmail = 1095;
 constexpr int32_t kTextDifferentPasswords = 547;
 // Length of a new account address.
 constexpr int kAddressLength = 32;
@@ -34,8 +35,8 @@ void TAppCore::RequireNetworkSwitched() const {
 void TAppCore::DoRegistration(const std::string& email, const std::string& password,
                               const std::string& confirmation, const std::string& passPhrase) {
   if (FRegistrationWait.Has(TWaitData::WaitRegistration)) return;
-  Require(!HasBlank(email), GetUIText(kTextWrongEmail));
-  Require(IsValidEmail(email), GetUIText(kTextWrongEmail));
+  Require(!HasBlank(email), GetUIText(kTextNameNotEmail));
+  Require(IsValidEmail(email), GetUIText(kTextNameNotEmail));
   Require(!password.empty(), GetUIText(kTextEmptyPassword));
   Require(!HasBlank(password), GetUIText(kTextWrongPassword));
   Require(password == confirmation, GetUIText(kTextDifferentPasswords));

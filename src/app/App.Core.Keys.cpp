@@ -16,6 +16,7 @@
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
+#include "Transaction.Utils.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -23,6 +24,9 @@ namespace {
 constexpr int32_t kTextShortPin = 413;
 constexpr int32_t kTextUnknownFileFormat = 539;
 constexpr int32_t kTextUnknownDataFormat = 540;
+constexpr int32_t kTextKeyAlreadyHere = 543;
+constexpr int32_t kTextWrongPin = 1093;
+constexpr int32_t kTextHiddenAccountShown = 1094;
 constexpr size_t kMinPinLength = 4;
 constexpr size_t kMaxPinLength = 8;
 // A key text the user picks is a few hundred bytes; a larger file is not one.
@@ -69,7 +73,24 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
   RunWhenChainReady([this, keyText, pin] {
     Require(IsBase64Text(keyText), GetUIText(kTextUnknownDataFormat));
     const TBytes oldKey = DecryptBytes(DecodeHexOrBase64(keyText), pin);
-    const Queries::TAccount account = FAccountsCore->ImportPrivateKey(oldKey);
+    // A text that decodes but deciphers to no key was exported under another PIN.
+    TBytes publicKey;
+    try {
+      publicKey = RSAPublicKeyOf(oldKey);
+    } catch (const std::exception&) {
+    }
+    Require(!publicKey.empty(), GetUIText(kTextWrongPin));
+    // The key of an account hidden here lists it again; when this device
+    // holds that key already, nothing more is to be done.
+    const Queries::TAccount known = QueriesCore->Account().GetByPublicKey(publicKey);
+    const bool wasHidden = known.AccountID != 0 && ShowHiddenAccount(known.Email);
+    Queries::TAccount account;
+    try {
+      account = FAccountsCore->ImportPrivateKey(oldKey);
+    } catch (const std::exception& e) {
+      if (wasHidden && std::string_view(e.what()).starts_with(GetUIText(kTextKeyAlreadyHere))) return;
+      throw;
+    }
     FAccountsCore->SetCandidate(account.Email);
     FSigningKey.Set(account.AccountID, oldKey);
     TBytes request;
@@ -84,6 +105,17 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
     FRegistrationWait.Set(TWaitData::WaitSetKey);
     UI().WaitLock();
   });
+}
+
+bool TAppCore::ShowHiddenAccount(const std::string& email) {
+  std::vector<std::string> hidden = SplitAtCommas(ValuesStorage->GetText(kHiddenAccountsValue));
+  const auto before = hidden.size();
+  std::erase_if(hidden, [&email](const std::string& item) { return SameTextAscii(item, email); });
+  if (hidden.size() == before) return false;
+  ValuesStorage->SaveText(kHiddenAccountsValue, JoinParams(hidden, ','));
+  UpdateAccounts();
+  UI().ShowToastMessage(FormatUIText(kTextHiddenAccountShown, {email}));
+  return true;
 }
 
 TBytes TAppCore::TextToBytes(const std::string& text) { return TBytes(text.begin(), text.end()); }

@@ -292,3 +292,7 @@ void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string&
 std::vector<Queries::TContract> TAppCore::GetOwnedContracts() {
   return QueriesCore->Contracts().GetOwnedContracts(GetAccountID());
 }
+
+bool TAppCore::IsContractRegistered(const std::string& uri) {
+  return QueriesCore->Contracts().GetContract(uri, false).ID != 0;
+}

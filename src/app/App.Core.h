@@ -160,6 +160,7 @@ class TAppCore : public IAppCore {
                        const std::string& params) override;
   void DoPayment(int64_t paymentID, TPaymentStatus status) override;
   std::vector<Queries::TContract> GetOwnedContracts() override;
+  bool IsContractRegistered(const std::string& uri) override;
   void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) override;
   void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) override;
   void ShowImportPrivateKey() override;
@@ -208,6 +209,9 @@ class TAppCore : public IAppCore {
   bool IsLocked() override;
   std::string ExportPrivateKey(const std::string& pin) override;
   void ImportPrivateKey(const std::string& keyText, const std::string& pin) override;
+  // An account hidden on this device whose key is imported is listed again
+  // (false when it was not hidden).
+  bool ShowHiddenAccount(const std::string& email);
   TBytes TextToBytes(const std::string& text) override;
   std::string ReadKeyFile(const std::string& fileName) override;
   void UpdateAccounts() override;

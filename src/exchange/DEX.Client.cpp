@@ -208,7 +208,7 @@ void TDEXClient::ConnectAndLogin() {
   if (FServer.empty()) {
     // An empty host would resolve to this machine.
     FTimer.SetEnabled(false);
-    return FAppCore.SetDEXReady("the DEX service is not configured for this network");
+    return FAppCore.SetDEXReady(kDexNotConfigured);
   }
   FRecvBuf.Clear();
   FTCPSocket->Connect(FServer, FPort);

@@ -29,7 +29,7 @@ constexpr int32_t kTextFolderNotEmpty = 583;
 constexpr int32_t kTextCopyingExecutable = 584;
 constexpr int32_t kTextCopyingData = 585;
 constexpr int32_t kTextDone = 105;
-constexpr int32_t kTextSharedProgramFolder = 1091;
+constexpr int32_t kTextSharedProgramFolder = 1098;
 constexpr char kPackageNotInstalled[] = "package not installed";
 constexpr char kNoPublisherKey[] = "updates cannot be installed: no publisher key is configured";
 

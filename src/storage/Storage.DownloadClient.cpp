@@ -13,6 +13,7 @@
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.MainLoop.h"
+#include "Lib.UIText.h"
 #include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.Log.h"
@@ -529,9 +530,13 @@ void TStorageDownloadClient::Finish() {
     if (!FCached && !hashOK) {
       // The copies tell which block is bad; else every storage that sent one is named.
       const std::string senders = SendingStorages(FBlockStorages, FFirstPassStorages);
-      Require(hashOK, !differing.empty() ? "wrong file hash (" + differing + ")"
-                      : senders.empty()  ? "wrong file hash"
-                                         : "wrong file hash (blocks from " + senders + ")");
+      // Copies that agree and still miss the hash once deciphered point at
+      // the password first.
+      const std::string cause =
+          !FPassword.empty() && differing.empty() ? GetUIText(kTextWrongPassword) + ": " : std::string();
+      Require(hashOK, cause + (!differing.empty() ? "wrong file hash (" + differing + ")"
+                               : senders.empty()  ? "wrong file hash"
+                                                  : "wrong file hash (blocks from " + senders + ")"));
     }
     if (!complete)
       DownloadLog("Downloaded failed " + FileText(fileID) + ": some blocks not available; " + FMissing);

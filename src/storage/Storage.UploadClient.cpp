@@ -165,6 +165,7 @@ void TStorageUploadClient::Start(int64_t fileID) {
   FActive = true;
   FLocateStates.clear();
   FBlocksUploaded.clear();
+  FBlocksWanted.clear();
   try {
     Require(fileID > 0 && fileID <= INT32_MAX, "storage: wrong FileID " + std::to_string(fileID));
     FFile = QueriesCore.Storage().GetStorageFile(int32_t(fileID));
@@ -174,6 +175,14 @@ void TStorageUploadClient::Start(int64_t fileID) {
     if (!FFileStream) throw EInOutError("cannot open " + PathOf(std::to_string(fileID)));
     FLocateStates.assign(FFile.Locates.size(), 0);
     FBlocksUploaded.assign(size_t(FFile.BlocksCount()), 0);
+    std::vector<std::vector<int64_t>> storages(FBlocksUploaded.size());
+    for (const Queries::TLocate& locate : FFile.Locates)
+      if (locate.BlockIndex >= 0 && size_t(locate.BlockIndex) < storages.size() &&
+          !Contains(storages[size_t(locate.BlockIndex)], locate.StorageID))
+        storages[size_t(locate.BlockIndex)].push_back(locate.StorageID);
+    FBlocksWanted.resize(storages.size());
+    for (size_t block = 0; block < storages.size(); ++block)
+      FBlocksWanted[block] = std::min<int32_t>(kWantedCopies, int32_t(storages[block].size()));
     // The progress file: whole 8-byte records only, so a record cut by a
     // crash is dropped before new ones are appended.
     const std::string progress = PathOf(std::to_string(fileID) + kUploadedSuffix);
@@ -221,7 +230,8 @@ bool TStorageUploadClient::Settled(int64_t index) const {
   const bool knownBlock = locate.BlockIndex >= 0 && size_t(locate.BlockIndex) < FBlocksUploaded.size();
   // Storages without an end point are reached by no connection of ours.
   return FLocateStates[size_t(index)] != kToSend || !knownBlock ||
-         FBlocksUploaded[size_t(locate.BlockIndex)] >= 2 || Contains(FBadStorages, locate.StorageID) ||
+         BlockComplete(locate.BlockIndex, FBlocksUploaded[size_t(locate.BlockIndex)]) ||
+         Contains(FBadStorages, locate.StorageID) ||
          locate.EndPoint.empty();
 }
 
@@ -237,7 +247,7 @@ int64_t TStorageUploadClient::NextLocate() const {
       taken = taken || sending.StorageID == locate.StorageID;
       if (sending.BlockIndex == locate.BlockIndex) ++copies;
     }
-    if (!taken && copies < 2) return index;
+    if (!taken && !BlockComplete(locate.BlockIndex, copies)) return index;
   }
   return -1;
 }
@@ -342,8 +352,9 @@ void TStorageUploadClient::Finish() {
   CloseAll();
   CloseFiles();
   const int64_t fileID = FFile.FileID;
-  const bool success = !FBlocksUploaded.empty() && std::all_of(FBlocksUploaded.begin(), FBlocksUploaded.end(),
-                                                               [](int32_t n) { return n >= 2; });
+  bool success = !FBlocksUploaded.empty() && FBlocksWanted.size() == FBlocksUploaded.size();
+  for (size_t block = 0; success && block < FBlocksUploaded.size(); ++block)
+    success = FBlocksWanted[block] > 0 && BlockComplete(int32_t(block), FBlocksUploaded[block]);
   std::string reason;
   if (success) {
     std::error_code error;
@@ -356,7 +367,7 @@ void TStorageUploadClient::Finish() {
     retry.Pause = FRetryPause * (int64_t(1) << std::min(retry.Failures, kMaxUploadRetryDoublings));
     ++retry.Failures;
     retry.NotBefore = std::chrono::steady_clock::now() + retry.Pause;
-    reason = FLastFailure.empty() ? std::string("some blocks have fewer than two copies") : FLastFailure;
+    reason = FLastFailure.empty() ? std::string("some blocks have fewer copies than they want") : FLastFailure;
     UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " + reason + "; next try in " +
               std::to_string(retry.Pause.count() / 1000) + " s");
   }

@@ -108,6 +108,7 @@ class TStorageUploadClient {
   std::string PathOf(const std::string& name) const;
 
   static constexpr size_t kSlots = 2;
+  static constexpr int32_t kWantedCopies = 2;
 
   TQueriesCore& QueriesCore;
   IAppCore& Core;
@@ -119,6 +120,10 @@ class TStorageUploadClient {
   int64_t FLocateIndex = 0;            // every locate before it is settled
   std::vector<uint8_t> FLocateStates;  // TLocateState of each locate
   std::vector<int32_t> FBlocksUploaded;
+  // The copies each block wants: two, or as many storages as the chain
+  // placed it on when they are fewer (a network with one storage).
+  std::vector<int32_t> FBlocksWanted;
+  bool BlockComplete(int32_t block, int32_t copies) const { return copies >= FBlocksWanted[size_t(block)]; }
   std::vector<int64_t> FBadStorages;
   std::vector<int64_t> FFilesQueue;
   std::ifstream FFileStream;

@@ -4,6 +4,7 @@
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Staking.h"
+#include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "Transaction.Core.h"
 #include "Transaction.Types.Nft.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int32_t kTextStakeNotCompleted = 911;
+constexpr int32_t kTextWithdrawnFrom = 1096;
 constexpr int64_t kSecondsPerDay = 86400;
 // The longest stake that the token contract's stake weights reward; a longer one
 // would only lock the tokens.
@@ -43,7 +45,12 @@ TBytes TTransactionCore::GetRequestUnstakeToken(int32_t accountID, int32_t staki
   const int32_t owner = Blockchain.OwnedTokenChain()->Get(stake.Data.TokenID).Data.OwnerID;
   Require(owner == accountID, "invalid staking account");
   const int64_t days = std::llabs(TUnixTime::Now().Data - stake.TimeEvent.Data) / kSecondsPerDay;
-  Require(days >= int64_t(stake.Data.StakeDays), GetUIText(kTextStakeNotCompleted));
+  if (days < int64_t(stake.Data.StakeDays)) {
+    TUnixTime until = stake.TimeEvent;
+    until.Data += int64_t(stake.Data.StakeDays) * kSecondsPerDay;
+    Require(false, GetUIText(kTextStakeNotCompleted) + ": " +
+                       FormatUIText(kTextWithdrawnFrom, {FormatDayMonthTime(until.ToLocalDateTime())}));
+  }
 
   TDataUnstake payload;
   payload.StakingID = stakingID;

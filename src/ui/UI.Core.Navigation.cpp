@@ -62,6 +62,7 @@ void TUICore::DoLogout() {
   FStorage = Queries::TStorage();
   FCloudPair = TPair();
   FCloudPairs.clear();
+  FDEXNotConfigured = false;
   const std::vector<TForm*> forms = FApplication->Forms();
   for (TForm* form : forms) {
     if (form != FApplication->MainForm()) CloseForm(form);

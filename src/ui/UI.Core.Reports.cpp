@@ -649,16 +649,23 @@ void ForEachDEXStatusScreen(TUICore& core, F&& call) {
 }  // namespace
 
 void TUICore::SetDEXReady(const std::string& error) {
+  // Once the client has found no DEX host, the screens' own checks of the
+  // state ("Error") no longer mean a connection is on its way.
+  if (error.empty()) FDEXNotConfigured = false;
+  if (error == kDexNotConfigured) FDEXNotConfigured = true;
   // Every DEX screen takes the state; only the waiting overlay needs one of
-  // them on top.
+  // them on top. The token list is the account's own tokens, chain records
+  // that need no DEX.
   const bool dexActive = IsActiveScreen<IDEXTrendsForm>() || IsActiveScreen<IDEXTradesForm>() ||
                          IsActiveScreen<IDEXHistoryForm>() || IsActiveScreen<IDEXTradeInfoForm>() ||
-                         IsActiveScreen<IDEXMarketForm>() || IsActiveScreen<IZTokensListForm>() ||
-                         IsActiveScreen<IZTokensForm>() || IsActiveScreen<IZEditTokensForm>() ||
-                         IsActiveScreen<IZCongratulationsForm>();
+                         IsActiveScreen<IDEXMarketForm>() || IsActiveScreen<IZTokensForm>() ||
+                         IsActiveScreen<IZEditTokensForm>() || IsActiveScreen<IZCongratulationsForm>();
   if (!error.empty()) {
     if (dexActive) {
-      if (auto* frame = CreateFrameOnce<IConnectionWaitingFrame>()) frame->ConnectWaiting(GetActiveForm());
+      if (auto* frame = CreateFrameOnce<IConnectionWaitingFrame>()) {
+        if (FDEXNotConfigured) frame->NotConfigured(GetActiveForm());
+        else frame->ConnectWaiting(GetActiveForm());
+      }
     }
     ForEachDEXStatusScreen(*this, [](IScreenDEXStatus& s) { s.SetStatusOffline(); });
     return;

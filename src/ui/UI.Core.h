@@ -567,6 +567,8 @@ class TUICore : public IUI {
   std::string FAccountAddress;
   Queries::TStorage FStorage;
   bool FConnected = false;
+  // The DEX client found no DEX host on this network.
+  bool FDEXNotConfigured = false;
   std::string FConnectionText;
   std::string FUptimeString;
   std::string FLocalIPAddress;

@@ -703,6 +703,8 @@ class IAlertMessageFrame : public TFrameIntf<TFrameSlot::AlertMessage> {
 class IConnectionWaitingFrame : public TFrameIntf<TFrameSlot::ConnectionWaiting> {
  public:
   virtual void ConnectWaiting(TForm* form) = 0;
+  // Over `form`: the network has no DEX to connect to, so nothing spins.
+  virtual void NotConfigured(TForm* form) = 0;
   virtual void Ready() = 0;
 };
 class IStatisticFrame : public TFrameIntf<TFrameSlot::Statistic> {

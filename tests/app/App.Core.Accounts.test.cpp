@@ -24,8 +24,8 @@ TEST_F(TAppCoreAccounts, RegistrationChecksItsFieldsBeforeAnythingIsSent) {
     const char *email, *password, *confirmation;
     std::string error;
   } cases[] = {
-      {"new @example.com", "secret", "secret", GetUIText(546)},
-      {"not-an-address", "secret", "secret", GetUIText(546)},
+      {"new @example.com", "secret", "secret", GetUIText(1095)},
+      {"not-an-address", "secret", "secret", GetUIText(1095)},
       {"new@example.com", "", "", GetUIText(545)},
       {"new@example.com", "sec ret", "other", GetUIText(544)},  // before the confirmation
       {"new@example.com", "secret", "Secret", GetUIText(547)},

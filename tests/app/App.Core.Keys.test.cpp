@@ -71,9 +71,27 @@ TEST_F(TAppCoreKeys, ABadKeyTextSendsNothing) {
   FCore->AccountsCore()->SetPrivateKey(NewRSAKey());
   FCore->BlocksReceived();
   EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(540));
-  EXPECT_NE(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), "no exception");
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), GetUIText(1093)) << "the wrong PIN";
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
+}
+
+TEST_F(TAppCoreKeys, ImportingTheKeyOfAHiddenAccountListsItAgainAndSaysSo) {
+  Start();
+  const std::string text = ExportedKey("4711");
+  FCore->SetHiddenAccounts({{.AccountID = 0, .Email = "user@example.com", .IsHidden = true}});
+  FCore->BlocksReceived();
+  FLog.Clear();
+  FCore->ImportPrivateKey(text, "4711");
+  EXPECT_TRUE(FLog.Has("UI.ShowToastMessage " + FormatUIText(1094, {"user@example.com"})))
+      << testing::PrintToString(FLog.Calls);
+  // Shown again: a second import has nothing to show.
+  FLog.Clear();
+  try {
+    FCore->ImportPrivateKey(text, "4711");
+  } catch (const std::exception&) {
+  }
+  EXPECT_TRUE(FLog.Starting("UI.ShowToastMessage").empty()) << testing::PrintToString(FLog.Calls);
 }
 
 TEST_F(TAppCoreKeys, KeyFilesMustHoldBase64Text) {

@@ -32,31 +32,6 @@ constexpr int kStoragePeerHost = 11;
 class StorageWalk : public TStorageNodeWalkTest {
  protected:
   StorageWalk() : TStorageNodeWalkTest(kStorageNodeHost, kStoragePeerHost, "storage") {}
-  // A message box answered with `button`; its text.
-  std::string Answer(QMessageBox::StandardButton button) {
-    EXPECT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
-    QMessageBox* box = OpenMessage();
-    if (box == nullptr) return {};
-    const std::string text = box->text().toStdString();
-    Click(box->button(button));
-    RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
-    Reactivate();
-    return text;
-  }
-  // The screen's window active again once a dialog has closed, as the window
-  // manager makes it (the offscreen platform does not).
-  static void Reactivate() {
-    TForm* form = Application().ActiveForm();
-    if (form == nullptr) return;
-    form->activateWindow();
-    RunUntil([&] { return form->isActiveWindow(); }, 2s);
-  }
-  // The file names a list of the explorer shows.
-  static std::vector<std::string> Names(const TScrollViewFrame* list) {
-    std::vector<std::string> names;
-    for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
-    return names;
-  }
 };
 
 TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
@@ -159,13 +134,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NE(file, nullptr) << Asked();
   SettleAnimations();
   EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
-  ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
-  ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
-  QInputDialog* password = OpenQuestion();
-  ASSERT_NO_FATAL_FAILURE(Type(password->findChild<QLineEdit*>(), kStorageFilePassword));
-  ASSERT_NO_FATAL_FAILURE(Click(password->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  Reactivate();
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
+  ASSERT_NO_FATAL_FAILURE(DownloadWithPassword(file->rctnglBackOpenWith, kStorageFilePassword));
   EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(252));
   const std::string copy = file->FFileItem.LocalFilePath;
   ASSERT_TRUE(fs::exists(copy));

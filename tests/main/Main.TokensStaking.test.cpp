@@ -109,8 +109,15 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_TRUE(row->FrameCloseButtonLayout->isVisible());
   ASSERT_NO_FATAL_FAILURE(Click(row->FrameCloseButtonLayout));
   // A stake leaves only once its period has passed: the core refuses this one
-  // before sending anything, the user is told, and the row stays.
-  ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked("ShowException " + GetUIText(911)); }, 10s)) << Asked();
+  // before sending anything, the user is told from when, and the row stays.
+  const std::string refusal = "ShowException " + GetUIText(911) + ": " + FormatUIText(1096, {""});
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return std::any_of(FUI->Asked.begin(), FUI->Asked.end(),
+                           [&](const std::string& call) { return call.starts_with(refusal); });
+      },
+      10s))
+      << Asked();
   SettleAnimations();
   Core().UpdateStaking();
   ASSERT_EQ(stakes->Rows().size(), 1u);

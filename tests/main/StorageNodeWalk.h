@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Form.StorageExplorer.h"
+#include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "ScreensWalk.h"
 #include "Storage.Core.h"
@@ -50,6 +52,42 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     FPeerStore = std::make_unique<TDistributedStorage>(folder);
     FPeerStore->Allocate(kSizeKb);
     FPeer = std::make_unique<TWhiteStorage>(kIdentity, *FPeerQueries, *FPeerStore, Loopback(29, FPeerHost));
+  }
+  // A message box answered with `button`; its text.
+  std::string Answer(QMessageBox::StandardButton button) {
+    EXPECT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
+    QMessageBox* box = OpenMessage();
+    if (box == nullptr) return {};
+    const std::string text = box->text().toStdString();
+    Click(box->button(button));
+    RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
+    Reactivate();
+    return text;
+  }
+  // The screen's window active again once a dialog has closed, as the window
+  // manager makes it (the offscreen platform does not).
+  static void Reactivate() {
+    TForm* form = Application().ActiveForm();
+    if (form == nullptr) return;
+    form->activateWindow();
+    RunUntil([&] { return form->isActiveWindow(); }, 2s);
+  }
+  // The file names a list of the explorer shows.
+  static std::vector<std::string> Names(const TScrollViewFrame* list) {
+    std::vector<std::string> names;
+    for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
+    return names;
+  }
+  // `open` clicked, the password question it raises answered with
+  // `password` and OK: the download's message, answered OK.
+  void DownloadWithPassword(QWidget* open, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(Click(open));
+    ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
+    QInputDialog* question = OpenQuestion();
+    ASSERT_NO_FATAL_FAILURE(Type(question->findChild<QLineEdit*>(), password));
+    ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+    Reactivate();
+    EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
   }
   // The network's log of `tag`, for a failure's message.
   static std::string Log(const std::string& tag) {

@@ -338,7 +338,7 @@ TEST_F(UpdateTest, AProgramInAFolderOthersMayWriteIsNotReplacedButOfferedAMove) 
     auto update = NewCore();
     update->DoStartUpdate(false, false);
     ASSERT_TRUE(Pump([&] { return !update->JobRunning() && !offers.empty(); }));
-    EXPECT_EQ(offers, std::vector<std::string>{GetUIText(1091)});
+    EXPECT_EQ(offers, std::vector<std::string>{GetUIText(1098)});
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(ReadFile(AppPath()), "#!/bin/sh\necho old\n");
     // Nothing was unpacked beside the program.

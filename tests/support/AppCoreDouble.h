@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -196,6 +197,12 @@ class TAppCoreDouble : public IAppCore {
   std::vector<Queries::TContract> GetOwnedContracts() override {
     Record("GetOwnedContracts");
     return {};
+  }
+  // The contracts the chain lacks (every other one is registered).
+  std::set<std::string> UnregisteredContracts;
+  bool IsContractRegistered(const std::string& uri) override {
+    Record("IsContractRegistered", uri);
+    return !UnregisteredContracts.contains(uri);
   }
   void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) override {
     Record("DoDiceGame", sides, amount, currency);

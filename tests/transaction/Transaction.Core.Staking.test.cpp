@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "Lib.Localization.h"
 #include "Transaction.Types.Nft.h"
 
 namespace {
@@ -37,8 +38,12 @@ TEST_F(TStakingBuildersTest, StakeAndUnstakeChecksInOrder) {
       {"unstake another's", unstake(int32_t(Dave), History.SecondStake), "invalid staking account"},
       {"unstake after its days", unstake(bob, History.SecondStake), ""},
       {"unstake a stake of no days", unstake(bob, today), ""},
-      {"unstake before its day", unstake(bob, tomorrow), "Stake is not completed"},
   });
+  // Before its day: the day it can be withdrawn is told.
+  TUnixTime until = Time;
+  until.Data += 86400;
+  EXPECT_EQ(MessageOf(unstake(bob, tomorrow)),
+            "Stake is not completed: it can be withdrawn from " + FormatDayMonthTime(until.ToLocalDateTime()));
   const TRequest staked = RequestOf(stake(bob, "ABC", 3)());
   EXPECT_EQ(staked.UserRandomKey, "");
   EXPECT_EQ(staked.Contract + "." + staked.Method, "Token.Stake");

@@ -687,6 +687,32 @@ TEST_F(UIOperationsTest, TheDEXStateReachesEveryDEXScreenTheOverlayOnlyAnActiveO
                                    "DEXTradesForm.SetStatusOnline"}));
 }
 
+TEST_F(UIOperationsTest, TheTokenListNeedsNoDEXAndANetworkWithoutOneSaysSoOnTheDEXScreens) {
+  // The account's tokens: no overlay whatever the DEX's state.
+  UI->ShowListICO();
+  Journal.Clear();
+  UI->SetDEXReady("Error");
+  UI->SetDEXReady(kDexNotConfigured);
+  for (const std::string& call : Journal.Calls) EXPECT_EQ(call.find("ConnectionWaitingFrame"), std::string::npos) << call;
+  // A DEX screen on a network without a DEX host: the screens' own "Error"
+  // says so too; once a DEX answers, the old waiting comes back.
+  const struct {
+    const char* Error;
+    const char* Overlay;
+  } steps[] = {{"Error", "NotConfigured"}, {"", "Ready"}, {"Error", "ConnectWaiting"}};
+  UI->ShowDEXTrends(TDexPair{});
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Error);
+    Journal.Clear();
+    UI->SetDEXReady(step.Error);
+    ASSERT_FALSE(Journal.Calls.empty());
+    bool shown = false;
+    for (const std::string& call : Journal.Calls)
+      shown = shown || call.starts_with(std::string("ConnectionWaitingFrame.") + step.Overlay);
+    EXPECT_TRUE(shown) << Journal.Calls.front();
+  }
+}
+
 // Tables without widgets.
 
 TEST(UICoreTables, NetworkBanners) {

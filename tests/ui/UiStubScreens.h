@@ -958,6 +958,7 @@ class TStubConnectionWaitingFrame : public TStubFrame, public IConnectionWaiting
   explicit TStubConnectionWaitingFrame(TStubJournal& journal)
       : TStubFrame(journal, "ConnectionWaitingFrame") {}
   void ConnectWaiting(TForm* form) override { Record("ConnectWaiting", form); }
+  void NotConfigured(TForm* form) override { Record("NotConfigured", form); }
   void Ready() override { Record("Ready"); }
 };
 class TStubStatisticFrame : public TStubFrame, public IStatisticFrame {

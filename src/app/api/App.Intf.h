@@ -133,6 +133,8 @@ class IAppCore {
                                const std::string& params) = 0;
   virtual void DoPayment(int64_t paymentID, TPaymentStatus status) = 0;
   virtual std::vector<Queries::TContract> GetOwnedContracts() = 0;
+  // True when the network's chain holds a contract registered under `uri`.
+  virtual bool IsContractRegistered(const std::string& uri) = 0;
   virtual void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) = 0;
   virtual void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) = 0;
   virtual void ShowImportPrivateKey() = 0;

@@ -9,6 +9,10 @@
 
 #include "Lib.Types.h"
 
+// What the DEX client reports on a network whose DEX has no host: the screens
+// say it is not configured rather than wait for a connection.
+inline constexpr char kDexNotConfigured[] = "the DEX service is not configured for this network";
+
 // One market.
 struct TDexPair {
   std::string SymbolBase;

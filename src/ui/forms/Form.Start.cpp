@@ -319,7 +319,11 @@ void TStartForm::DoAction(int index) {
   switch (index) {
     case DeleteBlockchain: Panic(true, "USER ACTION", kPanicCorruptedChain); break;
     case StartWithWelcome: AppCore().DoSwitchNetwork(""); break;
-    case ConfigureNetwork: AppCore().SelectOtherNetwork(); break;
+    // The network to work on is chosen from the list of networks.
+    case ConfigureNetwork:
+      AppCore().SelectOtherNetwork();
+      ShowNetworkSelect();
+      break;
     default: break;
   }
 }

@@ -1,6 +1,7 @@
 #include "Form.StorageExplorer.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -163,6 +164,7 @@ TStorageExplorerForm::TStorageExplorerForm() {
     QObject::connect(list->ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
                      [this] { Ani.Leave(true); });
   }
+  InstallStorageBackKeys(this);
   SetStorageScope(Queries::TStorage());
 }
 
@@ -290,6 +292,10 @@ void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->current
 void TStorageExplorerForm::closeEvent(QCloseEvent* event) {
   CloseMultiView();
   TBaseForm::closeEvent(event);
+}
+
+void TStorageExplorerForm::keyReleaseEvent(QKeyEvent* event) {
+  if (!StorageBackspaceReleased(this, event)) TBaseForm::keyReleaseEvent(event);
 }
 
 bool TStorageExplorerForm::eventFilter(QObject* watched, QEvent* event) {

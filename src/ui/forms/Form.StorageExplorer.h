@@ -76,6 +76,7 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

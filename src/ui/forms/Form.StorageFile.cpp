@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr int32_t kTextNotDownloadedYet = 1097;
+
+
 constexpr int kIconCircleSide = 96;
 constexpr int kFileIconSide = 56;
 constexpr int kCheckSide = 24;
@@ -129,7 +132,8 @@ void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
   const bool local = !fileItem.LocalFilePath.empty();
   imgIconCheck->setVisible(local);
   imgIconCheck->raise();
-  Text1->setText(UIText(local ? 250 : 254));
+  // A listed file is there to fetch: without a copy here it is not downloaded yet.
+  Text1->setText(UIText(local ? 250 : kTextNotDownloadedYet));
   lblOpenWith->setText(UIText(local ? 252 : 251));
   if (local) {
     Circle3->OnClick = [this] { GuardedCall([this] { rctnglBackOpenWithClick(Circle3); }); };
@@ -174,7 +178,7 @@ void TStorageFileForm::rctnglBackOpenWithClick(QWidget* control) {
   PressedTickCount.reset();
   PressedControl = nullptr;
   if (!LocalCopyExists(FFileItem.LocalFilePath)) {
-    UI().ShowToastMessage(GetUIText(254));
+    UI().ShowToastMessage(GetUIText(kTextNotDownloadedYet));
     return;
   }
   if (held < kDeletePressMs) {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Form.StorageExplorer.h"
 #include "Lib.Localization.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
@@ -35,6 +36,7 @@ TStorageSettings::TStorageSettings() {
   QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
   SetWindowColor(this, kBackground);
+  NavigationBar = AddCaptionBar(column, {});
   QVBoxLayout* rows = nullptr;
   ListBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kListBottomRoom);
   FillPage(ListBox->viewport(), kBackground);
@@ -101,10 +103,11 @@ TStorageSettings::TStorageSettings() {
   column->addWidget(NavigationFrame);
 
   Rectangle2->OnClick = [this] { GuardedCall([this] { Image6Click(); }); };
-  NavigationFrame->CreateLayout->OnClick = [this] { GuardedCall([this] { Image6Click(); }); };
+  NavigationFrame->CreateLayout->OnClick = [this] { GuardedCall([this] { CreateTabClick(); }); };
   SizeRectangle->OnClick = [this] { GuardedCall([this] { SettingsBoxItemClick(); }); };
   Rectangle3->OnClick = [this] { GuardedCall([this] { Rectangle3Click(); }); };
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
+  InstallStorageBackKeys(this);
   SetStorageScope(Queries::TStorage());
 }
 
@@ -138,6 +141,15 @@ void TStorageSettings::Image6Click() {
   } else {
     UI().ShowAddStorage();
   }
+}
+
+void TStorageSettings::CreateTabClick() {
+  NavigationFrame->FilesLayoutClick();
+  if (auto* explorer = dynamic_cast<TStorageExplorerForm*>(Application().ActiveForm())) explorer->Image6Click();
+}
+
+void TStorageSettings::keyReleaseEvent(QKeyEvent* event) {
+  if (!StorageBackspaceReleased(this, event)) TBaseForm::keyReleaseEvent(event);
 }
 
 void TStorageSettings::SettingsBoxItemClick() { UI().ShowStorageChange(); }

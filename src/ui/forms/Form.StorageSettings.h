@@ -3,10 +3,13 @@
 // Without a storage only "Create storage" is offered; with one its usage
 // (used, engaged when it differs, and reserved size), "Increase free space",
 // "Disable storage" or "Enable storage" and "Delete storage". The entries ask
-// the core; the new record comes back through SetStorageScope.
+// the core; the new record comes back through SetStorageScope. Back (the bar's
+// button, the back keys) leaves it; the bottom bar's Create tab creates a file,
+// as on the explorer, whose upload menu it opens there.
 
 #include <QLabel>
 
+#include "Frame.NavigationTextBar.h"
 #include "Frame.StorageNavigation.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
@@ -17,6 +20,7 @@ class TStorageSettings : public TBaseForm, public IStorageSettings {
  public:
   TStorageSettings();
 
+  TNavigationTextBarFrame* NavigationBar;
   TScrollBox* ListBox;
   QLabel* lblSettings;
   QWidget* ListBoxItem7;
@@ -49,9 +53,13 @@ class TStorageSettings : public TBaseForm, public IStorageSettings {
   void SetStorageScope(const Queries::TStorage& storage) override;
 
   void Image6Click();
+  void CreateTabClick();
   void SettingsBoxItemClick();
   void Rectangle3Click();
   void Rectangle1Click();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 void RegisterStorageSettingsScreen();

@@ -165,10 +165,18 @@ void TStorageUploadForm::DoProcessUploadFile(int64_t fileID, int64_t size, int64
 
 void TStorageUploadForm::EndUpload(int64_t fileID, bool success, const std::string& reason) {
   if (FFileID == 0 || fileID != FFileID) return;
+  // Told once: the later tries of a file that failed go on in the background
+  // and are not this screen's to report.
+  FFileID = 0;
+  FFileIdentity.clear();
   ExecuteFrame->Hide();
   std::string message = GetUIText(success ? 694 : 695);
   if (!success && !reason.empty()) message += "\r\r" + reason;
-  UI().ShowMessageOK(message, [] { UI().Backward(); });
+  // OK closes the message; it leaves the upload screen only while that is
+  // still the one shown, never a screen the user has gone on to.
+  UI().ShowMessageOK(message, [form = QPointer<TStorageUploadForm>(this)] {
+    if (form != nullptr && Application().ActiveForm() == form) UI().Backward();
+  });
 }
 
 void TStorageUploadForm::FormShow() {

@@ -48,6 +48,7 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
   rows->setSpacing(10);
+  UnavailableLabel = AddGameUnavailableNotice(rows);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
@@ -94,6 +95,11 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
+  FAvailable = GameAvailable(kCoinGameURI, UnavailableLabel);
+  OnShow = [this] {
+    FAvailable = GameAvailable(kCoinGameURI, UnavailableLabel);
+    UpdateControls(!Spinning());
+  };
   UpdateControls(true);
 }
 
@@ -121,6 +127,7 @@ void TGameCoinForm::ChooseSide(TCoinSide side) {
 }
 
 void TGameCoinForm::UpdateControls(bool enabled) {
+  enabled = enabled && FAvailable;
   const long double stake = ParseFloatDef(Stake.Edit->text().toStdString(), 0);
   for (QWidget* control : {static_cast<QWidget*>(imgHeadsGray), static_cast<QWidget*>(imgTailsGray),
                            static_cast<QWidget*>(Rectangle1), static_cast<QWidget*>(Stake.Edit),

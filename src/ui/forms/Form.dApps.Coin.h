@@ -33,6 +33,7 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   TClickRectangle* Rectangle1;
   TClickRectangle* RectangleRoll;
   QLabel* BalanceLabel;
+  QLabel* UnavailableLabel;
   TValueAnimation FloatAnimation1;
   std::unique_ptr<TWinOrLose> WinOrLose;
 
@@ -43,6 +44,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   bool SideChosen = false;
   bool ResultReceived = false;
   bool ContinueAnimation = false;
+  // The network holds the game's contract (checked on every show).
+  bool FAvailable = true;
   TCoinResult CoinResult;
 
   void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;

@@ -40,6 +40,7 @@ TGameDiceForm::TGameDiceForm() {
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
   rows->setSpacing(10);
+  UnavailableLabel = AddGameUnavailableNotice(rows);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
@@ -101,6 +102,7 @@ TGameDiceForm::TGameDiceForm() {
   Timer_spin.Interval = kSpinInterval;
   Timer_spin.OnTimer = [this] { Timer_spinTimer(); };
   OnShow = [this] {
+    FAvailable = GameAvailable(kDiceGameURI, UnavailableLabel);
     if (!Timer_spin.Enabled()) UpdateControls(true);
   };
 
@@ -109,6 +111,7 @@ TGameDiceForm::TGameDiceForm() {
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
+  FAvailable = GameAvailable(kDiceGameURI, UnavailableLabel);
   UpdateControls(true);
 }
 
@@ -152,6 +155,7 @@ void TGameDiceForm::RecolorCubes() {
 }
 
 void TGameDiceForm::UpdateControls(bool enabled) {
+  enabled = enabled && FAvailable;
   const long double stake = StakeTyped();
   const auto count = static_cast<int32_t>(FSides.size());
   Label_win_x->setText(QString::fromStdString(FormatString(

@@ -57,6 +57,9 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
 
   void CubeClick(uint8_t face);
   void UpdateControls(bool enabled);
+  QLabel* UnavailableLabel = nullptr;
+  // The network holds the game's contract (checked on every show).
+  bool FAvailable = true;
   void Rectangle_throwClick();
   void Timer_spinTimer();
   // The stake typed, 0 when it is no number.

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kWaitingMarkSide = 56;
 constexpr int kWaitingArcSide = 24;
+constexpr int kTextConnectionError = 929;
+constexpr int kTextDexNotConfigured = 1092;
 
 }  // namespace
 
@@ -26,12 +28,14 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   cross->SetFillColor(kWhite);
   cross->setGeometry(14, 14, kWaitingMarkSide - 28, kWaitingMarkSide - 28);
   Content->addWidget(Rectangle3, 0, Qt::AlignHCenter);
-  ConnectionErrorLabel = MakeLabel(nullptr, UIText(929), 18, kDexHeadline);
+  ConnectionErrorLabel = MakeLabel(nullptr, UIText(kTextConnectionError), 18, kDexHeadline);
   ConnectionErrorLabel->setAlignment(Qt::AlignHCenter);
   ConnectionErrorLabel->setWordWrap(true);
   SetTextWeightMedium(ConnectionErrorLabel);
   Content->addWidget(ConnectionErrorLabel);
-  auto* reconnection = new QHBoxLayout;
+  FReconnection = new QWidget;
+  auto* reconnection = new QHBoxLayout(FReconnection);
+  reconnection->setContentsMargins(0, 0, 0, 0);
   reconnection->addStretch();
   ArcFrame = new TArcFrame;
   ArcFrame->setFixedSize(kWaitingArcSide, kWaitingArcSide);
@@ -43,12 +47,23 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   ReconnectionLabel = MakeLabel(nullptr, UIText(930) + "...", 15, kDexSecondary);
   reconnection->addWidget(ReconnectionLabel);
   reconnection->addStretch();
-  Content->addLayout(reconnection);
+  Content->addWidget(FReconnection);
+}
+
+void TConnectionWaitingFrame::ShowState(bool configured) {
+  ConnectionErrorLabel->setText(UIText(configured ? kTextConnectionError : kTextDexNotConfigured));
+  FReconnection->setVisible(configured);
+  ArcFrame->SetSpinning(configured);
 }
 
 void TConnectionWaitingFrame::ConnectWaiting(TForm* form) {
   if (!ShowOver(form)) return;
-  ArcFrame->SetSpinning(true);
+  ShowState(true);
+}
+
+void TConnectionWaitingFrame::NotConfigured(TForm* form) {
+  if (!ShowOver(form)) return;
+  ShowState(false);
 }
 
 void TConnectionWaitingFrame::Ready() {

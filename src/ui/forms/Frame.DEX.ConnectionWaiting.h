@@ -3,7 +3,7 @@
 // the connection error, a spinning "Reconnection..." and "Go back". Ready
 // fades it out and leaves the user on the screen; a dismissal by the user
 // (a tap, Back, "Go back") fades it out and then leaves the DEX screens
-// (IUI.Cancel).
+// (IUI.Cancel). On a network without a DEX it says so, and nothing spins.
 
 #include "Frame.Arc.h"
 #include "Frame.DEX.Overlay.h"
@@ -20,6 +20,7 @@ class TConnectionWaitingFrame : public TDEXOverlayFrame, public IConnectionWaiti
 
   // IConnectionWaitingFrame
   void ConnectWaiting(TForm* form) override;
+  void NotConfigured(TForm* form) override;
   void Ready() override;
   void Hide() override;
 
@@ -27,7 +28,9 @@ class TConnectionWaitingFrame : public TDEXOverlayFrame, public IConnectionWaiti
   void ShowAnimationFinish() override;
 
  private:
+  void ShowState(bool configured);
   bool FNotReady = false;
+  QWidget* FReconnection = nullptr;
 };
 
 void RegisterConnectionWaitingFrame();

@@ -1,5 +1,7 @@
 #include "Frame.StorageNavigation.h"
 
+#include <QKeyEvent>
+
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -15,7 +17,45 @@ constexpr const char* kTabIconNames[] = {"storage", "import", "tab_settings"};
 constexpr int kTabTexts[] = {228, 121, 238};
 constexpr uint32_t kTabColor = kSecondaryDark;
 
+// Runs `show` with the bar's screen kept off the back stack while it is left.
+void ShowInPlaceOf(QWidget* bar, const std::function<void()>& show) {
+  auto* host = dynamic_cast<TForm*>(bar->window());
+  if (host == nullptr) return show();
+  const int32_t tag = host->Tag;
+  host->Tag = -1;
+  try {
+    show();
+  } catch (...) {
+    host->Tag = tag;
+    throw;
+  }
+  host->Tag = tag;
+}
+
+bool TextFieldHasFocus(const QWidget* form) {
+  const QWidget* focus = form->focusWidget();
+  return focus != nullptr && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 }  // namespace
+
+void InstallStorageBackKeys(TForm* form) {
+  form->OnKeyUp = [form](uint16_t& key) {
+    if (key != kHardwareBackKey) return;
+    key = 0;
+    ClearFormFocus(form);
+    UI().Backward();
+  };
+}
+
+bool StorageBackspaceReleased(QWidget* form, const QKeyEvent* event) {
+  if (event->key() != Qt::Key_Backspace || event->isAutoRepeat() || TextFieldHasFocus(form)) return false;
+  GuardedCall([form] {
+    ClearFormFocus(form);
+    UI().Backward();
+  });
+  return true;
+}
 
 TStorageNavigationFrame::TStorageNavigationFrame(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
@@ -53,8 +93,12 @@ void TStorageNavigationFrame::SetActiveTab(int index) {
   TabIcons[static_cast<size_t>(index)]->SetFillColor(kAccent);
 }
 
-void TStorageNavigationFrame::FilesLayoutClick() { UI().ShowStorage(); }
-void TStorageNavigationFrame::SettingsLayoutClick() { UI().ShowStorageSettings(); }
+void TStorageNavigationFrame::FilesLayoutClick() {
+  ShowInPlaceOf(this, [] { UI().ShowStorage(); });
+}
+void TStorageNavigationFrame::SettingsLayoutClick() {
+  ShowInPlaceOf(this, [] { UI().ShowStorageSettings(); });
+}
 
 void TStorageNavigationFrame::resizeEvent(QResizeEvent*) {
   BottomLayout->setGeometry(rect());

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "App.Intf.h"
+#include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -61,4 +63,20 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   line->addWidget(stake.Currency);
   rows->addLayout(line);
   return stake;
+}
+
+QLabel* AddGameUnavailableNotice(QBoxLayout* rows) {
+  QLabel* notice = MakeLabel(nullptr, UIText(kTextNotOnThisNetwork), 18, kGameGold);
+  notice->setAlignment(Qt::AlignHCenter);
+  notice->setWordWrap(true);
+  SetTextWeightMedium(notice);
+  notice->hide();
+  rows->addWidget(notice);
+  return notice;
+}
+
+bool GameAvailable(const char* uri, QLabel* notice) {
+  const bool available = AppCore().IsContractRegistered(uri);
+  notice->setVisible(!available);
+  return available;
 }

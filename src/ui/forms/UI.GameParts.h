@@ -19,6 +19,10 @@ inline constexpr const char* kGameCurrencies[] = {"ZBTC", "ZLTC", "ZETH", "NUBX"
 // return; a result that comes later is dropped.
 inline constexpr double kGameResultBound = 300;
 inline constexpr int kTextNoGameResult = 1088;
+inline constexpr int kTextNotOnThisNetwork = 1091;
+// The games' contracts.
+inline constexpr char kCoinGameURI[] = "system://coin.games";
+inline constexpr char kDiceGameURI[] = "system://dice.games";
 
 // The header: the title in white on black and the exit at the right, which
 // runs `onExit`; added to `column`.
@@ -35,3 +39,8 @@ struct TGameStake {
   QComboBox* Currency;
 };
 TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor);
+// A game whose contract the network's chain does not hold cannot take a
+// stake: the notice that says so, added to `rows` and hidden while the
+// contract is there. GameAvailable asks the core and shows the notice.
+QLabel* AddGameUnavailableNotice(QBoxLayout* rows);
+bool GameAvailable(const char* uri, QLabel* notice);

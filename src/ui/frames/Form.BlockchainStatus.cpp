@@ -326,7 +326,11 @@ void TBlockchainStatus::DoAction(int index) {
       Panic(true, "USER ACTION", kPanicCorruptedChain);
       break;
     case 1: AppCore().DoSwitchNetwork(""); break;
-    case 2: AppCore().SelectOtherNetwork(); break;
+    // The network to work on is chosen from the list of networks.
+    case 2:
+      AppCore().SelectOtherNetwork();
+      ShowNetworkSelect();
+      break;
     default: break;
   }
 }

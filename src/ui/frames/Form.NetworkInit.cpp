@@ -19,7 +19,7 @@ struct TContractRow {
 };
 
 // The system contracts, in the order of the page.
-constexpr std::array<TContractRow, 8> kContracts{{
+constexpr std::array<TContractRow, 10> kContracts{{
     {4, "Create payments contract", "payments", "system://payments"},
     {9, "Create treasury contract", "Treasury", "system://treasury"},
     {8, "Create referral contract", "referral", "system://epic.referral"},
@@ -28,6 +28,9 @@ constexpr std::array<TContractRow, 8> kContracts{{
     {5, "Create duzividudever contract", "Free DadorUzid", "system://epic.duzividudever"},
     {6, "Create dadoruzid contract", "DadorUzid", "system://epic.dadoruzid"},
     {7, "Create zorizodur contract", "7Plus", "system://epic.zorizodur"},
+    // The games of the products screen, which refuse every stake without them.
+    {16, "Create coin games contract", "Heads and Tails", "system://coin.games"},
+    {17, "Create dice games contract", "Dice", "system://dice.games"},
 }};
 
 // The local calendar date as a date-time without time of day.
@@ -95,7 +98,16 @@ void TNetworkInitForm::AddContractClick(int number) {
 void TNetworkInitForm::Button3Click() { AppCore().AddNote(Memo1->toPlainText().toStdString(), "#system", 0); }
 
 void TNetworkInitForm::Button11Click() {
-  for (const char* symbol : {"NUBX", "ZBTC", "ZLTC"}) AppCore().MineCoin(symbol, 1000000);
+  AppCore().MineCoin("NUBX", 1000000);
+  // The wrapped coins exist only on a network that issued them; elsewhere
+  // the platform's own coin is all there is to mine.
+  for (const std::string symbol : {"ZBTC", "ZLTC"}) {
+    try {
+      AppCore().MineCoin(symbol, 1000000);
+    } catch (const std::exception& e) {
+      if (std::string_view(e.what()) != "unknown coin " + symbol) throw;
+    }
+  }
 }
 
 // One-off corrections of the original network, kept as they were.

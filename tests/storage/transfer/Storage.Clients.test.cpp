@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Crypto.Encrypt.h"
+#include "Lib.UIText.h"
 #include "Storage.DownloadClient.h"
 #include "Storage.UploadClient.h"
 #include "StorageClientFixture.h"
@@ -88,6 +89,19 @@ TEST_F(StorageTransfers, AnEncipheredFileIsDecipheredAndItsTemporaryCopyGoes) {
   EXPECT_EQ(ReadFile(Downloaded("secret.txt")), content);
   EXPECT_FALSE(Exists(temporary));
   EXPECT_EQ(User.CallCount("HandleException"), 0u);
+}
+
+TEST_F(StorageTransfers, AWrongPasswordIsSaidToBeOneAndLeavesNoFile) {
+  const TBytes content = Content(3000, 4);
+  const int64_t fileID = Upload(Identity("secret"), content, "pass word", "secret.txt");
+  Downloader.Download(fileID, "other word");
+  ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("HandleException") > 0; }));
+  bool said = false;
+  for (const std::string& line : User.Journal)
+    said = said || line.starts_with("HandleException " + GetUIText(kTextWrongPassword) + ": wrong file hash");
+  EXPECT_TRUE(said) << testing::PrintToString(User.Journal);
+  EXPECT_FALSE(Exists(Downloaded("secret.txt")));
+  EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);
 }
 
 TEST_F(StorageTransfers, FiveThousandBytesAreWrittenBlockByBlockAndCutToTheirSize) {
@@ -458,8 +472,8 @@ TEST_F(HostileStorages, AStorageThatClosesAfterEachUploadAnswerGetsEveryBlockWho
   WriteFile(Folder / ("up/" + std::to_string(fileID)), content);
   uploader.UploadQueue();
   ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("DoEndUploadFile") > 0; }));
-  // One locate a block: the file is not done, but each block went once, whole.
-  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 0"));
+  // One locate a block, all the network holds: each block went once, whole.
+  EXPECT_TRUE(User.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
   EXPECT_EQ(Hostile->Requests, (std::vector<std::pair<int32_t, int32_t>>{
                                    {int32_t(fileID), 0}, {int32_t(fileID), 1}, {int32_t(fileID), 2}}));
   EXPECT_EQ(Hostile->UploadSizes, std::vector<size_t>(3, 1024));
@@ -542,26 +556,27 @@ TEST_F(HostileStorages, AFailedUploadWaitsAGrowingPauseBeforeItsNextTry) {
   }
 }
 
-// One white storage only: every block has a single locate.
+// One white storage only: every block has a single locate, which is as
+// many copies as the network can hold.
 class SingleStorage : public TStorageClientFixture {};
 
-TEST_F(SingleStorage, ABlockWithOneLocateIsNeverDoneAndTheCopyStays) {
+TEST_F(SingleStorage, ABlockOnTheNetworksOnlyStorageIsDoneWithItsOneCopy) {
   auto a = StartWhite("a", ClientAddressA());
   TStorageAppCore user;
-  // Tried again at once: no pause between the attempts.
   TStorageUploadClient uploader(Queries, user, kStorageReplyTimeout, std::chrono::milliseconds(0));
   uploader.SetUploadDirectory(Folder / "up");
   const TBytes content = Content(1500, 2);
   const int64_t fileID = RegisterContent(Identity("single"), "s.bin", content);
   WriteFile(Folder / ("up/" + std::to_string(fileID)), content);
-  for (int attempt = 1; attempt <= 2; ++attempt) {
-    uploader.UploadQueue();
-    ASSERT_TRUE(WaitFor(Loop, [&] { return user.CallCount("DoEndUploadFile") == size_t(attempt); }));
-    EXPECT_EQ(user.CallCount("DoEndUploadFile " + std::to_string(fileID) + " 0"), size_t(attempt));
-  }
-  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID))));
-  EXPECT_TRUE(Exists(Folder / ("up/" + std::to_string(fileID) + "-uploaded")));
-  // Both blocks went on one connection, and the second attempt sent nothing again.
+  uploader.UploadQueue();
+  ASSERT_TRUE(WaitFor(Loop, [&] { return user.CallCount("DoEndUploadFile") == 1; }));
+  EXPECT_TRUE(user.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
+  EXPECT_FALSE(Exists(Folder / ("up/" + std::to_string(fileID))));
+  EXPECT_FALSE(Exists(Folder / ("up/" + std::to_string(fileID) + "-uploaded")));
+  // Done: asked again, nothing is left to start or to report.
+  uploader.UploadQueue();
+  EXPECT_EQ(user.CallCount("DoEndUploadFile"), 1u);
+  EXPECT_EQ(user.CallCount("DoBeginUploadFile"), 1u);
   EXPECT_EQ(uploader.Connections(), 1u);
 }
 

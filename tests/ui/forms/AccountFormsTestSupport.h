@@ -35,8 +35,8 @@ class TAccountsCore : public TAppCoreDouble {
   void DoRegistration(const std::string& email, const std::string& password, const std::string& confirmation,
                       const std::string& passPhrase) override {
     TAppCoreDouble::DoRegistration(email, password, confirmation, passPhrase);
-    Require(email.find(' ') == std::string::npos, GetUIText(546));
-    Require(IsValidEmail(email), GetUIText(546));
+    Require(email.find(' ') == std::string::npos, GetUIText(1095));
+    Require(IsValidEmail(email), GetUIText(1095));
     Require(!password.empty(), GetUIText(545));
     Require(password.find(' ') == std::string::npos, GetUIText(544));
     Require(password == confirmation, GetUIText(547));

@@ -41,8 +41,8 @@ TEST_F(RegistrationFormTest, TheCoresChecksRefuseWithoutWaitingAndKeepTheFields)
     const char* Repeat;
     int Refusal;  // 0: accepted
   } cases[] = {
-      {"a b@c.de", "secret", "secret", 546},  // a space, before the pattern
-      {"a@b", "secret", "secret", 546},       // no second segment after the at sign
+      {"a b@c.de", "secret", "secret", 1095},  // a space, before the pattern
+      {"a@b", "secret", "secret", 1095},       // no second segment after the at sign
       {"a@bxc", "secret", "secret", 0},       // the dot matches any character
       {"a@b.c", "", "", 545},                 // empty, also with both empty
       {"a@b.c", "", "secret", 545},

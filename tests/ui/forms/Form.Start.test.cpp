@@ -139,6 +139,8 @@ TEST_F(StartFormTest, AnActionRunsAfterTheListsEventHasReturned) {
     EXPECT_TRUE(Core->Journal.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(Core->Journal, (std::vector<std::string>{call}));
+    // "Configure network" offers the networks to choose from.
+    EXPECT_EQ(Shows(Form->NetworkPicker), index == TStartForm::ConfigureNetwork);
     Advance(0.2);
   }
 }

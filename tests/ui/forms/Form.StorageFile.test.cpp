@@ -43,7 +43,7 @@ TEST_F(StorageFileTest, TheScreenOffersDownloadWithoutACopyAndOpenWithOne) {
     const char* Case;
     bool Local;
     int Button, State;
-  } cases[] = {{"no copy", false, 251, 254}, {"a copy", true, 252, 250}};
+  } cases[] = {{"no copy", false, 251, 1097}, {"a copy", true, 252, 250}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     TStorageFileForm* form = Show(c.Local ? Copy : "");
@@ -103,7 +103,7 @@ TEST_F(StorageFileTest, ACopyRemovedBehindTheScreensBackGivesAToast) {
   ASSERT_NE(form, nullptr);
   fs::remove(Copy);
   Tap(form->rctnglBackOpenWith);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(254)}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(1097)}));
   EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(252));
 }
 

@@ -1,6 +1,9 @@
 #include "Form.StorageSettings.h"
 
+#include <QKeyEvent>
+
 #include "Form.StorageChange.h"
+#include "Form.StorageExplorer.h"
 #include "Form.StorageCreate.h"
 #include "Lib.Localization.h"
 #include "StorageTestSupport.h"
@@ -163,8 +166,7 @@ TEST_F(StorageSettingsTest, TheSettingsEntriesAskTheCoreOrOpenTheScreens) {
   TStorageSettings* form = ShowSettings(Queries::TStorage());
   ASSERT_NE(form, nullptr);
   Tap(form->Rectangle2);
-  Tap(form->NavigationFrame->CreateLayout);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowAddStorage", "UI.ShowAddStorage"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowAddStorage"}));
   const struct {
     int32_t Flags;
     int Label;
@@ -177,12 +179,120 @@ TEST_F(StorageSettingsTest, TheSettingsEntriesAskTheCoreOrOpenTheScreens) {
     Tap(form->Rectangle3);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Sent}));
   }
-  Tap(form->NavigationFrame->CreateLayout);
   Tap(form->SizeRectangle);
   Tap(form->Rectangle1);
   Tap(form->NavigationFrame->FilesLayout);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange",
-                                                   "UI.ShowStorageChange", "UI.ShowStorage"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange", "UI.ShowStorage"}));
+}
+
+// The storage screens on the real navigation: the bar's tabs show their
+// screen in place of the one they sit on, every way back leaves the storage
+// for the screen it was opened from, and Create means a new file on both.
+class StorageTabsTest : public StorageFormsTest {
+ protected:
+  void SetUp() override {
+    StorageFormsTest::SetUp();
+    RegisterStorageSettingsScreen();
+    RegisterStorageExplorerScreen();
+    RegisterStorageCreateScreen();
+    RegisterStorageChangeScreen();
+    Application().CreateForm(Home);
+    Home->resize(346, 614);
+    ShowHome();
+  }
+  // The screen the storage is opened from, shown and active.
+  void ShowHome() {
+    Home->show();
+    Home->activateWindow();
+    Settle();
+  }
+  // The real navigation, Back included.
+  class TNavigatingUICore : public TAccountsUICore {
+   public:
+    void Backward() override { TUICore::Backward(); }
+  };
+  std::unique_ptr<TAccountsUICore> MakeUI() override { return std::make_unique<TNavigatingUICore>(); }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  TForm* Home = nullptr;
+};
+
+TEST_F(StorageTabsTest, TheTabsReplaceEachOtherAndEveryWayBackLeavesTheStorage) {
+  enum class TBack { BarButton, BackKey, MouseBack, Backspace };
+  const struct {
+    const char* Name;
+    bool FromSettings;
+    int TabSwitches;
+    TBack Back;
+  } cases[] = {
+      {"settings, its bar's Back", true, 0, TBack::BarButton},
+      {"settings, the back key", true, 0, TBack::BackKey},
+      {"settings, the mouse's back button", true, 0, TBack::MouseBack},
+      {"settings, Backspace", true, 0, TBack::Backspace},
+      {"settings and three tabs, Backspace", true, 3, TBack::Backspace},
+      {"explorer and four tabs, the mouse's back button", false, 4, TBack::MouseBack},
+      {"explorer and one tab, the back key", false, 1, TBack::BackKey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowHome();
+    ASSERT_EQ(Application().ActiveForm(), Home);
+    if (c.FromSettings) UI->ShowStorageSettings();
+    else UI->ShowStorage();
+    Settle();
+    for (int i = 0; i < c.TabSwitches; ++i) {
+      if (auto* settings = dynamic_cast<TStorageSettings*>(Application().ActiveForm()))
+        Tap(settings->NavigationFrame->FilesLayout);
+      else if (auto* explorer = dynamic_cast<TStorageExplorerForm*>(Application().ActiveForm()))
+        Tap(explorer->NavigationFrame->SettingsLayout);
+      Settle();
+    }
+    TForm* storage = Application().ActiveForm();
+    ASSERT_NE(storage, Home);
+    const bool onSettings = dynamic_cast<TStorageSettings*>(storage) != nullptr;
+    EXPECT_EQ(onSettings, c.FromSettings == (c.TabSwitches % 2 == 0));
+    QWidget* target = storage->focusWidget() != nullptr ? storage->focusWidget() : storage;
+    switch (c.Back) {
+      case TBack::BarButton:
+        Tap(static_cast<TStorageSettings*>(storage)->NavigationBar->BackButton);
+        break;
+      case TBack::BackKey:
+        QTest::keyRelease(target, Qt::Key_Back);
+        break;
+      case TBack::MouseBack:
+        QTest::mousePress(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
+        QTest::mouseRelease(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
+        break;
+      case TBack::Backspace:
+        QTest::keyRelease(target, Qt::Key_Backspace);
+        break;
+    }
+    Settle();
+    EXPECT_EQ(Application().ActiveForm(), Home);
+  }
+}
+
+TEST_F(StorageTabsTest, BackspaceInTheSearchFieldEditsItAndCreateOpensTheUploadMenuOnBothScreens) {
+  UI->ShowStorage();
+  Settle();
+  auto* explorer = Active<TStorageExplorerForm>();
+  ASSERT_NE(explorer, nullptr);
+  Tap(explorer->edtSearch);
+  QTest::keyClicks(explorer->edtSearch, "ab");
+  QTest::keyClick(explorer->edtSearch, Qt::Key_Backspace);
+  Settle();
+  EXPECT_EQ(Application().ActiveForm(), explorer);
+  EXPECT_EQ(explorer->edtSearch->text(), "a");
+  explorer->edtSearch->clear();
+  Tap(explorer->NavigationFrame->SettingsLayout);
+  Settle();
+  auto* settings = Active<TStorageSettings>();
+  ASSERT_NE(settings, nullptr);
+  Tap(settings->NavigationFrame->CreateLayout);
+  Settle();
+  EXPECT_EQ(Application().ActiveForm(), explorer);
+  EXPECT_TRUE(explorer->PickerView->IsShowFrame(explorer->ActionsFrame));
 }
 
 }  // namespace

@@ -125,6 +125,32 @@ TEST_F(StorageUploadTest, TheUploadFollowsItsOwnEventsOnlyAndEndsWithItsMessage)
                                                    "UI.ShowMessageOK " + GetUIText(695) +
                                                        "\r\rstorage 3, block 0: refused",
                                                    "UI.Backward"}));
+  // The file's later tries end in the background: nothing is told again.
+  UI->TUICore::DoEndUploadFile(42, false, "storage 3, block 0: refused");
+  UI->TUICore::DoEndUploadFile(42, true, "");
+  EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(StorageUploadTest, TheResultsOKLeavesOnlyTheUploadScreenNeverOneTheUserWentOnTo) {
+  for (const bool stayed : {true, false}) {
+    SCOPED_TRACE(stayed ? "still on the upload screen" : "gone on to another screen");
+    TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
+    ASSERT_NE(form, nullptr);
+    Tap(form->Rectangle5);
+    UI->TUICore::DoUploadFileIdentity("identity-1", 42);
+    UI->TUICore::DoBeginUploadFile(42);
+    TForm other;
+    if (!stayed) {
+      other.resize(346, 614);
+      other.Show();
+      QCoreApplication::processEvents();
+    }
+    TakeCalls();
+    UI->TUICore::DoEndUploadFile(42, true, "");
+    std::vector<std::string> expected{"UI.ShowMessageOK " + GetUIText(694)};
+    if (stayed) expected.push_back("UI.Backward");
+    EXPECT_EQ(TakeCalls(), expected);
+  }
 }
 
 TEST_F(StorageUploadTest, ARefusedUploadKeepsTheScreenWithoutASpinner) {

@@ -185,4 +185,23 @@ TEST_F(CoinGameTest, ABetWithoutAResultIsGivenUpAfterTheBoundAndALateResultIsDro
   EXPECT_EQ(UI->Calls.size(), 1u);
 }
 
+TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake) {
+  Feature->UnregisteredContracts = {"system://coin.games"};
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->UnavailableLabel->isVisible());
+  EXPECT_EQ(form->UnavailableLabel->text().toStdString(), GetUIText(1091));
+  for (QWidget* control : {static_cast<QWidget*>(form->imgHeadsGray), static_cast<QWidget*>(form->Stake.Edit),
+                           static_cast<QWidget*>(form->RectangleRoll)})
+    EXPECT_FALSE(control->isEnabled());
+  // Registered meanwhile: the next show offers the game.
+  Feature->UnregisteredContracts.clear();
+  UI->TUICore::ShowGameCoin();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->UnavailableLabel->isVisible());
+  EXPECT_TRUE(form->Stake.Edit->isEnabled());
+  Roll(form);
+  EXPECT_TRUE(form->Spinning());
+}
+
 }  // namespace

@@ -161,4 +161,19 @@ TEST_F(DiceGameTest, ARefusedBetLeavesTheScreenIdle) {
   EXPECT_TRUE(form->Rectangle_throw->isEnabled());
 }
 
+TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake) {
+  Feature->UnregisteredContracts = {"system://dice.games"};
+  TGameDiceForm* form = ShowDice();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->UnavailableLabel->isVisible());
+  EXPECT_EQ(form->UnavailableLabel->text().toStdString(), GetUIText(1091));
+  EXPECT_FALSE(form->Rectangle_bet->isEnabled());
+  EXPECT_FALSE(form->Rectangle_throw->isEnabled());
+  Feature->UnregisteredContracts.clear();
+  UI->TUICore::ShowGameDice();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->UnavailableLabel->isVisible());
+  EXPECT_TRUE(form->Rectangle_bet->isEnabled());
+}
+
 }  // namespace

@@ -170,6 +170,9 @@ TEST_F(BlockchainStatusTest, AnActionRunsAfterTheListClosed) {
     EXPECT_TRUE(Scope.Core->Journal.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(Scope.Core->Journal, journals[index]);
+    // "Configure network" offers the networks to choose from.
+    EXPECT_EQ(!Form->Picker->isHidden() && !Form->NetworkPicker->isHidden(), index == 2);
+    Form->Picker->Hide();
   }
   EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"USER ACTION"}));
   int32_t code = -1;

@@ -53,6 +53,8 @@ TEST_F(NetworkInitTest, EachButtonSendsItsRequestsInOrder) {
       {5, {"AddContract Free DadorUzid system://epic.duzividudever "}},
       {6, {"AddContract DadorUzid system://epic.dadoruzid "}},
       {7, {"AddContract 7Plus system://epic.zorizodur "}},
+      {16, {"AddContract Heads and Tails system://coin.games "}},
+      {17, {"AddContract Dice system://dice.games "}},
       {3, {"AddNote hello #system 0"}},
       {11, {"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}},
       {12, {"ForgingBySymbol 1198 NUBX 10.59 0", "ForgingBySymbol 1198 NUBX 0.0042 0"}},
@@ -82,6 +84,21 @@ TEST_F(NetworkInitTest, TheCaptionsReadAsWritten) {
   EXPECT_EQ(tokens->text().replace("&&", "&"), "Create tokens JXT & QVX");
   for (QPushButton* button : Form->findChildren<QPushButton*>())
     EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+}
+
+TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {
+  TCaughtExceptions errors;
+  Scope.Core->RaiseOn["MineCoin"] = [this] {
+    const std::string& call = Scope.Core->Journal.back();
+    if (call != "MineCoin NUBX 1e+06") throw std::runtime_error("unknown coin " + call.substr(9, 4));
+  };
+  EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}));
+  EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
+  Scope.Core->RaiseOn["MineCoin"] = [this] {
+    if (Scope.Core->Journal.back() == "MineCoin ZBTC 1e+06") throw std::runtime_error("must logged in");
+  };
+  EXPECT_EQ(Click(11).size(), 2u);
+  EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"must logged in"}));
 }
 
 TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {
