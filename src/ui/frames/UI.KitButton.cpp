@@ -219,9 +219,9 @@ void TClickRectangle::changeEvent(QEvent* event) {
   TRectangle::changeEvent(event);
 }
 
-void TClickRectangle::resizeEvent(QResizeEvent* event) {
-  FVeil->setGeometry(rect());
-  TRectangle::resizeEvent(event);
+bool TClickRectangle::event(QEvent* event) {
+  if (event->type() == QEvent::Resize) FVeil->setGeometry(rect());
+  return TRectangle::event(event);
 }
 
 void TClickRectangle::focusOutEvent(QFocusEvent* event) {
@@ -253,3 +253,4 @@ TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int 
   if (path != nullptr) *path = picture;
   return button;
 }
+

@@ -35,7 +35,9 @@ class TClickRectangle : public TRectangle, public IClickable {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // Keeps the veil over the whole button before any resize handler runs: a
+  // subclass that lays out its children on resize need not hand it on.
+  bool event(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
