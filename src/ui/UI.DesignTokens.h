@@ -4,9 +4,30 @@
 
 #include <cstdint>
 
-// Colours.
+// Colours by role. The kit's pieces and new screens take these; the names
+// further down are the screens' older names for the same values.
 constexpr uint32_t kAccent = 0xFF1167E7;
-constexpr uint32_t kHeadline = 0xFF293340;
+constexpr uint32_t kTextPrimary = 0xFF293340;
+constexpr uint32_t kTextSecondary = 0xFF6B7F9D;
+constexpr uint32_t kTextInactive = 0xFFA1AEC0;
+constexpr uint32_t kTextOnAccent = 0xFFFFFFFF;
+constexpr uint32_t kSurface = 0xFFFFFFFF;
+constexpr uint32_t kPageBackground = 0xFFF9FAFC;
+constexpr uint32_t kHairline = 0xFFDFE4EB;
+// A secondary button: the accent's pale fill with the accent's text, so that
+// it reads as a button beside the primary one, never as a disabled one.
+constexpr uint32_t kSecondaryFill = 0xFFECF3FD;
+// Destructive actions (remove, delete, log out of everything) and errors.
+constexpr uint32_t kDanger = 0xFFED4223;
+// Buying and a rise; selling and a fall: the one pair every screen shows.
+constexpr uint32_t kBuy = 0xFF1CBC6F;
+constexpr uint32_t kSell = 0xFFFA4D55;
+constexpr uint32_t kRise = kBuy;
+constexpr uint32_t kFall = kSell;
+constexpr uint32_t kPending = 0xFFFB8E00;
+
+// Colours.
+constexpr uint32_t kHeadline = kTextPrimary;
 constexpr uint32_t kHeadlineDark = 0xFF212F41;
 constexpr uint32_t kSecondary = 0xFF6B7F9D;
 constexpr uint32_t kSecondaryDark = 0xFF485D7D;
@@ -20,8 +41,6 @@ constexpr uint32_t kError = 0xFFFF0000;
 // The dimmer under dialogs, pickers and overlays.
 constexpr uint32_t kDialogVeil = 0x7D000000;
 // Rise, buy and online; fall and sell; connecting.
-constexpr uint32_t kRise = 0xFF1CBC6F;
-constexpr uint32_t kFall = 0xFFFA4D55;
 constexpr uint32_t kConnecting = 0xFFFB8E00;
 // A token pair listed (or unlisted) on the DEX.
 constexpr uint32_t kListed = 0xFF08AF6C;
@@ -216,3 +235,25 @@ constexpr int kSheetRadius = 20;
 constexpr int kScreenMargin = 20;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = 14;
+
+// The type scale: every text of the kit and the screens takes one of these
+// sizes (layout pixels). A figure that does not fit shrinks no further than
+// kTypeFloor.
+constexpr int kTypeFloor = 11;
+constexpr int kTypeCaption = 12;
+constexpr int kTypeSmall = 14;
+constexpr int kTypeBody = 16;
+constexpr int kTypeButton = 18;
+constexpr int kTypeTitle = 20;
+constexpr int kTypeHeadline = 24;
+constexpr int kTypeDisplay = 32;
+// The spacing scale: gaps between rows and paddings inside cards and bars.
+constexpr int kSpaceHair = 2;
+constexpr int kSpaceTight = 4;
+constexpr int kSpaceSmall = 8;
+constexpr int kSpaceMedium = 12;
+constexpr int kSpaceLarge = 16;
+constexpr int kSpaceScreen = kScreenMargin;
+constexpr int kSpaceWide = 24;
+// The height of a text button and of the pinned action bar's padding.
+constexpr int kButtonHeight = 50;

@@ -50,6 +50,16 @@ class TClickRectangle : public TRectangle, public IClickable {
   TRectangle* FVeil;
 };
 
+// The looks of a text button: the screen's main action (the accent filled,
+// white caption), a second action beside it (pale accent, accent caption:
+// plainly enabled), and a destructive one (the danger colour).
+enum class TButtonRole { Primary, Secondary, Danger };
+// Gives `button` the looks of `role` and a centred caption that wraps rather
+// than being cut, at least kButtonHeight high; returns the caption.
+QLabel* StyleTextButton(TClickRectangle* button, const QString& caption, TButtonRole role);
+// Gives a button styled as above, and its caption, the colours of `role`.
+void RestyleTextButton(TClickRectangle* button, QLabel* caption, TButtonRole role);
+
 class TPath;
 // A square button of `side` without fill showing the kit icon `icon` in
 // `color`, `inset` from its edges; the icon's path in `path` when asked.
