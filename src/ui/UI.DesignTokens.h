@@ -14,6 +14,8 @@ constexpr uint32_t kTextOnAccent = 0xFFFFFFFF;
 constexpr uint32_t kSurface = kTextOnAccent;
 constexpr uint32_t kPageBackground = 0xFFF9FAFC;
 constexpr uint32_t kHairline = 0xFFDFE4EB;
+// The scroll indicator over a scrolling list: the inactive grey, half seen.
+constexpr uint32_t kScrollIndicator = 0x80A1AEC0;
 // A secondary button: the accent's pale fill with the accent's text, so that
 // it reads as a button beside the primary one, never as a disabled one.
 constexpr uint32_t kSecondaryFill = 0xFFECF3FD;
