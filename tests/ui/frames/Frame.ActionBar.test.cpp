@@ -17,10 +17,7 @@ class ActionBarTest : public FramesTest {
  protected:
   void SetUp() override {
     FramesTest::SetUp();
-    Form.resize(346, 614);
-    auto* column = new QVBoxLayout(&Form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = MakeScreenColumn(Form);
     Box = new TScrollBox;
     Box->setWidgetResizable(true);
     auto* content = new QWidget;

@@ -17,8 +17,8 @@ class PageStateTest : public FramesTest {};
 // state while it waits, then the empty state when the answer holds nothing.
 TEST_F(PageStateTest, AnAskingPageShowsItsLoadingStateThenItsEmptyStateEachWhole) {
   TBaseForm page;
-  page.resize(346, 614);
-  auto* column = new QVBoxLayout(&page);
+  QVBoxLayout* column = MakeScreenColumn(page);
+  column->setContentsMargins(20, 20, 20, 20);
   auto* loading = new TLoadingStateFrame;
   auto* empty = new TEmptyStateFrame(
       "storage", QString::fromUtf8("Здесь пока нет ни одного файла: загрузите первый, и он появится в этом списке"));

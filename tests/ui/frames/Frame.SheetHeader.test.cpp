@@ -21,9 +21,7 @@ TEST_F(SheetHeaderTest, TheTitleAndTheCloseButtonKeepTheirOwnColumnsAndOnlyTheCl
   for (const char* title : titles) {
     SCOPED_TRACE(title);
     TBaseForm sheet;
-    sheet.resize(346, 614);
-    auto* column = new QVBoxLayout(&sheet);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = MakeScreenColumn(sheet);
     auto* header = new TSheetHeaderFrame(QString::fromUtf8(title));
     column->addWidget(header);
     column->addStretch();

@@ -32,9 +32,7 @@ TEST_F(TabBarTest, AClickedTabBecomesTheChosenOneAndEveryCaptionShowsWhole) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TBaseForm form;
-    form.resize(346, 614);
-    auto* column = new QVBoxLayout(&form);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = MakeScreenColumn(form);
     column->addStretch();
     auto* bar = new TTabBarFrame(c.Tabs);
     column->addWidget(bar);

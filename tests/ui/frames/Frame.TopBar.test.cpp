@@ -36,9 +36,7 @@ TEST_F(TopBarTest, EachLookKeepsItsCaptionCentredClearOfItsButtonsAndItsButtonsD
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TBaseForm form;
-    form.resize(346, 614);
-    auto* column = new QVBoxLayout(&form);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = MakeScreenColumn(form);
     auto* bar = new TTopBarFrame(c.Look);
     column->addWidget(bar);
     column->addStretch();

@@ -32,8 +32,7 @@ TEST_F(FigureLabelTest, AFigureShrinksToItsFloorThenWrapsBetweenWholeWordsAndIsN
       {"1 234 567 890 123 456 789 012 345 678 901 234 567 890 123 ZTL", true, true},
   };
   TBaseForm form;
-  form.resize(346, 614);
-  auto* column = new QVBoxLayout(&form);
+  QVBoxLayout* column = MakeScreenColumn(form);
   column->setContentsMargins(20, 20, 20, 20);
   auto* figure = new TFigureLabel(QString(), 24, 11);
   column->addWidget(figure);
