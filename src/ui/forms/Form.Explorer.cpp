@@ -88,14 +88,14 @@ TExplorerForm::TExplorerForm() {
   bottomBox->setContentsMargins(kScreenMargin, 8, kScreenMargin, kScreenMargin);
   bottomBox->setSpacing(8);
   Rectangle5 = new TClickRectangle;
-  Label2 = SetUpTextButton(Rectangle5, UIText(1094), kAccent, kWhite);
+  Label2 = SetUpTextButton(Rectangle5, UIText(1102), kAccent, kWhite);
   bottomBox->addWidget(Rectangle5);
   auto* tools = new QGridLayout;
   tools->setSpacing(6);
   Button1 = MakeToolButton("back", UIText(8));
   Button4 = MakeToolButton("tab_home", UIText(278));
-  Button5 = MakeToolButton("star", UIText(1095));
-  Button6 = MakeToolButton("import", UIText(1096));
+  Button5 = MakeToolButton("star", UIText(1103));
+  Button6 = MakeToolButton("import", UIText(1104));
   Button7 = MakeToolButton("copy", UIText(674));
   int place = 0;
   for (TClickRectangle* button : {Button1, Button4, Button5, Button6, Button7}) {
@@ -126,10 +126,10 @@ std::string TExplorerForm::EntryPath(const QListWidgetItem* item) {
 
 int TExplorerForm::EntryKind(const QListWidgetItem* item) { return item->data(kKindRole).toInt(); }
 
-void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(1097)); }
+void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(1105)); }
 
 void TExplorerForm::SelectFolder(TFileNameProc proc) {
-  Start(std::move(proc), 2, UIText(1098));
+  Start(std::move(proc), 2, UIText(1106));
 }
 
 void TExplorerForm::Start(TFileNameProc proc, uint8_t selectType, const QString& title) {

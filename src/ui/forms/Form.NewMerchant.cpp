@@ -16,7 +16,7 @@ namespace {
 constexpr long double kMaxAmount = 1000;
 // The numbers of the card fields' prompts: the card number, its month and
 // year, and the code on its back.
-constexpr int kCardFields[] = {1104, 1105, 1106};
+constexpr int kCardFields[] = {1112, 1113, 1114};
 
 QLabel* Caption(QBoxLayout* rows, const char* text) {
   QLabel* label = MakeLabel(nullptr, text, 16, kSecondary);

@@ -14,7 +14,7 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   imgGoogle = new TImagePanel(nullptr, "path_eye");
   imgGoogle->setFixedSize(48, 48);
   column->addWidget(imgGoogle, 0, Qt::AlignHCenter);
-  lblGoogleAuth = MakeLabel(nullptr, UIText(1099), 18, kHeadline);
+  lblGoogleAuth = MakeLabel(nullptr, UIText(1107), 18, kHeadline);
   lblGoogleAuth->setAlignment(Qt::AlignCenter);
   lblCode = MakeLabel(nullptr, {}, 16, kSecondary);
   lblCode->setAlignment(Qt::AlignCenter);

@@ -18,7 +18,7 @@ TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
   logo->setFixedSize(96, 96);
   column->addWidget(logo, 0, Qt::AlignHCenter);
   lbResultTextHead = MakeLabel(nullptr, UIText(43), 24, kHeadline);
-  lbResultText = MakeLabel(nullptr, UIText(1102), 16, kSecondary);
+  lbResultText = MakeLabel(nullptr, UIText(1110), 16, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
