@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColor>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -74,6 +77,30 @@ QLinearGradient HorizontalGradient(uint32_t start, uint32_t middle, uint32_t sto
 
 }  // namespace
 
+QString ResolveStyleColors(const QString& sheet) {
+  static const QRegularExpression kName(R"(@(k[A-Za-z0-9]+)\b)");
+  QString resolved;
+  qsizetype last = 0;
+  for (const QRegularExpressionMatch& m : kName.globalMatch(sheet)) {
+    resolved += sheet.mid(last, m.capturedStart() - last);
+    last = m.capturedEnd();
+    const auto* token = std::find_if(std::begin(kStyleSheetColors), std::end(kStyleSheetColors),
+                                     [&](const TStyleSheetColor& c) { return m.captured(1) == QLatin1String(c.Name); });
+    if (token == std::end(kStyleSheetColors)) {
+      resolved += m.captured(0);
+    } else {
+      const QColor color = QColor::fromRgba(token->Argb);
+      resolved += color.alpha() == 255 ? color.name(QColor::HexRgb)
+                                       : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                             .arg(color.red())
+                                             .arg(color.green())
+                                             .arg(color.blue())
+                                             .arg(color.alpha());
+    }
+  }
+  return resolved + sheet.mid(last);
+}
+
 void LoadArtwork(TResourcesForm& form) {
   static const bool registered = (InitArtworkResource(), true);
   (void)registered;
@@ -95,7 +122,7 @@ void LoadArtwork(TResourcesForm& form) {
   for (const QString& file : styles.entryList({"*.qss"}, QDir::Files, QDir::Name)) {
     QFile sheet(styles.filePath(file));
     if (!sheet.open(QIODevice::ReadOnly)) continue;
-    form.AppStyle[file.chopped(4).toStdString()] = QString::fromUtf8(sheet.readAll());
+    form.AppStyle[file.chopped(4).toStdString()] = ResolveStyleColors(QString::fromUtf8(sheet.readAll()));
   }
 
   form.Brush1 = HorizontalGradient(kArtViolet, kArtPink, kArtCyan);

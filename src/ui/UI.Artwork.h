@@ -8,3 +8,8 @@ class TResourcesForm;
 // Fills the resources form's style books, image list, control styles and
 // brushes. The pictures are decoded when first asked for.
 void LoadArtwork(TResourcesForm& form);
+
+class QString;
+// `sheet` with each colour it names by its token ("@kAccent") written out;
+// a name that is no token is left as it stands, which Qt then refuses.
+QString ResolveStyleColors(const QString& sheet);

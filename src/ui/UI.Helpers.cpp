@@ -91,6 +91,11 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 QString UIText(int number) { return QString::fromStdString(GetUIText(number)); }
 
+QLocale UILocale() {
+  if (GetUILanguage() == kUILanguageRussian) return QLocale(QLocale::Russian, QLocale::Russia);
+  return QLocale::system();
+}
+
 QString BreakAnywhere(const std::string& text) {
   QString shown;
   for (const QChar c : QString::fromStdString(text)) shown += QString(c) + kBreakAnywhere;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QRectF>
+#include <QLocale>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -35,6 +36,9 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 // The screens' text `number` (GetUIText) as a Qt string.
 QString UIText(int number);
+// The locale dates and times are written in: Russian (day.month.year,
+// Russian month names) while the screens speak Russian, else the user's own.
+QLocale UILocale();
 // `text` with a zero-width space (kBreakAnywhere) after each character, so
 // that a word-wrapped label can break a hash, an address or a URI anywhere.
 inline constexpr QChar kBreakAnywhere(0x200B);

@@ -1,25 +1,49 @@
 #include "UI.ScrollBox.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.PlatformServices.h"
 
+TScrollIndicator::TScrollIndicator(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+void TScrollIndicator::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(kScrollIndicator));
+  painter.drawRoundedRect(QRectF(rect()), width() / 2.0, width() / 2.0);
+}
+
 TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FIndicator = new TScrollIndicator(this);
   const TScrollingBehaviours behaviours = ScrollingBehaviour();
   FAni.SetAnimation(behaviours.Animation);
   FAni.TouchTracking = behaviours.TouchTracking;
   FAni.OnChanged = [this] { ApplyPosition(); };
-  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateTargets(); });
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    UpdateTargets();
+    PlaceIndicator();
+  });
   connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateTargets(); });
   // Wheels and scroll bars move the view directly; the calculator follows.
   auto follow = [this] {
     if (!FApplying) FAni.SyncViewportPosition(ViewportPosition());
   };
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceIndicator(); });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
 
@@ -53,6 +77,25 @@ void TScrollBox::DivertedPress(QPoint screenPoint) { FAni.MouseDown(mapFromGloba
 void TScrollBox::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   UpdateTargets();
+  PlaceIndicator();
+}
+
+void TScrollBox::PlaceIndicator() {
+  const QScrollBar* bar = verticalScrollBar();
+  const QRect view = viewport()->geometry();
+  const int content = bar->maximum() - bar->minimum() + bar->pageStep();
+  if (bar->maximum() <= bar->minimum() || content <= 0 || view.height() <= 0) {
+    FIndicator->hide();
+    return;
+  }
+  const int track = view.height() - 2 * TScrollIndicator::kInset;
+  const int length = std::max(TScrollIndicator::kShortest, static_cast<int>(int64_t{track} * bar->pageStep() / content));
+  const int travel = std::max(0, track - length);
+  const int offset = static_cast<int>(int64_t{travel} * (bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum()));
+  FIndicator->setGeometry(view.right() + 1 - TScrollIndicator::kInset - TScrollIndicator::kWidth,
+                          view.top() + TScrollIndicator::kInset + offset, TScrollIndicator::kWidth, length);
+  FIndicator->show();
+  FIndicator->raise();
 }
 
 void TScrollBox::wheelEvent(QWheelEvent* event) {

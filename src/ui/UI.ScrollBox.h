@@ -19,6 +19,23 @@ class IPanSwallower {
   virtual bool SwallowsPan() const = 0;
 };
 
+// The kit's scroll indicator: a thin rounded bar along a scroll box's right
+// edge, as long as the share of the content in view and as far down as the
+// view has scrolled. It shows only while the content is taller than the
+// view, and takes no clicks: what lies under it gets them.
+class TScrollIndicator : public QWidget {
+ public:
+  static constexpr int kWidth = 3;
+  static constexpr int kInset = 2;
+  static constexpr int kShortest = 24;
+  explicit TScrollIndicator(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The box draws no desktop scroll bars; the kit's indicator shows where the
+// view is.
 class TScrollBox : public QScrollArea {
  public:
   explicit TScrollBox(QWidget* parent = nullptr);
@@ -26,6 +43,8 @@ class TScrollBox : public QScrollArea {
   // False while a control under the pointer takes the wheel for itself: the
   // box then lets wheel events pass unscrolled.
   bool WheelEnabled = true;
+
+  TScrollIndicator* Indicator() const { return FIndicator; }
 
   TAniCalculations& AniCalculations() { return FAni; }
   const TAniCalculations& AniCalculations() const { return FAni; }
@@ -45,7 +64,9 @@ class TScrollBox : public QScrollArea {
  private:
   void UpdateTargets();
   void ApplyPosition();
+  void PlaceIndicator();
 
   TAniCalculations FAni;
   bool FApplying = false;
+  TScrollIndicator* FIndicator;
 };

@@ -1,3 +1,4 @@
+#include "UI.Artwork.h"
 #include "UI.Resources.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,21 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   EXPECT_EQ(Form.TokensLogoImageList[3].Bitmap(8)->size(), QSize(80, 80));
 }
 
+TEST(StyleSheetColors, ATokenNamedInASheetIsWrittenAsItsColourAndAnUnknownNameIsLeft) {
+  struct TCase {
+    const char* Sheet;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"color: @kAccent;", "color: #1167e7;"},
+      {"border: 1px solid @kHairline; background: @kSurface;", "border: 1px solid #dfe4eb; background: #ffffff;"},
+      {"color: @kSell", "color: #fa4d55"},
+      {"color: @kNoSuchToken;", "color: @kNoSuchToken;"},
+      {"no colour at all", "no colour at all"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ResolveStyleColors(c.Sheet).toStdString(), c.Expected) << c.Sheet;
+}
+
 // Every control style a screen may name is a style sheet Qt reads without
 // complaint, and the pictures it draws from are there.
 TEST_F(ResourcesFormTest, EveryControlStyleIsAStyleSheetQtAccepts) {
@@ -380,6 +396,7 @@ TEST_F(ResourcesFormTest, EveryControlStyleIsAStyleSheetQtAccepts) {
     const auto it = Form.AppStyle.find(name);
     ASSERT_NE(it, Form.AppStyle.end()) << name;
     EXPECT_FALSE(it->second.trimmed().isEmpty()) << name;
+    EXPECT_FALSE(it->second.contains(QStringLiteral("@k"))) << name << ": a colour names no token";
     QWidget widget;
     widget.setStyleSheet(it->second);
     widget.ensurePolished();

@@ -32,7 +32,7 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
-  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), kInactive, kWhite);
+  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), kSecondaryFill, kAccent);
   rctnglBackGrayButton->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(rctnglBackGrayButton);
 }

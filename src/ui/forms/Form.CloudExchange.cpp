@@ -91,7 +91,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   BottomLayout = new QWidget;
   auto* bottom = new QVBoxLayout(BottomLayout);
   bottom->setContentsMargins(0, 30, 0, 20);
-  ExchangeButton = new TWaitButton("Exchange");
+  ExchangeButton = new TWaitButton(UIText(596));
   ExchangeButton->OnClick = [this] { GuardedCall([this] { ExchangeButtonClick(); }); };
   bottom->addWidget(ExchangeButton);
   rows->addWidget(BottomLayout);

@@ -9,6 +9,7 @@
 #include "UI.Chart.Time.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TTradeRow::TTradeRow(QWidget* parent) : QWidget(parent) {
 
 void TTradeRow::SetTrade(const TDataTrade& trade) {
   const QDateTime date = ChartQDateTime(trade.Date);
-  const QString time = QLocale().toString(date.time(), QLocale::ShortFormat);
+  const QString time = UILocale().toString(date.time(), QLocale::ShortFormat);
   Text->setText(QString::fromStdString(GetMonthShortName(trade.Date)) + date.toString(" dd, ") + time);
   CountText->setText(ScheduleRowAmount(trade.Volume));
   AmountText->setText(ScheduleRowAmount(trade.Ratio));

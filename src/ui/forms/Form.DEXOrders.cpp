@@ -16,6 +16,7 @@
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -28,7 +29,10 @@ namespace {
 constexpr int kOpenedRowHeight = 84;
 constexpr int kClosedRowHeight = 76;
 constexpr qreal kOrderCaptionSize = 12;
-constexpr const char* kDateFormat = "dd'/'MM'/'yyyy";
+// Day first in both languages; the separator the language writes.
+QString DateEditFormat() {
+  return GetUILanguage() == kUILanguageRussian ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd'/'MM'/'yyyy");
+}
 
 TDateTime DateOf(const QDateEdit* edit) {
   return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date()));
@@ -221,7 +225,7 @@ QWidget* TDEXOrdersForm::MakeDatePanel(QDateEdit*& from, QDateEdit*& to) {
   line->setContentsMargins(kScreenMargin, 6, kScreenMargin, 6);
   for (QDateEdit** edit : {&from, &to}) {
     *edit = new QDateEdit(QDate::currentDate());
-    (*edit)->setDisplayFormat(kDateFormat);
+    (*edit)->setDisplayFormat(DateEditFormat());
     (*edit)->setCalendarPopup(true);
     SetWidgetFontSize(*edit, kBodyTextSize);
   }

@@ -88,15 +88,15 @@ TExplorerForm::TExplorerForm() {
   bottomBox->setContentsMargins(kScreenMargin, 8, kScreenMargin, kScreenMargin);
   bottomBox->setSpacing(8);
   Rectangle5 = new TClickRectangle;
-  Label2 = SetUpTextButton(Rectangle5, QStringLiteral("Select"), kAccent, kWhite);
+  Label2 = SetUpTextButton(Rectangle5, UIText(1102), kAccent, kWhite);
   bottomBox->addWidget(Rectangle5);
   auto* tools = new QGridLayout;
   tools->setSpacing(6);
-  Button1 = MakeToolButton("back", QStringLiteral("Back"));
-  Button4 = MakeToolButton("tab_home", QStringLiteral("Home"));
-  Button5 = MakeToolButton("star", QStringLiteral("Pictures"));
-  Button6 = MakeToolButton("import", QStringLiteral("Downloads"));
-  Button7 = MakeToolButton("copy", QStringLiteral("Documents"));
+  Button1 = MakeToolButton("back", UIText(8));
+  Button4 = MakeToolButton("tab_home", UIText(278));
+  Button5 = MakeToolButton("star", UIText(1103));
+  Button6 = MakeToolButton("import", UIText(1104));
+  Button7 = MakeToolButton("copy", UIText(674));
   int place = 0;
   for (TClickRectangle* button : {Button1, Button4, Button5, Button6, Button7}) {
     tools->addWidget(button, 0, place);
@@ -126,10 +126,10 @@ std::string TExplorerForm::EntryPath(const QListWidgetItem* item) {
 
 int TExplorerForm::EntryKind(const QListWidgetItem* item) { return item->data(kKindRole).toInt(); }
 
-void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, QStringLiteral("Select File")); }
+void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(1105)); }
 
 void TExplorerForm::SelectFolder(TFileNameProc proc) {
-  Start(std::move(proc), 2, QStringLiteral("Select Folder"));
+  Start(std::move(proc), 2, UIText(1106));
 }
 
 void TExplorerForm::Start(TFileNameProc proc, uint8_t selectType, const QString& title) {

@@ -26,7 +26,7 @@ TClickRectangle* AddCard(QVBoxLayout* column, int title, int description, std::f
 
 TImportAccForm::TImportAccForm() : TImportAccPage(36) {
   // This page's back button carries the layout's own caption.
-  NavigationBar->BackButton->Text->setText("Back");
+  NavigationBar->BackButton->Text->setText(UIText(8));
   ScanQRRectangle = AddCard(Rows(), 83, 84, [] { UI().ShowImportAccScanQR(); });
   EnterPhraseRectangle = AddCard(Rows(), 85, 86, [] { UI().ShowImportAccEnterPhrase(); });
   Rows()->addStretch();

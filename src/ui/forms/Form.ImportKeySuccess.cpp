@@ -37,9 +37,9 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(390), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
-  // The whole gray button is the Done button.
+  // The whole button is the Done button: a secondary one, plainly enabled.
   Rectangle1 = new TClickRectangle;
-  Label6 = SetUpTextButton(Rectangle1, UIText(105), kGrayButtonFill, kWhite);
+  Label6 = SetUpTextButton(Rectangle1, UIText(105), kSecondaryFill, kAccent);
   Rectangle1->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(Rectangle1);
   SetTextWeightMediumAll({lblImport});

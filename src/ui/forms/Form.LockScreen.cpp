@@ -47,7 +47,7 @@ TLockScreenForm::TLockScreenForm() {
   // The show-password button.
   QAction* reveal = PasswordEdit->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
-  reveal->setText("Show");
+  reveal->setText(UIText(1101));
   QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this, reveal](bool shown) {
     PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));

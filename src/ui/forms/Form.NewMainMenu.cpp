@@ -255,7 +255,7 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   node->setContentsMargins(kSide, 0, kSide, 0);
   auto* logo = new TImagePanel(nullptr, "logo_zentalor");
   logo->setFixedSize(40, 40);
-  ModeLabel = MakeLabel(nullptr, "Node", 18, kHeadline);
+  ModeLabel = MakeLabel(nullptr, UIText(102), 18, kHeadline);
   StatusModeLabel = MakeLabel(nullptr, UIText(146), 14, kAccent);
   auto* Circle1 = new TRectangle;
   Circle1->FillColor = kAccent;

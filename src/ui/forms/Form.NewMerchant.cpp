@@ -14,7 +14,9 @@
 namespace {
 
 constexpr long double kMaxAmount = 1000;
-constexpr const char* kCardFields[] = {"Card number", "MM/YY", "CVC"};
+// The numbers of the card fields' prompts: the card number, its month and
+// year, and the code on its back.
+constexpr int kCardFields[] = {1112, 1113, 1114};
 
 QLabel* Caption(QBoxLayout* rows, const char* text) {
   QLabel* label = MakeLabel(nullptr, text, 16, kSecondary);
@@ -69,7 +71,7 @@ TNewMerchantForm::TNewMerchantForm() {
   PriceLabel = MakeLabel(nullptr, {}, 18, kHeadline);
   PriceLabel->setWordWrap(true);
   rows->addWidget(PriceLabel);
-  for (const char* field : kCardFields) {
+  for (const int field : kCardFields) {
     auto* rectangle = new TClickRectangle;
     rectangle->FillColor = kWhite;
     rectangle->StrokeColor = kStroke;
@@ -77,7 +79,7 @@ TNewMerchantForm::TNewMerchantForm() {
     rectangle->setFixedHeight(40);
     auto* inside = new QVBoxLayout(rectangle);
     inside->setContentsMargins(12, 0, 12, 0);
-    QLabel* prompt = MakeLabel(nullptr, field, 16, kInactive);
+    QLabel* prompt = MakeLabel(nullptr, UIText(field), 16, kInactive);
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(prompt);
     rectangle->OnClick = [] { UI().ShowUnderConstruction(); };

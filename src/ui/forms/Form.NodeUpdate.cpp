@@ -128,7 +128,7 @@ void TNodeUpdateForm::SetAvailableUpdate(const std::string& version, const std::
   Label5->setText(QString::fromStdString(version));
   Label1->setText(QString::fromStdString(description));
   const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date)));
-  Label6->setText(QLocale::system().toString(day, QLocale::ShortFormat));
+  Label6->setText(UILocale().toString(day, QLocale::ShortFormat));
   Realign();
   const int target = AvailableTargetHeight();
   if (version.empty() || target <= Rectangle1->height()) return;

@@ -95,7 +95,7 @@ TStorageFileForm::TStorageFileForm() {
   lblOpenWith = SetUpTextButton(rctnglBackOpenWith, UIText(252), kAccent, kWhite);
   rows->addWidget(rctnglBackOpenWith);
   CancelButton = new TClickRectangle;
-  Label1 = SetUpTextButton(CancelButton, UIText(8), kInactive, kWhite);
+  Label1 = SetUpTextButton(CancelButton, UIText(8), kSecondaryFill, kAccent);
   rows->addWidget(CancelButton);
   rctnglBackCreateLink = new TClickRectangle;
   lblCreateLink = SetUpTextButton(rctnglBackCreateLink, UIText(553), kWhite, kAccent);

@@ -82,7 +82,7 @@ TStorageUploadForm::TStorageUploadForm() {
   Edit2 = MakePasswordEdit(UIText(405));
   QAction* reveal = Edit2->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
-  reveal->setText("Show");
+  reveal->setText(UIText(1101));
   QObject::connect(reveal, &QAction::toggled, Edit2, [this, reveal](bool shown) {
     Edit2->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));

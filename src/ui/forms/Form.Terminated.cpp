@@ -5,6 +5,7 @@
 #include "Forms.Palette.h"
 #include "UI.AccountFields.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 TTerminatedForm::TTerminatedForm() {
   setWindowTitle("Zentalor");
@@ -14,7 +15,7 @@ TTerminatedForm::TTerminatedForm() {
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   ControlledScrollBox = VertScrollBox;
   rows->addStretch();
-  TerminatedLabel = MakeLabel(nullptr, "Application Terminated", 20, kHeadline);
+  TerminatedLabel = MakeLabel(nullptr, UIText(1111), 20, kHeadline);
   TerminatedLabel->setWordWrap(true);
   TerminatedLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(TerminatedLabel);

@@ -69,7 +69,7 @@ TViewJSONForm::TViewJSONForm() {
   back->addWidget(Label5);
   Rectangle8->OnClick = [this] { Rectangle8Click(); };
   header->addWidget(Rectangle8, 0, Qt::AlignLeft);
-  Label17 = MakeLabel(nullptr, "Transactions", 24, kWhite);
+  Label17 = MakeLabel(nullptr, UIText(519), 24, kWhite);
   header->addWidget(Label17);
   column->addWidget(Rectangle1);
 

@@ -38,7 +38,7 @@ TVoteAForm::TVoteAForm() {
   inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
   auto* votes = new QHBoxLayout;
-  votes->addWidget(MakeLabel(nullptr, "Your votes", 18, kHeadline), 1);
+  votes->addWidget(MakeLabel(nullptr, UIText(1108), 18, kHeadline), 1);
   Label3 = MakeLabel(nullptr, "0", 18, kAccent);
   votes->addWidget(Label3);
   inside->addLayout(votes);
@@ -58,7 +58,7 @@ TVoteAForm::TVoteAForm() {
   rows->addWidget(card);
   rows->addStretch();
 
-  CreateAccRectangle = MakeTextButton("Vote", kAccent, kWhite);
+  CreateAccRectangle = MakeTextButton(UIText(1109), kAccent, kWhite);
   // The spinner turns at the button's left, clear of its caption.
   Circle = new TArcFrame(CreateAccRectangle);
   Circle->CircleFillColor = 0;

@@ -27,11 +27,11 @@ namespace {
 constexpr int kAppIconSide = 36;
 
 struct TAppRow {
-  const char* Name;
+  int Name;  // the text's number
   const char* Icon;
 };
 constexpr TAppRow kAppRows[] = {
-    {"ExChange", "logo_dex"}, {"Chat", "logo_chat"}, {"Storage", "logo_storage"}, {"Node", "logo_node"}};
+    {596, "logo_dex"}, {480, "logo_chat"}, {103, "logo_storage"}, {102, "logo_node"}};
 
 QLabel* SectionText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
   QLabel* label = AddWrappedLabel(rows, text, size, color);
@@ -72,7 +72,7 @@ TdAppsForm::TdAppsForm() {
     auto* icon = new TImagePanel(nullptr, kAppRows[i].Icon);
     icon->setFixedSize(kAppIconSide, kAppIconSide);
     QWidget* row = nullptr;
-    TShapeSwitchFrame* toggle = AddSwitchRow(rows, kAppRows[i].Name, true, icon, &row);
+    TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(kAppRows[i].Name), true, icon, &row);
     toggle->FOnChange = [] { UI().ShowUnderConstruction(); };
     Switches[i] = toggle;
     // The edit button lies where the switch is; the one shown is on top.

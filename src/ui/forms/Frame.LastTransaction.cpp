@@ -20,7 +20,7 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
-  LastTransactionsLabel = MakeLabel(MainRectangle, "Last transactions", 20, kHeadline);
+  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), 20, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);
   Content = new TStackViewFrame(MainRectangle);
   Content->installEventFilter(this);

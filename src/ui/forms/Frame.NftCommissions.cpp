@@ -127,7 +127,7 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   RectGetCoins2->FillColor = 0;
   auto* link = new QHBoxLayout(RectGetCoins2);
   link->setContentsMargins(0, 0, 0, 0);
-  lbGetCoins2 = MakeLabel(nullptr, "Get NUBX", 14, kAccent);
+  lbGetCoins2 = MakeLabel(nullptr, UIText(756), 14, kAccent);
   lbGetCoins2->setAttribute(Qt::WA_TransparentForMouseEvents);
   link->addWidget(lbGetCoins2);
   RectGetCoins2->OnClick = [this] { RectButtonGetCoinsClick(); };

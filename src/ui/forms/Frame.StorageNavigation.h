@@ -1,16 +1,14 @@
 #pragma once
-// The bottom bar of the storage screens: the tabs Files, Create and Settings
-// between two empty outer columns (10/19/19/19/10 % of the width, the rest
-// as equal gaps). Files opens the explorer and Settings the storage
-// settings in place of the screen the bar sits on, so that the storage's tabs
-// never stack up behind Back; each host sets what Create does. A tab marked
-// active is drawn in the accent colour; nothing resets the others (a bar is
-// made per screen).
+// The bottom bar of the storage screens, the kit's tab bar with the tabs
+// Files, Create and Settings. Files opens the explorer and Settings the
+// storage settings in place of the screen the bar sits on, so that the
+// storage's tabs never stack up behind Back; each host sets what Create does
+// (its OnClick), and marks its own screen's tab.
 
 #include <QLabel>
 #include <array>
-#include <functional>
 
+#include "Frame.TabBar.h"
 #include "UI.KitButton.h"
 #include "UI.Path.h"
 
@@ -23,14 +21,11 @@ class TForm;
 void InstallStorageBackKeys(TForm* form);
 bool StorageBackspaceReleased(QWidget* form, const QKeyEvent* event);
 
-class TStorageNavigationFrame : public QWidget {
+class TStorageNavigationFrame : public TTabBarFrame {
  public:
-  static constexpr int kHeight = 60;
   static constexpr int kTabCount = 3;
   explicit TStorageNavigationFrame(QWidget* parent = nullptr);
 
-  TRectangle* BottomLayout;
-  QWidget* PagesLayout;
   TClickRectangle* FilesLayout;
   TClickRectangle* CreateLayout;
   TClickRectangle* SettingsLayout;
@@ -38,12 +33,6 @@ class TStorageNavigationFrame : public QWidget {
   std::array<QLabel*, kTabCount> TabLabels{};
   std::array<TPath*, kTabCount> TabIcons{};
 
-  // Index 0..2; any other index marks nothing.
-  void SetActiveTab(int index);
   void FilesLayoutClick();
   void SettingsLayoutClick();
-  void PagesLayoutResized();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };

@@ -5,6 +5,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
@@ -13,7 +14,7 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   imgGoogle = new TImagePanel(nullptr, "path_eye");
   imgGoogle->setFixedSize(48, 48);
   column->addWidget(imgGoogle, 0, Qt::AlignHCenter);
-  lblGoogleAuth = MakeLabel(nullptr, "Google Authentificator", 18, kHeadline);
+  lblGoogleAuth = MakeLabel(nullptr, UIText(1107), 18, kHeadline);
   lblGoogleAuth->setAlignment(Qt::AlignCenter);
   lblCode = MakeLabel(nullptr, {}, 16, kSecondary);
   lblCode->setAlignment(Qt::AlignCenter);

@@ -17,15 +17,15 @@ TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* logo = new TImagePanel(nullptr, "logo_zentalor2");
   logo->setFixedSize(96, 96);
   column->addWidget(logo, 0, Qt::AlignHCenter);
-  lbResultTextHead = MakeLabel(nullptr, "Congratulations!", 24, kHeadline);
-  lbResultText = MakeLabel(nullptr, "Voting completed", 16, kSecondary);
+  lbResultTextHead = MakeLabel(nullptr, UIText(43), 24, kHeadline);
+  lbResultText = MakeLabel(nullptr, UIText(1110), 16, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     column->addWidget(label);
   }
   column->addStretch();
-  RectButtonOK = MakeTextButton("Continue", kAccent, kWhite);
+  RectButtonOK = MakeTextButton(UIText(225), kAccent, kWhite);
   RectButtonOK->OnClick = [this] {
     if (FOnButtonClick) FOnButtonClick();
   };

@@ -117,7 +117,7 @@ TScrollBox* AddPageScrollBox(QVBoxLayout* column, QVBoxLayout*& rows) {
 
 TClickRectangle* AddSkipButton(QVBoxLayout* column, QLabel*& caption) {
   auto* button = new TClickRectangle;
-  caption = SetUpTextButton(button, UIText(47), kGrayButtonFill, kWhite);
+  caption = SetUpTextButton(button, UIText(47), kSecondaryFill, kAccent);
   column->addWidget(button);
   return button;
 }

@@ -31,10 +31,9 @@ TScrollBox* MakeVertScrollBox(QVBoxLayout*& rows, int left, int top, int right, 
 // Fills `page` (a form, a scroll box's viewport) with `color` behind its children.
 void FillPage(QWidget* page, uint32_t color);
 
-// The key screens' light panels (memo, file and share buttons), their gray
-// button (Skip, Done) and the padding and gaps of their cards.
+// The key screens' light panels (memo, file and share buttons) and the
+// padding and gaps of their cards.
 inline constexpr uint32_t kKeyPanelFill = kMenuArea;
-inline constexpr uint32_t kGrayButtonFill = kInactive;
 inline constexpr int kKeyCardPadding = 12;
 inline constexpr int kKeyCardGap = 12;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UI.DEXNumberText.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TDateTime DEXQtToDateTime(const QDateTime& value) {
 TDateTime DEXNow() { return DEXQtToDateTime(QDateTime::currentDateTime()); }
 
 std::string DEXShortDate(TDateTime value) {
-  return QLocale::system().toString(DEXDateTimeToQt(value).date(), QLocale::ShortFormat).toStdString();
+  return UILocale().toString(DEXDateTimeToQt(value).date(), QLocale::ShortFormat).toStdString();
 }
 
 std::string DEXFormatDateTime(TDateTime value, const QString& pattern) {
@@ -43,7 +44,7 @@ std::string DEXFormatDateTime(TDateTime value, const QString& pattern) {
 }
 
 std::string DEXFormatLocaleDateTime(TDateTime value, const QString& pattern) {
-  const QLocale locale;
+  const QLocale locale = UILocale();
   const QChar date = FormatSeparator(locale.dateFormat(QLocale::ShortFormat), '/');
   const QChar time = FormatSeparator(locale.timeFormat(QLocale::ShortFormat), ':');
   QString local = pattern;

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <ctime>
 
-#include <QDate>
+#include <QDateTime>
 
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -37,5 +38,10 @@ std::string DateTimeToStr(TDateTime value) {
   broken.tm_min = static_cast<int>(dayMs / 60000 % 60);
   broken.tm_sec = static_cast<int>(dayMs / 1000 % 60);
   broken.tm_isdst = -1;
+  // Under Russian the day comes first, whatever the environment's locale.
+  if (GetUILanguage() == kUILanguageRussian)
+    return QDateTime(date, QTime(broken.tm_hour, broken.tm_min, broken.tm_sec))
+        .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+        .toStdString();
   return FormatLocaleDateTime(broken);
 }

@@ -6,7 +6,8 @@
 
 #include "Lib.Types.h"
 
-// The short date and the time with seconds of the user's locale (the one the
-// environment names for dates, LC_ALL, else LC_TIME, else LANG); the number
+// The short date and the time with seconds: under Russian day.month.year,
+// otherwise as the user's locale writes them (the one the environment names
+// for dates, LC_ALL, else LC_TIME, else LANG); the number
 // itself for a value too far out to be a date.
 std::string DateTimeToStr(TDateTime value);

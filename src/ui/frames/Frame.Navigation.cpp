@@ -17,8 +17,7 @@ constexpr const char* kTabIcons[] = {"tab_home", "tab_crypto", "tab_swap", "tab_
 QString TabText(int tab) {
   switch (tab) {
     case 0: return QString::fromStdString(GetUIText(278));
-    // This label is a fixed literal of the bar, not a text of the table.
-    case 1: return QStringLiteral("Crypto");
+    case 1: return QString::fromStdString(GetUIText(1115));
     case 2: return QString::fromStdString(GetUIText(358));
     case 3: return QString::fromStdString(GetUIText(401));
     default: return QString::fromStdString(GetUIText(238));

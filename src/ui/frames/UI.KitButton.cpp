@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
@@ -219,9 +222,9 @@ void TClickRectangle::changeEvent(QEvent* event) {
   TRectangle::changeEvent(event);
 }
 
-void TClickRectangle::resizeEvent(QResizeEvent* event) {
-  FVeil->setGeometry(rect());
-  TRectangle::resizeEvent(event);
+bool TClickRectangle::event(QEvent* event) {
+  if (event->type() == QEvent::Resize) FVeil->setGeometry(rect());
+  return TRectangle::event(event);
 }
 
 void TClickRectangle::focusOutEvent(QFocusEvent* event) {
@@ -252,4 +255,44 @@ TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int 
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (path != nullptr) *path = picture;
   return button;
+}
+
+namespace {
+
+struct TButtonLooks {
+  uint32_t Fill;
+  uint32_t Text;
+};
+
+TButtonLooks LooksOf(TButtonRole role) {
+  switch (role) {
+    case TButtonRole::Primary: return {kAccent, kTextOnAccent};
+    case TButtonRole::Secondary: return {kSecondaryFill, kAccent};
+    case TButtonRole::Danger: return {kDanger, kTextOnAccent};
+  }
+  return {kAccent, kTextOnAccent};
+}
+
+}  // namespace
+
+QLabel* StyleTextButton(TClickRectangle* button, const QString& caption, TButtonRole role) {
+  button->XRadius = button->YRadius = kButtonRadius;
+  button->setMinimumHeight(kButtonHeight);
+  auto* layout = new QVBoxLayout(button);
+  layout->setContentsMargins(kSpaceMedium, kSpaceTight, kSpaceMedium, kSpaceTight);
+  QLabel* label = MakeLabel(nullptr, caption, kTypeButton, 0);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetTextWeightMedium(label);
+  layout->addWidget(label);
+  RestyleTextButton(button, label, role);
+  return label;
+}
+
+void RestyleTextButton(TClickRectangle* button, QLabel* caption, TButtonRole role) {
+  const TButtonLooks looks = LooksOf(role);
+  button->FillColor = looks.Fill;
+  SetLabelColor(caption, looks.Text);
+  button->update();
 }

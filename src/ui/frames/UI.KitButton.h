@@ -35,7 +35,9 @@ class TClickRectangle : public TRectangle, public IClickable {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // Keeps the veil over the whole button before any resize handler runs: a
+  // subclass that lays out its children on resize need not hand it on.
+  bool event(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -47,6 +49,16 @@ class TClickRectangle : public TRectangle, public IClickable {
   bool FPressed = false;
   TRectangle* FVeil;
 };
+
+// The looks of a text button: the screen's main action (the accent filled,
+// white caption), a second action beside it (pale accent, accent caption:
+// plainly enabled), and a destructive one (the danger colour).
+enum class TButtonRole { Primary, Secondary, Danger };
+// Gives `button` the looks of `role` and a centred caption that wraps rather
+// than being cut, at least kButtonHeight high; returns the caption.
+QLabel* StyleTextButton(TClickRectangle* button, const QString& caption, TButtonRole role);
+// Gives a button styled as above, and its caption, the colours of `role`.
+void RestyleTextButton(TClickRectangle* button, QLabel* caption, TButtonRole role);
 
 class TPath;
 // A square button of `side` without fill showing the kit icon `icon` in

@@ -1,6 +1,24 @@
 #pragma once
 // What the kit frame tests share: the manual clock moved in 8 ms frames.
 
+#include <QVBoxLayout>
+
 #include "UiTestSupport.h"
+#include "WindowClick.h"
 
 class FramesTest : public ManualClockTest {};
+
+// Gives `page` the screens' default size, 346 x 614, and a column edge to
+// edge without gaps, which the test fills.
+inline QVBoxLayout* MakeScreenColumn(QWidget& page) {
+  page.resize(346, 614);
+  auto* column = new QVBoxLayout(&page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+// Where `widget` lies in its window.
+inline QRect RectInWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <functional>
+#include <QVBoxLayout>
+
+#include "UI.BaseForm.h"
+#include "UI.ScrollBox.h"
+#include "WindowClick.h"
+
+namespace {
+
+// A row of a list that counts the clicks a user gives it.
+class TCountingRow : public QWidget {
+ public:
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (rect().contains(event->position().toPoint()) && OnClick) OnClick();
+  }
+};
+
+// A scroll box of `rows` rows of 60 px on a 346 x 614 form, each row a
+// button that counts its clicks.
+struct TScrollPage {
+  explicit TScrollPage(int rows) {
+    form.resize(346, 614);
+    auto* column = new QVBoxLayout(&form);
+    column->setContentsMargins(0, 0, 0, 0);
+    box = new TScrollBox;
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < rows; ++i) {
+      auto* row = new TCountingRow;
+      row->setFixedHeight(60);
+      row->OnClick = [this, i] { clicked.push_back(i); };
+      list->addWidget(row);
+      this->rows.push_back(row);
+    }
+    list->addStretch();
+    box->setWidget(content);
+    column->addWidget(box);
+    form.show();
+    column->activate();
+    QCoreApplication::processEvents();
+  }
+  TBaseForm form;
+  TScrollBox* box;
+  std::vector<TCountingRow*> rows;
+  std::vector<int> clicked;
+};
+
+TEST(ScrollIndicator, ItShowsWhereTheViewIsInPlaceOfDesktopScrollBarsAndLetsClicksThrough) {
+  struct TCase {
+    const char* What;
+    int Rows;
+    bool Shown;
+  };
+  const TCase cases[] = {{"a short list", 3, false}, {"a long list", 40, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScrollPage page(c.Rows);
+    EXPECT_FALSE(page.box->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(page.box->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(page.box->viewport()->width(), page.box->contentsRect().width()) << "no room kept for a desktop bar";
+    TScrollIndicator* indicator = page.box->Indicator();
+    ASSERT_EQ(indicator->isVisible(), c.Shown);
+    if (!c.Shown) continue;
+    const QRect view = page.box->viewport()->geometry();
+    EXPECT_EQ(indicator->geometry().right(), view.right() - TScrollIndicator::kInset);
+    EXPECT_EQ(indicator->geometry().top(), view.top() + TScrollIndicator::kInset);
+    // As long as the share of the content in view.
+    QScrollBar* bar = page.box->verticalScrollBar();
+    const double share = bar->pageStep() / double(bar->maximum() - bar->minimum() + bar->pageStep());
+    EXPECT_LT(share, 0.5);
+    EXPECT_NEAR(indicator->height(), (view.height() - 2 * TScrollIndicator::kInset) * share, 1);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(indicator->geometry().bottom(), view.bottom() - TScrollIndicator::kInset);
+    // A click where the indicator lies reaches the row under it.
+    QWidget* content = page.box->widget();
+    const QPoint centre = content->mapFrom(page.box, indicator->geometry().center());
+    const auto row = std::find(page.rows.begin(), page.rows.end(), content->childAt(centre));
+    ASSERT_NE(row, page.rows.end());
+    ClickThroughWindow(*row, (*row)->mapFrom(content, centre));
+    EXPECT_EQ(page.clicked, std::vector<int>{static_cast<int>(row - page.rows.begin())});
+  }
+}
+
+}  // namespace
