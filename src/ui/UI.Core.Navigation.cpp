@@ -58,6 +58,8 @@ void TUICore::Cancel() {
 }
 
 void TUICore::DoLogout() {
+  // What the session left open is answered Cancel and closed, as by the lock.
+  CloseEverythingOpen();
   ShowStart();
   FStorage = Queries::TStorage();
   FCloudPair = TPair();
@@ -76,6 +78,10 @@ void TUICore::DoLogout() {
   CancelForm = nullptr;
   // The voting screen stays; the account's votes go.
   Fwd<IVoteAForm>([](IVoteAForm& s) { s.ForgetVotes(); });
+  Fwd<IDEXTradesForm>([](IDEXTradesForm& s) { s.ForgetAccount(); });
+  // The creation wizard stays; its entries go with the account's address.
+  FAccountAddress.clear();
+  Fwd<INftCreateForm>([](INftCreateForm& s) { s.SetAccountAddress(""); });
 }
 
 void TUICore::DoLockScreen() {

@@ -218,6 +218,24 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
 
 std::string TDEXTradesForm::PairText() const { return FDexPair.SymbolBase + "/" + FDexPair.SymbolCounter; }
 
+void TDEXTradesForm::ForgetAccount() {
+  if (FConfirmOrderBaseFrame != nullptr) FConfirmOrderBaseFrame->CloseForLock();
+  // A count of active orders answered later opens no drawer for this order.
+  FlagRequestCountActiveOrders = false;
+  FNewOrder = TDexOrder();
+  ClearOrderInput();
+  SetProgress(0);
+  ClearHistoryList();
+  ClearOpenedOrdersList();
+  FDexAmount = FDEXBaseAmount = 0;
+  AvailableAmountLabel->clear();
+}
+
+void TDEXTradesForm::hideEvent(QHideEvent* event) {
+  if (FConfirmOrderBaseFrame != nullptr) FConfirmOrderBaseFrame->CloseForLock();
+  TDEXBaseForm::hideEvent(event);
+}
+
 void TDEXTradesForm::FormShow() {
   FTimeForCentre = -1;
   FDexCandleUpdate.Ratio = 0;
@@ -236,8 +254,7 @@ void TDEXTradesForm::FormShow() {
   }
   core.UpdateStaking();
   core.DEXSubscribe(PairText());
-  core.DEXRequestHistoryOrders(FDexFilterOrder);
-  core.DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& pair, bool orderType) {
@@ -278,8 +295,14 @@ void TDEXTradesForm::RequestPair() {
   core.DEXRequestPairConfig(pair);
   core.DEXSubscribe(pair);
   core.DEXRequestCandles(pair, 0, 0, kTradesCandles);
-  core.DEXRequestHistoryOrders(FDexFilterOrder);
-  core.DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
+}
+
+void TDEXTradesForm::RequestOrders() {
+  // Up to now: a screen kept open for days still lists today's orders.
+  FDexFilterOrder.ToDate = DEXNow();
+  AppCore().DEXRequestHistoryOrders(FDexFilterOrder);
+  AppCore().DEXRequestActiveOrders(FDexFilterOrder);
 }
 
 void TDEXTradesForm::ShowLastPrice() {
@@ -416,8 +439,7 @@ void TDEXTradesForm::SetStatusOffline() {
 
 void TDEXTradesForm::OrdersAndTradesAlert() {
   if (Application().ActiveForm() != this || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
-  AppCore().DEXRequestHistoryOrders(FDexFilterOrder);
-  AppCore().DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
 }
 
 void TDEXTradesForm::FormResize() {

@@ -86,6 +86,17 @@ void TConfirmOrderBaseFrame::MultiView1Hidden() {
   hide();
 }
 
+void TConfirmOrderBaseFrame::CloseForLock() {
+  FClosing = false;
+  SlideAnimation.StopAtCurrent();
+  FSlide = 0;
+  FDexOrder = TDexOrder();
+  FSymbol.clear();
+  FAmount = 0;
+  MultiView1->hide();
+  MultiView1Hidden();
+}
+
 // The dimmed area takes presses, so that nothing under the drawer is reached.
 void TConfirmOrderBaseFrame::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
