@@ -116,6 +116,7 @@ TStorageUploadForm::TStorageUploadForm() {
 }
 
 void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCategory) {
+  ForgetUpload();
   FFileName = filePath;
   FFileCategory = fileCategory;
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
@@ -165,6 +166,8 @@ void TStorageUploadForm::DoProcessUploadFile(int64_t fileID, int64_t size, int64
 
 void TStorageUploadForm::EndUpload(int64_t fileID, bool success, const std::string& reason) {
   if (FFileID == 0 || fileID != FFileID) return;
+  // Ended: a retry of the same file reports again, but not to this screen.
+  ForgetUpload();
   ExecuteFrame->Hide();
   std::string message = GetUIText(success ? 694 : 695);
   if (!success && !reason.empty()) message += "\r\r" + reason;
@@ -176,9 +179,14 @@ void TStorageUploadForm::FormShow() {
   ShowWait(false);
 }
 
+void TStorageUploadForm::ForgetUpload() {
+  FFileIdentity.clear();
+  FFileID = 0;
+}
+
 void TStorageUploadForm::Rectangle5Click() {
   ClearFormFocus(this);
-  FFileIdentity.clear();
+  ForgetUpload();
   // The core sets the identity before it asks anything, so that its report
   // of the queued file finds it here.
   AppCore().DoAddFile(FFileName, Edit3->text().toStdString(), Edit1->text().toStdString(),
