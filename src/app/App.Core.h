@@ -286,9 +286,6 @@ class TAppCore : public IAppCore {
   // The account-change step: ends every flow, the signing key first, so that
   // nothing that runs afterwards signs for the account being left.
   void ResetFlows();
-  // The number of the session: it changes at every log-in, log-out, account
-  // change and network switch.
-  uint64_t Session() const { return FSession; }
   // `proc` made to run only while the core exists and the session it was made
   // in lasts: an answer to a question of a session that ended is dropped.
   template <typename TProc>
@@ -428,6 +425,8 @@ class TAppCore : public IAppCore {
   int64_t IcoDetailChainCount = 0;
   int64_t IcoChainCount = 0;
 
+  // The number of the session: it changes at every log-in, log-out, account
+  // change and network switch.
   uint64_t FSession = 0;
   // Ends the session: what was asked in it and answers later is dropped.
   void EndSession();

@@ -220,7 +220,7 @@ std::string TDEXTradesForm::PairText() const { return FDexPair.SymbolBase + "/" 
 
 void TDEXTradesForm::ForgetAccount() {
   if (FConfirmOrderBaseFrame != nullptr) FConfirmOrderBaseFrame->CloseForLock();
-  // A count of active orders answered later opens no drawer for this order.
+  // The order being placed goes with its entry.
   FlagRequestCountActiveOrders = false;
   FNewOrder = TDexOrder();
   ClearOrderInput();
