@@ -75,6 +75,9 @@ void TUICore::DoLogout() {
                            TScreenSlot::NftList, TScreenSlot::ContractList, TScreenSlot::ContractCreate}) {
     ReleaseScreen(slot, true);
   }
+  // The upload screen keeps a file's name for the next file, not for the next
+  // account.
+  ReleaseScreen(TScreenSlot::StorageUpload, true);
   CancelForm = nullptr;
   // The voting screen stays; the account's votes go.
   Fwd<IVoteAForm>([](IVoteAForm& s) { s.ForgetVotes(); });

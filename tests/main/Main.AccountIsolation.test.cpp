@@ -26,6 +26,7 @@ constexpr char kRoyaltyMark[] = "37";
 constexpr char kKeyMark[] = "MarkOfAliceKeyText";
 constexpr char kPinMark[] = "86420";
 constexpr char kDescriptionMark[] = "MarkOfAliceAbout";
+constexpr char kFileNameMark[] = "MarkOfAliceFileName";
 constexpr char kQuestionMark[] = "MarkOfAliceQuestion";
 
 class AccountIsolationWalk : public TScreensWalkTest {
@@ -62,6 +63,7 @@ class AccountIsolationWalk : public TScreensWalkTest {
            auto* upload = dynamic_cast<TStorageUploadForm*>(form);
            ASSERT_NE(upload, nullptr);
            Type(upload->Edit1, kDescriptionMark);
+           Type(upload->Edit3, kFileNameMark);
          }},
     };
   }
@@ -113,7 +115,8 @@ class AccountIsolationWalk : public TScreensWalkTest {
       SettleAnimations();
       EXPECT_FALSE(QuestionOpen());
       for (const std::string& text : VisibleTexts())
-        for (const char* mark : {kTitleMark, kRoyaltyMark, kKeyMark, kPinMark, kDescriptionMark, kQuestionMark})
+        for (const char* mark :
+             {kTitleMark, kRoyaltyMark, kKeyMark, kPinMark, kDescriptionMark, kFileNameMark, kQuestionMark})
           EXPECT_EQ(text.find(mark), std::string::npos) << "\"" << text << "\" shows " << mark;
       form->close();
     }
