@@ -66,6 +66,8 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
   RunWhenChainReady([this, name, password] {
     Logout();
     FAccountsCore->AuthLocal(name, password);
+    // Nothing asked for while nobody was logged in answers into this session.
+    EndSession();
     FUnlockPassword = password;
     const int32_t accountID = FAccountsCore->AccountID();
     FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey(accountID));

@@ -152,6 +152,8 @@ void TAppCore::VerifyAccountSign(int64_t accountID, const TBytes& data, const TB
 
 void TAppCore::ImportTokenAuth(const std::string& email, const std::string& pass,
                                const std::string& twoFactorCode) {
+  // The web account's coins are credited to the account logged in now.
+  RequireLoggedIn();
   ImportTokenCore->Auth(email, pass, twoFactorCode);
 }
 
@@ -159,4 +161,7 @@ void TAppCore::ImportTokenAuth2fa(const std::string& code) { ImportTokenCore->Au
 
 TImportTokenBalance TAppCore::ImportTokenGetBalance() { return ImportTokenCore->GetBalance(); }
 
-void TAppCore::ImportTokenStart() { ImportTokenCore->StartImport(); }
+void TAppCore::ImportTokenStart() {
+  RequireLoggedIn();
+  ImportTokenCore->StartImport();
+}

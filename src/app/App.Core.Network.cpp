@@ -168,6 +168,7 @@ void TAppCore::ResetNetwork() {
   // Also when nobody is logged in: a registration may be waiting.
   ResetFlows();
   Logout();
+  EndSession();
 }
 
 void TAppCore::SwitchNetwork(const std::string& name) {
@@ -254,7 +255,13 @@ void TAppCore::Logout() {
   UI().DoLogout();
 }
 
+void TAppCore::EndSession() {
+  ++FSession;
+  if (ImportTokenCore != nullptr) ImportTokenCore->EndSession();
+}
+
 void TAppCore::SetAccount(const std::string& name) {
+  EndSession();
   // The lock belongs to the session it locked.
   FScreenLocked = false;
   ResetFlows();

@@ -66,13 +66,15 @@ void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, T
                                 TThreadProcedure declined) {
   const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
-      question, WhileAlive([this, fee, feeSymbol, action, declined](bool ok) {
-        if (!ok) {
+      question, InSession([this, fee, feeSymbol, action, declined](bool ok) {
+        // The lock closes the question as a Cancel; an OK that still comes
+        // through while the screen is locked is one too.
+        if (!ok || FScreenLocked) {
           if (declined) declined();
           return;
         }
         UI().WaitLock();
-        ForceQueue(WhileAlive([this, fee, feeSymbol, action] {
+        ForceQueue(InSession([this, fee, feeSymbol, action] {
           CheckBalance(feeSymbol, fee);
           action();
         }));
@@ -83,6 +85,8 @@ void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, T
 void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
                            TThreadProcedure sent) {
   AfterFeeAccepted(fee, feeSymbol, [this, request, sent] {
+    // Signed before the question: the lock may have come since.
+    Require(!FScreenLocked, kTextScreenLocked);
     SendRequest(request);
     if (sent) sent();
     UI().WaitUnlock();

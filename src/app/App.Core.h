@@ -292,6 +292,14 @@ class TAppCore : public IAppCore {
   // The account-change step: ends every flow, the signing key first, so that
   // nothing that runs afterwards signs for the account being left.
   void ResetFlows();
+  // `proc` made to run only while the core exists and the session it was made
+  // in lasts: an answer to a question of a session that ended is dropped.
+  template <typename TProc>
+  auto InSession(TProc proc) const {
+    return WhileAlive([this, session = FSession, proc = std::move(proc)](auto&&... args) {
+      if (session == FSession) proc(std::forward<decltype(args)>(args)...);
+    });
+  }
   // The network-switch step: ends every flow and forgets what belongs to the
   // network being left. Its name and folder stay empty until a switch succeeds.
   void ResetNetwork();
@@ -427,6 +435,12 @@ class TAppCore : public IAppCore {
   int64_t ContractsChainCount = 0;
   int64_t IcoDetailChainCount = 0;
   int64_t IcoChainCount = 0;
+
+  // The number of the session: it changes at every log-in, log-out, account
+  // change and network switch.
+  uint64_t FSession = 0;
+  // Ends the session: what was asked in it and answers later is dropped.
+  void EndSession();
 
   TServicePtr<ICredentialStore> FCredentials;
   TServicePtr<IHttpClient> FHttpClient;

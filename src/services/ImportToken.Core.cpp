@@ -169,7 +169,8 @@ void TImportTokenCore::Auth(const std::string& identity, const std::string& pass
           login->BalanceFailure = std::current_exception();
         }
       },
-      [this, login](TOperation& op) {
+      [this, login, session = FSession](TOperation& op) {
+        if (session != FSession) return;
         // The password is kept only while the service waits for the second factor.
         if (!op.IsCompleted() || !login->Token.empty()) FAuthPassword.clear();
         if (!op.IsCompleted()) return HandleFailure(op.FException);
@@ -183,6 +184,7 @@ void TImportTokenCore::Auth(const std::string& identity, const std::string& pass
 
 void TImportTokenCore::Auth2fa(const std::string& code) {
   if (code.empty()) RaiseError("empty code");
+  if (FAuthEmail.empty()) RaiseError("no log-in awaits a code");
   const std::string identity = FAuthEmail, password = FAuthPassword;
   Auth(identity, password, code);
 }
@@ -209,8 +211,20 @@ void TImportTokenCore::StartImport() {
         RequireOK(answer);
         ReadImportReply(answer.Body);
       },
-      [this](TOperation& op) {
+      [this, session = FSession](TOperation& op) {
+        if (session != FSession) return;
         if (!op.IsCompleted()) return HandleFailure(op.FException);
         Report(FReports.ShowImportQVX5);
       });
+}
+
+void TImportTokenCore::EndSession() {
+  ++FSession;
+  // A running request stops early; its completion never runs.
+  FRequests->Cancel();
+  FTokenKey.clear();
+  FAuthEmail.clear();
+  FAuthPassword.clear();
+  FBalance = {};
+  FBalanceFailure = nullptr;
 }

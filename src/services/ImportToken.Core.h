@@ -54,7 +54,8 @@ class TImportTokenCore : public IImportTokenCore {
   // handler with the service's message (or error).
   void Auth(const std::string& identity, const std::string& password, const std::string& code) override;
   // Logs in again with the identity and password of the log-in that asked for
-  // a code; an empty code raises "empty code" and sends nothing.
+  // a code; an empty code raises "empty code" and sends nothing, and so does
+  // a call with no log-in of this session before it.
   void Auth2fa(const std::string& code) override;
   // The balances read after the last successful log-in; raises what made that
   // read fail. Sends nothing.
@@ -62,6 +63,9 @@ class TImportTokenCore : public IImportTokenCore {
   // Signs the account's ID and posts the import on a worker; returns at once.
   // Raises while a request runs.
   void StartImport() override;
+  // Cancels the request under way (its answer is dropped) and forgets the
+  // token, identity, password and balances.
+  void EndSession() override;
 
   const std::string& AuthPath() const { return FAuthPath; }
   const std::string& BalancePath() const { return FBalancePath; }
@@ -81,6 +85,8 @@ class TImportTokenCore : public IImportTokenCore {
   std::string FTokenKey, FAuthEmail, FAuthPassword;
   TImportTokenBalance FBalance{};
   std::exception_ptr FBalanceFailure;
+  // Counts the sessions ended: an answer is taken only in the session that asked.
+  uint64_t FSession = 0;
   // Last: destroyed first, so that no request outlives what it reads.
   std::unique_ptr<TOperationQueue> FRequests;
 };

@@ -57,6 +57,9 @@ class IImportTokenCore {
   // The web account's balances that can be imported.
   virtual TImportTokenBalance GetBalance() = 0;
   virtual void StartImport() = 0;
+  // The account's session ended: the web account's token, password and
+  // balances are forgotten and nothing asked before reports.
+  virtual void EndSession() = 0;
 };
 
 class INewsCore {

@@ -58,6 +58,8 @@ void TUICore::Cancel() {
 }
 
 void TUICore::DoLogout() {
+  // What the session left open is answered Cancel and closed, as by the lock.
+  CloseEverythingOpen();
   ShowStart();
   FStorage = Queries::TStorage();
   FCloudPair = TPair();
@@ -74,9 +76,16 @@ void TUICore::DoLogout() {
                            TScreenSlot::NftList, TScreenSlot::ContractList, TScreenSlot::ContractCreate}) {
     ReleaseScreen(slot, true);
   }
+  // The upload screen keeps a file's name for the next file, not for the next
+  // account.
+  ReleaseScreen(TScreenSlot::StorageUpload, true);
   CancelForm = nullptr;
   // The voting screen stays; the account's votes go.
   Fwd<IVoteAForm>([](IVoteAForm& s) { s.ForgetVotes(); });
+  Fwd<IDEXTradesForm>([](IDEXTradesForm& s) { s.ForgetAccount(); });
+  // The creation wizard stays; its entries go with the account's address.
+  FAccountAddress.clear();
+  Fwd<INftCreateForm>([](INftCreateForm& s) { s.SetAccountAddress(""); });
 }
 
 void TUICore::DoLockScreen() {

@@ -8,6 +8,7 @@
 
 #include "App.Intf.h"
 #include "Lib.Localization.h"
+#include "Lib.Log.h"
 #include "UI.Core.h"
 #include "UI.Resources.h"
 #include "UI.DesignTokens.h"
@@ -193,30 +194,51 @@ void TUICore::DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& ab
 
 // Storage transfers.
 
+void TUICore::Reported(const char* report, const std::function<void()>& call) noexcept {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    WriteLog("ui", std::string(report) + ": " + e.what());
+  } catch (...) {
+    WriteLog("ui", std::string(report) + ": unknown exception");
+  }
+}
+
 void TUICore::DoAddUploadFile(const std::string& fileIdentity) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoAddUploadFile(fileIdentity); });
-  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.DoAddUploadFile(fileIdentity); });
+  Reported("upload added", [&] {
+    Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoAddUploadFile(fileIdentity); });
+    Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.DoAddUploadFile(fileIdentity); });
+  });
 }
 
 void TUICore::DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
-  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
+  Reported("upload identity", [&] {
+    Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
+    Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
+  });
 }
 
 void TUICore::DoBeginUploadFile(int64_t fileID) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.BeginUpload(fileID); });
+  Reported("upload begun", [&] { Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.BeginUpload(fileID); }); });
 }
 
 void TUICore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoProcessUploadFile(fileID, size, position); });
+  Reported("upload progress", [&] {
+    Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.DoProcessUploadFile(fileID, size, position); });
+  });
 }
 
 void TUICore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
-  Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.EndUpload(fileID, success, reason); });
-  if (auto* explorer = Screen<IStorageExplorerForm>(); explorer != nullptr && HasAppCore()) {
-    explorer->SetFiles(AppCore().GetStorageFiles());
-  }
-  Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.EndUpload(fileID, success, reason); });
+  Reported("upload ended", [&] {
+    Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.EndUpload(fileID, success, reason); });
+    Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.EndUpload(fileID, success, reason); });
+  });
+  // On its own: an upload may end after its account logged out, when the core
+  // refuses the list.
+  Reported("storage files", [&] {
+    if (auto* explorer = Screen<IStorageExplorerForm>(); explorer != nullptr && HasAppCore())
+      explorer->SetFiles(AppCore().GetStorageFiles());
+  });
 }
 
 namespace {
@@ -234,15 +256,19 @@ void ForEachDownloadScreen(TUICore& core, F&& call) {
 }  // namespace
 
 void TUICore::DoBeginDownloadFile(int64_t fileID) {
-  ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.BeginDownload(fileID); });
+  Reported("download begun",
+           [&] { ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.BeginDownload(fileID); }); });
 }
 
 void TUICore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
-  ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.DoProcessDownloadFile(fileID, size, position); });
+  Reported("download progress", [&] {
+    ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.DoProcessDownloadFile(fileID, size, position); });
+  });
 }
 
 void TUICore::DoEndDownloadFile(const Queries::TFileItem& fileItem) {
-  ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.EndDownload(fileItem); });
+  Reported("download ended",
+           [&] { ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.EndDownload(fileItem); }); });
 }
 
 // Balances and logos.

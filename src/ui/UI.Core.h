@@ -491,6 +491,10 @@ class TUICore : public IUI {
   void Fwd(F&& call) {
     if (I* screen = Screen<I>()) call(*screen);
   }
+  // Runs the screens' part of a report that a service hands over from its
+  // thread or queue: what it raises is logged, never thrown back into the
+  // service (whose queue would stop).
+  void Reported(const char* report, const std::function<void()>& call) noexcept;
   template <class I>
   void CloseScreen() {
     CloseForm(ScreenForm(I::Slot));

@@ -178,7 +178,7 @@ QImage TResourcesForm::ReadLogo(const std::string& fileName) {
   const int shorter = std::min(size.width(), size.height()), longer = std::max(size.width(), size.height());
   double scale = std::min(1.0, double(kCachedPictureSide) / shorter);
   scale = std::min(scale, double(4 * kCachedPictureSide) / longer);
-  const QSize target(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
+  const QSize target(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
   QImage image;
   if (!TryLoadPicture(path, target, kMaxLogoSourcePixels, image)) return {};
   return image;

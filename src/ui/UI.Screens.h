@@ -656,6 +656,9 @@ class IDEXTradesForm : public TScreenIntf<TScreenSlot::DEXTrades>,
   virtual void OrdersAndTradesAlert() = 0;
   virtual void SetCountActiveOrders(int32_t count) = 0;
   virtual void SetPairConfig(const TDexPairConfig& config) = 0;
+  // The account logged out: its entry, the order it was placing, its order
+  // lists and balances go; the screen and its pair stay.
+  virtual void ForgetAccount() = 0;
 };
 class IDEXTrendsForm : public TScreenIntf<TScreenSlot::DEXTrends>, public IScreenDEXStatus {
  public:

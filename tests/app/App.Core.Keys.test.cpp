@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "AppChainFixture.h"
 #include "Accounts.Core.h"
 #include "Lib.Config.h"
@@ -34,6 +36,21 @@ TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
     EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
   FCore->Logout();
   EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey("1234"); }), "indefinite private key");
+}
+
+// The web account's coins go to the account logged in: with none, the import
+// is refused before the service is asked anything.
+TEST_F(TAppCoreKeys, TheCoinImportNeedsAnAccount) {
+  Start();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"ImportToken.Auth", [&] { FCore->ImportTokenAuth("a@example.com", "pw", ""); }},
+      {"ImportToken.StartImport", [&] { FCore->ImportTokenStart(); }},
+  };
+  for (const auto& [call, step] : steps) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(MessageOf(step), "must logged in");
+    EXPECT_FALSE(FLog.Has(call));
+  }
 }
 
 TEST_F(TAppCoreKeys, AnImportedKeyTextRegistersANewKeyOfTheAccount) {
@@ -141,6 +158,8 @@ TEST_F(TAppCoreKeys, SignaturesOfTheAccountKeyVerify) {
 
 TEST_F(TAppCoreKeys, TheCoinImportStepsGoToTheImportService) {
   Start();
+  SignIn();
+  FLog.Clear();
   FCore->ImportTokenAuth("old@example.com", "pass", "123456");
   FCore->ImportTokenAuth2fa("654321");
   const TImportTokenBalance balance = FCore->ImportTokenGetBalance();

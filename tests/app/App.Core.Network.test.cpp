@@ -20,6 +20,8 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
   const auto net = NetworkFile("testnet");
   const std::vector<std::string> expected = {"UI.ShowBlockchainStatus",
                                              "UI.DoStartWork",
+                                             // The session of the network left ends first.
+                                             "ImportToken.EndSession",
                                              "UI.SetNetwork testnet null",
                                              "Stock.Open",
                                              "UI.SetAccounts",
@@ -307,8 +309,8 @@ namespace {
 TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"DEXClient.Disconnect", "DEXClient.SetAuth", "Stock.DEXDisconnect",
-                                                  "WalletClient.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"ImportToken.EndSession", "DEXClient.Disconnect",
+                                                  "DEXClient.SetAuth", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
                                                   "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
                                                   "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount",
                                                   "UI.WaitUnlock"}));

@@ -192,7 +192,10 @@ TEST_F(TAppCoreStorage, TheScreensFindTheCopyWhereTheDownloadWroteIt) {
     std::ofstream(copy, std::ios::binary) << content;
     FLog.Clear();
     FCore->ShowStorageFile(int32_t(ids[i]));
-    EXPECT_EQ(FLog.Calls, std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(ids[i]) + " " + copy});
+    // The copy is hashed on a worker: its answer is waited for.
+    ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(FLog.Starting("UI.ShowStorageFile"),
+              std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(ids[i]) + " " + copy});
     std::filesystem::remove(copy);
     const auto listed = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.FileID == ids[i]; });
     ASSERT_NE(listed, files.end());

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "Accounts.Core.h"
@@ -40,6 +41,38 @@ class TAppCoreTokens : public TAppChainFixture {
   int64_t Payer = 0, Qvx = 0, UserQvx = 0;
   std::string OtherAddress;
 };
+
+// A fee-bearing request is signed before its fee question; an OK that comes
+// after the screen locked, or after the session that asked ended, sends
+// nothing: neither under the lock nor into the next account's session.
+TEST_F(TAppCoreTokens, AFeeAnswerOfALockedScreenOrAnEndedSessionSendsNothing) {
+  const struct {
+    const char* Name;
+    std::function<void()> Interrupt, Restore;
+  } cases[] = {
+      {"locked", [&] { FCore->LockScreen(); }, [&] { FCore->UnlockScreen("pw"); }},
+      {"another account logged in",
+       [&] {
+         FCore->Logout();
+         FCore->DoSignInto("user@example.com", "pw");
+       },
+       nullptr},
+  };
+  StartAndSignIn("payer@example.com");
+  for (const auto& [name, interrupt, restore] : cases) {
+    SCOPED_TRACE(name);
+    FUI.OKCancelProc = nullptr;
+    FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+    ASSERT_NE(FUI.OKCancelProc, nullptr) << "20 NUBX are asked for";
+    interrupt();
+    FDoubles.Net->Sent.clear();
+    FUI.OKCancelProc(true);
+    FLoop.ProcessMessages();
+    EXPECT_TRUE(FDoubles.Net->Sent.empty());
+    EXPECT_FALSE(FLog.Has("UI.ShowZTokenCreateCongrat"));
+    if (restore) restore();
+  }
+}
 
 TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
   StartAndSignIn();

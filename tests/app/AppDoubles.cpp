@@ -299,6 +299,7 @@ class TImportTokenCoreDouble : public IImportTokenCore, TRecorder {
     return {1.5L, 2.5L, 4};
   }
   void StartImport() override { Record("StartImport"); }
+  void EndSession() override { Record("EndSession"); }
 };
 
 class TNewsCoreDouble : public INewsCore, TRecorder {

@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +257,46 @@ TEST_F(ImportTokenTest, ASecondImportWhileOneRunsIsRefused) {
   EXPECT_EQ(MessageOf([&] { Import.StartImport(); }), "import already running");
   ASSERT_TRUE(Loop.RunUntil([&] { return !Steps.empty(); }, 10s));
   EXPECT_EQ(RequestsTo(kImport), 1);
+}
+
+// The account's session ends while the web account is still answering the
+// log-in: its answer opens nothing, and neither its token nor the password
+// waiting for a second factor is left for the next account's import.
+TEST_F(ImportTokenTest, AnEndedSessionDropsItsAnswerAndForgetsTheWebAccount) {
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  // The first log-in is held until released; later ones ask for a second factor.
+  auto logins = std::make_shared<std::atomic<int>>(0);
+  Server.SetHandler(kLogin, [released, logins](const THttpsTestServer::TRequest&) {
+    if (logins->fetch_add(1) > 0)
+      return THttpsTestServer::TAnswer{200, "OK", R"({"success":false,"error":"is_2fa"})"};
+    released.wait();
+    return THttpsTestServer::TAnswer{200, "OK", R"({"success":true,"token":"t0kOfA"})"};
+  });
+  Server.SetAnswer(kBalance, {200, "OK", R"({"balance_personal":7,"balance_partner":0,"balance_total":7})"});
+  Import.Auth("a@example.com", "passOfA", "");
+  EXPECT_TRUE(Loop.RunUntil([&] { return Server.Requests() >= 1; }, 10s));
+  Import.EndSession();
+  release.set_value();
+  ASSERT_TRUE(Loop.RunUntil([&] { return !Import.RequestRunning(); }, 10s));
+  Loop.ProcessMessages();
+  EXPECT_TRUE(Steps.empty()) << "the balances step of the account before";
+  EXPECT_TRUE(Core.Handled.empty());
+  EXPECT_EQ(Import.GetBalance().TotalBalance, 0);
+
+  Server.SetAnswer(kImport, {200, "OK", R"({"success":true})"});
+  Import.StartImport();
+  ASSERT_TRUE(Loop.RunUntil([&] { return !Import.RequestRunning(); }, 10s));
+  EXPECT_EQ(LastForm(kImport).at(1), (std::pair<std::string, std::string>{"token", ""}));
+
+  // A second factor asked for and abandoned: the password goes with the session.
+  Steps.clear();
+  ASSERT_NO_FATAL_FAILURE(LogIn("a@example.com", "passOfA"));
+  EXPECT_EQ(Steps, std::vector<std::string>{"2fa"});
+  Import.EndSession();
+  const int sent = RequestsTo(kLogin);
+  EXPECT_EQ(MessageOf([&] { Import.Auth2fa("123456"); }), "no log-in awaits a code");
+  EXPECT_EQ(RequestsTo(kLogin), sent);
 }
 
 TEST_F(ImportTokenTest, EndpointsFollowTheNetworkAndItsConfiguration) {

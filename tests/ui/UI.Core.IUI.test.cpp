@@ -49,6 +49,10 @@ class TLockingCore : public TAppCoreDouble {
   TDateTime AppDate = 0;
   std::string GetAppVersion() override { return AppVersion; }
   TDateTime GetAppDate() override { return AppDate; }
+  std::vector<Queries::TFileItem> GetStorageFiles() override {
+    RequireLoggedIn();
+    return TAppCoreDouble::GetStorageFiles();
+  }
 };
 
 class TRecordingCenter final : public INotificationCenter {
@@ -460,7 +464,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        {"StorageUploadForm.SetFileIdentity", "ZTokensTokenCreateForm.SetFileIdentity"}},
       {"DoEndUploadFile",
        [](TUICore& ui) { ui.DoEndUploadFile(1, true, ""); },
-       {"StorageUploadForm.EndUpload", "StorageExplorerForm.SetFiles", "ZTokensTokenCreateForm.EndUpload"}},
+       {"StorageUploadForm.EndUpload", "ZTokensTokenCreateForm.EndUpload", "StorageExplorerForm.SetFiles"}},
       {"SetDEXOrderBook",
        [](TUICore& ui) { ui.SetDEXOrderBook("A/B", {}); },
        {"DEXTradesForm.OrderBookFilling", "DEXTrendsForm.OrderBookFilling"}},
@@ -528,6 +532,21 @@ TEST_F(UIOperationsTest, AFailedUploadReachesTheUploadScreensWithItsReason) {
   EXPECT_EQ(
       Journal.Starting("ZTokensTokenCreateForm.EndUpload"),
       std::vector<std::string>{"ZTokensTokenCreateForm.EndUpload 7 false storage 3, block 1: not stored"});
+}
+
+// An upload that ends after its account logged out, with the storage
+// explorer still open: the core refuses the explorer's list, and the refusal
+// is logged, never thrown back into the storage service's queue.
+TEST_F(UIOperationsTest, AnUploadEndingWithNobodyLoggedInRaisesNothingIntoTheService) {
+  UI->ShowStorage();
+  UI->ShowCreateICO();
+  UI->ShowAddStorageFile("a.txt");
+  Core->LoggedIn = false;
+  Journal.Clear();
+  EXPECT_NO_THROW(UI->DoEndUploadFile(7, true, ""));
+  EXPECT_EQ(CallNames(Journal.Calls),
+            (TCalls{"StorageUploadForm.EndUpload", "ZTokensTokenCreateForm.EndUpload"}));
+  Core->LoggedIn = true;
 }
 
 TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItOnceInAToastAndGetNothing) {

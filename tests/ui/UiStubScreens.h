@@ -883,6 +883,7 @@ class TStubDEXTradesForm : public TStubForm, public IDEXTradesForm {
   void OrdersAndTradesAlert() override { Record("OrdersAndTradesAlert"); }
   void SetCountActiveOrders(int32_t count) override { Record("SetCountActiveOrders", count); }
   void SetPairConfig(const TDexPairConfig& config) override { Record("SetPairConfig", config); }
+  void ForgetAccount() override { Record("ForgetAccount"); }
 };
 class TStubDEXTrendsForm : public TStubForm, public IDEXTrendsForm {
  public:

@@ -45,6 +45,8 @@ void TCoinWalletForm::SetImitation(bool imitation) { TWalletForm::SetImitation(i
 void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& symbolName) {
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
   FSymbol = symbol;
+  // The rows of the coin (or the account) shown before are not this card's.
+  ShowRows({}, 0);
   if (FIsImitation) {
     TakeSymbolLook(true, &TSymbolResource::Back);
     SetCaption(symbolName);

@@ -226,6 +226,24 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
 
 std::string TDEXTradesForm::PairText() const { return FDexPair.SymbolBase + "/" + FDexPair.SymbolCounter; }
 
+void TDEXTradesForm::ForgetAccount() {
+  if (FConfirmOrderBaseFrame != nullptr) FConfirmOrderBaseFrame->CloseForLock();
+  // The order being placed goes with its entry.
+  DropOrderCount();
+  FNewOrder = TDexOrder();
+  ClearOrderInput();
+  SetProgress(0);
+  ClearHistoryList();
+  ClearOpenedOrdersList();
+  FDexAmount = FDEXBaseAmount = 0;
+  AvailableAmountLabel->clear();
+}
+
+void TDEXTradesForm::hideEvent(QHideEvent* event) {
+  if (FConfirmOrderBaseFrame != nullptr) FConfirmOrderBaseFrame->CloseForLock();
+  TDEXBaseForm::hideEvent(event);
+}
+
 void TDEXTradesForm::FormShow() {
   FTimeForCentre = -1;
   FDexCandleUpdate.Ratio = 0;
@@ -245,8 +263,7 @@ void TDEXTradesForm::FormShow() {
   }
   core.UpdateStaking();
   core.DEXSubscribe(PairText());
-  core.DEXRequestHistoryOrders(FDexFilterOrder);
-  core.DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
 }
 
 void TDEXTradesForm::SetPair(const TDexPair& pair, bool orderType) {
@@ -292,8 +309,14 @@ void TDEXTradesForm::RequestPair() {
   core.DEXRequestPairConfig(pair);
   core.DEXSubscribe(pair);
   core.DEXRequestCandles(pair, 0, 0, kTradesCandles);
-  core.DEXRequestHistoryOrders(FDexFilterOrder);
-  core.DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
+}
+
+void TDEXTradesForm::RequestOrders() {
+  // Up to now: a screen kept open for days still lists today's orders.
+  FDexFilterOrder.ToDate = DEXNow();
+  AppCore().DEXRequestHistoryOrders(FDexFilterOrder);
+  AppCore().DEXRequestActiveOrders(FDexFilterOrder);
 }
 
 void TDEXTradesForm::ShowLastPrice() {
@@ -431,8 +454,7 @@ void TDEXTradesForm::SetStatusOffline() {
 
 void TDEXTradesForm::OrdersAndTradesAlert() {
   if (Application().ActiveForm() != this || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
-  AppCore().DEXRequestHistoryOrders(FDexFilterOrder);
-  AppCore().DEXRequestActiveOrders(FDexFilterOrder);
+  RequestOrders();
 }
 
 void TDEXTradesForm::FormResize() {

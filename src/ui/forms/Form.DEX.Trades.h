@@ -128,6 +128,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void OrdersAndTradesAlert() override;
   void SetCountActiveOrders(int32_t count) override;
   void SetPairConfig(const TDexPairConfig& config) override;
+  void ForgetAccount() override;
   // IScreenDEXStatus
   void SetStatusOnline() override;
   void SetStatusOffline() override;
@@ -174,6 +175,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Leaving the screen cancels an order waiting for its confirmation.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildHeader(QVBoxLayout* rows);
@@ -181,6 +184,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void BuildBook(QHBoxLayout* columns);
   void BuildLists(QVBoxLayout* rows);
   void RequestPair();
+  // The pair's history and active orders, up to the time of asking.
+  void RequestOrders();
   void ShowLastPrice();
   void UpdateAvailable();
   void SetBaseSymbol(const std::string& base);

@@ -236,6 +236,9 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
       const QSignalBlocker quiet(edit);
       edit->clear();
     }
+    // The balances of the pair before are not this pair's: none until asked.
+    Symbol1Balance = Symbol2Balance = 0;
+    EmptyBalances();
   }
   Pair = pair;
   const QString symbol1 = QString::fromStdString(pair.Symbol1);

@@ -196,7 +196,12 @@ void TDEXWalletForm::RefreshBalances() {
       wallet.Amount = AppCore().GetBalance(wallet.Symbol, false);
       wallet.Waiting = false;
     } else {
+      // Until the answer, nothing of the balance shown before (perhaps of the
+      // account before) stays to be shown or handed on.
       wallet.Waiting = true;
+      wallet.Amount = 0;
+      wallet.Address.clear();
+      if (wallet.Symbol == "BTC") lblAmountCrypt->setText("-");
       if (wallet.SourceBalance == TSourceBalance::Cloud) AppCore().CloudRequestBalance(wallet.Symbol);
     }
     ShowItem(static_cast<int>(index));
@@ -218,7 +223,9 @@ void TDEXWalletForm::SetCloudBalance(const std::string& address, long double amo
 
 void TDEXWalletForm::ItemClick(const TDEXWalletItem* item) {
   const TWallet& wallet = Wallets[static_cast<size_t>(item->Tag)];
-  UI().ShowDEXCurrency(wallet.Symbol, LocaleFloatText(wallet.Amount), wallet.Address);
+  // A balance still asked for goes on as the row shows it, unknown.
+  const std::string amount = wallet.Waiting ? CoinAmountText(wallet).toStdString() : LocaleFloatText(wallet.Amount);
+  UI().ShowDEXCurrency(wallet.Symbol, amount, wallet.Address);
 }
 
 void TDEXWalletForm::ShowDrawer(QWidget* panel) {

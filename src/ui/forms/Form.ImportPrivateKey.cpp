@@ -115,6 +115,11 @@ void TImportPrivateKeyForm::Label3Click() {
 // Emptying the memo empties the screen.
 void TImportPrivateKeyForm::FormShow() { Clear(); }
 
+void TImportPrivateKeyForm::hideEvent(QHideEvent* event) {
+  Clear();
+  TBaseForm::hideEvent(event);
+}
+
 void TImportPrivateKeyForm::FormVirtualKeyboardShown(int keyboardHeight) {
   SetKeyboardRoom(BottomLayout, keyboardHeight);
   VertScrollBox->widget()->layout()->activate();

@@ -3,7 +3,8 @@
 // loads it from a file, types its PIN and presses Import; the screen then
 // waits until the core ends the wait (a refusal, or the key change in a
 // block, which opens the success screen). Every showing starts empty and not
-// waiting. No button reacts while the scroll box glides.
+// waiting, and leaving the screen empties it: neither the key text nor its
+// PIN stays in a hidden form. No button reacts while the scroll box glides.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,9 @@ class TImportPrivateKeyForm : public TBaseForm, public IImportPrivateKeyForm {
   void FormShow();
   void FormVirtualKeyboardShown(int keyboardHeight);
   void FormVirtualKeyboardHidden();
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 };
 
 void RegisterImportPrivateKeyScreen();

@@ -351,7 +351,16 @@ void TNftCreateForm::SetNetwork(const std::string&) {
   ApplyTypeLayout();
 }
 
-void TNftCreateForm::SetAccountAddress(const std::string& address) { FAccountAddress = address; }
+void TNftCreateForm::SetAccountAddress(const std::string& address) {
+  if (address != FAccountAddress) ClearEntries();
+  FAccountAddress = address;
+}
+
+void TNftCreateForm::ClearEntries() {
+  for (QLineEdit* edit : {NameEdit, DescriptionEdit, RoyaltyEdit, SupplyEdit}) edit->clear();
+  CoautorsList->Reset();
+  ValuesList->Reset();
+}
 
 void TNftCreateForm::SetWallet(const std::string& symbol, long double amount) {
   if (FCommissionsFrame != nullptr) FCommissionsFrame->SetBalance(symbol, amount);

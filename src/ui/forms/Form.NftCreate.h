@@ -148,6 +148,8 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   void SetSingleType() override;
   void SetMultipleType() override;
   void SetNetwork(const std::string& networkName) override;
+  // Another account's address (none after a log-out) empties the entries: no
+  // title, royalty or co-author of the account before is created for it.
   void SetAccountAddress(const std::string& address) override;
   void SetWallet(const std::string& symbol, long double amount) override;
   void DoSelectFile(const std::string& fileName, int32_t targetID) override;
@@ -178,6 +180,8 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Empties the typed entries and the lists of co-authors and values.
+  void ClearEntries();
   // The upload frame of a file-choice kind; nullptr for any other kind.
   TNftUploadFrame* UploadFrameOf(int32_t kind) const;
   void ApplyTypeLayout();

@@ -116,6 +116,7 @@ TStorageUploadForm::TStorageUploadForm() {
 }
 
 void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCategory) {
+  ForgetUpload();
   FFileName = filePath;
   FFileCategory = fileCategory;
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
@@ -167,8 +168,7 @@ void TStorageUploadForm::EndUpload(int64_t fileID, bool success, const std::stri
   if (FFileID == 0 || fileID != FFileID) return;
   // Told once: the later tries of a file that failed go on in the background
   // and are not this screen's to report.
-  FFileID = 0;
-  FFileIdentity.clear();
+  ForgetUpload();
   ExecuteFrame->Hide();
   std::string message = GetUIText(success ? 694 : 695);
   if (!success && !reason.empty()) message += "\r\r" + reason;
@@ -184,9 +184,14 @@ void TStorageUploadForm::FormShow() {
   ShowWait(false);
 }
 
+void TStorageUploadForm::ForgetUpload() {
+  FFileIdentity.clear();
+  FFileID = 0;
+}
+
 void TStorageUploadForm::Rectangle5Click() {
   ClearFormFocus(this);
-  FFileIdentity.clear();
+  ForgetUpload();
   // The core sets the identity before it asks anything, so that its report
   // of the queued file finds it here.
   AppCore().DoAddFile(FFileName, Edit3->text().toStdString(), Edit1->text().toStdString(),

@@ -52,8 +52,11 @@ class TStorageUploadForm : public TBaseForm, public IStorageUploadForm {
   TExecuteFrame* ExecuteFrame;
 
   std::string FFileName;
+  // The upload this screen started: its identity, then the file ID the core
+  // gave that identity; both empty before a start and after its end.
   std::string FFileIdentity;
   int64_t FFileID = 0;
+  void ForgetUpload();
   int32_t FFileCategory = 0;
 
   // IStorageUploadForm

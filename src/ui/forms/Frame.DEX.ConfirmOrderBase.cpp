@@ -106,6 +106,16 @@ void TConfirmOrderBaseFrame::MultiView1Hidden() {
   if (OnHidden) OnHidden();
 }
 
+void TConfirmOrderBaseFrame::CloseForLock() {
+  FClosing = false;
+  SlideAnimation.StopAtCurrent();
+  FSlide = 0;
+  FDexOrder = TDexOrder();
+  FPayment = TDexOrderPayment();
+  MultiView1->hide();
+  MultiView1Hidden();
+}
+
 // The dimmed area takes presses, so that nothing under the drawer is reached.
 void TConfirmOrderBaseFrame::mousePressEvent(QMouseEvent* event) { event->accept(); }
 

@@ -5,7 +5,9 @@
 // both. Confirm hands them back unchanged (IUI.SetDexNewestOrder), at most
 // once in 3 seconds, and slides the drawer out; Cancel slides it out and
 // passes nothing. While it slides out it still takes taps, so that a quick
-// second tap on Confirm meets the guard, not the form under the drawer.
+// second tap on Confirm meets the guard, not the form under the drawer. The
+// screen lock, a log-out and leaving its form close it at once and forget
+// its order.
 
 #include <QPointer>
 #include <functional>
@@ -16,7 +18,7 @@
 #include "UI.Rectangle.h"
 #include "UI.ValueAnimation.h"
 
-class TConfirmOrderBaseFrame : public QWidget {
+class TConfirmOrderBaseFrame : public QWidget, public ILockClosable {
  public:
   // Whole seconds during which a second confirm is ignored.
   static constexpr int kConfirmGuardSeconds = 3;
@@ -41,6 +43,8 @@ class TConfirmOrderBaseFrame : public QWidget {
   void CancelRectangleClick();
   // The drawer has closed: it leaves its form's view.
   void MultiView1Hidden();
+  // Closes without sliding and forgets the order: nothing is left to confirm.
+  void CloseForLock() override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

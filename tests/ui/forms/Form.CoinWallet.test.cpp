@@ -177,6 +177,21 @@ TEST_F(CoinWalletTest, EveryRowOfTheCoinIsShownAndATapOpensItsDetails) {
   EXPECT_EQ(UI->Calls.back(), "ShowTransactionDetails In BTC 0.5 BTC A H0");
 }
 
+// The card shown again, for another coin or for the next account's same
+// coin, starts without the history rows shown before.
+TEST_F(CoinWalletTest, ShowingACoinAgainStartsWithoutTheRowsShownBefore) {
+  for (const char* next : {"LTC", "BTC"}) {
+    SCOPED_TRACE(next);
+    Form = ShowCoin("BTC");
+    ASSERT_NE(Form, nullptr);
+    UI->SetTxs("BTC", {{1, 0.5L, "BTC", 45000, "A", "H1"}, {2, 1, "LTC", 45000, "B", "G"}});
+    ASSERT_EQ(Rows().size(), 1u);
+    Form = ShowCoin(next);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Rows().empty());
+  }
+}
+
 TEST_F(CoinWalletTest, AnImitationShowsAZeroBalanceAndAsksForNothing) {
   Core->Journal.clear();
   UI->TUICore::ShowCloudWalletImmitation("ETH", "Ethereum");

@@ -371,6 +371,64 @@ TEST_F(DEXTradesEntry, ThePriceAndAmountFieldsShowTheirFiguresWhole) {
       EXPECT_GE(edit->font().pixelSize(), 9);
     }
   }
+// The drawer holding an order for confirmation is closed at once by the lock
+// (which closes every drawer of the kit) and by leaving the screen; its order
+// goes with it, so that no Confirm later places it.
+TEST_F(DEXTradesEntry, TheLockAndLeavingTheScreenCloseTheConfirmationDrawer) {
+  const std::pair<const char*, std::function<void(TConfirmOrderBaseFrame&)>> cases[] = {
+      {"lock",
+       [](TConfirmOrderBaseFrame& drawer) {
+         auto* closable = dynamic_cast<ILockClosable*>(&drawer);
+         ASSERT_NE(closable, nullptr) << "the lock finds the drawer";
+         closable->CloseForLock();
+       }},
+      {"leaving", [&](TConfirmOrderBaseFrame&) { Form->hide(); }},
+  };
+  for (const auto& [name, close] : cases) {
+    SCOPED_TRACE(name);
+    Form->show();
+    Configure(0.1L, 0.1L, 0.001L);
+    Fund(1000, 0);
+    List(10);
+    Type(Form->PriceEdit, "5");
+    Type(Form->AmountEdit, "10");
+    ClickThroughWindow(Form->BuyRectangle);
+    Form->SetCountActiveOrders(9);
+    ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
+    TConfirmOrderBaseFrame& drawer = *Form->FConfirmOrderBaseFrame;
+    Advance(1);
+    ASSERT_TRUE(drawer.Shown());
+    Calls();
+    close(drawer);
+    EXPECT_FALSE(drawer.isVisible());
+    EXPECT_EQ(drawer.Order().Amount, 0) << "no order is kept to confirm";
+    EXPECT_TRUE(Calls().empty());
+    Form->show();
+    Advance(4);
+  }
+}
+
+// The screen outlives a log-out; the order the account was placing does not:
+// the entry is empty, the drawer closed and its order gone, so that nothing
+// the next account confirms pays the previous account's order.
+TEST_F(DEXTradesEntry, ALogOutEmptiesTheEntryAndDropsTheOrderBeingConfirmed) {
+  Configure(0.1L, 0.1L, 0.001L);
+  Fund(1000, 0);
+  List(10);
+  Type(Form->PriceEdit, "5");
+  Type(Form->AmountEdit, "10");
+  ClickThroughWindow(Form->BuyRectangle);
+  Form->SetCountActiveOrders(9);
+  ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
+  Advance(1);
+  ASSERT_TRUE(Form->FConfirmOrderBaseFrame->Shown());
+  Calls();
+  Form->ForgetAccount();
+  EXPECT_FALSE(Form->FConfirmOrderBaseFrame->isVisible());
+  EXPECT_EQ(Form->FConfirmOrderBaseFrame->Order().Amount, 0);
+  for (const QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit, Form->TotalEdit})
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+  EXPECT_TRUE(Calls().empty()) << "nothing placed";
 }
 
 TEST_F(DEXTradesEntry, APlacedOrderClearsTheEntryAndARefusedOneKeepsIt) {

@@ -1,6 +1,9 @@
 // The trading screen's shell: the pair, its requests, the header, the
 // favourite star, balances, connection state and navigation.
+#include <QThread>
+
 #include "DEXTradingTestSupport.h"
+#include "UI.DEXText.h"
 
 namespace {
 
@@ -39,6 +42,18 @@ TEST_F(DEXTrades, APairWithoutABaseIsTheDefaultPairRequestedInOrder) {
     EXPECT_EQ(requests, expected);
     EXPECT_EQ(Trading->LastFilter.Pair, "ZBTC/NUBX");
   }
+}
+
+// The orders asked for end when they are asked for, not when the screen was
+// first made: a screen kept open past midnight still lists the new day's.
+TEST_F(DEXTrades, TheOrdersAskedForEndAtTheTimeOfAsking) {
+  Form->SetPair(Pair("QVX", "USDT"), true);
+  const TDateTime first = Trading->LastFilter.ToDate;
+  // The clock's step is a millisecond: wait for it to move on.
+  while (DEXNow() <= first) QThread::yieldCurrentThread();
+  const TDateTime before = DEXNow();
+  Form->SetPair(Pair("ZBTC", "NUBX"), true);
+  EXPECT_GE(Trading->LastFilter.ToDate, before);
 }
 
 TEST_F(DEXTrades, ThePairShownKeepsTheEntryAndAnotherClearsIt) {

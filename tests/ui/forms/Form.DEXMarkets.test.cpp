@@ -160,6 +160,21 @@ TEST_F(DEXMarketsTest, TheSamePairKeepsTheFieldsAndAnotherEmptiesAllSix) {
     EXPECT_TRUE(edit->text().isEmpty());
 }
 
+// Another pair shows and uses none of the balances of the pair before: MAX
+// does not write the previous quote coin's balance.
+TEST_F(DEXMarketsTest, AnotherPairForgetsTheBalancesOfThePairBefore) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  UI->TUICore::SetCloudBalance("BTC", "addr", 2);
+  ASSERT_EQ(form->lblBalanceNumberB->text().toStdString(), "2");
+  OpenPlacement(Pair("QVX", "LTC"), 1);
+  EXPECT_EQ(form->Symbol2Balance, 0);
+  for (const QLabel* figure : {form->lblBalanceNumberB, form->Label28})
+    EXPECT_TRUE(figure->text().isEmpty()) << figure->text().toStdString();
+  ClickThroughWindow(form->BuyMaxLabel);
+  EXPECT_NE(form->edtTotal->text().toStdString(), "2");
+}
+
 TEST_F(DEXMarketsTest, TheChangeShowsItsArrowAndColour) {
   const struct {
     long double Percent;

@@ -60,7 +60,7 @@ TEST_F(DEXWalletTest, ACoinRowOpensItsCurrencyScreen) {
   } cases[] = {
       {Form->lstBTC, "UI.ShowDEXCurrency BTC " + Decimal("0", "5") + " addr-BTC"},
       {Form->lstJXT, "UI.ShowDEXCurrency JXT " + Decimal("12", "5") + " "},
-      {Form->lstETH, "UI.ShowDEXCurrency ETH 0 "},
+      {Form->lstETH, "UI.ShowDEXCurrency ETH - "},
   };
   Sent({});
   for (const auto& c : cases) {
@@ -68,6 +68,18 @@ TEST_F(DEXWalletTest, ACoinRowOpensItsCurrencyScreen) {
     ClickThroughWindow(c.Row);
     EXPECT_EQ(Sent({}), (std::vector<std::string>{c.Call}));
   }
+}
+
+// Shown again (the next account's wallet after a log-out): the balance and
+// address answered before are neither shown nor handed to the currency screen.
+TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
+  UI->TUICore::SetCloudBalance("BTC", "addr-BTC", 0.5);
+  ASSERT_EQ(Form->lblAmountCrypt->text().toStdString(), "0.5 BTC");
+  UI->TUICore::ShowDEXWallet();
+  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), "-");
+  Sent({});
+  ClickThroughWindow(Form->lstBTC);
+  EXPECT_EQ(Sent({}), (std::vector<std::string>{"UI.ShowDEXCurrency BTC - "}));
 }
 
 TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallets) {

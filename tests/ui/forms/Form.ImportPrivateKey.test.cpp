@@ -151,4 +151,25 @@ TEST_F(ImportFormTest, ShowingAgainStartsEmptyAtTheTopAndNotWaiting) {
   EXPECT_EQ(UI->Calls, std::vector<std::string>{"Backward"});
 }
 
+// An import abandoned (Skip) or refused and then left: the hidden screen
+// keeps neither the key text nor its PIN.
+TEST_F(ImportFormTest, LeavingTheScreenEmptiesTheKeyTextAndThePin) {
+  const std::pair<const char*, bool> cases[] = {{"abandoned", false}, {"refused", true}};
+  for (const auto& [name, refused] : cases) {
+    SCOPED_TRACE(name);
+    UI->TUICore::ShowImportPrivateKey();
+    Paste(QString::fromStdString(Keys->ExportPrivateKey("1234")));
+    TypePin("1234");
+    if (refused) {
+      Form->edtPin->clear();
+      TypePin("9999");
+      Tap(Form->rctnglBackExport);
+      UI->TUICore::WaitCancel();
+    }
+    Form->hide();
+    EXPECT_TRUE(Form->MemoKey->toPlainText().isEmpty());
+    EXPECT_TRUE(Form->edtPin->text().isEmpty());
+  }
+}
+
 }  // namespace

@@ -308,6 +308,27 @@ TEST_F(NftCreateTest, ClosedSectionsSendNoCoauthorsAndNoParameterNames) {
   EXPECT_EQ(Nft->Forged[1].Keys, "");
 }
 
+// The wizard outlives a log-out; what the account before typed does not: the
+// next account's Create would send its co-author, a royalty receiver.
+TEST_F(NftCreateTest, ALogOutEmptiesTheTitleRoyaltyAndCoauthors) {
+  UI->DoSetAccountAddress("ZaddressOfA");
+  TNftCreateForm* form = ShowMultiple();
+  ASSERT_NE(form, nullptr);
+  Type(form->NameEdit, "Title of A");
+  Type(form->RoyaltyEdit, "7");
+  Type(form->SupplyEdit, "2");
+  Toggle(form->AddCoautorsSwitch);
+  Press(form->CoautorsList->AddButton);
+  Type(form->CoautorsList->Rows()[0]->AddressEdit, "12");
+  UI->TUICore::DoLogout();
+  UI->DoSetAccountAddress("ZaddressOfB");
+  form = ShowMultiple();
+  ASSERT_NE(form, nullptr);
+  for (QLineEdit* edit : {form->NameEdit, form->RoyaltyEdit, form->SupplyEdit, form->DescriptionEdit})
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+  EXPECT_TRUE(form->CoautorsList->GetCoautors().empty());
+}
+
 TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem) {
   TNftCreateForm* form = ShowMultiple();
   ASSERT_NE(form, nullptr);

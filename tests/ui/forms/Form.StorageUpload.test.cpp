@@ -153,6 +153,39 @@ TEST_F(StorageUploadTest, TheResultsOKLeavesOnlyTheUploadScreenNeverOneTheUserWe
   }
 }
 
+// The screen acts on the events of the upload it started only: a later
+// retry of its finished upload, and the old upload's events while a new one
+// still waits for its file ID, show nothing and send nobody back.
+TEST_F(StorageUploadTest, AFinishedUploadsLaterEventsAreNotTakenForTheNextOne) {
+  TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
+  ASSERT_NE(form, nullptr);
+  Tap(form->Rectangle5);
+  TakeCalls();
+  UI->TUICore::DoUploadFileIdentity("identity-1", 42);
+  UI->TUICore::DoBeginUploadFile(42);
+  UI->TUICore::DoEndUploadFile(42, true, "");
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessageOK " + GetUIText(694), "UI.Backward"}));
+
+  const struct {
+    const char* Case;
+    bool NewUpload;
+  } cases[] = {{"a retry after the end", false}, {"a new upload waiting for its ID", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    if (c.NewUpload) {
+      form = Show(WriteFile("b.txt", "b"));
+      ASSERT_NE(form, nullptr);
+      StorageCore->NextIdentity = "identity-2";
+      Tap(form->Rectangle5);
+      TakeCalls();
+    }
+    UI->TUICore::DoBeginUploadFile(42);
+    EXPECT_FALSE(form->ExecuteFrame->isVisible());
+    UI->TUICore::DoEndUploadFile(42, true, "");
+    EXPECT_TRUE(TakeCalls().empty());
+  }
+}
+
 TEST_F(StorageUploadTest, ARefusedUploadKeepsTheScreenWithoutASpinner) {
   TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
   ASSERT_NE(form, nullptr);
