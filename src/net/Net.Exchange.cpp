@@ -142,8 +142,10 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
           Log(e.what());
-          // A request that cannot be decoded has no digest its sender knows.
-          if (!prepared.At(i).Digest.empty()) refused.emplace_back(prepared.At(i).Digest, e.what());
+          // A request that cannot be decoded has no digest its sender knows; a
+          // repeat's sender heard of its first run.
+          if (!prepared.At(i).Digest.empty() && dynamic_cast<const ERequestRepeated*>(&e) == nullptr)
+            refused.emplace_back(prepared.At(i).Digest, e.what());
         }
       }
       Blockchain.ApplyUpdates();

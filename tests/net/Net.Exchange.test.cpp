@@ -163,8 +163,9 @@ TEST(NetExchange, EachRefusedRequestIsReportedWithItsRefusal) {
   exchange.OnRequestRefused = [&](const std::string& digest, const std::string& refusal) {
     reported.emplace_back(digest, refusal);
   };
+  const TRequestSign passed = ledger.SignedTransfer(2, 1, 5);
   exchange.ExecuteAccumulatedTransactions(
-      {overdraft.ToBytes(), ledger.SignedTransfer(2, 1, 5).ToBytes(), forged.ToBytes(), TBytes{1, 2, 3}});
+      {overdraft.ToBytes(), passed.ToBytes(), forged.ToBytes(), TBytes{1, 2, 3}});
   ASSERT_EQ(reported.size(), 2u) << "nor the one that passed, nor bytes that are no request";
   EXPECT_EQ(reported[0].first, TExecutedRequests::DigestOf(overdraft.Request));
   EXPECT_EQ(reported[1].first, TExecutedRequests::DigestOf(forged.Request));
@@ -172,6 +173,11 @@ TEST(NetExchange, EachRefusedRequestIsReportedWithItsRefusal) {
     EXPECT_FALSE(refusal.empty());
     EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end()) << refusal;
   }
+  // Sent again (a client that lost its connection does): refused as repeats,
+  // which tell nobody anything new.
+  reported.clear();
+  exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes(), passed.ToBytes()});
+  EXPECT_TRUE(reported.empty()) << reported.size();
 }
 
 // A batch whose writes fail at any point is undone whole, and nothing is sent.
