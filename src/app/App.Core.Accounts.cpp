@@ -45,8 +45,8 @@ void TAppCore::DoRegistration(const std::string& email, const std::string& passw
     FAccountsCore->SetCandidate(email);
     const int32_t accountID = FAccountsCore->AccountID();
     FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey());
-    SendRequest(Signer().GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
-                                                     password, passPhrase, kReferrerID));
+    SendOwnRequest(Signer().GetRequestRegistrationLight(accountID, FAccountsCore->UserRandomKey(), email,
+                                                        password, passPhrase, kReferrerID));
     FRegistrationWait.Set(TWaitData::WaitRegistration);
     FRegistrationWait.Timer.SetEnabled(true);
     UI().WaitLock();
@@ -101,7 +101,7 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
 void TAppCore::SetAccountAddress(const std::string& address) {
   const int32_t accountID = FAccountsCore->AccountID();
   const std::string text = address.empty() ? EncodeAccountAddress(accountID, kAddressLength) : address;
-  SendRequest(Signer().GetRequestSetAccountAddress(accountID, text));
+  SendOwnRequest(Signer().GetRequestSetAccountAddress(accountID, text));
   FRegistrationWait.Set(TWaitData::WaitSetAddress);
   UI().ShowMenu();
 }

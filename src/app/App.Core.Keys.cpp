@@ -101,7 +101,7 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
       throw;
     }
     FSigningKey.Set(0, {});
-    SendRequest(request);
+    SendOwnRequest(request);
     FRegistrationWait.Set(TWaitData::WaitSetKey);
     UI().WaitLock();
   });

@@ -145,6 +145,7 @@ void TAppCore::ResetFlows() {
   FCloudExchange.Reset();
   FAddTokenRun.Reset();
   FConfirmations.Reset();
+  FSentRequests.Reset();
 }
 
 void TAppCore::ResetNetwork() {

@@ -202,14 +202,16 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
     // Not uploaded by name: the data file itself, or a file with a storage ID.
     if (!upload) return fileID == 0 && !fileName.empty() ? creation.DataIdentity : std::string();
     const std::string identity = RandomIdString(kIdentityLength);
-    UploadFile(identity, fileName, "", prefix + FileExtension(fileName), "", size, category);
+    creation.RequestDigests.push_back(
+        UploadFile(identity, fileName, "", prefix + FileExtension(fileName), "", size, category));
     return identity;
   };
   try {
     if (forge.DataFileID == 0) {
       const std::string identity = RandomIdString(kIdentityLength);
-      UploadFile(identity, forge.DataFileName, "", FileNamePart(forge.DataFileName), "", forge.DataSize,
-                 kCategoryNftData);
+      creation.RequestDigests.push_back(UploadFile(identity, forge.DataFileName, "",
+                                                   FileNamePart(forge.DataFileName), "", forge.DataSize,
+                                                   kCategoryNftData));
       creation.DataIdentity = identity;
     }
     creation.PromoIdentity = extraUpload(forge.UploadPromo, forge.PromoFileID, forge.PromoFileName,
@@ -231,11 +233,11 @@ void TAppCore::NftForgeAccepted(TNftForge forge) {
 void TAppCore::NftForgeUploaded(const TNftForge& forge) {
   TNftCreation& creation = FNftCreation;
   try {
-    SendRequest(Signer().GetRequestNftForge(
+    creation.RequestDigests.push_back(SendOwnRequest(Signer().GetRequestNftForge(
         FAccountsCore->AccountID(), forge.Name, forge.Description, forge.ExtraURI, forge.UnlockContent,
         forge.UseUnlockContent, forge.AvailableMarket, forge.PromoIsFixed, forge.AuthorRoyalty,
         forge.CoauthorIDs, forge.CoauthorRoyalties, forge.Supply, forge.PairsKeys, creation.DataFileID,
-        creation.PromoFileID, creation.CoverFileID));
+        creation.PromoFileID, creation.CoverFileID)));
   } catch (const std::exception& e) {
     return AbandonNftCreation(kCreationFailed + std::string(e.what()));
   }
@@ -271,6 +273,13 @@ void TAppCore::NftUploadFailed(int64_t fileID, const std::string& reason) {
   AbandonNftCreation(kCreationUploadFailed + reason);
 }
 
+bool TAppCore::NftCreationRefused(const std::string& digest, const std::string& refusal) {
+  const std::vector<std::string>& own = FNftCreation.RequestDigests;
+  if (!FNftCreation.Forging() || std::find(own.begin(), own.end(), digest) == own.end()) return false;
+  AbandonNftCreation(kCreationFailed + refusal);
+  return true;
+}
+
 void TAppCore::AbandonNftCreation(const std::string& message) {
   // An NFT that comes after all is listed, without the screens' congratulation.
   if (FNftCreation.AwaitedDataFileID != 0) NftCore->SetWaitCreated(0);
@@ -282,13 +291,13 @@ void TAppCore::AbandonNftCreation(const std::string& message) {
 void TAppCore::NftForgeItem(int64_t nftID, uint64_t amount, const std::string& keyPairs) {
   RequireLoggedIn();
   Require(Utf8ToUtf16(keyPairs).size() <= kMaxKeyPairsLength, "too long parameters values");
-  SendRequest(Signer().GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
+  SendOwnRequest(Signer().GetRequestNftForgeItem(FAccountsCore->AccountID(), nftID, amount, keyPairs));
   NftCore->SetWaitCreatedItem(nftID);
 }
 
 void TAppCore::SendNftCondition(int64_t itemID, uint8_t code) {
   RequireLoggedIn();
-  SendRequest(Signer().GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
+  SendOwnRequest(Signer().GetRequestNftSetState(FAccountsCore->AccountID(), itemID, code));
 }
 
 void TAppCore::NftSetAvailable(int64_t itemID, bool available) {
@@ -315,15 +324,15 @@ void TAppCore::NftCancel(int64_t itemID) {
 void TAppCore::DoNftBurn(int64_t itemID) {
   RequireLoggedIn();
   FConfirmations.NftBurn = [this, itemID] {
-    SendRequest(Signer().GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
+    SendOwnRequest(Signer().GetRequestNftBurn(FAccountsCore->AccountID(), RequestID(itemID)));
   };
   UI().ShowNftBurnConfirmation(std::to_string(itemID), kConfirmNftBurn);
 }
 
 void TAppCore::NftTransfer(int64_t itemID, const std::string& receiver) {
   RequireLoggedIn();
-  SendRequest(Signer().GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
-                                             RequestID(AccountByText(receiver))));
+  SendOwnRequest(Signer().GetRequestNftTransfer(FAccountsCore->AccountID(), RequestID(itemID),
+                                                RequestID(AccountByText(receiver))));
 }
 
 void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
@@ -333,8 +342,8 @@ void TAppCore::NftAddBid(int64_t itemID, int64_t number, const std::string& curr
   Require(FBlockchain->NftItemsChain()->Exists(itemID), "nft not found");
   Require(SameTextAscii(currency, kBidCurrencyNubx) || SameTextAscii(currency, kBidCurrencyQvx),
           "invalid value 'currency'");
-  SendRequest(Signer().GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number, currency,
-                                           priceMin, bonus, auctionPeriod, ref));
+  SendOwnRequest(Signer().GetRequestNftAddBid(FAccountsCore->AccountID(), RequestID(itemID), number, currency,
+                                              priceMin, bonus, auctionPeriod, ref));
 }
 
 void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
@@ -342,16 +351,16 @@ void TAppCore::NftBuy(int32_t invoice, int64_t itemID, const std::string& addres
                       long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
-  SendRequest(Signer().GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo, accountTo,
-                                        addressOwner, accountOwner, currency, amount));
+  SendOwnRequest(Signer().GetRequestNftBuy(FAccountsCore->AccountID(), invoice, itemID, addressTo, accountTo,
+                                           addressOwner, accountOwner, currency, amount));
 }
 
 void TAppCore::NftAddPayment(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
                              const std::string& currency, long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
-  SendRequest(Signer().GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
-                                               accountTo, currency, amount));
+  SendOwnRequest(Signer().GetRequestNftAddPayment(FAccountsCore->AccountID(), invoice, itemID, addressTo,
+                                                  accountTo, currency, amount));
 }
 
 TNftCreated TAppCore::GetNftCreated(int64_t nftID) { return NftCore->GetNftCreated(nftID); }

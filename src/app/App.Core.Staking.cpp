@@ -28,15 +28,16 @@ void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t
   // Account IDs are 32-bit on chain: a larger delegate must not wrap round to another account.
   Require(delegateAccountID >= 0 && FitsWireID(delegateAccountID), "invalid delegate account");
   // A negative period becomes one far above the longest, which the builder refuses.
-  SendRequest(Signer().GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
-                                            static_cast<int32_t>(delegateAccountID),
-                                            static_cast<uint32_t>(stakeDays)));
+  SendOwnRequest(Signer().GetRequestStakeToken(FAccountsCore->AccountID(), symbol, amount,
+                                               static_cast<int32_t>(delegateAccountID),
+                                               static_cast<uint32_t>(stakeDays)));
 }
 
 void TAppCore::UnstakeToken(int64_t stakingID) {
   // Cut to the request's 32 bits, a larger ID would name another stake.
   Require(stakingID >= 0 && FitsWireID(stakingID), "invalid stake id");
-  SendRequest(Signer().GetRequestUnstakeToken(FAccountsCore->AccountID(), static_cast<int32_t>(stakingID)));
+  SendOwnRequest(
+      Signer().GetRequestUnstakeToken(FAccountsCore->AccountID(), static_cast<int32_t>(stakingID)));
 }
 
 void TAppCore::UpdateStaking() { StakingCore->DoUpdateStaking(); }

@@ -69,8 +69,8 @@ void TAppCore::CreateStorage(const std::string& name, int64_t sizeKb) {
   std::string endPoint = Net().GetExternalAddress();
   // Without an external address the storage is a gray one, reached through others.
   if (!endPoint.empty()) endPoint += std::string(":") + kStoragePort;
-  SendRequest(Signer().GetRequestAddStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(), name,
-                                            endPoint, sizeKb));
+  SendOwnRequest(Signer().GetRequestAddStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(),
+                                               name, endPoint, sizeKb));
   StorageCore->StorageCreating();
 }
 
@@ -79,12 +79,12 @@ void TAppCore::ChangeStorageSize(int64_t sizeKb) {
   const Queries::TStorage storage = QueriesCore->Storage().GetStorage(identity);
   RequireStorageSize(sizeKb, std::max(storage.UsedKb, kMinStorageSizeKb),
                      storage.SizeKb + GetDiskFreeSpace() - kDiskReserveKb);
-  SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
+  SendOwnRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), identity, sizeKb, kKeepFlags));
 }
 
 void TAppCore::SetStorageEnabled(bool enabled) {
-  SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0,
-                                               enabled ? kStorageEnabled : kStorageDisabled));
+  SendOwnRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(), StorageCore->StorageIdentity(),
+                                                  0, enabled ? kStorageEnabled : kStorageDisabled));
 }
 
 void TAppCore::DoDeleteStorage() {
@@ -92,19 +92,20 @@ void TAppCore::DoDeleteStorage() {
       GetUIText(kTextRemoveStorage), WhileAlive([this](bool ok) {
         if (!ok) return;
         ForceQueue(WhileAlive([this] {
-          SendRequest(Signer().GetRequestChangeStorage(FAccountsCore->AccountID(),
-                                                       StorageCore->StorageIdentity(), 0, kStorageDeleted));
+          SendOwnRequest(Signer().GetRequestChangeStorage(
+              FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
         }));
       }),
       false);
 }
 
-void TAppCore::UploadFile(const std::string& identity, const std::string& fileName,
-                          const std::string& password, const std::string& displayName,
-                          const std::string& description, int64_t size, uint8_t category) {
+std::string TAppCore::UploadFile(const std::string& identity, const std::string& fileName,
+                                 const std::string& password, const std::string& displayName,
+                                 const std::string& description, int64_t size, uint8_t category) {
   StorageCore->AddFile(identity, fileName, password);
-  SendRequest(Signer().GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName, description, size,
-                                         TFileHash::Create(fileName).ToString(), category));
+  return SendOwnRequest(Signer().GetRequestAddFile(FAccountsCore->AccountID(), identity, displayName,
+                                                   description, size, TFileHash::Create(fileName).ToString(),
+                                                   category));
 }
 
 void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,

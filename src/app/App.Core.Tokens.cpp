@@ -87,7 +87,7 @@ void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::st
   AfterFeeAccepted(fee, feeSymbol, [this, request, sent] {
     // Signed before the question: the lock may have come since.
     Require(!FScreenLocked, kTextScreenLocked);
-    SendRequest(request);
+    SendOwnRequest(request);
     if (sent) sent();
     UI().WaitUnlock();
   });
@@ -124,7 +124,7 @@ void TAppCore::SetIcoDetail(const std::string& symbol, long double newPrice, int
                             int64_t imageID) {
   RequireLoggedIn();
   RequireFinite({newPrice});
-  SendRequest(
+  SendOwnRequest(
       Signer().GetRequestIcoDetail(FAccountsCore->AccountID(), "", symbol, newPrice, fiatCurrency, imageID));
 }
 
@@ -132,20 +132,20 @@ void TAppCore::MineCoin(const std::string& symbol, long double amount) {
   RequireLoggedIn();
   RequireFinite({amount});
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(Signer().GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
+  SendOwnRequest(Signer().GetRequestMineCoin(accountID, "", symbol, accountID, "", amount));
 }
 
 void TAppCore::BurnToken(const std::string& symbol, long double amount) {
   RequireLoggedIn();
   CheckBalance(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(Signer().GetRequestBurnToken(accountID, symbol, accountID, amount));
+  SendOwnRequest(Signer().GetRequestBurnToken(accountID, symbol, accountID, amount));
 }
 
 void TAppCore::AddToken(const std::string& symbol) {
   RequireLoggedIn();
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(Signer().GetRequestAddToken(accountID, accountID, symbol));
+  SendOwnRequest(Signer().GetRequestAddToken(accountID, accountID, symbol));
 }
 
 void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
@@ -189,8 +189,8 @@ void TAppCore::TransferToken(const std::string& symbol, const std::string& fromA
                              int32_t toAccountID, long double amount) {
   RequireTokenDecimals(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, fromAddress,
-                                               toAddress, accountID, toAccountID, amount));
+  SendOwnRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
+                                                  fromAddress, toAddress, accountID, toAccountID, amount));
 }
 
 int64_t TAppCore::AccountByText(const std::string& text) {
@@ -208,8 +208,8 @@ void TAppCore::Transfer(const std::string& symbol, const std::string& receiver, 
   // not wrap round to another account.
   Require(receiverID > 0 && FitsWireID(receiverID), "unknown receiver");
   const int32_t accountID = FAccountsCore->AccountID();
-  SendRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
-                                               accountID, static_cast<int32_t>(receiverID), amount));
+  SendOwnRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol, "", "",
+                                                  accountID, static_cast<int32_t>(receiverID), amount));
 }
 
 void TAppCore::ForgingBySymbol(int64_t buyerID, const std::string& symbol, long double amount,
@@ -239,20 +239,20 @@ void TAppCore::Royalty(int64_t tokenID, const std::string& holdersSymbol) {
 
 void TAppCore::AddContract(const std::string& name, const std::string& uri, const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(Signer().GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
+  SendOwnRequest(Signer().GetRequestAddContract(FAccountsCore->AccountID(), name, uri, sourceHash, ""));
 }
 
 void TAppCore::AddContractOwner(int64_t ownerID, const std::string& name, const std::string& uri,
                                 const std::string& sourceHash) {
   RequireLoggedIn();
-  SendRequest(
+  SendOwnRequest(
       Signer().GetRequestAddContractOwner(FAccountsCore->AccountID(), ownerID, name, uri, sourceHash));
 }
 
 void TAppCore::DoContract(const std::string& identity, const std::string& uri, const std::string& method,
                           const std::string& params) {
   const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
-  SendRequest(
+  SendOwnRequest(
       Signer().GetRequestDoContract(FAccountsCore->AccountID(), identity, contract.ID, method, params));
 }
 
@@ -277,8 +277,8 @@ void TAppCore::DoOwnerContract(const std::string& identity, const std::string& u
                                const std::string& params) {
   const Queries::TContract contract = QueriesCore->Contracts().GetContract(uri, true);
   TTransactionCore& builder = OwnerTransactionCore(contract.OwnerID);
-  SendRequest(builder.GetRequestDoContract(static_cast<int32_t>(contract.OwnerID), identity, contract.ID, method,
-                                           params));
+  SendOwnRequest(builder.GetRequestDoContract(static_cast<int32_t>(contract.OwnerID), identity, contract.ID,
+                                              method, params));
 }
 
 void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { ContractsResultCore->DoPayment(paymentID, status); }

@@ -14,11 +14,11 @@ void TAppCore::MoveApp(const std::string& toPath, std::string& movedApp) {
 }
 
 void TAppCore::SetNodeUpdate(const std::string& nodeIdentity, const std::string& updatePath) {
-  SendRequest(Signer().GetRequestUpdate(FAccountsCore->AccountID(), nodeIdentity, updatePath));
+  SendOwnRequest(Signer().GetRequestUpdate(FAccountsCore->AccountID(), nodeIdentity, updatePath));
 }
 
 void TAppCore::AddNote(const std::string& note, const std::string& hashtags, int32_t flags) {
-  SendRequest(Signer().GetRequestAddNote(FAccountsCore->AccountID(), note, hashtags, flags));
+  SendOwnRequest(Signer().GetRequestAddNote(FAccountsCore->AccountID(), note, hashtags, flags));
 }
 
 void TAppCore::GetNews(bool async) { async ? NewsCore->GetNewsAsync() : NewsCore->GetNewsSync(); }

@@ -14,6 +14,7 @@
 #include "Net.Rating.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Core.h"
+#include "Smartcontract.Executed.h"
 #include "Transaction.Core.h"
 #include "UI.Intf.h"
 
@@ -126,6 +127,10 @@ void TAppCore::Start() {
   ContractCore = std::make_unique<TContractCore>(*FBlockchain);
   NetRating = std::make_unique<TNetRating>(*QueriesCore, *ValuesStorage);
   FNetExchange = FFactories.NetExchange(*FBlockchain, *ContractCore, *NetRating);
+  // Reported while the server's batch holds the chains: handled on a later turn.
+  FNetExchange->OnRequestRefused = [this](const std::string& digest, const std::string& refusal) {
+    ForceQueue(WhileAlive([this, digest, refusal] { RequestRefused(digest, refusal); }));
+  };
   FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore, *this);
   DEXClient = FFactories.DEXClient(*this);
   StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
@@ -199,4 +204,16 @@ void TAppCore::SendRequest(const TBytes& request) {
   // Handed over also while offline: networking keeps it for the server.
   Net().SendUnconfirmedTransactions({request});
   if (!FConnected && FShowDisconnected) UI().ShowToastMessage("no connection");
+}
+
+std::string TAppCore::SendOwnRequest(const TBytes& request) {
+  std::string digest = TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request);
+  SendRequest(request);
+  FSentRequests.Add(digest);
+  return digest;
+}
+
+void TAppCore::RequestRefused(const std::string& digest, const std::string& refusal) {
+  if (!FSentRequests.Take(digest) || NftCreationRefused(digest, refusal)) return;
+  DoException(refusal);
 }

@@ -289,6 +289,7 @@ class TAppCore : public IAppCore {
   TCloudExchange FCloudExchange;
   TAddTokenRun FAddTokenRun;
   TConfirmations FConfirmations;
+  TSentRequests FSentRequests;
   // The account-change step: ends every flow, the signing key first, so that
   // nothing that runs afterwards signs for the account being left.
   void ResetFlows();
@@ -339,15 +340,22 @@ class TAppCore : public IAppCore {
   void AbandonNftCreation(const std::string& message);
   // Ends the wait for the sent creation once its NFT is in the chain.
   void NoteNftForged();
+  // A refusal of one of the creation's own requests under way abandons it with
+  // `refusal`; whether it was one.
+  bool NftCreationRefused(const std::string& digest, const std::string& refusal);
+  // A refusal of a request this session sent: the creation it belongs to is
+  // abandoned, else the user is shown `refusal`; any other is ignored.
+  void RequestRefused(const std::string& digest, const std::string& refusal);
   // A file of the creation whose upload failed before the creation was sent
   // abandons it; any other file changes nothing.
   void NftUploadFailed(int64_t fileID, const std::string& reason);
   // Sends the move of the item to the condition `code` (the NFT conditions' codes).
   void SendNftCondition(int64_t itemID, uint8_t code);
-  // Queues `fileName` for upload under `identity` and sends its registration.
-  void UploadFile(const std::string& identity, const std::string& fileName, const std::string& password,
-                  const std::string& displayName, const std::string& description, int64_t size,
-                  uint8_t category);
+  // Queues `fileName` for upload under `identity` and sends its registration;
+  // the registration's digest (see SendOwnRequest).
+  std::string UploadFile(const std::string& identity, const std::string& fileName,
+                         const std::string& password, const std::string& displayName,
+                         const std::string& description, int64_t size, uint8_t category);
   // Where the download of stored file `fileID`, named `fileName` on the
   // chain, is put: the download folder and the file's local name.
   std::string DownloadedFilePath(const std::string& fileName, int64_t fileID);
@@ -397,6 +405,10 @@ class TAppCore : public IAppCore {
   static void RequireFinite(std::initializer_list<long double> amounts);
   // Asks to accept `fee` (at once when it is 0) and then sends `request`,
   // checking the balance first; `sent` follows a successful send.
+  // Sends a request the user asked for in this session and returns its digest
+  // (the key of the server's executed-request set), kept so that the server's
+  // refusal of it reaches the user (see RequestRefused).
+  std::string SendOwnRequest(const TBytes& request);
   void SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
                    TThreadProcedure sent);
   TTransactionCore& OwnerTransactionCore(int64_t ownerID);

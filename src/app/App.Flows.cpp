@@ -35,6 +35,7 @@ void TNftCreation::Reset() {
   ClearUploads();
   DataFileID = PromoFileID = CoverFileID = 0;
   AwaitedDataFileID = NftScanFrom = 0;
+  RequestDigests.clear();
   FeeSymbol.clear();
   FeeTotal = 0;
 }
@@ -55,4 +56,20 @@ void TConfirmations::Reset() {
   NftForge = nullptr;
   NftBurn = nullptr;
   CloudExchange = nullptr;
+}
+
+void TSentRequests::Add(const std::string& digest) {
+  if (!FDigests.insert(digest).second) return;
+  FOrder.push_back(digest);
+  while (FOrder.size() > kMaxKept) {
+    FDigests.erase(FOrder.front());
+    FOrder.pop_front();
+  }
+}
+
+bool TSentRequests::Take(const std::string& digest) { return FDigests.erase(digest) != 0; }
+
+void TSentRequests::Reset() {
+  FOrder.clear();
+  FDigests.clear();
 }

@@ -6,9 +6,11 @@
 // Main thread only, like the core.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "App.CloudPayments.h"
@@ -80,6 +82,9 @@ struct TNftCreation {
   int64_t AwaitedDataFileID = 0;
   int64_t NftScanFrom = 0;
   TTimer Timer;
+  // The digests of the requests this creation sent (its files' registrations
+  // and the creation): their refusal ends it.
+  std::vector<std::string> RequestDigests;
   // The fee the account lacked, offered through the token's site.
   std::string FeeSymbol;
   long double FeeTotal = 0;
@@ -125,4 +130,22 @@ struct TConfirmations {
 
   bool Alive() const { return NftForge || NftBurn || CloudExchange; }
   void Reset();
+};
+
+// The digests of the requests the user sent in this session, the oldest
+// forgotten past a bound, so that the server's refusal of one is shown, once,
+// and nobody else's is.
+class TSentRequests {
+ public:
+  static constexpr size_t kMaxKept = 1024;
+
+  void Add(const std::string& digest);
+  // Whether `digest` is one of them; it is forgotten.
+  bool Take(const std::string& digest);
+  bool Alive() const { return !FDigests.empty(); }
+  void Reset();
+
+ private:
+  std::deque<std::string> FOrder;  // oldest first; may hold digests already taken
+  std::unordered_set<std::string> FDigests;
 };

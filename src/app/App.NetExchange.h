@@ -42,6 +42,11 @@ class INetExchange {
   virtual void DoDownload() = 0;
   // Only while the snapshot download runs: aborts it and unpacks `dataPath`.
   virtual void Unzip(const std::string& dataPath) = 0;
+
+  // Set by the core: a request this node's server refused, by the digest of its
+  // request bytes (TExecutedRequests::DigestOf) and with the refusal's text.
+  // Only where this node executes the requests; a client hears nothing.
+  std::function<void(const std::string& digest, const std::string& refusal)> OnRequestRefused;
 };
 
 // Makes the facade on the main thread; the three arguments are borrowed and

@@ -124,6 +124,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   const std::lock_guard lock(Blockchain.Monitor());
   Log("Execute accumulated transactions: " + std::to_string(data.size()));
   Blockchain.RememberCount();
+  // At most one per request of the batch.
+  std::vector<std::pair<std::string, std::string>> refused;
   {
     // A batch reads the same chains over and over: their files stay open for it.
     const auto held = HoldChainFiles(Blockchain);
@@ -140,6 +142,10 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
           Log(e.what());
+          // A request that cannot be decoded has no digest its sender knows; a
+          // repeat's sender heard of its first run.
+          if (!prepared.At(i).Digest.empty() && dynamic_cast<const ERequestRepeated*>(&e) == nullptr)
+            refused.emplace_back(prepared.At(i).Digest, e.what());
         }
       }
       Blockchain.ApplyUpdates();
@@ -160,6 +166,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   TMemoryStream stream;
   Blockchain.WriteTo(stream);
   NetCore->SendBlocks(stream);
+  if (OnRequestRefused)
+    for (const auto& [digest, refusal] : refused) OnRequestRefused(digest, refusal);
 }
 
 // Synchronisation

@@ -66,7 +66,7 @@ class TNetExchange {
   void Unzip(const std::string& dataPath);
 
   // The server's batch: every request in a chain transaction of its own (a
-  // failing one is rolled back and logged), the cached writes applied as one
+  // failing one is rolled back, logged and reported), the cached writes applied as one
   // commit, and the new blocks sent to every client. A failing ApplyUpdates
   // passes on, undone, and sends nothing.
   void ExecuteAccumulatedTransactions(const TData& data);
@@ -91,6 +91,10 @@ class TNetExchange {
   // Requests sent to a server that gave up the role before they were seen
   // through (TNetCore::SendUnconfirmedTransactions): the user is told.
   std::function<void(const TData&)> OnTransactionsUnconfirmed;
+  // Each request of a batch its contract refused, once the batch is committed:
+  // the digest of its request bytes (TExecutedRequests::DigestOf) and the
+  // refusal's text.
+  std::function<void(const std::string& digest, const std::string& refusal)> OnRequestRefused;
   std::function<void(bool interactive, bool silent)> OnStartUpdate;
   std::function<void()> OnTerminate;
   // IUI

@@ -71,7 +71,7 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
   BlockchainLog("DoTransaction(" + prepared.CallText + ")");
   Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
   FExecuted.Use(TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName), TUnixTime::Now());
-  Require(!FExecuted.Contains(prepared.Digest), "request already executed");
+  if (FExecuted.Contains(prepared.Digest)) throw ERequestRepeated();
   const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
   Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Blockchain.Types.h"
+#include "Lib.Types.h"
 #include "Smartcontract.Executed.h"
 #include "Smartcontract.Prepared.h"
 #include "Smartcontract.Types.h"
@@ -44,6 +45,14 @@ constexpr int64_t kRequestTimeWindow = 14400;
 // True when now − kRequestTimeWindow < timeEvent < now + kRequestTimeWindow.
 bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now = TUnixTime::Now());
 
+// The refusal of a request processed before: the outcome of its first run
+// stands, and this refusal is nobody's news.
+class ERequestRepeated : public ERequireException {
+ public:
+  ERequestRepeated() : ERequireException("request already executed", 0) {}
+  const char* ClassName() const override { return "ERequestRepeated"; }
+};
+
 class TContractCore {
  public:
   // `blockchain` is borrowed and must outlive the core.
@@ -52,8 +61,8 @@ class TContractCore {
   TContractCore& operator=(const TContractCore&) = delete;
 
   // Executes one signed request: logs "DoTransaction(<call text>)", requires its
-  // time ("time not accepted"), that it was not processed before ("request
-  // already executed") and a registered contract ("unregistered contract:
+  // time ("time not accepted"), that it was not processed before
+  // (ERequestRepeated) and a registered contract ("unregistered contract:
   // <name>"), then runs the contract. Returns normally when the request was
   // executed; every failure passes to the caller unchanged. A request the
   // contract executed, or refused while validly signed by its sender, counts as

@@ -8,6 +8,7 @@
 #include "Crypto.Address.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
+#include "Smartcontract.Executed.h"
 #include "Transaction.Types.Nft.h"
 #include "Transaction.Types.Storage.h"
 
@@ -411,6 +412,91 @@ TEST_F(TAppCoreNft, AnAbandonedCreationEndsTheWaitOnceAndLeavesNothing) {
     FCore->DoEndUploadFile(81, false, "again");
     EXPECT_EQ(FDoubles.Net->Sent.size(), sent);
     EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+  }
+}
+
+// The server refuses requests of this node: a request of the creation ends it
+// at once with the refusal; any other request the user sent shows its refusal,
+// once; nobody else's, and none of a session that ended, shows anything.
+TEST_F(TAppCoreNft, TheServersRefusalOfARequestReachesTheUserAtOnce) {
+  const int64_t stored = Ledger.AddFile(User, "stored.png", 3000, {});
+  const auto digestOf = [this](size_t sent) {
+    return TExecutedRequests::DigestOf(TRequestSign::FromBytes(FDoubles.Net->Sent.at(sent)).Request);
+  };
+  const auto refuse = [this](const std::string& digest, const std::string& refusal) {
+    FDoubles.Net->OnRequestRefused(digest, refusal);
+    FLoop.ProcessMessages();
+  };
+  // The server's own run of the requests sent: its refusals reported as it reports them.
+  const auto serve = [&] {
+    const size_t from = Executed;
+    const std::vector<std::string> results = ExecuteSent();
+    for (size_t i = 0; i < results.size(); ++i)
+      if (!results[i].empty()) refuse(digestOf(from + i), results[i]);
+  };
+  const auto forge = [&](bool byID) {
+    TForgeArgs args = LocalArgs();
+    if (byID) {
+      args.DataFileName.clear();
+      args.DataFileID = stored;
+    }
+    Forge(args);
+    FCore->ConfirmResult(true, kConfirmNftForge);
+  };
+  const auto messages = [this] {
+    std::vector<std::string> shown = FLog.Starting("UI.ShowMessage ");
+    for (const std::string& e : FLog.Starting("UI.ShowException ")) shown.push_back(e);
+    return shown;
+  };
+  StartAndSignIn();
+
+  {
+    SCOPED_TRACE("the chain refuses the registration of the data file");
+    forge(false);
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+    serve();
+    EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"UI.ShowMessage " + std::string(kAbandoned) + "no storage available"});
+    EXPECT_FALSE(FCore->FNftCreation.Alive());
+    refuse(digestOf(0), "no storage available");
+    EXPECT_EQ(messages().size(), 1u) << "a refusal is shown once";
+  }
+  {
+    SCOPED_TRACE("the creation itself is refused");
+    FLog.Clear();
+    forge(true);
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 2u);
+    ASSERT_TRUE(FCore->FNftCreation.Forging());
+    refuse(digestOf(1), "file already used");
+    EXPECT_EQ(Count("UI.WaitCancel"), 1u);
+    EXPECT_TRUE(FLog.Has("Nft.SetWaitCreated 0"));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"UI.ShowMessage " + std::string(kAbandoned) + "file already used"});
+    EXPECT_FALSE(FCore->FNftCreation.Alive());
+  }
+  {
+    SCOPED_TRACE("another request of the user, while a creation waits for its upload");
+    FLog.Clear();
+    forge(false);
+    FCore->AddContractOwner(Other, "Market", "system://market", "");
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 4u);
+    refuse(digestOf(3), "forbidden sender");
+    EXPECT_EQ(messages(), std::vector<std::string>{"UI.ShowException forbidden sender"});
+    EXPECT_TRUE(FCore->FNftCreation.UploadPending()) << "not the creation's request";
+    EXPECT_EQ(Count("UI.WaitCancel"), 0u);
+  }
+  {
+    SCOPED_TRACE("nobody else's request, nor one of a session that ended");
+    FLog.Clear();
+    TRequestSign foreign = TRequestSign::FromBytes(FDoubles.Net->Sent.at(3));
+    TRequest other = TRequest::FromBytes(foreign.Request);
+    other.SenderID = static_cast<int32_t>(Other);
+    refuse(TExecutedRequests::DigestOf(other.ToBytes()), "forbidden sender");
+    FCore->Logout();
+    SignIn();
+    refuse(digestOf(2), "no storage available");
+    EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Loopback.h"
 #include "NetTestSupport.h"
 #include "Smartcontract.Core.h"
+#include "Smartcontract.Executed.h"
 #include "TransferFixture.h"
 
 namespace {
@@ -145,6 +146,38 @@ TEST(NetExchange, ARefusedRequestIsNotExecutedLaterFromTheSameBytes) {
   exchange.Core().OnLog = [](const std::string&) {};
   exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes()});
   EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
+}
+
+// The sender of a refused request is told by the digest it knows its request
+// by, with the refusal the server logged; requests that passed are not reported.
+TEST(NetExchange, EachRefusedRequestIsReportedWithItsRefusal) {
+  TTransferFixture ledger(3, 1000);
+  const TRequestSign overdraft = ledger.SignedTransfer(1, 2, 1500);
+  TRequestSign forged = ledger.SignedTransfer(3, 2, 5);
+  forged.Sign.back() ^= 0xFF;
+  TContractCore contracts(ledger.Db);
+  TNetExchange exchange(ledger.Db, contracts, nullptr);
+  std::vector<std::string> lines;
+  exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
+  std::vector<std::pair<std::string, std::string>> reported;
+  exchange.OnRequestRefused = [&](const std::string& digest, const std::string& refusal) {
+    reported.emplace_back(digest, refusal);
+  };
+  const TRequestSign passed = ledger.SignedTransfer(2, 1, 5);
+  exchange.ExecuteAccumulatedTransactions(
+      {overdraft.ToBytes(), passed.ToBytes(), forged.ToBytes(), TBytes{1, 2, 3}});
+  ASSERT_EQ(reported.size(), 2u) << "nor the one that passed, nor bytes that are no request";
+  EXPECT_EQ(reported[0].first, TExecutedRequests::DigestOf(overdraft.Request));
+  EXPECT_EQ(reported[1].first, TExecutedRequests::DigestOf(forged.Request));
+  for (const auto& [digest, refusal] : reported) {
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end()) << refusal;
+  }
+  // Sent again (a client that lost its connection does): refused as repeats,
+  // which tell nobody anything new.
+  reported.clear();
+  exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes(), passed.ToBytes()});
+  EXPECT_TRUE(reported.empty()) << reported.size();
 }
 
 // A batch whose writes fail at any point is undone whole, and nothing is sent.

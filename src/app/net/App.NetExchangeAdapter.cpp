@@ -63,6 +63,9 @@ class TNetExchangeAdapter final : public INetExchange {
     };
     // Requests sent to a server that lost the role before it delivered them
     // are not sent on to the new one: the user decides whether to send again.
+    FNet.OnRequestRefused = [this](const std::string& digest, const std::string& refusal) {
+      if (OnRequestRefused) OnRequestRefused(digest, refusal);
+    };
     FNet.OnTransactionsUnconfirmed = [](const TData& transactions) {
       WithUI([&](IUI& ui) {
         ui.ShowMessage(std::to_string(transactions.size()) +
