@@ -371,6 +371,8 @@ TEST_F(DEXTradesEntry, ThePriceAndAmountFieldsShowTheirFiguresWhole) {
       EXPECT_GE(edit->font().pixelSize(), 9);
     }
   }
+}
+
 // The drawer holding an order for confirmation is closed at once by the lock
 // (which closes every drawer of the kit) and by leaving the screen; its order
 // goes with it, so that no Confirm later places it.
