@@ -40,6 +40,11 @@ struct TRaw {
       Received.append(bytes.begin(), bytes.end());
     };
     Socket.OnClose = [this](TTCPSocket&) { Closed = true; };
+    // A connection the relay drops while this end still writes ends with the
+    // failed write alone: no close follows.
+    Socket.OnExcept = [this](TTCPSocket& s) {
+      if (!s.Connected()) Closed = true;
+    };
     Socket.Connect(host, kChatPort);
   }
   TTCPSocket Socket;
@@ -260,7 +265,8 @@ TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
   TRaw& flooder = *open[0];
   open[1]->Socket.Send("#ADDR1#" + open[2]->ID() + "#ADDR1##MSG#ABC");
   open[1]->Socket.Disconnect();
-  flooder.Socket.Send("#PING#" + std::string(kMaxChatUnit + 10, 'x'));
+  // Far more than the cap, so that the relay drops the flooder while it still writes.
+  flooder.Socket.Send("#PING#" + std::string(256 * kMaxChatUnit, 'x'));
   ASSERT_TRUE(Wait([&] { return flooder.Closed && relay.IDs().size() == size_t(kMaxChatClients - 2); }));
   auto user = Join();
   EXPECT_EQ(relay.IDs().size(), size_t(kMaxChatClients - 1));
