@@ -62,6 +62,16 @@ inline void RunFor(TPlainMainLoop& loop, std::chrono::milliseconds period) {
   loop.RunUntil([] { return false; }, period);
 }
 
+// Calls `ended` once when the connection of `socket` ends: with its close, or
+// with the failure alone for one reset before its connect was reported or
+// while it wrote, which raises no close.
+inline void OnConnectionEnd(TTCPSocket& socket, std::function<void()> ended) {
+  socket.OnClose = [ended](TTCPSocket&) { ended(); };
+  socket.OnExcept = [ended](TTCPSocket& s) {
+    if (!s.Connected()) ended();
+  };
+}
+
 // The two I/O threads kept busy, as on a loaded machine, until Release or
 // until `most` has passed.
 class THeldIOThreads {

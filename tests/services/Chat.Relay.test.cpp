@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../net/SocketTestSupport.h"
 #include "Chat.Client.h"
 #include "Lib.PlainMainLoop.h"
 #include "Loopback.h"
@@ -39,12 +40,8 @@ struct TRaw {
       const TBytes bytes = s.Receive();
       Received.append(bytes.begin(), bytes.end());
     };
-    Socket.OnClose = [this](TTCPSocket&) { Closed = true; };
-    // A connection the relay drops while this end still writes ends with the
-    // failed write alone: no close follows.
-    Socket.OnExcept = [this](TTCPSocket& s) {
-      if (!s.Connected()) Closed = true;
-    };
+    // The relay may drop this end while it still writes.
+    OnConnectionEnd(Socket, [this] { Closed = true; });
     Socket.Connect(host, kChatPort);
   }
   TTCPSocket Socket;
