@@ -99,9 +99,12 @@ void TNetExchange::JoinImport() {
 
 void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
                                    const std::string& downloadPath) {
-  // A running import is forgotten: its end must not touch the new network.
+  // A running import ends first, also one whose thread has not come to the
+  // database yet, and is forgotten: its end must not touch the new network.
+  // Its thread never waits for this one.
   ++FImportGeneration;
   FImporting = false;
+  JoinImport();
   const std::lock_guard lock(Blockchain.Monitor());
   NetCore->DoSwitchNetwork(networkName, jsConfig);
   SwitchSnapshot(jsConfig, downloadPath);

@@ -1,5 +1,6 @@
 #include "Net.IOService.h"
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -30,4 +31,21 @@ class TIOService {
 asio::io_context& NetIOContext() {
   static TIOService service;
   return service.FContext;
+}
+
+void RunOnIOThreads(const asio::any_io_executor& executor, std::function<void()> proc) {
+  asio::io_context& context = NetIOContext();
+  if (context.stopped()) return proc();
+  if (context.get_executor().running_in_this_thread()) return asio::post(executor, std::move(proc));
+  std::promise<void> ran;
+  std::future<void> done = ran.get_future();
+  asio::post(executor, [&proc, &ran] {
+    try {
+      proc();
+      ran.set_value();
+    } catch (...) {
+      ran.set_exception(std::current_exception());
+    }
+  });
+  done.get();
 }

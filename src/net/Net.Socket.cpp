@@ -56,12 +56,19 @@ void TTCPSocket::Terminate() {
     FLock.reset();
   }
   // Whatever is still open is closed, connected or not: nothing may outlive the socket.
-  for (std::shared_ptr<TSocketChannel> channel :
-       {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
-    if (!channel) continue;
-    channel->Connected = false;
-    channel->Post([channel] { channel->Close(); });
+  if (FSession) {
+    FSession->Connected = false;
+    FSession->Post([session = FSession] { session->Close(); });
   }
+  if (FListener) CloseListener(FListener->Connected.exchange(false));
+}
+
+void TTCPSocket::CloseListener(bool listening) {
+  // A server stopped and started again at once (a storage switched off and on, a
+  // network switch) must find its address free: a listener that still listened
+  // is closed before this returns, not later on the I/O threads.
+  if (listening) return FListener->CloseNow();
+  FListener->Post([listener = FListener] { listener->Close(); });
 }
 
 void TTCPSocket::Connect(const std::string& address, uint16_t port) {
@@ -160,11 +167,8 @@ void TTCPSocket::Start(uint16_t port, const std::string& address) {
 }
 
 void TTCPSocket::Disconnect() {
-  for (std::shared_ptr<TSocketChannel> channel :
-       {std::shared_ptr<TSocketChannel>(FSession), std::shared_ptr<TSocketChannel>(FListener)}) {
-    if (!channel || !channel->Connected.exchange(false)) continue;
-    channel->Post([channel] { channel->Close(); });
-  }
+  if (FSession && FSession->Connected.exchange(false)) FSession->Post([session = FSession] { session->Close(); });
+  if (FListener && FListener->Connected.exchange(false)) CloseListener(true);
 }
 
 bool TTCPSocket::Connected() const {

@@ -108,7 +108,8 @@ class TTCPSocket {
   TTCPSocket(const TTCPSocket&) = delete;
   TTCPSocket& operator=(const TTCPSocket&) = delete;
 
-  // Marks the shared lock terminated, drops it and disconnects. Final.
+  // Marks the shared lock terminated, drops it and disconnects. Final. A
+  // listener has freed its address once this (or Disconnect) returns.
   void Terminate();
   // Resolves `address` (the first IPv4 address) and connects; returns at once.
   void Connect(const std::string& address, uint16_t port);
@@ -189,6 +190,8 @@ class TTCPSocket {
   void HandleEvent(TSocketChannel& channel, TSocketEvent& event);
   void HandleClosed(TSocketChannel& channel);
   void FailSend(const std::string& message);
+  // Closes the listener; one that was `listening` before this returns.
+  void CloseListener(bool listening);
 
   std::string FName;
   std::string FRemoteAddress;

@@ -303,6 +303,10 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
 }
 
 
+void TSocketChannel::CloseNow() {
+  RunOnIOThreads(Executor(), [self = shared_from_this()] { self->Close(); });
+}
+
 void TSocketChannel::EmitLog(std::string text) {
   if (!HasLog) return;
   Emit({TSocketEvent::TKind::Log, {}, std::move(text), nullptr, nullptr});

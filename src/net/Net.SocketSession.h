@@ -35,6 +35,9 @@ class TSocketChannel : public std::enable_shared_from_this<TSocketChannel> {
 
   // On the strand: closes the platform socket at once (a forced close for a connection).
   virtual void Close() = 0;
+  // Main thread: Close on the strand, returned from once it has run (see
+  // RunOnIOThreads): a closed listener's address is free at once.
+  void CloseNow();
   // Runs `proc` on the I/O threads, after every other handler of this channel:
   // a channel's handlers never run at the same time.
   void Post(std::function<void()> proc) { asio::post(Executor(), std::move(proc)); }

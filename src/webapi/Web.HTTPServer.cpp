@@ -530,7 +530,9 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
 void THTTPCore::Stop() {
   if (!FListener) return;
   FListener->Core = nullptr;
-  asio::post(FListener->Strand, [listener = FListener] {
+  // Closed before this returns: a server started again at once on the same
+  // port (a network switch) finds it free.
+  RunOnIOThreads(FListener->Strand, [listener = FListener] {
     asio::error_code ec;
     listener->Acceptor.close(ec);
   });

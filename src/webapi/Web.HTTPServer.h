@@ -195,7 +195,7 @@ class THTTPCore final : public IMiddleware {
 
   // Listens on `port` of every address (or of `address`); logs instead of raising.
   void Start(uint16_t port, const std::string& address = {});
-  // Stops listening; open connections stay.
+  // Stops listening, the port free once this returns; open connections stay.
   void Stop();
   // The port listened on (the chosen one for port 0); 0 when not listening.
   uint16_t Port() const;

@@ -22,11 +22,12 @@ class TAppCoreWithNetwork : public TAppCoreFixture {
 };
 
 // A client node whose server is on a loopback address of its own (nobody
-// answers there): the core switches the real facade to the network and frees it
+// answers there, unlike the program's tests' nodes on the first addresses of
+// the block): the core switches the real facade to the network and frees it
 // cleanly at shutdown. The node does not listen: a listener takes the port on
 // every address and would meet the networking tests' nodes.
 TEST_F(TAppCoreWithNetwork, StartsSwitchesAndStopsOnTheRealFacade) {
-  const std::string server = Loopback(29, 2);
+  const std::string server = Loopback(29, 254);
   WriteFile("devnet/config",
             nlohmann::json{{"servers", {server}}, {"net", {{"server-enabled", false}}}}.dump());
   FCore->Start();

@@ -85,11 +85,14 @@ class DEXTradesWalk : public TDEXWalkTest {
                          [](const Balances::TTransaction& t) { return t.Token == "NUBX" && t.Amount < 0; });
     return paid;
   }
-  // The book level of the sell side with `amount`.
+  // The book level of the sell side with `amount`. The last-price row lies
+  // among the levels and shares their Qt class: the level is told by its C++
+  // type, which findChild cannot see.
   static TDEXOrderBookItem* SellLine(const TDEXTradesForm* trades, long double amount) {
     for (QWidget* holder : trades->BookHolders())
-      if (auto* line = holder->findChild<TDEXOrderBookItem*>(); line != nullptr && line->Amount() == amount)
-        return line;
+      for (QWidget* child : holder->findChildren<QWidget*>())
+        if (auto* line = dynamic_cast<TDEXOrderBookItem*>(child); line != nullptr && line->Amount() == amount)
+          return line;
     return nullptr;
   }
   static std::string Text(const QLabel* label) { return label->text().toStdString(); }
@@ -138,14 +141,17 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   EXPECT_EQ(Text(trades->NoOrdersLabel), GetUIText(916));
   KeepPicture(trades, "book");
-  // Every pair configuration rebuilds the book: its line is taken once the
-  // answers have all come.
-  RunUntil([] { return false; }, 500ms);
-  TDEXOrderBookItem* line = SellLine(trades, 1);
-  ASSERT_NE(line, nullptr);
 
   // The sell line tapped: its price and amount in the entry, the total theirs.
-  ASSERT_NO_FATAL_FAILURE(Click(line));
+  // Every pair configuration rebuilds the book, also between the press and the
+  // release of a tap: a tap whose line went meanwhile is made again on the new one.
+  for (int tap = 0;; ++tap) {
+    ASSERT_LT(tap, 10) << "the book was rebuilt under every tap";
+    const QPointer<TDEXOrderBookItem> line = SellLine(trades, 1);
+    ASSERT_FALSE(line.isNull());
+    ASSERT_NO_FATAL_FAILURE(Click(line));
+    if (!line.isNull()) break;
+  }
   EXPECT_EQ(trades->PriceEdit->text().toStdString(), "50");
   EXPECT_EQ(trades->AmountEdit->text().toStdString(), "1");
   EXPECT_EQ(trades->TotalEdit->text().toStdString(), "50");
@@ -217,18 +223,20 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   // its row offers Cancel.
   OrderOpen = true;
   Server.Send(Message("t.o.u", ""));
-  TDEXActiveOrdersItem* open = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        const std::vector<TDEXActiveOrdersItem*> rows = trades->ActiveOrderRows();
-        open = rows.size() == 1 && rows[0]->Tag == kOpenOrderID ? rows[0] : nullptr;
-        return open != nullptr;
-      },
-      30s))
+  // The rows are made anew with every answer: the row is looked up again
+  // after the wait.
+  const auto openRow = [&]() -> TDEXActiveOrdersItem* {
+    const std::vector<TDEXActiveOrdersItem*> rows = trades->ActiveOrderRows();
+    return rows.size() == 1 && rows[0]->Tag == kOpenOrderID ? rows[0] : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return openRow() != nullptr; }, 30s))
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   SettleAnimations();
+  const QPointer<TDEXActiveOrdersItem> open = openRow();
+  ASSERT_FALSE(open.isNull());
   EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(282));
   ASSERT_NO_FATAL_FAILURE(Click(open->ButtonOrderRectangle));
+  ASSERT_FALSE(open.isNull()) << "the orders were listed again before the cancel was sent";
   EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(957));
   ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.d").empty(); }, 30s)) << Asked();
   RunUntil([] { return false; }, 500ms);

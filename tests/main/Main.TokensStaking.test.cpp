@@ -34,9 +34,9 @@ class TokensStakingWalk : public TScreensWalkTest {
   }
   // The local network's DEX is a stand-in that logs every connection in.
   TAppServiceFactories Factories() override {
-    FDex = std::make_unique<TDexScriptedServer>("127.0.29.13");
+    FDex = std::make_unique<TDexScriptedServer>(Loopback(29, 13));
     TProgramSettings settings;
-    settings.DEX.Hosts["local"] = "127.0.29.13";
+    settings.DEX.Hosts["local"] = Loopback(29, 13);
     settings.DEX.Port = FDex->Port();
     return ProgramFactories(settings, {});
   }

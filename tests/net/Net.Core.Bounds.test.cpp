@@ -53,7 +53,7 @@ TEST(NetCoreBounds, ConnectionsOverTheCapAreClosedAtOnceAndToldOfOnce) {
   size_t closed = 0;
   for (int i = 0; i < 5; ++i) {
     peers.push_back(TPeer::ConnectFrom(from, address));
-    peers.back()->Socket->OnClose = [&](TTCPSocket&) { ++closed; };
+    OnConnectionEnd(*peers.back()->Socket, [&] { ++closed; });
   }
   const auto connected = [&] {
     return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->Socket->Connected(); });
@@ -93,7 +93,7 @@ TEST(NetCoreBounds, AnAddressAtItsCapMakesRoomFromItsOldestUnboundConnection) {
     peers.push_back(TPeer::ConnectFrom(source, address));
     closed.push_back(0);
     const size_t i = peers.size() - 1;
-    peers[i]->Socket->OnClose = [&closed, i](TTCPSocket&) { closed[i] = 1; };
+    OnConnectionEnd(*peers[i]->Socket, [&closed, i] { closed[i] = 1; });
     // Greeted when kept, closed when not.
     return WaitFor(loop, [&] { return !peers[i]->Texts(CHANGE_SERVER).empty() || closed[i]; }) && !closed[i];
   };

@@ -224,14 +224,15 @@ TEST(NetExchange, ASwitchDuringAnImportWaitsForItAndForgetsIt) {
   const std::string downloads = target.Db.DataPath() + "-temp";
   exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
 
+  // Switched at once, wherever the import's thread has got to.
   exchange.StartPartBlocksImport({part.Bytes()});
   EXPECT_TRUE(exchange.Importing());
-  ASSERT_TRUE(WaitFor(loop, [&] { return target.Db.Monitor().HeldByAnotherThread(); }));
   exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
-  RunFor(loop, 300ms);
+  EXPECT_EQ(target.Db.MasterChain()->Count(), source.Db.MasterChain()->Count());
+  // The import's end was posted before the switch returned.
+  loop.ProcessMessages();
   EXPECT_EQ(reports, 0);
   EXPECT_TRUE(exchange.UseRequestPartBlocks());
-  EXPECT_EQ(target.Db.MasterChain()->Count(), source.Db.MasterChain()->Count());
 
   // Without a switch, a part that leaves the node level ends part-block mode.
   int blocksReceived = 0;

@@ -379,7 +379,9 @@ TEST(NetNetwork, AfterTheWholeNetworkRestartsTheLongestChainServes) {
     }
   }
   ASSERT_TRUE(WaitLevel(loop, all(), height + 30, 120s)) << Reports(all());
-  EXPECT_EQ(Serving(all()), 1) << Reports(all());
+  // The level may be reached while the first still hands the role on: for a
+  // moment of the hand-over no node serves.
+  EXPECT_TRUE(WaitFor(loop, [&] { return Serving(all()) == 1; }, 60s)) << Reports(all());
   SendTransfers(loop, servers[0], RingTransfers(genesis, 30, 10));
   ASSERT_TRUE(WaitLevel(loop, all(), height + 40, 60s)) << Reports(all());
   for (TNodeProcess* n : all()) n->Kill(SIGTERM);

@@ -203,6 +203,36 @@ TEST(TCPSocket, AListenerOnABusyPortReportsTheErrorAndDoesNotListen) {
   EXPECT_FALSE(second.Connected());
 }
 
+// A server stopped and started again at once (a storage switched off and on, a
+// network switch) finds its address free, however late the I/O threads are.
+TEST(TCPSocket, AStoppedListenersAddressIsFreeAtOnce) {
+  TPlainMainLoop loop;
+  const struct {
+    const char* Name;
+    void (*Stop)(TTCPSocket&);
+  } kStops[] = {
+      {"Terminate", [](TTCPSocket& s) { s.Terminate(); }},
+      {"Disconnect", [](TTCPSocket& s) { s.Disconnect(); }},
+  };
+  for (const auto& way : kStops) {
+    TTCPSocket first;
+    first.Start(0, "127.0.0.1");
+    ASSERT_TRUE(first.Connected()) << way.Name;
+    const uint16_t port = first.Port();
+    TTCPSocket second;
+    bool accepted = false;
+    second.OnAccept = [&](TTCPSocket&) { accepted = true; };
+    {
+      THeldIOThreads held(200ms);
+      way.Stop(first);
+      second.Start(port, "127.0.0.1");
+    }
+    ASSERT_TRUE(second.Connected()) << way.Name;
+    TRawSocket client = TRawSocket::ConnectTo(port);
+    EXPECT_TRUE(WaitFor(loop, [&] { return accepted; })) << way.Name;
+  }
+}
+
 TEST(TCPSocket, AConnectThatFailsReportsASocketError) {
   TPlainMainLoop loop;
   TRawSocket closedPort = TRawSocket::Listen();

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "Lib.PlainMainLoop.h"
+#include "Net.IOService.h"
 #include "Net.StreamSocket.h"
 
 using namespace std::chrono_literals;
@@ -58,6 +61,48 @@ inline bool WaitWhileProgressing(TPlainMainLoop& loop, const std::function<bool(
 inline void RunFor(TPlainMainLoop& loop, std::chrono::milliseconds period) {
   loop.RunUntil([] { return false; }, period);
 }
+
+// Calls `ended` once when the connection of `socket` ends: with its close, or
+// with the failure alone for one reset before its connect was reported or
+// while it wrote, which raises no close.
+inline void OnConnectionEnd(TTCPSocket& socket, std::function<void()> ended) {
+  socket.OnClose = [ended](TTCPSocket&) { ended(); };
+  socket.OnExcept = [ended](TTCPSocket& s) {
+    if (!s.Connected()) ended();
+  };
+}
+
+// The two I/O threads kept busy, as on a loaded machine, until Release or
+// until `most` has passed.
+class THeldIOThreads {
+ public:
+  explicit THeldIOThreads(std::chrono::milliseconds most) : FState(std::make_shared<TState>()) {
+    for (int i = 0; i < 2; ++i)
+      asio::post(NetIOContext(), [state = FState, most] {
+        std::unique_lock lock(state->Mutex);
+        ++state->Held;
+        state->Wake.notify_all();
+        state->Wake.wait_for(lock, most, [&] { return state->Released; });
+      });
+    std::unique_lock lock(FState->Mutex);
+    FState->Wake.wait(lock, [&] { return FState->Held == 2; });
+  }
+  ~THeldIOThreads() { Release(); }
+  void Release() {
+    const std::lock_guard lock(FState->Mutex);
+    FState->Released = true;
+    FState->Wake.notify_all();
+  }
+
+ private:
+  struct TState {
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    int Held = 0;
+    bool Released = false;
+  };
+  std::shared_ptr<TState> FState;
+};
 
 // A listener on a free port that wraps every accepted connection in a socket of
 // type T, lets the test set its handlers, and starts it.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../net/SocketTestSupport.h"
 #include "Chat.Client.h"
 #include "Lib.PlainMainLoop.h"
 #include "Loopback.h"
@@ -39,7 +40,8 @@ struct TRaw {
       const TBytes bytes = s.Receive();
       Received.append(bytes.begin(), bytes.end());
     };
-    Socket.OnClose = [this](TTCPSocket&) { Closed = true; };
+    // The relay may drop this end while it still writes.
+    OnConnectionEnd(Socket, [this] { Closed = true; });
     Socket.Connect(host, kChatPort);
   }
   TTCPSocket Socket;
@@ -260,7 +262,8 @@ TEST_F(ChatRelay, BoundsTheTableAndTheUnit) {
   TRaw& flooder = *open[0];
   open[1]->Socket.Send("#ADDR1#" + open[2]->ID() + "#ADDR1##MSG#ABC");
   open[1]->Socket.Disconnect();
-  flooder.Socket.Send("#PING#" + std::string(kMaxChatUnit + 10, 'x'));
+  // Far more than the cap, so that the relay drops the flooder while it still writes.
+  flooder.Socket.Send("#PING#" + std::string(256 * kMaxChatUnit, 'x'));
   ASSERT_TRUE(Wait([&] { return flooder.Closed && relay.IDs().size() == size_t(kMaxChatClients - 2); }));
   auto user = Join();
   EXPECT_EQ(relay.IDs().size(), size_t(kMaxChatClients - 1));

@@ -270,12 +270,15 @@ TEST(HTTPServer, StopLeavesOpenConnectionsWorking) {
   TRawSocket client = fixture.Connect();
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 1; }));
   const uint16_t port = fixture.Server.Port();
-  fixture.Server.Stop();
-  EXPECT_EQ(fixture.Server.Port(), 0);
+  {
+    // However late the I/O threads are, the port is closed once Stop returns.
+    THeldIOThreads held(200ms);
+    fixture.Server.Stop();
+    EXPECT_EQ(fixture.Server.Port(), 0);
+    EXPECT_THROW(TRawSocket::ConnectTo(port), std::runtime_error);
+  }
   EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").find("200 OK"),
             std::string::npos);
-  RunFor(fixture.Loop, 50ms);
-  EXPECT_THROW(TRawSocket::ConnectTo(port), std::runtime_error);
 }
 
 TEST(HTTPServer, TimesOutByTheTick) {

@@ -86,6 +86,9 @@ TEST_F(StorageService, TheStatesOfTheRecordStartAndStopTheServer) {
   Node->Service->Store()->WaitAllocation();
   EXPECT_EQ(Node->Service->Store()->SizeKb(), 200'000);
 
+  // Switched off and on again at once, however late the I/O threads are: the
+  // server finds its address free.
+  THeldIOThreads held(200ms);
   SetFlags(Node->StorageID, 1);
   Node->Service->ChangeStorage();
   EXPECT_EQ(Node->Service->White(), nullptr);
@@ -95,7 +98,8 @@ TEST_F(StorageService, TheStatesOfTheRecordStartAndStopTheServer) {
 
   SetFlags(Node->StorageID, 0);
   Node->Service->ChangeStorage();
-  EXPECT_NE(Node->Service->White(), nullptr);
+  held.Release();
+  ASSERT_NE(Node->Service->White(), nullptr);
   EXPECT_NE(Node->Service->Sync(), nullptr);
   EXPECT_EQ(Node->Service->White()->StorageID(), Node->StorageID);
 }
