@@ -5,6 +5,7 @@
 // longest the main thread was held at once, the socket's sends included.
 
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,6 +46,25 @@ class TStreamedReplyTurns {
   }
 
   double LongestMs() const { return FLongestMs; }
+
+  // Serves `resource` from `server` (a THTTPCore) on `address` once per
+  // iteration of `state`, counting the bytes sent, with the longest turn as
+  // the counter "longest_turn_ms".
+  template <typename TServer>
+  void Measure(benchmark::State& state, TServer& server, const char* address, const std::string& resource,
+               const std::string& end) {
+    TPlainMainLoop loop;
+    server.Start(0, address);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+      const int64_t received = Run(loop, address, server.Port(), resource, end);
+      if (received < 0) state.SkipWithError("wrong reply");
+      bytes += received;
+    }
+    state.SetBytesProcessed(bytes);
+    server.Stop();
+    state.counters["longest_turn_ms"] = FLongestMs;
+  }
 
  private:
   static int64_t Read(const char* host, uint16_t port, const std::string& resource, const std::string& end) {

@@ -142,18 +142,7 @@ void ContractsResultFeedStreamed(benchmark::State& state) {
   TWebAccessStub webAccess;
   TAppCoreDouble appCore;
   TWebApiCore api(Database(), queries, webAccess, appCore);
-  TPlainMainLoop loop;
-  api.HTTPCore.Start(0, kServerAddress);
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    const int64_t received =
-        StreamedTurns.Run(loop, kServerAddress, api.HTTPCore.Port(), "/api/data/contracts_result", "]}");
-    if (received < 0) state.SkipWithError("wrong reply");
-    bytes += received;
-  }
-  state.SetBytesProcessed(bytes);
-  api.HTTPCore.Stop();
-  state.counters["longest_turn_ms"] = StreamedTurns.LongestMs();
+  StreamedTurns.Measure(state, api.HTTPCore, kServerAddress, "/api/data/contracts_result", "]}");
 }
 
 void ReadResultFile(benchmark::State& state) { ReadFiles(state, {"contracts-result"}); }

@@ -173,19 +173,7 @@ constexpr char kServerAddress[] = "127.0.27.120";
 TStreamedReplyTurns StreamedTurns;
 
 void AllAccountsTransactionsStreamed(benchmark::State& state) {
-  TWebApiCore& api = Api();
-  TPlainMainLoop loop;
-  api.HTTPCore.Start(0, kServerAddress);
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    const int64_t received =
-        StreamedTurns.Run(loop, kServerAddress, api.HTTPCore.Port(), "/api/account/0?type=transactions", "]}");
-    if (received < 0) state.SkipWithError("wrong reply");
-    bytes += received;
-  }
-  state.SetBytesProcessed(bytes);
-  api.HTTPCore.Stop();
-  state.counters["longest_turn_ms"] = StreamedTurns.LongestMs();
+  StreamedTurns.Measure(state, Api().HTTPCore, kServerAddress, "/api/account/0?type=transactions", "]}");
 }
 
 void ReadAllHoldingFiles(benchmark::State& state) {
