@@ -9,7 +9,22 @@
 
 namespace {
 
-using DEXTradesEntry = DEXTradingTest;
+class DEXTradesEntry : public DEXTradingTest {
+ protected:
+  // Buy 10 at 5 tapped through the window and the count answered: the
+  // drawer up with that order.
+  TConfirmOrderBaseFrame* OpenDrawerForABuy() {
+    Configure(0.1L, 0.1L, 0.001L);
+    Fund(1000, 0);
+    List(10);
+    Type(Form->PriceEdit, "5");
+    Type(Form->AmountEdit, "10");
+    ClickThroughWindow(Form->BuyRectangle);
+    Form->SetCountActiveOrders(9);
+    Advance(1);
+    return Form->FConfirmOrderBaseFrame;
+  }
+};
 
 TEST_F(DEXTradesEntry, TheEntryKeepsItsTextsConsistentWithinPrecisionAndBalance) {
   TDexCandleUpdate lastPrice;
@@ -389,16 +404,9 @@ TEST_F(DEXTradesEntry, TheLockAndLeavingTheScreenCloseTheConfirmationDrawer) {
   for (const auto& [name, close] : cases) {
     SCOPED_TRACE(name);
     Form->show();
-    Configure(0.1L, 0.1L, 0.001L);
-    Fund(1000, 0);
-    List(10);
-    Type(Form->PriceEdit, "5");
-    Type(Form->AmountEdit, "10");
-    ClickThroughWindow(Form->BuyRectangle);
-    Form->SetCountActiveOrders(9);
-    ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
-    TConfirmOrderBaseFrame& drawer = *Form->FConfirmOrderBaseFrame;
-    Advance(1);
+    TConfirmOrderBaseFrame* const opened = OpenDrawerForABuy();
+    ASSERT_NE(opened, nullptr);
+    TConfirmOrderBaseFrame& drawer = *opened;
     ASSERT_TRUE(drawer.Shown());
     Calls();
     close(drawer);
@@ -414,15 +422,7 @@ TEST_F(DEXTradesEntry, TheLockAndLeavingTheScreenCloseTheConfirmationDrawer) {
 // the entry is empty, the drawer closed and its order gone, so that nothing
 // the next account confirms pays the previous account's order.
 TEST_F(DEXTradesEntry, ALogOutEmptiesTheEntryAndDropsTheOrderBeingConfirmed) {
-  Configure(0.1L, 0.1L, 0.001L);
-  Fund(1000, 0);
-  List(10);
-  Type(Form->PriceEdit, "5");
-  Type(Form->AmountEdit, "10");
-  ClickThroughWindow(Form->BuyRectangle);
-  Form->SetCountActiveOrders(9);
-  ASSERT_NE(Form->FConfirmOrderBaseFrame, nullptr);
-  Advance(1);
+  ASSERT_NE(OpenDrawerForABuy(), nullptr);
   ASSERT_TRUE(Form->FConfirmOrderBaseFrame->Shown());
   Calls();
   Form->ForgetAccount();
