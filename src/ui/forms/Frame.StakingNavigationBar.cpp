@@ -5,14 +5,11 @@
 TStakingNavigationBarFrame::TStakingNavigationBarFrame(QWidget* parent) : TNavigationBarFrame(parent) {
   setFixedHeight(kHeight);
   LogoPanel->StyleLookup = "logo_staking";
-  ToolButton1 = new TToolButton(this);
+  ToolButton1 = new TToolButton;
+  ToolButton1->setFixedWidth(kButtonSide);
   ToolButton1->Image->StyleLookup = "button_menu";
   ToolButton1->OnClick = [this] { ToolButton1Click(); };
-}
-
-void TStakingNavigationBarFrame::resizeEvent(QResizeEvent* event) {
-  TNavigationBarFrame::resizeEvent(event);
-  ToolButton1->setGeometry(width() - 44, 0, 39, height());
+  PlaceAction(ToolButton1);
 }
 
 void TStakingNavigationBarFrame::ToolButton1Click() { UI().ShowQuickAccess(); }

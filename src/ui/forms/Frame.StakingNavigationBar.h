@@ -1,6 +1,6 @@
 #pragma once
-// The top bar of the staking screens: logo, back button and a menu button
-// that opens quick access.
+// The top bar of the staking screens: logo, back button and, in the right
+// column, a menu button that opens quick access.
 
 #include "Frame.NavigationBar.h"
 
@@ -9,7 +9,4 @@ class TStakingNavigationBarFrame : public TNavigationBarFrame {
   explicit TStakingNavigationBarFrame(QWidget* parent = nullptr);
   TToolButton* ToolButton1;
   void ToolButton1Click();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };

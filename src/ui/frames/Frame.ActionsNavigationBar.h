@@ -1,12 +1,14 @@
 #pragma once
-// The back bar with a pill at the right: the menu button opens quick access,
-// the close button returns to the savepoint.
+// The back bar with a pill in its right column: the menu button opens quick
+// access, the close button returns to the savepoint.
 
 #include "Frame.NavigationBar.h"
 #include "UI.Rectangle.h"
 
 class TActionsNavigationBarFrame : public TNavigationBarFrame {
  public:
+  static constexpr int kPillWidth = 76;
+  static constexpr int kPillHeight = 30;
   explicit TActionsNavigationBarFrame(QWidget* parent = nullptr);
 
   TRectangle* MenuArea;
@@ -16,7 +18,4 @@ class TActionsNavigationBarFrame : public TNavigationBarFrame {
 
   void ToolButton1Click();
   void ToolButton2Click();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };

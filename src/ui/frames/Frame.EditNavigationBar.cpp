@@ -3,6 +3,7 @@
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -19,18 +20,21 @@ TEditNavigationBarFrame::TEditNavigationBarFrame(QWidget* parent) : QWidget(pare
     bar->ActionButton->Text->setVisible(true);
     bar->ActionButton->Text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
-  NavigationBar->ActionButton->resize(96, kHeight);
+  NavigationBar->ActionButton->setFixedWidth(96);
   NavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(655)));
   NavigationBar->ActionButton->OnClick = [this] { OnEditClick(); };
   EditNavigationBar->BackButton->Image->StyleLookup.clear();
   EditNavigationBar->BackButton->Text->setText(QString::fromStdString(GetUIText(282)));
   SetLabelColor(EditNavigationBar->BackButton->Text, kCancelText);
   EditNavigationBar->BackButton->OnClick = [this] { OnCancelClick(); };
-  EditNavigationBar->ActionButton->resize(88, kHeight);
+  EditNavigationBar->ActionButton->setFixedWidth(88);
   EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(724)));
   EditNavigationBar->ActionButton->OnClick = [this] { OnReadyClick(); };
   EditNavigationBar->SetOpacity(0);
-  Caption = MakeLabel(this, {}, 20, kHeadline);
+  // The kit top bar's caption, drawn once over both bars so that it stays
+  // while they cross-fade.
+  Caption = MakeLabel(this, {}, kTypeButton, kTextPrimary);
+  SetTextWeightMedium(Caption);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   FloatAnimation1.Duration = kFadeDuration;

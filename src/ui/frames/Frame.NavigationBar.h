@@ -1,22 +1,20 @@
 #pragma once
 // The top bar with the logo, an icon-only back button and an optional
-// caption. Back (also DoBack) clears the form's focus and goes back through IUI.
+// caption: the kit's top bar with a tool button at its left. Back (also
+// DoBack) clears the form's focus and goes back through IUI.
 
 #include "Frame.ToolButton.h"
+#include "Frame.TopBar.h"
 
-class TNavigationBarFrame : public QWidget {
+class TNavigationBarFrame : public TTopBarFrame {
  public:
   static constexpr int kHeight = 60;
   explicit TNavigationBarFrame(QWidget* parent = nullptr);
 
   TImagePanel* LogoPanel;
   TToolButton* BackButton;
-  QLabel* Caption;
 
   void BackButtonClick();
   // Clicks the back button in code, the path of a user's click.
   void DoBack();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };

@@ -3,25 +3,22 @@
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 
-TNewNavigationBarFrame::TNewNavigationBarFrame(QWidget* parent) : QWidget(parent) {
+TNewNavigationBarFrame::TNewNavigationBarFrame(QWidget* parent) : TTopBarFrame(parent, "logo_zentalor") {
   resize(parent != nullptr ? parent->width() : 375, kHeight);
-  setContentsMargins(10, 0, 20, 0);
-  LogoPanel = new TImagePanel(this, "logo_zentalor");
+  LogoPanel = Logo;
+  LogoPanel->setFixedHeight(kHeight - 2 * kSpaceSmall);
   LogoPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  BackButton = new TToolButton(this);
+  BackButton = new TToolButton;
+  BackButton->setFixedWidth(kButtonSide);
   BackButton->Image->StyleLookup = "button_back";
-  SkipLable = new TToolButton(this);
+  SkipLable = new TToolButton;
   SkipLable->Image->hide();
   SkipLable->Text->setVisible(true);
   SkipLable->Text->setText(QString::fromStdString(GetUIText(47)));
   SkipLable->Text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetLabelColor(SkipLable->Text, kSecondary);
-}
-
-void TNewNavigationBarFrame::resizeEvent(QResizeEvent*) {
-  const QMargins padding = contentsMargins();
-  BackButton->setGeometry(padding.left(), 0, 39, height());
-  const int skipWidth = SkipLable->Text->sizeHint().width() + 10;
-  SkipLable->setGeometry(width() - padding.right() - skipWidth, 0, skipWidth, height());
-  LogoPanel->setGeometry(rect().adjusted(padding.left() + 49, 10, -padding.right() - skipWidth - 10, -10));
+  // The text's own width, and the inset the tool button gives its text.
+  SkipLable->setFixedWidth(SkipLable->Text->sizeHint().width() + kSpaceMedium);
+  PlaceBack(BackButton);
+  PlaceAction(SkipLable);
 }

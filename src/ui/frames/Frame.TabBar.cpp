@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -11,12 +12,16 @@
 #include "UI.KitMarkers.h"
 #include "UI.Path.h"
 
-TTabBarFrame::TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent) : QWidget(parent) {
+TTabBarFrame::TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent, const TTabBarLook& look)
+    : QWidget(parent), FActiveColor(look.ActiveColor) {
   MarkKitPiece(this, TKitPiece::TabBar);
   setMinimumHeight(kHeight);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kSpaceTight, kSpaceTight, kSpaceTight, kSpaceTight);
   row->setSpacing(0);
+  // A tab weighs two, so that an inset end weighs half a tab.
+  constexpr int kTabStretch = 2;
+  if (look.InsetEnds) row->addStretch(kTabStretch / 2);
   for (size_t i = 0; i < tabs.size(); ++i) {
     auto* tab = new TClickRectangle;
     tab->FillColor = 0;
@@ -37,22 +42,41 @@ TTabBarFrame::TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent)
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(caption);
     const int index = static_cast<int>(i);
-    tab->OnClick = [this, index] {
-      SetActiveTab(index);
-      if (OnTab) OnTab(index);
-    };
-    row->addWidget(tab, 1);
+    tab->OnClick = [this, index] { Choose(index); };
+    // The press chooses; the release that follows must not choose again.
+    if (tabs[i].OnPress) tab->installEventFilter(this);
+    row->addWidget(tab, kTabStretch);
     Tabs.push_back(tab);
     Captions.push_back(caption);
     Icons.push_back(icon);
+    FOnPress.push_back(tabs[i].OnPress);
   }
-  if (!tabs.empty()) SetActiveTab(0);
+  if (look.InsetEnds) row->addStretch(kTabStretch / 2);
+  SetActiveTab(look.Active < static_cast<int>(tabs.size()) ? look.Active : -1);
+}
+
+void TTabBarFrame::Choose(int index) {
+  SetActiveTab(index);
+  if (OnTab) OnTab(index);
+}
+
+bool TTabBarFrame::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    return QWidget::eventFilter(watched, event);
+  for (size_t i = 0; i < Tabs.size(); ++i) {
+    if (watched != Tabs[i] || !FOnPress[i]) continue;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+    if (type == QEvent::MouseButtonPress && Tabs[i]->isEnabled()) Choose(static_cast<int>(i));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TTabBarFrame::SetActiveTab(int index) {
   FActive = index;
   for (size_t i = 0; i < Tabs.size(); ++i) {
-    const uint32_t color = static_cast<int>(i) == index ? kAccent : kTextSecondary;
+    const uint32_t color = static_cast<int>(i) == index ? FActiveColor : kTextSecondary;
     SetLabelColor(Captions[i], color);
     if (Icons[i] != nullptr) Icons[i]->SetFillColor(color);
   }

@@ -1,10 +1,10 @@
 #include "Frame.TopBar.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kTextBack = 8;
 constexpr int kIconInset = 8;
+constexpr int kLogoHeight = TTopBarFrame::kHeight - 2 * kSpaceMedium;
 
 // A text button without fill: its caption in the accent, after its icon.
 TClickRectangle* MakeTextAction(const char* icon, const QString& caption) {
@@ -41,66 +42,110 @@ TClickRectangle* MakeTextAction(const char* icon, const QString& caption) {
 
 }  // namespace
 
-TTopBarFrame::TTopBarFrame(const TTopBarLook& look, QWidget* parent) : QWidget(parent) {
-  MarkKitPiece(this, TKitPiece::TopBar);
+TTopBarFrame::TTopBarFrame(const TTopBarLook& look, QWidget* parent) : TFadeWidget(parent) {
+  MakeGrid();
   setMinimumHeight(kHeight);
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(kSpaceSmall, kSpaceSmall, kSpaceSmall, kSpaceSmall);
-  // No spacing: Qt leaves it out beside an empty column, which would pull
-  // the caption off the middle; the side columns' widths keep it clear.
-  grid->setHorizontalSpacing(0);
+  TClickRectangle* back = nullptr;
   switch (look.Back) {
     case TTopBarLook::TBack::None: break;
-    case TTopBarLook::TBack::Icon: BackButton = MakeIconButton("back", kTextPrimary, kButtonSide, kIconInset); break;
-    case TTopBarLook::TBack::IconAndText: BackButton = MakeTextAction("back", UIText(kTextBack)); break;
+    case TTopBarLook::TBack::Icon: back = MakeIconButton("back", kTextPrimary, kButtonSide, kIconInset); break;
+    case TTopBarLook::TBack::IconAndText: back = MakeTextAction("back", UIText(kTextBack)); break;
   }
+  TClickRectangle* action = nullptr;
   switch (look.Action) {
     case TTopBarLook::TAction::None: break;
-    case TTopBarLook::TAction::Menu: ActionButton = MakeIconButton("menu", kTextPrimary, kButtonSide, kIconInset); break;
-    case TTopBarLook::TAction::Close:
-      ActionButton = MakeIconButton("close", kTextSecondary, kButtonSide, kIconInset);
-      break;
-    case TTopBarLook::TAction::Text: ActionButton = MakeTextAction(nullptr, look.ActionText); break;
+    case TTopBarLook::TAction::Menu: action = MakeIconButton("menu", kTextPrimary, kButtonSide, kIconInset); break;
+    case TTopBarLook::TAction::Close: action = MakeIconButton("close", kTextSecondary, kButtonSide, kIconInset); break;
+    case TTopBarLook::TAction::Text: action = MakeTextAction(nullptr, look.ActionText); break;
   }
-  if (BackButton != nullptr) {
-    grid->addWidget(BackButton, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    BackButton->OnClick = [this] {
-      ClearFormFocus(this);
-      if (OnBack) OnBack();
-      else UI().Backward();
-    };
+  if (back != nullptr) {
+    PlaceBack(back, Qt::AlignLeft | Qt::AlignVCenter);
+    back->OnClick = [this] { GoBack(); };
   }
-  if (ActionButton != nullptr) {
-    grid->addWidget(ActionButton, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  if (action != nullptr) {
+    PlaceAction(action, Qt::AlignRight | Qt::AlignVCenter);
     if (look.Action == TTopBarLook::TAction::Menu) {
-      ActionButton->OnClick = [this] {
+      action->OnClick = [this] {
         ClearFormFocus(this);
         UI().ShowQuickAccess();
       };
     } else {
-      ActionButton->OnClick = [this] {
+      action->OnClick = [this] {
         if (OnAction) OnAction();
       };
     }
   }
-  // Equal side columns keep the middle one centred on the bar.
-  int side = kButtonSide + kSpaceSmall;
-  for (QWidget* button : {static_cast<QWidget*>(BackButton), static_cast<QWidget*>(ActionButton)})
-    if (button != nullptr) side = std::max(side, button->sizeHint().width() + kSpaceSmall);
-  grid->setColumnMinimumWidth(0, side);
-  grid->setColumnMinimumWidth(2, side);
-  grid->setColumnStretch(1, 1);
-  Caption = MakeLabel(nullptr, look.Caption, kTypeButton, kTextPrimary);
+  if (look.Logo) MakeLogo("logo_zentalor");
+  SetCaption(look.Caption);
+}
+
+TTopBarFrame::TTopBarFrame(QWidget* parent, const std::string& logoStyle) : TFadeWidget(parent) {
+  MakeGrid();
+  MakeLogo(logoStyle);
+  Caption->setVisible(false);
+}
+
+void TTopBarFrame::MakeGrid() {
+  MarkKitPiece(this, TKitPiece::TopBar);
+  FGrid = new QGridLayout(this);
+  // The bars' heights are the screens' own: the buttons take the whole height.
+  FGrid->setContentsMargins(kSpaceSmall, 0, kSpaceSmall, 0);
+  // No spacing: Qt leaves it out beside an empty column, which would pull
+  // the caption off the middle; the side columns' widths keep it clear.
+  FGrid->setHorizontalSpacing(0);
+  FGrid->setColumnStretch(1, 1);
+  Caption = MakeLabel(nullptr, {}, kTypeButton, kTextPrimary);
   Caption->setAlignment(Qt::AlignCenter);
   Caption->setWordWrap(true);
   SetTextWeightMedium(Caption);
-  grid->addWidget(Caption, 0, 1);
-  if (look.Logo) {
-    Logo = new TImagePanel(nullptr, "logo_zentalor");
-    Logo->setFixedHeight(kHeight - 2 * kSpaceMedium);
-    grid->addWidget(Logo, 0, 1);
-  }
-  SetCaption(look.Caption);
+  FGrid->addWidget(Caption, 0, 1);
+  BalanceSides();
+}
+
+void TTopBarFrame::MakeLogo(const std::string& style) {
+  Logo = new TImagePanel(nullptr, style);
+  Logo->setFixedHeight(kLogoHeight);
+  FGrid->addWidget(Logo, 0, 1);
+}
+
+void TTopBarFrame::PlaceBack(QWidget* widget, Qt::Alignment alignment) {
+  BackButton = widget;
+  FGrid->addWidget(widget, 0, 0, alignment);
+  BalanceSides();
+}
+
+void TTopBarFrame::PlaceAction(QWidget* widget, Qt::Alignment alignment) {
+  ActionButton = widget;
+  FGrid->addWidget(widget, 0, 2, alignment);
+  BalanceSides();
+}
+
+void TTopBarFrame::GoBack() {
+  ClearFormFocus(this);
+  if (OnBack) OnBack();
+  else UI().Backward();
+}
+
+bool TTopBarFrame::event(QEvent* event) {
+  // A side widget shown, hidden or resized asks for a new layout, which the
+  // grid has made by now: the columns follow the widget, and the grid is laid
+  // out again at once rather than a turn of the loop later.
+  const bool handled = TFadeWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest && BalanceSides()) FGrid->activate();
+  return handled;
+}
+
+bool TTopBarFrame::BalanceSides() {
+  // Equal side columns keep the middle one centred on the bar.
+  int side = kButtonSide + kSpaceSmall;
+  for (QWidget* button : {BackButton, ActionButton})
+    if (button != nullptr && !button->isHidden())
+      side = std::max(side, std::max(button->minimumWidth(), button->sizeHint().width()) + kSpaceSmall);
+  // Only a change: setting a width asks for a layout again.
+  if (FGrid->columnMinimumWidth(0) == side) return false;
+  FGrid->setColumnMinimumWidth(0, side);
+  FGrid->setColumnMinimumWidth(2, side);
+  return true;
 }
 
 void TTopBarFrame::SetCaption(const QString& caption) {

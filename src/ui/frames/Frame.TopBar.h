@@ -7,13 +7,19 @@
 // never runs under a button; a long caption wraps. Back clears the form's
 // focus and runs OnBack, or goes back through IUI when none is set; the menu
 // opens quick access.
+//
+// The named bars of the screens (the text bar, the logo bars, the exchange's,
+// the NFT and staking bars, the welcome pages' bar) are this bar with the
+// screens' own pressable tool buttons in its side columns: they keep the
+// columns, the caption and the logo, and only choose what sits at the sides.
 
 #include <functional>
+#include <string>
 
-#include <QWidget>
+#include "UI.FrameHelpers.h"
 
+class QGridLayout;
 class QLabel;
-class TClickRectangle;
 class TImagePanel;
 
 struct TTopBarLook {
@@ -27,18 +33,39 @@ struct TTopBarLook {
   QString ActionText;  // for TAction::Text
 };
 
-class TTopBarFrame : public QWidget {
+class TTopBarFrame : public TFadeWidget {
  public:
   static constexpr int kHeight = 56;
   static constexpr int kButtonSide = 40;
   explicit TTopBarFrame(const TTopBarLook& look, QWidget* parent = nullptr);
 
-  // nullptr where the look has none.
-  TClickRectangle* BackButton = nullptr;
-  TClickRectangle* ActionButton = nullptr;
+  // The widgets in the side columns; nullptr where the bar has none.
+  QWidget* BackButton = nullptr;
+  QWidget* ActionButton = nullptr;
   TImagePanel* Logo = nullptr;
   QLabel* Caption;
   std::function<void()> OnBack;
   std::function<void()> OnAction;  // the close or text action
+  // Shows `caption`, or the logo when it is empty.
   void SetCaption(const QString& caption);
+
+ protected:
+  // A bar whose side columns its subclass fills (PlaceBack, PlaceAction):
+  // the logo of `logoStyle` shows, the caption is hidden until it is shown.
+  TTopBarFrame(QWidget* parent, const std::string& logoStyle);
+  // Puts `widget` into the left or right column. A widget without a size
+  // hint (a tool button) should have a fixed width: the columns are as wide
+  // as the wider of the shown side widgets.
+  void PlaceBack(QWidget* widget, Qt::Alignment alignment = {});
+  void PlaceAction(QWidget* widget, Qt::Alignment alignment = {});
+  // Clears the form's focus, then OnBack, or back through IUI without one.
+  void GoBack();
+  bool event(QEvent* event) override;
+
+ private:
+  void MakeGrid();
+  void MakeLogo(const std::string& style);
+  // Whether the columns changed.
+  bool BalanceSides();
+  QGridLayout* FGrid = nullptr;
 };

@@ -1,4 +1,6 @@
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "Frame.ActionsNavigationBar.h"
 #include "Frame.EditNavigationBar.h"
@@ -7,8 +9,11 @@
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
+#include "UI.KitMarkers.h"
 
 namespace {
+
+uint32_t CaptionColor(const QLabel* label) { return label->palette().color(QPalette::WindowText).rgba(); }
 
 class BarsTest : public FramesTest {
  protected:
@@ -128,39 +133,47 @@ TEST_F(BarsTest, TheTextBarsButtonsTakeAClickThroughItsShownCaption) {
 
 TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {
   TBaseForm form;
-  auto* bar = new TNavigationFrame(&form);
-  bar->resize(346, TNavigationFrame::kHeight);
-  form.show();
-  for (QWidget* tab : bar->TabLayouts) EXPECT_NEAR(tab->width(), 346 * 0.174, 1);
+  auto* bar = new TNavigationFrame;
+  ShowBarOnScreen(form, bar, false);
+  EXPECT_TRUE(IsKitPiece(bar, TKitPiece::TabBar));
+  EXPECT_EQ(RectInWindow(bar).bottom(), form.rect().bottom());
+  for (QLabel* label : bar->TabLabels) EXPECT_EQ(CaptionColor(label), TNavigationFrame::kInactiveColor) << "none chosen";
+  QWindow* window = form.windowHandle();
+  auto at = [&](QWidget* tab, QPoint offset = {}) { return RectInWindow(tab).center() + offset; };
   const char* expected[] = {"ShowMenu", "ShowListWallet", "ShowForging", "ShowProducts", "ShowNode"};
   for (int tab = 0; tab < TNavigationFrame::kTabCount; ++tab) {
     SCOPED_TRACE(tab);
     Calls.clear();
     QWidget* layout = bar->TabLayouts[static_cast<size_t>(tab)];
-    QTest::mousePress(layout, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(window, Qt::LeftButton, {}, at(layout));
     EXPECT_EQ(Calls.size(), tab == 2 ? 0u : 1u);
-    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(Calls.size(), 1u);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(layout));
+    ASSERT_EQ(Calls.size(), 1u) << "once, whether on the press or the click";
     EXPECT_EQ(Calls[0], expected[tab]);
+    EXPECT_EQ(bar->TabPaths[static_cast<size_t>(tab)]->FillColor, TNavigationFrame::kActiveColor);
   }
   // Swap pressed but released elsewhere: no click.
   Calls.clear();
-  QTest::mousePress(bar->TabLayouts[2], Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mouseRelease(bar->TabLayouts[2], Qt::LeftButton, {}, QPoint(-30, 5));
+  QTest::mousePress(window, Qt::LeftButton, {}, at(bar->TabLayouts[2]));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at(bar->TabLayouts[2], {0, -TNavigationFrame::kHeight}));
   EXPECT_TRUE(Calls.empty());
   bar->SetActiveTab(1);
   EXPECT_EQ(bar->TabPaths[1]->FillColor, TNavigationFrame::kActiveColor);
+  EXPECT_EQ(CaptionColor(bar->TabLabels[1]), TNavigationFrame::kActiveColor);
   EXPECT_EQ(bar->TabLabels[1]->text(), "Crypto");
+  for (QLabel* caption : bar->TabLabels)
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << caption->text().toStdString();
 }
 
 TEST_F(BarsTest, TheTopBarsNavigateThroughTheUI) {
   TBaseForm form;
-  auto* bar = new TActionsNavigationBarFrame(&form);
-  form.show();
+  auto* bar = new TActionsNavigationBarFrame;
+  ShowBarOnScreen(form, bar, true);
   bar->DoBack();
-  bar->ToolButton1->Click();
-  bar->ToolButton2->Click();
+  ClickThroughWindow(bar->ToolButton1);
+  ClickThroughWindow(bar->ToolButton2);
   EXPECT_EQ(Calls, (std::vector<std::string>{"Backward", "ShowQuickAccess", "Cancel"}));
+  EXPECT_EQ(bar->ActionButton, bar->MenuArea) << "the pill sits in the bar's right column";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <QLabel>
+#include <functional>
 #include <QVBoxLayout>
 
+#include "Frame.ActionsNavigationBar.h"
+#include "Frame.NavigationBar.h"
+#include "Frame.NavigationTextBar.h"
+#include "Frame.NewNavigationBar.h"
 #include "Frame.TopBar.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
+#include "UI.Intf.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitMarkers.h"
@@ -76,6 +82,98 @@ TEST_F(TopBarTest, ABackHandlerOfTheScreenTakesTheBackClickInsteadOfGoingBack) {
   ClickThroughWindow(bar->BackButton);
   EXPECT_EQ(backs, 1);
   EXPECT_TRUE(Calls.empty());
+}
+
+// The screens' named bars are the kit's bar with their own tool buttons at
+// its sides: the same columns keep a shown caption centred and clear of them.
+TEST_F(TopBarTest, TheScreensNamedBarsKeepTheKitColumnsAndTheirButtonsTakeAClickThroughTheWindow) {
+  struct TClick {
+    const char* Button;
+    std::vector<std::string> Calls;
+  };
+  struct TCase {
+    const char* What;
+    std::function<TTopBarFrame*(std::vector<std::pair<const char*, QWidget*>>&)> Make;
+    std::vector<TClick> Clicks;
+  };
+  const TCase cases[] = {
+      {"the logo bar",
+       [](auto& buttons) {
+         auto* bar = new TNavigationBarFrame;
+         buttons = {{"back", bar->BackButton}};
+         return bar;
+       },
+       {{"back", {"Backward"}}}},
+      {"the text bar",
+       [](auto& buttons) {
+         auto* bar = new TNavigationTextBarFrame;
+         bar->ActionButton->OnClick = [] { UI().ShowQuickAccess(); };
+         buttons = {{"back", bar->BackButton}, {"action", bar->ActionButton}};
+         return bar;
+       },
+       {{"back", {"Backward"}}, {"action", {"ShowQuickAccess"}}}},
+      {"the welcome pages' bar",
+       [](auto& buttons) {
+         auto* bar = new TNewNavigationBarFrame;
+         bar->BackButton->OnClick = [] { UI().Backward(); };
+         bar->SkipLable->OnClick = [] { UI().Cancel(); };
+         buttons = {{"back", bar->BackButton}, {"skip", bar->SkipLable}};
+         return bar;
+       },
+       {{"back", {"Backward"}}, {"skip", {"Cancel"}}}},
+      {"the actions bar",
+       [](auto& buttons) {
+         auto* bar = new TActionsNavigationBarFrame;
+         buttons = {{"back", bar->BackButton}, {"menu", bar->ToolButton1}, {"close", bar->ToolButton2}};
+         return bar;
+       },
+       {{"back", {"Backward"}}, {"menu", {"ShowQuickAccess"}}, {"close", {"Cancel"}}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBaseForm form;
+    std::vector<std::pair<const char*, QWidget*>> buttons;
+    TTopBarFrame* bar = c.Make(buttons);
+    ShowBarOnScreen(form, bar, true);
+    EXPECT_TRUE(IsKitPiece(bar, TKitPiece::TopBar));
+    EXPECT_TRUE(bar->Logo->isVisible());
+    EXPECT_FALSE(bar->Caption->isVisible()) << "hidden until the screen shows it";
+    bar->Logo->hide();
+    bar->Caption->setText(QString::fromUtf8("Импорт токена"));
+    bar->Caption->show();
+    QCoreApplication::processEvents();
+    const QRect caption = RectInWindow(bar->Caption);
+    EXPECT_NEAR(caption.center().x(), form.rect().center().x(), 1) << "centred on the bar";
+    EXPECT_GE(bar->Caption->height(), bar->Caption->heightForWidth(bar->Caption->width())) << "cut";
+    for (const auto& [name, button] : buttons) {
+      SCOPED_TRACE(name);
+      const QRect place = RectInWindow(button);
+      EXPECT_FALSE(caption.intersects(place));
+      EXPECT_TRUE(RectInWindow(bar).contains(place)) << "inside the bar";
+    }
+    for (const TClick& click : c.Clicks) {
+      SCOPED_TRACE(click.Button);
+      Calls.clear();
+      for (const auto& [name, button] : buttons)
+        if (std::string(name) == click.Button) ClickThroughWindow(button);
+      EXPECT_EQ(Calls, click.Calls);
+    }
+  }
+}
+
+// A side button hidden by its screen gives its room back: the caption keeps
+// the middle between the columns of the buttons still shown.
+TEST_F(TopBarTest, HidingTheBackButtonWidensTheCaptionAndKeepsItCentred) {
+  TBaseForm form;
+  auto* bar = new TNavigationTextBarFrame;
+  bar->SetCaption("Products");
+  ShowBarOnScreen(form, bar, true);
+  const int narrow = bar->Caption->width();
+  bar->BackButton->hide();
+  QCoreApplication::processEvents();
+  EXPECT_GT(bar->Caption->width(), narrow);
+  EXPECT_NEAR(RectInWindow(bar->Caption).center().x(), form.rect().center().x(), 1);
+  EXPECT_FALSE(RectInWindow(bar->Caption).intersects(RectInWindow(bar->ActionButton)));
 }
 
 }  // namespace

@@ -22,3 +22,15 @@ inline QVBoxLayout* MakeScreenColumn(QWidget& page) {
 inline QRect RectInWindow(const QWidget* widget) {
   return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
 }
+
+// Shows `page` with `bar` alone in its column, at its top or its bottom, at
+// the bar's present height, laid out and ready to be clicked.
+inline void ShowBarOnScreen(QWidget& page, QWidget* bar, bool atTop) {
+  QVBoxLayout* column = MakeScreenColumn(page);
+  bar->setFixedHeight(bar->height());
+  if (!atTop) column->addStretch();
+  column->addWidget(bar);
+  if (atTop) column->addStretch();
+  page.show();
+  column->activate();
+}
