@@ -244,7 +244,7 @@ void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
   const QRect band(0, 0, form->width(), form->contentsMargins().top());
   painter.fillRect(band, QColor::fromRgba(FNetworkFillColor));
   QFont font = painter.font();
-  SetFontSize(font, 13);
+  SetFontSize(font, kTypeCaption);
   painter.setFont(font);
   painter.setPen(QColor::fromRgba(FNetworkTextColor));
   const QRect textBand(band.left(), band.bottom() + 1 - kNetworkBandHeight, band.width(), kNetworkBandHeight);

@@ -240,9 +240,6 @@ constexpr int kAccountCardRadius = 12;
 // Sheets that rise from the bottom: drawers and the last transactions.
 constexpr int kSheetRadius = 20;
 constexpr int kScreenMargin = 20;
-// The size of a text whose screen gives none.
-constexpr int kBodyTextSize = 14;
-
 // The type scale: every text of the kit and the screens takes one of these
 // sizes (layout pixels). A figure that does not fit shrinks no further than
 // kTypeFloor.
@@ -254,6 +251,9 @@ constexpr int kTypeButton = 18;
 constexpr int kTypeTitle = 20;
 constexpr int kTypeHeadline = 24;
 constexpr int kTypeDisplay = 32;
+// The size of a text whose screen gives none.
+constexpr int kBodyTextSize = kTypeSmall;
+
 // The spacing scale: gaps between rows and paddings inside cards and bars.
 constexpr int kSpaceHair = 2;
 constexpr int kSpaceTight = 4;

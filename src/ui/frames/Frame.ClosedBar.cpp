@@ -5,7 +5,7 @@
 
 TClosedBarFrame::TClosedBarFrame(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  ActionNameLabel = MakeLabel(this, {}, 20, kHeadline);
+  ActionNameLabel = MakeLabel(this, {}, kTypeTitle, kHeadline);
   ActionNameLabel->setAlignment(Qt::AlignCenter);
   ActionNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(ActionNameLabel);

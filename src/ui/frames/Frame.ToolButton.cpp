@@ -41,7 +41,7 @@ TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   Image = new TImagePanel(this);
   Text = new TKitLabel({}, this);
   QFont font = Text->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   Text->setFont(font);
   SetLabelColor(Text, kAccent);
   Text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -13,7 +13,7 @@ namespace {
 
 // A centred label of font size 18 on a button rectangle.
 QLabel* AddButtonLabel(TClickRectangle* button, const QString& text, uint32_t color) {
-  QLabel* label = MakeLabel(button, text, 18, color);
+  QLabel* label = MakeLabel(button, text, kTypeButton, color);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(label);
@@ -52,7 +52,7 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   LogoPanel = new TImagePanel(nullptr, "logo_zentalor2");
   LogoPanel->setFixedHeight(60);
   card->addWidget(LogoPanel);
-  MessageText = MakeLabel(nullptr, {}, 18, kHeadline);
+  MessageText = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   MessageText->setAlignment(Qt::AlignCenter);
   MessageText->setContentsMargins(8, 10, 8, 20);
   card->addWidget(MessageText);

@@ -8,10 +8,12 @@
 
 #include <QLabel>
 
+#include "UI.DesignTokens.h"
+
 class TFigureLabel : public QLabel {
  public:
   // `size` and `floor` in layout pixels; the floor is at most the size.
-  explicit TFigureLabel(const QString& text = {}, qreal size = 16, qreal floor = 11, QWidget* parent = nullptr);
+  explicit TFigureLabel(const QString& text = {}, qreal size = kTypeBody, qreal floor = kTypeFloor, QWidget* parent = nullptr);
 
   void SetSizes(qreal size, qreal floor);
   qreal Size() const { return FSize; }
