@@ -9,9 +9,15 @@
 
 namespace {
 
+// The screens speak Russian on a system whose own locale is not Russian (the
+// suite runs with LC_ALL=C.UTF-8), where a date that followed the system
+// would show month first or English month names.
 class RussianDates : public testing::Test {
  protected:
-  void SetUp() override { SetUILanguage(kUILanguageRussian); }
+  void SetUp() override {
+    ASSERT_NE(QLocale::system().language(), QLocale::Russian) << "run with a locale other than Russian";
+    SetUILanguage(kUILanguageRussian);
+  }
   void TearDown() override { SetUILanguage(kUILanguageEnglish); }
 };
 

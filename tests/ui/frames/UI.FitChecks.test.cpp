@@ -241,6 +241,12 @@ const TFitCase kCases[] = {
        Label(&form, "15 Mar 2023", {10, 100, 200, 24});
      },
      TFitRule::ForeignDate, "15 Mar"},
+    {"a month-first date under Russian",
+     [](QWidget& form, TFitContext& context) {
+       context.Russian = true;
+       Label(&form, "12.19.2025", {10, 100, 200, 24});
+     },
+     TFitRule::ForeignDate, "12.19.2025"},
     {"a Russian date under Russian",
      [](QWidget& form, TFitContext& context) {
        context.Russian = true;
