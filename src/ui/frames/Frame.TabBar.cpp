@@ -67,7 +67,8 @@ bool TTabBarFrame::eventFilter(QObject* watched, QEvent* event) {
   for (size_t i = 0; i < Tabs.size(); ++i) {
     if (watched != Tabs[i] || !FOnPress[i]) continue;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
-    if (type == QEvent::MouseButtonPress && Tabs[i]->isEnabled()) Choose(static_cast<int>(i));
+    // The tab's own click, whatever its owner made of it, only sooner.
+    if (type == QEvent::MouseButtonPress) Tabs[i]->Click();
     return true;
   }
   return QWidget::eventFilter(watched, event);
