@@ -85,11 +85,13 @@ void TDEXTradesForm::AddBookHolder(QWidget* row, int& y) {
 void TDEXTradesForm::OrderBookFilling(const std::string& pair, const TDexOrderBook& orderBook) {
   if (pair != PairText()) return;
   FDexOrderBook = orderBook;
+  // The depth is measured against the whole book, shown or not.
   long double largest = 0;
+  for (const auto* side : {&orderBook.Buy, &orderBook.Sell})
+    for (const TDexLineBook& line : *side) largest = std::max(largest, line.Amount);
   const auto make = [&](const TDexLineBook& line, uint8_t side) {
     auto* row = new TDEXOrderBookItem;
     row->SetPairAndLine(FDexPair, FDexPairConfig, line, side);
-    largest = std::max(largest, line.Amount);
     return row;
   };
   // The lines nearest the last price, as the book stands them beside it: the

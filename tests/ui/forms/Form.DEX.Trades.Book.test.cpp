@@ -45,7 +45,9 @@ TEST_F(DEXTradesBook, EachSideFillsSevenRowsAroundTheLastPrice) {
 // nearest the last price, the last sells and the first buys.
 TEST_F(DEXTradesBook, ADeepBookShowsTheLinesNearestTheLastPrice) {
   constexpr size_t shown = TDEXTradesForm::kBookShownLines;
-  Form->OrderBookFilling("ZBTC/NUBX", Book(shown + 10, shown + 3));
+  TDexOrderBook book = Book(shown + 10, shown + 3);
+  book.Sell[0].Amount = 1000;  // the largest, far from the price
+  Form->OrderBookFilling("ZBTC/NUBX", book);
   const std::vector<QWidget*> holders = Form->BookHolders();
   ASSERT_EQ(holders.size(), 2 * shown + 1);
   // Sell i has the amount 1 + i, buy i 2 + i.
@@ -54,6 +56,9 @@ TEST_F(DEXTradesBook, ADeepBookShowsTheLinesNearestTheLastPrice) {
   EXPECT_EQ(holders[shown], Form->TokenPriceLayout);
   EXPECT_EQ(BookRow(holders[shown + 1])->Amount(), 2);
   EXPECT_EQ(BookRow(holders[2 * shown])->Amount(), shown + 1);
+  // The depth is against the whole book's largest amount, shown or not.
+  const long double width = Form->OrderBookVertScrollBox->viewport()->width();
+  EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[0])->AmountProgress()), static_cast<double>(width * 11 / 1000));
 }
 
 TEST_F(DEXTradesBook, DepthIsTheWidthTimesTheAmountOverTheLargest) {
