@@ -1,6 +1,6 @@
 // The data webhook's delivery of one full window, 10,001 master entries that
 // list 100,000 note blocks, from DoWebhook until the loopback receiver's
-// acknowledgement is saved, beside building the same document in one go on
+// acknowledgement is taken, beside building the same document in one go on
 // the same chains; and the longest main-loop turn during the delivery. The
 // receiver is the HTTPS test server on 127.0.0.1. Everything lives in a
 // temporary folder that is removed at the end.
@@ -78,6 +78,10 @@ void OneGoDocument(benchmark::State& state) {
 }
 
 double LongestTurnMs = 0;
+// The longest turn that built a slice of the document, that took the
+// receiver's acknowledgement, and any other (the loop's empty turns while the
+// POST is on its way, which only the machine's load makes long).
+double LongestSliceMs = 0, LongestAckMs = 0, LongestOtherMs = 0;
 double SetWebhookMs = 0;
 
 void Delivery(benchmark::State& state) {
@@ -97,13 +101,15 @@ void Delivery(benchmark::State& state) {
     webhook.SetWebhook(receiver.BaseURL() + "/hook", 1);
     // The command itself saves the address and the position to disk.
     SetWebhookMs = std::max(SetWebhookMs, std::chrono::duration<double>(TClock::now() - begin).count() * 1e3);
-    std::chrono::duration<double> longest{0};
     while (webhook.MasterIndex() != kEntries + 1) {
+      const bool building = webhook.Building();
       begin = TClock::now();
       loop.ProcessMessages();
-      longest = std::max<std::chrono::duration<double>>(longest, TClock::now() - begin);
+      const double ms = std::chrono::duration<double>(TClock::now() - begin).count() * 1e3;
+      LongestTurnMs = std::max(LongestTurnMs, ms);
+      double& kind = building ? LongestSliceMs : webhook.MasterIndex() == kEntries + 1 ? LongestAckMs : LongestOtherMs;
+      kind = std::max(kind, ms);
     }
-    LongestTurnMs = std::max(LongestTurnMs, longest.count() * 1e3);
   }
 }
 
@@ -119,7 +125,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.PrintRatio("data webhook delivery, 10,001 entries:", "Delivery/repeats:5/real_time_median",
                       "OneGoDocument/repeats:5_median", ">= 0.7x");
-  std::printf("%-44s %6.2f ms (target <= 20 ms)\n", "  longest main-loop turn:", LongestTurnMs);
+  std::printf("%-44s %6.2f ms (target <= 20 ms): building a slice %.2f ms, the acknowledgement %.2f ms, other %.2f ms\n",
+              "  longest main-loop turn:", LongestTurnMs, LongestSliceMs, LongestAckMs, LongestOtherMs);
   std::printf("%-44s %6.2f ms (two saves that reach the disk, and the first slice)\n",
               "  the address command before it:", SetWebhookMs);
   benchmark::Shutdown();

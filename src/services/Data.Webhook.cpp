@@ -23,6 +23,8 @@ void DataWebhookLog(const std::string& text) { WriteLog("datawebhook", text); }
 }  // namespace
 
 struct TDataWebhook::TPost {
+  explicit TPost(const TValuesStorage& values) : Values(values) {}
+
   // The document a single pass over the whole window would write, byte for
   // byte, put together here rather than on the main thread.
   void BuildBody() {
@@ -51,8 +53,13 @@ struct TDataWebhook::TPost {
   // Each chain's data name and the text of its blocks, a piece per slice, in chain order.
   std::vector<std::pair<std::string, std::vector<std::string>>> Chains;
   std::string URL, Body, CAFile;
+  // Where the position confirmed goes, as the store was when the POST began,
+  // and that position.
+  TValuesStorage Values;
+  int64_t NextIndex = 0;
   std::atomic<bool> Stop{false};
-  std::exception_ptr Failure;
+  // The POST failed; or it was confirmed and the position's save failed.
+  std::exception_ptr Failure, SaveFailure;
   std::thread Thread;
 };
 
@@ -157,7 +164,7 @@ void TDataWebhook::BuildSlice(uint64_t generation) {
 }
 
 void TDataWebhook::StartPost() {
-  auto post = std::make_shared<TPost>();
+  auto post = std::make_shared<TPost>(FValuesStorage);
   const auto& chains = FBlockchain.Chains();
   for (size_t i = 0; i < FChainData.size(); ++i)
     if (!FChainData[i].empty()) post->Chains.emplace_back(chains[i]->DataName(), std::move(FChainData[i]));
@@ -168,6 +175,7 @@ void TDataWebhook::StartPost() {
       ") to " + FWebhook);
   post->URL = FWebhook;
   post->CAFile = FCAFile;
+  post->NextIndex = FReadMasterIndex + 1;
   FPost = post;
   post->Thread = std::thread([post, self = std::weak_ptr<TDataWebhook*>(FSelf)] {
     try {
@@ -178,6 +186,16 @@ void TDataWebhook::StartPost() {
       CheckWebhookReply(answer);
     } catch (const std::exception&) {
       post->Failure = std::current_exception();
+    }
+    // The confirmed position is saved here rather than on the main thread:
+    // the save waits for the disk. A stopped POST's outcome is dropped, as its
+    // completion is, and the position stays where it was.
+    if (!post->Failure && !post->Stop) {
+      try {
+        post->Values.SaveInt64(kMasterIndexKey, post->NextIndex);
+      } catch (const std::exception&) {
+        post->SaveFailure = std::current_exception();
+      }
     }
     Queue([self, post] {
       if (const auto webhook = self.lock()) (*webhook)->PostEnded(post);
@@ -193,7 +211,10 @@ void TDataWebhook::PostEnded(const std::shared_ptr<TPost>& post) {
     DataWebhookLog(DescribeException(post->Failure));
     return;
   }
-  FMasterIndex = FReadMasterIndex + 1;
-  FValuesStorage.SaveInt64(kMasterIndexKey, FMasterIndex);
+  FMasterIndex = post->NextIndex;
+  // The entries were delivered: the next window follows them. A position that
+  // did not reach the disk is saved with the next confirmation; until then a
+  // restart sends these entries again.
+  if (post->SaveFailure) DataWebhookLog(DescribeException(post->SaveFailure));
   DoWebhook();
 }

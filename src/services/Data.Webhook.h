@@ -5,8 +5,9 @@
 // they list, POSTed as one JSON document. The position (the next master index
 // to send) is saved per network and advances only on the endpoint's success,
 // so every entry arrives at least once and in order. The body is built a slice
-// of entries per main-loop turn; the POST runs on its own thread and is
-// aborted within about a second by a switch, a new address or destruction.
+// of entries per main-loop turn; the POST, and the save of the position it
+// confirms, run on their own thread, and the POST is aborted within about a
+// second by a switch, a new address or destruction.
 // Main thread only.
 
 #include <atomic>
@@ -52,6 +53,8 @@ class TDataWebhook : public IDataWebhook {
   int64_t MasterIndex() const { return FMasterIndex; }
   // A delivery is being built or sent.
   bool Busy() const { return FBuilding || FPost != nullptr; }
+  // The document is being built, a slice a turn.
+  bool Building() const { return FBuilding; }
 
  private:
   struct TPost;

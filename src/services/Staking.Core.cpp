@@ -95,38 +95,32 @@ bool TStakingCore::Scan() {
   // stake once, and it stays above the stakes listed before: only a damaged
   // block's ID needs the search for one of them.
   const int64_t lastListed = FStakings.empty() ? 0 : FStakings.back().ID;
-  TStakings& added = FAdded;
-  added.clear();
+  std::vector<TFound>& found = FFound;
+  found.clear();
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
-    if (stake.ID > lastListed || Find(stake.ID) == nullptr) {
-      TStaking& staking = added.emplace_back();
-      staking.ID = stake.ID;
-      staking.DelegateAccountID = stake.Data.DelegateAccountID;
-      staking.Amount = ToCoins(stake.Data.Amount);
-      staking.Symbol = FStakingSymbol;
-      staking.StakeDate = stake.TimeEvent.ToLocalDateTime();
-      staking.StakeDays = stake.Data.StakeDays;
-    }
+    if (stake.ID > lastListed || Find(stake.ID) == nullptr)
+      found.push_back({stake.ID, stake.Data.DelegateAccountID, stake.Data.Amount, stake.TimeEvent.ToLocalDateTime(),
+                       stake.Data.StakeDays});
     if (stake.Data.FromBlock >= index) break;
     index = stake.Data.FromBlock;
   }
   FLastStakingBlock = std::max(FLastStakingBlock, state.LastStakingBlock);
-  bool found = !added.empty();
-  Insert(added);
+  bool changed = !found.empty();
+  Insert(found);
 
   for (int64_t index = state.LastUnstakingBlock; index > FLastUnstakingBlock;) {
     const TUnstakingChain::TBlock unstake = returns.Get(index);
     if (TStaking* staking = Find(unstake.Data.StakingBlock)) {
       staking->Unstaked = true;
       staking->UnstakeDate = unstake.TimeEvent.ToLocalDateTime();
-      found = true;
+      changed = true;
     }
     if (unstake.Data.FromBlock >= index) break;
     index = unstake.Data.FromBlock;
   }
   FLastUnstakingBlock = std::max(FLastUnstakingBlock, state.LastUnstakingBlock);
-  return found;
+  return changed;
 }
 
 TStaking* TStakingCore::Find(int64_t id) {
@@ -136,19 +130,27 @@ TStaking* TStakingCore::Find(int64_t id) {
   return at != FStakings.end() && at->ID == id ? &*at : nullptr;
 }
 
-void TStakingCore::Insert(TStakings& added) {
-  if (added.empty()) return;
+void TStakingCore::Describe(TStaking& staking, const TFound& found, int32_t num) const {
+  staking.ID = found.ID;
+  staking.Num = num;
+  staking.DelegateAccountID = found.DelegateAccountID;
+  staking.Amount = ToCoins(found.Amount);
+  staking.Symbol = FStakingSymbol;
+  staking.StakeDate = found.StakeDate;
+  staking.StakeDays = found.StakeDays;
+}
+
+void TStakingCore::Insert(const std::vector<TFound>& found) {
+  if (found.empty()) return;
   // The numbers change by what the new stakes add, so that a few new stakes
   // cost a pass over the list rather than a sort of it.
   std::vector<TRank>& fresh = FFreshRanks;
   fresh.clear();
-  for (const TStaking& staking : added) fresh.push_back({staking.StakeDate, staking.ID});
   // The walk brings them newest first as a rule.
-  std::reverse(fresh.begin(), fresh.end());
+  for (auto at = found.rbegin(); at != found.rend(); ++at) fresh.push_back({at->StakeDate, at->ID});
   if (!std::is_sorted(fresh.begin(), fresh.end(), Older)) std::sort(fresh.begin(), fresh.end(), Older);
-  // How many of `ranks` (oldest first) are newer than `staking`.
-  const auto newerIn = [](const std::vector<TRank>& ranks, const TStaking& staking) {
-    const TRank rank{staking.StakeDate, staking.ID};
+  // How many of `ranks` (oldest first) are newer than `rank`.
+  const auto newerIn = [](const std::vector<TRank>& ranks, const TRank& rank) {
     return int32_t(ranks.end() - std::upper_bound(ranks.begin(), ranks.end(), rank, Older));
   };
   // Each stake moves down by the new stakes newer than it; a new stake comes
@@ -164,16 +166,30 @@ void TStakingCore::Insert(TStakings& added) {
     for (TStaking& staking : FStakings) {
       const TRank rank{staking.StakeDate, staking.ID};
       if (Older(fresh.back(), rank)) continue;
-      staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, staking);
+      staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, rank);
     }
   }
-  for (TStaking& staking : added)
-    staking.Num = (newest ? 0 : newerIn(FRanks, staking)) + newerIn(fresh, staking) + 1;
+  const auto numOf = [&](const TFound& stake) {
+    const TRank rank{stake.StakeDate, stake.ID};
+    return (newest ? 0 : newerIn(FRanks, rank)) + newerIn(fresh, rank) + 1;
+  };
+  // The walk brings the stakes highest ID first, above the listed ones as a
+  // rule: taken from the back, they go straight to the list's end.
+  const bool ordered = std::is_sorted(found.begin(), found.end(),
+                                      [](const TFound& a, const TFound& b) { return a.ID > b.ID; });
+  if (ordered && (FStakings.empty() || found.back().ID > FStakings.back().ID)) {
+    // Room for as many again, so that the list seldom moves as it grows.
+    if (FStakings.capacity() < FStakings.size() + found.size())
+      FStakings.reserve(2 * (FStakings.size() + found.size()));
+    for (auto at = found.rbegin(); at != found.rend(); ++at) Describe(FStakings.emplace_back(), *at, numOf(*at));
+  } else {
+    TStakings& added = FAdded;
+    added.clear();
+    for (const TFound& stake : found) Describe(added.emplace_back(), stake, numOf(stake));
+    std::sort(added.begin(), added.end(), LowerID);
+    MergeIn(FStakings, added, LowerID);
+  }
   MergeIn(FRanks, fresh, Older);
-  // The walk brings the stakes highest ID first: turned round, they are in order.
-  std::reverse(added.begin(), added.end());
-  if (!std::is_sorted(added.begin(), added.end(), LowerID)) std::sort(added.begin(), added.end(), LowerID);
-  MergeIn(FStakings, added, LowerID);
 }
 
 void TStakingCore::DoStaking() {

@@ -45,6 +45,15 @@ class TStakingCore final : public IStakingCore {
     return a.StakeDate != b.StakeDate ? a.StakeDate < b.StakeDate : a.ID < b.ID;
   }
 
+  // What a look reads of a stake it has not listed yet.
+  struct TFound {
+    int64_t ID;
+    int64_t DelegateAccountID;
+    TAmount Amount;
+    TDateTime StakeDate;
+    uint32_t StakeDays;
+  };
+
   void Reset(int64_t accountID);
   // Looks for the account's coin holding among the holdings added since the last look.
   void FindHolding();
@@ -52,8 +61,11 @@ class TStakingCore final : public IStakingCore {
   bool Scan();
   // The stake of `id`, or null.
   TStaking* Find(int64_t id);
-  // Moves new stakes into the list, keeping it in ID order and every stake numbered.
-  void Insert(TStakings& added);
+  // Adds the stakes found (in the walk's order) to the list, keeping it in ID
+  // order and every stake numbered.
+  void Insert(const std::vector<TFound>& found);
+  // Fills in a new stake of the list.
+  void Describe(TStaking& staking, const TFound& found, int32_t num) const;
   long double ToCoins(TAmount amount) const;
 
   TBlockchain& FBlockchain;
@@ -68,8 +80,9 @@ class TStakingCore final : public IStakingCore {
   // The stakes oldest first, so that new stakes, the newest as a rule, go at the end.
   std::vector<TRank> FRanks;
   // Room for the stakes a look finds and their ranks, kept from look to look.
-  TStakings FAdded;
+  std::vector<TFound> FFound;
   std::vector<TRank> FFreshRanks;
+  TStakings FAdded;
   std::string FStakingSymbol = "QVX";
   int64_t FTokenID = 0;
   long double FStakingAmount = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 #include "HttpsTestServer.h"
 #include "LedgerFixture.h"
 #include "Lib.Config.h"
+#include "Lib.FileIO.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"
 #include "WebApi.BlockToJSON.h"
@@ -262,6 +264,71 @@ TEST_F(DataWebhookTest, ANewAddressDuringAPostDropsItAndStartsOver) {
   EXPECT_EQ(MasterSpan(seen.back().Body).first, 2);
 }
 
+
+// Counts the flushes made on the thread that created it (the main thread) and
+// on others, and fails them while told to.
+class TFlushWatch : public TFileIO {
+ public:
+  int FSync(int fd) override {
+    std::lock_guard lock(FMutex);
+    ++(std::this_thread::get_id() == FMain ? FOnMain : FElsewhere);
+    if (Fail) {
+      errno = EIO;
+      return -1;
+    }
+    return TFileIO::FSync(fd);
+  }
+  int OnMain() {
+    std::lock_guard lock(FMutex);
+    return FOnMain;
+  }
+  int Elsewhere() {
+    std::lock_guard lock(FMutex);
+    return FElsewhere;
+  }
+  std::atomic<bool> Fail{false};
+
+ private:
+  std::mutex FMutex;
+  const std::thread::id FMain = std::this_thread::get_id();
+  int FOnMain = 0, FElsewhere = 0;
+};
+
+// The confirmation's save waits for the disk, which the main loop must not:
+// it is made beside the POST. A save that fails keeps the position on disk
+// where it was, and the next confirmation saves it.
+TEST_F(DataWebhookTest, TheConfirmedPositionIsSavedBesideThePostAndASaveThatFailsIsMadeUpLater) {
+  fx.BuildHistory();
+  TFlushWatch io;
+  TValuesStorage values(io);
+  values.Open(fx.Folder.File("watched values"));
+  TDataWebhook hook(fx.Db, values, fx.Folder.File("ca.pem"));
+  hook.DoSwitchNetwork("testnet", {});
+  hook.SetWebhook(URL(), 0);
+  const int commandSaves = io.OnMain();
+  EXPECT_EQ(commandSaves, 2) << "the address and the index";
+  ASSERT_TRUE(Settle(hook));
+  const int64_t end = fx.Db.MasterChain()->Count();
+  EXPECT_EQ(hook.MasterIndex(), end);
+  EXPECT_EQ(values.GetInt64("data_master_index"), end);
+  EXPECT_EQ(io.OnMain(), commandSaves);
+  EXPECT_EQ(io.Elsewhere(), 1);
+
+  io.Fail = true;
+  AddNotes(2);
+  hook.DoWebhook();
+  ASSERT_TRUE(Settle(hook));
+  EXPECT_EQ(hook.MasterIndex(), end + 2) << "delivered";
+  EXPECT_EQ(values.GetInt64("data_master_index"), end);
+  io.Fail = false;
+  AddNotes(1);
+  hook.DoWebhook();
+  ASSERT_TRUE(Settle(hook));
+  ASSERT_EQ(Server.Requests(), 3);
+  EXPECT_EQ(MasterSpan(Bodies()[2]), (std::pair<int64_t, int64_t>{end + 2, end + 2}));
+  EXPECT_EQ(values.GetInt64("data_master_index"), end + 3);
+  EXPECT_EQ(io.OnMain(), commandSaves);
+}
 
 TEST(WebhookPost, ALargeBodyGoesAtOnceWithoutAskingToContinue) {
   // The test receiver, like many, never answers "100 Continue": a client that

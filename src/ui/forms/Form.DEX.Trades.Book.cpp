@@ -85,16 +85,23 @@ void TDEXTradesForm::AddBookHolder(QWidget* row, int& y) {
 void TDEXTradesForm::OrderBookFilling(const std::string& pair, const TDexOrderBook& orderBook) {
   if (pair != PairText()) return;
   FDexOrderBook = orderBook;
+  // The depth is measured against the whole book, shown or not.
   long double largest = 0;
+  for (const auto* side : {&orderBook.Buy, &orderBook.Sell})
+    for (const TDexLineBook& line : *side) largest = std::max(largest, line.Amount);
   const auto make = [&](const TDexLineBook& line, uint8_t side) {
     auto* row = new TDEXOrderBookItem;
     row->SetPairAndLine(FDexPair, FDexPairConfig, line, side);
-    largest = std::max(largest, line.Amount);
     return row;
   };
+  // The lines nearest the last price, as the book stands them beside it: the
+  // last sells and the first buys. A row costs a turn's worth of time by the
+  // few hundred, and the DEX sends the whole book with every update.
+  const size_t sellsFrom = orderBook.Sell.size() - std::min(orderBook.Sell.size(), kBookShownLines);
+  const size_t buysTo = std::min(orderBook.Buy.size(), kBookShownLines);
   std::vector<TDEXOrderBookItem*> buys, sells;
-  for (const TDexLineBook& line : orderBook.Buy) buys.push_back(make(line, 0));
-  for (const TDexLineBook& line : orderBook.Sell) sells.push_back(make(line, 1));
+  for (size_t i = 0; i < buysTo; ++i) buys.push_back(make(orderBook.Buy[i], 0));
+  for (size_t i = sellsFrom; i < orderBook.Sell.size(); ++i) sells.push_back(make(orderBook.Sell[i], 1));
   ClearOrderBook();
   int y = 0;
   const int width = OrderBookVertScrollBox->viewport()->width();
@@ -160,8 +167,8 @@ void TDEXTradesForm::SetDEXActiveOrders(const std::string& pair, const TDexInfoO
     holder->setProperty("Tag", orders[i].ID);
     FOrderRows->addWidget(holder);
     y += kActiveOrderHeight;
-    SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, y);
   }
+  SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, y);
   OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(orders.size()) + ")");
 }
 
@@ -188,8 +195,8 @@ void TDEXTradesForm::SetDEXTradingHistory(const std::string& pair, const TDexInf
     holder->setProperty("Tag", orders[i].ID);
     FHistoryRows->addWidget(holder);
     y += height;
-    SetTradesListHeight(HistoryBottomLayout, HistoryBottomItemsLayout, y);
   }
+  SetTradesListHeight(HistoryBottomLayout, HistoryBottomItemsLayout, y);
 }
 
 void TDEXTradesForm::AddNewOrderRow(const TDexOrder& order) {

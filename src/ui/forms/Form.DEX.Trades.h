@@ -36,6 +36,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   static constexpr int kHistoryOrderHeight = 101;
   // Rows each side of the last price, empty ones filling up.
   static constexpr size_t kBookSideRows = 7;
+  // The most lines of each side the book shows.
+  static constexpr size_t kBookShownLines = 50;
   // Whole seconds between two centrings of the book on its last price.
   static constexpr int kCentreSeconds = 30;
   // The most steps a search of the entry takes; one that reaches it changes

@@ -41,6 +41,26 @@ TEST_F(DEXTradesBook, EachSideFillsSevenRowsAroundTheLastPrice) {
   }
 }
 
+// The DEX sends its whole book with every update: the screen builds the lines
+// nearest the last price, the last sells and the first buys.
+TEST_F(DEXTradesBook, ADeepBookShowsTheLinesNearestTheLastPrice) {
+  constexpr size_t shown = TDEXTradesForm::kBookShownLines;
+  TDexOrderBook book = Book(shown + 10, shown + 3);
+  book.Sell[0].Amount = 1000;  // the largest, far from the price
+  Form->OrderBookFilling("ZBTC/NUBX", book);
+  const std::vector<QWidget*> holders = Form->BookHolders();
+  ASSERT_EQ(holders.size(), 2 * shown + 1);
+  // Sell i has the amount 1 + i, buy i 2 + i.
+  EXPECT_EQ(BookRow(holders[0])->Amount(), 11);
+  EXPECT_EQ(BookRow(holders[shown - 1])->Amount(), shown + 10);
+  EXPECT_EQ(holders[shown], Form->TokenPriceLayout);
+  EXPECT_EQ(BookRow(holders[shown + 1])->Amount(), 2);
+  EXPECT_EQ(BookRow(holders[2 * shown])->Amount(), shown + 1);
+  // The depth is against the whole book's largest amount, shown or not.
+  const long double width = Form->OrderBookVertScrollBox->viewport()->width();
+  EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[0])->AmountProgress()), static_cast<double>(width * 11 / 1000));
+}
+
 TEST_F(DEXTradesBook, DepthIsTheWidthTimesTheAmountOverTheLargest) {
   const long double width = Form->OrderBookVertScrollBox->viewport()->width();
   const struct {
