@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -181,6 +183,18 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()); form && form->OnKeyUp) {
       uint16_t key = kHardwareBackKey;
       form->OnKeyUp(key);
+      return true;
+    }
+  }
+  // A tab bar would turn the wheel into tab changes; on a screen the wheel
+  // scrolls the list the bar sits in, as it does everywhere else.
+  if (type == QEvent::Wheel && qobject_cast<QTabBar*>(receiver) != nullptr) {
+    if (TScrollBox* box = EnclosingScrollBox(static_cast<QWidget*>(receiver))) {
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPointF global = wheel->globalPosition();
+      QWheelEvent scroll(box->viewport()->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+      QApplication::notify(box->viewport(), &scroll);
       return true;
     }
   }

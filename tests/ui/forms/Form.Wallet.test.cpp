@@ -1,11 +1,11 @@
 #include "Form.Wallet.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QScreen>
 #include <cstring>
 
 #include "Lib.UIText.h"
+#include "UI.MessageForms.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -281,8 +281,7 @@ TEST_F(WalletFormTest, TheScreenLockClosesTheQuestionTheDrawerAndAnswersCancel) 
   EXPECT_FALSE(OverlayShown());
   EXPECT_FALSE(Form->DrawerShown());
   EXPECT_TRUE(Form->Transfer->AmountEdit->text().isEmpty());
-  for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) << "a question stays open";
+  EXPECT_TRUE(OpenKitDialogs().empty()) << "a question stays open";
   EXPECT_EQ(Core->CallCount("Transfer"), 0u);
 }
 
