@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "Lib.Assert.h"
@@ -13,6 +13,7 @@
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitLabel.h"
+#include "UI.MessageForms.h"
 
 namespace {
 
@@ -180,7 +181,17 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
   if (IsBackKey(event) && receiver->isWidgetType()) {
-    if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()); form && form->OnKeyUp) {
+    // Over an open question the back key answers it (Cancel) and leaves the
+    // screen where it is.
+    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    const std::vector<TKitDialog*> open = OpenKitDialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      if ((*it)->window() == window && (*it)->isVisible()) {
+        (*it)->Reject();
+        return true;
+      }
+    }
+    if (auto* form = dynamic_cast<TForm*>(window); form && form->OnKeyUp) {
       uint16_t key = kHardwareBackKey;
       form->OnKeyUp(key);
       return true;

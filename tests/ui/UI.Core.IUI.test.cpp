@@ -841,6 +841,20 @@ TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProceduresInsideTheWindow) {
   for (QWidget* child : Active()->findChildren<QWidget*>()) EXPECT_EQ(dynamic_cast<TKitDialog*>(child), nullptr);
 }
 
+TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) {
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  TForm* wallets = Active();
+  std::vector<bool> answers;
+  UI->ShowMessageOKCancel(
+      "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+  ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+  QTest::keyClick(OpenMessageBoxes()[0], Qt::Key_Back);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(Active(), wallets);
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+}
+
 TEST_F(UIOperationsTest, AQuestionFollowsTheScreenShownUnderIt) {
   UI->ShowMenu();
   std::vector<bool> answers;
