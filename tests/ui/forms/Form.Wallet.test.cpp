@@ -139,7 +139,9 @@ TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
   UI->SetStakingBalance("QVX", 4);
   UI->SetStakingBalance("JXT", 3);
   Tap(Form->TransferLayout);
-  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(354) + " 6 QVX");
+  // The header's balance is the whole one; the panel says what is available and what is staked.
+  EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), "10 QVX");
+  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(985) + " 6 QVX · " + GetUIText(617) + " 4 QVX");
   Tap(Form->Transfer->MaxLabel);
   EXPECT_EQ(Form->Transfer->AmountEdit->text(), "6");
   EXPECT_EQ(Form->Transfer->FAmountValue, 6);
