@@ -48,6 +48,10 @@ bool TChatClient::KnowsID(const std::string& id) const {
 
 void TChatClient::Connect() {
   if (FOpen || FConnecting) return;
+  if (Host.empty()) {
+    Error(kChatNotConfigured);
+    return;
+  }
   FStopping = false;
   // Each connection gets its own socket, so no event of an earlier one can
   // reach this one.

@@ -22,6 +22,9 @@ inline constexpr uint32_t kChatConnectTimeoutMs = 5000;
 inline constexpr uint32_t kChatPingWaitMs = 1000;
 inline constexpr char kChatLogFileName[] = "Fa_chat_FMX.txt";
 
+// The error of a client whose relay host is not configured.
+inline constexpr char kChatNotConfigured[] = "the chat relay is not configured";
+
 class TChatClient {
  public:
   TChatClient();
@@ -30,7 +33,7 @@ class TChatClient {
   TChatClient& operator=(const TChatClient&) = delete;
 
   // The relay's address; takes effect at the next Connect.
-  std::string Host = "127.0.0.1";
+  std::string Host = "127.0.0.1";  // empty: no relay is configured
   uint16_t Port = 0;  // 0: the chat port
 
   // The partner as the screen's fields hold them: messages from any other
@@ -51,7 +54,8 @@ class TChatClient {
   const std::deque<std::string>& ReceivedLog() const { return FReceivedLog; }
 
   // Connects to Host; "Error connecting to server" when that fails or takes
-  // longer than kChatConnectTimeoutMs. Nothing while connected or connecting.
+  // longer than kChatConnectTimeoutMs, kChatNotConfigured without a Host.
+  // Nothing while connected or connecting.
   void Connect();
   // Ends the conversation: disconnects and forgets the ID, the list and the partner ID.
   void Disconnect();

@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "Lib.Assert.h"
@@ -11,6 +13,7 @@
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitLabel.h"
+#include "UI.MessageForms.h"
 
 namespace {
 
@@ -178,9 +181,31 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
   if (IsBackKey(event) && receiver->isWidgetType()) {
-    if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()); form && form->OnKeyUp) {
+    // Over an open question the back key answers it (Cancel) and leaves the
+    // screen where it is.
+    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    const std::vector<TKitDialog*> open = OpenKitDialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      if ((*it)->window() == window && (*it)->isVisible()) {
+        (*it)->Reject();
+        return true;
+      }
+    }
+    if (auto* form = dynamic_cast<TForm*>(window); form && form->OnKeyUp) {
       uint16_t key = kHardwareBackKey;
       form->OnKeyUp(key);
+      return true;
+    }
+  }
+  // A tab bar would turn the wheel into tab changes; on a screen the wheel
+  // scrolls the list the bar sits in, as it does everywhere else.
+  if (type == QEvent::Wheel && qobject_cast<QTabBar*>(receiver) != nullptr) {
+    if (TScrollBox* box = EnclosingScrollBox(static_cast<QWidget*>(receiver))) {
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPointF global = wheel->globalPosition();
+      QWheelEvent scroll(box->viewport()->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+      QApplication::notify(box->viewport(), &scroll);
       return true;
     }
   }

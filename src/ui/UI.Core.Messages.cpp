@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -26,7 +24,10 @@ constexpr char kWrongAdminCode[] = "wrong code";
 constexpr int32_t kTextUnderConstruction = 186;
 constexpr int32_t kTextEnterCorrectPass = 187;
 constexpr int32_t kTextCopied = 271;
+constexpr int32_t kTextPassword = 405;
 constexpr int32_t kTextError = 587;
+constexpr int32_t kTextConfirmation = 54;
+constexpr int32_t kTextInformation = 1027;
 
 }  // namespace
 
@@ -48,23 +49,34 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
     if (done) done(false);
     return;
   }
-  // Not blocking: the answer comes through `done` when the box closes.
-  auto* box = new QMessageBox(kind == TDialogKind::Warning ? QMessageBox::Warning
-                              : kind == TDialogKind::Error ? QMessageBox::Critical
-                                                           : QMessageBox::Information,
-                              QString(), QString::fromStdString(text));
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::ApplicationModal);
-  box->setStandardButtons(withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
-  box->setDefaultButton(QMessageBox::Ok);
-  QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
-    if (!done) return;
-    const bool ok = box->clickedButton() == box->button(QMessageBox::Ok);
-    GuardedCall([&] { done(ok); });
-  });
-  KeepDialog(box);
-  box->open();
-  CentreOnWindow(box, GetActiveForm());
+  // Inside the program's window, not blocking: the answer comes through
+  // `done` when the dialog closes.
+  const int32_t caption = kind == TDialogKind::Error ? kTextError
+                          : withCancel                ? kTextConfirmation
+                                                      : kTextInformation;
+  auto* dialog = new TKitDialog(kind == TDialogKind::Error ? "error" : "", GetUIText(caption), text, withCancel,
+                                [done = std::move(done)](bool ok, const std::string&) {
+                                  if (done) done(ok);
+                                });
+  OpenKitDialog(dialog);
+}
+
+void TUICore::OpenKitDialog(TKitDialog* dialog) {
+  KeepDialog(dialog);
+  TForm* form = GetActiveForm();
+  if (form == nullptr) form = FApplication->MainForm();
+  if (form == nullptr) {
+    // No window to ask in: the question is not asked.
+    WriteLog("ui", "dialog without a window");
+    dialog->Reject();
+    return;
+  }
+  dialog->ShowOver(form);
+}
+
+void TUICore::MoveDialogsTo(TForm* form) {
+  for (TKitDialog* dialog : OpenKitDialogs())
+    if (dialog->parentWidget() != nullptr && dialog->parentWidget() != form) dialog->ShowOver(form);
 }
 
 void TUICore::KeepDialog(QWidget* dialog) {
@@ -79,8 +91,8 @@ void TUICore::CloseEverythingOpen() {
   FOpenDialogs.clear();
   for (const QPointer<QWidget>& dialog : open) {
     if (dialog.isNull()) continue;
-    if (auto* question = qobject_cast<QDialog*>(dialog.data())) {
-      question->reject();
+    if (auto* kit = dynamic_cast<TKitDialog*>(dialog.data())) {
+      kit->Reject();
     } else {
       dialog->close();
     }
@@ -164,24 +176,16 @@ void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc 
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {
-  OpenSecretQuery(message, "Password", std::move(proc));
+  OpenSecretQuery(message, GetUIText(kTextPassword), std::move(proc));
 }
 
 void TUICore::OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc) {
-  auto* query = new QInputDialog();
-  query->setAttribute(Qt::WA_DeleteOnClose);
-  query->setWindowModality(Qt::ApplicationModal);
-  query->setWindowTitle(QString::fromStdString(title));
-  query->setLabelText(QString::fromStdString(label));
-  query->setTextEchoMode(QLineEdit::Password);
-  query->setTextValue(QString());
-  QObject::connect(query, &QInputDialog::textValueSelected, query,
-                   [proc = std::move(proc)](const QString& text) {
-                     if (proc) GuardedCall([&] { proc(text.toStdString()); });
-                   });
-  KeepDialog(query);
-  query->open();
-  CentreOnWindow(query, GetActiveForm());
+  // A cancelled prompt answers nothing.
+  auto* dialog = new TKitDialog("", title, label, true, [proc = std::move(proc)](bool ok, const std::string& text) {
+    if (ok && proc) proc(text);
+  });
+  dialog->AddField(true);
+  OpenKitDialog(dialog);
 }
 
 void TUICore::ShowException(const std::string& message) {

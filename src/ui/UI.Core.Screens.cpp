@@ -264,7 +264,7 @@ void TUICore::ShowSelectFile(const std::string&, const std::string&, TFileNamePr
   });
 }
 
-void TUICore::ShowPreviewFile(const std::string& fileName) { PreviewFile(fileName); }
+void TUICore::ShowPreviewFile(const std::string& fileName) { OpenFileOrSay(fileName); }
 
 void TUICore::ShowMenu() {
   if (auto* s = ShowScreen<INewMainMenuForm>()) {

@@ -11,6 +11,7 @@
 #include "Lib.ExceptionHook.h"
 #include "Lib.Log.h"
 #include "Lib.Exceptions.h"
+#include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
@@ -163,7 +164,11 @@ void TUICore::FormBeforeShown(TForm* form) {
   if (prev != nullptr) {
     TakePlaceOf(form, prev);
     prev->close();
+  } else {
+    KeepSteadySize(form, SteadySize(form->screen(), QSize()));
   }
+  // A question stays asked when the screen changes under it.
+  MoveDialogsTo(form);
   // Errors raised while no screen was shown: once this one is.
   if (!FPendingErrors.empty()) {
     QTimer::singleShot(0, FContext.get(), [this] { GuardedCall([this] { ShowPendingErrors(); }); });
@@ -177,15 +182,29 @@ QPoint TUICore::InsideArea(QRect frame, const QScreen* screen) {
           std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
 }
 
+QSize TUICore::SteadySize(const QScreen* screen, QSize decoration) {
+  QSize size(TBaseForm::kWidth, TBaseForm::kHeight);
+  if (screen != nullptr) size = size.boundedTo(screen->availableGeometry().size() - decoration);
+  return size;
+}
+
+void TUICore::KeepSteadySize(TForm* form, QSize size) {
+  // A minimum of its own keeps the layout from lifting the window's minimum
+  // to what the content asks for (which would widen it).
+  form->setMinimumSize(1, 1);
+  form->resize(size);
+}
+
 void TUICore::TakePlaceOf(TForm* form, const TForm* prev) {
-  // One steady window: the same place and size, its frame kept inside the
-  // available area of the screen it is on (a form moved partly off it comes back).
+  // One steady window: every screen has the screens' own size, which its
+  // content can neither grow nor shrink, at the same place, its frame kept
+  // inside the available area of the screen it is on (a form moved partly
+  // off it comes back).
   const QScreen* screen = prev->screen();
   const QRect frame = prev->frameGeometry();
   const QSize decoration = frame.size() - prev->size();
-  QSize size = prev->size();
-  if (screen != nullptr) size = size.boundedTo(screen->availableGeometry().size() - decoration);
-  form->resize(size);
+  const QSize size = SteadySize(screen, decoration);
+  KeepSteadySize(form, size);
   form->move(InsideArea(QRect(frame.topLeft(), size + decoration), screen));
 }
 

@@ -29,6 +29,7 @@ class TQtMainLoop;
 class QThreadPool;
 class TMessageFrame;
 class TDialogFrame;
+class TKitDialog;
 class QPainter;
 
 // The desktop's notification service. Without one nothing is posted.
@@ -608,6 +609,10 @@ class TUICore : public IUI {
   // Dialogs still open; closed with the core.
   std::vector<QPointer<QWidget>> FOpenDialogs;
   void KeepDialog(QWidget* dialog);
+  // Keeps `dialog` and shows it over the screen shown.
+  void OpenKitDialog(TKitDialog* dialog);
+  // The open kit dialogs over `form`, the screen now shown.
+  void MoveDialogsTo(TForm* form);
   // A prompt for a secret, echoed as dots, titled `title` and labelled `label`.
   void OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc);
   // Answers Cancel to every open question and closes every picker, drawer
@@ -629,7 +634,12 @@ class TUICore : public IUI {
   // Where a window frame goes so that it lies inside the screen's available
   // area, as near as it can to where it is.
   static QPoint InsideArea(QRect frame, const QScreen* screen);
-  // Gives `form` the place and size of `prev`, inside the screen's available area.
+  // The screens' size, inside `screen`'s available area less the window
+  // frame's `decoration`.
+  static QSize SteadySize(const QScreen* screen, QSize decoration);
+  // Gives `form` the size `size`, which its content does not change.
+  static void KeepSteadySize(TForm* form, QSize size);
+  // Gives `form` the place of `prev` and the screens' size, inside the screen's available area.
   static void TakePlaceOf(TForm* form, const TForm* prev);
   // Moves an open dialog so that it is centred on `window`, inside the screen's available area.
   static void CentreOnWindow(QWidget* dialog, const QWidget* window);

@@ -5,14 +5,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
@@ -20,6 +23,7 @@
 
 namespace {
 
+constexpr int32_t kTextCancel = 282;
 
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
@@ -33,7 +37,24 @@ void SetLabelFont(QLabel* label, int pointSize, bool bold, uint32_t color) {
   label->setPalette(palette);
 }
 
+// A rounded button of the box with its caption.
+TRectangle* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill, uint32_t text) {
+  auto* button = new TRectangle(parent);
+  button->XRadius = button->YRadius = 10;
+  button->FillColor = fill;
+  button->setFixedHeight(53);
+  auto* buttonLayout = new QVBoxLayout(button);
+  auto* label = new QLabel(caption, button);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  SetLabelFont(label, 18, true, text);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  buttonLayout->addWidget(label);
+  return button;
+}
+
 QPointer<TToastForm> GToastForm;
+std::vector<QPointer<TKitDialog>> GKitDialogs;
 
 }  // namespace
 
@@ -130,19 +151,22 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   SetLabelFont(FMessage, 14, false, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FMessage);
-  FOk = new TRectangle(box);
-  FOk->XRadius = FOk->YRadius = 10;
-  FOk->FillColor = kAccent;
-  FOk->setFixedHeight(53);
+  FField = new QLineEdit(box);
+  FField->setFixedHeight(44);
+  FField->hide();
+  layout->addSpacing(10);
+  layout->addWidget(FField);
+  FOk = MakeBoxButton(box, "OK", kAccent, kWhite);
   FOk->installEventFilter(this);
-  auto* okLayout = new QVBoxLayout(FOk);
-  auto* okLabel = new QLabel("OK", FOk);
-  okLabel->setAlignment(Qt::AlignCenter);
-  SetLabelFont(okLabel, 18, true, kWhite);
-  okLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  okLayout->addWidget(okLabel);
-  layout->addSpacing(50);
-  layout->addWidget(FOk);
+  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(kTextCancel)), kAccentTint, kAccent);
+  FCancel->installEventFilter(this);
+  FCancel->hide();
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(10);
+  buttons->addWidget(FCancel);
+  buttons->addWidget(FOk);
+  layout->addSpacing(40);
+  layout->addLayout(buttons);
   layout->addSpacing(5);
   FCaption->installEventFilter(this);
   FMessage->installEventFilter(this);
@@ -179,6 +203,22 @@ void TMessageFrame::UpdatePicture() {
   FPicture->setPixmap(pixmap);
 }
 
+void TMessageFrame::SetCancel(bool shown) {
+  FCancel->setVisible(shown);
+  UpdateHeight();
+}
+
+void TMessageFrame::SetField(bool shown, bool secret) {
+  FField->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+  FField->clear();
+  FField->setVisible(shown);
+  UpdateHeight();
+}
+
+TRectangle* TMessageFrame::CancelButton() const { return FCancel->isVisibleTo(this) ? FCancel : nullptr; }
+
+QLineEdit* TMessageFrame::Field() const { return FField->isVisibleTo(this) ? FField : nullptr; }
+
 void TMessageFrame::OkButtonClick() {
   if (FOnOkClick) {
     auto proc = FOnOkClick;
@@ -190,6 +230,14 @@ bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FOk && event->type() == QEvent::MouseButtonRelease) {
     const auto* release = static_cast<QMouseEvent*>(event);
     if (FOk->rect().contains(release->position().toPoint())) GuardedCall([this] { OkButtonClick(); });
+    return true;
+  }
+  if (watched == FCancel && event->type() == QEvent::MouseButtonRelease) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (FCancel->rect().contains(release->position().toPoint()) && FOnCancelClick) {
+      auto proc = FOnCancelClick;
+      GuardedCall([&] { proc(); });
+    }
     return true;
   }
   if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
@@ -220,6 +268,7 @@ TDialogFrame::TDialogFrame(QWidget* parent) : QWidget(parent) {
       if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
       hide();
       setParent(nullptr);
+      Hidden();
     }
   };
   hide();
@@ -274,12 +323,12 @@ void TDialogFrame::paintEvent(QPaintEvent*) {
 void TDialogFrame::mouseReleaseEvent(QMouseEvent* event) {
   // Clicks inside the content stay there; the veil around it closes.
   if (FControl != nullptr && FControl->geometry().contains(event->position().toPoint())) return;
-  HideFrame();
+  Dismissed();
 }
 
 void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Back) {
-    HideFrame();
+    Dismissed();
     return;
   }
   QWidget::keyReleaseEvent(event);
@@ -291,6 +340,67 @@ bool TDialogFrame::eventFilter(QObject* watched, QEvent* event) {
     PlaceControl();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// The kit dialog.
+
+TKitDialog::TKitDialog(const std::string& image, const std::string& caption, const std::string& text,
+                       bool withCancel, TAnswer done)
+    : FFrame(new TMessageFrame()), FDone(std::move(done)) {
+  FFrame->SetContent(image, caption, text);
+  FFrame->SetCancel(withCancel);
+  FFrame->FOnOkClick = [this] { Answer(true); };
+  FFrame->FOnCancelClick = [this] { Answer(false); };
+  // The frame is the overlay's child from the start, so that it goes with it.
+  FFrame->setParent(this);
+  std::erase_if(GKitDialogs, [](const QPointer<TKitDialog>& open) { return open.isNull(); });
+  GKitDialogs.emplace_back(this);
+}
+
+void TKitDialog::AddField(bool secret) {
+  FFrame->SetField(true, secret);
+  GuardedConnect(FFrame->Field(), &QLineEdit::returnPressed, this, [this] { Answer(true); });
+}
+
+void TKitDialog::ShowOver(TForm* form) {
+  if (FAnswered || form == nullptr) return;
+  ShowFrame(FFrame, form);
+  if (QLineEdit* field = FFrame->Field()) field->setFocus();
+}
+
+void TKitDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Answer(false);
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FFrame->Field() == nullptr) {
+    Answer(true);
+    return;
+  }
+  TDialogFrame::keyPressEvent(event);
+}
+
+void TKitDialog::Answer(bool ok) {
+  // Once: a second click during the fade-out is not a second answer.
+  if (FAnswered) return;
+  FAnswered = true;
+  const std::string text = FFrame->Field() != nullptr ? FFrame->Field()->text().toStdString() : std::string();
+  if (FFrame->Field() != nullptr) FFrame->Field()->clear();
+  HideFrame();
+  // An overlay never shown (or already gone) has no fade to wait for.
+  if (parentWidget() == nullptr) deleteLater();
+  TAnswer done = std::move(FDone);
+  FDone = nullptr;
+  if (done) GuardedCall([&] { done(ok, text); });
+}
+
+void TKitDialog::Hidden() { deleteLater(); }
+
+std::vector<TKitDialog*> OpenKitDialogs() {
+  std::vector<TKitDialog*> open;
+  for (const QPointer<TKitDialog>& dialog : GKitDialogs)
+    if (!dialog.isNull() && !dialog->Answered()) open.push_back(dialog.data());
+  return open;
 }
 
 // The toast.

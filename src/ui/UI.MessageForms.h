@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UI.Animation.h"
 #include "UI.Form.h"
@@ -15,6 +16,7 @@
 #include "UI.TextLinks.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QGraphicsOpacityEffect;
 
@@ -41,7 +43,8 @@ class TMessageForm : public TForm {
 // Creates a message window and shows `text` in it.
 TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc linkProc);
 
-// The content of the in-window message box: picture, caption, text, OK.
+// The content of the in-window message box: picture, caption, text, an
+// optional entry field, OK and an optional Cancel.
 class TMessageFrame : public QWidget {
  public:
   static constexpr char kDefaultImage[] = "logo_zentalor2";
@@ -50,13 +53,22 @@ class TMessageFrame : public QWidget {
 
   // An empty image means the product logo.
   void SetContent(const std::string& image, const std::string& caption, const std::string& message);
+  // Cancel beside OK; none by default.
+  void SetCancel(bool shown);
+  // An entry field under the text (its characters hidden when `secret`);
+  // none by default.
+  void SetField(bool shown, bool secret);
   std::function<void()> FOnOkClick;
+  std::function<void()> FOnCancelClick;
 
   const std::string& ImageStyle() const { return FImage; }
   QLabel* Picture() const { return FPicture; }
   QLabel* CaptionLabel() const { return FCaption; }
   QLabel* MessageLabel() const { return FMessage; }
   TRectangle* OkButton() const { return FOk; }
+  // nullptr while the frame has no Cancel or no field.
+  TRectangle* CancelButton() const;
+  QLineEdit* Field() const;
   void OkButtonClick();
 
  protected:
@@ -70,7 +82,9 @@ class TMessageFrame : public QWidget {
   QLabel* FPicture = nullptr;
   QLabel* FCaption = nullptr;
   QLabel* FMessage = nullptr;
+  QLineEdit* FField = nullptr;
   TRectangle* FOk = nullptr;
+  TRectangle* FCancel = nullptr;
 };
 
 // The dimmed overlay over a whole form that hosts one content control. A
@@ -88,6 +102,10 @@ class TDialogFrame : public QWidget {
   qreal Opacity() const;
 
  protected:
+  // The user closed the overlay by its veil or the back key: it fades out.
+  virtual void Dismissed() { HideFrame(); }
+  // The fade-out ended and the overlay left its form.
+  virtual void Hidden() {}
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -100,6 +118,38 @@ class TDialogFrame : public QWidget {
   QGraphicsOpacityEffect* FEffect = nullptr;
   TFloatAnimation FShowAnimation;
 };
+
+// A question or message inside the program's window: the message box's
+// content over the dimmed overlay. It answers once, OK or Cancel (the veil,
+// the back key and Escape answer Cancel), then fades out and frees itself.
+class TKitDialog : public TDialogFrame {
+ public:
+  // `done` gets the answer and the field's text (empty without a field).
+  using TAnswer = std::function<void(bool ok, const std::string& text)>;
+  TKitDialog(const std::string& image, const std::string& caption, const std::string& text, bool withCancel,
+             TAnswer done);
+  // Adds the entry field (hidden characters when `secret`), focused when shown.
+  void AddField(bool secret);
+  // Shows it over `form` (again over another form when the screen changes).
+  void ShowOver(TForm* form);
+  // Answers Cancel, as a dismissal does.
+  void Reject() { Answer(false); }
+  TMessageFrame* Frame() const { return FFrame; }
+  bool Answered() const { return FAnswered; }
+
+ protected:
+  void Dismissed() override { Answer(false); }
+  void Hidden() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Answer(bool ok);
+  TMessageFrame* FFrame;
+  TAnswer FDone;
+  bool FAnswered = false;
+};
+// The kit dialogs not answered yet, the newest last.
+std::vector<TKitDialog*> OpenKitDialogs();
 
 // The pill near the bottom of the active window: fades in over 0.5 s, stays
 // 4 s, fades out over 0.5 s. A click starts the fade-out. A toast arriving

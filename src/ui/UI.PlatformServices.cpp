@@ -7,11 +7,16 @@
 #include <QFontDatabase>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <string_view>
+#include <unistd.h>
 
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Types.h"
+#include "Lib.UIText.h"
+#include "UI.Intf.h"
 
 namespace {
 
@@ -103,6 +108,48 @@ void SelectFolderDialog(const std::string& caption, std::function<void(const std
 }
 
 void PreviewFile(const std::string& path) { OpenFile(path); }
+
+bool DesktopOpenerInstalled() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string_view rest(path);
+  while (true) {
+    const size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    // An empty entry is the current folder, as the program search takes it.
+    const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/xdg-open";
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+namespace {
+
+constexpr int32_t kTextNoOpener = 1116;
+constexpr int32_t kTextNoAddress = 1117;
+
+void Say(int32_t text) {
+  if (HasUI()) UI().ShowMessage(GetUIText(text));
+}
+
+}  // namespace
+
+void SayLinkHasNoAddress() { Say(kTextNoAddress); }
+
+void OpenFileOrSay(const std::string& path) {
+  if (!DesktopOpenerInstalled()) return Say(kTextNoOpener);
+  PreviewFile(path);
+}
+
+void OpenLinkOrSay(const std::string& url) {
+  if (!IsWebLink(url)) {
+    if (!url.empty()) WriteLog("ui", "link not opened (not http or https): " + LogExcerpt(url));
+    return SayLinkHasNoAddress();
+  }
+  if (!DesktopOpenerInstalled()) return Say(kTextNoOpener);
+  OpenURL(url);
+}
 
 bool IsWebLink(const std::string& url) {
   const size_t colon = url.find(':');

@@ -54,6 +54,17 @@ void ShareText(const std::string& text);
 void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc);
 // Opens the file with the desktop's default application.
 void PreviewFile(const std::string& path);
+// True when the desktop's opener (xdg-open) is an executable on the program
+// search path: without it no file or link opens.
+bool DesktopOpenerInstalled();
+// Opens the file as PreviewFile does; says so when no program on this
+// machine opens it.
+void OpenFileOrSay(const std::string& path);
+// Opens a link as OpenTextLink does, and says why when nothing would open:
+// no web address is configured for it, or no program opens links here.
+void OpenLinkOrSay(const std::string& url);
+// Tells the user that no web address is configured for the link used.
+void SayLinkHasNoAddress();
 
 // True for an address whose scheme is http or https (any case).
 bool IsWebLink(const std::string& url);

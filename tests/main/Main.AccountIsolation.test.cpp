@@ -6,7 +6,6 @@
 // visible widget, no question open.
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <fstream>
@@ -80,14 +79,13 @@ class AccountIsolationWalk : public TScreensWalkTest {
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) texts.push_back(edit->text().toStdString());
         if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
         if (auto* edit = qobject_cast<QTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
-        if (auto* box = qobject_cast<QMessageBox*>(widget)) texts.push_back(box->text().toStdString());
       }
     }
     return texts;
   }
   static bool QuestionOpen() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) return true;
+    for (TKitDialog* dialog : OpenKitDialogs())
+      if (dialog->isVisible()) return true;
     return false;
   }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <algorithm>
 #include <chrono>
 
@@ -18,6 +17,7 @@
 #include "Loopback.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
+#include "UI.MessageForms.h"
 
 using namespace std::chrono_literals;
 
@@ -108,8 +108,7 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   EXPECT_TRUE(Core().IsLocked());
   EXPECT_EQ(lock->Label2->text(), "alice@example.com");
   EXPECT_EQ(answers, (std::vector<std::string>{"Cancel"}));
-  for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) << "a question stays open";
+  EXPECT_TRUE(OpenKitDialogs().empty()) << "a question stays open";
   try {
     Core().SetAccountAddress("");
     ADD_FAILURE() << "signed while locked";

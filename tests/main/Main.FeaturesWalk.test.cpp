@@ -9,7 +9,6 @@
 // which shows it. Then main menu → node: power off shows "offline", power on
 // "Online" again. The pictures are kept in the build folder.
 #include <QDate>
-#include <QMessageBox>
 
 #include "Form.ContractCreate.h"
 #include "Form.ContractList.h"
@@ -94,10 +93,10 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
   ASSERT_NO_FATAL_FAILURE(Type(create->NameEdit, kSystemName));
   ASSERT_NO_FATAL_FAILURE(Click(create->CreateButton));
   ASSERT_TRUE(RunUntil([] { return OpenMessage() != nullptr; }, 10s)) << Asked();
-  QMessageBox* fee = OpenMessage();
-  EXPECT_EQ(fee->text().toStdString().rfind(GetUIText(389), 0), 0u) << fee->text().toStdString();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fee));
-  ASSERT_NO_FATAL_FAILURE(Click(fee->button(QMessageBox::Ok)));
+  TKitDialog* fee = OpenMessage();
+  EXPECT_EQ(DialogText(fee).rfind(GetUIText(389), 0), 0u) << DialogText(fee);
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(fee->Frame()->OkButton()));
 
   // Once the block holds it, the screen goes back and the list shows it.
   const std::string uri = std::string("system://payments/") + kSystemName;
@@ -109,7 +108,7 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
       90s))
       << "owned " << Core().GetOwnedContracts().size() << ", rows " << list->Rows().size() << ", NUBX "
       << double(Core().GetBalance("NUBX", false)) << ", message "
-      << (OpenMessage() != nullptr ? OpenMessage()->text().toStdString() : "none") << ", active "
+      << (OpenMessage() != nullptr ? DialogText(OpenMessage()) : "none") << ", active "
       << (Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none") << "; "
       << Asked();
   EXPECT_EQ(list->Rows()[0]->lblTitleAsset->text(), "Bob's corner shop");

@@ -7,7 +7,6 @@
 // tapped twice: exactly one forging line reaches the service, and its answer
 // shows the result. The drawer's picture is kept in the build folder.
 #include <QDate>
-#include <QMessageBox>
 #include <algorithm>
 #include <optional>
 
@@ -108,7 +107,7 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   // The service's answer: the result message; the drawer takes taps again.
   FCloud->Reply("_UForging x y 1 tx1");
   ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
-  EXPECT_EQ(OpenMessage()->text().toStdString(), GetUIText(343));
+  EXPECT_EQ(DialogText(OpenMessage()), GetUIText(343));
   EXPECT_FALSE(drawer->Waiting());
   EXPECT_EQ(FCloud->Count("UForging"), 1);
   KeepPicture(menu, "drawer");

@@ -76,16 +76,15 @@ TEST_F(ImportQVXWalk, FromTheImportTileThroughTheSecondFactorBackToTheMainMenu) 
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
 
-  // The row of tiles swiped, a tile at a time, until the import tile is whole in view.
+  // The import tile tapped where the row shows it: a tile the window's edge
+  // cuts comes whole into view and opens.
   SettleAnimations();
   TSliderFrame* tiles = menu->dAppsSlider;
   QWidget* tile = menu->FourthLayout;
-  for (int swipe = 0; swipe < std::ssize(tiles->Pages()); ++swipe) {
-    const QRect place(tile->mapTo(tiles, QPoint(0, 0)), tile->size());
-    if (tiles->rect().contains(place)) break;
-    ASSERT_NO_FATAL_FAILURE(DragThroughWindow(tiles, -tile->width()));
-  }
-  ASSERT_NO_FATAL_FAILURE(Click(tile));
+  const QRect place(tile->mapTo(tiles, QPoint(0, 0)), tile->size());
+  const QRect shown = place.intersected(tiles->rect());
+  ASSERT_FALSE(shown.isEmpty()) << "the import tile is out of the row's view";
+  ASSERT_NO_FATAL_FAILURE(Click(tile, shown.center() - place.topLeft()));
   auto* intro = Active<TImportQVXForm>();
   ASSERT_NE(intro, nullptr) << Asked();
   SettleAnimations();

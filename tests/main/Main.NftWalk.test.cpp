@@ -82,11 +82,15 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   ASSERT_TRUE(RunUntil(
       [&] {
         SettleAnimations();
+        // At the window's width one tile fills the view: the other waits
+        // scrolled out, its picture already in.
         for (const char* name : {"Sunset", "Birds"}) {
-          TNftCreatedItemFrame* tile = Tile(list->CreatedFrames(), name);
-          if (tile == nullptr || !tile->PreviewFrame->ShowsPicture()) return false;
+          bool pictured = false;
+          for (TNftCreatedItemFrame* tile : list->CreatedFrames())
+            if (tile->lbNftName->text().toStdString() == name && tile->PreviewFrame->ShowsPicture()) pictured = true;
+          if (!pictured) return false;
         }
-        return true;
+        return Tile(list->CreatedFrames(), "Sunset") != nullptr || Tile(list->CreatedFrames(), "Birds") != nullptr;
       },
       60s))
       << list->CreatedNfts().size() << " created; " << Tiles(list) << Asked() << Log("storage");

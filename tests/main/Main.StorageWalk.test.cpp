@@ -118,10 +118,10 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit2, kStorageFilePassword));
   ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
   // The fee question, OK; the progress; the end.
-  EXPECT_EQ(Answer(QMessageBox::Ok).rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
   ASSERT_TRUE(RunUntil([&] { return upload->ExecuteFrame->isVisible(); }, 90s)) << Asked() << Log("upload") << Log("storage") << Logs();
   KeepPicture(upload, "uploading");
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(694)) << Log("storage");
+  EXPECT_EQ(Answer(), GetUIText(694)) << Log("storage");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
   EXPECT_EQ(Names(explorer->FilesView), std::vector<std::string>{"notes.txt"});
@@ -145,7 +145,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
   EXPECT_TRUE(FUI->WasAsked("ShowPreviewFile " + copy)) << Asked();
   ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(file->rctnglBackOpenWith, 5.001));
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(1087));
+  EXPECT_EQ(Answer(), GetUIText(1087));
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
   KeepPicture(file, "copy-deleted");

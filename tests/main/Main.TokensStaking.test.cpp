@@ -8,7 +8,6 @@
 // issues a token from the products screen and finds it in its token list.
 // The pictures of the staking list and the token list are kept in the build
 // folder.
-#include <QMessageBox>
 
 #include "Form.Products.h"
 #include "Form.StakingCreate.h"

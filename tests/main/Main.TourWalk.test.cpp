@@ -161,9 +161,9 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit1, "tour notes"));
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit2, kFilePassword));
   ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
-  EXPECT_EQ(Answer(QMessageBox::Ok).rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
   // One storage holds every block once: the upload is done.
-  EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(694)) << Log("upload");
+  EXPECT_EQ(Answer(), GetUIText(694)) << Log("upload");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Names(explorer->FilesView) == std::vector<std::string>{"tour.txt"}; }, 30s));
   ASSERT_NO_FATAL_FAILURE(Click(TStorageExplorerForm::Rows(explorer->FilesView)[0]));
@@ -219,7 +219,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Type(contract->VendorEdit, "Bob's tour shop"));
   ASSERT_NO_FATAL_FAILURE(Type(contract->NameEdit, "bob_tour"));
   ASSERT_NO_FATAL_FAILURE(Click(contract->CreateButton));
-  EXPECT_EQ(Answer(QMessageBox::Ok).rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
   ASSERT_TRUE(RunUntil([&] { return Active<TContractListForm>() == contracts && contracts->Rows().size() == 1; }, 90s))
       << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(contracts->NavigationBar->ToolButton2));

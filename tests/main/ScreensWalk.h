@@ -11,9 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
@@ -47,6 +45,7 @@
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokensList.h"
+#include "UI.MessageForms.h"
 #include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
@@ -322,7 +321,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NO_FATAL_FAILURE(Type(token->TokenPriceEdit, price));
     ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
     ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 10s)) << Asked();
-    ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->button(QMessageBox::Ok)));
+    ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->Frame()->OkButton()));
     ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
     auto* congrat = Active<TZTokensTokenCreateCongratForm>();
     EXPECT_EQ(congrat->SymbolLabel->text().toStdString(), symbol);
@@ -342,13 +341,9 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   std::string ActiveFormName() const {
     return Application().ActiveForm() != nullptr ? typeid(*Application().ActiveForm()).name() : "none";
   }
-  // The open question (the administration entry's code).
-  static QInputDialog* OpenQuestion() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QInputDialog*>(widget); dialog != nullptr && dialog->isVisible())
-        return dialog;
-    return nullptr;
-  }
+  // The open question with an entry field (the administration entry's code,
+  // a file's password), the newest if several.
+  static TKitDialog* OpenQuestion() { return OpenKitDialog(true); }
   // The open file dialog, if any.
   static QFileDialog* OpenFileDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -397,16 +392,13 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   // the question and OK: the administration entry.
   TNetworkInitForm* OpenAdministration(TNewMainMenuForm* menu) {
     HoldThroughWindow(menu->NavigationBar->LogoPanel, 5.001);
-    QInputDialog* question = OpenQuestion();
+    TKitDialog* question = OpenQuestion();
     EXPECT_NE(question, nullptr) << Asked();
     if (question == nullptr || HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
-    const QPointer<QInputDialog> open = question;
-    auto* codeEdit = question->findChild<QLineEdit*>();
-    EXPECT_NE(codeEdit, nullptr);
-    if (codeEdit == nullptr) return nullptr;
-    Type(codeEdit, FCode);
-    Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    SettleAnimations();
+    const QPointer<TKitDialog> open = question;
+    Type(question->Frame()->Field(), FCode);
+    Click(question->Frame()->OkButton());
     if (HasFatalFailure()) return nullptr;
     EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
         << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
@@ -414,11 +406,17 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     return Active<TNetworkInitForm>();
   }
-  // The open message box, if any.
-  static QMessageBox* OpenMessage() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
+  // The open message box or question without an entry field, the newest if several.
+  static TKitDialog* OpenMessage() { return OpenKitDialog(false); }
+  static TKitDialog* OpenKitDialog(bool withField) {
+    const std::vector<TKitDialog*> open = OpenKitDialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+      if ((*it)->isVisible() && ((*it)->Frame()->Field() != nullptr) == withField) return *it;
     return nullptr;
+  }
+  // A kit dialog's text.
+  static std::string DialogText(const TKitDialog* dialog) {
+    return dialog != nullptr ? dialog->Frame()->MessageLabel()->text().toStdString() : std::string();
   }
   // Lets the screen's animations end on the UI clock.
   void SettleAnimations() {

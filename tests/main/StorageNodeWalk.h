@@ -53,13 +53,14 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     FPeerStore->Allocate(kSizeKb);
     FPeer = std::make_unique<TWhiteStorage>(kIdentity, *FPeerQueries, *FPeerStore, Loopback(29, FPeerHost));
   }
-  // A message box answered with `button`; its text.
-  std::string Answer(QMessageBox::StandardButton button) {
+  // A message box answered OK (Cancel when `ok` is false); its text.
+  std::string Answer(bool ok = true) {
     EXPECT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
-    QMessageBox* box = OpenMessage();
+    TKitDialog* box = OpenMessage();
     if (box == nullptr) return {};
-    const std::string text = box->text().toStdString();
-    Click(box->button(button));
+    const std::string text = DialogText(box);
+    SettleAnimations();
+    Click(ok ? static_cast<QWidget*>(box->Frame()->OkButton()) : box->Frame()->CancelButton());
     RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
     Reactivate();
     return text;
@@ -83,11 +84,11 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
   void DownloadWithPassword(QWidget* open, const std::string& password) {
     ASSERT_NO_FATAL_FAILURE(Click(open));
     ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
-    QInputDialog* question = OpenQuestion();
-    ASSERT_NO_FATAL_FAILURE(Type(question->findChild<QLineEdit*>(), password));
-    ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-    Reactivate();
-    EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
+    TKitDialog* question = OpenQuestion();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Type(question->Frame()->Field(), password));
+    ASSERT_NO_FATAL_FAILURE(Click(question->Frame()->OkButton()));
+    EXPECT_EQ(Answer(), GetUIText(693));
   }
   // The network's log of `tag`, for a failure's message.
   static std::string Log(const std::string& tag) {

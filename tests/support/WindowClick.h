@@ -16,10 +16,15 @@
 #include <QWindow>
 #include <optional>
 
-// Scrolls every scroll area that holds `control` until it shows.
+// Scrolls every scroll area that holds `control` until it shows whole (as
+// far as it fits: ensureWidgetVisible would show only a field's cursor).
 inline void ScrollIntoView(QWidget* control) {
-  for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(control, 0, 0);
+  for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(w);
+    if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(control)) continue;
+    const QRect place(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+    area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2, place.height() / 2);
+  }
 }
 
 // The place of `at` (a point of `control`) in its shown window, the control

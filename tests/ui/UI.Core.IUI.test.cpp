@@ -5,19 +5,20 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "AppCoreDouble.h"
 #include "Lib.UIText.h"
+#include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
 #include "UI.MessageForms.h"
@@ -65,23 +66,27 @@ class TRecordingCenter final : public INotificationCenter {
   TCalls& Posts;
 };
 
-// The message boxes open now.
-std::vector<QMessageBox*> OpenMessageBoxes() {
-  std::vector<QMessageBox*> boxes;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
-      boxes.push_back(box);
-  }
+// The message boxes and questions open now, inside the program's window.
+std::vector<TKitDialog*> OpenMessageBoxes() {
+  std::vector<TKitDialog*> boxes;
+  for (TKitDialog* dialog : OpenKitDialogs())
+    if (dialog->isVisible() && dialog->Frame()->Field() == nullptr) boxes.push_back(dialog);
   return boxes;
 }
 
-QInputDialog* OpenQuery() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* query = qobject_cast<QInputDialog*>(widget); query != nullptr && query->isVisible())
-      return query;
-  }
+TKitDialog* OpenQuery() {
+  for (TKitDialog* dialog : OpenKitDialogs())
+    if (dialog->isVisible() && dialog->Frame()->Field() != nullptr) return dialog;
   return nullptr;
 }
+
+// A press and release at the middle of `button`.
+void Tap(QWidget* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+std::string BoxText(const TKitDialog* box) { return box->Frame()->MessageLabel()->text().toStdString(); }
 
 void ProcessDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -769,6 +774,7 @@ TEST(UICoreTables, AdministrationCodeHash) {
 // Messages.
 
 TEST_F(UIOperationsTest, InTheBackgroundADialogAnswersNoAtOnceAndItsTextWaitsForTheReturn) {
+  UI->ShowMenu();
   Application().ApplicationEventMessage.Send(TApplicationEvent::EnteredBackground);
   std::vector<bool> answers;
   UI->ShowMessageOKCancel(
@@ -782,15 +788,16 @@ TEST_F(UIOperationsTest, InTheBackgroundADialogAnswersNoAtOnceAndItsTextWaitsFor
   Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->text(), "second");
-  EXPECT_EQ(boxes[0]->icon(), QMessageBox::Information);
-  EXPECT_EQ(boxes[0]->buttons().size(), 1);
+  EXPECT_EQ(BoxText(boxes[0]), "second");
+  EXPECT_EQ(boxes[0]->Frame()->CaptionLabel()->text(), "Information");
+  EXPECT_EQ(boxes[0]->Frame()->CancelButton(), nullptr);
   EXPECT_EQ(Posts.back(), "cancel all");
   EXPECT_TRUE(UI->NotificationMessage().empty());
-  boxes[0]->button(QMessageBox::Ok)->click();
+  Tap(boxes[0]->Frame()->OkButton());
 }
 
-TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProcedures) {
+TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProceduresInsideTheWindow) {
+  UI->ShowMenu();
   std::vector<bool> answers;
   UI->ShowMessageOKCancel(
       "now", [&](bool ok) { answers.push_back(ok); }, true);
@@ -800,21 +807,65 @@ TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProcedures) {
       "pay?", [&](bool ok) { answers.push_back(ok); }, false);
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
-  boxes[0]->button(QMessageBox::Cancel)->click();
+  // A part of the screen's own window, not a window of its own.
+  EXPECT_EQ(boxes[0]->window(), Active());
+  EXPECT_EQ(boxes[0]->Frame()->CaptionLabel()->text(), "Confirmation");
+  Tap(boxes[0]->Frame()->CancelButton());
   UI->ShowMessageOKCancel(
       "pay!", [&](bool ok) { answers.push_back(ok); }, false);
-  OpenMessageBoxes().at(0)->button(QMessageBox::Ok)->click();
+  TKitDialog* paid = OpenMessageBoxes().at(0);
+  Tap(paid->Frame()->OkButton());
+  // A second tap during the fade-out is no second answer.
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+  Tap(paid->Frame()->OkButton());
   EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
+  // The veil around the box answers Cancel.
+  UI->ShowMessageOKCancel(
+      "veil", [&](bool ok) { answers.push_back(ok); }, false);
+  TKitDialog* veiled = OpenMessageBoxes().at(0);
+  QTest::mouseClick(veiled, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true, false}));
   // ImmediatelyOK without a procedure still asks.
   UI->ShowMessageOKCancel("ask", nullptr, true);
   ASSERT_EQ(OpenMessageBoxes().size(), 1u);
-  OpenMessageBoxes()[0]->button(QMessageBox::Ok)->click();
+  Tap(OpenMessageBoxes()[0]->Frame()->OkButton());
   int closed = 0;
   UI->ShowMessagePanic("broken", [&] { ++closed; });
-  EXPECT_EQ(OpenMessageBoxes().at(0)->icon(), QMessageBox::Critical);
-  OpenMessageBoxes()[0]->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(OpenMessageBoxes().at(0)->Frame()->ImageStyle(), "error");
+  Tap(OpenMessageBoxes()[0]->Frame()->OkButton());
   EXPECT_EQ(closed, 1);
+  // Answered dialogs fade out and free themselves.
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+  ProcessDeferredDeletes();
+  for (QWidget* child : Active()->findChildren<QWidget*>()) EXPECT_EQ(dynamic_cast<TKitDialog*>(child), nullptr);
+}
+
+TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) {
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  TForm* wallets = Active();
+  std::vector<bool> answers;
+  UI->ShowMessageOKCancel(
+      "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+  ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+  QTest::keyClick(OpenMessageBoxes()[0], Qt::Key_Back);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(Active(), wallets);
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+}
+
+TEST_F(UIOperationsTest, AQuestionFollowsTheScreenShownUnderIt) {
+  UI->ShowMenu();
+  std::vector<bool> answers;
+  UI->ShowMessageOKCancel(
+      "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+  UI->ShowListWallet();
+  auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->window(), Form(TScreenSlot::Wallets));
+  Tap(boxes[0]->Frame()->OkButton());
+  EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
 TEST_F(UIOperationsTest, AnExceptionEndsTheWaitsThenShowsTheErrorBox) {
@@ -929,19 +980,25 @@ TEST_F(UIOperationsTest, TheToastFadesInStaysFourSecondsAndFadesOut) {
 }
 
 TEST_F(UIOperationsTest, ThePasswordPromptIsMaskedAndCancelCallsNothing) {
+  UI->ShowMenu();
   std::vector<std::string> entered;
   UI->ShowQueryPassword("Unlock", [&](const std::string& text) { entered.push_back(text); });
-  QInputDialog* query = OpenQuery();
+  TKitDialog* query = OpenQuery();
   ASSERT_NE(query, nullptr);
-  EXPECT_EQ(query->windowTitle(), "Unlock");
-  EXPECT_EQ(query->textEchoMode(), QLineEdit::Password);
-  query->reject();
+  EXPECT_EQ(query->window(), Active());
+  EXPECT_EQ(query->Frame()->CaptionLabel()->text(), "Unlock");
+  EXPECT_EQ(query->Frame()->Field()->echoMode(), QLineEdit::Password);
+  QTest::keyClicks(query->Frame()->Field(), "typed");
+  Tap(query->Frame()->CancelButton());
   UI->ShowQueryPassword("Unlock", [&](const std::string& text) { entered.push_back(text); });
   query = OpenQuery();
   ASSERT_NE(query, nullptr);
-  query->setTextValue("s3cret");
-  query->accept();
+  EXPECT_TRUE(query->Frame()->Field()->text().isEmpty());
+  QTest::keyClicks(query->Frame()->Field(), "s3cret");
+  QTest::keyClick(query->Frame()->Field(), Qt::Key_Return);
   EXPECT_EQ(entered, TCalls{"s3cret"});
+  // The secret does not stay in the freed field.
+  EXPECT_TRUE(query->Frame()->Field() == nullptr || query->Frame()->Field()->text().isEmpty());
 }
 
 TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
@@ -963,13 +1020,13 @@ TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
     UI->SetNetwork("devnet", c.Config);
     UI->ShowMenu();
     UI->ShowNetworkInit();
-    QInputDialog* query = OpenQuery();
+    TKitDialog* query = OpenQuery();
     ASSERT_NE(query, nullptr);
-    EXPECT_EQ(query->windowTitle(), "Network init");
-    EXPECT_EQ(query->labelText(), "Administration code");
+    EXPECT_EQ(query->Frame()->CaptionLabel()->text(), "Network init");
+    EXPECT_EQ(query->Frame()->MessageLabel()->text(), "Administration code");
     if (UI->DialogFrame() != nullptr) UI->DialogFrame()->hide();
-    query->setTextValue(QString::fromStdString(c.Code));
-    query->accept();
+    QTest::keyClicks(query->Frame()->Field(), QString::fromStdString(c.Code));
+    Tap(query->Frame()->OkButton());
     EXPECT_EQ(Active() == Form(TScreenSlot::NetworkInit) && Active() != nullptr, c.Opens);
     // A refused code says so.
     const bool said = UI->DialogFrame() != nullptr && UI->DialogFrame()->isVisible() &&
@@ -980,7 +1037,7 @@ TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
   // A cancelled prompt says nothing.
   UI->DialogFrame()->hide();
   UI->ShowNetworkInit();
-  OpenQuery()->reject();
+  OpenQuery()->Reject();
   EXPECT_FALSE(UI->DialogFrame()->isVisible());
 }
 
@@ -1142,6 +1199,27 @@ bool WaitForFrame(QWidget& form, QRect frame) {
   return form.frameGeometry() == frame;
 }
 
+TEST_F(UIOperationsTest, EveryScreenHasTheScreensSizeWhateverItsContentAsks) {
+  // The first screen comes up at its own size, a later one's content is
+  // wider than the window: both get the screens' size and keep it.
+  UI->ShowMenu();
+  const QSize steady(TBaseForm::kWidth, TBaseForm::kHeight);
+  EXPECT_EQ(Active()->size(), steady);
+  UI->ShowListWallet();
+  TForm* wallets = Active();
+  ASSERT_NE(wallets, nullptr);
+  delete wallets->layout();
+  auto* column = new QVBoxLayout(wallets);
+  auto* wide = new QWidget;
+  wide->setMinimumSize(440, 700);
+  column->addWidget(wide);
+  UI->ShowMenu();
+  UI->ShowListWallet();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Active(), wallets);
+  EXPECT_EQ(wallets->size(), steady);
+}
+
 TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereItStarted) {
   // Screens of other sizes than the first, one taller than any screen.
   const auto sized = [this](TScreenSlot slot, auto make, QSize size) {
@@ -1186,21 +1264,20 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
   }
 }
 
-TEST_F(CorePaintedOnDisplay, AMessageBoxIsCentredOnItsWindow) {
+TEST_F(CorePaintedOnDisplay, AMessageBoxLiesInsideItsWindow) {
   UI->ShowMenu();
   TForm* form = Active();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-  const QRect area = form->screen()->availableGeometry();
-  form->move(area.topLeft() + QPoint(10, 20));
-  ASSERT_TRUE(WaitForFrame(*form, QRect(area.topLeft() + QPoint(10, 20), form->frameGeometry().size())));
   UI->ShowMessage("Saved");
   QCoreApplication::processEvents();
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(boxes[0]));
-  const QPoint offset = boxes[0]->frameGeometry().center() - form->frameGeometry().center();
-  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
-  boxes[0]->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(boxes[0]->window(), form);
+  EXPECT_EQ(boxes[0]->geometry(), form->rect());
+  const QRect box = boxes[0]->Frame()->geometry();
+  EXPECT_TRUE(form->rect().contains(box)) << box.x() << ", " << box.y() << ", " << box.width() << " x "
+                                          << box.height();
+  Tap(boxes[0]->Frame()->OkButton());
 }
 
 TEST_F(CorePaintedOnDisplay, TheToastIsAGoldPill) {

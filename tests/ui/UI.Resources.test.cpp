@@ -94,6 +94,12 @@ TEST_F(ResourcesFormTest, LooksUpResourcesFirstThenTheCache) {
   ASSERT_NE(jxt, nullptr);
   EXPECT_EQ(Form.GetBitmapDefault("wallet_emblem_NONE", "wallet_emblem_JXT"), jxt);
   EXPECT_EQ(Form.GetBitmapDefault("wallet_emblem_NONE", "also_none"), nullptr);
+  // Each platform token has an emblem of its own, none borrows another's.
+  for (const char* symbol : {"QVX", "NUBX"}) {
+    const QImage* own = Form.GetBitmap(std::string("wallet_emblem_") + symbol);
+    EXPECT_NE(own, nullptr) << symbol;
+    EXPECT_NE(own, jxt) << symbol;
+  }
   // A path shape is no image.
   EXPECT_NE(Form.GetStyleResource("path_close"), nullptr);
   EXPECT_EQ(Form.GetBitmap("path_close"), nullptr);
@@ -218,6 +224,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "nft_singletoken",
                                 "nft_multipletoken",
                                 "wallets_emblem_NUBX",
+                                "wallet_emblem_NUBX",
                                 "marketplace_default",
                                 "logo_nft",
                                 "logo_storage",
@@ -267,7 +274,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   const char* const paths[] = {"path_close",     "path_dropdown",   "path_dropdown2",  "path_menu",
                                "path_back",      "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
-  EXPECT_EQ(Form.Resources.Count(), 109u);
+  EXPECT_EQ(Form.Resources.Count(), 110u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;

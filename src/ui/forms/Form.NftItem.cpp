@@ -20,7 +20,7 @@ constexpr char kNftItemLogTag[] = "nft";
 }  // namespace
 
 TNftItemForm::TNftItemForm() {
-  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  OnOpenURL = [](const std::string& url) { OpenLinkOrSay(url); };
   lbButtonSendNft->setText(UIText(728));
   RectButtonSendNft->OnClick = [this] { GuardedCall([this] { RectButtonSendNftClick(); }); };
   PropertiesLabel = MakeLabel(nullptr, {}, 16, kSecondary);
@@ -113,10 +113,10 @@ void TNftItemForm::RectButtonDeleteNftClick() { UI().ShowNftBurn(FNft); }
 void TNftItemForm::Rectangle1Click() { AppCore().NftSetAvailable(FNft.ItemID, true); }
 
 void TNftItemForm::RectButtonMarketplaceClick() {
-  // A link from the chain opens only as a web page.
+  // A link from the chain opens only as a web page; any other says so.
   if (!IsWebLink(FNft.MarketRef)) {
     WriteLog(kNftItemLogTag, "marketplace link ignored: not http or https");
-    return;
+    return SayLinkHasNoAddress();
   }
   if (OnOpenURL) OnOpenURL(FNft.MarketRef);
 }

@@ -21,6 +21,7 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.PlatformServices.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ constexpr int kCardHeight = 160;
 // News pictures that may wait for the decoder (a list holds a few).
 constexpr size_t kWaitingNewsPictures = 8;
 constexpr int kCardMargin = 20;
-
-// News links open only on the web.
-bool IsWebLink(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
   auto* button = new TClickRectangle;
@@ -88,7 +86,7 @@ void TNewsCard::paintEvent(QPaintEvent* event) {
 TStartForm::TStartForm() {
   setWindowTitle("Zentalor");
   resize(344, 672);
-  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  OnOpenURL = [](const std::string& url) { OpenLinkOrSay(url); };
   auto* main = new TRectangle(this);
   main->FillColor = kBackground;
   auto* mainLayout = new QVBoxLayout(this);
@@ -329,7 +327,9 @@ void TStartForm::DoAction(int index) {
 }
 
 void TStartForm::NewsBoardClick(const TNewsCard* card) {
-  if (IsWebLink(card->Hint) && OnOpenURL) OnOpenURL(card->Hint);
+  // News links open only on the web; a card without one says so.
+  if (!IsWebLink(card->Hint)) return SayLinkHasNoAddress();
+  if (OnOpenURL) OnOpenURL(card->Hint);
 }
 
 void TStartForm::SetNewsList(const TNewsList& news) {

@@ -51,6 +51,9 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   body->addSpacing(12);
   TotalSupplyLabel = AddCentredText(body, UIText(1031), 14, kSecondary);
   EmissionLabel = AddCentredText(body, {}, 18, kHeadline);
+  FMoreRows = new QVBoxLayout;
+  FMoreRows->setSpacing(8);
+  body->addLayout(FMoreRows);
   body->addStretch();
   ContinueRectangle = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
@@ -61,20 +64,65 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
 
+namespace {
+
+QString SupplyText(const Queries::TIco& ico) {
+  return QString::fromStdString(FormatAmount(ico.TotalSupply, 10) + " " + ico.Symbol);
+}
+
+}  // namespace
+
 void TZTokensTokenCreateCongratForm::SetICO(const Queries::TIco& ico) {
+  if (FNewPage) {
+    FNewPage = false;
+    for (TMoreRow& row : FMore) {
+      for (QWidget* widget : {static_cast<QWidget*>(row.Icon), static_cast<QWidget*>(row.Name),
+                              static_cast<QWidget*>(row.Supply)})
+        delete widget;
+    }
+    FMore.clear();
+    while (QLayoutItem* item = FMoreRows->takeAt(0)) delete item;
+  } else {
+    // A further token sent while the page is up: a row of its own.
+    auto* line = new QHBoxLayout;
+    TMoreRow row{ico, new TImagePanel, MakeLabel(nullptr, {}, 14, kSecondary), MakeLabel(nullptr, {}, 14, kHeadline)};
+    row.Icon->setFixedSize(kCongratIconSide, kCongratIconSide);
+    row.Name->setText(QString::fromStdString(ico.Symbol + " · " + ico.ShortName));
+    row.Name->setWordWrap(true);
+    row.Supply->setText(SupplyText(ico));
+    row.Supply->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(row.Icon);
+    line->addWidget(row.Name, 1);
+    line->addWidget(row.Supply);
+    FMoreRows->addLayout(line);
+    FMore.push_back(row);
+    UpdateSymbolImage(ico.Symbol);
+    AppCore().LoadSymbolImage(ico.Symbol, ico.ImageID);
+    return;
+  }
   FIco = ico;
-  AppCore().LoadSymbolImage(ico.Symbol, ico.ImageID);
   SymbolLabel->setText(QString::fromStdString(ico.Symbol));
   TokenNameLabel->setText(QString::fromStdString(ico.ShortName));
-  EmissionLabel->setText(QString::fromStdString(FormatAmount(ico.TotalSupply, 10) + " " + ico.Symbol));
+  EmissionLabel->setText(SupplyText(ico));
+  // Its own emblem at once, replaced by its picture when that comes.
+  UpdateSymbolImage(ico.Symbol);
+  AppCore().LoadSymbolImage(ico.Symbol, ico.ImageID);
 }
 
 void TZTokensTokenCreateCongratForm::UpdateSymbolImage(const std::string& symbol) {
-  if (symbol != FIco.Symbol) return;
-  for (TImagePanel* image : {TokenImage, TokenIconImage}) {
+  std::vector<TImagePanel*> images;
+  if (symbol == FIco.Symbol) images = {TokenImage, TokenIconImage};
+  for (const TMoreRow& row : FMore)
+    if (row.Ico.Symbol == symbol) images.push_back(row.Icon);
+  for (TImagePanel* image : images) {
     image->StyleLookup = TokenEmblemName(symbol);
     image->update();
   }
+}
+
+void TZTokensTokenCreateCongratForm::hideEvent(QHideEvent* event) {
+  FNewPage = true;
+  TBaseForm::hideEvent(event);
 }
 
 void TZTokensTokenCreateCongratForm::ContinueRectangleClick() { UI().ShowListICOSafe(TDexPair{}, false); }

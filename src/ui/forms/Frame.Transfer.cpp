@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int32_t kTextBalance = 354;
+constexpr int32_t kTextAvailable = 985;
+constexpr int32_t kTextStakingAmount = 617;
 constexpr int kEditHeight = 50;
 
 QLineEdit* MakeEdit(bool number) {
@@ -164,8 +166,11 @@ void TWalletsTransfer::FeeEditChange() {
 void TWalletsTransfer::UpdateAmounts() {
   AmountToTransferLabel->setText(QString::fromStdString(Format(FSymbol, FAmountValue, true)));
   if (FIsCloud) return;
-  Label2->setText(QString::fromStdString(GetUIText(kTextBalance) + " " +
-                                         Format(FSymbol, FBalanceAmount - FStakingAmount, true)));
+  // What can be sent is the balance less its stake; the wallet's header
+  // shows the whole balance, so the stake is named beside it.
+  std::string text = GetUIText(kTextAvailable) + " " + Format(FSymbol, FBalanceAmount - FStakingAmount, true);
+  if (FStakingAmount > 0) text += " · " + GetUIText(kTextStakingAmount) + " " + Format(FSymbol, FStakingAmount, true);
+  Label2->setText(QString::fromStdString(text));
 }
 
 void TWalletsTransfer::SetSymbol(const std::string& symbol, const std::string& commissionSymbol,

@@ -11,6 +11,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.PlatformServices.h"
 #include "UI.Rectangle.h"
 
 namespace {
@@ -73,7 +74,7 @@ QVBoxLayout* AddCard(QVBoxLayout* layout) {
 TWelcomeNew::TWelcomeNew() {
   setWindowTitle("Zentalor");
   resize(375, 780);
-  OnOpenURL = [](const std::string& url) { OpenURL(url); };
+  OnOpenURL = [](const std::string& url) { OpenLinkOrSay(url); };
   auto* main = new TRectangle(this);
   main->FillColor = kBackground;
   auto* mainLayout = new QVBoxLayout(this);

@@ -32,6 +32,18 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
+TEST(SecretChatForm, WithoutARelayHostItSaysTheRelayIsNotConfigured) {
+  TQtMainLoop loop;
+  TTempFolder temp("zt_chat_form");
+  TChatCore core("", temp.Path());
+  core.Show();
+  TSecretChatForm* form = core.Form();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Bubbles().size(), 1u);
+  EXPECT_EQ(form->Bubbles()[0]->Text(), kChatNotConfigured);
+  EXPECT_FALSE(form->Client().Connected());
+}
+
 TEST(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   TQtMainLoop loop;  // the sockets' and timers' events run in Qt's loop
   TTempFolder temp("zt_chat_form");

@@ -1,10 +1,10 @@
 #include "Form.CloudExchange.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "Lib.UIText.h"
+#include "UI.MessageForms.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -30,14 +30,9 @@ class CloudExchangeFormTest : public WalletScreensTest {
     Form->show();
     QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window)) box->deleteLater();
-    WalletScreensTest::TearDown();
-  }
-  static QMessageBox* OpenQuestion() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) return box;
+  static TKitDialog* OpenQuestion() {
+    for (TKitDialog* dialog : OpenKitDialogs())
+      if (dialog->isVisible()) return dialog;
     return nullptr;
   }
   void Type(QLineEdit* edit, const char* text) {
@@ -86,11 +81,11 @@ TEST(CloudExchangeFormBeforeSymbol, ACommissionBeforeTheSymbolIsIgnored) {
 TEST_F(CloudExchangeFormTest, ExchangeAsksTheCoreOnceAndTheUserConfirms) {
   struct TCase {
     const char* Name;
-    QMessageBox::StandardButton Answer;
+    bool Ok;
     const char* Sent;
   } cases[] = {
-      {"OK", QMessageBox::Ok, "ConfirmResult 1 145"},
-      {"Cancel", QMessageBox::Cancel, "ConfirmResult 0 145"},
+      {"OK", true, "ConfirmResult 1 145"},
+      {"Cancel", false, "ConfirmResult 0 145"},
   };
   for (const TCase& c : cases) {
     // The window active again after the last question, as a user's click makes it.
@@ -104,16 +99,20 @@ TEST_F(CloudExchangeFormTest, ExchangeAsksTheCoreOnceAndTheUserConfirms) {
     EXPECT_EQ(Core->CallCount("DoCloudExchange"), 1u) << c.Name;
     EXPECT_EQ(Core->CallCount("DoCloudExchange DIZ 0 1.5 0.002"), 1u) << c.Name;
     UI->ShowCloudExchangeConfirmation("DIZ", false, 1.5L, 145);
-    QMessageBox* question = OpenQuestion();
+    TKitDialog* question = OpenQuestion();
     ASSERT_NE(question, nullptr) << c.Name;
-    EXPECT_EQ(question->text().toStdString(), FormatUIText(1086, {"1.5 DIZ", "rEDO", "0.002 ETH"}));
+    EXPECT_EQ(question->Frame()->MessageLabel()->text().toStdString(),
+              FormatUIText(1086, {"1.5 DIZ", "rEDO", "0.002 ETH"}));
     EXPECT_EQ(Core->CallCount("ConfirmResult"), 0u) << "nothing is confirmed before the user answers";
-    ClickThroughWindow(question->button(c.Answer));
+    ClickThroughWindow(c.Ok ? question->Frame()->OkButton() : question->Frame()->CancelButton());
+    // The answered question fades out of the window.
+    Advance(0.5);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Core->CallCount(c.Sent), 1u) << c.Name;
     EXPECT_EQ(Core->CallCount("ConfirmResult"), 1u) << c.Name;
     // OK waits for the result; Cancel ends the wait.
     Tap(Form->ExchangeButton);
-    EXPECT_EQ(Core->CallCount("DoCloudExchange"), c.Answer == QMessageBox::Ok ? 1u : 2u) << c.Name;
+    EXPECT_EQ(Core->CallCount("DoCloudExchange"), c.Ok ? 1u : 2u) << c.Name;
     UI->WaitCancel();
     QCoreApplication::processEvents();
   }

@@ -1,6 +1,9 @@
 #include "Form.NewMainMenu.h"
 
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 #include "FramesTestSupport.h"
@@ -429,6 +432,23 @@ TEST_F(NewMainMenuTest, TilesAndBlocksOpenTheirScreens) {
   ASSERT_FALSE(Form->SecondLayout->isVisible());
   Form->SecondLayout->Click();
   EXPECT_EQ(Scope->Core->Journal.back(), "ShowChat");
+}
+
+TEST_F(NewMainMenuTest, TheWheelOverTheTabsScrollsTheMenuAndKeepsItsTab) {
+  Form->show();
+  QCoreApplication::processEvents();
+  QScrollBar* bar = Form->VertScrollBox->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the menu is taller than its window";
+  bar->setValue(0);
+  QTabBar* tabs = Form->TabControl->tabBar();
+  const QPoint at = tabs->rect().center();
+  for (int turn = 0; turn < 3; ++turn) {
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+  }
+  EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
+  EXPECT_GT(bar->value(), 0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "Form.Wallet.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QScreen>
 #include <cstring>
 
 #include "Lib.UIText.h"
+#include "UI.MessageForms.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -139,7 +139,9 @@ TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
   UI->SetStakingBalance("QVX", 4);
   UI->SetStakingBalance("JXT", 3);
   Tap(Form->TransferLayout);
-  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(354) + " 6 QVX");
+  // The header's balance is the whole one; the panel says what is available and what is staked.
+  EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), "10 QVX");
+  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(985) + " 6 QVX · " + GetUIText(617) + " 4 QVX");
   Tap(Form->Transfer->MaxLabel);
   EXPECT_EQ(Form->Transfer->AmountEdit->text(), "6");
   EXPECT_EQ(Form->Transfer->FAmountValue, 6);
@@ -281,8 +283,7 @@ TEST_F(WalletFormTest, TheScreenLockClosesTheQuestionTheDrawerAndAnswersCancel) 
   EXPECT_FALSE(OverlayShown());
   EXPECT_FALSE(Form->DrawerShown());
   EXPECT_TRUE(Form->Transfer->AmountEdit->text().isEmpty());
-  for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) << "a question stays open";
+  EXPECT_TRUE(OpenKitDialogs().empty()) << "a question stays open";
   EXPECT_EQ(Core->CallCount("Transfer"), 0u);
 }
 

@@ -255,3 +255,44 @@ TEST_F(TokenCreateTest, TheMessageOverlayClosesOnATapAnywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The administration entry sends three tokens at once: one page shows each
+// with its own emblem, name and supply; a page shown anew starts over.
+TEST_F(TokenCreateTest, TokensSentTogetherEachShowTheirOwnNamePictureAndSupply) {
+  const auto ico = [](const std::string& symbol, const std::string& name, long double supply) {
+    Queries::TIco made;
+    made.Symbol = symbol;
+    made.ShortName = name;
+    made.TotalSupply = supply;
+    return made;
+  };
+  UI->TUICore::ShowZTokenCreateCongrat(ico("JXT", "Zentalor coin", 0));
+  UI->TUICore::ShowZTokenCreateCongrat(ico("QVX", "Vasqen token", 10000000000.0L));
+  UI->TUICore::ShowZTokenCreateCongrat(ico("NUBX", "Zentalor USD", 0));
+  auto* page = dynamic_cast<TZTokensTokenCreateCongratForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreateCongrat));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->SymbolLabel->text(), "JXT");
+  EXPECT_EQ(page->TokenNameLabel->text(), "Zentalor coin");
+  EXPECT_EQ(page->EmissionLabel->text(), "0 JXT");
+  EXPECT_EQ(page->TokenImage->StyleLookup, "wallet_emblem_JXT");
+  ASSERT_EQ(page->FMore.size(), 2u);
+  const struct {
+    std::string Name, Supply, Emblem;
+  } rows[] = {{"QVX · Vasqen token", "10000000000 QVX", "wallet_emblem_QVX"},
+              {"NUBX · Zentalor USD", "0 NUBX", "wallet_emblem_NUBX"}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(page->FMore[i].Name->text().toStdString(), rows[i].Name);
+    EXPECT_EQ(page->FMore[i].Supply->text().toStdString(), rows[i].Supply);
+    EXPECT_EQ(page->FMore[i].Icon->StyleLookup, rows[i].Emblem);
+  }
+  // Another screen, then a token of one's own: its page alone.
+  ASSERT_NE(ShowCreate(), nullptr);
+  EXPECT_FALSE(page->isVisible());
+  UI->TUICore::ShowZTokenCreateCongrat(ico("ABC", "Mine", 5));
+  EXPECT_EQ(page->SymbolLabel->text(), "ABC");
+  EXPECT_TRUE(page->FMore.empty());
+}
+
+}  // namespace

@@ -80,20 +80,26 @@ TEST_F(TransferFrameTest, AClearedFeeIsMinusOneAndAProposedOneFillsTheEdit) {
   EXPECT_EQ(Frame->FCommissionValue, 0.25L);
 }
 
+// What can be sent is the balance less its stake, named as available; the
+// staked part is named beside it.
 TEST_F(TransferFrameTest, TheTokenBalanceShownIsTheBalanceLessItsStakedPart) {
+  const auto available = [](const std::string& amount, const std::string& staked) {
+    return GetUIText(985) + " " + amount + (staked.empty() ? "" : " · " + GetUIText(617) + " " + staked);
+  };
   Frame->SetSymbol("TICK", "QVX", false);
   Frame->SetBalance("TICK", 10);
+  EXPECT_EQ(Text(Frame->Label2), available("10 TICK", ""));
   Frame->SetStakingBalance("TICK", 4);
-  EXPECT_EQ(Text(Frame->Label2), Balance("6 TICK"));
+  EXPECT_EQ(Text(Frame->Label2), available("6 TICK", "4 TICK"));
   // Other tickers change nothing, the fee ticker's balance goes to its line.
   Frame->SetBalance("JXT", 50);
   Frame->SetStakingBalance("JXT", 1);
   Frame->SetBalance("QVX", 2);
-  EXPECT_EQ(Text(Frame->Label2), Balance("6 TICK"));
+  EXPECT_EQ(Text(Frame->Label2), available("6 TICK", "4 TICK"));
   EXPECT_EQ(Text(Frame->Label3), Balance("2 QVX"));
   // A new ticker starts again from nothing.
   Frame->SetSymbol("JXT", {}, false);
-  EXPECT_EQ(Text(Frame->Label2), Balance("0 JXT"));
+  EXPECT_EQ(Text(Frame->Label2), available("0 JXT", ""));
 }
 
 TEST_F(TransferFrameTest, InCloudModeTheExchangeReportsTheBalancesAndStakingDoesNotCount) {

@@ -2,10 +2,16 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 #include "UI.Application.h"
 
 namespace {
@@ -81,25 +87,72 @@ TEST_F(WelcomeTest, ShowingAgainStartsOverOnTheFirstPage) {
   for (TScrollBox* box : Form->ScrollContents) EXPECT_EQ(box->verticalScrollBar()->value(), 0);
 }
 
+// The first point, line by line, of the privacy policy's link.
+QPoint PrivacyLinkPoint(TTextFrame* frame) {
+  TText* label = frame->Label1;
+  for (int y = 1; y < label->height(); y += 4) {
+    for (int x = 0; x < label->width(); x += 2) {
+      if (!frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) return QPoint(x + 2, y);
+    }
+  }
+  return QPoint(-1, -1);
+}
+
 TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
   Skip();
   QCoreApplication::processEvents();
   TTextFrame* frame = Form->TextFrameOne;
-  TText* label = frame->Label1;
-  // The first point, line by line, that lies on the link.
-  QPoint onLink(-1, -1);
-  for (int y = 1; y < label->height() && onLink.x() < 0; y += 4) {
-    for (int x = 0; x < label->width(); x += 2) {
-      if (!frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) {
-        onLink = QPoint(x + 2, y);
-        break;
-      }
-    }
-  }
+  const QPoint onLink = PrivacyLinkPoint(frame);
   ASSERT_GE(onLink.x(), 0);
-  QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
+  QTest::mouseClick(frame->Label1, Qt::LeftButton, {}, onLink);
   EXPECT_EQ(Opened, (std::vector<std::string>{GetSiteAddress() + "/privacy-policy"}));
   for (QCheckBox* box : Form->TermsAndRulesCheckBoxes) EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(FramesTest, APrivacyLinkThatCannotOpenSaysWhy) {
+  struct TCase {
+    const char* Name;
+    bool OpenerInstalled;
+    std::string Site;
+    std::vector<std::string> Said;
+    std::string Opened;
+  };
+  const std::string site(kDefaultSiteAddress);
+  const std::vector<TCase> cases = {
+      {"an opener and an address", true, site, {}, site + "/privacy-policy|"},
+      {"no opener on this machine", false, site, {"ShowMessage " + GetUIText(1116)}, ""},
+      {"no address configured", true, "", {"ShowMessage " + GetUIText(1117)}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingUIScope scope;
+    TTempFolder bin;
+    if (c.OpenerInstalled) {
+      // A stand-in opener that records its argument (with the shell's own
+      // commands alone: the search path holds nothing else).
+      std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$1\" >> \"${0%/*}/args\"\n";
+      std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    TScopedEnv path("PATH", bin.Path().c_str());
+    SetSiteAddress(c.Site);
+    auto form = std::make_unique<TWelcomeNew>();
+    form->show();
+    form->DoShow();
+    form->NavigationBars[static_cast<size_t>(form->ActiveTab())]->SkipLable->Click();
+    QCoreApplication::processEvents();
+    const QPoint onLink = PrivacyLinkPoint(form->TextFrameOne);
+    SetSiteAddress(kDefaultSiteAddress);
+    ASSERT_GE(onLink.x(), 0);
+    QTest::mouseClick(form->TextFrameOne->Label1, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(scope.UI->Calls, c.Said);
+    std::string opened;
+    for (int i = 0; i < 500 && !c.Opened.empty() && opened.size() < c.Opened.size(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream in(bin / "args");
+      opened.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(opened, c.Opened);
+  }
 }
 
 }  // namespace
