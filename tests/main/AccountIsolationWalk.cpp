@@ -177,6 +177,43 @@ std::vector<TAccountIsolationWalkTest::TFillCase> TAccountIsolationWalkTest::Fil
          Type(token->CryptoNameEdit, kTokenNameMark);
          Type(token->ShortNameEdit, kTokenSymbolMark);
        }},
+      // The drawers left open: the QVX deposit (the account's address), a BTC
+      // transfer and a stake's period.
+      {TScreenSlot::Wallet,
+       [this](TForm* form) {
+         auto* wallet = dynamic_cast<TWalletForm*>(form);
+         ASSERT_NE(wallet, nullptr);
+         Click(wallet->DepositLayout);
+         ASSERT_TRUE(wallet->DrawerShown());
+       }},
+      {TScreenSlot::CoinWallet,
+       [this](TForm* form) {
+         auto* wallet = dynamic_cast<TCoinWalletForm*>(form);
+         ASSERT_NE(wallet, nullptr);
+         // The balance, then the history its address brings.
+         ASSERT_TRUE(RunUntil(
+             [&] {
+               const std::vector<std::string> texts = VisibleTexts();
+               return std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+                 return text.find(kHistoryAmountMark) != std::string::npos;
+               });
+             },
+             30s))
+             << wallet->AccountBalanceValueLabel->text().toStdString();
+         Click(wallet->TransferLayout);
+         ASSERT_TRUE(wallet->DrawerShown());
+         SettleAnimations();
+         Type(wallet->Transfer->EnterAddressEdit, kTypedAddressMark);
+         Type(wallet->Transfer->AmountEdit, kTypedAmountMark);
+       }},
+      {TScreenSlot::StakingCreate,
+       [this](TForm* form) {
+         auto* stake = dynamic_cast<TStakingCreateForm*>(form);
+         ASSERT_NE(stake, nullptr);
+         Type(stake->AmountEdit, kTypedStakeMark);
+         Click(stake->StakingTimeRectangle);
+         SettleAnimations();
+       }},
       // The question left open: a payment contract's fee, asked before it is sent.
       {TScreenSlot::ContractCreate,
        [this](TForm* form) {
@@ -263,8 +300,16 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     TForm* form = open(screen, true);
     ASSERT_NE(form, nullptr) << Asked();
     ASSERT_NO_FATAL_FAILURE(fill.Fill(form));
+    for (const std::string& text : VisibleTexts())
+      for (const std::string& mark : marks)
+        if (text.find(mark) != std::string::npos) seen.insert(mark);
     if (&fill != &fills.back()) putAway(form);
   }
+  // The first account's data that came from the chain and the services was
+  // on its screens (what it typed is, by the fills' checks).
+  for (const std::string& mark : {std::string(kStakeMark), std::string(kCloudBalanceMark), std::string(kVendorMark),
+                                  std::string(kStoredMark), std::string(kHistoryAmountMark), FFirstAddress})
+    EXPECT_EQ(seen.count(mark), 1u) << mark << " never showed to the first account";
   std::vector<std::string> answers;
   FUI->ShowMessageOKCancel(kQuestionMark, [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
   ASSERT_FALSE(OpenQuestions().empty());

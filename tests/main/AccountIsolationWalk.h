@@ -20,11 +20,13 @@
 
 #include "Cloud.Core.h"
 #include "CloudScript.h"
+#include "Form.CoinWallet.h"
 #include "Form.ContractCreate.h"
 #include "Form.ImportPrivateKey.h"
 #include "Form.NftCreate.h"
 #include "Form.StakingCreate.h"
 #include "Form.StorageUpload.h"
+#include "Form.Wallet.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Queries.Core.h"
 #include "StorageNodeWalk.h"
@@ -54,6 +56,12 @@ inline constexpr char kDepositMark[] = "mzAL1CEdep0sitXq9v7RkJ2sLwYp4tUbN3";
 inline constexpr char kCloudBalanceMark[] = "0.04321";
 inline constexpr char kHistoryHashMark[] = "a11ce0f1a2b3c4d5e6f708192a3b4c5d";
 inline constexpr char kHistoryAddressMark[] = "mAL1CEpeerAddr9v7RkJ2sLwYp4tUbN3";
+inline constexpr char kHistoryAmountMark[] = "0.00777";
+inline constexpr char kCloudOrderMark[] = "8.765";
+// What the first account types into the transfer and stake drawers it leaves open.
+inline constexpr char kTypedAddressMark[] = "mAL1CEtypedOutAddr7RkJ2sLwYp4tUbN3";
+inline constexpr char kTypedAmountMark[] = "0.00313";
+inline constexpr char kTypedStakeMark[] = "19.35";
 inline constexpr char kCloudConnection[] = "C9";
 inline constexpr char kCloudToken[] = "TK9";
 // The first account: account 2 of the node (account 1 is the platform's issuer
@@ -121,6 +129,16 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     const std::string btc = FCloudAccount == 2
                                 ? std::string(isolation::kDepositMark) + "=" + isolation::kCloudBalanceMark
                                 : std::string("=0");
+    const std::string head =
+        "_" + word + " " + isolation::kCloudConnection + " " + isolation::kCloudToken;
+    if (word == "SetNotifications") return head + " 1";
+    if (word == "GetPairsSummary") return head + " <4 1 0.5 1000 z 1700000000 0.45 z 0.4 0.6>";
+    // The first account's open order: 8.765 JXT for BTC.
+    if (word == "GetActiveOffers")
+      return FCloudAccount == 2 ? head + " <1 101 7 1 4 1 0.5 " + isolation::kCloudOrderMark +
+                                      " 2.5 1700000000 1700000000 1701728000>"
+                                : head;
+    if (word == "GetClosedOffers" || word == "GetHistoryOffers") return head;
     if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
     if (word == "GetCommission") return "ResponseCommission x 0.0001 0.001 0.002";
     if (word == "GetWalletsFullInfo") return "GetWalletsFullInfo x y " + btc + " =0 =0 =0 =0 =0 =0";
@@ -136,7 +154,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
                                       kFileNameMark,    kQuestionMark,     kStoredMark,       kVendorMark,
                                       kContractMark,    kAskedVendorMark,  kAskedContractMark, kTokenNameMark,
                                       kTokenSymbolMark, kDepositMark,      kCloudBalanceMark, kHistoryHashMark,
-                                      kHistoryAddressMark, kStakeMark};
+                                      kHistoryAddressMark, kStakeMark,   kHistoryAmountMark, kTypedAddressMark,
+                                      kTypedAmountMark,    kTypedStakeMark,   kCloudOrderMark};
     if (!FFirstAddress.empty()) marks.push_back(FFirstAddress);
     return marks;
   }
@@ -161,7 +180,6 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     menu = SwitchTo(kFirst);
     if (HasFatalFailure() || menu == nullptr) return nullptr;
     EXPECT_EQ(Core().GetAccountID(), 2);
-    FFirstAddress = Core().AccountsCore()->GetAddressText();
     EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) >= 500; }, 90s)) << Asked();
     if (HasFailure()) return nullptr;
 
@@ -181,6 +199,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
         },
         90s))
         << Asked() << Log("upload");
+    EXPECT_TRUE(RunUntil([&] { return !Core().AccountsCore()->GetAddressText().empty(); }, 30s)) << Asked();
+    FFirstAddress = Core().AccountsCore()->GetAddressText();
     // The upload's report, where it came as a message.
     if (OpenMessage() != nullptr) Answer(QMessageBox::Ok);
     FUI->ShowMenu();
