@@ -12,12 +12,10 @@ const TDexPair kIsolationPair{"JXT", "QVX"};
 
 // The drawers, sheets and pickers the screens lay over a form.
 bool IsLaidOver(const QWidget* widget) {
-  static const std::set<std::string> overlays{"TBottomDrawer",        "TMessageFrame",
-                                              "TDialogFrame",         "TForgingFrame",
-                                              "TStatisticFrame",      "TZCreatePairsBaseFrame",
-                                              "TZTermsBaseFrame",     "TTokensListBaseFrame",
-                                              "TConfirmOrderBaseFrame", "THistoryFilterBaseFrame",
-                                              "TPickerViewFrame",     "TOverlayPopup"};
+  static const std::set<std::string> overlays{
+      "TBottomDrawer",          "TMessageFrame",           "TDialogFrame",     "TForgingFrame",
+      "TStatisticFrame",        "TZCreatePairsBaseFrame",  "TZTermsBaseFrame", "TTokensListBaseFrame",
+      "TConfirmOrderBaseFrame", "THistoryFilterBaseFrame", "TPickerViewFrame", "TOverlayPopup"};
   if (widget->property("ztRole").toString() == QLatin1String("sheet")) return true;
   for (const QMetaObject* meta = widget->metaObject(); meta != nullptr; meta = meta->superClass())
     if (overlays.count(meta->className()) != 0) return true;
@@ -71,7 +69,8 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
       {S::Transaction, "transfer details",
        [&ui](bool first) {
          if (first)
-           ui.ShowTransactionDetails("Received", "BTC", "0.00777", "1 Jan", kHistoryAddressMark, kHistoryHashMark);
+           ui.ShowTransactionDetails("Received", "BTC", "0.00777", "1 Jan", kHistoryAddressMark,
+                                     kHistoryHashMark);
          else
            ui.ShowTransactionDetails("Received", "BTC", "0.5", "2 Jan", "mNextAccountAddress", "0b0b");
        }},
@@ -102,7 +101,8 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
       {S::ImportQVX4, "QVX import 4", [&ui](bool) { ui.ShowImportQVX4(); }},
       {S::ImportQVX5, "QVX import 5", [&ui](bool) { ui.ShowImportQVX5(); }},
       {S::ZTokensTokenCreate, "token creation", [&ui](bool) { ui.ShowCreateICO(); }},
-      {S::ZTokensTokenCreateCongrat, "token created", [&ui](bool) { ui.ShowZTokenCreateCongrat(Queries::TIco{}); }},
+      {S::ZTokensTokenCreateCongrat, "token created",
+       [&ui](bool) { ui.ShowZTokenCreateCongrat(Queries::TIco{}); }},
       {S::ZTokensList, "tokens", [&ui](bool) { ui.ShowListICO(); }},
       {S::ZEditTokens, "token pairs", [&ui](bool) { ui.ShowZTokenEditTokens(Queries::TIco{}); }},
       {S::ZTokenView, "token", [&ui](bool) { ui.ShowZTokenTokenView(Queries::TIco{}); }},
@@ -136,7 +136,8 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
       {S::NftItem, "NFT", [&ui](bool) { ui.ShowNftItem(TNftItem{}); }},
       {S::DEXMarket, "DEX markets", [&ui](bool) { ui.ShowDEXStart("", false); }},
       {S::DEXTradeInfo, "DEX trade", [&ui](bool) { ui.ShowDEXTradeInfo(TDexInfoOrder{}, kIsolationPair); }},
-      {S::DEXHistory, "DEX history", [&ui](bool) { ui.ShowDEXFilteredHistory(kIsolationPair, TDexFilterOrder{}); }},
+      {S::DEXHistory, "DEX history",
+       [&ui](bool) { ui.ShowDEXFilteredHistory(kIsolationPair, TDexFilterOrder{}); }},
       {S::DEXTrades, "DEX trading", [&ui](bool) { ui.ShowDEXTrades(kIsolationPair, true); }},
       {S::DEXTrends, "DEX trends", [&ui](bool) { ui.ShowDEXTrends(kIsolationPair); }},
       {S::StakingList, "stakes", [&ui](bool) { ui.ShowStakingList(); }},
@@ -237,7 +238,8 @@ std::vector<std::string> TAccountIsolationWalkTest::VisibleTexts() {
       if (!widget->isVisible()) continue;
       if (auto* label = qobject_cast<QLabel*>(widget)) texts.push_back(label->text().toStdString());
       if (auto* edit = qobject_cast<QLineEdit*>(widget)) texts.push_back(edit->text().toStdString());
-      if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
+      if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        texts.push_back(edit->toPlainText().toStdString());
       if (auto* edit = qobject_cast<QTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
       if (auto* box = qobject_cast<QMessageBox*>(widget)) texts.push_back(box->text().toStdString());
       if (!widget->toolTip().isEmpty()) texts.push_back(widget->toolTip().toStdString());
@@ -262,7 +264,8 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
   const std::vector<TScreenCase> screens = Screens();
   // Every screen the program builds has its row.
   ASSERT_EQ(screens.size(), static_cast<size_t>(kScreenSlotCount));
-  for (size_t i = 0; i < screens.size(); ++i) ASSERT_EQ(static_cast<size_t>(screens[i].Slot), i) << screens[i].Name;
+  for (size_t i = 0; i < screens.size(); ++i)
+    ASSERT_EQ(static_cast<size_t>(screens[i].Slot), i) << screens[i].Name;
   const std::vector<TFillCase> fills = Fills();
   const auto fillOf = [&](TScreenSlot slot) -> const TFillCase* {
     for (const TFillCase& fill : fills)
@@ -276,7 +279,8 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     return Application().ActiveForm();
   };
   const auto putAway = [&](TForm* form) {
-    if (form != nullptr && dynamic_cast<TNewMainMenuForm*>(form) == nullptr && form != Application().MainForm())
+    if (form != nullptr && dynamic_cast<TNewMainMenuForm*>(form) == nullptr &&
+        form != Application().MainForm())
       form->close();
   };
 
@@ -307,11 +311,13 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
   }
   // The first account's data that came from the chain and the services was
   // on its screens (what it typed is, by the fills' checks).
-  for (const std::string& mark : {std::string(kStakeMark), std::string(kCloudBalanceMark), std::string(kVendorMark),
-                                  std::string(kStoredMark), std::string(kHistoryAmountMark), FFirstAddress})
+  for (const std::string& mark :
+       {std::string(kStakeMark), std::string(kCloudBalanceMark), std::string(kVendorMark),
+        std::string(kStoredMark), std::string(kHistoryAmountMark), FFirstAddress})
     EXPECT_EQ(seen.count(mark), 1u) << mark << " never showed to the first account";
   std::vector<std::string> answers;
-  FUI->ShowMessageOKCancel(kQuestionMark, [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
+  FUI->ShowMessageOKCancel(
+      kQuestionMark, [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
   ASSERT_FALSE(OpenQuestions().empty());
 
   ASSERT_NO_FATAL_FAILURE(endSession());

@@ -129,8 +129,7 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     const std::string btc = FCloudAccount == 2
                                 ? std::string(isolation::kDepositMark) + "=" + isolation::kCloudBalanceMark
                                 : std::string("=0");
-    const std::string head =
-        "_" + word + " " + isolation::kCloudConnection + " " + isolation::kCloudToken;
+    const std::string head = "_" + word + " " + isolation::kCloudConnection + " " + isolation::kCloudToken;
     if (word == "SetNotifications") return head + " 1";
     if (word == "GetPairsSummary") return head + " <4 1 0.5 1000 z 1700000000 0.45 z 0.4 0.6>";
     // The first account's open order: 8.765 JXT for BTC.
@@ -150,12 +149,13 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
   // The marks of the first account's data that its session showed.
   std::vector<std::string> Marks() const {
     using namespace isolation;
-    std::vector<std::string> marks = {kTitleMark,       kKeyMark,          kPinMark,          kDescriptionMark,
-                                      kFileNameMark,    kQuestionMark,     kStoredMark,       kVendorMark,
-                                      kContractMark,    kAskedVendorMark,  kAskedContractMark, kTokenNameMark,
-                                      kTokenSymbolMark, kDepositMark,      kCloudBalanceMark, kHistoryHashMark,
-                                      kHistoryAddressMark, kStakeMark,   kHistoryAmountMark, kTypedAddressMark,
-                                      kTypedAmountMark,    kTypedStakeMark,   kCloudOrderMark};
+    std::vector<std::string> marks = {
+        kTitleMark,          kKeyMark,         kPinMark,           kDescriptionMark,
+        kFileNameMark,       kQuestionMark,    kStoredMark,        kVendorMark,
+        kContractMark,       kAskedVendorMark, kAskedContractMark, kTokenNameMark,
+        kTokenSymbolMark,    kDepositMark,     kCloudBalanceMark,  kHistoryHashMark,
+        kHistoryAddressMark, kStakeMark,       kHistoryAmountMark, kTypedAddressMark,
+        kTypedAmountMark,    kTypedStakeMark,  kCloudOrderMark};
     if (!FFirstAddress.empty()) marks.push_back(FFirstAddress);
     return marks;
   }
