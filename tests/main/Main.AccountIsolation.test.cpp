@@ -19,8 +19,12 @@ class AccountIsolationWalk : public TAccountIsolationWalkTest {
     std::filesystem::copy_file(NetworksFolder() + "/local/config", folder + "/config");
   }
 };
+// One suite a way the session ends, each a walk of its own.
+using AccountIsolationLogOutWalk = AccountIsolationWalk;
+using AccountIsolationChangeWalk = AccountIsolationWalk;
+using AccountIsolationSwitchWalk = AccountIsolationWalk;
 
-TEST_F(AccountIsolationWalk, NothingOfTheFirstAccountAfterItsLogOut) {
+TEST_F(AccountIsolationLogOutWalk, NothingOfTheFirstAccountAfterItsLogOut) {
   ASSERT_NE(SetUpFirstAccount(), nullptr);
   ASSERT_FALSE(HasFatalFailure());
   OpenEndAndScan([&] {
@@ -35,7 +39,7 @@ TEST_F(AccountIsolationWalk, NothingOfTheFirstAccountAfterItsLogOut) {
   NothingAskedWasSent();
 }
 
-TEST_F(AccountIsolationWalk, NothingOfTheFirstAccountAfterAnAccountChange) {
+TEST_F(AccountIsolationChangeWalk, NothingOfTheFirstAccountAfterAnAccountChange) {
   ASSERT_NE(SetUpFirstAccount(), nullptr);
   ASSERT_FALSE(HasFatalFailure());
   OpenEndAndScan([&] {
@@ -50,7 +54,7 @@ TEST_F(AccountIsolationWalk, NothingOfTheFirstAccountAfterAnAccountChange) {
   NothingAskedWasSent();
 }
 
-TEST_F(AccountIsolationWalk, NothingOfTheFirstNetworkAfterASwitch) {
+TEST_F(AccountIsolationSwitchWalk, NothingOfTheFirstNetworkAfterASwitch) {
   ASSERT_NE(SetUpFirstAccount(), nullptr);
   ASSERT_FALSE(HasFatalFailure());
   CreateSecondNetwork("second");
