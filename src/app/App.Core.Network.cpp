@@ -248,12 +248,7 @@ void TAppCore::AutoLogin() {
 
 void TAppCore::Logout() {
   if (FAccountsCore->AccountID() == 0) return;
-  // The next batch of blocks reports the token and contract lists again.
-  ContractsChainCount = 0;
-  IcoDetailChainCount = 0;
-  IcoChainCount = 0;
   SetAccount("");
-  UI().DoLogout();
 }
 
 void TAppCore::EndSession() {
@@ -262,6 +257,15 @@ void TAppCore::EndSession() {
 }
 
 void TAppCore::SetAccount(const std::string& name) {
+  // Leaving a logged-in account, for nobody or for another, is its log-out:
+  // the screens end its session as well.
+  const bool leaving = FAccountsCore->AccountID() != 0;
+  if (leaving) {
+    // The next batch of blocks reports the token and contract lists again.
+    ContractsChainCount = 0;
+    IcoDetailChainCount = 0;
+    IcoChainCount = 0;
+  }
   EndSession();
   // The lock belongs to the session it locked.
   FScreenLocked = false;
@@ -284,6 +288,7 @@ void TAppCore::SetAccount(const std::string& name) {
   UI().WaitCancel();
   UI().SetAccount(FAccountsCore->AccountName());
   UI().WaitUnlock();
+  if (leaving) UI().DoLogout();
 }
 
 std::vector<std::string> TAppCore::GetNetworks() {

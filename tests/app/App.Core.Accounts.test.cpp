@@ -145,6 +145,25 @@ TEST_F(TAppCoreAccounts, SignInFailuresAndTheLockScreen) {
   EXPECT_TRUE(FLog.Has("UI.DoUnlockScreen"));
 }
 
+// Choosing an account on the accounts list while one is logged in is that
+// account's log-out: the screens end its session once, as at a log-out.
+TEST_F(TAppCoreAccounts, ChoosingAnAccountWhileLoggedInEndsTheScreensSession) {
+  const auto logouts = [&] { return std::count(FLog.Calls.begin(), FLog.Calls.end(), "UI.DoLogout"); };
+  FCore->BlocksReceived();
+  FLog.Clear();
+  FCore->SetAccount("user@example.com");
+  EXPECT_EQ(logouts(), 0) << "nobody was logged in";
+  SignIn();
+  FLog.Clear();
+  FCore->SetAccount("user@example.com");
+  EXPECT_EQ(FCore->GetAccountID(), 0);
+  EXPECT_EQ(logouts(), 1);
+  SignIn();
+  FLog.Clear();
+  FCore->Logout();
+  EXPECT_EQ(logouts(), 1);
+}
+
 using TAppCoreNoNetwork = TAppCoreFixture;
 
 TEST_F(TAppCoreNoNetwork, SignInAndTheAccountScreensNeedASwitchedNetwork) {

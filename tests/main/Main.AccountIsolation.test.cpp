@@ -1,139 +1,72 @@
-// Two accounts on one node through the program's own screens, on the
-// one-machine network in this process (127.0.29.19). The first types into
-// every screen of the table that keeps what is typed and leaves a question
-// open; after the log-out and the second account's log-in every screen of the
-// table is opened again and scanned: no text of the first account's on a
-// visible widget, no question open.
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <fstream>
-#include <functional>
+// Two accounts' sessions through every screen the program builds, on the
+// one-machine network in this process (127.0.29.19): the first account's
+// session ends by its log-out, by a change of account, and by a switch to a
+// second network; the next session's screens show nothing of it.
+#include <filesystem>
 
-#include "Form.ImportPrivateKey.h"
-#include "Form.NftCreate.h"
-#include "Form.StorageUpload.h"
-#include "ScreensWalk.h"
-#include "TempFolder.h"
+#include "AccountIsolationWalk.h"
 
 namespace {
 
-// The first account's texts; none of them may reach the next session.
-constexpr char kTitleMark[] = "MarkOfAliceTitle";
-constexpr char kRoyaltyMark[] = "37";
-constexpr char kKeyMark[] = "MarkOfAliceKeyText";
-constexpr char kPinMark[] = "86420";
-constexpr char kDescriptionMark[] = "MarkOfAliceAbout";
-constexpr char kFileNameMark[] = "MarkOfAliceFileName";
-constexpr char kQuestionMark[] = "MarkOfAliceQuestion";
-
-class AccountIsolationWalk : public TScreensWalkTest {
+class AccountIsolationWalk : public TAccountIsolationWalkTest {
  protected:
-  AccountIsolationWalk() : TScreensWalkTest(19, "isolation") {}
-
-  // A screen of the table: how it is opened, and what the first account types.
-  struct TScreenCase {
-    const char* Name;
-    std::function<TForm*()> Open;
-    std::function<void(TForm*)> Fill;
-  };
-  std::vector<TScreenCase> Screens() {
-    const std::string file = FFiles.File("notes.txt");
-    std::ofstream(file) << "notes";
-    return {
-        {"NFT creation", [this] { FUI->ShowNftForgeSingle(); return Active<TForm>(); },
-         [this](TForm* form) {
-           auto* nft = dynamic_cast<TNftCreateForm*>(form);
-           ASSERT_NE(nft, nullptr);
-           Type(nft->NameEdit, kTitleMark);
-           Type(nft->RoyaltyEdit, kRoyaltyMark);
-         }},
-        {"key import", [this] { FUI->ShowImportPrivateKey(); return Active<TForm>(); },
-         [this](TForm* form) {
-           auto* import = dynamic_cast<TImportPrivateKeyForm*>(form);
-           ASSERT_NE(import, nullptr);
-           import->MemoKey->setFocus();
-           QTest::keyClicks(import->MemoKey, kKeyMark);
-           Type(import->edtPin, kPinMark);
-         }},
-        {"upload", [this, file] { FUI->ShowAddStorageFile(file); return Active<TForm>(); },
-         [this](TForm* form) {
-           auto* upload = dynamic_cast<TStorageUploadForm*>(form);
-           ASSERT_NE(upload, nullptr);
-           Type(upload->Edit1, kDescriptionMark);
-           Type(upload->Edit3, kFileNameMark);
-         }},
-    };
+  // A second one-machine network beside "local": a chain of its own, served
+  // by this node on the same address (a running listener stays where it is
+  // across a switch).
+  static void CreateSecondNetwork(const std::string& name) {
+    const std::string folder = NetworksFolder() + "/" + name;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(NetworksFolder() + "/local/config", folder + "/config");
   }
-  // The texts of the visible widgets of every shown window.
-  static std::vector<std::string> VisibleTexts() {
-    std::vector<std::string> texts;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (!window->isVisible()) continue;
-      std::vector<QWidget*> widgets = {window};
-      for (QWidget* child : window->findChildren<QWidget*>()) widgets.push_back(child);
-      for (QWidget* widget : widgets) {
-        if (!widget->isVisible()) continue;
-        if (auto* label = qobject_cast<QLabel*>(widget)) texts.push_back(label->text().toStdString());
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) texts.push_back(edit->text().toStdString());
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
-        if (auto* edit = qobject_cast<QTextEdit*>(widget)) texts.push_back(edit->toPlainText().toStdString());
-      }
-    }
-    return texts;
-  }
-  static bool QuestionOpen() {
-    for (TKitDialog* dialog : OpenKitDialogs())
-      if (dialog->isVisible()) return true;
-    return false;
-  }
-
-  // The first account fills every screen of the table and leaves a question
-  // open; `endSession` ends its session; every screen is then opened and
-  // scanned.
-  void FillEndAndScan(const std::function<void()>& endSession) {
-    std::vector<std::string> answers;
-    for (const TScreenCase& screen : Screens()) {
-      SCOPED_TRACE(screen.Name);
-      TForm* form = screen.Open();
-      ASSERT_NE(form, nullptr) << Asked();
-      SettleAnimations();
-      ASSERT_NO_FATAL_FAILURE(screen.Fill(form));
-    }
-    FUI->ShowMessageOKCancel(kQuestionMark, [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
-    ASSERT_TRUE(QuestionOpen());
-
-    ASSERT_NO_FATAL_FAILURE(endSession());
-    EXPECT_EQ(answers, std::vector<std::string>{"Cancel"}) << "the question closed with its session";
-    for (const TScreenCase& screen : Screens()) {
-      SCOPED_TRACE(screen.Name);
-      TForm* form = screen.Open();
-      ASSERT_NE(form, nullptr) << Asked();
-      SettleAnimations();
-      EXPECT_FALSE(QuestionOpen());
-      for (const std::string& text : VisibleTexts())
-        for (const char* mark :
-             {kTitleMark, kRoyaltyMark, kKeyMark, kPinMark, kDescriptionMark, kFileNameMark, kQuestionMark})
-          EXPECT_EQ(text.find(mark), std::string::npos) << "\"" << text << "\" shows " << mark;
-      form->close();
-    }
-  }
-
-  TTempFolder FFiles{"zt_isolation"};
 };
+// One suite a way the session ends, each a walk of its own.
+using AccountIsolationLogOutWalk = AccountIsolationWalk;
+using AccountIsolationChangeWalk = AccountIsolationWalk;
+using AccountIsolationSwitchWalk = AccountIsolationWalk;
 
-TEST_F(AccountIsolationWalk, NothingTheFirstAccountLeftReachesTheNextSession) {
-  TNewMainMenuForm* menu = FirstStart({"alice@example.com", "bob@example.com"});
+TEST_F(AccountIsolationLogOutWalk, NothingOfTheFirstAccountAfterItsLogOut) {
+  ASSERT_NE(SetUpFirstAccount(), nullptr);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(menu, nullptr);
-  FillEndAndScan([&] {
-    // Back on the main menu, the log-out and the second account's log-in.
+  OpenEndAndScan([&] {
+    // Back on the main menu, the log-out and the next account's log-in.
     FUI->ShowMenu();
     ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
     SettleAnimations();
-    ASSERT_NE(SwitchTo("bob@example.com"), nullptr);
-    ASSERT_EQ(Core().GetAccountID(), 2);
+    ASSERT_NE(SwitchTo(isolation::kNext), nullptr);
+    ASSERT_EQ(Core().GetAccountID(), 3);
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  NothingAskedWasSent();
+}
+
+TEST_F(AccountIsolationChangeWalk, NothingOfTheFirstAccountAfterAnAccountChange) {
+  ASSERT_NE(SetUpFirstAccount(), nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  OpenEndAndScan([&] {
+    // The accounts list while the first account is logged in, and the next
+    // one's log-in from it.
+    FUI->ShowSelectAccount();
+    SettleAnimations();
+    ASSERT_NE(LogIn(isolation::kNext), nullptr);
+    ASSERT_EQ(Core().GetAccountID(), 3);
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  NothingAskedWasSent();
+}
+
+TEST_F(AccountIsolationSwitchWalk, NothingOfTheFirstNetworkAfterASwitch) {
+  ASSERT_NE(SetUpFirstAccount(), nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  CreateSecondNetwork("second");
+  OpenEndAndScan([&] {
+    // The switch, and an account of the second network registered and logged in.
+    Core().DoSwitchNetwork("second");
+    ASSERT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 90s)) << Asked();
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->Rectangle2));
+    ASSERT_NO_FATAL_FAILURE(Register("dave@example.com"));
+    ASSERT_NE(LogIn("dave@example.com"), nullptr);
+    ASSERT_EQ(Core().Network(), "second");
   });
 }
 

@@ -232,6 +232,8 @@ TEST_F(UIOperationsTest, ShowsWithoutRecordingLeaveTheStackAlone) {
 TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensInOrder) {
   UI->ShowNode();
   UI->ShowListWallet();
+  UI->ShowWallet("QVX");
+  UI->ShowCloudWallet("BTC");
   UI->ShowDEXStart("", true);
   UI->ShowMenu();
   UI->ShowGameCoin();
@@ -263,7 +265,7 @@ TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensI
     if (call.ends_with(".destroyed")) destroyed.push_back(call);
   }
   EXPECT_EQ(destroyed,
-            (TCalls{"WalletsForm.destroyed", "DEXMarketForm.destroyed", "NewMainMenuForm.destroyed",
+            (TCalls{"WalletsForm.destroyed", "WalletForm.destroyed", "CoinWalletForm.destroyed", "DEXMarketForm.destroyed", "NewMainMenuForm.destroyed",
                     "GameCoinForm.destroyed", "GameDiceForm.destroyed", "ZTokensListForm.destroyed",
                     "DEXExchangesForm.destroyed", "DEXMarketsShedule.destroyed", "DEXMarketsForm.destroyed",
                     "NftListForm.destroyed", "ContractListForm.destroyed", "ContractCreateForm.destroyed"}));
