@@ -61,16 +61,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     const std::string text = box->text().toStdString();
     Click(box->button(button));
     RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
-    Reactivate();
     return text;
-  }
-  // The screen's window active again once a dialog has closed, as the window
-  // manager makes it (the offscreen platform does not).
-  static void Reactivate() {
-    TForm* form = Application().ActiveForm();
-    if (form == nullptr) return;
-    form->activateWindow();
-    RunUntil([&] { return form->isActiveWindow(); }, 2s);
   }
   // The file names a list of the explorer shows.
   static std::vector<std::string> Names(const TScrollViewFrame* list) {
@@ -85,8 +76,9 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
     QInputDialog* question = OpenQuestion();
     ASSERT_NO_FATAL_FAILURE(Type(question->findChild<QLineEdit*>(), password));
+    // The screen is active again as the question closes (TActivateAfterDialogs),
+    // however soon the download ends.
     ASSERT_NO_FATAL_FAILURE(Click(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-    Reactivate();
     EXPECT_EQ(Answer(QMessageBox::Ok), GetUIText(693));
   }
   // The network's log of `tag`, for a failure's message.
