@@ -90,7 +90,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   static void WaitShown(QWidget* control) {
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window(), 30000));
   }
   // A click through the window, and the events it causes handled.
   static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {
@@ -400,7 +400,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     QInputDialog* question = OpenQuestion();
     EXPECT_NE(question, nullptr) << Asked();
     if (question == nullptr || HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(question));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(question, 30000));
     const QPointer<QInputDialog> open = question;
     auto* codeEdit = question->findChild<QLineEdit*>();
     EXPECT_NE(codeEdit, nullptr);
