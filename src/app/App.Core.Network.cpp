@@ -156,9 +156,11 @@ void TAppCore::ResetNetwork() {
   FShowCloudDisconnected = false;
   FNetwork.clear();
   FNetDataPath.clear();
+  // A part-block import may still be on its way to the chains on its own
+  // thread: it ends on the chains it began on, never on the next network's.
+  if (FNetExchange != nullptr) FNetExchange->EndImport();
   {
-    // A part-block import may still be writing on its own thread: it holds the
-    // monitor for its whole run, so the chains are closed once it has left.
+    // Other threads read the chains under the monitor.
     std::lock_guard lock(FBlockchain->Monitor());
     FBlockchain->Close();
   }

@@ -27,6 +27,9 @@ class INetExchange {
   // code 4 when the node's server cannot start).
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
                                const std::string& downloadPath) = 0;
+  // Returns once an import of received blocks that runs on a thread of its own
+  // has ended; its end is forgotten. A switch calls it before the chains close.
+  virtual void EndImport() = 0;
   virtual void DoSetConnected(bool active) = 0;
   virtual void SetAccount(int64_t accountID) = 0;
   virtual void DropConnections() = 0;

@@ -97,14 +97,18 @@ void TNetExchange::JoinImport() {
   if (FThread.joinable()) FThread.join();
 }
 
-void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
-                                   const std::string& downloadPath) {
-  // A running import ends first, also one whose thread has not come to the
-  // database yet, and is forgotten: its end must not touch the new network.
-  // Its thread never waits for this one.
+void TNetExchange::EndImport() {
+  // Its thread never waits for this one, so the join ends; its posted end
+  // finds a newer generation and is dropped.
   ++FImportGeneration;
   FImporting = false;
   JoinImport();
+}
+
+void TNetExchange::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
+                                   const std::string& downloadPath) {
+  // Its end must not touch the new network.
+  EndImport();
   const std::lock_guard lock(Blockchain.Monitor());
   NetCore->DoSwitchNetwork(networkName, jsConfig);
   SwitchSnapshot(jsConfig, downloadPath);

@@ -75,6 +75,10 @@ class TNetExchange {
   void ApplyReceivedBlocks(const TData& data);
   // Starts the import of part blocks on a thread of its own.
   void StartPartBlocksImport(const TData& data);
+  // Returns once a running import has ended, also one whose thread has not
+  // reached the chain database yet; its end is forgotten, so no next part is
+  // asked for until the next switch. Nothing when no import runs.
+  void EndImport();
   // The time left until `count` reaches `target`, in days, from the last three
   // progress samples; 0 until three were taken or while the count stands still.
   TDateTime EstimateRemaining(int64_t count, int64_t target);

@@ -270,6 +270,10 @@ void THTTPServerClient::ProcessNext() {
     }
     if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
       FBusy = true;
+      // Busy before the handlers can run: a newcomer placed on the main thread
+      // meanwhile must not make this connection give way while a handler
+      // holds its reply.
+      NoteWaiting();
       Queue([self = shared_from_this()] { self->RunHandlers(); });
       return;
     }

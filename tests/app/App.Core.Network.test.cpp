@@ -20,7 +20,8 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
   const auto net = NetworkFile("testnet");
   const std::vector<std::string> expected = {"UI.ShowBlockchainStatus",
                                              "UI.DoStartWork",
-                                             // The session of the network left ends first.
+                                             // The network left: its import, then its session.
+                                             "Net.EndImport",
                                              "ImportToken.EndSession",
                                              "UI.SetNetwork testnet null",
                                              "Stock.Open",
@@ -67,6 +68,14 @@ TEST_F(TAppCoreSwitch, ACapitalisedBuiltInNameIsAnotherNetworkThatNeedsNoConfigu
   EXPECT_EQ(FCore->Network(), "Mainnet");
   EXPECT_EQ(ReadUse(), "Mainnet");
   EXPECT_TRUE(std::filesystem::is_directory(NetworkFile("Mainnet/data")));
+}
+
+TEST_F(TAppCoreSwitch, AnImportRunningWhileTheNetworkSwitchesEndsOnTheChainsItBeganOn) {
+  StartOn("testnet");
+  FDoubles.Net->StartLateImport();
+  FCore->DoSwitchNetwork("mainnet");
+  EXPECT_EQ(FDoubles.Net->ImportFound, "testnet");
+  EXPECT_EQ(FCore->Network(), "mainnet");
 }
 
 TEST_F(TAppCoreSwitch, SwitchingToTheCurrentNetworkDoesNothing) {

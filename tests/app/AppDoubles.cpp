@@ -399,8 +399,8 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   TCallLog& log = d.Log;
   TAppServiceFactories f;
   f.UpdateCore = [&d] { return std::make_unique<TUpdateCoreDouble>(d); };
-  f.NetExchange = [&d](TBlockchain&, TContractCore&, TNetRating&) {
-    auto net = std::make_unique<TRecordingNetExchange>(d.Log);
+  f.NetExchange = [&d](TBlockchain& blockchain, TContractCore&, TNetRating&) {
+    auto net = std::make_unique<TRecordingNetExchange>(d.Log, blockchain);
     d.Log.Record("Net.Create");
     d.Net = net.get();
     return net;

@@ -3,15 +3,19 @@
 // application core drives. Every call is written to one shared journal, so
 // that tests see the order across services; a call can be made to raise.
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "App.Services.h"
+#include "Blockchain.Core.h"
 #include "Lib.FormatString.h"
 #include "UI.Intf.h"
 
@@ -547,14 +551,40 @@ class TRecordingUI : public IUI {
 
 class TRecordingNetExchange : public INetExchange {
  public:
-  explicit TRecordingNetExchange(TCallLog& log) : Log(log) {}
-  ~TRecordingNetExchange() override { Log.Record("Net.Destroy"); }
+  TRecordingNetExchange(TCallLog& log, TBlockchain& blockchain) : Log(log), Blockchain(blockchain) {}
+  ~TRecordingNetExchange() override {
+    JoinLateImport();
+    Log.Record("Net.Destroy");
+  }
 
   std::vector<TBytes> Sent;
+  // The network whose chains the late import found ("closed" when none were
+  // open); empty until it ran.
+  std::string ImportFound;
+
+  // An import of received blocks whose thread comes to the chain database
+  // only once it is ended or the network switches, as a late thread does on a
+  // loaded machine: it notes whose chains it finds there.
+  void StartLateImport() {
+    FImportEnding = false;
+    FImport = std::thread([this] {
+      {
+        std::unique_lock wait(FImportMutex);
+        FImportGo.wait(wait, [this] { return FImportEnding; });
+      }
+      const std::lock_guard lock(Blockchain.Monitor());
+      ImportFound = Blockchain.Opened() ? Blockchain.Network() : "closed";
+    });
+  }
 
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig,
                        const std::string& downloadPath) override {
+    JoinLateImport();
     Log.Record("Net.DoSwitchNetwork", networkName + " " + downloadPath);
+  }
+  void EndImport() override {
+    JoinLateImport();
+    Log.Record("Net.EndImport");
   }
   void DoSetConnected(bool active) override { Log.Record("Net.DoSetConnected", active ? "true" : "false"); }
   void SetAccount(int64_t accountID) override { Log.Record("Net.SetAccount", std::to_string(accountID)); }
@@ -572,7 +602,22 @@ class TRecordingNetExchange : public INetExchange {
   void Unzip(const std::string& dataPath) override { Log.Record("Net.Unzip", dataPath); }
 
  private:
+  void JoinLateImport() {
+    if (!FImport.joinable()) return;
+    {
+      const std::lock_guard lock(FImportMutex);
+      FImportEnding = true;
+    }
+    FImportGo.notify_one();
+    FImport.join();
+  }
+
   TCallLog& Log;
+  TBlockchain& Blockchain;
+  std::thread FImport;
+  std::mutex FImportMutex;
+  std::condition_variable FImportGo;
+  bool FImportEnding = false;
 };
 
 // What the stock double answers for every rate, and the storage double's

@@ -109,7 +109,6 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_TRUE(explorer->PickerView->IsShowFrame(explorer->ActionsFrame));
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(ChooseFileThrough(explorer->ActionsFrame->Rectangle1, local));
-  Reactivate();
   auto* upload = Active<TStorageUploadForm>();
   ASSERT_NE(upload, nullptr) << Asked();
   SettleAnimations();

@@ -154,7 +154,6 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Click(explorer->NavigationFrame->CreateLayout));
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(ChooseFileThrough(explorer->ActionsFrame->Rectangle1, local));
-  Reactivate();
   auto* upload = Active<TStorageUploadForm>();
   ASSERT_NE(upload, nullptr) << Asked();
   SettleAnimations();

@@ -1,12 +1,16 @@
 #include "MainTestSupport.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -90,4 +94,36 @@ std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return status;
+}
+
+pid_t TempFolderProcess(const std::string& name, const std::string& prefix) {
+  // "<prefix>_", the pid's digits, "_" and mkdtemp's six characters.
+  const std::string head = prefix + "_";
+  if (name.size() < head.size() + 8 || name.compare(0, head.size(), head) != 0) return 0;
+  const size_t end = name.size() - 7;
+  if (name[end] != '_' || end == head.size() || end - head.size() > 9) return 0;
+  pid_t pid = 0;
+  for (size_t i = head.size(); i < end; ++i) {
+    if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+void RemoveTempFoldersOfEndedProcesses(const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+    const pid_t pid = TempFolderProcess(entry.path().filename().string(), prefix);
+    if (pid <= 0 || pid == getpid()) continue;
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) continue;
+    // Only a process that is gone: one that runs, or that we may not ask about, keeps its folder.
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+std::string ProcessTempPrefix(const std::string& prefix) {
+  RemoveTempFoldersOfEndedProcesses(prefix);
+  return prefix + "_" + std::to_string(getpid());
 }

@@ -14,10 +14,23 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
+// The pid in the name of a folder "<prefix>_<pid>_XXXXXX"; 0 for any other name.
+pid_t TempFolderProcess(const std::string& name, const std::string& prefix);
+// Deletes the folders "<prefix>_<pid>_XXXXXX" of this user under the system's
+// temporary folder whose process has ended: what a crashed or killed run left.
+// A folder whose process still runs (or whose pid was taken again), another
+// user's, a link, or any other name stays.
+void RemoveTempFoldersOfEndedProcesses(const std::string& prefix);
+// The prefix of a temporary folder that a later run deletes when this one
+// ends without doing so ("<prefix>_<pid>"); the folders that ended runs left
+// under `prefix` are deleted first.
+std::string ProcessTempPrefix(const std::string& prefix);
+
 // The program's data, configuration and home folders in a fresh temporary
-// folder for the life of the object.
+// folder for the life of the object; what runs that crashed or were killed
+// left under the same prefix goes first.
 struct TTempDataHome {
-  explicit TTempDataHome(const std::string& prefix) : Temp(prefix) {}
+  explicit TTempDataHome(const std::string& prefix) : Temp(ProcessTempPrefix(prefix)) {}
   TTempFolder Temp;
   TScopedEnv DataHome{"XDG_DATA_HOME", Temp.Path().c_str()};
   TScopedEnv Home{"HOME", Temp.File("home").c_str()};

@@ -1,7 +1,8 @@
 #pragma once
 // The screens on the real core: the core made by the program's factories on a
 // temporary data folder, the real UI core noting what the core asks of it,
-// the screens a case registers, and a manual UI clock. The one-machine
+// the screens a case registers, a manual UI clock, and the window manager's
+// part: the screen active again the moment a dialog closes. The one-machine
 // network is the case's to create and choose. Benchmarks use it too.
 
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "App.Core.h"
+#include "DialogActivation.h"
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "Main.Factories.h"
@@ -75,6 +78,7 @@ class TScreensOnNetworkTest : public testing::Test {
 
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
+    FWindowManager.emplace([] { return static_cast<QWidget*>(Application().ActiveForm()); });
     SetUIClock(&FClock);
     SetAppCore(std::make_shared<TAppCore>(Factories()));
     FUI = std::make_unique<TNotingUICore>();
@@ -90,6 +94,7 @@ class TScreensOnNetworkTest : public testing::Test {
     FUI.reset();
     ClearScreenRegistry();
     SetUIClock(nullptr);
+    FWindowManager.reset();
     FApplication.reset();
     SetLogFolder("");
   }
@@ -117,5 +122,6 @@ class TScreensOnNetworkTest : public testing::Test {
   TScopedEnv FPlatform;
   TManualUIClock FClock;
   std::unique_ptr<TApplication> FApplication;
+  std::optional<TActivateAfterDialogs> FWindowManager;
   std::unique_ptr<TNotingUICore> FUI;
 };

@@ -89,7 +89,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   static void WaitShown(QWidget* control) {
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window(), 30000));
   }
   // A click through the window, and the events it causes handled.
   static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {

@@ -62,16 +62,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     SettleAnimations();
     Click(ok ? static_cast<QWidget*>(box->Frame()->OkButton()) : box->Frame()->CancelButton());
     RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
-    Reactivate();
     return text;
-  }
-  // The screen's window active again once a dialog has closed, as the window
-  // manager makes it (the offscreen platform does not).
-  static void Reactivate() {
-    TForm* form = Application().ActiveForm();
-    if (form == nullptr) return;
-    form->activateWindow();
-    RunUntil([&] { return form->isActiveWindow(); }, 2s);
   }
   // The file names a list of the explorer shows.
   static std::vector<std::string> Names(const TScrollViewFrame* list) {

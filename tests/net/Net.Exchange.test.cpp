@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Blockchain.Transfer.h"
 #include "FaultyFileIO.h"
 #include "Lib.Utils.h"
@@ -208,39 +210,57 @@ TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
   }
 }
 
-// A network switch during an import waits for it, and the import's end then does nothing.
-TEST(NetExchange, ASwitchDuringAnImportWaitsForItAndForgetsIt) {
+// An import ended on its own (as the core does before it closes the chains)
+// or by a network switch is waited for, and its end then does nothing; one
+// left to its end reports, and a part that leaves the node level ends
+// part-block mode.
+TEST(NetExchange, AnImportEndedOrSwitchedAwayIsWaitedForAndForgotten) {
   TPlainMainLoop loop;
   TTransferFixture source(4, 1000, 3000);
   TMemoryStream part;
   source.Db.GetPartBlocks(1, part);
+  const nlohmann::json config = QuietConfig();
+  const struct {
+    const char* Ending;
+    std::function<void(TNetExchange&, const std::string& downloads)> End;  // none: left to its end
+  } endings[] = {
+      {"EndImport", [](TNetExchange& exchange, const std::string&) { exchange.EndImport(); }},
+      {"a switch",
+       [&](TNetExchange& exchange, const std::string& downloads) {
+         exchange.DoSwitchNetwork("testnet", config, downloads);
+       }},
+      {"its end", nullptr},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.Ending);
+    TLedgerFixture target;
+    TContractCore contracts(target.Db);
+    TNetExchange exchange(target.Db, contracts, nullptr);
+    exchange.Core().OnLog = [](const std::string&) {};
+    int reports = 0, blocksReceived = 0;
+    exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
+    exchange.OnBlocksReceived = [&] { ++blocksReceived; };
+    const std::string downloads = target.Db.DataPath() + "-temp";
+    exchange.DoSwitchNetwork("testnet", config, downloads);
 
-  TLedgerFixture target;
-  TContractCore contracts(target.Db);
-  TNetExchange exchange(target.Db, contracts, nullptr);
-  exchange.Core().OnLog = [](const std::string&) {};
-  int reports = 0;
-  exchange.OnSetWaitingReceivedBlockchain = [&](int64_t, int64_t, TDateTime) { ++reports; };
-  const std::string downloads = target.Db.DataPath() + "-temp";
-  exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
-
-  // Switched at once, wherever the import's thread has got to.
-  exchange.StartPartBlocksImport({part.Bytes()});
-  EXPECT_TRUE(exchange.Importing());
-  exchange.DoSwitchNetwork("testnet", QuietConfig(), downloads);
-  EXPECT_EQ(target.Db.MasterChain()->Count(), source.Db.MasterChain()->Count());
-  // The import's end was posted before the switch returned.
-  loop.ProcessMessages();
-  EXPECT_EQ(reports, 0);
-  EXPECT_TRUE(exchange.UseRequestPartBlocks());
-
-  // Without a switch, a part that leaves the node level ends part-block mode.
-  int blocksReceived = 0;
-  exchange.OnBlocksReceived = [&] { ++blocksReceived; };
-  exchange.StartPartBlocksImport({part.Bytes()});
-  ASSERT_TRUE(WaitFor(loop, [&] { return reports == 1; }));
-  EXPECT_FALSE(exchange.UseRequestPartBlocks());
-  EXPECT_EQ(blocksReceived, 1);
+    exchange.StartPartBlocksImport({part.Bytes()});
+    EXPECT_TRUE(exchange.Importing());
+    if (!ending.End) {
+      ASSERT_TRUE(WaitFor(loop, [&] { return reports == 1; }));
+      EXPECT_FALSE(exchange.UseRequestPartBlocks());
+      EXPECT_EQ(blocksReceived, 1);
+      continue;
+    }
+    // Ended at once, wherever the import's thread has got to.
+    ending.End(exchange, downloads);
+    EXPECT_FALSE(exchange.Importing());
+    EXPECT_EQ(target.Db.MasterChain()->Count(), source.Db.MasterChain()->Count());
+    // The import's end was posted before the ending returned.
+    loop.ProcessMessages();
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(blocksReceived, 0);
+    EXPECT_TRUE(exchange.UseRequestPartBlocks());
+  }
 }
 
 // A source that announces fewer master entries than the node holds has nothing

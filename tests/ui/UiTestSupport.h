@@ -77,7 +77,8 @@ inline QImage ScreenShotOf(QWidget& window) {
 
 // Waits until the display shows `color` (alpha ignored) at `point` of the
 // window, since painting reaches an X server asynchronously; the colour last
-// seen. `shot` takes the pixels.
+// seen. `shot` takes the pixels. The cap is for a hung server: a loaded
+// machine's one can lag seconds behind.
 inline QRgb WaitForDisplayPixel(QWidget& window, QPoint point, QRgb color,
                                 QImage (*shot)(QWidget&) = DisplayShot) {
   QElapsedTimer timer;
@@ -88,6 +89,6 @@ inline QRgb WaitForDisplayPixel(QWidget& window, QPoint point, QRgb color,
     seen = shot(window).pixel(point) | 0xFF000000;
     if (seen == (color | 0xFF000000)) break;
     QTest::qWait(20);
-  } while (timer.elapsed() < 5000);
+  } while (timer.elapsed() < 30000);
   return seen;
 }

@@ -79,6 +79,7 @@ class TNetExchangeAdapter final : public INetExchange {
                        const std::string& downloadPath) override {
     FNet.DoSwitchNetwork(networkName, jsConfig, downloadPath);
   }
+  void EndImport() override { FNet.EndImport(); }
   void DoSetConnected(bool active) override { FNet.DoSetConnected(active); }
   void SetAccount(int64_t accountID) override { FNet.SetAccount(accountID); }
   void DropConnections() override { FNet.DropConnections(); }

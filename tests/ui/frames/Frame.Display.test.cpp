@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "Frame.Arc.h"
 #include "Frame.Slider.h"
@@ -10,6 +11,10 @@
 #include "UI.BaseForm.h"
 
 namespace {
+
+// How long the display may take at most; a loaded machine's X server can lag
+// seconds behind, and a passing case never waits for all of it.
+constexpr int kDisplayWaitMs = 30000;
 
 class PaintedOnDisplay : public FramesTest {
  protected:
@@ -21,22 +26,23 @@ class PaintedOnDisplay : public FramesTest {
   }
   void Show() {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, kDisplayWaitMs));
   }
   QImage Shot() { return Form.screen()->grabWindow(Form.winId()).toImage(); }
-  // Painting reaches an X server asynchronously: waits until `point` shows
-  // `color` (at most 5 s) and returns what it shows then.
-  QRgb WaitForPixel(QPoint point, QRgb color) {
+  // Painting reaches an X server asynchronously, and a frame can reach it in
+  // parts: waits until one picture of the window `shows` what is expected
+  // (at most the cap, which only a hung server reaches) and returns it.
+  QImage WaitForShot(const std::function<bool(const QImage&)>& shows) {
     QElapsedTimer timer;
     timer.start();
-    QRgb seen = 0;
+    QImage shot;
     do {
       QCoreApplication::processEvents();
-      seen = Shot().pixel(point) | 0xFF000000;
-      if (seen == (color | 0xFF000000)) break;
+      shot = Shot();
+      if (shows(shot)) break;
       QTest::qWait(20);
-    } while (timer.elapsed() < 5000);
-    return seen;
+    } while (timer.elapsed() < kDisplayWaitMs);
+    return shot;
   }
   static bool Is(QRgb pixel, QRgb color) { return (pixel | 0xFF000000) == color; }
 
@@ -59,8 +65,16 @@ TEST_F(PaintedOnDisplay, TheArcRingForItsEndAngle) {
     arcs.push_back(arc);
   }
   Show();
-  WaitForPixel(QPoint(20 + 80 + 58, 70), 0xFF1167E7);
-  const QImage shot = Shot();
+  auto painted = [&](const QImage& shot) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const int left = 20 + 80 * static_cast<int>(i);
+      if (Is(shot.pixel(left + 58, 70), 0xFF1167E7) != cases[i].Right ||
+          Is(shot.pixel(left + 1, 70), 0xFF1167E7) != cases[i].Left || !Is(shot.pixel(left + 30, 70), 0xFFFFFFFF))
+        return false;
+    }
+    return true;
+  };
+  const QImage shot = WaitForShot(painted);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].EndAngle);
     const int left = 20 + 80 * static_cast<int>(i);
@@ -81,14 +95,18 @@ TEST_F(PaintedOnDisplay, ThreeSliderDotsUnderTheCentre) {
   Show();
   // Dot centres at 163 - 13.6, 163 and 163 + 13.6 of the frame, 8 px wide.
   const int y = 100 + 173 - 4;
-  // Each point is waited for: a frame can reach the X server in parts.
   const struct {
     int X;
     QRgb Colour;
   } points[] = {{149, 0xFF1167E7}, {163, 0xFFC0C0C0}, {177, 0xFFC0C0C0},
                 {156, 0xFFFFFFFF}, {170, 0xFFFFFFFF}, {142, 0xFFFFFFFF}};
+  const QImage shot = WaitForShot([&](const QImage& seen) {
+    for (const auto& point : points)
+      if (!Is(seen.pixel(10 + point.X, y), point.Colour)) return false;
+    return true;
+  });
   for (const auto& point : points)
-    EXPECT_TRUE(Is(WaitForPixel(QPoint(10 + point.X, y), point.Colour), point.Colour)) << point.X;
+    EXPECT_TRUE(Is(shot.pixel(10 + point.X, y), point.Colour)) << point.X;
 }
 
 }  // namespace
