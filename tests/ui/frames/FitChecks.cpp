@@ -820,6 +820,6 @@ bool IsAllowedLatin(const QString& word) {
       "ZLTC", "ZUSDT", "ZVT", "TON",      "Kb",      "Mb",     "Gb",   "Tb",   "KB",  "MB",   "GB",   "TB",
       "px",   "Zentalor", "ZToken", "ZTokens", "DEX", "NFT",   "DeFi", "Pro",  "ID",  "QR",   "PIN",  "URI",
       "URL",  "SEED", "Face", "Touch",    "Pay",     "JSON",   "API",  "IP",   "Facebook", "Telegram", "Bitcoin",
-      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK"};
+      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK", "CVC", "Google", "Authenticator"};
   return allowed.count(word) != 0;
 }
