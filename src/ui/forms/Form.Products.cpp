@@ -128,9 +128,9 @@ TProducts::TProducts() {
   TStackViewFrame* list = ScrollView->Content;
   list->setUpdatesEnabled(false);
   lblNew = MakeProductSectionLabel(506);
-  auto* newLine = new QHBoxLayout(lblNew);
-  newLine->setContentsMargins(0, 0, 0, 0);
-  auto* seeAll = new TSeeAllLabel(UIText(507));
+  // "See all" keeps the right end of the section's title row, as wide as it
+  // needs (placed on the title's resize: the list lays its rows out itself).
+  auto* seeAll = new TSeeAllLabel(UIText(507), lblNew);
   SetWidgetFontSize(seeAll, kTypeBody);
   SetLabelColor(seeAll, kAccent);
   seeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -138,8 +138,7 @@ TProducts::TProducts() {
   seeAll->setAttribute(Qt::WA_NoMousePropagation);
   MakeKitButton(seeAll);
   lblNewSeeAll = seeAll;
-  newLine->addStretch();
-  newLine->addWidget(lblNewSeeAll);
+  lblNew->installEventFilter(this);
   lblGames = MakeProductSectionLabel(825);
 
   DexItem = MakeItem(kDexRow);
@@ -272,6 +271,11 @@ void TProducts::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TProducts::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblNew && event->type() == QEvent::Resize) {
+    const QRect area = lblNew->contentsRect();
+    const int width = std::min(area.width(), lblNewSeeAll->sizeHint().width());
+    lblNewSeeAll->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
+  }
   if (watched == SearchEdit && event->type() == QEvent::Resize)
     ClearEditButton1->setGeometry(SearchEdit->width() - kSearchClearWidth, 0, kSearchClearWidth,
                                   SearchEdit->height());
