@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1138;  // texts per language, numbered 0 to 1137
+constexpr int32_t kUITextCount = 1142;  // texts per language, numbered 0 to 1141
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

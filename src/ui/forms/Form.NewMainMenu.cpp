@@ -11,6 +11,7 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Frame.PageState.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Clock.h"
@@ -187,6 +188,11 @@ TNewMainMenuForm::TNewMainMenuForm() {
   WalletsSlider->Layout1->hide();
   WalletsSlider->Content->setContentsMargins(kPageGap / 2, 0, kPageGap / 2, 0);
   rows->addWidget(WalletsSlider);
+  // In the slider's place until the first balance is read.
+  BalanceLoading = new TLoadingStateFrame;
+  BalanceLoading->setFixedHeight(WalletsSlider->height());
+  rows->addWidget(BalanceLoading);
+  WalletsSlider->hide();
   CurrentStatusLabel = Title(UIText(181), 24);
   rows->addWidget(CurrentStatusLabel);
   BuildMiddle(rows);
@@ -455,6 +461,8 @@ void TNewMainMenuForm::RebuildWallets() {
       continue;
     WalletsSlider->AddControl(frame->parentWidget());
   }
+  BalanceLoading->setVisible(Wallets.empty());
+  WalletsSlider->setVisible(!Wallets.empty());
   WalletsSliderResize();
 }
 
