@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1118;  // texts per language, numbered 0 to 1117
+constexpr int32_t kUITextCount = 1144;  // texts per language, numbered 0 to 1143
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

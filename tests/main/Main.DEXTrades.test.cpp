@@ -119,7 +119,7 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   TNetworkInitForm* admin = OpenAdministration(menu);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(admin, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
+  ASSERT_NO_FATAL_FAILURE(Click(admin->Button(11)));
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) == 1000000; }, 90s))
       << static_cast<double>(Core().GetBalance("NUBX", true)) << "; " << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(admin->NavigationBar->BackButton));

@@ -59,9 +59,9 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   TNetworkInitForm* admin = OpenAdministration(menu);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(admin, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button11")));
+  ASSERT_NO_FATAL_FAILURE(Click(admin->Button(11)));
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", true) > 0; }, 90s)) << Asked();
-  ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>("Button13")));
+  ASSERT_NO_FATAL_FAILURE(Click(admin->Button(13)));
   auto* picker = Active<TExplorerForm>();
   ASSERT_NE(picker, nullptr) << Asked();
   EXPECT_EQ(picker->FSelectedDirectory, TFolder::GetDocumentsPath());

@@ -43,7 +43,7 @@ class TourWalk : public TStorageNodeWalkTest {
   }
   // The administration entry's button `number` clicked.
   void AdminButton(TNetworkInitForm* admin, int number) {
-    ASSERT_NO_FATAL_FAILURE(Click(admin->findChild<QPushButton*>(QString("Button%1").arg(number))));
+    ASSERT_NO_FATAL_FAILURE(Click(admin->Button(number)));
   }
   // Back to the main menu as a user goes: the bar's Back where a screen has
   // one, the back key elsewhere, and the products' Home tab.

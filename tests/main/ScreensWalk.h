@@ -235,10 +235,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   TNewMainMenuForm* CreatePlatformTokens(TNewMainMenuForm* menu) {
     auto* admin = OpenAdministration(menu);
     if (admin == nullptr || HasFatalFailure()) return nullptr;
-    auto* createTokens = admin->findChild<QPushButton*>("Button1");
-    EXPECT_NE(createTokens, nullptr);
-    if (createTokens == nullptr) return nullptr;
-    EXPECT_EQ(createTokens->text(), "Create tokens JXT && QVX") << "shown as JXT & QVX";
+    TClickRectangle* createTokens = admin->Button(1);
+    EXPECT_EQ(KitCaption(createTokens), "Create tokens JXT & QVX");
     Click(createTokens);
     EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 90s)) << Asked();
     if (HasFailure()) return nullptr;

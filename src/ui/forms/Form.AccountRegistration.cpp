@@ -6,6 +6,7 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Frame.PinnedBar.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
@@ -37,26 +38,26 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  CreateAccHeaderLabel = AddTextLabel(rows, 32, 32, kHeadlineDark);
-  CreateAccTextLabel = AddTextLabel(rows, 38, 16, kSecondary);
+  CreateAccHeaderLabel = AddTextLabel(rows, 32, kTypeDisplay, kHeadlineDark);
+  CreateAccTextLabel = AddTextLabel(rows, 38, kTypeBody, kSecondary);
   DataRectangle = new TRectangle;
   DataRectangle->XRadius = DataRectangle->YRadius = kBlockRadius;
   auto* data = new QVBoxLayout(DataRectangle);
   data->setContentsMargins(20, 24, 20, 20);
   data->setSpacing(8);
-  AccountNameLabel = AddTextLabel(data, 365, 16, kSecondary);
+  AccountNameLabel = AddTextLabel(data, 365, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
   AccNameEdit->setPlaceholderText(UIText(403));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "UEditStyle");
   data->addWidget(AccNameEdit);
-  PasswordLabel = AddTextLabel(data, 39, 16, kSecondary);
+  PasswordLabel = AddTextLabel(data, 39, kTypeBody, kSecondary);
   PasswordEdit = MakePasswordEdit(UIText(404));
   data->addWidget(PasswordEdit);
-  RepeatPasswordLabel = AddTextLabel(data, 70, 16, kSecondary);
+  RepeatPasswordLabel = AddTextLabel(data, 70, kTypeBody, kSecondary);
   RepeatPasswordEdit = MakePasswordEdit(UIText(40));
   data->addWidget(RepeatPasswordEdit);
   IAgreeLayout = new QWidget;
@@ -74,11 +75,10 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   data->addWidget(IAgreeLayout);
   rows->addWidget(DataRectangle);
 
-  rows->addSpacing(28);
   CreateAccRectangle = new TWaitButton(UIText(32));
   // A refusal goes to the core's handler here, not up through the event.
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
-  rows->addWidget(CreateAccRectangle);
+  AddPinnedBar(column, CreateAccRectangle);
   BottomLayout = new TKeyboardSpacer(kRegistrationKeyboardGap);
   BottomLayout->Animation.OnFinish = [this] { ShowKeyboardAnimationFinish(); };
   rows->addWidget(BottomLayout);

@@ -6,6 +6,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 
 namespace {
 
@@ -29,17 +30,17 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   Image4 = new TImagePanel(nullptr, "Image1");
   picture->addWidget(Image4);
   column->addWidget(PictureLayout1);
-  Label1 = MakeLabel(nullptr, UIText(308) + "\n\n" + UIText(309), 16, kHeadline);
+  Label1 = MakeLabel(nullptr, UIText(308) + "\n\n" + UIText(309), kTypeBody, kHeadline);
   Label1->setWordWrap(true);
   column->addWidget(Label1);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(390), kAccent, kWhite);
+  CreateAccButtonLabel = StyleTextButton(CreateAccRectangle, UIText(390), TButtonRole::Primary);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
   // The whole button is the Done button: a secondary one, plainly enabled.
   Rectangle1 = new TClickRectangle;
-  Label6 = SetUpTextButton(Rectangle1, UIText(105), kSecondaryFill, kAccent);
+  Label6 = StyleTextButton(Rectangle1, UIText(105), TButtonRole::Secondary);
   Rectangle1->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(Rectangle1);
   SetTextWeightMediumAll({lblImport});

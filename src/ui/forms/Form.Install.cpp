@@ -15,6 +15,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.PlatformServices.h"
 
@@ -65,8 +66,8 @@ QWidget* MakePage(TScrollBox*& box, QVBoxLayout*& rows, QVBoxLayout*& bottom) {
 
 TClickRectangle* AddButton(QVBoxLayout* column, int textNumber, bool primary, QLabel*& caption) {
   auto* button = new TClickRectangle;
-  caption = SetUpTextButton(button, UIText(textNumber), primary ? kAccent : kLightButton,
-                            primary ? kWhite : kAccent);
+  // The kit's button: a long caption wraps rather than being cut.
+  caption = StyleTextButton(button, UIText(textNumber), primary ? TButtonRole::Primary : TButtonRole::Secondary);
   column->addWidget(button);
   return button;
 }
@@ -113,12 +114,12 @@ TInstallForm::TInstallForm() {
   QVBoxLayout* bottom = nullptr;
   TabControl->addWidget(MakePage(VertScrollBox0, rows, bottom));
   LogoImage0 = AddLogo(rows);
-  WelcomeHeaderLabel = AddTextLabel(rows, 406, 32, kHeadline);
-  WelcomeLabel0 = AddTextLabel(rows, 407, 20, kHeadline);
+  WelcomeHeaderLabel = AddTextLabel(rows, 406, kTypeDisplay, kHeadline);
+  WelcomeLabel0 = AddTextLabel(rows, 407, kTypeTitle, kHeadline);
   QVBoxLayout* card = AddCard(rows, InfoRectangle0);
   TextFrame3 = new TTextFrame;
   QFont font = TextFrame3->Label1->font();
-  SetFontSize(font, 16);
+  SetFontSize(font, kTypeBody);
   TextFrame3->Label1->setFont(font);
   TextFrame3->FFont = font;
   TextFrame3->SetLinkText(UIText(568), kAccent);
@@ -126,8 +127,8 @@ TInstallForm::TInstallForm() {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };
   card->addWidget(TextFrame3);
-  InfoLabel1 = AddTextLabel(card, 569, 16, kSecondary);
-  InfoLabel2 = AddTextLabel(card, 0, 16, kHeadline);
+  InfoLabel1 = AddTextLabel(card, 569, kTypeBody, kSecondary);
+  InfoLabel2 = AddTextLabel(card, 0, kTypeBody, kHeadline);
   InfoLabel2->setText(QString::fromStdString(AppCore().GetInstallFolder()));
   NextRectangle1 = AddButton(card, 570, false, NextText1);
   NextRectangle1->OnClick = [this] { GuardedCall([this] { NextRectangle1Click(); }); };
@@ -137,13 +138,13 @@ TInstallForm::TInstallForm() {
 
   TabControl->addWidget(MakePage(VertScrollBox1, rows, bottom));
   Image1 = AddLogo(rows);
-  Label4 = AddTextLabel(rows, 572, 24, kHeadline);
+  Label4 = AddTextLabel(rows, 572, kTypeHeadline, kHeadline);
   auto* log = new TLogCard;
   log->FillColor = kWhite;
   log->XRadius = log->YRadius = kCardRadius;
   log->setContentsMargins(20, 20, 20, 20);
   QFont logFont = log->Log->font();
-  SetFontSize(logFont, 14);
+  SetFontSize(logFont, kTypeSmall);
   log->Log->setFont(logFont);
   Rectangle3 = log;
   Text4 = log->Log;
@@ -154,9 +155,9 @@ TInstallForm::TInstallForm() {
 
   TabControl->addWidget(MakePage(VertScrollBox4, rows, bottom));
   LogoImage4 = AddLogo(rows);
-  WelcomeLabel4 = AddTextLabel(rows, 573, 24, kHeadline);
+  WelcomeLabel4 = AddTextLabel(rows, 573, kTypeHeadline, kHeadline);
   card = AddCard(rows, InfoRectangle5);
-  Label1 = AddTextLabel(card, 574, 16, kSecondary);
+  Label1 = AddTextLabel(card, 574, kTypeBody, kSecondary);
   Rectangle1 = AddButton(card, 575, false, Text1);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
   Rectangle2 = AddButton(card, 576, false, Text2);

@@ -11,6 +11,7 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Frame.PageState.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Clock.h"
@@ -135,14 +136,16 @@ void TWalletPage::resizeEvent(QResizeEvent*) { Frame->setGeometry(rect()); }
 
 TTile::TTile(const QString& caption, const std::string& style) {
   FillColor = 0;
-  setFixedSize(66, 88);
+  // Room for a caption of two lines under the icon.
+  setFixedSize(66, 96);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   Icon = new TImagePanel(nullptr, style);
   Icon->setFixedSize(54, 60);
-  Caption = MakeLabel(nullptr, caption, 12, kHeadline);
+  Caption = MakeLabel(nullptr, caption, kTypeCaption, kHeadline);
   Caption->setAlignment(Qt::AlignHCenter);
+  Caption->setWordWrap(true);
   column->addWidget(Icon, 0, Qt::AlignHCenter);
   column->addWidget(Caption);
   Icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -185,6 +188,11 @@ TNewMainMenuForm::TNewMainMenuForm() {
   WalletsSlider->Layout1->hide();
   WalletsSlider->Content->setContentsMargins(kPageGap / 2, 0, kPageGap / 2, 0);
   rows->addWidget(WalletsSlider);
+  // In the slider's place until the first balance is read.
+  BalanceLoading = new TLoadingStateFrame;
+  BalanceLoading->setFixedHeight(WalletsSlider->height());
+  rows->addWidget(BalanceLoading);
+  WalletsSlider->hide();
   CurrentStatusLabel = Title(UIText(181), 24);
   rows->addWidget(CurrentStatusLabel);
   BuildMiddle(rows);
@@ -295,13 +303,14 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   inside->addWidget(PercentsText, 0, Qt::AlignHCenter);
   inside->addWidget(UsedLabel, 0, Qt::AlignHCenter);
   inside->addStretch();
-  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), 16, kHeadline);
-  ControlStorageLabel = MakeLabel(nullptr, UIText(97), 14, kAccent);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), kTypeBody, kHeadline);
+  ControlStorageLabel = MakeLabel(nullptr, UIText(97), kTypeSmall, kAccent);
+  ControlStorageLabel->setWordWrap(true);
   ControlStorageLabel->installEventFilter(this);
   auto* figures = new QVBoxLayout;
   figures->addStretch();
   figures->addWidget(HowMuchIsFreeLabel);
-  figures->addWidget(ControlStorageLabel, 0, Qt::AlignLeft);
+  figures->addWidget(ControlStorageLabel);
   figures->addStretch();
   storage->addWidget(Circle);
   storage->addLayout(figures, 1);
@@ -329,15 +338,15 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   MydAppsLayout = new QWidget(MydAppsRectangle);
   FirstLayout = new TTile("DEX", "logo_dex");
   FirstLayout->OnClick = [] { UI().ShowDEXStart("", true); };
-  SecondLayout = new TTile("Chat", "logo_chat");
+  SecondLayout = new TTile(UIText(480), "logo_chat");
   SecondLayout->OnClick = [] { AppCore().ShowChat(); };
-  FourthLayout = new TTile("Import", "logo_import");
+  FourthLayout = new TTile(UIText(36), "logo_import");
   FourthLayout->OnClick = [] { UI().ShowImportQVX(); };
-  ThirdLayout = new TTile("Storage", "logo_storage");
+  ThirdLayout = new TTile(UIText(103), "logo_storage");
   ThirdLayout->OnClick = [] { UI().ShowStorage(); };
-  FifthLayout = new TTile("Games", "logo_coin");
+  FifthLayout = new TTile(UIText(508), "logo_coin");
   FifthLayout->OnClick = [] { UI().ShowGameCoin(); };
-  PaymentLayout = new TTile("Zentalor Pay", "logo_pay");
+  PaymentLayout = new TTile(UIText(713), "logo_pay");
   PaymentLayout->OnClick = [] { UI().ShowZPayments(); };
   auto* kept = new QHBoxLayout(MydAppsLayout);
   for (TTile* tile : {FirstLayout, SecondLayout, FourthLayout, ThirdLayout, FifthLayout, PaymentLayout}) {
@@ -452,6 +461,8 @@ void TNewMainMenuForm::RebuildWallets() {
       continue;
     WalletsSlider->AddControl(frame->parentWidget());
   }
+  BalanceLoading->setVisible(Wallets.empty());
+  WalletsSlider->setVisible(!Wallets.empty());
   WalletsSliderResize();
 }
 

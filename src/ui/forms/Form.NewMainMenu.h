@@ -58,6 +58,8 @@ class TWalletPage : public TClickRectangle {
 };
 
 // A feature tile: an icon over a caption.
+class TLoadingStateFrame;
+
 class TTile : public TClickRectangle {
  public:
   TTile(const QString& caption, const std::string& style);
@@ -82,6 +84,8 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   TScrollBox* VertScrollBox;
   QLabel* MyBalanceLabel;
   TSliderFrame* WalletsSlider;
+  // Shown in the slider's place while no balance has been read yet.
+  TLoadingStateFrame* BalanceLoading;
   QLabel* CurrentStatusLabel;
   QWidget* MiddleLayout;
   TClickRectangle* TopMiddleRectangle;

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Frame.ActionBar.h"
 #include "Lib.Format.h"
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
@@ -14,12 +15,17 @@
 namespace {
 
 constexpr long double kMaxAmount = 1000;
+constexpr int32_t kTextAmount = 171;
+constexpr int32_t kTextTitle = 1140;
+constexpr int32_t kTextSelling = 1141;
+constexpr int32_t kTextPaymentBy = 1142;
+constexpr int32_t kTextRates = 1143;
 // The numbers of the card fields' prompts: the card number, its month and
 // year, and the code on its back.
 constexpr int kCardFields[] = {1112, 1113, 1114};
 
-QLabel* Caption(QBoxLayout* rows, const char* text) {
-  QLabel* label = MakeLabel(nullptr, text, 16, kSecondary);
+QLabel* Caption(QBoxLayout* rows, const QString& text) {
+  QLabel* label = MakeLabel(nullptr, text, kTypeBody, kSecondary);
   rows->addWidget(label);
   return label;
 }
@@ -44,6 +50,10 @@ TNewMerchantForm::TNewMerchantForm() {
   NavigationBar = new TNavigationTextBarFrame;
   NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   NavigationBar->ActionButton->hide();
+  // The title takes the bar's middle, where the logo would be.
+  NavigationBar->LogoPanel->hide();
+  NavigationBar->Caption->setText(UIText(kTextTitle));
+  NavigationBar->Caption->setVisible(true);
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
   auto* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
@@ -52,23 +62,23 @@ TNewMerchantForm::TNewMerchantForm() {
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
-  Caption(rows, "Selling:");
+  Caption(rows, UIText(kTextSelling));
   SellingBox = CoinBox(rows, 4);
-  Caption(rows, "Payment by:");
+  Caption(rows, UIText(kTextPaymentBy));
   PaymentBox = CoinBox(rows, 0);
-  Caption(rows, "Currency Rates:");
+  Caption(rows, UIText(kTextRates));
   for (size_t i = 1; i < std::size(kCoins); ++i) {
-    QLabel* line = MakeLabel(nullptr, {}, 16, kHeadline);
+    QLabel* line = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
     rows->addWidget(line);
     RateLabels.push_back(line);
   }
-  Caption(rows, "Amount:");
+  Caption(rows, UIText(kTextAmount) + ":");
   AmountEdit = new QLineEdit;
   AmountEdit->setFixedHeight(40);
   AmountEdit->setMaxLength(20);
   ApplyAppStyle(AmountEdit, "UEditStyle");
   rows->addWidget(AmountEdit);
-  PriceLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  PriceLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   PriceLabel->setWordWrap(true);
   rows->addWidget(PriceLabel);
   for (const int field : kCardFields) {
@@ -79,7 +89,7 @@ TNewMerchantForm::TNewMerchantForm() {
     rectangle->setFixedHeight(40);
     auto* inside = new QVBoxLayout(rectangle);
     inside->setContentsMargins(12, 0, 12, 0);
-    QLabel* prompt = MakeLabel(nullptr, UIText(field), 16, kInactive);
+    QLabel* prompt = MakeLabel(nullptr, UIText(field), kTypeBody, kInactive);
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(prompt);
     rectangle->OnClick = [] { UI().ShowUnderConstruction(); };
@@ -87,9 +97,9 @@ TNewMerchantForm::TNewMerchantForm() {
     CardFields.push_back(rectangle);
   }
   rows->addStretch();
-  ConfirmButton = MakeTextButton(UIText(175), kAccent, kWhite);
+  // Pinned under the scrolling rows: the pay button is always in view.
+  ConfirmButton = AddActionBar(column, UIText(175))->Primary;
   ConfirmButton->OnClick = [] { UI().ShowUnderConstruction(); };
-  rows->addWidget(ConfirmButton);
 
   for (QComboBox* coins : {SellingBox, PaymentBox}) {
     QObject::connect(coins, &QComboBox::currentIndexChanged, this, [this] {

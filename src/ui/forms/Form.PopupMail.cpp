@@ -1,13 +1,23 @@
 #include "Form.PopupMail.h"
 
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.WalletsPages.h"
 
 TPopupMailForm::TPopupMailForm() {
   QVBoxLayout* rows = nullptr;
-  Header = MakeWalletsPage(this, UIText(202), false, rows);
+  // The title is a sentence: it heads the page, wrapped, rather than
+  // crowding Back in the bar.
+  Header = MakeWalletsPage(this, {}, false, rows);
+  Header->Caption->hide();
+  Title = MakeLabel(nullptr, UIText(202), kTypeHeadline, kHeadline);
+  Title->setWordWrap(true);
+  SetTextWeightMedium(Title);
+  rows->addWidget(Title);
+  rows->addSpacing(kSpaceMedium);
   PopupMail = new TWalletsPopup;
   PopupMail->Rectangle1->hide();
   PopupMail->lblDescription->setText(UIText(203));

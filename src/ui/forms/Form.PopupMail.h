@@ -13,6 +13,8 @@ class TPopupMailForm : public TBaseForm, public IPopupMailForm {
 
   // Back and "Check your email box" (lblFolderSelection).
   TNavigationTextBarFrame* Header;
+  // The page's title, under the bar.
+  QLabel* Title;
   TWalletsPopup* PopupMail;
 
   void GoMain();

@@ -8,6 +8,7 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.FrameHelpers.h"
@@ -33,9 +34,10 @@ class TSeeAllLabel : public TKitLabel, public IClickable {
 };
 
 struct TProductRow {
-  int TitleText;  // 0: Title is a fixed literal
-  const char* Title;
-  const char* Description;
+  int TitleText;
+  int DescriptionText;
+  // What the description's %s stands for, if it has one.
+  const char* DescriptionArgument;
   const char* Emblem;
   int32_t Tag;
   void (*Open)();
@@ -47,21 +49,20 @@ enum TProductIndex {
 };
 
 const std::array<TProductRow, 14> kProductRows{{
-    {509, "", "Cryptocurrency trading without limits", "logo_dex", 0, [] { UI().ShowDEXStart("", true); }},
-    {0, "Zentalor Pro Node", "Node in your pocket!", "logo_node", 1, [] { UI().ShowNode(); }},
-    {510, "", "Maximum protection for your messages", "logo_chat", 1, [] { AppCore().ShowChat(); }},
-    {496, "", "Toss a coin to your income", "logo_coin", 0, [] { UI().ShowGameCoin(); }},
-    {512, "", "Toss a coin to your income", "logo_dice", 0, [] { UI().ShowGameDice(); }},
-    {511, "", "Your files in distributed storage", "logo_storage", 0, [] { UI().ShowStorage(); }},
-    {0, "Zentalor Pay", "Manage, pay and control all your smart contracts in Zentalor Pro network", "logo_pay", 0,
-     [] { UI().ShowZPayments(); }},
-    {0, "Payment Contract", "Create your payment contract", "logo_pay", 0, [] { UI().ShowContractStart(); }},
-    {0, "Staking", "Stake from 10 QVX and getting royalty", "logo_staking", 0, [] { UI().ShowStakingList(); }},
-    {0, "Token", "Create your asset now", "logo_token", 0, [] { UI().ShowListICO(); }},
-    {0, "NFT", "Non-fungible tokens", "logo_nft2", 0, [] { UI().ShowNftStart(); }},
-    {311, "", "Time to import your Vasqen Token", "logo_import", 0, [] { UI().ShowImportQVX(); }},
-    {0, "Voting", "Voting on the blockchain network", "logo_zentalor2", 0, [] { UI().ShowVoteA(); }},
-    {0, "DIZ Exchange", "Exchange ERC-20", "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
+    {509, 1119, nullptr, "logo_dex", 0, [] { UI().ShowDEXStart("", true); }},
+    {1125, 718, nullptr, "logo_node", 1, [] { UI().ShowNode(); }},
+    {510, 1120, nullptr, "logo_chat", 1, [] { AppCore().ShowChat(); }},
+    {496, 723, nullptr, "logo_coin", 0, [] { UI().ShowGameCoin(); }},
+    {512, 723, nullptr, "logo_dice", 0, [] { UI().ShowGameDice(); }},
+    {511, 1121, nullptr, "logo_storage", 0, [] { UI().ShowStorage(); }},
+    {713, 720, nullptr, "logo_pay", 0, [] { UI().ShowZPayments(); }},
+    {1126, 721, nullptr, "logo_pay", 0, [] { UI().ShowContractStart(); }},
+    {612, 615, "10 QVX", "logo_staking", 0, [] { UI().ShowStakingList(); }},
+    {1127, 722, nullptr, "logo_token", 0, [] { UI().ShowListICO(); }},
+    {0, 1122, nullptr, "logo_nft2", 0, [] { UI().ShowNftStart(); }},
+    {311, 717, nullptr, "logo_import", 0, [] { UI().ShowImportQVX(); }},
+    {1128, 1123, nullptr, "logo_zentalor2", 0, [] { UI().ShowVoteA(); }},
+    {1129, 1124, nullptr, "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
 }};
 
 QLabel* MakeProductSectionLabel(int textNumber) {
@@ -127,18 +128,17 @@ TProducts::TProducts() {
   TStackViewFrame* list = ScrollView->Content;
   list->setUpdatesEnabled(false);
   lblNew = MakeProductSectionLabel(506);
-  auto* newLine = new QHBoxLayout(lblNew);
-  newLine->setContentsMargins(0, 0, 0, 0);
-  auto* seeAll = new TSeeAllLabel(UIText(507));
-  SetWidgetFontSize(seeAll, 16);
+  // "See all" keeps the right end of the section's title row, as wide as it
+  // needs (placed on the title's resize: the list lays its rows out itself).
+  auto* seeAll = new TSeeAllLabel(UIText(507), lblNew);
+  SetWidgetFontSize(seeAll, kTypeBody);
   SetLabelColor(seeAll, kAccent);
   seeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   seeAll->OnClick = [this] { lblNewSeeAllClick(); };
   seeAll->setAttribute(Qt::WA_NoMousePropagation);
   MakeKitButton(seeAll);
   lblNewSeeAll = seeAll;
-  newLine->addStretch();
-  newLine->addWidget(lblNewSeeAll);
+  lblNew->installEventFilter(this);
   lblGames = MakeProductSectionLabel(825);
 
   DexItem = MakeItem(kDexRow);
@@ -186,8 +186,13 @@ TProductItemFrame* TProducts::MakeItem(int index) {
   auto* row = new TProductItemFrame(this);
   row->hide();
   row->Tag = product.Tag;
-  row->SetContent(product.TitleText != 0 ? UIText(product.TitleText) : QString(product.Title),
-                  QString(product.Description));
+  // The NFT row's title is the same in every language.
+  const QString title = product.TitleText != 0 ? UIText(product.TitleText) : QStringLiteral("NFT");
+  const QString description =
+      product.DescriptionArgument != nullptr
+          ? QString::fromStdString(FormatUIText(product.DescriptionText, {product.DescriptionArgument}))
+          : UIText(product.DescriptionText);
+  row->SetContent(title, description);
   row->imgSymbol->StyleLookup = product.Emblem;
   row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) { Ani.Start(pressed->Background, point); };
   row->OnMouseUp = [this](TProductItemFrame*) { Ani.Leave(false); };
@@ -266,6 +271,11 @@ void TProducts::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TProducts::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblNew && event->type() == QEvent::Resize) {
+    const QRect area = lblNew->contentsRect();
+    const int width = std::min(area.width(), lblNewSeeAll->sizeHint().width());
+    lblNewSeeAll->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
+  }
   if (watched == SearchEdit && event->type() == QEvent::Resize)
     ClearEditButton1->setGeometry(SearchEdit->width() - kSearchClearWidth, 0, kSearchClearWidth,
                                   SearchEdit->height());

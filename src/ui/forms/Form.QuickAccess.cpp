@@ -48,7 +48,7 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  NavigationBar = AddCaptionBar(column, "Quick Access");
+  NavigationBar = AddCaptionBar(column, UIText(439));
   NavigationBar->BackButton->Text->setText(UIText(282));
 
   QVBoxLayout* rows = nullptr;

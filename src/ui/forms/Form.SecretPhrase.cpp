@@ -23,7 +23,7 @@ QWidget* MakeWords(int count, uint32_t fill) {
   words->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* grid = new QGridLayout(words);
   for (int i = 0; i < count; ++i) {
-    QLabel* word = MakeLabel(nullptr, QString("word%1").arg(i + 1), 14, kHeadline);
+    QLabel* word = MakeLabel(nullptr, QString("word%1").arg(i + 1), kTypeSmall, kHeadline);
     word->setAlignment(Qt::AlignCenter);
     grid->addWidget(word, i / 4, i % 4);
   }
@@ -63,11 +63,11 @@ TSecretPhraseForm::TSecretPhraseForm() {
   auto* first = new QVBoxLayout(MainRectangle);
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
   CreateAccHeaderLabel = AddTextLabel(first, 48, 28, kHeadline);
-  Label2 = AddTextLabel(first, 49, 16, kSecondary);
+  Label2 = AddTextLabel(first, 49, kTypeBody, kSecondary);
   first->addWidget(MakeWords(kWordCount, kLightPanel));
-  Label1 = AddTextLabel(first, 50, 16, kSecondary);
-  Label3 = AddTextLabel(first, 51, 16, kSecondary);
-  Label4 = AddTextLabel(first, 52, 16, kAccent);
+  Label1 = AddTextLabel(first, 50, kTypeBody, kSecondary);
+  Label3 = AddTextLabel(first, 51, kTypeBody, kSecondary);
+  Label4 = AddTextLabel(first, 52, kTypeBody, kAccent);
   first->addStretch();
   CreateAccRectangle = MakeButton(ScanQRButtonLabel, 53);
   CreateAccRectangle->OnClick = [this] { ScanQRButtonLabelClick(); };
@@ -81,10 +81,10 @@ TSecretPhraseForm::TSecretPhraseForm() {
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(20, 10, 20, 20);
   Label7 = AddTextLabel(column, 54, 28, kHeadline);
-  Label9 = AddTextLabel(column, 55, 16, kSecondary);
-  Label8 = AddTextLabel(column, 56, 16, kSecondary);
+  Label9 = AddTextLabel(column, 55, kTypeBody, kSecondary);
+  Label8 = AddTextLabel(column, 56, kTypeBody, kSecondary);
   column->addWidget(MakeWords(kWordCount, kWhite));
-  Label12 = AddTextLabel(column, 57, 16, kSecondary);
+  Label12 = AddTextLabel(column, 57, kTypeBody, kSecondary);
   column->addStretch();
   second->addWidget(VertScrollBox1, 1);
   Rectangle2 = MakeButton(Label6, 53);
@@ -98,7 +98,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   Rectangle8->FillColor = 0;
   auto* header = new QHBoxLayout(Rectangle8);
   header->setContentsMargins(20, 0, 20, 0);
-  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), 16, kAccent);
+  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), kTypeBody, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   header->addWidget(Label5);
   header->addStretch();
@@ -122,10 +122,16 @@ TSecretPhraseForm::TSecretPhraseForm() {
 }
 
 void TSecretPhraseForm::resizeEvent(QResizeEvent*) {
-  MainRectangle->setGeometry(rect());
-  Rectangle1->setGeometry(rect());
-  Rectangle8->setGeometry(0, 0, width(), kHeaderHeight);
+  const QRect area = contentsRect();
+  MainRectangle->setGeometry(area);
+  Rectangle1->setGeometry(area);
+  Rectangle8->setGeometry(area.left(), area.top(), area.width(), kHeaderHeight);
   Rectangle8->raise();
+}
+
+void TSecretPhraseForm::changeEvent(QEvent* event) {
+  TForm::changeEvent(event);
+  if (event->type() == QEvent::ContentsRectChange) resizeEvent(nullptr);
 }
 
 void TSecretPhraseForm::ScanQRButtonLabelClick() {

@@ -14,7 +14,7 @@
 class TSecretPhraseForm : public TForm, public ISecretPhraseForm {
  public:
   static constexpr double kFadeDuration = 0.5;
-  static constexpr int kWordCount = 16;
+  static constexpr int kWordCount = 15;
   TSecretPhraseForm();
 
   TFadeWidget* MainRectangle;
@@ -46,6 +46,8 @@ class TSecretPhraseForm : public TForm, public ISecretPhraseForm {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The network's band takes the form's top margin: the pages follow it.
+  void changeEvent(QEvent* event) override;
 };
 
 void RegisterSecretPhraseScreen();

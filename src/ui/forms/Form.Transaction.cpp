@@ -8,7 +8,9 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "Frame.PinnedBar.h"
 #include "UI.ExplorerLinks.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr uint32_t kTitleColor = kHeadlineDark;
 constexpr uint32_t kExplorerFill = kLightPanel;
 constexpr int kCopySize = 40;
+constexpr int32_t kTextEnrolled = 197;
+constexpr int32_t kTextWithdrawn = 268;
 // A hash, an address or a long amount has no blank to wrap at: it wraps anywhere.
 std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreakAnywhere).toStdString(); }
 
@@ -89,7 +93,7 @@ TTransactionForm::TTransactionForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  TransactionLabel = MakeLabel(nullptr, UIText(212), 32, kTitleColor);
+  TransactionLabel = MakeLabel(nullptr, UIText(212), kTypeDisplay, kTitleColor);
   TransactionLabel->setWordWrap(true);
   rows->addWidget(TransactionLabel);
 
@@ -100,20 +104,24 @@ TTransactionForm::TTransactionForm() {
   content->addWidget(glyph2, 0, Qt::AlignVCenter);
   QVBoxLayout* texts = AddTexts(content);
   texts->setSpacing(0);
-  lblAmount = AddLabel(texts, 0, 24, kTitleColor);
-  lblEnrolled = AddLabel(texts, 197, 18, kHeadline);
-  lblConvert = AddLabel(texts, 0, 16, kSecondary);
+  // The amount is a figure: it shrinks, then wraps between number and
+  // ticker, never inside the number.
+  lblAmount = new TFigureLabel({}, kTypeHeadline, kTypeBody);
+  SetLabelColor(lblAmount, kTitleColor);
+  texts->addWidget(lblAmount);
+  lblEnrolled = AddLabel(texts, 197, kTypeButton, kHeadline);
+  lblConvert = AddLabel(texts, 0, kTypeBody, kSecondary);
   lblConvert->hide();
 
   DateTimeLayout = AddBlock(rows, content, 20, 30);
   texts = AddTexts(content);
-  DateTimeLabel = AddLabel(texts, 213, 18, kHeadline);
-  DateTimeValueLabel = AddLabel(texts, 0, 20, kSecondary);
+  DateTimeLabel = AddLabel(texts, 213, kTypeButton, kHeadline);
+  DateTimeValueLabel = AddLabel(texts, 0, kTypeTitle, kSecondary);
 
   SenderAddressLayout = AddBlock(rows, content, 20, 28);
   texts = AddTexts(content);
-  SenderAddressLabel = AddLabel(texts, 214, 18, kHeadline);
-  SenderAddressValueText = AddLabel(texts, 0, 18, kSecondary);
+  SenderAddressLabel = AddLabel(texts, 214, kTypeButton, kHeadline);
+  SenderAddressValueText = AddLabel(texts, 0, kTypeButton, kSecondary);
   CopySenderAddressLayout = AddCopyButton(content);
   CopySenderAddressLayout->OnClick = [this] { GuardedCall([this] { CopySenderAddressLayoutClick(); }); };
 
@@ -121,18 +129,17 @@ TTransactionForm::TTransactionForm() {
   // Its separator stays hidden: the explorer button follows.
   TransactionHashLayout->findChild<TRectangle*>()->hide();
   texts = AddTexts(content);
-  TransactionHashLabel = AddLabel(texts, 215, 18, kHeadline);
-  TransactionHashValueText = AddLabel(texts, 0, 18, kSecondary);
+  TransactionHashLabel = AddLabel(texts, 215, kTypeButton, kHeadline);
+  TransactionHashValueText = AddLabel(texts, 0, kTypeButton, kSecondary);
   CopyTransactionHashLayout = AddCopyButton(content);
   CopyTransactionHashLayout->OnClick = [this] { GuardedCall([this] { CopyTransactionHashLayoutClick(); }); };
 
   ConfirmationsLayout = AddBlock(rows, content, 20, 28);
   texts = AddTexts(content);
-  AddLabel(texts, 216, 18, kHeadline);
-  AddLabel(texts, 0, 18, kSecondary);
+  AddLabel(texts, 216, kTypeButton, kHeadline);
+  AddLabel(texts, 0, kTypeButton, kSecondary);
   ConfirmationsLayout->hide();
 
-  rows->addSpacing(10);
   OpenExplorerRectangle = new TClickRectangle;
   OpenExplorerRectangle->FillColor = kExplorerFill;
   OpenExplorerRectangle->XRadius = OpenExplorerRectangle->YRadius = kButtonRadius;
@@ -140,7 +147,7 @@ TTransactionForm::TTransactionForm() {
   auto* explorer = new QHBoxLayout(OpenExplorerRectangle);
   explorer->setSpacing(10);
   explorer->addStretch();
-  OpenExplorerText = MakeLabel(nullptr, UIText(154), 18, kAccent);
+  OpenExplorerText = MakeLabel(nullptr, UIText(154), kTypeButton, kAccent);
   OpenExplorerText->setAttribute(Qt::WA_TransparentForMouseEvents);
   explorer->addWidget(OpenExplorerText);
   Path3 = new TPath;
@@ -152,8 +159,8 @@ TTransactionForm::TTransactionForm() {
   explorer->addWidget(Path3);
   explorer->addStretch();
   OpenExplorerRectangle->OnClick = [this] { GuardedCall([this] { OpenExplorerRectangleClick(); }); };
-  rows->addWidget(OpenExplorerRectangle);
   rows->addStretch();
+  AddPinnedBar(column, OpenExplorerRectangle);
   SetTextWeightMediumAll({TransactionLabel, lblAmount, OpenExplorerText});
 }
 
@@ -161,13 +168,13 @@ void TTransactionForm::setInfoTransactions(const std::string& kind, const std::s
                                            const std::string& amount, const std::string& date,
                                            const std::string& address, const std::string& hash) {
   FToken = token;
-  lblAmount->setText(BreakAnywhere(amount));
+  lblAmount->setText(QString::fromStdString(amount));
   DateTimeValueLabel->setText(QString::fromStdString(date));
   SenderAddressValueText->setText(BreakAnywhere(address));
   SenderAddressLayout->setVisible(!address.empty());
   TransactionHashValueText->setText(BreakAnywhere(hash));
-  lblEnrolled->setText(QString::fromStdString(kind));
   const bool out = kind == "Out";
+  lblEnrolled->setText(UIText(out ? kTextWithdrawn : kTextEnrolled));
   SenderAddressLabel->setText(UIText(out ? 600 : 214));
   glyph2->StyleLookup = out ? "image_withdraw" : "image_deposit";
   glyph2->update();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Forms.Palette.h"
+#include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.FrameHelpers.h"
@@ -13,6 +14,8 @@
 #include "UI.Intf.h"
 
 namespace {
+
+constexpr int32_t kTextNoData = 1089;
 
 struct TJSONMark {
   const char* Key;    // as it stands before its value
@@ -64,12 +67,12 @@ TViewJSONForm::TViewJSONForm() {
   Rectangle8->FillColor = 0;
   auto* back = new QVBoxLayout(Rectangle8);
   back->setContentsMargins(0, 4, 0, 4);
-  Label5 = MakeLabel(nullptr, UIText(8), 16, kWhite);
+  Label5 = MakeLabel(nullptr, UIText(8), kTypeBody, kWhite);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   Rectangle8->OnClick = [this] { Rectangle8Click(); };
   header->addWidget(Rectangle8, 0, Qt::AlignLeft);
-  Label17 = MakeLabel(nullptr, UIText(519), 24, kWhite);
+  Label17 = MakeLabel(nullptr, UIText(519), kTypeHeadline, kWhite);
   header->addWidget(Label17);
   column->addWidget(Rectangle1);
 
@@ -80,11 +83,14 @@ TViewJSONForm::TViewJSONForm() {
   QVBoxLayout* rows = nullptr;
   VertScrollBox1 = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Text1 = MakeLabel(nullptr, {}, 12, kHeadline);
+  Text1 = MakeLabel(nullptr, {}, kTypeCaption, kHeadline);
   Text1->setTextFormat(Qt::RichText);
   Text1->setWordWrap(true);
   Text1->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rows->addWidget(Text1);
+  Empty = new TEmptyStateFrame("copy", UIText(kTextNoData));
+  rows->addWidget(Empty);
+  Text1->hide();
   rows->addStretch();
   card->addWidget(VertScrollBox1);
   column->addWidget(Card, 1);
@@ -93,7 +99,11 @@ TViewJSONForm::TViewJSONForm() {
 
 void TViewJSONForm::ShowJSON(const nlohmann::json& json) {
   VertScrollBox1->verticalScrollBar()->setValue(0);
-  Text1->setText(HighlightedJSON(json));
+  // An empty answer says so rather than leaving a blank page.
+  const bool empty = json.is_null() || (json.is_structured() && json.empty());
+  Text1->setText(empty ? QString() : HighlightedJSON(json));
+  Text1->setVisible(!empty);
+  Empty->setVisible(empty);
   Show();
 }
 

@@ -9,6 +9,8 @@
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
 
+class TEmptyStateFrame;
+
 class TViewJSONForm : public TForm, public IViewJSONForm {
  public:
   TViewJSONForm();
@@ -20,6 +22,8 @@ class TViewJSONForm : public TForm, public IViewJSONForm {
   TRectangle* Card;
   TScrollBox* VertScrollBox1;
   QLabel* Text1;
+  // In place of the text while there is none.
+  TEmptyStateFrame* Empty;
 
   // IViewJSONForm
   void ShowJSON(const nlohmann::json& json) override;

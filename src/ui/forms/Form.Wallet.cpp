@@ -76,6 +76,8 @@ TWalletForm::TWalletForm() {
   NavigationBar->BackButton->Image->StyleLookup = "path_back_white";
   SetLabelColor(NavigationBar->BackButton->Text, kWhite);
   NavigationBar->ActionButton->hide();
+  // The token's name is the chain's, not copy of ours.
+  NavigationBar->Caption->setProperty("ztRole", "data");
   NavigationBar->Caption->setVisible(true);
   SetLabelColor(NavigationBar->Caption, kWhite);
   NavigationBar->Caption->installEventFilter(this);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kSettingRowHeight = 60;
+constexpr int32_t kTextSettings = 238;
 constexpr uint32_t kSwitchOff = kStroke;
 
 // The look of a switch: a rounded track with its thumb left (off) or right
@@ -49,8 +50,10 @@ TClickRectangle* SettingRow(QBoxLayout* rows, int textNumber, QWidget* right, ui
   row->setFixedHeight(kSettingRowHeight);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 18, color);
+  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), kTypeButton, color);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A long caption takes a second line of the row rather than being cut.
+  caption->setWordWrap(true);
   line->addWidget(caption, 1);
   if (right != nullptr) line->addWidget(right);
   row->OnClick = [] { UI().ShowUnderConstruction(); };
@@ -59,7 +62,7 @@ TClickRectangle* SettingRow(QBoxLayout* rows, int textNumber, QWidget* right, ui
 }
 
 QLabel* ValueLabel(const char* text) {
-  QLabel* label = MakeLabel(nullptr, text, 18, kSecondary);
+  QLabel* label = MakeLabel(nullptr, text, kTypeButton, kSecondary);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -83,13 +86,14 @@ TWalletSettingsForm::TWalletSettingsForm() {
   arrow->setFixedSize(20, 20);
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(arrow);
-  Label5 = MakeLabel(nullptr, UIText(107), 18, kAccent);
+  Label5 = MakeLabel(nullptr, UIText(107), kTypeButton, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   back->addStretch();
   Rectangle8->OnClick = [] { UI().Backward(); };
   column->addWidget(Rectangle8);
-  NameLabel = MakeLabel(nullptr, "WalletName", 32, kHeadline);
+  // The screen is opened without naming the wallet: it is titled by what it is.
+  NameLabel = MakeLabel(nullptr, UIText(kTextSettings), kTypeDisplay, kHeadline);
   NameLabel->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(NameLabel);
 

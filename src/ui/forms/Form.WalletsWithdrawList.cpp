@@ -13,12 +13,12 @@
 TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   QVBoxLayout* rows = nullptr;
   Rectangle1 = MakeWalletsPage(this, UIText(194), true, rows);
-  lblWallet = MakeLabel(nullptr, UIText(107), 20, kHeadline);
+  lblWallet = MakeLabel(nullptr, UIText(107), kTypeTitle, kHeadline);
   rows->addWidget(lblWallet);
   lstWallets = new QVBoxLayout;
   lstWallets->setSpacing(8);
   rows->addLayout(lstWallets);
-  lblFacil = MakeLabel(nullptr, UIText(224), 20, kHeadline);
+  lblFacil = MakeLabel(nullptr, UIText(224), kTypeTitle, kHeadline);
   rows->addWidget(lblFacil);
   auto* tabs = new QHBoxLayout;
   const int tabTexts[] = {190, 191, 192};
@@ -27,6 +27,8 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
     TabControl1[static_cast<size_t>(i)] = MakeCaptionRow(UIText(tabTexts[i]), caption, [this, i] { SetActiveTab(i); });
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(false);
+    // A third of the row each: the captions take the segment's whole width.
+    TabControl1[static_cast<size_t>(i)]->layout()->setContentsMargins(kSpaceTight, 10, kSpaceTight, 10);
     tabs->addWidget(TabControl1[static_cast<size_t>(i)]);
   }
   rows->addLayout(tabs);

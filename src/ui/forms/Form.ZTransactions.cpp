@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
@@ -19,8 +20,9 @@
 namespace {
 
 constexpr uint32_t kColumnColor = kSecondaryDark;
-constexpr qreal kColumnTextSize = 12;
+constexpr qreal kColumnTextSize = kTypeCaption;
 constexpr int kColumnPadding = 10;
+constexpr int32_t kTextNoRequests = 1130;
 
 QLabel* ColumnLabel(const QString& text) { return MakeLabel(nullptr, text, kColumnTextSize, kColumnColor); }
 
@@ -38,7 +40,7 @@ TFormZTransactions::TFormZTransactions() {
 
   NavigationBar = AddMenuBar(column, UIText(713));
 
-  lblApplications = MakeLabel(nullptr, UIText(519), 32, kHeadline);
+  lblApplications = MakeLabel(nullptr, UIText(519), kTypeDisplay, kHeadline);
   lblApplications->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(lblApplications);
 
@@ -73,6 +75,7 @@ TFormZTransactions::TFormZTransactions() {
   FTabs = {{lstAll, rctnglBackAllField, AnyPayment},
            {lstPaid, rctnglBackPaid, PaidPayment},
            {lstUnpaid, rctnglBackUnpaid, PayablePayment}};
+  for (TTab& tab : FTabs) AddStates(tab);
   Ani = std::make_unique<TTouchAnimation>();
   for (const TTab& tab : FTabs) {
     QObject::connect(tab.List->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -136,8 +139,25 @@ std::vector<TListBoxItem*> TFormZTransactions::Rows(const TScrollBox* list) cons
   return rows;
 }
 
+void TFormZTransactions::AddStates(TTab& tab) {
+  auto* page = static_cast<QVBoxLayout*>(tab.List->parentWidget()->layout());
+  tab.Loading = new TLoadingStateFrame;
+  tab.Empty = new TEmptyStateFrame("pay", UIText(kTextNoRequests));
+  for (QWidget* state : {static_cast<QWidget*>(tab.Loading), static_cast<QWidget*>(tab.Empty)})
+    page->addWidget(state, 1, Qt::AlignTop);
+  ShowStates(tab);
+}
+
+void TFormZTransactions::ShowStates(const TTab& tab) {
+  const bool none = Rows(tab.List).empty();
+  tab.List->setVisible(!none);
+  tab.Loading->setVisible(none && !FAnswered);
+  tab.Empty->setVisible(none && FAnswered);
+}
+
 void TFormZTransactions::CreateTransactionsItems(const TPayments& payments) {
   Payments = payments;
+  FAnswered = true;
   for (const TTab* tab : {&FTabs[2], &FTabs[1], &FTabs[0]}) {
     tab->List->verticalScrollBar()->setValue(0);
     RebuildList(*tab);
@@ -176,6 +196,7 @@ void TFormZTransactions::RebuildList(const TTab& tab) {
   }
   content->setUpdatesEnabled(true);
   ApplyWait();
+  ShowStates(tab);
 }
 
 void TFormZTransactions::btnPayClick(int32_t tag) {

@@ -20,6 +20,9 @@
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 
+class TEmptyStateFrame;
+class TLoadingStateFrame;
+
 class TFormZTransactions : public TBaseForm, public IFormZTransactions {
  public:
   static constexpr int kHeaderHeight = 39;
@@ -75,9 +78,15 @@ class TFormZTransactions : public TBaseForm, public IFormZTransactions {
     TScrollBox* List;
     TRectangle* Header;
     bool (*Filter)(const TPayment& payment);
+    // In place of the list while it has no rows: before the first answer
+    // and after one with nothing in it.
+    TLoadingStateFrame* Loading = nullptr;
+    TEmptyStateFrame* Empty = nullptr;
   };
   QWidget* MakeTab(TRectangle*& header, std::vector<QLabel*> labels, TScrollBox*& list);
   void RebuildList(const TTab& tab);
+  void AddStates(TTab& tab);
+  void ShowStates(const TTab& tab);
   void btnPayClick(int32_t tag);
   void ItemClick(const TScrollBox* list, int32_t tag);
   // Each row's Pay enabled exactly when its request neither waits nor has a
@@ -85,6 +94,7 @@ class TFormZTransactions : public TBaseForm, public IFormZTransactions {
   void ApplyWait();
 
   std::vector<TTab> FTabs;
+  bool FAnswered = false;
   TPaymentAnswers FAnswers;
   std::unique_ptr<TTouchAnimation> Ani;
 };

@@ -34,9 +34,9 @@ TDrawerPanel::TDrawerPanel(QWidget* parent, uint8_t corners) : TBaseFrame(parent
   ControlledScrollBox = VertScrollBox;
 }
 
-void TDrawerPanel::EndSheetBelow(QWidget* control) {
+void TDrawerPanel::EndSheetBelow(QWidget* control, int below) {
   VertScrollBox->widget()->layout()->activate();
-  FSheetHeight = control->mapTo(MainRectangle, QPoint(0, control->height())).y() + 20;
+  FSheetHeight = control->mapTo(MainRectangle, QPoint(0, control->height())).y() + below;
   MainRectangle->setGeometry(0, 0, width(), std::min(height(), FSheetHeight));
 }
 

@@ -26,8 +26,8 @@ class TDrawerPanel : public TBaseFrame {
  protected:
   // The rows of the scroll box, 20 from the sides and the bottom.
   QVBoxLayout* Rows;
-  // The sheet ends 20 below `control` (at most at the panel's bottom).
-  void EndSheetBelow(QWidget* control);
+  // The sheet ends `below` under `control` (at most at the panel's bottom).
+  void EndSheetBelow(QWidget* control, int below = 20);
   void resizeEvent(QResizeEvent* event) override;
 
  private:

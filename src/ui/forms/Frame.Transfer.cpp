@@ -7,10 +7,11 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Frame.PinnedBar.h"
 #include "Lib.Format.h"
-#include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 
@@ -19,13 +20,14 @@ namespace {
 constexpr int32_t kTextBalance = 354;
 constexpr int32_t kTextAvailable = 985;
 constexpr int32_t kTextStakingAmount = 617;
+constexpr int32_t kTextMax = 1118;
 constexpr int kEditHeight = 50;
 
 QLineEdit* MakeEdit(bool number) {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(kEditHeight);
   QFont font = edit->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   edit->setFont(font);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Text, ArgbColor(kHeadline));
@@ -67,9 +69,20 @@ void SetTextKeepingValue(QLineEdit* edit, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A text set inside a sentence: its first word in lower case, unless the
+// word is an abbreviation ("ID"), which keeps its capitals.
+QString InSentence(int32_t number) {
+  QString text = UIText(number);
+  if (text.size() >= 2 && text[0].isUpper() && text[1].isLower()) text[0] = text[0].toLower();
+  return text;
+}
+
+}  // namespace
+
 QString TransferAddressPrompt() {
-  return QString::fromStdString(GetUIText(287) + " " + LowerAscii(GetUIText(33)) + " " +
-                                LowerAscii(GetUIText(456)));
+  return UIText(287) + " " + InSentence(33) + " " + InSentence(456);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -77,22 +90,23 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+  ClosedBar->SetTitleColumn(true);
   QVBoxLayout* rows = Rows;
   rows->addSpacing(25);
   EmblemImage = new TImagePanel;
   EmblemImage->setFixedHeight(85);
   rows->addWidget(EmblemImage);
-  AddressLabel = AddSpacedLabel(rows, 16, kSecondary, 32);
+  AddressLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 32);
   EnterAddressEdit = MakeEdit(false);
   QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
                    [this] { ClearFormFocus(this); });
   rows->addWidget(EnterAddressEdit);
-  AmountLabel = AddSpacedLabel(rows, 16, kSecondary, 25);
+  AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
-  MaxLabel = AddEditButton(AmountEdit, new TClickLabel("MAX"));
+  MaxLabel = AddEditButton(AmountEdit, new TClickLabel(UIText(kTextMax)));
   QFont maxFont = MaxLabel->font();
-  SetFontSize(maxFont, 14);
+  SetFontSize(maxFont, kTypeSmall);
   MaxLabel->setFont(maxFont);
   SetLabelColor(MaxLabel, kAccent);
   MaxLabel->setCursor(Qt::PointingHandCursor);
@@ -106,31 +120,36 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   auto* fee = new QVBoxLayout(FeeLayout);
   fee->setContentsMargins(0, 0, 0, 0);
   fee->setSpacing(0);
-  FeeLabel = AddSpacedLabel(fee, 16, kSecondary, 10);
+  FeeLabel = AddSpacedLabel(fee, kTypeBody, kSecondary, 10);
   FeeEdit = MakeEdit(true);
   QObject::connect(FeeEdit, &QLineEdit::textChanged, FeeEdit, [this] { FeeEditChange(); });
-  Label1 = AddEditButton(FeeEdit, MakeLabel(nullptr, {}, 14, kSecondary));
+  Label1 = AddEditButton(FeeEdit, MakeLabel(nullptr, {}, kTypeSmall, kSecondary));
   FeeEdit->installEventFilter(this);
   fee->addWidget(FeeEdit);
   Label3 = AddSpacedLabel(fee, 12.1, kSecondary, 4, Qt::AlignRight);
   fee->addStretch();
   rows->addWidget(FeeLayout);
 
-  YouWillTransferLabel = AddSpacedLabel(rows, 16, kHeadline, 20, Qt::AlignHCenter);
-  AmountToTransferLabel = AddSpacedLabel(rows, 32, kHeadline, 4, Qt::AlignHCenter);
+  YouWillTransferLabel = AddSpacedLabel(rows, kTypeBody, kHeadline, 20, Qt::AlignHCenter);
+  rows->addSpacing(4);
+  AmountToTransferLabel = new TFigureLabel({}, kTypeDisplay, kTypeBody);
+  SetLabelColor(AmountToTransferLabel, kHeadline);
+  AmountToTransferLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  rows->addWidget(AmountToTransferLabel);
   AmountToTransferLabel->installEventFilter(this);
-  rows->addSpacing(30);
   TransferRectangle = new TClickRectangle;
   TransferRectangle->FillColor = kAccent;
   TransferRectangle->XRadius = TransferRectangle->YRadius = kButtonRadius;
   TransferRectangle->setFixedHeight(50);
-  TransferLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  TransferLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   TransferLabel->setAlignment(Qt::AlignCenter);
   TransferLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* button = new QVBoxLayout(TransferRectangle);
   button->setContentsMargins(0, 0, 0, 0);
   button->addWidget(TransferLabel);
-  rows->addWidget(TransferRectangle);
+  // Pinned under the rows: the amount to send and the button stay in view
+  // however many rows (a fee) the coin needs.
+  ActionBar = AddPinnedBar(static_cast<QBoxLayout*>(MainRectangle->layout()), TransferRectangle);
   KeyboardLayout = new QWidget;
   KeyboardLayout->setFixedHeight(4);
   rows->addWidget(KeyboardLayout);
@@ -237,7 +256,9 @@ void TWalletsTransfer::ShowKeyboardAnimationFinish() {
   ScrollIntoView(focused, VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 40), true);
 }
 
-void TWalletsTransfer::AmountToTransferLabelResized() { EndSheetBelow(TransferRectangle); }
+void TWalletsTransfer::AmountToTransferLabelResized() {
+  EndSheetBelow(KeyboardLayout, kSpaceScreen + ActionBar->sizeHint().height());
+}
 
 bool TWalletsTransfer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {

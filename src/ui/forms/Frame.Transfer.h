@@ -56,6 +56,8 @@ class TWalletsTransfer : public TDrawerPanel {
   QLabel* YouWillTransferLabel;
   QLabel* AmountToTransferLabel;
   TClickRectangle* TransferRectangle;
+  // The pinned bar holding TransferRectangle under the rows.
+  TRectangle* ActionBar;
   QLabel* TransferLabel;
   QWidget* KeyboardLayout;
   TValueAnimation ShowKeyboardAnimation;

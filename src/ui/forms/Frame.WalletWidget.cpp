@@ -56,7 +56,9 @@ TWalletWidgetFrame::TWalletWidgetFrame(QWidget* parent) : TFadeWidget(parent) {
   Image3->setScaledContents(true);
   Image4 = new QLabel(Image3);
   Image4->setScaledContents(true);
-  Label1 = MakeLabel(Rectangle1, {}, 18, kHeadline);
+  Label1 = MakeLabel(Rectangle1, {}, kTypeButton, kHeadline);
+  // The token's name, as the chain gives it.
+  Label1->setProperty("ztRole", "data");
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   Label2 = MakeLabel(Rectangle1, {}, 15, kSecondary);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);

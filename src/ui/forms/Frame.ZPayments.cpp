@@ -6,6 +6,7 @@
 #include "Lib.UIText.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
@@ -45,22 +46,26 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TTopBottomRectangle(this);
   imgIconDeFi = new TImagePanel(MainRectangle);
   imgIconDeFi->hide();
-  lblID = MakeLabel(MainRectangle, {}, 14, kHeadline);
-  lblTitleDefi = MakeLabel(MainRectangle, {}, 16, kHeadline);
+  // The number and the amount are figures: they shrink, then wrap whole,
+  // never cut.
+  lblID = new TFigureLabel({}, kTypeSmall, kTypeFloor, MainRectangle);
+  SetLabelColor(lblID, kHeadline);
+  lblTitleDefi = MakeLabel(MainRectangle, {}, kTypeBody, kHeadline);
   // One line, ended by "…" when longer: the row is 69 high.
   lblTitleDefi->setWordWrap(false);
-  lblAmount = MakeLabel(MainRectangle, {}, 16, kHeadline);
+  lblAmount = new TFigureLabel({}, kTypeBody, kTypeFloor, MainRectangle);
+  SetLabelColor(lblAmount, kHeadline);
   StatusLayout = new QWidget(MainRectangle);
-  lblStatus = MakeLabel(StatusLayout, {}, 14, kStatusColor);
+  lblStatus = MakeLabel(StatusLayout, {}, kTypeSmall, kStatusColor);
   lblStatus->setAlignment(Qt::AlignCenter);
   rctnglBackPay = new TClickRectangle(StatusLayout);
   rctnglBackPay->FillColor = kStatusColor;
   rctnglBackPay->XRadius = rctnglBackPay->YRadius = 15;
   rctnglBackPay->resize(51, kPayHeight);
   rctnglBackPay->hide();
-  txtPay = MakeLabel(rctnglBackPay, {}, 16, kWhite);
+  txtPay = MakeLabel(rctnglBackPay, {}, kTypeSmall, kWhite);
   txtPay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  TimeLabel = MakeLabel(MainRectangle, {}, 10, kTimeText);
+  TimeLabel = MakeLabel(MainRectangle, {}, kTypeFloor, kTimeText);
   MenuLayout = new QWidget(MainRectangle);
   MenuLayout->hide();
   for (QLabel* label : {lblID, lblTitleDefi, lblAmount, lblStatus, TimeLabel}) {

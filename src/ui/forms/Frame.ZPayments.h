@@ -19,7 +19,7 @@ class TFrameZPayments : public QWidget {
   static constexpr uint32_t kStatusColor = kAccent;
   static constexpr uint32_t kErrorColor = kError;
   // The columns of number, title, amount and status.
-  static inline const std::vector<qreal> kColumns{0.17, 0.25, 0.27, 0.28};
+  static inline const std::vector<qreal> kColumns{0.21, 0.22, 0.27, 0.30};
 
   explicit TFrameZPayments(QWidget* parent = nullptr);
 

@@ -5,33 +5,37 @@
 #include <array>
 
 #include "App.Intf.h"
+#include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 
 namespace {
 
 struct TContractRow {
   int Number;
-  const char* Caption;
   const char* Name;
   const char* URI;
 };
 
 // The system contracts, in the order of the page.
 constexpr std::array<TContractRow, 10> kContracts{{
-    {4, "Create payments contract", "payments", "system://payments"},
-    {9, "Create treasury contract", "Treasury", "system://treasury"},
-    {8, "Create referral contract", "referral", "system://epic.referral"},
-    {10, "Create payments/zentalorlab contract", "Zentalor Lab", "system://payments/zentalorlab"},
-    {2, "Create lotto649 contract", "Lotto 6/49", "system://epic.lotto649"},
-    {5, "Create duzividudever contract", "Free DadorUzid", "system://epic.duzividudever"},
-    {6, "Create dadoruzid contract", "DadorUzid", "system://epic.dadoruzid"},
-    {7, "Create zorizodur contract", "7Plus", "system://epic.zorizodur"},
+    {4, "payments", "system://payments"},
+    {9, "Treasury", "system://treasury"},
+    {8, "referral", "system://epic.referral"},
+    {10, "Zentalor Lab", "system://payments/zentalorlab"},
+    {2, "Lotto 6/49", "system://epic.lotto649"},
+    {5, "Free DadorUzid", "system://epic.duzividudever"},
+    {6, "DadorUzid", "system://epic.dadoruzid"},
+    {7, "7Plus", "system://epic.zorizodur"},
     // The games of the products screen, which refuse every stake without them.
-    {16, "Create coin games contract", "Heads and Tails", "system://coin.games"},
-    {17, "Create dice games contract", "Dice", "system://dice.games"},
+    {16, "Heads and Tails", "system://coin.games"},
+    {17, "Dice", "system://dice.games"},
 }};
+
+constexpr int32_t kTextTitle = 1131;
+constexpr int32_t kTextCreateContract = 1134;
 
 // The local calendar date as a date-time without time of day.
 TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
@@ -40,39 +44,42 @@ TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDa
 
 TNetworkInitForm::TNetworkInitForm() {
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddCaptionBar(column, "Network Init");
+  NavigationBar = AddCaptionBar(column, UIText(kTextTitle));
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);
   VertScrollBox->setWidgetResizable(true);
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
-  rows->setContentsMargins(10, 10, 10, 10);
-  AddButton(rows, 13, "File Explorer", [this] { Button13Click(); });
-  AddButton(rows, 1, "Create tokens JXT & QVX", [this] { Button1Click(); });
+  rows->setContentsMargins(kSpaceScreen, kSpaceMedium, kSpaceScreen, kSpaceMedium);
+  rows->setSpacing(kSpaceSmall);
+  AddButton(rows, 13, UIText(1132), [this] { Button13Click(); });
+  AddButton(rows, 1, UIText(1133), [this] { Button1Click(); });
+  // A contract is named by its address, as the chain knows it.
   for (const TContractRow& row : kContracts) {
-    AddButton(rows, row.Number, row.Caption, [this, number = row.Number] { AddContractClick(number); });
+    AddButton(rows, row.Number, QString::fromStdString(FormatUIText(kTextCreateContract, {row.URI})),
+              [this, number = row.Number] { AddContractClick(number); });
   }
   Memo1 = new QPlainTextEdit;
   Memo1->setFixedHeight(100);
   rows->addWidget(Memo1);
-  AddButton(rows, 3, "Store text message", [this] { Button3Click(); });
-  AddButton(rows, 11, "mine 1000000 NUBX", [this] { Button11Click(); });
-  AddButton(rows, 12, "fix #1", [this] { Button12Click(); });
-  AddButton(rows, 14, "Burn QVX", [this] { Button14Click(); });
-  AddButton(rows, 15, "Create QVX wallet for all accounts", [this] { Button15Click(); });
+  AddButton(rows, 3, UIText(1135), [this] { Button3Click(); });
+  AddButton(rows, 11, UIText(1136), [this] { Button11Click(); });
+  AddButton(rows, 12, UIText(1137), [this] { Button12Click(); });
+  AddButton(rows, 14, UIText(1138), [this] { Button14Click(); });
+  AddButton(rows, 15, UIText(1139), [this] { Button15Click(); });
   rows->addStretch();
   VertScrollBox->setWidget(content);
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 }
 
-QPushButton* TNetworkInitForm::AddButton(QVBoxLayout* column, int number, const char* caption,
-                                         std::function<void()> handler) {
-  // A caption reads as written: "&" is no keyboard mnemonic here.
-  auto* button = new QPushButton(QString(caption).replace('&', "&&"));
+TClickRectangle* TNetworkInitForm::AddButton(QVBoxLayout* column, int number, const QString& caption,
+                                             std::function<void()> handler) {
+  auto* button = new TClickRectangle;
+  StyleTextButton(button, caption, TButtonRole::Secondary);
   button->setObjectName(QString("Button%1").arg(number));
-  GuardedConnect(button, &QPushButton::clicked, this, std::move(handler));
+  button->OnClick = [handler = std::move(handler)] { GuardedCall(handler); };
   column->addWidget(button);
   FButtons[number] = button;
   return button;

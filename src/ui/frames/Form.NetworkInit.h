@@ -6,11 +6,11 @@
 // core's hidden administration entry.
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <map>
 
 #include "Frame.NavigationTextBar.h"
 #include "UI.BaseForm.h"
+#include "UI.KitButton.h"
 #include "UI.Screens.h"
 
 class TNetworkInitForm : public TBaseForm, public INetworkInitForm {
@@ -21,7 +21,7 @@ class TNetworkInitForm : public TBaseForm, public INetworkInitForm {
   TScrollBox* VertScrollBox;
   QPlainTextEdit* Memo1;
   // The buttons by their number in the layout ("Button13" is 13).
-  QPushButton* Button(int number) const { return FButtons.at(number); }
+  TClickRectangle* Button(int number) const { return FButtons.at(number); }
 
   // The click handlers, by button number.
   void Button13Click();
@@ -36,10 +36,10 @@ class TNetworkInitForm : public TBaseForm, public INetworkInitForm {
   void Rectangle8Click();
 
  private:
-  QPushButton* AddButton(class QVBoxLayout* column, int number, const char* caption,
-                         std::function<void()> handler);
+  TClickRectangle* AddButton(class QVBoxLayout* column, int number, const QString& caption,
+                             std::function<void()> handler);
 
-  std::map<int, QPushButton*> FButtons;
+  std::map<int, TClickRectangle*> FButtons;
 };
 
 // Lets the UI core make the form when the administration entry first opens it.

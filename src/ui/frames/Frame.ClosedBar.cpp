@@ -1,5 +1,7 @@
 #include "Frame.ClosedBar.h"
 
+#include <algorithm>
+
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
@@ -14,7 +16,13 @@ TClosedBarFrame::TClosedBarFrame(QWidget* parent) : QWidget(parent) {
   BackButton->UseScale = false;
 }
 
+void TClosedBarFrame::SetTitleColumn(bool value) {
+  FTitleColumn = value;
+  resizeEvent(nullptr);
+}
+
 void TClosedBarFrame::resizeEvent(QResizeEvent*) {
-  ActionNameLabel->setGeometry(rect());
+  const int side = FTitleColumn ? 10 + kHeight + kSpaceTight : 0;
+  ActionNameLabel->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
   BackButton->setGeometry(10, 0, kHeight, height());
 }

@@ -14,7 +14,13 @@ class TClosedBarFrame : public QWidget {
 
   QLabel* ActionNameLabel;
   TToolButton* BackButton;
+  // The title in a column of its own between the close button and as much
+  // room on the right, never under the button.
+  void SetTitleColumn(bool value);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool FTitleColumn = false;
 };

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "Frame.PageState.h"
 #include "FramesTestSupport.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
@@ -61,6 +62,18 @@ class NewMainMenuTest : public FramesTest {
   std::unique_ptr<TMenuScope> Scope;
   TNewMainMenuForm* Form = nullptr;
 };
+
+// "My balance" never heads an empty space: it shows that the balances are
+// being read until the first arrives, then the wallets.
+TEST_F(NewMainMenuTest, MyBalanceShowsLoadingUntilTheFirstBalanceThenTheWallets) {
+  Form->resize(346, 614);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->BalanceLoading->isVisibleTo(Form));
+  EXPECT_FALSE(Form->WalletsSlider->isVisibleTo(Form));
+  Balance("QVX", 5);
+  EXPECT_FALSE(Form->BalanceLoading->isVisibleTo(Form));
+  EXPECT_TRUE(Form->WalletsSlider->isVisibleTo(Form));
+}
 
 TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
   EXPECT_EQ(Application().ActiveForm(), Form);

@@ -31,6 +31,24 @@ TEST_F(AccountFormsTest, TheSecretPhrasePagesFadeAndBackLeavesFromTheFirst) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// "These 15 words are your passphrase": each page shows as many words.
+TEST_F(AccountFormsTest, TheSecretPhrasePagesShowTheFifteenWordsTheyNameAndBackClearsTheNetworkBand) {
+  RegisterSecretPhraseScreen();
+  UI->TUICore::ShowSecretPhrase();
+  auto* form = Active<TSecretPhraseForm>();
+  ASSERT_NE(form, nullptr);
+  for (QWidget* page : {static_cast<QWidget*>(form->MainRectangle), static_cast<QWidget*>(form->Rectangle1)}) {
+    int words = 0;
+    for (const QLabel* label : page->findChildren<QLabel*>())
+      if (label->text().startsWith(QLatin1String("word"))) ++words;
+    EXPECT_EQ(words, 15);
+  }
+  // The network's band lies over the form's top: Back is below it.
+  const int top = form->contentsMargins().top();
+  ASSERT_GT(top, 0);
+  EXPECT_GE(form->Label5->mapTo(form, QPoint(0, 0)).y(), top);
+}
+
 TEST_F(AccountFormsTest, TheCongratulationAndFaceIDButtonsGoWhereTheySay) {
   RegisterAccountCongratulationScreen();
   RegisterFaceIDScreen();

@@ -65,18 +65,20 @@ class TransactionFormTest : public FramesTest {
 TEST_F(TransactionFormTest, TheDirectionNamesTheAddressAndItsPicture) {
   const struct {
     const char* Kind;
+    int KindText;
     const char* Address;
     int Label;
     const char* Picture;
   } cases[] = {
-      {"In", "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 214, "image_deposit"},
-      {"Out", "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 600, "image_withdraw"},
-      {"In", "", 214, "image_deposit"},
+      {"In", 197, "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 214, "image_deposit"},
+      {"Out", 268, "AbCdEfGhIjKlMnOpQrStUvWxYz123456", 600, "image_withdraw"},
+      {"In", 197, "", 214, "image_deposit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Kind) + " " + c.Address);
     Show(c.Kind, "QVX", c.Address, "77aa");
-    EXPECT_EQ(Form->lblEnrolled->text().toStdString(), c.Kind);
+    // The direction in the reader's words, not the row's code.
+    EXPECT_EQ(Form->lblEnrolled->text().toStdString(), GetUIText(c.KindText));
     EXPECT_EQ(Form->lblAmount->text().remove(QChar(0x200B)), "1.5 QVX");
     EXPECT_EQ(Form->DateTimeValueLabel->text(), "01.02.2024 10:00");
     EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(c.Label));

@@ -52,7 +52,7 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(200, {"QVX"}));
   EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
-            GetUIText(287) + " or account id");
+            GetUIText(287) + " or account ID");
   EXPECT_TRUE(Form->Transfer->FeeLayout->isHidden());
   EXPECT_EQ(Core->CallCount("UpdateWallets"), 1u);
   EXPECT_EQ(Core->CallCount("UpdateStaking"), 1u);

@@ -102,7 +102,7 @@ TEST_F(WalletsPagesTest, ThePagesSpeakRussian) {
       {deposit->Deposit->lblGet, GetUIText(207)},
       {deposit->Deposit->Label2, GetUIText(225)},
       {twoFA->TwoFa->lblCode, GetUIText(201)},
-      {mail->Header->Caption, GetUIText(202)},
+      {mail->Title, GetUIText(202)},
       {mail->PopupMail->lblDescription, GetUIText(203)},
       {replenish->ListBoxItem1, GetUIText(186)},
       {item->lblAmountDoll, GetUIText(171) + " " + GetUIText(223) + " $"},

@@ -22,6 +22,7 @@
 #include "Frame.PickerView.h"
 #include "Frame.Slider.h"
 #include "UI.Form.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
@@ -436,7 +437,10 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
         Add(faults, TFitRule::FigureCut, label, "is cut: its lines need more height than it has");
         continue;
       }
-      for (int start : LineStarts(text, label->font(), area.width() - 2 * label->margin())) {
+      // The kit's figure label draws in the size it shrank to, not its font's.
+      QFont shown = label->font();
+      if (auto* figure = dynamic_cast<const TFigureLabel*>(label)) shown.setPixelSize(figure->ShownPixelSize());
+      for (int start : LineStarts(text, shown, area.width() - 2 * label->margin())) {
         const bool inside = std::any_of(figures.begin(), figures.end(), [&](const TSpan& figure) {
           return figure.Start < start && start < figure.End && !text[start - 1].isSpace();
         });
@@ -820,6 +824,6 @@ bool IsAllowedLatin(const QString& word) {
       "ZLTC", "ZUSDT", "ZVT", "TON",      "Kb",      "Mb",     "Gb",   "Tb",   "KB",  "MB",   "GB",   "TB",
       "px",   "Zentalor", "ZToken", "ZTokens", "DEX", "NFT",   "DeFi", "Pro",  "ID",  "QR",   "PIN",  "URI",
       "URL",  "SEED", "Face", "Touch",    "Pay",     "JSON",   "API",  "IP",   "Facebook", "Telegram", "Bitcoin",
-      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK"};
+      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK", "CVC", "Google", "Authenticator"};
   return allowed.count(word) != 0;
 }

@@ -1,11 +1,11 @@
 #include "Form.NetworkInit.h"
 
 #include <QDate>
-#include <QKeySequence>
 #include <QPushButton>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "WindowClick.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ class NetworkInitTest : public FramesTest {
   std::vector<std::string> Click(int number) {
     Scope.Core->Journal.clear();
     Scope.UI->Calls.clear();
-    Form->Button(number)->click();
+    Form->resize(346, 614);
+    Form->show();
+    ClickThroughWindow(Form->Button(number));
     return Scope.Core->Journal;
   }
 
@@ -78,12 +80,11 @@ TEST_F(NetworkInitTest, ARowStopsAtItsFirstFailingCall) {
   EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"duplicate asset JXT", "must logged in"}));
 }
 
-// "&" in a caption is shown, not taken as a keyboard mnemonic.
-TEST_F(NetworkInitTest, TheCaptionsReadAsWritten) {
-  QPushButton* tokens = Form->Button(1);
-  EXPECT_EQ(tokens->text().replace("&&", "&"), "Create tokens JXT & QVX");
-  for (QPushButton* button : Form->findChildren<QPushButton*>())
-    EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+// The kit's buttons, captioned from the text tables; "&" is shown as written.
+TEST_F(NetworkInitTest, TheButtonsAreTheKitsAndTheirCaptionsReadAsWritten) {
+  EXPECT_TRUE(Form->findChildren<QPushButton*>().isEmpty());
+  EXPECT_EQ(KitCaption(Form->Button(1)).toStdString(), "Create tokens JXT & QVX");
+  EXPECT_EQ(KitCaption(Form->Button(17)).toStdString(), "Create the contract system://dice.games");
 }
 
 TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {
