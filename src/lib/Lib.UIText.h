@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1144;  // texts per language, numbered 0 to 1143
+constexpr int32_t kUITextCount = 1149;  // texts per language, numbered 0 to 1148
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

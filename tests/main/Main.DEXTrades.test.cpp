@@ -13,6 +13,8 @@
 // open: Cancel on it shows "Closing" and sends one cancel line. Last, the
 // trends button's price chart, whose Sell opens the trading screen selling.
 // Pictures are kept.
+#include <QScrollBar>
+
 #include "DEXWalk.h"
 #include "Form.DEX.Trades.h"
 #include "Form.DEX.Trends.h"
@@ -155,6 +157,24 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   EXPECT_EQ(trades->PriceEdit->text().toStdString(), "50");
   EXPECT_EQ(trades->AmountEdit->text().toStdString(), "1");
   EXPECT_EQ(trades->TotalEdit->text().toStdString(), "50");
+
+  // In the 346 x 614 window the pinned Buy lies whole above the tab bar,
+  // wherever the screen is scrolled; the order is placed from there.
+  QWidget* window = trades->window();
+  window->resize(346, 614);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->size(), QSize(346, 614));
+  QScrollBar* scroll = trades->VertScrollBox->verticalScrollBar();
+  for (const int at : {scroll->maximum(), scroll->minimum()}) {
+    scroll->setValue(at);
+    const QRect buy(trades->BuyRectangle->mapTo(window, QPoint()), trades->BuyRectangle->size());
+    const QRect tabs(trades->NavigationFooter->mapTo(window, QPoint()), trades->NavigationFooter->size());
+    const QRect view(trades->VertScrollBox->viewport()->mapTo(window, QPoint()), trades->VertScrollBox->viewport()->size());
+    EXPECT_TRUE(trades->BuyRectangle->isVisible()) << at;
+    EXPECT_TRUE(window->rect().contains(buy)) << at << ": " << buy.y() << " + " << buy.height();
+    EXPECT_LE(buy.bottom(), tabs.top()) << at;
+    EXPECT_FALSE(view.intersects(buy)) << at << ": the button scrolls with the content";
+  }
 
   // Buy tapped twice: the count of active orders asked once; while it is on
   // its way the amount is retyped.

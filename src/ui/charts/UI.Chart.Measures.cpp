@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <algorithm>
 
 #include "UI.Chart.Math.h"
 #include "UI.DesignTokens.h"
@@ -11,6 +12,10 @@ namespace {
 
 constexpr qreal kValueFontSize = 12;
 constexpr qreal kElapseFontSize = 10;
+// The last price shrinks this far before its box grows; its text keeps
+// this much from the box's sides.
+constexpr qreal kLastFontFloor = 9;
+constexpr qreal kLastTextInset = 2;
 // Thin lines fall on pixel centres.
 constexpr qreal kHalfPixel = 0.5;
 
@@ -59,6 +64,7 @@ void TValueMeasure::SetLastValue(const QRectF& candleRect, long double value, co
 void TValueMeasure::DrawTo(QPainter& painter, const QRectF& box) {
   Shown.clear();
   LastBox = {};
+  LastTextSize = 0;
   const auto top = static_cast<float>(box.top());
   const auto bottom = static_cast<float>(box.bottom());
   const auto yOf = [&](long double value) {
@@ -66,37 +72,54 @@ void TValueMeasure::DrawTo(QPainter& painter, const QRectF& box) {
                              top, bottom);
     return SnapToPainter(painter, y, false) + kHalfPixel;
   };
+  // The last price's box first: the labels it would cover give way to it.
+  // No last candle: its rectangle has no width.
+  const bool last = FLast.CandleRect.width() != 0;
+  const QString lastText = QString::fromStdString(FLast.Text);
+  QFont lastFont = ChartFont(kValueFontSize);
+  if (last) {
+    const qreal room = Width - 2 * kLastTextInset;
+    qreal size = kValueFontSize;
+    for (; size > kLastFontFloor; --size) {
+      SetFontSize(lastFont, size);
+      if (QFontMetricsF(lastFont).horizontalAdvance(lastText) <= room) break;
+    }
+    SetFontSize(lastFont, size);
+    LastTextSize = size;
+    const QFontMetricsF metrics(lastFont);
+    const qreal width = std::max<qreal>(Width, metrics.horizontalAdvance(lastText) + 2 * kLastTextInset);
+    const qreal height = metrics.height() + 4;
+    LastBox = QRectF(box.right() - width, yOf(FLast.Value) - height / 2, width, height);
+  }
   painter.setFont(ChartFont(kValueFontSize));
   for (const TMeasure& label : Data) {
     if (label.Value < ValueMin || label.Value > ValueMax) continue;
-    SetThinStroke(painter);
     const qreal y = yOf(label.Value);
+    const QString text = QString::fromStdString(label.Text);
+    const QRectF place(QPointF(box.right() - Width + 2, y - 20), QPointF(box.right(), y + 20));
+    const QRectF bounds = painter.boundingRect(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    if (last && bounds.intersects(LastBox)) continue;
+    SetThinStroke(painter);
     const qreal opacity = EdgeOpacity(static_cast<float>(y), top, bottom, kFadeMargin);
     painter.setOpacity(opacity);
     painter.drawLine(QPointF(box.left(), y), QPointF(box.right() - Width, y));
     painter.setPen(ChartColor(kBlack));
-    const QString text = QString::fromStdString(label.Text);
     QRectF drawn;
-    painter.drawText(QRectF(QPointF(box.right() - Width + 2, y - 20), QPointF(box.right(), y + 20)),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text, &drawn);
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text, &drawn);
     Shown.push_back({label.Text, drawn, opacity});
   }
   painter.setOpacity(1);
-  // No last candle: its rectangle has no width.
-  if (FLast.CandleRect.width() == 0) return;
+  if (!last) return;
   QPen dashed(ChartColor(LastColor));
   dashed.setWidthF(2);
   dashed.setStyle(Qt::DashLine);
   painter.setPen(dashed);
   const qreal y = yOf(FLast.Value);
-  painter.drawLine(QPointF(box.left(), y), QPointF(box.right() - Width, y));
-  const QString text = QString::fromStdString(FLast.Text);
-  const QFontMetricsF metrics(painter.font());
-  const qreal height = metrics.boundingRect(QRectF(0, 0, Width, 100), Qt::AlignLeft | Qt::AlignTop, text).height() + 4;
-  LastBox = QRectF(box.right() - Width, y - height / 2, Width, height);
+  painter.drawLine(QPointF(box.left(), y), QPointF(LastBox.left(), y));
   painter.fillRect(LastBox, ChartColor(LastColor));
   painter.setPen(ChartColor(kBlack));
-  painter.drawText(LastBox, Qt::AlignCenter | Qt::TextSingleLine, text);
+  painter.setFont(lastFont);
+  painter.drawText(LastBox, Qt::AlignCenter | Qt::TextSingleLine, lastText);
 }
 
 void TElapsesMeasure::SetRange(int64_t elapsed, int64_t duration) {

@@ -35,9 +35,12 @@ class TValueMeasure {
   void DrawTo(QPainter& painter, const QRectF& box);
 
   // What the last DrawTo drew: the labels, and the box of the last price
-  // (empty when there was none).
+  // (empty when there was none) with the pixel size of its text. The price
+  // is drawn whole: its text shrinks to fit the column, then the box grows
+  // to the left; a label the box would cover is not drawn.
   std::vector<TDrawnText> Shown;
   QRectF LastBox;
+  qreal LastTextSize = 0;
 
  private:
   long double ValueMin = 0;

@@ -60,10 +60,10 @@ TCloudExchangeForm::TCloudExchangeForm() {
   column->addWidget(ScrollBox, 1);
   ControlledScrollBox = ScrollBox;
 
-  TitleLabel = AddSwapLabel(rows, "Exchange token ", 24, kHeadline, 0);
-  AmountLabel = AddSwapLabel(rows, "Amount", 16, kSecondary, 24);
+  TitleLabel = AddSwapLabel(rows, UIText(596), kTypeHeadline, kHeadline, 0);
+  AmountLabel = AddSwapLabel(rows, UIText(171), kTypeBody, kSecondary, 24);
   rows->addSpacing(6);
-  AmountEdit = MakeSwapEdit("Enter amount", kMaxAmountLength);
+  AmountEdit = MakeSwapEdit(UIText(446), kMaxAmountLength);
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
@@ -77,9 +77,9 @@ TCloudExchangeForm::TCloudExchangeForm() {
   symbol->addWidget(SymbolLabel);
   SymbolButton->OnClick = [this] { SymbolButtonClick(); };
   BalanceLabel = AddSwapLabel(rows, {}, 12, kSecondary, 4, Qt::AlignRight);
-  CommissionLabel = AddSwapLabel(rows, "Commission", 16, kSecondary, 16);
+  CommissionLabel = AddSwapLabel(rows, UIText(357), kTypeBody, kSecondary, 16);
   rows->addSpacing(6);
-  CommissionEdit = MakeSwapEdit("Enter commission", kMaxCommissionLength);
+  CommissionEdit = MakeSwapEdit(UIText(460), kMaxCommissionLength);
   CommissionEdit->installEventFilter(this);
   rows->addWidget(CommissionEdit);
   CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, 16, kSecondary);

@@ -1,9 +1,8 @@
-#include "Form.DEX.Market.h"
 
-#include <QHBoxLayout>
-#include <QStringList>
 
 #include "App.Intf.h"
+#include "Form.DEX.Market.h"
+#include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -11,6 +10,9 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
+#include <QHBoxLayout>
+#include <QStringList>
 
 namespace {
 
@@ -65,7 +67,7 @@ TDEXMarketForm::TDEXMarketForm() {
   Column->addLayout(searchRow);
 
   SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(884), 13, kAccent);
-  QLabel* slash = MakeLabel(nullptr, "/", 13, kInactiveText);
+  auto* slash = new TPairSlash(13, kInactiveText);
   SearchResultHeaderVolumeLabel = MakeLabel(nullptr, UIText(903), 13, kInactiveText);
   SearchResultHeaderPairLayout = HeaderButton({SearchResultHeaderPairLabel});
   SearchResultHeaderVolumeLayout = HeaderButton({SearchResultHeaderVolumeLabel});
@@ -105,6 +107,13 @@ TDEXMarketForm::TDEXMarketForm() {
   VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FRows->setSpacing(0);
+  // Until the pairs are answered the list says it is asking; answered with
+  // none, that there are none yet.
+  PairsLoading = new TLoadingStateFrame;
+  NoPairsState = new TEmptyStateFrame("dex", UIText(1145));
+  NoPairsState->hide();
+  FRows->addWidget(PairsLoading);
+  FRows->addWidget(NoPairsState);
   FRows->addStretch();
   ControlledScrollBox = VertScrollBox;
   Column->addWidget(VertScrollBox, 1);
@@ -208,6 +217,8 @@ void TDEXMarketForm::ShowPairRows(const TDexPairs& pairs) {
     made.insert(made.begin() + position, row);
   }
   for (size_t i = 0; i < made.size(); ++i) made[i]->Line->setVisible(i + 1 < made.size());
+  PairsLoading->hide();
+  NoPairsState->setVisible(made.empty());
   content->setUpdatesEnabled(true);
 }
 

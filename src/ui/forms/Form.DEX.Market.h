@@ -12,6 +12,7 @@
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.MarketItem.h"
 #include "Frame.DEX.TokenItem.h"
+#include "Frame.PageState.h"
 #include "Frame.Slider.h"
 #include "UI.Screens.h"
 
@@ -34,6 +35,9 @@ class TDEXMarketForm : public TDEXBaseForm, public IDEXMarketForm {
   TClickRectangle* DaySortButton;
   QLabel* DaySortButtonLabel;
   TScrollBox* VertScrollBox;
+  // In place of the rows while the pairs are asked for, and when none came.
+  TLoadingStateFrame* PairsLoading;
+  TEmptyStateFrame* NoPairsState;
 
   // The sort key: 0 volume, 1 pair, 2 change over 24 hours; the directions
   // 1 descending, 0 ascending.

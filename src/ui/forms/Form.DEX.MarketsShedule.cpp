@@ -17,6 +17,7 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.RowList.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   ArrowPath->setFixedSize(14, 14);
   ArrowPath->SetFillColor(kAccent);
   ArrowPath->hide();
-  RIseText = MakeLabel(nullptr, {}, 26, kHeadline);
-  PercentLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  RIseText = MakeFigure(nullptr, {}, 26, kHeadline);
+  PercentLabel = MakeFigure(nullptr, {}, 14, kSecondary);
   PercentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(RIseText, 1);
@@ -154,8 +155,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   Chart->OnCandleDeselect = [this] { Summary->Hide(); };
   // A drag or a pinch on the chart does not also scroll the page.
   Chart->OnGestureHandled = [this] { VertScrollBox->AniCalculations().MouseLeave(); };
-  Chart->SetBullColor(kAccent);
-  Chart->SetBearColor(kCloudSell);
+  Chart->SetBullColor(kChartBull);
+  Chart->SetBearColor(kChartBear);
 
   // The order book and the last trades.
   TabControl = new QTabWidget;
@@ -206,9 +207,9 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   auto* actions = new QHBoxLayout(ActionsLayout);
   actions->setContentsMargins(0, 0, 0, 0);
   BuyRectangle = new TClickRectangle;
-  BuyLabel = SetUpTextButton(BuyRectangle, UIText(322), kAccent, kWhite);
+  BuyLabel = SetUpTextButton(BuyRectangle, UIText(320), kBuy, kWhite);
   SellRectangle = new TClickRectangle;
-  SellLabel = SetUpTextButton(SellRectangle, UIText(323), kCloudSell, kWhite);
+  SellLabel = SetUpTextButton(SellRectangle, UIText(321), kSell, kWhite);
   SetWidgetFontSize(BuyLabel, 16);
   SetWidgetFontSize(SellLabel, 16);
   actions->addWidget(BuyRectangle);

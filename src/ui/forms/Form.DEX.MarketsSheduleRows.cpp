@@ -10,12 +10,17 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
 constexpr qreal kScheduleRowTextSize = 12;
 constexpr int kScheduleRowDecimals = 10;
-const QString kSchedulePlaceholder = QStringLiteral("- -");
+// Each figure shrinks this far before its column could cut it.
+constexpr qreal kScheduleRowFigureFloor = 8;
+constexpr qreal kGlassFigureFloor = 7;
+// A row without data shows nothing rather than a dash standing for a figure.
+const QString kSchedulePlaceholder;
 
 QString ScheduleRowAmount(long double value) { return QString::fromStdString(FormatAmount(value, kScheduleRowDecimals)); }
 
@@ -24,13 +29,14 @@ QString ScheduleRowAmount(long double value) { return QString::fromStdString(For
 TGlassRow::TGlassRow(bool buy, QWidget* parent) : QWidget(parent), FBuy(buy) {
   setFixedHeight(kHeight);
   Bar = new TRectangle(this);
-  Bar->FillColor = WithAlpha(buy ? kAccent : kCloudSell, kDepthBarAlpha);
+  Bar->FillColor = WithAlpha(buy ? kBuy : kSell, kDepthBarAlpha);
   Bar->hide();
   auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(4, 0, 4, 0);
-  line->setSpacing(4);
-  Text = MakeLabel(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kAccent : kCloudSell);
-  TextFloat = MakeLabel(nullptr, {}, kScheduleRowTextSize, kHeadline);
+  // Two figures in half the book's width: they take all of it.
+  line->setContentsMargins(kSpaceHair, 0, kSpaceHair, 0);
+  line->setSpacing(kSpaceHair);
+  Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kBuy : kSell, kGlassFigureFloor);
+  TextFloat = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline, kGlassFigureFloor);
   TextFloat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(Text, 1);
   line->addWidget(TextFloat, 1);
@@ -64,14 +70,15 @@ TTradeRow::TTradeRow(QWidget* parent) : QWidget(parent) {
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(4, 0, 4, 0);
   line->setSpacing(4);
-  Text = MakeLabel(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, kSecondary);
-  AmountText = MakeLabel(nullptr, {}, kScheduleRowTextSize, kAccent);
+  Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, kSecondary, kScheduleRowFigureFloor);
+  AmountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kBuy, kScheduleRowFigureFloor);
   AmountText->setAlignment(Qt::AlignCenter);
-  CountText = MakeLabel(nullptr, {}, kScheduleRowTextSize, kHeadline);
+  CountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline, kScheduleRowFigureFloor);
   CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  line->addWidget(Text, 1);
-  line->addWidget(AmountText, 1);
-  line->addWidget(CountText, 1);
+  // The time is the shortest of the three; the two figures share the rest.
+  line->addWidget(Text, 4);
+  line->addWidget(AmountText, 5);
+  line->addWidget(CountText, 5);
 }
 
 void TTradeRow::SetTrade(const TDataTrade& trade) {
@@ -80,5 +87,5 @@ void TTradeRow::SetTrade(const TDataTrade& trade) {
   Text->setText(QString::fromStdString(GetMonthShortName(trade.Date)) + date.toString(" dd, ") + time);
   CountText->setText(ScheduleRowAmount(trade.Volume));
   AmountText->setText(ScheduleRowAmount(trade.Ratio));
-  SetLabelColor(AmountText, trade.Direction == 1 ? kAccent : kCloudSell);
+  SetLabelColor(AmountText, trade.Direction == 1 ? kBuy : kSell);
 }

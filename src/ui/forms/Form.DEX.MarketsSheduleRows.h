@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the pair chart's lists: a level of the order book with its
-// depth bar, and a trade. A row without data is a placeholder "- -".
+// depth bar, and a trade. A row without data shows no text.
 
 #include <QLabel>
 #include <QWidget>

@@ -12,6 +12,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -43,11 +44,12 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   auto* pair = new QHBoxLayout;
   pair->setSpacing(0);
   FirstSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
-  QLabel* slash = MakeLabel(nullptr, "/", 14, kHeadline);
+  PairSlash = new TPairSlash(14, kHeadline);
+  PairSlash->hide();
   SecondSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
-  SetTextWeightMediumAll({FirstSymbolLabel, slash, SecondSymbolLabel});
+  SetTextWeightMediumAll({FirstSymbolLabel, SecondSymbolLabel});
   pair->addWidget(FirstSymbolLabel);
-  pair->addWidget(slash);
+  pair->addWidget(PairSlash);
   pair->addWidget(SecondSymbolLabel);
   pair->addStretch();
   rows->addLayout(pair);
@@ -103,6 +105,7 @@ void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pai
   BuySellLabel->setText(UIText(order.Side == "b" ? 322 : 323));
   FirstSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));
   SecondSymbolLabel->setText(QString::fromStdString(pair.SymbolCounter));
+  PairSlash->setVisible(!pair.SymbolBase.empty() && !pair.SymbolCounter.empty());
   IAppCore& core = AppCore();
   PriceValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Price, true)));
   AmountValueLabel->setText(QString::fromStdString(core.FormatAmount(pair.SymbolBase, order.Amount, true)));

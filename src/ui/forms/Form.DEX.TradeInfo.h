@@ -8,6 +8,7 @@
 
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.TradeItem.h"
+#include "UI.PairSlash.h"
 #include "UI.Screens.h"
 
 class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
@@ -19,6 +20,8 @@ class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
   QLabel* BuySellLabel;
   QLabel* FirstSymbolLabel;
   QLabel* SecondSymbolLabel;
+  // Shown once the order's pair is.
+  TPairSlash* PairSlash;
   QLabel* StatusValueLabel;
   QLabel* PriceValueLabel;
   QLabel* AmountValueLabel;

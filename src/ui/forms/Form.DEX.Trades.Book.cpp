@@ -168,6 +168,7 @@ void TDEXTradesForm::SetDEXActiveOrders(const std::string& pair, const TDexInfoO
     FOrderRows->addWidget(holder);
     y += kActiveOrderHeight;
   }
+  // Laid out once for the whole fill: a resize per row made a long list quadratic.
   SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, y);
   OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(orders.size()) + ")");
 }
@@ -189,7 +190,7 @@ void TDEXTradesForm::SetDEXTradingHistory(const std::string& pair, const TDexInf
     row->SetPairAndOrder(FDexPair, orders[i]);
     row->setObjectName(QString("HistoryOrderFrame%1").arg(NameIndex++));
     row->Line->setVisible(i + 1 < orders.size());
-    // The closed-order row needs more than the holder's 101 for its lines.
+    // A row whose lines need more than the holder's height gets their height.
     const int height = std::max(kHistoryOrderHeight, row->layout()->minimumSize().height());
     TRectangle* holder = TradesHolder(height, row);
     holder->setProperty("Tag", orders[i].ID);

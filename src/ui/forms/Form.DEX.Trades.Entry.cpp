@@ -22,6 +22,7 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.KitMarkers.h"
 
 namespace {
 
@@ -272,13 +273,26 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
        {AvailableLabel, AvailableAmountLabel, ComissionLabel, ComissionAmountLabel, ComissionTotalLabel})
     column->addWidget(label);
 
+  column->addStretch();
+  columns->addWidget(LeftTradingLayout);
+}
+
+void TDEXTradesForm::BuildActionBar() {
+  // Pinned under the scrolling entry, book and lists, above the tab bar: the
+  // order is placed from wherever the screen was scrolled to.
+  ActionBar = new TRectangle;
+  ActionBar->FillColor = kSurface;
+  MarkKitPiece(ActionBar, TKitPiece::ActionBar);
+  auto* row = new QHBoxLayout(ActionBar);
+  row->setContentsMargins(kSpaceScreen, kSpaceSmall, kSpaceScreen, kSpaceSmall);
   BuyRectangle = EntryActionButton(kDexBuy, BuyLabel);
   SellRectangle = EntryActionButton(kDexSell, SellLabel);
   BuyRectangle->OnClick = SellRectangle->OnClick = [this] { GuardedCall([this] { BuyRectangleClick(); }); };
-  column->addWidget(BuyRectangle);
-  column->addWidget(SellRectangle);
-  column->addStretch();
-  columns->addWidget(LeftTradingLayout);
+  for (TClickRectangle* button : {BuyRectangle, SellRectangle}) {
+    MarkKitPiece(button, TKitPiece::PrimaryAction);
+    row->addWidget(button, 1);
+  }
+  Column->addWidget(ActionBar);
 }
 
 void TDEXTradesForm::ShowModeLooks(bool buy) {

@@ -14,6 +14,7 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -98,10 +99,13 @@ TDEXTradesForm::TDEXTradesForm() {
   BuildLists(rows);
   rows->addStretch();
   Column->addWidget(VertScrollBox, 1);
+  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  Column->addWidget(NoPairState, 1);
+  BuildActionBar();
   AddNavigationFooter(1);
 
   SetTextWeightMediumAll(
-      {FirstTokenLabel, SecongTokenLabel, SlashLabel, ChangePercentLabel, OpenedOrdersLabel, HistoryLabel});
+      {FirstTokenLabel, SecongTokenLabel, ChangePercentLabel, OpenedOrdersLabel, HistoryLabel});
   ShowModeLooks(true);
   FDexFilterOrder.ToDate = DEXNow();
   FDexFilterOrder.CheckBuy = FDexFilterOrder.CheckSell = true;
@@ -109,7 +113,15 @@ TDEXTradesForm::TDEXTradesForm() {
   FDexPairConfig = TradesUnconfigured();
   ClearOrderInput();
   UpdateOrderButtons();
+  ShowPairOrChoice();
   OnShow = [this] { FormShow(); };
+}
+
+void TDEXTradesForm::ShowPairOrChoice() {
+  const bool chosen = !FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty();
+  VertScrollBox->setVisible(chosen);
+  ActionBar->setVisible(chosen);
+  NoPairState->setVisible(!chosen);
 }
 
 void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
@@ -119,7 +131,7 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
   auto* pair = new QHBoxLayout;
   pair->setSpacing(2);
   FirstTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
-  SlashLabel = MakeLabel(nullptr, "/", 18, kInactiveText);
+  SlashLabel = new TPairSlash(18, kInactiveText);
   SecongTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
   ChangePercentLabel = MakeLabel(nullptr, {}, 14, kDexBuy);
   pair->addWidget(FirstTokenLabel);
@@ -283,6 +295,7 @@ void TDEXTradesForm::SetPair(const TDexPair& pair, bool orderType) {
     core.DEXRequestPairs();
   }
   FDexFilterOrder.Pair = PairText();
+  ShowPairOrChoice();
   NavigationFooter->SetPair(FDexPair);
   SetBaseSymbol(FDexPair.SymbolBase);
   SetCounterSymbol(FDexPair.SymbolCounter);
@@ -375,8 +388,9 @@ void TDEXTradesForm::UpdateAvailable() {
 void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
   const QString symbol = QString::fromStdString(base);
   FirstTokenLabel->setText(symbol);
-  BuyLabel->setText(UIText(322) + " " + symbol);
-  SellLabel->setText(UIText(323) + " " + symbol);
+  // The actions say what they do ("Buy ZBTC"), the mode tabs what is chosen.
+  BuyLabel->setText(UIText(320) + " " + symbol);
+  SellLabel->setText(UIText(321) + " " + symbol);
   const int width = LeftTradingLayout->width();
   AmountEdit->setPlaceholderText(width > 150 ? UIText(903) + " (" + symbol + ")" : width > 110 ? UIText(903) : QString());
   AmountLabel->setText(UIText(903) + " (" + symbol + ")");
@@ -386,6 +400,7 @@ void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
 void TDEXTradesForm::SetCounterSymbol(const std::string& counter) {
   const QString symbol = QString::fromStdString(counter);
   SecongTokenLabel->setText(symbol);
+  SlashLabel->setVisible(!symbol.isEmpty());
   const int width = LeftTradingLayout->width();
   PriceEdit->setPlaceholderText(width > 150 ? UIText(324) + " (" + symbol + ")" : width > 110 ? UIText(324) : QString());
   TotalEdit->setPlaceholderText(width > 100 ? UIText(984) + " (" + symbol + ")" : UIText(984));

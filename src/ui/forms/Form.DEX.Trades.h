@@ -24,7 +24,9 @@
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.OrderBookPrice.h"
 #include "Frame.DEX.TradesItem.h"
+#include "Frame.PageState.h"
 #include "UI.DEXOrderRequest.h"
+#include "UI.PairSlash.h"
 #include "UI.Path.h"
 #include "UI.Screens.h"
 
@@ -33,7 +35,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // Holders of the book's rows and of the two order lists.
   static constexpr int kBookRowHeight = 20;
   static constexpr int kActiveOrderHeight = 121;
-  static constexpr int kHistoryOrderHeight = 101;
+  static constexpr int kHistoryOrderHeight = 128;
   // Rows each side of the last price, empty ones filling up.
   static constexpr size_t kBookSideRows = 7;
   // The most lines of each side the book shows.
@@ -51,7 +53,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
 
   // Pair header.
   QLabel* FirstTokenLabel;
-  QLabel* SlashLabel;
+  TPairSlash* SlashLabel;
   QLabel* SecongTokenLabel;
   QLabel* ChangePercentLabel;
   TClickRectangle* StarToolButton;
@@ -86,6 +88,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   QLabel* ComissionLabel;
   QLabel* ComissionAmountLabel;
   QLabel* ComissionTotalLabel;
+  // The pinned bar of Buy and Sell, one shown by the mode.
+  TRectangle* ActionBar;
   TClickRectangle* BuyRectangle;
   QLabel* BuyLabel;
   TClickRectangle* SellRectangle;
@@ -114,6 +118,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   QLabel* NoHistoryLabel;
   QWidget* HistoryBottomItemsLayout;
   TScrollBox* VertScrollBox;
+  // In place of the entry, book and lists while no pair is chosen.
+  TEmptyStateFrame* NoPairState;
   TConfirmOrderBaseFrame* FConfirmOrderBaseFrame = nullptr;
 
   // IDEXTradesForm
@@ -184,6 +190,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void BuildHeader(QVBoxLayout* rows);
   void BuildEntry(QHBoxLayout* columns);
   void BuildBook(QHBoxLayout* columns);
+  void BuildActionBar();
+  void ShowPairOrChoice();
   void BuildLists(QVBoxLayout* rows);
   void RequestPair();
   // The pair's history and active orders, up to the time of asking.

@@ -1,10 +1,7 @@
-#include "Form.DEX.Trends.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <algorithm>
 
 #include "App.Intf.h"
+#include "Form.DEX.Trends.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
@@ -12,10 +9,16 @@
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
+#include "UI.PairSlash.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -88,7 +91,7 @@ TDEXTrendsForm::TDEXTrendsForm() {
   Column->addWidget(VertScrollBox, 1);
   BuildBuySell();
   SetTextWeightMediumAll(
-      {FirstPairLabel, SecondPairLabel, SlashLabel, OrdersButtonLabel, TradesButtonLabel, OverviewButtonLabel});
+      {FirstPairLabel, SecondPairLabel, OrdersButtonLabel, TradesButtonLabel, OverviewButtonLabel});
   OrdersButtonLayoutClick();
   PriceLabelClick();
   OnShow = [this] { FormShow(); };
@@ -103,7 +106,7 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   auto* pair = new QHBoxLayout;
   pair->setSpacing(0);
   FirstPairLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
-  SlashLabel = MakeLabel(nullptr, "/", 18, kDexHeadline);
+  SlashLabel = new TPairSlash(18, kDexHeadline);
   SecondPairLabel = MakeLabel(nullptr, {}, 18, kDexSecondary);
   pair->addWidget(FirstPairLabel);
   pair->addWidget(SlashLabel);
@@ -112,13 +115,13 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   grid->addLayout(pair, 0, 0, 1, 2);
   const auto addRow = [&](int row, int caption, QLabel*& captionLabel, QLabel*& value) {
     captionLabel = MakeLabel(nullptr, UIText(caption), 12, kDexSecondary);
-    value = MakeLabel(nullptr, {}, 12, kDexHeadline);
+    value = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(captionLabel, row, 0);
     grid->addWidget(value, row, 1);
   };
   addRow(1, 1048, LastPriceLabel, LastPricePriceLabel);
-  SetWidgetFontSize(LastPricePriceLabel, 15);
+  static_cast<TFigureLabel*>(LastPricePriceLabel)->SetSizes(15, kTypeFloor);
   SetTextWeightMedium(LastPricePriceLabel);
   addRow(2, 892, PriceChange24hLabel, PriceChange24hPercentLabel);
   addRow(3, 893, PriceReduction24hLabel, PriceReduction24hDataLabel);
@@ -357,6 +360,7 @@ void TDEXTrendsForm::RefreshHeader() {
   SellAmountTokenLabel->setText("(" + base + ")");
   BuyAmountTokenLabel->setText("(" + base + ")");
   SecondPairLabel->setText(counter);
+  SlashLabel->setVisible(!base.isEmpty() && !counter.isEmpty());
   SellPriceTokenLabel->setText("(" + counter + ")");
   BuyPriceTokenLabel->setText("(" + counter + ")");
   const long double last = FDexCandleUpdate.Ratio != 0 ? FDexCandleUpdate.Ratio : FDexPair.Ratio;

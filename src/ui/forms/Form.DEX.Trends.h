@@ -15,8 +15,9 @@
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.BuySell.h"
 #include "UI.KitButton.h"
-#include "UI.ScrollBox.h"
+#include "UI.PairSlash.h"
 #include "UI.Screens.h"
+#include "UI.ScrollBox.h"
 #include "UI.xxChartControl.h"
 
 class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
@@ -50,7 +51,7 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
 
   TScrollBox* VertScrollBox;
   QLabel* FirstPairLabel;
-  QLabel* SlashLabel;
+  TPairSlash* SlashLabel;
   QLabel* SecondPairLabel;
   QLabel* LastPriceLabel;
   QLabel* LastPricePriceLabel;

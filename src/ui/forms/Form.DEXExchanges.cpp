@@ -56,7 +56,7 @@ std::string MarketSortKey(const TMarketRow& row, TTypeSort column) {
     case TTypeSort::FCh24h:
       break;
   }
-  if (row.Change == "- -") return row.Change;
+  if (row.Change == kMarketNoFigure) return row.Change;
   if (!row.Change.empty() && (row.Change[0] == '+' || row.Change[0] == '-'))
     return row.Change.size() < 2 ? std::string() : row.Change.substr(1, row.Change.size() - 2);
   return "0";
@@ -220,7 +220,7 @@ void TDEXExchangesForm::AddNewPair(const std::string& symbol1, const std::string
   TScrollBox* box = ScrollBox(tabIndex);
   auto* row = new TMarketItemFrame(box->widget());
   row->setObjectName(box->objectName() + "Item" + QString::number(box->widget()->children().size()));
-  row->CreateAndFill(symbol1, "/" + symbol2, (UIText(378) + " " + " - -").toStdString());
+  row->CreateAndFill(symbol1, "/" + symbol2, {});
   row->OnClick = [this, row] { GuardedCall([this, row] { ItemClick(row); }); };
   row->OnMouseDown = [this, row](QPointF point) { Ani->Start(row, point); };
   row->OnMouseUp = [this] { Ani->Leave(true); };

@@ -16,6 +16,7 @@
 #include "UI.CloudPairFigures.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void AddBalances(QVBoxLayout* rows, QLabel*& caption1, QLabel*& figure1, QLabel*
   grid->setColumnStretch(1, 1);
   caption1 = MakeLabel(nullptr, {}, 13, kSecondary);
   caption2 = MakeLabel(nullptr, {}, 13, kSecondary);
-  figure1 = MakeLabel(nullptr, {}, 15, kHeadline);
-  figure2 = MakeLabel(nullptr, {}, 15, kHeadline);
+  figure1 = MakeFigure(nullptr, {}, 15, kHeadline);
+  figure2 = MakeFigure(nullptr, {}, 15, kHeadline);
   grid->addWidget(caption1, 0, 0);
   grid->addWidget(figure1, 1, 0);
   grid->addWidget(caption2, 0, 1);
@@ -109,13 +110,13 @@ TDEXMarketsForm::TDEXMarketsForm() {
   infoRows->setSpacing(6);
   auto* priceLine = new QHBoxLayout;
   priceLine->setSpacing(8);
-  RIseText = MakeLabel(nullptr, {}, 24, kHeadline);
+  RIseText = MakeFigure(nullptr, {}, 24, kHeadline);
   SetTextWeightMedium(RIseText);
   ArrowPath = new TPath;
   ArrowPath->Data = CloudRiseArrow();
   ArrowPath->setFixedSize(12, 12);
   ArrowPath->hide();
-  PercentLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  PercentLabel = MakeFigure(nullptr, {}, 16, kSecondary);
   priceLine->addWidget(RIseText, 1);
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(PercentLabel);
@@ -145,8 +146,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   edtPrice = MakeDecimalEdit("UEditStyle", kEditFontSize);
   edtAmount = MakeDecimalEdit("UEditStyle", kEditFontSize);
   edtTotal = MakeDecimalEdit("UEditStyle", kEditFontSize);
-  AskLabel = MakeTapLabel("ASK");
-  BuyMaxLabel = MakeTapLabel("MAX");
+  AskLabel = MakeTapLabel(UIText(1147));
+  BuyMaxLabel = MakeTapLabel(UIText(1118));
   AddField(buy, BuyPriceLabel, edtPrice, AskLabel);
   AddField(buy, BuyAmountLabel, edtAmount, nullptr);
   AddField(buy, BuyTotalLabel, edtTotal, BuyMaxLabel);
@@ -162,8 +163,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   Edit4 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   Edit5 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   Edit6 = MakeDecimalEdit("UEditStyle", kEditFontSize);
-  BidLabel = MakeTapLabel("BID");
-  SellMaxLabel = MakeTapLabel("MAX");
+  BidLabel = MakeTapLabel(UIText(1148));
+  SellMaxLabel = MakeTapLabel(UIText(1118));
   AddField(sell, SellPriceLabel, Edit4, BidLabel);
   AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
   AddField(sell, SellTotalLabel, Edit6, nullptr);
@@ -181,7 +182,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   for (QLabel* caption : {BuyPriceLabel, SellPriceLabel}) caption->setText(UIText(324));
   for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382));
   for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(100));
-  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(335));
+  // "Balance" until the pair names whose balance each is.
+  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(354));
   lblSell->setText(UIText(322));
   Label14->setText(UIText(323));
 
@@ -250,8 +252,8 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
     caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol1})));
   for (QLabel* caption : {lblBalanceB, Label26})
     caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol2})));
-  lblSell->setText(UIText(322) + " " + symbol1);
-  Label14->setText(UIText(323) + " " + symbol1);
+  lblSell->setText(UIText(320) + " " + symbol1);
+  Label14->setText(UIText(321) + " " + symbol1);
   for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382) + " " + symbol1);
   for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(382) + " " + symbol2);
   ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kPriceRise, kPriceFall);

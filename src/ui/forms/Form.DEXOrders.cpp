@@ -11,6 +11,7 @@
 
 #include "App.Intf.h"
 #include "Lib.Format.h"
+#include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DateTimeText.h"
@@ -21,6 +22,7 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.Path.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
 
@@ -29,6 +31,13 @@ namespace {
 constexpr int kOpenedRowHeight = 84;
 constexpr int kClosedRowHeight = 76;
 constexpr qreal kOrderCaptionSize = 12;
+constexpr int kOnwardSide = 14;
+
+// What a list shows while it has no rows: its line, first in its rows.
+void AddEmptyState(TScrollBox* list, int text) {
+  auto* state = new TEmptyStateFrame("clock", UIText(text));
+  static_cast<QVBoxLayout*>(list->widget()->layout())->insertWidget(0, state);
+}
 // Day first in both languages; the separator the language writes.
 QString DateEditFormat() {
   return GetUILanguage() == kUILanguageRussian ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd'/'MM'/'yyyy");
@@ -169,8 +178,10 @@ TDEXOrdersForm::TDEXOrdersForm() {
   cancelLine->addWidget(MakeLabel(nullptr, UIText(337), kBodyTextSize, kCloudSell));
   rctnglBackCancel->OnClick = [this] { CancelAll(); };
   filterLine->addWidget(rctnglBackCancel);
+  rctnglBackCancel->hide();
   opened->addWidget(Layout1);
   OpenedOrdersListBox = MakeRowList(1);
+  AddEmptyState(OpenedOrdersListBox, 916);
   opened->addWidget(OpenedOrdersListBox, 1);
   TabControl->addTab(TabItem1, UIText(325));
 
@@ -180,6 +191,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   ClosedDatePanel = MakeDatePanel(ClosedDateFromEdit, ClosedDateToEdit);
   closed->addWidget(ClosedDatePanel);
   ClosedOrdersListBox = MakeRowList(1);
+  AddEmptyState(ClosedOrdersListBox, 1146);
   closed->addWidget(ClosedOrdersListBox, 1);
   TabControl->addTab(TabItem2, UIText(326));
 
@@ -189,6 +201,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   HistoryDatePanel = MakeDatePanel(HistoryDateFromEdit, HistoryDateToEdit);
   history->addWidget(HistoryDatePanel);
   TrHistoryOrdersListBox = MakeRowList(1);
+  AddEmptyState(TrHistoryOrdersListBox, 917);
   history->addWidget(TrHistoryOrdersListBox, 1);
   TabControl->addTab(TabItem3, UIText(318));
   column->addWidget(TabControl, 1);
@@ -231,7 +244,12 @@ QWidget* TDEXOrdersForm::MakeDatePanel(QDateEdit*& from, QDateEdit*& to) {
   }
   line->addWidget(from);
   line->addStretch();
-  line->addWidget(MakeLabel(nullptr, "-", kBodyTextSize, kSecondary));
+  // From the first date on to the second.
+  auto* onward = new TPath;
+  onward->Data = KitIcon("forward");
+  onward->FillColor = kSecondary;
+  onward->setFixedSize(kOnwardSide, kOnwardSide);
+  line->addWidget(onward);
   line->addStretch();
   line->addWidget(to);
   panel->installEventFilter(this);
@@ -315,6 +333,7 @@ void TDEXOrdersForm::ClearList(TScrollBox* list) {
     // A row may be in its own click (a cancel's call can come back here).
     row->deleteLater();
   }
+  ShowEmptyState(list);
 }
 
 TDEXOrderItem* TDEXOrdersForm::AddRow(TScrollBox* list, int32_t tag, int height) {
@@ -349,7 +368,14 @@ void TDEXOrdersForm::UpdateActiveOffer(const TOffers& offers) {
     FillOpenedRow(row, OffersActive[i]);
     row->show();
   }
+  ShowEmptyState(OpenedOrdersListBox);
+  // Nothing to cancel, no "Cancel all".
+  rctnglBackCancel->setVisible(!OffersActive.empty());
   content->setUpdatesEnabled(true);
+}
+
+void TDEXOrdersForm::ShowEmptyState(TScrollBox* list) {
+  if (auto* state = list->widget()->findChild<TEmptyStateFrame*>()) state->setVisible(Rows(list).empty());
 }
 
 void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {
@@ -415,6 +441,7 @@ void TDEXOrdersForm::ShowOtherList(TScrollBox* list, const TOffers& offers, bool
     FillClosedRow(row, offers[i], history);
     row->show();
   }
+  ShowEmptyState(list);
   content->setUpdatesEnabled(true);
 }
 

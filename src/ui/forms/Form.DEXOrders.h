@@ -89,6 +89,8 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
 
  private:
   QWidget* MakeDatePanel(QDateEdit*& from, QDateEdit*& to);
+  // The list's empty state shown while it has no rows.
+  void ShowEmptyState(TScrollBox* list);
   void FormShow();
   void ChooseFilter(int32_t tag);
   void ClearList(TScrollBox* list);

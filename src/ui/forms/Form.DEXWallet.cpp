@@ -18,14 +18,19 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
 #include "UI.WalletImages.h"
 
 namespace {
 
 constexpr int kCoinDecimals = 10;
+constexpr int32_t kTextLoading = 453;
+// The currency screen's amount for a balance not answered yet.
+constexpr const char* kUnknownAmount = "-";
 
+// While its balance is asked for, a coin says so rather than showing a dash.
 QString CoinAmountText(const TWallet& wallet) {
-  return wallet.Waiting ? QString("-") : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
+  return wallet.Waiting ? UIText(kTextLoading) : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
 }
 
 // A plain float text with the user's decimal separator.
@@ -84,7 +89,7 @@ TDEXWalletForm::TDEXWalletForm() {
   lblWallet = AddTextLabel(head, 286, 28, kHeadline);
   SetTextWeightMedium(lblWallet);
   lblFAB = AddTextLabel(head, 188, 14, kSecondary);
-  lblAmountCrypt = MakeLabel(nullptr, "-", 24, kHeadline);
+  lblAmountCrypt = MakeFigure(nullptr, UIText(kTextLoading), 24, kHeadline);
   head->addWidget(lblAmountCrypt);
   lblAmountCurrency = MakeLabel(nullptr, {}, 14, kSecondary);
   lblAmountCurrency->hide();
@@ -201,7 +206,7 @@ void TDEXWalletForm::RefreshBalances() {
       wallet.Waiting = true;
       wallet.Amount = 0;
       wallet.Address.clear();
-      if (wallet.Symbol == "BTC") lblAmountCrypt->setText("-");
+      if (wallet.Symbol == "BTC") lblAmountCrypt->setText(UIText(kTextLoading));
       if (wallet.SourceBalance == TSourceBalance::Cloud) AppCore().CloudRequestBalance(wallet.Symbol);
     }
     ShowItem(static_cast<int>(index));
@@ -224,7 +229,7 @@ void TDEXWalletForm::SetCloudBalance(const std::string& address, long double amo
 void TDEXWalletForm::ItemClick(const TDEXWalletItem* item) {
   const TWallet& wallet = Wallets[static_cast<size_t>(item->Tag)];
   // A balance still asked for goes on as the row shows it, unknown.
-  const std::string amount = wallet.Waiting ? CoinAmountText(wallet).toStdString() : LocaleFloatText(wallet.Amount);
+  const std::string amount = wallet.Waiting ? std::string(kUnknownAmount) : LocaleFloatText(wallet.Amount);
   UI().ShowDEXCurrency(wallet.Symbol, amount, wallet.Address);
 }
 

@@ -31,7 +31,7 @@ TDEXActiveOrdersItem::TDEXActiveOrdersItem(QWidget* parent) : TDEXOrderRow(paren
   TypeOrderLabel = RowLabel({}, 13, kDexBuy);
   top->addWidget(TypeOrderLabel);
   top->addStretch();
-  DateTimeOrderLabel = RowLabel({}, 11, kDexSecondary);
+  DateTimeOrderLabel = RowFigure(11, kDexSecondary);
   top->addWidget(DateTimeOrderLabel);
   rows->addLayout(top);
 
@@ -41,10 +41,10 @@ TDEXActiveOrdersItem::TDEXActiveOrdersItem(QWidget* parent) : TDEXOrderRow(paren
   VolumeHeaderLabel = RowLabel({}, 11, kDexSecondary);
   TradeHeaderLabel = RowLabel({}, 11, kDexSecondary);
   PriceHeaderLabel = RowLabel({}, 11, kDexSecondary);
-  VolumeLabel = RowLabel({}, 13, kDexHeadline);
-  OrderAmountLabel = RowLabel({}, 13, kDexHeadline);
-  RateLabel = RowLabel({}, 13, kDexHeadline);
-  PercentLabel = RowLabel({}, 11, kDexSecondary);
+  VolumeLabel = RowFigure(13, kDexHeadline);
+  OrderAmountLabel = RowFigure(13, kDexHeadline);
+  RateLabel = RowFigure(13, kDexHeadline);
+  PercentLabel = RowFigure(11, kDexSecondary);
   for (QLabel* right : {PriceHeaderLabel, RateLabel}) right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   figures->addWidget(VolumeHeaderLabel, 0, 0);
   figures->addWidget(TradeHeaderLabel, 0, 1);

@@ -3,18 +3,22 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Frame.SheetHeader.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.Path.h"
 
 namespace {
 
 constexpr int kConfirmHeight = 48;
 constexpr int kFieldHeight = 40;
+constexpr int kOnwardSide = 14;
 
 QLabel* PassLabel(const QString& text, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
@@ -54,13 +58,17 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* rows = new QVBoxLayout(this);
   rows->setContentsMargins(0, 10, 0, 20);
   rows->setSpacing(8);
-  ClosedBar = new TClosedBarFrame;
-  ClosedBar->ActionNameLabel->setText(UIText(1037));
-  rows->addWidget(ClosedBar);
-  ResetLabel = PassLabel(UIText(1036), 14, kAccent);
+  Header = new TSheetHeaderFrame(UIText(1037));
+  rows->addWidget(Header);
+  ResetLabel = PassLabel(UIText(1036), kTypeSmall, kAccent);
   ResetRectangle = TextButton(ResetLabel, 4);
-  ResetRectangle->setParent(ClosedBar);
   ResetRectangle->OnClick = [this] { GuardedCall([this] { ResetRectangleClick(); }); };
+  // Reset under the header, at its right: the header keeps its close column.
+  auto* reset = new QHBoxLayout;
+  reset->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  reset->addStretch();
+  reset->addWidget(ResetRectangle);
+  rows->addLayout(reset);
 
   auto* fields = new QVBoxLayout;
   fields->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
@@ -101,7 +109,13 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   FromDateEdit = DateEdit();
   ToDateEdit = DateEdit();
   dates->addWidget(FromDateEdit, 1);
-  dates->addWidget(PassLabel("-", 14, kDexSecondary));
+  // From the first date on to the second.
+  auto* onward = new TPath;
+  onward->Data = KitIcon("forward");
+  onward->FillColor = kDexSecondary;
+  onward->setFixedSize(kOnwardSide, kOnwardSide);
+  onward->setAttribute(Qt::WA_TransparentForMouseEvents);
+  dates->addWidget(onward);
   dates->addWidget(ToDateEdit, 1);
   fields->addLayout(dates);
   for (QDateEdit* edit : {FromDateEdit, ToDateEdit})
@@ -132,7 +146,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   ConfirmRectangle->XRadius = ConfirmRectangle->YRadius = kButtonRadius;
   ConfirmRectangle->setFixedHeight(kConfirmHeight);
   fields->addWidget(ConfirmRectangle);
-  SetTextWeightMediumAll({ClosedBar->ActionNameLabel, ResetLabel, ConfirmTextLabel, DatesLabel, PairsLabel,
+  SetTextWeightMediumAll({ResetLabel, ConfirmTextLabel, DatesLabel, PairsLabel,
                           DirectionLabel, PeriodLabels[0], PeriodLabels[1], PeriodLabels[2], PeriodLabels[3],
                           BuyLabel, SellLabel});
 }
@@ -194,10 +208,3 @@ void THistoryFilterFrame::GreyPeriods() {
   for (QLabel* label : PeriodLabels) SetLabelColor(label, kInactiveText);
 }
 
-void THistoryFilterFrame::resizeEvent(QResizeEvent* event) {
-  TBaseFrame::resizeEvent(event);
-  const QSize reset = ResetRectangle->sizeHint();
-  ResetRectangle->setGeometry(ClosedBar->width() - kScreenMargin - reset.width(), 0, reset.width(),
-                              ClosedBar->height());
-  ResetRectangle->raise();
-}

@@ -11,7 +11,7 @@
 #include <array>
 
 #include "DEX.Client.Types.h"
-#include "Frame.ClosedBar.h"
+#include "Frame.SheetHeader.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 
@@ -21,7 +21,7 @@ class THistoryFilterFrame : public TBaseFrame {
   enum TPeriod { kOneDay, kOneWeek, kOneMonth, kThreeMonths, kPeriodCount };
   explicit THistoryFilterFrame(QWidget* parent = nullptr);
 
-  TClosedBarFrame* ClosedBar;
+  TSheetHeaderFrame* Header;
   TClickRectangle* ResetRectangle;
   QLabel* ResetLabel;
   QLabel* PairsLabel;
@@ -54,9 +54,6 @@ class THistoryFilterFrame : public TBaseFrame {
   void PeriodRectangleClick(TPeriod period);
   // A date changed by hand: no period is highlighted any more.
   void DateEditChange();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void GreyPeriods();

@@ -18,7 +18,7 @@ THistoryFilterBaseFrame::THistoryFilterBaseFrame(QWidget* parent) : QWidget(pare
   HistoryFilterDialog->ConfirmRectangle->OnClick = [this] {
     GuardedCall([this] { ConfirmRectangleClick(); });
   };
-  HistoryFilterDialog->ClosedBar->BackButton->OnClick = [this] { Close(); };
+  HistoryFilterDialog->Header->OnClose = [this] { Close(); };
   MultiView1->hide();
   hide();
 }

@@ -8,6 +8,8 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.MakeFigure.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ constexpr int kMarketPillHeight = 28;
 
 QLabel* MarketLabel(const QString& text, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+QLabel* MarketFigure(qreal size, uint32_t color) {
+  QLabel* label = MakeFigure(nullptr, {}, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -32,18 +40,19 @@ TDEXMarketItem::TDEXMarketItem(QWidget* parent) : TClickRectangle(parent) {
   auto* symbols = new QHBoxLayout;
   symbols->setSpacing(0);
   BaseSymbolLabel = MarketLabel({}, 15, kHeadline);
-  SlashLabel = MarketLabel("/", 15, kInactiveText);
+  SlashLabel = new TPairSlash(15, kInactiveText);
+  SlashLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   CounterSymbolLabel = MarketLabel({}, 15, kInactiveText);
   symbols->addWidget(BaseSymbolLabel);
   symbols->addWidget(SlashLabel);
   symbols->addWidget(CounterSymbolLabel);
   symbols->addStretch();
   pairColumn->addLayout(symbols);
-  AmountPairLabel = MarketLabel({}, 11, kSecondary);
+  AmountPairLabel = MarketFigure(11, kSecondary);
   pairColumn->addWidget(AmountPairLabel);
   pairColumn->addStretch();
   row->addLayout(pairColumn, 13);
-  PricePairLabel = MarketLabel({}, 15, kHeadline);
+  PricePairLabel = MarketFigure(15, kHeadline);
   PricePairLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   row->addWidget(PricePairLabel, 11);
   auto* pillColumn = new QVBoxLayout;
@@ -53,7 +62,7 @@ TDEXMarketItem::TDEXMarketItem(QWidget* parent) : TClickRectangle(parent) {
   ChangeRatePercentRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* pill = new QHBoxLayout(ChangeRatePercentRectangle);
   pill->setContentsMargins(10, 0, 10, 0);
-  ChangeRatePercentLabel = MarketLabel({}, 13, kWhite);
+  ChangeRatePercentLabel = MarketFigure(13, kWhite);
   ChangeRatePercentLabel->setAlignment(Qt::AlignCenter);
   pill->addWidget(ChangeRatePercentLabel);
   pillColumn->addWidget(ChangeRatePercentRectangle, 0, Qt::AlignRight);

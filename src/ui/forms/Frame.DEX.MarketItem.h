@@ -7,6 +7,7 @@
 
 #include "DEX.Client.Types.h"
 #include "UI.KitButton.h"
+#include "UI.PairSlash.h"
 
 class TDEXMarketItem : public TClickRectangle {
  public:
@@ -14,7 +15,7 @@ class TDEXMarketItem : public TClickRectangle {
   explicit TDEXMarketItem(QWidget* parent = nullptr);
 
   QLabel* BaseSymbolLabel;
-  QLabel* SlashLabel;
+  TPairSlash* SlashLabel;
   QLabel* CounterSymbolLabel;
   QLabel* AmountPairLabel;
   QLabel* PricePairLabel;

@@ -10,6 +10,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TDEXOrderBookItem::TDEXOrderBookItem(QWidget* parent) : TClickRectangle(parent) 
   VolumeRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
-  PriceLabel = MakeLabel(nullptr, {}, 12, kDexBuy);
-  AmountLabel = MakeLabel(nullptr, {}, 12, kDexHeadline);
+  PriceLabel = MakeFigure(nullptr, {}, 12, kDexBuy, 8);
+  AmountLabel = MakeFigure(nullptr, {}, 12, kDexHeadline, 8);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* label : {PriceLabel, AmountLabel}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

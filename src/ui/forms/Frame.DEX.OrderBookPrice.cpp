@@ -8,13 +8,14 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.MakeFigure.h"
 
 TDEXOrderBookPrice::TDEXOrderBookPrice(QWidget* parent) : TClickRectangle(parent) {
   FillColor = 0;
   setFixedHeight(kHeight);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
-  TokenPriceLabel = MakeLabel(nullptr, {}, 15, kDexHeadline);
+  TokenPriceLabel = MakeFigure(nullptr, {}, 15, kDexHeadline);
   TokenPriceLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(TokenPriceLabel);
   row->addWidget(TokenPriceLabel);

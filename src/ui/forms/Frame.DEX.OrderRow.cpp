@@ -9,6 +9,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ void TDEXOrderRow::SetState(TClickRectangle* button, QLabel* label, int text, bo
 
 QLabel* TDEXOrderRow::RowLabel(const QString& text, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+QLabel* TDEXOrderRow::RowFigure(qreal size, uint32_t color) {
+  QLabel* label = MakeFigure(nullptr, {}, size, color, kRowFigureFloor);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

@@ -8,6 +8,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ TDEXOrdersItem::TDEXOrdersItem(QWidget* parent) : TDEXOrderRow(parent) {
   auto* top = new QHBoxLayout;
   top->setSpacing(0);
   BaseSymbolLabel = RowLabel({}, 15, kDexHeadline);
-  QLabel* slash = RowLabel("/", 15, kInactiveText);
+  auto* slash = new TPairSlash(15, kInactiveText);
+  slash->setAttribute(Qt::WA_TransparentForMouseEvents);
   CounterSymbolLabel = RowLabel({}, 15, kInactiveText);
   SetTextWeightMediumAll({BaseSymbolLabel, slash, CounterSymbolLabel});
   top->addWidget(BaseSymbolLabel);
@@ -51,23 +53,23 @@ TDEXOrdersItem::TDEXOrdersItem(QWidget* parent) : TDEXOrderRow(parent) {
   rows->addLayout(top);
 
   PriceLabel = RowLabel(UIText(324), 13, kSecondary);
-  FirstPriceLabel = RowLabel({}, 13, kDexHeadline);
-  SecondPriceLabel = RowLabel({}, 13, kSecondary);
+  FirstPriceLabel = RowFigure(13, kDexHeadline);
+  SecondPriceLabel = RowFigure(13, kSecondary);
   rows->addLayout(FigureLine(PriceLabel, FirstPriceLabel, SecondPriceLabel));
   AmountLabel = RowLabel(UIText(171), 13, kSecondary);
-  FirstAmountLabel = RowLabel({}, 13, kDexHeadline);
-  SecondAmountLabel = RowLabel({}, 13, kSecondary);
+  FirstAmountLabel = RowFigure(13, kDexHeadline);
+  SecondAmountLabel = RowFigure(13, kSecondary);
   rows->addLayout(FigureLine(AmountLabel, FirstAmountLabel, SecondAmountLabel));
 
   auto* times = new QHBoxLayout;
   times->setSpacing(4);
   times->addWidget(ClockImage());
-  DateTimeLabel = RowLabel({}, 11, kSecondary);
+  DateTimeLabel = RowFigure(11, kSecondary);
   times->addWidget(DateTimeLabel);
   times->addStretch();
   CloseClockImage = ClockImage();
   times->addWidget(CloseClockImage);
-  CloseDateTimeLabel = RowLabel({}, 11, kSecondary);
+  CloseDateTimeLabel = RowFigure(11, kSecondary);
   times->addWidget(CloseDateTimeLabel);
   rows->addLayout(times);
   SetStatus(0);

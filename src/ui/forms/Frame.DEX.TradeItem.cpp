@@ -7,6 +7,11 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
+
+namespace {
+constexpr qreal kTradeFigureFloor = 8;
+}  // namespace
 
 TDEXTradeItem::TDEXTradeItem(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
@@ -14,19 +19,22 @@ TDEXTradeItem::TDEXTradeItem(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  TypeLabel = MakeLabel(nullptr, {}, 15, kDexBuy);
-  TypeLabel->setFixedWidth(70);
+  // Four columns in the window's width: the side and the date as wide as
+  // they need, the two figures share the rest, shrinking rather than cut.
+  row->setSpacing(kSpaceTight);
+  TypeLabel = MakeLabel(nullptr, {}, kTypeSmall, kDexBuy);
+  TypeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(TypeLabel);
-  PriceLabel = MakeLabel(nullptr, {}, 15, kHeadline);
+  PriceLabel = MakeFigure(nullptr, {}, kTypeSmall, kHeadline, kTradeFigureFloor);
   SetTextWeightMedium(PriceLabel);
   row->addWidget(PriceLabel, 1);
-  AmountLabel = MakeLabel(nullptr, {}, 15, kSecondary);
+  AmountLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary, kTradeFigureFloor);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  AmountLabel->setContentsMargins(0, 0, 20, 0);
+  AmountLabel->setContentsMargins(0, 0, kSpaceSmall, 0);
   row->addWidget(AmountLabel, 1);
-  DateTimeLabel = MakeLabel(nullptr, {}, 15, kSecondary);
+  DateTimeLabel = MakeFigure(nullptr, {}, kTypeCaption, kSecondary, kTradeFigureFloor);
   DateTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  DateTimeLabel->setFixedWidth(80);
+  DateTimeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(DateTimeLabel);
 }
 

@@ -22,22 +22,22 @@ TDEXTradesItem::TDEXTradesItem(QWidget* parent) : TDEXOrderRow(parent) {
   SetState(ButtonOrderRectangle, ButtonOrderLabel, 914, false, kDexBuy, Tint(kDexBuy));
   top->addWidget(ButtonOrderRectangle);
   rows->addLayout(top);
-  OrderAmountLabel = RowLabel({}, 13, kDexHeadline);
+  OrderAmountLabel = RowFigure(13, kDexHeadline);
   SetTextWeightMedium(OrderAmountLabel);
   rows->addWidget(OrderAmountLabel);
-  OrderAmountRateLabel = RowLabel({}, 11, kDexSecondary);
+  OrderAmountRateLabel = RowFigure(11, kDexSecondary);
   rows->addWidget(OrderAmountRateLabel);
-  RateLabel = RowLabel({}, 11, kDexSecondary);
+  RateLabel = RowFigure(11, kDexSecondary);
   rows->addWidget(RateLabel);
   auto* times = new QHBoxLayout;
   times->setSpacing(4);
   times->addWidget(ClockImage());
-  DateTimeOrderLabel = RowLabel({}, 11, kDexSecondary);
+  DateTimeOrderLabel = RowFigure(11, kDexSecondary);
   times->addWidget(DateTimeOrderLabel);
   times->addStretch();
   ClockImageTwo = ClockImage();
   times->addWidget(ClockImageTwo);
-  CloseDateTimeOrderLabel = RowLabel({}, 11, kDexSecondary);
+  CloseDateTimeOrderLabel = RowFigure(11, kDexSecondary);
   times->addWidget(CloseDateTimeOrderLabel);
   rows->addLayout(times);
 }

@@ -7,7 +7,7 @@
 
 class TDEXTradesItem : public TDEXOrderRow {
  public:
-  static constexpr int kHeight = 112;
+  static constexpr int kHeight = 128;
   explicit TDEXTradesItem(QWidget* parent = nullptr);
 
   QLabel* TypeOrderLabel;

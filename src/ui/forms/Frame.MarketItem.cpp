@@ -6,6 +6,7 @@
 #include "Lib.Format.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   name->addWidget(FirstTokenText);
   name->addWidget(SecondTokenText, 1, Qt::AlignBottom);
   first->addLayout(name);
-  AmountText = MakeLabel(nullptr, {}, 10, kSecondary);
+  AmountText = MakeFigure(nullptr, {}, 10, kSecondary, 8);
   first->addWidget(AmountText);
 
   auto* second = new QVBoxLayout(SecondLayout);
   second->setContentsMargins(4, 0, 4, 0);
-  LastPriceText = MakeLabel(nullptr, "- -", 14, kHeadline);
+  LastPriceText = MakeFigure(nullptr, {}, 14, kHeadline, 9);
   LastPriceText->setAlignment(Qt::AlignCenter);
   second->addWidget(LastPriceText);
   LastPriceInDollarsLayout = new QWidget;
@@ -57,9 +58,11 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ColorRectangle->setFixedSize(kMarketBadge);
   auto* badge = new QVBoxLayout(ColorRectangle);
   badge->setContentsMargins(4, 0, 4, 0);
-  ChIn24Text = MakeLabel(nullptr, "- -", 16, kWhite);
+  ChIn24Text = MakeFigure(nullptr, {}, 16, kWhite);
   ChIn24Text->setAlignment(Qt::AlignCenter);
   badge->addWidget(ChIn24Text);
+  // No badge until the pair's summary comes: an empty one would read as a change.
+  ColorRectangle->hide();
   third->addStretch();
   third->addWidget(ColorRectangle);
   for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout}) layout->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -78,6 +81,7 @@ void TMarketItemFrame::SetSummary(const TPair& pair) {
   const QString change = QString::fromStdString(FormatPercent(pair.Percent));
   ChIn24Text->setText(change);
   ColorRectangle->FillColor = change.startsWith('-') ? kCloudSell : kAccent;
+  ColorRectangle->show();
   ColorRectangle->update();
 }
 
@@ -92,7 +96,11 @@ std::string TMarketItemFrame::Volume() const {
 }
 
 TMarketRow TMarketItemFrame::Row() const {
-  return {Symbol1(), Symbol2(), Volume(), LastPriceText->text().toStdString(), ChIn24Text->text().toStdString()};
+  // A pair without its summary yet sorts by the "no figure" key.
+  const auto figure = [](const QLabel* label) {
+    return label->text().isEmpty() ? std::string(kMarketNoFigure) : label->text().toStdString();
+  };
+  return {Symbol1(), Symbol2(), Volume(), figure(LastPriceText), figure(ChIn24Text)};
 }
 
 bool TMarketItemFrame::Contains(const std::string& search) const {

@@ -11,8 +11,11 @@
 #include "DEX.Types.h"
 #include "Form.NewMainMenu.h"
 
-// A row's values as its texts show them; Volume, LastPrice and Change may be
-// "- -" before the first summary.
+// The key of a figure a row does not show yet (before its pair's first summary).
+inline constexpr const char* kMarketNoFigure = "- -";
+
+// A row's values as its texts show them; LastPrice and Change are
+// kMarketNoFigure and Volume empty before the first summary.
 struct TMarketRow {
   std::string Symbol1;
   std::string Symbol2;

@@ -7,6 +7,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.KitIcons.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionCo
   f.HighLabel = MakeLabel(nullptr, UIText(379), kPairFigureSize, captionColor);
   f.LowLabel = MakeLabel(nullptr, UIText(380), kPairFigureSize, captionColor);
   f.VolLabel = MakeLabel(nullptr, UIText(378), kPairFigureSize, captionColor);
-  f.HighNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
-  f.LowNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
-  f.VolNumberLabel = MakeLabel(nullptr, {}, kPairFigureSize, figureColor);
+  f.HighNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
+  f.LowNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
+  f.VolNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
   int column = 0;
   for (auto [caption, figure] : {std::pair{f.HighLabel, f.HighNumberLabel}, std::pair{f.LowLabel, f.LowNumberLabel},
                                  std::pair{f.VolLabel, f.VolNumberLabel}}) {

@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include "Lib.Format.h"
 #include "UI.DesignTokens.h"
 
 namespace {
@@ -269,9 +270,43 @@ TEST(PaintedOnDisplay, TheThirtyCandleChartShowsTheNewestTwentyWithTheirAxes) {
   std::vector<std::string> prices, ticks;
   for (const TDrawnText& t : chart.ValueMeasure.Shown) prices.push_back(t.Text);
   for (const TDrawnText& t : chart.ElapsesMeasure.Shown) ticks.push_back(t.Text);
-  EXPECT_EQ(prices, (std::vector<std::string>{"95", "100", "105", "110", "115", "120", "125", "130", "135"}));
+  // 130 and 135 would lie under the last price's box (132): they give way to it.
+  EXPECT_EQ(prices, (std::vector<std::string>{"95", "100", "105", "110", "115", "120", "125"}));
   EXPECT_EQ(ticks, (std::vector<std::string>{"t15000", "20000", "t25000", "t30000"}));
   for (const TDrawnText& t : chart.ValueMeasure.Shown) EXPECT_GE(t.Rect.left(), chart.width() - 65);
+}
+
+// A last price wider than the price column (12032.123456 in 65 px) is drawn
+// whole: its text shrinks, then its box grows to the left, inside the chart;
+// the labels it would cover are not drawn under it.
+TEST(PaintedOnDisplay, ALongLastPriceIsDrawnWholeAndNoLabelUnderIt) {
+  TCandleChart chart;
+  chart.resize(306, 200);
+  chart.show();
+  TCandles candles;
+  for (int i = 0; i < 20; ++i)
+    candles.push_back(Candle(i * 1000, 12000.5L + i, 12012.123456L + i, 11999.0L + i, 12013.0L + i));
+  chart.SetCandlesData(candles);
+  chart.AutoCalcRanges();
+  chart.SetCandlesTimes(-1000, 21000);
+  TMeasures labels;
+  for (int price = 11990; price <= 12040; price += 5)
+    labels.push_back({{}, static_cast<long double>(price), std::to_string(price)});
+  chart.SetValueMeasure(labels);
+  chart.SetDuration(22000);
+  chart.SetElapsed(chart.Candles.Area.TimeTo);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.grab();
+  const TValueMeasure& measure = chart.ValueMeasure;
+  const QRectF box = measure.LastBox;
+  ASSERT_FALSE(box.isEmpty());
+  const QString text = QString::fromStdString(FormatFixed(12031.123456L, 0, 8, LocaleDecimalSeparator()));
+  EXPECT_LE(QFontMetricsF(ChartFont(measure.LastTextSize)).horizontalAdvance(text), box.width()) << "whole";
+  EXPECT_GE(measure.LastTextSize, 9);
+  EXPECT_LE(box.right(), chart.width() + 0.5);
+  EXPECT_GE(box.left(), 0);
+  EXPECT_FALSE(measure.Shown.empty());
+  for (const TDrawnText& label : measure.Shown) EXPECT_FALSE(label.Rect.intersects(box)) << label.Text;
 }
 
 }  // namespace

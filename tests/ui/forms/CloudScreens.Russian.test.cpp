@@ -19,6 +19,12 @@ class CloudScreensRussian : public CloudScreensTest {
 
 TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
   TDEXExchangesForm* markets = ShowMarkets();
+  // The volume's caption shows once the row's summary has come.
+  TPair summary;
+  summary.Symbol1 = markets->PairsArrayLTC[0]->Symbol1();
+  summary.Symbol2 = markets->PairsArrayLTC[0]->Symbol2();
+  summary.Volume = 2;
+  UI->SetCloudPairsSummary({summary});
   TDEXOrdersForm* orders = ShowOrders();
   UI->SetCloudActiveOffers({MakeOffer(1, 1, 46000)});
   UI->SetCloudClosedOffers({MakeOffer(2, 2, 46000)});
@@ -37,7 +43,7 @@ TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"markets: amount", header.Texts[1]->text(), " / " + GetUIText(329)},
       {"markets: last price", header.Texts[2]->text(), GetUIText(330)},
       {"markets: change", header.Texts[3]->text(), GetUIText(331)},
-      {"markets: volume", markets->PairsArrayLTC[0]->AmountText->text(), GetUIText(378) + "  - -"},
+      {"markets: volume", markets->PairsArrayLTC[0]->AmountText->text(), GetUIText(378) + " 2"},
       {"markets: market", markets->PagesLayout->Texts[0]->text(), GetUIText(333)},
       {"markets: orders", markets->PagesLayout->Texts[1]->text(), GetUIText(317)},
       {"markets: wallet", markets->PagesLayout->Texts[2]->text(), GetUIText(286)},

@@ -65,7 +65,7 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"history: opened", history.OpenedLabel, 1047, ""},
       {"history: closed", history.ClosedLabel, 326, ""},
       {"history: no orders", history.NoOrdersLabel, 1046, ""},
-      {"filter: title", filter.ClosedBar->ActionNameLabel, 1037, ""},
+      {"filter: title", filter.Header->Title, 1037, ""},
       {"filter: reset", filter.ResetLabel, 1036, ""},
       {"filter: confirm", filter.ConfirmTextLabel, 175, ""},
       {"filter: dates", filter.DatesLabel, 1038, ""},

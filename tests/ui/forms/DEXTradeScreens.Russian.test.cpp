@@ -31,8 +31,8 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
   } cases[] = {
       {"placement: buy tab", placement.BuyTabLabel->text(), 322, ""},
       {"placement: sell tab", placement.SellTabLabel->text(), 323, ""},
-      {"placement: buy button", placement.lblSell->text(), 322, "JXT"},
-      {"placement: sell button", placement.Label14->text(), 323, "JXT"},
+      {"placement: buy button", placement.lblSell->text(), 320, "JXT"},
+      {"placement: sell button", placement.Label14->text(), 321, "JXT"},
       {"placement: buy price", placement.BuyPriceLabel->text(), 324, ""},
       {"placement: sell price", placement.SellPriceLabel->text(), 324, ""},
       {"placement: amount", placement.BuyAmountLabel->text(), 382, "JXT"},

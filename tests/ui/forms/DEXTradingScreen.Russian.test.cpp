@@ -38,7 +38,7 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
   } cases[] = {
       {"buy tab", Form->BuyUpLabel, Ru(322)},
       {"sell tab", Form->SellUpLabel, Ru(323)},
-      {"buy button", Form->BuyLabel, Ru(322) + " ZBTC"},
+      {"buy button", Form->BuyLabel, Ru(320) + " ZBTC"},
       {"price", Form->PriceLabel, Ru(324) + " (NUBX)"},
       {"amount", Form->AmountLabel, Ru(903) + " (ZBTC)"},
       {"total", Form->TotalLabel, Ru(984) + " (NUBX)"},

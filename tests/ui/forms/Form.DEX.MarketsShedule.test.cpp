@@ -83,9 +83,9 @@ TEST_F(PairChartTest, TheBookShowsTenRowsAtLeastWithBarsOnTheAverageOfTen) {
   }
   UI->TUICore::SetCloudOffers(offers);
   std::vector<std::string> expected = {"0.5", "0.49", "0.48"};
-  expected.resize(10, "- -");
+  expected.resize(10, "");
   EXPECT_EQ(Prices(form->GlassBuyBox), expected);
-  EXPECT_EQ(Prices(form->GlassSellBox), std::vector<std::string>(10, "- -"));
+  EXPECT_EQ(Prices(form->GlassSellBox), std::vector<std::string>(10, ""));
   EXPECT_NEAR(static_cast<double>(form->AverageBuy), 10, 1e-12) << "30 over three rows";
   // Twelve levels: the average divides by ten at most.
   TOffers twelve;
@@ -118,14 +118,14 @@ TEST_F(PairChartTest, TradesAreShownNewestFirst) {
   const struct {
     const char* Price;
     uint32_t Color;
-  } expected[] = {{"5.5", kAccent}, {"4.5", kCloudSell}, {"3.5", kCloudSell}};
+  } expected[] = {{"5.5", kBuy}, {"4.5", kSell}, {"3.5", kSell}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(rows[i]->AmountText->text().toStdString(), expected[i].Price);
     EXPECT_EQ(rows[i]->AmountText->palette().color(QPalette::WindowText).rgba(), expected[i].Color);
     EXPECT_EQ(rows[i]->CountText->text().toStdString(), "2");
   }
   EXPECT_TRUE(rows[0]->Text->text().startsWith(QString::fromStdString(GetMonthShortName(45355))));
-  EXPECT_EQ(rows[3]->Text->text().toStdString(), "- -");
+  EXPECT_EQ(rows[3]->Text->text().toStdString(), "") << "a row without a trade shows no dash";
 }
 
 TEST_F(PairChartTest, AWeekAsksFromTwoHundredEightyDaysBackAndALateMinuteAnswerIsDropped) {
@@ -234,8 +234,8 @@ TEST_F(PairChartRussian, TheIntervalsAndTheScreensTextsAreRussian) {
       {"time", form->TimeText->text(), "Время"},
       {"price", form->PriceText->text(), GetUIText(324)},
       {"amount", form->AmountText->text(), GetUIText(382)},
-      {"buy", form->BuyLabel->text(), GetUIText(322)},
-      {"sell", form->SellLabel->text(), GetUIText(323)},
+      {"buy", form->BuyLabel->text(), GetUIText(320)},
+      {"sell", form->SellLabel->text(), GetUIText(321)},
       {"summary high", form->Summary->Text3->text(), GetUIText(379) + ":"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;

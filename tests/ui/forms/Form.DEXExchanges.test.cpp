@@ -39,9 +39,10 @@ TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
   EXPECT_FALSE(header.Arrows[0][0]->Rotated);
   for (int c = 1; c < 4; ++c) EXPECT_EQ(Color(header.Texts[c]), kInactive) << c;
   const TMarketItemFrame* row = form->ShownRows(0).front();
-  EXPECT_EQ(row->AmountText->text().toStdString(), GetUIText(378) + "  - -");
-  EXPECT_EQ(row->LastPriceText->text(), "- -");
-  EXPECT_EQ(row->ColorRectangle->FillColor, kCloudSell);
+  // Before its summary a row shows no figure and no change badge, no dashes.
+  EXPECT_EQ(row->AmountText->text(), "");
+  EXPECT_EQ(row->LastPriceText->text(), "");
+  EXPECT_FALSE(row->ColorRectangle->isVisibleTo(row));
 }
 
 TEST_F(CloudScreensTest, EachHeaderTapReversesItsColumnAndATabKeepsItsOrder) {
@@ -116,7 +117,7 @@ TEST_F(CloudScreensTest, ASummaryWritesItsRowsFilteredOutOrNotAndIgnoresOtherPai
   EXPECT_EQ(Shown(form, 0), TNames{"LTC/BTC"});
   for (TMarketItemFrame* row : form->PairsArrayBTC) {
     if (row->Symbol1() != "JXT") {
-      EXPECT_EQ(row->LastPriceText->text(), "- -") << row->Symbol1();
+      EXPECT_EQ(row->LastPriceText->text(), "") << row->Symbol1();
     }
   }
   form->SearchEdit->clear();

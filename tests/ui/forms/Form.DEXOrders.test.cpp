@@ -54,9 +54,10 @@ TEST_F(OrdersTest, OpenOrdersAreNewestFirstAndCancelAllSendsThemInThatOrderOnce)
   EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{(TIDs{2, 1})}) << "two taps, one request";
 }
 
-TEST_F(OrdersTest, CancelAllWithNothingListedSendsNothing) {
+TEST_F(OrdersTest, CancelAllIsNotOfferedWithNothingListed) {
   TDEXOrdersForm* form = ShowWith({});
-  ClickThroughWindow(form->rctnglBackCancel);
+  // With nothing to cancel there is no "Cancel all" to tap.
+  EXPECT_FALSE(form->rctnglBackCancel->isVisible());
   EXPECT_EQ(Cloud->CallCount("CloudKillOffers"), 0u);
 }
 

@@ -4,6 +4,9 @@
 
 namespace {
 
+// A coin row whose balance is still asked for.
+std::string Asked(const char* symbol) { return std::string(symbol) + " " + GetUIText(453); }
+
 class DEXWalletTest : public DEXTradeTest {
  protected:
   void SetUp() override {
@@ -30,16 +33,16 @@ class DEXWalletTest : public DEXTradeTest {
 TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
   EXPECT_EQ(Sent({"GetBalance", "CloudRequestBalance"}),
             (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC", "CloudRequestBalance LTC"}));
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", "BTC -", "LTC -", "ETH -"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), Asked("ETH")}));
   const struct {
     const char* Symbol;
     long double Amount;
     std::vector<std::string> Rows;
     const char* FullBalance;
   } answers[] = {
-      {"BTC", 0.5, {"JXT 12.5", "BTC 0.5", "LTC -", "ETH -"}, "0.5 BTC"},
-      {"LTC", 3, {"JXT 12.5", "BTC 0.5", "LTC 3", "ETH -"}, "0.5 BTC"},
-      {"QVX", 9, {"JXT 12.5", "BTC 0.5", "LTC 3", "ETH -"}, "0.5 BTC"},
+      {"BTC", 0.5, {"JXT 12.5", "BTC 0.5", Asked("LTC"), Asked("ETH")}, "0.5 BTC"},
+      {"LTC", 3, {"JXT 12.5", "BTC 0.5", "LTC 3", Asked("ETH")}, "0.5 BTC"},
+      {"QVX", 9, {"JXT 12.5", "BTC 0.5", "LTC 3", Asked("ETH")}, "0.5 BTC"},
   };
   for (const auto& a : answers) {
     SCOPED_TRACE(a.Symbol);
@@ -49,7 +52,7 @@ TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
   }
   // Showing again asks afresh: the cloud rows wait once more.
   UI->TUICore::ShowDEXWallet();
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", "BTC -", "LTC -", "ETH -"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), Asked("ETH")}));
 }
 
 TEST_F(DEXWalletTest, ACoinRowOpensItsCurrencyScreen) {
@@ -76,7 +79,7 @@ TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
   UI->TUICore::SetCloudBalance("BTC", "addr-BTC", 0.5);
   ASSERT_EQ(Form->lblAmountCrypt->text().toStdString(), "0.5 BTC");
   UI->TUICore::ShowDEXWallet();
-  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), "-");
+  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), GetUIText(453)) << "asked for again, not a dash";
   Sent({});
   ClickThroughWindow(Form->lstBTC);
   EXPECT_EQ(Sent({}), (std::vector<std::string>{"UI.ShowDEXCurrency BTC - "}));

@@ -21,8 +21,8 @@
 
 #include "Frame.PickerView.h"
 #include "Frame.Slider.h"
-#include "UI.Form.h"
 #include "UI.FigureLabel.h"
+#include "UI.Form.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
@@ -437,9 +437,17 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
         Add(faults, TFitRule::FigureCut, label, "is cut: its lines need more height than it has");
         continue;
       }
-      // The kit's figure label draws in the size it shrank to, not its font's.
+      // A figure label draws its text in the size it shrank to, on the lines it says.
       QFont shown = label->font();
-      if (auto* figure = dynamic_cast<const TFigureLabel*>(label)) shown.setPixelSize(figure->ShownPixelSize());
+      auto* figure = dynamic_cast<const TFigureLabel*>(label);
+      if (figure != nullptr) shown.setPixelSize(figure->ShownPixelSize());
+      if (figure != nullptr && figure->ShownLines().size() == 1) {
+        const int needs = QFontMetrics(shown).horizontalAdvance(text);
+        if (needs > area.width() - 2 * label->margin() + 1)
+          Add(faults, TFitRule::FigureCut, label,
+              "needs " + std::to_string(needs) + " px of width at its floor, has " + std::to_string(area.width()));
+        continue;
+      }
       for (int start : LineStarts(text, shown, area.width() - 2 * label->margin())) {
         const bool inside = std::any_of(figures.begin(), figures.end(), [&](const TSpan& figure) {
           return figure.Start < start && start < figure.End && !text[start - 1].isSpace();
