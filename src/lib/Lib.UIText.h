@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1116;  // texts per language, numbered 0 to 1115
+constexpr int32_t kUITextCount = 1126;  // texts per language, numbered 0 to 1125
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

@@ -171,8 +171,9 @@ TStorageExplorerForm::TStorageExplorerForm() {
 void TStorageExplorerForm::SetStorageScope(const Queries::TStorage& storage) {
   if (storage.StorageID == 0) {
     Circle->SetEndAngle(0);
-    PercentsText->setText(QStringLiteral("none"));
-    HowMuchIsFreeLabel->setText(QStringLiteral("none"));
+    // No storage yet: an empty ring, and words instead of a size.
+    PercentsText->setText(SharePercent(0, 0));
+    HowMuchIsFreeLabel->setText(UIText(1124));
     return;
   }
   Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));

@@ -158,8 +158,9 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   enabled = enabled && FAvailable;
   const long double stake = StakeTyped();
   const auto count = static_cast<int32_t>(FSides.size());
-  Label_win_x->setText(QString::fromStdString(FormatString(
-      "Win: x%.1f (%s)", {6.0 / count, AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
+  Label_win_x->setText(QString::fromStdString(
+      FormatUIText(1121, {FormatString("%.1f", {6.0 / count}),
+                          AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
   Rectangle_throw->setEnabled(enabled && stake >= GetMinBet(FSymbol));
   Rectangle_bet_cube->setEnabled(enabled);
   Rectangle_bet->setEnabled(enabled);

@@ -7,6 +7,7 @@
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
@@ -36,7 +37,9 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   texts->setSpacing(2);
   AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(171)), 12, kSecondary);
   QVXFrameLabel = MakeLabel(nullptr, {}, 16, kHeadline);
-  StakingEndDateFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(934) + ": "), 12, kSecondary);
+  // The end date is a figure: shown whole, smaller when the caption is long.
+  StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(934) + ": "), kTypeCaption, kTypeFloor);
+  SetLabelColor(StakingEndDateFrameLabel, kSecondary);
   texts->addWidget(AmountTextFrameLabel);
   texts->addWidget(QVXFrameLabel);
   texts->addWidget(StakingEndDateFrameLabel);

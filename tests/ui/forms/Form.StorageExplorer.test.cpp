@@ -100,11 +100,11 @@ TEST_F(StorageExplorerTest, TheSearchMatchesNameAndDescriptionUpperCasedOnEveryL
   }
 }
 
-TEST_F(StorageExplorerTest, TheUsageCardReadsNoneWithoutAStorage) {
+TEST_F(StorageExplorerTest, TheUsageCardSaysThereIsNoStorageWithoutOne) {
   TStorageExplorerForm* form = Show({StoredFile(1, "a.txt", 1)});
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->PercentsText->text(), "none");
-  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), "none");
+  EXPECT_EQ(form->PercentsText->text(), "0%");
+  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), QString::fromStdString(GetUIText(1124)));
   EXPECT_EQ(form->Circle->EndAngle(), 0);
   EXPECT_EQ(Names(form->FilesView), (std::vector<std::string>{"a.txt"}));
   Queries::TStorage storage;
