@@ -19,7 +19,13 @@
 // Scrolls every scroll area that holds `control` until it shows.
 inline void ScrollIntoView(QWidget* control) {
   for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(control, 0, 0);
+    if (auto* area = qobject_cast<QScrollArea*>(w); area != nullptr && area->widget() != nullptr &&
+                                                    area->widget()->isAncestorOf(control)) {
+      // The whole control, not only a field's cursor (what ensureWidgetVisible
+      // shows of a line edit): a press lands at its centre.
+      const QPoint centre = control->mapTo(area->widget(), control->rect().center());
+      area->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1, control->height() / 2 + 1);
+    }
 }
 
 // The place of `at` (a point of `control`) in its shown window, the control

@@ -98,7 +98,7 @@ TGameDiceForm::TGameDiceForm() {
     GuardedCall([this] { SetStake(2 * ParseFloat(Stake.Edit->text().toStdString())); });
   };
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(true); });
-  QObject::connect(Stake.Currency, &QComboBox::currentIndexChanged, this, [this] { BetCurrencyChange(); });
+  Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
   Timer_spin.Interval = kSpinInterval;
   Timer_spin.OnTimer = [this] { Timer_spinTimer(); };
   OnShow = [this] {
@@ -107,7 +107,7 @@ TGameDiceForm::TGameDiceForm() {
   };
 
   RecolorCubes();
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
@@ -167,7 +167,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
 }
 
 void TGameDiceForm::BetCurrencyChange() {
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   Stake.Edit->clear();
