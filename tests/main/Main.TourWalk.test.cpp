@@ -181,14 +181,15 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NE(dice, nullptr) << Asked();
   SettleAnimations();
   EXPECT_FALSE(dice->UnavailableLabel->isVisible());
-  QComboBox* currency = dice->Stake.Currency;
+  TKitChoice* currency = dice->Stake.Currency;
   ASSERT_NO_FATAL_FAILURE(Click(currency));
-  ASSERT_TRUE(RunUntil([&] { return currency->view()->isVisible(); }, 5s));
-  const int nubx = currency->findText("NUBX");
+  ASSERT_TRUE(RunUntil([&] { return currency->Picker() != nullptr && currency->Picker()->isVisible(); }, 5s));
+  int nubx = -1;
+  for (int i = 0; i < currency->Count(); ++i)
+    if (currency->ItemText(i) == "NUBX") nubx = i;
   ASSERT_GE(nubx, 0);
-  QAbstractItemView* choices = currency->view();
-  ASSERT_NO_FATAL_FAILURE(Click(choices->viewport(), choices->visualRect(choices->model()->index(nubx, 0)).center()));
-  ASSERT_EQ(currency->currentText(), "NUBX");
+  ASSERT_NO_FATAL_FAILURE(Click(currency->OptionRows()[static_cast<size_t>(nubx)]));
+  ASSERT_EQ(currency->CurrentText(), "NUBX");
   ASSERT_NO_FATAL_FAILURE(Click(dice->Cubes[2]));
   ASSERT_NO_FATAL_FAILURE(Type(dice->Stake.Edit, "1"));
   const long double before = Core().GetBalance("NUBX", false);

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -19,6 +18,7 @@
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.DesignTokens.h"
 
 namespace {
@@ -29,9 +29,12 @@ constexpr int kMemoMaxLines = 6;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(const QString& text, QWidget* parent, std::function<void()> click) {
-  auto* button = new QPushButton(text, parent);
-  QObject::connect(button, &QPushButton::clicked, parent, [click = std::move(click)] { click(); });
+// The kit's text button: a second action unless `role` says otherwise.
+TClickRectangle* Button(const QString& text, QWidget* parent, std::function<void()> click,
+                        TButtonRole role = TButtonRole::Secondary) {
+  auto* button = new TClickRectangle(parent);
+  StyleTextButton(button, text, role);
+  button->OnClick = std::move(click);
   return button;
 }
 
@@ -194,7 +197,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  page->addWidget(Button(UIText(481), info, [this] { StartChatButtonClick(); }));
+  page->addWidget(Button(UIText(481), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
   page->addStretch(1);
   FInfoScroll = new TScrollBox;
   FInfoScroll->setObjectName("VertScrollBox");
@@ -234,7 +237,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   connect(MessageMemo, &QPlainTextEdit::textChanged, this, fitMemo);
   fitMemo();
   messageRow->addWidget(MessageMemo, 1);
-  messageRow->addWidget(Button("➤", chat, [this] { SendMessageButtonClick(); }));
+  messageRow->addWidget(Button("➤", chat, [this] { SendMessageButtonClick(); }, TButtonRole::Primary));
   chatPage->addLayout(messageRow);
   TabControl->addWidget(chat);
 

@@ -81,7 +81,14 @@ TExplorerForm::TExplorerForm() {
   ListBox1->setTextElideMode(Qt::ElideMiddle);
   ListBox1->setUniformItemSizes(true);
   SetWidgetFontSize(ListBox1, 15);
-  column->addWidget(ListBox1, 1);
+  // A folder with nothing to list says so over the list's place.
+  auto* listPlace = new QWidget;
+  auto* stack = new QGridLayout(listPlace);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->addWidget(ListBox1, 0, 0);
+  EmptyState = new TEmptyStateFrame("storage", UIText(658));
+  stack->addWidget(EmptyState, 0, 0, Qt::AlignCenter);
+  column->addWidget(listPlace, 1);
 
   auto* bottom = new QWidget;
   auto* bottomBox = new QVBoxLayout(bottom);
@@ -104,6 +111,7 @@ TExplorerForm::TExplorerForm() {
   }
   bottomBox->addLayout(tools);
   column->addWidget(bottom);
+  Label17->setText(UIText(1105));
 
   FLoadProc = [this](const std::string& path) { LoadFolder(path, true); };
   Rectangle5->OnClick = [this] { GuardedCall([this] { Button3Click(); }); };
@@ -177,6 +185,10 @@ void TExplorerForm::LoadFolder(const std::string& path, bool addToHistory) {
     QWidget* List;
     ~TUpdatesOn() { List->setUpdatesEnabled(true); }
   } updatesOn{ListBox1};
+  struct TEmptyShown {
+    TExplorerForm* Form;
+    ~TEmptyShown() { Form->EmptyState->setVisible(Form->ListBox1->count() == 0); }
+  } emptyShown{this};
   if (path.empty()) {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
       if (volume.isValid() && volume.isReady()) AddEntry(volume.rootPath(), volume.rootPath().toStdString(), kFolderEntry);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Frame.PageState.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
@@ -26,6 +27,8 @@ class TExplorerForm : public TBaseForm, public IExplorerForm {
 
   QLabel* Label17;
   QListWidget* ListBox1;
+  // Shown over the list while it lists nothing.
+  TEmptyStateFrame* EmptyState;
   TClickRectangle* Rectangle5;
   QLabel* Label2;
   TClickRectangle* Button1;

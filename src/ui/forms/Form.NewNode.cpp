@@ -98,7 +98,7 @@ TNewNodeForm::TNewNodeForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   head->setSpacing(4);
-  NodeNameLabel = AddWrappedLabel(head, "myNode", 24, kWhite);
+  NodeNameLabel = AddWrappedLabel(head, UIText(1154), kTypeHeadline, kWhite);
   UpTimeLabel = AddWrappedLabel(head, UIText(147), 14, kInactive);
   UpTimeValueLabel = AddWrappedLabel(head, {}, 16, kWhite);
   NodeStatusLabel = AddWrappedLabel(head, UIText(158), 16, kStroke);
@@ -113,9 +113,8 @@ TNewNodeForm::TNewNodeForm() {
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
-  // No figure is supplied for the weight and the transaction count.
-  ValueOfPointsText = FigureRow(inside, 152, kPlaceholder);
-  TransactionsCountValueText = FigureRow(inside, 153, kPlaceholder);
+  ValueOfPointsText = FigureRow(inside, 152, UIText(kNoFigureText));
+  TransactionsCountValueText = FigureRow(inside, 153, UIText(kNoFigureText));
   NodeStatusStatusText = FigureRow(inside, 834, {});
   OpenExplorerRectangle = NodeRow(inside, UIText(154), kAccent, &OpenExplorerText);
   OpenExplorerRectangle->OnClick = [this] {

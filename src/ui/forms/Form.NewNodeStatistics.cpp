@@ -55,7 +55,7 @@ TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
   Label2 = AddWrappedLabel(inside, UIText(93), 18, kAccent);
   AddWrappedLabel(rows, UIText(182), 18, kHeadline);
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, "Master mode", 18, kHeadline);
+  AddWrappedLabel(inside, UIText(1081), kTypeButton, kHeadline);
   auto* state = new QHBoxLayout;
   Circle2 = new TRectangle;
   Circle2->FillColor = kAccent;

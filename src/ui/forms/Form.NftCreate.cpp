@@ -19,6 +19,7 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.NftRows.h"
 
@@ -255,11 +256,10 @@ TNftCreateForm::TNftCreateForm() {
   AvailableSaleLayout = MakeSwitchRow(827, 0, AvailableSwitch, AvailableSaleLabel, noHint);
   rows->addWidget(AvailableSaleLayout);
 
-  rows->addSpacing(8);
   CreateButton = new TClickRectangle;
   CreateLabel = SetUpTextButton(CreateButton, UIText(750), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
-  rows->addWidget(CreateButton);
+  PinActions(column, CreateButton);
   KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
   KeyboardLayout->Animation.OnFinish = [this] {
     ScrollIntoView(focusWidget(), ScrollContent, QMarginsF(0, 40, 0, KeyboardLayout->height()), true);

@@ -1,5 +1,6 @@
 #include "Form.NftItem.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 
 #include "App.Intf.h"
@@ -11,6 +12,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.PinnedAction.h"
 #include "UI.PlatformServices.h"
 
 namespace {
@@ -36,9 +38,11 @@ TNftItemForm::TNftItemForm() {
   RectButtonDeleteNft = new TClickRectangle;
   lbButtonDeleteNft = SetUpTextButton(RectButtonDeleteNft, UIText(730), kLightPanel, kAccent);
   RectButtonDeleteNft->OnClick = [this] { GuardedCall([this] { RectButtonDeleteNftClick(); }); };
-  for (QWidget* button : {static_cast<QWidget*>(Rectangle1), static_cast<QWidget*>(RectButtonMarketplace),
-                          static_cast<QWidget*>(RectButtonDeleteNft)})
+  for (QWidget* button : {static_cast<QWidget*>(RectButtonMarketplace), static_cast<QWidget*>(RectButtonDeleteNft)})
     FRows->insertWidget(at++, button);
+  // Putting the item up for sale is the screen's main action: pinned under
+  // the scrolling details, shown only while the item can be put up.
+  SaleBar = PinActions(static_cast<QBoxLayout*>(layout()), Rectangle1);
 
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
@@ -80,6 +84,7 @@ void TNftItemForm::SetNft(const TNftItem& nft) {
   RectButtonSendNft->setEnabled(nft.CanSend);
   RectButtonDeleteNft->setVisible(nft.CanDelete);
   Rectangle1->setVisible(nft.CanAvailable);
+  SaleBar->setVisible(nft.CanAvailable);
   RectButtonMarketplace->setVisible(nft.CanGoToMarketplace);
   RectButtonMarketplace->setEnabled(!nft.MarketRef.empty());
   Restack();

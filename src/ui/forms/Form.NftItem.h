@@ -25,6 +25,8 @@ class TNftItemForm : public TNftDetailForm, public INftItemForm {
 
   QLabel* PropertiesLabel;
   TClickRectangle* Rectangle1;
+  // The pinned bar that holds Rectangle1.
+  TRectangle* SaleBar;
   QLabel* Label1;
   TClickRectangle* RectButtonMarketplace;
   QLabel* lbButtonMarketplace;

@@ -326,6 +326,15 @@ void TNftListForm::PlaceConfirmAll() {
   // The header's text ends before the button, so that the two never overlap.
   const int button = ConfirmAllButton->isHidden() ? 0 : ConfirmAllButton->width() + 8;
   MarketLabel->setContentsMargins(kScreenMargin, 0, kScreenMargin + button, 0);
+  // A long title beside the button takes a smaller size, never an ellipsis.
+  const int room = MarketLabel->width() - 2 * kScreenMargin - button;
+  QFont font = MarketLabel->font();
+  int size = kTypeTitle;
+  for (; size > kTypeSmall; --size) {
+    SetFontSize(font, size);
+    if (QFontMetrics(font).horizontalAdvance(MarketLabel->text()) <= room) break;
+  }
+  SetWidgetFontSize(MarketLabel, size);
   ConfirmAllButton->move(MarketLabel->width() - kScreenMargin - ConfirmAllButton->width(),
                          (MarketLabel->height() - ConfirmAllButton->height()) / 2);
 }

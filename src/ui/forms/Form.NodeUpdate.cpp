@@ -51,7 +51,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  NavigationBar = AddCaptionBar(column, "Update");
+  NavigationBar = AddCaptionBar(column, UIText(296));
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);

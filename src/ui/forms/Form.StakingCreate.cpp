@@ -16,6 +16,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.StakingScreens.h"
@@ -97,7 +98,7 @@ TStakingCreateForm::TStakingCreateForm() {
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
   AmountEdit->installEventFilter(this);
   AmountEditButtonRectangle = new TClickRectangle;
-  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, "MAX", kLightButton, kAccent);
+  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, UIText(1118), kLightButton, kAccent);
   AmountEditButtonRectangle->setFixedSize(maxLabel->sizeHint().width() + 24, 44);
   AmountEditButtonRectangle->OnClick = [this] { GuardedCall([this] { AmountEditButtonRectangleClick(); }); };
   amountRow->addWidget(AmountEdit, 1);
@@ -111,14 +112,15 @@ TStakingCreateForm::TStakingCreateForm() {
   StakingTimeRectangle->OnClick = [this] { GuardedCall([this] { StakingTimeRectangleClick(); }); };
   rows->addWidget(StakingTimeRectangle);
   RequirementLabel = MakeLabel(
-      nullptr, QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, true)})),
+      nullptr,
+      // Without a staking token yet there is no ticker to name: the figure alone.
+      QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})),
       12, kSecondary);
   RequirementLabel->setWordWrap(true);
   rows->addWidget(RequirementLabel);
   AddButtonRectangle = new TClickRectangle;
   AddButtonTextLabel = SetUpTextButton(AddButtonRectangle, UIText(931), kAccent, kWhite);
   AddButtonRectangle->OnClick = [this] { GuardedCall([this] { AddButtonRectangleClick(); }); };
-  rows->addWidget(AddButtonRectangle);
   BottomBoundaryRectangle = new TKeyboardSpacer(10);
   BottomBoundaryRectangle->Animation.OnFinish = [this] {
     if (focusWidget() != nullptr) ScrollBoxScrollTo(VertScrollBox, 0, 180, true);
@@ -126,6 +128,7 @@ TStakingCreateForm::TStakingCreateForm() {
   rows->addWidget(BottomBoundaryRectangle);
   rows->addStretch();
   SetTextWeightMediumAll({StakingLabel, StakingAmountLabel, AddButtonTextLabel});
+  PinActions(column, AddButtonRectangle);
 
   NavigationFrame = new TNavigationFrame;
   NavigationFrame->setFixedHeight(TNavigationFrame::kHeight);

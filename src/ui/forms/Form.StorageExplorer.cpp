@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kCardArcSide = 64;
 constexpr int kTabHeight = 49;
+constexpr int kSortBoxHeight = 36;
 enum TSortOrder { kByName = 0, kBySize = 1, kByDate = 2 };
 
 // Ascending, the letters a to z without regard to case; other code units
@@ -35,16 +36,14 @@ bool NameBefore(const std::string& a, const std::string& b) {
                                       [&](char16_t l, char16_t r) { return fold(l) < fold(r); });
 }
 
-QComboBox* MakeSortBox() {
-  auto* box = new QComboBox;
-  for (int text : {123, 504, 213}) box->addItem(UIText(text));
-  box->setCurrentIndex(0);
-  SetWidgetFontSize(box, 14);
-  ApplyAppStyle(box, "ComboBoxstyle");
+TKitChoice* MakeSortBox() {
+  auto* box = new TKitChoice;
+  for (int text : {123, 504, 213}) box->AddItem(UIText(text));
+  box->setMinimumHeight(kSortBoxHeight);
   return box;
 }
 
-QWidget* MakeTab(QComboBox* sortBox, TScrollViewFrame* list) {
+QWidget* MakeTab(TKitChoice* sortBox, TScrollViewFrame* list) {
   auto* tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
   column->setContentsMargins(0, 8, 0, 0);
@@ -154,10 +153,8 @@ TStorageExplorerForm::TStorageExplorerForm() {
   ActionsFrame->Rectangle1->OnClick = [this] { GuardedCall([this] { ClickFileMenu(); }); };
   ActionsFrame->ClosedBarFrame1->BackButton->OnClick = [this] { CloseMultiView(); };
   QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ApplyFilter(); }); });
-  QObject::connect(cbbFilterFile, &QComboBox::currentIndexChanged, this,
-                   [this] { GuardedCall([this] { cbbFilterFileChange(); }); });
-  QObject::connect(cbbSave, &QComboBox::currentIndexChanged, this,
-                   [this] { GuardedCall([this] { cbbSaveChange(); }); });
+  cbbFilterFile->OnChange = [this] { GuardedCall([this] { cbbFilterFileChange(); }); };
+  cbbSave->OnChange = [this] { GuardedCall([this] { cbbSaveChange(); }); };
   for (TScrollViewFrame* list : {FilesView, SelfView, LastView}) {
     list->Content->installEventFilter(this);
     // The viewport moving ends a row's press effect at once.
@@ -171,8 +168,9 @@ TStorageExplorerForm::TStorageExplorerForm() {
 void TStorageExplorerForm::SetStorageScope(const Queries::TStorage& storage) {
   if (storage.StorageID == 0) {
     Circle->SetEndAngle(0);
-    PercentsText->setText(QStringLiteral("none"));
-    HowMuchIsFreeLabel->setText(QStringLiteral("none"));
+    // No storage yet: an empty ring, and words instead of a size.
+    PercentsText->setText(SharePercent(0, 0));
+    HowMuchIsFreeLabel->setText(UIText(1155));
     return;
   }
   Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));
@@ -229,8 +227,8 @@ void TStorageExplorerForm::RebuildLists() {
     if (Files[i].OwnerID == self) AddRow(SelfView, i);
   }
   for (size_t i : newest) AddRow(LastView, i);
-  SortList(FilesView, cbbFilterFile->currentIndex());
-  SortList(SelfView, cbbSave->currentIndex());
+  SortList(FilesView, cbbFilterFile->CurrentIndex());
+  SortList(SelfView, cbbSave->CurrentIndex());
   ApplyFilter();
   for (TScrollViewFrame* list : {FilesView, SelfView, LastView}) list->Content->setUpdatesEnabled(true);
 }
@@ -286,8 +284,8 @@ void TStorageExplorerForm::ClickFileMenu() {
 }
 
 void TStorageExplorerForm::Image7Click() { UI().ShowStorageSettings(); }
-void TStorageExplorerForm::cbbFilterFileChange() { SortList(FilesView, cbbFilterFile->currentIndex()); }
-void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->currentIndex()); }
+void TStorageExplorerForm::cbbFilterFileChange() { SortList(FilesView, cbbFilterFile->CurrentIndex()); }
+void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->CurrentIndex()); }
 
 void TStorageExplorerForm::closeEvent(QCloseEvent* event) {
   CloseMultiView();

@@ -8,7 +8,6 @@
 // upload screen. The lists are rebuilt after the call that gave the files has
 // returned.
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 #include "Frame.StorageNavigation.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 #include "UI.Screens.h"
 #include "UI.StorageSize.h"
 #include "UI.TouchAnimation.h"
@@ -47,8 +47,8 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
   QWidget* TabItem1;
   QWidget* TabItem2;
   QWidget* TabItem3;
-  QComboBox* cbbFilterFile;
-  QComboBox* cbbSave;
+  TKitChoice* cbbFilterFile;
+  TKitChoice* cbbSave;
   TScrollViewFrame* FilesView;
   TScrollViewFrame* SelfView;
   TScrollViewFrame* LastView;

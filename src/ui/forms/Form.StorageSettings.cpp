@@ -69,12 +69,13 @@ TStorageSettings::TStorageSettings() {
   Circle->CircleFillColor = kAttentionPanel;
   Circle->SetEndAngle(0);
   auto* inside = new QVBoxLayout(Circle);
-  inside->setContentsMargins(8, 8, 8, 8);
+  // The ring's inside is narrow: "used" takes nearly all of it in Russian.
+  inside->setContentsMargins(kSpaceHair, kSpaceSmall, kSpaceHair, kSpaceSmall);
   inside->setSpacing(0);
   inside->addStretch();
-  PercentsText = MakeLabel(nullptr, UIText(306), 20, kHeadline);
+  PercentsText = MakeLabel(nullptr, UIText(306), kTypeTitle, kHeadline);
   PercentsText->setAlignment(Qt::AlignCenter);
-  UsedLabel = MakeLabel(nullptr, UIText(94), 12, kSecondary);
+  UsedLabel = MakeLabel(nullptr, UIText(94), kTypeFloor, kSecondary);
   UsedLabel->setAlignment(Qt::AlignCenter);
   inside->addWidget(PercentsText);
   inside->addWidget(UsedLabel);

@@ -69,7 +69,10 @@ TStorageUploadForm::TStorageUploadForm() {
   imgFile = new TImagePanel;
   imgFile->setFixedSize(kFileIconSize, kFileIconSize);
   rows->addWidget(imgFile, 0, Qt::AlignHCenter);
-  lblFileName = MakeLabel(nullptr, QStringLiteral("none"), 18, kHeadline);
+  // Until a file is handed over there is nothing to upload: the screen says
+  // so, and Upload waits for the file.
+  lblFileName = MakeLabel(nullptr, UIText(1156), kTypeButton, kHeadline);
+  lblFileName->setWordWrap(true);
   lblFileName->setAlignment(Qt::AlignCenter);
   SetTextWeightMedium(lblFileName);
   rows->addWidget(lblFileName);
@@ -109,6 +112,7 @@ TStorageUploadForm::TStorageUploadForm() {
   ExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage("can't cancel"); }); };
 
   Rectangle5->OnClick = [this] { GuardedCall([this] { Rectangle5Click(); }); };
+  Rectangle5->setEnabled(false);
   OnShow = [this] { FormShow(); };
   OnVirtualKeyboard(this, [this](bool shown, int height) { FormVirtualKeyboardShown(shown, height); });
   PreviewLayout->hide();
@@ -119,6 +123,14 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
   ForgetUpload();
   FFileName = filePath;
   FFileCategory = fileCategory;
+  Rectangle5->setEnabled(!filePath.empty());
+  if (filePath.empty()) {
+    lblFileName->setText(UIText(1156));
+    lblFileSize->clear();
+    PreviewLayout->hide();
+    imgFile->hide();
+    return;
+  }
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
   lblFileSize->setText(QString::fromStdString(FormatFileSize(GetFileSizeKB(filePath))));
   // The name field keeps what was typed for the previous file.

@@ -27,8 +27,8 @@ TVoteAForm::TVoteAForm() {
   rows->setSpacing(12);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
-  SetTextWeightMedium(AddWrappedLabel(rows, "Voting", 32, kHeadline));
-  AddWrappedLabel(rows, "Take part in the voting on the blockchain network", 16, kSecondary);
+  SetTextWeightMedium(AddWrappedLabel(rows, UIText(1128), kTypeDisplay, kHeadline));
+  AddWrappedLabel(rows, UIText(1149), kTypeBody, kSecondary);
 
   auto* card = new TRectangle;
   card->FillColor = kWhite;
@@ -42,8 +42,8 @@ TVoteAForm::TVoteAForm() {
   Label3 = MakeLabel(nullptr, "0", 18, kAccent);
   votes->addWidget(Label3);
   inside->addLayout(votes);
-  SupportCheckBox = new QCheckBox("support");
-  OpposeCheckBox = new QCheckBox("oppose");
+  SupportCheckBox = new QCheckBox(UIText(1150));
+  OpposeCheckBox = new QCheckBox(UIText(1151));
   for (QCheckBox* side : {SupportCheckBox, OpposeCheckBox}) {
     side->setMinimumHeight(36);
     inside->addWidget(side);

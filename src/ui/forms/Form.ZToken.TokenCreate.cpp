@@ -20,6 +20,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
+#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.TokenScreens.h"
@@ -121,7 +122,6 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   SaveRectangle = new TClickRectangle;
   SaveLabel = SetUpTextButton(SaveRectangle, UIText(1076), kAccent, kWhite);
   SaveRectangle->OnClick = [this] { GuardedCall([this] { SaveRectangleClick(); }); };
-  rows->addWidget(SaveRectangle);
   BottomLayout = new TKeyboardSpacer(1);
   BottomLayout->Animation.OnFinish = [this] {
     ScrollIntoView(focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, 20), true);
@@ -129,6 +129,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   rows->addWidget(BottomLayout);
   rows->addStretch();
   SetTextWeightMediumAll({SaveLabel});
+  PinActions(column, SaveRectangle);
   OnVirtualKeyboard(this, [this](bool shown, int height) { BottomLayout->AnimateTo(shown ? height : 1); });
   OnShow = [this] { FormShow(); };
 }

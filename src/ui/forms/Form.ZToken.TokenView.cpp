@@ -19,10 +19,30 @@ namespace {
 
 constexpr int kTokenImageSide = 64;
 
+// The sizes of the price, the ROI and the supplies once they are known.
+constexpr qreal kPriceSize = kTypeDisplay;
+constexpr qreal kRoiSize = kTypeHeadline;
+constexpr qreal kSupplySize = kTypeButton;
+
+// "No info" is no figure: said in the secondary colour at the body size, not
+// drawn as large (and as green) as the figure it stands for.
+void ShowNoInfo(QLabel* value) {
+  value->setText(UIText(1089));
+  SetLabelColor(value, kSecondary);
+  SetWidgetFontSize(value, kTypeBody);
+}
+
+void ShowFigure(QLabel* value, const std::string& text, qreal size, uint32_t color) {
+  value->setText(QString::fromStdString(text));
+  SetLabelColor(value, color);
+  SetWidgetFontSize(value, size);
+}
+
 // A figure: its caption over its value, which reads "No info" until set.
-QLabel* AddFigure(QVBoxLayout* rows, const QString& caption, qreal size, uint32_t color) {
-  rows->addWidget(MakeLabel(nullptr, caption, 14, kSecondaryDark));
-  QLabel* value = MakeLabel(nullptr, UIText(1089), size, color);
+QLabel* AddFigure(QVBoxLayout* rows, const QString& caption) {
+  rows->addWidget(MakeLabel(nullptr, caption, kTypeSmall, kSecondaryDark));
+  QLabel* value = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
+  ShowNoInfo(value);
   SetTextWeightMedium(value);
   rows->addWidget(value);
   auto* line = new TRectangle;
@@ -85,11 +105,11 @@ TZTokenViewForm::TZTokenViewForm() {
   editPairs->addWidget(EditPairsLabel);
   rows->addWidget(CancelListingLayout);
 
-  OneInfoBottomLabel = AddFigure(rows, UIText(1074), 32, kHeadline);
-  TwoInfoBottomLabel = AddFigure(rows, "ROI%", 24, kRise);
-  ThreeInfoBottomLabel = AddFigure(rows, UIText(1030), 18, kHeadline);
-  FourInfoBottomLabel = AddFigure(rows, UIText(1031), 18, kHeadline);
-  FiveInfoBottomLabel = AddFigure(rows, UIText(1032), 18, kHeadline);
+  OneInfoBottomLabel = AddFigure(rows, UIText(1074));
+  TwoInfoBottomLabel = AddFigure(rows, "ROI%");
+  ThreeInfoBottomLabel = AddFigure(rows, UIText(1030));
+  FourInfoBottomLabel = AddFigure(rows, UIText(1031));
+  FiveInfoBottomLabel = AddFigure(rows, UIText(1032));
   rows->addStretch();
 
   ShowState(kNoState);
@@ -104,7 +124,7 @@ void TZTokenViewForm::SetIco(const Queries::TIco& ico) {
   ShowState(kNoState);
   for (QLabel* value :
        {OneInfoBottomLabel, TwoInfoBottomLabel, ThreeInfoBottomLabel, FourInfoBottomLabel, FiveInfoBottomLabel})
-    value->setText(UIText(1089));
+    ShowNoInfo(value);
   AppCore().DEXViewListing();
   AppCore().DEXRequestListingInfo(ico.Symbol);
 }
@@ -148,13 +168,15 @@ void TZTokenViewForm::PairsStatus() {
 
 void TZTokenViewForm::SetListingInfo(const std::string& token, const TDexTokenInfo& tokenInfo) {
   if (FIco.Symbol.empty() || token != FIco.Symbol) return;
-  OneInfoBottomLabel->setText(QString::fromStdString(FormatDollars(FIco.FiatPrice)));
-  TwoInfoBottomLabel->setText(QString::fromStdString(FormatPercent(tokenInfo.ROI)));
+  ShowFigure(OneInfoBottomLabel, FormatDollars(FIco.FiatPrice), kPriceSize, kHeadline);
+  // A loss in the fall colour, a gain in the rise colour.
+  const uint32_t roiColor = tokenInfo.ROI > 0 ? kRise : tokenInfo.ROI < 0 ? kFall : kHeadline;
+  ShowFigure(TwoInfoBottomLabel, FormatPercent(tokenInfo.ROI), kRoiSize, roiColor);
   const std::pair<QLabel*, double> supplies[] = {{ThreeInfoBottomLabel, tokenInfo.CirculationSupply},
                                                  {FourInfoBottomLabel, tokenInfo.TotalSupply},
                                                  {FiveInfoBottomLabel, tokenInfo.MaxSupply}};
   for (const auto& [label, amount] : supplies)
-    label->setText(QString::fromStdString(AppCore().FormatAmount(FIco.Symbol, amount, true)));
+    ShowFigure(label, AppCore().FormatAmount(FIco.Symbol, amount, true), kSupplySize, kHeadline);
 }
 
 void TZTokenViewForm::UpdateSymbolImage(const std::string& symbol) {

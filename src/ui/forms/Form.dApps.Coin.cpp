@@ -89,9 +89,9 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   FloatAnimation1.OnFinish = [this] { FloatAnimation1Finish(); };
   FWaited.Interval = kGameResultBound;
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(!Spinning()); });
-  QObject::connect(Stake.Currency, &QComboBox::currentIndexChanged, this, [this] { BetCurrencyChange(); });
+  Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
 
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
@@ -138,7 +138,7 @@ void TGameCoinForm::UpdateControls(bool enabled) {
 }
 
 void TGameCoinForm::BetCurrencyChange() {
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   Stake.Edit->clear();
   ShowBalance();

@@ -98,7 +98,7 @@ TGameDiceForm::TGameDiceForm() {
     GuardedCall([this] { SetStake(2 * ParseFloat(Stake.Edit->text().toStdString())); });
   };
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(true); });
-  QObject::connect(Stake.Currency, &QComboBox::currentIndexChanged, this, [this] { BetCurrencyChange(); });
+  Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
   Timer_spin.Interval = kSpinInterval;
   Timer_spin.OnTimer = [this] { Timer_spinTimer(); };
   OnShow = [this] {
@@ -107,7 +107,7 @@ TGameDiceForm::TGameDiceForm() {
   };
 
   RecolorCubes();
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
@@ -158,15 +158,16 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   enabled = enabled && FAvailable;
   const long double stake = StakeTyped();
   const auto count = static_cast<int32_t>(FSides.size());
-  Label_win_x->setText(QString::fromStdString(FormatString(
-      "Win: x%.1f (%s)", {6.0 / count, AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
+  Label_win_x->setText(QString::fromStdString(
+      FormatUIText(1153, {FormatString("%.1f", {6.0 / count}),
+                          AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
   Rectangle_throw->setEnabled(enabled && stake >= GetMinBet(FSymbol));
   Rectangle_bet_cube->setEnabled(enabled);
   Rectangle_bet->setEnabled(enabled);
 }
 
 void TGameDiceForm::BetCurrencyChange() {
-  FSymbol = Stake.Currency->currentText().toStdString();
+  FSymbol = Stake.Currency->CurrentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   Stake.Edit->clear();

@@ -6,7 +6,6 @@
 // lose" or the error. A bet without a result after kGameResultBound is
 // given up. Balances that come during the spin are shown when it stops.
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <array>

@@ -57,7 +57,7 @@ TdAppsForm::TdAppsForm() {
   modeGrid->addWidget(Label10, 0, 0);
   Back = AddSettingsBackLink(column, modes);
   Back.Link->OnClick = [this] { Label5Click(); };
-  AddSettingsTitle(column, "dApps");
+  AddSettingsTitle(column, UIText(1152));
 
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, kScreenMargin);

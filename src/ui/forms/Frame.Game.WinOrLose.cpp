@@ -8,6 +8,7 @@
 #include "Lib.Format.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -21,13 +22,18 @@ QString FrameAmount(const char* sign, long double value) {
   return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals));
 }
 
-// A caption and its value on one line of `grid`.
+// A caption and its value on one line of `grid`: the caption wraps, the
+// value shows whole (smaller when long), never elided. The values take the
+// small size: a 17-digit result then fits beside its caption.
 void ResultRow(QGridLayout* grid, int row, QLabel*& caption, QLabel*& value, uint32_t valueColor) {
-  caption = MakeLabel(nullptr, {}, 16, kWhite);
-  value = MakeLabel(nullptr, {}, 16, valueColor);
+  caption = MakeLabel(nullptr, {}, kTypeBody, kWhite);
+  caption->setWordWrap(true);
+  value = new TFigureLabel({}, kTypeSmall, kTypeFloor);
+  SetLabelColor(value, valueColor);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(caption, row, 0);
   grid->addWidget(value, row, 1);
+  grid->setColumnStretch(1, 1);
 }
 
 QWidget* ResultPage(QVBoxLayout*& rows) {
@@ -133,6 +139,9 @@ void TWinOrLose::ShowOver(QWidget* form) {
   setGeometry(form->rect());
   show();
   raise();
+  // Laid out now, at the figures' heights: the page is in its place from its
+  // first picture on.
+  layout()->activate();
 }
 
 void TWinOrLose::Remove() {

@@ -8,6 +8,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FeatureParts.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -62,11 +63,14 @@ TRectangle* MakeCard(QBoxLayout* rows) {
   return card;
 }
 
-// A row of a card: the caption on the left, the figure on the right.
+// A row of a card: the caption on the left, wrapping when long, the figure on
+// the right, whole.
 void AddFigureRow(QBoxLayout* rows, QLabel*& caption, QLabel*& figure) {
   auto* row = new QHBoxLayout;
-  caption = MakeLabel(nullptr, {}, 14, kSecondary);
-  figure = MakeLabel(nullptr, {}, 14, kHeadline);
+  caption = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
+  caption->setWordWrap(true);
+  figure = new TFigureLabel({}, kTypeSmall, kTypeFloor);
+  SetLabelColor(figure, kHeadline);
   figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetTextWeightMedium(figure);
   row->addWidget(caption, 1);

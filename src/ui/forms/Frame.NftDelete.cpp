@@ -5,6 +5,8 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.KitButton.h"
 
 TNftDeleteFrame::TNftDeleteFrame(QWidget* parent) : TRectangle(parent) {
   FillColor = kWhite;
@@ -21,11 +23,13 @@ TNftDeleteFrame::TNftDeleteFrame(QWidget* parent) : TRectangle(parent) {
   lbDeleteText2 = AddTextLabel(rows, 760, 14, kSecondary);
   for (QLabel* label : {lbDeleteText, lbDeleteText2}) label->setAlignment(Qt::AlignHCenter);
   RectButtonDelete = new TClickRectangle;
-  lbButtonDelete = SetUpTextButton(RectButtonDelete, QString::fromStdString(GetUIText(761)), kAccent, kWhite);
+  // Deleting destroys the item: the danger colour, never the accent of an
+  // ordinary action; Cancel is the plain second button.
+  lbButtonDelete = StyleTextButton(RectButtonDelete, UIText(761), TButtonRole::Danger);
   RectButtonDelete->OnClick = [this] { RectButtonDeleteClick(); };
   rows->addWidget(RectButtonDelete);
   RectButtonCancel = new TClickRectangle;
-  lbButtonCancel = SetUpTextButton(RectButtonCancel, QString::fromStdString(GetUIText(282)), kLightPanel, kAccent);
+  lbButtonCancel = StyleTextButton(RectButtonCancel, UIText(282), TButtonRole::Secondary);
   RectButtonCancel->OnClick = [this] { RectButtonCancelClick(); };
   rows->addWidget(RectButtonCancel);
 }

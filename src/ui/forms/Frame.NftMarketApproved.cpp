@@ -6,24 +6,34 @@
 #include "Lib.Localization.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
 namespace {
 
-// A caption at the left, its value at the right; the row widget in `row`.
-QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, int text, TImagePanel* mark = nullptr) {
+// A caption at the left, kept whole, its value at the right; the row widget
+// in `row`. A figure (the price) shows whole, smaller when long; a name or a
+// period wraps.
+QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, int text, TImagePanel* mark = nullptr, bool figure = false) {
   row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(6);
-  caption = MakeLabel(nullptr, UIText(text), 14, kSecondary);
+  caption = MakeLabel(nullptr, UIText(text), kTypeSmall, kSecondary);
+  caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   line->addWidget(caption);
-  line->addStretch(1);
   if (mark != nullptr) line->addWidget(mark);
-  QLabel* value = MakeLabel(nullptr, {}, 14, kHeadline);
+  QLabel* value = nullptr;
+  if (figure) {
+    value = new TFigureLabel({}, kTypeSmall, kTypeFloor);
+    SetLabelColor(value, kHeadline);
+  } else {
+    value = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
+    value->setWordWrap(true);
+  }
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  line->addWidget(value);
+  line->addWidget(value, 1);
   return value;
 }
 
@@ -36,7 +46,7 @@ TNftMarketApprovedFrame::TNftMarketApprovedFrame(QWidget* parent) : TNftMarketSt
   QWidget* price = nullptr;
   QWidget* period = nullptr;
   Label4 = NftApprovedLine(dealer, Label2, 798, Panel1);
-  Label6 = NftApprovedLine(price, Label5, 799);
+  Label6 = NftApprovedLine(price, Label5, 799, nullptr, true);
   Label8 = NftApprovedLine(period, Label7, 800);
   for (QWidget* row : {dealer, price, period}) AddPart(row);
   lbButtonShare->setText(UIText(829));

@@ -7,6 +7,7 @@
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
@@ -32,11 +33,15 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   PositionNumberFrameLabel->setAlignment(Qt::AlignCenter);
   StatisticFrameLayout = new QWidget(FrameRectangle);
   auto* texts = new QVBoxLayout(StatisticFrameLayout);
-  texts->setContentsMargins(0, 10, 0, 10);
-  texts->setSpacing(2);
+  // Room for the end date on a second line when the row is narrowed (its
+  // menu or remove button shown).
+  texts->setContentsMargins(0, kSpaceSmall, 0, kSpaceSmall);
+  texts->setSpacing(0);
   AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(171)), 12, kSecondary);
   QVXFrameLabel = MakeLabel(nullptr, {}, 16, kHeadline);
-  StakingEndDateFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(934) + ": "), 12, kSecondary);
+  // The end date is a figure: shown whole, smaller when the caption is long.
+  StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(934) + ": "), kTypeCaption, kTypeFloor);
+  SetLabelColor(StakingEndDateFrameLabel, kSecondary);
   texts->addWidget(AmountTextFrameLabel);
   texts->addWidget(QVXFrameLabel);
   texts->addWidget(StakingEndDateFrameLabel);

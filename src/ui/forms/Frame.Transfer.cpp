@@ -90,7 +90,6 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->SetTitleColumn(true);
   QVBoxLayout* rows = Rows;
   rows->addSpacing(25);
   EmblemImage = new TImagePanel;

@@ -10,7 +10,7 @@
 #include "UI.ImagePanel.h"
 
 TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, "Vote", ClosedBar, [this] {
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(1109), ClosedBar, [this] {
     if (FOnButtonClick) FOnButtonClick();
   });
   column->addStretch();

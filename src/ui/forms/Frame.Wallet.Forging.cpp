@@ -133,7 +133,6 @@ void SelectText(QComboBox* chooser, const std::string& text) {
 }  // namespace
 
 TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->SetTitleColumn(true);
   ClosedBar->ActionNameLabel->setText(UIText(kTextSwapTitle));
   Rows->addSpacing(15);
   Layout2 = new QWidget;

@@ -40,7 +40,6 @@ void TWrapAnywhereLabel::paintEvent(QPaintEvent*) {
 }
 
 TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAllCorners) {
-  ClosedBar->SetTitleColumn(true);
   QVBoxLayout* rows = Rows;
   rows->setContentsMargins(20, 25, 20, 20);
   rows->setSpacing(12);

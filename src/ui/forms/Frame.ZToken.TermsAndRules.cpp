@@ -10,6 +10,9 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.FigureLabel.h"
+#include "UI.KitButton.h"
+#include "UI.PinnedAction.h"
 #include "UI.TextLinks.h"
 #include "UI.TokenScreens.h"
 
@@ -87,7 +90,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
 
   QVBoxLayout* one = AddStepColumn(Rows, StepOneLayout);
   HowButtonRectangle = new TClickRectangle;
-  HowButtonLabel = SetUpTextButton(HowButtonRectangle, UIText(994), kAccentFaint, kAccent);
+  HowButtonLabel = StyleTextButton(HowButtonRectangle, UIText(994), TButtonRole::Secondary);
   HowButtonRectangle->OnClick = [this] { HowButtonRectangleClick(); };
   one->addWidget(HowButtonRectangle);
   AddStepIndicator(one, 1, StepOneLeftLabel, StepTwoRightLabel);
@@ -105,16 +108,13 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   StepOneCheckFourText = StatementLabel(UIText(990) + " " + UIText(991) + " " + UIText(992));
   StepOneCheckFourLayout = AddStatement(one, StepOneCheckFourCheckBox, StepOneCheckFourText);
   StepOneCheckFourLayout->hide();
-  one->addSpacing(10);
   NextStepRectangle = new TClickRectangle;
   NextStepLabel = SetUpTextButton(NextStepRectangle, UIText(993), kAccent, kWhite);
   NextStepRectangle->OnClick = [this] { NextStepRectangleClick(); };
-  one->addWidget(NextStepRectangle);
 
   QVBoxLayout* two = AddStepColumn(Rows, StepTwoLayout);
   CancelRectangle = new TClickRectangle;
   CancelLabel = SetUpTextButton(CancelRectangle, UIText(282), kAccentFaint, kAccent);
-  two->addWidget(CancelRectangle);
   QLabel* left = nullptr;
   QLabel* right = nullptr;
   AddStepIndicator(two, 2, left, right);
@@ -129,15 +129,24 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   picture->addWidget(StepTwoTokenImage, 0, Qt::AlignHCenter);
   two->addWidget(StepTwoToDEXLayout);
   ToPayLabel = AddCentredText(two, UIText(996), 16, kSecondary);
-  AmountLabel = AddCentredText(two, {}, 32, kHeadline);
+  // The sum to pay is shown whole: smaller, or wrapped between the number and
+  // its ticker, never broken inside the number.
+  AmountLabel = new TFigureLabel({}, kTypeHeadline, kTypeBody);
+  AmountLabel->setAlignment(Qt::AlignCenter);
+  SetLabelColor(AmountLabel, kHeadline);
   SetTextWeightMedium(AmountLabel);
+  two->addWidget(AmountLabel);
   StepTwoMostBottomLabel = AddCentredText(two, {}, 11, kSecondary);
-  two->addSpacing(10);
   PayRectangle = new TClickRectangle;
   PayLabel = SetUpTextButton(PayRectangle, UIText(526), kAccent, kWhite);
-  two->addWidget(PayRectangle);
   StepTwoLayout->hide();
   Rows->addStretch();
+  // Each step's action stays whole under the scrolling terms; the second
+  // step's Cancel lies beside Pay, where a user looks for it.
+  auto* sheet = static_cast<QBoxLayout*>(MainRectangle->layout());
+  StepOneBar = PinActions(sheet, NextStepRectangle);
+  StepTwoBar = PinActions(sheet, PayRectangle, CancelRectangle);
+  StepTwoBar->hide();
 }
 
 void TZTermsAndRulesFrame::UnChecked() {
@@ -146,7 +155,9 @@ void TZTermsAndRulesFrame::UnChecked() {
     box->setChecked(false);
   FChecked = false;
   StepTwoLayout->hide();
+  StepTwoBar->hide();
   StepOneLayout->show();
+  StepOneBar->show();
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
 }
 
@@ -158,8 +169,7 @@ void TZTermsAndRulesFrame::SetIco(const std::string& symbol) {
 void TZTermsAndRulesFrame::SetPayment(const TDexConfig& config, const TDexTokens& tokens) {
   const long double amount = config.ListingPrice * static_cast<long double>(tokens.size());
   const std::string text = FormatAmount(amount, kAmountDecimals) + " " + config.ListingCurrency;
-  // A long figure at this size would not fit the drawer's width in one piece.
-  AmountLabel->setText(BreakAnywhere(text));
+  AmountLabel->setText(QString::fromStdString(text));
   StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(997, {text})));
 }
 
@@ -168,7 +178,9 @@ void TZTermsAndRulesFrame::NextStepRectangleClick() {
              StepOneCheckThreeCheckBox->isChecked();
   if (!FChecked) return;
   StepOneLayout->hide();
+  StepOneBar->hide();
   StepTwoLayout->show();
+  StepTwoBar->show();
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
 }
 

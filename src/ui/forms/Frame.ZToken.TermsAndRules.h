@@ -44,6 +44,9 @@ class TZTermsAndRulesFrame : public TDrawerPanel {
   QLabel* NextStepLabel;
 
   QWidget* StepTwoLayout;
+  // The pinned bars of the two steps' actions.
+  TRectangle* StepOneBar;
+  TRectangle* StepTwoBar;
   TClickRectangle* CancelRectangle;
   QLabel* CancelLabel;
   QLabel* PaymentLabel;

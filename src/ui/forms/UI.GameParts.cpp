@@ -47,7 +47,7 @@ TGameHeader AddGameHeader(QBoxLayout* column, const QString& title, std::functio
 TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   auto* line = new QHBoxLayout;
   line->setSpacing(8);
-  TGameStake stake{new QLineEdit, new QComboBox};
+  TGameStake stake{new QLineEdit, new TKitChoice};
   stake.Edit->setFixedHeight(kGameStakeHeight);
   stake.Edit->setMaxLength(24);
   stake.Edit->setPlaceholderText(UIText(446));
@@ -57,9 +57,8 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   palette.setColor(QPalette::Text, ArgbColor(textColor));
   stake.Edit->setPalette(palette);
   line->addWidget(stake.Edit, 1);
-  for (const char* symbol : kGameCurrencies) stake.Currency->addItem(TokenLogo(symbol), symbol);
+  for (const char* symbol : kGameCurrencies) stake.Currency->AddItem(symbol, TokenLogo(symbol));
   stake.Currency->setFixedHeight(kGameStakeHeight);
-  stake.Currency->setCurrentIndex(0);
   line->addWidget(stake.Currency);
   rows->addLayout(line);
   return stake;

@@ -4,12 +4,12 @@
 // currency box, and how long a bet waits for its result. Main thread only.
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
 
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 #include "UI.Rectangle.h"
 
 // The currencies offered, in this order; the first is chosen at creation.
@@ -36,7 +36,7 @@ TGameHeader AddGameHeader(QBoxLayout* column, const QString& title, std::functio
 // kGameCurrencies (their logos) at its right, in a row added to `rows`.
 struct TGameStake {
   QLineEdit* Edit;
-  QComboBox* Currency;
+  TKitChoice* Currency;
 };
 TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor);
 // A game whose contract the network's chain does not hold cannot take a

@@ -1,28 +1,30 @@
 #include "Frame.ClosedBar.h"
 
-#include <algorithm>
+#include <QGridLayout>
 
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
 TClosedBarFrame::TClosedBarFrame(QWidget* parent) : QWidget(parent) {
-  setFixedHeight(kHeight);
-  ActionNameLabel = MakeLabel(this, {}, kTypeTitle, kHeadline);
+  setMinimumHeight(kHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(10, 0, 10, 0);
+  grid->setHorizontalSpacing(kSpaceTight);
+  grid->setVerticalSpacing(0);
+  ActionNameLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   ActionNameLabel->setAlignment(Qt::AlignCenter);
+  ActionNameLabel->setWordWrap(true);
+  ActionNameLabel->setMinimumHeight(kHeight);
   ActionNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(ActionNameLabel);
-  BackButton = new TToolButton(this);
+  BackButton = new TToolButton;
   BackButton->Image->StyleLookup = "path_close";
   BackButton->UseScale = false;
-}
-
-void TClosedBarFrame::SetTitleColumn(bool value) {
-  FTitleColumn = value;
-  resizeEvent(nullptr);
-}
-
-void TClosedBarFrame::resizeEvent(QResizeEvent*) {
-  const int side = FTitleColumn ? 10 + kHeight + kSpaceTight : 0;
-  ActionNameLabel->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
-  BackButton->setGeometry(10, 0, kHeight, height());
+  BackButton->setFixedSize(kHeight, kHeight);
+  grid->addWidget(BackButton, 0, 0, Qt::AlignTop);
+  grid->addWidget(ActionNameLabel, 0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnMinimumWidth(0, kHeight);
+  grid->setColumnMinimumWidth(2, kHeight);
 }

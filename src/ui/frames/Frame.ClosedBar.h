@@ -1,7 +1,9 @@
 #pragma once
 // The title bar of a drawer: a centred title and a close button on the left.
-// It has no behaviour of its own; the owner sets the title and what the
-// button does.
+// The title has a column of its own between the close button's column and
+// one as wide on the right (so it stays centred): it never lies under the
+// cross, and a long title wraps, the bar growing with it. The bar has no
+// behaviour of its own; the owner sets the title and what the button does.
 
 #include <QLabel>
 
@@ -14,13 +16,4 @@ class TClosedBarFrame : public QWidget {
 
   QLabel* ActionNameLabel;
   TToolButton* BackButton;
-  // The title in a column of its own between the close button and as much
-  // room on the right, never under the button.
-  void SetTitleColumn(bool value);
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  bool FTitleColumn = false;
 };

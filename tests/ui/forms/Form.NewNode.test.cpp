@@ -79,8 +79,8 @@ TEST_F(NodeScreensTest, TheNodeIsWhiteOnlyWhenBoundToItsExternalAddress) {
   TNewNodeForm* form = ShowNode();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->NodeStatusStatusText->text(), UIText(836)) << "gray before any address";
-  EXPECT_EQ(form->ValueOfPointsText->text(), TNewNodeForm::kPlaceholder);
-  EXPECT_EQ(form->TransactionsCountValueText->text(), TNewNodeForm::kPlaceholder);
+  EXPECT_EQ(form->ValueOfPointsText->text().toStdString(), GetUIText(TNewNodeForm::kNoFigureText));
+  EXPECT_EQ(form->TransactionsCountValueText->text().toStdString(), GetUIText(TNewNodeForm::kNoFigureText));
   const struct {
     const char* Local;
     const char* External;

@@ -67,9 +67,13 @@ TEST_F(StorageExplorerTest, TheSortBoxesMoveTheRowsOfTheirList) {
   } cases[] = {{1, {"a.txt", "c.txt", "B.txt"}}, {2, {"B.txt", "c.txt", "a.txt"}}, {0, {"a.txt", "B.txt", "c.txt"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Index);
-    form->cbbFilterFile->setCurrentIndex(c.Index);
+    // Chosen as a user does: the sort box drops its options down, a tap takes one.
+    ClickThroughWindow(form->cbbFilterFile);
+    ASSERT_EQ(form->cbbFilterFile->OptionRows().size(), 3u);
+    ClickThroughWindow(form->cbbFilterFile->OptionRows()[static_cast<size_t>(c.Index)]);
+    EXPECT_EQ(form->cbbFilterFile->CurrentIndex(), c.Index);
     EXPECT_EQ(Names(form->FilesView), c.Order);
-    form->cbbSave->setCurrentIndex(c.Index);
+    form->cbbSave->SetCurrentIndex(c.Index);
     EXPECT_EQ(Names(form->SelfView), c.Order);
   }
   // Moved, not made again.
@@ -100,11 +104,11 @@ TEST_F(StorageExplorerTest, TheSearchMatchesNameAndDescriptionUpperCasedOnEveryL
   }
 }
 
-TEST_F(StorageExplorerTest, TheUsageCardReadsNoneWithoutAStorage) {
+TEST_F(StorageExplorerTest, TheUsageCardSaysThereIsNoStorageWithoutOne) {
   TStorageExplorerForm* form = Show({StoredFile(1, "a.txt", 1)});
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->PercentsText->text(), "none");
-  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), "none");
+  EXPECT_EQ(form->PercentsText->text(), "0%");
+  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), QString::fromStdString(GetUIText(1155)));
   EXPECT_EQ(form->Circle->EndAngle(), 0);
   EXPECT_EQ(Names(form->FilesView), (std::vector<std::string>{"a.txt"}));
   Queries::TStorage storage;

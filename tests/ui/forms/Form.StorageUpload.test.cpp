@@ -71,6 +71,18 @@ TEST_F(StorageUploadTest, APictureUnderTheCapIsPreviewedAndAnythingElseShowsItsI
   }
 }
 
+TEST_F(StorageUploadTest, WithoutAFileTheScreenSaysSoAndUploadAsksNothing) {
+  TStorageUploadForm* form = Show("");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->lblFileName->text().toStdString(), GetUIText(1156));
+  EXPECT_FALSE(form->Rectangle5->isEnabled());
+  Tap(form->Rectangle5);
+  EXPECT_TRUE(TakeCalls().empty());
+  Show(WriteFile("a.txt", "a"));
+  EXPECT_TRUE(form->Rectangle5->isEnabled());
+  EXPECT_EQ(form->lblFileName->text(), "a.txt");
+}
+
 TEST_F(StorageUploadTest, TheNameStaysForTheNextFileAndDescriptionAndPasswordAreCleared) {
   TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
   ASSERT_NE(form, nullptr);

@@ -89,10 +89,13 @@ TEST_F(TokenViewTest, ListedTokenClicksGoToTheDEXAndItsPairs) {
 
 TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {
   TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  // Before its answer the ROI says "No info", in no rise or fall colour.
+  EXPECT_EQ(form->TwoInfoBottomLabel->palette().color(QPalette::WindowText), ArgbColor(kSecondary));
   const struct {
     double ROI;
     const char* Shown;
-  } cases[] = {{0, "0.00%"}, {1.5, "+1.50%"}, {-2, "-2.00%"}};
+    uint32_t Color;
+  } cases[] = {{0, "0.00%", kHeadline}, {1.5, "+1.50%", kRise}, {-2, "-2.00%", kFall}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Shown);
     TDexTokenInfo info;
@@ -102,6 +105,7 @@ TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {
     info.MaxSupply = 30;
     UI->TUICore::SetDEXInfoListing("ABC", info);
     EXPECT_EQ(form->TwoInfoBottomLabel->text().toStdString(), c.Shown);
+    EXPECT_EQ(form->TwoInfoBottomLabel->palette().color(QPalette::WindowText), ArgbColor(c.Color));
   }
   EXPECT_EQ(form->OneInfoBottomLabel->text().toStdString(), "$ 0.25");
   EXPECT_EQ(form->ThreeInfoBottomLabel->text().toStdString(), "10 ABC");

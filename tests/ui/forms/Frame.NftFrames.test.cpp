@@ -195,6 +195,8 @@ TEST_F(NftFramesTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEithe
     Press(card->RectButtonCancel);
     Press(card->RectButtonDelete);
     EXPECT_EQ(answers, (std::vector<std::string>{"cancel", "delete"}));
+    EXPECT_EQ(card->RectButtonDelete->FillColor, kDanger) << "the destructive action in the danger colour";
+    EXPECT_NE(card->RectButtonCancel->FillColor, kDanger);
     EXPECT_EQ(card->height(), card->RectButtonCancel->geometry().bottom() + 1 + 20);
     for (const auto& [label, text] : {std::pair{card->lbDeleteText, 759}, {card->lbDeleteText2, 760},
                                       {card->lbButtonDelete, 761}, {card->lbButtonCancel, 282}}) {

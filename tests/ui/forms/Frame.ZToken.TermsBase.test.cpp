@@ -64,7 +64,7 @@ TEST_F(TermsTest, ThePriceIsThePerPairPriceTimesThePairsWithTheNoteAroundIt) {
     TZTermsBaseFrame* terms = OpenTerms(Pairs(c.Counters), Terms(c.Price));
     ASSERT_NE(terms, nullptr);
     AcceptTerms(terms);
-    EXPECT_EQ(terms->TermsAndRules->AmountLabel->text().remove(kBreakAnywhere).toStdString(), c.Amount);
+    EXPECT_EQ(terms->TermsAndRules->AmountLabel->text().toStdString(), c.Amount);
     EXPECT_EQ(terms->TermsAndRules->StepTwoMostBottomLabel->text().toStdString(), FormatUIText(997, {c.Amount}));
     EXPECT_EQ(terms->TermsAndRules->StepTwoTokenImage->StyleLookup, TokenEmblemName("ABC"));
     terms->CloseFrame();

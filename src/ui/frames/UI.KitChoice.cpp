@@ -1,0 +1,116 @@
+#include "UI.KitChoice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Frame.Picker.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
+
+namespace {
+
+constexpr int kChoiceIconSide = 20;
+constexpr int kArrowSide = 12;
+constexpr int kOptionHeight = 44;
+
+}  // namespace
+
+TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
+  FillColor = kSurface;
+  StrokeColor = kHairline;
+  XRadius = YRadius = kButtonRadius;
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(kSpaceMedium, 0, kSpaceMedium, 0);
+  line->setSpacing(kSpaceSmall);
+  Icon = new QLabel;
+  Icon->setFixedSize(kChoiceIconSide, kChoiceIconSide);
+  Icon->hide();
+  line->addWidget(Icon);
+  Caption = MakeLabel(nullptr, {}, kTypeSmall, kTextPrimary);
+  line->addWidget(Caption, 1);
+  Arrow = new TPath;
+  Arrow->Data = KitIcon("dropdown");
+  Arrow->SetFillColor(kTextSecondary);
+  Arrow->setFixedSize(kArrowSide, kArrowSide);
+  line->addWidget(Arrow);
+  for (QWidget* part : {static_cast<QWidget*>(Icon), static_cast<QWidget*>(Caption), static_cast<QWidget*>(Arrow)})
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  TClickRectangle::OnClick = [this] { Open(); };
+}
+
+void TKitChoice::AddItem(const QString& text, const QIcon& icon) {
+  FItems.push_back({text, icon});
+  if (FCurrent < 0) {
+    FCurrent = 0;
+    ShowCurrent();
+  }
+}
+
+QString TKitChoice::CurrentText() const { return ItemText(FCurrent); }
+
+QString TKitChoice::ItemText(int index) const {
+  return index >= 0 && index < Count() ? FItems[static_cast<size_t>(index)].Text : QString();
+}
+
+void TKitChoice::SetCurrentIndex(int index) {
+  if (index < 0 || index >= Count() || index == FCurrent) return;
+  FCurrent = index;
+  ShowCurrent();
+  if (OnChange) OnChange();
+}
+
+void TKitChoice::ShowCurrent() {
+  const TItem& item = FItems[static_cast<size_t>(FCurrent)];
+  Caption->setText(item.Text);
+  Icon->setVisible(!item.Icon.isNull());
+  if (!item.Icon.isNull()) Icon->setPixmap(item.Icon.pixmap(kChoiceIconSide, kChoiceIconSide));
+}
+
+void TKitChoice::Open() {
+  if (Count() == 0 || window() == nullptr) return;
+  if (FPicker == nullptr) {
+    FPicker = new TPickerFrame(window());
+    FPicker->hide();
+  }
+  // Built afresh each time: the options as they are now.
+  if (FList != nullptr) FList->deleteLater();
+  FRows.clear();
+  auto* list = new QWidget;
+  FList = list;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, kSpaceTight, 0, kSpaceTight);
+  rows->setSpacing(0);
+  for (int i = 0; i < Count(); ++i) {
+    auto* row = new TClickRectangle;
+    row->FillColor = i == FCurrent ? kSecondaryFill : kSurface;
+    row->setMinimumHeight(kOptionHeight);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(kSpaceMedium, 0, kSpaceLarge, 0);
+    line->setSpacing(kSpaceSmall);
+    const TItem& item = FItems[static_cast<size_t>(i)];
+    if (!item.Icon.isNull()) {
+      auto* icon = new QLabel;
+      icon->setFixedSize(kChoiceIconSide, kChoiceIconSide);
+      icon->setPixmap(item.Icon.pixmap(kChoiceIconSide, kChoiceIconSide));
+      icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+      line->addWidget(icon);
+    }
+    QLabel* caption = MakeLabel(nullptr, item.Text, kTypeSmall, i == FCurrent ? kAccent : kTextPrimary);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(caption, 1);
+    row->OnClick = [this, i] {
+      // Gone at once, so that the next tap reaches the form, not a fading
+      // picker.
+      if (FPicker != nullptr) FPicker->CloseForLock();
+      SetCurrentIndex(i);
+    };
+    rows->addWidget(row);
+    FRows.push_back(row);
+  }
+  list->setMinimumWidth(width());
+  list->adjustSize();
+  FPicker->Popup(list, this, TTargetPosition::Trailing);
+}

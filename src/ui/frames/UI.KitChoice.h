@@ -1,0 +1,53 @@
+#pragma once
+// The kit's choice of one option from a short list, where a desktop combo box
+// would stand: a button that shows the option chosen (its icon and caption,
+// with a drop-down mark) and, pressed, drops the options down under itself in
+// the kit's picker over the dimmed form; a tap on an option chooses it and
+// closes the picker. OnChange runs whenever the chosen option changes.
+
+#include <QIcon>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "Frame.Picker.h"
+#include "UI.KitButton.h"
+
+class QLabel;
+class TPath;
+
+class TKitChoice : public TClickRectangle {
+ public:
+  explicit TKitChoice(QWidget* parent = nullptr);
+
+  void AddItem(const QString& text, const QIcon& icon = {});
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // -1 while there is no option.
+  int CurrentIndex() const { return FCurrent; }
+  QString CurrentText() const;
+  QString ItemText(int index) const;
+  // An index outside the options is ignored.
+  void SetCurrentIndex(int index);
+  std::function<void()> OnChange;
+
+  QLabel* Icon;
+  QLabel* Caption;
+  TPath* Arrow;
+  // The rows of the options as last dropped down, in order (none before).
+  const std::vector<TClickRectangle*>& OptionRows() const { return FRows; }
+  // nullptr until the options were first dropped down.
+  TPickerFrame* Picker() const { return FPicker; }
+
+ private:
+  struct TItem {
+    QString Text;
+    QIcon Icon;
+  };
+  void Open();
+  void ShowCurrent();
+  std::vector<TItem> FItems;
+  int FCurrent = -1;
+  QPointer<TPickerFrame> FPicker;
+  QPointer<QWidget> FList;
+  std::vector<TClickRectangle*> FRows;
+};
