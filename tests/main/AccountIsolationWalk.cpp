@@ -249,6 +249,9 @@ std::vector<std::string> TAccountIsolationWalkTest::VisibleTexts() {
 
 std::vector<std::string> TAccountIsolationWalkTest::OpenQuestions() {
   std::vector<std::string> open;
+  // A kit dialog is open until answered, even before it is shown.
+  for (TKitDialog* dialog : OpenKitDialogs())
+    if (!dialog->isVisible()) open.push_back(dialog->metaObject()->className());
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     if (qobject_cast<QDialog*>(window) != nullptr) open.push_back(window->metaObject()->className());
