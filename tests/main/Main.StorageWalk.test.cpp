@@ -118,8 +118,11 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
   // The fee question, OK; the progress; the end.
   EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
-  ASSERT_TRUE(RunUntil([&] { return upload->ExecuteFrame->isVisible(); }, 90s)) << Asked() << Log("upload") << Log("storage") << Logs();
-  KeepPicture(upload, "uploading");
+  // The progress shows while the parts go out; a fast upload can be over
+  // before the walk looks, and its end message then shows instead.
+  ASSERT_TRUE(RunUntil([&] { return upload->ExecuteFrame->isVisible() || OpenMessage() != nullptr; }, 90s))
+      << Asked() << Log("upload") << Log("storage") << Logs();
+  if (upload->ExecuteFrame->isVisible()) KeepPicture(upload, "uploading");
   EXPECT_EQ(Answer(), GetUIText(694)) << Log("storage");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
