@@ -13,12 +13,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "App.Core.h"
-#include "DialogActivation.h"
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "Main.Factories.h"
@@ -78,7 +76,6 @@ class TScreensOnNetworkTest : public testing::Test {
 
   void SetUp() override {
     FApplication = std::make_unique<TApplication>();
-    FWindowManager.emplace([] { return static_cast<QWidget*>(Application().ActiveForm()); });
     SetUIClock(&FClock);
     SetAppCore(std::make_shared<TAppCore>(Factories()));
     FUI = std::make_unique<TNotingUICore>();
@@ -94,7 +91,6 @@ class TScreensOnNetworkTest : public testing::Test {
     FUI.reset();
     ClearScreenRegistry();
     SetUIClock(nullptr);
-    FWindowManager.reset();
     FApplication.reset();
     SetLogFolder("");
   }
@@ -122,6 +118,5 @@ class TScreensOnNetworkTest : public testing::Test {
   TScopedEnv FPlatform;
   TManualUIClock FClock;
   std::unique_ptr<TApplication> FApplication;
-  std::optional<TActivateAfterDialogs> FWindowManager;
   std::unique_ptr<TNotingUICore> FUI;
 };

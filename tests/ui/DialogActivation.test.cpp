@@ -1,16 +1,10 @@
-// The walks' stand-in for the window manager: the screen under a closed
-// dialog is active again before anything the dialog's answer started can
-// show a message.
-
-#include "DialogActivation.h"
+// Questions inside the screen's window and the program's activity: what an
+// answer starts finds the screen still active.
 
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
-#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -20,6 +14,7 @@
 #include "AppCoreDouble.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
+#include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
 #include "UiStubScreens.h"
 #include "UiTestSupport.h"
@@ -34,12 +29,6 @@ class TPostingCenter final : public INotificationCenter {
   void CancelAll() override {}
   std::vector<std::string>& Posts;
 };
-
-QWidget* OpenDialog() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (qobject_cast<QDialog*>(widget) != nullptr && widget->isVisible()) return widget;
-  return nullptr;
-}
 
 class DialogActivation : public testing::Test {
  protected:
@@ -71,10 +60,10 @@ class DialogActivation : public testing::Test {
 };
 
 // A password answered, and the work it starts done at once (a download from
-// warm caches): its message is a message box on the screen, not a
-// notification. Without the stand-in the program is still inactive then.
+// warm caches): its message is a message on the screen, not a notification.
+// The questions are drawn inside the screen's window, so answering one never
+// leaves the program inactive for a moment.
 TEST_F(DialogActivation, AMessageRightAfterAnAnsweredPasswordIsShownOnTheScreen) {
-  TActivateAfterDialogs windowManager([] { return static_cast<QWidget*>(Application().ActiveForm()); });
   UI->ShowMenu();
   TForm* screen = Application().ActiveForm();
   ASSERT_NE(screen, nullptr);
@@ -82,19 +71,21 @@ TEST_F(DialogActivation, AMessageRightAfterAnAnsweredPasswordIsShownOnTheScreen)
   UI->ShowQueryPassword("File", [](const std::string&) {
     QTimer::singleShot(0, [] { ::UI().ShowMessage("Downloaded successfully"); });
   });
-  auto* query = qobject_cast<QInputDialog*>(OpenDialog());
-  ASSERT_NE(query, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(query));
-  ASSERT_FALSE(UI->AppActive()) << "the screen under the question is inactive";
-  QTest::keyClicks(query->findChild<QLineEdit*>(), "secret");
-  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(query->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return qobject_cast<QMessageBox*>(OpenDialog()) != nullptr || !Posts.empty(); }));
+  ASSERT_EQ(OpenKitDialogs().size(), 1u);
+  TKitDialog* query = OpenKitDialogs().back();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return query->isVisible(); }));
+  EXPECT_TRUE(UI->AppActive()) << "the screen under the question stays active";
+  QTest::keyClicks(query->Frame()->Field(), "secret");
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(query->Frame()->OkButton()));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !OpenKitDialogs().empty() || !Posts.empty(); }));
   EXPECT_TRUE(Posts.empty()) << "posted: " << Posts.front();
-  auto* box = qobject_cast<QMessageBox*>(OpenDialog());
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(), "Downloaded successfully");
-  // Closed, the box leaves the screen active.
-  box->button(QMessageBox::Ok)->click();
+  ASSERT_EQ(OpenKitDialogs().size(), 1u);
+  TKitDialog* box = OpenKitDialogs().back();
+  EXPECT_EQ(box->Frame()->MessageLabel()->text(), "Downloaded successfully");
+  // Answered, the message leaves the screen active.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return box->isVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(box->Frame()->OkButton()));
+  EXPECT_TRUE(OpenKitDialogs().empty());
   EXPECT_TRUE(screen->isActiveWindow());
   EXPECT_TRUE(UI->AppActive());
 }
