@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -1001,6 +1002,27 @@ TEST_F(UIOperationsTest, ThePasswordPromptIsMaskedAndCancelCallsNothing) {
   EXPECT_EQ(entered, TCalls{"s3cret"});
   // The secret does not stay in the freed field.
   EXPECT_TRUE(query->Frame()->Field() == nullptr || query->Frame()->Field()->text().isEmpty());
+}
+
+// What a password's answer starts at once (a download from warm caches) shows
+// its message on the screen: the question lies inside the window, so the
+// program never turns inactive and the message never becomes a notification.
+TEST_F(UIOperationsTest, AMessageRightAfterAnAnsweredPasswordIsShownOnTheScreen) {
+  UI->ShowMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Active()));
+  UI->ShowQueryPassword("File", [](const std::string&) {
+    QTimer::singleShot(0, [] { ::UI().ShowMessage("Downloaded successfully"); });
+  });
+  TKitDialog* query = OpenQuery();
+  ASSERT_NE(query, nullptr);
+  EXPECT_TRUE(UI->AppActive());
+  QTest::keyClicks(query->Frame()->Field(), "secret");
+  QTest::keyClick(query->Frame()->Field(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !OpenKitDialogs().empty() || !Posts.empty(); }));
+  EXPECT_EQ(Posts, TCalls{});
+  ASSERT_EQ(OpenKitDialogs().size(), 1u);
+  EXPECT_EQ(BoxText(OpenKitDialogs().back()), "Downloaded successfully");
+  EXPECT_TRUE(UI->AppActive());
 }
 
 TEST_F(UIOperationsTest, TheAdministrationEntryOpensOnlyForTheConfiguredCode) {
