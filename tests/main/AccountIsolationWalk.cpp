@@ -249,9 +249,8 @@ std::vector<std::string> TAccountIsolationWalkTest::VisibleTexts() {
 
 std::vector<std::string> TAccountIsolationWalkTest::OpenQuestions() {
   std::vector<std::string> open;
-  // A kit dialog is open until answered, even before it is shown.
-  for (TKitDialog* dialog : OpenKitDialogs())
-    if (!dialog->isVisible()) open.push_back(dialog->metaObject()->className());
+  // A question inside the window is open until it is answered.
+  for (size_t n = OpenKitDialogs().size(); n > 0; --n) open.emplace_back("TKitDialog");
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     if (qobject_cast<QDialog*>(window) != nullptr) open.push_back(window->metaObject()->className());

@@ -43,6 +43,13 @@ TEST_F(AccountIsolationChangeWalk, NothingOfTheFirstAccountAfterAnAccountChange)
   ASSERT_NE(SetUpFirstAccount(), nullptr);
   ASSERT_FALSE(HasFatalFailure());
   OpenEndAndScan([&] {
+    // The questions left open lie over every screen, the accounts list too:
+    // a user answers them before reaching it, and so does the walk.
+    for (int left = 4; left > 0 && !OpenKitDialogs().empty(); --left) {
+      SettleAnimations();
+      ASSERT_NO_FATAL_FAILURE(Click(OpenKitDialogs().back()->Frame()->CancelButton()));
+    }
+    ASSERT_TRUE(OpenKitDialogs().empty());
     // The accounts list while the first account is logged in, and the next
     // one's log-in from it.
     FUI->ShowSelectAccount();
