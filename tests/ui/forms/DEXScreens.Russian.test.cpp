@@ -84,7 +84,7 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish) + c.After);
   }
   EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
-  EXPECT_EQ(filter.PairsComboBox->itemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
+  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
   EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
 }
 
