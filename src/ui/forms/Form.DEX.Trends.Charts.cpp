@@ -114,7 +114,7 @@ void TDEXTrendsForm::CreateDepthChart() {
 }
 
 void TDEXTrendsForm::TimeLabel(double value, QString& text) const {
-  const int frame = TimeFrameComboBox->currentIndex();
+  const int frame = TimeFrameComboBox->CurrentIndex();
   if (frame < 0 || frame >= static_cast<int>(std::size(kTimeFrameLabelFormats))) return;
   text = QString::fromStdString(DEXFormatLocaleDateTime(value, kTimeFrameLabelFormats[frame]));
 }

@@ -146,21 +146,14 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
   TimeFrameLayout = new QWidget;
   auto* frame = new QHBoxLayout(TimeFrameLayout);
   frame->setContentsMargins(0, 0, 0, 0);
-  TimeFrameComboBox = new QComboBox;
+  TimeFrameComboBox = new TKitChoice;
   TimeFrameComboBox->setFixedHeight(30);
-  SetWidgetFontSize(TimeFrameComboBox, 13);
-  ApplyAppStyle(TimeFrameComboBox, "ComboBoxstyleDEXFilter");
   frame->addWidget(TimeFrameComboBox);
   switches->addWidget(TimeFrameLayout);
   rows->addLayout(switches);
 
-  TimeFrameComboBox->setEnabled(false);
-  TimeFrameComboBox->clear();
-  TimeFrameComboBox->addItems(DEXTimeFrameItems());
-  TimeFrameComboBox->setCurrentIndex(0);
-  TimeFrameComboBox->setEnabled(true);
-  QObject::connect(TimeFrameComboBox, &QComboBox::currentIndexChanged, TimeFrameComboBox,
-                   [this] { GuardedCall([this] { TimeFrameComboBoxChange(); }); });
+  for (const QString& item : DEXTimeFrameItems()) TimeFrameComboBox->AddItem(item);
+  TimeFrameComboBox->OnChange = [this] { GuardedCall([this] { TimeFrameComboBoxChange(); }); };
 
   for (QWidget** layout : {&ChartCandlesLayout, &ChartVolumesLayout}) {
     *layout = new QWidget;
@@ -324,7 +317,7 @@ void TDEXTrendsForm::SetPair(const TDexPair& pair) {
     FDexPair.SymbolBase = "ZBTC";
     FDexPair.SymbolCounter = "NUBX";
   }
-  FPeriod = TimeFrameComboBox->currentIndex();
+  FPeriod = TimeFrameComboBox->CurrentIndex();
   FBegin = 0;
   FEnd = kCandlesEnd;
   RequestPairData();
@@ -444,8 +437,7 @@ void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrad
 }
 
 void TDEXTrendsForm::TimeFrameComboBoxChange() {
-  if (!TimeFrameComboBox->isEnabled()) return;
-  FPeriod = TimeFrameComboBox->currentIndex();
+  FPeriod = TimeFrameComboBox->CurrentIndex();
   FBegin = 0;
   FEnd = kCandlesEnd;
   AppCore().DEXRequestCandles(PairText(), FPeriod, FBegin, FEnd);

@@ -8,13 +8,13 @@
 // the pair's configuration always. Going offline and online again reloads
 // everything.
 
-#include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.BuySell.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 #include "UI.PairSlash.h"
 #include "UI.Screens.h"
 #include "UI.ScrollBox.h"
@@ -66,7 +66,7 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   TClickRectangle* DepthLabelButton;
   QLabel* DepthLabel;
   QWidget* TimeFrameLayout;
-  QComboBox* TimeFrameComboBox;
+  TKitChoice* TimeFrameComboBox;
   QWidget* ChartCandlesLayout;
   QWidget* ChartVolumesLayout;
   TxxChartControl* FChartControlCandles = nullptr;

@@ -30,10 +30,10 @@ QLabel* Caption(QBoxLayout* rows, const QString& text) {
   return label;
 }
 
-QComboBox* CoinBox(QBoxLayout* rows, int selected) {
-  auto* box = new QComboBox;
-  for (const char* coin : TNewMerchantForm::kCoins) box->addItem(coin);
-  box->setCurrentIndex(selected);
+TKitChoice* CoinBox(QBoxLayout* rows, int selected) {
+  auto* box = new TKitChoice;
+  for (const char* coin : TNewMerchantForm::kCoins) box->AddItem(coin);
+  box->SetCurrentIndex(selected);
   box->setFixedHeight(40);
   rows->addWidget(box);
   return box;
@@ -101,18 +101,18 @@ TNewMerchantForm::TNewMerchantForm() {
   ConfirmButton = AddActionBar(column, UIText(175))->Primary;
   ConfirmButton->OnClick = [] { UI().ShowUnderConstruction(); };
 
-  for (QComboBox* coins : {SellingBox, PaymentBox}) {
-    QObject::connect(coins, &QComboBox::currentIndexChanged, this, [this] {
+  for (TKitChoice* coins : {SellingBox, PaymentBox}) {
+    coins->OnChange = [this] {
       UpdateRates();
       UpdatePrice();
-    });
+    };
   }
   QObject::connect(AmountEdit, &QLineEdit::textChanged, this, [this] { UpdatePrice(); });
   UpdateRates();
 }
 
 void TNewMerchantForm::UpdateRates() {
-  const std::string sold = SellingBox->currentText().toStdString();
+  const std::string sold = SellingBox->CurrentText().toStdString();
   size_t line = 0;
   for (const char* coin : kCoins) {
     if (sold == coin || line >= RateLabels.size()) continue;
@@ -127,8 +127,8 @@ void TNewMerchantForm::UpdatePrice() {
   if (text.empty()) return PriceLabel->clear();
   const long double amount = ParseFloatDef(text, -1);
   if (!(amount > 0 && amount < kMaxAmount)) return PriceLabel->setText(kWrongAmount);
-  const std::string payment = PaymentBox->currentText().toStdString();
-  const long double rate = AppCore().GetRate(SellingBox->currentText().toStdString(), payment);
+  const std::string payment = PaymentBox->CurrentText().toStdString();
+  const long double rate = AppCore().GetRate(SellingBox->CurrentText().toStdString(), payment);
   PriceLabel->setText(QString::fromStdString(rate > 0 ? FloatToStrGeneral(amount * rate) + " " + payment
                                                       : GetUIText(kTextNoRate)));
 }

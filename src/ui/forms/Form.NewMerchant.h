@@ -4,7 +4,6 @@
 // fields and Confirm are not available yet (they say so): nothing is typed
 // into them, so no card detail is read, kept or logged.
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "Frame.NavigationTextBar.h"
 #include "UI.KitButton.h"
 #include "UI.BaseForm.h"
+#include "UI.KitChoice.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
 
@@ -22,8 +22,8 @@ class TNewMerchantForm : public TBaseForm, public INewMerchantForm {
   TNewMerchantForm();
 
   TNavigationTextBarFrame* NavigationBar;
-  QComboBox* SellingBox;
-  QComboBox* PaymentBox;
+  TKitChoice* SellingBox;
+  TKitChoice* PaymentBox;
   // One line per pair of the coin sold with another coin.
   std::vector<QLabel*> RateLabels;
   QLineEdit* AmountEdit;

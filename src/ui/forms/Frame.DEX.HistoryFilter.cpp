@@ -76,10 +76,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   rows->addLayout(fields);
   PairsLabel = MakeLabel(nullptr, UIText(1039), 14, kDexHeadline);
   fields->addWidget(PairsLabel);
-  PairsComboBox = new QComboBox;
+  PairsComboBox = new TKitChoice;
   PairsComboBox->setFixedHeight(kFieldHeight);
-  SetWidgetFontSize(PairsComboBox, 14);
-  ApplyAppStyle(PairsComboBox, "ComboBoxstyleDEXFilter");
   fields->addWidget(PairsComboBox);
 
   DirectionLabel = MakeLabel(nullptr, UIText(1040), 14, kDexHeadline);
@@ -159,18 +157,17 @@ void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDe
   GreyPeriods();
   BuyCheckBox->setChecked(filter.CheckBuy);
   SellCheckBox->setChecked(filter.CheckSell);
-  PairsComboBox->clear();
-  PairsComboBox->addItem(UIText(1045));
+  PairsComboBox->Clear();
+  PairsComboBox->AddItem(UIText(1045));
   for (const TDexPair& pair : pairs)
-    PairsComboBox->addItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
-  PairsComboBox->setCurrentIndex(0);
+    PairsComboBox->AddItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
   // The last item of the filter's pair wins.
-  for (int i = 1; i < PairsComboBox->count(); ++i)
-    if (PairsComboBox->itemText(i).toStdString() == filter.Pair) PairsComboBox->setCurrentIndex(i);
+  for (int i = 1; i < PairsComboBox->Count(); ++i)
+    if (PairsComboBox->ItemText(i).toStdString() == filter.Pair) PairsComboBox->SetCurrentIndex(i);
 }
 
 std::string THistoryFilterFrame::Pair() const {
-  return PairsComboBox->currentIndex() <= 0 ? std::string() : PairsComboBox->currentText().toStdString();
+  return PairsComboBox->CurrentIndex() <= 0 ? std::string() : PairsComboBox->CurrentText().toStdString();
 }
 
 TDateTime THistoryFilterFrame::FromDate() const { return DayOf(FromDateEdit->date()); }

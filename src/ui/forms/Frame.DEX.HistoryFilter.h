@@ -5,7 +5,6 @@
 // and both sides; nothing is sent until the drawer's Confirm.
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <array>
@@ -14,6 +13,7 @@
 #include "Frame.SheetHeader.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 
 class THistoryFilterFrame : public TBaseFrame {
  public:
@@ -25,7 +25,7 @@ class THistoryFilterFrame : public TBaseFrame {
   TClickRectangle* ResetRectangle;
   QLabel* ResetLabel;
   QLabel* PairsLabel;
-  QComboBox* PairsComboBox;
+  TKitChoice* PairsComboBox;
   QLabel* DirectionLabel;
   QCheckBox* BuyCheckBox;
   TClickRectangle* BuyLayout;

@@ -55,18 +55,16 @@ QLineEdit* MakeAmountEdit() {
   return edit;
 }
 
-QComboBox* MakeChooser() {
-  auto* chooser = new QComboBox;
+TKitChoice* MakeChooser() {
+  auto* chooser = new TKitChoice;
   chooser->setFixedSize(kChooserWidth, kForgingEditHeight);
-  SetWidgetFontSize(chooser, 16);
-  ApplyAppStyle(chooser, "ComboBoxstyleForging");
   return chooser;
 }
 
 // A side of the swap: the balance (a button, on the right) over the amount
 // edit with its chooser.
 QWidget* MakeBlock(TClickRectangle*& balanceButton, QLabel*& caption, QLabel*& amount, QWidget** spinnerRow,
-                   QLineEdit*& edit, QComboBox*& chooser) {
+                   QLineEdit*& edit, TKitChoice*& chooser) {
   auto* block = new QWidget;
   auto* rows = new QVBoxLayout(block);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -125,9 +123,9 @@ void SetTakesInput(QLineEdit* edit, bool takes) {
   edit->setFocusPolicy(takes ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void SelectText(QComboBox* chooser, const std::string& text) {
-  const int index = chooser->findText(QString::fromStdString(text));
-  if (index >= 0) chooser->setCurrentIndex(index);
+void SelectText(TKitChoice* chooser, const std::string& text) {
+  for (int i = 0; i < chooser->Count(); ++i)
+    if (chooser->ItemText(i).toStdString() == text) return chooser->SetCurrentIndex(i);
 }
 
 }  // namespace
@@ -208,16 +206,14 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
     if (!Forging()) ValuesChange(edtAmountToGet);
   });
 
-  cbbTo->addItems({"BTC", "LTC", "ETH"});
+  for (const char* coin : {"BTC", "LTC", "ETH"}) cbbTo->AddItem(coin);
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
   for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
-    cbbFrom->addItem(TokenLogo(symbol), QString::fromStdString(symbol));
-  QObject::connect(cbbTo, &QComboBox::currentIndexChanged, this,
-                   [this] { GuardedCall([this] { cbbToChange(); }); });
-  QObject::connect(cbbFrom, &QComboBox::currentIndexChanged, this,
-                   [this] { GuardedCall([this] { cbbFromChange(); }); });
-  if (cbbFrom->count() > 0) cbbFromChange();
+    cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
+  cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };
+  cbbFrom->OnChange = [this] { GuardedCall([this] { cbbFromChange(); }); };
+  if (cbbFrom->Count() > 0) cbbFromChange();
   SetTextWeightMediumAll({ClosedBar->ActionNameLabel, lblCurrentBalanceR, lblCurrentBalanceB});
 }
 
@@ -246,8 +242,8 @@ void TForging::DirectionSetUp() {
 }
 
 void TForging::ValuesChange(const QObject* sender) {
-  Converter.TokenSymbol = cbbFrom->currentText().toStdString();
-  Converter.CryptoSymbol = cbbTo->currentText().toStdString();
+  Converter.TokenSymbol = cbbFrom->CurrentText().toStdString();
+  Converter.CryptoSymbol = cbbTo->CurrentText().toStdString();
   const std::string& token = Converter.TokenSymbol;
   // Choosing a coin chooses its wrapped token, and the other way round.
   if (sender == cbbTo && token != kExchangeSymbol) Converter.TokenSymbol = "Z" + Converter.CryptoSymbol;
@@ -289,7 +285,7 @@ void TForging::cbbToChange() {
 }
 
 void TForging::cbbFromChange() {
-  if (cbbFrom->currentIndex() < 0) return;
+  if (cbbFrom->CurrentIndex() < 0) return;
   if (!FInView) ValuesChange(cbbFrom);
   const std::string& token = Converter.TokenSymbol;
   lblCurrentBalanceB->setText(
@@ -349,7 +345,7 @@ void TForging::SwapAnimationProcess(double progress) {
 }
 
 void TForging::SetWallet(const std::string& symbol, const std::string&, long double amount) {
-  if (symbol != cbbFrom->currentText().toStdString()) return;
+  if (symbol != cbbFrom->CurrentText().toStdString()) return;
   lblCurrentBalanceB->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
 }
 

@@ -7,7 +7,6 @@
 // the amounts to the core once and waits, taking no further tap, until the
 // result or the end of the wait arrives. Main thread only.
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <string>
@@ -17,6 +16,7 @@
 #include "Frame.DrawerPanel.h"
 #include "UI.AccountFields.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 #include "UI.Path.h"
 #include "UI.ValueAnimation.h"
 
@@ -41,7 +41,7 @@ class TForging : public TDrawerPanel {
   QLabel* lblCurrentBalanceR;
   TArcFrame* arcfrm1;
   QLineEdit* edtTo;
-  QComboBox* cbbTo;
+  TKitChoice* cbbTo;
   // The arrow.
   TClickRectangle* Layout1;
   TPath* pthArrow;
@@ -51,7 +51,7 @@ class TForging : public TDrawerPanel {
   QLabel* lblBalanceB;
   QLabel* lblCurrentBalanceB;
   QLineEdit* edtAmountToGet;
-  QComboBox* cbbFrom;
+  TKitChoice* cbbFrom;
   QLabel* MaxLabel;
   QLabel* lblExchangeRate;
   QLabel* lblNumberEchangeRate;

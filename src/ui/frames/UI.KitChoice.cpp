@@ -49,6 +49,13 @@ void TKitChoice::AddItem(const QString& text, const QIcon& icon) {
   }
 }
 
+void TKitChoice::Clear() {
+  FItems.clear();
+  FCurrent = -1;
+  Caption->clear();
+  Icon->hide();
+}
+
 QString TKitChoice::CurrentText() const { return ItemText(FCurrent); }
 
 QString TKitChoice::ItemText(int index) const {

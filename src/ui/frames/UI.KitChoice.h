@@ -21,6 +21,8 @@ class TKitChoice : public TClickRectangle {
   explicit TKitChoice(QWidget* parent = nullptr);
 
   void AddItem(const QString& text, const QIcon& icon = {});
+  // No option left, none chosen; OnChange does not run.
+  void Clear();
   int Count() const { return static_cast<int>(FItems.size()); }
   // -1 while there is no option.
   int CurrentIndex() const { return FCurrent; }

@@ -128,13 +128,21 @@ TEST_F(DEXHistory, TheFilterIsSentOnlyOnConfirm) {
   TakeDexCalls();
   ClickThroughWindow(Form->HistoryFilterButton);
   THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
-  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
+  EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "QVX/NUBX");
   EXPECT_FALSE(dialog->CheckSell());
   ClickThroughWindow(dialog->SellLayout);
-  dialog->PairsComboBox->setCurrentIndex(0);
+  // All pairs, chosen through the window, then Reset puts the pair back.
+  ClickThroughWindow(dialog->PairsComboBox);
+  ASSERT_NE(dialog->PairsComboBox->Picker(), nullptr);
+  ASSERT_EQ(dialog->PairsComboBox->OptionRows().size(), 3u);
+  ClickThroughWindow(dialog->PairsComboBox->OptionRows()[0]);
+  EXPECT_EQ(dialog->Pair(), "");
+  ClickThroughWindow(dialog->PairsComboBox);
+  ClickThroughWindow(dialog->PairsComboBox->OptionRows()[1]);
+  EXPECT_EQ(dialog->Pair(), "ABC/NUBX");
   ClickThroughWindow(dialog->ResetRectangle);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
-  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
+  EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "QVX/NUBX");
   EXPECT_TRUE(dialog->CheckBuy() && dialog->CheckSell());
   EXPECT_EQ(dialog->FromDateEdit->date(), QDate::currentDate());
   ClickThroughWindow(dialog->BuyLayout);
@@ -175,8 +183,8 @@ TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
   Form->SetHistoryFilter(filter);
   ClickThroughWindow(Form->HistoryFilterButton);
   THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
-  EXPECT_EQ(dialog->PairsComboBox->currentIndex(), 0);
-  EXPECT_EQ(dialog->PairsComboBox->currentText(), UIText(1045));
+  EXPECT_EQ(dialog->PairsComboBox->CurrentIndex(), 0);
+  EXPECT_EQ(dialog->PairsComboBox->CurrentText(), UIText(1045));
   EXPECT_EQ(dialog->Pair(), "");
   // The Back key closes the drawer and goes no further.
   uint16_t key = kHardwareBackKey;

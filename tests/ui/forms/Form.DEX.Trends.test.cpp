@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <filesystem>
 #include <QWheelEvent>
+#include <utility>
 
 #include "DEXTestSupport.h"
 #include "Frame.DEX.OrderBookItem.h"
@@ -133,13 +134,13 @@ TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
     EXPECT_DOUBLE_EQ(Candles().SecondaryAxisY()->Range().WholeMax(), c.Count / 0.2);
     EXPECT_EQ(Form->BarSeries->AxisY(), Candles().SecondaryAxisY());
     // The X labels follow the time frame shown.
-    Form->TimeFrameComboBox->blockSignals(true);
-    Form->TimeFrameComboBox->setCurrentIndex(11);
+    const auto onChange = std::exchange(Form->TimeFrameComboBox->OnChange, nullptr);
+    Form->TimeFrameComboBox->SetCurrentIndex(11);
     EXPECT_EQ(Label(x, 44986.5), "03.2023");
-    Form->TimeFrameComboBox->setCurrentIndex(6);
+    Form->TimeFrameComboBox->SetCurrentIndex(6);
     EXPECT_EQ(Label(x, 44986.5), "01.03");
-    Form->TimeFrameComboBox->setCurrentIndex(0);
-    Form->TimeFrameComboBox->blockSignals(false);
+    Form->TimeFrameComboBox->SetCurrentIndex(0);
+    Form->TimeFrameComboBox->OnChange = onChange;
   }
 }
 
@@ -309,7 +310,7 @@ TEST_F(DEXTrends, TradesReplaceTheListAndAnEmptyListKeepsItsHeight) {
 }
 
 TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
-  Form->TimeFrameComboBox->setCurrentIndex(4);
+  Form->TimeFrameComboBox->SetCurrentIndex(4);
   TakeDexCalls();
   Form->SetStatusOnline();
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
@@ -357,8 +358,24 @@ TEST_F(DEXTrends, TheButtonsTabsAndTimeFramesActWhenClicked) {
   Form->DepthLabelClick();
   EXPECT_FALSE(Form->TimeFrameLayout->isVisibleTo(Form));
   EXPECT_TRUE(Form->ChartVolumesLayout->isVisibleTo(Form));
-  Form->TimeFrameComboBox->setCurrentIndex(4);
+  // The time frame is chosen under the price chart.
+  ScrollBoxScrollTo(Form->VertScrollBox, 0, 0, false);
+  ClickThroughWindow(Form->PriceLabelButton);
+  ASSERT_TRUE(Form->TimeFrameLayout->isVisibleTo(Form));
+  QCoreApplication::processEvents();
+  TKitChoice* frames = Form->TimeFrameComboBox;
+  ClickThroughWindow(frames);
+  ASSERT_NE(frames->Picker(), nullptr);
+  ASSERT_TRUE(frames->Picker()->isVisible());
+  ASSERT_EQ(frames->OptionRows().size(), 12u);
+  ClickThroughWindow(frames->OptionRows()[4]);
+  EXPECT_FALSE(frames->Picker()->isVisible());
+  EXPECT_EQ(frames->CurrentIndex(), 4);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestCandles ABC/NUBX 4 0 30"});
+  // The same time frame again asks for nothing.
+  ClickThroughWindow(frames);
+  ClickThroughWindow(frames->OptionRows()[4]);
+  EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
 }
 
 TEST_F(DEXTrends, TheWheelOverAChartZoomsItInsteadOfScrollingTheScreen) {

@@ -64,6 +64,39 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
                                                        "Backward"}));
 }
 
+// The coins are chosen through the window: the rate table follows the coin
+// sold, the price the pair chosen.
+TEST_F(MerchantTest, ChoosingTheCoinsRedoesTheRatesAndThePrice) {
+  Core->Rates[{"QVX", "ETH"}] = 2;
+  Core->Rates[{"BTC", "ETH"}] = 3;
+  Merchant->TUICore::ShowMerchant();
+  auto* form = dynamic_cast<TNewMerchantForm*>(Merchant->ScreenForm(TScreenSlot::NewMerchant));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->SellingBox->CurrentText(), "QVX");
+  EXPECT_EQ(form->PaymentBox->CurrentText(), "BTC");
+  ClickThroughWindow(form->AmountEdit);
+  QTest::keyClicks(form->AmountEdit, "4");
+  EXPECT_EQ(form->PriceLabel->text(), "2 BTC");
+  const auto choose = [](TKitChoice* choice, const char* coin) {
+    ClickThroughWindow(choice);
+    ASSERT_NE(choice->Picker(), nullptr);
+    ASSERT_TRUE(choice->Picker()->isVisible());
+    for (int i = 0; i < choice->Count(); ++i)
+      if (choice->ItemText(i) == coin) return ClickThroughWindow(choice->OptionRows()[static_cast<size_t>(i)]);
+    FAIL() << coin;
+  };
+  ASSERT_NO_FATAL_FAILURE(choose(form->PaymentBox, "ETH"));
+  Advance(1);
+  EXPECT_EQ(form->PaymentBox->CurrentText(), "ETH");
+  EXPECT_EQ(form->PriceLabel->text(), "8 ETH");
+  EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
+  ASSERT_NO_FATAL_FAILURE(choose(form->SellingBox, "BTC"));
+  Advance(1);
+  EXPECT_EQ(form->SellingBox->CurrentText(), "BTC");
+  EXPECT_EQ(form->RateLabels[1]->text(), "BTC/ETH  3");
+  EXPECT_EQ(form->PriceLabel->text(), "12 ETH");
+}
+
 TEST_F(MerchantTest, TheWaitingOverlaySweepsAtLeast90DegreesAndHoldsTheBackKey) {
   TForm form;
   form.resize(346, 614);

@@ -57,6 +57,19 @@ class ForgingDrawerTest : public WalletScreensTest {
     if (auto* edit = dynamic_cast<const QLineEdit*>(widget)) return edit->text().toStdString();
     return static_cast<const QLabel*>(widget)->text().toStdString();
   }
+  // Drops the choice's options down and taps the one with the text.
+  void Choose(TKitChoice* choice, const std::string& text) {
+    Tap(choice);
+    ASSERT_NE(choice->Picker(), nullptr);
+    ASSERT_TRUE(choice->Picker()->isVisible());
+    for (int i = 0; i < choice->Count(); ++i) {
+      if (choice->ItemText(i).toStdString() != text) continue;
+      Tap(choice->OptionRows()[static_cast<size_t>(i)]);
+      EXPECT_FALSE(choice->Picker()->isVisible());
+      return;
+    }
+    FAIL() << "no option " << text;
+  }
   void FlipDirection() {
     Tap(Drawer->Layout1);
     Advance(TForging::kSwapDuration + 0.1);
@@ -73,9 +86,9 @@ TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {
   for (const char* call : {"UpdateWallets", "CloudRequestRatio", "CloudRequestCommission"})
     EXPECT_GE(Core->CallCount(call), 1u) << call;
   EXPECT_GE(Core->CallCount("CloudRequestBalance BTC"), 1u);
-  EXPECT_EQ(Drawer->cbbFrom->currentText().toStdString(), "ZBTC");
+  EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
   // The longest ticker shows whole, beside its logo.
-  for (const QComboBox* chooser : {Drawer->cbbTo, Drawer->cbbFrom})
+  for (const TKitChoice* chooser : {Drawer->cbbTo, Drawer->cbbFrom})
     EXPECT_LE(chooser->sizeHint().width(), chooser->width());
   EXPECT_EQ(Text(Drawer->lblNumberEchangeRate), "1 BTC");
   EXPECT_EQ(Text(Drawer->lblNumberFee), "0.001 BTC");
@@ -142,17 +155,15 @@ TEST_F(ForgingDrawerTest, UnreadableOrEmptyAmountsCountAsNothing) {
 
 TEST_F(ForgingDrawerTest, ChoosingACoinChoosesItsTokenAndTheOtherWayRound) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  Drawer->cbbTo->setFocus();
-  QTest::keyClick(Drawer->cbbTo, Qt::Key_Down);  // BTC to LTC
-  EXPECT_EQ(Drawer->cbbTo->currentText(), "LTC");
-  EXPECT_EQ(Drawer->cbbFrom->currentText(), "ZLTC");
+  ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbTo, "LTC"));
+  EXPECT_EQ(Drawer->cbbTo->CurrentText(), "LTC");
+  EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZLTC");
   EXPECT_EQ(Text(Drawer->lblBalanceR), GetUIText(354) + " LTC");
   EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(354) + " ZLTC");
   EXPECT_GE(Core->CallCount("CloudRequestBalance LTC"), 1u);
-  Drawer->cbbFrom->setFocus();
-  QTest::keyClick(Drawer->cbbFrom, Qt::Key_Down);  // ZLTC to ZETH
-  EXPECT_EQ(Drawer->cbbFrom->currentText(), "ZETH");
-  EXPECT_EQ(Drawer->cbbTo->currentText(), "ETH");
+  ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbFrom, "ZETH"));
+  EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZETH");
+  EXPECT_EQ(Drawer->cbbTo->CurrentText(), "ETH");
   EXPECT_EQ(Text(Drawer->lblNumberFee), "0.002 ETH");
 }
 
@@ -192,7 +203,7 @@ TEST_F(ForgingDrawerTest, MaxIsTheBalanceLessTheCommissionInTheGivenSidesUnits) 
     if ((Drawer->Converter.Direction == TDirection::Refund) != c.Refund) {
       ASSERT_NO_FATAL_FAILURE(FlipDirection());
     }
-    Drawer->cbbFrom->setCurrentText(c.Token);
+    ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbFrom, c.Token));
     UI->SetWalletBalance(c.Token, "", "", c.Balance);
     UI->SetCloudBalance("BTC", "a", c.Balance);
     Tap(c.Refund ? Drawer->lytFromBalance : Drawer->lytToBalance);
