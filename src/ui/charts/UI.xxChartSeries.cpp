@@ -108,7 +108,9 @@ void TxxChartCandleSeries::CalculateCanvasPoints() {
   FCanvasPoints.clear();
   FCanvasPoints.reserve(DataPoints().size());
   const int n = GetPointCount();
-  const float w = AutomaticWidth(n, n > 0 ? DataPoints()[0].Argument : 0, n > 1 ? DataPoints()[1].Argument : 0);
+  const float w = !xxIsZero(CandleWidth) ? CandleWidth
+                                         : AutomaticWidth(n, n > 0 ? DataPoints()[0].Argument : 0,
+                                                          n > 1 ? DataPoints()[1].Argument : 0);
   for (const TxxChartCandleDataPoint& p : DataPoints()) {
     const double x = X(p.Argument);
     TxxChartCandleStick stick;

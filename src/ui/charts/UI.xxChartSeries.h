@@ -151,6 +151,8 @@ class TxxChartCandleSeries : public TxxChartPointSeries<TxxChartCandleDataPoint>
 
   uint32_t BearishColor = 0;
   uint32_t BullishColor = 0;
+  // The body width in pixels; 0 (at most 1e-4) selects the automatic width.
+  float CandleWidth = 0;
 
  protected:
   void UpdateRangeAt(int index) override;

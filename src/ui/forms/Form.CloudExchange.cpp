@@ -27,7 +27,7 @@ QLineEdit* MakeSwapEdit(const QString& prompt, int maxLength) {
   edit->setMaxLength(maxLength);
   edit->setPlaceholderText(prompt);
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  SetWidgetFontSize(edit, 18);
+  SetWidgetFontSize(edit, kTypeButton);
   ApplyAppStyle(edit, "UEditStyle");
   QPalette palette = edit->palette();
   palette.setColor(QPalette::PlaceholderText, ArgbColor(kSecondary));
@@ -71,7 +71,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   SymbolButton->FillColor = 0;
   auto* symbol = new QHBoxLayout(SymbolButton);
   symbol->setContentsMargins(6, 0, 6, 0);
-  SymbolLabel = MakeLabel(nullptr, {}, 16, kAccent);
+  SymbolLabel = MakeLabel(nullptr, {}, kTypeBody, kAccent);
   SymbolLabel->setAlignment(Qt::AlignCenter);
   SymbolLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   symbol->addWidget(SymbolLabel);
@@ -82,7 +82,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   CommissionEdit = MakeSwapEdit(UIText(460), kMaxCommissionLength);
   CommissionEdit->installEventFilter(this);
   rows->addWidget(CommissionEdit);
-  CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, 16, kSecondary);
+  CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, kTypeBody, kSecondary);
   CryptoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   BalanceETHLabel = AddSwapLabel(rows, {}, 12, kSecondary, 4, Qt::AlignRight);
   // The button rests at the bottom of the visible area above the keyboard's

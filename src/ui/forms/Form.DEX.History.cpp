@@ -27,7 +27,7 @@ TClickRectangle* TabButton(QLabel* label) { return DEXTabButton(label, 13, kTabH
 TDEXHistoryForm::TDEXHistoryForm() {
   auto* header = new QHBoxLayout;
   header->setContentsMargins(kScreenMargin, 10, kScreenMargin, 6);
-  OrdersHistoryLabel = MakeLabel(nullptr, UIText(891), 20, kDexHeadline);
+  OrdersHistoryLabel = MakeLabel(nullptr, UIText(891), kTypeTitle, kDexHeadline);
   header->addWidget(OrdersHistoryLabel, 1);
   HistoryFilterButton = new TClickRectangle;
   HistoryFilterButton->FillColor = 0;
@@ -45,8 +45,8 @@ TDEXHistoryForm::TDEXHistoryForm() {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kScreenMargin - 13, 0, kScreenMargin, 4);
   tabs->setSpacing(0);
-  OpenedLabel = MakeLabel(nullptr, UIText(1047), 15, kDexHeadline);
-  ClosedLabel = MakeLabel(nullptr, UIText(326), 15, kInactiveText);
+  OpenedLabel = MakeLabel(nullptr, UIText(1047), kTypeSmall, kDexHeadline);
+  ClosedLabel = MakeLabel(nullptr, UIText(326), kTypeSmall, kInactiveText);
   OpenedLayout = TabButton(OpenedLabel);
   ClosedLayout = TabButton(ClosedLabel);
   OpenedLayout->OnClick = [this] { GuardedCall([this] { OpenedLayoutClick(); }); };
@@ -78,7 +78,7 @@ TDEXHistoryForm::TDEXHistoryForm() {
   picture->FillColor = kInactiveText;
   picture->setFixedSize(48, 48);
   empty->addWidget(picture, 0, Qt::AlignHCenter);
-  NoOrdersLabel = MakeLabel(nullptr, UIText(1046), 15, kDexSecondary);
+  NoOrdersLabel = MakeLabel(nullptr, UIText(1046), kTypeSmall, kDexSecondary);
   NoOrdersLabel->setAlignment(Qt::AlignCenter);
   NoOrdersLabel->setWordWrap(true);
   empty->addWidget(NoOrdersLabel);

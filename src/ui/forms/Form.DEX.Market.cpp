@@ -56,7 +56,7 @@ TDEXMarketForm::TDEXMarketForm() {
 
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
-  SetWidgetFontSize(SearchEdit, 18);
+  SetWidgetFontSize(SearchEdit, kTypeButton);
   SearchEdit->setFixedHeight(44);
   ApplyAppStyle(SearchEdit, "USearchEditStyle");
   QObject::connect(SearchEdit, &QLineEdit::textChanged, this,
@@ -66,17 +66,17 @@ TDEXMarketForm::TDEXMarketForm() {
   searchRow->addWidget(SearchEdit);
   Column->addLayout(searchRow);
 
-  SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(884), 13, kAccent);
-  auto* slash = new TPairSlash(13, kInactiveText);
-  SearchResultHeaderVolumeLabel = MakeLabel(nullptr, UIText(903), 13, kInactiveText);
+  SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(884), kTypeCaption, kAccent);
+  auto* slash = new TPairSlash(kTypeCaption, kInactiveText);
+  SearchResultHeaderVolumeLabel = MakeLabel(nullptr, UIText(903), kTypeCaption, kInactiveText);
   SearchResultHeaderPairLayout = HeaderButton({SearchResultHeaderPairLabel});
   SearchResultHeaderVolumeLayout = HeaderButton({SearchResultHeaderVolumeLabel});
-  PairVolumeSortButtonLabel = MakeLabel(nullptr, SortArrow(1), 14, kAccent);
+  PairVolumeSortButtonLabel = MakeLabel(nullptr, SortArrow(1), kTypeSmall, kAccent);
   PairVolumeSortButton = HeaderButton({PairVolumeSortButtonLabel});
-  SearchResultHeaderPriceLabel = MakeLabel(nullptr, UIText(324), 13, kInactiveText);
-  SearchResultHeader24hLabel = MakeLabel(nullptr, UIText(887), 13, kInactiveText);
+  SearchResultHeaderPriceLabel = MakeLabel(nullptr, UIText(324), kTypeCaption, kInactiveText);
+  SearchResultHeader24hLabel = MakeLabel(nullptr, UIText(887), kTypeCaption, kInactiveText);
   SearchResultHeader24hLayout = HeaderButton({SearchResultHeader24hLabel});
-  DaySortButtonLabel = MakeLabel(nullptr, SortArrow(1), 14, kAccent);
+  DaySortButtonLabel = MakeLabel(nullptr, SortArrow(1), kTypeSmall, kAccent);
   DaySortButton = HeaderButton({DaySortButtonLabel});
   auto* header = new QHBoxLayout;
   header->setContentsMargins(kMarketSide, 0, kMarketSide, 10);

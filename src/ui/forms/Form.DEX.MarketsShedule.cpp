@@ -110,8 +110,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   ArrowPath->setFixedSize(14, 14);
   ArrowPath->SetFillColor(kAccent);
   ArrowPath->hide();
-  RIseText = MakeFigure(nullptr, {}, 26, kHeadline);
-  PercentLabel = MakeFigure(nullptr, {}, 14, kSecondary);
+  RIseText = MakeFigure(nullptr, {}, kTypeHeadline, kHeadline);
+  PercentLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
   PercentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(RIseText, 1);
@@ -127,7 +127,7 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   auto* intervalLine = new QHBoxLayout(Line1);
   intervalLine->setContentsMargins(0, 4, 0, 4);
   intervalLine->setSpacing(4);
-  TimeIntervalText = MakeLabel(nullptr, {}, 16, kAccent);
+  TimeIntervalText = MakeLabel(nullptr, {}, kTypeBody, kAccent);
   intervalLine->addWidget(TimeIntervalText);
   auto* glyph = new QLabel;
   glyph->setPixmap(KitQIcon("dropdown", 10, kAccent).pixmap(10, 10));
@@ -169,8 +169,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   auto* bookRows = new QVBoxLayout(book);
   bookRows->setContentsMargins(0, 0, 0, 0);
   bookRows->setSpacing(0);
-  lblBuy = MakeLabel(nullptr, UIText(476), 13, kSecondary);
-  lblSell = MakeLabel(nullptr, UIText(477), 13, kSecondary);
+  lblBuy = MakeLabel(nullptr, UIText(476), kTypeCaption, kSecondary);
+  lblSell = MakeLabel(nullptr, UIText(477), kTypeCaption, kSecondary);
   bookRows->addWidget(ScheduleListHeader({{lblBuy, Qt::AlignLeft}, {lblSell, Qt::AlignRight}}));
   auto* columns = new QHBoxLayout;
   columns->setSpacing(0);
@@ -184,11 +184,11 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   auto* tradeRows = new QVBoxLayout(trades);
   tradeRows->setContentsMargins(0, 0, 0, 0);
   tradeRows->setSpacing(0);
-  TimeText = MakeLabel(nullptr, UIText(377), 13, kSecondary);
-  PriceText = MakeLabel(nullptr, UIText(324), 13, kSecondary);
-  AmountText = MakeLabel(nullptr, UIText(382), 13, kSecondary);
+  TimeText = MakeLabel(nullptr, UIText(377), kTypeCaption, kSecondary);
+  PriceText = MakeLabel(nullptr, UIText(324), kTypeCaption, kSecondary);
+  AmountText = MakeLabel(nullptr, UIText(382), kTypeCaption, kSecondary);
   tradeRows->addWidget(
-      ScheduleListHeader({{TimeText, Qt::AlignLeft}, {PriceText, Qt::AlignHCenter}, {AmountText, Qt::AlignRight}}));
+      ScheduleListHeader({{PriceText, Qt::AlignLeft}, {TimeText, Qt::AlignHCenter}, {AmountText, Qt::AlignRight}}));
   TradeHistoryBox = MakeScheduleList(true);
   tradeRows->addWidget(TradeHistoryBox, 1);
   TabControl->addTab(trades, UIText(463));
@@ -210,8 +210,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   BuyLabel = SetUpTextButton(BuyRectangle, UIText(320), kBuy, kWhite);
   SellRectangle = new TClickRectangle;
   SellLabel = SetUpTextButton(SellRectangle, UIText(321), kSell, kWhite);
-  SetWidgetFontSize(BuyLabel, 16);
-  SetWidgetFontSize(SellLabel, 16);
+  SetWidgetFontSize(BuyLabel, kTypeBody);
+  SetWidgetFontSize(SellLabel, kTypeBody);
   actions->addWidget(BuyRectangle);
   actions->addStretch();
   actions->addWidget(SellRectangle);

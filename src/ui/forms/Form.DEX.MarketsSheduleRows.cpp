@@ -1,6 +1,7 @@
 #include "Form.DEX.MarketsSheduleRows.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLocale>
 #include <algorithm>
 
@@ -14,11 +15,8 @@
 
 namespace {
 
-constexpr qreal kScheduleRowTextSize = 12;
+constexpr qreal kScheduleRowTextSize = kTypeCaption;
 constexpr int kScheduleRowDecimals = 10;
-// Each figure shrinks this far before its column could cut it.
-constexpr qreal kScheduleRowFigureFloor = 8;
-constexpr qreal kGlassFigureFloor = 7;
 // A row without data shows nothing rather than a dash standing for a figure.
 const QString kSchedulePlaceholder;
 
@@ -31,15 +29,16 @@ TGlassRow::TGlassRow(bool buy, QWidget* parent) : QWidget(parent), FBuy(buy) {
   Bar = new TRectangle(this);
   Bar->FillColor = WithAlpha(buy ? kBuy : kSell, kDepthBarAlpha);
   Bar->hide();
-  auto* line = new QHBoxLayout(this);
-  // Two figures in half the book's width: they take all of it.
-  line->setContentsMargins(kSpaceHair, 0, kSpaceHair, 0);
-  line->setSpacing(kSpaceHair);
-  Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kBuy : kSell, kGlassFigureFloor);
-  TextFloat = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline, kGlassFigureFloor);
+  // Half the book's width holds one whole figure at a readable size, not
+  // two: the price above, the amount under it at the other side.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(kSpaceTight, kSpaceHair, kSpaceTight, kSpaceHair);
+  lines->setSpacing(0);
+  Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kBuy : kSell);
+  TextFloat = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline);
   TextFloat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  line->addWidget(Text, 1);
-  line->addWidget(TextFloat, 1);
+  lines->addWidget(Text, 1);
+  lines->addWidget(TextFloat, 1);
 }
 
 void TGlassRow::SetOffer(const TOffer& offer, long double average) {
@@ -67,18 +66,23 @@ void TGlassRow::PlaceBar() {
 
 TTradeRow::TTradeRow(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(4, 0, 4, 0);
-  line->setSpacing(4);
-  Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, kSecondary, kScheduleRowFigureFloor);
-  AmountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kBuy, kScheduleRowFigureFloor);
-  AmountText->setAlignment(Qt::AlignCenter);
-  CountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline, kScheduleRowFigureFloor);
+  // The price and the volume share the row's width; the time, under them
+  // in the middle, has a line of its own, as its caption has the middle of
+  // the header.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(kSpaceTight, kSpaceHair, kSpaceTight, kSpaceHair);
+  lines->setSpacing(0);
+  auto* figures = new QHBoxLayout;
+  figures->setSpacing(kSpaceTight);
+  Text = MakeFigure(nullptr, kSchedulePlaceholder, kTypeFloor, kSecondary);
+  Text->setAlignment(Qt::AlignCenter);
+  AmountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kBuy);
+  CountText = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline);
   CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // The time is the shortest of the three; the two figures share the rest.
-  line->addWidget(Text, 4);
-  line->addWidget(AmountText, 5);
-  line->addWidget(CountText, 5);
+  figures->addWidget(AmountText, 1);
+  figures->addWidget(CountText, 1);
+  lines->addLayout(figures, 1);
+  lines->addWidget(Text, 1);
 }
 
 void TTradeRow::SetTrade(const TDataTrade& trade) {

@@ -10,7 +10,8 @@
 
 class TGlassRow : public QWidget {
  public:
-  static constexpr int kHeight = 22;
+  // Two lines of figures.
+  static constexpr int kHeight = 34;
   // A buy level's bar grows from the right edge, a sell level's from the left.
   explicit TGlassRow(bool buy, QWidget* parent = nullptr);
   QLabel* Text;       // the price
@@ -36,7 +37,7 @@ class TGlassRow : public QWidget {
 
 class TTradeRow : public QWidget {
  public:
-  static constexpr int kHeight = 22;
+  static constexpr int kHeight = 34;
   explicit TTradeRow(QWidget* parent = nullptr);
   QLabel* Text;        // the time
   QLabel* AmountText;  // the price, blue for a buy, red for a sell

@@ -18,8 +18,8 @@ namespace {
 
 // A caption over its value, with a hair line under them.
 QLabel* AddInfoRow(QVBoxLayout* rows, int caption) {
-  rows->addWidget(MakeLabel(nullptr, UIText(caption), 13, kSecondary));
-  QLabel* value = MakeLabel(nullptr, {}, 14, kHeadline);
+  rows->addWidget(MakeLabel(nullptr, UIText(caption), kTypeCaption, kSecondary));
+  QLabel* value = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
   value->setWordWrap(true);
   SetTextWeightMedium(value);
   rows->addWidget(value);
@@ -39,14 +39,14 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   rows->setSpacing(6);
   ControlledScrollBox = VertScrollBox;
   Column->addWidget(VertScrollBox, 1);
-  BuySellLabel = MakeLabel(nullptr, {}, 13, kSecondary);
+  BuySellLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   rows->addWidget(BuySellLabel);
   auto* pair = new QHBoxLayout;
   pair->setSpacing(0);
-  FirstSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
-  PairSlash = new TPairSlash(14, kHeadline);
+  FirstSymbolLabel = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
+  PairSlash = new TPairSlash(kTypeSmall, kHeadline);
   PairSlash->hide();
-  SecondSymbolLabel = MakeLabel(nullptr, {}, 14, kHeadline);
+  SecondSymbolLabel = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
   SetTextWeightMediumAll({FirstSymbolLabel, SecondSymbolLabel});
   pair->addWidget(FirstSymbolLabel);
   pair->addWidget(PairSlash);
@@ -59,14 +59,14 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   ComissionValueLabel = AddInfoRow(rows, 357);
   TotalValueLabel = AddInfoRow(rows, 100);
   DateValueLable = AddInfoRow(rows, 213);
-  TradesListLabel = MakeLabel(nullptr, UIText(896) + ":", 14, kHeadline);
+  TradesListLabel = MakeLabel(nullptr, UIText(896) + ":", kTypeSmall, kHeadline);
   SetTextWeightMedium(TradesListLabel);
   rows->addWidget(TradesListLabel);
   auto* header = new QHBoxLayout;
-  header->addWidget(MakeLabel(nullptr, UIText(898), 10, kSecondary));
-  header->addWidget(MakeLabel(nullptr, UIText(324), 10, kSecondary), 1);
-  header->addWidget(MakeLabel(nullptr, UIText(903), 10, kSecondary), 1);
-  QLabel* date = MakeLabel(nullptr, UIText(213), 10, kSecondary);
+  header->addWidget(MakeLabel(nullptr, UIText(898), kTypeFloor, kSecondary));
+  header->addWidget(MakeLabel(nullptr, UIText(324), kTypeFloor, kSecondary), 1);
+  header->addWidget(MakeLabel(nullptr, UIText(903), kTypeFloor, kSecondary), 1);
+  QLabel* date = MakeLabel(nullptr, UIText(213), kTypeFloor, kSecondary);
   date->setAlignment(Qt::AlignRight);
   header->addWidget(date);
   rows->addLayout(header);

@@ -34,7 +34,7 @@ constexpr int kEntryEditHeight = 36;
 constexpr int kEntryStepSide = 22;
 constexpr int kEntryStepInset = 4;
 constexpr int kEntryChipInset = 1;
-constexpr int kEntryFontSize = 14;
+constexpr int kEntryFontSize = kTypeSmall;
 // A figure shrinks this far before the field could cut it.
 constexpr int kEntrySmallestFontSize = 9;
 // What a line edit keeps between its text and each of its sides.
@@ -164,7 +164,7 @@ TClickRectangle* EntryModeTab(TRectangle*& coloured, uint32_t colour, TRectangle
   }
   coloured->FillColor = colour;
   grey->FillColor = kLightChip;
-  label = MakeLabel(nullptr, {}, 14, kDexSecondary);
+  label = MakeLabel(nullptr, {}, kTypeSmall, kDexSecondary);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   cell->addWidget(label, 0, 0);
@@ -178,7 +178,7 @@ TClickRectangle* EntryActionButton(uint32_t fill, QLabel*& label) {
   button->setFixedHeight(kEntryActionHeight);
   auto* inside = new QVBoxLayout(button);
   inside->setContentsMargins(6, 0, 6, 0);
-  label = MakeLabel(nullptr, {}, 17, kWhite);
+  label = MakeLabel(nullptr, {}, kTypeBody, kWhite);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(label);
@@ -208,7 +208,7 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   column->addLayout(tabs);
 
   const auto caption = [column](QLabel*& label) {
-    label = MakeLabel(nullptr, {}, 11, kDexSecondary);
+    label = MakeLabel(nullptr, {}, kTypeFloor, kDexSecondary);
     column->addWidget(label);
   };
   caption(PriceLabel);
@@ -245,7 +245,7 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
     percent->FillColor = 0;
     auto* inside = new QVBoxLayout(percent);
     inside->setContentsMargins(0, 0, 0, 0);
-    QLabel* label = MakeLabel(nullptr, QString::number((i + 1) * 25) + "%", 10, kDexSecondary);
+    QLabel* label = MakeLabel(nullptr, QString::number((i + 1) * 25) + "%", kTypeFloor, kDexSecondary);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(label);
@@ -264,11 +264,11 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   column->addWidget(EntryEditChip(TotalEdit, nullptr, nullptr));
   QObject::connect(TotalEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { TotalEditChange(); }); });
 
-  AvailableLabel = MakeLabel(nullptr, UIText(354) + ":", 11, kDexSecondary);
-  AvailableAmountLabel = MakeLabel(nullptr, {}, 12, kDexHeadline);
-  ComissionLabel = MakeLabel(nullptr, UIText(357) + ":", 11, kDexSecondary);
-  ComissionAmountLabel = MakeLabel(nullptr, {}, 12, kDexHeadline);
-  ComissionTotalLabel = MakeLabel(nullptr, {}, 12, kDexHeadline);
+  AvailableLabel = MakeLabel(nullptr, UIText(354) + ":", kTypeFloor, kDexSecondary);
+  AvailableAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
+  ComissionLabel = MakeLabel(nullptr, UIText(357) + ":", kTypeFloor, kDexSecondary);
+  ComissionAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
+  ComissionTotalLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
   for (QLabel* label :
        {AvailableLabel, AvailableAmountLabel, ComissionLabel, ComissionAmountLabel, ComissionTotalLabel})
     column->addWidget(label);

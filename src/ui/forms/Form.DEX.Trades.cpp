@@ -64,7 +64,7 @@ QWidget* TradesEmptyList(QLabel*& label, int text) {
   picture->FillColor = kInactiveText;
   picture->setFixedSize(40, 40);
   column->addWidget(picture, 0, Qt::AlignHCenter);
-  label = MakeLabel(nullptr, UIText(text), 14, kDexSecondary);
+  label = MakeLabel(nullptr, UIText(text), kTypeSmall, kDexSecondary);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   column->addWidget(label);
@@ -130,10 +130,10 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
   header->setSpacing(2);
   auto* pair = new QHBoxLayout;
   pair->setSpacing(2);
-  FirstTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
-  SlashLabel = new TPairSlash(18, kInactiveText);
-  SecongTokenLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
-  ChangePercentLabel = MakeLabel(nullptr, {}, 14, kDexBuy);
+  FirstTokenLabel = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
+  SlashLabel = new TPairSlash(kTypeButton, kInactiveText);
+  SecongTokenLabel = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
+  ChangePercentLabel = MakeLabel(nullptr, {}, kTypeSmall, kDexBuy);
   pair->addWidget(FirstTokenLabel);
   pair->addWidget(SlashLabel);
   pair->addWidget(SecongTokenLabel);
@@ -146,7 +146,7 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
   pair->addWidget(StarToolButton);
   header->addLayout(pair);
   auto* volume = new QHBoxLayout;
-  VolumeLabel = MakeLabel(nullptr, {}, 16, kDexSecondary);
+  VolumeLabel = MakeLabel(nullptr, {}, kTypeBody, kDexSecondary);
   volume->addWidget(VolumeLabel, 1);
   TrendsFormButton = TradesIconButton("trends", kAccent);
   TrendsFormButton->setAccessibleName("TrendsIcon");
@@ -168,8 +168,8 @@ void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
   const auto head = [heads](QLabel*& caption, int text, QLabel*& token, Qt::Alignment side) {
     auto* pair = new QVBoxLayout;
     pair->setSpacing(0);
-    caption = MakeLabel(nullptr, UIText(text), 11, kInactiveText);
-    token = MakeLabel(nullptr, {}, 11, kInactiveText);
+    caption = MakeLabel(nullptr, UIText(text), kTypeFloor, kInactiveText);
+    token = MakeLabel(nullptr, {}, kTypeFloor, kInactiveText);
     caption->setAlignment(side);
     token->setAlignment(side);
     pair->addWidget(caption);
@@ -200,8 +200,8 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kTradesSide, 4, kTradesSide, 0);
   tabs->setSpacing(8);
-  OpenedOrdersLabel = MakeLabel(nullptr, UIText(889), 14, kDexHeadline);
-  HistoryLabel = MakeLabel(nullptr, UIText(883), 14, kInactiveText);
+  OpenedOrdersLabel = MakeLabel(nullptr, UIText(889), kTypeSmall, kDexHeadline);
+  HistoryLabel = MakeLabel(nullptr, UIText(883), kTypeSmall, kInactiveText);
   OpenedOrdersLayout = TradesListTab(OpenedOrdersLabel);
   HistoryLayout = TradesListTab(HistoryLabel);
   OpenedOrdersLayout->OnClick = [this] { GuardedCall([this] { OpenedOrdersLabelClick(); }); };

@@ -22,6 +22,17 @@ constexpr double kVolumeShare = 0.2;
 // The lowest quarter of the price range stays free for the volume bars.
 constexpr double kVolumeRoom = 0.25;
 
+// The nominal length of each time frame in days, codes 0 to 11 (a month of
+// 30.4375 days).
+constexpr double kTimeFrameDays[] = {1.0 / 1440, 5.0 / 1440, 15.0 / 1440, 30.0 / 1440, 1.0 / 24, 2.0 / 24,
+                                     4.0 / 24,   6.0 / 24,   12.0 / 24,   1,           7,        30.4375};
+
+// The decimals that tell ticks `step` apart: one significant digit of it.
+int StepDecimals(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 0;
+  return std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, TxxChartCustomAxis::kMaxLabelDecimals);
+}
+
 TxxChartControl* MakeChart(QWidget* layout) {
   auto* chart = new TxxChartControl;
   layout->layout()->addWidget(chart);
@@ -45,7 +56,15 @@ void TDEXTrendsForm::CreatePriceChart() {
   x.GridLineColor = kChartFaintLine;
   x.TickThickness = 0;
   x.TickTextColor = kDexSecondary;
-  x.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) { TimeLabel(value, text); };
+  // Without candles the axes have no time or price to name: their lone
+  // ticks stay unlabelled rather than reading "0".
+  x.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
+    if (CandleSeries->PointCount() == 0) {
+      text.clear();
+      return;
+    }
+    TimeLabel(value, text);
+  };
   TxxChartAxisY& y = *chart.AxisY();
   y.SetAlignment(TxxChartAxisAlignment::Far);
   y.HotTrack = true;
@@ -53,8 +72,12 @@ void TDEXTrendsForm::CreatePriceChart() {
   y.Color = kChartFaintLine;
   y.GridLineColor = kChartGridLine;
   y.TickTextColor = kDexSecondary;
-  y.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
-    FixedLabel(FDexPairConfig.MinCounter, value, text);
+  y.OnGetTickLabelText = [this](TxxChartCustomAxis& axis, double value, QString& text) {
+    if (CandleSeries->PointCount() == 0) {
+      text.clear();
+      return;
+    }
+    FixedLabel(FDexPairConfig.MinCounter, axis.CalculatedStep(), value, text);
   };
   y.Range().SetWholeMin(0.01);
   TxxChartSecondaryAxisY& volumes = *chart.SecondaryAxisY();
@@ -87,8 +110,13 @@ void TDEXTrendsForm::CreateDepthChart() {
   x.GridLineColor = kChartFaintLine;
   x.TickThickness = 0;
   x.Color = 0;
-  x.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
-    FixedLabel(FDexPairConfig.MinCounter, value, text);
+  // An empty book has no price or amount to name.
+  x.OnGetTickLabelText = [this](TxxChartCustomAxis& axis, double value, QString& text) {
+    if (DepthIsEmpty()) {
+      text.clear();
+      return;
+    }
+    FixedLabel(FDexPairConfig.MinCounter, axis.CalculatedStep(), value, text);
   };
   TxxChartAxisY& y = *chart.AxisY();
   y.SetDataType(TxxChartDataType::Float);
@@ -101,8 +129,12 @@ void TDEXTrendsForm::CreateDepthChart() {
   y.Color = 0;
   // The amount labels lie over the right edge of the diagram.
   y.TickAlign = false;
-  y.OnGetTickLabelText = [this](TxxChartCustomAxis&, double value, QString& text) {
-    FixedLabel(FDexPairConfig.MinBase, value, text);
+  y.OnGetTickLabelText = [this](TxxChartCustomAxis& axis, double value, QString& text) {
+    if (DepthIsEmpty()) {
+      text.clear();
+      return;
+    }
+    FixedLabel(FDexPairConfig.MinBase, axis.CalculatedStep(), value, text);
   };
   AreaSeriesBuying = chart.AddSeries<TxxChatAreaSeries>();
   AreaSeriesBuying->Color = kDexBuy;
@@ -113,17 +145,22 @@ void TDEXTrendsForm::CreateDepthChart() {
   chart.EndUpdate();
 }
 
+bool TDEXTrendsForm::DepthIsEmpty() const {
+  return AreaSeriesBuying->PointCount() == 0 && AreaSeriesSelling->PointCount() == 0;
+}
+
 void TDEXTrendsForm::TimeLabel(double value, QString& text) const {
   const int frame = TimeFrameComboBox->CurrentIndex();
   if (frame < 0 || frame >= static_cast<int>(std::size(kTimeFrameLabelFormats))) return;
   text = QString::fromStdString(DEXFormatLocaleDateTime(value, kTimeFrameLabelFormats[frame]));
 }
 
-void TDEXTrendsForm::FixedLabel(long double minimum, double value, QString& text) {
+void TDEXTrendsForm::FixedLabel(long double minimum, double step, double value, QString& text) {
   // The decimals of the pair's smallest step: "0.01" gives 2; a step of 1
-  // or more gives none.
+  // or more gives none. Ticks finer than that take the decimals of their
+  // own step, so that neighbouring grid lines never read the same.
   const int decimals = std::max(0, static_cast<int>(FormatAmount(minimum, 10).size()) - 2);
-  text = QString::fromStdString(xxFormatFixed(value, decimals));
+  text = QString::fromStdString(xxFormatFixed(value, std::max(decimals, StepDecimals(step))));
 }
 
 void TDEXTrendsForm::SetCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
@@ -139,14 +176,30 @@ void TDEXTrendsForm::SetCandles(const std::string& pair, int32_t period, int32_t
   chart.BeginUpdate();
   CandleSeries->Clear();
   BarSeries->Clear();
-  // Newest first: element 0 is candle `begin`.
-  const double span = candles.front().DateTime - candles.back().DateTime;
-  const int64_t expected = int64_t(end) - begin + 1;
-  const double n =
-      static_cast<double>(expected > 0 && expected <= int64_t(candles.size()) ? expected : int64_t(candles.size()));
-  chart.AxisX()->SetStep(span / 5 + 1e-11);
-  chart.AxisX()->Range().SetSideMargin(span / n / 2);
-  BarSeries->BarWidth = static_cast<float>(chart.width() / n - 4);
+  // Newest first: element 0 is candle `begin`. The chart has a place for
+  // every candle asked (never fewer than the screen asks for), so that a
+  // short answer shows its candles at their usual width where they lie in
+  // time, the newest at the right end, rather than a few filling the chart.
+  const double newest = candles.front().DateTime;
+  const int64_t asked = std::max<int64_t>(int64_t(end) - begin + 1, kCandlesEnd + 1);
+  const int64_t places = std::max<int64_t>(asked, static_cast<int64_t>(candles.size()));
+  const bool whole = static_cast<int64_t>(candles.size()) >= places && newest > candles.back().DateTime;
+  const double frame = period >= 0 && period < static_cast<int32_t>(std::size(kTimeFrameDays))
+                           ? kTimeFrameDays[period]
+                           : kTimeFrameDays[0];
+  const double span = whole ? newest - candles.back().DateTime : static_cast<double>(places - 1) * frame;
+  const double n = static_cast<double>(places);
+  TxxChartAxisX& x = *chart.AxisX();
+  x.SetStep(span / 5 + 1e-11);
+  x.Range().SetSideMargin(span / n / 2);
+  x.Range().SetWholeMin(newest - span);
+  x.Range().SetWholeMax(newest);
+  BarSeries->BarWidth = static_cast<float>(std::max(1.0, chart.width() / n - 4));
+  // Without two candles apart the automatic width would be the axis's step,
+  // a fifth of the chart: a candle takes half its place instead, as it does
+  // beside a neighbour.
+  const bool neighbours = candles.size() >= 2 && candles[candles.size() - 1].DateTime != candles[candles.size() - 2].DateTime;
+  CandleSeries->CandleWidth = neighbours ? 0 : static_cast<float>(std::max(1.0, chart.width() / n / 2));
   FPriceMax = static_cast<double>(candles.back().Max);
   FPriceMin = static_cast<double>(candles.back().Min);
   double largestVolume = 0;
@@ -163,6 +216,8 @@ void TDEXTrendsForm::SetCandles(const std::string& pair, int32_t period, int32_t
   }
   chart.AxisY()->Range().SetWholeMax(FPriceMax);
   chart.AxisY()->Range().SetWholeMin(FPriceMin - kVolumeRoom * (FPriceMax - FPriceMin));
+  // The bars stand on 0, so the smallest volume has its height too.
+  chart.SecondaryAxisY()->Range().SetWholeMin(0);
   chart.SecondaryAxisY()->Range().SetWholeMax(largestVolume / kVolumeShare);
   chart.EndUpdate();
 }

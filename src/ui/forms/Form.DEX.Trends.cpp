@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kTrendsTabHeight = 36;
+constexpr int kTrendsChartHeight = 160;
 
 // A clickable caption: the tab or chart switch, 20 wider than its label.
 TClickRectangle* TrendsCaptionButton(QLabel* label) { return DEXTabButton(label, 10, kTrendsTabHeight); }
@@ -39,8 +40,8 @@ QWidget* TrendsColumn(QVBoxLayout*& layout) {
 QLabel* AddOverviewRow(QVBoxLayout* rows, int caption, QLabel*& captionLabel) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 6, 0, 6);
-  captionLabel = MakeLabel(nullptr, UIText(caption), 14, kDexSecondary);
-  QLabel* value = MakeLabel(nullptr, {}, 14, kDexHeadline);
+  captionLabel = MakeLabel(nullptr, UIText(caption), kTypeSmall, kDexSecondary);
+  QLabel* value = MakeLabel(nullptr, {}, kTypeSmall, kDexHeadline);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(captionLabel);
   row->addWidget(value, 1);
@@ -105,16 +106,16 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   grid->setVerticalSpacing(2);
   auto* pair = new QHBoxLayout;
   pair->setSpacing(0);
-  FirstPairLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
-  SlashLabel = new TPairSlash(18, kDexHeadline);
-  SecondPairLabel = MakeLabel(nullptr, {}, 18, kDexSecondary);
+  FirstPairLabel = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
+  SlashLabel = new TPairSlash(kTypeButton, kDexHeadline);
+  SecondPairLabel = MakeLabel(nullptr, {}, kTypeButton, kDexSecondary);
   pair->addWidget(FirstPairLabel);
   pair->addWidget(SlashLabel);
   pair->addWidget(SecondPairLabel);
   pair->addStretch();
   grid->addLayout(pair, 0, 0, 1, 2);
   const auto addRow = [&](int row, int caption, QLabel*& captionLabel, QLabel*& value) {
-    captionLabel = MakeLabel(nullptr, UIText(caption), 12, kDexSecondary);
+    captionLabel = MakeLabel(nullptr, UIText(caption), kTypeCaption, kDexSecondary);
     value = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(captionLabel, row, 0);
@@ -134,8 +135,8 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
   auto* switches = new QHBoxLayout;
   switches->setContentsMargins(kScreenMargin - 10, 0, kScreenMargin, 0);
   switches->setSpacing(0);
-  PriceLabel = MakeLabel(nullptr, UIText(324), 14, kDexHeadline);
-  DepthLabel = MakeLabel(nullptr, UIText(895), 14, kInactiveText);
+  PriceLabel = MakeLabel(nullptr, UIText(324), kTypeSmall, kDexHeadline);
+  DepthLabel = MakeLabel(nullptr, UIText(895), kTypeSmall, kInactiveText);
   PriceLabelButton = TrendsCaptionButton(PriceLabel);
   DepthLabelButton = TrendsCaptionButton(DepthLabel);
   PriceLabelButton->OnClick = [this] { GuardedCall([this] { PriceLabelClick(); }); };
@@ -157,7 +158,9 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
 
   for (QWidget** layout : {&ChartCandlesLayout, &ChartVolumesLayout}) {
     *layout = new QWidget;
-    (*layout)->setFixedHeight(230);
+    // Low enough that the chosen tab's captions and first lines show
+    // under it in the window.
+    (*layout)->setFixedHeight(kTrendsChartHeight);
     auto* fill = new QVBoxLayout(*layout);
     fill->setContentsMargins(kScreenMargin / 2, 0, 0, 0);
     rows->addWidget(*layout);
@@ -170,9 +173,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kScreenMargin - 10, 6, kScreenMargin, 0);
   tabs->setSpacing(0);
-  OrdersButtonLabel = MakeLabel(nullptr, UIText(317), 15, kDexHeadline);
-  TradesButtonLabel = MakeLabel(nullptr, UIText(896), 15, kInactiveText);
-  OverviewButtonLabel = MakeLabel(nullptr, UIText(897), 15, kInactiveText);
+  OrdersButtonLabel = MakeLabel(nullptr, UIText(317), kTypeSmall, kDexHeadline);
+  TradesButtonLabel = MakeLabel(nullptr, UIText(896), kTypeSmall, kInactiveText);
+  OverviewButtonLabel = MakeLabel(nullptr, UIText(897), kTypeSmall, kInactiveText);
   OrdersButtonLayout = TrendsCaptionButton(OrdersButtonLabel);
   TradesButtonLayout = TrendsCaptionButton(TradesButtonLabel);
   OverviewButtonLayout = TrendsCaptionButton(OverviewButtonLabel);
@@ -195,14 +198,14 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
     whole->setObjectName("side");
     QVBoxLayout* top = nullptr;
     header = TrendsColumn(top);
-    title = MakeLabel(nullptr, UIText(titleText), 13, kDexHeadline);
+    title = MakeLabel(nullptr, UIText(titleText), kTypeCaption, kDexHeadline);
     top->addWidget(title);
     auto* captions = new QGridLayout;
     captions->setSpacing(0);
-    price = MakeLabel(nullptr, UIText(324), 11, kDexSecondary);
-    priceToken = MakeLabel(nullptr, {}, 11, kDexSecondary);
-    amount = MakeLabel(nullptr, UIText(903), 11, kDexSecondary);
-    amountToken = MakeLabel(nullptr, {}, 11, kDexSecondary);
+    price = MakeLabel(nullptr, UIText(324), kTypeFloor, kDexSecondary);
+    priceToken = MakeLabel(nullptr, {}, kTypeFloor, kDexSecondary);
+    amount = MakeLabel(nullptr, UIText(903), kTypeFloor, kDexSecondary);
+    amountToken = MakeLabel(nullptr, {}, kTypeFloor, kDexSecondary);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amountToken->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     captions->addWidget(price, 0, 0);
@@ -233,21 +236,21 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   TradesLayout = TrendsColumn(trades);
   trades->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   TradesHeaderLayout = new QWidget;
-  auto* captions = new QHBoxLayout(TradesHeaderLayout);
+  // The captions lie as the rows' two lines do: side and date, then price
+  // and volume.
+  auto* captions = new QGridLayout(TradesHeaderLayout);
   captions->setContentsMargins(0, 4, 0, 4);
   captions->setSpacing(0);
-  TradesTypeLabel = MakeLabel(nullptr, UIText(898), 12, kDexSecondary);
-  TradesTypeLabel->setFixedWidth(70);
-  TradesPriceLabel = MakeLabel(nullptr, UIText(324), 12, kDexSecondary);
-  TradesQuantityLabel = MakeLabel(nullptr, UIText(903), 12, kDexSecondary);
+  TradesTypeLabel = MakeLabel(nullptr, UIText(898), kTypeCaption, kDexSecondary);
+  TradesPriceLabel = MakeLabel(nullptr, UIText(324), kTypeCaption, kDexSecondary);
+  TradesQuantityLabel = MakeLabel(nullptr, UIText(903), kTypeCaption, kDexSecondary);
   TradesQuantityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TradesDateLabel = MakeLabel(nullptr, UIText(213), 12, kDexSecondary);
+  TradesDateLabel = MakeLabel(nullptr, UIText(213), kTypeCaption, kDexSecondary);
   TradesDateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TradesDateLabel->setFixedWidth(80);
-  captions->addWidget(TradesTypeLabel);
-  captions->addWidget(TradesPriceLabel, 1);
-  captions->addWidget(TradesQuantityLabel, 1);
-  captions->addWidget(TradesDateLabel);
+  captions->addWidget(TradesTypeLabel, 0, 0);
+  captions->addWidget(TradesDateLabel, 0, 1);
+  captions->addWidget(TradesPriceLabel, 1, 0);
+  captions->addWidget(TradesQuantityLabel, 1, 1);
   TradesHeaderLayout->setFixedHeight(TradesHeaderLayout->sizeHint().height());
   trades->addWidget(TradesHeaderLayout);
   QVBoxLayout* tradeRows = nullptr;

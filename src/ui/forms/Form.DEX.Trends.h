@@ -143,7 +143,8 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   void RequestPairData();
   // The tick labels of the price and depth charts.
   void TimeLabel(double value, QString& text) const;
-  static void FixedLabel(long double minimum, double value, QString& text);
+  bool DepthIsEmpty() const;
+  static void FixedLabel(long double minimum, double step, double value, QString& text);
   // Frees the row containers of `list` and returns its layout.
   static QVBoxLayout* ClearRows(QWidget* list);
 

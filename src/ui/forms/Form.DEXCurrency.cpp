@@ -34,25 +34,25 @@ TDEXCurrency::TDEXCurrency() {
   Layout24->FillColor = 0;
   auto* back = new QHBoxLayout(Layout24);
   back->setContentsMargins(0, 4, 0, 4);
-  QLabel* backText = MakeLabel(nullptr, UIText(8), 16, kAccent);
+  QLabel* backText = MakeLabel(nullptr, UIText(8), kTypeBody, kAccent);
   backText->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(backText);
   Layout24->OnClick = [] { UI().Backward(); };
   column->addWidget(Layout24, 0, Qt::AlignLeft);
-  lblWallet = AddTextLabel(column, 381, 28, kHeadline);
+  lblWallet = AddTextLabel(column, 381, kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblWallet);
 
   auto* coin = new QHBoxLayout;
   coin->setSpacing(12);
   glyphCurrency = new TImagePanel;
   glyphCurrency->setFixedSize(40, 40);
-  lblName = MakeLabel(nullptr, {}, 20, kHeadline);
+  lblName = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   SetTextWeightMedium(lblName);
   coin->addWidget(glyphCurrency);
   coin->addWidget(lblName, 1);
   column->addLayout(coin);
-  lblSumm = AddTextLabel(column, 100, 14, kSecondary);
-  lblSummAmount = MakeLabel(nullptr, {}, 24, kHeadline);
+  lblSumm = AddTextLabel(column, 100, kTypeSmall, kSecondary);
+  lblSummAmount = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   column->addWidget(lblSummAmount);
 
   AddDepositWithdraw(column, AddButton, lblAdd, ExtrButton, lblExtr);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kEditFontSize = 18;
+constexpr int kEditFontSize = kTypeButton;
 constexpr int kBalanceDecimals = 10;
 // Where a focused field comes to rest above the keyboard.
 constexpr int kFocusScrollOffset = 250 - 35;
@@ -41,7 +41,7 @@ TDateTime LocalNow() {
 
 TClickLabel* MakeTapLabel(const QString& text) {
   auto* label = new TClickLabel(text);
-  SetWidgetFontSize(label, 16);
+  SetWidgetFontSize(label, kTypeBody);
   SetLabelColor(label, kAccent);
   SetTextWeightMedium(label);
   MakeKitButton(label);
@@ -50,7 +50,7 @@ TClickLabel* MakeTapLabel(const QString& text) {
 
 // A caption over its edit, with an optional tappable label at the edit's end.
 void AddField(QVBoxLayout* rows, QLabel*& caption, QLineEdit* edit, TClickLabel* tap) {
-  caption = MakeLabel(nullptr, {}, 14, kSecondary);
+  caption = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   rows->addWidget(caption);
   if (tap == nullptr) {
     rows->addWidget(edit);
@@ -69,10 +69,10 @@ void AddBalances(QVBoxLayout* rows, QLabel*& caption1, QLabel*& figure1, QLabel*
   grid->setHorizontalSpacing(10);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  caption1 = MakeLabel(nullptr, {}, 13, kSecondary);
-  caption2 = MakeLabel(nullptr, {}, 13, kSecondary);
-  figure1 = MakeFigure(nullptr, {}, 15, kHeadline);
-  figure2 = MakeFigure(nullptr, {}, 15, kHeadline);
+  caption1 = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  caption2 = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  figure1 = MakeFigure(nullptr, {}, kTypeSmall, kHeadline);
+  figure2 = MakeFigure(nullptr, {}, kTypeSmall, kHeadline);
   grid->addWidget(caption1, 0, 0);
   grid->addWidget(figure1, 1, 0);
   grid->addWidget(caption2, 0, 1);
@@ -110,13 +110,13 @@ TDEXMarketsForm::TDEXMarketsForm() {
   infoRows->setSpacing(6);
   auto* priceLine = new QHBoxLayout;
   priceLine->setSpacing(8);
-  RIseText = MakeFigure(nullptr, {}, 24, kHeadline);
+  RIseText = MakeFigure(nullptr, {}, kTypeHeadline, kHeadline);
   SetTextWeightMedium(RIseText);
   ArrowPath = new TPath;
   ArrowPath->Data = CloudRiseArrow();
   ArrowPath->setFixedSize(12, 12);
   ArrowPath->hide();
-  PercentLabel = MakeFigure(nullptr, {}, 16, kSecondary);
+  PercentLabel = MakeFigure(nullptr, {}, kTypeBody, kSecondary);
   priceLine->addWidget(RIseText, 1);
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(PercentLabel);
@@ -132,7 +132,7 @@ TDEXMarketsForm::TDEXMarketsForm() {
   BuyTabLabel = MakeTapLabel(UIText(322));
   SellTabLabel = MakeTapLabel(UIText(323));
   for (TClickLabel* label : {BuyTabLabel, SellTabLabel}) {
-    SetWidgetFontSize(label, 18);
+    SetWidgetFontSize(label, kTypeButton);
     tabs->addWidget(label);
   }
   tabs->addStretch();

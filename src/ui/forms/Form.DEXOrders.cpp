@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kOpenedRowHeight = 84;
 constexpr int kClosedRowHeight = 76;
-constexpr qreal kOrderCaptionSize = 12;
+constexpr qreal kOrderCaptionSize = kTypeCaption;
 constexpr int kOnwardSide = 14;
 
 // What a list shows while it has no rows: its line, first in its rows.
@@ -138,7 +138,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->hide();
 
-  lblOrders = MakeLabel(nullptr, UIText(317), 24, kHeadline);
+  lblOrders = MakeLabel(nullptr, UIText(317), kTypeHeadline, kHeadline);
   lblOrders->setContentsMargins(kScreenMargin, 0, kScreenMargin, 6);
   column->addWidget(lblOrders);
 

@@ -46,7 +46,7 @@ TClickRectangle* MakeBarItem(int textNumber) {
   item->FillColor = 0;
   auto* column = new QVBoxLayout(item);
   column->setContentsMargins(2, 0, 2, 0);
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 12, kSecondary);
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeCaption, kSecondary);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   column->addWidget(label);
@@ -64,9 +64,9 @@ TDEXWalletItem::TDEXWalletItem(int tag, QWidget* parent) : TClickRectangle(paren
   FillColor = kWhite;
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  Text = MakeLabel(nullptr, {}, 16, kHeadline);
+  Text = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   SetTextWeightMedium(Text);
-  TextAmountCrypto = MakeLabel(nullptr, {}, 16, kHeadline);
+  TextAmountCrypto = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   TextAmountCrypto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* label : {Text, TextAmountCrypto}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   line->addWidget(Text);
@@ -86,17 +86,17 @@ TDEXWalletForm::TDEXWalletForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   head->setSpacing(6);
-  lblWallet = AddTextLabel(head, 286, 28, kHeadline);
+  lblWallet = AddTextLabel(head, 286, kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblWallet);
-  lblFAB = AddTextLabel(head, 188, 14, kSecondary);
-  lblAmountCrypt = MakeFigure(nullptr, UIText(kTextLoading), 24, kHeadline);
+  lblFAB = AddTextLabel(head, 188, kTypeSmall, kSecondary);
+  lblAmountCrypt = MakeFigure(nullptr, UIText(kTextLoading), kTypeHeadline, kHeadline);
   head->addWidget(lblAmountCrypt);
-  lblAmountCurrency = MakeLabel(nullptr, {}, 14, kSecondary);
+  lblAmountCurrency = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   lblAmountCurrency->hide();
   head->addWidget(lblAmountCurrency);
   AddDepositWithdraw(head, AddButton, lblAdd, ExtrButton, lblExtr);
-  lblHEB = MakeLabel(nullptr, UIText(340), 14, kSecondary);
-  AlphabeticallyText = MakeLabel(nullptr, UIText(341), 14, kSecondary);
+  lblHEB = MakeLabel(nullptr, UIText(340), kTypeSmall, kSecondary);
+  AlphabeticallyText = MakeLabel(nullptr, UIText(341), kTypeSmall, kSecondary);
   for (QLabel* hidden : {lblHEB, AlphabeticallyText}) {
     hidden->hide();
     head->addWidget(hidden);

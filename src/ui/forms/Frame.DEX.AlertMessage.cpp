@@ -14,7 +14,7 @@ TAlertMessageFrame::TAlertMessageFrame() : TDEXOverlayFrame(8) {
   DexImage = new TImagePanel(nullptr, "logo_dex");
   DexImage->setFixedSize(kAlertImageSide, kAlertImageSide);
   Content->addWidget(DexImage, 0, Qt::AlignHCenter);
-  MessageText = MakeLabel(nullptr, {}, 18, kDexHeadline);
+  MessageText = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
   MessageText->setAlignment(Qt::AlignHCenter);
   MessageText->setWordWrap(true);
   Content->addWidget(MessageText);

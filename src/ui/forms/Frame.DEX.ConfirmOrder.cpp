@@ -17,7 +17,7 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* column = new QVBoxLayout(MainRectangle);
   column->setContentsMargins(kScreenMargin, 24, kScreenMargin, 24);
   column->setSpacing(14);
-  OrderConfirmationLabel = MakeLabel(nullptr, {}, 18, kDexHeadline);
+  OrderConfirmationLabel = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
   OrderConfirmationLabel->setAlignment(Qt::AlignCenter);
   column->addWidget(OrderConfirmationLabel);
   auto* figures = new QGridLayout;
@@ -27,9 +27,9 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   figures->setColumnStretch(1, 1);
   const int captions[kFigureCount] = {884, 1040, 324, 903, 984, 357, 996};
   for (int i = 0; i < kFigureCount; ++i) {
-    QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), 14, kDexSecondary);
+    QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), kTypeSmall, kDexSecondary);
     // A figure is never cut: a long one wraps whole at its blanks.
-    QLabel* figure = MakeLabel(nullptr, {}, 14, kDexHeadline);
+    QLabel* figure = MakeLabel(nullptr, {}, kTypeSmall, kDexHeadline);
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figure->setWordWrap(true);
     figures->addWidget(caption, i, 0, Qt::AlignLeft | Qt::AlignTop);

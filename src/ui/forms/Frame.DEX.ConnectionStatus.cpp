@@ -23,7 +23,7 @@ TDEXConnectionStatusFrame::TDEXConnectionStatusFrame(QWidget* parent) : QWidget(
   ServerStatusCircle->setFixedSize(kStatusDotSide, kStatusDotSide);
   ServerStatusCircle->XRadius = ServerStatusCircle->YRadius = kStatusDotSide / 2.0;
   row->addWidget(ServerStatusCircle, 0, Qt::AlignVCenter);
-  ServerStatusLabel = MakeLabel(nullptr, {}, 11, kDexBuy);
+  ServerStatusLabel = MakeLabel(nullptr, {}, kTypeFloor, kDexBuy);
   ServerStatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(ServerStatusLabel);
   SetStatus(true);

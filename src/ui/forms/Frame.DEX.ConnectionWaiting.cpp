@@ -28,7 +28,7 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   cross->SetFillColor(kWhite);
   cross->setGeometry(14, 14, kWaitingMarkSide - 28, kWaitingMarkSide - 28);
   Content->addWidget(Rectangle3, 0, Qt::AlignHCenter);
-  ConnectionErrorLabel = MakeLabel(nullptr, UIText(kTextConnectionError), 18, kDexHeadline);
+  ConnectionErrorLabel = MakeLabel(nullptr, UIText(kTextConnectionError), kTypeButton, kDexHeadline);
   ConnectionErrorLabel->setAlignment(Qt::AlignHCenter);
   ConnectionErrorLabel->setWordWrap(true);
   SetTextWeightMedium(ConnectionErrorLabel);
@@ -44,7 +44,7 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   ArcFrame->StrokeThickness = 3;
   ArcFrame->SetCancelVisible(false);
   reconnection->addWidget(ArcFrame);
-  ReconnectionLabel = MakeLabel(nullptr, UIText(930) + "...", 15, kDexSecondary);
+  ReconnectionLabel = MakeLabel(nullptr, UIText(930) + "...", kTypeSmall, kDexSecondary);
   reconnection->addWidget(ReconnectionLabel);
   reconnection->addStretch();
   Content->addWidget(FReconnection);

@@ -74,13 +74,13 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   fields->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   fields->setSpacing(8);
   rows->addLayout(fields);
-  PairsLabel = MakeLabel(nullptr, UIText(1039), 14, kDexHeadline);
+  PairsLabel = MakeLabel(nullptr, UIText(1039), kTypeSmall, kDexHeadline);
   fields->addWidget(PairsLabel);
   PairsComboBox = new TKitChoice;
   PairsComboBox->setFixedHeight(kFieldHeight);
   fields->addWidget(PairsComboBox);
 
-  DirectionLabel = MakeLabel(nullptr, UIText(1040), 14, kDexHeadline);
+  DirectionLabel = MakeLabel(nullptr, UIText(1040), kTypeSmall, kDexHeadline);
   fields->addWidget(DirectionLabel);
   auto* sides = new QHBoxLayout;
   sides->setSpacing(4);
@@ -100,7 +100,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   sides->addStretch();
   fields->addLayout(sides);
 
-  DatesLabel = MakeLabel(nullptr, UIText(1038), 14, kDexHeadline);
+  DatesLabel = MakeLabel(nullptr, UIText(1038), kTypeSmall, kDexHeadline);
   fields->addWidget(DatesLabel);
   auto* dates = new QHBoxLayout;
   dates->setSpacing(8);

@@ -25,8 +25,8 @@ TDEXOrderBookItem::TDEXOrderBookItem(QWidget* parent) : TClickRectangle(parent) 
   VolumeRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
-  PriceLabel = MakeFigure(nullptr, {}, 12, kDexBuy, 8);
-  AmountLabel = MakeFigure(nullptr, {}, 12, kDexHeadline, 8);
+  PriceLabel = MakeFigure(nullptr, {}, kTypeCaption, kDexBuy);
+  AmountLabel = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* label : {PriceLabel, AmountLabel}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -15,7 +15,7 @@ TDEXOrderBookPrice::TDEXOrderBookPrice(QWidget* parent) : TClickRectangle(parent
   setFixedHeight(kHeight);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 0, 4, 0);
-  TokenPriceLabel = MakeFigure(nullptr, {}, 15, kDexHeadline);
+  TokenPriceLabel = MakeFigure(nullptr, {}, kTypeSmall, kDexHeadline);
   TokenPriceLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(TokenPriceLabel);
   row->addWidget(TokenPriceLabel);

@@ -18,7 +18,7 @@ TDEXTokenItem::TDEXTokenItem(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
   TokenRectangle = new TClickRectangle(this);
   TokenRectangle->XRadius = TokenRectangle->YRadius = kHeight / 2.0;
-  TokenLabel = MakeLabel(TokenRectangle, {}, 14, kInactiveText);
+  TokenLabel = MakeLabel(TokenRectangle, {}, kTypeSmall, kInactiveText);
   TokenLabel->setAlignment(Qt::AlignCenter);
   TokenLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(TokenLabel);

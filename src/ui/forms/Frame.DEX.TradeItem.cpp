@@ -1,6 +1,7 @@
 #include "Frame.DEX.TradeItem.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "Lib.Format.h"
 #include "UI.DEXText.h"
@@ -9,33 +10,31 @@
 #include "UI.Helpers.h"
 #include "UI.MakeFigure.h"
 
-namespace {
-constexpr qreal kTradeFigureFloor = 8;
-}  // namespace
-
 TDEXTradeItem::TDEXTradeItem(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  // Four columns in the window's width: the side and the date as wide as
-  // they need, the two figures share the rest, shrinking rather than cut.
-  row->setSpacing(kSpaceTight);
-  TypeLabel = MakeLabel(nullptr, {}, kTypeSmall, kDexBuy);
-  TypeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  row->addWidget(TypeLabel);
-  PriceLabel = MakeFigure(nullptr, {}, kTypeSmall, kHeadline, kTradeFigureFloor);
-  SetTextWeightMedium(PriceLabel);
-  row->addWidget(PriceLabel, 1);
-  AmountLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary, kTradeFigureFloor);
-  AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  AmountLabel->setContentsMargins(0, 0, kSpaceSmall, 0);
-  row->addWidget(AmountLabel, 1);
-  DateTimeLabel = MakeFigure(nullptr, {}, kTypeCaption, kSecondary, kTradeFigureFloor);
+  // Two lines: the side and the date, then the price and the amount, so
+  // that each figure has half the width at a readable size.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(0, kSpaceHair, 0, kSpaceHair);
+  lines->setSpacing(0);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(kSpaceTight);
+  TypeLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexBuy);
+  top->addWidget(TypeLabel, 1);
+  DateTimeLabel = MakeFigure(nullptr, {}, kTypeCaption, kSecondary);
   DateTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  DateTimeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  row->addWidget(DateTimeLabel);
+  top->addWidget(DateTimeLabel, 1);
+  auto* figures = new QHBoxLayout;
+  figures->setSpacing(kSpaceTight);
+  PriceLabel = MakeFigure(nullptr, {}, kTypeSmall, kHeadline);
+  SetTextWeightMedium(PriceLabel);
+  figures->addWidget(PriceLabel, 1);
+  AmountLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
+  AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  figures->addWidget(AmountLabel, 1);
+  lines->addLayout(top);
+  lines->addLayout(figures);
 }
 
 void TDEXTradeItem::SetTrade(const TDexTrade& trade) {

@@ -32,8 +32,8 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   first->setSpacing(2);
   auto* name = new QHBoxLayout;
   name->setSpacing(0);
-  FirstTokenText = MakeLabel(nullptr, {}, 16, kHeadline);
-  SecondTokenText = MakeLabel(nullptr, {}, 14, kSecondary);
+  FirstTokenText = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  SecondTokenText = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   name->addWidget(FirstTokenText);
   name->addWidget(SecondTokenText, 1, Qt::AlignBottom);
   first->addLayout(name);
@@ -42,11 +42,11 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
 
   auto* second = new QVBoxLayout(SecondLayout);
   second->setContentsMargins(4, 0, 4, 0);
-  LastPriceText = MakeFigure(nullptr, {}, 14, kHeadline, 9);
+  LastPriceText = MakeFigure(nullptr, {}, kTypeSmall, kHeadline);
   LastPriceText->setAlignment(Qt::AlignCenter);
   second->addWidget(LastPriceText);
   LastPriceInDollarsLayout = new QWidget;
-  LastPriceInDollarsText = MakeLabel(LastPriceInDollarsLayout, {}, 10, kSecondary);
+  LastPriceInDollarsText = MakeLabel(LastPriceInDollarsLayout, {}, kTypeFloor, kSecondary);
   LastPriceInDollarsLayout->hide();
   second->addWidget(LastPriceInDollarsLayout);
 
@@ -58,7 +58,7 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ColorRectangle->setFixedSize(kMarketBadge);
   auto* badge = new QVBoxLayout(ColorRectangle);
   badge->setContentsMargins(4, 0, 4, 0);
-  ChIn24Text = MakeFigure(nullptr, {}, 16, kWhite);
+  ChIn24Text = MakeFigure(nullptr, {}, kTypeBody, kWhite);
   ChIn24Text->setAlignment(Qt::AlignCenter);
   badge->addWidget(ChIn24Text);
   // No badge until the pair's summary comes: an empty one would read as a change.

@@ -11,7 +11,7 @@ TNftMarketStateFrame::TNftMarketStateFrame(QWidget* parent, uint32_t titleColor)
   FColumn = new QVBoxLayout(this);
   FColumn->setContentsMargins(0, 0, 0, 0);
   FColumn->setSpacing(8);
-  Label1 = MakeLabel(nullptr, {}, 20, titleColor);
+  Label1 = MakeLabel(nullptr, {}, kTypeTitle, titleColor);
   Label1->setWordWrap(true);
   SetTextWeightMedium(Label1);
   FColumn->addWidget(Label1);

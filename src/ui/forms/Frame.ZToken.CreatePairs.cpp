@@ -11,12 +11,12 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCo
   ClosedBar->ActionNameLabel->setText(UIText(946));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
   Rows->addSpacing(16);
-  YouWillTradeLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  YouWillTradeLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   YouWillTradeLabel->setWordWrap(true);
   SetTextWeightMedium(YouWillTradeLabel);
   Rows->addWidget(YouWillTradeLabel);
   Rows->addSpacing(8);
-  CheckPairsText = MakeLabel(nullptr, UIText(947), 14, kSecondary);
+  CheckPairsText = MakeLabel(nullptr, UIText(947), kTypeSmall, kSecondary);
   CheckPairsText->setWordWrap(true);
   Rows->addWidget(CheckPairsText);
   Rows->addSpacing(16);

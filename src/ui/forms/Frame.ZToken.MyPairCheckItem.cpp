@@ -49,7 +49,7 @@ TZMyPairCheckItemFrame::TZMyPairCheckItemFrame(QWidget* parent) : QWidget(parent
 
   auto* row = new QHBoxLayout(MyTokenFrameRectangle);
   row->setContentsMargins(kRowPadding, 0, kRowPadding, 0);
-  TokenSymbolLabel = MakeLabel(nullptr, {}, 16, kDexHeadline);
+  TokenSymbolLabel = MakeLabel(nullptr, {}, kTypeBody, kDexHeadline);
   TokenSymbolLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(TokenSymbolLabel, 1);
   RectCheck = new QWidget;

@@ -18,7 +18,7 @@ TZMyPairItemFrame::TZMyPairItemFrame(QWidget* parent) : QWidget(parent) {
   MyPairFrameRectangle->XRadius = MyPairFrameRectangle->YRadius = kPairRowRadius;
   auto* row = new QHBoxLayout(MyPairFrameRectangle);
   row->setContentsMargins(16, 0, 16, 0);
-  MyPairLabel = MakeLabel(nullptr, {}, 16, kHeadlineDark);
+  MyPairLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadlineDark);
   row->addWidget(MyPairLabel);
   Line = new TRectangle(this);
   Line->FillColor = kInactive;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal kPairFigureSize = 13;
+constexpr qreal kPairFigureSize = kTypeCaption;
 constexpr int kPairFigureDecimals = 10;
 
 }  // namespace
@@ -22,15 +22,19 @@ QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionCo
   f.HighLabel = MakeLabel(nullptr, UIText(379), kPairFigureSize, captionColor);
   f.LowLabel = MakeLabel(nullptr, UIText(380), kPairFigureSize, captionColor);
   f.VolLabel = MakeLabel(nullptr, UIText(378), kPairFigureSize, captionColor);
-  f.HighNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
-  f.LowNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
-  f.VolNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor, 8);
-  int column = 0;
+  f.HighNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
+  f.LowNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
+  f.VolNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
+  // One line each, the caption at the left and the figure at the right: a
+  // third of the width cannot hold a ten-decimal figure at a readable size.
+  grid->setVerticalSpacing(2);
+  grid->setColumnStretch(1, 1);
+  int row = 0;
   for (auto [caption, figure] : {std::pair{f.HighLabel, f.HighNumberLabel}, std::pair{f.LowLabel, f.LowNumberLabel},
                                  std::pair{f.VolLabel, f.VolNumberLabel}}) {
-    grid->setColumnStretch(column, 1);
-    grid->addWidget(caption, 0, column);
-    grid->addWidget(figure, 1, column++);
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(figure, row++, 1);
   }
   return grid;
 }

@@ -8,6 +8,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <cstdio>
 
 #include "Lib.Format.h"
 #include "UI.DesignTokens.h"
@@ -47,6 +48,18 @@ TCandles ThirtyCandles() {
   return candles;
 }
 
+// A tick every five one-minute candles from 09:00, labelled as the
+// transform labels them.
+TElapses ClockTicks() {
+  TElapses ticks;
+  for (int64_t t = 0; t <= 35000; t += 5000) {
+    char text[8];
+    std::snprintf(text, sizeof text, "09:%02d", static_cast<int>(t / 1000));
+    ticks.push_back({t, 0, text});
+  }
+  return ticks;
+}
+
 void ShowThirty(TCandleChart& chart) {
   chart.SetCandlesData(ThirtyCandles());
   chart.AutoCalcRanges();
@@ -54,9 +67,7 @@ void ShowThirty(TCandleChart& chart) {
   TMeasures labels;
   for (int price = 85; price <= 145; price += 5) labels.push_back({{}, static_cast<long double>(price), std::to_string(price)});
   chart.SetValueMeasure(labels);
-  TElapses ticks;
-  for (int64_t t = 0; t <= 35000; t += 5000) ticks.push_back({t, 0, t == 20000 ? "" : "t" + std::to_string(t)});
-  chart.SetElapsesMeasure(ticks);
+  chart.SetElapsesMeasure(ClockTicks());
   chart.SetDuration(20000);
   chart.SetElapsed(chart.Candles.Area.TimeTo);
 }
@@ -228,6 +239,62 @@ TEST_F(CandleChartTest, AFlatCandleHasAOnePixelBodyOfTheFallingColour) {
   EXPECT_EQ(last.Color, kChartBear);
 }
 
+// What the chart draws of few or flat candles fed as the pair chart feeds
+// it (four candles of room each side, twenty shown at the newest): every
+// candle a twentieth of the area wide inside it, every volume bar standing on
+// the strip's bottom with its height.
+TEST(CandleChartFew, CandlesAndVolumesOfFewOrFlatCandlesAreDrawnInTheirPlace) {
+  const struct {
+    const char* Case;
+    TCandles Candles;
+  } cases[] = {
+      {"no candle", {}},
+      {"one candle", {Candle(59000, 10, 11, 9, 12, 3)}},
+      {"two candles", {Candle(58000, 10, 11, 9, 12, 3), Candle(59000, 11, 10, 9, 12, 4)}},
+      {"equal prices", {Candle(57000, 5, 5, 5, 5, 1), Candle(58000, 5, 5, 5, 5, 2), Candle(59000, 5, 5, 5, 5, 3)}},
+      {"equal volumes", {Candle(57000, 10, 11, 9, 12, 7), Candle(58000, 11, 12, 10, 13, 7), Candle(59000, 12, 11, 10, 13, 7)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TCandleChart chart;
+    chart.resize(306, 200);
+    chart.SetCandlesData(c.Candles);
+    chart.AutoCalcRanges();
+    chart.SetCandlesTimes(-4000, 64000);
+    chart.SetDuration(20000);
+    chart.SetElapsed(chart.Candles.Area.TimeTo);
+    chart.grab();
+    const QRectF area = chart.CandleArea();
+    const QRectF strip = chart.VolumeArea();
+    ASSERT_EQ(chart.Candles.Drawn.size(), c.Candles.size());
+    for (const TDrawnCandle& drawn : chart.Candles.Drawn) {
+      SCOPED_TRACE(drawn.Index);
+      EXPECT_NEAR(drawn.Full.width(), area.width() / 20 - 1.5, 0.01);
+      EXPECT_GE(drawn.Full.left(), area.left());
+      EXPECT_LE(drawn.Full.right(), area.right());
+      EXPECT_GE(drawn.Body.height(), 1);
+      EXPECT_GE(drawn.Body.top(), area.top());
+      EXPECT_LE(drawn.Body.bottom(), area.bottom());
+      const QRectF bar = chart.Volumes.GetVolumeRect(chart.Volumes.Data[static_cast<size_t>(drawn.Index)], strip).normalized();
+      EXPECT_NEAR(bar.bottom(), strip.bottom(), 0.5) << "the bar stands on 0";
+      EXPECT_GE(bar.height(), 1);
+      EXPECT_LE(bar.height(), strip.height() + 0.5);
+      EXPECT_GE(bar.left(), area.left());
+      EXPECT_LE(bar.right(), area.right() + 0.5);
+    }
+  }
+}
+
+TEST_F(CandleChartTest, ATickWithoutTextShowsItsPosition) {
+  TElapses ticks = ClockTicks();
+  ticks[4].Text.clear();
+  Chart.SetElapsesMeasure(ticks);
+  Chart.grab();
+  std::vector<std::string> shown;
+  for (const TDrawnText& t : Chart.ElapsesMeasure.Shown) shown.push_back(t.Text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"09:15", "20000", "09:25", "09:30"}));
+}
+
 // The chart of thirty candles on a real display: what it drew where.
 TEST(PaintedOnDisplay, TheThirtyCandleChartShowsTheNewestTwentyWithTheirAxes) {
   TCandleChart chart;
@@ -265,14 +332,13 @@ TEST(PaintedOnDisplay, TheThirtyCandleChartShowsTheNewestTwentyWithTheirAxes) {
   EXPECT_NEAR(box.center().y(), lastBody.top(), 1.5) << "the last candle rises to its close";
   EXPECT_EQ(picture.pixelColor(QPoint(static_cast<int>(box.right()) - 2, static_cast<int>(box.center().y()))).rgba(),
             kChartLastPrice);
-  // The labels within the price range, and the ticks within the span; a tick
-  // without text shows its position.
+  // The labels within the price range, and the ticks within the span.
   std::vector<std::string> prices, ticks;
   for (const TDrawnText& t : chart.ValueMeasure.Shown) prices.push_back(t.Text);
   for (const TDrawnText& t : chart.ElapsesMeasure.Shown) ticks.push_back(t.Text);
   // 130 and 135 would lie under the last price's box (132): they give way to it.
   EXPECT_EQ(prices, (std::vector<std::string>{"95", "100", "105", "110", "115", "120", "125"}));
-  EXPECT_EQ(ticks, (std::vector<std::string>{"t15000", "20000", "t25000", "t30000"}));
+  EXPECT_EQ(ticks, (std::vector<std::string>{"09:15", "09:20", "09:25", "09:30"}));
   for (const TDrawnText& t : chart.ValueMeasure.Shown) EXPECT_GE(t.Rect.left(), chart.width() - 65);
 }
 

@@ -5,6 +5,7 @@
 #include "Lib.UIText.h"
 #include "PairChartTestSupport.h"
 #include "UI.Chart.Time.h"
+#include "UI.FigureLabel.h"
 
 namespace {
 
@@ -105,6 +106,41 @@ TEST_F(PairChartTest, TheBookShowsTenRowsAtLeastWithBarsOnTheAverageOfTen) {
   // Levels of nothing: an average of 0, no bars.
   UI->TUICore::SetCloudOffers({Level(0.7L, 0)});
   for (TGlassRow* row : TDEXMarketsShedule::GlassRows(form->GlassBuyBox)) EXPECT_EQ(row->BarWidth(), 0);
+}
+
+// The book's and the trades' ten-decimal figures at the window's width: each
+// stays readable (no smaller than the type floor) and whole on its line.
+TEST_F(PairChartTest, TheBookAndTradeFiguresFitAtTheTypeFloor) {
+  TDEXMarketsShedule* form = OpenChart();
+  ASSERT_NE(form, nullptr);
+  TOffers offers;
+  for (int direction : {1, 2}) {
+    offers.push_back(Level(12345.1234567891L, 123456.1234567891L));
+    offers.back().Direction = direction;
+  }
+  UI->TUICore::SetCloudOffers(offers);
+  UI->SetCloudTradingHistory("JXT", "BTC", {{12345.1234567891L, 123456.1234567891L, 46000.999, 1}});
+  QCoreApplication::processEvents();
+  std::vector<QWidget*> rows;
+  for (TScrollBox* list : {form->GlassBuyBox, form->GlassSellBox})
+    for (TGlassRow* row : TDEXMarketsShedule::GlassRows(list)) rows.push_back(row);
+  for (TTradeRow* row : TDEXMarketsShedule::TradeRows(form->TradeHistoryBox)) rows.push_back(row);
+  for (int tab : {0, 1}) {
+    form->TabControl->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    for (QWidget* row : rows) {
+      if (!row->isVisible()) continue;
+      for (const TFigureLabel* figure : row->findChildren<TFigureLabel*>()) {
+        SCOPED_TRACE(figure->text().toStdString());
+        EXPECT_GE(figure->Floor(), kTypeFloor);
+        if (figure->text().isEmpty()) continue;
+        EXPECT_EQ(figure->ShownLines().size(), 1);
+        QFont shown = figure->font();
+        shown.setPixelSize(figure->ShownPixelSize());
+        EXPECT_LE(QFontMetrics(shown).horizontalAdvance(figure->text()), figure->contentsRect().width() + 1);
+      }
+    }
+  }
 }
 
 TEST_F(PairChartTest, TradesAreShownNewestFirst) {

@@ -11,15 +11,19 @@ namespace {
 
 class DEXTradesEntry : public DEXTradingTest {
  protected:
-  // Buy 10 at 5 tapped through the window and the count answered: the
-  // drawer up with that order.
-  TConfirmOrderBaseFrame* OpenDrawerForABuy() {
+  // A funded account types a buy of 10 at 5 and taps Buy through the
+  // window: the screen asks for the count of active orders.
+  void PressBuyForTen() {
     Configure(0.1L, 0.1L, 0.001L);
     Fund(1000, 0);
     List(10);
     Type(Form->PriceEdit, "5");
     Type(Form->AmountEdit, "10");
     ClickThroughWindow(Form->BuyRectangle);
+  }
+  // That buy with the count answered: the drawer up with that order.
+  TConfirmOrderBaseFrame* OpenDrawerForABuy() {
+    PressBuyForTen();
     Form->SetCountActiveOrders(9);
     Advance(1);
     return Form->FConfirmOrderBaseFrame;
@@ -202,12 +206,7 @@ TEST_F(DEXTradesEntry, PlacingAnOrderRunsItsChecksInOrder) {
 }
 
 TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
-  Configure(0.1L, 0.1L, 0.001L);
-  Fund(1000, 0);
-  List(10);
-  Type(Form->PriceEdit, "5");
-  Type(Form->AmountEdit, "10");
-  ClickThroughWindow(Form->BuyRectangle);
+  PressBuyForTen();
   Calls();
   Form->SetCountActiveOrders(10);
   EXPECT_FALSE(Form->RequestingCountActiveOrders());

@@ -1,8 +1,11 @@
 #include "Form.DEX.Trends.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QScrollBar>
 #include <filesystem>
+#include <functional>
+#include <typeinfo>
 #include <QWheelEvent>
 #include <utility>
 
@@ -107,17 +110,20 @@ TEST_F(DEXTrends, APairAsksItsDataInOrderAndAnEmptyOneIsZBTCOverNUBX) {
 }
 
 TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
+  // A short answer keeps the places of the 31 candles asked: its candles
+  // are as wide as in a full one.
   const struct {
     int Count;
     double N;
-  } cases[] = {{31, 31}, {10, 10}};
+  } cases[] = {{31, 31}, {10, 31}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Count);
     const TDexCandles candles = HourlyCandles(c.Count);
     Form->SetCandles("ABC/NUBX", 4, 0, 30, candles);
     EXPECT_EQ(Form->Period(), 4);
-    const double span = (c.Count - 1) * kHour;
+    const double span = 30 * kHour;
     TxxChartAxisX& x = *Candles().AxisX();
+    EXPECT_NEAR(x.Range().WholeMax() - x.Range().WholeMin(), span, 1e-9);
     EXPECT_NEAR(x.Step(), span / 5 + 1e-11, 1e-12);
     EXPECT_NEAR(x.Range().SideMargin(), span / c.N / 2, 1e-12);
     EXPECT_FLOAT_EQ(Form->BarSeries->BarWidth, float(Candles().width() / c.N - 4));
@@ -141,6 +147,88 @@ TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
     EXPECT_EQ(Label(x, 44986.5), "01.03");
     Form->TimeFrameComboBox->SetCurrentIndex(0);
     Form->TimeFrameComboBox->OnChange = onChange;
+  }
+}
+
+// What the price chart draws for answers of few or flat candles: each
+// candle and volume bar inside the diagram at a candle's width, the newest at
+// the right end, every bar standing on 0 (the smallest volume too), and no
+// two grid labels reading the same.
+TEST_F(DEXTrends, ChartsOfFewOrFlatCandlesAreDrawnInTheirPlace) {
+  const auto candles = [](int count, auto shape) {
+    TDexCandles made = HourlyCandles(count);
+    for (int i = 0; i < count; ++i) shape(made[static_cast<size_t>(i)], i);
+    return made;
+  };
+  const struct {
+    const char* Case;
+    TDexCandles Candles;
+  } cases[] = {
+      {"no candle", {}},
+      {"one candle", HourlyCandles(1)},
+      {"two candles", HourlyCandles(2)},
+      {"equal prices", candles(5, [](TDexCandle& c, int) { c.Open = c.Close = c.Min = c.Max = 10; })},
+      {"equal volumes, prices a tenth apart", candles(5, [](TDexCandle& c, int i) {
+         c.Open = c.Min = 10 + 0.1 * i;
+         c.Close = c.Max = 10.05 + 0.1 * i;
+         c.Volume = 7;
+       })},
+      {"a full answer", HourlyCandles(31)},
+  };
+  // The empty answer first, on the chart as it starts; each later answer
+  // replaces the one before.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TDEXTrendsForm* const form = Form;
+    form->SetCandles("ABC/NUBX", 4, 0, 30, c.Candles);
+    QCoreApplication::processEvents();
+    const TxxChartControl& chart = *form->FChartControlCandles;
+    const QRectF diagram = chart.DiagramArea();
+    ASSERT_GT(diagram.width(), 200);
+    const std::vector<TxxChartCandleStick>& sticks = form->CandleSeries->CanvasPoints();
+    const std::vector<TxxChartBar>& bars = form->BarSeries->CanvasPoints();
+    ASSERT_EQ(sticks.size(), c.Candles.size());
+    ASSERT_EQ(bars.size(), c.Candles.size());
+    // A candle's place: the diagram shared by the 31 candles asked.
+    const double place = diagram.width() / 31;
+    for (size_t i = 0; i < sticks.size(); ++i) {
+      SCOPED_TRACE(i);
+      const QRectF body = sticks[i].Body.normalized();
+      EXPECT_GE(body.width(), 2);
+      EXPECT_LE(body.width(), place + 1);
+      EXPECT_GE(body.left(), diagram.left() - 0.5);
+      EXPECT_LE(body.right(), diagram.right() + 0.5);
+      EXPECT_GE(body.top(), diagram.top() - 0.5);
+      EXPECT_LE(body.bottom(), diagram.bottom() + 0.5);
+      const QRectF bar = bars[i].Rect.normalized();
+      EXPECT_GT(bar.width(), 0);
+      EXPECT_LE(bar.width(), place + 1);
+      EXPECT_GE(bar.left(), diagram.left() - 0.5);
+      EXPECT_LE(bar.right(), diagram.right() + 0.5);
+      EXPECT_NEAR(bar.bottom(), diagram.bottom(), 0.5) << "the bar stands on 0";
+      EXPECT_GT(bar.height(), 0.5) << "the volume is drawn";
+      EXPECT_LE(bar.height(), diagram.height() / 5 + 0.5);
+    }
+    // Oldest first: the newest candle ends the chart at its right.
+    if (!sticks.empty()) {
+      EXPECT_GT(sticks.back().Body.center().x(), diagram.right() - 2 * place);
+    }
+    for (const TxxChartCustomAxis* axis : {static_cast<const TxxChartCustomAxis*>(chart.AxisX()),
+                                           static_cast<const TxxChartCustomAxis*>(chart.AxisY())}) {
+      std::vector<std::string> shown;
+      for (int i = 0; i < axis->TickCount(); ++i)
+        if (axis->Ticks()[static_cast<size_t>(i)]->TextVisible)
+          shown.push_back(axis->Ticks()[static_cast<size_t>(i)]->Text.toStdString());
+      // A chart without candles has no price or time to name.
+      if (sticks.empty()) {
+        for (const std::string& text : shown) EXPECT_EQ(text, "");
+        continue;
+      }
+      std::vector<std::string> distinct = shown;
+      std::sort(distinct.begin(), distinct.end());
+      distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+      EXPECT_EQ(distinct.size(), shown.size()) << testing::PrintToString(shown);
+    }
   }
 }
 
@@ -244,6 +332,9 @@ TEST_F(DEXTrends, PriceLabelDecimalsComeFromTheCountersSmallestStep) {
     long double MinCounter;
     int Decimals;
   } cases[] = {{0.01L, 2}, {0.0001L, 4}, {0.5L, 1}, {1, 0}, {10, 0}, {0, 0}};
+  // Prices 9 to 42: ticks 5 apart need no decimals of their own.
+  Form->SetCandles("ABC/NUBX", 4, 0, 30, HourlyCandles(31));
+  ASSERT_DOUBLE_EQ(Candles().AxisY()->CalculatedStep(), 5);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.MinCounter));
     TDexPairConfig config;
@@ -307,6 +398,58 @@ TEST_F(DEXTrends, TradesReplaceTheListAndAnEmptyListKeepsItsHeight) {
   EXPECT_EQ(Form->TradesLayout->height(), height);
   Form->TradingAlert();
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestTrades ABC/NUBX"});
+}
+
+// At the window's size the tab chosen shows the start of its content
+// without scrolling: its captions and first line are in view.
+TEST_F(DEXTrends, EachTabsContentBeginsInViewOfTheWindow) {
+  TDexPairConfig config;
+  config.Pair = "ABC/NUBX";
+  config.MinCounter = config.MinBase = 0.0001L;
+  config.Rate = 7;
+  Form->SetPairConfig(config);
+  Form->SetCandles("ABC/NUBX", 4, 0, 30, HourlyCandles(31));
+  Form->OrderBookFilling("ABC/NUBX", {{{2, 10}, {3, 9}}, {{1, 11}, {2, 12}}});
+  TDexTrade trade;
+  trade.Side = "s";
+  trade.Price = 11;
+  trade.Amount = 2;
+  Form->SetDEXHistoryTrades("ABC/NUBX", {trade, trade});
+  const QWidget* viewport = Form->VertScrollBox->viewport();
+  const auto inView = [&](const QWidget* widget) {
+    const QRect place(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    return viewport->rect().contains(place);
+  };
+  const struct {
+    const char* Case;
+    std::function<QWidget*()> Tab;
+    std::function<std::vector<const QWidget*>()> Start;
+  } cases[] = {
+      {"orders", [this] { return Form->OrdersButtonLayout; },
+       [this] {
+         return std::vector<const QWidget*>{Form->BuyHeaderLayout, Form->SellHeaderLayout,
+                                            RowsOf<TDEXOrderBookItem>(Form->BuyOrderBookVertScrollBox).at(0),
+                                            RowsOf<TDEXOrderBookItem>(Form->SellOrderBookVertScrollBox).at(0)};
+       }},
+      {"trades", [this] { return Form->TradesButtonLayout; },
+       [this] {
+         return std::vector<const QWidget*>{Form->TradesHeaderLayout, RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).at(0)};
+       }},
+      {"overview", [this] { return Form->OverviewButtonLayout; },
+       [this] { return std::vector<const QWidget*>{Form->RatingLabel, Form->RatingDataLabel}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Form->VertScrollBox->verticalScrollBar()->setValue(0);
+    ClickThroughWindow(c.Tab());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->VertScrollBox->verticalScrollBar()->value(), 0);
+    for (const QWidget* widget : c.Start()) {
+      EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+      EXPECT_TRUE(inView(widget)) << typeid(*widget).name() << " at " << widget->mapTo(viewport, QPoint(0, 0)).y()
+                                  << " of a view " << viewport->height() << " high";
+    }
+  }
 }
 
 TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
