@@ -180,7 +180,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   auto* dice = OpenProduct<TGameDiceForm>(menu, &TProducts::DiceItem);
   ASSERT_NE(dice, nullptr) << Asked();
   SettleAnimations();
-  EXPECT_FALSE(dice->UnavailableLabel->isVisible());
+  EXPECT_NE(dice->BetHint->text().toStdString(), GetUIText(kTextNotOnThisNetwork)) << "the network holds the game";
   TKitChoice* currency = dice->Stake.Currency;
   ASSERT_NO_FATAL_FAILURE(Click(currency));
   ASSERT_TRUE(RunUntil([&] { return currency->Picker() != nullptr && currency->Picker()->isVisible(); }, 5s));

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "UI.CoinArt.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitIcons.h"
 #include "UI.Resources.h"
@@ -200,7 +201,7 @@ void Draw(const QString& folder, QSize size, const std::string& name, TPainterPr
 std::string IconOf(const std::string& name) {
   if (!StartsWith(name, "logo_")) return "";
   for (const auto& [word, icon] : {std::pair{"dex", "dex"}, {"chat", "chat"}, {"import", "import"},
-                                   {"storage", "storage"}, {"coin", "games"}, {"dice", "games"}, {"pay", "pay"}})
+                                   {"storage", "storage"}, {"dice", "games"}, {"pay", "pay"}})
     if (Contains(name, word)) return icon;
   return "";
 }
@@ -228,6 +229,12 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
     return;
   }
   p.drawEllipse(r.adjusted(1, 1, -1, -1));
+  // The coin game shows its own coin, not the dice's icon.
+  if (StartsWith(name, "logo_coin")) {
+    const double side = std::min(r.width(), r.height()) * 0.6;
+    return PaintCoinFace(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), true,
+                         QColor::fromRgba(kWhite), ColorOf(name));
+  }
   if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
   QFont font = p.font();
   font.setPixelSize(static_cast<int>(r.height() * 0.3));

@@ -21,18 +21,19 @@
 
 namespace {
 
-constexpr int kRingsSide = 240;
-constexpr int kPowerSide = 110;
+// Small enough that the figures of the white card show above the tab bar.
+constexpr int kRingsSide = 170;
+constexpr int kPowerSide = 78;
 constexpr int kNodeRowHeight = 52;
 constexpr int kMsPerMinute = 60'000;
 
 // A figure of the white card: its caption on the left, its value on the right.
 QLabel* FigureRow(QBoxLayout* rows, int textNumber, const QString& value) {
   auto* line = new QHBoxLayout;
-  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 15, kSecondary);
+  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), kTypeSmall, kSecondary);
   caption->setWordWrap(true);
   line->addWidget(caption, 1);
-  QLabel* figure = MakeLabel(nullptr, value, 15, kHeadline);
+  QLabel* figure = MakeLabel(nullptr, value, kTypeSmall, kHeadline);
   figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(figure);
   rows->addLayout(line);
@@ -48,7 +49,7 @@ TClickRectangle* NodeRow(QBoxLayout* rows, const QString& caption, uint32_t colo
   row->setMinimumHeight(kNodeRowHeight);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(16, 4, 12, 4);
-  QLabel* label = MakeLabel(nullptr, caption, 16, color);
+  QLabel* label = MakeLabel(nullptr, caption, kTypeBody, color);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   line->addWidget(label, 1);
@@ -99,9 +100,9 @@ TNewNodeForm::TNewNodeForm() {
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   head->setSpacing(4);
   NodeNameLabel = AddWrappedLabel(head, UIText(1154), kTypeHeadline, kWhite);
-  UpTimeLabel = AddWrappedLabel(head, UIText(147), 14, kInactive);
-  UpTimeValueLabel = AddWrappedLabel(head, {}, 16, kWhite);
-  NodeStatusLabel = AddWrappedLabel(head, UIText(158), 16, kStroke);
+  UpTimeLabel = AddWrappedLabel(head, UIText(147), kTypeSmall, kInactive);
+  UpTimeValueLabel = AddWrappedLabel(head, NodeUptimeText({}, false), kTypeBody, kWhite);
+  NodeStatusLabel = AddWrappedLabel(head, UIText(158), kTypeBody, kStroke);
   for (QLabel* label : {NodeNameLabel, UpTimeLabel, UpTimeValueLabel, NodeStatusLabel})
     label->setAlignment(Qt::AlignHCenter);
   rows->addLayout(head);
@@ -123,7 +124,7 @@ TNewNodeForm::TNewNodeForm() {
       if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
     });
   };
-  QLabel* settings = AddWrappedLabel(inside, UIText(156), 20, kHeadline);
+  QLabel* settings = AddWrappedLabel(inside, UIText(156), kTypeTitle, kHeadline);
   SetTextWeightMedium(settings);
   NodeStatsRectangle = NodeRow(inside, UIText(168), kHeadline);
   NodeStatsRectangle->OnClick = [] { UI().ShowNodeStatistics(); };
@@ -160,7 +161,7 @@ void TNewNodeForm::SetNetwork(const std::string&) {
 void TNewNodeForm::SetUptime(const std::string& uptimeText, bool connected) {
   FConnected = connected;
   if (connected != FAnimatedConnected) DoAnimateConnected(connected);
-  UpTimeValueLabel->setText(QString::fromStdString(uptimeText));
+  UpTimeValueLabel->setText(NodeUptimeText(uptimeText, connected));
   NodeStatusLabel->setText(UIText(connected ? 146 : 158));
   SetLabelColor(NodeStatusLabel, connected ? kNodeOnline : kStroke);
 }
@@ -206,6 +207,11 @@ void TNewNodeForm::ShowThisClrProcess() {
 
 void TNewNodeForm::ShowThisClrFinish() {
   if (FStartAnimatedConnected != FAnimatedConnected) DoAnimateConnected(FAnimatedConnected);
+}
+
+QString NodeUptimeText(const std::string& uptimeText, bool connected) {
+  if (!connected || uptimeText.empty()) return UIText(TNewNodeForm::kNoFigureText);
+  return QString::fromStdString(uptimeText);
 }
 
 void RegisterNewNodeScreen() {

@@ -72,4 +72,8 @@ class TNewNodeForm : public TBaseForm, public INewNodeForm {
   bool FStartAnimatedConnected = false;
 };
 
+// What the node screens show as the uptime: `uptimeText` while the node
+// runs, otherwise (and before the first report) text 1089 "No info".
+QString NodeUptimeText(const std::string& uptimeText, bool connected);
+
 void RegisterNewNodeScreen();

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Form.NewNode.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
@@ -44,16 +45,16 @@ TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
-  lblNodeSettings = AddWrappedLabel(rows, UIText(168), 28, kHeadline);
+  lblNodeSettings = AddWrappedLabel(rows, UIText(168), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblNodeSettings);
   QBoxLayout* inside = nullptr;
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, UIText(180), 14, kSecondary);
-  UpTimeValueLabel = AddWrappedLabel(inside, {}, 18, kHeadline);
+  AddWrappedLabel(inside, UIText(180), kTypeSmall, kSecondary);
+  UpTimeValueLabel = AddWrappedLabel(inside, NodeUptimeText({}, false), kTypeButton, kHeadline);
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, UIText(181), 14, kSecondary);
-  Label2 = AddWrappedLabel(inside, UIText(93), 18, kAccent);
-  AddWrappedLabel(rows, UIText(182), 18, kHeadline);
+  AddWrappedLabel(inside, UIText(181), kTypeSmall, kSecondary);
+  Label2 = AddWrappedLabel(inside, UIText(93), kTypeButton, kAccent);
+  AddWrappedLabel(rows, UIText(182), kTypeButton, kHeadline);
   StatisticsCard(rows, inside);
   AddWrappedLabel(inside, UIText(1081), kTypeButton, kHeadline);
   auto* state = new QHBoxLayout;
@@ -62,14 +63,14 @@ TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
   Circle2->XRadius = Circle2->YRadius = kDotSide / 2.0;
   Circle2->setFixedSize(kDotSide, kDotSide);
   state->addWidget(Circle2);
-  StatusModeLabel = MakeLabel(nullptr, UIText(93), 16, kAccent);
+  StatusModeLabel = MakeLabel(nullptr, UIText(93), kTypeBody, kAccent);
   state->addWidget(StatusModeLabel, 1);
   inside->addLayout(state);
   rows->addStretch();
 }
 
 void TNewNodeStatisticsForm::SetUptime(const std::string& uptimeText, bool connected) {
-  UpTimeValueLabel->setText(QString::fromStdString(uptimeText));
+  UpTimeValueLabel->setText(NodeUptimeText(uptimeText, connected));
   const uint32_t color = connected ? kAccent : kOffline;
   for (QLabel* label : {Label2, StatusModeLabel}) {
     label->setText(UIText(connected ? 146 : 158));

@@ -12,6 +12,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
@@ -74,7 +75,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle4 = new TRectangle(Image2->parentWidget());
   Rectangle4->FillColor = kVersionBadgeColor;
   Rectangle4->XRadius = Rectangle4->YRadius = 6;
-  Text2 = MakeLabel(Rectangle4, {}, 10, kWhite);
+  Text2 = MakeLabel(Rectangle4, {}, kTypeFloor, kWhite);
   Text2->setAlignment(Qt::AlignCenter);
 
   // The available card fades in with the frame that holds it.
@@ -95,7 +96,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle2 = new TClickRectangle(content);
   Rectangle2->FillColor = kAccent;
   Rectangle2->XRadius = Rectangle2->YRadius = kButtonRadius;
-  Text1 = MakeLabel(Rectangle2, UIText(296), 18, kWhite);
+  Text1 = MakeLabel(Rectangle2, UIText(296), kTypeButton, kWhite);
   Text1->setAlignment(Qt::AlignCenter);
   Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle2->installEventFilter(this);

@@ -53,7 +53,7 @@ const std::array<TProductRow, 14> kProductRows{{
     {1125, 718, nullptr, "logo_node", 1, [] { UI().ShowNode(); }},
     {510, 1120, nullptr, "logo_chat", 1, [] { AppCore().ShowChat(); }},
     {496, 723, nullptr, "logo_coin", 0, [] { UI().ShowGameCoin(); }},
-    {512, 723, nullptr, "logo_dice", 0, [] { UI().ShowGameDice(); }},
+    {512, 1162, nullptr, "logo_dice", 0, [] { UI().ShowGameDice(); }},
     {511, 1121, nullptr, "logo_storage", 0, [] { UI().ShowStorage(); }},
     {713, 720, nullptr, "logo_pay", 0, [] { UI().ShowZPayments(); }},
     {1126, 721, nullptr, "logo_pay", 0, [] { UI().ShowContractStart(); }},

@@ -3,12 +3,13 @@
 #include "App.Intf.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
 
 TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(705, 706) {
-  Label3 = MakeLabel(nullptr, {}, 16, kHeadline);
-  Label4 = MakeLabel(nullptr, {}, 16, kSecondary);
+  Label3 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  Label4 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   Fields->addWidget(Label3);
   Fields->addWidget(Label4);
 }
@@ -20,8 +21,8 @@ void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
     const QSignalBlocker quiet(Edit3);
     Edit3->setText(QString::number(storage.SizeKb / 1024));
   }
-  Label3->setText(QString::fromStdString(FormatUIText(707, {FormatFileSize(storage.SizeKb)})));
-  Label4->setText(QString::fromStdString(FormatUIText(708, {FormatFileSize(storage.UsedKb)})));
+  Label3->setText(QString::fromStdString(FormatUIText(707, {MbText(storage.SizeKb).toStdString()})));
+  Label4->setText(QString::fromStdString(FormatUIText(708, {MbText(storage.UsedKb).toStdString()})));
   SizeRow->Recompute(TotalKb);
 }
 

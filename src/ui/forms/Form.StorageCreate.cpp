@@ -2,13 +2,14 @@
 
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 
 TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(290, 121) {
-  WeightOfNodeLabel = MakeLabel(nullptr, UIText(291), 14, kSecondary);
+  WeightOfNodeLabel = MakeLabel(nullptr, UIText(291), kTypeSmall, kSecondary);
   Fields->addSpacing(12);
   Fields->addWidget(WeightOfNodeLabel);
   Edit1 = new QLineEdit(QStringLiteral("storage"));

@@ -13,11 +13,13 @@
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.ScrollBox.h"
+#include "UI.StorageSize.h"
 
 namespace {
 
@@ -75,26 +77,17 @@ TStorageExplorerForm::TStorageExplorerForm() {
   auto* card = new QHBoxLayout(MiddleRectangle);
   card->setContentsMargins(12, 10, 12, 10);
   card->setSpacing(12);
-  Circle = new TArcFrame;
-  Circle->setFixedSize(kCardArcSide, kCardArcSide);
-  Circle->CircleFillColor = kAttentionPanel;
-  Circle->SetEndAngle(0);
-  Circle->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* inside = new QVBoxLayout(Circle);
-  inside->setContentsMargins(4, 4, 4, 4);
-  PercentsText = MakeLabel(nullptr, {}, 14, kHeadline);
-  PercentsText->setAlignment(Qt::AlignCenter);
-  inside->addWidget(PercentsText);
+  Circle = MakeShareRing(kCardArcSide, kTypeSmall, PercentsText);
   card->addWidget(Circle);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  HowMuchIsFreeLabel = MakeLabel(nullptr, {}, 16, kHeadline);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   HowMuchIsFreeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   ControlStorageLabel = new TClickRectangle;
   ControlStorageLabel->FillColor = 0;
   auto* manage = new QHBoxLayout(ControlStorageLabel);
   manage->setContentsMargins(0, 0, 0, 0);
-  QLabel* manageText = MakeLabel(nullptr, UIText(97), 14, kAccent);
+  QLabel* manageText = MakeLabel(nullptr, UIText(97), kTypeSmall, kAccent);
   manageText->setAttribute(Qt::WA_TransparentForMouseEvents);
   manage->addWidget(manageText);
   texts->addStretch();

@@ -13,6 +13,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -55,10 +56,10 @@ TStorageFileForm::TStorageFileForm() {
   ControlledScrollBox = vrtscrlbxStorageFile;
   column->addWidget(vrtscrlbxStorageFile, 1);
 
-  lblFileName2 = MakeLabel(nullptr, {}, 30, kHeadline);
-  lblFileName2->setWordWrap(true);
-  SetTextWeightMedium(lblFileName2);
-  rows->addWidget(lblFileName2);
+  // The card names the file in full and the top bar shortened: a title
+  // with the name a third time would only push the actions down.
+  lblFileName2 = MakeLabel(this, {}, kTypeDisplay, kHeadline);
+  lblFileName2->hide();
 
   rctnglBackMiddleRectangleDescription = new TRectangle;
   rctnglBackMiddleRectangleDescription->FillColor = kWhite;
@@ -81,12 +82,12 @@ TStorageFileForm::TStorageFileForm() {
                             kCheckSide);
   imgIconCheck->setAttribute(Qt::WA_TransparentForMouseEvents);
   card->addWidget(Circle3, 0, Qt::AlignHCenter);
-  lblFileName = MakeLabel(nullptr, {}, 17, kHeadline);
+  lblFileName = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   lblFileName->setWordWrap(true);
   lblFileName->setAlignment(Qt::AlignCenter);
-  Text1 = MakeLabel(nullptr, UIText(250), 14, kSecondary);
+  Text1 = MakeLabel(nullptr, UIText(250), kTypeSmall, kSecondary);
   Text1->setAlignment(Qt::AlignCenter);
-  lblFileSize = MakeLabel(nullptr, UIText(554), 14, kSecondary);
+  lblFileSize = MakeLabel(nullptr, UIText(554), kTypeSmall, kSecondary);
   lblFileSize->setAlignment(Qt::AlignCenter);
   for (QLabel* label : {lblFileName, Text1, lblFileSize}) card->addWidget(label);
   rows->addWidget(rctnglBackMiddleRectangleDescription);
@@ -94,9 +95,11 @@ TStorageFileForm::TStorageFileForm() {
   rctnglBackOpenWith = new TClickRectangle;
   lblOpenWith = SetUpTextButton(rctnglBackOpenWith, UIText(252), kAccent, kWhite);
   rows->addWidget(rctnglBackOpenWith);
-  CancelButton = new TClickRectangle;
+  // The top bar's Back is the way back; a second one under the action
+  // would repeat it.
+  CancelButton = new TClickRectangle(this);
   Label1 = SetUpTextButton(CancelButton, UIText(8), kSecondaryFill, kAccent);
-  rows->addWidget(CancelButton);
+  CancelButton->hide();
   rctnglBackCreateLink = new TClickRectangle;
   lblCreateLink = SetUpTextButton(rctnglBackCreateLink, UIText(553), kWhite, kAccent);
   rctnglBackCreateLink->StrokeColor = kStroke;

@@ -8,6 +8,7 @@
 #include "Lib.Localization.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -44,15 +45,15 @@ TStorageSettings::TStorageSettings() {
   ControlledScrollBox = ListBox;
   column->addWidget(ListBox, 1);
 
-  lblSettings = MakeLabel(nullptr, UIText(238), 28, kHeadline);
+  lblSettings = MakeLabel(nullptr, UIText(238), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblSettings);
   rows->addWidget(lblSettings);
 
   ListBoxItem7 = new QWidget;
   auto* status = new QHBoxLayout(ListBoxItem7);
   status->setContentsMargins(0, 0, 0, 0);
-  lblStorageStatus = MakeLabel(nullptr, UIText(239), 16, kHeadline);
-  lblConnected = MakeLabel(nullptr, UIText(146), 16, kSecondary);
+  lblStorageStatus = MakeLabel(nullptr, UIText(239), kTypeBody, kHeadline);
+  lblConnected = MakeLabel(nullptr, UIText(146), kTypeBody, kSecondary);
   lblConnected->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   status->addWidget(lblStorageStatus, 1);
   status->addWidget(lblConnected);
@@ -83,8 +84,8 @@ TStorageSettings::TStorageSettings() {
   usage->addWidget(Circle);
   auto* sizes = new QVBoxLayout;
   sizes->addStretch();
-  lblDataVolume = MakeLabel(nullptr, UIText(240), 14, kSecondary);
-  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), 16, kHeadline);
+  lblDataVolume = MakeLabel(nullptr, UIText(240), kTypeSmall, kSecondary);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), kTypeBody, kHeadline);
   HowMuchIsFreeLabel->setWordWrap(true);
   sizes->addWidget(lblDataVolume);
   sizes->addWidget(HowMuchIsFreeLabel);

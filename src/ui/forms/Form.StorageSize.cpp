@@ -2,6 +2,7 @@
 
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -12,7 +13,7 @@ TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
   SetWindowColor(this, kBackground);
   column->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   column->setSpacing(8);
-  lblSettings = MakeLabel(nullptr, UIText(titleText), 28, kHeadline);
+  lblSettings = MakeLabel(nullptr, UIText(titleText), kTypeHeadline, kHeadline);
   lblSettings->setWordWrap(true);
   SetTextWeightMedium(lblSettings);
   column->addWidget(lblSettings);
@@ -20,7 +21,7 @@ TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
   Fields->setSpacing(8);
   column->addLayout(Fields);
   column->addSpacing(12);
-  Label1 = MakeLabel(nullptr, UIText(292) + " (" + UIText(129) + ")", 14, kSecondary);
+  Label1 = MakeLabel(nullptr, UIText(292) + " (" + UIText(129) + ")", kTypeSmall, kSecondary);
   column->addWidget(Label1);
   SizeRow = new TStorageSizeRow;
   Edit3 = SizeRow->Edit3;

@@ -12,6 +12,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -76,7 +77,7 @@ TStorageUploadForm::TStorageUploadForm() {
   lblFileName->setAlignment(Qt::AlignCenter);
   SetTextWeightMedium(lblFileName);
   rows->addWidget(lblFileName);
-  lblFileSize = MakeLabel(nullptr, {}, 14, kSecondary);
+  lblFileSize = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   lblFileSize->setAlignment(Qt::AlignCenter);
   rows->addWidget(lblFileSize);
 

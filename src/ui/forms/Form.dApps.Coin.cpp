@@ -14,16 +14,48 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 
 namespace {
 
 constexpr int kCoinSide = 150;
 
-TClickRectangle* SideButton(QBoxLayout* line, int textNumber) {
-  TClickRectangle* button = MakeTextButton(UIText(textNumber), kHeadline, kWhite);
-  button->StrokeColor = kInactive;
+constexpr int kSideMarkSide = 26;
+constexpr int kSideTickSide = 18;
+
+// A side's button: the coin's mark for that side, its name, and the tick
+// shown while it is the side chosen.
+TClickRectangle* SideButton(QBoxLayout* line, bool heads, TPath*& tick) {
+  auto* button = new TClickRectangle;
+  button->XRadius = button->YRadius = kButtonRadius;
+  button->setFixedHeight(50);
+  button->setAccessibleName(UIText(heads ? 494 : 495));
+  auto* inside = new QHBoxLayout(button);
+  inside->setContentsMargins(10, 0, 10, 0);
+  inside->setSpacing(6);
+  auto* mark = new TCoinMark(heads);
+  mark->setFixedSize(kSideMarkSide, kSideMarkSide);
+  inside->addWidget(mark);
+  QLabel* caption = MakeLabel(nullptr, UIText(heads ? 494 : 495), kTypeButton, kWhite);
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetTextWeightMedium(caption);
+  inside->addWidget(caption, 1);
+  tick = new TPath;
+  tick->Data = KitIcon("check");
+  tick->SetFillColor(kWhite);
+  tick->setFixedSize(kSideTickSide, kSideTickSide);
+  tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+  tick->hide();
+  inside->addWidget(tick);
   line->addWidget(button, 1);
   return button;
+}
+
+void ShowSide(TClickRectangle* button, TPath* tick, bool chosen) {
+  button->FillColor = chosen ? kGameAccent : kHeadline;
+  button->StrokeColor = chosen ? kGameAccent : kInactive;
+  tick->setVisible(chosen);
+  button->update();
 }
 
 // The settling turn: from an angle between 90 and 260 degrees a head needs a
@@ -48,7 +80,6 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
   rows->setSpacing(10);
-  UnavailableLabel = AddGameUnavailableNotice(rows);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
@@ -56,12 +87,16 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   Coin->setFixedSize(kCoinSide, kCoinSide);
   rows->addWidget(Coin, 0, Qt::AlignHCenter);
   auto* sides = new QHBoxLayout;
-  imgHeadsGray = SideButton(sides, 494);
+  sides->setSpacing(10);
+  imgHeadsGray = SideButton(sides, true, imgHeads);
   imgHeadsGray->OnClick = [this] { GuardedCall([this] { ChooseSide(TCoinSide::Head); }); };
-  imgTailsGray = SideButton(sides, 495);
+  imgTailsGray = SideButton(sides, false, imgTails);
   imgTailsGray->OnClick = [this] { GuardedCall([this] { ChooseSide(TCoinSide::Tail); }); };
+  // Neither side is chosen before the player picks one.
+  ShowSide(imgHeadsGray, imgHeads, false);
+  ShowSide(imgTailsGray, imgTails, false);
   rows->addLayout(sides);
-  rows->addWidget(MakeLabel(nullptr, UIText(497), 16, kWhite));
+  rows->addWidget(MakeLabel(nullptr, UIText(497), kTypeBody, kWhite));
   Stake = AddGameStake(rows, kHeadline);
   Rectangle1 = MakeTextButton(UIText(491) + " X2", kLightButton, kAccent);
   // A stake that is no number counts as 0.
@@ -71,8 +106,8 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   };
   rows->addWidget(Rectangle1);
   auto* balance = new QHBoxLayout;
-  balance->addWidget(MakeLabel(nullptr, UIText(381), 16, kWhite));
-  BalanceLabel = MakeLabel(nullptr, {}, 16, kGameGold);
+  balance->addWidget(MakeLabel(nullptr, UIText(381), kTypeBody, kWhite));
+  BalanceLabel = MakeLabel(nullptr, {}, kTypeBody, kGameGold);
   BalanceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   balance->addWidget(BalanceLabel, 1);
   rows->addLayout(balance);
@@ -80,6 +115,7 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   RectangleRoll = MakeTextButton(UIText(498), kAccent, kWhite);
   RectangleRoll->OnClick = [this] { GuardedCall([this] { RectangleRollClick(); }); };
   rows->addWidget(RectangleRoll);
+  BetHint = AddGameBetHint(rows);
 
   FloatAnimation1.Setter = [this](double t) {
     // "Out" easing: quadratic, slowing to its end.
@@ -95,9 +131,9 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
-  FAvailable = GameAvailable(kCoinGameURI, UnavailableLabel);
+  FAvailable = GameAvailable(kCoinGameURI);
   OnShow = [this] {
-    FAvailable = GameAvailable(kCoinGameURI, UnavailableLabel);
+    FAvailable = GameAvailable(kCoinGameURI);
     UpdateControls(!Spinning());
   };
   UpdateControls(true);
@@ -119,16 +155,21 @@ void TGameCoinForm::DoResult(const TCoinResult& result) {
 void TGameCoinForm::ChooseSide(TCoinSide side) {
   BetSide = side;
   SideChosen = true;
-  imgHeadsGray->FillColor = side == TCoinSide::Head ? kGameAccent : kHeadline;
-  imgTailsGray->FillColor = side == TCoinSide::Tail ? kGameAccent : kHeadline;
-  imgHeadsGray->update();
-  imgTailsGray->update();
+  ShowSide(imgHeadsGray, imgHeads, side == TCoinSide::Head);
+  ShowSide(imgTailsGray, imgTails, side == TCoinSide::Tail);
   UpdateControls(true);
 }
 
 void TGameCoinForm::UpdateControls(bool enabled) {
-  enabled = enabled && FAvailable;
   const long double stake = ParseFloatDef(Stake.Edit->text().toStdString(), 0);
+  // While the coin turns for a bet it says why nothing takes a tap.
+  TGameBet bet;
+  bet.Available = FAvailable;
+  bet.SideChosen = SideChosen;
+  bet.Stake = stake;
+  bet.Balance = FBalance;
+  ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
+  enabled = enabled && FAvailable;
   for (QWidget* control : {static_cast<QWidget*>(imgHeadsGray), static_cast<QWidget*>(imgTailsGray),
                            static_cast<QWidget*>(Rectangle1), static_cast<QWidget*>(Stake.Edit),
                            static_cast<QWidget*>(Stake.Currency)})

@@ -17,6 +17,7 @@
 #include "UI.BaseForm.h"
 #include "UI.ClockTimer.h"
 #include "UI.GameParts.h"
+#include "UI.Path.h"
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
@@ -29,11 +30,15 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   TCoinFrame* Coin;
   TClickRectangle* imgHeadsGray;
   TClickRectangle* imgTailsGray;
+  // The chosen side's tick, on its button.
+  TPath* imgHeads;
+  TPath* imgTails;
   TGameStake Stake;
   TClickRectangle* Rectangle1;
   TClickRectangle* RectangleRoll;
   QLabel* BalanceLabel;
-  QLabel* UnavailableLabel;
+  // Why ROLL is off, under it.
+  QLabel* BetHint;
   TValueAnimation FloatAnimation1;
   std::unique_ptr<TWinOrLose> WinOrLose;
 

@@ -40,7 +40,6 @@ TGameDiceForm::TGameDiceForm() {
   QVBoxLayout* rows = nullptr;
   TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
   rows->setSpacing(10);
-  UnavailableLabel = AddGameUnavailableNotice(rows);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
 
@@ -65,11 +64,11 @@ TGameDiceForm::TGameDiceForm() {
     Cubes[face - 1u] = button;
   }
   rows->addWidget(Rectangle_bet_cube);
-  Label_win_x = AddWrappedLabel(rows, {}, 18, kGameGold);
+  Label_win_x = AddWrappedLabel(rows, {}, kTypeButton, kGameGold);
   Label_win_x->setAlignment(Qt::AlignHCenter);
   auto* balance = new QHBoxLayout;
-  balance->addWidget(MakeLabel(nullptr, UIText(381), 16, kWhite));
-  Label2 = MakeLabel(nullptr, {}, 16, kGameGold);
+  balance->addWidget(MakeLabel(nullptr, UIText(381), kTypeBody, kWhite));
+  Label2 = MakeLabel(nullptr, {}, kTypeBody, kGameGold);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   balance->addWidget(Label2, 1);
   rows->addLayout(balance);
@@ -78,7 +77,7 @@ TGameDiceForm::TGameDiceForm() {
   auto* bet = new QVBoxLayout(Rectangle_bet);
   bet->setContentsMargins(0, 0, 0, 0);
   bet->setSpacing(8);
-  bet->addWidget(MakeLabel(nullptr, UIText(497), 16, kWhite));
+  bet->addWidget(MakeLabel(nullptr, UIText(497), kTypeBody, kWhite));
   Stake = AddGameStake(bet, kHeadline);
   auto* quick = new QHBoxLayout;
   Rectangle4 = QuickStake(quick, "1");
@@ -90,6 +89,7 @@ TGameDiceForm::TGameDiceForm() {
   Rectangle_throw = MakeTextButton(UIText(598), kAccent, kWhite);
   Rectangle_throw->OnClick = [this] { GuardedCall([this] { Rectangle_throwClick(); }); };
   rows->addWidget(Rectangle_throw);
+  BetHint = AddGameBetHint(rows);
 
   Rectangle4->OnClick = [this] { GuardedCall([this] { SetStake(GetMinBet(FSymbol)); }); };
   Rectangle1->OnClick = [this] { GuardedCall([this] { SetStake(10 * GetMinBet(FSymbol)); }); };
@@ -102,7 +102,7 @@ TGameDiceForm::TGameDiceForm() {
   Timer_spin.Interval = kSpinInterval;
   Timer_spin.OnTimer = [this] { Timer_spinTimer(); };
   OnShow = [this] {
-    FAvailable = GameAvailable(kDiceGameURI, UnavailableLabel);
+    FAvailable = GameAvailable(kDiceGameURI);
     if (!Timer_spin.Enabled()) UpdateControls(true);
   };
 
@@ -111,7 +111,7 @@ TGameDiceForm::TGameDiceForm() {
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
-  FAvailable = GameAvailable(kDiceGameURI, UnavailableLabel);
+  FAvailable = GameAvailable(kDiceGameURI);
   UpdateControls(true);
 }
 
@@ -155,8 +155,16 @@ void TGameDiceForm::RecolorCubes() {
 }
 
 void TGameDiceForm::UpdateControls(bool enabled) {
-  enabled = enabled && FAvailable;
   const long double stake = StakeTyped();
+  // While a throw is under way the spinning die says why nothing takes a tap.
+  TGameBet bet;
+  bet.Available = FAvailable;
+  bet.Stake = stake;
+  bet.MinBet = GetMinBet(FSymbol);
+  bet.MinBetText = AppCore().FormatAmount(FSymbol, bet.MinBet, true);
+  bet.Balance = FBalance;
+  ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
+  enabled = enabled && FAvailable;
   const auto count = static_cast<int32_t>(FSides.size());
   Label_win_x->setText(QString::fromStdString(
       FormatUIText(1153, {FormatString("%.1f", {6.0 / count}),

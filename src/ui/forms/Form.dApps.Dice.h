@@ -56,7 +56,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
 
   void CubeClick(uint8_t face);
   void UpdateControls(bool enabled);
-  QLabel* UnavailableLabel = nullptr;
+  // Why the throw is off, under it.
+  QLabel* BetHint = nullptr;
   // The network holds the game's contract (checked on every show).
   bool FAvailable = true;
   void Rectangle_throwClick();

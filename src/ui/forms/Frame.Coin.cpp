@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UI.CoinArt.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 
@@ -32,19 +33,20 @@ void TCoinFrame::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(ArgbColor(kCoinRim));
   painter.drawEllipse(face.translated(0, rimDepth));
-  painter.setBrush(ArgbColor(kCoinFace));
-  painter.drawEllipse(face);
-  if (squash < 0.2) return;
-  QFont font = painter.font();
-  font.setPixelSize(static_cast<int>(side * 0.4));
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(ArgbColor(kCoinRim));
-  painter.save();
+  if (squash < 0.05) return;
+  // The face is drawn upright and pressed to the height the turn leaves it.
   painter.translate(face.center());
   painter.scale(1, squash);
-  // An initial of the face, the same in every language.
-  painter.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter,
-                   ShownSide() == TCoinSide::Head ? "H" : "T");
-  painter.restore();
+  PaintCoinFace(painter, QRectF(-side / 2, -side / 2, side, side), ShownSide() == TCoinSide::Head,
+                ArgbColor(kCoinFace), ArgbColor(kCoinRim));
+}
+
+TCoinMark::TCoinMark(bool heads, QWidget* parent) : QWidget(parent), FHeads(heads) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TCoinMark::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintCoinFace(painter, QRectF(rect()).adjusted(1, 1, -1, -1), FHeads, ArgbColor(kCoinFace), ArgbColor(kCoinRim));
 }

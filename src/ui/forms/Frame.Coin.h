@@ -1,8 +1,8 @@
 #pragma once
-// The coin of the heads-and-tails game, drawn flat: it turns about its
-// horizontal axis, so its height follows |cos| of the angle, and the face
-// turned to the viewer changes at every half-turn: tails from -90 to 90
-// degrees, heads from 90 to 270.
+// The coin of the heads-and-tails game (UI.CoinArt's face over its rim): it
+// turns about its horizontal axis, so its height follows |cos| of the angle,
+// and the face turned to the viewer changes at every half-turn: tails from
+// -90 to 90 degrees, heads from 90 to 270.
 
 #include <QWidget>
 
@@ -22,4 +22,17 @@ class TCoinFrame : public QWidget {
 
  private:
   double FXAngle = 0;
+};
+
+// A coin's face at rest, small: the mark that tells heads from tails on the
+// side buttons.
+class TCoinMark : public QWidget {
+ public:
+  TCoinMark(bool heads, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool FHeads;
 };

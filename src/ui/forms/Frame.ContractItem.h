@@ -1,6 +1,7 @@
 #pragma once
-// One payment contract of the list: its name (the vendor) over its URI, on
-// the products' row. The list gives a press its touch effect; the row has no
+// One payment contract of the list: the vendor's emblem (a colour of its
+// name under its initials), its name over its URI, on the products' row; the
+// URI wraps between its parts, not inside a word. The list gives a press its touch effect; the row has no
 // click of its own.
 
 #include "Frame.ProductItem.h"
@@ -11,6 +12,7 @@ class TContractItemFrame : public TProductItemFrame {
   explicit TContractItemFrame(QWidget* parent = nullptr);
 
   Queries::TContract Contract;
+  QLabel* lblInitials;
 
   void SetContract(const Queries::TContract& contract);
   uint8_t Corners() const { return Background->Corners; }

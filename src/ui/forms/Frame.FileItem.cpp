@@ -38,8 +38,8 @@ TFileItemFrame::TFileItemFrame(QWidget* parent) : QWidget(parent) {
   row->addWidget(Image1, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  Label1 = MakeLabel(nullptr, {}, 16, kHeadline);
-  Label2 = MakeLabel(nullptr, {}, 12, kSecondary);
+  Label1 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  Label2 = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   texts->addWidget(Label1);
   texts->addWidget(Label2);
   row->addLayout(texts, 1);

@@ -47,7 +47,7 @@ QWidget* ResultPage(QVBoxLayout*& rows) {
 }
 
 QLabel* Headline(QVBoxLayout* rows) {
-  QLabel* label = MakeLabel(nullptr, {}, 28, kGameAccent);
+  QLabel* label = MakeLabel(nullptr, {}, kTypeHeadline, kGameAccent);
   label->setAlignment(Qt::AlignHCenter);
   label->setWordWrap(true);
   SetTextWeightMedium(label);

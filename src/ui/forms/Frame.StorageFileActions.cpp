@@ -20,7 +20,7 @@ TClickRectangle* MakeEntry(const char* iconStyle, int textNumber, QLabel*& label
   icon->setFixedSize(kEntryIconSize, kEntryIconSize);
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(icon);
-  label = MakeLabel(nullptr, UIText(textNumber), 16, kHeadline);
+  label = MakeLabel(nullptr, UIText(textNumber), kTypeBody, kHeadline);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label, 1);
   return entry;

@@ -75,8 +75,8 @@ QWidget* MakeBlock(TClickRectangle*& balanceButton, QLabel*& caption, QLabel*& a
   auto* balance = new QVBoxLayout(balanceButton);
   balance->setContentsMargins(0, 2, 0, 2);
   balance->setSpacing(2);
-  caption = MakeLabel(nullptr, {}, 14, kSecondary);
-  amount = MakeLabel(nullptr, {}, 19, kHeadline);
+  caption = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
+  amount = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   for (QLabel* label : {caption, amount}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -105,8 +105,8 @@ QWidget* MakeBlock(TClickRectangle*& balanceButton, QLabel*& caption, QLabel*& a
 // A row of a caption on the left and its value on the right.
 void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, int textNumber) {
   auto* row = new QHBoxLayout;
-  caption = MakeLabel(nullptr, UIText(textNumber), 16, kSecondary);
-  value = MakeLabel(nullptr, {}, 16, kSecondary);
+  caption = MakeLabel(nullptr, UIText(textNumber), kTypeBody, kSecondary);
+  value = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(caption);
   row->addWidget(value, 1);
@@ -157,8 +157,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout}) child->setParent(Layout2);
   TokenLayout->move(0, kLowerTop);
   // The captions stay where they are while the blocks move under them.
-  lblFrom = MakeLabel(Layout2, UIText(kTextFrom), 16, kSecondary);
-  lblTo = MakeLabel(Layout2, UIText(kTextSwapTo), 16, kSecondary);
+  lblFrom = MakeLabel(Layout2, UIText(kTextFrom), kTypeBody, kSecondary);
+  lblTo = MakeLabel(Layout2, UIText(kTextSwapTo), kTypeBody, kSecondary);
   Rows->addWidget(Layout2);
 
   auto* bottom = new QWidget;
@@ -172,10 +172,10 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   rctnglBackExchange = new TWaitButton(UIText(kTextSwap));
   rctnglBackExchange->OnClick = [this] { GuardedCall([this] { rctnglBackExchangeClick(); }); };
   Rows->addWidget(rctnglBackExchange);
-  MaxLabel = MakeLabel(nullptr, {}, 14, kAccent);
+  MaxLabel = MakeLabel(nullptr, {}, kTypeSmall, kAccent);
   MaxLabel->hide();
   Rows->addWidget(MaxLabel);
-  lblAmountToSend = MakeLabel(nullptr, UIText(kTextAmountToSend), 16, kSecondary);
+  lblAmountToSend = MakeLabel(nullptr, UIText(kTextAmountToSend), kTypeBody, kSecondary);
   lblAmountToSend->hide();
   Rows->addWidget(lblAmountToSend);
   Rows->addStretch();

@@ -1,5 +1,6 @@
 #include "UI.GameParts.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 #include "App.Intf.h"
@@ -25,7 +26,7 @@ TGameHeader AddGameHeader(QBoxLayout* column, const QString& title, std::functio
   parts.Header->setFixedHeight(kGameHeaderHeight);
   auto* line = new QHBoxLayout(parts.Header);
   line->setContentsMargins(kScreenMargin, 0, 10, 0);
-  parts.Title = MakeLabel(nullptr, title, 20, kWhite);
+  parts.Title = MakeLabel(nullptr, title, kTypeTitle, kWhite);
   SetTextWeightMedium(parts.Title);
   line->addWidget(parts.Title, 1);
   parts.Exit->FillColor = 0;
@@ -64,18 +65,26 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   return stake;
 }
 
-QLabel* AddGameUnavailableNotice(QBoxLayout* rows) {
-  QLabel* notice = MakeLabel(nullptr, UIText(kTextNotOnThisNetwork), 18, kGameGold);
-  notice->setAlignment(Qt::AlignHCenter);
-  notice->setWordWrap(true);
-  SetTextWeightMedium(notice);
-  notice->hide();
-  rows->addWidget(notice);
-  return notice;
+bool GameAvailable(const char* uri) { return AppCore().IsContractRegistered(uri); }
+
+std::string GameBetHint(const TGameBet& bet) {
+  if (!bet.Available) return GetUIText(kTextNotOnThisNetwork);
+  if (!(bet.Stake > 0)) return GetUIText(kTextTypeAStake);
+  if (!bet.SideChosen) return GetUIText(kTextChooseASide);
+  if (bet.Stake < bet.MinBet) return FormatUIText(kTextMinimumBet, {bet.MinBetText});
+  if (bet.Stake > bet.Balance) return GetUIText(kTextInsufficientFunds);
+  return {};
 }
 
-bool GameAvailable(const char* uri, QLabel* notice) {
-  const bool available = AppCore().IsContractRegistered(uri);
-  notice->setVisible(!available);
-  return available;
+QLabel* AddGameBetHint(QBoxLayout* rows) {
+  QLabel* hint = MakeLabel(nullptr, {}, kTypeSmall, kGameGold);
+  hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  hint->setWordWrap(true);
+  // Room for two lines whatever it says, so that the throw above it never
+  // moves under the player's finger as the reason comes and goes.
+  hint->setMinimumHeight(2 * QFontMetrics(hint->font()).lineSpacing());
+  rows->addWidget(hint);
+  return hint;
 }
+
+void ShowGameBetHint(QLabel* hint, const std::string& text) { hint->setText(QString::fromStdString(text)); }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
+#include <string>
 
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
@@ -20,6 +21,9 @@ inline constexpr const char* kGameCurrencies[] = {"ZBTC", "ZLTC", "ZETH", "NUBX"
 inline constexpr double kGameResultBound = 300;
 inline constexpr int kTextNoGameResult = 1088;
 inline constexpr int kTextNotOnThisNetwork = 1091;
+inline constexpr int kTextTypeAStake = 1160;
+inline constexpr int kTextChooseASide = 1161;
+inline constexpr int kTextMinimumBet = 426;
 // The games' contracts.
 inline constexpr char kCoinGameURI[] = "system://coin.games";
 inline constexpr char kDiceGameURI[] = "system://dice.games";
@@ -39,8 +43,28 @@ struct TGameStake {
   TKitChoice* Currency;
 };
 TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor);
-// A game whose contract the network's chain does not hold cannot take a
-// stake: the notice that says so, added to `rows` and hidden while the
-// contract is there. GameAvailable asks the core and shows the notice.
-QLabel* AddGameUnavailableNotice(QBoxLayout* rows);
-bool GameAvailable(const char* uri, QLabel* notice);
+// Whether the network's chain holds the game's contract: without it the
+// game takes no stake.
+bool GameAvailable(const char* uri);
+
+// What stands between the player and a bet, in the order the player meets
+// it. The throw is off for every reason but the balance, which the core
+// checks (the hint only warns).
+struct TGameBet {
+  bool Available = true;
+  // The coin needs a side picked; the dice always has a face.
+  bool SideChosen = true;
+  long double Stake = 0;
+  // The smallest stake the throw takes (0: any stake above 0) and how it
+  // reads with its ticker.
+  long double MinBet = 0;
+  std::string MinBetText;
+  long double Balance = 0;
+};
+// The line under the throw: why the bet cannot go out as it stands, or ""
+// when it can.
+std::string GameBetHint(const TGameBet& bet);
+// The hint's label (centred, wrapped, two lines high even when empty), added
+// to `rows`; ShowGameBetHint sets its text.
+QLabel* AddGameBetHint(QBoxLayout* rows);
+void ShowGameBetHint(QLabel* hint, const std::string& text);

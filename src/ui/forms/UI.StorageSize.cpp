@@ -5,15 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Lib.Format.h"
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
-constexpr int kSizeArcSide = 48;
+constexpr int kSizeArcSide = 56;
+constexpr int32_t kTextMb = 129;
+constexpr int32_t kTextShareOfDisk = 1157;
+constexpr int32_t kTextSizeBounds = 1158;
+constexpr int32_t kTextDiskNeeds = 1159;
 
 }  // namespace
 
@@ -48,6 +55,33 @@ bool SizeOutOfBounds(int64_t sizeKb, int64_t totalKb) {
   return sizeKb < kMinStorageKb || sizeKb > totalKb - kReservedDiskKb;
 }
 
+QString MbText(int64_t sizeKb) {
+  return QString::fromStdString(FormatFixed(static_cast<long double>(sizeKb) / 1024, 0, 1, LocaleDecimalSeparator()) +
+                                " " + GetUIText(kTextMb));
+}
+
+QString SizeBoundsText(int64_t totalKb) {
+  const int64_t largest = totalKb - kReservedDiskKb;
+  if (largest < kMinStorageKb)
+    return QString::fromStdString(FormatUIText(kTextDiskNeeds, {MbText(kMinStorageKb + kReservedDiskKb).toStdString()}));
+  return QString::fromStdString(
+      FormatUIText(kTextSizeBounds, {MbText(kMinStorageKb).toStdString(), MbText(largest).toStdString()}));
+}
+
+TArcFrame* MakeShareRing(int side, qreal percentSize, QLabel*& percent) {
+  auto* ring = new TArcFrame;
+  ring->setFixedSize(side, side);
+  ring->CircleFillColor = kAttentionPanel;
+  ring->SetEndAngle(0);
+  ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* inside = new QVBoxLayout(ring);
+  inside->setContentsMargins(4, 4, 4, 4);
+  percent = MakeFigure(nullptr, {}, percentSize, kHeadline);
+  percent->setAlignment(Qt::AlignCenter);
+  inside->addWidget(percent);
+  return ring;
+}
+
 TStorageSizeRow::TStorageSizeRow(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -63,15 +97,17 @@ TStorageSizeRow::TStorageSizeRow(QWidget* parent) : QWidget(parent) {
   Edit3->setFont(font);
   ApplyAppStyle(Edit3, "UEditStyle");
   line->addWidget(Edit3, 1);
-  Circle = new TArcFrame;
-  Circle->setFixedSize(kSizeArcSide, kSizeArcSide);
-  Circle->CircleFillColor = kStorageArcTrack;
-  Circle->SetEndAngle(0);
+  // The ring as on the explorer's usage card: the share in its middle.
+  Circle = MakeShareRing(kSizeArcSide, kTypeCaption, PercentLabel);
   FArcColor = Circle->StrokeColor;
   line->addWidget(Circle);
   column->addLayout(line);
-  HowMuchIsFreeLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  HowMuchIsFreeLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
+  HowMuchIsFreeLabel->setWordWrap(true);
   column->addWidget(HowMuchIsFreeLabel);
+  BoundsLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
+  BoundsLabel->setWordWrap(true);
+  column->addWidget(BoundsLabel);
 }
 
 void TStorageSizeRow::Recompute(int64_t totalKb) {
@@ -79,7 +115,14 @@ void TStorageSizeRow::Recompute(int64_t totalKb) {
   UseKb = TypedSizeKb(Edit3->text(), totalKb);
   Circle->EndAngleAnimation.StopAtCurrent();
   Circle->SetEndAngle(ShareSweep(UseKb, totalKb));
-  HowMuchIsFreeLabel->setText(SizeOfText(UseKb, totalKb));
-  Circle->StrokeColor = SizeOutOfBounds(UseKb, totalKb) ? kError : FArcColor;
+  PercentLabel->setText(SharePercent(UseKb, totalKb));
+  const bool room = totalKb - kReservedDiskKb >= kMinStorageKb;
+  HowMuchIsFreeLabel->setVisible(room);
+  HowMuchIsFreeLabel->setText(
+      QString::fromStdString(FormatUIText(kTextShareOfDisk, {MbText(UseKb).toStdString(), MbText(totalKb).toStdString()})));
+  const bool outside = SizeOutOfBounds(UseKb, totalKb);
+  BoundsLabel->setText(SizeBoundsText(totalKb));
+  SetLabelColor(BoundsLabel, outside ? kError : kSecondary);
+  Circle->StrokeColor = outside ? kError : FArcColor;
   Circle->update();
 }

@@ -3,6 +3,7 @@
 #include "Form.ContractCreate.h"
 #include "Form.NodeMode.h"
 #include "FeatureScreensTestSupport.h"
+#include "Frame.AccountItem.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -38,6 +39,8 @@ TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllB
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Rows().empty()) << "an account without contracts";
   EXPECT_TRUE(form->RectCreateNftButton->isVisible());
+  const std::map<std::string, std::string> Initials = {
+      {"Corner shop", "CS"}, {"Bakery", "B"}, {"A vendor with a rather long name", "AV"}};
   const struct {
     std::vector<Queries::TContract> Contracts;
   } cases[] = {{{Contract(4, "Corner shop", "corner")}},
@@ -57,6 +60,13 @@ TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllB
       EXPECT_EQ(rows[i]->Label1->text().remove(kBreakAnywhere).toStdString(), c.Contracts[i].URI);
       EXPECT_EQ(rows[i]->Line->isVisibleTo(rows[i]), i + 1 < rows.size()) << i;
       EXPECT_GE(rows[i]->height(), rows[i]->Label1->geometry().bottom()) << "the row holds its URI";
+      // The vendor's own emblem: its name's colour under its initials.
+      EXPECT_EQ(rows[i]->imgSymbol->StyleLookup, AccountEmblemStyle(c.Contracts[i].Name));
+      EXPECT_EQ(rows[i]->lblInitials->text().toStdString(), Initials.at(c.Contracts[i].Name));
+      // The URI wraps between its parts, never inside a word.
+      const QString uri = rows[i]->Label1->text();
+      for (qsizetype at = uri.indexOf(kBreakAnywhere); at >= 0; at = uri.indexOf(kBreakAnywhere, at + 1))
+        EXPECT_TRUE(at > 0 && (uri[at - 1] == '/' || uri[at - 1] == '_')) << uri.toStdString() << " at " << at;
     }
   }
   ClickThroughWindow(form->RectCreateNftButton);

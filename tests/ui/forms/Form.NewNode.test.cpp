@@ -63,7 +63,8 @@ TEST_F(NodeScreensTest, TheRunningFlagShowsOnlineOrOfflineInEachScreensColours) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Running);
     UI->SetUptime(std::chrono::milliseconds(90'061'000), c.Running);
-    const std::string uptime = c.Running ? FormatTimeSpan(90'061'000LL * 10'000) : "- : - : - : -";
+    // Not running, the uptime is no figure: the screens say so in words.
+    const std::string uptime = c.Running ? FormatTimeSpan(90'061'000LL * 10'000) : GetUIText(1089);
     EXPECT_EQ(node->UpTimeValueLabel->text().toStdString(), uptime);
     EXPECT_EQ(statistics->UpTimeValueLabel->text().toStdString(), uptime);
     EXPECT_EQ(node->NodeStatusLabel->text(), UIText(c.Text));
@@ -73,6 +74,29 @@ TEST_F(NodeScreensTest, TheRunningFlagShowsOnlineOrOfflineInEachScreensColours) 
       EXPECT_EQ(label->palette().color(QPalette::WindowText), ArgbColor(c.StatisticsColor));
     }
   }
+}
+
+// Before the core's first report "Last connection" is not left blank.
+TEST_F(NodeScreensTest, TheLastConnectionHasAValueBeforeTheFirstReport) {
+  TNewNodeForm* node = ShowNode();
+  UI->TUICore::ShowNodeStatistics();
+  auto* statistics = Shown<TNewNodeStatisticsForm>(TScreenSlot::NewNodeStatistics);
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(statistics, nullptr);
+  for (QLabel* label : {node->UpTimeValueLabel, statistics->UpTimeValueLabel})
+    EXPECT_EQ(label->text().toStdString(), GetUIText(1089));
+}
+
+// The white card's figures are read without scrolling: none lies under the
+// tab bar when the screen opens.
+TEST_F(NodeScreensTest, TheCardsFiguresShowAboveTheTabBarAsTheScreenOpens) {
+  TNewNodeForm* form = ShowNode();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  QCoreApplication::processEvents();
+  const int bar = form->NavigationFrame->mapTo(form, QPoint(0, 0)).y();
+  for (QLabel* figure : {form->ValueOfPointsText, form->TransactionsCountValueText, form->NodeStatusStatusText})
+    EXPECT_LE(figure->mapTo(form, QPoint(0, figure->height())).y(), bar) << figure->text().toStdString();
 }
 
 TEST_F(NodeScreensTest, TheNodeIsWhiteOnlyWhenBoundToItsExternalAddress) {

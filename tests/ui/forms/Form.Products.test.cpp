@@ -55,7 +55,7 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
                          f.StorageItem, f.PayItem, f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
       {"chat under New", false, "chat", {}},
       {"chat under All", true, "chat", {f.lblNew, f.ChatItem}},
-      {"case is ignored, descriptions count", false, "TOSS A COIN", {f.lblGames, f.CoinItem, f.DiceItem}},
+      {"case is ignored, descriptions count", false, "TOSS A COIN", {f.lblGames, f.CoinItem}},
       {"no match", true, "nothing like this", {}},
   };
   for (const auto& c : cases) {
@@ -67,6 +67,18 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
     EXPECT_EQ(Shown(), c.Shown);
     EXPECT_EQ(f.lblNew->text().toStdString(), GetUIText(c.SeeAll ? 514 : 506));
   }
+}
+
+// The two games are told apart: the dice's line is about the dice, and the
+// coin's emblem is a coin, not the dice's.
+TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {
+  EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(723));
+  EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(1162));
+  const QImage coin(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->CoinItem->imgSymbol->StyleLookup)));
+  const QImage dice(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->DiceItem->imgSymbol->StyleLookup)));
+  ASSERT_FALSE(coin.isNull());
+  ASSERT_FALSE(dice.isNull());
+  EXPECT_NE(coin, dice);
 }
 
 TEST_F(ProductsTest, ASectionsLastRowHasNoLineAndAGapBelow) {

@@ -38,6 +38,27 @@ class StorageFileTest : public StorageFormsTest {
   std::string Copy;
 };
 
+// The page names the file once in full (its card) and has one way back, the
+// top bar's: no title repeating the name, no second Back under the action.
+TEST_F(StorageFileTest, TheNameShowsOnceInFullAndTheTopBarIsTheOnlyBack) {
+  TStorageFileForm* form = Show(Copy);
+  ASSERT_NE(form, nullptr);
+  int names = 0;
+  int backs = 0;
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(form)) continue;
+    // The top bar's caption is the shortened one.
+    if (label->text() == "report.pdf" && !form->NavigationBar->isAncestorOf(label)) ++names;
+    if (label->text().toStdString() == GetUIText(8)) ++backs;
+  }
+  EXPECT_EQ(names, 1);
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(form->lblFileName->isVisibleTo(form));
+  EXPECT_TRUE(form->NavigationBar->BackButton->isVisibleTo(form));
+  ClickThroughWindow(form->NavigationBar->BackButton);
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"UI.Backward"});
+}
+
 TEST_F(StorageFileTest, TheScreenOffersDownloadWithoutACopyAndOpenWithOne) {
   const struct {
     const char* Case;

@@ -76,9 +76,44 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
     EXPECT_EQ(form->Circle->StrokeColor, c.Red ? kError : form->SizeRow->FArcColor);
     EXPECT_NEAR(form->Circle->EndAngle(), c.Sweep, 0.01);
     EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
-              FormatFileSize(c.UseKb) + " / " + FormatFileSize(c.FreeKb));
+              FormatUIText(1157, {MbText(c.UseKb).toStdString(), MbText(c.FreeKb).toStdString()}));
+    EXPECT_EQ(form->SizeRow->PercentLabel->text(), SharePercent(c.UseKb, c.FreeKb));
+    // The red ring is explained by the bounds under it, red with it.
+    EXPECT_EQ(form->SizeRow->BoundsLabel->text(), SizeBoundsText(c.FreeKb));
+    EXPECT_EQ(form->SizeRow->BoundsLabel->palette().color(QPalette::WindowText),
+              ArgbColor(c.Red ? kError : kSecondary));
     UI->TUICore::Backward();
   }
+}
+
+// The row speaks the field's unit: sizes in Mb whatever their magnitude, the
+// bounds the core accepts, and no share at all on a disk that cannot hold a
+// storage; the ring is no grey disc.
+TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
+  EXPECT_EQ(MbText(100 * kMiB).toStdString(), "100 " + GetUIText(129));
+  EXPECT_EQ(MbText(50 * kGiB + 512).toStdString(), "51200.5 " + GetUIText(129));
+  EXPECT_EQ(SizeBoundsText(kGiB).toStdString(),
+            FormatUIText(1158, {"100 " + GetUIText(129), "924 " + GetUIText(129)}));
+  EXPECT_EQ(SizeBoundsText(150 * kMiB).toStdString(), FormatUIText(1159, {"200 " + GetUIText(129)}));
+  StorageCore->DiskFreeKb = 0;
+  TStorageCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->HowMuchIsFreeLabel->isVisible()) << "no \"0 Mb of 0 Mb\"";
+  EXPECT_TRUE(form->SizeRow->BoundsLabel->isVisible());
+  EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(), FormatUIText(1159, {"200 " + GetUIText(129)}));
+  EXPECT_NE(form->Circle->CircleFillColor, kStorageArcTrack);
+  UI->TUICore::Backward();
+  StorageCore->DiskFreeKb = 50 * kGiB;
+  form = ShowCreate();
+  EXPECT_TRUE(form->HowMuchIsFreeLabel->isVisible());
+  EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
+            FormatUIText(1157, {"100 " + GetUIText(129), "51200 " + GetUIText(129)}));
+  UI->TUICore::Backward();
+  // The change screen's limits are in Mb too.
+  TStorageChangeForm* change = ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->Label3->text().toStdString(), FormatUIText(707, {"2048 " + GetUIText(129)}));
+  EXPECT_EQ(change->Label4->text().toStdString(), FormatUIText(708, {"20 " + GetUIText(129)}));
 }
 
 TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreAccepts) {
@@ -127,8 +162,8 @@ TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdat
   TypeText(form->Edit3, "700");
   ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   EXPECT_EQ(form->Edit3->text(), "700");
-  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(707, {FormatFileSize(2 * kGiB)}));
-  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(708, {FormatFileSize(20 * kMiB)}));
+  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(707, {MbText(2 * kGiB).toStdString()}));
+  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(708, {MbText(20 * kMiB).toStdString()}));
   EXPECT_EQ(form->FreeDiskSpace(), 3 * kGiB);
 }
 

@@ -63,6 +63,47 @@ TEST_F(CoinGameTest, RollTakesAChosenSideAndAStakeAboveZero) {
   EXPECT_FALSE(form->RectangleRoll->isEnabled());
 }
 
+// ROLL off says why under it, in the order the player meets the reasons; a
+// stake above the balance is only warned of (the core refuses it). The side
+// chosen is the one ticked and filled.
+TEST_F(CoinGameTest, ROLLSaysWhyItIsOffAndTheChosenSideIsMarked) {
+  Feature->Balances["ZBTC"] = 5;
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->imgHeads->isVisible());
+  EXPECT_FALSE(form->imgTails->isVisible());
+  EXPECT_EQ(form->imgHeadsGray->FillColor, form->imgTailsGray->FillColor) << "neither is chosen yet";
+  const struct {
+    TClickRectangle* TGameCoinForm::*Side;
+    const char* Stake;
+    int Hint;  // 0: none
+    bool Enabled;
+  } cases[] = {{nullptr, "", 1160, false},
+               {nullptr, "1", 1161, false},
+               {&TGameCoinForm::imgHeadsGray, "abc", 1160, false},
+               {&TGameCoinForm::imgHeadsGray, "1", 0, true},
+               {&TGameCoinForm::imgTailsGray, "9", 417, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Stake) + " " + std::to_string(c.Hint));
+    if (c.Side != nullptr) ClickThroughWindow(form->*c.Side);
+    TypeStake(form, c.Stake);
+    EXPECT_EQ(form->RectangleRoll->isEnabled(), c.Enabled);
+    EXPECT_EQ(form->BetHint->text().toStdString(), c.Hint != 0 ? GetUIText(c.Hint) : std::string());
+    if (c.Side != nullptr) {
+      const bool heads = c.Side == &TGameCoinForm::imgHeadsGray;
+      EXPECT_EQ(form->imgHeads->isVisible(), heads);
+      EXPECT_EQ(form->imgTails->isVisible(), !heads);
+      EXPECT_EQ(form->imgHeadsGray->FillColor, heads ? kGameAccent : kHeadline);
+      EXPECT_EQ(form->imgTailsGray->FillColor, heads ? kHeadline : kGameAccent);
+    }
+  }
+  // Rolling: the turning coin says it; the hint is gone.
+  TypeStake(form, "1");
+  ClickThroughWindow(form->RectangleRoll);
+  ASSERT_TRUE(form->Spinning());
+  EXPECT_TRUE(form->BetHint->text().isEmpty());
+}
+
 TEST_F(CoinGameTest, TheTurnUnderWayEndsAndTheSettlingTurnDependsOnTheAngleAndTheResult) {
   const struct {
     double Angle;
@@ -189,8 +230,7 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts = {"system://coin.games"};
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(form->UnavailableLabel->isVisible());
-  EXPECT_EQ(form->UnavailableLabel->text().toStdString(), GetUIText(1091));
+  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(1091));
   for (QWidget* control : {static_cast<QWidget*>(form->imgHeadsGray), static_cast<QWidget*>(form->Stake.Edit),
                            static_cast<QWidget*>(form->RectangleRoll)})
     EXPECT_FALSE(control->isEnabled());
@@ -198,7 +238,7 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts.clear();
   UI->TUICore::ShowGameCoin();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(form->UnavailableLabel->isVisible());
+  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(1091));
   EXPECT_TRUE(form->Stake.Edit->isEnabled());
   Roll(form);
   EXPECT_TRUE(form->Spinning());

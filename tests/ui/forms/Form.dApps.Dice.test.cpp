@@ -99,6 +99,30 @@ TEST_F(DiceGameTest, ThePreviewAndTheThrowFollowTheFacesTheStakeAndTheMinimumBet
   EXPECT_FALSE(form->Rectangle_bet->isEnabled());
 }
 
+// The throw off says why under it: no stake, or one below the minimum with
+// the minimum named; a stake above the balance is only warned of.
+TEST_F(DiceGameTest, TheThrowSaysWhyItIsOff) {
+  Feature->Balances["ZBTC"] = 5;
+  TGameDiceForm* form = ShowDice();
+  ASSERT_NE(form, nullptr);
+  const std::string minimum = FormatUIText(426, {TWalletCore::Amount(0.0001L, 8, "ZBTC", true)});
+  const struct {
+    const char* Stake;
+    std::string Hint;
+    bool Enabled;
+  } cases[] = {{"", GetUIText(1160), false},
+               {"x", GetUIText(1160), false},
+               {"0.00009", minimum, false},
+               {"1", "", true},
+               {"6", GetUIText(417), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stake);
+    TypeStake(form, c.Stake);
+    EXPECT_EQ(form->Rectangle_throw->isEnabled(), c.Enabled);
+    EXPECT_EQ(form->BetHint->text().toStdString(), c.Hint);
+  }
+}
+
 TEST_F(DiceGameTest, AResultIsShownAtTheNextTwoSecondMarkOfTheSpin) {
   const struct {
     double Arrives, ShownAt;
@@ -165,14 +189,13 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts = {"system://dice.games"};
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(form->UnavailableLabel->isVisible());
-  EXPECT_EQ(form->UnavailableLabel->text().toStdString(), GetUIText(1091));
+  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(1091));
   EXPECT_FALSE(form->Rectangle_bet->isEnabled());
   EXPECT_FALSE(form->Rectangle_throw->isEnabled());
   Feature->UnregisteredContracts.clear();
   UI->TUICore::ShowGameDice();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(form->UnavailableLabel->isVisible());
+  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(1091));
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
 }
 
