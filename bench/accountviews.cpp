@@ -273,8 +273,8 @@ void StakingUpdate(benchmark::State& state) {
 }
 
 // A view that keeps nothing between looks walks all of the account's stakes
-// after every batch and orders them as the screens show them: the list sorted
-// by date, newest first, to number it, then by ID to hand it on. (The view's
+// after every batch and orders them as the screens are handed them: the list
+// sorted by date, oldest first, to number it, then by ID to hand it on. (The view's
 // own first scan after a log-in numbers the stakes by merging their ranks.)
 void StakingFullRescan(benchmark::State& state) {
   TScreens screens;
@@ -296,7 +296,7 @@ void StakingFullRescan(benchmark::State& state) {
       index = stake.Data.FromBlock;
     }
     std::sort(stakings.begin(), stakings.end(), [](const TStaking& a, const TStaking& b) {
-      return a.StakeDate != b.StakeDate ? a.StakeDate > b.StakeDate : a.ID > b.ID;
+      return a.StakeDate != b.StakeDate ? a.StakeDate < b.StakeDate : a.ID < b.ID;
     });
     for (size_t i = 0; i < stakings.size(); ++i) stakings[i].Num = int32_t(i + 1);
     std::sort(stakings.begin(), stakings.end(), [](const TStaking& a, const TStaking& b) { return a.ID < b.ID; });

@@ -86,6 +86,7 @@ class THeldRequests final : public INetExchange {
                        const std::string& downloadPath) override {
     FInner->DoSwitchNetwork(networkName, jsConfig, downloadPath);
   }
+  void EndImport() override { FInner->EndImport(); }
   void DoSetConnected(bool active) override { FInner->DoSetConnected(active); }
   void SetAccount(int64_t accountID) override { FInner->SetAccount(accountID); }
   void DropConnections() override { FInner->DropConnections(); }

@@ -126,7 +126,10 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
   entry.ID = NewID(socket->RemotePort());
   entry.IDText = std::to_string(entry.ID);
   socket->OnMessage = [this](TChatSocket& sender, std::string_view message) { DoMessage(sender, message); };
-  socket->OnUnitEnd = [this](TChatSocket&, TBytes& unit) { FlushAllPending(unit); };
+  socket->OnUnitEnd = [this](TChatSocket& sender, TBytes& unit) {
+    if (TEntry* from = Find(sender)) from->InRead = false;
+    FlushAllPending(unit);
+  };
   socket->OnClose = [this](TTCPSocket& sender) { DoClose(static_cast<TChatSocket&>(sender)); };
   socket->OnExcept = [this](TTCPSocket& sender) {
     try {
@@ -180,9 +183,15 @@ void TChatRelay::CloseIdle() {
 void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
   TEntry* entry = Find(socket);
   if (!entry || !FActive) return;
-  const std::string stamp = Stamp();
+  // A busy client's read carries hundreds of messages: the clocks are read
+  // once for all of them.
+  if (!entry->InRead) {
+    entry->InRead = true;
+    entry->LastActive = std::chrono::steady_clock::now();
+    entry->ReadStamp = Stamp();
+  }
+  const std::string& stamp = entry->ReadStamp;
   AddLog({stamp, " Пришло ", message});
-  entry->LastActive = std::chrono::steady_clock::now();
   // Only the leading tag says what a message is; a client has nothing else to send.
   const TChatKind kind = ChatKind(message);
   if (kind == TChatKind::Ping) {

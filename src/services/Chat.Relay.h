@@ -60,6 +60,10 @@ class TChatRelay {
     size_t PendingBytes = 0;
     // The last message or ping from the client, or its connection.
     std::chrono::steady_clock::time_point LastActive;
+    // Set by the first message of a read, cleared once the read is handled:
+    // the messages of one read arrived together and share its time and stamp.
+    bool InRead = false;
+    std::string ReadStamp;
   };
 
   void DoAccept(TTCPSocket& listener);

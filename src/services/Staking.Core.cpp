@@ -142,36 +142,30 @@ void TStakingCore::Describe(TStaking& staking, const TFound& found, int32_t num)
 
 void TStakingCore::Insert(const std::vector<TFound>& found) {
   if (found.empty()) return;
-  // The numbers change by what the new stakes add, so that a few new stakes
-  // cost a pass over the list rather than a sort of it.
+  // Stakes are numbered from the oldest, so that new stakes, which come
+  // newest as blocks do, take the next numbers and leave the others alone.
   std::vector<TRank>& fresh = FFreshRanks;
   fresh.clear();
   // The walk brings them newest first as a rule.
   for (auto at = found.rbegin(); at != found.rend(); ++at) fresh.push_back({at->StakeDate, at->ID});
   if (!std::is_sorted(fresh.begin(), fresh.end(), Older)) std::sort(fresh.begin(), fresh.end(), Older);
-  // How many of `ranks` (oldest first) are newer than `rank`.
-  const auto newerIn = [](const std::vector<TRank>& ranks, const TRank& rank) {
-    return int32_t(ranks.end() - std::upper_bound(ranks.begin(), ranks.end(), rank, Older));
+  // How many of `ranks` (oldest first) are older than `rank`.
+  const auto olderIn = [](const std::vector<TRank>& ranks, const TRank& rank) {
+    return int32_t(std::lower_bound(ranks.begin(), ranks.end(), rank, Older) - ranks.begin());
   };
-  // Each stake moves down by the new stakes newer than it; a new stake comes
-  // after the stakes newer than it, old and new. When every new stake is the
-  // newer, as blocks in time order make them, every stake moves alike and no
-  // old one comes before a new one.
   const bool newest = FRanks.empty() || Older(FRanks.back(), fresh.front());
-  if (newest) {
-    for (TStaking& staking : FStakings) staking.Num += int32_t(fresh.size());
-  } else if (Older(FRanks.front(), fresh.back())) {
-    // Stakes newer than every new one keep their numbers, and those older than
-    // every new one all move alike.
+  if (!newest) {
+    // A stake older than one listed moves those newer than it up; the listed
+    // stakes older than every new one keep their numbers.
     for (TStaking& staking : FStakings) {
       const TRank rank{staking.StakeDate, staking.ID};
-      if (Older(fresh.back(), rank)) continue;
-      staking.Num += Older(rank, fresh.front()) ? int32_t(fresh.size()) : newerIn(fresh, rank);
+      if (Older(rank, fresh.front())) continue;
+      staking.Num += Older(fresh.back(), rank) ? int32_t(fresh.size()) : olderIn(fresh, rank);
     }
   }
   const auto numOf = [&](const TFound& stake) {
     const TRank rank{stake.StakeDate, stake.ID};
-    return (newest ? 0 : newerIn(FRanks, rank)) + newerIn(fresh, rank) + 1;
+    return (newest ? int32_t(FRanks.size()) : olderIn(FRanks, rank)) + olderIn(fresh, rank) + 1;
   };
   // The walk brings the stakes highest ID first, above the listed ones as a
   // rule: taken from the back, they go straight to the list's end.

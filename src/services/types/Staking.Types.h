@@ -9,7 +9,9 @@
 
 struct TStaking {
   int64_t ID = 0;
-  int32_t Num = 0;  // display number, from 1
+  // The place from the oldest stake, from 1: a newer stake takes the next,
+  // and the numbers listed stay. The screens show StakingNumberShown.
+  int32_t Num = 0;
   int64_t DelegateAccountID = 0;
   long double Amount = 0;
   std::string Symbol;
@@ -25,3 +27,9 @@ struct TStaking {
 };
 
 using TStakings = std::vector<TStaking>;
+
+// The number a screen shows for `staking` among `count` stakes handed over
+// together: the newest is 1.
+inline int32_t StakingNumberShown(const TStaking& staking, size_t count) {
+  return static_cast<int32_t>(count) + 1 - staking.Num;
+}

@@ -1,6 +1,7 @@
 // The order book and the two order lists of the DEX trading screen: every
-// answer rebuilds its container completely; the order just placed gets a
-// provisional "Waiting" row until the DEX's own list replaces it.
+// answer of the book rebuilds it; the lists keep the orders answered and make
+// rows only in and near the view. The order just placed gets a provisional
+// "Waiting" row until the DEX's own list replaces it.
 
 #include <QScrollBar>
 #include <algorithm>
@@ -42,18 +43,34 @@ void FreeTradesHolders(QVBoxLayout* rows) {
   }
 }
 
-template <class TRow>
-std::vector<TRow*> TradesRowsOf(const QVBoxLayout* rows) {
-  std::vector<TRow*> found;
-  for (int i = 0; i < rows->count(); ++i)
-    if (QWidget* holder = rows->itemAt(i)->widget())
-      if (auto* row = holder->findChild<TRow*>()) found.push_back(row);
-  return found;
+// Rows are made for a screen's height above and below the page's view.
+constexpr qreal kListOverscan = 614;
+
+// Frees every holder of a recycled list, those in view and the spare ones:
+// no row keeps the texts of an order the list no longer shows.
+void FreeRecycledRows(TRecyclerViewFrame* list, std::vector<TRectangle*>& spare) {
+  list->SetControlsCount(0);
+  for (TRectangle* holder : spare) {
+    holder->hide();
+    holder->deleteLater();
+  }
+  spare.clear();
 }
 
-void SetTradesListHeight(QWidget* bottom, QWidget* items, int height) {
-  items->setFixedHeight(height);
-  bottom->setFixedHeight(height);
+// A list's page takes the height of its rows, which grows as rows taller
+// than the others are measured.
+void FollowRows(QWidget* bottom) {
+  bottom->setMinimumHeight(0);
+  bottom->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+template <class TRow>
+std::vector<TRow*> RecycledRowsOf(const TRecyclerViewFrame* list) {
+  std::vector<TRow*> found;
+  for (int32_t i = 0; i < list->ControlsCount(); ++i)
+    if (QWidget* holder = list->Item(i).Control)
+      if (auto* row = holder->findChild<TRow*>()) found.push_back(row);
+  return found;
 }
 
 }  // namespace
@@ -68,13 +85,14 @@ void TDEXTradesForm::ClearOrderBook() {
 }
 
 void TDEXTradesForm::ClearOpenedOrdersList() {
-  FreeTradesHolders(FOrderRows);
-  SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, 0);
+  FActiveOrders.clear();
+  FClosingOrders.clear();
+  FreeRecycledRows(OrdersBottomItemsLayout, FSpareOrderHolders);
 }
 
 void TDEXTradesForm::ClearHistoryList() {
-  FreeTradesHolders(FHistoryRows);
-  SetTradesListHeight(HistoryBottomLayout, HistoryBottomItemsLayout, 0);
+  FHistoryOrders.clear();
+  FreeRecycledRows(HistoryBottomItemsLayout, FSpareHistoryHolders);
 }
 
 void TDEXTradesForm::AddBookHolder(QWidget* row, int& y) {
@@ -140,64 +158,109 @@ std::vector<QWidget*> TDEXTradesForm::BookHolders() const {
 }
 
 std::vector<TDEXActiveOrdersItem*> TDEXTradesForm::ActiveOrderRows() const {
-  return TradesRowsOf<TDEXActiveOrdersItem>(FOrderRows);
+  return RecycledRowsOf<TDEXActiveOrdersItem>(OrdersBottomItemsLayout);
 }
 
-std::vector<TDEXTradesItem*> TDEXTradesForm::HistoryRows() const { return TradesRowsOf<TDEXTradesItem>(FHistoryRows); }
+std::vector<TDEXTradesItem*> TDEXTradesForm::HistoryRows() const {
+  return RecycledRowsOf<TDEXTradesItem>(HistoryBottomItemsLayout);
+}
+
+// A row entering the view takes a spare holder, or a new one while none is
+// spare, and shows its order; one leaving it gives its holder back. The live
+// rows are bounded by the view's height, however long the list.
+void TDEXTradesForm::BuildRecycledList(TRecyclerViewFrame* list, bool history) {
+  // The page's box hands presses to its controls as they are, so the rows
+  // take them themselves (Cancel, a tap for the detail).
+  list->FScrollBox = VertScrollBox;
+  list->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  list->FOverscan = kListOverscan;
+  list->SetDefaultControlHeight(history ? kHistoryOrderHeight : kActiveOrderHeight);
+  std::vector<TRectangle*>& spare = history ? FSpareHistoryHolders : FSpareOrderHolders;
+  list->FOnAppearEvent = [this, history, &spare](TRecyclerViewFrame&, int32_t index,
+                                                 TRecyclerViewFrame::TRecyclerControl& item) {
+    const TDexInfoOrders& orders = history ? FHistoryOrders : FActiveOrders;
+    if (index < 0 || static_cast<size_t>(index) >= orders.size()) return;
+    const TDexInfoOrder& order = orders[static_cast<size_t>(index)];
+    TRectangle* holder = nullptr;
+    if (!spare.empty()) {
+      holder = spare.back();
+      spare.pop_back();
+    }
+    const bool last = static_cast<size_t>(index) + 1 == orders.size();
+    int height = kActiveOrderHeight;
+    TDEXOrderRow* row = nullptr;
+    if (history) {
+      auto* trade = holder != nullptr ? holder->findChild<TDEXTradesItem*>() : new TDEXTradesItem;
+      trade->SetPairAndOrder(FDexPair, order);
+      // A row whose lines need more than the holder's height gets their height.
+      height = std::max(kHistoryOrderHeight, trade->layout()->minimumSize().height());
+      if (holder == nullptr) trade->setObjectName(QString("HistoryOrderFrame%1").arg(NameIndex++));
+      row = trade;
+    } else {
+      auto* active = holder != nullptr ? holder->findChild<TDEXActiveOrdersItem*>() : new TDEXActiveOrdersItem;
+      // A reused row starts from a new one's state: statuses it does not know
+      // leave its button as it is.
+      active->SetStatus(0);
+      active->SetPairAndOrder(FDexPair, order);
+      if (std::find(FClosingOrders.begin(), FClosingOrders.end(), order.ID) != FClosingOrders.end())
+        active->SetStatus(10);
+      if (holder == nullptr) active->setObjectName(QString("ActiveOrderFrame%1").arg(NameIndex++));
+      row = active;
+    }
+    row->Line->setVisible(!last);
+    if (holder == nullptr) {
+      holder = TradesHolder(height, row);
+    } else {
+      holder->setFixedHeight(height);
+      row->setFixedHeight(height);
+    }
+    holder->setProperty("Tag", order.ID);
+    item.Control = holder;
+  };
+  list->FOnDisappearEvent = [&spare](TRecyclerViewFrame&, int32_t, TRecyclerViewFrame::TRecyclerControl& item) {
+    if (auto* holder = static_cast<TRectangle*>(item.Control.data())) spare.push_back(holder);
+    item.Control = nullptr;
+  };
+  // The page scrolls the lists as a whole: the rows in view follow it.
+  QScrollBar* bar = VertScrollBox->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::valueChanged, list, [list] { list->UpdateControls(); });
+  QObject::connect(bar, &QScrollBar::rangeChanged, list, [list] { list->UpdateControls(); });
+}
+
+void TDEXTradesForm::ShowActiveOrders() {
+  const bool empty = FActiveOrders.empty();
+  NoOrdersLayout->setVisible(empty);
+  OrdersBottomItemsLayout->setVisible(!empty);
+  // Every row is made anew from the list (their holders reused), laid out once.
+  OrdersBottomItemsLayout->SetControlsCount(static_cast<int32_t>(FActiveOrders.size()));
+  if (empty) {
+    OrdersBottomLayout->setFixedHeight(NoOrdersLayout->sizeHint().height());
+    OpenedOrdersLabel->setText(UIText(889));
+  } else {
+    FollowRows(OrdersBottomLayout);
+    OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(FActiveOrders.size()) + ")");
+  }
+}
 
 void TDEXTradesForm::SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& orders) {
   if (pair != PairText()) return;
-  ClearOpenedOrdersList();
-  if (orders.empty()) {
-    NoOrdersLayout->show();
-    OrdersBottomItemsLayout->hide();
-    OrdersBottomLayout->setFixedHeight(NoOrdersLayout->sizeHint().height());
-    OpenedOrdersLabel->setText(UIText(889));
-    return;
-  }
-  NoOrdersLayout->hide();
-  OrdersBottomItemsLayout->show();
-  int y = 0;
-  for (size_t i = 0; i < orders.size(); ++i) {
-    auto* row = new TDEXActiveOrdersItem;
-    row->SetPairAndOrder(FDexPair, orders[i]);
-    row->setObjectName(QString("ActiveOrderFrame%1").arg(NameIndex++));
-    row->Line->setVisible(i + 1 < orders.size());
-    TRectangle* holder = TradesHolder(kActiveOrderHeight, row);
-    holder->setProperty("Tag", orders[i].ID);
-    FOrderRows->addWidget(holder);
-    y += kActiveOrderHeight;
-  }
-  // Laid out once for the whole fill: a resize per row made a long list quadratic.
-  SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, y);
-  OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(orders.size()) + ")");
+  FActiveOrders = orders;
+  FClosingOrders.clear();
+  ShowActiveOrders();
 }
 
 void TDEXTradesForm::SetDEXTradingHistory(const std::string& pair, const TDexInfoOrders& orders) {
   if (pair != PairText()) return;
-  ClearHistoryList();
-  if (orders.empty()) {
-    NoHistoryLayout->show();
-    HistoryBottomItemsLayout->hide();
+  FHistoryOrders = orders;
+  const bool empty = orders.empty();
+  NoHistoryLayout->setVisible(empty);
+  HistoryBottomItemsLayout->setVisible(!empty);
+  HistoryBottomItemsLayout->SetControlsCount(static_cast<int32_t>(orders.size()));
+  if (empty) {
     HistoryBottomLayout->setFixedHeight(NoHistoryLayout->sizeHint().height());
-    return;
+  } else {
+    FollowRows(HistoryBottomLayout);
   }
-  NoHistoryLayout->hide();
-  HistoryBottomItemsLayout->show();
-  int y = 0;
-  for (size_t i = 0; i < orders.size(); ++i) {
-    auto* row = new TDEXTradesItem;
-    row->SetPairAndOrder(FDexPair, orders[i]);
-    row->setObjectName(QString("HistoryOrderFrame%1").arg(NameIndex++));
-    row->Line->setVisible(i + 1 < orders.size());
-    // A row whose lines need more than the holder's height gets their height.
-    const int height = std::max(kHistoryOrderHeight, row->layout()->minimumSize().height());
-    TRectangle* holder = TradesHolder(height, row);
-    holder->setProperty("Tag", orders[i].ID);
-    FHistoryRows->addWidget(holder);
-    y += height;
-  }
-  SetTradesListHeight(HistoryBottomLayout, HistoryBottomItemsLayout, y);
 }
 
 void TDEXTradesForm::AddNewOrderRow(const TDexOrder& order) {
@@ -208,30 +271,18 @@ void TDEXTradesForm::AddNewOrderRow(const TDexOrder& order) {
   info.Price = order.Price;
   info.Status = 0;
   info.dtCreate = DEXNow();
-  auto* row = new TDEXActiveOrdersItem;
-  row->SetPairAndOrder(FDexPair, info);
-  if (NoOrdersLayout->isVisibleTo(OrdersBottomLayout)) {
-    NoOrdersLayout->hide();
-    OrdersBottomItemsLayout->show();
-    ClearOpenedOrdersList();
-  } else {
-    // It stands above the rows already listed.
-    row->Line->show();
-  }
-  row->setObjectName(QString("ActiveOrderFrame%1").arg(NameIndex++));
-  TRectangle* holder = TradesHolder(kActiveOrderHeight, row);
-  holder->setProperty("Tag", 0);
-  FOrderRows->insertWidget(0, holder);
-  SetTradesListHeight(OrdersBottomLayout, OrdersBottomItemsLayout, FOrderRows->count() * kActiveOrderHeight);
-  OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(FOrderRows->count()) + ")");
+  // It stands above the rows already listed.
+  FActiveOrders.insert(FActiveOrders.begin(), info);
+  ShowActiveOrders();
 }
 
 void TDEXTradesForm::CancelOrder(int32_t orderID) {
-  for (int i = 0; i < FOrderRows->count(); ++i) {
-    QWidget* holder = FOrderRows->itemAt(i)->widget();
-    if (holder == nullptr || holder->property("Tag").toInt() != orderID) continue;
-    if (auto* row = holder->findChild<TDEXActiveOrdersItem*>()) row->SetStatus(10);
-    break;
+  const auto found = std::find_if(FActiveOrders.begin(), FActiveOrders.end(),
+                                  [orderID](const TDexInfoOrder& order) { return order.ID == orderID; });
+  if (found != FActiveOrders.end()) {
+    FClosingOrders.push_back(orderID);
+    if (QWidget* holder = OrdersBottomItemsLayout->Item(static_cast<int32_t>(found - FActiveOrders.begin())).Control)
+      if (auto* row = holder->findChild<TDEXActiveOrdersItem*>()) row->SetStatus(10);
   }
   AppCore().DEXCancelOrder(orderID);
 }

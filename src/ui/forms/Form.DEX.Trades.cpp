@@ -117,6 +117,12 @@ TDEXTradesForm::TDEXTradesForm() {
   OnShow = [this] { FormShow(); };
 }
 
+TDEXTradesForm::~TDEXTradesForm() {
+  // The lists outlive the orders they show while the page is taken down.
+  for (TRecyclerViewFrame* list : {OrdersBottomItemsLayout, HistoryBottomItemsLayout})
+    list->FOnAppearEvent = list->FOnDisappearEvent = nullptr;
+}
+
 void TDEXTradesForm::ShowPairOrChoice() {
   const bool chosen = !FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty();
   VertScrollBox->setVisible(chosen);
@@ -215,22 +221,24 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   tabs->addWidget(HistoryFormButton);
   rows->addLayout(tabs);
 
-  const auto list = [](QWidget*& bottom, QWidget*& empty, QLabel*& emptyLabel, int text, QWidget*& items,
-                       QVBoxLayout*& itemRows) {
+  const auto list = [](QWidget*& bottom, QWidget*& empty, QLabel*& emptyLabel, int text,
+                       TRecyclerViewFrame*& items) {
     bottom = new QWidget;
     auto* column = new QVBoxLayout(bottom);
     column->setContentsMargins(kTradesSide, 0, kTradesSide, 0);
     column->setSpacing(0);
     empty = TradesEmptyList(emptyLabel, text);
-    items = TradesItemsContainer(itemRows);
+    items = new TRecyclerViewFrame;
     items->setFixedHeight(0);
     items->hide();
     column->addWidget(empty);
     column->addWidget(items);
     column->addStretch();
   };
-  list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, 916, OrdersBottomItemsLayout, FOrderRows);
-  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, 917, HistoryBottomItemsLayout, FHistoryRows);
+  list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, 916, OrdersBottomItemsLayout);
+  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, 917, HistoryBottomItemsLayout);
+  BuildRecycledList(OrdersBottomItemsLayout, false);
+  BuildRecycledList(HistoryBottomItemsLayout, true);
   HistoryBottomLayout->hide();
   rows->addWidget(OrdersBottomLayout);
   rows->addWidget(HistoryBottomLayout);

@@ -25,6 +25,7 @@
 #include "Frame.DEX.OrderBookPrice.h"
 #include "Frame.DEX.TradesItem.h"
 #include "Frame.PageState.h"
+#include "Frame.RecyclerView.h"
 #include "UI.DEXOrderRequest.h"
 #include "UI.PairSlash.h"
 #include "UI.Path.h"
@@ -50,6 +51,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // The longest total the entry accepts from price and amount.
   static constexpr size_t kTotalMaxCharacters = 16;
   TDEXTradesForm();
+  ~TDEXTradesForm() override;
 
   // Pair header.
   QLabel* FirstTokenLabel;
@@ -112,11 +114,13 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   QWidget* OrdersBottomLayout;
   QWidget* NoOrdersLayout;
   QLabel* NoOrdersLabel;
-  QWidget* OrdersBottomItemsLayout;
+  // The lists make rows only in and near the page's view, and reuse them as
+  // it scrolls.
+  TRecyclerViewFrame* OrdersBottomItemsLayout;
   QWidget* HistoryBottomLayout;
   QWidget* NoHistoryLayout;
   QLabel* NoHistoryLabel;
-  QWidget* HistoryBottomItemsLayout;
+  TRecyclerViewFrame* HistoryBottomItemsLayout;
   TScrollBox* VertScrollBox;
   // In place of the entry, book and lists while no pair is chosen.
   TEmptyStateFrame* NoPairState;
@@ -156,7 +160,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   bool PairConfigured() const { return FDexPairConfig.Pair == PairText(); }
   long double Commission() const { return FComission; }
   // The book's holders from the top (the last-price row among them) and the
-  // rows of the two lists, in order.
+  // rows the two lists have made (those in and near the view), in order.
   std::vector<QWidget*> BookHolders() const;
   std::vector<TDEXActiveOrdersItem*> ActiveOrderRows() const;
   std::vector<TDEXTradesItem*> HistoryRows() const;
@@ -231,6 +235,9 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void ClearHistoryList();
   void AddBookHolder(QWidget* row, int& y);
   void AddNewOrderRow(const TDexOrder& order);
+  void BuildRecycledList(TRecyclerViewFrame* list, bool history);
+  // Fills the opened orders' list from FActiveOrders.
+  void ShowActiveOrders();
 
   TDexPair FDexPair;
   std::string FDexSymbol;
@@ -256,8 +263,12 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   TDexOrderBook FDexOrderBook;
   TDexFilterOrder FDexFilterOrder;
   QVBoxLayout* FBookRows;
-  QVBoxLayout* FOrderRows;
-  QVBoxLayout* FHistoryRows;
+  // What the lists show, the provisional row of an order just placed first;
+  // the orders marked closing since the last fill; the holders of rows that
+  // left the view, for the next rows to enter it.
+  TDexInfoOrders FActiveOrders, FHistoryOrders;
+  std::vector<int32_t> FClosingOrders;
+  std::vector<TRectangle*> FSpareOrderHolders, FSpareHistoryHolders;
 };
 
 void RegisterDEXTradesScreen();

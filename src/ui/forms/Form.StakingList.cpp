@@ -148,7 +148,7 @@ void TStakingListForm::DoUpdateStakings(const TStakings& stakings) {
     if (staking.Unstaked) continue;
     auto* row = new TStakingItemFrame(StakingList);
     row->setObjectName(QString("StakingFrame%1").arg(staking.ID));
-    row->SetStaking(staking);
+    row->SetStaking(staking, stakings.size());
     row->OnRemoveAction = [this](TStakingItemFrame* r) { RemoveAction(r); };
     row->OnHideProcess = [this](TStakingItemFrame*) { ReLayout(); };
     row->OnHideFinish = [this](TStakingItemFrame*) { ReLayout(); };

@@ -90,9 +90,9 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   };
 }
 
-void TStakingItemFrame::SetStaking(const TStaking& staking) {
+void TStakingItemFrame::SetStaking(const TStaking& staking, size_t count) {
   StakeID = staking.ID;
-  PositionNumberFrameLabel->setText(QString::number(staking.Num));
+  PositionNumberFrameLabel->setText(QString::number(StakingNumberShown(staking, count)));
   QVXFrameLabel->setText(QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
   StakingEndDateFrameLabel->setText(QString::fromStdString(
       GetUIText(934) + ": " + DEXShortDate(staking.StakeDate + static_cast<double>(staking.StakeDays))));

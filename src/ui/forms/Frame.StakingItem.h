@@ -41,7 +41,8 @@ class TStakingItemFrame : public TFadeWidget {
   // The stake's ID.
   int64_t StakeID = 0;
 
-  void SetStaking(const TStaking& staking);
+  // `staking` as one of the `count` stakes handed over with it.
+  void SetStaking(const TStaking& staking, size_t count);
   // true: toward the menu icon; false: toward the remove button.
   void ShowActions(bool visible);
   void StartDispose();

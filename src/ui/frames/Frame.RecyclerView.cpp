@@ -21,7 +21,8 @@ bool TRecyclerViewFrame::event(QEvent* event) {
     // Inside a scroll box the presses go to the box and are routed by hand.
     setAttribute(Qt::WA_TransparentForMouseEvents, ScrollBox() != nullptr);
   }
-  if (event->type() == QEvent::Resize) {
+  // Which rows are in view follows where the list lies as well as its size.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
     const bool result = QWidget::event(event);
     Realign();
     return result;
@@ -61,7 +62,8 @@ void TRecyclerViewFrame::Realign() {
   TScrollBox* box = ScrollBox();
   if (box != nullptr) {
     QWidget* viewport = box->viewport();
-    const QRectF visible(QPointF(mapFrom(viewport, QPoint(0, 0))), QSizeF(viewport->size()));
+    const QRectF visible = QRectF(QPointF(mapFrom(viewport, QPoint(0, 0))), QSizeF(viewport->size()))
+                               .adjusted(0, -FOverscan, 0, FOverscan);
     for (int32_t i = 0; i < ControlsCount(); ++i) {
       TRecyclerControl& item = FControls[static_cast<size_t>(i)];
       qreal height = item.Height > 0 ? item.Height : std::max<qreal>(FDefaultControlHeight, 1);

@@ -36,6 +36,11 @@ class TRecyclerViewFrame : public QWidget {
   // The scroll box whose visible area counts; nullptr: the enclosing one.
   TScrollBox* FScrollBox = nullptr;
   TScrollBox* ScrollBox() const;
+  // Pixels above and below the visible area whose rows are made too, so that
+  // a short scroll finds its rows ready.
+  qreal FOverscan = 0;
+  // The height an unmeasured row counts as until one has been measured.
+  void SetDefaultControlHeight(qreal height) { FDefaultControlHeight = height; }
 
   void SetControlsCount(int32_t count);
   int32_t ControlsCount() const { return static_cast<int32_t>(FControls.size()); }

@@ -38,7 +38,7 @@ class StakingCoreTest : public testing::Test, public TLedgerFixture {
   int64_t Qvx = 0, Staker = 0, Other = 0;
 };
 
-TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheNewestAndReturnsMarkThem) {
+TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheOldestAndReturnsMarkThem) {
   const int64_t holding = NewHolding(Staker, Qvx, "");
   const int64_t first = Stake(holding, 10 * kCoin, 30, 7);
   const int64_t second = Stake(holding, 20 * kCoin, 90, 0);
@@ -46,7 +46,7 @@ TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheNewestAndReturnsMar
   TStakingCore core(Db, Queries);
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second, third}));
-  EXPECT_EQ(Nums(), (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_EQ(Nums(), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(UI.Stakings[0].DelegateAccountID, 7);
   EXPECT_EQ(UI.Stakings[1].Amount, 20);
   EXPECT_EQ(UI.Stakings[1].StakeDays, 90u);
@@ -80,7 +80,7 @@ TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
   TStakingCore core(Db, Queries);
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second}));
-  EXPECT_EQ(Nums(), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(Nums(), (std::vector<int32_t>{1, 2}));
 }
 
 // Stakes arriving in batches whose times go forward, back and stay: after each
@@ -111,7 +111,7 @@ TEST_F(StakingCoreTest, NumbersKeptBetweenLooksEqualThoseOfOrderingEveryStake) {
     std::vector<const TStaking*> order;
     for (const TStaking& staking : core.Stakings()) order.push_back(&staking);
     std::sort(order.begin(), order.end(), [](const TStaking* a, const TStaking* b) {
-      return a->StakeDate != b->StakeDate ? a->StakeDate > b->StakeDate : a->ID > b->ID;
+      return a->StakeDate != b->StakeDate ? a->StakeDate < b->StakeDate : a->ID < b->ID;
     });
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->Num, int32_t(i + 1)) << "stake " << order[i]->ID;
     const std::vector<int64_t> reported = IDs();

@@ -1,5 +1,6 @@
 // The trading screen's order book and order lists, and the confirmation
 // drawer.
+#include <QPointer>
 #include <QScrollBar>
 
 #include "DEXTradingTestSupport.h"
@@ -170,6 +171,67 @@ TEST_F(DEXTradesBook, CancellingMarksTheRowClosingAndSendsEveryTime) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"DEXCancelOrder 5", "DEXCancelOrder 5", "DEXCancelOrder 99"}));
   EXPECT_EQ(Form->ActiveOrderRows()[1]->ButtonOrderLabel->text(), "Closing");
   EXPECT_EQ(Form->ActiveOrderRows()[0]->ButtonOrderLabel->text(), "Cancel");
+}
+
+// A long list makes rows only in and near the page's view and hands them on
+// to the orders that scroll in; what a row showed (a closing order) belongs
+// to its order, not to the row.
+TEST_F(DEXTradesBook, ALongListMakesRowsOnlyNearTheViewAndReusesThemAsThePageScrolls) {
+  constexpr int32_t count = 300;
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "history" : "opened orders");
+    TDexInfoOrders orders;
+    for (int32_t id = 1; id <= count; ++id) orders.push_back(DexInfoOrder(id, id % 2 ? "b" : "s", history ? 2 : 1, 2, 1, 3));
+    if (history) {
+      ClickThroughWindow(Form->HistoryLayout);
+      Form->SetDEXTradingHistory("ZBTC/NUBX", orders);
+    } else {
+      Form->SetDEXActiveOrders("ZBTC/NUBX", orders);
+      Form->CancelOrder(count);
+    }
+    QCoreApplication::processEvents();
+    const auto tags = [&] {
+      std::vector<int32_t> found;
+      if (history) {
+        for (const TDEXTradesItem* row : Form->HistoryRows()) found.push_back(row->Tag);
+      } else {
+        for (const TDEXActiveOrdersItem* row : Form->ActiveOrderRows()) found.push_back(row->Tag);
+      }
+      return found;
+    };
+    const auto holders = [&] {
+      QWidget* list = history ? static_cast<QWidget*>(Form->HistoryBottomItemsLayout) : Form->OrdersBottomItemsLayout;
+      return list->findChildren<TRectangle*>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    std::vector<int32_t> shown = tags();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 1);
+    EXPECT_LT(shown.size(), 40u) << "rows far below the view are not made";
+    const QPointer<TDEXOrderRow> first = history ? static_cast<TDEXOrderRow*>(Form->HistoryRows().front())
+                                                 : Form->ActiveOrderRows().front();
+    // The whole list's height is kept, so the page scrolls to its end.
+    QScrollBar* bar = Form->VertScrollBox->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    shown = tags();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), count);
+    EXPECT_LT(holders(), 40) << "rows scrolled out are kept for reuse, not piled up";
+    ASSERT_FALSE(first.isNull()) << "the rows scrolled out serve the ones scrolled in";
+    EXPECT_NE(first->Tag, 1);
+    if (!history) {
+      const std::vector<TDEXActiveOrdersItem*> rows = Form->ActiveOrderRows();
+      EXPECT_EQ(rows.back()->ButtonOrderLabel->text(), "Closing");
+      EXPECT_EQ(rows.front()->ButtonOrderLabel->text(), "Cancel");
+      EXPECT_FALSE(rows.back()->Line->isVisibleTo(rows.back()));
+      // The last order's row takes a tap where it lies.
+      Calls();
+      ClickThroughWindow(rows[rows.size() - 2]->ButtonOrderRectangle);
+      EXPECT_EQ(Calls(), std::vector<std::string>{"UI.SetDexCanceledOrder " + std::to_string(count - 1)});
+    }
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(DEXTradesBook, TheTabsShowOneListAtATime) {

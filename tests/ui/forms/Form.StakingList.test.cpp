@@ -67,25 +67,32 @@ TEST_F(StakingListTest, RowsListTheCurrentStakesWithTheirCorners) {
   TStakingListForm* form = ShowStakingList();
   const uint8_t top = kCornerTopLeft | kCornerTopRight;
   const uint8_t bottom = kCornerBottomLeft | kCornerBottomRight;
+  // The stakes come numbered from the oldest; the rows number them from the
+  // newest, the returned ones counted.
   const struct {
     TStakings Stakes;
     std::vector<uint8_t> Corners;
+    std::vector<std::string> Numbers;
   } cases[] = {
-      {{}, {}},
-      {{MakeStake(1, 1, 10)}, {kAllCorners}},
-      {{MakeStake(1, 1, 10), MakeStake(2, 2, 20)}, {top, bottom}},
+      {{}, {}, {}},
+      {{MakeStake(1, 1, 10)}, {kAllCorners}, {"1"}},
+      {{MakeStake(1, 1, 10), MakeStake(2, 2, 20)}, {top, bottom}, {"2", "1"}},
       {{MakeStake(1, 1, 10), MakeStake(2, 2, 20, true), MakeStake(3, 3, 30), MakeStake(4, 4, 40)},
-       {top, 0, bottom}},
+       {top, 0, bottom},
+       {"4", "2", "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Stakes.size());
     UI->DoUpdateStakings(c.Stakes);
     std::vector<uint8_t> corners;
+    std::vector<std::string> numbers;
     for (const TStakingItemFrame* row : form->Rows()) {
       corners.push_back(row->Corners());
+      numbers.push_back(row->PositionNumberFrameLabel->text().toStdString());
       EXPECT_EQ(row->objectName().toStdString(), "StakingFrame" + std::to_string(row->StakeID));
     }
     EXPECT_EQ(corners, c.Corners);
+    EXPECT_EQ(numbers, c.Numbers);
     EXPECT_EQ(form->StakingCountLabel->text().toInt(), static_cast<int>(c.Corners.size()));
     EXPECT_EQ(form->MyStakesPanel->isVisibleTo(form), !c.Corners.empty());
   }

@@ -733,10 +733,12 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   UI->TUICore::ShowStakingList();
   auto* stakes = dynamic_cast<TStakingListForm*>(UI->ScreenForm(TScreenSlot::StakingList));
   ASSERT_NE(stakes, nullptr);
-  TStakings stakings(3);
+  // Three of 101 stakes, so that their numbers (99 to 101) take three digits.
+  TStakings stakings(101);
   for (size_t i = 0; i < stakings.size(); ++i) {
     stakings[i].ID = (int64_t{1} << 40) + static_cast<int64_t>(i);
-    stakings[i].Num = 99 + static_cast<int32_t>(i);
+    stakings[i].Num = static_cast<int32_t>(i) + 1;
+    stakings[i].Unstaked = i >= 3;
     stakings[i].Amount = 123456789.12345678L;
     stakings[i].Symbol = "QVX";
     stakings[i].StakeDate = 46000;

@@ -73,6 +73,20 @@ TEST_F(RecyclerTest, OnlyRowsInViewHaveControlsAndTheyAreHandedBack) {
   qDeleteAll(Pool);
 }
 
+// Rows within the overscan of the view have controls too; a touching edge
+// is still no intersection.
+TEST_F(RecyclerTest, RowsWithinTheOverscanOfTheViewHaveControls) {
+  View->Content->FOverscan = 100;
+  View->Content->SetControlsCount(1000);
+  EXPECT_EQ(Appeared, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+  View->ScrollBox->verticalScrollBar()->setValue(300);
+  for (const int32_t row : {3, 13}) EXPECT_FALSE(View->Content->Item(row).Control) << row;
+  for (const int32_t row : {4, 12}) EXPECT_TRUE(View->Content->Item(row).Control) << row;
+  EXPECT_EQ(LiveControls(), 9);
+  View->Content->SetControlsCount(0);
+  qDeleteAll(Pool);
+}
+
 TEST_F(RecyclerTest, AScrollReleasesThePressedRowAndAFlingReachesNone) {
   View->Content->SetControlsCount(100);
   QWidget* viewport = View->ScrollBox->viewport();
