@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "Form.DEX.Trades.h"
 #include "Form.NewMainMenu.h"
 #include "Form.Start.h"
 
@@ -135,9 +136,23 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
       {S::NftCreated, "NFT created", [&ui](bool) { ui.ShowNftCreated(TNftCreated{}); }},
       {S::NftItem, "NFT", [&ui](bool) { ui.ShowNftItem(TNftItem{}); }},
       {S::DEXMarket, "DEX markets", [&ui](bool) { ui.ShowDEXStart("", false); }},
-      {S::DEXTradeInfo, "DEX trade", [&ui](bool) { ui.ShowDEXTradeInfo(TDexInfoOrder{}, kIsolationPair); }},
+      {S::DEXTradeInfo, "DEX trade",
+       [&ui](bool first) {
+         TDexInfoOrder order;
+         if (first) {
+           order.ID = kDexOrderID;
+           order.Side = "b";
+           order.Amount = order.Balance = 7.654L;
+           order.Price = 0.4321L;
+           order.Status = 1;
+           order.dtCreate = 46000;
+         }
+         ui.ShowDEXTradeInfo(order, kIsolationPair);
+       }},
       {S::DEXHistory, "DEX history",
-       [&ui](bool) { ui.ShowDEXFilteredHistory(kIsolationPair, TDexFilterOrder{}); }},
+       [&ui](bool) {
+         ui.ShowDEXFilteredHistory(kIsolationPair, TDexFilterOrder{"JXT/QVX", 0, 50000, true, true});
+       }},
       {S::DEXTrades, "DEX trading", [&ui](bool) { ui.ShowDEXTrades(kIsolationPair, true); }},
       {S::DEXTrends, "DEX trends", [&ui](bool) { ui.ShowDEXTrends(kIsolationPair); }},
       {S::StakingList, "stakes", [&ui](bool) { ui.ShowStakingList(); }},
@@ -192,14 +207,7 @@ std::vector<TAccountIsolationWalkTest::TFillCase> TAccountIsolationWalkTest::Fil
          auto* wallet = dynamic_cast<TCoinWalletForm*>(form);
          ASSERT_NE(wallet, nullptr);
          // The balance, then the history its address brings.
-         ASSERT_TRUE(RunUntil(
-             [&] {
-               const std::vector<std::string> texts = VisibleTexts();
-               return std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
-                 return text.find(kHistoryAmountMark) != std::string::npos;
-               });
-             },
-             30s))
+         ASSERT_TRUE(RunUntil([&] { return Shows(kHistoryAmountMark); }, 30s))
              << wallet->AccountBalanceValueLabel->text().toStdString();
          Click(wallet->TransferLayout);
          ASSERT_TRUE(wallet->DrawerShown());
@@ -213,6 +221,32 @@ std::vector<TAccountIsolationWalkTest::TFillCase> TAccountIsolationWalkTest::Fil
          ASSERT_NE(stake, nullptr);
          Type(stake->AmountEdit, kTypedStakeMark);
          Click(stake->StakingTimeRectangle);
+         SettleAnimations();
+       }},
+      // The DEX: the open order and its history shown, an order typed and
+      // its confirmation drawer left open.
+      {TScreenSlot::DEXHistory,
+       [this](TForm*) { ASSERT_TRUE(RunUntil([&] { return Shows(kDexOrderAmountMark); }, 30s)) << Asked(); }},
+      {TScreenSlot::DEXTradeInfo,
+       [this](TForm*) { ASSERT_TRUE(RunUntil([&] { return Shows(kDexTradeAmountMark); }, 30s)) << Asked(); }},
+      {TScreenSlot::DEXTrades,
+       [this](TForm* form) {
+         auto* trades = dynamic_cast<TDEXTradesForm*>(form);
+         ASSERT_NE(trades, nullptr);
+         ASSERT_TRUE(RunUntil([&] { return trades->PairConfigured() && Shows(kDexOrderAmountMark); }, 30s))
+             << trades->PairConfigured() << " " << testing::PrintToString(FDex.Lines());
+         ASSERT_NO_FATAL_FAILURE(Click(trades->HistoryLayout));
+         ASSERT_TRUE(RunUntil([&] { return Shows(kDexHistoryAmountMark); }, 30s)) << Asked();
+         FFirstDexBalance = trades->AvailableAmountLabel->text().toStdString();
+         Type(trades->PriceEdit, kDexTypedPriceMark);
+         Type(trades->AmountEdit, kDexTypedAmountMark);
+         ASSERT_NO_FATAL_FAILURE(Click(trades->BuyRectangle));
+         ASSERT_TRUE(RunUntil(
+             [&] {
+               return trades->FConfirmOrderBaseFrame != nullptr && trades->FConfirmOrderBaseFrame->Shown();
+             },
+             30s))
+             << Asked();
          SettleAnimations();
        }},
       // The question left open: a payment contract's fee, asked before it is sent.
@@ -245,6 +279,12 @@ std::vector<std::string> TAccountIsolationWalkTest::VisibleTexts() {
     }
   }
   return texts;
+}
+
+bool TAccountIsolationWalkTest::Shows(const std::string& mark) {
+  const std::vector<std::string> texts = VisibleTexts();
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& text) { return text.find(mark) != std::string::npos; });
 }
 
 std::vector<std::string> TAccountIsolationWalkTest::OpenQuestions() {
@@ -314,7 +354,8 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
   // on its screens (what it typed is, by the fills' checks).
   for (const std::string& mark :
        {std::string(kStakeMark), std::string(kCloudBalanceMark), std::string(kVendorMark),
-        std::string(kStoredMark), std::string(kHistoryAmountMark), FFirstAddress})
+        std::string(kStoredMark), std::string(kHistoryAmountMark), std::string(kCloudOrderMark),
+        std::string(kDexOrderPriceMark), FFirstAddress})
     EXPECT_EQ(seen.count(mark), 1u) << mark << " never showed to the first account";
   std::vector<std::string> answers;
   FUI->ShowMessageOKCancel(
@@ -325,14 +366,16 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
   EXPECT_EQ(answers, std::vector<std::string>{"Cancel"}) << "the question closed with its session";
   EXPECT_EQ(OpenQuestions(), std::vector<std::string>{});
 
-  // The next session: every screen again, scanned.
+  // The next session: every screen again, scanned for every mark, also
+  // those the first account's screens showed on the way.
+  const std::vector<std::string> allMarks = Marks();
   for (const TScreenCase& screen : screens) {
     if (!screen.Open) continue;
     SCOPED_TRACE(screen.Name);
     TForm* form = open(screen, false);
     EXPECT_EQ(OpenQuestions(), std::vector<std::string>{});
     for (const std::string& text : VisibleTexts())
-      for (const std::string& mark : marks)
+      for (const std::string& mark : allMarks)
         EXPECT_EQ(text.find(mark), std::string::npos) << screen.Name << ": \"" << text << "\" shows " << mark;
     putAway(form);
   }
@@ -348,11 +391,8 @@ void TAccountIsolationWalkTest::NothingAskedWasSent() {
   Core().DoAddPaymentContract("Carol's shop", "carol_isolation_pay", "");
   EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
   ASSERT_TRUE(RunUntil([&] { return Core().GetOwnedContracts().size() == before + 1; }, 90s)) << Asked();
-  TQueriesCore queries(*Core().Blockchain());
-  for (int64_t account = 1; account <= 3; ++account) {
-    for (const Queries::TContract& contract : queries.Contracts().GetOwnedContracts(account))
-      EXPECT_EQ(contract.Name.find(kAskedContractMark), std::string::npos) << "account " << account;
-    for (const Queries::TIco& ico : queries.Tokens().GetOwnedIco(static_cast<int32_t>(account)))
-      EXPECT_NE(ico.Symbol, kTokenSymbolMark) << "account " << account;
-  }
+  const std::set<std::string> chain = ChainTexts();
+  EXPECT_EQ(Holding(chain, "carol_isolation_pay"), 1u) << testing::PrintToString(chain);
+  for (const char* mark : {kAskedContractMark, kAskedVendorMark, kTokenSymbolMark, kTokenNameMark})
+    EXPECT_EQ(Holding(chain, mark), 0u) << mark << " went on chain";
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Two accounts' sessions on one node, through every screen the program
 // builds: the real core on the one-machine network in this process, whose
-// node is the network's storage, a scripted cloud exchange and a recording
-// wallet client. Account 2 (the account whose session ends) gets its QVX, a
-// stake, a stored file, a payment contract, a BTC balance and a BTC history;
+// node is the network's storage, a scripted cloud exchange, a scripted DEX and
+// a recording wallet client. Account 2 (the account whose session ends) gets
+// its QVX, a stake, a stored file, a payment contract, a BTC balance and a BTC
+// history, a cloud order, and DEX orders, history and a trade;
 // it opens every screen of the table, types into those that keep what is
 // typed and leaves their questions open. After its session has ended and
 // another account has logged in, every screen is opened again and scanned:
@@ -19,6 +20,9 @@
 
 #include "Cloud.Core.h"
 #include "CloudScript.h"
+#include "DEX.Client.h"
+#include "DEX.Server.Types.h"
+#include "DexScriptedServer.h"
 #include "Form.CoinWallet.h"
 #include "Form.ContractCreate.h"
 #include "Form.ImportPrivateKey.h"
@@ -56,7 +60,18 @@ inline constexpr char kCloudBalanceMark[] = "0.04321";
 inline constexpr char kHistoryHashMark[] = "a11ce0f1a2b3c4d5e6f708192a3b4c5d";
 inline constexpr char kHistoryAddressMark[] = "mAL1CEpeerAddr9v7RkJ2sLwYp4tUbN3";
 inline constexpr char kHistoryAmountMark[] = "0.00777";
+// The amount still open of the first account's cloud order (what the
+// orders list shows of it).
 inline constexpr char kCloudOrderMark[] = "8.765";
+// The first account's DEX orders: one open, one in its history, and a trade
+// of the open one; what it types into the trading screen's entry.
+inline constexpr char kDexOrderAmountMark[] = "7.654";
+inline constexpr char kDexOrderPriceMark[] = "0.4321";
+inline constexpr char kDexHistoryAmountMark[] = "3.219";
+inline constexpr char kDexTradeAmountMark[] = "1.357";
+inline constexpr char kDexTypedAmountMark[] = "2468";
+inline constexpr char kDexTypedPriceMark[] = "0.0987";
+inline constexpr int32_t kDexOrderID = 77;
 // What the first account types into the transfer and stake drawers it leaves open.
 inline constexpr char kTypedAddressMark[] = "mAL1CEtypedOutAddr7RkJ2sLwYp4tUbN3";
 inline constexpr char kTypedAmountMark[] = "0.00313";
@@ -100,8 +115,15 @@ class TIsolationWalletClient : public IWalletClient {
 
 class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
  protected:
-  TAccountIsolationWalkTest() : TStorageNodeWalkTest(19, 119, "isolation") {}
+  TAccountIsolationWalkTest() : TStorageNodeWalkTest(19, 119, "isolation"), FDex(Loopback(29, 19)) {}
+  void SetUp() override {
+    TStorageNodeWalkTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    QObject::connect(&FDexTimer, &QTimer::timeout, [this] { ServeDex(); });
+    FDexTimer.start(10);
+  }
   void TearDown() override {
+    FDexTimer.stop();
     // The core's clients close first; the service goes while the UI loop it
     // reports on still exists.
     SetAppCore(nullptr);
@@ -114,7 +136,69 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TStorageNodeWalkTest::Factories();
     factories.WalletClient = [] { return std::make_unique<TIsolationWalletClient>(); };
+    factories.DEXClient = [this](IAppCore& core) {
+      // Both networks' DEX is the walk's; a dropped link is tried again soon.
+      const TDexClientSettings settings{
+          {{"local", FDex.Address()}, {"second", FDex.Address()}}, FDex.Port(), 200};
+      return std::make_unique<TDEXClient>(core, settings);
+    };
     return factories;
+  }
+  // The DEX's side: the account logged in on the connection has the first
+  // account's orders when it is the first account.
+  void ServeDex() {
+    if (FDex.Accepted() != FDexConnection) {
+      FDexConnection = FDex.Accepted();
+      FDexServed = 0;
+    }
+    const std::vector<std::string> lines = FDex.Lines();
+    for (; FDexServed < lines.size(); ++FDexServed) {
+      const TDEXRequest request = DexFromJSON<TDEXRequest>(lines[FDexServed]);
+      const std::string& m = request.Method;
+      const auto send = [&](const std::string& data) {
+        FDex.Send(DexToJSON(TDEXResponse{m, "", data}) + "\r");
+      };
+      if (m == "u.l") {
+        FDexAccount = Core().GetAccountID();
+        send("55");
+      }
+      if (m == "t.p") {
+        TDexServerPairs pairs;
+        pairs.Pairs.push_back({"JXT", "QVX", 10, 1.5L, 0.4L, 0.5L, 0.45L});
+        pairs.Counters = {{"QVX", 1}};
+        pairs.Config.MaxOrders = 10;
+        send(DexToJSON(pairs));
+      }
+      if (m == "t.p.c") {
+        TDexServerPairConfig config;
+        config.Pair = "JXT/QVX";
+        config.MinBase = config.MinCounter = config.StepBase = config.StepCounter = 0.0001L;
+        config.MinOrder = 0.0001L;
+        config.FeeBuy = config.FeeSell = 0.001L;
+        send(DexToJSON(config));
+      }
+      if (m == "t.o.m") send(FDexAccount == 2 ? "1" : "0");
+      if (m == "t.o.a" || m == "t.o.h") {
+        TDexServerInfoOrders answer{DexFromJSON<TDexServerFilterOrder>(request.Data), {}};
+        if (FDexAccount == 2) {
+          TDexServerInfoOrder order;
+          order.ID = m == "t.o.a" ? isolation::kDexOrderID : isolation::kDexOrderID + 1;
+          order.Side = "b";
+          order.Pair = "JXT/QVX";
+          order.Amount = order.Balance = m == "t.o.a" ? 7.654L : 3.219L;
+          order.Price = 0.4321L;
+          order.Status = m == "t.o.a" ? 1 : 2;
+          order.dtCreate = 46000;
+          answer.InfoOrders.push_back(order);
+        }
+        send(DexToJSON(answer));
+      }
+      if (m == "t.o.t") {
+        TDexServerTrades trades{"JXT/QVX", DexFromJSON<TDexServerOrderID>(request.Data).OrderID, {}};
+        if (FDexAccount == 2) trades.Trades.push_back({1, trades.OrderID, "b", 1.357L, 0.4321L, 46000});
+        send(DexToJSON(trades));
+      }
+    }
   }
   // The cloud exchange's side: the account that logged in on the connection
   // holds the marked BTC balance when it is the first account.
@@ -131,10 +215,10 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     const std::string head = "_" + word + " " + isolation::kCloudConnection + " " + isolation::kCloudToken;
     if (word == "SetNotifications") return head + " 1";
     if (word == "GetPairsSummary") return head + " <4 1 0.5 1000 z 1700000000 0.45 z 0.4 0.6>";
-    // The first account's open order: 8.765 JXT for BTC.
+    // The first account's open order: 10 JXT for BTC, 8.765 of it still open.
     if (word == "GetActiveOffers")
-      return FCloudAccount == 2 ? head + " <1 101 7 1 4 1 0.5 " + isolation::kCloudOrderMark +
-                                      " 2.5 1700000000 1700000000 1701728000>"
+      return FCloudAccount == 2 ? head + " <1 101 7 1 4 1 0.5 10 " + isolation::kCloudOrderMark +
+                                      " 1700000000 1700000000 1701728000>"
                                 : head;
     if (word == "GetClosedOffers" || word == "GetHistoryOffers") return head;
     if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
@@ -148,14 +232,37 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
   // The marks of the first account's data that its session showed.
   std::vector<std::string> Marks() const {
     using namespace isolation;
-    std::vector<std::string> marks = {
-        kTitleMark,          kKeyMark,         kPinMark,           kDescriptionMark,
-        kFileNameMark,       kQuestionMark,    kStoredMark,        kVendorMark,
-        kContractMark,       kAskedVendorMark, kAskedContractMark, kTokenNameMark,
-        kTokenSymbolMark,    kDepositMark,     kCloudBalanceMark,  kHistoryHashMark,
-        kHistoryAddressMark, kStakeMark,       kHistoryAmountMark, kTypedAddressMark,
-        kTypedAmountMark,    kTypedStakeMark,  kCloudOrderMark};
-    if (!FFirstAddress.empty()) marks.push_back(FFirstAddress);
+    std::vector<std::string> marks = {kTitleMark,
+                                      kKeyMark,
+                                      kPinMark,
+                                      kDescriptionMark,
+                                      kFileNameMark,
+                                      kQuestionMark,
+                                      kStoredMark,
+                                      kVendorMark,
+                                      kContractMark,
+                                      kAskedVendorMark,
+                                      kAskedContractMark,
+                                      kTokenNameMark,
+                                      kTokenSymbolMark,
+                                      kDepositMark,
+                                      kCloudBalanceMark,
+                                      kHistoryHashMark,
+                                      kHistoryAddressMark,
+                                      kStakeMark,
+                                      kHistoryAmountMark,
+                                      kTypedAddressMark,
+                                      kTypedAmountMark,
+                                      kTypedStakeMark,
+                                      kCloudOrderMark,
+                                      kDexOrderAmountMark,
+                                      kDexOrderPriceMark,
+                                      kDexHistoryAmountMark,
+                                      kDexTradeAmountMark,
+                                      kDexTypedAmountMark,
+                                      kDexTypedPriceMark};
+    for (const std::string* mark : {&FFirstAddress, &FFirstDexBalance})
+      if (!mark->empty()) marks.push_back(*mark);
     return marks;
   }
 
@@ -200,6 +307,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
         << Asked() << Log("upload");
     EXPECT_TRUE(RunUntil([&] { return !Core().AccountsCore()->GetAddressText().empty(); }, 30s)) << Asked();
     FFirstAddress = Core().AccountsCore()->GetAddressText();
+    FFirstQVX = Core().GetBalance("QVX", false);
+    FFirstStaked = FFirstQVX - Core().GetBalance("QVX", true);
     // The upload's report, where it came as a message.
     if (OpenMessage() != nullptr) Answer();
     FUI->ShowMenu();
@@ -228,6 +337,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
 
   // The texts of the visible widgets of every shown window.
   static std::vector<std::string> VisibleTexts();
+  // True when a visible widget's text holds `mark`.
+  static bool Shows(const std::string& mark);
   // The questions, drawers and pickers open on any shown window.
   static std::vector<std::string> OpenQuestions();
 
@@ -235,11 +346,42 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
   // Fills() and leaves their questions open; `endSession` ends its session
   // and brings the next one; every screen is then opened and scanned.
   void OpenEndAndScan(const std::function<void()>& endSession);
+  // The names and addresses of every contract, the symbols of every token and
+  // the names of every stored file of the open chain's first accounts.
+  std::set<std::string> ChainTexts() {
+    std::set<std::string> texts;
+    TQueriesCore queries(*Core().Blockchain());
+    for (int32_t account = 1; account <= 4; ++account) {
+      for (const Queries::TContract& contract : queries.Contracts().GetOwnedContracts(account)) {
+        texts.insert(contract.Name);
+        texts.insert(contract.URI);
+      }
+      for (const Queries::TIco& ico : queries.Tokens().GetOwnedIco(account))
+        texts.insert({ico.Symbol, ico.Name});
+      for (const Queries::TFileItem& file : queries.Storage().GetFiles(account)) texts.insert(file.FileName);
+    }
+    return texts;
+  }
+  // How many of `texts` hold `mark`.
+  static size_t Holding(const std::set<std::string>& texts, const std::string& mark) {
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& text) { return text.find(mark) != std::string::npos; });
+  }
   // Nothing on chain carries what the first account asked for and left open.
   void NothingAskedWasSent();
 
   std::unique_ptr<TScriptedCloud> FCloud;
+  TDexScriptedServer FDex;
+  QTimer FDexTimer;
+  int FDexConnection = 0;
+  size_t FDexServed = 0;
+  int64_t FDexAccount = 0;
   int64_t FCloudAccount = 0;
   std::string FFirstAddress;
+  // The QVX the first account had free on the DEX trading screen.
+  std::string FFirstDexBalance;
+  // The first account's QVX and the part of it staked, once its set-up is on chain.
+  long double FFirstQVX = 0;
+  long double FFirstStaked = 0;
   TTempFolder FFiles{"zt_isolation"};
 };

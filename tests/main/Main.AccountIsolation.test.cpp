@@ -75,6 +75,35 @@ TEST_F(AccountIsolationSwitchWalk, NothingOfTheFirstNetworkAfterASwitch) {
     ASSERT_NE(LogIn("dave@example.com"), nullptr);
     ASSERT_EQ(Core().Network(), "second");
   });
+  ASSERT_FALSE(HasFatalFailure());
+  // The second network's chain holds nothing of the first's.
+  for (const char* mark : {isolation::kContractMark, isolation::kAskedContractMark, isolation::kStoredMark,
+                           isolation::kTokenSymbolMark})
+    EXPECT_EQ(Holding(ChainTexts(), mark), 0u) << mark << " on the second network";
+
+  // Back on the first network, what the first account left on chain is
+  // there as it was, and its next account sent nothing it asked for.
+  Core().DoSwitchNetwork("local");
+  ASSERT_TRUE(RunUntil([&] { return Core().Network() == "local" && Active<TStartForm>() != nullptr; }, 90s))
+      << Asked();
+  // The chains are read again from their files.
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const std::set<std::string> chain = ChainTexts();
+        return Holding(chain, isolation::kContractMark) == 1 && Holding(chain, isolation::kStoredMark) == 1;
+      },
+      90s))
+      << testing::PrintToString(ChainTexts()) << "; " << Asked();
+  SettleAnimations();
+  ASSERT_NE(Active<TStartForm>(), nullptr) << Asked();
+  // The first account's own log-in, as the core's: its screens were scanned.
+  Core().DoSignInto(isolation::kFirst, kPassword);
+  ASSERT_TRUE(RunUntil([&] { return Core().GetAccountID() == 2; }, 30s)) << Asked();
+  EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) == FFirstQVX; }, 30s))
+      << static_cast<double>(Core().GetBalance("QVX", false)) << " QVX, not "
+      << static_cast<double>(FFirstQVX);
+  EXPECT_EQ(Core().GetBalance("QVX", false) - Core().GetBalance("QVX", true), FFirstStaked);
+  NothingAskedWasSent();
 }
 
 }  // namespace
