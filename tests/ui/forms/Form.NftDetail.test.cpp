@@ -468,6 +468,15 @@ TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed
   EXPECT_EQ(form->lbNftName->text().toStdString(), GetUIText(750));
   EXPECT_EQ(form->Label1->text().toStdString(), GetUIText(811));
   EXPECT_EQ(form->Label2->text().toStdString(), GetUIText(812));
+  // Each kind is a picture, not a letter on a disc: a picture card whose
+  // middle is its pale sky (a letter's disc is the accent there, or white).
+  for (QWidget* picture : {form->Image1, form->Image2}) {
+    const QImage shot = picture->grab().toImage();
+    const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_NE(middle.rgb(), QColor::fromRgba(kAccent).rgb());
+    EXPECT_NE(middle.rgb(), QColor(Qt::white).rgb());
+  }
+  EXPECT_NE(form->Image1->grab().toImage(), form->Image2->grab().toImage()) << "one card, and a stack";
   TakeCalls();
   TapAndSettle(form->Panel1);
   TapAndSettle(form->Panel2);
