@@ -79,7 +79,7 @@ TZTokenViewForm::TZTokenViewForm() {
   title->addWidget(EditRectangle, 0, Qt::AlignVCenter);
   rows->addLayout(title);
 
-  ListingLabel = MakeLabel(nullptr, UIText(1028), 14, kSecondaryDark);
+  ListingLabel = MakeLabel(nullptr, UIText(1028), kTypeSmall, kSecondaryDark);
   rows->addWidget(ListingLabel);
   rows->addLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
 

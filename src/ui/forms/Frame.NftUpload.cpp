@@ -65,7 +65,7 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   imageRows->addWidget(ClearButton, 0, Qt::AlignRight);
   PreviewFrame = new TNftPreviewFrame;
   imageRows->addWidget(PreviewFrame, 1);
-  FileSizeLabel = MakeLabel(nullptr, QString(), 14, kSecondary);
+  FileSizeLabel = MakeLabel(nullptr, QString(), kTypeSmall, kSecondary);
   FileSizeLabel->setAlignment(Qt::AlignHCenter);
   imageRows->addWidget(FileSizeLabel);
   inside->addWidget(ImageLayout);
@@ -75,7 +75,7 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   chooseRows->setContentsMargins(0, 0, 0, 0);
   chooseRows->setSpacing(10);
   chooseRows->addStretch(1);
-  lbChooseFile = MakeLabel(nullptr, QString(), 14, kSecondary);
+  lbChooseFile = MakeLabel(nullptr, QString(), kTypeSmall, kSecondary);
   lbChooseFile->setWordWrap(true);
   lbChooseFile->setAlignment(Qt::AlignHCenter);
   chooseRows->addWidget(lbChooseFile);
