@@ -202,6 +202,10 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
   PreviewFrame->SetImageName(FSymbolName);
   PreviewFrame->SetFileName(view.DataFileName);
   PreviewFrame->Update();
+  // A screen opened without the list before it (from a notice, after a
+  // restart) fetches the picture itself; it shows once it is cached.
+  if (!PreviewFrame->ShowsPicture() && view.ImageFileID != 0)
+    AppCore().LoadSymbolImage(FSymbolName, view.ImageFileID);
   OpenBarFrame->OpenButton->setEnabled(view.CanOpen);
 }
 
