@@ -879,8 +879,7 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
 // not-enough-funds card over it.
 TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
   TTempFolder folder("zt_fit_nft");
-  QImage picture(300, 200, QImage::Format_ARGB32);
-  picture.fill(Qt::darkCyan);
+  const QImage picture = ScenePicture(QSize(300, 200), QColor(Qt::darkCyan));
   ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("picture.png"))));
   std::ofstream(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf")) << "pdf";
   for (bool single : {true, false}) {
