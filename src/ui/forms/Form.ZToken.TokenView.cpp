@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -68,14 +69,7 @@ TZTokenViewForm::TZTokenViewForm() {
   column->addWidget(VertScrollBox, 1);
 
   // Until a token is set the screen has nothing of its own to show.
-  Loading = new TLoadingStateFrame;
-  Loading->setProperty("ztRole", "loading");
-  rows->addWidget(Loading);
-  Content = new QWidget;
-  auto* body = new QVBoxLayout(Content);
-  body->setContentsMargins(0, 0, 0, 0);
-  body->setSpacing(8);
-  rows->addWidget(Content);
+  QVBoxLayout* body = AddLoadingAndContent(rows, 8, Loading, Content);
 
   auto* title = new QHBoxLayout;
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);

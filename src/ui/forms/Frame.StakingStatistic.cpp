@@ -11,6 +11,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.DEXText.h"
 #include "UI.Helpers.h"
@@ -36,14 +37,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   QVXProfitLabel = MakeLabel(nullptr, {}, kTypeButton, kRise);
   for (QLabel* label : {YouTransferLabel, QVXProfitLabel}) label->setProperty("ztRole", "figure");
   // Until the stake's figures arrive the drawer says it is asking for them.
-  Loading = new TLoadingStateFrame;
-  Loading->setProperty("ztRole", "loading");
-  Rows->addWidget(Loading);
-  Figures = new QWidget;
-  auto* figures = new QVBoxLayout(Figures);
-  figures->setContentsMargins(0, 0, 0, 0);
-  figures->setSpacing(6);
-  Rows->addWidget(Figures);
+  QVBoxLayout* figures = AddLoadingAndContent(Rows, 6, Loading, Figures);
   figures->addSpacing(10);
   for (QLabel* label : {YouTransferLabel, WillEarnPercentLabel, TotalProfitTextLabel, QVXProfitLabel}) {
     label->setWordWrap(true);

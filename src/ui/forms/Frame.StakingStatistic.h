@@ -3,8 +3,8 @@
 // percentage it earns, its profit so far and its last twelve profits as bars,
 // and "Cancel staking".
 
-#include <QLabel>
 #include <QDate>
+#include <QLabel>
 #include <array>
 #include <functional>
 
