@@ -76,7 +76,7 @@ TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
                                   : FormatUIText(n, {"1", "2", "3"}, language))
           << n;
   }
-  EXPECT_EQ(withPlaceholders, 70);
+  EXPECT_EQ(withPlaceholders, 72);
   SetUILanguage(kUILanguageRussian);
   EXPECT_EQ(FormatUIText(335, {"5 QVX"}), "Баланс 5 QVX");
   EXPECT_EQ(FormatUIText(833, {"12", "01.02.2024", "3 QVX"}),

@@ -139,10 +139,13 @@ TEST_F(NftCreateWalk, SingleNftIsCreatedAndOnlyTheAdministratorRegistersAMarketp
   ASSERT_TRUE(RunUntil(
       [&] {
         SettleAnimations();
-        return Tile(list->CreatedFrames(), kCreatedNftName) != nullptr;
+        // The new NFT's tile shows the picture chosen as its data file.
+        TNftCreatedItemFrame* tile = Tile(list->CreatedFrames(), kCreatedNftName);
+        return tile != nullptr && tile->PreviewFrame->ShowsPicture();
       },
       60s))
       << Tiles(list) << Asked();
+  KeepPicture(list, "created");
 
   // Account 1, the administrator: the marketplace contract for account 2 is registered.
   ASSERT_NO_FATAL_FAILURE(BackToMenu());

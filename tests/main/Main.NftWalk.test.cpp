@@ -102,6 +102,8 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   ASSERT_NO_FATAL_FAILURE(Click(Tile(list->OwnedFrames(), "Sunset")->RectButtonOpen));
   auto* item = Active<TNftItemForm>();
   ASSERT_NE(item, nullptr) << Asked();
+  // The NFT's screen shows its picture, not its file's placeholder.
+  ASSERT_TRUE(RunUntil([&] { return item->PreviewFrame->ShowsPicture(); }, 30s)) << Asked();
   KeepPicture(item, "item");
   ASSERT_NO_FATAL_FAILURE(Click(item->RectButtonSendNft));
   SettleAnimations();
@@ -123,10 +125,13 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   auto* created = Active<TNftCreatedForm>();
   ASSERT_NE(created, nullptr) << Asked();
   SettleAnimations();
+  EXPECT_TRUE(RunUntil([&] { return created->PreviewFrame->ShowsPicture(); }, 30s)) << Asked();
+  KeepPicture(created, "created");
   for (const char* number : {"#1", "#2"}) {
     ASSERT_NO_FATAL_FAILURE(Click(created->RectButtonSendNft));
     SettleAnimations();
     ASSERT_NE(created->FCreateItemFrame, nullptr);
+    EXPECT_TRUE(created->FCreateItemFrame->PreviewFrame->ShowsPicture()) << "the copies panel shows the picture";
     EXPECT_EQ(created->FCreateItemFrame->SupplyEdit->text(), "1") << "one copy unless told";
     ASSERT_NO_FATAL_FAILURE(Click(created->FCreateItemFrame->CreateButton));
     ASSERT_TRUE(RunUntil(
@@ -150,6 +155,9 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   ASSERT_NE(list, nullptr);
   ASSERT_NO_FATAL_FAILURE(ChooseTab(list, 1));
   ASSERT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset") != nullptr; }, 30s)) << Asked();
+  EXPECT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset")->PreviewFrame->ShowsPicture(); }, 60s))
+      << "the NFT received shows its picture; " << Asked();
+  KeepPicture(list, "owned");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Form.Products.h"
 #include "Frame.NftCreatedItem.h"
 #include "Frame.NftPreview.h"
+#include "ScenePicture.h"
 #include "StorageNodeWalk.h"
 
 class TNftWalkTest : public TStorageNodeWalkTest {
@@ -36,12 +37,12 @@ class TNftWalkTest : public TStorageNodeWalkTest {
     EXPECT_TRUE(ready) << Asked();
     return ready ? Active<TNewMainMenuForm>() : nullptr;
   }
-  // A picture of one colour, `side` pixels square, in the documents folder; its path.
+  // A drawn scene under a sky of `color`, `side` pixels square, in the
+  // documents folder; its path.
   static std::string Picture(const std::string& name, Qt::GlobalColor color, int side = 48) {
     std::filesystem::create_directories(TFolder::GetDocumentsPath());
     const std::string path = TFolder::Combine(TFolder::GetDocumentsPath(), name);
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(color);
+    const QImage image = ScenePicture(QSize(side, side), QColor(color));
     EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
     return path;
   }

@@ -215,14 +215,14 @@ TNftCreateForm::TNftCreateForm() {
   // The prompt lies inside the field, left of the "%" mark.
   auto* royaltyInside = new QHBoxLayout(RoyaltyEdit);
   royaltyInside->setContentsMargins(12, 0, 12, 0);
-  RoyaltyPromptLabel = MakeLabel(nullptr, UIText(748), 13, kSecondary);
+  RoyaltyPromptLabel = MakeLabel(nullptr, UIText(748), kTypeCaption, kSecondary);
   RoyaltyPromptLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Hidden once a figure is typed, the prompt keeps its room: the "%" stays at the end.
   QSizePolicy promptPolicy = RoyaltyPromptLabel->sizePolicy();
   promptPolicy.setRetainSizeWhenHidden(true);
   RoyaltyPromptLabel->setSizePolicy(promptPolicy);
   royaltyInside->addWidget(RoyaltyPromptLabel, 1);
-  RoyaltyPercentLabel = MakeLabel(nullptr, "%", 18, kSecondary);
+  RoyaltyPercentLabel = MakeLabel(nullptr, "%", kTypeButton, kSecondary);
   RoyaltyPercentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   royaltyInside->addWidget(RoyaltyPercentLabel);
   QObject::connect(RoyaltyEdit, &QLineEdit::textChanged, RoyaltyPromptLabel,

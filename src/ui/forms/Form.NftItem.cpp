@@ -25,7 +25,7 @@ TNftItemForm::TNftItemForm() {
   OnOpenURL = [](const std::string& url) { OpenLinkOrSay(url); };
   lbButtonSendNft->setText(UIText(728));
   RectButtonSendNft->OnClick = [this] { GuardedCall([this] { RectButtonSendNftClick(); }); };
-  PropertiesLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  PropertiesLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   PropertiesLabel->setWordWrap(true);
   FRows->insertWidget(FRows->indexOf(lbDescription) + 1, PropertiesLabel);
   int at = FRows->indexOf(RectButtons) + 1;

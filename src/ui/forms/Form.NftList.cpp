@@ -27,7 +27,7 @@ constexpr int kNftLeastTabCaption = 11;
 // The tab style's side padding of a caption.
 constexpr int kNftTabPadding = 10;
 constexpr int kNftCreateLabelSize = 20;
-constexpr int kNftAddressLabelSize = 18;
+constexpr int kNftAddressLabelSize = kTypeButton;
 constexpr int kNftHeaderHeight = 44;
 constexpr int kNftCopySide = 36;
 // The address keeps 2 leading and 1 trailing character, in its label less 60.
@@ -49,7 +49,7 @@ bool NftNewerFirst(int64_t a, int64_t b, const TRecord& x, const TRecord& y) {
 }
 
 QLabel* MakeNftHeader(int text) {
-  QLabel* header = MakeLabel(nullptr, UIText(text), 20, kHeadline);
+  QLabel* header = MakeLabel(nullptr, UIText(text), kTypeTitle, kHeadline);
   SetTextWeightMedium(header);
   header->setFixedHeight(kNftHeaderHeight);
   header->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
@@ -93,7 +93,7 @@ TNftListForm::TNftListForm() {
   AddressLayout->setFixedHeight(44);
   auto* address = new QHBoxLayout(AddressLayout);
   address->setContentsMargins(12, 0, 4, 0);
-  AddressLabel = MakeLabel(nullptr, {}, desktop ? kNftAddressLabelSize - 2 : kNftAddressLabelSize, kHeadline);
+  AddressLabel = MakeLabel(nullptr, {}, desktop ? kTypeBody : kNftAddressLabelSize, kHeadline);
   AddressLabel->setMinimumWidth(0);
   AddressLabel->installEventFilter(this);
   address->addWidget(AddressLabel, 1);

@@ -1,7 +1,10 @@
 #include "Form.NftType.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Frame.NftNavigationBar.h"
 #include "UI.AccountFields.h"
@@ -16,7 +19,60 @@ namespace {
 
 constexpr int kTypePictureSide = 64;
 
-TClickRectangle* MakeTypePanel(const char* style, int text, TImagePanel*& image, QLabel*& label) {
+// The picture of a kind of NFT: one picture card for a single token, a stack
+// of three for a collection. Each card holds a small landscape, as an NFT's
+// picture would.
+class TNftKindPicture : public QWidget {
+ public:
+  TNftKindPicture(int cards, QWidget* parent = nullptr) : QWidget(parent), FCards(cards) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal step = FCards > 1 ? width() * 0.1 : 0;
+    const qreal side = std::min(width(), height()) - step * (FCards - 1);
+    const QSizeF card(side, side);
+    // The back cards first, each a step up and to the right of the one before.
+    for (int i = FCards - 1; i >= 0; --i) {
+      const QRectF r(QPointF(i * step, (FCards - 1 - i) * step), card);
+      PaintCard(painter, r.adjusted(1, 1, -1, -1), i == 0);
+    }
+  }
+
+ private:
+  static void PaintCard(QPainter& painter, const QRectF& r, bool front) {
+    const qreal radius = r.width() * 0.16;
+    QPainterPath outline;
+    outline.addRoundedRect(r, radius, radius);
+    painter.setPen(QPen(ArgbColor(kAccent), 1.5));
+    painter.setBrush(ArgbColor(front ? kAccentPale : kWhite));
+    painter.drawPath(outline);
+    if (!front) return;
+    painter.save();
+    painter.setClipPath(outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ArgbColor(kNftUploading));
+    const qreal sun = r.width() * 0.16;
+    painter.drawEllipse(QPointF(r.left() + r.width() * 0.7, r.top() + r.height() * 0.3), sun, sun);
+    QPainterPath hills;
+    hills.moveTo(r.left(), r.bottom());
+    hills.lineTo(r.left(), r.top() + r.height() * 0.78);
+    hills.lineTo(r.left() + r.width() * 0.35, r.top() + r.height() * 0.56);
+    hills.lineTo(r.left() + r.width() * 0.6, r.top() + r.height() * 0.74);
+    hills.lineTo(r.left() + r.width() * 0.78, r.top() + r.height() * 0.64);
+    hills.lineTo(r.right(), r.top() + r.height() * 0.8);
+    hills.lineTo(r.right(), r.bottom());
+    hills.closeSubpath();
+    painter.setBrush(ArgbColor(kAccent));
+    painter.drawPath(hills);
+    painter.restore();
+  }
+
+  int FCards;
+};
+
+TClickRectangle* MakeTypePanel(int cards, int text, QWidget*& image, QLabel*& label) {
   auto* panel = new TClickRectangle;
   panel->FillColor = kWhite;
   panel->XRadius = panel->YRadius = kCardRadius;
@@ -24,11 +80,11 @@ TClickRectangle* MakeTypePanel(const char* style, int text, TImagePanel*& image,
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(16, 20, 16, 20);
   column->setSpacing(12);
-  image = new TImagePanel(nullptr, style);
+  image = new TNftKindPicture(cards);
   image->setFixedSize(kTypePictureSide, kTypePictureSide);
   image->setAttribute(Qt::WA_TransparentForMouseEvents);
   column->addWidget(image, 0, Qt::AlignHCenter);
-  label = MakeLabel(nullptr, UIText(text), 18, kHeadline);
+  label = MakeLabel(nullptr, UIText(text), kTypeButton, kHeadline);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignHCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -58,10 +114,10 @@ TNftTypeForm::TNftTypeForm() {
   rows->setSpacing(16);
   ControlledScrollBox = box;
   column->addWidget(box, 1);
-  lbNftName = AddWrappedLabel(rows, UIText(750), 32, kHeadline);
+  lbNftName = AddWrappedLabel(rows, UIText(750), kTypeDisplay, kHeadline);
   SetTextWeightMedium(lbNftName);
-  Panel1 = MakeTypePanel("nft_singletoken", 811, Image1, Label1);
-  Panel2 = MakeTypePanel("nft_multipletoken", 812, Image2, Label2);
+  Panel1 = MakeTypePanel(1, 811, Image1, Label1);
+  Panel2 = MakeTypePanel(3, 812, Image2, Label2);
   Panel1->OnClick = [this] { GuardedCall([this] { Panel1Click(); }); };
   Panel2->OnClick = [this] { GuardedCall([this] { Panel2Click(); }); };
   SetUpFade(FloatAnimation1, Panel1);

@@ -20,10 +20,11 @@ class TNftTypeForm : public TBaseForm, public INftTypeForm {
   QLabel* lbNftName;
   // The panels are cards with the type's picture and caption.
   TClickRectangle* Panel1;
-  TImagePanel* Image1;
+  // The kinds' pictures, drawn: one picture card, and a stack of them.
+  QWidget* Image1;
   QLabel* Label1;
   TClickRectangle* Panel2;
-  TImagePanel* Image2;
+  QWidget* Image2;
   QLabel* Label2;
   TValueAnimation FloatAnimation1;
   TValueAnimation FloatAnimation2;

@@ -48,15 +48,15 @@ TStakingCreateForm::TStakingCreateForm() {
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
 
-  StakingLabel = MakeLabel(nullptr, UIText(612), 28, kHeadline);
+  StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);
-  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(907, {FSymbol})), 14, kSecondary);
-  QVXBalanceLabel = MakeLabel(nullptr, {}, 20, kHeadline);
-  USDBalanceLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(907, {FSymbol})), kTypeSmall, kSecondary);
+  QVXBalanceLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
+  USDBalanceLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   for (QLabel* label : {BalanceTextLabel, QVXBalanceLabel, USDBalanceLabel}) rows->addWidget(label);
   rows->addSpacing(8);
-  AmountToStakeLabel = MakeLabel(nullptr, UIText(617), 14, kSecondary);
-  StakingAmountLabel = MakeLabel(nullptr, {}, 20, kHeadline);
+  AmountToStakeLabel = MakeLabel(nullptr, UIText(617), kTypeSmall, kSecondary);
+  StakingAmountLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   rows->addWidget(AmountToStakeLabel);
   rows->addWidget(StakingAmountLabel);
 
@@ -78,8 +78,8 @@ TStakingCreateForm::TStakingCreateForm() {
   ProgressLayout->installEventFilter(this);
   rows->addWidget(ProgressLayout);
   auto* ends = new QHBoxLayout;
-  BeginQVXLabel = MakeLabel(nullptr, {}, 12, kSecondary);
-  EndQVXLabel = MakeLabel(nullptr, {}, 12, kSecondary);
+  BeginQVXLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  EndQVXLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   ends->addWidget(BeginQVXLabel);
   ends->addStretch();
   ends->addWidget(EndQVXLabel);
@@ -105,7 +105,7 @@ TStakingCreateForm::TStakingCreateForm() {
   amountRow->addWidget(AmountEditButtonRectangle);
   rows->addLayout(amountRow);
 
-  StakingTimePeriodTextLabel = MakeLabel(nullptr, UIText(935), 14, kSecondary);
+  StakingTimePeriodTextLabel = MakeLabel(nullptr, UIText(935), kTypeSmall, kSecondary);
   rows->addWidget(StakingTimePeriodTextLabel);
   StakingTimeRectangle = new TClickRectangle;
   StakingTimeLabel = SetUpTextButton(StakingTimeRectangle, {}, kLightButton, kHeadline);
@@ -114,8 +114,7 @@ TStakingCreateForm::TStakingCreateForm() {
   RequirementLabel = MakeLabel(
       nullptr,
       // Without a staking token yet there is no ticker to name: the figure alone.
-      QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})),
-      12, kSecondary);
+      QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})), kTypeCaption, kSecondary);
   RequirementLabel->setWordWrap(true);
   rows->addWidget(RequirementLabel);
   AddButtonRectangle = new TClickRectangle;

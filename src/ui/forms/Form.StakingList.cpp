@@ -15,18 +15,19 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.PinnedAction.h"
 #include "UI.StakingScreens.h"
 
 namespace {
 
-constexpr int kStakesPanelPadding = 30;
 constexpr int kProgressHeight = 6;
 
-QLabel* StatisticLine(QVBoxLayout* card, int caption) {
+QLabel* StatisticLine(QVBoxLayout* card, int caption, QLabel*& text) {
   auto* line = new QHBoxLayout;
-  QLabel* text = MakeLabel(nullptr, QString::fromStdString(GetUIText(caption) + ":"), 14, kSecondary);
+  text = MakeLabel(nullptr, QString::fromStdString(GetUIText(caption) + ":"), kTypeSmall, kSecondary);
   text->setWordWrap(true);
-  QLabel* value = MakeLabel(nullptr, {}, 14, kHeadline);
+  QLabel* value = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
+  value->setProperty("ztRole", "figure");
   line->addWidget(text, 1);
   line->addWidget(value);
   card->addLayout(line);
@@ -60,12 +61,12 @@ TStakingListForm::TStakingListForm() {
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
 
-  StakingLabel = MakeLabel(nullptr, UIText(612), 28, kHeadline);
+  StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);
   QVBoxLayout* balance = nullptr;
   rows->addWidget(MakeCard(balance));
-  QVXLabel = MakeLabel(nullptr, {}, 22, kHeadline);
-  USDLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  QVXLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
+  USDLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   balance->addWidget(QVXLabel);
   balance->addWidget(USDLabel);
   ProgerssBarRectangle = new TRectangle;
@@ -78,37 +79,46 @@ TStakingListForm::TStakingListForm() {
   ProgerssBarRectangle->installEventFilter(this);
   balance->addWidget(ProgerssBarRectangle);
   auto* progress = new QHBoxLayout;
-  ProgressPercentLabel = MakeLabel(nullptr, {}, 13, kAccent);
-  ProgressAmountLabel = MakeLabel(nullptr, {}, 13, kSecondary);
+  ProgressPercentLabel = MakeLabel(nullptr, {}, kTypeCaption, kAccent);
+  ProgressAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   ProgressAmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   progress->addWidget(ProgressPercentLabel);
   progress->addWidget(ProgressAmountLabel, 1);
   balance->addLayout(progress);
 
-  QVBoxLayout* statistic = nullptr;
-  rows->addWidget(MakeCard(statistic));
-  TotalStatisticTextLabel = MakeLabel(nullptr, UIText(904), 16, kHeadline);
-  statistic->addWidget(TotalStatisticTextLabel);
-  StakingCountLabel = StatisticLine(statistic, 618);
-  RoyaltyDateLabel = StatisticLine(statistic, 620);
-  LeftForRoyaltyLabel = StatisticLine(statistic, 622);
-
-  AddNewRectangle = new TClickRectangle;
-  AddNewLabel = SetUpTextButton(AddNewRectangle, UIText(931), kAccent, kWhite);
-  AddNewRectangle->OnClick = [] { GuardedCall([] { UI().ShowStakingCreate(); }); };
-  rows->addWidget(AddNewRectangle);
-
-  MyStakesLabel = MakeLabel(nullptr, UIText(905), 20, kHeadline);
+  // The stakes come before the statistics, so that the first of them is in
+  // view as the screen opens.
+  MyStakesLabel = MakeLabel(nullptr, UIText(905), kTypeTitle, kHeadline);
   rows->addWidget(MyStakesLabel);
   MyStakesPanel = new TRectangle;
   MyStakesPanel->FillColor = kWhite;
   auto* panel = new QVBoxLayout(MyStakesPanel);
-  panel->setContentsMargins(0, kStakesPanelPadding, 0, kStakesPanelPadding);
+  panel->setContentsMargins(0, 0, 0, 0);
   StakingList = new QWidget;
   StakingList->installEventFilter(this);
   panel->addWidget(StakingList);
   rows->addWidget(MyStakesPanel);
+  StakesLoading = new TLoadingStateFrame;
+  StakesLoading->setProperty("ztRole", "loading");
+  rows->addWidget(StakesLoading);
+  NoStakesFrame = new TEmptyStateFrame("clock", UIText(1168));
+  NoStakesFrame->setProperty("ztRole", "emptyState");
+  NoStakesFrame->hide();
+  rows->addWidget(NoStakesFrame);
+
+  QVBoxLayout* statistic = nullptr;
+  rows->addWidget(MakeCard(statistic));
+  TotalStatisticTextLabel = MakeLabel(nullptr, UIText(904), kTypeBody, kHeadline);
+  statistic->addWidget(TotalStatisticTextLabel);
+  StakingCountLabel = StatisticLine(statistic, 618, StakingCountTextLabel);
+  RoyaltyDateLabel = StatisticLine(statistic, 620, RoyaltyDateTextLabel);
+  LeftForRoyaltyLabel = StatisticLine(statistic, 622, LeftForRoyaltyTextLabel);
   rows->addStretch();
+
+  AddNewRectangle = new TClickRectangle;
+  AddNewLabel = SetUpTextButton(AddNewRectangle, UIText(931), kAccent, kWhite);
+  AddNewRectangle->OnClick = [] { GuardedCall([] { UI().ShowStakingCreate(); }); };
+  PinActions(column, AddNewRectangle);
   SetTextWeightMediumAll({StakingLabel, QVXLabel, TotalStatisticTextLabel, AddNewLabel, MyStakesLabel});
 
   NavigationFrame = new TNavigationFrame;
@@ -139,6 +149,7 @@ std::vector<TStakingItemFrame*> TStakingListForm::Rows() const {
 }
 
 void TStakingListForm::DoUpdateStakings(const TStakings& stakings) {
+  FStakesKnown = true;
   for (TStakingItemFrame* row : Rows()) {
     row->hide();
     row->setParent(nullptr);
@@ -175,14 +186,19 @@ void TStakingListForm::ReLayout() {
     TStakingItemFrame* last = rows.back();
     last->SetCorners(y == last->height() ? kAllCorners : kCornerBottomLeft | kCornerBottomRight);
   }
-  MyStakesLabel->setVisible(y > 0);
   MyStakesPanel->setVisible(y > 0);
+  StakesLoading->setVisible(!FStakesKnown);
+  NoStakesFrame->setVisible(FStakesKnown && y == 0);
   StakingList->setFixedHeight(y);
   UpdateStatistics();
 }
 
 void TStakingListForm::UpdateStatistics() {
-  StakingCountLabel->setText(QString::number(Rows().size()));
+  const size_t count = Rows().size();
+  StakingCountLabel->setText(QString::number(count));
+  // Royalties come only to stakes: without one there is no date to wait for.
+  for (QLabel* label : {RoyaltyDateTextLabel, RoyaltyDateLabel, LeftForRoyaltyTextLabel, LeftForRoyaltyLabel})
+    label->setVisible(count > 0);
   ProgressAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FStakingAmount, false) +
                                                       " / " + AppCore().FormatAmount(FSymbol, FAmount, true)));
   const long double share = FAmount > 0 ? FStakingAmount / FAmount * 100 : 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Frame.Navigation.h"
+#include "Frame.PageState.h"
 #include "Frame.StakingItem.h"
 #include "Frame.StakingNavigationBar.h"
 #include "UI.BaseForm.h"
@@ -30,20 +31,28 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   QLabel* ProgressPercentLabel;
   QLabel* ProgressAmountLabel;
   QLabel* TotalStatisticTextLabel;
+  QLabel* StakingCountTextLabel;
   QLabel* StakingCountLabel;
+  QLabel* RoyaltyDateTextLabel;
   QLabel* RoyaltyDateLabel;
+  QLabel* LeftForRoyaltyTextLabel;
   QLabel* LeftForRoyaltyLabel;
   TClickRectangle* AddNewRectangle;
   QLabel* AddNewLabel;
   QLabel* MyStakesLabel;
   TRectangle* MyStakesPanel;
   QWidget* StakingList;
+  // In place of the rows: until the stakes are first known, and when there
+  // is none.
+  TLoadingStateFrame* StakesLoading;
+  TEmptyStateFrame* NoStakesFrame;
   TNavigationFrame* NavigationFrame;
 
   std::string FSymbol;
   long double FAmount = 0;
   long double FStakingAmount = 0;
   int32_t FProfitLeftDays = 0;
+  bool FStakesKnown = false;
   // Today's date (the tests set their own).
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 

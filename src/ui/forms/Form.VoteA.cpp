@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Lib.FormatString.h"
 #include "Lib.Types.h"
+#include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -30,6 +32,18 @@ TVoteAForm::TVoteAForm() {
   SetTextWeightMedium(AddWrappedLabel(rows, UIText(1128), kTypeDisplay, kHeadline));
   AddWrappedLabel(rows, UIText(1149), kTypeBody, kSecondary);
 
+  // What is put to the vote, and how a vote counts.
+  auto* proposal = new TRectangle;
+  proposal->FillColor = kWhite;
+  proposal->XRadius = proposal->YRadius = kCardRadius;
+  auto* about = new QVBoxLayout(proposal);
+  about->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  about->setSpacing(kSpaceSmall);
+  SetTextWeightMedium(AddWrappedLabel(about, UIText(1163), kTypeButton, kHeadline));
+  ProposalLabel = AddWrappedLabel(about, QString::fromStdString(FormatUIText(1164, {FVoteSymbol})), kTypeSmall,
+                                  kSecondaryDark);
+  rows->addWidget(proposal);
+
   auto* card = new TRectangle;
   card->FillColor = kWhite;
   card->XRadius = card->YRadius = kCardRadius;
@@ -38,23 +52,23 @@ TVoteAForm::TVoteAForm() {
   inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
   auto* votes = new QHBoxLayout;
-  votes->addWidget(MakeLabel(nullptr, UIText(1108), 18, kHeadline), 1);
-  Label3 = MakeLabel(nullptr, "0", 18, kAccent);
+  votes->addWidget(MakeLabel(nullptr, UIText(1108), kTypeButton, kHeadline), 1);
+  Label3 = MakeLabel(nullptr, "0", kTypeButton, kAccent);
   votes->addWidget(Label3);
   inside->addLayout(votes);
-  SupportCheckBox = new QCheckBox(UIText(1150));
-  OpposeCheckBox = new QCheckBox(UIText(1151));
-  for (QCheckBox* side : {SupportCheckBox, OpposeCheckBox}) {
-    side->setMinimumHeight(36);
-    inside->addWidget(side);
-  }
-  // The boxes exclude each other; unchecking leaves both free.
-  QObject::connect(SupportCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) OpposeCheckBox->setChecked(false);
-  });
-  QObject::connect(OpposeCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) SupportCheckBox->setChecked(false);
-  });
+  // One choice of two sides: a tap picks its side, and the other lets go.
+  auto* sides = new QHBoxLayout;
+  sides->setSpacing(kSpaceSmall);
+  SupportButton = new TClickRectangle;
+  OpposeButton = new TClickRectangle;
+  SupportLabel = StyleTextButton(SupportButton, UIText(1150), TButtonRole::Secondary);
+  OpposeLabel = StyleTextButton(OpposeButton, UIText(1151), TButtonRole::Secondary);
+  SupportButton->OnClick = [this] { ChooseSide(TVoteSide::Support); };
+  OpposeButton->OnClick = [this] { ChooseSide(TVoteSide::Oppose); };
+  sides->addWidget(SupportButton, 1);
+  sides->addWidget(OpposeButton, 1);
+  inside->addLayout(sides);
+  ReceiverLabel = AddWrappedLabel(inside, UIText(1166), kTypeSmall, kSecondary);
   rows->addWidget(card);
   rows->addStretch();
 
@@ -81,6 +95,7 @@ void TVoteAForm::SetNetwork(const std::string& networkName) {
   const bool main = networkName == "mainnet";
   FAccountSupport = main ? "5" : "135";
   FAccountOppose = main ? "6" : "136";
+  ShowReceiver();
 }
 
 void TVoteAForm::SetWallet(const std::string& symbol, long double amount) {
@@ -95,18 +110,36 @@ void TVoteAForm::SetWallet(const std::string& symbol, long double amount) {
     FPickerView->ShowFrame(this, FCompletedFrame, true);
   }
   FVoteAmount = amount;
+  ShowReceiver();
 }
 
 void TVoteAForm::ForgetVotes() {
   FVoteAmount = 0;
   Label3->setText("0");
+  ChooseSide(TVoteSide::None);
+}
+
+void TVoteAForm::ChooseSide(TVoteSide side) {
+  FSide = side;
+  RestyleTextButton(SupportButton, SupportLabel,
+                    side == TVoteSide::Support ? TButtonRole::Primary : TButtonRole::Secondary);
+  RestyleTextButton(OpposeButton, OpposeLabel,
+                    side == TVoteSide::Oppose ? TButtonRole::Primary : TButtonRole::Secondary);
+  ShowReceiver();
+}
+
+void TVoteAForm::ShowReceiver() {
+  if (FSide == TVoteSide::None) return ReceiverLabel->setText(UIText(1166));
+  // The whole balance moves: the screen says how much and to whom before Vote.
+  const std::string& receiver = FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose;
+  ReceiverLabel->setText(QString::fromStdString(
+      FormatUIText(1165, {AppCore().FormatAmount(FVoteSymbol, FVoteAmount, true), receiver})));
 }
 
 void TVoteAForm::CreateAccRectangleClick() {
-  const bool support = SupportCheckBox->isChecked();
-  if (support == OpposeCheckBox->isChecked()) RaiseError("wrong vote");
+  if (FSide == TVoteSide::None) RaiseError("wrong vote");
   // The whole balance; a refusal by the core comes before the wait.
-  AppCore().Transfer(FVoteSymbol, support ? FAccountSupport : FAccountOppose, FVoteAmount);
+  AppCore().Transfer(FVoteSymbol, FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose, FVoteAmount);
   ShowWait(true);
 }
 

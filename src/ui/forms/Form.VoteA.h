@@ -5,7 +5,6 @@
 // vote is taken as completed and the confirmation slides in. The balance is
 // forgotten on every opening and at log-out.
 
-#include <QCheckBox>
 #include <QLabel>
 #include <memory>
 #include <string>
@@ -24,8 +23,16 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
 
   QWidget* DataRectangle;
   QLabel* Label3;
-  QCheckBox* SupportCheckBox;
-  QCheckBox* OpposeCheckBox;
+  QLabel* ProposalLabel;
+  // The side to vote for: one of two, chosen by a tap; none at first.
+  enum class TVoteSide { None, Support, Oppose };
+  TClickRectangle* SupportButton;
+  TClickRectangle* OpposeButton;
+  QLabel* SupportLabel;
+  QLabel* OpposeLabel;
+  // What a vote sends and to which account, once a side is chosen.
+  QLabel* ReceiverLabel;
+  TVoteSide FSide = TVoteSide::None;
   TClickRectangle* CreateAccRectangle;
   TArcFrame* Circle;
   TPickerViewFrame* FPickerView;
@@ -41,12 +48,16 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
   void SetWallet(const std::string& symbol, long double amount) override;
   void ForgetVotes() override;
 
+  void ChooseSide(TVoteSide side);
   void CreateAccRectangleClick();
   void ShowWait(bool on);
   bool Waiting() const { return !Circle->isHidden(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ShowReceiver();
 };
 
 void RegisterVoteAScreen();

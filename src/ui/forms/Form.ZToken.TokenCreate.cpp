@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <charconv>
@@ -22,6 +23,7 @@
 #include "UI.Helpers.h"
 #include "UI.PinnedAction.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
 #include "UI.TokenScreens.h"
 
@@ -39,6 +41,28 @@ constexpr int64_t kFreeAccountID = 1;
 constexpr int32_t kTokenDecimals = 4;
 constexpr int32_t kFiatUSD = 1;
 constexpr int kIconSide = 100;
+
+// Where the token's icon will be, before one is chosen: a pale disc in a
+// dashed ring with the upload mark, so that no letter stands for an icon.
+class TIconPlaceholder : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    QPen ring(ArgbColor(kInactive), 1.5, Qt::DashLine);
+    painter.setPen(ring);
+    painter.setBrush(ArgbColor(kLightPanel));
+    painter.drawEllipse(disc);
+    const qreal side = disc.width() * 0.36;
+    painter.translate(disc.center() - QPointF(side / 2, side / 2));
+    painter.scale(side / 24, side / 24);
+    painter.fillPath(KitIcon("import"), ArgbColor(kAccent));
+  }
+};
 
 QLineEdit* MakeTokenEdit(int prompt, int maxLength, const char* accepted) {
   auto* edit = new QLineEdit;
@@ -81,7 +105,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   ImageLayout->setFixedSize(kIconSide, kIconSide);
   PreviewRectangle = new TBitmapRectangle(ImageLayout);
   PreviewRectangle->XRadius = PreviewRectangle->YRadius = kIconSide / 2;
-  EmptyTokenImage = new TImagePanel(ImageLayout, "logo_token");
+  EmptyTokenImage = new TIconPlaceholder(ImageLayout);
   TokenImage = new TImagePanel(ImageLayout);
   for (QWidget* picture : {static_cast<QWidget*>(PreviewRectangle), static_cast<QWidget*>(EmptyTokenImage),
                            static_cast<QWidget*>(TokenImage)})
@@ -95,7 +119,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   rows->addWidget(UploadRectangle, 0, Qt::AlignHCenter);
 
   auto field = [rows](int caption, QLineEdit* edit) {
-    QLabel* label = MakeLabel(nullptr, UIText(caption), 14, kSecondary);
+    QLabel* label = MakeLabel(nullptr, UIText(caption), kTypeSmall, kSecondary);
     label->setWordWrap(true);
     rows->addWidget(label);
     rows->addWidget(edit);

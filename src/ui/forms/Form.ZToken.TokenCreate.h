@@ -36,7 +36,8 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
   TScrollBox* VertScrollBox;
   QWidget* ImageLayout;
   TBitmapRectangle* PreviewRectangle;
-  TImagePanel* EmptyTokenImage;
+  // The placeholder while the token has no icon.
+  QWidget* EmptyTokenImage;
   TImagePanel* TokenImage;
   TClickRectangle* UploadRectangle;
   QLabel* UploadText;

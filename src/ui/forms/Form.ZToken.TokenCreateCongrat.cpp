@@ -32,25 +32,25 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
   body->setSpacing(8);
   column->addLayout(body, 1);
-  CongratulationsLabel = AddCentredText(body, UIText(434), 32, kHeadline);
-  CreatedLabel = AddCentredText(body, UIText(1067), 16, kSecondary);
+  CongratulationsLabel = AddCentredText(body, UIText(434), kTypeDisplay, kHeadline);
+  CreatedLabel = AddCentredText(body, UIText(1067), kTypeBody, kSecondary);
   body->addSpacing(12);
   TokenImage = new TImagePanel;
   TokenImage->setFixedSize(kCongratImageSide, kCongratImageSide);
   body->addWidget(TokenImage, 0, Qt::AlignHCenter);
-  SymbolLabel = AddCentredText(body, {}, 28, kHeadline);
+  SymbolLabel = AddCentredText(body, {}, kTypeHeadline, kHeadline);
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch();
   TokenIconImage = new TImagePanel;
   TokenIconImage->setFixedSize(kCongratIconSide, kCongratIconSide);
   nameRow->addWidget(TokenIconImage);
-  TokenNameLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  TokenNameLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   nameRow->addWidget(TokenNameLabel);
   nameRow->addStretch();
   body->addLayout(nameRow);
   body->addSpacing(12);
-  TotalSupplyLabel = AddCentredText(body, UIText(1031), 14, kSecondary);
-  EmissionLabel = AddCentredText(body, {}, 18, kHeadline);
+  TotalSupplyLabel = AddCentredText(body, UIText(1031), kTypeSmall, kSecondary);
+  EmissionLabel = AddCentredText(body, {}, kTypeButton, kHeadline);
   FMoreRows = new QVBoxLayout;
   FMoreRows->setSpacing(8);
   body->addLayout(FMoreRows);
@@ -85,7 +85,7 @@ void TZTokensTokenCreateCongratForm::SetICO(const Queries::TIco& ico) {
   } else {
     // A further token sent while the page is up: a row of its own.
     auto* line = new QHBoxLayout;
-    TMoreRow row{ico, new TImagePanel, MakeLabel(nullptr, {}, 14, kSecondary), MakeLabel(nullptr, {}, 14, kHeadline)};
+    TMoreRow row{ico, new TImagePanel, MakeLabel(nullptr, {}, kTypeSmall, kSecondary), MakeLabel(nullptr, {}, kTypeSmall, kHeadline)};
     row.Icon->setFixedSize(kCongratIconSide, kCongratIconSide);
     row.Name->setText(QString::fromStdString(ico.Symbol + " · " + ico.ShortName));
     row.Name->setWordWrap(true);

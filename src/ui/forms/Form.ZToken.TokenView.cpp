@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -67,6 +68,9 @@ TZTokenViewForm::TZTokenViewForm() {
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
 
+  // Until a token is set the screen has nothing of its own to show.
+  QVBoxLayout* body = AddLoadingAndContent(rows, 8, Loading, Content);
+
   auto* title = new QHBoxLayout;
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
   QFont symbolFont = SymbolLabel->font();
@@ -77,11 +81,11 @@ TZTokenViewForm::TZTokenViewForm() {
   EditText = SetUpTextButton(EditRectangle, UIText(655), kAccent, kWhite);
   EditRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowChangeICO(FIco.ID); }); };
   title->addWidget(EditRectangle, 0, Qt::AlignVCenter);
-  rows->addLayout(title);
+  body->addLayout(title);
 
-  ListingLabel = MakeLabel(nullptr, UIText(1028), 14, kSecondaryDark);
-  rows->addWidget(ListingLabel);
-  rows->addLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
+  ListingLabel = MakeLabel(nullptr, UIText(1028), kTypeSmall, kSecondaryDark);
+  body->addWidget(ListingLabel);
+  body->addLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
 
   ListTokenLayout = new QWidget;
   auto* listToken = new QVBoxLayout(ListTokenLayout);
@@ -90,12 +94,12 @@ TZTokenViewForm::TZTokenViewForm() {
   ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(1022), kAccentTint, kAccent);
   ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
   listToken->addWidget(ListTokenRectangle);
-  rows->addWidget(ListTokenLayout);
+  body->addWidget(ListTokenLayout);
 
   GoToButtonRectangle = new TClickRectangle;
   GoToLabel = SetUpTextButton(GoToButtonRectangle, UIText(1033), kAccent, kWhite);
   GoToButtonRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowWallet(FIco.Symbol); }); };
-  rows->addWidget(GoToButtonRectangle);
+  body->addWidget(GoToButtonRectangle);
   CancelListingLayout = new QWidget;
   auto* editPairs = new QVBoxLayout(CancelListingLayout);
   editPairs->setContentsMargins(0, 0, 0, 0);
@@ -103,22 +107,25 @@ TZTokenViewForm::TZTokenViewForm() {
   SetUpTextButton(EditPairsLabel, UIText(952), kWhite, kAccent);
   EditPairsLabel->OnClick = [this] { GuardedCall([this] { UI().ShowZTokenEditTokens(FIco); }); };
   editPairs->addWidget(EditPairsLabel);
-  rows->addWidget(CancelListingLayout);
+  body->addWidget(CancelListingLayout);
 
-  OneInfoBottomLabel = AddFigure(rows, UIText(1074));
-  TwoInfoBottomLabel = AddFigure(rows, "ROI%");
-  ThreeInfoBottomLabel = AddFigure(rows, UIText(1030));
-  FourInfoBottomLabel = AddFigure(rows, UIText(1031));
-  FiveInfoBottomLabel = AddFigure(rows, UIText(1032));
+  OneInfoBottomLabel = AddFigure(body, UIText(1074));
+  TwoInfoBottomLabel = AddFigure(body, "ROI%");
+  ThreeInfoBottomLabel = AddFigure(body, UIText(1030));
+  FourInfoBottomLabel = AddFigure(body, UIText(1031));
+  FiveInfoBottomLabel = AddFigure(body, UIText(1032));
   rows->addStretch();
 
   ShowState(kNoState);
+  Content->hide();
   OnShow = [this] { FormShow(); };
   OnKeyUp = [this](uint16_t& key) { TokenScreenKeyUp(this, key); };
 }
 
 void TZTokenViewForm::SetIco(const Queries::TIco& ico) {
   FIco = ico;
+  Loading->hide();
+  Content->show();
   ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, SymbolLabel, TokenNameLabel);
   GoToLabel->setText(UIText(1033) + " " + QString::fromStdString(ico.Symbol));
   ShowState(kNoState);

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "Frame.ActionsNavigationBar.h"
+#include "Frame.PageState.h"
 #include "Queries.Tokens.Types.h"
 #include "UI.BaseForm.h"
 #include "UI.ImagePanel.h"
@@ -30,6 +31,9 @@ class TZTokenViewForm : public TBaseForm, public IZTokenViewForm {
   QLabel* TokenNameLabel;
   TClickRectangle* EditRectangle;
   QLabel* EditText;
+  // Shown until a token is set; then the token's content.
+  TLoadingStateFrame* Loading;
+  QWidget* Content;
   QWidget* ListTokenLayout;
   TClickRectangle* ListTokenRectangle;
   QLabel* ListTokenLabel;

@@ -43,9 +43,17 @@ TZTokensForm::TZTokensForm() {
   TokenImage = page.Emblem;
   TokenLabel = page.Symbol;
   TokenNameLabel = page.Name;
+  ActionBar = page.ActionBar;
   PairsLayout = MakePairCheckList();
   page.Rows->addWidget(PairsLayout);
+  PairsLoading = new TLoadingStateFrame;
+  PairsLoading->setProperty("ztRole", "loading");
+  page.Rows->addWidget(PairsLoading);
+  NoPairsFrame = new TEmptyStateFrame("dex", UIText(1169));
+  NoPairsFrame->setProperty("ztRole", "emptyState");
+  page.Rows->addWidget(NoPairsFrame);
   page.Rows->addStretch();
+  ShowPairsState();
 
   OnShow = [] { CheckTokenScreenDEXStatus(); };
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
@@ -57,7 +65,17 @@ void TZTokensForm::SetIco(const Queries::TIco& ico) {
   ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, TokenLabel, TokenNameLabel);
   // Nothing of the token shown before may be chosen for this one.
   BuildPairCheckRows(PairsLayout, ico, {}, {});
+  ShowPairsState();
   AppCore().DEXRequestPairs();
+}
+
+void TZTokensForm::ShowPairsState() {
+  const bool none = Rows().empty();
+  // Until the DEX answers for this token the pairs are being asked for; an
+  // answer without pairs says so, and there is nothing to continue with.
+  PairsLoading->setVisible(none && FlagIco);
+  NoPairsFrame->setVisible(none && !FlagIco);
+  ActionBar->setVisible(!none);
 }
 
 void TZTokensForm::SetCounters(const TDexCounters& counters, const TDexConfig& config) {
@@ -80,7 +98,8 @@ void TZTokensForm::SetTokensStatus(const TDexTokens& tokens) {
   for (TZMyPairCheckItemFrame* row : Rows())
     for (const TDexToken& entry : tokens)
       if (entry.Token == FIco.Symbol && entry.Counter == row->FCounter)
-        row->SetIcoStatus(InListing(entry.Status));
+        row->SetIcoStatus(InListing(entry.Status), entry.Status);
+  ShowPairsState();
 }
 
 void TZTokensForm::ContinueRectangleClick() {

@@ -1,13 +1,15 @@
 #pragma once
 // Where the owner of a token chooses the DEX pairs to list it in: one row per
 // counter currency the DEX offers, a pair already waiting, listed or closing
-// without a box. Continue hands the chosen pairs and the DEX's listing terms
+// with its state in place of a box; while the DEX is asked a loading state,
+// and when it offers no pair a line saying so, without Continue. Continue hands the chosen pairs and the DEX's listing terms
 // to the pairs drawer. A newly set token shows no rows, so that nothing can be
 // chosen for it, until the DEX's listing states for it arrive.
 
 #include <QLabel>
 
 #include "Frame.ActionsNavigationBar.h"
+#include "Frame.PageState.h"
 #include "Frame.ZToken.MyPairCheckItem.h"
 #include "Queries.Tokens.Types.h"
 #include "UI.BaseForm.h"
@@ -30,6 +32,11 @@ class TZTokensForm : public TBaseForm, public IZTokensForm {
   QWidget* PairsLayout;
   TClickRectangle* ContinueRectangle;
   QLabel* ContinueTextLabel;
+  // Continue's pinned bar, shown only with pairs to choose from.
+  TRectangle* ActionBar;
+  // In place of the rows: while the DEX is asked, and when it offers none.
+  TLoadingStateFrame* PairsLoading;
+  TEmptyStateFrame* NoPairsFrame;
 
   Queries::TIco FIco;
   TDexCounters FCounters;
@@ -58,6 +65,7 @@ class TZTokensForm : public TBaseForm, public IZTokensForm {
 
  private:
   void FormKeyUp(uint16_t& key);
+  void ShowPairsState();
   void CloseCreatePairs();
 };
 

@@ -34,7 +34,7 @@ TClickRectangle* MakeTabButton(const QString& caption, QLabel*& label) {
   button->FillColor = kClearWhite;
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 6, 0, 6);
-  label = MakeLabel(nullptr, caption, 15, kSecondary);
+  label = MakeLabel(nullptr, caption, kTypeSmall, kSecondary);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label);
   return button;
@@ -58,13 +58,13 @@ TZTokensListForm::TZTokensListForm() {
   TokensImage = new TImagePanel(nullptr, "logo_token");
   TokensImage->setFixedSize(kTokensPictureSide, kTokensPictureSide);
   rows->addWidget(TokensImage, 0, Qt::AlignHCenter);
-  DontHaveTokensLabel = WrappedText(UIText(1020), 20, kHeadline);
+  DontHaveTokensLabel = WrappedText(UIText(1020), kTypeTitle, kHeadline);
   DontHaveTokensLabel->setAlignment(Qt::AlignHCenter);
   rows->addWidget(DontHaveTokensLabel);
-  ManageTextLabel = WrappedText(UIText(1025), 14, kSecondary);
+  ManageTextLabel = WrappedText(UIText(1025), kTypeSmall, kSecondary);
   ManageTextLabel->setAlignment(Qt::AlignHCenter);
   rows->addWidget(ManageTextLabel);
-  TitleLabel = WrappedText(UIText(640), 32, kHeadline);
+  TitleLabel = WrappedText(UIText(640), kTypeDisplay, kHeadline);
   rows->addWidget(TitleLabel);
 
   SearchEdit = new QLineEdit;
@@ -98,8 +98,8 @@ TZTokensListForm::TZTokensListForm() {
   auto* card = new QVBoxLayout(NoListingRectangle);
   card->setContentsMargins(16, 16, 16, 16);
   card->setSpacing(8);
-  NoTokensLabel = WrappedText(UIText(1020), 18, kHeadline);
-  YouNeedLabel = WrappedText(UIText(1021), 14, kSecondary);
+  NoTokensLabel = WrappedText(UIText(1020), kTypeButton, kHeadline);
+  YouNeedLabel = WrappedText(UIText(1021), kTypeSmall, kSecondary);
   ListTokenRectangle = new TClickRectangle;
   ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(1022), kLightButton, kAccent);
   ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
@@ -111,10 +111,10 @@ TZTokensListForm::TZTokensListForm() {
   TokensHeaderLayout = new QWidget;
   auto* header = new QHBoxLayout(TokensHeaderLayout);
   header->setContentsMargins(0, 0, 0, 0);
-  QLabel* idCaption = MakeLabel(nullptr, "ID", 13, kSecondary);
+  QLabel* idCaption = MakeLabel(nullptr, "ID", kTypeCaption, kSecondary);
   idCaption->setFixedWidth(50);
   header->addWidget(idCaption);
-  header->addWidget(MakeLabel(nullptr, UIText(937), 13, kSecondary), 1);
+  header->addWidget(MakeLabel(nullptr, UIText(937), kTypeCaption, kSecondary), 1);
   rows->addWidget(TokensHeaderLayout);
   TokensLayout = new QWidget;
   FTokenRows = new QVBoxLayout(TokensLayout);
@@ -132,9 +132,9 @@ TZTokensListForm::TZTokensListForm() {
   InformationRectangle->XRadius = InformationRectangle->YRadius = kCardRadius;
   auto* info = new QVBoxLayout(InformationRectangle);
   info->setContentsMargins(16, 16, 16, 16);
-  QLabel* informationLabel = WrappedText(UIText(1027), 16, kHeadline);
+  QLabel* informationLabel = WrappedText(UIText(1027), kTypeBody, kHeadline);
   info->addWidget(informationLabel);
-  info->addWidget(WrappedText(UIText(1024), 14, kSecondary));
+  info->addWidget(WrappedText(UIText(1024), kTypeSmall, kSecondary));
   rows->addWidget(InformationRectangle);
   ZeroLayout = new QWidget;
   ZeroLayout->setFixedHeight(20);

@@ -16,7 +16,7 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   rows->setContentsMargins(0, 10, 0, 0);
   rows->setSpacing(6);
   auto* head = new QHBoxLayout;
-  AddressLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(867)), 14, kSecondary);
+  AddressLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(867)), kTypeSmall, kSecondary);
   ClearButton = MakeNftRowClearButton();
   ClearButton->OnClick = [this] { ClearButtonClick(); };
   head->addWidget(AddressLabel, 1);
@@ -24,7 +24,7 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   rows->addLayout(head);
   AddressEdit = MakeNftRowEdit(QString::fromStdString(GetUIText(869)), kMaxAddressLength);
   rows->addWidget(AddressEdit);
-  RoyaltyLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(868)), 14, kSecondary);
+  RoyaltyLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(868)), kTypeSmall, kSecondary);
   rows->addWidget(RoyaltyLabel);
   RoyaltyEdit = MakeDecimalEdit("UEditStyle", 18);
   RoyaltyEdit->setFixedHeight(50);
@@ -32,12 +32,12 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   // The "%" sits inside the edit's right end.
   auto* inside = new QHBoxLayout(RoyaltyEdit);
   inside->setContentsMargins(0, 0, 12, 0);
-  RoyaltyPercentLabel = MakeLabel(nullptr, "%", 18, kSecondary);
+  RoyaltyPercentLabel = MakeLabel(nullptr, "%", kTypeButton, kSecondary);
   inside->addStretch(1);
   inside->addWidget(RoyaltyPercentLabel);
   RoyaltyEdit->setTextMargins(0, 0, 30, 0);
   rows->addWidget(RoyaltyEdit);
-  RoyaltyPromptLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(748)), 12, kSecondary);
+  RoyaltyPromptLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(748)), kTypeCaption, kSecondary);
   RoyaltyPromptLabel->setWordWrap(true);
   rows->addWidget(RoyaltyPromptLabel);
 }

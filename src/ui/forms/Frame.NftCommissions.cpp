@@ -87,21 +87,21 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
-  lbPayTopText = AddWrappedLabel(rows, UIText(751), 16, kHeadline);
-  lbWalletForPay = MakeLabel(nullptr, UIText(752), 14, kSecondary);
+  lbPayTopText = AddWrappedLabel(rows, UIText(751), kTypeBody, kHeadline);
+  lbWalletForPay = MakeLabel(nullptr, UIText(752), kTypeSmall, kSecondary);
   rows->addWidget(lbWalletForPay);
 
   RectWalletSymbol = MakeCard(rows);
   auto* wallet = new QVBoxLayout(RectWalletSymbol);
   wallet->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   wallet->setSpacing(6);
-  lbYourWallet = MakeLabel(nullptr, UIText(753), 14, kSecondary);
+  lbYourWallet = MakeLabel(nullptr, UIText(753), kTypeSmall, kSecondary);
   wallet->addWidget(lbYourWallet);
-  lbWalletText = MakeLabel(nullptr, {}, 16, kHeadline);
+  lbWalletText = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   // Its width comes from the line, never from the address it shows.
   lbWalletText->setMinimumWidth(0);
   imgItemIcon = new TImagePanel(nullptr, "wallet_emblem_JXT");
-  lbWalletSymbol = MakeLabel(nullptr, {}, 16, kHeadline);
+  lbWalletSymbol = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   SetTextWeightMedium(lbWalletSymbol);
   auto* line = new TWalletLine(lbWalletText, imgItemIcon, lbWalletSymbol);
   line->OnResize = [this] { ShowWalletLine(); };
@@ -112,9 +112,9 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   RectButtonGetCoins->OnClick = [this] { RectButtonGetCoinsClick(); };
   rows->addWidget(RectButtonGetCoins, 0, Qt::AlignLeft);
 
-  lbYouPay = MakeLabel(nullptr, {}, 32, kHeadline);
+  lbYouPay = MakeLabel(nullptr, {}, kTypeDisplay, kHeadline);
   SetTextWeightMedium(lbYouPay);
-  lbYouPayText = MakeLabel(nullptr, UIText(757), 14, kSecondary);
+  lbYouPayText = MakeLabel(nullptr, UIText(757), kTypeSmall, kSecondary);
   for (QLabel* label : {lbYouPay, lbYouPayText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
@@ -126,16 +126,18 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   available->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   AddFigureRow(available, lbAvailableCoinsText, lbAvailableCoins);
   lbAvailableCoinsText->setText(UIText(354));
-  // The second way to the pay token: a link under the balance.
+  // A second way to the pay token under the balance, kept hidden: the button
+  // above is the one way, so that "Get" is not offered twice.
   RectGetCoins2 = new TClickRectangle;
   RectGetCoins2->FillColor = 0;
   auto* link = new QHBoxLayout(RectGetCoins2);
   link->setContentsMargins(0, 0, 0, 0);
-  lbGetCoins2 = MakeLabel(nullptr, UIText(756), 14, kAccent);
+  lbGetCoins2 = MakeLabel(nullptr, UIText(756), kTypeSmall, kAccent);
   lbGetCoins2->setAttribute(Qt::WA_TransparentForMouseEvents);
   link->addWidget(lbGetCoins2);
   RectGetCoins2->OnClick = [this] { RectButtonGetCoinsClick(); };
   available->addWidget(RectGetCoins2, 0, Qt::AlignLeft);
+  RectGetCoins2->hide();
 
   RectTokenFee = MakeCard(rows);
   auto* fees = new QVBoxLayout(RectTokenFee);

@@ -30,9 +30,9 @@ TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : 
   Panel1 = new TImagePanel(nullptr, "emblem_nft");
   Panel1->setFixedSize(kEmblemSide, kEmblemSide);
   result->addWidget(Panel1, 0, Qt::AlignHCenter);
-  lbResultTextHead = MakeLabel(nullptr, UIText(771), 24, kHeadline);
+  lbResultTextHead = MakeLabel(nullptr, UIText(771), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lbResultTextHead);
-  lbResultText = MakeLabel(nullptr, UIText(772), 16, kSecondary);
+  lbResultText = MakeLabel(nullptr, UIText(772), kTypeBody, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);

@@ -17,9 +17,9 @@ TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* pa
   ClosedBar->ActionNameLabel->setText(UIText(750));
   BarFrame = new TNftItemBarFrame;
   FRows->addWidget(MakeNftPicture(PreviewFrame, BarFrame, kCongratulationPictureSide));
-  CongratulationsLabel = AddTextLabel(FRows, 771, 24, kHeadline);
+  CongratulationsLabel = AddTextLabel(FRows, 771, kTypeHeadline, kHeadline);
   SetTextWeightMedium(CongratulationsLabel);
-  CreatedLabel = AddTextLabel(FRows, 772, 16, kSecondary);
+  CreatedLabel = AddTextLabel(FRows, 772, kTypeBody, kSecondary);
   for (QLabel* label : {CongratulationsLabel, CreatedLabel}) label->setAlignment(Qt::AlignHCenter);
   ContinueButton = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueButton, UIText(225), kAccent, kWhite);

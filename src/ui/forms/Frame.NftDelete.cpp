@@ -19,8 +19,8 @@ TNftDeleteFrame::TNftDeleteFrame(QWidget* parent) : TRectangle(parent) {
   Panel1 = new TImagePanel(nullptr, "emblem_nft");
   Panel1->setFixedSize(85, 85);
   rows->addWidget(Panel1, 0, Qt::AlignHCenter);
-  lbDeleteText = AddTextLabel(rows, 759, 18, kHeadline);
-  lbDeleteText2 = AddTextLabel(rows, 760, 14, kSecondary);
+  lbDeleteText = AddTextLabel(rows, 759, kTypeButton, kHeadline);
+  lbDeleteText2 = AddTextLabel(rows, 760, kTypeSmall, kSecondary);
   for (QLabel* label : {lbDeleteText, lbDeleteText2}) label->setAlignment(Qt::AlignHCenter);
   RectButtonDelete = new TClickRectangle;
   // Deleting destroys the item: the danger colour, never the accent of an

@@ -12,11 +12,11 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
   FColumn->setContentsMargins(20, 20, 20, 20);
   FColumn->setSpacing(10);
-  lbNftName = MakeLabel(nullptr, UIText(823), 20, kHeadline);
+  lbNftName = MakeLabel(nullptr, UIText(823), kTypeTitle, kHeadline);
   lbNftName->setWordWrap(true);
   SetTextWeightMedium(lbNftName);
   FColumn->addWidget(lbNftName);
-  Label1 = MakeLabel(nullptr, UIText(824), 14, kSecondaryDark);
+  Label1 = MakeLabel(nullptr, UIText(824), kTypeSmall, kSecondaryDark);
   Label1->setWordWrap(true);
   FColumn->addWidget(Label1);
   Layout1 = new QWidget;

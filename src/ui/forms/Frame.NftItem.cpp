@@ -38,10 +38,10 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   PreviewLayout->OnClick = [this] { RectButtonOpenClick(); };
   FColumn->addWidget(PreviewLayout);
 
-  lbNftName = MakeLabel(nullptr, {}, 16, kHeadline);
+  lbNftName = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   SetTextWeightMedium(lbNftName);
   FColumn->addWidget(lbNftName);
-  PropertiesLabel = MakeLabel(nullptr, {}, 13, kSecondary);
+  PropertiesLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   PropertiesLabel->setWordWrap(true);
   FColumn->addWidget(PropertiesLabel);
 
@@ -63,7 +63,7 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   // The badge is 10 wider than its text's right edge.
   uploading->setContentsMargins(6, 0, 10, 0);
   uploading->setSizeConstraint(QLayout::SetFixedSize);
-  UploadingLabel = MakeLabel(nullptr, UIText(854), 13, kHeadline);
+  UploadingLabel = MakeLabel(nullptr, UIText(854), kTypeCaption, kHeadline);
   uploading->addWidget(UploadingLabel);
   marks->addWidget(UploadingRectangle);
   marks->addStretch(1);

@@ -18,7 +18,7 @@ TNftItemBarFrame::TNftItemBarFrame(QWidget* parent) : QWidget(parent) {
   Image = new TImagePanel(nullptr, "logo_authormicro");
   Image->setFixedSize(16, 16);
   inside->addWidget(Image, 0, Qt::AlignVCenter);
-  CopiesLabel = MakeLabel(nullptr, {}, 15, kWhite);
+  CopiesLabel = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
   CopiesLabel->setFixedHeight(28);
   inside->addWidget(CopiesLabel, 0, Qt::AlignVCenter);
   FLine->addWidget(CopiesRectangle, 0, Qt::AlignVCenter);

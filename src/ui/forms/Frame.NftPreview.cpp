@@ -42,7 +42,7 @@ TNftPreviewFrame::TNftPreviewFrame(QWidget* parent) : QWidget(parent) {
   FileImage = new TImagePanel(nullptr, "emblem_nft");
   FileImage->setFixedSize(kNftFileImageSide, kNftFileImageSide);
   file->addWidget(FileImage, 0, Qt::AlignHCenter);
-  FileNameLabel = MakeLabel(nullptr, {}, 14, kHeadline);
+  FileNameLabel = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
   FileNameLabel->setAlignment(Qt::AlignCenter);
   FileNameLabel->setWordWrap(false);
   FileNameLabel->setContentsMargins(0, 0, 0, 0);

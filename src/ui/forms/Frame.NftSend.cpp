@@ -25,12 +25,12 @@ TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   auto* picture = MakeNftPicture(PreviewFrame, nullptr, kSendPictureSide);
   picture->setFixedWidth(kSendPictureSide);
   FRows->addWidget(picture, 0, Qt::AlignHCenter);
-  NameLabel = MakeLabel(nullptr, {}, 20, kHeadline);
+  NameLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   NameLabel->setWordWrap(true);
   NameLabel->setAlignment(Qt::AlignHCenter);
   SetTextWeightMedium(NameLabel);
   FRows->addWidget(NameLabel);
-  AddressLabel = AddTextLabel(FRows, 764, 14, kSecondary);
+  AddressLabel = AddTextLabel(FRows, 764, kTypeSmall, kSecondary);
   AddressEdit = MakeNftRowEdit(UIText(765), kMaxReceiverLength);
   FRows->addWidget(AddressEdit);
   SendButton = new TClickRectangle;
@@ -39,13 +39,13 @@ TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   // The return key ends editing; sending stays the button's.
   QObject::connect(AddressEdit, &QLineEdit::returnPressed, this, [this] { ClearFormFocus(this); });
   FRows->addWidget(SendButton);
-  DisclaimerLabel = AddTextLabel(FRows, 767, 16, kHeadline);
+  DisclaimerLabel = AddTextLabel(FRows, 767, kTypeBody, kHeadline);
   SetTextWeightMedium(DisclaimerLabel);
   for (size_t i = 0; i < DisclaimerLabels.size(); ++i) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", 11, kSecondary), 0, Qt::AlignTop);
-    DisclaimerLabels[i] = MakeLabel(nullptr, UIText(768 + static_cast<int>(i)), 11, kSecondary);
+    line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", kTypeFloor, kSecondary), 0, Qt::AlignTop);
+    DisclaimerLabels[i] = MakeLabel(nullptr, UIText(768 + static_cast<int>(i)), kTypeFloor, kSecondary);
     DisclaimerLabels[i]->setWordWrap(true);
     line->addWidget(DisclaimerLabels[i], 1);
     FRows->addLayout(line);

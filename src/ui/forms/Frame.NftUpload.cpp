@@ -1,9 +1,11 @@
 #include "Frame.NftUpload.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.Intf.h"
 #include "Lib.Folders.h"
@@ -18,6 +20,12 @@
 #include "UI.Resources.h"
 
 namespace {
+
+// The file name under a picture: the room kept at each side, and the
+// characters kept before and after its cut.
+constexpr int kNameMargin = 40;
+constexpr int kNameHead = 10;
+constexpr int kNameTail = 8;
 
 constexpr int kTextChooseFile = 735;
 constexpr int kTextUploadNewFile = 736;
@@ -65,7 +73,7 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   imageRows->addWidget(ClearButton, 0, Qt::AlignRight);
   PreviewFrame = new TNftPreviewFrame;
   imageRows->addWidget(PreviewFrame, 1);
-  FileSizeLabel = MakeLabel(nullptr, QString(), 14, kSecondary);
+  FileSizeLabel = MakeLabel(nullptr, QString(), kTypeSmall, kSecondary);
   FileSizeLabel->setAlignment(Qt::AlignHCenter);
   imageRows->addWidget(FileSizeLabel);
   inside->addWidget(ImageLayout);
@@ -75,7 +83,7 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   chooseRows->setContentsMargins(0, 0, 0, 0);
   chooseRows->setSpacing(10);
   chooseRows->addStretch(1);
-  lbChooseFile = MakeLabel(nullptr, QString(), 14, kSecondary);
+  lbChooseFile = MakeLabel(nullptr, QString(), kTypeSmall, kSecondary);
   lbChooseFile->setWordWrap(true);
   lbChooseFile->setAlignment(Qt::AlignHCenter);
   chooseRows->addWidget(lbChooseFile);
@@ -104,6 +112,7 @@ TNftUploadFrame::~TNftUploadFrame() {
 void TNftUploadFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RectFileContent->setGeometry(0, 0, width(), RectFileContent->height());
+  if (!FDataFileName.empty()) ShowSizeLine();
 }
 
 void TNftUploadFrame::SetContentHeight(int height) {
@@ -195,10 +204,26 @@ void TNftUploadFrame::ShowFileName() {
 }
 
 void TNftUploadFrame::ShowChosen() {
-  FileSizeLabel->setText(QString::fromStdString(FormatFileSize(BytesToKB(FDataFileSize))));
+  ShowSizeLine();
   LayChooseFile->hide();
   ImageLayout->show();
   SetContentHeight(kFileHeight);
+}
+
+void TNftUploadFrame::ShowSizeLine() {
+  const QString size = QString::fromStdString(FormatFileSize(BytesToKB(FDataFileSize)));
+  if (FPreview == nullptr) {
+    // The placeholder names the file already.
+    FileSizeLabel->setText(size);
+  } else {
+    // Under a picture the file's name follows its size, shortened in its
+    // middle to the line's room.
+    const QString head = size + " \u00B7 ";
+    const QFontMetricsF metrics(FileSizeLabel->font());
+    const qreal room = std::max(width() - 2 * kNameMargin, kNameMargin) - metrics.horizontalAdvance(head);
+    FileSizeLabel->setText(head + EllipsisText(QString::fromStdString(FileNamePart(FDataFileName)), room,
+                                               FileSizeLabel->font(), kNameHead, kNameTail));
+  }
 }
 
 void TNftUploadFrame::BeginDownload(int64_t fileID) {

@@ -89,5 +89,7 @@ class TNftUploadFrame : public QWidget {
   void ShowPreviewOf(const QImage& source);
   void ShowFileName();
   void ShowChosen();
+  // The size of the file chosen, and under a picture its name too.
+  void ShowSizeLine();
   void SetContentHeight(int height);
 };

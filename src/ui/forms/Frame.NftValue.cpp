@@ -12,7 +12,7 @@ TNftValueFrame::TNftValueFrame(QWidget* parent) : QWidget(parent) {
   rows->setContentsMargins(0, 10, 0, 0);
   rows->setSpacing(6);
   auto* head = new QHBoxLayout;
-  ParameterLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  ParameterLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   ClearButton = MakeNftRowClearButton();
   ClearButton->OnClick = [this] { ClearButtonClick(); };
   head->addWidget(ParameterLabel, 1);

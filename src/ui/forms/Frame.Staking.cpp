@@ -21,6 +21,8 @@ TStatisticFrame::TStatisticFrame(QWidget* parent) : TBottomDrawer(parent) {
 void TStatisticFrame::ShowStatistic(TForm* form, int32_t stakingNum) {
   if (!ShowOver(form)) return;
   StakeID = stakingNum;
+  // The figures of the stake shown before are not this one's.
+  StakingStatistic->ShowWaiting();
   AppCore().UpdateStaking();
 }
 

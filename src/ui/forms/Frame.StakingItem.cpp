@@ -29,7 +29,7 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   FrameRectangle->OnClick = [this] { GuardedCall([this] { FrameClick(); }); };
 
   PositionNumberFrameLayout = new QWidget(FrameRectangle);
-  PositionNumberFrameLabel = MakeLabel(PositionNumberFrameLayout, {}, 16, kHeadline);
+  PositionNumberFrameLabel = MakeLabel(PositionNumberFrameLayout, {}, kTypeBody, kHeadline);
   PositionNumberFrameLabel->setAlignment(Qt::AlignCenter);
   StatisticFrameLayout = new QWidget(FrameRectangle);
   auto* texts = new QVBoxLayout(StatisticFrameLayout);
@@ -37,8 +37,8 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   // menu or remove button shown).
   texts->setContentsMargins(0, kSpaceSmall, 0, kSpaceSmall);
   texts->setSpacing(0);
-  AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(171)), 12, kSecondary);
-  QVXFrameLabel = MakeLabel(nullptr, {}, 16, kHeadline);
+  AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(171)), kTypeCaption, kSecondary);
+  QVXFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   // The end date is a figure: shown whole, smaller when the caption is long.
   StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(934) + ": "), kTypeCaption, kTypeFloor);
   SetLabelColor(StakingEndDateFrameLabel, kSecondary);

@@ -35,10 +35,10 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   top->setContentsMargins(20, 0, 20, 0);
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
   StakingFrameImage->setFixedSize(40, 40);
-  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), 18, kHeadline);
-  QVXAmountFrameLabel = MakeLabel(nullptr, {}, 16, kSecondaryDark);
+  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), kTypeButton, kHeadline);
+  QVXAmountFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondaryDark);
   ProfitPercentFrameRectangle = new QWidget;
-  ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, 14, kRise);
+  ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, kTypeSmall, kRise);
   ProfitPercentFrameRectangle->hide();
   FrameOpenButtonPanel = new TImagePanel(nullptr, "MoreStyle");
   FrameOpenButtonPanel->setFixedSize(16, 16);
@@ -55,7 +55,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   ProgressBarFrameLayout->setFixedHeight(kHeightWithBar - kStakingTopHeight);
   auto* bar = new QVBoxLayout(ProgressBarFrameLayout);
   bar->setContentsMargins(20, 0, 20, 12);
-  ProfitFrameLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  ProfitFrameLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   ProfitFrameLabel->hide();
   ProgressBarFrameRectangle = new TRectangle;
   ProgressBarFrameRectangle->FillColor = kProgressTrack;  // whitesmoke

@@ -1,7 +1,9 @@
 #include "Frame.StakingStatistic.h"
 
 #include <QEvent>
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "App.Intf.h"
@@ -9,7 +11,9 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
+#include "UI.DEXText.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -26,17 +30,24 @@ QString WillEarnText(long double apy) {
 TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
     : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   ClosedBar->ActionNameLabel->setText(UIText(906));
-  YouTransferLabel = MakeLabel(nullptr, {}, 24, kHeadline);
+  YouTransferLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   SetTextWeightMedium(YouTransferLabel);
-  WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(909)), 14, kRise);
-  TotalProfitTextLabel = MakeLabel(nullptr, UIText(619), 14, kSecondary);
-  QVXProfitLabel = MakeLabel(nullptr, {}, 18, kRise);
-  Rows->addSpacing(10);
+  WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(909)), kTypeSmall, kRise);
+  TotalProfitTextLabel = MakeLabel(nullptr, UIText(619), kTypeSmall, kSecondary);
+  QVXProfitLabel = MakeLabel(nullptr, {}, kTypeButton, kRise);
+  for (QLabel* label : {YouTransferLabel, QVXProfitLabel}) label->setProperty("ztRole", "figure");
+  // Until the stake's figures arrive the drawer says it is asking for them.
+  QVBoxLayout* figures = AddLoadingAndContent(Rows, 6, Loading, Figures);
+  figures->addSpacing(10);
   for (QLabel* label : {YouTransferLabel, WillEarnPercentLabel, TotalProfitTextLabel, QVXProfitLabel}) {
     label->setWordWrap(true);
-    Rows->addWidget(label);
+    figures->addWidget(label);
   }
-  Rows->addSpacing(10);
+  figures->addSpacing(10);
+  // A stake that earned nothing yet has no bars to draw.
+  NoProfitFrame = new TEmptyStateFrame("clock", UIText(1167));
+  NoProfitFrame->setFixedHeight(kChartHeight);
+  figures->addWidget(NoProfitFrame);
   DaysLayout = new QWidget;
   DaysLayout->setFixedHeight(kChartHeight);
   for (int i = 0; i < kBars; ++i) {
@@ -46,22 +57,30 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
     ProfitChartRectangles[i]->setObjectName(QString("ProfitChartRectangle%1").arg(i + 1));
   }
   DaysLayout->installEventFilter(this);
-  Rows->addWidget(DaysLayout);
-  auto* dates = new QHBoxLayout;
-  TwoWeeksAgoLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(471) + " 8"), 12, kSecondary);
-  WeekAgoLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(471) + " 14"), 12, kSecondary);
-  TodayLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(471) + " 20"), 12, kSecondary);
+  figures->addWidget(DaysLayout);
+  DatesLayout = new QWidget;
+  auto* dates = new QHBoxLayout(DatesLayout);
+  dates->setContentsMargins(0, 0, 0, 0);
+  TwoWeeksAgoLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  WeekAgoLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  TodayLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   dates->addWidget(TwoWeeksAgoLabel);
   dates->addStretch();
   dates->addWidget(WeekAgoLabel);
   dates->addStretch();
   dates->addWidget(TodayLabel);
-  Rows->addLayout(dates);
+  figures->addWidget(DatesLayout);
   Rows->addSpacing(20);
   CancelStakingRectangle = new TClickRectangle;
   CancelStakingLabel = SetUpTextButton(CancelStakingRectangle, UIText(910), kLightButton, kRemove);
   Rows->addWidget(CancelStakingRectangle);
   Rows->addStretch();
+  ShowWaiting();
+}
+
+void TStakingStatisticFrame::ShowWaiting() {
+  Loading->show();
+  Figures->hide();
 }
 
 void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
@@ -74,6 +93,17 @@ void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
   const size_t count = std::min<size_t>(kBars, staking.Profits.size());
   for (size_t i = 0; i < count; ++i)
     FProfits[kBars - count + i] = std::max<long double>(0, staking.Profits[staking.Profits.size() - count + i]);
+  const bool earned = *std::max_element(FProfits.begin(), FProfits.end()) > 0;
+  NoProfitFrame->setVisible(!earned);
+  DaysLayout->setVisible(earned);
+  DatesLayout->setVisible(earned);
+  // One bar a day, today's at the right.
+  const QDate today = Today();
+  const std::pair<QLabel*, int> dates[] = {{TwoWeeksAgoLabel, kBars - 1}, {WeekAgoLabel, kBars / 2}, {TodayLabel, 0}};
+  for (const auto& [label, daysAgo] : dates)
+    label->setText(QString::fromStdString(DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(-daysAgo), QTime(12, 0))))));
+  Loading->hide();
+  Figures->show();
   DaysLayoutResize();
 }
 

@@ -17,8 +17,8 @@ TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* logo = new TImagePanel(nullptr, "logo_zentalor2");
   logo->setFixedSize(96, 96);
   column->addWidget(logo, 0, Qt::AlignHCenter);
-  lbResultTextHead = MakeLabel(nullptr, UIText(43), 24, kHeadline);
-  lbResultText = MakeLabel(nullptr, UIText(1110), 16, kSecondary);
+  lbResultTextHead = MakeLabel(nullptr, UIText(43), kTypeHeadline, kHeadline);
+  lbResultText = MakeLabel(nullptr, UIText(1110), kTypeBody, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);

@@ -14,7 +14,7 @@ TZMessageFrame::TZMessageFrame() : TDEXOverlayFrame(8) {
   Image1 = new TImagePanel(nullptr, "logo_token");
   Image1->setFixedSize(kZMessageImageSide, kZMessageImageSide);
   Content->addWidget(Image1, 0, Qt::AlignHCenter);
-  MessageText = MakeLabel(nullptr, {}, 18, kHeadline);
+  MessageText = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   MessageText->setAlignment(Qt::AlignHCenter);
   MessageText->setWordWrap(true);
   Content->addWidget(MessageText);

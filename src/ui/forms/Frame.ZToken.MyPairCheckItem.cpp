@@ -65,6 +65,11 @@ TZMyPairCheckItemFrame::TZMyPairCheckItemFrame(QWidget* parent) : QWidget(parent
   TokenCheckBox->setFocusPolicy(Qt::NoFocus);
   QObject::connect(TokenCheckBox, &QCheckBox::toggled, this, [this](bool checked) { FChecked = checked; });
   row->addWidget(RectCheck);
+  // A pair that cannot be chosen says why, where its box would be.
+  StateLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
+  StateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  StateLabel->hide();
+  row->addWidget(StateLabel);
 
   Line = new TRectangle(this);
   Line->FillColor = kInactive;
@@ -78,11 +83,16 @@ void TZMyPairCheckItemFrame::SetIcoAndCounter(const Queries::TIco& ico, const st
   TokenSymbolLabel->setText(QString::fromStdString(ico.Symbol + "/" + counter));
 }
 
-void TZMyPairCheckItemFrame::SetIcoStatus(bool inListing) {
+void TZMyPairCheckItemFrame::SetIcoStatus(bool inListing, int32_t status) {
   // A pair that cannot be chosen is never counted as chosen.
   if (inListing) SetChecked(false);
   TokenCheckBox->setVisible(!inListing);
   CheckBoxCircle->setVisible(!inListing);
+  RectCheck->setVisible(!inListing);
+  StateLabel->setVisible(inListing);
+  if (!inListing) return;
+  StateLabel->setText(ListingStateText(status));
+  SetLabelColor(StateLabel, ListingStateColor(status));
 }
 
 void TZMyPairCheckItemFrame::SetChecked(bool value) {

@@ -1,7 +1,7 @@
 #pragma once
 // One pair of a token as a row that can be chosen: "<token>/<counter>" and a
-// tick box in a ring. A pair already waiting, listed or closing shows no box
-// and cannot be chosen. The listing and pair-editing screens stack these rows.
+// tick box in a ring. A pair already waiting, listed or closing shows its
+// state in place of the box and cannot be chosen. The listing and pair-editing screens stack these rows.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,14 +23,17 @@ class TZMyPairCheckItemFrame : public QWidget {
   QCheckBox* TokenCheckBox;
   QWidget* CheckBoxCircle;
   TRectangle* Line;
+  // The listing state of a pair that cannot be chosen.
+  QLabel* StateLabel;
 
   Queries::TIco FIco;
   std::string FCounter;
   bool FChecked = false;
 
   void SetIcoAndCounter(const Queries::TIco& ico, const std::string& counter);
-  // The box shows (and the row can be chosen) exactly when `inListing` is false.
-  void SetIcoStatus(bool inListing);
+  // The box shows (and the row can be chosen) exactly when `inListing` is
+  // false; otherwise the pair's listing state `status` stands in its place.
+  void SetIcoStatus(bool inListing, int32_t status);
   bool Checked() const { return FChecked; }
   void SetChecked(bool value);
   uint8_t Corners() const { return MyTokenFrameRectangle->Corners; }

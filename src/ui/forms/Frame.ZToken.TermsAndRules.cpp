@@ -38,10 +38,10 @@ void AddStepIndicator(QVBoxLayout* column, int current, QLabel*& left, QLabel*& 
     circle->FillColor = color;
     auto* inside = new QHBoxLayout(circle);
     inside->setContentsMargins(0, 0, 0, 0);
-    QLabel* number = MakeLabel(nullptr, QString::number(step), 13, kWhite);
+    QLabel* number = MakeLabel(nullptr, QString::number(step), kTypeCaption, kWhite);
     number->setAlignment(Qt::AlignCenter);
     inside->addWidget(number);
-    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(941) : UIText(524), 14, color);
+    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(941) : UIText(524), kTypeSmall, color);
     row->addWidget(circle);
     row->addWidget(caption);
     if (step == 1) row->addSpacing(12);
@@ -66,7 +66,7 @@ QWidget* AddStatement(QVBoxLayout* column, QCheckBox*& box, QWidget* text) {
 }
 
 QLabel* StatementLabel(const QString& text) {
-  QLabel* label = MakeLabel(nullptr, text, 14, kHeadline);
+  QLabel* label = MakeLabel(nullptr, text, kTypeSmall, kHeadline);
   label->setWordWrap(true);
   return label;
 }
@@ -94,7 +94,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   HowButtonRectangle->OnClick = [this] { HowButtonRectangleClick(); };
   one->addWidget(HowButtonRectangle);
   AddStepIndicator(one, 1, StepOneLeftLabel, StepTwoRightLabel);
-  TermsOneStepLabel = MakeLabel(nullptr, PlainText(941), 20, kHeadline);
+  TermsOneStepLabel = MakeLabel(nullptr, PlainText(941), kTypeTitle, kHeadline);
   SetTextWeightMedium(TermsOneStepLabel);
   one->addWidget(TermsOneStepLabel);
   TextFrame1 = new TTextFrame;
@@ -118,7 +118,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   QLabel* left = nullptr;
   QLabel* right = nullptr;
   AddStepIndicator(two, 2, left, right);
-  PaymentLabel = MakeLabel(nullptr, UIText(995), 20, kHeadline);
+  PaymentLabel = MakeLabel(nullptr, UIText(995), kTypeTitle, kHeadline);
   SetTextWeightMedium(PaymentLabel);
   two->addWidget(PaymentLabel);
   StepTwoToDEXLayout = new QWidget;
@@ -128,7 +128,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   StepTwoTokenImage->setFixedSize(kEmblemSide, kEmblemSide);
   picture->addWidget(StepTwoTokenImage, 0, Qt::AlignHCenter);
   two->addWidget(StepTwoToDEXLayout);
-  ToPayLabel = AddCentredText(two, UIText(996), 16, kSecondary);
+  ToPayLabel = AddCentredText(two, UIText(996), kTypeBody, kSecondary);
   // The sum to pay is shown whole: smaller, or wrapped between the number and
   // its ticker, never broken inside the number.
   AmountLabel = new TFigureLabel({}, kTypeHeadline, kTypeBody);
@@ -136,7 +136,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   SetLabelColor(AmountLabel, kHeadline);
   SetTextWeightMedium(AmountLabel);
   two->addWidget(AmountLabel);
-  StepTwoMostBottomLabel = AddCentredText(two, {}, 11, kSecondary);
+  StepTwoMostBottomLabel = AddCentredText(two, {}, kTypeFloor, kSecondary);
   PayRectangle = new TClickRectangle;
   PayLabel = SetUpTextButton(PayRectangle, UIText(526), kAccent, kWhite);
   StepTwoLayout->hide();

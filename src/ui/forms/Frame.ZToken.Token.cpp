@@ -24,7 +24,7 @@ TNewTokenFrame::TNewTokenFrame(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
-  IDLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  IDLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   IDLabel->setFixedWidth(kTokenRowIDWidth);
   row->addWidget(IDLabel);
   AddTokenTitle(row, kTokenRowEmblem, TokenImage, TokenSymbolLabel, TokenNameLabel);
@@ -36,7 +36,7 @@ TNewTokenFrame::TNewTokenFrame(QWidget* parent) : QWidget(parent) {
   TokenStatusCircle = new TRectangle;
   TokenStatusCircle->setFixedSize(kStatusDot, kStatusDot);
   TokenStatusCircle->XRadius = TokenStatusCircle->YRadius = kStatusDot / 2.0;
-  TokenStatusLabel = MakeLabel(nullptr, {}, 14, kAccent);
+  TokenStatusLabel = MakeLabel(nullptr, {}, kTypeSmall, kAccent);
   status->addWidget(TokenStatusCircle);
   status->addWidget(TokenStatusLabel);
   row->addWidget(TokenStatusLayout);

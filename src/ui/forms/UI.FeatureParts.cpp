@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Frame.ClosedBar.h"
+#include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -64,4 +65,16 @@ QVBoxLayout* AddButtonColumn(QVBoxLayout* column) {
   buttons->setSpacing(12);
   column->addLayout(buttons);
   return buttons;
+}
+
+QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading, QWidget*& content) {
+  loading = new TLoadingStateFrame;
+  loading->setProperty("ztRole", "loading");
+  rows->addWidget(loading);
+  content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  rows->addWidget(content);
+  return column;
 }

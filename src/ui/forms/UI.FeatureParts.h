@@ -27,6 +27,12 @@ class TClosedBarFrame;
 // margin. Returns the column; the bar in `bar`.
 QVBoxLayout* MakeClosedBarPage(QWidget* panel, const QString& caption, TClosedBarFrame*& bar,
                                std::function<void()> onClose);
+class TLoadingStateFrame;
+// The loading state of a page whose content waits for its data, and under it
+// that content's column (`spacing` between its rows, no margins), both added
+// to `rows`; the loading state is marked for the fit checks. Returns the
+// column; the loading state in `loading`, the content widget in `content`.
+QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading, QWidget*& content);
 // A column at the screen's side margins for the buttons under a page's
 // content, added to `column`.
 QVBoxLayout* AddButtonColumn(QVBoxLayout* column);

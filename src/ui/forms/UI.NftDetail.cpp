@@ -40,11 +40,11 @@ QWidget* MakeOwnerBlock(const char* logo, int roleText, TImagePanel*& image, QLa
   image = new TImagePanel(nullptr, logo);
   image->setFixedSize(kLogoSide, kLogoSide);
   column->addWidget(image);
-  role = AddTextLabel(column, roleText, 13, kSecondary);
-  name = MakeLabel(nullptr, {}, 15, kHeadline);
+  role = AddTextLabel(column, roleText, kTypeCaption, kSecondary);
+  name = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
   name->setWordWrap(true);
   column->addWidget(name);
-  royalty = MakeLabel(nullptr, {}, 13, kSecondary);
+  royalty = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   royalty->setWordWrap(true);
   column->addWidget(royalty);
   column->addStretch(1);
@@ -130,11 +130,11 @@ TNftDetailForm::TNftDetailForm() {
   OpenBarFrame->FOnOpenClick = [this] { GuardedCall([this] { OpenButtonClick(); }); };
   FRows->addWidget(PreviewLayout);
 
-  NameLabel = MakeLabel(nullptr, {}, 24, kHeadline);
+  NameLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   NameLabel->setWordWrap(true);
   SetTextWeightMedium(NameLabel);
   FRows->addWidget(NameLabel);
-  lbDescription = MakeLabel(nullptr, {}, 16, kHeadline);
+  lbDescription = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   lbDescription->setWordWrap(true);
   FRows->addWidget(lbDescription);
 
@@ -174,7 +174,7 @@ TNftDetailForm::TNftDetailForm() {
   auto* notice = new QVBoxLayout(RectPriceForMegabyte);
   // The notice ends 15 below its text.
   notice->setContentsMargins(15, 15, 15, 15);
-  lbPriceForMegabyteText = AddTextLabel(notice, 777, 13, kCostText);
+  lbPriceForMegabyteText = AddTextLabel(notice, 777, kTypeCaption, kCostText);
   FRows->addWidget(RectPriceForMegabyte);
   FRows->addStretch(1);
 
@@ -202,6 +202,10 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
   PreviewFrame->SetImageName(FSymbolName);
   PreviewFrame->SetFileName(view.DataFileName);
   PreviewFrame->Update();
+  // A screen opened without the list before it (from a notice, after a
+  // restart) fetches the picture itself; it shows once it is cached.
+  if (!PreviewFrame->ShowsPicture() && view.ImageFileID != 0)
+    AppCore().LoadSymbolImage(FSymbolName, view.ImageFileID);
   OpenBarFrame->OpenButton->setEnabled(view.CanOpen);
 }
 

@@ -34,6 +34,8 @@ struct TNftDetailView {
   std::string Name;
   std::string Description;
   std::string DataFileName;
+  // The storage file of its picture; 0 when it has none.
+  int64_t ImageFileID = 0;
   long double AuthorRoyalty = 0;
   int64_t AuthorID = 0;
   uint64_t TotalSupply = 0;
@@ -54,6 +56,7 @@ TNftDetailView NftDetailView(const TRecord& nft, std::string copiesText) {
   view.Name = nft.Name;
   view.Description = nft.Description;
   view.DataFileName = nft.DataFileName;
+  view.ImageFileID = nft.ImageFileID;
   view.AuthorRoyalty = nft.AuthorRoyalty;
   view.AuthorID = nft.AuthorID;
   view.TotalSupply = nft.TotalSupply;

@@ -37,7 +37,7 @@ QWidget* MakeNftAddRow(int32_t textNumber, TClickRectangle*& button, QLabel*& la
   button->FillColor = kAccentTint;
   button->XRadius = button->YRadius = 8;
   button->setFixedHeight(40);
-  label = MakeLabel(button, QString::fromStdString(GetUIText(textNumber)), 16, kAccent);
+  label = MakeLabel(button, QString::fromStdString(GetUIText(textNumber)), kTypeBody, kAccent);
   label->setAlignment(Qt::AlignCenter);
   auto* inside = new QHBoxLayout(button);
   inside->setContentsMargins(0, 0, 0, 0);

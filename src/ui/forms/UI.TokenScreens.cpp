@@ -13,6 +13,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.PinnedAction.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
@@ -69,9 +70,9 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
   row->addWidget(emblem);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  symbol = MakeLabel(nullptr, {}, 16, kHeadline);
+  symbol = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   SetTextWeightMedium(symbol);
-  name = MakeLabel(nullptr, {}, 13, kSecondary);
+  name = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   texts->addStretch();
   texts->addWidget(symbol);
   texts->addWidget(name);
@@ -113,7 +114,7 @@ void ShowPressedText(TClickRectangle* button, QLabel* caption) {
   button->installEventFilter(new TPressedText(button, caption));
 }
 
-TTokenPairPage MakeTokenPairPage(TBaseForm* form, QWidget* action, std::function<void()> beforeBack) {
+TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::function<void()> beforeBack) {
   TTokenPairPage page{};
   form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   SetWindowColor(form, kWhite);
@@ -133,10 +134,8 @@ TTokenPairPage MakeTokenPairPage(TBaseForm* form, QWidget* action, std::function
   auto* title = new QHBoxLayout;
   AddLargeTokenTitle(title, page.Emblem, page.Symbol, page.Name);
   page.Rows->addLayout(title);
-  auto* bottom = new QVBoxLayout;
-  bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  bottom->addWidget(action);
-  column->addLayout(bottom);
+  // The action stays in its own bar: the list scrolls above it, never under it.
+  page.ActionBar = PinActions(column, action);
   return page;
 }
 
@@ -191,7 +190,7 @@ QHBoxLayout* MakeListingStateRow(TRectangle*& dot, QLabel*& label) {
   dot = new TRectangle;
   dot->setFixedSize(dotSide, dotSide);
   dot->XRadius = dot->YRadius = dotSide / 2.0;
-  label = MakeLabel(nullptr, {}, 18, kHeadline);
+  label = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   SetTextWeightMedium(label);
   row->addWidget(dot);
   row->addWidget(label, 1);

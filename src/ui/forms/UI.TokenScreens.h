@@ -72,8 +72,10 @@ struct TTokenPairPage {
   TImagePanel* Emblem;
   QLabel* Symbol;
   QLabel* Name;
+  // The pinned bar holding the page's action.
+  TRectangle* ActionBar;
 };
-TTokenPairPage MakeTokenPairPage(TBaseForm* form, QWidget* action, std::function<void()> beforeBack);
+TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::function<void()> beforeBack);
 // Shows the token's emblem, symbol and name (its short name) there.
 void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName, TImagePanel* emblem,
                     QLabel* symbol, QLabel* name);

@@ -492,6 +492,10 @@ TEST_F(NftUploadFrameTest, APictureIsItsOwnPreviewWhenSmallElseACentredCropOfAtM
     EXPECT_FALSE(Frame->IsEmpty());
     EXPECT_EQ(Frame->height(), TNftUploadFrame::kFileHeight);
     EXPECT_TRUE(Frame->PreviewFrame->ShowsPicture());
+    // Under the picture the file is named by its size and its name.
+    EXPECT_TRUE(Frame->FileSizeLabel->text().startsWith(QString::fromStdString(
+        FormatFileSize(BytesToKB(GetFileSize(path))))));
+    EXPECT_TRUE(Frame->FileSizeLabel->text().endsWith("p.png")) << Frame->FileSizeLabel->text().toStdString();
   }
 }
 

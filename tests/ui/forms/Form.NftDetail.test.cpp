@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +186,46 @@ TEST_F(NftDetailTest, TheItemsPermissionsShowAndEnableItsButtons) {
   ASSERT_NE(created, nullptr);
   EXPECT_FALSE(created->RectButtonSendNft->isEnabled());
   EXPECT_EQ(created->lbButtonSendNft->text().toStdString(), GetUIText(848));
+}
+
+// An NFT's screen opened before its picture was fetched (no list went
+// before it) asks for the picture and shows it once it is there, on the
+// owned item's screen and on the created NFT's.
+TEST_F(NftDetailTest, AScreenWhosePictureIsNotFetchedAsksForItAndShowsIt) {
+  const std::string path = Data.Path() + "/picture.png";
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+  TNftItem item = Item();
+  item.NftID = 21;
+  item.ImageFileID = 77;
+  TakeCalls();
+  TNftItemForm* form = ShowItem(item);
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  Settle();
+  EXPECT_FALSE(form->PreviewFrame->ShowsPicture());
+  const std::vector<std::string> calls = TakeCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "LoadSymbolImage $NFT_21 77"), calls.end())
+      << ::testing::PrintToString(calls);
+  UI->TUICore::DoEndDownloadSymbolImage("$NFT_21", path);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->PreviewFrame->ShowsPicture(); }, 10000));
+
+  TNftCreated nft = Created();
+  nft.NftID = 22;
+  nft.ImageFileID = 78;
+  TNftCreatedForm* created = ShowCreated(nft);
+  ASSERT_NE(created, nullptr);
+  const std::vector<std::string> asked = TakeCalls();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "LoadSymbolImage $NFT_22 78"), asked.end())
+      << ::testing::PrintToString(asked);
+  UI->TUICore::DoEndDownloadSymbolImage("$NFT_22", path);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return created->PreviewFrame->ShowsPicture(); }, 10000));
+  // Once fetched the picture shows at once, and nothing is asked again.
+  ShowItem(item);
+  EXPECT_TRUE(form->PreviewFrame->ShowsPicture());
+  const std::vector<std::string> again = TakeCalls();
+  EXPECT_EQ(std::find(again.begin(), again.end(), "LoadSymbolImage $NFT_21 77"), again.end());
 }
 
 TEST_F(NftDetailTest, OpenAndShareWithoutPermissionShowTheirErrorsAndFetchNothing) {
@@ -468,6 +511,15 @@ TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed
   EXPECT_EQ(form->lbNftName->text().toStdString(), GetUIText(750));
   EXPECT_EQ(form->Label1->text().toStdString(), GetUIText(811));
   EXPECT_EQ(form->Label2->text().toStdString(), GetUIText(812));
+  // Each kind is a picture, not a letter on a disc: a picture card whose
+  // middle is its pale sky (a letter's disc is the accent there, or white).
+  for (QWidget* picture : {form->Image1, form->Image2}) {
+    const QImage shot = picture->grab().toImage();
+    const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_NE(middle.rgb(), QColor::fromRgba(kAccent).rgb());
+    EXPECT_NE(middle.rgb(), QColor(Qt::white).rgb());
+  }
+  EXPECT_NE(form->Image1->grab().toImage(), form->Image2->grab().toImage()) << "one card, and a stack";
   TakeCalls();
   TapAndSettle(form->Panel1);
   TapAndSettle(form->Panel2);

@@ -128,6 +128,88 @@ TEST_F(StakingListTest, ARowTogglesItsRemoveButtonAndRemovesByTheWholeID) {
   EXPECT_EQ(form->StakingCountLabel->text(), "1");
 }
 
+// The rect of `widget` in `form`'s coordinates.
+QRect RectIn(QWidget* widget, QWidget* form) {
+  return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(StakingListTest, TheStakesAreInViewAsTheScreenOpensAndNoneIsSaidSo) {
+  TStakingListForm* form = ShowStakingList();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  // Until the stakes are known the list says it is asking for them.
+  EXPECT_TRUE(form->StakesLoading->isVisible());
+  EXPECT_FALSE(form->NoStakesFrame->isVisible());
+
+  UI->DoUpdateStakings({});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->StakesLoading->isVisible());
+  EXPECT_TRUE(form->NoStakesFrame->isVisible()) << "an empty list says there is no stake";
+  EXPECT_TRUE(form->MyStakesLabel->isVisible());
+  // Without a stake no royalty is coming: no date and no days left.
+  for (QLabel* label : {form->RoyaltyDateLabel, form->LeftForRoyaltyLabel, form->RoyaltyDateTextLabel})
+    EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+  EXPECT_EQ(form->StakingCountLabel->text(), "0");
+
+  UI->DoUpdateStakings({MakeStake(1, 1, 10), MakeStake(2, 2, 20), MakeStake(3, 3, 30)});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->NoStakesFrame->isVisible());
+  EXPECT_TRUE(form->RoyaltyDateLabel->isVisible());
+  // The first stake is whole inside the page's view, above "Add new stake",
+  // which stays pinned above the tab bar.
+  QWidget* viewport = form->VertScrollBox->viewport();
+  const QRect view = RectIn(viewport, form);
+  const QRect first = RectIn(form->Rows()[0], form);
+  EXPECT_TRUE(view.contains(first)) << first.y() << "+" << first.height() << " in " << view.y() << "+"
+                                    << view.height();
+  const QRect add = RectIn(form->AddNewRectangle, form);
+  EXPECT_FALSE(view.intersects(add) && viewport->isAncestorOf(form->AddNewRectangle));
+  EXPECT_LE(add.bottom(), RectIn(form->NavigationFrame, form).top());
+}
+
+TEST_F(StakingListTest, TheStatisticsDrawerWaitsForItsStakeAndSaysWhenItEarnedNothing) {
+  TStakingListForm* form = ShowStakingList();
+  form->show();
+  UI->TUICore::ShowStakingStatistic(5);
+  TStatisticFrame* drawer = nullptr;
+  for (QObject* child : form->children())
+    if (auto* frame = dynamic_cast<TStatisticFrame*>(child)) drawer = frame;
+  ASSERT_NE(drawer, nullptr);
+  TStakingStatisticFrame* content = drawer->StakingStatistic;
+  QCoreApplication::processEvents();
+  // Asked, not answered: no profit caption without its figure, no empty chart.
+  EXPECT_TRUE(content->Loading->isVisible());
+  EXPECT_FALSE(content->TotalProfitTextLabel->isVisible());
+  EXPECT_FALSE(content->DaysLayout->isVisible());
+
+  content->Today = [] { return QDate(2027, 6, 16); };
+  UI->DoUpdateStakings({MakeStake(5, 1, 20)});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(content->Loading->isVisible());
+  EXPECT_TRUE(content->TotalProfitTextLabel->isVisible());
+  EXPECT_EQ(content->QVXProfitLabel->text().toStdString(), "+ 0 QVX");
+  EXPECT_TRUE(content->NoProfitFrame->isVisible()) << "nothing earned: a line, not a baseline";
+  EXPECT_FALSE(content->DaysLayout->isVisible());
+
+  TStaking earning = MakeStake(5, 1, 20);
+  earning.Profits = {1, 2};
+  UI->DoUpdateStakings({earning});
+  EXPECT_FALSE(content->NoProfitFrame->isVisibleTo(content));
+  EXPECT_TRUE(content->DaysLayout->isVisibleTo(content));
+  // The dates under the bars are the bars' own days, today's at the right.
+  EXPECT_EQ(content->TodayLabel->text().toStdString(),
+            DEXShortDate(DEXQtToDateTime(QDateTime(QDate(2027, 6, 16), QTime(12, 0)))));
+  EXPECT_EQ(content->TwoWeeksAgoLabel->text().toStdString(),
+            DEXShortDate(DEXQtToDateTime(QDateTime(QDate(2027, 6, 5), QTime(12, 0)))));
+
+  // The drawer opened again for another stake waits for that one's figures.
+  drawer->Close();
+  UI->TUICore::ShowStakingStatistic(9);
+  EXPECT_TRUE(content->Loading->isVisibleTo(content));
+}
+
 TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   TStakingListForm* form = ShowStakingList();
   form->show();

@@ -1,5 +1,7 @@
 #include "Form.VoteA.h"
 
+#include <QCheckBox>
+
 #include "FeatureScreensTestSupport.h"
 
 namespace {
@@ -33,7 +35,11 @@ TEST_F(VoteScreenTest, TheWholeBalanceGoesToTheSidesAccountOfTheNetwork) {
     ASSERT_NE(form, nullptr);
     UI->SetWalletBalance("ZVT01", "address", "3", 3);
     Feature->Journal.clear();
-    ClickThroughWindow(c.Support ? form->SupportCheckBox : form->OpposeCheckBox, CheckBoxSquare(c.Support ? form->SupportCheckBox : form->OpposeCheckBox));
+    ClickThroughWindow(c.Support ? form->SupportButton : form->OpposeButton);
+    // What moves and to whom, before Vote.
+    EXPECT_NE(form->ReceiverLabel->text().indexOf(QString(" ") + c.Receiver), -1)
+        << form->ReceiverLabel->text().toStdString();
+    EXPECT_NE(form->ReceiverLabel->text().indexOf("ZVT01"), -1) << form->ReceiverLabel->text().toStdString();
     ClickThroughWindow(form->CreateAccRectangle);
     EXPECT_EQ(CoreCalls("Transfer"), std::vector<std::string>{std::string("Transfer ZVT01 ") + c.Receiver + " 3"});
     EXPECT_TRUE(form->Waiting());
@@ -42,26 +48,35 @@ TEST_F(VoteScreenTest, TheWholeBalanceGoesToTheSidesAccountOfTheNetwork) {
   }
 }
 
-TEST_F(VoteScreenTest, NeitherOrBothSidesIsAWrongVoteAndTheBoxesExcludeEachOther) {
+TEST_F(VoteScreenTest, NoSideIsAWrongVoteAndTheSidesAreOneChoice) {
   TVoteAForm* form = ShowVote("testnet");
   ASSERT_NE(form, nullptr);
+  // An either/or choice is one control of two sides, not two boxes that
+  // could both be ticked; the proposal is on the screen.
+  EXPECT_TRUE(form->findChildren<QCheckBox*>().empty());
+  EXPECT_TRUE(form->ProposalLabel->isVisible());
+  EXPECT_NE(form->ProposalLabel->text().indexOf("ZVT01"), -1);
   TCaughtExceptions caught;
   ClickThroughWindow(form->CreateAccRectangle);
-  ClickThroughWindow(form->SupportCheckBox, CheckBoxSquare(form->SupportCheckBox));
-  ClickThroughWindow(form->OpposeCheckBox, CheckBoxSquare(form->OpposeCheckBox));
-  EXPECT_FALSE(form->SupportCheckBox->isChecked()) << "checking one unchecks the other";
-  ClickThroughWindow(form->OpposeCheckBox, CheckBoxSquare(form->OpposeCheckBox));
-  EXPECT_FALSE(form->OpposeCheckBox->isChecked());
-  ClickThroughWindow(form->CreateAccRectangle);
-  // Both checked is not reachable by taps; it still sends nothing.
-  form->SupportCheckBox->setChecked(true);
-  form->OpposeCheckBox->blockSignals(true);
-  form->OpposeCheckBox->setChecked(true);
-  form->OpposeCheckBox->blockSignals(false);
-  ClickThroughWindow(form->CreateAccRectangle);
-  EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"wrong vote", "wrong vote", "wrong vote"}));
+  const struct {
+    bool Support;
+    TVoteAForm::TVoteSide Chosen;
+  } taps[] = {{true, TVoteAForm::TVoteSide::Support},
+              {false, TVoteAForm::TVoteSide::Oppose},
+              {false, TVoteAForm::TVoteSide::Oppose},
+              {true, TVoteAForm::TVoteSide::Support}};
+  for (const auto& tap : taps) {
+    ClickThroughWindow(tap.Support ? form->SupportButton : form->OpposeButton);
+    EXPECT_EQ(form->FSide, tap.Chosen);
+    // The side chosen looks chosen: filled, the other pale.
+    EXPECT_NE(form->SupportButton->FillColor, form->OpposeButton->FillColor);
+  }
+  EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"wrong vote"}));
   EXPECT_TRUE(CoreCalls("Transfer").empty());
   EXPECT_FALSE(form->Waiting());
+  // A log-out forgets the side chosen with the votes.
+  form->ForgetVotes();
+  EXPECT_EQ(form->FSide, TVoteAForm::TVoteSide::None);
 }
 
 TEST_F(VoteScreenTest, TheVoteCompletesOnlyWhenAPositiveBalanceFallsToZero) {

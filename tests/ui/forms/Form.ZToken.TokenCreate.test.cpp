@@ -27,6 +27,23 @@ class TokenCreateTest : public TokenScreensTest {
   }
 };
 
+// Before an icon is chosen its place shows a placeholder, not a letter on a
+// filled disc that looks like a token's emblem.
+TEST_F(TokenCreateTest, ANewTokensIconPlaceIsAPlaceholderUntilOneIsChosen) {
+  TZTokensTokenCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->EmptyTokenImage->isVisible());
+  const QImage shot = form->EmptyTokenImage->grab().toImage();
+  const QSize size = shot.size() / shot.devicePixelRatio();
+  // Inside the disc, between its ring and its mark: the pale fill.
+  const QPoint inside(static_cast<int>(size.width() * 0.2 * shot.devicePixelRatio()),
+                      static_cast<int>(size.height() * 0.5 * shot.devicePixelRatio()));
+  EXPECT_EQ(shot.pixelColor(inside).rgb(), QColor::fromRgba(kLightPanel).rgb());
+}
+
 // The icon's checks, in order: the funds for the fees, the size, then the picture.
 TEST_F(TokenCreateTest, AnIconIsCheckedThenUploadedUnencrypted) {
   const long double storageFee = GetStoragePrice(1, 1);

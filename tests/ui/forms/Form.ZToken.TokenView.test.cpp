@@ -35,6 +35,21 @@ class TokenViewTest : public TokenScreensTest {
   }
 };
 
+// Before a token is set the screen has no emblem or name to show: it shows
+// that it is loading, not an empty title over "No info" rows.
+TEST_F(TokenViewTest, WithoutATokenTheScreenIsLoadingThenShowsTheTokensTitle) {
+  TZTokenViewForm bare;
+  EXPECT_TRUE(bare.Loading->isVisibleTo(&bare));
+  EXPECT_FALSE(bare.TokenImage->isVisibleTo(&bare));
+  EXPECT_FALSE(bare.SymbolLabel->isVisibleTo(&bare));
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->Loading->isVisibleTo(form));
+  EXPECT_TRUE(form->TokenImage->isVisibleTo(form));
+  EXPECT_EQ(form->SymbolLabel->text(), "ABC");
+  EXPECT_TRUE(form->TokenNameLabel->isVisibleTo(form));
+}
+
 TEST_F(TokenViewTest, EachListingStateShowsTheActionThatFitsIt) {
   TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
   ASSERT_NE(form, nullptr);

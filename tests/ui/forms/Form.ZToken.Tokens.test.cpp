@@ -100,6 +100,33 @@ TEST_F(TokensTest, OnlyACounterListThatChangedAsksTheStatesAgain) {
   EXPECT_TRUE(JournalOf("DEXViewListing").empty()) << "a screen behind another asks nothing";
 }
 
+// Every row ends in a box or, for a pair that cannot be chosen, its state:
+// no row ends in nothing. A DEX without pairs says so, and Continue leaves.
+TEST_F(TokensTest, APairThatCannotBeChosenSaysItsStateAndNoPairIsAnEmptyState) {
+  TZTokensForm* form = OpenWith({"NUBX", "QVX", "USDT"}, {MakeListing("ABC", "QVX", 1), MakeListing("ABC", "USDT", 0)});
+  const std::vector<TZMyPairCheckItemFrame*> rows = form->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  const QString states[] = {{}, ListingStateText(1), ListingStateText(0)};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool box = states[i].isEmpty();
+    EXPECT_EQ(rows[i]->CheckBoxCircle->isVisibleTo(rows[i]), box);
+    EXPECT_EQ(rows[i]->StateLabel->isVisibleTo(rows[i]), !box);
+    if (!box) {
+      EXPECT_EQ(rows[i]->StateLabel->text(), states[i]);
+    }
+  }
+  EXPECT_TRUE(form->ContinueRectangle->isVisibleTo(form));
+  EXPECT_FALSE(form->NoPairsFrame->isVisibleTo(form));
+  EXPECT_FALSE(form->PairsLoading->isVisibleTo(form));
+
+  form = OpenWith({}, {});
+  EXPECT_TRUE(form->Rows().empty());
+  EXPECT_TRUE(form->NoPairsFrame->isVisibleTo(form)) << "a blank page says what to do";
+  EXPECT_FALSE(form->PairsLoading->isVisibleTo(form));
+  EXPECT_FALSE(form->ContinueRectangle->isVisibleTo(form));
+}
+
 TEST_F(TokensTest, ANewTokenShowsNoRowAndChoosesNothingUntilItsStatesArrive) {
   TZTokensForm* form = OpenWith({"NUBX", "QVX"}, {});
   for (TZMyPairCheckItemFrame* row : form->Rows()) ClickThroughWindow(row);
@@ -110,8 +137,8 @@ TEST_F(TokensTest, ANewTokenShowsNoRowAndChoosesNothingUntilItsStatesArrive) {
   Tokens->Journal.clear();
   AnswerCounters({"NUBX", "QVX"});
   EXPECT_EQ(JournalOf("DEXViewListing").size(), 1u) << "the same counters ask again for a new token";
-  ClickThroughWindow(form->ContinueRectangle);
-  EXPECT_EQ(form->FZCreatePairsBaseFrame, nullptr) << "nothing to continue with";
+  EXPECT_FALSE(form->ContinueRectangle->isVisibleTo(form)) << "nothing to continue with";
+  EXPECT_TRUE(form->PairsLoading->isVisibleTo(form));
   UI->TUICore::SetZTokenEditTokens({MakeListing("XYZ", "QVX", 0), MakeListing("ABC", "NUBX", 0)});
   QCoreApplication::processEvents();
   EXPECT_EQ(DescribePairRows(form->Rows()), (std::vector<std::string>{"XYZ/NUBX box", "XYZ/QVX"}));

@@ -49,11 +49,17 @@ TEST_F(NftCommissionsTest, ThePanelShowsBothFeePartsAndTheirSumThatGetCoinsAsksF
     EXPECT_EQ(frame->lbWalletText->text(), "NUBX token") << "the token's name until an account is named";
     EXPECT_EQ(frame->lbWalletSymbol->text(), "NUBX");
     Feature->Journal.clear();
+    // The pay token's own emblem beside its symbol, not another token's.
+    EXPECT_EQ(frame->imgItemIcon->StyleLookup, "wallet_emblem_NUBX");
     Tap(frame->RectButtonGetCoins);
-    Tap(frame->RectGetCoins2);
     const std::string youPay = c.YouPay;
     const std::string open = "OpenTokenSite NUBX " + youPay.substr(0, youPay.find(' '));
-    EXPECT_EQ(CoreCalls("OpenTokenSite"), (std::vector<std::string>{open, open}));
+    EXPECT_EQ(CoreCalls("OpenTokenSite"), (std::vector<std::string>{open}));
+    // One way to get the token is offered, not two.
+    int gets = 0;
+    for (const QLabel* label : frame->findChildren<QLabel*>())
+      if (label->isVisibleTo(frame) && label->text().toStdString() == GetUIText(756)) ++gets;
+    EXPECT_EQ(gets, 1);
   }
 }
 

@@ -45,6 +45,7 @@
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
 #include "Form.VoteA.h"
+#include "ScenePicture.h"
 #include "Form.Wallet.h"
 #include "Form.dApps.Coin.h"
 #include "Form.WalletsWidget.h"
@@ -841,6 +842,8 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
   item.AuthorID = 1234567890123;
   item.MarketRef = "https://market.example/item/2147483651";
   item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanShare = item.CanOpen = true;
+  // The NFT's picture is fetched: every screen of it shows the picture.
+  ResourcesForm->CacheSymbolImage("$NFT_3", ScenePicture(QSize(300, 300), QColor(70, 130, 200)));
   UI->TUICore::ShowNftItem(item);
   auto* owned = dynamic_cast<TNftItemForm*>(UI->ScreenForm(TScreenSlot::NftItem));
   ASSERT_NE(owned, nullptr);
@@ -878,8 +881,7 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
 // not-enough-funds card over it.
 TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
   TTempFolder folder("zt_fit_nft");
-  QImage picture(300, 200, QImage::Format_ARGB32);
-  picture.fill(Qt::darkCyan);
+  const QImage picture = ScenePicture(QSize(300, 200), QColor(Qt::darkCyan));
   ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("picture.png"))));
   std::ofstream(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf")) << "pdf";
   for (bool single : {true, false}) {
@@ -937,10 +939,14 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
   item.TotalSupply = 9999999;
   item.IsUploading = true;
   item.DataFileName = "a-picture-file-with-a-long-name-2026.png";
-  UI->NftOwnedUpdate({item, item});
+  // One NFT with its picture fetched beside one still without.
+  TNftItem pictured = item;
+  pictured.NftID = pictured.ItemID = 4;
+  ResourcesForm->CacheSymbolImage("$NFT_4", ScenePicture(QSize(300, 300), QColor(200, 110, 60)));
+  UI->NftOwnedUpdate({pictured, item});
   Check(list, "TNftListForm-owned");
   TNftCreated created;
-  created.NftID = item.NftID;
+  created.NftID = pictured.NftID;
   created.Name = item.Name;
   created.CurrentNumber = 999999;
   created.TotalSupply = 9999999;
