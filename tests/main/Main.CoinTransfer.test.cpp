@@ -32,28 +32,9 @@ TEST_F(CoinTransfer, OneAndAHalfQVXGoFromTheFirstAccountToTheSecond) {
   const long double before = Core().GetBalance("QVX", false);
 
   // On the main menu, the QVX page opens the wallet.
-  TWalletPage* qvxPage = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        for (TWalletPage* page : menu->WalletPages())
-          if (page->Frame->FSymbol == "QVX" && page->Frame->FAmount == before) qvxPage = page;
-        return qvxPage != nullptr;
-      },
-      10s))
-      << "no QVX page with the balance";
-  SettleAnimations();
-  // The row of pages swiped, a page at a time, until the QVX page is whole in view.
-  TSliderFrame* slider = menu->WalletsSlider;
-  for (int swipe = 0; swipe < std::ssize(slider->Pages()); ++swipe) {
-    const QRect place(qvxPage->mapTo(slider, QPoint(0, 0)), qvxPage->size());
-    if (slider->rect().contains(place)) break;
-    const int toward = place.center().x() > slider->width() / 2 ? -1 : 1;
-    ASSERT_NO_FATAL_FAILURE(DragThroughWindow(slider, toward * qvxPage->width()));
-  }
-  ASSERT_NO_FATAL_FAILURE(Click(qvxPage));
-  auto* wallet = Active<TWalletForm>();
-  ASSERT_NE(wallet, nullptr) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return wallet->FAmount == before; }, 10s)) << "the wallet's balance";
+  TWalletForm* wallet = OpenWallet(menu, "QVX", before);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(wallet, nullptr);
 
   // The send panel, its question, and the transfer.
   ASSERT_NO_FATAL_FAILURE(Click(wallet->TransferLayout));

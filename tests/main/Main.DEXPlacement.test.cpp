@@ -103,10 +103,9 @@ TEST_F(DEXPlacementWalk, ABuyIsPaidOnTheExchangeAndASellOnceOnChain) {
   ASSERT_NO_FATAL_FAILURE(Click(placement->rctnglBackSell));
   ASSERT_TRUE(RunUntil([&] { return FCloud->Count("CreateOffer") > 0; }, 30s))
       << testing::PrintToString(FCloud->Requests()) << "; " << Asked();
-  // The answer handled and the loop left to run: still one offer, the screen left.
-  RunUntil([] { return false; }, 1s);
+  // The answer handled: the screen left, and still one offer.
+  EXPECT_TRUE(RunUntil([&] { return Active<TDEXMarketsForm>() != placement; }, kWindowWait)) << Asked();
   EXPECT_EQ(FCloud->Count("CreateOffer"), 1) << testing::PrintToString(FCloud->Requests());
-  EXPECT_NE(Active<TDEXMarketsForm>(), placement) << Asked();
   EXPECT_TRUE(placement->lblBalanceNumberB->text().isEmpty());
   EXPECT_EQ(Core().GetBalance("JXT", false), 25);
 

@@ -9,8 +9,6 @@
 // marketplace contract: account 1 registers it, account 2 is refused.
 // Pictures of the wizard and the fee panel are kept.
 #include "Form.ContractAnyCreate.h"
-#include "Form.NftCreate.h"
-#include "Form.NftType.h"
 #include "NftWalk.h"
 #include "Queries.Contracts.h"
 
@@ -70,32 +68,15 @@ TEST_F(NftCreateWalk, SingleNftIsCreatedAndOnlyTheAdministratorRegistersAMarketp
   TNftListForm* list = OpenNftList(menu);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(list, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(list->CreateButton));
-  auto* type = Active<TNftTypeForm>();
-  ASSERT_NE(type, nullptr) << Asked();
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(type->Panel1));
-  auto* wizard = Active<TNftCreateForm>();
-  ASSERT_NE(wizard, nullptr) << Asked();
-  SettleAnimations();
-  EXPECT_TRUE(wizard->FIsSingle);
-
-  // The picture through the desktop file dialog, the title and royalty 5.
-  ASSERT_NO_FATAL_FAILURE(ChooseFileThrough(wizard->DataUploadFrame->RectButtonUploadNewFile, picture));
-  ASSERT_TRUE(RunUntil([&] { return wizard->DataUploadFrame->FDataFileName == picture; }, 10s))
-      << wizard->DataUploadFrame->FDataFileName << "; " << Asked();
-  EXPECT_TRUE(wizard->DataUploadFrame->HasPreview());
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Type(wizard->NameEdit, kCreatedNftName));
-  ASSERT_NO_FATAL_FAILURE(Type(wizard->RoyaltyEdit, "5"));
+  TNftCreateForm* wizard = FillSingleNft(list, picture, kCreatedNftName, "5");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(wizard, nullptr);
   KeepPicture(wizard, "wizard");
 
   // Create: the fee panel, its total in NUBX.
-  ASSERT_NO_FATAL_FAILURE(Click(wizard->CreateButton));
-  ASSERT_TRUE(RunUntil(
-      [&] { return wizard->FCommissionsFrame != nullptr && wizard->FCommissionsFrame->isVisible(); }, 30s))
-      << Asked();
-  TNftCommissionsFrame* fees = wizard->FCommissionsFrame;
+  TNftCommissionsFrame* fees = AskNftFee(wizard);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(fees, nullptr);
   KeepPicture(wizard, "fees");
   EXPECT_EQ(fees->PaySymbol(), "NUBX");
   const long double total = fees->Commission();
@@ -105,17 +86,7 @@ TEST_F(NftCreateWalk, SingleNftIsCreatedAndOnlyTheAdministratorRegistersAMarketp
   ASSERT_GE(before, total) << "account 2 has " << Core().FormatAmount("NUBX", before, true);
 
   // Pay: the forging overlay, then the congratulation once the NFT is on chain.
-  ASSERT_NO_FATAL_FAILURE(Click(fees->RectButtonPay));
-  bool forging = false;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        forging = forging || wizard->FExecuteFrame->isVisible();
-        return wizard->FCongratulationFrame != nullptr && wizard->FCongratulationFrame->isVisible();
-      },
-      180s))
-      << Asked() << Log("upload") << Log("storage");
-  EXPECT_TRUE(forging) << "no forging overlay while the files upload";
-  EXPECT_FALSE(wizard->FExecuteFrame->isVisible());
+  ASSERT_NO_FATAL_FAILURE(PayForNft(wizard));
 
   // The NUBX lost is the total shown: the figure, and the sum to the token's
   // smallest unit (the chain keeps amounts in its decimals).
@@ -127,19 +98,11 @@ TEST_F(NftCreateWalk, SingleNftIsCreatedAndOnlyTheAdministratorRegistersAMarketp
       << Core().FormatAmount("NUBX", lost, true) << " lost, " << static_cast<double>(total) << " shown";
 
   // Continue: the NFT under Created.
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(wizard->FCongratulationFrame->RectButtonOK));
-  SettleAnimations();
-  for (int step = 0; step < 2 && Active<TNftListForm>() == nullptr; ++step) {
-    QTest::keyClick(Application().ActiveForm(), Qt::Key_Back);
-    SettleAnimations();
-  }
-  ASSERT_EQ(Active<TNftListForm>(), list) << ActiveFormName();
-  ASSERT_NO_FATAL_FAILURE(ChooseTab(list, 0));
+  ASSERT_NO_FATAL_FAILURE(ContinueToCreated(wizard, list, kCreatedNftName));
+  // The new NFT's tile shows the picture chosen as its data file.
   ASSERT_TRUE(RunUntil(
       [&] {
         SettleAnimations();
-        // The new NFT's tile shows the picture chosen as its data file.
         TNftCreatedItemFrame* tile = Tile(list->CreatedFrames(), kCreatedNftName);
         return tile != nullptr && tile->PreviewFrame->ShowsPicture();
       },

@@ -10,7 +10,6 @@
 #include "Frame.NftCreateItem.h"
 #include "Frame.NftCreateItemCongratulation.h"
 #include "Frame.NftOwnedItem.h"
-#include "Frame.NftSend.h"
 #include "NftWalk.h"
 
 namespace {
@@ -97,20 +96,12 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   KeepPicture(list, "list");
 
   // Owned: the single NFT's screen; Send to account 2.
-  ASSERT_NO_FATAL_FAILURE(ChooseTab(list, 1));
-  ASSERT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset") != nullptr; }, 30s)) << Asked();
-  ASSERT_NO_FATAL_FAILURE(Click(Tile(list->OwnedFrames(), "Sunset")->RectButtonOpen));
-  auto* item = Active<TNftItemForm>();
-  ASSERT_NE(item, nullptr) << Asked();
+  TNftItemForm* item = SendOwnedNft(list, "Sunset", "2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(item, nullptr);
   // The NFT's screen shows its picture, not its file's placeholder.
   ASSERT_TRUE(RunUntil([&] { return item->PreviewFrame->ShowsPicture(); }, 30s)) << Asked();
   KeepPicture(item, "item");
-  ASSERT_NO_FATAL_FAILURE(Click(item->RectButtonSendNft));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Type(item->FSendFrame->AddressEdit, "2"));
-  ASSERT_NO_FATAL_FAILURE(Click(item->FSendFrame->SendButton));
-  const int64_t sent = item->FNft.ItemID;
-  ASSERT_TRUE(RunUntil([&] { return !Core().GetNftItem(sent).IsOwned; }, 90s)) << Asked();
 
   // The collection's screen: "Create copy" twice (a collection is made
   // without copies), each named by its number: #1, then #2.

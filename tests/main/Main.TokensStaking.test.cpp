@@ -78,29 +78,13 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   // fee, and for the fee's receiver (account 3) a NUBX holding to take it.
   ASSERT_NO_FATAL_FAILURE(MineNubx(1000000, {{"2", 100}, {"3", 1}}));
 
-  // The main menu's staking block: the list; "Add new stake": the creation screen.
-  ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));
-  auto* stakes = Active<TStakingListForm>();
-  ASSERT_NE(stakes, nullptr) << Asked();
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(stakes->AddNewRectangle));
-  auto* create = Active<TStakingCreateForm>();
-  ASSERT_NE(create, nullptr) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return create->FRangeEnd > 10; }, 10s))
-      << "the balance to stake: " << create->FSymbol << " " << static_cast<double>(create->FAmount) << " "
-      << static_cast<double>(create->FStakingAmount) << " " << static_cast<double>(stakes->FAmount);
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Type(create->AmountEdit, "10"));
-  ASSERT_NO_FATAL_FAILURE(Click(create->StakingTimeRectangle));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(create->StakingTimeFrame->OneMonthRectangle));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(create->AddButtonRectangle));
-  ASSERT_TRUE(RunUntil([&] { return Active<TStakingListForm>() == stakes; }, 10s)) << Asked();
-
-  // After the block the stake's row; its remove button, revealed by a first tap.
-  ASSERT_TRUE(RunUntil([&] { return stakes->Rows().size() == 1 && stakes->FStakingAmount == 10; }, 90s))
-      << Asked();
+  // The main menu's staking block: the list; "Add new stake": the creation
+  // screen; after the block the stake's row.
+  TStakingListForm* stakes = OpenStakes(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(stakes, nullptr);
+  ASSERT_TRUE(StakeForAMonth(stakes, 10));
+  ASSERT_EQ(stakes->Rows().size(), 1u);
   KeepPicture(stakes, "staking-list");
   TStakingItemFrame* row = stakes->Rows()[0];
   ASSERT_NO_FATAL_FAILURE(Click(row->FrameRectangle, QPoint(60, row->height() / 2)));

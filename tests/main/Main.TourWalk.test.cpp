@@ -5,8 +5,8 @@
 // accounts registered after
 // it get their NUBX; the second of all creates a storage on this node (the
 // network's only one), uploads a file with a password and downloads it again,
-// throws the dice, adds a payment contract and issues a token of its own. No
-// error box comes up on the way.
+// creates an NFT and sends it to the third, throws the dice, adds a payment
+// contract and issues a token of its own. No error box comes up on the way.
 #include <QComboBox>
 #include <QListView>
 #include <fstream>
@@ -21,7 +21,7 @@
 #include "Form.StorageUpload.h"
 #include "Form.dApps.Dice.h"
 #include "Lib.UIText.h"
-#include "StorageNodeWalk.h"
+#include "NftWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +30,11 @@ namespace {
 constexpr int kTourHost = 18;
 constexpr int kTourUnusedPeerHost = 118;
 constexpr char kFilePassword[] = "file secret";
+constexpr char kNftName[] = "Tour lighthouse";
 
-class TourWalk : public TStorageNodeWalkTest {
+class TourWalk : public TNftWalkTest {
  protected:
-  TourWalk() : TStorageNodeWalkTest(kTourHost, kTourUnusedPeerHost, "tour") {}
+  TourWalk() : TNftWalkTest(kTourHost, kTourUnusedPeerHost, "tour") {}
   // The errors the core showed so far.
   std::vector<std::string> Errors() const {
     std::vector<std::string> errors;
@@ -91,28 +92,15 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   SettleAnimations();
 
-  // 8 (account 1 holds the QVX): a stake of 10 QVX for a month.
+  // 8 (account 1 holds the QVX): Products, Staking; a stake of 10 QVX for a month.
   menu = Active<TNewMainMenuForm>();
-  ASSERT_NO_FATAL_FAILURE(Click(menu->StakingStateFrame->MainFrameRectangle));
-  auto* stakes = Active<TStakingListForm>();
-  ASSERT_NE(stakes, nullptr) << Asked();
+  auto* stakes = OpenProduct<TStakingListForm>(menu, &TProducts::StakingItem);
+  ASSERT_NE(stakes, nullptr);
   SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(stakes->AddNewRectangle));
-  auto* stake = Active<TStakingCreateForm>();
-  ASSERT_NE(stake, nullptr) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return stake->FRangeEnd > 10; }, 10s)) << Asked();
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Type(stake->AmountEdit, "10"));
-  ASSERT_NO_FATAL_FAILURE(Click(stake->StakingTimeRectangle));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(stake->StakingTimeFrame->OneMonthRectangle));
-  SettleAnimations();
-  ASSERT_NO_FATAL_FAILURE(Click(stake->AddButtonRectangle));
-  ASSERT_TRUE(RunUntil([&] { return stakes->Rows().size() == 1 && stakes->FStakingAmount == 10; }, 90s))
-      << Asked();
+  ASSERT_TRUE(StakeForAMonth(stakes, 10));
   ASSERT_NO_FATAL_FAILURE(Click(stakes->NavigationBar->BackButton));
-  ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
   SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(HomeFrom(stakes));
 
   // 4: accounts 2 and 3 from the accounts list, each with its NUBX.
   menu = Active<TNewMainMenuForm>();
@@ -130,6 +118,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(Core().GetAccountID(), 2);
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) > 0; }, 30s)) << Asked();
+  EXPECT_GT(TQueriesCore(*Core().Blockchain()).Tokens().GetToken(3, "NUBX").Amount, 0) << "account 3's NUBX";
 
   // 6: a storage on this node, the network's only one; a file up and down.
   ASSERT_NO_FATAL_FAILURE(Click(menu->ControlStorageLabel));
@@ -174,6 +163,25 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   EXPECT_EQ(fs::file_size(file->FFileItem.LocalFilePath), fs::file_size(local));
   KeepPicture(file, "downloaded");
   ASSERT_NO_FATAL_FAILURE(HomeFrom(file));
+  menu = Active<TNewMainMenuForm>();
+
+  // 7: an NFT with a picture, its fee asked first, then sent to account 3
+  // from its screen.
+  const std::string picture = Picture("tour.png", Qt::darkGreen, 300);
+  TNftListForm* nfts = OpenNftList(menu);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(nfts, nullptr);
+  TNftCreateForm* wizard = FillSingleNft(nfts, picture, kNftName, "5");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NE(AskNftFee(wizard), nullptr);
+  ASSERT_NO_FATAL_FAILURE(PayForNft(wizard));
+  ASSERT_NO_FATAL_FAILURE(ContinueToCreated(wizard, nfts, kNftName));
+  TNftItemForm* nft = SendOwnedNft(nfts, kNftName, "3");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(nft, nullptr);
+  KeepPicture(nft, "nft-sent");
+  ASSERT_NO_FATAL_FAILURE(BackToMenu());
   menu = Active<TNewMainMenuForm>();
 
   // 9: the dice, two faces and a stake of 1 NUBX.

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QTabBar>
 
+#include "Form.NftCreate.h"
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
 #include "Form.NftList.h"
+#include "Form.NftType.h"
 #include "Form.Products.h"
 #include "Frame.NftCreatedItem.h"
 #include "Frame.NftPreview.h"
+#include "Frame.NftSend.h"
 #include "ScenePicture.h"
 #include "StorageNodeWalk.h"
 
@@ -79,8 +82,101 @@ class TNftWalkTest : public TStorageNodeWalkTest {
     auto* products = Active<TProducts>();
     ASSERT_NE(products, nullptr) << Asked();
     ASSERT_NO_FATAL_FAILURE(Click(products->NavigationFrame->TabLayouts[0]));
-    ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, kWindowWait)) << Asked();
     SettleAnimations();
+  }
+  // On the NFT list, "Create NFT" and "Single": the wizard; `picture` chosen
+  // through the file dialog, `name` and `royalty` typed.
+  TNftCreateForm* FillSingleNft(TNftListForm* list, const std::string& picture, const std::string& name,
+                                const std::string& royalty) {
+    Click(list->CreateButton);
+    auto* type = Active<TNftTypeForm>();
+    EXPECT_NE(type, nullptr) << Asked();
+    if (type == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    Click(type->Panel1);
+    auto* wizard = Active<TNftCreateForm>();
+    EXPECT_NE(wizard, nullptr) << Asked();
+    if (wizard == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    EXPECT_TRUE(wizard->FIsSingle);
+    ChooseFileThrough(wizard->DataUploadFrame->RectButtonUploadNewFile, picture);
+    if (HasFatalFailure()) return nullptr;
+    const bool chosen =
+        RunUntil([&] { return wizard->DataUploadFrame->FDataFileName == picture; }, kWindowWait);
+    EXPECT_TRUE(chosen) << wizard->DataUploadFrame->FDataFileName << "; " << Asked();
+    if (!chosen) return nullptr;
+    EXPECT_TRUE(wizard->DataUploadFrame->HasPreview());
+    SettleAnimations();
+    Type(wizard->NameEdit, name);
+    Type(wizard->RoyaltyEdit, royalty);
+    return HasFatalFailure() ? nullptr : wizard;
+  }
+  // Create on the filled wizard: its fee panel, once shown.
+  TNftCommissionsFrame* AskNftFee(TNftCreateForm* wizard) {
+    Click(wizard->CreateButton);
+    if (HasFatalFailure()) return nullptr;
+    const bool shown = RunUntil(
+        [&] { return wizard->FCommissionsFrame != nullptr && wizard->FCommissionsFrame->isVisible(); }, 30s);
+    EXPECT_TRUE(shown) << Asked();
+    return shown ? wizard->FCommissionsFrame : nullptr;
+  }
+  // Pay on the fee panel: the forging overlay while the files upload, then
+  // the congratulation once the NFT is on chain.
+  void PayForNft(TNftCreateForm* wizard) {
+    ASSERT_NO_FATAL_FAILURE(Click(wizard->FCommissionsFrame->RectButtonPay));
+    bool forging = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          forging = forging || wizard->FExecuteFrame->isVisible();
+          return wizard->FCongratulationFrame != nullptr && wizard->FCongratulationFrame->isVisible();
+        },
+        180s))
+        << Asked() << Log("upload") << Log("storage");
+    EXPECT_TRUE(forging) << "no forging overlay while the files upload";
+    EXPECT_FALSE(wizard->FExecuteFrame->isVisible());
+  }
+  // Continue on the congratulation: back on `list`, the NFT `name` among the
+  // created ones.
+  void ContinueToCreated(TNftCreateForm* wizard, TNftListForm* list, const std::string& name) {
+    SettleAnimations();
+    ASSERT_NO_FATAL_FAILURE(Click(wizard->FCongratulationFrame->RectButtonOK));
+    SettleAnimations();
+    for (int step = 0; step < 2 && Active<TNftListForm>() == nullptr; ++step) {
+      QTest::keyClick(Application().ActiveForm(), Qt::Key_Back);
+      SettleAnimations();
+    }
+    ASSERT_EQ(Active<TNftListForm>(), list) << ActiveFormName();
+    ASSERT_NO_FATAL_FAILURE(ChooseTab(list, 0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          SettleAnimations();
+          return Tile(list->CreatedFrames(), name) != nullptr;
+        },
+        60s))
+        << Tiles(list) << Asked();
+  }
+  // On `list`, Owned: the single NFT `name`'s screen, its Send to `account`;
+  // once the NFT has left the account, its screen.
+  TNftItemForm* SendOwnedNft(TNftListForm* list, const std::string& name, const std::string& account) {
+    ChooseTab(list, 1);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), name) != nullptr; }, 30s)) << Asked();
+    if (Tile(list->OwnedFrames(), name) == nullptr) return nullptr;
+    Click(Tile(list->OwnedFrames(), name)->RectButtonOpen);
+    auto* item = Active<TNftItemForm>();
+    EXPECT_NE(item, nullptr) << Asked();
+    if (item == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    Click(item->RectButtonSendNft);
+    SettleAnimations();
+    Type(item->FSendFrame->AddressEdit, account);
+    Click(item->FSendFrame->SendButton);
+    if (HasFatalFailure()) return nullptr;
+    const int64_t sent = item->FNft.ItemID;
+    const bool gone = RunUntil([&] { return !Core().GetNftItem(sent).IsOwned; }, 90s);
+    EXPECT_TRUE(gone) << Asked();
+    return gone ? item : nullptr;
   }
   // The tab `index` of the list chosen on its tab bar.
   void ChooseTab(TNftListForm* list, int index) {

@@ -74,15 +74,17 @@ class TScreensOnNetworkTest : public testing::Test {
   // The core's services: the program's own unless a user of the fixture wraps one.
   virtual TAppServiceFactories Factories() { return ProgramFactories(TProgramSettings{}, {}); }
 
-  void SetUp() override {
-    FApplication = std::make_unique<TApplication>();
-    SetUIClock(&FClock);
-    SetAppCore(std::make_shared<TAppCore>(Factories()));
-    FUI = std::make_unique<TNotingUICore>();
-    SetUI(FUI.get());
-    RegisterScreens();
-    // The forms-created message starts the core.
-    Application().CreateStartForms();
+  void SetUp() override { StartScreens(); }
+  // The program ended as closing its window ends it (the core shut down, the
+  // screens and the application gone), then started again on the same data
+  // folder: a new core, UI core and screens, as the next start makes them.
+  void Restart() {
+    Core().Shutdown();
+    SetUI(nullptr);
+    FUI.reset();
+    ClearScreenRegistry();
+    FApplication.reset();
+    StartScreens();
   }
   void TearDown() override {
     // The core goes first: it closes the chain database and stops networking.
@@ -95,6 +97,17 @@ class TScreensOnNetworkTest : public testing::Test {
     SetLogFolder("");
   }
   TAppCore& Core() { return static_cast<TAppCore&>(AppCore()); }
+  // The program's start: the application, the core and its screens.
+  void StartScreens() {
+    FApplication = std::make_unique<TApplication>();
+    SetUIClock(&FClock);
+    SetAppCore(std::make_shared<TAppCore>(Factories()));
+    FUI = std::make_unique<TNotingUICore>();
+    SetUI(FUI.get());
+    RegisterScreens();
+    // The forms-created message starts the core.
+    Application().CreateStartForms();
+  }
   // The networks folder of the data folder.
   static std::string NetworksFolder() { return TFolder::Combine(TFolder::GetDataPath(""), "networks"); }
   // Runs the loop until `done` holds, at most `timeout`.

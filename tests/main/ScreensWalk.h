@@ -31,27 +31,29 @@
 #include <nlohmann/json.hpp>
 
 #include "Accounts.Core.h"
-#include "Form.BlockchainStatus.h"
 #include "Form.AccountAuthorization.h"
 #include "Form.AccountCongratulation.h"
 #include "Form.AccountRegistration.h"
 #include "Form.Accounts.h"
+#include "Form.BlockchainStatus.h"
 #include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.Products.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
 #include "Form.Start.h"
 #include "Form.Wallet.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokensList.h"
-#include "UI.MessageForms.h"
 #include "Loopback.h"
 #include "Main.Screens.h"
 #include "MainTestSupport.h"
 #include "ScreensOnNetwork.h"
+#include "UI.MessageForms.h"
 #include "WindowClick.h"
-
+#include "WindowWait.h"
 
 using namespace std::chrono_literals;
 
@@ -88,8 +90,9 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   // Waits until the window of `control` is shown and drawn on the display.
   static void WaitShown(QWidget* control) {
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, 10s)) << "the window is not shown";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(control->window(), 30000));
+    ASSERT_TRUE(RunUntil([&] { return control->window()->isVisible(); }, kWindowWait))
+        << "the window is not shown";
+    ASSERT_TRUE(WaitForWindowShown(control));
   }
   // A click through the window, and the events it causes handled.
   static void Click(QWidget* control, std::optional<QPoint> at = std::nullopt) {
@@ -224,7 +227,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     Type(logIn->PasswordEdit, kPassword);
     Click(logIn->EnterRectangle);
     if (HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, 10s)) << Asked();
+    EXPECT_TRUE(RunUntil([&] { return Active<TNewMainMenuForm>() != nullptr; }, kWindowWait)) << Asked();
     SettleAnimations();
     return Active<TNewMainMenuForm>();
   }
@@ -279,7 +282,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     EXPECT_NE(menu, nullptr) << Asked();
     if (menu == nullptr) return nullptr;
     QTest::keyClick(menu, Qt::Key_Backspace);
-    EXPECT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, 10s)) << Asked();
+    EXPECT_TRUE(RunUntil([&] { return Active<TStartForm>() != nullptr; }, kWindowWait)) << Asked();
     SettleAnimations();
     Click(Active<TStartForm>()->StartWorkRectangle);
     return LogIn(email);
@@ -318,7 +321,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NO_FATAL_FAILURE(Type(token->TotalSupplyEdit, supply));
     ASSERT_NO_FATAL_FAILURE(Type(token->TokenPriceEdit, price));
     ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
-    ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 10s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, kWindowWait)) << Asked();
     ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->Frame()->OkButton()));
     ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
     auto* congrat = Active<TZTokensTokenCreateCongratForm>();
@@ -334,6 +337,69 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     ASSERT_NO_FATAL_FAILURE(Click(congrat->ContinueRectangle));
     ASSERT_TRUE(RunUntil([&] { return Active<TZTokensListForm>() == list; }, 30s)) << Asked();
+  }
+  // The main menu's staking block clicked: the staking list.
+  TStakingListForm* OpenStakes(TNewMainMenuForm* menu) {
+    Click(menu->StakingStateFrame->MainFrameRectangle);
+    auto* stakes = Active<TStakingListForm>();
+    EXPECT_NE(stakes, nullptr) << Asked();
+    if (stakes == nullptr || HasFatalFailure()) return nullptr;
+    SettleAnimations();
+    return stakes;
+  }
+  // On the staking list, "Add new stake", `coins` QVX for a month, Add. Once
+  // the stake is in a block and the list shows `coins` staked in all: true.
+  bool StakeForAMonth(TStakingListForm* stakes, int coins) {
+    Click(stakes->AddNewRectangle);
+    auto* create = Active<TStakingCreateForm>();
+    EXPECT_NE(create, nullptr) << Asked();
+    if (create == nullptr || HasFatalFailure()) return false;
+    EXPECT_TRUE(RunUntil([&] { return create->FRangeEnd > coins; }, kWindowWait))
+        << "the balance to stake: " << create->FSymbol << " " << static_cast<double>(create->FAmount) << " "
+        << static_cast<double>(create->FStakingAmount) << " " << static_cast<double>(stakes->FAmount);
+    SettleAnimations();
+    Type(create->AmountEdit, std::to_string(coins));
+    Click(create->StakingTimeRectangle);
+    SettleAnimations();
+    Click(create->StakingTimeFrame->OneMonthRectangle);
+    SettleAnimations();
+    Click(create->AddButtonRectangle);
+    if (HasFatalFailure()) return false;
+    const bool back = RunUntil([&] { return Active<TStakingListForm>() == stakes; }, kWindowWait);
+    EXPECT_TRUE(back) << Asked();
+    const bool staked =
+        back && RunUntil([&] { return !stakes->Rows().empty() && stakes->FStakingAmount == coins; }, 90s);
+    EXPECT_TRUE(staked) << Asked();
+    return staked;
+  }
+  // On `menu`, the page of `symbol` showing `amount`, swiped into view a page
+  // at a time and clicked: its wallet screen, once it shows that balance.
+  TWalletForm* OpenWallet(TNewMainMenuForm* menu, const std::string& symbol, long double amount) {
+    TWalletPage* page = nullptr;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          for (TWalletPage* shown : menu->WalletPages())
+            if (shown->Frame->FSymbol == symbol && shown->Frame->FAmount == amount) page = shown;
+          return page != nullptr;
+        },
+        kWindowWait))
+        << "no " << symbol << " page with the balance";
+    if (page == nullptr) return nullptr;
+    SettleAnimations();
+    TSliderFrame* slider = menu->WalletsSlider;
+    for (int swipe = 0; swipe < std::ssize(slider->Pages()) && !HasFatalFailure(); ++swipe) {
+      const QRect place(page->mapTo(slider, QPoint(0, 0)), page->size());
+      if (slider->rect().contains(place)) break;
+      const int toward = place.center().x() > slider->width() / 2 ? -1 : 1;
+      DragThroughWindow(slider, toward * page->width());
+    }
+    Click(page);
+    auto* wallet = Active<TWalletForm>();
+    EXPECT_NE(wallet, nullptr) << Asked();
+    if (wallet == nullptr || HasFatalFailure()) return nullptr;
+    const bool shown = RunUntil([&] { return wallet->FAmount == amount; }, kWindowWait);
+    EXPECT_TRUE(shown) << "the wallet's balance";
+    return shown ? wallet : nullptr;
   }
   // The class of the active form, for failure messages.
   std::string ActiveFormName() const {
@@ -384,7 +450,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     });
     poll.start(50);
     ASSERT_NO_FATAL_FAILURE(Click(open));
-    ASSERT_TRUE(RunUntil([&] { return answered && OpenFileDialog() == nullptr; }, 20s)) << "no file dialog";
+    ASSERT_TRUE(RunUntil([&] { return answered && OpenFileDialog() == nullptr; }, kWindowWait))
+        << "no file dialog";
   }
   // The main menu's header logo held past 5 s, the network's code typed into
   // the question and OK: the administration entry.
@@ -398,7 +465,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     Type(question->Frame()->Field(), FCode);
     Click(question->Frame()->OkButton());
     if (HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, 10s))
+    EXPECT_TRUE(RunUntil([&] { return Active<TNetworkInitForm>() != nullptr; }, kWindowWait))
         << "the question " << (open ? "stays open" : "closed") << "; active " << ActiveFormName() << "; "
         << Asked();
     SettleAnimations();

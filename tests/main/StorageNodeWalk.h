@@ -61,7 +61,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     const std::string text = DialogText(box);
     SettleAnimations();
     Click(ok ? static_cast<QWidget*>(box->Frame()->OkButton()) : box->Frame()->CancelButton());
-    RunUntil([&] { return OpenMessage() == nullptr; }, 5s);
+    RunUntil([&] { return OpenMessage() == nullptr; }, kWindowWait);
     return text;
   }
   // The file names a list of the explorer shows.
@@ -74,7 +74,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
   // `password` and OK: the download's message, answered OK.
   void DownloadWithPassword(QWidget* open, const std::string& password) {
     ASSERT_NO_FATAL_FAILURE(Click(open));
-    ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, 10s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return OpenQuestion() != nullptr; }, kWindowWait)) << Asked();
     TKitDialog* question = OpenQuestion();
     SettleAnimations();
     ASSERT_NO_FATAL_FAILURE(Type(question->Frame()->Field(), password));

@@ -9,6 +9,7 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UiTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class BaseFormTest : public testing::Test {
   }
   void ShowForm() {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(WaitForWindowShown(&Form));
   }
 
   TManualUIClock Clock;
@@ -252,7 +253,7 @@ TEST(BaseForm, TheBackKeyAndTheMousesBackButtonReachTheFormAsKey137) {
   std::vector<uint16_t> keys;
   form.OnKeyUp = [&](uint16_t& key) { keys.push_back(key); };
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(WaitForWindowShown(&form));
   QTest::keyClick(field, Qt::Key_Back);
   QTest::keyClick(field, Qt::Key_Escape);
   QTest::mouseClick(field, Qt::BackButton);

@@ -27,6 +27,7 @@
 #include "UI.Resources.h"
 #include "UiStubScreens.h"
 #include "UiTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -1009,7 +1010,7 @@ TEST_F(UIOperationsTest, ThePasswordPromptIsMaskedAndCancelCallsNothing) {
 // program never turns inactive and the message never becomes a notification.
 TEST_F(UIOperationsTest, AMessageRightAfterAnAnsweredPasswordIsShownOnTheScreen) {
   UI->ShowMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Active()));
+  ASSERT_TRUE(WaitForWindowActive(Active()));
   UI->ShowQueryPassword("File", [](const std::string&) {
     QTimer::singleShot(0, [] { ::UI().ShowMessage("Downloaded successfully"); });
   });
@@ -1073,7 +1074,7 @@ TEST_F(UIOperationsTest, FiveMinutesAwayLockTheScreenAboutATenthOfASecondAfterTh
   // logged in yet, so it passes.
   Core->LoggedIn = false;
   Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
-  QTest::qWait(150);
+  ASSERT_TRUE(WaitForWindowEvent([&] { return !UI->LockTimerEnabled(); }));
   Core->LoggedIn = true;
   Core->Journal.clear();
   struct TCase {
@@ -1087,7 +1088,8 @@ TEST_F(UIOperationsTest, FiveMinutesAwayLockTheScreenAboutATenthOfASecondAfterTh
     Application().ApplicationEventMessage.Send(TApplicationEvent::BecameActive);
     EXPECT_EQ(UI->LockTimerEnabled(), c.Locks);
     EXPECT_EQ(Core->CallCount("LockScreen"), 0u);
-    QTest::qWait(150);
+    // The timer ends with its one tick.
+    ASSERT_TRUE(WaitForWindowEvent([&] { return !UI->LockTimerEnabled(); }));
     EXPECT_EQ(Core->CallCount("LockScreen"), c.Locks ? 1u : 0u);
   }
   EXPECT_EQ(Active(), Form(TScreenSlot::LockScreen));
@@ -1196,7 +1198,7 @@ TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
     UI->SetNetwork(c.Network, nullptr);
     UI->ShowMenu();
     TForm* form = Form(TScreenSlot::NewMainMenu);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(WaitForWindowShown(form));
     EXPECT_EQ(form->contentsMargins().top(), 30);
     // The dot: 4 x 4, its left edge 15 left of the band's right edge, its top
     // 2 above the band's middle (15).
@@ -1219,8 +1221,7 @@ TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
 
 // Waits (bounded) until the window system has placed `form` at `frame`.
 bool WaitForFrame(QWidget& form, QRect frame) {
-  for (int i = 0; i < 200 && form.frameGeometry() != frame; ++i) QTest::qWait(10);
-  return form.frameGeometry() == frame;
+  return WaitForWindowEvent([&] { return form.frameGeometry() == frame; });
 }
 
 TEST_F(UIOperationsTest, EveryScreenHasTheScreensSizeWhateverItsContentAsks) {
@@ -1258,7 +1259,7 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
   sized(TScreenSlot::GameDice, [](TStubJournal& j) { return new TStubGameDiceForm(j); }, QSize(346, 5000));
   UI->ShowMenu();
   TForm* first = Active();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+  ASSERT_TRUE(WaitForWindowShown(first));
   const QRect area = first->screen()->availableGeometry();
   first->move(area.topLeft() + QPoint(40, 24));
   const QRect start(area.topLeft() + QPoint(40, 24), first->frameGeometry().size());
@@ -1275,7 +1276,7 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
     TForm* form = Active();
     ASSERT_NE(form, shown.back());
     shown.push_back(form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(WaitForWindowShown(form));
     EXPECT_TRUE(WaitForFrame(*form, start)) << shown.size() - 1 << ": " << form->frameGeometry().x() << ", "
                                             << form->frameGeometry().y() << ", " << form->width() << " x "
                                             << form->height();
@@ -1283,7 +1284,7 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
   for (size_t i = shown.size() - 1; i > 0; --i) {
     UI->Backward();
     ASSERT_EQ(Active(), shown[i - 1]) << i;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Active()));
+    ASSERT_TRUE(WaitForWindowShown(Active()));
     EXPECT_TRUE(WaitForFrame(*Active(), start)) << i;
   }
 }
@@ -1291,7 +1292,7 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
 TEST_F(CorePaintedOnDisplay, AMessageBoxLiesInsideItsWindow) {
   UI->ShowMenu();
   TForm* form = Active();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(WaitForWindowShown(form));
   UI->ShowMessage("Saved");
   QCoreApplication::processEvents();
   auto boxes = OpenMessageBoxes();
@@ -1311,7 +1312,7 @@ TEST_F(CorePaintedOnDisplay, TheToastIsAGoldPill) {
   ProcessAniTicks();
   TToastForm* toast = ToastForm();
   ASSERT_NE(toast, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(toast));
+  ASSERT_TRUE(WaitForWindowShown(toast));
   EXPECT_EQ(WaitForDisplayPixel(*toast, QPoint(toast->width() / 2, 1), 0xFFFFD700, ScreenShotOf),
             0xFFFFD700u);
   EXPECT_EQ(

@@ -17,6 +17,7 @@
 #include "UI.PlatformServices.h"
 #include "UI.Resources.h"
 #include "UiTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST_F(UICoreTest, DuringAGlideAPressGoesToTheScrollBoxAndNoClickFires) {
   box->setWidget(content);
   box->show();
   ScreenA->ControlledScrollBox = box;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(ScreenA));
+  ASSERT_TRUE(WaitForWindowShown(ScreenA));
   int clicks = 0;
   QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
 

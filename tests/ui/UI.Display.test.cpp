@@ -14,6 +14,7 @@
 #include "UI.Resources.h"
 #include "UI.TouchAnimation.h"
 #include "UiTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class PaintedOnDisplay : public testing::Test {
 
   void Show() {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(WaitForWindowShown(&Form));
   }
   QImage Shot() { return DisplayShot(Form); }
   QRgb WaitForPixel(QPoint point, QRgb color) { return WaitForDisplayPixel(Form, point, color); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the screen tests share: the manual clock moved in 8 ms frames, a flick
-// that leaves a scroll box gliding, and the pixels a window has on the display.
+// that leaves a scroll box gliding, and the pixels a window has on the display
+// (waited for as every window event is, WindowWait.h).
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,15 @@
 #include "UI.AniTimer.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
+#include "WindowWait.h"
 
 // Runs the events until `done` holds, as a worker's result arrives; false
-// when it still does not after 10 s of the wall clock (a hung worker).
+// when it still does not after the window wait's cap (a hung worker).
 inline bool ProcessEventsUntil(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
-    if (timer.elapsed() > 10000) return false;
+    if (timer.elapsed() > kWindowWaitMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
@@ -77,18 +79,13 @@ inline QImage ScreenShotOf(QWidget& window) {
 
 // Waits until the display shows `color` (alpha ignored) at `point` of the
 // window, since painting reaches an X server asynchronously; the colour last
-// seen. `shot` takes the pixels. The cap is for a hung server: a loaded
-// machine's one can lag seconds behind.
+// seen. `shot` takes the pixels.
 inline QRgb WaitForDisplayPixel(QWidget& window, QPoint point, QRgb color,
                                 QImage (*shot)(QWidget&) = DisplayShot) {
-  QElapsedTimer timer;
-  timer.start();
   QRgb seen = 0;
-  do {
-    QCoreApplication::processEvents();
+  WaitForWindowEvent([&] {
     seen = shot(window).pixel(point) | 0xFF000000;
-    if (seen == (color | 0xFF000000)) break;
-    QTest::qWait(20);
-  } while (timer.elapsed() < 30000);
+    return seen == (color | 0xFF000000);
+  });
   return seen;
 }

@@ -19,6 +19,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 
@@ -209,7 +210,6 @@ TNewMainMenuForm::TNewMainMenuForm() {
   ControlledScrollBox = VertScrollBox;
   FStakingSymbol = AppCore().GetStakingSymbol();
   StakingStateFrame->SetStakingSymbol(FStakingSymbol);
-  AppCore().UpdateStaking();
   PercentsText->adjustSize();
   // A glide of the page locks the carousels' taps until it rests; a swipe a
   // carousel took ends the vertical scroll, and a vertical move ends theirs.
@@ -228,7 +228,6 @@ TNewMainMenuForm::TNewMainMenuForm() {
     slider->FOnGestureHandled = [this] { VertScrollBox->AniCalculations().MouseLeave(); };
   }
   Ani = std::make_unique<TTouchAnimation>();
-  AppCore().UpdatePayments();
   TabControl->setCurrentWidget(TabItem2);
   // The import tile is a page too: nothing else leads to the import wizard.
   for (TTile* tile : {FirstLayout, PaymentLayout, FifthLayout, ThirdLayout, FourthLayout})
@@ -238,7 +237,14 @@ TNewMainMenuForm::TNewMainMenuForm() {
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
   WalletsSlider->installEventFilter(this);
   dAppsSlider->installEventFilter(this);
-  AppCore().UpdateWallets();
+  // The menu made at the first log-in after a start finds the account's
+  // stake, requests and hidden wallets already read: they are asked for once
+  // the menu is in its slot, which the answers need.
+  AskOnceMade(this, [] {
+    AppCore().UpdateStaking();
+    AppCore().UpdatePayments();
+    AppCore().UpdateWallets();
+  });
 }
 
 TNewMainMenuForm::~TNewMainMenuForm() {

@@ -29,14 +29,14 @@ QString USDValueText(const std::string& symbol, long double amount) {
   return rate > 0 ? QString::fromStdString(FormatDollars(amount * rate)) : UIText(1059);
 }
 
-void AskStakingBalances(QObject* screen) {
+void AskOnceMade(QObject* screen, std::function<void()> asks) {
   QMetaObject::invokeMethod(
-      screen,
-      [] {
-        GuardedCall([] {
-          AppCore().UpdateWallets();
-          AppCore().UpdateStaking();
-        });
-      },
-      Qt::QueuedConnection);
+      screen, [asks = std::move(asks)] { GuardedCall(asks); }, Qt::QueuedConnection);
+}
+
+void AskStakingBalances(QObject* screen) {
+  AskOnceMade(screen, [] {
+    AppCore().UpdateWallets();
+    AppCore().UpdateStaking();
+  });
 }

@@ -2,12 +2,13 @@
 // What the staking screens share: the calendar rules of staking (royalties
 // come on the 15th and on the 1st, a period of months is as many whole days as
 // the calendar gives), the USD value of a balance and the request for the
-// balances.
+// balances once a screen is made.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QObject;
@@ -21,6 +22,10 @@ int32_t RoyaltyDaysLeft(QDate today);
 int32_t StakeDaysForMonths(const QDateTime& from, int months);
 // "$ " and the value of `amount` at the USD rate, or text 1059 without a rate.
 QString USDValueText(const std::string& symbol, long double amount);
+// Runs `asks` once `screen`'s construction is over (and not after the screen
+// is gone): the core answers at once, and its answers reach only a screen the
+// UI core holds, which a screen still being made is not.
+void AskOnceMade(QObject* screen, std::function<void()> asks);
 // Asks the core for the wallet and staking balances once `screen`'s
-// construction is over: the core's answers reach only a screen the UI core holds.
+// construction is over.
 void AskStakingBalances(QObject* screen);

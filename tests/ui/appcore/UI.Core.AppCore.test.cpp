@@ -19,6 +19,7 @@
 #include "UI.BaseForm.h"
 #include "UI.Core.h"
 #include "UI.Intf.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(UICoreOnAppCoreTest, ExceptionsOfTheLoopEndInTheCoresHandling) {
     RaiseError("tick");
   };
   timer.SetEnabled(true);
-  for (int i = 0; i < 200 && Shown().size() < 2; ++i) QTest::qWait(5);
+  WaitForWindowEvent([&] { return Shown().size() >= 2; });
   EXPECT_EQ(Shown(), (std::vector<std::string>{"UI.ShowException late", "UI.ShowException tick"}));
   EXPECT_TRUE(PayScreen->isVisible());
 }

@@ -12,6 +12,7 @@
 
 #include "Lib.Format.h"
 #include "UI.DesignTokens.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ TEST(PaintedOnDisplay, TheThirtyCandleChartShowsTheNewestTwentyWithTheirAxes) {
   chart.resize(306, 200);
   chart.show();
   ShowThirty(chart);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  ASSERT_TRUE(WaitForWindowShown(&chart));
   QImage picture = chart.grab().toImage();
   QDir().mkpath(ZT_ARTIFACTS);
   picture.save(QString(ZT_ARTIFACTS) + "/candle-chart.png");
@@ -361,7 +362,7 @@ TEST(PaintedOnDisplay, ALongLastPriceIsDrawnWholeAndNoLabelUnderIt) {
   chart.SetValueMeasure(labels);
   chart.SetDuration(22000);
   chart.SetElapsed(chart.Candles.Area.TimeTo);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  ASSERT_TRUE(WaitForWindowShown(&chart));
   chart.grab();
   const TValueMeasure& measure = chart.ValueMeasure;
   const QRectF box = measure.LastBox;

@@ -227,7 +227,7 @@ TEST_F(CoinPaintedOnDisplay, TheCoinDepositQRCodeDecodesToTheAddressExactly) {
   ASSERT_EQ(std::strlen(kDepositAddress), 34u);
   UI->SetCloudBalance("BTC", kDepositAddress, 1);
   Tap(Form->DepositLayout);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  ASSERT_TRUE(WaitForWindowShown(Form));
   EXPECT_EQ(DecodeShownQRCode(*Form, Form->Deposit->QRcodeImageRectangle), kDepositAddress);
 }
 

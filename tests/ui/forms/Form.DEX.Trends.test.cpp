@@ -1,6 +1,5 @@
 #include "Form.DEX.Trends.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <QScrollBar>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
 #include "UiTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -594,14 +594,8 @@ void KeepShot(QWidget& window, const std::string& name) {
 
 // Waits until the display shows anything but white at `point`.
 bool PaintedAt(QWidget& window, QPoint point) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::processEvents();
-    if ((DisplayShot(window).pixel(point) | 0xFF000000) != (kWhite | 0xFF000000)) return true;
-    QTest::qWait(20);
-  } while (timer.elapsed() < 5000);
-  return false;
+  return WaitForWindowEvent(
+      [&] { return (DisplayShot(window).pixel(point) | 0xFF000000) != (kWhite | 0xFF000000); });
 }
 
 TEST_F(ChartsPaintedOnDisplay, ThePriceAndDepthChartsArePaintedWhereTheirGeometryLies) {

@@ -33,6 +33,7 @@ class NewMainMenuTest : public FramesTest {
   void SetUp() override {
     FramesTest::SetUp();
     Scope = std::make_unique<TMenuScope>();
+    BeforeTheMenu();
     RegisterNewMainMenuScreen();
     Application().CreateStartForms();
     Scope->UI->TUICore::ShowMenu();
@@ -45,6 +46,8 @@ class NewMainMenuTest : public FramesTest {
     Scope.reset();
     FramesTest::TearDown();
   }
+  // What a case sets up before the menu is made.
+  virtual void BeforeTheMenu() {}
   IUI& Ui() { return *Scope->UI; }
   TCalls& Calls() { return Scope->UI->Calls; }
   void Balance(const std::string& symbol, long double amount) {
@@ -89,6 +92,29 @@ TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
                                     Form->FourthLayout};
   EXPECT_EQ(Form->dAppsSlider->Pages(), tiles);
   EXPECT_TRUE(Form->MydAppsLayout->isHidden());
+}
+
+TPayments PaymentsOf(int payable, int other);
+
+// The menu made for a log-in whose account already has a stake, payment
+// requests and hidden wallets (the first log-in after a start): the core
+// answers each ask at once, as the real one does.
+class NewMainMenuOfAnAccountTest : public NewMainMenuTest {
+ protected:
+  void BeforeTheMenu() override {
+    TMenuCore& core = *Scope->Core;
+    core.Answers = true;
+    core.Staked = 10;
+    core.Payments = PaymentsOf(2, 1);
+    core.Hidden = "JXT";
+  }
+};
+
+TEST_F(NewMainMenuOfAnAccountTest, TheMenuShowsTheAccountsViewsFromItsFirstShow) {
+  EXPECT_EQ(Form->StakingStateFrame->QVXAmountFrameLabel->text().toStdString(), "10 QVX");
+  EXPECT_EQ(Form->PaymentRows().size(), 2u);
+  for (const char* symbol : {"QVX", "JXT"}) Balance(symbol, 20);
+  EXPECT_EQ(PageSymbols(*Form), (std::vector<std::string>{"QVX"}));
 }
 
 TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {

@@ -329,7 +329,7 @@ TEST_F(PaintedOnDisplay, TheReceiveQRCodeDecodesToTheAddressExactly) {
   ASSERT_EQ(std::strlen(kAddress), 32u);
   UI->SetWalletBalance("QVX", kAddress, "10", 10);
   Tap(Form->DepositLayout);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+  ASSERT_TRUE(WaitForWindowShown(Form));
   EXPECT_EQ(DecodeShownQRCode(*Form, Form->Deposit->QRcodeImageRectangle), kAddress);
 }
 

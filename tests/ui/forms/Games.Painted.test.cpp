@@ -6,6 +6,7 @@
 #include "Form.dApps.Coin.h"
 #include "Form.dApps.Dice.h"
 #include "UI.FrameHelpers.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(GamesPaintedOnDisplay, TheDieShowsTheSpunFacesAndThenTheRolledOne) {
   UI->TUICore::ShowGameDice();
   auto* form = dynamic_cast<TGameDiceForm*>(UI->ScreenForm(TScreenSlot::GameDice));
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(WaitForWindowShown(form));
   form->Stake.Edit->setText("1");
   ClickThroughWindow(form->Rectangle_throw);
   ASSERT_TRUE(form->Timer_spin.Enabled());
@@ -57,7 +58,7 @@ TEST_F(GamesPaintedOnDisplay, TheCoinNarrowsAsItTurnsAndTheWinCoversTheScreen) {
   UI->TUICore::ShowGameCoin();
   auto* form = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(WaitForWindowShown(form));
   // At rest the coin's face reaches near its top.
   const QPoint top = At(form->Coin, QPoint(form->Coin->width() / 2, 8));
   EXPECT_EQ(WaitForDisplayPixel(*form, top, Rgb(kCoinFace)), Rgb(kCoinFace) | 0xFF000000);

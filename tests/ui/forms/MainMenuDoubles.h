@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's tests: a core that formats amounts plainly ("5 QVX"), knows
-// dollar rates by ticker and stakes QVX, and a UI core that notes the
-// navigation calls of the menu and its frames.
+// dollar rates by ticker, stakes QVX and can answer the menu's asks for the
+// account's stake, payment requests and hidden wallets, and a UI core that
+// notes the navigation calls of the menu and its frames.
 
 #include <map>
 #include <sstream>
@@ -26,6 +27,24 @@ class TMenuCore : public TAppCoreDouble {
   std::string GetStakingSymbol() override {
     TAppCoreDouble::GetStakingSymbol();
     return "QVX";
+  }
+  // While `Answers` holds, the account's stake, payment requests and hidden
+  // wallets are answered at once to the screens' asks, as the real core does.
+  bool Answers = false;
+  long double Staked = 0;
+  TPayments Payments;
+  std::string Hidden;
+  void UpdateStaking() override {
+    TAppCoreDouble::UpdateStaking();
+    if (Answers) UI().SetStakingBalance("QVX", Staked);
+  }
+  void UpdatePayments() override {
+    TAppCoreDouble::UpdatePayments();
+    if (Answers) UI().DoContractPayments(Payments);
+  }
+  void UpdateWallets() override {
+    TAppCoreDouble::UpdateWallets();
+    if (Answers) UI().DoChangeHiddenWallets(Hidden);
   }
 };
 

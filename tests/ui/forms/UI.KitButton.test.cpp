@@ -11,10 +11,11 @@
 #include "Form.NewMainMenu.h"
 #include "Form.Wallet.h"
 #include "Frame.AccountItem.h"
-#include "Frame.Wallet.h"
 #include "Frame.ToolButton.h"
+#include "Frame.Wallet.h"
 #include "UI.KitButton.h"
 #include "WalletTestSupport.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool TabTo(QWidget* form, QWidget* control, int limit = 30) {
 void Activate(QWidget* form) {
   form->show();
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_TRUE(WaitForWindowActive(form));
 }
 
 class LogInKeyboardTest : public AccountFormsTest {

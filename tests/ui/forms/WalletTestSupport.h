@@ -5,7 +5,6 @@
 // screens are made by the real UI core through IUI.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <map>
 #include <string>
@@ -23,6 +22,7 @@
 #include "FramesTestSupport.h"
 #include "Lib.Format.h"
 #include "WindowClick.h"
+#include "WindowWait.h"
 
 class TWalletCore : public TAppCoreDouble {
  public:
@@ -127,21 +127,19 @@ class WalletScreensTest : public FramesTest {
 };
 
 // The text of the QR code that `qr` shows in `form` on the display, read
-// from the screen's pixels once they are drawn (at most 5 s); empty when
-// none decodes.
+// from the screen's pixels once they are drawn; empty when none decodes
+// within the window wait's cap.
 inline std::string DecodeShownQRCode(QWidget& form, const QWidget* qr) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::processEvents();
+  std::string text;
+  WaitForWindowEvent([&] {
     const QRect area(qr->mapTo(&form, QPoint(0, 0)), qr->size());
     const QImage shot = DisplayShot(form).copy(area).convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(shot.constBits(), shot.width(), shot.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(shot.bytesPerLine()));
     const ZXing::Result result =
         ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    if (result.isValid()) return result.text();
-    QTest::qWait(20);
-  } while (timer.elapsed() < 5000);
-  return {};
+    if (result.isValid()) text = result.text();
+    return result.isValid();
+  });
+  return text;
 }

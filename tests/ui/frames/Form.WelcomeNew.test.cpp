@@ -2,10 +2,8 @@
 
 #include <QScrollBar>
 #include <QTest>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
@@ -13,6 +11,7 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "UI.Application.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -145,11 +144,14 @@ TEST_F(FramesTest, APrivacyLinkThatCannotOpenSaysWhy) {
     ASSERT_GE(onLink.x(), 0);
     QTest::mouseClick(form->TextFrameOne->Label1, Qt::LeftButton, {}, onLink);
     EXPECT_EQ(scope.UI->Calls, c.Said);
+    // The opener is a process of its own: what it was given is awaited.
     std::string opened;
-    for (int i = 0; i < 500 && !c.Opened.empty() && opened.size() < c.Opened.size(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      std::ifstream in(bin / "args");
-      opened.assign(std::istreambuf_iterator<char>(in), {});
+    if (!c.Opened.empty()) {
+      WaitForWindowEvent([&] {
+        std::ifstream in(bin / "args");
+        opened.assign(std::istreambuf_iterator<char>(in), {});
+        return opened.size() >= c.Opened.size();
+      });
     }
     EXPECT_EQ(opened, c.Opened);
   }

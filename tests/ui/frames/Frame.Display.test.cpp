@@ -1,6 +1,5 @@
 // The arc and the slider dots as the display shows them: offscreen in every
 // run, and once more on a real X server (Xvfb) through the display fixture.
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -9,12 +8,9 @@
 #include "Frame.Slider.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
+#include "WindowWait.h"
 
 namespace {
-
-// How long the display may take at most; a loaded machine's X server can lag
-// seconds behind, and a passing case never waits for all of it.
-constexpr int kDisplayWaitMs = 30000;
 
 class PaintedOnDisplay : public FramesTest {
  protected:
@@ -26,22 +22,18 @@ class PaintedOnDisplay : public FramesTest {
   }
   void Show() {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, kDisplayWaitMs));
+    ASSERT_TRUE(WaitForWindowShown(&Form));
   }
   QImage Shot() { return Form.screen()->grabWindow(Form.winId()).toImage(); }
   // Painting reaches an X server asynchronously, and a frame can reach it in
   // parts: waits until one picture of the window `shows` what is expected
   // (at most the cap, which only a hung server reaches) and returns it.
   QImage WaitForShot(const std::function<bool(const QImage&)>& shows) {
-    QElapsedTimer timer;
-    timer.start();
     QImage shot;
-    do {
-      QCoreApplication::processEvents();
+    WaitForWindowEvent([&] {
       shot = Shot();
-      if (shows(shot)) break;
-      QTest::qWait(20);
-    } while (timer.elapsed() < kDisplayWaitMs);
+      return shows(shot);
+    });
     return shot;
   }
   static bool Is(QRgb pixel, QRgb color) { return (pixel | 0xFF000000) == color; }

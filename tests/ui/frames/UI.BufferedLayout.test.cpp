@@ -7,6 +7,7 @@
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
 #include "UI.Rectangle.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class BufferedLayoutTest : public FramesTest {
       Layout->AddControl(Labels.back());
     }
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(WaitForWindowShown(&Form));
     Settle();
   }
   // Lets the scene record what changed and the form paint the layout.
