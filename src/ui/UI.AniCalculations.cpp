@@ -87,7 +87,12 @@ void TAniCalculations::MouseDown(QPointF point) {
 void TAniCalculations::MouseMove(QPointF point) {
   if (!FDown || !TouchTracking) return;
   if (!FMoved) {
-    if (Length(point - FDownPoint) < DeadZone) return;
+    // Only along the axes it scrolls: a list that scrolls up and down leaves
+    // a sideways drag to the carousel or slider it holds.
+    QPointF along = point - FDownPoint;
+    if (!Horizontal) along.setX(0);
+    if (!Vertical) along.setY(0);
+    if (Length(along) < DeadZone) return;
     FMoved = true;
   }
   QPointF delta = point - FLastPoint;

@@ -35,6 +35,7 @@ class TAniCalculations final : public IAniTickable {
   // Seconds of the step, pixels of the dead zone, decay per second of the
   // glide velocity, stiffness of the spring past the bounds.
   double Interval = 0.008;
+  // How far the pointer moves along the scrolled axes before a press is a drag.
   double DeadZone = 8;
   double DecelerationRate = 1.95;
   double Elasticity = 100;

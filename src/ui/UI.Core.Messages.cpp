@@ -31,13 +31,6 @@ constexpr int32_t kTextInformation = 1027;
 
 }  // namespace
 
-void TUICore::CentreOnWindow(QWidget* dialog, const QWidget* window) {
-  if (dialog == nullptr || window == nullptr || !window->isVisible()) return;
-  QRect placed(QPoint(0, 0), dialog->frameGeometry().size());
-  placed.moveCenter(window->frameGeometry().center());
-  dialog->move(InsideArea(placed, window->screen()));
-}
-
 TMessageFrame* TUICore::MessageFrame() const { return FMessageFrame.data(); }
 
 TDialogFrame* TUICore::DialogFrame() const { return FDialogFrame.data(); }
@@ -168,11 +161,11 @@ void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
 
 void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
   if (!FAppActive) return;
-  QWidget* window = ShowMessageWithLinksWindow(message, [proc = std::move(proc)](const QString& link) {
+  auto* dialog = new TKitDialog("", GetUIText(kTextInformation), "", false, nullptr);
+  dialog->Frame()->SetLinkedText(QString::fromStdString(message), [proc = std::move(proc)](const QString& link) {
     if (proc) proc(link.toStdString());
   });
-  CentreOnWindow(window, GetActiveForm());
-  KeepDialog(window);
+  OpenKitDialog(dialog);
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {

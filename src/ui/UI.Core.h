@@ -641,8 +641,6 @@ class TUICore : public IUI {
   static void KeepSteadySize(TForm* form, QSize size);
   // Gives `form` the place of `prev` and the screens' size, inside the screen's available area.
   static void TakePlaceOf(TForm* form, const TForm* prev);
-  // Moves an open dialog so that it is centred on `window`, inside the screen's available area.
-  static void CentreOnWindow(QWidget* dialog, const QWidget* window);
   void ReleaseTakenForm(TForm* form, bool immediate);
   // Tells the screens that show logos that `symbol`'s may have changed.
   void ForwardSymbolImage(const std::string& symbol);

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -57,69 +56,6 @@ QPointer<TToastForm> GToastForm;
 std::vector<QPointer<TKitDialog>> GKitDialogs;
 
 }  // namespace
-
-// The message window.
-
-TMessageForm::TMessageForm() {
-  setWindowTitle(QApplication::applicationName());
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowModality(Qt::ApplicationModal);
-  resize(415, 199);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgba(kWhite));
-  setPalette(palette);
-  FText = new TText(this);
-  FText->setMouseTracking(true);
-  FText->installEventFilter(this);
-  FButton = new QPushButton("OK", this);
-  FButton->resize(82, 22);
-  QPalette buttonPalette = FButton->palette();
-  buttonPalette.setColor(QPalette::ButtonText, Argb(kMessageOkText));
-  FButton->setPalette(buttonPalette);
-  GuardedConnect(FButton, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void TMessageForm::ShowMessage(const QString& text, TLinkProc linkProc) {
-  FLinkProc = std::move(linkProc);
-  const QFont font = this->font();
-  FTextLinks = TTextLinks::Create(text, kMessageLink);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
-  const qreal maxWidth = std::min(screenWidth - 120, 450);
-  FText->ClearAttributes();
-  FTextLinks.SetTo(*FText, font, maxWidth);
-  const QSize textSize = FText->sizeHint();
-  resize(textSize.width() + 60, textSize.height() + 140);
-  // Margins left 50, top 30, right 20; OK sits in the 50-pixel band below.
-  FText->setGeometry(50, 30, width() - 70, height() - 30 - 50);
-  FButton->move(width() - FButton->width() - 20, height() - 50 + (50 - FButton->height()) / 2);
-  show();
-}
-
-bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FText) return TForm::eventFilter(watched, event);
-  if (event->type() == QEvent::MouseMove) {
-    const auto* move = static_cast<QMouseEvent*>(event);
-    const bool overLink = !FTextLinks.GetLinkByPoint(*FText, move->position()).isEmpty();
-    FText->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  } else if (event->type() == QEvent::MouseButtonRelease) {
-    const auto* release = static_cast<QMouseEvent*>(event);
-    const QString link = FTextLinks.GetLinkByPoint(*FText, release->position());
-    if (!link.isEmpty() && FLinkProc) {
-      TLinkProc proc = FLinkProc;
-      GuardedCall([&] { proc(link); });
-    }
-  }
-  return false;
-}
-
-TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc linkProc) {
-  auto* form = new TMessageForm();
-  form->ShowMessage(QString::fromStdString(text), std::move(linkProc));
-  return form;
-}
 
 // The message box.
 
@@ -203,6 +139,33 @@ void TMessageFrame::UpdatePicture() {
   FPicture->setPixmap(pixmap);
 }
 
+void TMessageFrame::SetLinkedText(const QString& source, TLinkProc proc) {
+  FLinkProc = std::move(proc);
+  FTextLinks = TTextLinks::Create(source, kMessageLink);
+  if (FLinkedText == nullptr) {
+    FLinkedText = new TText(FMessage->parentWidget());
+    FLinkedText->setMouseTracking(true);
+    FLinkedText->installEventFilter(this);
+    auto* column = static_cast<QVBoxLayout*>(FMessage->parentWidget()->layout());
+    column->insertWidget(column->indexOf(FMessage) + 1, FLinkedText);
+  }
+  FMessage->hide();
+  FLinkedText->show();
+  FLinksWidth = -1;
+  LayOutLinks();
+}
+
+void TMessageFrame::LayOutLinks() {
+  // Wrapped at the width the box gives it, which is known only once it is
+  // laid out; the box then grows to the text's height.
+  const int width = std::max(1, FLinkedText->width());
+  if (width == FLinksWidth) return;
+  FLinksWidth = width;
+  FLinkedText->ClearAttributes();
+  FTextLinks.SetTo(*FLinkedText, FMessage->font(), width);
+  UpdateHeight();
+}
+
 void TMessageFrame::SetCancel(bool shown) {
   FCancel->setVisible(shown);
   UpdateHeight();
@@ -241,6 +204,22 @@ bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
+  if (watched == FLinkedText && FLinkedText != nullptr) {
+    if (event->type() == QEvent::Resize) {
+      LayOutLinks();
+    } else if (event->type() == QEvent::MouseMove) {
+      const auto* move = static_cast<QMouseEvent*>(event);
+      const bool overLink = !FTextLinks.GetLinkByPoint(*FLinkedText, move->position()).isEmpty();
+      FLinkedText->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* release = static_cast<QMouseEvent*>(event);
+      const QString link = FTextLinks.GetLinkByPoint(*FLinkedText, release->position());
+      if (!link.isEmpty() && FLinkProc) {
+        TLinkProc proc = FLinkProc;
+        GuardedCall([&] { proc(link); });
+      }
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The small windows and panels through which the UI core tells the user
-// something outside the flow of the screens: the message window with links,
-// the in-window message box and its dimmed overlay, and the toast. Main
-// thread only.
+// The panels through which the UI core tells the user something outside the
+// flow of the screens: the in-window message box (its text may hold links)
+// and its dimmed overlay, and the toast. Main thread only.
 
 #include <QPointer>
 #include <functional>
@@ -17,31 +16,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QGraphicsOpacityEffect;
-
-// A window with a text whose links can be clicked, and OK. It is not
-// blocking: it frees itself when closed.
-class TMessageForm : public TForm {
- public:
-  TMessageForm();
-
-  // Fills the window and shows it (application-modal).
-  void ShowMessage(const QString& text, TLinkProc linkProc);
-  TText* TextControl() const { return FText; }
-  QPushButton* OkButton() const { return FButton; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  TLinkProc FLinkProc;
-  TTextLinks FTextLinks;
-  TText* FText = nullptr;
-  QPushButton* FButton = nullptr;
-};
-// Creates a message window and shows `text` in it.
-TMessageForm* ShowMessageWithLinksWindow(const std::string& text, TLinkProc linkProc);
 
 // The content of the in-window message box: picture, caption, text, an
 // optional entry field, OK and an optional Cancel.
@@ -58,6 +33,9 @@ class TMessageFrame : public QWidget {
   // An entry field under the text (its characters hidden when `secret`);
   // none by default.
   void SetField(bool shown, bool secret);
+  // Shows `source` as the message, its anchors as links that run `proc` with
+  // their address when clicked (the box stays open).
+  void SetLinkedText(const QString& source, TLinkProc proc);
   std::function<void()> FOnOkClick;
   std::function<void()> FOnCancelClick;
 
@@ -65,6 +43,8 @@ class TMessageFrame : public QWidget {
   QLabel* Picture() const { return FPicture; }
   QLabel* CaptionLabel() const { return FCaption; }
   QLabel* MessageLabel() const { return FMessage; }
+  // nullptr until SetLinkedText.
+  TText* LinkedText() const { return FLinkedText; }
   TRectangle* OkButton() const { return FOk; }
   // nullptr while the frame has no Cancel or no field.
   TRectangle* CancelButton() const;
@@ -77,11 +57,16 @@ class TMessageFrame : public QWidget {
  private:
   void UpdateHeight();
   void UpdatePicture();
+  void LayOutLinks();
 
   std::string FImage = kDefaultImage;
   QLabel* FPicture = nullptr;
   QLabel* FCaption = nullptr;
   QLabel* FMessage = nullptr;
+  TText* FLinkedText = nullptr;
+  TTextLinks FTextLinks;
+  TLinkProc FLinkProc;
+  int FLinksWidth = -1;
   QLineEdit* FField = nullptr;
   TRectangle* FOk = nullptr;
   TRectangle* FCancel = nullptr;

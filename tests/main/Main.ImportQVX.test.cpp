@@ -76,15 +76,20 @@ TEST_F(ImportQVXWalk, FromTheImportTileThroughTheSecondFactorBackToTheMainMenu) 
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(menu, nullptr);
 
-  // The import tile tapped where the row shows it: a tile the window's edge
-  // cuts comes whole into view and opens.
+  // The row of tiles swiped, a tile at a time, until the import tile is
+  // whole in view; no swipe opens a tile on its way.
   SettleAnimations();
   TSliderFrame* tiles = menu->dAppsSlider;
   QWidget* tile = menu->FourthLayout;
-  const QRect place(tile->mapTo(tiles, QPoint(0, 0)), tile->size());
-  const QRect shown = place.intersected(tiles->rect());
-  ASSERT_FALSE(shown.isEmpty()) << "the import tile is out of the row's view";
-  ASSERT_NO_FATAL_FAILURE(Click(tile, shown.center() - place.topLeft()));
+  for (int swipe = 0; swipe < std::ssize(tiles->Pages()); ++swipe) {
+    const QRect place(tile->mapTo(tiles, QPoint(0, 0)), tile->size());
+    if (tiles->rect().contains(place)) break;
+    ASSERT_NO_FATAL_FAILURE(DragThroughWindow(tiles, -tile->width()));
+    ASSERT_EQ(Active<TNewMainMenuForm>(), menu) << "a swipe opened a tile: " << Asked();
+  }
+  ASSERT_TRUE(tiles->rect().contains(QRect(tile->mapTo(tiles, QPoint(0, 0)), tile->size())))
+      << "the import tile never came whole into view";
+  ASSERT_NO_FATAL_FAILURE(Click(tile));
   auto* intro = Active<TImportQVXForm>();
   ASSERT_NE(intro, nullptr) << Asked();
   SettleAnimations();

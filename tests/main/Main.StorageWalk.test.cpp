@@ -65,11 +65,11 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   auto* picker = Active<TExplorerForm>();
   ASSERT_NE(picker, nullptr) << Asked();
   EXPECT_EQ(picker->FSelectedDirectory, TFolder::GetDocumentsPath());
-  QListWidgetItem* notes = nullptr;
-  for (int i = 0; i < picker->ListBox1->count(); ++i)
-    if (picker->ListBox1->item(i)->text() == "notes.txt") notes = picker->ListBox1->item(i);
-  ASSERT_NE(notes, nullptr);
-  ASSERT_NO_FATAL_FAILURE(Click(picker->ListBox1->viewport(), picker->ListBox1->visualItemRect(notes).center()));
+  int notes = -1;
+  for (int i = 0; i < std::ssize(picker->Entries()); ++i)
+    if (picker->Entries()[static_cast<size_t>(i)].Text == "notes.txt") notes = i;
+  ASSERT_GE(notes, 0);
+  ASSERT_NO_FATAL_FAILURE(Click(picker->RowOf(notes)));
   EXPECT_EQ(picker->FSelected, local);
   KeepPicture(picker, "local-picker");
   ASSERT_NO_FATAL_FAILURE(Click(picker->Rectangle5));

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "UI.Resources.h"
 #include "UiStubScreens.h"
 #include "UiTestSupport.h"
+#include "WindowClick.h"
 #include "WindowWait.h"
 
 namespace {
@@ -1415,49 +1415,78 @@ TEST_F(UIOperationsTest, TheAccountListClosesTheRegistrationAndKeyScreens) {
   EXPECT_EQ(Active(), Form(TScreenSlot::Accounts));
 }
 
-TEST_F(UIOperationsTest, TheMessageWindowFollowsItsLinksAndClosesOnOK) {
+// The message with links is a box inside the program's window, not a window
+// of its own: its links work through the window and it closes once, by OK,
+// the veil, Escape or the back key; it follows a screen change, and the lock
+// closes it.
+TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
+  UI->ShowMenu();
   std::vector<std::string> clicked;
-  UI->ShowMessageWithLinks(R"(Read <a href="https://zentalor.example/help">the help</a> first)",
-                           [&](const std::string& link) { clicked.push_back(link); });
-  TMessageForm* window = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* form = dynamic_cast<TMessageForm*>(widget); form != nullptr && form->isVisible()) window = form;
-  }
-  ASSERT_NE(window, nullptr);
-  TText* text = window->TextControl();
+  const auto show = [&] {
+    UI->ShowMessageWithLinks(R"(Read <a href="https://zentalor.example/help">the help</a> first)",
+                             [&](const std::string& link) { clicked.push_back(link); });
+    const std::vector<TKitDialog*> boxes = OpenMessageBoxes();
+    return boxes.size() == 1 ? boxes[0] : nullptr;
+  };
+  TKitDialog* box = show();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->window(), Active());
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->isVisible() && widget != Active() && widget != ToastForm())
+        << widget->metaObject()->className() << " is a window of its own";
+  TText* text = box->Frame()->LinkedText();
+  ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text(), "Read the help first");
-  // A point over "help" and one over "Read".
+  EXPECT_FALSE(box->Frame()->MessageLabel()->isVisible());
+  EXPECT_EQ(box->Frame()->CaptionLabel()->text(), "Information");
+  // Wrapped inside the box.
+  EXPECT_LE(text->sizeHint().width(), text->width());
+  EXPECT_GE(text->height(), text->sizeHint().height());
   QPoint overLink(-1, -1);
+  const int y = text->sizeHint().height() / 2;
   for (int x = 0; x < text->width() && overLink.x() < 0; ++x) {
-    const int position = text->PositionAtPoint(QPointF(x, 6));
-    if (position > 5 && position < 12) overLink = QPoint(x, 6);
+    const int position = text->PositionAtPoint(QPointF(x, y));
+    if (position > 5 && position < 12) overLink = QPoint(x, y);
   }
   ASSERT_GE(overLink.x(), 0);
-  // Sent straight to the text: the pointer of the offscreen platform is not ours to move.
-  auto send = [text](QEvent::Type type, QPoint at) {
-    QMouseEvent event(type, at, text->mapToGlobal(at),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(text, &event);
-  };
-  send(QEvent::MouseMove, QPoint(1, 6));
-  EXPECT_EQ(text->cursor().shape(), Qt::ArrowCursor);
-  send(QEvent::MouseMove, overLink);
-  EXPECT_EQ(text->cursor().shape(), Qt::PointingHandCursor);
-  for (QPoint at : {QPoint(1, 6), overLink}) {
-    send(QEvent::MouseButtonPress, at);
-    send(QEvent::MouseButtonRelease, at);
-  }
+  ClickThroughWindow(text, QPoint(1, y));
+  EXPECT_TRUE(clicked.empty());
+  ClickThroughWindow(text, overLink);
   EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
-  EXPECT_TRUE(window->isVisible());
-  // OK in teal, 20 from the right, in the 50-pixel band at the bottom.
-  EXPECT_EQ(window->OkButton()->palette().color(QPalette::ButtonText).rgba(), 0xFF008080u);
-  EXPECT_EQ(window->OkButton()->geometry().right(), window->width() - 20 - 1);
-  EXPECT_GE(window->OkButton()->y(), window->height() - 50);
-  QPointer<TMessageForm> watched = window;
-  window->OkButton()->click();
-  ProcessDeferredDeletes();
-  EXPECT_TRUE(watched.isNull());
+  EXPECT_EQ(OpenMessageBoxes().size(), 1u) << "a link keeps the box open";
+
+  const struct {
+    const char* Case;
+    std::function<void(TKitDialog*)> Close;
+  } closings[] = {
+      {"OK", [](TKitDialog* open) { ClickThroughWindow(open->Frame()->OkButton()); }},
+      {"the veil", [](TKitDialog* open) { ClickThroughWindow(open, QPoint(2, 2)); }},
+      {"Escape", [](TKitDialog* open) { QTest::keyClick(open->window()->windowHandle(), Qt::Key_Escape); }},
+      {"the back key", [](TKitDialog* open) { QTest::keyClick(open->window()->windowHandle(), Qt::Key_Back); }},
+      {"the lock",
+       [this](TKitDialog*) {
+         Core->Locked = true;
+         UI->DoLockScreen();
+       }},
+  };
+  for (const auto& c : closings) {
+    SCOPED_TRACE(c.Case);
+    Core->Locked = false;
+    UI->ShowMenu();
+    QPointer<TKitDialog> open = c.Case == std::string("OK") ? QPointer<TKitDialog>(box) : QPointer<TKitDialog>(show());
+    ASSERT_FALSE(open.isNull());
+    // It follows the screen shown under it.
+    UI->ShowListWallet();
+    ASSERT_EQ(open->window(), Form(TScreenSlot::Wallets));
+    ASSERT_TRUE(open->isVisible());
+    c.Close(open.data());
+    EXPECT_TRUE(open.isNull() || open->Answered());
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    Clock.Advance(1);
+    QTest::qWait(150);
+    ProcessDeferredDeletes();
+  }
+  EXPECT_EQ(clicked.size(), 1u);
 }
 
 TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside) {

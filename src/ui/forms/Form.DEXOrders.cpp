@@ -38,13 +38,8 @@ void AddEmptyState(TScrollBox* list, int text) {
   auto* state = new TEmptyStateFrame("clock", UIText(text));
   static_cast<QVBoxLayout*>(list->widget()->layout())->insertWidget(0, state);
 }
-// Day first in both languages; the separator the language writes.
-QString DateEditFormat() {
-  return GetUILanguage() == kUILanguageRussian ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd'/'MM'/'yyyy");
-}
-
-TDateTime DateOf(const QDateEdit* edit) {
-  return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date()));
+TDateTime DateOf(const TKitDate* edit) {
+  return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->Date()));
 }
 
 // Newest first by the date `field`; offers of one date keep their order.
@@ -206,10 +201,10 @@ TDEXOrdersForm::TDEXOrdersForm() {
   TabControl->addTab(TabItem3, UIText(318));
   column->addWidget(TabControl, 1);
   QObject::connect(TabControl, &QTabWidget::currentChanged, this, [this] { RecolourTabs(); });
-  for (QDateEdit* edit : {ClosedDateFromEdit, ClosedDateToEdit})
-    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { GuardedCall([this] { RequestClosed(); }); });
-  for (QDateEdit* edit : {HistoryDateFromEdit, HistoryDateToEdit})
-    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { GuardedCall([this] { RequestHistory(); }); });
+  for (TKitDate* edit : {ClosedDateFromEdit, ClosedDateToEdit})
+    edit->OnChange = [this] { GuardedCall([this] { RequestClosed(); }); };
+  for (TKitDate* edit : {HistoryDateFromEdit, HistoryDateToEdit})
+    edit->OnChange = [this] { GuardedCall([this] { RequestHistory(); }); };
 
   PagesLayout = new TCloudBottomBar(TCloudBottomBar::Orders);
   PagesLayout->Items[TCloudBottomBar::Market]->OnClick = [] { UI().ShowDEXExchanges(); };
@@ -231,17 +226,12 @@ TDEXOrdersForm::~TDEXOrdersForm() {
   for (auto& collapse : FCollapses) collapse->StopAtCurrent();
 }
 
-QWidget* TDEXOrdersForm::MakeDatePanel(QDateEdit*& from, QDateEdit*& to) {
+QWidget* TDEXOrdersForm::MakeDatePanel(TKitDate*& from, TKitDate*& to) {
   auto* panel = new QWidget;
   panel->setFixedHeight(48);
   auto* line = new QHBoxLayout(panel);
   line->setContentsMargins(kScreenMargin, 6, kScreenMargin, 6);
-  for (QDateEdit** edit : {&from, &to}) {
-    *edit = new QDateEdit(QDate::currentDate());
-    (*edit)->setDisplayFormat(DateEditFormat());
-    (*edit)->setCalendarPopup(true);
-    SetWidgetFontSize(*edit, kBodyTextSize);
-  }
+  for (TKitDate** edit : {&from, &to}) *edit = new TKitDate;
   line->addWidget(from);
   line->addStretch();
   // From the first date on to the second.
@@ -260,9 +250,9 @@ bool TDEXOrdersForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     const auto widthOf = [](const QWidget* panel) { return static_cast<int>(std::lround((panel->width() - 84) / 2.0)); };
     if (watched == ClosedDatePanel)
-      for (QDateEdit* edit : {ClosedDateFromEdit, ClosedDateToEdit}) edit->setFixedWidth(widthOf(ClosedDatePanel));
+      for (TKitDate* edit : {ClosedDateFromEdit, ClosedDateToEdit}) edit->setFixedWidth(widthOf(ClosedDatePanel));
     if (watched == HistoryDatePanel)
-      for (QDateEdit* edit : {HistoryDateFromEdit, HistoryDateToEdit}) edit->setFixedWidth(widthOf(HistoryDatePanel));
+      for (TKitDate* edit : {HistoryDateFromEdit, HistoryDateToEdit}) edit->setFixedWidth(widthOf(HistoryDatePanel));
   }
   return TBaseForm::eventFilter(watched, event);
 }

@@ -8,7 +8,6 @@
 // A cancel is one request per tap: an order whose cancel is unanswered is not
 // sent again until the next open-order list.
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -21,6 +20,7 @@
 #include "Frame.NavigationTextBar.h"
 #include "UI.BaseForm.h"
 #include "UI.CloudBottomBar.h"
+#include "UI.KitDate.h"
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
@@ -52,12 +52,12 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
   TClickRectangle* rctnglBackCancel;
   TScrollBox* OpenedOrdersListBox;
   QWidget* ClosedDatePanel;
-  QDateEdit* ClosedDateFromEdit;
-  QDateEdit* ClosedDateToEdit;
+  TKitDate* ClosedDateFromEdit;
+  TKitDate* ClosedDateToEdit;
   TScrollBox* ClosedOrdersListBox;
   QWidget* HistoryDatePanel;
-  QDateEdit* HistoryDateFromEdit;
-  QDateEdit* HistoryDateToEdit;
+  TKitDate* HistoryDateFromEdit;
+  TKitDate* HistoryDateToEdit;
   TScrollBox* TrHistoryOrdersListBox;
   TCloudBottomBar* PagesLayout;
   TPopupFrame* DEXPopUp;
@@ -88,7 +88,7 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* MakeDatePanel(QDateEdit*& from, QDateEdit*& to);
+  QWidget* MakeDatePanel(TKitDate*& from, TKitDate*& to);
   // The list's empty state shown while it has no rows.
   void ShowEmptyState(TScrollBox* list);
   void FormShow();

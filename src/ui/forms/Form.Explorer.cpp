@@ -1,6 +1,9 @@
 #include "Form.Explorer.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -22,14 +25,13 @@ namespace {
 constexpr int kHeaderHeight = 56;
 constexpr int kToolHeight = 48;
 constexpr int kEntryIconSide = 24;
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kKindRole = Qt::UserRole + 1;
 
-QIcon EntryIcon(int kind) {
+// The icon of an entry kind and its colour.
+std::pair<const char*, uint32_t> EntryIcon(int kind) {
   switch (kind) {
-    case TExplorerForm::kFileEntry: return KitQIcon("copy", kEntryIconSide, kSecondary);
-    case TExplorerForm::kUpEntry: return KitQIcon("back", kEntryIconSide, kAccent);
-    default: return KitQIcon("storage", kEntryIconSide, kAccent);
+    case TExplorerForm::kFileEntry: return {"copy", kSecondary};
+    case TExplorerForm::kUpEntry: return {"back", kAccent};
+    default: return {"storage", kAccent};
   }
 }
 
@@ -59,6 +61,32 @@ std::string LastElement(const std::string& path) {
 
 }  // namespace
 
+TExplorerRow::TExplorerRow(QWidget* parent) : TClickRectangle(parent) {
+  FillColor = kSurface;
+  setFixedHeight(TExplorerForm::kItemHeight);
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  line->setSpacing(kSpaceMedium);
+  Icon = new TPath;
+  Icon->setFixedSize(kEntryIconSide, kEntryIconSide);
+  Icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addWidget(Icon);
+  Caption = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addWidget(Caption, 1);
+}
+
+void TExplorerRow::mousePressEvent(QMouseEvent* event) {
+  TClickRectangle::mousePressEvent(event);
+  // The list routed it here: it goes no further.
+  event->accept();
+}
+
+void TExplorerRow::mouseReleaseEvent(QMouseEvent*) {
+  // The list has given the click already (or the press became a scroll).
+  EndPress();
+}
+
 TExplorerForm::TExplorerForm() {
   QVBoxLayout* column = MakePageColumn(this);
   resize(kWidth, kHeight);
@@ -68,19 +96,19 @@ TExplorerForm::TExplorerForm() {
   header->setFixedHeight(kHeaderHeight);
   auto* headerBox = new QVBoxLayout(header);
   headerBox->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  Label17 = MakeLabel(nullptr, {}, 20, kWhite);
+  Label17 = MakeLabel(nullptr, {}, kTypeTitle, kWhite);
   Label17->setAlignment(Qt::AlignCenter);
   SetTextWeightMedium(Label17);
   headerBox->addWidget(Label17);
   column->addWidget(header);
 
-  ListBox1 = new QListWidget;
-  ListBox1->setFrameShape(QFrame::NoFrame);
-  ListBox1->setIconSize(QSize(kEntryIconSide - 3, kEntryIconSide));
-  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ListBox1->setTextElideMode(Qt::ElideMiddle);
-  ListBox1->setUniformItemSizes(true);
-  SetWidgetFontSize(ListBox1, 15);
+  ListBox1 = new TScrollRecyclerViewFrame;
+  ListBox1->Content->FOnAppearEvent = [this](TRecyclerViewFrame&, int32_t index,
+                                            TRecyclerViewFrame::TRecyclerControl& item) { SupplyRow(index, item); };
+  // A row scrolling out is free again for another entry.
+  ListBox1->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t,
+                                           TRecyclerViewFrame::TRecyclerControl& item) { item.Control = nullptr; };
+  ListBox1->ScrollBox->viewport()->installEventFilter(this);
   // A folder with nothing to list says so over the list's place.
   auto* listPlace = new QWidget;
   auto* stack = new QGridLayout(listPlace);
@@ -120,19 +148,78 @@ TExplorerForm::TExplorerForm() {
   Button5->OnClick = [this] { GuardedCall([this] { TFolder::GetPermissionsPicturesPath(FLoadProc); }); };
   Button6->OnClick = [this] { GuardedCall([this] { TFolder::GetPermissionsDownloadsPath(FLoadProc); }); };
   Button7->OnClick = [this] { GuardedCall([this] { TFolder::GetPermissionsDocumentsPath(FLoadProc); }); };
-  QObject::connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    GuardedCall([&] { ItemClick(EntryPath(item), EntryKind(item)); });
-  });
-  QObject::connect(ListBox1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
-    if (EntryKind(item) == kFileEntry) GuardedCall([&] { OpenFile(EntryPath(item)); });
-  });
 }
 
-std::string TExplorerForm::EntryPath(const QListWidgetItem* item) {
-  return item->data(kPathRole).toString().toStdString();
+void TExplorerForm::SupplyRow(int index, TRecyclerViewFrame::TRecyclerControl& item) {
+  if (index < 0 || index >= std::ssize(FEntries)) return;
+  TExplorerRow* row = nullptr;
+  // A row the list hid is free; one never shown yet is not in the pool.
+  for (TExplorerRow* candidate : FRows) {
+    if (candidate->isHidden()) {
+      row = candidate;
+      break;
+    }
+  }
+  if (row == nullptr) {
+    row = new TExplorerRow(this);
+    row->hide();
+    // Set once: a click that lists another folder reuses the row it came from.
+    row->OnClick = [this, row] { GuardedCall([this, row] { RowClick(row); }); };
+    FRows.push_back(row);
+  }
+  const TEntry& entry = FEntries[static_cast<size_t>(index)];
+  row->Entry = index;
+  const auto [icon, color] = EntryIcon(entry.Kind);
+  row->Icon->Data = KitIcon(icon);
+  row->Icon->SetFillColor(color);
+  row->Caption->setText(entry.Text);
+  row->FillColor = entry.Kind == kFileEntry && entry.Path == FSelected ? kSecondaryFill : kSurface;
+  row->update();
+  item.Control = row;
 }
 
-int TExplorerForm::EntryKind(const QListWidgetItem* item) { return item->data(kKindRole).toInt(); }
+bool TExplorerForm::eventFilter(QObject* watched, QEvent* event) {
+  // The list's rows take no pointer input of their own: the double click
+  // reaches the list's viewport.
+  if (watched == ListBox1->ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* click = static_cast<QMouseEvent*>(event);
+    const QPoint at = ListBox1->Content->mapFrom(ListBox1->ScrollBox->viewport(), click->position().toPoint());
+    for (QWidget* w = ListBox1->Content->childAt(at); w != nullptr && w != ListBox1->Content; w = w->parentWidget()) {
+      const auto* row = dynamic_cast<TExplorerRow*>(w);
+      if (row == nullptr || row->Entry < 0 || row->Entry >= std::ssize(FEntries)) continue;
+      const TEntry entry = FEntries[static_cast<size_t>(row->Entry)];
+      if (entry.Kind == kFileEntry) GuardedCall([&] { OpenFile(entry.Path); });
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+void TExplorerForm::RowClick(const TExplorerRow* row) {
+  if (row->Entry < 0 || row->Entry >= std::ssize(FEntries)) return;
+  const TEntry entry = FEntries[static_cast<size_t>(row->Entry)];
+  ItemClick(entry.Path, entry.Kind);
+}
+
+TExplorerRow* TExplorerForm::RowOf(int index) {
+  if (index < 0 || index >= std::ssize(FEntries)) return nullptr;
+  TScrollBox* box = ListBox1->ScrollBox;
+  const int top = index * kItemHeight;
+  QScrollBar* bar = box->verticalScrollBar();
+  if (top < bar->value()) bar->setValue(top);
+  if (top + kItemHeight > bar->value() + box->viewport()->height())
+    bar->setValue(top + kItemHeight - box->viewport()->height());
+  ListBox1->Content->UpdateControls();
+  return static_cast<TExplorerRow*>(ListBox1->Content->Item(index).Control.data());
+}
+
+void TExplorerForm::ShowEntries() {
+  ListBox1->ScrollBox->verticalScrollBar()->setValue(0);
+  // Every row is handed back first: each entry gets its row afresh.
+  ListBox1->Content->SetControlsCount(static_cast<int32_t>(FEntries.size()));
+  ListBox1->Content->UpdateControls();
+  EmptyState->setVisible(FEntries.empty());
+}
 
 void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(1105)); }
 
@@ -163,32 +250,24 @@ void TExplorerForm::Start(TFileNameProc proc, uint8_t selectType, const QString&
   if (otherKind && pickedFolders) {
     LoadFolder(FSelectedDirectory, true);
   } else {
-    ListBox1->clearSelection();
+    ShowEntries();
   }
   Show();
 }
 
 void TExplorerForm::AddEntry(const QString& text, const std::string& path, int kind) {
-  auto* item = new QListWidgetItem(EntryIcon(kind), text, ListBox1);
-  item->setData(kPathRole, QString::fromStdString(path));
-  item->setData(kKindRole, kind);
-  item->setSizeHint(QSize(0, kItemHeight));
+  FEntries.push_back({text, path, kind});
 }
 
 void TExplorerForm::LoadFolder(const std::string& path, bool addToHistory) {
   if (addToHistory && path != FSelectedDirectory) FHistory.push_back(path);
   FSelectedDirectory = path;
-  ListBox1->setUpdatesEnabled(false);
-  ListBox1->clear();
-  // Turned back on also when a folder cannot be listed.
-  struct TUpdatesOn {
-    QWidget* List;
-    ~TUpdatesOn() { List->setUpdatesEnabled(true); }
-  } updatesOn{ListBox1};
-  struct TEmptyShown {
+  FEntries.clear();
+  // Shown also when a folder cannot be listed: what was read so far.
+  struct TShown {
     TExplorerForm* Form;
-    ~TEmptyShown() { Form->EmptyState->setVisible(Form->ListBox1->count() == 0); }
-  } emptyShown{this};
+    ~TShown() { Form->ShowEntries(); }
+  } shown{this};
   if (path.empty()) {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
       if (volume.isValid() && volume.isReady()) AddEntry(volume.rootPath(), volume.rootPath().toStdString(), kFolderEntry);
@@ -215,6 +294,12 @@ void TExplorerForm::LoadFolder(const std::string& path, bool addToHistory) {
 void TExplorerForm::ItemClick(const std::string& path, int kind) {
   if (kind == kFileEntry) {
     FSelected = path;
+    for (TExplorerRow* row : FRows) {
+      if (row->isHidden() || row->Entry < 0 || row->Entry >= std::ssize(FEntries)) continue;
+      const TEntry& entry = FEntries[static_cast<size_t>(row->Entry)];
+      row->FillColor = entry.Kind == kFileEntry && entry.Path == FSelected ? kSecondaryFill : kSurface;
+      row->update();
+    }
     return;
   }
   FSelected = FSelectType == 2 ? path : std::string();

@@ -9,24 +9,46 @@
 // folder shown is kept between uses; the history is not.
 
 #include <QLabel>
-#include <QListWidget>
 #include <string>
 #include <vector>
 
 #include "Frame.PageState.h"
+#include "Frame.ScrollRecyclerView.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
 
+class TPath;
+
+// A row of the list: the entry's icon and its name. The list routes its
+// presses and gives its click.
+class TExplorerRow : public TClickRectangle {
+ public:
+  explicit TExplorerRow(QWidget* parent = nullptr);
+  TPath* Icon;
+  QLabel* Caption;
+  // The entry shown, an index into the form's entries.
+  int Entry = -1;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
 class TExplorerForm : public TBaseForm, public IExplorerForm {
  public:
-  // The kinds of entries, kept in each item's tag.
   enum TEntryKind : int { kFileEntry = 1, kFolderEntry = 2, kUpEntry = 3 };
-  static constexpr int kItemHeight = 30;
+  static constexpr int kItemHeight = 44;
+  struct TEntry {
+    QString Text;
+    std::string Path;
+    int Kind;
+  };
   TExplorerForm();
 
   QLabel* Label17;
-  QListWidget* ListBox1;
+  // The entries in rows made only while in view: a folder may hold many.
+  TScrollRecyclerViewFrame* ListBox1;
   // Shown over the list while it lists nothing.
   TEmptyStateFrame* EmptyState;
   TClickRectangle* Rectangle5;
@@ -53,13 +75,24 @@ class TExplorerForm : public TBaseForm, public IExplorerForm {
   void Button3Click();
   void Button1Click();
 
-  // An entry's path and kind.
-  static std::string EntryPath(const QListWidgetItem* item);
-  static int EntryKind(const QListWidgetItem* item);
+  // The entries listed, in order.
+  const std::vector<TEntry>& Entries() const { return FEntries; }
+  // The row that shows entry `index`, the list scrolled to it first;
+  // nullptr for an index outside the entries.
+  TExplorerRow* RowOf(int index);
+
+ protected:
+  // A double click on a file's row opens the file.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Start(TFileNameProc proc, uint8_t selectType, const QString& title);
   void AddEntry(const QString& text, const std::string& path, int kind);
+  void ShowEntries();
+  void SupplyRow(int index, TRecyclerViewFrame::TRecyclerControl& item);
+  void RowClick(const TExplorerRow* row);
+  std::vector<TEntry> FEntries;
+  std::vector<TExplorerRow*> FRows;
 };
 
 void RegisterExplorerScreen();

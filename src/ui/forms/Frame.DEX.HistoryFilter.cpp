@@ -36,11 +36,9 @@ TClickRectangle* TextButton(QLabel* label, int sidePadding) {
   return button;
 }
 
-QDateEdit* DateEdit() {
-  auto* edit = new QDateEdit;
-  edit->setCalendarPopup(true);
+TKitDate* DateEdit() {
+  auto* edit = new TKitDate;
   edit->setFixedHeight(kFieldHeight);
-  SetWidgetFontSize(edit, 14);
   return edit;
 }
 
@@ -116,8 +114,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   dates->addWidget(onward);
   dates->addWidget(ToDateEdit, 1);
   fields->addLayout(dates);
-  for (QDateEdit* edit : {FromDateEdit, ToDateEdit})
-    QObject::connect(edit, &QDateEdit::dateChanged, this, [this] { DateEditChange(); });
+  for (TKitDate* edit : {FromDateEdit, ToDateEdit}) edit->OnChange = [this] { DateEditChange(); };
 
   auto* periods = new QHBoxLayout;
   periods->setSpacing(6);
@@ -151,8 +148,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
 
 void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDexPairs& pairs) {
   FDexFilterOrder = filter;
-  FromDateEdit->setDate(DateOf(filter.FromDate));
-  ToDateEdit->setDate(DateOf(filter.ToDate));
+  FromDateEdit->SetDate(DateOf(filter.FromDate));
+  ToDateEdit->SetDate(DateOf(filter.ToDate));
   FDexPairs = pairs;
   GreyPeriods();
   BuyCheckBox->setChecked(filter.CheckBuy);
@@ -170,9 +167,9 @@ std::string THistoryFilterFrame::Pair() const {
   return PairsComboBox->CurrentIndex() <= 0 ? std::string() : PairsComboBox->CurrentText().toStdString();
 }
 
-TDateTime THistoryFilterFrame::FromDate() const { return DayOf(FromDateEdit->date()); }
+TDateTime THistoryFilterFrame::FromDate() const { return DayOf(FromDateEdit->Date()); }
 
-TDateTime THistoryFilterFrame::ToDate() const { return DayOf(ToDateEdit->date()); }
+TDateTime THistoryFilterFrame::ToDate() const { return DayOf(ToDateEdit->Date()); }
 
 void THistoryFilterFrame::ResetRectangleClick() {
   TDexFilterOrder reset;
@@ -187,12 +184,12 @@ void THistoryFilterFrame::PeriodRectangleClick(TPeriod period) {
   SetLabelColor(PeriodLabels[period], kDexHeadline);
   FlagEditChange = false;
   const QDate today = QDate::currentDate();
-  ToDateEdit->setDate(today);
+  ToDateEdit->SetDate(today);
   switch (period) {
-    case kOneDay: FromDateEdit->setDate(today.addDays(-1)); break;
-    case kOneWeek: FromDateEdit->setDate(today.addDays(-7)); break;
-    case kOneMonth: FromDateEdit->setDate(today.addMonths(-1)); break;
-    default: FromDateEdit->setDate(today.addMonths(-3)); break;
+    case kOneDay: FromDateEdit->SetDate(today.addDays(-1)); break;
+    case kOneWeek: FromDateEdit->SetDate(today.addDays(-7)); break;
+    case kOneMonth: FromDateEdit->SetDate(today.addMonths(-1)); break;
+    default: FromDateEdit->SetDate(today.addMonths(-3)); break;
   }
   FlagEditChange = true;
 }

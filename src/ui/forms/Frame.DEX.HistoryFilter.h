@@ -5,7 +5,6 @@
 // and both sides; nothing is sent until the drawer's Confirm.
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <array>
 
@@ -14,6 +13,7 @@
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
+#include "UI.KitDate.h"
 
 class THistoryFilterFrame : public TBaseFrame {
  public:
@@ -34,8 +34,8 @@ class THistoryFilterFrame : public TBaseFrame {
   TClickRectangle* SellLayout;
   QLabel* SellLabel;
   QLabel* DatesLabel;
-  QDateEdit* FromDateEdit;
-  QDateEdit* ToDateEdit;
+  TKitDate* FromDateEdit;
+  TKitDate* ToDateEdit;
   std::array<TClickRectangle*, kPeriodCount> PeriodRectangles{};
   std::array<QLabel*, kPeriodCount> PeriodLabels{};
   TClickRectangle* ConfirmRectangle;

@@ -182,6 +182,12 @@ void TSliderFrame::mouseMoveEvent(QMouseEvent* event) { FrameMouseMove(event->po
 
 void TSliderFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  // The release the form sends at (-1, -1) when a surrounding list took the
+  // drag: the press ends where the row is, without a move to that point.
+  if (event->position() == QPointF(-1, -1)) {
+    FrameMouseLeave();
+    return;
+  }
   FrameMouseUp(event->position());
   if (rect().contains(event->position().toPoint())) FrameClick();
 }

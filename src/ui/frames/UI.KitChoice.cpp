@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Frame.Picker.h"
 #include "UI.DesignTokens.h"
@@ -18,23 +19,34 @@ constexpr int kOptionHeight = 44;
 
 }  // namespace
 
-TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
-  FillColor = kSurface;
-  StrokeColor = kHairline;
-  XRadius = YRadius = kButtonRadius;
-  auto* line = new QHBoxLayout(this);
+QHBoxLayout* StyleDropField(TClickRectangle* field) {
+  field->FillColor = kSurface;
+  field->StrokeColor = kHairline;
+  field->XRadius = field->YRadius = kButtonRadius;
+  auto* line = new QHBoxLayout(field);
   line->setContentsMargins(kSpaceMedium, 0, kSpaceMedium, 0);
   line->setSpacing(kSpaceSmall);
+  return line;
+}
+
+TPath* MakeDropMark() {
+  auto* mark = new TPath;
+  mark->Data = KitIcon("dropdown");
+  mark->SetFillColor(kTextSecondary);
+  mark->setFixedSize(kArrowSide, kArrowSide);
+  mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return mark;
+}
+
+TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
+  QHBoxLayout* line = StyleDropField(this);
   Icon = new QLabel;
   Icon->setFixedSize(kChoiceIconSide, kChoiceIconSide);
   Icon->hide();
   line->addWidget(Icon);
   Caption = MakeLabel(nullptr, {}, kTypeSmall, kTextPrimary);
   line->addWidget(Caption, 1);
-  Arrow = new TPath;
-  Arrow->Data = KitIcon("dropdown");
-  Arrow->SetFillColor(kTextSecondary);
-  Arrow->setFixedSize(kArrowSide, kArrowSide);
+  Arrow = MakeDropMark();
   line->addWidget(Arrow);
   for (QWidget* part : {static_cast<QWidget*>(Icon), static_cast<QWidget*>(Caption), static_cast<QWidget*>(Arrow)})
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,6 +55,7 @@ TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
 
 void TKitChoice::AddItem(const QString& text, const QIcon& icon) {
   FItems.push_back({text, icon});
+  updateGeometry();
   if (FCurrent < 0) {
     FCurrent = 0;
     ShowCurrent();
@@ -54,6 +67,24 @@ void TKitChoice::Clear() {
   FCurrent = -1;
   Caption->clear();
   Icon->hide();
+  updateGeometry();
+}
+
+QSize TKitChoice::sizeHint() const {
+  QSize hint = TClickRectangle::sizeHint();
+  const QFontMetrics metrics(Caption->font());
+  bool anyIcon = false;
+  int widest = 0;
+  for (const TItem& item : FItems) {
+    widest = std::max(widest, metrics.horizontalAdvance(item.Text));
+    anyIcon = anyIcon || !item.Icon.isNull();
+  }
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = layout()->spacing();
+  int width = margins.left() + widest + spacing + kArrowSide + margins.right();
+  if (anyIcon) width += kChoiceIconSide + spacing;
+  hint.setWidth(std::max(hint.width(), width));
+  return hint;
 }
 
 QString TKitChoice::CurrentText() const { return ItemText(FCurrent); }

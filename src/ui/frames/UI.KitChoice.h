@@ -13,8 +13,16 @@
 #include "Frame.Picker.h"
 #include "UI.KitButton.h"
 
+class QHBoxLayout;
 class QLabel;
 class TPath;
+
+// Gives `field` the looks of the kit's fields that drop something down (a
+// choice, a date): the surface, a hairline, rounded corners; returns its
+// line, to which the caller adds its parts.
+QHBoxLayout* StyleDropField(TClickRectangle* field);
+// The drop-down mark such a field ends with.
+TPath* MakeDropMark();
 
 class TKitChoice : public TClickRectangle {
  public:
@@ -39,6 +47,9 @@ class TKitChoice : public TClickRectangle {
   const std::vector<TClickRectangle*>& OptionRows() const { return FRows; }
   // nullptr until the options were first dropped down.
   TPickerFrame* Picker() const { return FPicker; }
+  // As wide as the widest option (where the layout has room for it), so that
+  // choosing another one never moves what lies beside the choice.
+  QSize sizeHint() const override;
 
  private:
   struct TItem {

@@ -1,6 +1,8 @@
 #include "Form.DEX.History.h"
 
 #include "DEXTestSupport.h"
+#include "Frame.Picker.h"
+#include "UI.DEXText.h"
 
 namespace {
 
@@ -144,7 +146,7 @@ TEST_F(DEXHistory, TheFilterIsSentOnlyOnConfirm) {
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
   EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "QVX/NUBX");
   EXPECT_TRUE(dialog->CheckBuy() && dialog->CheckSell());
-  EXPECT_EQ(dialog->FromDateEdit->date(), QDate::currentDate());
+  EXPECT_EQ(dialog->FromDateEdit->Date(), QDate::currentDate());
   ClickThroughWindow(dialog->BuyLayout);
   ClickThroughWindow(dialog->ConfirmRectangle);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"UI.SetDEXHistoryFilter \"QVX/NUBX\" sell"});
@@ -165,15 +167,30 @@ TEST_F(DEXHistory, APeriodSetsTheDatesUntilOneIsEditedByHand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Period);
     ClickThroughWindow(dialog->PeriodRectangles[c.Period]);
-    EXPECT_EQ(dialog->FromDateEdit->date(), c.From);
-    EXPECT_EQ(dialog->ToDateEdit->date(), today);
+    EXPECT_EQ(dialog->FromDateEdit->Date(), c.From);
+    EXPECT_EQ(dialog->ToDateEdit->Date(), today);
     for (size_t p = 0; p < THistoryFilterFrame::kPeriodCount; ++p)
       EXPECT_EQ(dialog->PeriodLabels[p]->palette().color(QPalette::WindowText) == ArgbColor(kDexHeadline),
                 p == static_cast<size_t>(c.Period));
   }
-  dialog->FromDateEdit->setDate(today.addDays(-2));
+  // A day later than the period's first, picked in the calendar as a user
+  // does: a tap on the date, a key to the next day, Enter.
+  ClickThroughWindow(dialog->FromDateEdit);
+  ASSERT_NE(dialog->FromDateEdit->Picker(), nullptr);
+  ASSERT_TRUE(dialog->FromDateEdit->Picker()->isVisible());
+  QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Right);
+  QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog->FromDateEdit->Picker()->isVisible());
+  EXPECT_EQ(dialog->FromDateEdit->Date(), today.addMonths(-3).addDays(1));
   for (QLabel* label : dialog->PeriodLabels)
     EXPECT_EQ(label->palette().color(QPalette::WindowText), ArgbColor(kInactiveText));
+  // The day a tap chooses is the one sent with Confirm.
+  ClickThroughWindow(dialog->ToDateEdit);
+  ClickThroughWindow(dialog->ToDateEdit->DayCells()[0]);
+  const QDate first(today.year(), today.month(), 1);
+  EXPECT_EQ(dialog->ToDateEdit->Date(), first);
+  EXPECT_EQ(DEXDateTimeToQt(dialog->ToDate()).date(), first);
 }
 
 TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {

@@ -521,6 +521,32 @@ TEST_F(DEXTrends, TheButtonsTabsAndTimeFramesActWhenClicked) {
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
 }
 
+// Choosing a time frame never moves what lies beside the choice: it keeps
+// one width, room enough for its widest option.
+TEST_F(DEXTrends, TheTimeFrameChoiceKeepsOneWidthWhateverItShows) {
+  ScrollBoxScrollTo(Form->VertScrollBox, 0, 0, false);
+  ClickThroughWindow(Form->PriceLabelButton);
+  QCoreApplication::processEvents();
+  TKitChoice* frames = Form->TimeFrameComboBox;
+  ASSERT_TRUE(frames->isVisible());
+  const int width = frames->width();
+  int widest = 0;
+  for (int i = 0; i < frames->Count(); ++i)
+    widest = std::max(widest, frames->Caption->fontMetrics().horizontalAdvance(frames->ItemText(i)));
+  for (int i = frames->Count() - 1; i >= 0; --i) {
+    SCOPED_TRACE(frames->ItemText(i).toStdString());
+    ClickThroughWindow(frames);
+    ASSERT_EQ(frames->OptionRows().size(), static_cast<size_t>(frames->Count()));
+    ClickThroughWindow(frames->OptionRows()[static_cast<size_t>(i)]);
+    Form->layout()->activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames->CurrentIndex(), i);
+    EXPECT_EQ(frames->width(), width);
+    EXPECT_GE(frames->Caption->width(), widest);
+  }
+  TakeDexCalls();
+}
+
 TEST_F(DEXTrends, TheWheelOverAChartZoomsItInsteadOfScrollingTheScreen) {
   Form->SetCandles("ABC/NUBX", 0, 0, 30, HourlyCandles(31));
   TxxChartControl& chart = Candles();

@@ -1,9 +1,11 @@
 #include "Form.DEXOrders.h"
 
 #include <QDate>
+#include <QTabBar>
 #include <sstream>
 
 #include "CloudExchangeTestSupport.h"
+#include "Frame.Picker.h"
 #include "Lib.UIText.h"
 
 namespace {
@@ -166,10 +168,22 @@ TEST_F(OrdersTest, TheFillOfAnOfferStaysBetweenNoneAndAll) {
 TEST_F(OrdersTest, APeriodEndsAtTheEndOfItsLastDay) {
   TDEXOrdersForm* form = ShowWith({});
   EXPECT_EQ(Cloud->Journal.end()[-2], Period("CloudRequestClosedOffers", Today(), Today() + 1));
-  form->ClosedDateFromEdit->setDate(QDate::currentDate().addDays(-3));
-  form->ClosedDateToEdit->setDate(QDate::currentDate());
+  // The first day picked in the calendar as a user does: a tap on the date,
+  // keys back through the days, Enter.
+  const auto pick = [&](int tab, TKitDate* date, int daysBack) {
+    QTabBar* tabs = form->TabControl->tabBar();
+    ClickThroughWindow(tabs, tabs->tabRect(tab).center());
+    ClickThroughWindow(date);
+    ASSERT_NE(date->Picker(), nullptr);
+    ASSERT_TRUE(date->Picker()->isVisible());
+    for (int i = 0; i < daysBack; ++i) QTest::keyClick(form->window()->windowHandle(), Qt::Key_Left);
+    QTest::keyClick(form->window()->windowHandle(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->Picker()->isVisible());
+  };
+  pick(1, form->ClosedDateFromEdit, 3);
   EXPECT_EQ(Cloud->Journal.back(), Period("CloudRequestClosedOffers", Today() - 3, Today() + 1));
-  form->HistoryDateFromEdit->setDate(QDate::currentDate().addDays(-1));
+  pick(2, form->HistoryDateFromEdit, 1);
   EXPECT_EQ(Cloud->Journal.back(), Period("CloudRequestHistoryOffers", Today() - 1, Today() + 1));
 }
 

@@ -490,4 +490,49 @@ TEST_F(NewMainMenuTest, TheWheelOverTheTabsScrollsTheMenuAndKeepsItsTab) {
   EXPECT_GT(bar->value(), 0);
 }
 
+
+// A slow drag across the feature tiles is a swipe, never a tap: the row
+// moves and no tile opens, however small each step of the pointer; a plain
+// tap still opens the tile under it.
+TEST_F(NewMainMenuTest, ASlowDragAcrossTheTilesSwipesTheRowAndOpensNoTile) {
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  Advance(1);
+  TSliderFrame* row = Form->dAppsSlider;
+  QWidget* first = Form->FirstLayout;
+  ASSERT_TRUE(first->isVisible());
+  const int before = row->Content->x();
+  QPoint from;
+  ASSERT_NO_FATAL_FAILURE(PlaceInWindow(first, first->rect().center(), from));
+  QWindow* window = Form->windowHandle();
+  Calls().clear();
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  constexpr int kSteps = 40;
+  const int distance = first->width();
+  for (int i = 1; i <= kSteps; ++i) {
+    Clock.Advance(0.05);
+    const int dx = distance * i / kSteps;
+    QTest::mouseMove(window, from - QPoint(dx, 0));
+    QCoreApplication::processEvents();
+    // Past the dead zone the row follows the pointer: the menu's own scroll
+    // does not take a sideways drag from it.
+    if (dx < 12) continue;
+    SCOPED_TRACE(dx);
+    ASSERT_TRUE(row->AniCalculations().Down()) << "the row let go of the drag";
+    EXPECT_LT(row->Content->x(), before - dx / 2);
+    EXPECT_FALSE(Form->VertScrollBox->AniCalculations().Moved());
+  }
+  Clock.Advance(0.3);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(distance, 0));
+  QCoreApplication::processEvents();
+  Advance(1);
+  EXPECT_EQ(Calls(), TCalls{}) << "a drag opened a tile";
+  EXPECT_LT(row->Content->x(), before) << "the row did not move";
+
+  Calls().clear();
+  Click(Form->PaymentLayout);
+  EXPECT_EQ(Calls(), TCalls{"ShowZPayments"});
+}
+
 }  // namespace

@@ -222,18 +222,18 @@ class LocalPickerTest : public StorageUploadTest {
   // The entries shown as (text, kind).
   static std::vector<std::pair<std::string, int>> Entries(const TExplorerForm* form) {
     std::vector<std::pair<std::string, int>> entries;
-    for (int i = 0; i < form->ListBox1->count(); ++i)
-      entries.emplace_back(form->ListBox1->item(i)->text().toStdString(),
-                           TExplorerForm::EntryKind(form->ListBox1->item(i)));
+    for (const TExplorerForm::TEntry& entry : form->Entries())
+      entries.emplace_back(entry.Text.toStdString(), entry.Kind);
     return entries;
   }
+  // A tap through the window on the row that shows `text`, which shows it.
   void TapEntry(TExplorerForm* form, const std::string& text) {
-    for (int i = 0; i < form->ListBox1->count(); ++i) {
-      QListWidgetItem* item = form->ListBox1->item(i);
-      if (item->text().toStdString() != text) continue;
-      const QRect place = form->ListBox1->visualItemRect(item);
-      QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
-      QCoreApplication::processEvents();
+    for (int i = 0; i < std::ssize(form->Entries()); ++i) {
+      if (form->Entries()[static_cast<size_t>(i)].Text.toStdString() != text) continue;
+      TExplorerRow* row = form->RowOf(i);
+      ASSERT_NE(row, nullptr) << text << " has no row";
+      EXPECT_EQ(row->Caption->text().toStdString(), text);
+      ClickThroughWindow(row);
       return;
     }
     ADD_FAILURE() << text << " is not listed";
@@ -289,6 +289,24 @@ TEST_F(LocalPickerTest, BackWithOneFolderDoesNothingAndWithMoreReturns) {
   EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
 }
 
+// A folder of many files lists them all in rows made only while in view: the
+// last is reached by scrolling and picked by a tap like the first.
+TEST_F(LocalPickerTest, AFolderOfManyFilesKeepsFewRowsAndItsLastFileCanBePicked) {
+  for (int i = 0; i < 1000; ++i) std::ofstream(Folder.Path() + "/Documents/file" + std::to_string(1000 + i) + ".txt") << i;
+  TExplorerForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Entries().size(), 1003u);
+  std::vector<std::string> chosen;
+  form->SelectFile([&](const std::string& path) { chosen.push_back(path); });
+  const TExplorerForm::TEntry last = form->Entries().back();
+  ASSERT_EQ(last.Kind, TExplorerForm::kFileEntry);
+  TapEntry(form, last.Text.toStdString());
+  const auto rows = form->findChildren<TExplorerRow*>();
+  EXPECT_LT(rows.size() * 4, std::ssize(form->Entries())) << "rows made for entries out of view";
+  Tap(form->Rectangle5);
+  EXPECT_EQ(chosen, (std::vector<std::string>{last.Path}));
+}
+
 TEST_F(LocalPickerTest, ATapOnAFileSelectsItAndSelectHandsItOver) {
   TExplorerForm* form = Open();
   ASSERT_NE(form, nullptr);
@@ -303,7 +321,7 @@ TEST_F(LocalPickerTest, ATapOnAFileSelectsItAndSelectHandsItOver) {
   EXPECT_EQ(chosen, (std::vector<std::string>{Folder.Path() + "/Documents/letter.txt"}));
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
   form->LoadFolder("", true);
-  ASSERT_GT(form->ListBox1->count(), 0);
+  ASSERT_FALSE(form->Entries().empty());
   for (const auto& [text, kind] : Entries(form)) EXPECT_EQ(kind, TExplorerForm::kFolderEntry) << text;
 }
 
