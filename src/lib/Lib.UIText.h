@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1157;  // texts per language, numbered 0 to 1156
+constexpr int32_t kUITextCount = 1158;  // texts per language, numbered 0 to 1157
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

@@ -22,7 +22,7 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   column->setSpacing(12);
   CongratsLabel = AddTextLabel(column, 434, 32, kHeadline);
   SuccessLabel1 = AddTextLabel(column, 44, 20, kHeadline);
-  column->addWidget(new TImagePanel(nullptr, "Image1"));
+  AddHeroPicture(column, "Image1");
   lblDearUser = AddTextLabel(column, 414, 16, kSecondary);
   lblRemember = AddTextLabel(column, 415, 16, kSecondary);
   lblIfYouPrivate = AddTextLabel(column, 416, 16, kSecondary);

@@ -19,7 +19,7 @@ TFaceIDForm::TFaceIDForm() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(20, 60, 20, 20);
   column->setSpacing(12);
-  column->addWidget(new TImagePanel(nullptr, "Image1"));
+  AddHeroPicture(column, "FaceIDImage", 120);
   Label2 = AddTextLabel(column, 58, 16, kHeadline);
   Label3 = AddTextLabel(column, 59, 14, kSecondary);
   column->addStretch();

@@ -48,7 +48,7 @@ TImportAccQRForm::TImportAccQRForm() : TImportAccPage(36) {
   TabControl = new QStackedWidget;
   QVBoxLayout* scan = AddPage(TabControl);
   AddQRSteps(scan);
-  Picture = AddUnavailablePicture(scan, "import");
+  Picture = AddUnavailablePicture(scan, "ScanQRImage");
   ScanButton = AddUnavailableButton(scan, 83);
   scan->addStretch();
   QVBoxLayout* phrase = AddPage(TabControl);

@@ -8,6 +8,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ImagePanel.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -26,6 +27,13 @@ QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32
   label->setWordWrap(true);
   column->addWidget(label);
   return label;
+}
+
+TImagePanel* AddHeroPicture(QBoxLayout* column, const char* name, int side) {
+  auto* picture = new TImagePanel(nullptr, name);
+  picture->setFixedSize(side, side);
+  column->addWidget(picture, 0, Qt::AlignHCenter);
+  return picture;
 }
 
 QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
