@@ -21,8 +21,8 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kScreenMargin, 40, kScreenMargin, kScreenMargin);
   column->setSpacing(12);
-  lblImport = AddTextLabel(column, 351, 28, kHeadline);
-  lblDescriptionImport = AddTextLabel(column, 307, 16, kSecondary);
+  lblImport = AddTextLabel(column, 351, kTypeHeadline, kHeadline);
+  lblDescriptionImport = AddTextLabel(column, 307, kTypeBody, kSecondary);
   PictureLayout1 = new QWidget;
   PictureLayout1->setFixedHeight(kSuccessPictureHeight);
   auto* picture = new QVBoxLayout(PictureLayout1);

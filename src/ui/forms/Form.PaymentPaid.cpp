@@ -35,7 +35,7 @@ TClickRectangle* SmallButton(QLabel*& caption) {
   button->setFixedHeight(kReceiptButtonHeight);
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(10, 0, 10, 0);
-  caption = MakeLabel(nullptr, {}, 16, kWhite);
+  caption = MakeLabel(nullptr, {}, kTypeBody, kWhite);
   caption->setAlignment(Qt::AlignCenter);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(caption);
@@ -89,7 +89,7 @@ TFormPaymentPaid::TFormPaymentPaid() {
   auto* status = new QHBoxLayout(PayRectangleLayout);
   status->setContentsMargins(0, 0, 0, 0);
   lblStatus = WrappedLabel(16, kStatusColor);
-  Label2 = MakeLabel(nullptr, {}, 16, kHeadline);
+  Label2 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   status->addWidget(lblStatus, 1);
   status->addWidget(Label2);

@@ -15,7 +15,7 @@ TTerminatedForm::TTerminatedForm() {
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   ControlledScrollBox = VertScrollBox;
   rows->addStretch();
-  TerminatedLabel = MakeLabel(nullptr, UIText(1111), 20, kHeadline);
+  TerminatedLabel = MakeLabel(nullptr, UIText(1111), kTypeTitle, kHeadline);
   TerminatedLabel->setWordWrap(true);
   TerminatedLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(TerminatedLabel);

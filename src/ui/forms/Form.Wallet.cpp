@@ -60,7 +60,7 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   image->SetFillColor(kWhite);
   image->setGeometry(18, 18, 24, 24);
   image->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label = MakeLabel(nullptr, {}, 14, kWhite);
+  label = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* column = new QVBoxLayout(button);
@@ -98,9 +98,9 @@ TWalletForm::TWalletForm() {
   ControlledScrollBox = VertScrollBox;
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
-  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), 16, kWhite);
-  AccountBalanceValueLabel = MakeLabel(nullptr, {}, 32, kWhite);
-  AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), kTypeBody, kWhite);
+  AccountBalanceValueLabel = MakeLabel(nullptr, {}, kTypeDisplay, kWhite);
+  AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   for (QLabel* label :
        {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
     // A long amount is cut at the edge rather than widening the whole screen

@@ -23,7 +23,7 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
-  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), 20, kHeadline);
+  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), kTypeTitle, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);
   Content = new TStackViewFrame(MainRectangle);
   Content->installEventFilter(this);

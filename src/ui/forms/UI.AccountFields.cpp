@@ -41,7 +41,7 @@ QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_
   button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
   auto* layout = new QVBoxLayout(button);
-  QLabel* label = MakeLabel(nullptr, caption, 18, textColor);
+  QLabel* label = MakeLabel(nullptr, caption, kTypeButton, textColor);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(label);
@@ -108,7 +108,7 @@ QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   bar->ActionButton->hide();
   column->addWidget(bar);
-  title = MakeLabel(nullptr, UIText(titleText), 24, kHeadline);
+  title = MakeLabel(nullptr, UIText(titleText), kTypeHeadline, kHeadline);
   title->setWordWrap(true);
   title->setContentsMargins(kScreenMargin, 0, kScreenMargin, kKeyCardGap);
   SetTextWeightMedium(title);

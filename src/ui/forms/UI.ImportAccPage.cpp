@@ -23,7 +23,7 @@ TImportAccPage::TImportAccPage(int headerText) {
 }
 
 QLabel* TImportAccPage::AddText(QVBoxLayout* column, int textNumber) {
-  return AddTextLabel(column, textNumber, 16, kSecondary);
+  return AddTextLabel(column, textNumber, kTypeBody, kSecondary);
 }
 
 void TImportAccPage::AddQRSteps(QVBoxLayout* column) {
