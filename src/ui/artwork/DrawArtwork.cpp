@@ -333,10 +333,13 @@ QPainterPath CoinMark(const std::string& ticker) {
   return mark;
 }
 
-// The program's own mark: a Z cut from two bars and a slope.
+// The program's own mark: a Z cut from two bars and a slope, in a ring.
 QPainterPath ZentalorMark() {
-  return Polygon({{5.5, 4.5}, {18.5, 4.5}, {18.5, 7.8}, {10.2, 16.2}, {18.5, 16.2}, {18.5, 19.5}, {5.5, 19.5},
-                  {5.5, 16.2}, {13.8, 7.8}, {5.5, 7.8}});
+  QPainterPath mark = Polygon({{7, 6.5}, {17, 6.5}, {17, 9}, {10.6, 15}, {17, 15}, {17, 17.5}, {7, 17.5},
+                               {7, 15}, {13.4, 9}, {7, 9}});
+  QPainterPath ring;
+  ring.addEllipse(QPointF(12, 12), 10.6, 10.6);
+  return mark.united(Stroked(ring, 1.3));
 }
 
 void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
@@ -351,7 +354,7 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
   if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
   if (const QPainterPath mark = CoinMark(TickerOf(name)); !mark.isEmpty())
     return PaintMark(p, r, mark, 0.62, QColor::fromRgba(kWhite));
-  if (Contains(name, "zentalor")) return PaintMark(p, r, ZentalorMark(), 0.55, QColor::fromRgba(kWhite));
+  if (Contains(name, "zentalor")) return PaintMark(p, r, ZentalorMark(), 0.8, QColor::fromRgba(kWhite));
   QFont font = p.font();
   font.setPixelSize(static_cast<int>(r.height() * 0.3));
   font.setBold(true);
