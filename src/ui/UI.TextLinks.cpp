@@ -95,7 +95,9 @@ void TText::ClearAttributes() {
 void TText::Relayout() const {
   if (FLayoutValid) return;
   FLayout.clearLayout();
-  FLayout.setText(FText);
+  // A text layout breaks lines only at the line separator: each '\n' of the
+  // text (a log's line end) is one, at the same place.
+  FLayout.setText(QString(FText).replace(QLatin1Char('\n'), QChar::LineSeparator));
   FLayout.setFont(font());
   FLayout.setFormats(FFormats);
   FLayout.beginLayout();

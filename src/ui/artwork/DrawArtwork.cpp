@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTextStream>
 #include <array>
 #include <cmath>
@@ -133,6 +135,9 @@ const char* const kResourceNames[] = {"ETH",
                                       "WelcomeThreeThreeImage",
                                       "WelcomeFourOneImage",
                                       "Image1",
+                                      "TwoFactorImage",
+                                      "ScanQRImage",
+                                      "FaceIDImage",
                                       "MoreStyle"};
 
 const char* const kStorageNames[] = {"imagefile",      "otherfile",      "videofile",      "musicfile",
@@ -206,19 +211,137 @@ std::string IconOf(const std::string& name) {
   return "";
 }
 
-// `icon` in white, `fraction` of the box wide, centred in it.
-void PaintKitIcon(QPainter& p, QRectF r, const std::string& icon, double fraction, QColor color) {
+// `mark` (a 24-unit drawing), `fraction` of the box wide, centred in it.
+void PaintMark(QPainter& p, QRectF r, const QPainterPath& mark, double fraction, QColor color) {
   const double side = std::min(r.width(), r.height()) * fraction;
   p.save();
   p.translate(r.center() - QPointF(side / 2, side / 2));
   p.scale(side / 24, side / 24);
-  p.fillPath(KitIcon(icon), color);
+  p.fillPath(mark, color);
   p.restore();
+}
+
+// The kit's `icon`, drawn as a mark.
+void PaintKitIcon(QPainter& p, QRectF r, const std::string& icon, double fraction, QColor color) {
+  PaintMark(p, r, KitIcon(icon), fraction, color);
 }
 
 // Account emblems: a circle in one of ten colours, under the account's initials.
 constexpr uint32_t kAccountColors[] = {kAccent, kArtViolet, kArtPink, kArtCyan, kQvxColor,
                                        kConnecting, kOtherNetBand, kCancelText, kSecondaryDark, kArtSky};
+
+// A stroke of `width` along `path`, as a filled outline.
+QPainterPath Stroked(const QPainterPath& path, double width) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  return stroker.createStroke(path);
+}
+
+QPainterPath Polygon(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(QList<QPointF>(points)));
+  path.closeSubpath();
+  return path;
+}
+
+QPainterPath Polyline(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(QList<QPointF>(points)));
+  return path;
+}
+
+// The mark of a coin in a 24 x 24 box, drawn white on the coin's disc; an
+// empty path for a name that is no coin. Each is a shape, not letters, so
+// it reads at 24 px as well as at 64.
+QPainterPath CoinMark(const std::string& ticker) {
+  // Pieces overlap: they are joined, never cut out of each other.
+  QPainterPath mark;
+  mark.setFillRule(Qt::WindingFill);
+  if (ticker == "BTC") {
+    // A bold B with the two strokes through its top and bottom, leaning.
+    QPainterPath b;
+    b.setFillRule(Qt::WindingFill);
+    b.addRect(7, 5, 3, 14);
+    b.addRoundedRect(QRectF(7, 5, 9.5, 6.6), 3.2, 3.2);
+    b.addRoundedRect(QRectF(7, 11.2, 10.5, 7.8), 3.8, 3.8);
+    QPainterPath holes;
+    holes.addRoundedRect(QRectF(10, 7.4, 3.8, 2.2), 1.1, 1.1);
+    holes.addRoundedRect(QRectF(10, 13.6, 4.8, 3.0), 1.4, 1.4);
+    QPainterPath bars;
+    bars.setFillRule(Qt::WindingFill);
+    for (double x : {9.0, 12.5}) {
+      bars.addRect(x, 2.6, 1.6, 3);
+      bars.addRect(x, 18.4, 1.6, 3);
+    }
+    b = b.simplified().subtracted(holes).united(bars.simplified());
+    QTransform lean;
+    lean.translate(12, 12);
+    lean.rotate(14);
+    lean.translate(-12, -12);
+    return lean.map(b);
+  }
+  if (ticker == "LTC") {  // an L with the slash across its stem
+    mark.addRect(9, 4, 3.2, 15);
+    mark.addRect(9, 16, 9, 3);
+    mark.addPath(Polygon({{5.5, 12.8}, {15, 8.6}, {15, 11.4}, {5.5, 15.6}}));
+    return mark.simplified();
+  }
+  if (ticker == "ETH") {  // the two halves of an eight-sided crystal
+    mark.addPath(Polygon({{12, 2}, {18.5, 12.4}, {12, 16.2}, {5.5, 12.4}}));
+    mark.addPath(Polygon({{12, 17.6}, {18.5, 13.8}, {12, 22.4}, {5.5, 13.8}}));
+    return mark;
+  }
+  if (ticker == "USDT" || ticker == "TRON_USDT") {  // a T whose stem wears a ring
+    mark.addRect(5, 4.5, 14, 3.4);
+    mark.addRect(10.3, 7.9, 3.4, 12.6);
+    QPainterPath ring;
+    ring.addEllipse(QPointF(12, 11.2), 7.6, 2.3);
+    mark.addPath(Stroked(ring, 1.4));
+    return mark.simplified();
+  }
+  if (ticker == "TRX") {  // a faceted triangle
+    mark.addPath(Stroked(Polygon({{4, 5}, {20, 8.6}, {11, 21}}), 1.8));
+    mark.addPath(Stroked(Polyline({{4, 5}, {14.6, 11.2}, {11, 21}}), 1.4));
+    mark.addPath(Stroked(Polyline({{14.6, 11.2}, {20, 8.6}}), 1.4));
+    return mark.simplified();
+  }
+  if (ticker == "TON") {  // a gem pointing down, split down its middle
+    mark.addPath(Stroked(Polygon({{5, 6}, {19, 6}, {12, 20}}), 2.2));
+    mark.addPath(Stroked(Polyline({{12, 6}, {12, 20}}), 2.2));
+    return mark.simplified();
+  }
+  if (ticker == "QVX") {  // a ring with a tail: the platform's own coin
+    QPainterPath ring;
+    ring.addEllipse(QPointF(11.5, 11.5), 6.5, 6.5);
+    mark.addPath(Stroked(ring, 2.8));
+    mark.addPath(Stroked(Polyline({{14.5, 14.5}, {19, 19}}), 3));
+    mark.addEllipse(QPointF(11.5, 11.5), 2, 2);
+    return mark.simplified();
+  }
+  if (ticker == "JXT") {  // three stacked layers
+    for (double y : {6.0, 11.0, 16.0})
+      mark.addPath(Stroked(Polyline({{5, y + 1}, {12, y - 2.5}, {19, y + 1}}), 2.4));
+    return mark.simplified();
+  }
+  if (ticker == "NUBX") {  // a cube seen from a corner
+    mark.addPath(Stroked(Polygon({{12, 3}, {19.8, 7.5}, {19.8, 16.5}, {12, 21}, {4.2, 16.5}, {4.2, 7.5}}), 1.9));
+    mark.addPath(Stroked(Polyline({{4.2, 7.5}, {12, 12}, {19.8, 7.5}}), 1.9));
+    mark.addPath(Stroked(Polyline({{12, 12}, {12, 21}}), 1.9));
+    return mark.simplified();
+  }
+  return mark;
+}
+
+// The program's own mark: a Z cut from two bars and a slope, in a ring.
+QPainterPath ZentalorMark() {
+  QPainterPath mark = Polygon({{7, 6.5}, {17, 6.5}, {17, 9}, {10.6, 15}, {17, 15}, {17, 17.5}, {7, 17.5},
+                               {7, 15}, {13.4, 9}, {7, 9}});
+  QPainterPath ring;
+  ring.addEllipse(QPointF(12, 12), 10.6, 10.6);
+  return mark.united(Stroked(ring, 1.3));
+}
 
 void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
   p.setPen(Qt::NoPen);
@@ -236,6 +359,9 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
                          QColor::fromRgba(kWhite), ColorOf(name));
   }
   if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
+  if (const QPainterPath mark = CoinMark(TickerOf(name)); !mark.isEmpty())
+    return PaintMark(p, r, mark, 0.62, QColor::fromRgba(kWhite));
+  if (Contains(name, "zentalor")) return PaintMark(p, r, ZentalorMark(), 0.8, QColor::fromRgba(kWhite));
   QFont font = p.font();
   font.setPixelSize(static_cast<int>(r.height() * 0.3));
   font.setBold(true);
@@ -312,6 +438,17 @@ void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
   }
 }
 
+// The soft accent disc the illustrations stand on; returns its rect.
+QRectF PaintSoftDisc(QPainter& p, QRectF r) {
+  const QColor accent = QColor::fromRgba(kAccent);
+  const double d = std::min(r.width(), r.height());
+  const QRectF disc(r.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 30));
+  p.drawEllipse(disc);
+  return disc;
+}
+
 // The pictures of the welcome pages and of an empty accounts list: a soft
 // accent disc with the page's icon.
 void PaintIllustration(QPainter& p, QRectF r, const std::string& name) {
@@ -323,14 +460,65 @@ void PaintIllustration(QPainter& p, QRectF r, const std::string& name) {
                            : Contains(name, "ThreeThree") ? "exchange"
                                                           : "lock";
   const QColor accent = QColor::fromRgba(kAccent);
-  const double d = std::min(r.width(), r.height());
-  const QRectF disc(r.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 30));
-  p.drawEllipse(disc);
+  const QRectF disc = PaintSoftDisc(p, r);
+  const double d = disc.width();
   p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 50));
   p.drawEllipse(disc.adjusted(d * 0.15, d * 0.15, -d * 0.15, -d * 0.15));
   PaintKitIcon(p, disc, icon, 0.4, accent);
+}
+
+// The four corners of a camera's frame around `box`.
+QPainterPath FrameCorners(QRectF box, double arm) {
+  QPainterPath corners;
+  corners.setFillRule(Qt::WindingFill);
+  const QPointF tl = box.topLeft(), tr = box.topRight(), bl = box.bottomLeft(), br = box.bottomRight();
+  corners.addPath(Polyline({tl + QPointF(0, arm), tl, tl + QPointF(arm, 0)}));
+  corners.addPath(Polyline({tr - QPointF(arm, 0), tr, tr + QPointF(0, arm)}));
+  corners.addPath(Polyline({bl - QPointF(0, arm), bl, bl + QPointF(arm, 0)}));
+  corners.addPath(Polyline({br - QPointF(arm, 0), br, br - QPointF(0, arm)}));
+  return corners;
+}
+
+// The heroes of the second factor, the QR scan and Face ID, drawn in a
+// 24-unit box on the soft disc.
+void PaintHero(QPainter& p, QRectF r, const std::string& name) {
+  const QColor accent = QColor::fromRgba(kAccent);
+  const QRectF disc = PaintSoftDisc(p, r);
+  QPainterPath mark;
+  mark.setFillRule(Qt::WindingFill);
+  if (name == "TwoFactorImage") {  // a shield with a keyhole
+    QPainterPath shield;
+    shield.moveTo(12, 2.5);
+    shield.lineTo(20, 5.5);
+    shield.cubicTo(20, 13, 17, 18.5, 12, 21.5);
+    shield.cubicTo(7, 18.5, 4, 13, 4, 5.5);
+    shield.closeSubpath();
+    QPainterPath hole;
+    hole.setFillRule(Qt::WindingFill);
+    hole.addEllipse(QPointF(12, 10.5), 2.2, 2.2);
+    hole.addPath(Polygon({{11, 11.5}, {13, 11.5}, {13.6, 16}, {10.4, 16}}));
+    mark = shield.subtracted(hole.simplified());
+  } else if (name == "ScanQRImage") {  // a code's three corner squares inside a camera frame
+    mark.addPath(Stroked(FrameCorners(QRectF(2.5, 2.5, 19, 19), 4.5), 1.6));
+    for (QPointF at : {QPointF(6, 6), QPointF(13.5, 6), QPointF(6, 13.5)}) {
+      QPainterPath square;
+      square.addRect(QRectF(at, QSizeF(4.5, 4.5)));
+      mark.addPath(Stroked(square, 1.3));
+      mark.addRect(QRectF(at + QPointF(1.5, 1.5), QSizeF(1.5, 1.5)));
+    }
+    for (QPointF at : {QPointF(14, 14), QPointF(16.5, 16.5), QPointF(14, 17), QPointF(17, 14)})
+      mark.addRect(QRectF(at, QSizeF(1.6, 1.6)));
+  } else {  // a face inside a camera frame
+    mark.addPath(Stroked(FrameCorners(QRectF(2.5, 2.5, 19, 19), 5), 1.7));
+    mark.addPath(Stroked(Polyline({{8.5, 8.5}, {8.5, 10.5}}), 1.8));
+    mark.addPath(Stroked(Polyline({{15.5, 8.5}, {15.5, 10.5}}), 1.8));
+    mark.addPath(Stroked(Polyline({{12, 9}, {12, 13.2}, {11, 13.2}}), 1.5));
+    QPainterPath smile;
+    smile.moveTo(8.5, 15.5);
+    smile.quadTo(12, 18.5, 15.5, 15.5);
+    mark.addPath(Stroked(smile, 1.7));
+  }
+  PaintMark(p, disc, mark.simplified(), 0.56, accent);
 }
 
 void PaintPopupCloud(QPainter& p, QRectF r, const std::string& name) {
@@ -413,6 +601,8 @@ void DrawResource(const QString& folder, const std::string& name) {
     Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
   } else if (name == "MoreStyle") {
     Draw(folder, QSize(18, 18), name, PaintMore);
+  } else if (name == "TwoFactorImage" || name == "ScanQRImage" || name == "FaceIDImage") {
+    Draw(folder, QSize(120, 120), name, PaintHero);
   } else if (Contains(name, "Image")) {
     Draw(folder, QSize(160, 120), name, PaintIllustration);
   } else if (StartsWith(name, "PopupCloud")) {

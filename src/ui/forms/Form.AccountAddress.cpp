@@ -54,13 +54,13 @@ TAccountAddressForm::TAccountAddressForm() {
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
   auto* card = new QVBoxLayout(Rectangle3);
   card->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
-  Label1 = AddTextLabel(card, 289, 20, kHeadline);
-  lblAddress = MakeLabel(nullptr, {}, 16, kSecondary);
+  Label1 = AddTextLabel(card, 289, kTypeTitle, kHeadline);
+  lblAddress = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   lblAddress->setWordWrap(true);
   lblAddress->setMouseTracking(true);
   lblAddress->installEventFilter(this);
   card->addWidget(lblAddress);
-  Label3 = MakeLabel(nullptr, {}, 14, kSecondary);
+  Label3 = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   Label3->hide();
   card->addWidget(Label3);
   Layout1 = new QWidget;

@@ -31,9 +31,9 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  EnterPassHeaderLabel = AddTextLabel(rows, 78, 32, kHeadline);
-  CurrentAccountLabel = AddTextLabel(rows, 411, 20, kHeadline);
-  EnterPassLabel = AddTextLabel(rows, 412, 16, kSecondary);
+  EnterPassHeaderLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
+  CurrentAccountLabel = AddTextLabel(rows, 411, kTypeTitle, kHeadline);
+  EnterPassLabel = AddTextLabel(rows, 412, kTypeBody, kSecondary);
   AccountRectangle = new TRectangle;
   AccountRectangle->XRadius = AccountRectangle->YRadius = kAccountCardRadius;
   AccountRectangle->FillColor = kLightPanel;
@@ -46,7 +46,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   AccountFrame->Line1->hide();
   AccountFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
   card->addWidget(AccountFrame);
-  PasswordLabel = AddTextLabel(card, 404, 16, kSecondary);
+  PasswordLabel = AddTextLabel(card, 404, kTypeBody, kSecondary);
   PasswordLabel->setContentsMargins(12, 8, 12, 0);
   PasswordEdit = MakePasswordEdit(UIText(404));
   PasswordEdit->installEventFilter(this);

@@ -38,22 +38,22 @@ TAccountsForm::TAccountsForm() {
   column->addWidget(VertScrollBox, 1);
   ControlledScrollBox = VertScrollBox;
 
-  EnterLabel = AddTextLabel(rows, 78, 32, kHeadline);
-  SelectAccLabel = AddTextLabel(rows, 79, 16, kSecondary);
+  EnterLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
+  SelectAccLabel = AddTextLabel(rows, 79, kTypeBody, kSecondary);
 
   NoAccLayout = new QWidget;
   auto* none = new QVBoxLayout(NoAccLayout);
   NoAccountsImage = new TImagePanel(nullptr, "NoAccountsImage");
   NoAccountsImage->setFixedHeight(160);
   none->addWidget(NoAccountsImage);
-  NoAccountsLabel = AddTextLabel(none, 276, 20, kHeadline);
+  NoAccountsLabel = AddTextLabel(none, 276, kTypeTitle, kHeadline);
   NoAccountsLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(NoAccLayout);
 
   YesAccLayout = new QWidget;
   auto* some = new QVBoxLayout(YesAccLayout);
   some->setContentsMargins(0, 0, 0, 0);
-  ExistingAccountsLabel = AddTextLabel(some, 80, 20, kHeadline);
+  ExistingAccountsLabel = AddTextLabel(some, 80, kTypeTitle, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = kAccountCardRadius;
   AccountsRectangle->FillColor = kLightPanel;
@@ -79,8 +79,8 @@ TAccountsForm::TAccountsForm() {
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);
   import->setContentsMargins(16, 12, 16, 12);
-  ImportAccLabel = AddTextLabel(import, 36, 18, kHeadline);
-  ImportAccDescrLabel = AddTextLabel(import, 37, 16, kSecondary);
+  ImportAccLabel = AddTextLabel(import, 36, kTypeButton, kHeadline);
+  ImportAccDescrLabel = AddTextLabel(import, 37, kTypeBody, kSecondary);
   ImportAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowImportPrivateKey(); }); };
   rows->addWidget(ImportAccRectangle);
   rows->addStretch();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kTextLoading = 453;
 constexpr int32_t kTextAddressNotReceived = 457;
 
 // Coins whose chain has a public explorer for the history of an address.
@@ -50,8 +49,7 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   if (FIsImitation) {
     TakeSymbolLook(true, &TSymbolResource::Back);
     SetCaption(symbolName);
-    AccountBalanceValueLabel->setText(QString::fromStdString("0 " + symbol));
-    AccountDollarsBalanceValueLabel->setText(QString::fromStdString(FormatDollars(0)));
+    ShowImitationBalance();
     return;
   }
   SetAddress({});
@@ -60,8 +58,9 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   Deposit->AttentionDescriptionLabel->setText(
       QString::fromStdString(FormatUIText(200, {AppCore().GetCloudDisplaySymbol(symbol)})));
   Deposit->AttentionDescriptionLabelResized();
-  AccountBalanceValueLabel->setText(UIText(kTextLoading));
+  AccountBalanceValueLabel->clear();
   AccountDollarsBalanceValueLabel->clear();
+  ShowBalanceLoading(true);
   FAmount = 0;
   FFeeSymbol = FeeSymbol(symbol);
   Transfer->SetSymbol(symbol, FFeeSymbol, true);
@@ -81,6 +80,7 @@ void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::stri
     SetAddress(address);
     FAmount = amount;
     AccountBalanceValueLabel->setText(QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
+    ShowBalanceLoading(false);
     const long double rate = AppCore().GetRate(symbol, "USD");
     AccountDollarsBalanceValueLabel->setText(
         QString::fromStdString(rate > 0 ? FormatDollars(rate * amount) : GetUIText(kTextNoRate)));

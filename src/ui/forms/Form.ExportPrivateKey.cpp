@@ -52,7 +52,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   VertScrollBox = AddPageScrollBox(column, rows);
   rows->setSpacing(0);
   ControlledScrollBox = VertScrollBox;
-  lblPinDescription = AddTextLabel(rows, 348, 16, kSecondary);
+  lblPinDescription = AddTextLabel(rows, 348, kTypeBody, kSecondary);
   FCardGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
   rows->addSpacerItem(FCardGap);
 
@@ -61,13 +61,13 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   auto* card = new QVBoxLayout(rctnglBackPin);
   card->setContentsMargins(kKeyCardPadding, 0, kKeyCardPadding, kKeyCardPadding);
   card->setSpacing(kKeyCardGap);
-  lblPin = AddTextLabel(card, 443, 16, kSecondary);
+  lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
   card->addWidget(edtPin);
   rctnglBackExport = new TClickRectangle;
   lblBtnExport = SetUpTextButton(rctnglBackExport, UIText(438), kAccent, kWhite);
   card->addWidget(rctnglBackExport);
-  lblPrivateKey = AddTextLabel(card, 442, 16, kSecondary);
+  lblPrivateKey = AddTextLabel(card, 442, kTypeBody, kSecondary);
   Rectangle3 = new TRectangle;
   Rectangle3->FillColor = kKeyPanelFill;
   Rectangle3->XRadius = Rectangle3->YRadius = kButtonRadius;
@@ -79,7 +79,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   MemoKey->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   MemoKey->document()->setDocumentMargin(0);
   SetUpKeyMemo(MemoKey);
-  Label2 = MakeLabel(nullptr, UIText(444), 14, kSecondary);
+  Label2 = MakeLabel(nullptr, UIText(444), kTypeSmall, kSecondary);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setWordWrap(true);
   Label2->setAttribute(Qt::WA_TransparentForMouseEvents);

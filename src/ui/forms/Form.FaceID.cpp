@@ -19,16 +19,16 @@ TFaceIDForm::TFaceIDForm() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(20, 60, 20, 20);
   column->setSpacing(12);
-  column->addWidget(new TImagePanel(nullptr, "Image1"));
-  Label2 = AddTextLabel(column, 58, 16, kHeadline);
-  Label3 = AddTextLabel(column, 59, 14, kSecondary);
+  AddHeroPicture(column, "FaceIDImage", 120);
+  Label2 = AddTextLabel(column, 58, kTypeBody, kHeadline);
+  Label3 = AddTextLabel(column, 59, kTypeSmall, kSecondary);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccButtonLabel =
       SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(CreateAccRectangle);
-  Label1 = AddTextLabel(column, 47, 14, kSecondary);
+  Label1 = AddTextLabel(column, 47, kTypeSmall, kSecondary);
   for (QLabel* label : {Label2, Label3, Label1}) label->setAlignment(Qt::AlignCenter);
 }
 

@@ -14,8 +14,8 @@ TClickRectangle* AddCard(QVBoxLayout* column, int title, int description, std::f
   card->XRadius = card->YRadius = kButtonRadius;
   auto* texts = new QVBoxLayout(card);
   texts->setContentsMargins(16, 12, 16, 12);
-  SetTextWeightMedium(AddTextLabel(texts, title, 18, kHeadline));
-  AddTextLabel(texts, description, 16, kSecondary);
+  SetTextWeightMedium(AddTextLabel(texts, title, kTypeButton, kHeadline));
+  AddTextLabel(texts, description, kTypeBody, kSecondary);
   for (QWidget* label : card->findChildren<QWidget*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   card->OnClick = std::move(open);
   column->addWidget(card);

@@ -17,7 +17,7 @@ TClickRectangle* MakeTab(int textNumber) {
   tab->setFixedHeight(kTabHeight);
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
-  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), 16, kInactive);
+  QLabel* caption = MakeLabel(nullptr, UIText(textNumber), kTypeBody, kInactive);
   caption->setAlignment(Qt::AlignCenter);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(caption);
@@ -48,7 +48,7 @@ TImportAccQRForm::TImportAccQRForm() : TImportAccPage(36) {
   TabControl = new QStackedWidget;
   QVBoxLayout* scan = AddPage(TabControl);
   AddQRSteps(scan);
-  Picture = AddUnavailablePicture(scan, "import");
+  Picture = AddUnavailablePicture(scan, "ScanQRImage");
   ScanButton = AddUnavailableButton(scan, 83);
   scan->addStretch();
   QVBoxLayout* phrase = AddPage(TabControl);

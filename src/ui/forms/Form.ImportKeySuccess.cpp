@@ -1,5 +1,6 @@
 #include "Form.ImportKeySuccess.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "UI.AccountFields.h"
@@ -7,10 +8,15 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
 
 namespace {
 
 constexpr int kSuccessPictureHeight = 160;
+constexpr int kWarningIconSide = 20;
+// The danger colour, faint: the warning card's fill.
+constexpr uint32_t kDangerTint = WithAlpha(kDanger, kStateTintAlpha);
 
 }  // namespace
 
@@ -21,8 +27,8 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kScreenMargin, 40, kScreenMargin, kScreenMargin);
   column->setSpacing(12);
-  lblImport = AddTextLabel(column, 351, 28, kHeadline);
-  lblDescriptionImport = AddTextLabel(column, 307, 16, kSecondary);
+  lblImport = AddTextLabel(column, 351, kTypeHeadline, kHeadline);
+  lblDescriptionImport = AddTextLabel(column, 307, kTypeBody, kSecondary);
   PictureLayout1 = new QWidget;
   PictureLayout1->setFixedHeight(kSuccessPictureHeight);
   auto* picture = new QVBoxLayout(PictureLayout1);
@@ -30,9 +36,27 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   Image4 = new TImagePanel(nullptr, "Image1");
   picture->addWidget(Image4);
   column->addWidget(PictureLayout1);
-  Label1 = MakeLabel(nullptr, UIText(308) + "\n\n" + UIText(309), kTypeBody, kHeadline);
+  Label1 = MakeLabel(nullptr, UIText(308), kTypeBody, kHeadline);
   Label1->setWordWrap(true);
   column->addWidget(Label1);
+  // The old key no longer opens the account: said as a warning, in the
+  // danger colour on its own card, never as one more line of text.
+  KeyWarningCard = new TRectangle;
+  KeyWarningCard->FillColor = kDangerTint;
+  KeyWarningCard->XRadius = KeyWarningCard->YRadius = kButtonRadius;
+  auto* warning = new QHBoxLayout(KeyWarningCard);
+  warning->setContentsMargins(kSpaceMedium, kSpaceMedium, kSpaceMedium, kSpaceMedium);
+  warning->setSpacing(kSpaceSmall);
+  auto* sign = new TPath;
+  sign->Data = KitIcon("lock");
+  sign->SetFillColor(kDanger);
+  sign->setFixedSize(kWarningIconSide, kWarningIconSide);
+  warning->addWidget(sign, 0, Qt::AlignTop);
+  KeyWarningLabel = MakeLabel(nullptr, UIText(309), kTypeBody, kDanger);
+  KeyWarningLabel->setWordWrap(true);
+  SetTextWeightMedium(KeyWarningLabel);
+  warning->addWidget(KeyWarningLabel, 1);
+  column->addWidget(KeyWarningCard);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccButtonLabel = StyleTextButton(CreateAccRectangle, UIText(390), TButtonRole::Primary);

@@ -8,6 +8,7 @@
 #include "UI.BaseForm.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
+#include "UI.Rectangle.h"
 #include "UI.Screens.h"
 
 class TImportKeySuccessForm : public TBaseForm, public IImportKeySuccessForm {
@@ -19,6 +20,8 @@ class TImportKeySuccessForm : public TBaseForm, public IImportKeySuccessForm {
   QWidget* PictureLayout1;
   TImagePanel* Image4;
   QLabel* Label1;
+  TRectangle* KeyWarningCard;  // the old key's warning
+  QLabel* KeyWarningLabel;
   TClickRectangle* CreateAccRectangle;
   QLabel* CreateAccButtonLabel;
   TClickRectangle* Rectangle1;

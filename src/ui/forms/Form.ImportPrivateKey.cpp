@@ -22,7 +22,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddPageScrollBox(column, rows);
   ControlledScrollBox = VertScrollBox;
-  lblDescriptionImport = AddTextLabel(rows, 345, 16, kSecondary);
+  lblDescriptionImport = AddTextLabel(rows, 345, kTypeBody, kSecondary);
 
   Rectangle3 = new TRectangle;
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
@@ -43,7 +43,7 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   SetUpKeyMemo(MemoKey);
   memoPanel->addWidget(MemoKey);
   card->addWidget(Rectangle1);
-  lblPin = AddTextLabel(card, 443, 16, kSecondary);
+  lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
   card->addWidget(edtPin);
   rctnglBackExport = new TWaitButton(UIText(36));

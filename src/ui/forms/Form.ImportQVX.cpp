@@ -11,9 +11,9 @@
 
 TImportQVXForm::TImportQVXForm() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  Label2 = AddTextLabel(rows, 359, 16, kSecondary);
-  TextLabel1 = AddTextLabel(rows, 360, 32, kHeadline);
-  TextLabel2 = AddTextLabel(rows, 361, 16, kSecondary);
+  Label2 = AddTextLabel(rows, 359, kTypeBody, kSecondary);
+  TextLabel1 = AddTextLabel(rows, 360, kTypeDisplay, kHeadline);
+  TextLabel2 = AddTextLabel(rows, 361, kTypeBody, kSecondary);
   auto* picture = new TImagePanel(nullptr, "logo_import");
   picture->setFixedHeight(160);
   rows->addWidget(picture);

@@ -15,8 +15,8 @@
 
 TImportQVX2Form::TImportQVX2Form() : Page(MakeImportQVXPage(this, true)) {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 363, 32, kHeadline);
-  Label2 = AddTextLabel(rows, 364, 16, kSecondary);
+  EnterLabel = AddTextLabel(rows, 363, kTypeDisplay, kHeadline);
+  Label2 = AddTextLabel(rows, 364, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
   AccNameEdit->setPlaceholderText(UIText(365));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);

@@ -24,8 +24,8 @@ constexpr int kCodeAreaHeight = 120;
 
 TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 593, 32, kHeadline);
-  Label2 = AddTextLabel(rows, 594, 16, kSecondary);
+  EnterLabel = AddTextLabel(rows, 593, kTypeDisplay, kHeadline);
+  Label2 = AddTextLabel(rows, 594, kTypeBody, kSecondary);
   Layout1 = new QWidget;
   Layout1->setMinimumHeight(kCodeAreaHeight);
   Layout1->installEventFilter(this);

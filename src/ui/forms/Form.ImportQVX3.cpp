@@ -27,11 +27,11 @@ QLabel* AddAmount(QBoxLayout* column, qreal size, uint32_t color) {
 
 TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymbol("QVX") {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 366, 32, kHeadline);
-  Label1 = AddTextLabel(rows, 367, 16, kSecondary);
+  EnterLabel = AddTextLabel(rows, 366, kTypeDisplay, kHeadline);
+  Label1 = AddTextLabel(rows, 367, kTypeBody, kSecondary);
   Label4 = AddAmount(rows, 20, kHeadline);
   Label5 = AddAmount(rows, 14, kSecondary);
-  Label2 = AddTextLabel(rows, 368, 16, kSecondary);
+  Label2 = AddTextLabel(rows, 368, kTypeBody, kSecondary);
   Label9 = AddAmount(rows, 20, kHeadline);
   Label10 = AddAmount(rows, 14, kSecondary);
   rows->addStretch();

@@ -30,10 +30,10 @@ QCheckBox* AddAgreement(QBoxLayout* column, QWidget* text) {
 
 TImportQVX4Form::TImportQVX4Form() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  TextHeaderLabel5 = AddTextLabel(rows, 370, 32, kHeadline);
-  MainTextLabel7 = AddTextLabel(rows, 371, 16, kSecondary);
+  TextHeaderLabel5 = AddTextLabel(rows, 370, kTypeDisplay, kHeadline);
+  MainTextLabel7 = AddTextLabel(rows, 371, kTypeBody, kSecondary);
   auto* agreements = new QVBoxLayout;
-  IAgreeLabel1 = MakeLabel(nullptr, UIText(372), 14, kHeadline);
+  IAgreeLabel1 = MakeLabel(nullptr, UIText(372), kTypeSmall, kHeadline);
   IAgreeLabel1->setWordWrap(true);
   IAgreeBox1 = AddAgreement(agreements, IAgreeLabel1);
   TextFrame1 = MakeLinkText(316);

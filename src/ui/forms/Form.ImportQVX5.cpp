@@ -10,8 +10,8 @@
 
 TImportQVX5Form::TImportQVX5Form() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  CongratsLabel = AddTextLabel(rows, 43, 32, kHeadline);
-  SuccessLabel1 = AddTextLabel(rows, 375, 16, kSecondary);
+  CongratsLabel = AddTextLabel(rows, 43, kTypeDisplay, kHeadline);
+  SuccessLabel1 = AddTextLabel(rows, 375, kTypeBody, kSecondary);
   TextFrame1 = MakeLinkText(376);
   rows->addWidget(TextFrame1);
   rows->addStretch();

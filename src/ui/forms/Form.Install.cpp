@@ -158,6 +158,11 @@ TInstallForm::TInstallForm() {
   WelcomeLabel4 = AddTextLabel(rows, 573, kTypeHeadline, kHeadline);
   card = AddCard(rows, InfoRectangle5);
   Label1 = AddTextLabel(card, 574, kTypeBody, kSecondary);
+  // Where the program now is: the place to start it from.
+  MovedFolderLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  MovedFolderLabel->setWordWrap(true);
+  MovedFolderLabel->setProperty("ztRole", "data");
+  card->addWidget(MovedFolderLabel);
   Rectangle1 = AddButton(card, 575, false, Text1);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
   Rectangle2 = AddButton(card, 576, false, Text2);
@@ -235,6 +240,7 @@ void TInstallForm::MoveEnded(const std::string& movedApp, std::exception_ptr err
     return;
   }
   FMovedApp = movedApp;
+  MovedFolderLabel->setText(QString::fromStdString(std::filesystem::path(movedApp).parent_path().string()));
   TabControl->setCurrentIndex(2);
   ControlledScrollBox = VertScrollBox4;
 }

@@ -54,6 +54,7 @@ class TInstallForm : public TBaseForm, public IShowFormHandler, public IInstallF
   QLabel* WelcomeLabel4;
   TRectangle* InfoRectangle5;
   QLabel* Label1;
+  QLabel* MovedFolderLabel;  // the folder the program was moved to
   TClickRectangle* Rectangle1;
   QLabel* Text1;
   TClickRectangle* Rectangle2;

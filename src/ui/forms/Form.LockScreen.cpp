@@ -35,10 +35,10 @@ TLockScreenForm::TLockScreenForm() {
   rows->setSpacing(16);
   outer->addWidget(VertScrollBox);
 
-  AddressLabel = MakeLabel(nullptr, UIText(451), 23, kHeadline);
+  AddressLabel = MakeLabel(nullptr, UIText(451), kTypeHeadline, kHeadline);
   AddressLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(AddressLabel);
-  Label2 = MakeLabel(nullptr, {}, 16, kSecondary);
+  Label2 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   Label2->setAlignment(Qt::AlignCenter);
   rows->addWidget(Label2);
   PasswordEdit = MakePasswordEdit(UIText(405));

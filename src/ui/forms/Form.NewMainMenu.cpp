@@ -269,8 +269,8 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   node->setContentsMargins(kSide, 0, kSide, 0);
   auto* logo = new TImagePanel(nullptr, "logo_zentalor");
   logo->setFixedSize(40, 40);
-  ModeLabel = MakeLabel(nullptr, UIText(102), 18, kHeadline);
-  StatusModeLabel = MakeLabel(nullptr, UIText(146), 14, kAccent);
+  ModeLabel = MakeLabel(nullptr, UIText(102), kTypeButton, kHeadline);
+  StatusModeLabel = MakeLabel(nullptr, UIText(146), kTypeSmall, kAccent);
   auto* Circle1 = new TRectangle;
   Circle1->FillColor = kAccent;
   Circle1->XRadius = Circle1->YRadius = 3;
@@ -302,8 +302,8 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   Circle->CircleFillColor = 0;
   Circle->StrokeColor = kAccent;
   Circle->SetEndAngle(0);
-  PercentsText = MakeLabel(Circle, {}, 20, kHeadline);
-  UsedLabel = MakeLabel(Circle, UIText(94), 12, kSecondary);
+  PercentsText = MakeLabel(Circle, {}, kTypeTitle, kHeadline);
+  UsedLabel = MakeLabel(Circle, UIText(94), kTypeCaption, kSecondary);
   auto* inside = new QVBoxLayout(Circle);
   inside->addStretch();
   inside->addWidget(PercentsText, 0, Qt::AlignHCenter);
@@ -362,7 +362,7 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   NotifyCircle->FillColor = kError;
   NotifyCircle->XRadius = NotifyCircle->YRadius = 13.5;
   NotifyCircle->setGeometry(PaymentLayout->width() - 27, 0, 27, 27);
-  NotifyLabel = MakeLabel(NotifyCircle, {}, 14, kWhite);
+  NotifyLabel = MakeLabel(NotifyCircle, {}, kTypeSmall, kWhite);
   NotifyLabel->setAlignment(Qt::AlignCenter);
   NotifyLabel->setGeometry(NotifyCircle->rect());
   NotifyCircle->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -394,10 +394,10 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   PaymentsTitle = new TRectangle;
   PaymentsTitle->FillColor = kPage;
   PaymentsTitle->setFixedHeight(28);
-  lblUnpaidId = MakeLabel(PaymentsTitle, "ID", 12, kSecondary);
-  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, UIText(535), 12, kSecondary);
-  lblUnpaidAmount = MakeLabel(PaymentsTitle, UIText(171), 12, kSecondary);
-  lblUnpaidPayNow = MakeLabel(PaymentsTitle, UIText(523), 12, kSecondary);
+  lblUnpaidId = MakeLabel(PaymentsTitle, "ID", kTypeCaption, kSecondary);
+  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, UIText(535), kTypeCaption, kSecondary);
+  lblUnpaidAmount = MakeLabel(PaymentsTitle, UIText(171), kTypeCaption, kSecondary);
+  lblUnpaidPayNow = MakeLabel(PaymentsTitle, UIText(523), kTypeCaption, kSecondary);
   for (QLabel* label : {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}) {
     label->setGeometry(0, 0, 0, 28);
   }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
+#include "Frame.PageState.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
@@ -35,7 +36,7 @@ TClickRectangle* SmallButton(QLabel*& caption) {
   button->setFixedHeight(kReceiptButtonHeight);
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(10, 0, 10, 0);
-  caption = MakeLabel(nullptr, {}, 16, kWhite);
+  caption = MakeLabel(nullptr, {}, kTypeBody, kWhite);
   caption->setAlignment(Qt::AlignCenter);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(caption);
@@ -57,9 +58,9 @@ TFormPaymentPaid::TFormPaymentPaid() {
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
 
-  lblPaymentPaid = WrappedLabel(32, kHeadline);
+  lblPaymentPaid = WrappedLabel(kTypeDisplay, kHeadline);
   rows->addWidget(lblPaymentPaid);
-  Label1 = WrappedLabel(20, kSecondary);
+  Label1 = WrappedLabel(kTypeTitle, kSecondary);
   rows->addWidget(Label1);
 
   lytForPay = new QWidget;
@@ -71,9 +72,9 @@ TFormPaymentPaid::TFormPaymentPaid() {
   forPay->addWidget(ContractImage, 0, Qt::AlignTop);
   auto* forPayContent = new QVBoxLayout;
   forPayContent->setSpacing(4);
-  lblForPay = WrappedLabel(18, kSecondary);
-  lblTitleDeFi = WrappedLabel(18, kHeadline);
-  lblPrice = WrappedLabel(18, kHeadline);
+  lblForPay = WrappedLabel(kTypeButton, kSecondary);
+  lblTitleDeFi = WrappedLabel(kTypeButton, kHeadline);
+  lblPrice = WrappedLabel(kTypeButton, kHeadline);
   lblPrice->hide();
   for (QLabel* label : {lblForPay, lblTitleDeFi, lblPrice}) forPayContent->addWidget(label);
   forPay->addLayout(forPayContent, 1);
@@ -88,8 +89,8 @@ TFormPaymentPaid::TFormPaymentPaid() {
   PayRectangleLayout->setMinimumHeight(kReceiptRowHeight);
   auto* status = new QHBoxLayout(PayRectangleLayout);
   status->setContentsMargins(0, 0, 0, 0);
-  lblStatus = WrappedLabel(16, kStatusColor);
-  Label2 = MakeLabel(nullptr, {}, 16, kHeadline);
+  lblStatus = WrappedLabel(kTypeBody, kStatusColor);
+  Label2 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   status->addWidget(lblStatus, 1);
   status->addWidget(Label2);
@@ -111,16 +112,30 @@ TFormPaymentPaid::TFormPaymentPaid() {
   line->FillColor = kStroke;
   line->setFixedHeight(1);
   contract->addWidget(line);
-  lblAmount = WrappedLabel(18, kSecondary);
+  lblAmount = WrappedLabel(kTypeButton, kSecondary);
   contract->addWidget(lblAmount);
-  lblAmountValue = WrappedLabel(24, kReceiptAmountColor);
+  lblAmountValue = WrappedLabel(kTypeHeadline, kReceiptAmountColor);
   contract->addWidget(lblAmountValue);
   rctnglBackGotToExplorer = new TClickRectangle;
   rctnglBackGotToExplorer->hide();
   contract->addWidget(rctnglBackGotToExplorer);
   rows->addWidget(lytSmartContractID);
+  // Until a request is set the page has nothing to show of one: a loading
+  // state, never the bare buttons.
+  Loading = new TLoadingStateFrame;
+  rows->addWidget(Loading);
   rows->addStretch();
   SetTextWeightMediumAll({lblPaymentPaid, lblAmountValue});
+  txtPay->setText(UIText(526));
+  Text1->setText(UIText(588));
+  ShowRequest(false);
+}
+
+void TFormPaymentPaid::ShowRequest(bool shown) {
+  Loading->setVisible(!shown);
+  for (QWidget* part : {static_cast<QWidget*>(lblPaymentPaid), static_cast<QWidget*>(Label1), lytForPay,
+                        lytSmartContractID})
+    part->setVisible(shown);
 }
 
 void TFormPaymentPaid::setInfo(const TPayment& payment) {
@@ -161,6 +176,7 @@ void TFormPaymentPaid::setInfo(const TPayment& payment) {
       SetLabelColor(lblStatus, kErrorColor);
       break;
   }
+  ShowRequest(true);
   if (payment.Waiting) ShowPaymentWait();
 }
 

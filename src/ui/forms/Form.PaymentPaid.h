@@ -15,6 +15,8 @@
 #include "UI.ImagePanel.h"
 #include "UI.Screens.h"
 
+class TLoadingStateFrame;
+
 class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
  public:
   static constexpr uint32_t kStatusColor = kAccent;
@@ -34,6 +36,8 @@ class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
   QLabel* lblAmount;
   QLabel* lblAmountValue;
   TClickRectangle* rctnglBackGotToExplorer;
+  // Shown until a request is set.
+  TLoadingStateFrame* Loading;
   QWidget* PayRectangleLayout;
   QLabel* lblStatus;
   QLabel* Label2;
@@ -53,6 +57,8 @@ class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
 
  private:
   void Answer(TPaymentStatus status);
+  // The request's parts, or the loading state in their place.
+  void ShowRequest(bool shown);
 
   // 64 bits, as the requests' IDs are.
   int64_t FPaymentID = 0;

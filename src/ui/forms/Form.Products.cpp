@@ -66,7 +66,7 @@ const std::array<TProductRow, 14> kProductRows{{
 }};
 
 QLabel* MakeProductSectionLabel(int textNumber) {
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 20, kHeadline);
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeTitle, kHeadline);
   label->setContentsMargins(kScreenMargin, 16, kScreenMargin, 8);
   SetTextWeightMedium(label);
   return label;
@@ -101,7 +101,7 @@ TProducts::TProducts() {
   auto* upper = new QVBoxLayout(UpperRectangle);
   upper->setContentsMargins(kScreenMargin, 0, kScreenMargin, 8);
   upper->setSpacing(12);
-  lblApplications = AddTextLabel(upper, 505, 32, kHeadline);
+  lblApplications = AddTextLabel(upper, 505, kTypeDisplay, kHeadline);
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
   QFont font = SearchEdit->font();

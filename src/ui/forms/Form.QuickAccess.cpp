@@ -61,7 +61,7 @@ TFormQuickAccess::TFormQuickAccess() {
   VertScrollBox->viewport()->setPalette(background);
   VertScrollBox->viewport()->setAutoFillBackground(true);
 
-  lblQuickAccess = AddTextLabel(rows, 439, 32, kHeadline);
+  lblQuickAccess = AddTextLabel(rows, 439, kTypeDisplay, kHeadline);
 
   Rectangle1 = MakeQuickAccessRow(kWhite);
   auto* exportRow = new QHBoxLayout(Rectangle1);
@@ -81,7 +81,7 @@ TFormQuickAccess::TFormQuickAccess() {
   update->setContentsMargins(0, 0, 0, 0);
   update->setSpacing(2);
   Label2 = MakeQuickAccessLabel(296, 18, kHeadline);
-  lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), 14, kSecondary);
+  lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), kTypeSmall, kSecondary);
   lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
   update->addWidget(Label2);
   update->addWidget(lblVersion);

@@ -62,7 +62,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   MainRectangle = new TFadeWidget(this);
   auto* first = new QVBoxLayout(MainRectangle);
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
-  CreateAccHeaderLabel = AddTextLabel(first, 48, 28, kHeadline);
+  CreateAccHeaderLabel = AddTextLabel(first, 48, kTypeHeadline, kHeadline);
   Label2 = AddTextLabel(first, 49, kTypeBody, kSecondary);
   first->addWidget(MakeWords(kWordCount, kLightPanel));
   Label1 = AddTextLabel(first, 50, kTypeBody, kSecondary);
@@ -80,7 +80,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   VertScrollBox1->OnClick = [this] { Label6Click(); };
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(20, 10, 20, 20);
-  Label7 = AddTextLabel(column, 54, 28, kHeadline);
+  Label7 = AddTextLabel(column, 54, kTypeHeadline, kHeadline);
   Label9 = AddTextLabel(column, 55, kTypeBody, kSecondary);
   Label8 = AddTextLabel(column, 56, kTypeBody, kSecondary);
   column->addWidget(MakeWords(kWordCount, kWhite));

@@ -64,9 +64,9 @@ TNewsCard::TNewsCard(QWidget* parent) : TClickRectangle(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->addStretch();
-  TitleLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  TitleLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   TitleLabel->setWordWrap(true);
-  DateLabel = MakeLabel(nullptr, {}, 16, kWhite);
+  DateLabel = MakeLabel(nullptr, {}, kTypeBody, kWhite);
   for (QLabel* label : {TitleLabel, DateLabel}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label);
@@ -113,10 +113,10 @@ TStartForm::TStartForm() {
   auto* caption = new QHBoxLayout(lytNetwork);
   caption->setContentsMargins(0, 0, 0, 0);
   caption->setSpacing(8);
-  txtNetwork = MakeLabel(nullptr, UIText(592), 15, kWhite);
+  txtNetwork = MakeLabel(nullptr, UIText(592), kTypeSmall, kWhite);
   txtNetwork->setAttribute(Qt::WA_TransparentForMouseEvents);
-  pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), 9, kWhite);
-  pthArrowDown->setFixedSize(12, 12);
+  pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), kTypeFloor, kWhite);
+  pthArrowDown->setFixedSize(14, 14);
   pthArrowDown->setAlignment(Qt::AlignCenter);
   pthArrowDown->setAttribute(Qt::WA_TransparentForMouseEvents);
   caption->addWidget(txtNetwork);
@@ -150,7 +150,7 @@ TStartForm::TStartForm() {
   rows->setSpacing(16);
   ScrollBox->setWidget(content);
 
-  TextLabel1 = MakeLabel(nullptr, UIText(429), 32, kHeadline);
+  TextLabel1 = MakeLabel(nullptr, UIText(429), kTypeDisplay, kHeadline);
   TextLabel1->setWordWrap(true);
   AddPadded(rows, TextLabel1);
   TopRectangle = new QWidget;
@@ -161,7 +161,7 @@ TStartForm::TStartForm() {
   sliderLayout->setContentsMargins(0, 0, 0, 0);
   sliderLayout->addWidget(Slider);
   rows->addWidget(TopRectangle);
-  TextLabel2 = MakeLabel(nullptr, UIText(431), 20, kHeadline);
+  TextLabel2 = MakeLabel(nullptr, UIText(431), kTypeTitle, kHeadline);
   TextLabel2->setWordWrap(true);
   TextLabel2->setAlignment(Qt::AlignHCenter);
   AddPadded(rows, TextLabel2);

@@ -7,6 +7,12 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
+namespace {
+
+constexpr int kTerminatedLogoSide = 64;
+
+}  // namespace
+
 TTerminatedForm::TTerminatedForm() {
   setWindowTitle("Zentalor");
   auto* column = new QVBoxLayout(this);
@@ -15,7 +21,10 @@ TTerminatedForm::TTerminatedForm() {
   VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   ControlledScrollBox = VertScrollBox;
   rows->addStretch();
-  TerminatedLabel = MakeLabel(nullptr, UIText(1111), 20, kHeadline);
+  // The program's mark over the line: the window is the program's, ended.
+  AddHeroPicture(rows, "logo_zentalor", kTerminatedLogoSide);
+  rows->addSpacing(kSpaceLarge);
+  TerminatedLabel = MakeLabel(nullptr, UIText(1111), kTypeTitle, kHeadline);
   TerminatedLabel->setWordWrap(true);
   TerminatedLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(TerminatedLabel);

@@ -8,6 +8,7 @@
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
+#include "Frame.PageState.h"
 #include "Lib.Format.h"
 #include "Lib.Math.h"
 #include "Lib.Text.h"
@@ -16,6 +17,8 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
+#include "UI.Path.h"
 #include "UI.QRCode.h"
 #include "UI.TapRouter.h"
 
@@ -51,9 +54,13 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   circle->XRadius = circle->YRadius = 30;
   circle->setFixedSize(60, 60);
   circle->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* image = new TImagePanel(circle, icon);
+  // White on the token's colour: the actions are there to be pressed.
+  auto* image = new TPath(circle);
+  image->Data = KitIcon(icon);
+  image->SetFillColor(kWhite);
   image->setGeometry(18, 18, 24, 24);
-  label = MakeLabel(nullptr, {}, 14, kWhite);
+  image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* column = new QVBoxLayout(button);
@@ -91,9 +98,9 @@ TWalletForm::TWalletForm() {
   ControlledScrollBox = VertScrollBox;
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
-  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), 16, kWhite);
-  AccountBalanceValueLabel = MakeLabel(nullptr, {}, 32, kWhite);
-  AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, 18, kWhite);
+  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), kTypeBody, kWhite);
+  AccountBalanceValueLabel = MakeLabel(nullptr, {}, kTypeDisplay, kWhite);
+  AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   for (QLabel* label :
        {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
     // A long amount is cut at the edge rather than widening the whole screen
@@ -101,6 +108,19 @@ TWalletForm::TWalletForm() {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(label);
   }
+  // Until the balance is read, a turning ring in the figures' place.
+  BalanceLoading = new TLoadingStateFrame;
+  // As high as the two figures it stands for: the actions under it stay
+  // where they are when the balance comes.
+  BalanceLoading->layout()->setContentsMargins(0, 0, 0, 0);
+  BalanceLoading->layout()->setSpacing(kSpaceTight);
+  BalanceLoading->setFixedHeight(AccountBalanceValueLabel->sizeHint().height() +
+                                 AccountDollarsBalanceValueLabel->sizeHint().height());
+  BalanceLoading->Ring->StrokeColor = kWhite;
+  SetLabelColor(BalanceLoading->Line, kWhite);
+  BalanceLoading->Line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  head->insertWidget(head->indexOf(AccountBalanceValueLabel), BalanceLoading, 0, Qt::AlignLeft);
+  ShowBalanceLoading(true);
   BottomBackgroundRectangle = new QWidget;
   BottomBackgroundRectangle->setFixedHeight(152);
   OperationsLayout = new QWidget(BottomBackgroundRectangle);
@@ -110,9 +130,9 @@ TWalletForm::TWalletForm() {
   bottom->addWidget(OperationsLayout);
   bottom->addStretch();
   OperationsLayout->setFixedHeight(101);
-  DepositLayout = MakeOperation(DepositLabel, "image_deposit");
-  TransferLayout = MakeOperation(TransferLabel, "image_withdraw");
-  ExchangeLayout = MakeOperation(ExchangeLabel, "path_exchange_white");
+  DepositLayout = MakeOperation(DepositLabel, "plus");
+  TransferLayout = MakeOperation(TransferLabel, "minus");
+  ExchangeLayout = MakeOperation(ExchangeLabel, "exchange");
   for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
     button->setParent(OperationsLayout);
   DepositLabel->setText(UIText(339));
@@ -193,9 +213,27 @@ void TWalletForm::SetImitation(bool imitation) {
     button->setEnabled(!imitation);
 }
 
+void TWalletForm::ShowBalanceLoading(bool loading) {
+  BalanceLoading->setVisible(loading);
+  AccountBalanceValueLabel->setVisible(!loading);
+  AccountDollarsBalanceValueLabel->setVisible(!loading);
+}
+
+void TWalletForm::ShowImitationBalance() {
+  AccountBalanceValueLabel->setText(QString::fromStdString("0 " + FSymbol));
+  AccountDollarsBalanceValueLabel->setText(QString::fromStdString(FormatDollars(0)));
+  ShowBalanceLoading(false);
+}
+
 void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
   FSymbol = symbol;
+  if (FIsImitation) ShowImitationBalance();
+  else {
+    AccountBalanceValueLabel->clear();
+    AccountDollarsBalanceValueLabel->clear();
+    ShowBalanceLoading(true);
+  }
   FStakingAmount = 0;
   SetCaption(AppCore().GetTokenName(symbol));
   Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {symbol})));
@@ -240,6 +278,7 @@ void TWalletForm::SetWallet(const std::string& symbol, const std::string& addres
   if (symbol == FSymbol) {
     FAmount = amount;
     AccountBalanceValueLabel->setText(QString::fromStdString(amountS + " " + symbol));
+    ShowBalanceLoading(false);
     SetUSDRate(symbol, AppCore().GetRate(FSymbol, "USD"));
     const bool hasAddress = !address.empty();
     FWalletAddress = hasAddress ? address : GetUIText(kTextNoAddress);
@@ -292,6 +331,7 @@ void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxR
   }
   if (last != nullptr) last->ln1->hide();
   rows->DoRealign();
+  LastTransaction->SetEmpty(count == 0);
 }
 
 void TWalletForm::changeEvent(QEvent* event) {

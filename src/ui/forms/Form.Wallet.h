@@ -24,6 +24,8 @@
 #include "UI.WalletImages.h"
 #include "UI.DesignTokens.h"
 
+class TLoadingStateFrame;
+
 class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
  public:
   static constexpr int kMaxRows = 15;
@@ -38,6 +40,8 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   QLabel* CurrentWalletBalanceLabel;
   QLabel* AccountBalanceValueLabel;
   QLabel* AccountDollarsBalanceValueLabel;
+  // Shown in the figures' place until the balance is read.
+  TLoadingStateFrame* BalanceLoading;
   QWidget* BottomBackgroundRectangle;
   QWidget* OperationsLayout;
   TClickRectangle* DepositLayout;
@@ -101,6 +105,10 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   // image, faded) and fill it names.
   void TakeSymbolLook(bool cloud, std::string TSymbolResource::*background);
   void SetCaption(const std::string& caption);
+  // The loading state in place of the balance and its dollar value, or them.
+  void ShowBalanceLoading(bool loading);
+  // The look-only balance of imitation mode: none of FSymbol.
+  void ShowImitationBalance();
   // The rows of `transactions` in FSymbol, at most `maxRows`, in their order.
   void ShowRows(const Balances::TTransactions& transactions, int maxRows);
   // Asks to confirm the send panel's amount, shown as `shownAmount`, with

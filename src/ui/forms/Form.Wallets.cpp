@@ -78,8 +78,8 @@ TWalletsForm::TWalletsForm() {
   ControlledScrollBox = VertScrollBox;
 
   auto* fullBalance = new QHBoxLayout;
-  FullAccountBalanceLabel = MakeLabel(nullptr, UIText(188), 16, kSecondary);
-  IDLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  FullAccountBalanceLabel = MakeLabel(nullptr, UIText(188), kTypeBody, kSecondary);
+  IDLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   fullBalance->addWidget(FullAccountBalanceLabel);
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
@@ -97,7 +97,7 @@ TWalletsForm::TWalletsForm() {
     line->setContentsMargins(0, 0, 0, 0);
     box = new QCheckBox;
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption = MakeLabel(nullptr, text, 14, color);
+    caption = MakeLabel(nullptr, text, kTypeSmall, color);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(box);
     line->addWidget(caption);

@@ -14,9 +14,9 @@
 TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   QVBoxLayout* rows = nullptr;
   Rectangle1 = MakeWalletsPage(this, "Bitcoin", false, rows);
-  lblCoin = MakeLabel(nullptr, UIText(286), 16, kSecondary);
-  lblAmount = MakeLabel(nullptr, UIText(171), 24, kHeadline);
-  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(171) + " " + GetUIText(223) + " $"), 14,
+  lblCoin = MakeLabel(nullptr, UIText(286), kTypeBody, kSecondary);
+  lblAmount = MakeLabel(nullptr, UIText(171), kTypeHeadline, kHeadline);
+  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(171) + " " + GetUIText(223) + " $"), kTypeSmall,
                             kSecondary);
   for (QLabel* label : {lblCoin, lblAmount, lblAmountDoll}) rows->addWidget(label);
   Rectangle2 = new QWidget;
@@ -27,7 +27,7 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   auto* symbol = new TImagePanel(nullptr, emblem);
   symbol->setFixedSize(32, 32);
   design->addWidget(symbol);
-  design->addWidget(MakeLabel(nullptr, "BTC", 16, kHeadline), 1);
+  design->addWidget(MakeLabel(nullptr, "BTC", kTypeBody, kHeadline), 1);
   rows->addWidget(Rectangle2);
   WalletsReplenish = new TWalletsReplenish;
   WalletsReplenish->ClosedBar->hide();

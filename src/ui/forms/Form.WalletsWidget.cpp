@@ -52,7 +52,7 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   Image1->setFixedSize(20, 20);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Image1);
-  Label5 = MakeLabel(nullptr, UIText(8), 18, kNormalColor);
+  Label5 = MakeLabel(nullptr, UIText(8), kTypeButton, kNormalColor);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   Rectangle8->OnClick = [this] { Rectangle8Click(); };
@@ -73,7 +73,7 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   top->addWidget(rectangle7);
   column->addWidget(TopLayout);
 
-  Label2 = MakeLabel(nullptr, UIText(107), 32, kHeadline);
+  Label2 = MakeLabel(nullptr, UIText(107), kTypeDisplay, kHeadline);
   Label2->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(Label2);
   QVBoxLayout* rows = nullptr;

@@ -56,12 +56,12 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
   cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
   EmblemImage = new TImagePanel(MainRectangle);
   EmblemImage->resize(kEmblemSize, kEmblemSize);
-  lblMailShort = MakeLabel(EmblemImage, {}, 24, kWhite);
+  lblMailShort = MakeLabel(EmblemImage, {}, kTypeHeadline, kWhite);
   lblMailShort->setAlignment(Qt::AlignCenter);
-  AccNameLabel = MakeLabel(MainRectangle, {}, 18, kHeadline);
+  AccNameLabel = MakeLabel(MainRectangle, {}, kTypeButton, kHeadline);
   LogInRectangle = new TPill(MainRectangle);
   LogInRectangle->resize(kPillWidth, kPillHeight);
-  LogInLabel = MakeLabel(LogInRectangle, {}, 16, kWhite);
+  LogInLabel = MakeLabel(LogInRectangle, {}, kTypeBody, kWhite);
   LogInLabel->setAlignment(Qt::AlignCenter);
   Line1 = new TRectangle(this);
   Line1->FillColor = kStroke;

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "Frame.PageState.h"
+#include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -13,6 +15,7 @@ constexpr int kLabelTop = 40;
 constexpr int kLabelHeight = 28;
 constexpr int kContentGap = 15;
 constexpr int kTransactionSide = 30;
+constexpr int32_t kTextNoTransactions = 1170;
 
 }  // namespace
 
@@ -20,10 +23,12 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
-  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), 20, kHeadline);
+  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), kTypeTitle, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);
   Content = new TStackViewFrame(MainRectangle);
   Content->installEventFilter(this);
+  EmptyState = new TEmptyStateFrame("clock", UIText(kTextNoTransactions), MainRectangle);
+  EmptyState->hide();
   ContentResize();
 }
 
@@ -35,7 +40,15 @@ void TLastTransaction::ContentResize() {
   if (Content->width() != width - 2 * kTransactionSide || Content->y() != top) {
     Content->setGeometry(kTransactionSide, top, std::max(0, width - 2 * kTransactionSide), Content->height());
   }
-  const int height = Content->geometry().bottom() + 1 + 20;
+  int bottom = Content->geometry().bottom() + 1;
+  if (!EmptyState->isHidden()) {
+    const int side = std::max(0, width - 2 * kTransactionSide);
+    EmptyState->setGeometry(kTransactionSide, top, side, EmptyState->heightForWidth(side) > 0
+                                                             ? EmptyState->heightForWidth(side)
+                                                             : EmptyState->sizeHint().height());
+    bottom = std::max(bottom, EmptyState->geometry().bottom() + 1);
+  }
+  const int height = bottom + 20;
   MainRectangle->setGeometry(0, 0, width, height);
   if (this->height() != height) setFixedHeight(height);
 }
@@ -43,6 +56,11 @@ void TLastTransaction::ContentResize() {
 bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Content && event->type() == QEvent::Resize) ContentResize();
   return QWidget::eventFilter(watched, event);
+}
+
+void TLastTransaction::SetEmpty(bool empty) {
+  EmptyState->setVisible(empty);
+  ContentResize();
 }
 
 void TLastTransaction::resizeEvent(QResizeEvent*) { ContentResize(); }

@@ -1,12 +1,14 @@
 #pragma once
 // The boxed "Last transactions" panel of the wallet screens: a caption over a
-// stack of rows that the embedding screen fills. The panel grows and shrinks
-// with its rows.
+// stack of rows that the embedding screen fills, or a line saying there are
+// none yet. The panel grows and shrinks with its rows.
 
 #include <QLabel>
 
 #include "Frame.StackView.h"
 #include "UI.Rectangle.h"
+
+class TEmptyStateFrame;
 
 class TLastTransaction : public QWidget {
  public:
@@ -15,6 +17,10 @@ class TLastTransaction : public QWidget {
   TRectangle* MainRectangle;
   QLabel* LastTransactionsLabel;
   TStackViewFrame* Content;
+  TEmptyStateFrame* EmptyState;
+
+  // Shows the empty state in place of the rows while there are none.
+  void SetEmpty(bool empty);
 
   // The panel's height: the bottom edge of the rows plus 20.
   void ContentResize();

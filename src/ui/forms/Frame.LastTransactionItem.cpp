@@ -18,10 +18,10 @@ TLastTransactionItem::TLastTransactionItem(QWidget* parent) : QWidget(parent) {
   glyph2 = new TImagePanel(nullptr, "image_deposit");
   glyph2->setFixedSize(33, 36);
   RightInfoLayout = new QWidget;
-  OperationNameText = MakeLabel(nullptr, {}, 18, kHeadline);
-  AmountLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  OperationNameText = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
+  AmountLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TimeLabel = MakeLabel(nullptr, {}, 14, kSecondary);
+  TimeLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   auto* top = new QHBoxLayout;
   top->addWidget(OperationNameText);
   top->addWidget(AmountLabel, 1);

@@ -16,8 +16,8 @@ TWidgetItem2Frame::TWidgetItem2Frame(QWidget* parent) : TClickRectangle(parent) 
   imgBack->setGeometry(0, 0, 40, 40);
   ImageInCircle = new TImagePanel(Image1);
   ImageInCircle->setGeometry(10, 10, 20, 20);
-  Label1 = MakeLabel(nullptr, {}, 16, kHeadline);
-  Label2 = MakeLabel(nullptr, {}, 14, kSecondary);
+  Label1 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  Label2 = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   Rectangle1 = new QWidget(this);
   Rectangle1->hide();
   auto* texts = new QVBoxLayout;

@@ -35,9 +35,9 @@ TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
   auto* texts = new QVBoxLayout(Layout3);
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(2);
-  lblTitleAsset = MakeLabel(nullptr, {}, 16, kProductTitleColor);
+  lblTitleAsset = MakeLabel(nullptr, {}, kTypeBody, kProductTitleColor);
   lblTitleAsset->setWordWrap(true);
-  Label1 = MakeLabel(nullptr, {}, 14, kSecondary);
+  Label1 = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   Label1->setWordWrap(true);
   texts->addWidget(lblTitleAsset);
   texts->addWidget(Label1);

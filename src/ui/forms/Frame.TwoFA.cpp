@@ -11,12 +11,12 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  imgGoogle = new TImagePanel(nullptr, "path_eye");
-  imgGoogle->setFixedSize(48, 48);
+  imgGoogle = new TImagePanel(nullptr, "TwoFactorImage");
+  imgGoogle->setFixedSize(kHeroSide, kHeroSide);
   column->addWidget(imgGoogle, 0, Qt::AlignHCenter);
-  lblGoogleAuth = MakeLabel(nullptr, UIText(1107), 18, kHeadline);
+  lblGoogleAuth = MakeLabel(nullptr, UIText(1107), kTypeButton, kHeadline);
   lblGoogleAuth->setAlignment(Qt::AlignCenter);
-  lblCode = MakeLabel(nullptr, {}, 16, kSecondary);
+  lblCode = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   lblCode->setAlignment(Qt::AlignCenter);
   column->addWidget(lblGoogleAuth);
   column->addWidget(lblCode);

@@ -30,11 +30,11 @@ TWaitingFrame::TWaitingFrame() {
   Arc->CircleFillColor = 0;
   Arc->StrokeColor = kAccent;
   column->addWidget(Arc, 0, Qt::AlignHCenter);
-  TitleLabel = MakeLabel(nullptr, {}, 18, kHeadline);
+  TitleLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   TitleLabel->setWordWrap(true);
   TitleLabel->setAlignment(Qt::AlignHCenter);
   column->addWidget(TitleLabel);
-  StatusLabel = MakeLabel(nullptr, "Remain: 1 min.", 16, kSecondary);
+  StatusLabel = MakeLabel(nullptr, "Remain: 1 min.", kTypeBody, kSecondary);
   StatusLabel->setWordWrap(true);
   StatusLabel->setAlignment(Qt::AlignHCenter);
   column->addWidget(StatusLabel);

@@ -33,9 +33,9 @@ TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* parent) : QWidget(parent) {
   MainLayout = new QWidget(MainImage);
   auto* column = new QVBoxLayout(MainLayout);
   column->setContentsMargins(0, 20, 0, 20);
-  WalletNameLabel = MakeLabel(nullptr, {}, 18, kWhite);
-  CurrencyValueBalanceLabel = MakeLabel(nullptr, {}, 24, kWhite);
-  DollarsValueBalanceLabel = MakeLabel(nullptr, {}, 15, kWhite);
+  WalletNameLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
+  CurrencyValueBalanceLabel = MakeLabel(nullptr, {}, kTypeHeadline, kWhite);
+  DollarsValueBalanceLabel = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
   column->addWidget(WalletNameLabel);
   column->addStretch();
   column->addWidget(CurrencyValueBalanceLabel);

@@ -60,7 +60,7 @@ TWalletWidgetFrame::TWalletWidgetFrame(QWidget* parent) : TFadeWidget(parent) {
   // The token's name, as the chain gives it.
   Label1->setProperty("ztRole", "data");
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  Label2 = MakeLabel(Rectangle1, {}, 15, kSecondary);
+  Label2 = MakeLabel(Rectangle1, {}, kTypeSmall, kSecondary);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1 = FadingIcon(Rectangle1, "back", kSecondary, 180);
   Image2 = FadingIcon(Rectangle1, "menu", kSecondary, 0);

@@ -15,10 +15,10 @@ TWalletsPopup::TWalletsPopup(QWidget* parent) : QWidget(parent) {
   imgPopup = new TImagePanel(nullptr, "image_deposit");
   imgPopup->setFixedSize(80, 80);
   column->addWidget(imgPopup, 0, Qt::AlignHCenter);
-  lblDescription = MakeLabel(nullptr, {}, 16, kHeadline);
+  lblDescription = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignCenter);
-  lblMail = MakeLabel(nullptr, {}, 16, kAccent);
+  lblMail = MakeLabel(nullptr, {}, kTypeBody, kAccent);
   lblMail->setAlignment(Qt::AlignCenter);
   column->addWidget(lblDescription);
   column->addWidget(lblMail);

@@ -68,7 +68,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   CopyAddressRectangle->FillColor = kAccent;
   CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = kButtonRadius;
   CopyAddressRectangle->setFixedHeight(50);
-  CopyAddressLabel = MakeLabel(nullptr, UIText(445), 18, kWhite);
+  CopyAddressLabel = MakeLabel(nullptr, UIText(445), kTypeButton, kWhite);
   CopyAddressLabel->setAlignment(Qt::AlignCenter);
   CopyAddressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* copy = new QVBoxLayout(CopyAddressRectangle);
@@ -80,9 +80,9 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   AttentionRectangle->XRadius = AttentionRectangle->YRadius = 20;
   auto* attention = new QVBoxLayout(AttentionRectangle);
   attention->setContentsMargins(20, 20, 20, 20);
-  AttentionLabel = MakeLabel(nullptr, UIText(199), 20, kHeadline);
+  AttentionLabel = MakeLabel(nullptr, UIText(199), kTypeTitle, kHeadline);
   attention->addWidget(AttentionLabel);
-  AttentionDescriptionLabel = MakeLabel(nullptr, {}, 16, kSecondary);
+  AttentionDescriptionLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   AttentionDescriptionLabel->setWordWrap(true);
   AttentionDescriptionLabel->installEventFilter(this);
   attention->addWidget(AttentionDescriptionLabel);

@@ -17,7 +17,7 @@ TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {
   auto* header = new QHBoxLayout(Rectangle1);
   img1 = new TImagePanel(nullptr, "path_back");
   img1->setFixedSize(24, 24);
-  Label17 = MakeLabel(nullptr, {}, 20, kHeadline);
+  Label17 = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   header->addWidget(img1);
   header->addWidget(Label17, 1);
   Column->addWidget(Rectangle1);
@@ -40,12 +40,12 @@ TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {
   enter->addWidget(edtEnter);
   enter->addLayout(address);
   Column->addWidget(rctnglBackEnter);
-  lblGet = MakeLabel(nullptr, {}, 16, kSecondary);
-  lblAmount = MakeLabel(nullptr, "0 BTC", 24, kHeadline);
-  lblConverter = MakeLabel(nullptr, "$ 0.00", 14, kSecondary);
-  lblPercent = MakeLabel(nullptr, "0 %", 14, kSecondary);
-  lblAttention = MakeLabel(nullptr, UIText(199), 18, kHeadline);
-  lblDescription = MakeLabel(nullptr, QString::fromStdString(FormatUIText(200, {"BTC"})), 14, kSecondary);
+  lblGet = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
+  lblAmount = MakeLabel(nullptr, "0 BTC", kTypeHeadline, kHeadline);
+  lblConverter = MakeLabel(nullptr, "$ 0.00", kTypeSmall, kSecondary);
+  lblPercent = MakeLabel(nullptr, "0 %", kTypeSmall, kSecondary);
+  lblAttention = MakeLabel(nullptr, UIText(199), kTypeButton, kHeadline);
+  lblDescription = MakeLabel(nullptr, QString::fromStdString(FormatUIText(200, {"BTC"})), kTypeSmall, kSecondary);
   lblDescription->setWordWrap(true);
   for (QLabel* label : {lblGet, lblAmount, lblConverter, lblPercent, lblAttention, lblDescription})
     Column->addWidget(label);

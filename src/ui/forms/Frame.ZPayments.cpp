@@ -90,7 +90,14 @@ void TFrameZPayments::MainRectangleResize() {
                           static_cast<QWidget*>(lblAmount), StatusLayout}) {
     column->setGeometry(column->x(), 8, column->width(), h - 30);
   }
-  if (FAlignedControl) ArrangeColumns({lblID, lblTitleDefi, lblAmount, StatusLayout}, kColumns, FAlignedControl);
+  if (FAlignedControl) {
+    ArrangeColumns({lblID, lblTitleDefi, lblAmount, StatusLayout}, kColumns, FAlignedControl);
+    // A long number or name ends a gap before the next column starts, never
+    // against its first letter.
+    for (QWidget* column : {static_cast<QWidget*>(lblID), static_cast<QWidget*>(lblTitleDefi),
+                            static_cast<QWidget*>(lblAmount)})
+      column->resize(std::max(0, column->width() - kColumnGap), column->height());
+  }
   TimeLabel->setGeometry(lblTitleDefi->x(), h - 22, std::max(lblTitleDefi->width(), 120), 16);
   lblStatus->setGeometry(StatusLayout->rect());
   txtPayResize();

@@ -19,7 +19,9 @@ class TFrameZPayments : public QWidget {
   static constexpr uint32_t kStatusColor = kAccent;
   static constexpr uint32_t kErrorColor = kError;
   // The columns of number, title, amount and status.
-  static inline const std::vector<qreal> kColumns{0.21, 0.22, 0.27, 0.30};
+  static inline const std::vector<qreal> kColumns{0.25, 0.22, 0.27, 0.26};
+  // The room between a column's text and the next column.
+  static constexpr int kColumnGap = 8;
 
   explicit TFrameZPayments(QWidget* parent = nullptr);
 

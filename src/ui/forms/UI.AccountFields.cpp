@@ -8,6 +8,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ImagePanel.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -28,12 +29,19 @@ QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32
   return label;
 }
 
+TImagePanel* AddHeroPicture(QBoxLayout* column, const char* name, int side) {
+  auto* picture = new TImagePanel(nullptr, name);
+  picture->setFixedSize(side, side);
+  column->addWidget(picture, 0, Qt::AlignHCenter);
+  return picture;
+}
+
 QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
   button->FillColor = fill;
   button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
   auto* layout = new QVBoxLayout(button);
-  QLabel* label = MakeLabel(nullptr, caption, 18, textColor);
+  QLabel* label = MakeLabel(nullptr, caption, kTypeButton, textColor);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(label);
@@ -100,7 +108,7 @@ QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   bar->ActionButton->hide();
   column->addWidget(bar);
-  title = MakeLabel(nullptr, UIText(titleText), 24, kHeadline);
+  title = MakeLabel(nullptr, UIText(titleText), kTypeHeadline, kHeadline);
   title->setWordWrap(true);
   title->setContentsMargins(kScreenMargin, 0, kScreenMargin, kKeyCardGap);
   SetTextWeightMedium(title);

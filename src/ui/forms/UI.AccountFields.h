@@ -20,6 +20,11 @@ class TScrollBox;
 
 // A word-wrapping label with the text of that number, added to `column`.
 QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32_t color);
+// The artwork picture of that name, `side` pixels square, centred in
+// `column` (the heroes of the account screens).
+inline constexpr int kHeroSide = 96;
+class TImagePanel;
+TImagePanel* AddHeroPicture(QBoxLayout* column, const char* name, int side = kHeroSide);
 // Makes `button` a rounded (8) button 50 high with `caption` centred in
 // medium weight; returns the caption's label, which takes no pointer input.
 QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor);

@@ -38,7 +38,7 @@ TClickRectangle* MakeHeaderTextButton(int textNumber) {
   button->FillColor = 0;
   auto* layout = new QVBoxLayout(button);
   layout->setContentsMargins(0, 0, 0, 0);
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), 18, kAccent);
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeButton, kAccent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(label);

@@ -3,6 +3,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
@@ -22,7 +23,7 @@ TImportAccPage::TImportAccPage(int headerText) {
 }
 
 QLabel* TImportAccPage::AddText(QVBoxLayout* column, int textNumber) {
-  return AddTextLabel(column, textNumber, 16, kSecondary);
+  return AddTextLabel(column, textNumber, kTypeBody, kSecondary);
 }
 
 void TImportAccPage::AddQRSteps(QVBoxLayout* column) {
@@ -41,11 +42,17 @@ TClickRectangle* TImportAccPage::AddUnavailablePicture(QVBoxLayout* column, cons
   auto* picture = new TClickRectangle;
   picture->FillColor = 0;
   picture->setFixedSize(kPictureSize, kPictureSize);
-  auto* path = new TPath(picture);
-  path->Data = KitIcon(icon);
-  path->SetFillColor(kAccent);
-  path->setGeometry(picture->rect());
-  path->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QWidget* shown = nullptr;
+  if (const QPainterPath data = KitIcon(icon); !data.isEmpty()) {
+    auto* path = new TPath(picture);
+    path->Data = data;
+    path->SetFillColor(kAccent);
+    shown = path;
+  } else {
+    shown = new TImagePanel(picture, icon);
+  }
+  shown->setGeometry(picture->rect());
+  shown->setAttribute(Qt::WA_TransparentForMouseEvents);
   picture->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(picture, 0, Qt::AlignHCenter);
   return picture;

@@ -26,7 +26,8 @@ class TImportAccPage : public TBaseForm {
   static void AddQRSteps(QVBoxLayout* column);
   // A blue button of that text that reports the function is not available.
   static TClickRectangle* AddUnavailableButton(QVBoxLayout* column, int textNumber);
-  // The page's picture, a kit icon; a tap on it says the same.
+  // The page's picture, a kit icon or else the artwork picture of that
+  // name; a tap on it says the same.
   static TClickRectangle* AddUnavailablePicture(QVBoxLayout* column, const char* icon);
 
  private:

@@ -29,7 +29,7 @@ TSettingsBackLink AddSettingsBackLink(QVBoxLayout* column, QWidget* right) {
   back.Arrow->setFixedSize(20, 20);
   back.Arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(back.Arrow);
-  back.Label = MakeLabel(nullptr, UIText(8), 18, kAccent);
+  back.Label = MakeLabel(nullptr, UIText(8), kTypeButton, kAccent);
   back.Label->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(back.Label);
   line->addWidget(back.Link);
@@ -40,7 +40,7 @@ TSettingsBackLink AddSettingsBackLink(QVBoxLayout* column, QWidget* right) {
 }
 
 QLabel* AddSettingsTitle(QVBoxLayout* column, const QString& title) {
-  QLabel* label = MakeLabel(nullptr, title, 32, kHeadline);
+  QLabel* label = MakeLabel(nullptr, title, kTypeDisplay, kHeadline);
   label->setWordWrap(true);
   label->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   SetTextWeightMedium(label);
@@ -56,7 +56,7 @@ TShapeSwitchFrame* AddSwitchRow(QBoxLayout* rows, const QString& caption, bool o
   line->setContentsMargins(kScreenMargin, 4, kScreenMargin, 4);
   line->setSpacing(12);
   if (icon != nullptr) line->addWidget(icon);
-  QLabel* label = MakeLabel(nullptr, caption, 17, kHeadline);
+  QLabel* label = MakeLabel(nullptr, caption, kTypeBody, kHeadline);
   label->setWordWrap(true);
   line->addWidget(label, 1);
   auto* toggle = new TShapeSwitchFrame;

@@ -33,7 +33,7 @@ TClickRectangle* MakeCaptionRow(const QString& caption, QLabel*& label, std::fun
   row->FillColor = kLightPanel;
   row->XRadius = row->YRadius = kButtonRadius;
   row->setMinimumHeight(50);
-  label = MakeLabel(nullptr, caption, 16, kHeadline);
+  label = MakeLabel(nullptr, caption, kTypeBody, kHeadline);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* line = new QVBoxLayout(row);

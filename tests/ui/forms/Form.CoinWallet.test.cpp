@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 
@@ -74,7 +75,10 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
     for (const std::string& line : Core->Journal)
       if (line.rfind("CloudRequest", 0) == 0) requests += (requests.empty() ? "" : "|") + line;
     EXPECT_EQ(requests, c.Requests);
-    EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), GetUIText(453));
+    // The balance is loading: a loading state in the figure's place, never
+    // "Loading..." as if it were the figure.
+    EXPECT_TRUE(Form->BalanceLoading->isVisible());
+    EXPECT_FALSE(Form->AccountBalanceValueLabel->isVisible());
     EXPECT_EQ(Form->Transfer->FCommissionSymbol, c.FeeSymbol);
 
     // Until the exchange names the fee, the last coin's is not taken.
@@ -82,6 +86,8 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
     UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
     if (std::string(c.Symbol) != "ETH") UI->SetCloudBalance("ETH", "0xE7", 5);
     UI->SetCloudBalance(c.Symbol, kDepositAddress, c.Balance);
+    EXPECT_FALSE(Form->BalanceLoading->isVisible());
+    EXPECT_TRUE(Form->AccountBalanceValueLabel->isVisible());
     if (c.Balance == 2) {
       EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), std::string("2 ") + c.Symbol);
     }

@@ -17,7 +17,15 @@ class ImportSuccessFormTest : public KeyFormsTest {
 };
 
 TEST_F(ImportSuccessFormTest, TheScreenWarnsThatTheOldKeyIsInvalidAndOffersANewExport) {
-  EXPECT_EQ(Form->Label1->text(), UIText(308) + "\n\n" + UIText(309));
+  EXPECT_EQ(Form->Label1->text(), UIText(308));
+  // That the exported key is now invalid is a warning of its own, in the
+  // danger colour on its card, not a line of the body text.
+  Form->show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Form->KeyWarningCard->isVisible());
+  EXPECT_TRUE(Form->KeyWarningCard->isAncestorOf(Form->KeyWarningLabel));
+  EXPECT_EQ(Form->KeyWarningLabel->text(), UIText(309));
+  EXPECT_EQ(Form->KeyWarningLabel->palette().color(QPalette::WindowText), QColor::fromRgba(kDanger));
   const struct {
     const char* Case;
     QWidget* Button;

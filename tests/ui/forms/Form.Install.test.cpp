@@ -143,7 +143,13 @@ TEST_F(InstallFormTest, AMoveShowsTheResultAndItsButtonsActOnTheCopy) {
   Move();
   ASSERT_EQ(Form->TabControl->currentIndex(), 2);
   EXPECT_EQ(LogLines().size(), 3u);
+  // One line each on the screen, never run together.
+  EXPECT_GE(Form->Text4->sizeHint().height(), 3 * QFontMetrics(Form->Text4->font()).height());
   EXPECT_EQ(Form->FMovedApp, "/srv/zt/zentalor");
+  // The result names the folder the program is now in.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->MovedFolderLabel->isVisible());
+  EXPECT_EQ(Form->MovedFolderLabel->text(), "/srv/zt");
   ClickThroughWindow(Form->Rectangle2);
   ClickThroughWindow(Form->StartWorkRectangle);
   EXPECT_EQ(Opened, (std::vector<std::string>{"/srv/zt", "/srv/zt/zentalor"}));

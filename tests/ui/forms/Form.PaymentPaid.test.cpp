@@ -1,5 +1,6 @@
 #include "Form.PaymentPaid.h"
 
+#include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "PaymentsTestSupport.h"
 #include "UI.DateTimeText.h"
@@ -50,6 +51,26 @@ TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
     }
     EXPECT_EQ(receipt->ContractImage->StyleLookup, "logo_pay");
   }
+}
+
+// Before a request is set the page shows that it is loading, never the
+// bare buttons without their captions.
+TEST_F(PaymentScreensTest, TheReceiptWithoutItsRequestShowsALoadingState) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::FormPaymentPaid, 0, false));
+  UI->ActivateScreen(TScreenSlot::FormPaymentPaid, false);
+  TFormPaymentPaid* receipt = Receipt();
+  ASSERT_NE(receipt, nullptr);
+  receipt->show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(receipt->Loading->isVisible());
+  EXPECT_FALSE(receipt->rctnglBackPay->isVisible());
+  EXPECT_FALSE(receipt->Rectangle1->isVisible());
+  UI->TUICore::ShowPaymentPaid(SamplePayments()[0]);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(receipt->Loading->isVisible());
+  ASSERT_TRUE(receipt->rctnglBackPay->isVisible());
+  EXPECT_EQ(receipt->txtPay->text().toStdString(), GetUIText(526));
+  EXPECT_EQ(receipt->Text1->text().toStdString(), GetUIText(588));
 }
 
 // Pay and Refuse answer the request shown, its whole 64-bit ID, once per tap

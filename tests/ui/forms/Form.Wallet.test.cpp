@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <cstring>
 
+#include "Frame.PageState.h"
 #include "Lib.UIText.h"
+#include "UI.Path.h"
 #include "UI.MessageForms.h"
 #include "WalletTestSupport.h"
 
@@ -57,6 +59,51 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_EQ(Core->CallCount("UpdateWallets"), 1u);
   EXPECT_EQ(Core->CallCount("UpdateStaking"), 1u);
   EXPECT_TRUE(Form->DepositLayout->isEnabled());
+}
+
+// The brightest pixel of `widget` as the screen draws it.
+int BrightestOf(QWidget* form, QWidget* widget) {
+  const QImage picture = form->grab(QRect(widget->mapTo(form, QPoint(0, 0)), widget->size())).toImage();
+  int brightest = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      brightest = std::max(brightest, std::min({c.red(), c.green(), c.blue()}));
+    }
+  return brightest;
+}
+
+TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNoRowsSaySo) {
+  // Before the balance is read: a loading state, no bare caption over nothing.
+  EXPECT_TRUE(Form->BalanceLoading->isVisible());
+  EXPECT_FALSE(Form->AccountBalanceValueLabel->isVisible());
+  UI->SetWalletBalance("QVX", kAddress, "5", 5);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Form->BalanceLoading->isVisible());
+  ASSERT_TRUE(Form->AccountBalanceValueLabel->isVisible());
+  EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "5 QVX");
+  // Every action's icon is drawn white on the token's colour, as the
+  // exchange's is: none looks disabled.
+  for (TClickRectangle* action : {Form->DepositLayout, Form->TransferLayout, Form->ExchangeLayout}) {
+    TPath* icon = nullptr;
+    for (QWidget* child : action->findChildren<QWidget*>())
+      if (auto* path = dynamic_cast<TPath*>(child)) icon = path;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GE(BrightestOf(Form, icon), 240) << action->findChild<QLabel*>()->text().toStdString();
+  }
+  // No rows of the token: the list says so; a row takes its place.
+  UI->DoUpdateLastTransactions({{1, 9, "JXT", 45000, "B", "G"}});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Form->LastTransaction->EmptyState->isVisible());
+  EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(), GetUIText(1170));
+  UI->DoUpdateLastTransactions({{1, 2, "QVX", 45000, "A", "H"}});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Form->LastTransaction->EmptyState->isVisible());
+  // Another token starts loading again.
+  ASSERT_EQ(ShowWallet("JXT"), Form);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->BalanceLoading->isVisible());
+  EXPECT_TRUE(Form->AccountBalanceValueLabel->text().isEmpty());
 }
 
 TEST_F(WalletFormTest, ATokenTakesItsColourAndPicturesOrTheDefaultOnes) {
@@ -314,11 +361,16 @@ TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {
   EXPECT_FALSE(Form->ExchangeLayout->isEnabled());
   UI->SetWalletBalance("QVX", kAddress, "10", 10);
   UI->DoUpdateLastTransactions({{1, 5, "QVX", 45000, "A", "H"}});
-  EXPECT_TRUE(Form->AccountBalanceValueLabel->text().isEmpty());
+  // A zero of the token, as the coin wallets' imitation shows: never a
+  // caption over nothing, nor a loading that never ends.
+  EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "0 QVX");
+  EXPECT_FALSE(Form->BalanceLoading->isVisible());
   EXPECT_TRUE(Form->LastTransaction->Content->findChildren<TLastTransactionItem*>().empty());
   ShowWallet("QVX");
   EXPECT_TRUE(Form->DepositLayout->isEnabled());
+  QCoreApplication::processEvents();
   Tap(Form->ExchangeLayout);
+  ASSERT_FALSE(UI->Calls.empty());
   EXPECT_EQ(UI->Calls.back(), "ShowDEXStart QVX true");
 }
 

@@ -3,6 +3,7 @@
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
 #include "MainMenuDoubles.h"
+#include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -71,8 +72,33 @@ TEST_F(FramesTest, APaymentRowsColumnsFollowTheAlignedControl) {
   const QWidget* controls[] = {frame.lblID, frame.lblTitleDefi, frame.lblAmount, frame.StatusLayout};
   for (size_t i = 0; i < columns.size(); ++i) {
     EXPECT_EQ(controls[i]->x(), static_cast<int>(columns[i].first));
-    EXPECT_EQ(controls[i]->width(), static_cast<int>(columns[i].second));
+    // Each text but the last ends a gap before the next column.
+    const int gap = i + 1 < columns.size() ? TFrameZPayments::kColumnGap : 0;
+    EXPECT_EQ(controls[i]->width(), static_cast<int>(columns[i].second) - gap) << i;
   }
+}
+
+// The longest number of a request, beside a long name, on the narrowest
+// window: the number shrinks within its column and a gap parts it from the
+// name.
+TEST_F(FramesTest, ARequestsLongestNumberKeepsAGapBeforeTheName) {
+  TMenuScope scope;
+  QWidget header;
+  header.resize(306, 28);
+  TFrameZPayments frame;
+  frame.resize(306, TFrameZPayments::kHeight);
+  frame.SetAlignedControl(&header);
+  TPayment payment = Payment(TPaymentStatus::PAID, false);
+  payment.ID = 2147483648;
+  payment.PaymentContractName = "Zentalor marketplace";
+  frame.SetPayment(payment);
+  frame.show();
+  QCoreApplication::processEvents();
+  QFont drawn = frame.lblID->font();
+  drawn.setPixelSize(static_cast<TFigureLabel*>(frame.lblID)->ShownPixelSize());
+  const QFontMetrics metrics(drawn);
+  const int textRight = frame.lblID->x() + metrics.horizontalAdvance(frame.lblID->text());
+  EXPECT_LE(textRight + TFrameZPayments::kColumnGap, frame.lblTitleDefi->x());
 }
 
 }  // namespace
