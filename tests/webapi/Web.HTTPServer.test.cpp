@@ -678,6 +678,10 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   };
   // The peers and the probes share one address.
   fixture.Server.FMaxConnectionsPerAddress = 2 * kDefaultMaxConnections;
+  // On a loaded machine the run can outlast the time-outs, which would close
+  // quiet peers once the cap was reached and leave fewer than it to count;
+  // the time-outs have tests of their own.
+  fixture.Server.FHeadTimeout = fixture.Server.FReadTimeout = fixture.Server.FWriteTimeout = 600000;
   const int64_t idle = ResidentBytes();
   const auto answers = [&fixture] {
     TRawSocket probe = fixture.Connect();
