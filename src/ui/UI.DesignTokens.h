@@ -113,7 +113,6 @@ constexpr uint32_t kTouchSelected = 0xFFEDEDED;
 // Message boxes and toasts.
 constexpr uint32_t kMessageLink = kLink;
 constexpr uint32_t kToast = kGold;
-constexpr uint32_t kMessageOkText = 0xFF008080;
 // The banner of an available update.
 constexpr uint32_t kUpdateBand = 0xFF502392;
 // The network band: the main net in the accent colour, the stage net gold,

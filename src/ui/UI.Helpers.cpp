@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QLayout>
+#include <QMetaObject>
 #include <cmath>
 #include <numeric>
 
 #include "Lib.UIText.h"
+#include "UI.Application.h"
 
 namespace {
 
@@ -151,4 +153,9 @@ void SetTextWeightMedium(QWidget* control) { SetTextWeight(control, QFont::Mediu
 
 void SetTextWeightMediumAll(const std::vector<QWidget*>& controls) {
   for (QWidget* control : controls) SetTextWeightMedium(control);
+}
+
+void AskOnceMade(QObject* screen, std::function<void()> asks) {
+  QMetaObject::invokeMethod(
+      screen, [asks = std::move(asks)] { GuardedCall(asks); }, Qt::QueuedConnection);
 }

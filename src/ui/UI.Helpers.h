@@ -1,6 +1,6 @@
 #pragma once
 // Control helpers the screens share: scroll boxes, column layout, child
-// bounds, font weight. Stateless; main thread only.
+// bounds, font weight, a screen's asks once it is made. Main thread only.
 
 #include <QFont>
 #include <QMargins>
@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,3 +60,8 @@ void RealignControl(QWidget* control);
 void SetTextWeight(QWidget* control, QFont::Weight weight);
 void SetTextWeightMedium(QWidget* control);
 void SetTextWeightMediumAll(const std::vector<QWidget*>& controls);
+
+// Runs `asks` once `screen`'s construction is over (and not after the screen
+// is gone): the core answers at once, and its answers reach only a screen the
+// UI core holds, which a screen still being made is not.
+void AskOnceMade(QObject* screen, std::function<void()> asks);

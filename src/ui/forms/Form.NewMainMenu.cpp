@@ -19,7 +19,6 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
-#include "UI.StakingScreens.h"
 
 namespace {
 

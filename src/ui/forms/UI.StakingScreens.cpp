@@ -1,8 +1,5 @@
 #include "UI.StakingScreens.h"
 
-#include <QMetaObject>
-#include <QObject>
-
 #include "App.Intf.h"
 #include "Lib.Format.h"
 #include "UI.Application.h"
@@ -27,11 +24,6 @@ int32_t StakeDaysForMonths(const QDateTime& from, int months) {
 QString USDValueText(const std::string& symbol, long double amount) {
   const long double rate = AppCore().GetRate(symbol, "USD");
   return rate > 0 ? QString::fromStdString(FormatDollars(amount * rate)) : UIText(1059);
-}
-
-void AskOnceMade(QObject* screen, std::function<void()> asks) {
-  QMetaObject::invokeMethod(
-      screen, [asks = std::move(asks)] { GuardedCall(asks); }, Qt::QueuedConnection);
 }
 
 void AskStakingBalances(QObject* screen) {

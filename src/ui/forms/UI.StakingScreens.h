@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QObject;
@@ -22,10 +21,6 @@ int32_t RoyaltyDaysLeft(QDate today);
 int32_t StakeDaysForMonths(const QDateTime& from, int months);
 // "$ " and the value of `amount` at the USD rate, or text 1059 without a rate.
 QString USDValueText(const std::string& symbol, long double amount);
-// Runs `asks` once `screen`'s construction is over (and not after the screen
-// is gone): the core answers at once, and its answers reach only a screen the
-// UI core holds, which a screen still being made is not.
-void AskOnceMade(QObject* screen, std::function<void()> asks);
 // Asks the core for the wallet and staking balances once `screen`'s
 // construction is over.
 void AskStakingBalances(QObject* screen);

@@ -1,6 +1,7 @@
 #include "Form.StorageUpload.h"
 
 #include <QImage>
+#include <algorithm>
 #include <fstream>
 
 #include "Form.Explorer.h"
@@ -226,6 +227,13 @@ class LocalPickerTest : public StorageUploadTest {
       entries.emplace_back(entry.Text.toStdString(), entry.Kind);
     return entries;
   }
+  // The rows made. Our widget classes carry no meta-object of their own, so
+  // findChildren<TExplorerRow*> would count every widget of the form.
+  static int Rows(const TExplorerForm* form) {
+    const auto widgets = form->findChildren<QWidget*>();
+    return static_cast<int>(std::count_if(widgets.begin(), widgets.end(),
+                                          [](QWidget* w) { return dynamic_cast<TExplorerRow*>(w) != nullptr; }));
+  }
   // A tap through the window on the row that shows `text`, which shows it.
   void TapEntry(TExplorerForm* form, const std::string& text) {
     for (int i = 0; i < std::ssize(form->Entries()); ++i) {
@@ -300,9 +308,14 @@ TEST_F(LocalPickerTest, AFolderOfManyFilesKeepsFewRowsAndItsLastFileCanBePicked)
   form->SelectFile([&](const std::string& path) { chosen.push_back(path); });
   const TExplorerForm::TEntry last = form->Entries().back();
   ASSERT_EQ(last.Kind, TExplorerForm::kFileEntry);
+  // The first fill makes the rows in view and those of the margin around it;
+  // so does the scroll to the last.
+  const int shown = form->ListBox1->ScrollBox->viewport()->height() / TExplorerForm::kItemHeight + 1;
+  ASSERT_GT(shown, 1);
+  const int margin = static_cast<int>(form->ListBox1->Content->FOverscan) / TExplorerForm::kItemHeight + 1;
+  EXPECT_LE(Rows(form), shown + 2 * margin) << "rows made for entries out of view";
   TapEntry(form, last.Text.toStdString());
-  const auto rows = form->findChildren<TExplorerRow*>();
-  EXPECT_LT(rows.size() * 4, std::ssize(form->Entries())) << "rows made for entries out of view";
+  EXPECT_LE(Rows(form), shown + 2 * margin) << "rows made for entries out of view";
   Tap(form->Rectangle5);
   EXPECT_EQ(chosen, (std::vector<std::string>{last.Path}));
 }
