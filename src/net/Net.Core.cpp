@@ -62,6 +62,9 @@ bool Listed(const std::string& address, const std::vector<std::string>& hosts) {
   return std::find(hosts.begin(), hosts.end(), address) != hosts.end();
 }
 
+// The address a listener was given, as the log shows it (empty: every address).
+std::string ShownListenAddress(const std::string& address) { return address.empty() ? "0.0.0.0" : address; }
+
 // The last IPv4 address the system resolver gives for the name; "0.0.0.0" when none.
 std::string ResolveHost(const std::string& name) {
   addrinfo hints{};
@@ -255,14 +258,13 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   FMaxClientsPerAddress = config.MaxClientsPerAddress;
   FMaxHeldBytesPerAddress = config.MaxHeldBytesPerAddress;
   // A node whose own address is a loopback one listens there alone, so that a
-  // network on one machine stays out of reach of other machines. A listener
-  // already running stays where it is: its port is freed only after the switch.
+  // network on one machine stays out of reach of other machines.
   const std::string listenAddress =
       ListenAddress.empty() && IsLoopbackAddress(HostAddress) ? HostAddress : ListenAddress;
   FClient.SourceAddress = listenAddress;
   FAsk.SourceAddress = listenAddress;
   if (ServerEnabled) {
-    if (!FServer.Connected()) RunGuarded([&] { FServer.Start(Port, listenAddress); }, kPanicServerStart);
+    StartServer(listenAddress);
     if (HostAddress.empty()) HostAddress = ResolveHost(TTCPSocket::LocalHost());
     Log("Server started on " + HostAddress);
   } else {
@@ -277,6 +279,25 @@ void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::j
   if (OnConnected) OnConnected(false, ServerAddress);
   ConnectionTimer.SetEnabled(true);
   if (NetRating) NetRating->GetNetRatings();
+}
+
+void TNetCore::StartServer(const std::string& address) {
+  // A listener already running where it must stays, and keeps its port; one
+  // bound elsewhere would leave the new network's peers knocking at an address
+  // nobody listens on.
+  if (FServer.Connected() && address == FServerAddress && Port == FServerPort) return;
+  if (FServer.Connected()) {
+    FServer.Disconnect();
+    Log("Server stopped on " + ShownListenAddress(FServerAddress));
+  }
+  try {
+    RunGuarded([&] { FServer.Start(Port, address); }, kPanicServerStart);
+  } catch (const EPanicException& e) {
+    Log("Server not started on " + ShownListenAddress(address) + ": " + e.Message());
+    throw;
+  }
+  FServerAddress = address;
+  FServerPort = Port;
 }
 
 // Outgoing connection

@@ -69,10 +69,11 @@ class TNetCore {
   // `net.max-clients-per-address` and `net.max-held-bytes-per-address` (a
   // value of the wrong JSON type raises nlohmann's type error, a count that is
   // not a whole number of at least 1 EConvertError, before the listener is
-  // touched), listens when enabled and not listening yet (on `net.ip4` alone
-  // when that is a loopback address and ListenAddress is empty; a failure
-  // raises EPanicException code 4), and connects to the configured servers for
-  // the server a second later.
+  // touched), listens when enabled (on `net.ip4` alone when that is a loopback
+  // address and ListenAddress is empty; a listener running on another address
+  // is closed first, one on the same address stays; a failure raises
+  // EPanicException code 4), and connects to the configured servers for the
+  // server a second later.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
   // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
   static void CheckConfig(const nlohmann::json& jsConfig);
@@ -190,6 +191,9 @@ class TNetCore {
 
  private:
   void Log(const std::string& text) const;
+  // Listens on `address` and Port, closing a listener bound elsewhere first; a
+  // failure is logged and raises EPanicException code 4.
+  void StartServer(const std::string& address);
   void ConnectClient(const std::string& address, bool toServer, bool notify);
   bool ClientGoesTo(const std::string& address) const;
   void ClientOpened();
@@ -258,6 +262,9 @@ class TNetCore {
 
   TNetRating* NetRating;
   TTCPSocket FServer;
+  // Where FServer was started, while it listens.
+  std::string FServerAddress;
+  uint16_t FServerPort = 0;
   TNodeSocket FClient;
   bool FClientAlive = false;
   std::vector<std::unique_ptr<TNodeSocket>> FClients;

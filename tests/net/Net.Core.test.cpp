@@ -4,6 +4,7 @@
 
 #include "Lib.ExceptionHook.h"
 #include "Lib.Types.h"
+#include "Net.Election.h"
 #include "NetTestSupport.h"
 
 namespace {
@@ -460,6 +461,51 @@ TEST(NetCoreSwitch, ListensOnALoopbackAddressAlone) {
   EXPECT_EQ(node.Count("Server started on " + TestAddress(47)), 1u);
   EXPECT_NO_THROW(TScriptedServer beside(TestAddress(48)));
   EXPECT_THROW(TScriptedServer same(TestAddress(47)), std::runtime_error);
+}
+
+// A node whose listener follows its loopback address: after a switch it is
+// reached where the new network's peers look for it, and only there.
+TEST(NetCoreSwitch, MovesItsListenerWithItsLoopbackAddress) {
+  TPlainMainLoop loop;
+  const std::string first = TestAddress(50), second = TestAddress(51), from = TestAddress(52);
+  TNode node(first);
+  node.Core.ListenAddress.clear();
+  const auto greets = [&](const std::string& at, const std::string& network) {
+    auto peer = TPeer::ConnectFrom(from, at);
+    return WaitFor(loop, [&] { return !peer->Texts(CHANGE_SERVER).empty(); }) &&
+           peer->Texts(CHANGE_SERVER)[0] == network + ".7 " + at;
+  };
+  node.Core.DoSwitchNetwork("devnet", NodeConfig(first, {first}));
+  ASSERT_TRUE(greets(first, "devnet"));
+
+  // The same address: the listener stays as it is.
+  node.Core.DoSwitchNetwork("testnet", NodeConfig(first, {first}));
+  EXPECT_EQ(node.Count("Server started on " + first), 2u);
+  EXPECT_EQ(node.Count("Server stopped on "), 0u);
+  EXPECT_TRUE(greets(first, "testnet"));
+
+  node.Core.DoSwitchNetwork("mainnet", NodeConfig(second, {second}));
+  EXPECT_EQ(node.Count("Server stopped on " + first), 1u);
+  EXPECT_EQ(node.Count("Server started on " + second), 1u);
+  EXPECT_TRUE(greets(second, "mainnet"));
+  // A refused connection is told at once; the time-out only bounds a fault.
+  EXPECT_FALSE(ProbeServer(first, kNetPort, 5s));
+  EXPECT_NO_THROW(TScriptedServer freed(first));
+
+  // The new address is taken: the switch fails as a node server that cannot
+  // start, and the log does not say it started.
+  TScriptedServer busy(first);
+  const size_t started = node.Count("Server started on ");
+  try {
+    node.Core.DoSwitchNetwork("devnet", NodeConfig(first, {first}));
+    ADD_FAILURE() << "a busy address must not start";
+  } catch (const EPanicException& e) {
+    EXPECT_EQ(e.Code(), kPanicServerStart);
+  }
+  EXPECT_EQ(node.Count("Server started on "), started);
+  EXPECT_EQ(node.Count("Server stopped on " + second), 1u);
+  EXPECT_EQ(node.Count("Server not started on " + first + ": "), 1u);
+  EXPECT_FALSE(ProbeServer(second, kNetPort, 5s));
 }
 
 TEST(NetCoreClient, KeepsRequestsWhoseSendFailed) {
