@@ -35,7 +35,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
  public:
   // Holders of the book's rows and of the two order lists.
   static constexpr int kBookRowHeight = 20;
-  static constexpr int kActiveOrderHeight = 121;
+  static constexpr int kActiveOrderHeight = 140;
   static constexpr int kHistoryOrderHeight = 128;
   // Rows each side of the last price, empty ones filling up.
   static constexpr size_t kBookSideRows = 7;

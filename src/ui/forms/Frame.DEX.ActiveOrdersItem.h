@@ -7,7 +7,9 @@
 
 class TDEXActiveOrdersItem : public TDEXOrderRow {
  public:
-  static constexpr int kHeight = 112;
+  // Room for a figure too wide for its column at the type floor to put its
+  // unit on a second line.
+  static constexpr int kHeight = 140;
   explicit TDEXActiveOrdersItem(QWidget* parent = nullptr);
 
   QLabel* PairLabel;

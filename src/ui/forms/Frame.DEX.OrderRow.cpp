@@ -70,7 +70,7 @@ QLabel* TDEXOrderRow::RowLabel(const QString& text, qreal size, uint32_t color) 
 }
 
 QLabel* TDEXOrderRow::RowFigure(qreal size, uint32_t color) {
-  QLabel* label = MakeFigure(nullptr, {}, size, color, kRowFigureFloor);
+  QLabel* label = MakeFigure(nullptr, {}, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

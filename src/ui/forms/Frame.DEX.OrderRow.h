@@ -37,8 +37,7 @@ class TDEXOrderRow : public TClickRectangle {
                        uint32_t fill);
   // A label of the row that lets taps through to it.
   static QLabel* RowLabel(const QString& text, qreal size, uint32_t color);
-  // A figure of the row (never elided; it shrinks down to kRowFigureFloor).
-  static constexpr qreal kRowFigureFloor = 9;
+  // A figure of the row (never elided; it shrinks down to the type floor).
   static QLabel* RowFigure(qreal size, uint32_t color);
   // The small clock before a time.
   static TPath* ClockImage();

@@ -37,7 +37,7 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   name->addWidget(FirstTokenText);
   name->addWidget(SecondTokenText, 1, Qt::AlignBottom);
   first->addLayout(name);
-  AmountText = MakeFigure(nullptr, {}, 10, kSecondary, 8);
+  AmountText = MakeFigure(nullptr, {}, kTypeCaption, kSecondary);
   first->addWidget(AmountText);
 
   auto* second = new QVBoxLayout(SecondLayout);
@@ -111,8 +111,9 @@ bool TMarketItemFrame::Contains(const std::string& search) const {
 
 void TMarketItemFrame::resizeEvent(QResizeEvent*) {
   MainRectangle->setGeometry(rect());
-  const qreal third = 1.0 / 3;
-  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {third, third, third}, MainRectangle);
+  // The name's column holds the volume too, the longest figure of the row:
+  // it takes the room the change badge (its width and the side) leaves.
+  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {0.41, 0.31, 0.28}, MainRectangle);
   for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
     layout->setGeometry(layout->x(), 0, layout->width(), height());
 }

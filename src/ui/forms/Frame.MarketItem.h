@@ -26,7 +26,9 @@ struct TMarketRow {
 
 class TMarketItemFrame : public TListBoxItem {
  public:
-  static constexpr int kHeight = 60;
+  // Room under the name for a volume too wide for its column at the type
+  // floor to put its number on a second line.
+  static constexpr int kHeight = 72;
   explicit TMarketItemFrame(QWidget* parent = nullptr);
 
   TRectangle* MainRectangle;

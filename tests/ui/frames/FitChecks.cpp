@@ -777,6 +777,18 @@ void CheckClose(const TScan& scan, TFaults& faults) {
   }
 }
 
+// A figure that fits only by shrinking below the floor is unreadable; what
+// it may do is its label's promise, so an empty one is held to it too.
+void CheckFigureFloor(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    auto* figure = dynamic_cast<const TFigureLabel*>(widget);
+    if (figure != nullptr && figure->Floor() < kTypeFloor)
+      Add(faults, TFitRule::FigureFloor, figure,
+          "may shrink to " + std::to_string(static_cast<int>(figure->Floor())) +
+              " px, below the type floor of " + std::to_string(kTypeFloor));
+  }
+}
+
 struct TRuleEntry {
   TFitRule Rule;
   const char* Name;
@@ -799,6 +811,7 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::ForeignDate, "foreign date", CheckDates},
     {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
     {TFitRule::CloseOverTitle, "close over title", CheckClose},
+    {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

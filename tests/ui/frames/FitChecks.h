@@ -33,8 +33,9 @@ enum class TFitRule {
   ForeignDate,     // under Russian, a date in English or in month/day order
   EmptyList,       // a list with nothing in it and no empty-state or loading indicator
   CloseOverTitle,  // a sheet's close button in the title's row without a column of its own
+  FigureFloor,     // a figure label that may shrink below the type floor
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::CloseOverTitle) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::FigureFloor) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);

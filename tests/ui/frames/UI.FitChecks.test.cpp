@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "FitChecks.h"
+#include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 
@@ -276,6 +277,21 @@ const TFitCase kCases[] = {
     {"a sheet's close button over its title", [](QWidget& form, TFitContext&) { SheetHeader(form, false); },
      TFitRule::CloseOverTitle, "TClickRectangle"},
     {"a sheet's close button in a column of its own", [](QWidget& form, TFitContext&) { SheetHeader(form, true); },
+     std::nullopt},
+    {"a figure that may shrink below the type floor",
+     [](QWidget& form, TFitContext&) {
+       (new TFigureLabel("1234.5 QVX", 13, kTypeFloor - 1, &form))->setGeometry(10, 100, 300, 24);
+     },
+     TFitRule::FigureFloor, "1234.5 QVX"},
+    {"an empty figure label that may shrink below the type floor",
+     [](QWidget& form, TFitContext&) {
+       (new TFigureLabel({}, 13, kTypeFloor - 2, &form))->setGeometry(10, 100, 300, 24);
+     },
+     TFitRule::FigureFloor, "TFigureLabel"},
+    {"a figure that shrinks to the type floor",
+     [](QWidget& form, TFitContext&) {
+       (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
+     },
      std::nullopt},
 };
 
