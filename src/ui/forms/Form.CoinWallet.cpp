@@ -52,7 +52,10 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
     ShowImitationBalance();
     return;
   }
-  SetAddress({});
+  FHistoryAnswered = false;
+  // The address, and with it the history, comes with the balance.
+  LastTransaction->ShowLoading();
+  SetAddress({}, false);
   TakeSymbolLook(true, &TSymbolResource::Background);
   SetCaption(AppCore().GetCloudTokenName(symbol));
   Deposit->AttentionDescriptionLabel->setText(
@@ -77,7 +80,7 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
 void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) {
   if (FIsImitation) return;
   if (symbol == FSymbol) {
-    SetAddress(address);
+    SetAddress(address, true);
     FAmount = amount;
     AccountBalanceValueLabel->setText(QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
     ShowBalanceLoading(false);
@@ -88,11 +91,15 @@ void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::stri
   Transfer->SetBalance(symbol, amount);
 }
 
-void TCoinWalletForm::SetAddress(const std::string& address) {
+void TCoinWalletForm::SetAddress(const std::string& address, bool answered) {
   FAddressReceived = !address.empty();
   FWalletAddress = FAddressReceived ? address : GetUIText(kTextAddressNotReceived);
   ShowAddress(FAddressReceived);
-  if (FAddressReceived && HasHistory(FSymbol)) AppCore().GetWalletTransactions(address, FSymbol);
+  const bool asked = FAddressReceived && HasHistory(FSymbol);
+  // Until its first answer the list is loading, not empty; a list already
+  // answered stays until the next answer replaces it.
+  if (answered && !FHistoryAnswered && !asked) LastTransaction->SetEmpty(true);
+  if (asked) AppCore().GetWalletTransactions(address, FSymbol);
 }
 
 void TCoinWalletForm::ShowAddress(bool received) {
@@ -130,6 +137,7 @@ void TCoinWalletForm::ShowWait(bool wait) {
 
 void TCoinWalletForm::DoUpdateLastTransactions(const std::string&, const Balances::TTransactions& transactions) {
   if (FIsImitation) return;
+  FHistoryAnswered = true;
   ShowRows(transactions, std::numeric_limits<int>::max());
 }
 

@@ -41,11 +41,14 @@ class TCoinWalletForm : public TWalletForm, public ICoinWalletForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void SetAddress(const std::string& address);
+  // `answered`: the exchange has named the address (or said it has none).
+  void SetAddress(const std::string& address, bool answered);
   // Shows FWalletAddress, and its QR code when one was received.
   void ShowAddress(bool received);
   std::string FFeeSymbol;
   bool FAddressReceived = false;
+  // The coin's chain has answered the history request of this card.
+  bool FHistoryAnswered = false;
 };
 
 // Lets the UI core make the coin wallet screen when it is first shown (a

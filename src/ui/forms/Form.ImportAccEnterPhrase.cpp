@@ -3,8 +3,8 @@
 TImportAccEnterPhraseForm::TImportAccEnterPhraseForm() : TImportAccPage(92) {
   Picture = AddUnavailablePicture(Rows(), "import");
   AddText(Rows(), 91);
+  PhraseEdit = AddPhraseEntry(Rows(), 36, ImportButton);
   Rows()->addStretch();
-  ImportButton = AddUnavailableButton(Rows(), 36);
 }
 
 void RegisterImportAccEnterPhraseScreen() {

@@ -53,7 +53,7 @@ TImportAccQRForm::TImportAccQRForm() : TImportAccPage(36) {
   scan->addStretch();
   QVBoxLayout* phrase = AddPage(TabControl);
   AddText(phrase, 91);
-  ImportButton = AddUnavailableButton(phrase, 36);
+  PhraseEdit = AddPhraseEntry(phrase, 36, ImportButton);
   phrase->addStretch();
   Rows()->addWidget(TabControl);
   Rows()->addStretch();

@@ -1,7 +1,8 @@
 #pragma once
 // An account import from the web account in two tabs: by its QR code (three
-// steps and a scan button) or by the pass phrase (an import button). The
-// active tab's caption is set off; the actions are not available yet.
+// steps and a scan button) or by the pass phrase (its field and an import
+// button that takes 15 words). The active tab's caption is set off; the
+// actions are not available yet.
 
 #include <QStackedWidget>
 
@@ -17,6 +18,7 @@ class TImportAccQRForm : public TImportAccPage, public IImportAccQRForm {
   QStackedWidget* TabControl;
   TClickRectangle* Picture;
   TClickRectangle* ScanButton;
+  QPlainTextEdit* PhraseEdit;
   TClickRectangle* ImportButton;
 
   // Shows the tab (0 scan, 1 phrase) and sets its caption off.

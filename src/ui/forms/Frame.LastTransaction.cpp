@@ -8,6 +8,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitMarkers.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   Content->installEventFilter(this);
   EmptyState = new TEmptyStateFrame("clock", UIText(kTextNoTransactions), MainRectangle);
   EmptyState->hide();
+  Loading = new TLoadingStateFrame({}, MainRectangle);
+  MarkKitPiece(Loading, TKitPiece::LoadingState);
+  Loading->hide();
   ContentResize();
 }
 
@@ -41,12 +45,12 @@ void TLastTransaction::ContentResize() {
     Content->setGeometry(kTransactionSide, top, std::max(0, width - 2 * kTransactionSide), Content->height());
   }
   int bottom = Content->geometry().bottom() + 1;
-  if (!EmptyState->isHidden()) {
+  for (QWidget* state : {static_cast<QWidget*>(EmptyState), static_cast<QWidget*>(Loading)}) {
+    if (state->isHidden()) continue;
     const int side = std::max(0, width - 2 * kTransactionSide);
-    EmptyState->setGeometry(kTransactionSide, top, side, EmptyState->heightForWidth(side) > 0
-                                                             ? EmptyState->heightForWidth(side)
-                                                             : EmptyState->sizeHint().height());
-    bottom = std::max(bottom, EmptyState->geometry().bottom() + 1);
+    state->setGeometry(kTransactionSide, top, side,
+                       state->heightForWidth(side) > 0 ? state->heightForWidth(side) : state->sizeHint().height());
+    bottom = std::max(bottom, state->geometry().bottom() + 1);
   }
   const int height = bottom + 20;
   MainRectangle->setGeometry(0, 0, width, height);
@@ -59,7 +63,14 @@ bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLastTransaction::SetEmpty(bool empty) {
+  Loading->hide();
   EmptyState->setVisible(empty);
+  ContentResize();
+}
+
+void TLastTransaction::ShowLoading() {
+  EmptyState->hide();
+  Loading->show();
   ContentResize();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The boxed "Last transactions" panel of the wallet screens: a caption over a
-// stack of rows that the embedding screen fills, or a line saying there are
-// none yet. The panel grows and shrinks with its rows.
+// stack of rows that the embedding screen fills, a line saying there are
+// none yet, or the loading state while they are asked for. The panel grows
+// and shrinks with its rows.
 
 #include <QLabel>
 
@@ -9,6 +10,7 @@
 #include "UI.Rectangle.h"
 
 class TEmptyStateFrame;
+class TLoadingStateFrame;
 
 class TLastTransaction : public QWidget {
  public:
@@ -18,9 +20,13 @@ class TLastTransaction : public QWidget {
   QLabel* LastTransactionsLabel;
   TStackViewFrame* Content;
   TEmptyStateFrame* EmptyState;
+  TLoadingStateFrame* Loading;
 
-  // Shows the empty state in place of the rows while there are none.
+  // Shows the empty state in place of the rows while there are none; either
+  // way the rows are no longer being asked for.
   void SetEmpty(bool empty);
+  // Shows the loading state in place of the rows until SetEmpty.
+  void ShowLoading();
 
   // The panel's height: the bottom edge of the rows plus 20.
   void ContentResize();

@@ -1,5 +1,7 @@
 #include "UI.ImportAccPage.h"
 
+#include <QRegularExpression>
+
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr int kPictureSize = 96;
 constexpr int kFirstStepText = 88;
 constexpr int kStepCount = 3;
+constexpr int kPhraseFieldHeight = 110;
+constexpr int kTextPassphrase = 48;
 
 }  // namespace
 
@@ -56,4 +60,33 @@ TClickRectangle* TImportAccPage::AddUnavailablePicture(QVBoxLayout* column, cons
   picture->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(picture, 0, Qt::AlignHCenter);
   return picture;
+}
+
+QStringList TImportAccPage::PhraseWords(const QPlainTextEdit* field) {
+  static const QRegularExpression blanks("\\s+");
+  return field->toPlainText().split(blanks, Qt::SkipEmptyParts);
+}
+
+QPlainTextEdit* TImportAccPage::AddPhraseEntry(QVBoxLayout* column, int buttonText, TClickRectangle*& button) {
+  QLabel* label = AddTextLabel(column, kTextPassphrase, kTypeBody, kSecondary);
+  auto* field = new QPlainTextEdit;
+  field->setFixedHeight(kPhraseFieldHeight);
+  ApplyAppStyle(field, "UMultiEditStyle");
+  // The phrase is a secret: no keyboard may learn or correct it.
+  field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  field->setTabChangesFocus(true);
+  label->setBuddy(field);
+  field->setAccessibleName(label->text());
+  column->addWidget(field);
+  button = AddUnavailableButton(column, buttonText);
+  button->setEnabled(false);
+  QObject::connect(field, &QPlainTextEdit::textChanged, button,
+                   [field, button] { button->setEnabled(PhraseWords(field).size() == kPhraseWords); });
+  FPhraseFields.push_back(field);
+  return field;
+}
+
+void TImportAccPage::hideEvent(QHideEvent* event) {
+  for (QPlainTextEdit* field : FPhraseFields) field->clear();
+  TBaseForm::hideEvent(event);
 }

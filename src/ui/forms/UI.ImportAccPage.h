@@ -4,7 +4,9 @@
 // of texts, pictures and buttons. Their actions are not available yet.
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "Frame.NavigationTextBar.h"
 #include "UI.BaseForm.h"
@@ -15,6 +17,11 @@ class TImportAccPage : public TBaseForm {
   TNavigationTextBarFrame* NavigationBar;
   QLabel* HeaderLabel;
   TScrollBox* VertScrollBox;
+
+  // How many words a pass phrase has.
+  static constexpr int kPhraseWords = 15;
+  // The words typed in `field`, split at blanks and line breaks.
+  static QStringList PhraseWords(const QPlainTextEdit* field);
 
  protected:
   explicit TImportAccPage(int headerText);
@@ -29,7 +36,15 @@ class TImportAccPage : public TBaseForm {
   // The page's picture, a kit icon or else the artwork picture of that
   // name; a tap on it says the same.
   static TClickRectangle* AddUnavailablePicture(QVBoxLayout* column, const char* icon);
+  // The labelled field where the pass phrase is typed, then the button of
+  // that text, added to `column`: the button takes clicks exactly while the
+  // field holds kPhraseWords words. The page empties the field whenever it is
+  // hidden, so that the secret does not wait there for the next user.
+  QPlainTextEdit* AddPhraseEntry(QVBoxLayout* column, int buttonText, TClickRectangle*& button);
+
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QVBoxLayout* FRows = nullptr;
+  std::vector<QPlainTextEdit*> FPhraseFields;
 };

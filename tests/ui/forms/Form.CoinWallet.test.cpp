@@ -198,6 +198,52 @@ TEST_F(CoinWalletTest, ShowingACoinAgainStartsWithoutTheRowsShownBefore) {
   }
 }
 
+// The history panel says "nothing yet" only once the coin's chain has
+// answered (or when nothing is asked for); while it is asked, it is loading.
+TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLine) {
+  enum class TShown { Loading, Empty, Rows };
+  const auto shown = [this] {
+    TLastTransaction* panel = Form->LastTransaction;
+    bool loading = false;
+    for (QWidget* child : panel->findChildren<QWidget*>())
+      if (dynamic_cast<TLoadingStateFrame*>(child) != nullptr) loading = loading || child->isVisibleTo(Form);
+    const bool empty = panel->EmptyState->isVisibleTo(Form);
+    EXPECT_FALSE(loading && empty);
+    return loading ? TShown::Loading : empty ? TShown::Empty : TShown::Rows;
+  };
+  const struct {
+    const char* Symbol;
+    const char* Address;
+    TShown BeforeAnswer;
+  } cases[] = {
+      {"BTC", kDepositAddress, TShown::Loading},
+      {"TRX", kDepositAddress, TShown::Loading},
+      {"BTC", "", TShown::Empty},               // no address: nothing is asked
+      {"rEDO", kDepositAddress, TShown::Empty},  // no explorer for this coin
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Symbol) + " " + c.Address);
+    Form = ShowCoin(c.Symbol);
+    ASSERT_NE(Form, nullptr);
+    // The balance, and with it the address, is still being read.
+    EXPECT_EQ(shown(), TShown::Loading);
+    UI->SetCloudBalance(c.Symbol, c.Address, 1);
+    EXPECT_EQ(shown(), c.BeforeAnswer);
+    if (c.BeforeAnswer != TShown::Loading) continue;
+    UI->SetTxs(c.Symbol, {});
+    EXPECT_EQ(shown(), TShown::Empty);
+    // Asked again for the same address: the answer shown stays until the next.
+    UI->SetCloudBalance(c.Symbol, c.Address, 1);
+    EXPECT_EQ(shown(), TShown::Empty);
+    UI->SetTxs(c.Symbol, {{1, 0.5L, c.Symbol, 45000, "A", "H1"}});
+    EXPECT_EQ(shown(), TShown::Rows);
+    EXPECT_EQ(Rows().size(), 1u);
+  }
+  // An imitation asks for nothing: its list is empty at once.
+  UI->TUICore::ShowCloudWalletImmitation("ETH", "Ethereum");
+  EXPECT_EQ(shown(), TShown::Empty);
+}
+
 TEST_F(CoinWalletTest, AnImitationShowsAZeroBalanceAndAsksForNothing) {
   Core->Journal.clear();
   UI->TUICore::ShowCloudWalletImmitation("ETH", "Ethereum");

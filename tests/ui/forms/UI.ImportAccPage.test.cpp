@@ -7,6 +7,7 @@
 #include "Form.ImportAccQR.h"
 #include "Form.ImportAccScanQR.h"
 #include "KeyFormsTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ TEST_F(ImportAccPagesTest, EachControlOpensItsPageOrSaysItIsNotAvailable) {
        [](TForm* f) { return dynamic_cast<TImportAccPage*>(f)->NavigationBar->BackButton; }, "Backward"},
       {"scan page, scan", [](TUICore& ui) { ui.TUICore::ShowImportAccScanQR(); },
        [](TForm* f) { return dynamic_cast<TImportAccScanQRForm*>(f)->ScanButton; }, "ShowUnderConstruction"},
-      {"phrase page, import", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
-       [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->ImportButton; }, "ShowUnderConstruction"},
       {"phrase page, picture", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
        [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->Picture; }, "ShowUnderConstruction"},
       {"phrase page, back", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
@@ -72,6 +71,67 @@ TEST_F(ImportAccPagesTest, ATabShowsItsPageAndSetsItsCaptionOff) {
     EXPECT_TRUE(medium(tab));
     EXPECT_NE(medium(form->ScanQRTab), medium(form->EnterPhraseTab));
     EXPECT_EQ(form->ImportButton->isVisibleTo(form), index == 1);
+  }
+}
+
+// The phrase is typed through the window into its labelled field; the import
+// takes it only with its 15 words, and a page left keeps none of it.
+TEST_F(ImportAccPagesTest, ThePhraseIsTypedInItsFieldAndTakenWithFifteenWords) {
+  const struct {
+    const char* Case;
+    std::function<void(TUICore&)> Show;
+    std::function<QPlainTextEdit*(TForm*)> Field;
+    std::function<TClickRectangle*(TForm*)> Button;
+  } pages[] = {
+      {"phrase page", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
+       [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->PhraseEdit; },
+       [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->ImportButton; }},
+      {"QR tabs, phrase tab",
+       [](TUICore& ui) {
+         ui.TUICore::ShowImportAccQR();
+         Tap(dynamic_cast<TImportAccQRForm*>(Application().ActiveForm())->EnterPhraseTab);
+       },
+       [](TForm* f) { return dynamic_cast<TImportAccQRForm*>(f)->PhraseEdit; },
+       [](TForm* f) { return dynamic_cast<TImportAccQRForm*>(f)->ImportButton; }},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.Case);
+    p.Show(*UI);
+    TForm* page = Application().ActiveForm();
+    ASSERT_NE(page, nullptr);
+    page->resize(346, 614);
+    page->show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit* field = p.Field(page);
+    TClickRectangle* button = p.Button(page);
+    ASSERT_TRUE(field->isVisibleTo(page));
+    // The field is named by the label over it.
+    EXPECT_EQ(field->accessibleName().toStdString(), GetUIText(48));
+    bool labelled = false;
+    for (auto* label : page->findChildren<QLabel*>()) labelled = labelled || label->buddy() == field;
+    EXPECT_TRUE(labelled);
+
+    Tap(field->viewport());
+    // Fourteen words, over two lines and with runs of blanks.
+    QTest::keyClicks(field, "alpha bravo  charlie delta echo foxtrot golf");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "hotel india juliet kilo lima mike  november ");
+    UI->Calls.clear();
+    Tap(button);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(UI->Calls.empty());
+
+    QTest::keyClicks(field, "oscar");
+    ASSERT_TRUE(button->isEnabled());
+    Tap(button);
+    EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowUnderConstruction"});
+
+    QTest::keyClicks(field, " papa");
+    EXPECT_FALSE(button->isEnabled());
+
+    page->hide();
+    EXPECT_TRUE(field->toPlainText().isEmpty());
+    EXPECT_FALSE(button->isEnabled());
   }
 }
 

@@ -35,6 +35,7 @@
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
+#include "Form.ImportAccQR.h"
 #include "Form.ImportQVX3.h"
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
@@ -235,6 +236,22 @@ TEST_P(ScreensFit, TheExportWithTheKeyShownFitsTheWindow) {
   ClickThroughWindow(form->rctnglBackExport);
   ASSERT_FALSE(form->MemoKey->toPlainText().isEmpty());
   Check(form, "TExportPrivateKeyForm-key");
+}
+
+TEST_P(ScreensFit, TheImportByPhraseTabWithItsWordsFitsTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::ImportAccQR, 0, false));
+  UI->ActivateScreen(TScreenSlot::ImportAccQR, false);
+  auto* form = dynamic_cast<TImportAccQRForm*>(UI->ScreenForm(TScreenSlot::ImportAccQR));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  ClickThroughWindow(form->EnterPhraseTab);
+  ClickThroughWindow(form->PhraseEdit->viewport());
+  QTest::keyClicks(form->PhraseEdit, "one two three four five six seven eight nine ten eleven twelve thirteen "
+                                     "fourteen fifteen");
+  ASSERT_TRUE(form->ImportButton->isEnabled());
+  Check(form, "TImportAccQRForm-phrase");
 }
 
 TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
