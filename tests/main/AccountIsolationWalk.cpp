@@ -164,6 +164,15 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
 std::vector<TAccountIsolationWalkTest::TFillCase> TAccountIsolationWalkTest::Fills() {
   using namespace isolation;
   return {
+      // The first account's NFT under Owned, and the marketplace's request
+      // among its payment requests, once the chain's reads reach them.
+      {TScreenSlot::NftList,
+       [this](TForm*) { ASSERT_TRUE(RunUntil([&] { return Shows(kNftMark); }, 60s)) << Asked(); }},
+      {TScreenSlot::FormZTransactions,
+       [this](TForm*) {
+         ASSERT_TRUE(RunUntil([&] { return Shows(kMarketMark); }, 60s))
+             << testing::PrintToString(VisibleTexts()) << Asked();
+       }},
       {TScreenSlot::NftCreate,
        [this](TForm* form) {
          auto* nft = dynamic_cast<TNftCreateForm*>(form);

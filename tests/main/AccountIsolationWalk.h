@@ -3,8 +3,9 @@
 // builds: the real core on the one-machine network in this process, whose
 // node is the network's storage, a scripted cloud exchange, a scripted DEX and
 // a recording wallet client. Account 2 (the account whose session ends) gets
-// its QVX, a stake, a stored file, a payment contract, a BTC balance and a BTC
-// history, a cloud order, and DEX orders, history and a trade;
+// its QVX, a stake, a stored file, a payment contract, an NFT, a payment
+// request from a marketplace, a BTC balance and a BTC history, a cloud order,
+// and DEX orders, history and a trade;
 // it opens every screen of the table, types into those that keep what is
 // typed and leaves their questions open. After its session has ended and
 // another account has logged in, every screen is opened again and scanned:
@@ -26,13 +27,12 @@
 #include "Form.CoinWallet.h"
 #include "Form.ContractCreate.h"
 #include "Form.ImportPrivateKey.h"
-#include "Form.NftCreate.h"
 #include "Form.StakingCreate.h"
 #include "Form.StorageUpload.h"
 #include "Form.Wallet.h"
 #include "Form.ZToken.TokenCreate.h"
+#include "NftWalk.h"
 #include "Queries.Core.h"
-#include "StorageNodeWalk.h"
 #include "TempFolder.h"
 #include "UI.Screens.h"
 
@@ -53,6 +53,11 @@ inline constexpr char kAskedContractMark[] = "alice_asked_pay";
 inline constexpr char kTokenNameMark[] = "MarkOfAliceToken";
 inline constexpr char kTokenSymbolMark[] = "ALIZQ";
 inline constexpr char kStakeMark[] = "61.7";
+// The first account's NFT, and the marketplace whose payment request it got.
+inline constexpr char kNftMark[] = "MarkOfAliceNft";
+inline constexpr char kMarketMark[] = "MarkOfAliceMarket";
+inline constexpr char kMarketURI[] = "system://marketplace/isolation-market";
+inline constexpr int32_t kInvoice = 5813;
 // A BTC deposit address and balance the cloud exchange holds for the first
 // account only, and a BTC transfer of its history.
 inline constexpr char kDepositMark[] = "mzAL1CEdep0sitXq9v7RkJ2sLwYp4tUbN3";
@@ -113,9 +118,9 @@ class TIsolationWalletClient : public IWalletClient {
   std::weak_ptr<int> FAlive = FLife;
 };
 
-class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
+class TAccountIsolationWalkTest : public TNftWalkTest {
  protected:
-  TAccountIsolationWalkTest() : TStorageNodeWalkTest(19, 119, "isolation"), FDex(Loopback(29, 19)) {}
+  TAccountIsolationWalkTest() : TNftWalkTest(19, 119, "isolation"), FDex(Loopback(29, 19)) {}
   void SetUp() override {
     TStorageNodeWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -245,6 +250,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
                                       kAskedContractMark,
                                       kTokenNameMark,
                                       kTokenSymbolMark,
+                                      kNftMark,
+                                      kMarketMark,
                                       kDepositMark,
                                       kCloudBalanceMark,
                                       kHistoryHashMark,
@@ -268,8 +275,9 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
 
   // From the first start: three accounts; account 1 puts the platform tokens
   // on the chain, mines NUBX, gives account 2 its NUBX and QVX and creates
-  // the node's storage; account 2 logs in, stakes, stores a file and adds a
-  // payment contract. Account 2's main menu.
+  // the node's storage and a marketplace, whose payment request goes to
+  // account 2; account 2 logs in, stakes, stores a file, adds a payment
+  // contract and creates an NFT. Account 2's main menu.
   TNewMainMenuForm* SetUpFirstAccount() {
     using namespace isolation;
     TNewMainMenuForm* menu = FirstStart({"alice@example.com", kFirst, kNext});
@@ -282,6 +290,25 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
     Core().CreateStorage("node", 100 * 1024);
     TQueriesStorage storages(*Core().Blockchain());
     EXPECT_TRUE(RunUntil([&] { return storages.GetStorages().size() == 1; }, 90s)) << Asked();
+    if (HasFailure()) return nullptr;
+    // The platform's payments contract keeps the requests a marketplace makes.
+    Core().AddContract("Payments", kPaymentsContractURI, "");
+    Core().AddContract(kMarketMark, kMarketURI, "");
+    TQueriesContracts contracts(*Core().Blockchain());
+    EXPECT_TRUE(RunUntil([&] { return contracts.GetContract(kMarketURI, false).ID != 0; }, 90s)) << Asked();
+    if (HasFailure()) return nullptr;
+    Core().NftAddPayment(kInvoice, 0, "", 2, "QVX", 4.25L);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          int64_t stop = 0;
+          try {
+            return !contracts.GetContractResultOfAccount(2, 1, stop).empty();
+          } catch (const ERequireException&) {
+            return false;
+          }
+        },
+        90s))
+        << Asked();
     if (HasFailure()) return nullptr;
     menu = SwitchTo(kFirst);
     if (HasFatalFailure() || menu == nullptr) return nullptr;
@@ -307,6 +334,8 @@ class TAccountIsolationWalkTest : public TStorageNodeWalkTest {
         << Asked() << Log("upload");
     EXPECT_TRUE(RunUntil([&] { return !Core().AccountsCore()->GetAddressText().empty(); }, 30s)) << Asked();
     FFirstAddress = Core().AccountsCore()->GetAddressText();
+    Forge(kNftMark, 1, Picture("isolation.png", Qt::green));
+    if (HasFailure()) return nullptr;
     FFirstQVX = Core().GetBalance("QVX", false);
     FFirstStaked = FFirstQVX - Core().GetBalance("QVX", true);
     // The upload's report, where it came as a message.

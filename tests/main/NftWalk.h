@@ -18,6 +18,9 @@
 #include "ScenePicture.h"
 #include "StorageNodeWalk.h"
 
+// What the core says while its last NFT creation is not yet on chain.
+inline constexpr char kNftCreationPending[] = "another NFT creation is under way";
+
 class TNftWalkTest : public TStorageNodeWalkTest {
  protected:
   using TStorageNodeWalkTest::TStorageNodeWalkTest;
@@ -48,6 +51,40 @@ class TNftWalkTest : public TStorageNodeWalkTest {
     const QImage image = ScenePicture(QSize(side, side), QColor(color));
     EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
     return path;
+  }
+  // An NFT of `supply` made through the core with the picture as its data
+  // file and its promo, as the creation screen gives a small picture, the
+  // fee accepted; once it is on chain, its record.
+  TNftCreated Forge(const std::string& name, uint64_t supply, const std::string& picture) {
+    // The core lets the last creation go when its block step sees the NFT,
+    // which may come just after the chain shows it: until then it says so.
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          try {
+            Core().DoNftForge(name, name + " by the walk", "", "", false, false, false, 2.5L, {}, supply, "",
+                              0, picture, 0, picture, 0, "");
+            return true;
+          } catch (const ERequireException& e) {
+            if (std::string(e.what()) != kNftCreationPending) throw;
+            return false;
+          }
+        },
+        30s))
+        << name;
+    Core().ConfirmResult(true, kConfirmNftForge);
+    TNftCreated made;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          // NFTs are numbered in order from 1; one not yet on chain is refused.
+          for (int64_t id = 1; id <= 2 && made.NftID == 0; ++id) try {
+              if (const TNftCreated nft = Core().GetNftCreated(id); nft.Name == name) made = nft;
+            } catch (const ERequireException&) {
+            }
+          return made.NftID != 0;
+        },
+        120s))
+        << name << ": " << Asked() << Log("upload") << Log("storage");
+    return made;
   }
   // "NFT" among the products: the NFT list.
   TNftListForm* OpenNftList(TNewMainMenuForm* menu) {

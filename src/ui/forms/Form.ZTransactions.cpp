@@ -16,6 +16,7 @@
 #include "UI.Intf.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
+#include "UI.StakingScreens.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TFormZTransactions::TFormZTransactions() {
                      [this] { Ani->Leave(true); });
   }
   ControlledScrollBox = lstAll;
-  AppCore().UpdatePayments();
+  // The list comes back at once, to the screen in its slot only.
+  AskOnceMade(this, [] { AppCore().UpdatePayments(); });
 }
 
 TFormZTransactions::~TFormZTransactions() {
