@@ -1,6 +1,6 @@
 // Chat units: the bytes are fed to the receive filter in reads of sizes the
-// first byte chooses. What it delivers must be the same messages as one cut of
-// the whole text, joined back to the bytes it took, and every message is read
+// first byte chooses. What it delivers must be messages that join back to the
+// bytes the unit holds and to a prefix of the text, and every message is read
 // by the field and list readers. The filter may only fail with ESocketError.
 #include <algorithm>
 #include <cstdlib>
@@ -15,18 +15,17 @@ struct TSink final : IReceiveSink {
   std::string Joined;
   std::string Address = "fuzz";
   void Deliver(TBytes unit) override {
-    const std::string text(unit.begin(), unit.end());
-    const std::vector<std::string> messages = SplitChatUnit(text);
     std::string joined;
-    for (const std::string& message : messages) {
+    const bool read = ReadChatUnit(unit, [&](std::string_view message) {
       if (message.empty()) std::abort();
       Read(message);
       joined += message;
-    }
-    if (joined != text) std::abort();
-    Joined += text;
+      return true;
+    });
+    if (!read || joined != std::string(unit.begin(), unit.end())) std::abort();
+    Joined += joined;
   }
-  void Read(const std::string& message) {
+  void Read(std::string_view message) {
     std::vector<std::string> ids;
     ReadChatList(message, ids);
     if (ids.size() > size_t(kMaxChatClients)) std::abort();
@@ -42,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 1024 * 1024) return 0;
   const size_t step = size_t(data[0]) + 1;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Any bytes given as a unit: the table is checked before a view is made.
+  TBytes raw(data, data + size);
+  ReadChatUnit(raw, [&](std::string_view message) {
+    if (message.data() < reinterpret_cast<const char*>(raw.data()) ||
+        message.data() + message.size() > reinterpret_cast<const char*>(raw.data() + raw.size()))
+      std::abort();
+    return true;
+  });
   TChatReceiveFilter filter;
   TSink sink;
   size_t fed = 0;

@@ -8,6 +8,7 @@
 #include "Crypto.Encrypt.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Text.h"
+#include "Net.MessageBuffers.h"
 
 bool FindTagged(std::string_view tag, std::string_view text, std::string_view& value) {
   const size_t first = text.find(tag);
@@ -243,28 +244,21 @@ size_t MessageEnd(std::string_view text, size_t pos) {
 namespace {
 
 // Hands each complete message at the front of `text` to `each` (a view into
-// `text`) until it returns false; returns the bytes taken. With `whole`, the
-// end of `text` also ends its last message.
+// `text`); returns the bytes they took.
 template <class F>
-size_t ForEachMessage(std::string_view text, bool whole, F&& each) {
+size_t ForEachMessage(std::string_view text, F&& each) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end;
     if (StartsMessage(text, pos)) {
       end = MessageEnd(text, pos);
-      if (end == std::string_view::npos) {
-        if (!whole) break;
-        // The bytes that ended the last message (a field that is not the next
-        // one's) stayed behind with the next read.
-        end = text.size();
-      }
+      if (end == std::string_view::npos) break;
     } else {
       end = pos + 1;
       while (end < text.size() && (text[end] != '#' || !StartsMessage(text, end))) ++end;
     }
-    const std::string_view message = text.substr(pos, end - pos);
+    each(text.substr(pos, end - pos));
     pos = end;
-    if (!each(message)) break;
   }
   return pos;
 }
@@ -272,19 +266,36 @@ size_t ForEachMessage(std::string_view text, bool whole, F&& each) {
 }  // namespace
 
 size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages) {
-  return ForEachMessage(text, false, [&](std::string_view message) {
-    messages.emplace_back(message);
-    return true;
-  });
+  return ForEachMessage(text, [&](std::string_view message) { messages.emplace_back(message); });
 }
 
-std::vector<std::string> SplitChatUnit(std::string_view unit) {
-  std::vector<std::string> messages;
-  ForEachMessage(unit, true, [&](std::string_view message) {
-    messages.emplace_back(message);
-    return true;
-  });
-  return messages;
+namespace {
+
+constexpr size_t kEndSize = sizeof(uint32_t);
+
+uint32_t LoadEnd(const uint8_t* at) {
+  uint32_t end;
+  std::memcpy(&end, at, kEndSize);
+  return end;
+}
+
+// The ends of a unit's messages, then their count, after the messages' bytes.
+void AppendEnds(TBytes& unit, const std::vector<uint32_t>& ends) {
+  const size_t at = unit.size();
+  const uint32_t count = uint32_t(ends.size());
+  unit.resize(at + (ends.size() + 1) * kEndSize);
+  std::memcpy(unit.data() + at, ends.data(), ends.size() * kEndSize);
+  std::memcpy(unit.data() + at + ends.size() * kEndSize, &count, kEndSize);
+}
+
+}  // namespace
+
+TBytes TChatReceiveFilter::NewBuffer(size_t room) {
+  // Messages of 200 bytes take 2% of a unit for their ends: the spare eighth
+  // keeps the table in the buffer the bytes were read into.
+  TBytes buffer = TakeMessageBuffer(room + room / 8);
+  buffer.resize(room);
+  return buffer;
 }
 
 std::span<uint8_t> TChatReceiveFilter::ReadBuffer() { return std::span<uint8_t>(FBuffer).subspan(FEnd); }
@@ -292,33 +303,70 @@ std::span<uint8_t> TChatReceiveFilter::ReadBuffer() { return std::span<uint8_t>(
 void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
   // A read that filled the room left means a busy connection: it gets more,
   // up to the cap, so that one read and one hand-over carry many messages.
-  const bool filled = FEnd + count == FBuffer.size();
+  const size_t room = FBuffer.size();
+  const bool filled = FEnd + count == room;
   FEnd += count;
-  const size_t used = ForEachMessage(std::string_view(reinterpret_cast<const char*>(FBuffer.data()), FEnd),
-                                     false, [](std::string_view) { return true; });
-  // The complete messages of one read travel as one unit, cut again on the
-  // main thread: one hand-over per read, not per message.
-  if (used > 0) sink.Deliver(TBytes(FBuffer.begin(), FBuffer.begin() + ptrdiff_t(used)));
-  std::memmove(FBuffer.data(), FBuffer.data() + used, FEnd - used);
-  FEnd -= used;
+  const char* const text = reinterpret_cast<const char*>(FBuffer.data());
+  FEnds.clear();
+  const size_t used = ForEachMessage(std::string_view(text, FEnd), [&](std::string_view message) {
+    FEnds.push_back(uint32_t(message.data() + message.size() - text));
+  });
+  const size_t nextRoom = filled ? std::min(room * 2, kMaxChatUnit) : room;
+  if (used > 0) {
+    // The complete messages of one read travel as one unit in the buffer they
+    // were read into, cut once: one hand-over per read, not per message; only
+    // the start of an incomplete message moves to the next buffer.
+    TBytes unit = std::exchange(FBuffer, NewBuffer(nextRoom));
+    std::copy(unit.begin() + ptrdiff_t(used), unit.begin() + ptrdiff_t(FEnd), FBuffer.begin());
+    FEnd -= used;
+    unit.resize(used);
+    AppendEnds(unit, FEnds);
+    sink.Deliver(std::move(unit));
+  }
   sink.Hold(FEnd);
-  if (!filled) return;
+  if (!filled || used > 0) return;
   // A full buffer that holds no complete message may grow up to the cap, never past it.
-  if (FEnd == FBuffer.size() && FBuffer.size() >= kMaxChatUnit)
+  if (room >= kMaxChatUnit)
     throw ESocketError("a chat message longer than " + std::to_string(kMaxChatUnit) + " bytes from " +
                        sink.RemoteAddress());
-  if (FBuffer.size() < kMaxChatUnit) FBuffer.resize(std::min(FBuffer.size() * 2, kMaxChatUnit));
+  TBytes grown = NewBuffer(nextRoom);
+  std::copy_n(FBuffer.begin(), FEnd, grown.begin());
+  FBuffer = std::move(grown);
+}
+
+bool ReadChatUnit(TBytes& unit, const std::function<bool(std::string_view message)>& each) {
+  // The table is the filter's own; it is checked all the same before any view is made.
+  if (unit.size() < kEndSize) return false;
+  const size_t count = LoadEnd(unit.data() + unit.size() - kEndSize);
+  if (count > (unit.size() - kEndSize) / kEndSize) return false;
+  const size_t textSize = unit.size() - (count + 1) * kEndSize;
+  const uint8_t* const ends = unit.data() + textSize;
+  for (size_t i = 0, last = 0; i < count; ++i) {
+    const size_t end = LoadEnd(ends + i * kEndSize);
+    if (end <= last || end > textSize || (i + 1 == count && end != textSize)) return false;
+    last = end;
+  }
+  if (count == 0 && textSize != 0) return false;
+  const char* const text = reinterpret_cast<const char*>(unit.data());
+  for (size_t i = 0, start = 0; i < count; ++i) {
+    const size_t end = LoadEnd(ends + i * kEndSize);
+    if (!each(std::string_view(text + start, end - start))) break;
+    start = end;
+  }
+  unit.resize(textSize);
+  return true;
 }
 
 void TChatSocket::DoReceived(TBytes unit) {
-  const std::string_view text(reinterpret_cast<const char*>(unit.data()), unit.size());
-  ForEachMessage(text, true, [this](std::string_view message) {
+  ReadChatUnit(unit, [this](std::string_view message) {
     // A handler may end the socket: the rest of the unit is then not handled.
     if (Retired || !OnMessage) return false;
     OnMessage(*this, message);
     return true;
   });
   if (!Retired && OnUnitEnd) OnUnitEnd(*this, unit);
+  // A unit no handler took goes back for a later read.
+  KeepMessageBuffer(std::move(unit));
 }
 
 std::unique_ptr<TReceiveFilter> TChatSocket::CreateReceiveFilter() const {

@@ -97,21 +97,29 @@ bool ReadChatList(std::string_view message, std::vector<std::string>& ids);
 // its own, so stray bytes never join a real message.
 size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages);
 
-// The messages of a unit of complete messages (what TChatReceiveFilter
-// delivers): the same cut, where the end of the unit also ends its last message.
-std::vector<std::string> SplitChatUnit(std::string_view unit);
-
-// The receive filter of both ends: delivers the complete messages of each read as a unit and
-// raises ESocketError once kMaxChatUnit bytes wait without completing one.
+// The receive filter of both ends: cuts each read once, on the I/O thread, and
+// delivers its complete messages as a unit (the read's own buffer, not a copy)
+// that ends with a table of where each message ends; raises ESocketError once
+// kMaxChatUnit bytes wait without completing one.
 class TChatReceiveFilter final : public TReceiveFilter {
  public:
   std::span<uint8_t> ReadBuffer() override;
   void Commit(size_t count, IReceiveSink& sink) override;
 
  private:
-  TBytes FBuffer = TBytes(4096);
+  TBytes FBuffer = NewBuffer(4096);
   size_t FEnd = 0;
+  std::vector<uint32_t> FEnds;
+
+  // A read buffer of `room` bytes with spare capacity for the table of ends.
+  static TBytes NewBuffer(size_t room);
 };
+
+// Hands each message of a unit that TChatReceiveFilter delivered to `each` (a
+// view into `unit`) until it returns false, then takes the table of ends off
+// `unit`, which is left holding the messages' bytes alone. False (and nothing
+// handed out) when `unit` carries no valid table.
+bool ReadChatUnit(TBytes& unit, const std::function<bool(std::string_view message)>& each);
 
 // A connection of either end: each complete message reaches OnMessage on the
 // main thread, in order; OnUnitEnd follows the last message of each read with

@@ -160,8 +160,10 @@ struct TSink final : IReceiveSink {
   std::vector<std::string> Units;
   std::string Address = "peer";
   void Deliver(TBytes unit) override {
-    for (std::string& message : SplitChatUnit(std::string(unit.begin(), unit.end())))
-      Units.push_back(message);
+    EXPECT_TRUE(ReadChatUnit(unit, [&](std::string_view message) {
+      Units.emplace_back(message);
+      return true;
+    }));
   }
   void Log(const std::string&) override {}
   const std::string& RemoteAddress() const override { return Address; }
@@ -209,4 +211,39 @@ TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
   EXPECT_EQ(sink.Units[999], small);
   EXPECT_EQ(sink.Units[1000], large);
   EXPECT_THROW(Feed(busy, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
+}
+
+TEST(ChatWire, UnitWithoutAValidTableOfEndsHandsOutNothing) {
+  auto unit = [](std::string_view text, std::vector<uint32_t> table) {
+    TBytes bytes(text.begin(), text.end());
+    for (uint32_t value : table) {
+      const auto* at = reinterpret_cast<const uint8_t*>(&value);
+      bytes.insert(bytes.end(), at, at + sizeof value);
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    TBytes unit;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"two messages", unit("#EXIT##PING#1#PING#", {6, 19, 2}), {"#EXIT#", "#PING#1#PING#"}},
+      {"none", unit("", {0}), {}},
+      {"too short for a count", TBytes{1, 0}, {}},
+      {"count past the bytes", unit("#EXIT#", {6, 9}), {}},
+      {"ends out of order", unit("#EXIT##EXIT#", {12, 6, 2}), {}},
+      {"an empty message", unit("#EXIT#", {0, 6, 2}), {}},
+      {"bytes past the last end", unit("#EXIT##EXIT#", {6, 1}), {}},
+      {"an end past the bytes", unit("#EXIT#", {7, 1}), {}},
+      {"bytes and no messages", unit("#EXIT#", {0}), {}},
+  };
+  for (Case& c : cases) {
+    std::vector<std::string> messages;
+    const bool read = ReadChatUnit(c.unit, [&](std::string_view message) {
+      messages.emplace_back(message);
+      return true;
+    });
+    EXPECT_EQ(read, !c.messages.empty() || std::string(c.name) == "none") << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+  }
 }
