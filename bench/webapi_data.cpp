@@ -1,9 +1,10 @@
 // The data API's whole-chain replies, each beside a plain sequential read of
 // the chain files it must read, in the same run: the contract-results feed
-// from its first block over 200,000 coin-game results (in one go, and as the
-// route writes it, a slice per main-loop turn, with its longest turn, and as
-// the server sends it to a client over loopback, with the longest main-loop
-// turn meanwhile), and the balances CSV of
+// from its first block over 200,000 coin-game results (in one go; as the
+// route writes it, a slice per main-loop turn, each handed on as a server
+// connection streams it, with its longest turn; and as the server sends it to
+// a client over loopback, with the longest main-loop turn meanwhile), and the
+// balances CSV of
 // a token with 100,000 holders among 1,000,000 holdings of 100,000 accounts.
 // Prints the median time per reply and the ratio of the read's time to the
 // reply's (1x: the reply runs at the speed of the read). The feed writes some
@@ -125,9 +126,9 @@ void ContractsResultFeedSliced(benchmark::State& state) {
   TWebApiData api(Database(), queries, VerifyTextSign, [](const std::string&, int64_t) {});
   TSlicedReplies replies;
   for (auto _ : state) {
-    const std::string reply =
+    const std::vector<std::string> parts =
         FeedTurns.Run(loop, [&](Http::TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
-    benchmark::DoNotOptimize(reply.data());
+    benchmark::DoNotOptimize(parts.data());
   }
   state.counters["longest_turn_ms"] = FeedTurns.LongestMs();
 }
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintBesideRead(reporter, "contracts_result, 200,000 coin results:", "ms", "ContractsResultFeed",
                   "ReadResultFile", "none set");
-  PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "ContractsResultFeedSliced",
+  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms", "ContractsResultFeedSliced",
                   "ReadResultFile", "none set");
   FeedTurns.Print("  of which");
   PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "ContractsResultFeedStreamed",

@@ -4,8 +4,8 @@
 // same run: a transfer by hash (the oldest, the search's worst case) and one
 // account's transactions, both answered through the read index; every
 // account's transactions (account 0), which walks every holding and its
-// transfers, in one go and as the route writes it, a slice per main-loop turn
-// (with the longest turn), and as the server sends it to a client over loopback
+// transfers, in one go and as the route writes it, a slice per main-loop turn,
+// each handed on as a server connection streams it (with the longest turn), and as the server sends it to a client over loopback
 // (the longest main-loop turn meanwhile, target 20 ms); and the index's build from the first block, which
 // the first request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
 
@@ -159,10 +159,15 @@ void AllAccountsTransactionsSliced(benchmark::State& state) {
   request.Method = "GET";
   request.Resource = "/api/account/0?type=transactions";
   for (auto _ : state) {
-    const std::string reply =
+    const std::vector<std::string> parts =
         AllAccountsTurns.Run(loop, [&request](Http::TResponse& response) { Api().DoRequest(request, response); });
-    if (reply.find("\"account\":" + std::to_string(kAccounts) + ",") == std::string::npos)
-      state.SkipWithError("wrong reply");
+    // Checked outside the timing: a connection would not join the parts.
+    state.PauseTiming();
+    std::string reply;
+    for (const std::string& part : parts) reply += part;
+    const bool whole = reply.find("\"account\":" + std::to_string(kAccounts) + ",") != std::string::npos;
+    state.ResumeTiming();
+    if (!whole) state.SkipWithError("wrong reply");
   }
   state.counters["longest_turn_ms"] = AllAccountsTurns.LongestMs();
 }
@@ -217,7 +222,7 @@ int main(int argc, char** argv) {
                   "ReadHoldingFiles", "constant time");
   PrintBesideRead(reporter, "every account's 20 transactions (account 0):", "ms", "AllAccountsTransactions",
                   "ReadAllHoldingFiles", "none set");
-  PrintBesideRead(reporter, "  the same a slice per main-loop turn:", "ms", "AllAccountsTransactionsSliced",
+  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms", "AllAccountsTransactionsSliced",
                   "ReadAllHoldingFiles", "none set");
   AllAccountsTurns.Print("  of which");
   PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "AllAccountsTransactionsStreamed",
