@@ -43,7 +43,10 @@ uint32_t LoadBigEndian(const uint8_t* p) {
 #define SHA1M_TWENTY(R, i) \
   SHA1M_FIVE(R, i) SHA1M_FIVE(R, (i) + 5) SHA1M_FIVE(R, (i) + 10) SHA1M_FIVE(R, (i) + 15)
 
-__attribute__((always_inline)) inline void ApplyRounds(uint32_t (&state)[5], const uint32_t (&wk)[80]) {
+// `wk[i]` is asked for once per round, in order: a table of the whole schedule
+// or a schedule made as the rounds ask.
+template <class TSchedule>
+__attribute__((always_inline)) inline void ApplyRounds(uint32_t (&state)[5], TSchedule& wk) {
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
   SHA1M_TWENTY(SHA1M_CH, 0)
   SHA1M_TWENTY(SHA1M_PAR, 20)
@@ -62,17 +65,31 @@ __attribute__((always_inline)) inline void ApplyRounds(uint32_t (&state)[5], con
 #undef SHA1M_PAR
 #undef SHA1M_CH
 
+// The schedule in a window of its last sixteen words, each made in the round
+// that takes it. Written as a loop over a table of 80, the compiler makes the
+// schedule two words at a time, and each pair is loaded across the two stores
+// before it, which the CPU cannot forward: the portable code ran at a fifth of
+// this speed.
+struct TPortableSchedule {
+  uint32_t W[16];
+  const TSHA1RoundConstants& K;
+
+  __attribute__((always_inline)) uint32_t operator[](int t) {
+    if (t >= 16)
+      W[t & 15] = std::rotl(W[(t - 3) & 15] ^ W[(t - 8) & 15] ^ W[(t - 14) & 15] ^ W[t & 15], 1);
+    return W[t & 15] + K[size_t(t / 20)];
+  }
+};
+
 void CompressPortable(uint32_t (&state)[5], const uint8_t* data, size_t blocks,
                       const TSHA1RoundConstants& k) {
-  uint32_t wk[80];
+  TPortableSchedule wk{{}, k};
   for (; blocks > 0; --blocks, data += 64) {
-    for (int t = 0; t < 16; ++t) wk[t] = LoadBigEndian(data + 4 * t);
-    for (int t = 16; t < 80; ++t) wk[t] = std::rotl(wk[t - 3] ^ wk[t - 8] ^ wk[t - 14] ^ wk[t - 16], 1);
-    for (int t = 0; t < 80; ++t) wk[t] += k[size_t(t / 20)];
+    for (int t = 0; t < 16; ++t) wk.W[t] = LoadBigEndian(data + 4 * t);
     ApplyRounds(state, wk);
   }
   // The schedule holds the input's words.
-  Wipe(wk, sizeof wk);
+  Wipe(wk.W, sizeof wk.W);
 }
 
 #if defined(__x86_64__)
