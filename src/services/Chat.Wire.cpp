@@ -161,14 +161,17 @@ TChatKind ChatKind(std::string_view message) {
 
 namespace {
 
-// The value of the field `tag` value `tag` at the front of `text`, which moves past it.
+// The value of the field `tag` value `tag` at the front of `text`, which moves
+// past it; false for a value holding '#'. Every tag starts with '#', so the
+// value ends at the first '#' after the opening tag, where the closing one must
+// stand: one pass over the value finds its end and checks it.
 bool TakeField(std::string_view& text, std::string_view tag, std::string_view& value) {
   if (!text.starts_with(tag)) return false;
-  const size_t close = text.find(tag, tag.size());
-  if (close == std::string_view::npos) return false;
+  const size_t close = text.find('#', tag.size());
+  if (close == std::string_view::npos || text.compare(close, tag.size(), tag) != 0) return false;
   value = text.substr(tag.size(), close - tag.size());
   text.remove_prefix(close + tag.size());
-  return value.find('#') == std::string_view::npos;
+  return true;
 }
 
 }  // namespace
