@@ -1,7 +1,8 @@
 // The block store: Put of 10,000 blocks of 102,400 bytes spread over 1,000
 // files, then Get of them in random order, beside plain positioned writes and
 // reads of the same bytes at the same offsets of one file, measured in the
-// same run. The store's files and the plain file live in temporary folders.
+// same run, each side's reads right after its writes. The store's files and
+// the plain file live in temporary folders.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -104,9 +105,12 @@ void PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
+// Each side reads right after it wrote: where memory is short, the page cache
+// drops the gigabyte written first, and the store, read after the plain file
+// was written, read from the disk what the plain reads found in memory.
 BENCHMARK(StorePut)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(StoreGet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
