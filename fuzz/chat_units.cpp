@@ -1,7 +1,8 @@
 // Chat units: the bytes are fed to the receive filter in reads of sizes the
 // first byte chooses. What it delivers must be messages that join back to the
 // bytes the unit holds and to a prefix of the text, and every message is read
-// by the field and list readers. The filter may only fail with ESocketError.
+// by the field, routed-message and list readers. The filter may only fail with
+// ESocketError.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,14 @@ struct TSink final : IReceiveSink {
     ReadChatList(message, ids);
     if (ids.size() > size_t(kMaxChatClients)) std::abort();
     for (const char* tag : {kTagTo, kTagText, kTagFrom, kTagHandle, kTagPing}) ExtractTagged(tag, message);
+    // A routed message's fields are views into it, with no '#' in them.
+    TChatRouted routed;
+    if (ReadChatRouted(message, routed))
+      for (std::string_view field : {routed.To, routed.Text, routed.From})
+        if (field.find('#') != std::string_view::npos || field.data() < message.data() ||
+            field.data() + field.size() > message.data() + message.size())
+          std::abort();
+    ChatKind(message);
   }
   void Log(const std::string&) override {}
   const std::string& RemoteAddress() const override { return Address; }
