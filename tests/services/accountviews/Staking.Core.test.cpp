@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "LedgerFixture.h"
@@ -30,6 +32,13 @@ class StakingCoreTest : public testing::Test, public TLedgerFixture {
     std::vector<int32_t> nums;
     for (const TStaking& staking : UI.Stakings) nums.push_back(staking.Num);
     return nums;
+  }
+
+  // A royalty of one share: the transfer and the payment's block at one time.
+  void PayShare(int64_t payer, int64_t receiver, TAmount share) {
+    const int64_t transfer = Transfer(payer, receiver, share);
+    --Time.Data;
+    PayRoyalty(payer, transfer, share);
   }
 
   TCallLog Log;
@@ -69,6 +78,64 @@ TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheOldestAndReturnsMar
   Log.Clear();
   core.SetAccount(0);
   EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.SetStakingBalance QVX 0", "UI.DoUpdateStakings 0"}));
+}
+
+// A royalty in the coin is shared among the holding's stakes running at its
+// time by their weights (30 days: the amount, 90 days: 1.1 times it, 100 days:
+// nothing); ordinary transfers, other payers' royalties and stakes made after
+// a payment earn nothing.
+TEST_F(StakingCoreTest, RoyaltiesInTheCoinBecomeTheRunningStakesProfit) {
+  constexpr int64_t kDay = 86400;
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t fees = NewHolding(Other, Qvx, "");
+  Transfer(0, fees, 1000 * kCoin);
+  const int64_t month = Stake(holding, 100 * kCoin, 30, 0);
+  const int64_t quarter = Stake(holding, 300 * kCoin, 90, 0);
+  const int64_t odd = Stake(holding, 50 * kCoin, 100, 0);
+  const int64_t paidAt = Time.Data + 1;
+  PayShare(fees, holding, 43 * kCoin);
+  Transfer(fees, holding, 7 * kCoin);  // a plain transfer, no royalty
+  const int64_t late = Stake(holding, 100 * kCoin, 30, 0);
+
+  TStakingCore core(Db, Queries);
+  core.Clock = [&] { return TUnixTime{paidAt + 2 * kDay}; };
+  core.SetAccount(Staker);
+  ASSERT_EQ(IDs(), (std::vector<int64_t>{month, quarter, odd, late}));
+  const TStaking& first = UI.Stakings[0];
+  EXPECT_NEAR(double(first.Profit), 10, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 33, 1e-9);
+  EXPECT_EQ(UI.Stakings[2].Profit, 0);
+  EXPECT_EQ(UI.Stakings[3].Profit, 0);
+  EXPECT_TRUE(UI.Stakings[3].Profits.empty());
+  // Two days run: 5 a day; 10 % of the amount in two days is a yearly rate of 18.25 (1825 %).
+  EXPECT_NEAR(double(first.DailyProfit), 5, 1e-9);
+  EXPECT_NEAR(double(first.APY), 18.25, 1e-9);
+  ASSERT_EQ(first.Profits.size(), TStakingCore::kProfitDays);
+  const long double paidDay = std::floor(TUnixTime{paidAt}.ToLocalDateTime());
+  const long double today = std::floor(TUnixTime{paidAt + 2 * kDay}.ToLocalDateTime());
+  const size_t paidBar = TStakingCore::kProfitDays - 1 - size_t(today - paidDay);
+  EXPECT_NEAR(double(first.Profits[paidBar]), 10, 1e-9);
+  EXPECT_NEAR(double(std::accumulate(first.Profits.begin(), first.Profits.end(), 0.0L)), 10, 1e-9);
+
+  Log.Clear();
+  core.DoStaking();
+  EXPECT_TRUE(Log.Calls.empty()) << "a royalty counts once";
+
+  // A later royalty of another payer to another holding leaves the stakes alone;
+  // the next one to this holding adds to them, the late stake now sharing.
+  const int64_t otherHolding = NewHolding(Other, Qvx, "");
+  PayShare(fees, otherHolding, kCoin);
+  core.DoStaking();
+  EXPECT_TRUE(Log.Calls.empty());
+  PayShare(fees, holding, 53 * kCoin);
+  core.DoStaking();
+  ASSERT_EQ(UI.Stakings.size(), 4u);
+  EXPECT_NEAR(double(UI.Stakings[0].Profit), 20, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 66, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[3].Profit), 10, 1e-9);
+
+  core.SetAccount(0);
+  EXPECT_TRUE(UI.Stakings.empty());
 }
 
 TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
