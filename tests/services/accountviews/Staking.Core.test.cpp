@@ -9,6 +9,7 @@
 
 #include "LedgerFixture.h"
 #include "Queries.Core.h"
+#include "TokenFixture.h"
 #include "ViewsFixture.h"
 
 namespace {
@@ -243,6 +244,50 @@ TEST_F(StakingCoreTest, ALinkThatDoesNotPointToAnOlderBlockEndsTheWalk) {
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{loopID}));
   EXPECT_NE(loopID, first);
+}
+
+// The contract's own royalty, paid from the fee account's coin to the stakers:
+// each stake's profit is its part of what the contract paid its holding.
+class StakingRoyaltyTest : public TTokenFixture {
+ protected:
+  static std::string RoyaltyParams(int64_t tokenID) {
+    TDataRoyalty data;
+    data.TokenID = int32_t(tokenID);
+    data.HoldersSymbol = "QVX";
+    return data.Format();
+  }
+  // A stake made a day before now; the fixture steps the time before each write.
+  int64_t StakeADayAgo(int64_t tokenID, TAmount amount, uint32_t days) {
+    Time.Data = TUnixTime::Now().Data - 86400 - 1;
+    return Stake(tokenID, amount, days, 0);
+  }
+
+  TCallLog Log;
+  TViewsUI UI{Log};
+};
+
+TEST_F(StakingRoyaltyTest, EachStakeEarnsItsWeightsPartOfWhatTheContractPaidItsHolding) {
+  const int64_t qvx = CreateToken(kAdministrator, "QVX", "Qvx", 0, 0, 0);
+  const int64_t holding = Fund(4, qvx, 1000);
+  const int64_t month = StakeADayAgo(holding, 110, 30);     // weight 110
+  const int64_t quarter = StakeADayAgo(holding, 220, 90);   // weight 242
+  StakeADayAgo(Fund(5, qvx, 500), 110, 30);                 // another account's, weight 110
+  const int64_t fees = Fund(kPlatform, qvx, 462);
+  TStakingCore core(Db, Queries);
+  core.SetAccount(4);
+  ASSERT_EQ(UI.Stakings.size(), 2u);
+  EXPECT_EQ(UI.Stakings[0].Profit, 0);
+
+  ASSERT_EQ(Call(kPlatform, "Royalty", RoyaltyParams(fees)), "");
+  ASSERT_EQ(Balance(holding), 1000u + 352u) << "the contract paid the holding its weight's share";
+  core.DoStaking();
+  ASSERT_EQ(UI.Stakings.size(), 2u);
+  EXPECT_EQ(UI.Stakings[0].ID, month);
+  EXPECT_NEAR(double(UI.Stakings[0].Profit), 110, 1e-9);
+  EXPECT_EQ(UI.Stakings[1].ID, quarter);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 242, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profits.back()), 242, 1e-9) << "earned today";
+  EXPECT_GT(UI.Stakings[1].APY, 0);
 }
 
 }  // namespace
