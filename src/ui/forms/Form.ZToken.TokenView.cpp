@@ -73,10 +73,7 @@ TZTokenViewForm::TZTokenViewForm() {
 
   auto* title = new QHBoxLayout;
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
-  QFont symbolFont = SymbolLabel->font();
-  SetFontSize(symbolFont, 32);
-  SymbolLabel->setFont(symbolFont);
-  SetTextWeightMedium(SymbolLabel);
+  SetTokenSymbolSize(SymbolLabel, kLargeTokenSymbol);
   EditRectangle = new TClickRectangle;
   EditText = SetUpTextButton(EditRectangle, UIText(655), kAccent, kWhite);
   EditRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowChangeICO(FIco.ID); }); };

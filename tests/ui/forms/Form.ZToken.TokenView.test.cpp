@@ -1,6 +1,7 @@
 #include "Form.ZToken.TokenView.h"
 
 #include "TokenScreensTestSupport.h"
+#include "UI.FigureLabel.h"
 #include "UI.TokenScreens.h"
 
 namespace {
@@ -48,6 +49,19 @@ TEST_F(TokenViewTest, WithoutATokenTheScreenIsLoadingThenShowsTheTokensTitle) {
   EXPECT_TRUE(form->TokenImage->isVisibleTo(form));
   EXPECT_EQ(form->SymbolLabel->text(), "ABC");
   EXPECT_TRUE(form->TokenNameLabel->isVisibleTo(form));
+}
+
+// A long symbol beside the Edit button is drawn smaller, never cut.
+TEST_F(TokenViewTest, ALongSymbolShrinksInsteadOfBeingCut) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "WWWWWWWW"));
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  auto* symbol = dynamic_cast<TFigureLabel*>(form->SymbolLabel);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->ShownLines(), QStringList{"WWWWWWWW"});
+  EXPECT_LT(symbol->ShownPixelSize(), 32);
 }
 
 TEST_F(TokenViewTest, EachListingStateShowsTheActionThatFitsIt) {
