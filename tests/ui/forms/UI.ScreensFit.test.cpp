@@ -831,10 +831,10 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   UI->TUICore::ShowGameCoin();
   auto* coin = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(coin, nullptr);
-  coin->WinOrLose->setWin(123456.1234567891L, 118518.1234567891L);
+  coin->WinOrLose->setWin("QVX", 123456.1234567891L, 118518.1234567891L);
   coin->WinOrLose->ShowOver(coin);
   Check(coin, "TGameCoinForm-win");
-  coin->WinOrLose->setLose(123456.1234567891L);
+  coin->WinOrLose->setLose("QVX", 123456.1234567891L);
   Check(coin, "TGameCoinForm-lose");
   coin->WinOrLose->Remove();
   UI->TUICore::ShowVoteA();
