@@ -17,3 +17,24 @@ void TStateStakingChain::UpdateUnstaking(TBlock& block, TAmount amount, int64_t 
   block.Data.LastUnstakingBlock = blockIndex;
   Update(block.ID, block);
 }
+
+namespace {
+
+// A stake of StakeDays in [MinDays, MaxDays] weighs its amount × Numerator / Denominator.
+struct TStakeWindow {
+  uint32_t MinDays, MaxDays;
+  TAmount Numerator, Denominator;
+};
+constexpr TStakeWindow kStakeWindows[] = {
+    {28, 31, 1, 1}, {84, 93, 11, 10}, {168, 186, 115, 100}, {252, 279, 12, 10}, {336, 372, 135, 100},
+};
+
+}  // namespace
+
+TAmount StakeWeightOf(TAmount amount, uint32_t days) {
+  for (const TStakeWindow& window : kStakeWindows)
+    if (window.MinDays <= days && days <= window.MaxDays)
+      // Every factor is at most 1.35, so amount × numerator fits in 128 bits and the result in 64.
+      return TAmount((unsigned __int128)amount * window.Numerator / window.Denominator);
+  return 0;
+}

@@ -46,6 +46,12 @@ static_assert(offsetof(TBlockStateStaking, LastUnstakingBlock) == 8 &&
               offsetof(TBlockStateStaking, Reserved) == 24 && sizeof(TBlockStateStaking) == 32);
 static_assert(sizeof(TDynamicBlock<TBlockStateStaking>) == 48);
 
+// The weight a running stake of `amount` for `days` days gives its holding in a
+// royalty: the amount times the factor of the window its length falls in,
+// truncated; 0 for a length outside every window.
+TAmount StakeWeightOf(TAmount amount, uint32_t days);
+inline constexpr int64_t kSecondsPerStakeDay = 86400;
+
 // Compiled once, in Blockchain.Staking.cpp.
 ZT_EXTERN_DATA_CHAIN(TBlockStaking);
 ZT_EXTERN_DATA_CHAIN(TBlockUnstaking);

@@ -1,10 +1,14 @@
 #include "Staking.Core.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Blockchain.Core.h"
+#include "Blockchain.Royalty.h"
 #include "Blockchain.Staking.h"
 #include "Blockchain.Token.h"
+#include "Blockchain.Transfer.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -39,6 +43,8 @@ void TStakingCore::Reset(int64_t accountID) {
   FLastStakingBlock = 0;
   FLastUnstakingBlock = 0;
   FHoldingsRead = 0;
+  FRoyaltiesRead = 0;
+  FTerms.clear();
   FStakings.clear();
   FRanks.clear();
   FStakingAmount = 0;
@@ -99,9 +105,11 @@ bool TStakingCore::Scan() {
   found.clear();
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
-    if (stake.ID > lastListed || Find(stake.ID) == nullptr)
+    if (stake.ID > lastListed || Find(stake.ID) == nullptr) {
       found.push_back({stake.ID, stake.Data.DelegateAccountID, stake.Data.Amount, stake.TimeEvent.ToLocalDateTime(),
                        stake.Data.StakeDays});
+      FTerms[stake.ID] = {stake.TimeEvent.Data, stake.Data.StakeDays, stake.Data.Amount, {}};
+    }
     if (stake.Data.FromBlock >= index) break;
     index = stake.Data.FromBlock;
   }
@@ -120,7 +128,92 @@ bool TStakingCore::Scan() {
     index = unstake.Data.FromBlock;
   }
   FLastUnstakingBlock = std::max(FLastUnstakingBlock, state.LastUnstakingBlock);
+  // After the stakes: a royalty counts the stakes made before it.
+  if (ScanRoyalties()) changed = true;
   return changed;
+}
+
+bool TStakingCore::ScanRoyalties() {
+  TRoyaltyChain& royalties = *FBlockchain.RoyaltyChain();
+  const int64_t count = royalties.Count();
+  // Block 0 is no payment.
+  const int64_t from = std::max<int64_t>(FRoyaltiesRead, 1);
+  FRoyaltiesRead = std::max(FRoyaltiesRead, count);
+  if (FTerms.empty() || from >= count) return false;
+  int64_t firstStart = std::numeric_limits<int64_t>::max();
+  for (const auto& [id, terms] : FTerms) firstStart = std::min(firstStart, terms.Start);
+  // The payments since the first stake by payer and time, with the last
+  // transfer each wrote: a payment's shares are transfers of its time from its
+  // payer, written before its block.
+  std::map<std::pair<int64_t, int64_t>, int64_t> payments;
+  int64_t earliest = std::numeric_limits<int64_t>::max();
+  for (const TRoyaltyChain::TBlock& royalty : royalties.GetRange(from, count - 1)) {
+    if (royalty.Data.Royalty == 0 || royalty.TimeEvent.Data < firstStart) continue;
+    payments[{royalty.Data.TokenID, royalty.TimeEvent.Data}] = royalty.Data.TransferLastBlock;
+    earliest = std::min(earliest, royalty.TimeEvent.Data);
+  }
+  if (payments.empty()) return false;
+  TStateTokenChain& balances = *FBlockchain.StateTokenChain();
+  if (FTokenID >= balances.Count()) return false;
+  TTransferChain& transfers = *FBlockchain.TransferChain();
+  const TDefer holdTransfers = transfers.OpenDefer();
+  bool earned = false;
+  // The holding's transfers newest first, back to the earliest payment; each
+  // link must point to an older block, so a damaged one ends the walk.
+  for (int64_t index = balances.Get(FTokenID).Data.LastBlock; index > 0;) {
+    const TTransferChain::TBlock transfer = transfers.Get(index);
+    if (transfer.TimeEvent.Data < earliest) break;
+    const TBlockTransfer& data = transfer.Data;
+    const bool received = data.Tkn[1].TokenID == FTokenID;
+    if (received) {
+      const auto payment = payments.find({data.Tkn[0].TokenID, transfer.TimeEvent.Data});
+      if (payment != payments.end() && index <= payment->second && Share(transfer.TimeEvent.Data, data.Delta))
+        earned = true;
+    } else if (data.Tkn[0].TokenID != FTokenID) {
+      break;
+    }
+    const int64_t next = data.Tkn[received ? 1 : 0].FromBlock;
+    if (next >= index) break;
+    index = next;
+  }
+  return earned;
+}
+
+bool TStakingCore::Share(int64_t time, TAmount share) {
+  // The royalty weighed every stake running at its time; the holding's share
+  // is split by the same weights.
+  const auto weightAt = [time](const TTerms& terms) {
+    const bool running = terms.Start <= time && time < terms.Start + int64_t(terms.Days) * kSecondsPerStakeDay;
+    return running ? (long double)StakeWeightOf(terms.Amount, terms.Days) : 0.0L;
+  };
+  long double total = 0;
+  for (const auto& [id, terms] : FTerms) total += weightAt(terms);
+  if (total <= 0) return false;
+  const long double coins = ToCoins(share);
+  for (auto& [id, terms] : FTerms) {
+    const long double weight = weightAt(terms);
+    TStaking* staking = weight > 0 ? Find(id) : nullptr;
+    if (staking == nullptr) continue;
+    const long double part = coins * weight / total;
+    terms.Earnings.push_back({time, part});
+    staking->Profit += part;
+  }
+  return true;
+}
+
+void TStakingCore::DescribeEarnings(TStaking& staking, const TTerms& terms, int64_t now, long double today) const {
+  // Whole days run so far, at least one: the yearly rate of a stake that
+  // earned on its first day is not infinite.
+  const int64_t end = std::min(now, terms.Start + int64_t(terms.Days) * kSecondsPerStakeDay);
+  const int64_t days = std::max<int64_t>(1, (end - terms.Start) / kSecondsPerStakeDay);
+  staking.DailyProfit = staking.Profit / days;
+  staking.APY = staking.Amount > 0 ? staking.Profit / staking.Amount * 365 / days : 0;
+  staking.Profits.assign(kProfitDays, 0);
+  for (const TEarning& earning : terms.Earnings) {
+    const long double day = std::floor(TUnixTime{earning.Time}.ToLocalDateTime());
+    const long double ago = today - day;
+    if (ago >= 0 && ago < kProfitDays) staking.Profits[kProfitDays - 1 - size_t(ago)] += earning.Coins;
+  }
 }
 
 TStaking* TStakingCore::Find(int64_t id) {
@@ -193,6 +286,13 @@ void TStakingCore::DoStaking() {
 }
 
 void TStakingCore::DoUpdateStaking() {
+  const TUnixTime now = Clock();
+  const long double today = std::floor(now.ToLocalDateTime());
+  for (TStaking& staking : FStakings) {
+    const auto terms = FTerms.find(staking.ID);
+    if (terms != FTerms.end() && !terms->second.Earnings.empty())
+      DescribeEarnings(staking, terms->second, now.Data, today);
+  }
   UI().SetStakingBalance(FStakingSymbol, FStakingAmount);
   UI().DoUpdateStakings(FStakings);
 }

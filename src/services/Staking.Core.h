@@ -3,10 +3,16 @@
 // read from the staking chains and handed to the screens. Each look reads only
 // what was added since the last: the stakes and returns newer than those
 // already read (following each block's link to the holding's previous one),
-// and, while the account holds no coin yet, the holdings added since. Main
-// thread only.
+// and, while the account holds no coin yet, the holdings added since.
+//
+// A stake earns its part of each royalty the holding receives in the coin
+// while the stake runs: the holding's share, split among its running stakes by
+// the weight the royalty gave each. Shares paid in other tokens go to other
+// holdings and are not a stake's profit. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,12 @@ class TStakingCore final : public IStakingCore {
   void DoUpdateStaking() override;
   std::string StakingSymbol() override { return FStakingSymbol; }
 
+  // How many days of profit a stake's Profits hold, the oldest first and
+  // today's last.
+  static constexpr size_t kProfitDays = 30;
+  // The clock that decides today and how long a stake has run (settable for tests).
+  std::function<TUnixTime()> Clock = &TUnixTime::Now;
+
   const TStakings& Stakings() const { return FStakings; }
   int64_t TokenID() const { return FTokenID; }
 
@@ -54,11 +66,31 @@ class TStakingCore final : public IStakingCore {
     uint32_t StakeDays;
   };
 
+  // What decides a stake's part of a royalty, and the parts it earned.
+  struct TEarning {
+    int64_t Time;
+    long double Coins;
+  };
+  struct TTerms {
+    int64_t Start;  // the stake's block time, UTC seconds
+    uint32_t Days;
+    TAmount Amount;
+    std::vector<TEarning> Earnings;
+  };
+
   void Reset(int64_t accountID);
   // Looks for the account's coin holding among the holdings added since the last look.
   void FindHolding();
   // True when a stake or a return was new.
   bool Scan();
+  // Reads the royalties added since the last look; true when a stake earned.
+  bool ScanRoyalties();
+  // Splits the holding's `share` of the royalty paid at `time` among its stakes
+  // running then; true when one earned.
+  bool Share(int64_t time, TAmount share);
+  // The figures that depend on today: the daily profits, the average per day
+  // and the yearly rate so far.
+  void DescribeEarnings(TStaking& staking, const TTerms& terms, int64_t now, long double today) const;
   // The stake of `id`, or null.
   TStaking* Find(int64_t id);
   // Adds the stakes found (in the walk's order) to the list, keeping it in ID
@@ -75,6 +107,10 @@ class TStakingCore final : public IStakingCore {
   int64_t FLastUnstakingBlock = 0;
   // The holdings already searched for the account's coin holding.
   int64_t FHoldingsRead = 0;
+  // The royalty blocks already read.
+  int64_t FRoyaltiesRead = 0;
+  // By stake ID.
+  std::map<int64_t, TTerms> FTerms;
   // In ID order.
   TStakings FStakings;
   // The stakes oldest first, so that new stakes, the newest as a rule, go at the end.

@@ -15,16 +15,6 @@ namespace {
 
 constexpr char kStakedSymbol[] = "QVX";
 constexpr long double kMinStake = 10;  // whole coins
-constexpr int64_t kSecondsPerDay = 86400;
-
-// A stake of StakeDays in [MinDays, MaxDays] weighs its amount × Numerator / Denominator.
-struct TStakeWindow {
-  uint32_t MinDays, MaxDays;
-  TAmount Numerator, Denominator;
-};
-constexpr TStakeWindow kStakeWindows[] = {
-    {28, 31, 1, 1}, {84, 93, 11, 10}, {168, 186, 115, 100}, {252, 279, 12, 10}, {336, 372, 135, 100},
-};
 
 // The system accounts whose holdings of the native coin on mainnet earn no award.
 constexpr int64_t kMainnetSystemHolders[] = {5960, 6654};
@@ -32,13 +22,6 @@ constexpr int64_t kMainnetSystemHolders[] = {5960, 6654};
 // a × b ÷ c, truncated, without intermediate overflow; the result must fit
 // (a ≤ c or b ≤ c).
 TAmount MulDiv(TAmount a, TAmount b, TAmount c) { return TAmount((unsigned __int128)a * b / c); }
-
-TAmount WeightOf(const TStakingChain::TBlock& stake) {
-  for (const TStakeWindow& window : kStakeWindows)
-    if (window.MinDays <= stake.Data.StakeDays && stake.Data.StakeDays <= window.MaxDays)
-      return MulDiv(stake.Data.Amount, window.Numerator, window.Denominator);
-  return 0;
-}
 
 struct THolder {
   int64_t AccountID;
@@ -80,7 +63,7 @@ void TContractToken::Stake(const TDataStake& data) {
 void TContractToken::Unstake(const TDataUnstake& data) {
   const auto staking = Blockchain.StakingChain()->Get(data.StakingID);
   Require(FromToken.Get(staking.Data.TokenID, 0, 0));
-  const int64_t days = (TUnixTime::Now().Data - staking.TimeEvent.Data) / kSecondsPerDay;
+  const int64_t days = (TUnixTime::Now().Data - staking.TimeEvent.Data) / kSecondsPerStakeDay;
   Require(days >= int64_t(staking.Data.StakeDays), "staking time less than require");
   Require(IsOwner(FromToken.OwnedToken.Data.OwnerID), "invalid staking account");
   for (int64_t index = FromToken.StateStaking.Data.LastUnstakingBlock; index != 0;) {
@@ -96,8 +79,8 @@ TAmount TContractToken::StakeWeight(int64_t tokenID, TUnixTime now) {
   // A stake is returned only after its end, so the returns need no look.
   for (int64_t index = Blockchain.StateStakingChain()->Get(tokenID).Data.LastStakingBlock; index > 0;) {
     const auto stake = Blockchain.StakingChain()->Get(index);
-    if (stake.TimeEvent.Data + int64_t(stake.Data.StakeDays) * kSecondsPerDay > now.Data)
-      weight = TAmountHelper::SafeAdd(weight, WeightOf(stake));
+    if (stake.TimeEvent.Data + int64_t(stake.Data.StakeDays) * kSecondsPerStakeDay > now.Data)
+      weight = TAmountHelper::SafeAdd(weight, StakeWeightOf(stake.Data.Amount, stake.Data.StakeDays));
     index = stake.Data.FromBlock;
   }
   return weight;

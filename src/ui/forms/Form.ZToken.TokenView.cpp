@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.Intf.h"
 #include "Lib.Format.h"
@@ -53,6 +54,65 @@ QLabel* AddFigure(QVBoxLayout* rows, const QString& caption) {
   return value;
 }
 
+// A button's caption of a verb and a name ("Go to wallet ABC"): the verb is
+// always drawn whole. Too wide for the button, both are drawn smaller down to
+// the type floor; only then is the name elided, never the verb.
+class TVerbAndNameCaption : public QWidget {
+ public:
+  TVerbAndNameCaption(const QString& verb, uint32_t color) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Verb = MakeLabel(this, verb, kTypeButton, color);
+    Name = MakeLabel(this, {}, kTypeButton, color);
+    Name->setProperty("ztRole", "data");
+    for (QLabel* label : {Verb, Name}) {
+      SetTextWeightMedium(label);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+  }
+  QLabel* Verb;
+  QLabel* Name;
+
+  void SetName(const QString& name) {
+    Name->setText(name);
+    Place();
+  }
+  QSize sizeHint() const override { return {Needed(kTypeButton), Verb->sizeHint().height()}; }
+  QSize minimumSizeHint() const override {
+    return {QFontMetrics(FontOf(kTypeFloor)).horizontalAdvance(Verb->text()), Verb->minimumSizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Place(); }
+
+ private:
+  QFont FontOf(int pixels) const {
+    QFont font = Verb->font();
+    font.setPixelSize(pixels);
+    return font;
+  }
+  int Needed(int pixels) const {
+    const QFontMetrics metrics(FontOf(pixels));
+    const int verb = metrics.horizontalAdvance(Verb->text());
+    return Name->text().isEmpty() ? verb : verb + metrics.horizontalAdvance(' ' + Name->text());
+  }
+  void Place() {
+    int pixels = kTypeButton;
+    while (pixels > kTypeFloor && Needed(pixels) > width()) --pixels;
+    const QFontMetrics metrics(FontOf(pixels));
+    for (QLabel* label : {Verb, Name}) label->setFont(FontOf(pixels));
+    const int verb = metrics.horizontalAdvance(Verb->text()) + 1;
+    const int gap = Name->text().isEmpty() ? 0 : metrics.horizontalAdvance(' ');
+    const int name = Name->text().isEmpty()
+                         ? 0
+                         : std::max(0, std::min(metrics.horizontalAdvance(Name->text()) + 1, width() - verb - gap));
+    const int left = std::max(0, (width() - verb - gap - name) / 2);
+    Verb->setGeometry(left, 0, verb, height());
+    Name->setGeometry(left + verb + gap, 0, name, height());
+    Name->setVisible(name > 0);
+  }
+};
+
 }  // namespace
 
 TZTokenViewForm::TZTokenViewForm() {
@@ -73,10 +133,7 @@ TZTokenViewForm::TZTokenViewForm() {
 
   auto* title = new QHBoxLayout;
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
-  QFont symbolFont = SymbolLabel->font();
-  SetFontSize(symbolFont, 32);
-  SymbolLabel->setFont(symbolFont);
-  SetTextWeightMedium(SymbolLabel);
+  SetTokenSymbolSize(SymbolLabel, kLargeTokenSymbol);
   EditRectangle = new TClickRectangle;
   EditText = SetUpTextButton(EditRectangle, UIText(655), kAccent, kWhite);
   EditRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowChangeICO(FIco.ID); }); };
@@ -97,7 +154,11 @@ TZTokenViewForm::TZTokenViewForm() {
   body->addWidget(ListTokenLayout);
 
   GoToButtonRectangle = new TClickRectangle;
-  GoToLabel = SetUpTextButton(GoToButtonRectangle, UIText(1033), kAccent, kWhite);
+  auto* goTo = new TVerbAndNameCaption(UIText(1033), kWhite);
+  SetUpButtonFace(GoToButtonRectangle, kAccent)->addWidget(goTo);
+  GoToLabel = goTo->Verb;
+  GoToNameLabel = goTo->Name;
+  GoToCaption = [goTo](const QString& name) { goTo->SetName(name); };
   GoToButtonRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowWallet(FIco.Symbol); }); };
   body->addWidget(GoToButtonRectangle);
   CancelListingLayout = new QWidget;
@@ -127,7 +188,7 @@ void TZTokenViewForm::SetIco(const Queries::TIco& ico) {
   Loading->hide();
   Content->show();
   ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, SymbolLabel, TokenNameLabel);
-  GoToLabel->setText(UIText(1033) + " " + QString::fromStdString(ico.Symbol));
+  GoToCaption(QString::fromStdString(ico.Symbol));
   ShowState(kNoState);
   for (QLabel* value :
        {OneInfoBottomLabel, TwoInfoBottomLabel, ThreeInfoBottomLabel, FourInfoBottomLabel, FiveInfoBottomLabel})

@@ -6,6 +6,7 @@
 // and its action does nothing, until the DEX answers for it.
 
 #include <QLabel>
+#include <functional>
 
 #include "Frame.ActionsNavigationBar.h"
 #include "Frame.PageState.h"
@@ -41,7 +42,10 @@ class TZTokenViewForm : public TBaseForm, public IZTokenViewForm {
   QLabel* TokenStatusLabel;
   TRectangle* TokenStatusCircle;
   TClickRectangle* GoToButtonRectangle;
+  // The wallet button's verb and the token's name after it.
   QLabel* GoToLabel;
+  QLabel* GoToNameLabel;
+  std::function<void(const QString&)> GoToCaption;
   QWidget* CancelListingLayout;
   TClickRectangle* EditPairsLabel;
   QLabel* OneInfoBottomLabel;

@@ -229,14 +229,16 @@ void TGameCoinForm::FloatAnimation1Finish() {
 
 void TGameCoinForm::Rest() {
   ShowBalance();
+  // The coin the game was played in, as the result names it.
+  const std::string& symbol = CoinResult.CurrencySymbol.empty() ? FSymbol : CoinResult.CurrencySymbol;
   UpdateControls(true);
   switch (CoinResult.Status) {
     case TGameStatus::WIN:
-      WinOrLose->setWin(CoinResult.BetAmount, CoinResult.WinAmount);
+      WinOrLose->setWin(symbol, CoinResult.BetAmount, CoinResult.WinAmount);
       WinOrLose->ShowOver(this);
       break;
     case TGameStatus::LOSE:
-      WinOrLose->setLose(CoinResult.BetAmount);
+      WinOrLose->setLose(symbol, CoinResult.BetAmount);
       WinOrLose->ShowOver(this);
       break;
     case TGameStatus::ERROR: UI().ShowException(CoinResult.StatusText); break;

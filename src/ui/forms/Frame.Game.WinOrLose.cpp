@@ -18,8 +18,9 @@ namespace {
 
 constexpr uint8_t kFrameDecimals = 10;
 
-QString FrameAmount(const char* sign, long double value) {
-  return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals));
+// An amount with the coin it is in, as every game's result names it.
+QString FrameAmount(const char* sign, long double value, const std::string& symbol) {
+  return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals) + (symbol.empty() ? "" : " " + symbol));
 }
 
 // A caption and its value on one line of `grid`: the caption wraps, the
@@ -105,7 +106,7 @@ TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void TWinOrLose::setWin(long double bet, long double winAmount) {
+void TWinOrLose::setWin(const std::string& symbol, long double bet, long double winAmount) {
   const long double win = winAmount > 0 ? winAmount : bet - bet * kFeeRate;
   // Paid by the player out of the balance beside the win the game sends.
   const long double fee = 2 * bet * kFeeRate;
@@ -113,23 +114,23 @@ void TWinOrLose::setWin(long double bet, long double winAmount) {
   LoseLayout->hide();
   lblWinCongrats->setText(UIText(424));
   lblWin->setText(UIText(424));
-  lblWinValue->setText(FrameAmount("", bet + win));
+  lblWinValue->setText(FrameAmount("", bet + win, symbol));
   lblBet->setText(UIText(491));
-  lblBetValue->setText(FrameAmount("-", bet));
+  lblBetValue->setText(FrameAmount("-", bet, symbol));
   lblFee->setText(UIText(357));
-  lblFeeValue->setText(FrameAmount("-", fee));
+  lblFeeValue->setText(FrameAmount("-", fee, symbol));
   lblTotal->setText(UIText(100));
-  lblTotalValue->setText(FrameAmount(win >= fee ? "+" : "", win - fee));
+  lblTotalValue->setText(FrameAmount(win >= fee ? "+" : "", win - fee, symbol));
 }
 
-void TWinOrLose::setLose(long double bet) {
+void TWinOrLose::setLose(const std::string& symbol, long double bet) {
   LoseLayout->show();
   WinLayout->hide();
   lbllose->setText(UIText(425));
   Label4->setText(UIText(491));
-  Label5->setText(FrameAmount("-", bet));
+  Label5->setText(FrameAmount("-", bet, symbol));
   Label6->setText(UIText(100));
-  Label7->setText(FrameAmount("-", bet));
+  Label7->setText(FrameAmount("-", bet, symbol));
 }
 
 void TWinOrLose::ShowOver(QWidget* form) {

@@ -6,6 +6,7 @@
 // "TRY AGAIN" take the frame away; the exit also opens the main menu.
 
 #include <QLabel>
+#include <string>
 
 #include "UI.KitButton.h"
 
@@ -36,11 +37,12 @@ class TWinOrLose : public QWidget {
   TClickRectangle* Image1;
   TClickRectangle* lblExit;
 
+  // The pages name their amounts in `symbol`, the coin played.
   // The win page. `winAmount` is what the game paid beyond the stake (0 when
   // the result names none: the game's win of `bet` is shown); the total is
   // what the balance gains, the win less the fee the player paid on it.
-  void setWin(long double bet, long double winAmount = 0);
-  void setLose(long double bet);
+  void setWin(const std::string& symbol, long double bet, long double winAmount = 0);
+  void setLose(const std::string& symbol, long double bet);
   // Lays the frame over `form`, filling it.
   void ShowOver(QWidget* form);
   // Takes the frame away.

@@ -12,6 +12,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.DEXText.h"
 #include "UI.Helpers.h"
@@ -29,7 +30,17 @@ QString WillEarnText(long double apy) {
 
 TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
     : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->ActionNameLabel->setText(UIText(906));
+  // The title names the stake by its number: drawn smaller rather than on two
+  // lines beside the cross, the number never cut from it.
+  auto* title = new TFigureLabel(UIText(906), kTypeTitle, kTypeFloor);
+  title->setAlignment(ClosedBar->ActionNameLabel->alignment());
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  title->setMinimumHeight(TClosedBarFrame::kHeight);
+  SetLabelColor(title, kHeadline);
+  SetTextWeightMedium(title);
+  delete ClosedBar->layout()->replaceWidget(ClosedBar->ActionNameLabel, title);
+  delete ClosedBar->ActionNameLabel;
+  ClosedBar->ActionNameLabel = title;
   YouTransferLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   SetTextWeightMedium(YouTransferLabel);
   WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(909)), kTypeSmall, kRise);

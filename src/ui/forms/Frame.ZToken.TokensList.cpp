@@ -1,6 +1,7 @@
 #include "Frame.ZToken.TokensList.h"
 
 #include "App.Intf.h"
+#include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -23,10 +24,14 @@ TTokensListFrame::TTokensListFrame(QWidget* parent) : TDrawerPanel(parent, kCorn
   Rows->addWidget(SearchEdit);
   Rows->addSpacing(10);
   TokensLayout = new QWidget;
+  TokensLayout->setProperty("ztRole", "list");
   FTokenRows = new QVBoxLayout(TokensLayout);
   FTokenRows->setContentsMargins(0, 0, 0, 0);
   FTokenRows->setSpacing(0);
   Rows->addWidget(TokensLayout);
+  NoTokensFrame = new TEmptyStateFrame("star", UIText(1020));
+  NoTokensFrame->hide();
+  Rows->addWidget(NoTokensFrame);
   Rows->addStretch();
 }
 
@@ -68,4 +73,6 @@ void TTokensListFrame::FilterRows(const QString& text) {
     if (match) shown.push_back(row);
   }
   ShowRowSeparators(TokensLayout, shown);
+  NoTokensFrame->SetLine(UIText(FIcos.empty() ? 1020 : 549));
+  NoTokensFrame->setVisible(shown.empty());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The content of the token chooser: the title bar "Choose token to list"
 // with its close button, a search field that keeps the rows whose symbol
-// begins with its text, and one row per token of the account.
+// begins with its text, and one row per token of the account; in their place,
+// a line saying there is none or the search kept none.
 
 #include <QLineEdit>
 #include <functional>
@@ -10,12 +11,15 @@
 #include "Frame.DrawerPanel.h"
 #include "Frame.ZToken.TokenForFrame.h"
 
+class TEmptyStateFrame;
+
 class TTokensListFrame : public TDrawerPanel {
  public:
   explicit TTokensListFrame(QWidget* parent = nullptr);
 
   QLineEdit* SearchEdit;
   QWidget* TokensLayout;
+  TEmptyStateFrame* NoTokensFrame;
 
   Queries::TIco FIco;
   Queries::TIcos FIcos;

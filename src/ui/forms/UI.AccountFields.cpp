@@ -36,11 +36,15 @@ TImagePanel* AddHeroPicture(QBoxLayout* column, const char* name, int side) {
   return picture;
 }
 
-QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
+QVBoxLayout* SetUpButtonFace(TClickRectangle* button, uint32_t fill) {
   button->FillColor = fill;
   button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
-  auto* layout = new QVBoxLayout(button);
+  return new QVBoxLayout(button);
+}
+
+QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor) {
+  QVBoxLayout* layout = SetUpButtonFace(button, fill);
   QLabel* label = MakeLabel(nullptr, caption, kTypeButton, textColor);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -16,6 +16,7 @@
 
 class QBoxLayout;
 class QVBoxLayout;
+class QVBoxLayout;
 class TScrollBox;
 
 // A word-wrapping label with the text of that number, added to `column`.
@@ -25,6 +26,9 @@ QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32
 inline constexpr int kHeroSide = 96;
 class TImagePanel;
 TImagePanel* AddHeroPicture(QBoxLayout* column, const char* name, int side = kHeroSide);
+// Makes `button` a rounded (8) button 50 high filled with `fill`; returns
+// the column its caption goes in.
+QVBoxLayout* SetUpButtonFace(TClickRectangle* button, uint32_t fill);
 // Makes `button` a rounded (8) button 50 high with `caption` centred in
 // medium weight; returns the caption's label, which takes no pointer input.
 QLabel* SetUpTextButton(TClickRectangle* button, const QString& caption, uint32_t fill, uint32_t textColor);

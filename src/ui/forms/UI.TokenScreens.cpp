@@ -11,10 +11,12 @@
 #include "UI.Application.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.PinnedAction.h"
 #include "UI.ImagePanel.h"
+#include "UI.MakeFigure.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.Rectangle.h"
@@ -70,7 +72,8 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
   row->addWidget(emblem);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  symbol = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  // A symbol is drawn smaller before it would be cut.
+  symbol = MakeFigure(nullptr, {}, kTypeBody, kHeadline);
   SetTextWeightMedium(symbol);
   name = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   texts->addStretch();
@@ -83,11 +86,13 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
 void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name) {
   constexpr int kEmblemSide = 64;
   AddTokenTitle(row, kEmblemSide, emblem, symbol, name);
-  QFont symbolFont = symbol->font();
-  SetFontSize(symbolFont, 32);
-  symbol->setFont(symbolFont);
-  SetTextWeightMedium(symbol);
+  SetTokenSymbolSize(symbol, kLargeTokenSymbol);
   SetWidgetFontSize(name, 15);
+}
+
+void SetTokenSymbolSize(QLabel* symbol, qreal size) {
+  static_cast<TFigureLabel*>(symbol)->SetSizes(size, kTypeFloor);
+  symbol->updateGeometry();
 }
 
 namespace {

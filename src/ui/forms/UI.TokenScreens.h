@@ -60,6 +60,10 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
 // The headline of one token's screens: its emblem, its symbol large and
 // medium, its name under it.
 void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
+// The symbol of a title made by those at `size`; it shrinks to the type floor
+// before it would be cut.
+inline constexpr qreal kLargeTokenSymbol = 32;
+void SetTokenSymbolSize(QLabel* symbol, qreal size);
 // The page of a token's pair screens on `form`: the token bar, whose back
 // runs `beforeBack` first; a scroll box (the form's controlled one) whose
 // column begins with the token's large title; and `action` fixed under it.

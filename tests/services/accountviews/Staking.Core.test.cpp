@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "LedgerFixture.h"
 #include "Queries.Core.h"
+#include "TokenFixture.h"
 #include "ViewsFixture.h"
 
 namespace {
@@ -30,6 +33,13 @@ class StakingCoreTest : public testing::Test, public TLedgerFixture {
     std::vector<int32_t> nums;
     for (const TStaking& staking : UI.Stakings) nums.push_back(staking.Num);
     return nums;
+  }
+
+  // A royalty of one share: the transfer and the payment's block at one time.
+  void PayShare(int64_t payer, int64_t receiver, TAmount share) {
+    const int64_t transfer = Transfer(payer, receiver, share);
+    --Time.Data;
+    PayRoyalty(payer, transfer, share);
   }
 
   TCallLog Log;
@@ -69,6 +79,64 @@ TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheOldestAndReturnsMar
   Log.Clear();
   core.SetAccount(0);
   EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.SetStakingBalance QVX 0", "UI.DoUpdateStakings 0"}));
+}
+
+// A royalty in the coin is shared among the holding's stakes running at its
+// time by their weights (30 days: the amount, 90 days: 1.1 times it, 100 days:
+// nothing); ordinary transfers, other payers' royalties and stakes made after
+// a payment earn nothing.
+TEST_F(StakingCoreTest, RoyaltiesInTheCoinBecomeTheRunningStakesProfit) {
+  constexpr int64_t kDay = 86400;
+  const int64_t holding = NewHolding(Staker, Qvx, "");
+  const int64_t fees = NewHolding(Other, Qvx, "");
+  Transfer(0, fees, 1000 * kCoin);
+  const int64_t month = Stake(holding, 100 * kCoin, 30, 0);
+  const int64_t quarter = Stake(holding, 300 * kCoin, 90, 0);
+  const int64_t odd = Stake(holding, 50 * kCoin, 100, 0);
+  const int64_t paidAt = Time.Data + 1;
+  PayShare(fees, holding, 43 * kCoin);
+  Transfer(fees, holding, 7 * kCoin);  // a plain transfer, no royalty
+  const int64_t late = Stake(holding, 100 * kCoin, 30, 0);
+
+  TStakingCore core(Db, Queries);
+  core.Clock = [&] { return TUnixTime{paidAt + 2 * kDay}; };
+  core.SetAccount(Staker);
+  ASSERT_EQ(IDs(), (std::vector<int64_t>{month, quarter, odd, late}));
+  const TStaking& first = UI.Stakings[0];
+  EXPECT_NEAR(double(first.Profit), 10, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 33, 1e-9);
+  EXPECT_EQ(UI.Stakings[2].Profit, 0);
+  EXPECT_EQ(UI.Stakings[3].Profit, 0);
+  EXPECT_TRUE(UI.Stakings[3].Profits.empty());
+  // Two days run: 5 a day; 10 % of the amount in two days is a yearly rate of 18.25 (1825 %).
+  EXPECT_NEAR(double(first.DailyProfit), 5, 1e-9);
+  EXPECT_NEAR(double(first.APY), 18.25, 1e-9);
+  ASSERT_EQ(first.Profits.size(), TStakingCore::kProfitDays);
+  const long double paidDay = std::floor(TUnixTime{paidAt}.ToLocalDateTime());
+  const long double today = std::floor(TUnixTime{paidAt + 2 * kDay}.ToLocalDateTime());
+  const size_t paidBar = TStakingCore::kProfitDays - 1 - size_t(today - paidDay);
+  EXPECT_NEAR(double(first.Profits[paidBar]), 10, 1e-9);
+  EXPECT_NEAR(double(std::accumulate(first.Profits.begin(), first.Profits.end(), 0.0L)), 10, 1e-9);
+
+  Log.Clear();
+  core.DoStaking();
+  EXPECT_TRUE(Log.Calls.empty()) << "a royalty counts once";
+
+  // A later royalty of another payer to another holding leaves the stakes alone;
+  // the next one to this holding adds to them, the late stake now sharing.
+  const int64_t otherHolding = NewHolding(Other, Qvx, "");
+  PayShare(fees, otherHolding, kCoin);
+  core.DoStaking();
+  EXPECT_TRUE(Log.Calls.empty());
+  PayShare(fees, holding, 53 * kCoin);
+  core.DoStaking();
+  ASSERT_EQ(UI.Stakings.size(), 4u);
+  EXPECT_NEAR(double(UI.Stakings[0].Profit), 20, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 66, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[3].Profit), 10, 1e-9);
+
+  core.SetAccount(0);
+  EXPECT_TRUE(UI.Stakings.empty());
 }
 
 TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
@@ -176,6 +244,50 @@ TEST_F(StakingCoreTest, ALinkThatDoesNotPointToAnOlderBlockEndsTheWalk) {
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{loopID}));
   EXPECT_NE(loopID, first);
+}
+
+// The contract's own royalty, paid from the fee account's coin to the stakers:
+// each stake's profit is its part of what the contract paid its holding.
+class StakingRoyaltyTest : public TTokenFixture {
+ protected:
+  static std::string RoyaltyParams(int64_t tokenID) {
+    TDataRoyalty data;
+    data.TokenID = int32_t(tokenID);
+    data.HoldersSymbol = "QVX";
+    return data.Format();
+  }
+  // A stake made a day before now; the fixture steps the time before each write.
+  int64_t StakeADayAgo(int64_t tokenID, TAmount amount, uint32_t days) {
+    Time.Data = TUnixTime::Now().Data - 86400 - 1;
+    return Stake(tokenID, amount, days, 0);
+  }
+
+  TCallLog Log;
+  TViewsUI UI{Log};
+};
+
+TEST_F(StakingRoyaltyTest, EachStakeEarnsItsWeightsPartOfWhatTheContractPaidItsHolding) {
+  const int64_t qvx = CreateToken(kAdministrator, "QVX", "Qvx", 0, 0, 0);
+  const int64_t holding = Fund(4, qvx, 1000);
+  const int64_t month = StakeADayAgo(holding, 110, 30);     // weight 110
+  const int64_t quarter = StakeADayAgo(holding, 220, 90);   // weight 242
+  StakeADayAgo(Fund(5, qvx, 500), 110, 30);                 // another account's, weight 110
+  const int64_t fees = Fund(kPlatform, qvx, 462);
+  TStakingCore core(Db, Queries);
+  core.SetAccount(4);
+  ASSERT_EQ(UI.Stakings.size(), 2u);
+  EXPECT_EQ(UI.Stakings[0].Profit, 0);
+
+  ASSERT_EQ(Call(kPlatform, "Royalty", RoyaltyParams(fees)), "");
+  ASSERT_EQ(Balance(holding), 1000u + 352u) << "the contract paid the holding its weight's share";
+  core.DoStaking();
+  ASSERT_EQ(UI.Stakings.size(), 2u);
+  EXPECT_EQ(UI.Stakings[0].ID, month);
+  EXPECT_NEAR(double(UI.Stakings[0].Profit), 110, 1e-9);
+  EXPECT_EQ(UI.Stakings[1].ID, quarter);
+  EXPECT_NEAR(double(UI.Stakings[1].Profit), 242, 1e-9);
+  EXPECT_NEAR(double(UI.Stakings[1].Profits.back()), 242, 1e-9) << "earned today";
+  EXPECT_GT(UI.Stakings[1].APY, 0);
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
   const TTexts coin = Texts(TScreenSlot::GameCoin);
   auto* coinForm = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(coinForm, nullptr);
-  coinForm->WinOrLose->setWin(10);
+  coinForm->WinOrLose->setWin("QVX", 10);
   const TTexts win = ShownTexts(coinForm->WinOrLose->WinLayout);
-  coinForm->WinOrLose->setLose(10);
+  coinForm->WinOrLose->setLose("QVX", 10);
   const TTexts lose = ShownTexts(coinForm->WinOrLose->LoseLayout);
   UI->TUICore::ShowContractStart();
   const TTexts list = Texts(TScreenSlot::ContractList);

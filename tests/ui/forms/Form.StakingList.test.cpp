@@ -235,4 +235,28 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   EXPECT_FALSE(drawer->Shown());
 }
 
+// The Russian title with its stake's number stays on one line beside the
+// cross at the narrowest window, the number whole.
+TEST_F(StakingListTest, TheStatisticsTitleKeepsToOneLineInRussian) {
+  SetUILanguage(kUILanguageRussian);
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } english;
+  TStakingListForm* form = ShowStakingList();
+  form->resize(346, 614);
+  form->show();
+  UI->TUICore::ShowStakingStatistic(7);
+  UI->DoUpdateStakings({MakeStake(7, 1, 20)});
+  TStatisticFrame* drawer = nullptr;
+  for (QObject* child : form->children())
+    if (auto* frame = dynamic_cast<TStatisticFrame*>(child)) drawer = frame;
+  ASSERT_NE(drawer, nullptr);
+  QCoreApplication::processEvents();
+  const QLabel* title = drawer->StakingStatistic->ClosedBar->ActionNameLabel;
+  EXPECT_EQ(title->text().toStdString(), GetUIText(906, kUILanguageRussian) + " #7");
+  ASSERT_GT(title->width(), 0);
+  EXPECT_LT(title->heightForWidth(title->width()), 2 * QFontMetrics(title->font()).height());
+  EXPECT_LE(title->height(), TClosedBarFrame::kHeight + 1);
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include "Form.ZToken.TokenView.h"
 
+#include <algorithm>
+
 #include "TokenScreensTestSupport.h"
+#include "UI.FigureLabel.h"
+#include "UI.KitLabel.h"
 #include "UI.TokenScreens.h"
 
 namespace {
@@ -48,6 +52,71 @@ TEST_F(TokenViewTest, WithoutATokenTheScreenIsLoadingThenShowsTheTokensTitle) {
   EXPECT_TRUE(form->TokenImage->isVisibleTo(form));
   EXPECT_EQ(form->SymbolLabel->text(), "ABC");
   EXPECT_TRUE(form->TokenNameLabel->isVisibleTo(form));
+}
+
+// A long symbol beside the Edit button is drawn smaller, never cut.
+TEST_F(TokenViewTest, ALongSymbolShrinksInsteadOfBeingCut) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "WWWWWWWW"));
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  auto* symbol = dynamic_cast<TFigureLabel*>(form->SymbolLabel);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->ShownLines(), QStringList{"WWWWWWWW"});
+  EXPECT_LT(symbol->ShownPixelSize(), 32);
+}
+
+// The wallet button's caption as drawn: its labels' texts, each as far as it
+// is shown, in their order along the button.
+std::string ShownCaption(const QWidget* button) {
+  std::vector<const QLabel*> labels;
+  for (const QLabel* label : button->findChildren<QLabel*>())
+    if (label->isVisibleTo(button) && !label->text().isEmpty()) labels.push_back(label);
+  std::sort(labels.begin(), labels.end(), [button](const QLabel* a, const QLabel* b) {
+    return a->mapTo(button, QPoint()).x() < b->mapTo(button, QPoint()).x();
+  });
+  QStringList parts;
+  for (const QLabel* label : labels) {
+    auto* kit = dynamic_cast<const TKitLabel*>(label);
+    parts << (kit != nullptr && kit->Elided()
+                  ? label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width())
+                  : label->text());
+  }
+  return parts.join(' ').toStdString();
+}
+
+// In Russian the verb of "Go to wallet" is long: with a long token name the
+// caption is drawn smaller, and only a name too long even then is elided,
+// never the verb.
+TEST_F(TokenViewTest, TheWalletCaptionKeepsItsVerbWholeAndCutsOnlyTheName) {
+  SetUILanguage(kUILanguageRussian);
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } english;
+  const std::string verb = GetUIText(1033, kUILanguageRussian);
+  const std::string longest(32, 'W');
+  const struct {
+    std::string Symbol;
+    std::string Shown;
+  } cases[] = {{"WWWWWWWW", verb + " WWWWWWWW"}, {longest, verb + " W"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Symbol);
+    TZTokenViewForm* form = ShowTokenView(MakeIco(3, c.Symbol));
+    ASSERT_NE(form, nullptr);
+    form->resize(346, 614);
+    form->show();
+    QCoreApplication::processEvents();
+    const std::string shown = ShownCaption(form->GoToButtonRectangle);
+    EXPECT_EQ(shown.substr(0, c.Shown.size()), c.Shown);
+    if (c.Symbol == longest) {
+      EXPECT_EQ(QString::fromStdString(shown).right(1), QString(QChar(0x2026)));
+    } else {
+      EXPECT_EQ(shown, c.Shown);
+    }
+    for (const QLabel* label : form->GoToButtonRectangle->findChildren<QLabel*>())
+      EXPECT_GE(label->font().pixelSize(), kTypeFloor);
+  }
 }
 
 TEST_F(TokenViewTest, EachListingStateShowsTheActionThatFitsIt) {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "Frame.PageState.h"
+#include "UI.Helpers.h"
 #include "TokenScreensTestSupport.h"
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(TokensListTest, TheChooserOpensTheListingOfTheChosenTokenOnly) {
   ClickThroughWindow(shown[0]);
   EXPECT_FALSE(chooser->Shown());
   EXPECT_EQ(CallsFrom(calls), std::vector<std::string>{"ShowZTokenTokens QQ"});
+}
+
+// With nothing to choose the chooser says why, whether the account has no
+// token or the search keeps none.
+TEST_F(TokensListTest, TheChooserSaysWhenItHasNoTokenToShow) {
+  TZTokensListForm* form = ShowList();
+  ClickThroughWindow(form->ListingLabel);
+  UI->TUICore::SetZTokenEditTokens({});
+  ClickThroughWindow(form->ListTokenRectangle);
+  TTokensListFrame* chooser = form->FTokensListBaseFrame->TokensList;
+  EXPECT_FALSE(chooser->NoTokensFrame->isVisibleTo(chooser));
+  chooser->SearchEdit->setText("Z");
+  ASSERT_TRUE(chooser->NoTokensFrame->isVisibleTo(chooser));
+  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(549));
+  chooser->SearchEdit->setText("");
+  EXPECT_FALSE(chooser->NoTokensFrame->isVisibleTo(chooser));
+
+  ClickThroughWindow(form->FTokensListBaseFrame->TokensList->ClosedBar->BackButton);
+  Tokens->Icos.clear();
+  ClickThroughWindow(form->ListTokenRectangle);
+  ASSERT_TRUE(chooser->NoTokensFrame->isVisibleTo(chooser));
+  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(1020));
 }
 
 TEST_F(TokensListTest, BackspaceInTheSearchDeletesACharacterAndElsewhereOpensTheMenu) {

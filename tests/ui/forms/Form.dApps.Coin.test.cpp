@@ -30,6 +30,7 @@ class CoinGameTest : public FeatureScreensTest {
     result.Status = status;
     result.StatusText = "coin failed";
     result.WinSide = side;
+    result.CurrencySymbol = "QVX";
     result.BetAmount = 10;
     result.WinAmount = win;
     return result;
@@ -140,6 +141,7 @@ TEST_F(CoinGameTest, TheTurnUnderWayEndsAndTheSettlingTurnDependsOnTheAngleAndTh
 
 // A won stake of 10 brings 9.8 from the game while the player pays 0.4 of
 // fee: the page's total is the 9.4 the balance gains, and it names the fee.
+// Every amount names the coin played.
 TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
@@ -165,19 +167,19 @@ TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
     EXPECT_FALSE(frame.WinLayout->isHidden());
     EXPECT_TRUE(frame.LoseLayout->isHidden());
     EXPECT_EQ(frame.lblWin->text(), UIText(424));
-    EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10));
-    EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Stake), 10));
+    EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10) + " QVX");
+    EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Stake), 10) + " QVX");
     EXPECT_EQ(frame.lblFee->text(), UIText(357));
-    EXPECT_EQ(frame.lblFeeValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Fee + 1), 10));
-    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10));
+    EXPECT_EQ(frame.lblFeeValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Fee + 1), 10) + " QVX");
+    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10) + " QVX");
     ClickThroughWindow(frame.imgContinue);
     ASSERT_FALSE(ResultShown(form));
   }
   TWinOrLose frame;
-  frame.setLose(10);
+  frame.setLose("QVX", 10);
   EXPECT_TRUE(frame.WinLayout->isHidden());
-  EXPECT_EQ(frame.Label5->text(), "-10");
-  EXPECT_EQ(frame.Label7->text(), "-10");
+  EXPECT_EQ(frame.Label5->text(), "-10 QVX");
+  EXPECT_EQ(frame.Label7->text(), "-10 QVX");
   EXPECT_EQ(frame.Image1->findChild<QLabel*>()->text(), UIText(492));
 }
 

@@ -114,7 +114,8 @@ TEST_F(TokenListingRussian, EveryScreenTextShowsItsRussianEntry) {
   } cases[] = {
       {"token: edit", Form->EditText->text(), ru(655)},
       {"token: listing", Form->ListingLabel->text(), ru(1028)},
-      {"token: wallet", Form->GoToLabel->text(), ru(1033) + " ABC"},
+      {"token: wallet", Form->GoToLabel->text(), ru(1033)},
+      {"token: wallet's token", Form->GoToNameLabel->text(), "ABC"},
       {"token: edit pairs", Form->EditPairsLabel->findChild<QLabel*>()->text(), ru(952)},
       {"listing: pair", tokens->Rows()[0]->TokenSymbolLabel->text(), "ABC/NUBX"},
       {"listing: continue", tokens->ContinueTextLabel->text(), ru(225)},

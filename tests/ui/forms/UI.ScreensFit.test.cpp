@@ -141,6 +141,8 @@ class TExportingCore : public TWalletCore {
  public:
   std::vector<Queries::TContract> Contracts;
   std::vector<Queries::TContract> GetOwnedContracts() override { return Contracts; }
+  // As the real core's, so that the staking screens show their amounts with it.
+  std::string GetStakingSymbol() override { return "QVX"; }
   std::string ExportPrivateKey(const std::string& pin) override {
     return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
   }
@@ -770,6 +772,15 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   stakes->Rows()[0]->FrameClick();
   UI->TUICore::ShowStakingStatistic(static_cast<int32_t>(stakings[0].ID));
   Check(stakes, "TStakingListForm-statistic");
+  // The figures of a stake that earned come, with its daily bars.
+  stakings[0].ID = 7;
+  UI->TUICore::ShowStakingStatistic(7);
+  stakings[0].Profit = 123456.12345678L;
+  stakings[0].APY = 0.1234L;
+  stakings[0].Profits.assign(30, 0);
+  for (size_t day = 0; day < stakings[0].Profits.size(); day += 3) stakings[0].Profits[day] = 1000 + 100 * day;
+  UI->DoUpdateStakings(stakings);
+  Check(stakes, "TStakingListForm-statistic-profit");
 
   UI->TUICore::ShowStakingCreate();
   auto* stake = dynamic_cast<TStakingCreateForm*>(UI->ScreenForm(TScreenSlot::StakingCreate));
@@ -820,10 +831,10 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   UI->TUICore::ShowGameCoin();
   auto* coin = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(coin, nullptr);
-  coin->WinOrLose->setWin(123456.1234567891L, 118518.1234567891L);
+  coin->WinOrLose->setWin("QVX", 123456.1234567891L, 118518.1234567891L);
   coin->WinOrLose->ShowOver(coin);
   Check(coin, "TGameCoinForm-win");
-  coin->WinOrLose->setLose(123456.1234567891L);
+  coin->WinOrLose->setLose("QVX", 123456.1234567891L);
   Check(coin, "TGameCoinForm-lose");
   coin->WinOrLose->Remove();
   UI->TUICore::ShowVoteA();
