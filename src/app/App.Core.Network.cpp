@@ -278,6 +278,8 @@ void TAppCore::SetAccount(const std::string& name) {
   StockCore->DEXDisconnect();
   // No history asked for by the account before reaches the screens.
   WalletClient->Cancel();
+  // Nor do the cloud steps it queued run under the next account's log-in.
+  CloudCore->Cancel();
   CloudCore->SetAuth("", "", 0);
   RoyaltyTask->SetAccount(0);
   FAccountsCore->SetAccount(name);

@@ -98,8 +98,7 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
 
   bool Workloaded() const { return FClient.Workload; }
   bool Ready() const { return FClient.Ready(); }
-  // Empties the queue; nothing is shown.
-  void Cancel();
+  void Cancel() override;
   // Cancels the queue and connects without a request.
   void Connect();
   void Disconnect();

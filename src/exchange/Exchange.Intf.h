@@ -84,6 +84,8 @@ class ICloudCore {
   // Empty values clear the credentials.
   virtual void SetAuth(const std::string& email, const std::string& password, int64_t accountID) = 0;
   virtual void SetKeepAlive(bool keepAlive, int32_t recoveryIntervalMs) = 0;
+  // Drops every queued step and the one under way; nothing is shown.
+  virtual void Cancel() = 0;
   // A host is set for the network: without one every request fails.
   virtual bool Configured() const = 0;
   // Queues the coin/USD ratio request.

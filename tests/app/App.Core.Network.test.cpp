@@ -319,7 +319,7 @@ TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"ImportToken.EndSession", "DEXClient.Disconnect",
-                                                  "DEXClient.SetAuth", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
+                                                  "DEXClient.SetAuth", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
                                                   "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
                                                   "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount",
                                                   "UI.WaitUnlock"}));

@@ -158,6 +158,7 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     Record("SetAuth", email);
   }
   void SetKeepAlive(bool keepAlive, int32_t) override { Record("SetKeepAlive"); }
+  void Cancel() override { Record("Cancel"); }
   void SendRequestRatio() override { Record("SendRequestRatio"); }
   void BlocksReceived() override { Record("BlocksReceived"); }
   // The cloud bridge's requests: the arguments the tests look at.

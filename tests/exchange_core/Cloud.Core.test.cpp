@@ -368,6 +368,24 @@ TEST_F(CloudCore, AccountChangeKeepsTheQueueAndLogsInAnew) {
   EXPECT_TRUE(FLog.Has("UI.ShowMessage Unauthorized"));
 }
 
+TEST_F(CloudCore, ALogOutDropsTheStepsItsAccountQueued) {
+  SignInServed();
+  // The first step is under way when the account logs out; an offer waits behind it.
+  FCore->CloudRequestRatio();
+  EXPECT_EQ(NextWord(), "GetCrRatio");
+  FCore->CloudCreateOffer(2, "QVX", "BTC", 1, 0.5L, 46000);
+  FCore->Logout();
+  EXPECT_EQ(Cloud->QueueLength(), 0u);
+  // The next session's log-in asks for its own steps only.
+  Cloud->SetStepTimeout(300);
+  SignIn();
+  ServeLogin();
+  EXPECT_EQ(NextWord(), "GetCrRatio");
+  Reply("_GetCrRatio x 40000 100 2000 0.1");
+  ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
+  EXPECT_TRUE(NothingSent());
+}
+
 TEST_F(CloudCore, RaisingApplicationCallEndsItsStep) {
   SignInServed();
   // The refund's burn of a token the user does not hold raises after the result was shown.

@@ -2,6 +2,7 @@
 // one-machine network in this process (127.0.29.19): the first account's
 // session ends by its log-out, by a change of account, and by a switch to a
 // second network; the next session's screens show nothing of it.
+#include <algorithm>
 #include <filesystem>
 
 #include "AccountIsolationWalk.h"
@@ -83,22 +84,29 @@ TEST_F(AccountIsolationSwitchWalk, NothingOfTheFirstNetworkAfterASwitch) {
 
   // Back on the first network, what the first account left on chain is
   // there as it was, and its next account sent nothing it asked for.
+  const auto readyReports = [&] { return std::ranges::count(FUI->Asked, "HideWaitingBlockchain"); };
+  const auto readyBefore = readyReports();
   Core().DoSwitchNetwork("local");
   ASSERT_TRUE(RunUntil([&] { return Core().Network() == "local" && Active<TStartForm>() != nullptr; }, 90s))
       << Asked();
-  // The chains are read again from their files.
+  // Its user goes on to the accounts list at once, before the chains are ready.
+  SettleAnimations();
+  ASSERT_NO_FATAL_FAILURE(Click(Active<TStartForm>()->StartWorkRectangle));
+  ASSERT_NE(Active<TAccountsForm>(), nullptr) << Asked();
+  // The chains are read again from their files, and ready.
   EXPECT_TRUE(RunUntil(
       [&] {
         const std::set<std::string> chain = ChainTexts();
-        return Holding(chain, isolation::kContractMark) == 1 && Holding(chain, isolation::kStoredMark) == 1;
+        return Holding(chain, isolation::kContractMark) == 1 && Holding(chain, isolation::kStoredMark) == 1 &&
+               readyReports() > readyBefore;
       },
       90s))
       << testing::PrintToString(ChainTexts()) << "; " << Asked();
   SettleAnimations();
-  ASSERT_NE(Active<TStartForm>(), nullptr) << Asked();
-  // The first account's own log-in, as the core's: its screens were scanned.
-  Core().DoSignInto(isolation::kFirst, kPassword);
-  ASSERT_TRUE(RunUntil([&] { return Core().GetAccountID() == 2; }, 30s)) << Asked();
+  // The ready chains leave the user where they are; the first account logs in.
+  ASSERT_NE(Active<TAccountsForm>(), nullptr) << ActiveFormName() << "; " << Asked();
+  ASSERT_NE(LogIn(isolation::kFirst), nullptr) << Asked();
+  ASSERT_EQ(Core().GetAccountID(), 2);
   EXPECT_TRUE(RunUntil([&] { return Core().GetBalance("QVX", false) == FFirstQVX; }, 30s))
       << static_cast<double>(Core().GetBalance("QVX", false)) << " QVX, not "
       << static_cast<double>(FFirstQVX);

@@ -46,6 +46,10 @@ class TNotingUICore : public TUICore {
     Asked.push_back("ShowWaitingBlockchain");
     TUICore::ShowWaitingBlockchain();
   }
+  void HideWaitingBlockchain() override {
+    Asked.push_back("HideWaitingBlockchain");
+    TUICore::HideWaitingBlockchain();
+  }
   void WaitUnlock() override { Asked.push_back("WaitUnlock"); }
   void ShowException(const std::string& message) override {
     Asked.push_back("ShowException " + message);

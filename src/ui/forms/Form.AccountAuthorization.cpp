@@ -1,5 +1,6 @@
 #include "Form.AccountAuthorization.h"
 
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -134,6 +135,13 @@ bool TAccountAuthorizationForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TBaseForm::eventFilter(watched, event);
+}
+
+void TAccountAuthorizationForm::hideEvent(QHideEvent* event) {
+  TBaseForm::hideEvent(event);
+  // A minimised window keeps what was typed; a screen left behind, after the
+  // log-in or abandoned, holds no password.
+  if (!event->spontaneous()) PasswordEdit->clear();
 }
 
 void RegisterAccountAuthorizationScreen() {

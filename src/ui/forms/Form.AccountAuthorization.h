@@ -44,6 +44,7 @@ class TAccountAuthorizationForm : public TBaseForm, public IAccountAuthorization
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 };
 
 void RegisterAccountAuthorizationScreen();

@@ -1,6 +1,7 @@
 #include "Form.LockScreen.h"
 
 #include <QAction>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -89,6 +90,12 @@ void TLockScreenForm::FormKeyUp(uint16_t& key) {
 void TLockScreenForm::FormVirtualKeyboardShown(bool shown, int keyboardHeight) {
   VKVisible = shown;
   KeyboardLayout->AnimateTo(shown ? keyboardHeight - kKeyboardOverlap : kLockKeyboardGap);
+}
+
+void TLockScreenForm::hideEvent(QHideEvent* event) {
+  TForm::hideEvent(event);
+  // Unlocked or logged out, the screen holds no password; a minimised window keeps it.
+  if (!event->spontaneous()) PasswordEdit->clear();
 }
 
 bool TLockScreenForm::eventFilter(QObject* watched, QEvent* event) {

@@ -35,6 +35,7 @@ class TLockScreenForm : public TForm, public ILockScreenForm {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 };
 

@@ -238,7 +238,9 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
 void TBlockchainStatus::HideWait() {
   StartWorkRectangle->setEnabled(true);
   Circle->SetSpinning(false);
-  if (!FShown) UI().ShowStart();
+  // Only while it is on display: after a switch made elsewhere the user may
+  // already be on the accounts list or logging in when the chain is ready.
+  if (!FShown && isVisible()) UI().ShowStart();
 }
 
 void TBlockchainStatus::ShowNetworkSelect() {

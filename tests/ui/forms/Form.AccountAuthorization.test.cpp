@@ -92,6 +92,20 @@ TEST_F(LogInFormTest, ShowingAgainStartsEmptyAtTheTopAndNotWaiting) {
   EXPECT_EQ(Form->VertScrollBox->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(LogInFormTest, LeavingTheScreenEmptiesThePassword) {
+  // After a log-in by Enter, and after a password typed and abandoned.
+  for (const bool entered : {true, false}) {
+    SCOPED_TRACE(entered ? "entered" : "abandoned");
+    UI->TUICore::ShowEnterPassword();
+    ASSERT_EQ(Active<TAccountAuthorizationForm>(), Form);
+    Form->ShowWait(false);
+    Type(Form->PasswordEdit, "secret");
+    if (entered) PressEnter();
+    Form->close();
+    EXPECT_TRUE(Form->PasswordEdit->text().isEmpty());
+  }
+}
+
 TEST_F(LogInFormTest, TheButtonSitsAtTheBottomWhenThereIsRoomAndRidesOnTheKeyboard) {
   Form->resize(346, 900);
   QCoreApplication::processEvents();

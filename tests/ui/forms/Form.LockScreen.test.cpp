@@ -60,6 +60,14 @@ TEST_F(LockScreenTest, TheBackKeyIsSwallowedOnlyWithoutAKeyboard) {
   EXPECT_EQ(Core->CallCount("UnlockScreen"), 0u);
 }
 
+TEST_F(LockScreenTest, LeavingTheLockEmptiesThePassword) {
+  Type(Form->PasswordEdit, "secret");
+  Tap(Form->StartWorkRectangle);
+  ASSERT_EQ(Core->Journal.back(), "UnlockScreen secret");
+  Form->close();
+  EXPECT_TRUE(Form->PasswordEdit->text().isEmpty());
+}
+
 TEST_F(LockScreenTest, LogOutEndsTheSessionAndThePasswordTakes32Characters) {
   Tap(Form->Rectangle3);
   EXPECT_EQ(Core->Journal, (std::vector<std::string>{"Logout"}));

@@ -109,6 +109,15 @@ TEST_F(BlockchainStatusTest, ReadyHandsOverToTheStartScreenUnlessANoticeShowed) 
   EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowStart"}));
 }
 
+TEST_F(BlockchainStatusTest, ReadyBehindAnotherScreenLeavesTheUserWhereTheyAre) {
+  Form->SetNetwork("local");
+  Form->hide();
+  Form->HideWait();
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  EXPECT_TRUE(Form->StartWorkRectangle->isEnabled());
+  EXPECT_FALSE(Form->Circle->LoopAnimation.Running());
+}
+
 TEST_F(BlockchainStatusTest, TheNoticesUpdateButtonOpensTheUpdate) {
   Form->SetAvailableUpdate("2.0", "", 0);
   Form->UpdateVersion->UpdateButtonRectangle->Click();
