@@ -313,39 +313,47 @@ void AppendCuts(TBytes& unit, const std::vector<TCut>& cuts) {
 // bytes: the tags stand where it says, and the message is exactly those three
 // fields (the cut checked that no value holds '#'). Only the leading tag of
 // the other kinds is looked at.
-bool CutAgrees(const TCut& cut, std::string_view message, TCutChatMessage& read) {
+bool CutAgrees(const TCut& cut, std::string_view message) {
   const char* const text = message.data();
   const size_t size = message.size();
-  read.Text = message;
-  read.Kind = TChatKind(cut.Kind);
-  read.RoutedRead = cut.RoutedRead != 0;
-  switch (read.Kind) {
+  const bool routedRead = cut.RoutedRead != 0;
+  switch (TChatKind(cut.Kind)) {
     case TChatKind::Exit:
-      return message == kTagExit && !read.RoutedRead;
+      return message == kTagExit && !routedRead;
     case TChatKind::Ping:
-      return size >= 6 && TagAt(text, kTagPing) && !read.RoutedRead;
+      return size >= 6 && TagAt(text, kTagPing) && !routedRead;
     case TChatKind::Handle:
-      return size >= 6 && TagAt(text, kTagHandle) && !read.RoutedRead;
+      return size >= 6 && TagAt(text, kTagHandle) && !routedRead;
     case TChatKind::List:
-      return size >= 4 && TagAt(text, kTagList) && !read.RoutedRead;
+      return size >= 4 && TagAt(text, kTagList) && !routedRead;
     case TChatKind::Other:
-      return !read.RoutedRead;
+      return !routedRead;
     case TChatKind::Routed:
       break;
     default:
       return false;
   }
   if (size < 7 || !TagAt(text, kTagTo)) return false;
-  if (!read.RoutedRead) return true;
+  if (!routedRead) return true;
   const size_t to = cut.ToEnd, msg = cut.TextEnd, from = cut.FromEnd;
-  if (to < 7 || msg < to + 12 || from < msg + 12 || from + 7 != size) return false;
-  if (!TagAt(text + to, kTagTo) || !TagAt(text + to + 7, kTagText) || !TagAt(text + msg, kTagText) ||
-      !TagAt(text + msg + 5, kTagFrom) || !TagAt(text + from, kTagFrom))
-    return false;
-  read.Routed.To = message.substr(7, to - 7);
-  read.Routed.Text = message.substr(to + 12, msg - to - 12);
-  read.Routed.From = message.substr(msg + 12, from - msg - 12);
-  return true;
+  return to >= 7 && msg >= to + 12 && from >= msg + 12 && from + 7 == size && TagAt(text + to, kTagTo) &&
+         TagAt(text + to + 7, kTagText) && TagAt(text + msg, kTagText) && TagAt(text + msg + 5, kTagFrom) &&
+         TagAt(text + from, kTagFrom);
+}
+
+// The message at `start` of the unit `unit` that an entry CutAgrees with describes.
+TCutChatMessage CutMessage(const TCut& cut, const char* unit, size_t start) {
+  const char* const text = unit + start;
+  TCutChatMessage read;
+  read.Text = std::string_view(text, cut.End - start);
+  read.Kind = TChatKind(cut.Kind);
+  read.RoutedRead = cut.RoutedRead != 0;
+  if (read.RoutedRead) {
+    read.Routed.To = std::string_view(text + 7, cut.ToEnd - 7u);
+    read.Routed.Text = std::string_view(text + cut.ToEnd + 12, cut.TextEnd - cut.ToEnd - 12u);
+    read.Routed.From = std::string_view(text + cut.TextEnd + 12, cut.FromEnd - cut.TextEnd - 12u);
+  }
+  return read;
 }
 
 TCut LoadCut(const uint8_t* at) {
@@ -412,19 +420,17 @@ bool ReadChatUnit(TBytes& unit, const std::function<bool(const TCutChatMessage& 
   const size_t textSize = unit.size() - count * kCutSize - kCountSize;
   const uint8_t* const cuts = unit.data() + textSize;
   const char* const text = reinterpret_cast<const char*>(unit.data());
-  TCutChatMessage read;
   for (size_t i = 0, last = 0; i < count; ++i) {
     const TCut cut = LoadCut(cuts + i * kCutSize);
     if (cut.End <= last || cut.End > textSize || (i + 1 == count && cut.End != textSize) ||
-        !CutAgrees(cut, std::string_view(text + last, cut.End - last), read))
+        !CutAgrees(cut, std::string_view(text + last, cut.End - last)))
       return false;
     last = cut.End;
   }
   if (count == 0 && textSize != 0) return false;
   for (size_t i = 0, start = 0; i < count; ++i) {
     const TCut cut = LoadCut(cuts + i * kCutSize);
-    CutAgrees(cut, std::string_view(text + start, cut.End - start), read);
-    if (!each(read)) break;
+    if (!each(CutMessage(cut, text, start))) break;
     start = cut.End;
   }
   unit.resize(textSize);
