@@ -1,8 +1,8 @@
 // Chat units: the bytes are fed to the receive filter in reads of sizes the
 // first byte chooses. What it delivers must be messages that join back to the
 // bytes the unit holds and to a prefix of the text, and every message is read
-// by the field, routed-message and list readers. The filter may only fail with
-// ESocketError.
+// by the field, routed-message and list readers, which must find the kind and
+// fields the cut kept for it. The filter may only fail with ESocketError.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -17,28 +17,35 @@ struct TSink final : IReceiveSink {
   std::string Address = "fuzz";
   void Deliver(TBytes unit) override {
     std::string joined;
-    const bool read = ReadChatUnit(unit, [&](std::string_view message) {
-      if (message.empty()) std::abort();
+    const bool read = ReadChatUnit(unit, [&](const TCutChatMessage& message) {
+      if (message.Text.empty()) std::abort();
       Read(message);
-      joined += message;
+      joined += message.Text;
       return true;
     });
     if (!read || joined != std::string(unit.begin(), unit.end())) std::abort();
     Joined += joined;
   }
-  void Read(std::string_view message) {
+  void Read(const TCutChatMessage& cut) {
+    const std::string_view message = cut.Text;
     std::vector<std::string> ids;
     ReadChatList(message, ids);
     if (ids.size() > size_t(kMaxChatClients)) std::abort();
     for (const char* tag : {kTagTo, kTagText, kTagFrom, kTagHandle, kTagPing}) ExtractTagged(tag, message);
     // A routed message's fields are views into it, with no '#' in them.
     TChatRouted routed;
-    if (ReadChatRouted(message, routed))
+    const bool routedRead = ReadChatRouted(message, routed);
+    if (routedRead)
       for (std::string_view field : {routed.To, routed.Text, routed.From})
         if (field.find('#') != std::string_view::npos || field.data() < message.data() ||
             field.data() + field.size() > message.data() + message.size())
           std::abort();
-    ChatKind(message);
+    if (cut.Kind != ChatKind(message) || cut.RoutedRead != routedRead) std::abort();
+    if (routedRead && (cut.Routed.To.data() != routed.To.data() || cut.Routed.To.size() != routed.To.size() ||
+                       cut.Routed.Text.data() != routed.Text.data() ||
+                       cut.Routed.Text.size() != routed.Text.size() ||
+                       cut.Routed.From.data() != routed.From.data() || cut.Routed.From.size() != routed.From.size()))
+      std::abort();
   }
   void Log(const std::string&) override {}
   const std::string& RemoteAddress() const override { return Address; }
@@ -52,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Any bytes given as a unit: the table is checked before a view is made.
   TBytes raw(data, data + size);
-  ReadChatUnit(raw, [&](std::string_view message) {
+  ReadChatUnit(raw, [&](const TCutChatMessage& cut) {
+    const std::string_view message = cut.Text;
+    for (std::string_view field : {cut.Routed.To, cut.Routed.Text, cut.Routed.From})
+      if (cut.RoutedRead && (field.data() < message.data() || field.data() + field.size() > message.data() + message.size()))
+        std::abort();
     if (message.data() < reinterpret_cast<const char*>(raw.data()) ||
         message.data() + message.size() > reinterpret_cast<const char*>(raw.data() + raw.size()))
       std::abort();

@@ -58,7 +58,9 @@ void TChatClient::Connect() {
   FSocket = std::make_unique<TChatSocket>();
   FSocket->OnConnect = [this](TTCPSocket&) { DoConnect(); };
   FSocket->OnAfterConnect = [](TTCPSocket&) {};
-  FSocket->OnMessage = [this](TChatSocket&, std::string_view message) { Process(std::string(message)); };
+  FSocket->OnMessage = [this](TChatSocket&, const TCutChatMessage& message) {
+    Process(std::string(message.Text));
+  };
   FSocket->OnClose = [this](TTCPSocket&) { DoClose(); };
   FSocket->OnExcept = [this](TTCPSocket&) { DoExcept(); };
   FConnecting = true;

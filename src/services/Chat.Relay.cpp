@@ -125,7 +125,7 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
   entry.LastActive = std::chrono::steady_clock::now();
   entry.ID = NewID(socket->RemotePort());
   entry.IDText = std::to_string(entry.ID);
-  socket->OnMessage = [this](TChatSocket& sender, std::string_view message) { DoMessage(sender, message); };
+  socket->OnMessage = [this](TChatSocket& sender, const TCutChatMessage& message) { DoMessage(sender, message); };
   socket->OnUnitEnd = [this](TChatSocket& sender, TBytes& unit) {
     if (TEntry* from = Find(sender)) from->InRead = false;
     FlushAllPending(unit);
@@ -180,7 +180,7 @@ void TChatRelay::CloseIdle() {
   if (removed) BroadcastClientList();
 }
 
-void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
+void TChatRelay::DoMessage(TChatSocket& socket, const TCutChatMessage& message) {
   TEntry* entry = Find(socket);
   if (!entry || !FActive) return;
   // A busy client's read carries hundreds of messages: the clocks are read
@@ -191,9 +191,10 @@ void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
     entry->ReadStamp = Stamp();
   }
   const std::string& stamp = entry->ReadStamp;
-  AddLog({stamp, " Пришло ", message});
-  // Only the leading tag says what a message is; a client has nothing else to send.
-  const TChatKind kind = ChatKind(message);
+  AddLog({stamp, " Пришло ", message.Text});
+  // Only the leading tag says what a message is (the cut found it); a client
+  // has nothing else to send.
+  const TChatKind kind = message.Kind;
   if (kind == TChatKind::Ping) {
     AddLog({stamp, " PING получен  сервером "});
     // Whatever this client was sent before goes out first.
@@ -206,7 +207,7 @@ void TChatRelay::DoMessage(TChatSocket& socket, std::string_view message) {
   }
   if (kind != TChatKind::Routed) return;
   RouteMessage(message, *entry);
-  AddLog({stamp, " ", message});
+  AddLog({stamp, " ", message.Text});
 }
 
 namespace {
@@ -222,10 +223,10 @@ uint32_t RecipientID(std::string_view text) {
 
 }  // namespace
 
-void TChatRelay::RouteMessage(std::string_view message, const TEntry& from) {
-  TChatRouted routed;
+void TChatRelay::RouteMessage(const TCutChatMessage& message, const TEntry& from) {
+  const TChatRouted& routed = message.Routed;
   // A malformed message and one as another client go nowhere.
-  if (!ReadChatRouted(message, routed) || routed.From != from.IDText) return;
+  if (!message.RoutedRead || routed.From != from.IDText) return;
   const std::string_view to = routed.To, sender = routed.From;
   const uint32_t id = RecipientID(to);
   const auto entry = std::find_if(FTable.begin(), FTable.end(), [&](const TEntry& e) { return e.ID == id; });
@@ -234,8 +235,8 @@ void TChatRelay::RouteMessage(std::string_view message, const TEntry& from) {
     AddLog({Stamp(), " Адресат ", to, " не подключен, сообщение от ", sender, " отброшено"});
     return;
   }
-  entry->Pending.push_back(message);
-  entry->PendingBytes += message.size();
+  entry->Pending.push_back(message.Text);
+  entry->PendingBytes += message.Text.size();
 }
 
 void TChatRelay::FlushPending(TEntry& entry, TBytes* unit) {

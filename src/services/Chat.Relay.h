@@ -67,12 +67,12 @@ class TChatRelay {
   };
 
   void DoAccept(TTCPSocket& listener);
-  void DoMessage(TChatSocket& socket, std::string_view message);
+  void DoMessage(TChatSocket& socket, const TCutChatMessage& message);
   void DoClose(TChatSocket& socket);
   // Takes `entry` out of the table without telling the others.
   void Remove(TEntry& entry);
   void CloseIdle();
-  void RouteMessage(std::string_view message, const TEntry& from);
+  void RouteMessage(const TCutChatMessage& message, const TEntry& from);
   // Writes what was routed to `entry`; `unit` (the read the messages are views
   // of) is handed over whole when they are all of it.
   void FlushPending(TEntry& entry, TBytes* unit = nullptr);

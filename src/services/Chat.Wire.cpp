@@ -274,28 +274,99 @@ size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages
 
 namespace {
 
-constexpr size_t kEndSize = sizeof(uint32_t);
+using TCut = TChatReceiveFilter::TCut;
+constexpr size_t kCountSize = sizeof(uint32_t);
+constexpr size_t kCutSize = sizeof(TCut);
+static_assert(kCutSize == 12, "a table entry without padding");
+// Every value ends before its message does, so its end fits 16 bits.
+static_assert(kMaxChatUnit <= 65536 + 7);
 
-uint32_t LoadEnd(const uint8_t* at) {
-  uint32_t end;
-  std::memcpy(&end, at, kEndSize);
-  return end;
+template <size_t N>
+bool TagAt(const char* at, const char (&tag)[N]) {
+  return std::memcmp(at, tag, N - 1) == 0;
 }
 
-// The ends of a unit's messages, then their count, after the messages' bytes.
-void AppendEnds(TBytes& unit, const std::vector<uint32_t>& ends) {
+// What the cut learns of `message` (at `end` of the unit): its kind and, for a
+// routed message that reads, where its values end.
+TCut CutOf(std::string_view message, size_t end) {
+  TCut cut{uint32_t(end), 0, 0, 0, uint8_t(ChatKind(message)), 0};
+  TChatRouted routed;
+  if (TChatKind(cut.Kind) == TChatKind::Routed && ReadChatRouted(message, routed)) {
+    cut.RoutedRead = 1;
+    cut.ToEnd = uint16_t(routed.To.data() + routed.To.size() - message.data());
+    cut.TextEnd = uint16_t(routed.Text.data() + routed.Text.size() - message.data());
+    cut.FromEnd = uint16_t(routed.From.data() + routed.From.size() - message.data());
+  }
+  return cut;
+}
+
+// The table after the messages' bytes, then its count.
+void AppendCuts(TBytes& unit, const std::vector<TCut>& cuts) {
   const size_t at = unit.size();
-  const uint32_t count = uint32_t(ends.size());
-  unit.resize(at + (ends.size() + 1) * kEndSize);
-  std::memcpy(unit.data() + at, ends.data(), ends.size() * kEndSize);
-  std::memcpy(unit.data() + at + ends.size() * kEndSize, &count, kEndSize);
+  const uint32_t count = uint32_t(cuts.size());
+  unit.resize(at + cuts.size() * kCutSize + kCountSize);
+  std::memcpy(unit.data() + at, cuts.data(), cuts.size() * kCutSize);
+  std::memcpy(unit.data() + at + cuts.size() * kCutSize, &count, kCountSize);
+}
+
+// Whether a table entry's kind and field positions agree with the message's
+// bytes: the tags stand where it says, and the message is exactly those three
+// fields (the cut checked that no value holds '#'). Only the leading tag of
+// the other kinds is looked at.
+bool CutAgrees(const TCut& cut, std::string_view message) {
+  const char* const text = message.data();
+  const size_t size = message.size();
+  const bool routedRead = cut.RoutedRead != 0;
+  switch (TChatKind(cut.Kind)) {
+    case TChatKind::Exit:
+      return message == kTagExit && !routedRead;
+    case TChatKind::Ping:
+      return size >= 6 && TagAt(text, kTagPing) && !routedRead;
+    case TChatKind::Handle:
+      return size >= 6 && TagAt(text, kTagHandle) && !routedRead;
+    case TChatKind::List:
+      return size >= 4 && TagAt(text, kTagList) && !routedRead;
+    case TChatKind::Other:
+      return !routedRead;
+    case TChatKind::Routed:
+      break;
+    default:
+      return false;
+  }
+  if (size < 7 || !TagAt(text, kTagTo)) return false;
+  if (!routedRead) return true;
+  const size_t to = cut.ToEnd, msg = cut.TextEnd, from = cut.FromEnd;
+  return to >= 7 && msg >= to + 12 && from >= msg + 12 && from + 7 == size && TagAt(text + to, kTagTo) &&
+         TagAt(text + to + 7, kTagText) && TagAt(text + msg, kTagText) && TagAt(text + msg + 5, kTagFrom) &&
+         TagAt(text + from, kTagFrom);
+}
+
+// The message at `start` of the unit `unit` that an entry CutAgrees with describes.
+TCutChatMessage CutMessage(const TCut& cut, const char* unit, size_t start) {
+  const char* const text = unit + start;
+  TCutChatMessage read;
+  read.Text = std::string_view(text, cut.End - start);
+  read.Kind = TChatKind(cut.Kind);
+  read.RoutedRead = cut.RoutedRead != 0;
+  if (read.RoutedRead) {
+    read.Routed.To = std::string_view(text + 7, cut.ToEnd - 7u);
+    read.Routed.Text = std::string_view(text + cut.ToEnd + 12, cut.TextEnd - cut.ToEnd - 12u);
+    read.Routed.From = std::string_view(text + cut.TextEnd + 12, cut.FromEnd - cut.TextEnd - 12u);
+  }
+  return read;
+}
+
+TCut LoadCut(const uint8_t* at) {
+  TCut cut;
+  std::memcpy(&cut, at, kCutSize);
+  return cut;
 }
 
 }  // namespace
 
 TBytes TChatReceiveFilter::NewBuffer(size_t room) {
-  // Messages of 200 bytes take 2% of a unit for their ends: the spare eighth
-  // keeps the table in the buffer the bytes were read into.
+  // Messages of 200 bytes take 6% of a unit for their table: the spare eighth
+  // keeps it in the buffer the bytes were read into.
   TBytes buffer = TakeMessageBuffer(room + room / 8);
   buffer.resize(room);
   return buffer;
@@ -310,9 +381,11 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
   const bool filled = FEnd + count == room;
   FEnd += count;
   const char* const text = reinterpret_cast<const char*>(FBuffer.data());
-  FEnds.clear();
+  FCuts.clear();
+  // What each message is and where its fields are is learned here, on the I/O
+  // thread, and kept for the main thread, which then need not read it again.
   const size_t used = ForEachMessage(std::string_view(text, FEnd), [&](std::string_view message) {
-    FEnds.push_back(uint32_t(message.data() + message.size() - text));
+    FCuts.push_back(CutOf(message, size_t(message.data() + message.size() - text)));
   });
   const size_t nextRoom = filled ? std::min(room * 2, kMaxChatUnit) : room;
   if (used > 0) {
@@ -323,7 +396,7 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
     std::copy(unit.begin() + ptrdiff_t(used), unit.begin() + ptrdiff_t(FEnd), FBuffer.begin());
     FEnd -= used;
     unit.resize(used);
-    AppendEnds(unit, FEnds);
+    AppendCuts(unit, FCuts);
     sink.Deliver(std::move(unit));
   }
   sink.Hold(FEnd);
@@ -337,31 +410,35 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
   FBuffer = std::move(grown);
 }
 
-bool ReadChatUnit(TBytes& unit, const std::function<bool(std::string_view message)>& each) {
+bool ReadChatUnit(TBytes& unit, const std::function<bool(const TCutChatMessage& message)>& each) {
   // The table is the filter's own; it is checked all the same before any view is made.
-  if (unit.size() < kEndSize) return false;
-  const size_t count = LoadEnd(unit.data() + unit.size() - kEndSize);
-  if (count > (unit.size() - kEndSize) / kEndSize) return false;
-  const size_t textSize = unit.size() - (count + 1) * kEndSize;
-  const uint8_t* const ends = unit.data() + textSize;
+  if (unit.size() < kCountSize) return false;
+  uint32_t count32;
+  std::memcpy(&count32, unit.data() + unit.size() - kCountSize, kCountSize);
+  const size_t count = count32;
+  if (count > (unit.size() - kCountSize) / kCutSize) return false;
+  const size_t textSize = unit.size() - count * kCutSize - kCountSize;
+  const uint8_t* const cuts = unit.data() + textSize;
+  const char* const text = reinterpret_cast<const char*>(unit.data());
   for (size_t i = 0, last = 0; i < count; ++i) {
-    const size_t end = LoadEnd(ends + i * kEndSize);
-    if (end <= last || end > textSize || (i + 1 == count && end != textSize)) return false;
-    last = end;
+    const TCut cut = LoadCut(cuts + i * kCutSize);
+    if (cut.End <= last || cut.End > textSize || (i + 1 == count && cut.End != textSize) ||
+        !CutAgrees(cut, std::string_view(text + last, cut.End - last)))
+      return false;
+    last = cut.End;
   }
   if (count == 0 && textSize != 0) return false;
-  const char* const text = reinterpret_cast<const char*>(unit.data());
   for (size_t i = 0, start = 0; i < count; ++i) {
-    const size_t end = LoadEnd(ends + i * kEndSize);
-    if (!each(std::string_view(text + start, end - start))) break;
-    start = end;
+    const TCut cut = LoadCut(cuts + i * kCutSize);
+    if (!each(CutMessage(cut, text, start))) break;
+    start = cut.End;
   }
   unit.resize(textSize);
   return true;
 }
 
 void TChatSocket::DoReceived(TBytes unit) {
-  ReadChatUnit(unit, [this](std::string_view message) {
+  ReadChatUnit(unit, [this](const TCutChatMessage& message) {
     // A handler may end the socket: the rest of the unit is then not handled.
     if (Retired || !OnMessage) return false;
     OnMessage(*this, message);

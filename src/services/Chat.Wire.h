@@ -97,29 +97,49 @@ bool ReadChatList(std::string_view message, std::vector<std::string>& ids);
 // its own, so stray bytes never join a real message.
 size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages);
 
+// A message of a unit, with what the cut on the I/O thread learned of it: its
+// kind and, for a routed message that ReadChatRouted reads, its fields (views
+// into the message).
+struct TCutChatMessage {
+  std::string_view Text;
+  TChatKind Kind = TChatKind::Other;
+  bool RoutedRead = false;
+  TChatRouted Routed;
+};
+
 // The receive filter of both ends: cuts each read once, on the I/O thread, and
 // delivers its complete messages as a unit (the read's own buffer, not a copy)
-// that ends with a table of where each message ends; raises ESocketError once
-// kMaxChatUnit bytes wait without completing one.
+// that ends with a table of where each message ends, its kind and its routed
+// fields; raises ESocketError once kMaxChatUnit bytes wait without completing
+// one.
 class TChatReceiveFilter final : public TReceiveFilter {
  public:
   std::span<uint8_t> ReadBuffer() override;
   void Commit(size_t count, IReceiveSink& sink) override;
 
+  // What the cut learned of each message, kept in a unit's table.
+  struct TCut {
+    uint32_t End;
+    // The ends of a routed message's three values, from its start.
+    uint16_t ToEnd, TextEnd, FromEnd;
+    uint8_t Kind, RoutedRead;
+  };
+
  private:
   TBytes FBuffer = NewBuffer(4096);
   size_t FEnd = 0;
-  std::vector<uint32_t> FEnds;
+  std::vector<TCut> FCuts;
 
   // A read buffer of `room` bytes with spare capacity for the table of ends.
   static TBytes NewBuffer(size_t room);
 };
 
-// Hands each message of a unit that TChatReceiveFilter delivered to `each` (a
-// view into `unit`) until it returns false, then takes the table of ends off
-// `unit`, which is left holding the messages' bytes alone. False (and nothing
-// handed out) when `unit` carries no valid table.
-bool ReadChatUnit(TBytes& unit, const std::function<bool(std::string_view message)>& each);
+// Hands each message of a unit that TChatReceiveFilter delivered to `each` (its
+// views into `unit`) until it returns false, then takes the table off `unit`,
+// which is left holding the messages' bytes alone. False (and nothing handed
+// out) when `unit` carries no valid table or one whose kinds or field positions
+// disagree with the bytes.
+bool ReadChatUnit(TBytes& unit, const std::function<bool(const TCutChatMessage& message)>& each);
 
 // A connection of either end: each complete message reaches OnMessage on the
 // main thread, in order; OnUnitEnd follows the last message of each read with
@@ -128,7 +148,7 @@ bool ReadChatUnit(TBytes& unit, const std::function<bool(std::string_view messag
 class TChatSocket final : public TTCPSocket {
  public:
   using TTCPSocket::TTCPSocket;
-  std::function<void(TChatSocket& sender, std::string_view message)> OnMessage;
+  std::function<void(TChatSocket& sender, const TCutChatMessage& message)> OnMessage;
   std::function<void(TChatSocket& sender, TBytes& unit)> OnUnitEnd;
   // Set by RetireChatSocket: no further message is handed out.
   bool Retired = false;

@@ -160,8 +160,17 @@ struct TSink final : IReceiveSink {
   std::vector<std::string> Units;
   std::string Address = "peer";
   void Deliver(TBytes unit) override {
-    EXPECT_TRUE(ReadChatUnit(unit, [&](std::string_view message) {
-      Units.emplace_back(message);
+    EXPECT_TRUE(ReadChatUnit(unit, [&](const TCutChatMessage& message) {
+      // What the cut kept is what reading the message again finds.
+      TChatRouted routed;
+      const bool routedRead = ReadChatRouted(message.Text, routed);
+      EXPECT_EQ(message.Kind, ChatKind(message.Text)) << message.Text;
+      EXPECT_EQ(message.RoutedRead, routedRead) << message.Text;
+      if (routedRead && message.RoutedRead) {
+        EXPECT_EQ((std::vector{message.Routed.To, message.Routed.Text, message.Routed.From}),
+                  (std::vector{routed.To, routed.Text, routed.From}));
+      }
+      Units.emplace_back(message.Text);
       return true;
     }));
   }
@@ -213,37 +222,68 @@ TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
   EXPECT_THROW(Feed(busy, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
 }
 
-TEST(ChatWire, UnitWithoutAValidTableOfEndsHandsOutNothing) {
-  auto unit = [](std::string_view text, std::vector<uint32_t> table) {
+TEST(ChatWire, UnitWhoseTableDisagreesWithItsBytesHandsOutNothing) {
+  // An entry as the filter keeps it: the message's end in the unit, the ends of
+  // a routed message's values, its kind and whether its fields were read.
+  struct TEntry {
+    uint32_t end;
+    TChatKind kind = TChatKind::Other;
+    uint8_t routed = 0;
+    uint16_t to = 0, text = 0, from = 0;
+    uint8_t rawKind = 0xFF;
+  };
+  auto unit = [](std::string_view text, std::vector<TEntry> entries, uint32_t count) {
     TBytes bytes(text.begin(), text.end());
-    for (uint32_t value : table) {
+    auto put = [&](auto value) {
       const auto* at = reinterpret_cast<const uint8_t*>(&value);
       bytes.insert(bytes.end(), at, at + sizeof value);
+    };
+    for (const TEntry& e : entries) {
+      put(e.end), put(e.to), put(e.text), put(e.from);
+      put(e.rawKind != 0xFF ? e.rawKind : uint8_t(e.kind)), put(e.routed);
     }
+    put(count);
     return bytes;
   };
+  constexpr std::string_view kRouted = "#ADDR1#5#ADDR1##MSG#AB#MSG##ADDR2#7#ADDR2#";
+  constexpr auto kExit = TChatKind::Exit, kPing = TChatKind::Ping, kRoutedKind = TChatKind::Routed;
+  const std::string routedThenExit = std::string(kRouted) + "#EXIT#";
   struct Case {
     const char* name;
     TBytes unit;
     std::vector<std::string> messages;
   } cases[] = {
-      {"two messages", unit("#EXIT##PING#1#PING#", {6, 19, 2}), {"#EXIT#", "#PING#1#PING#"}},
-      {"none", unit("", {0}), {}},
+      {"two messages", unit("#EXIT##PING#1#PING#", {{6, kExit}, {19, kPing}}, 2), {"#EXIT#", "#PING#1#PING#"}},
+      {"a routed message", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 35}, {48, kExit}}, 2),
+       {std::string(kRouted), "#EXIT#"}},
+      {"a routed message not read", unit("#ADDR1#5#ADDR1#", {{15, kRoutedKind}}, 1), {"#ADDR1#5#ADDR1#"}},
+      {"none", unit("", {}, 0), {}},
       {"too short for a count", TBytes{1, 0}, {}},
-      {"count past the bytes", unit("#EXIT#", {6, 9}), {}},
-      {"ends out of order", unit("#EXIT##EXIT#", {12, 6, 2}), {}},
-      {"an empty message", unit("#EXIT#", {0, 6, 2}), {}},
-      {"bytes past the last end", unit("#EXIT##EXIT#", {6, 1}), {}},
-      {"an end past the bytes", unit("#EXIT#", {7, 1}), {}},
-      {"bytes and no messages", unit("#EXIT#", {0}), {}},
+      {"count past the bytes", unit("#EXIT#", {{6, kExit}}, 9), {}},
+      {"ends out of order", unit("#EXIT##EXIT#", {{12, kExit}, {6, kExit}}, 2), {}},
+      {"an empty message", unit("#EXIT#", {{0, kExit}, {6, kExit}}, 2), {}},
+      {"bytes past the last end", unit("#EXIT##EXIT#", {{6, kExit}}, 1), {}},
+      {"an end past the bytes", unit("#EXIT#", {{7, kExit}}, 1), {}},
+      {"bytes and no messages", unit("#EXIT#", {}, 0), {}},
+      {"a kind the bytes do not have", unit("#EXIT##EXIT#", {{6, kExit}, {12, kPing}}, 2), {}},
+      {"a kind that is none", unit("#EXIT#", {{6, kExit, 0, 0, 0, 0, 9}}, 1), {}},
+      {"fields of a message not routed", unit("#PING#1#PING#", {{13, kPing, 1, 8, 22, 35}}, 1), {}},
+      {"a field moved", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 21, 35}, {48, kExit}}, 2), {}},
+      {"a field past its message", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 41}, {48, kExit}}, 2), {}},
+      {"fields overlapping", unit(routedThenExit, {{42, kRoutedKind, 1, 22, 8, 35}, {48, kExit}}, 2), {}},
   };
   for (Case& c : cases) {
     std::vector<std::string> messages;
-    const bool read = ReadChatUnit(c.unit, [&](std::string_view message) {
-      messages.emplace_back(message);
+    std::vector<std::string_view> fields;
+    const bool read = ReadChatUnit(c.unit, [&](const TCutChatMessage& message) {
+      messages.emplace_back(message.Text);
+      if (message.RoutedRead) fields = {message.Routed.To, message.Routed.Text, message.Routed.From};
       return true;
     });
     EXPECT_EQ(read, !c.messages.empty() || std::string(c.name) == "none") << c.name;
     EXPECT_EQ(messages, c.messages) << c.name;
+    if (std::string(c.name) == "a routed message") {
+      EXPECT_EQ(fields, (std::vector<std::string_view>{"5", "AB", "7"}));
+    }
   }
 }
