@@ -53,7 +53,7 @@ QVBoxLayout* AddTexts(QBoxLayout* content) {
   return texts;
 }
 
-QLabel* AddLabel(QVBoxLayout* texts, int textNumber, qreal size, uint32_t color) {
+QLabel* AddLabel(QVBoxLayout* texts, int textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setWordWrap(true);
   texts->addWidget(label);

@@ -74,7 +74,7 @@ TZTokenViewForm::TZTokenViewForm() {
   auto* title = new QHBoxLayout;
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
   QFont symbolFont = SymbolLabel->font();
-  SetFontSize(symbolFont, 32);
+  SetFontSize(symbolFont, kTypeDisplay);
   SymbolLabel->setFont(symbolFont);
   SetTextWeightMedium(SymbolLabel);
   EditRectangle = new TClickRectangle;

@@ -50,7 +50,7 @@ TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStat
   AddPart(Label2);
   lbButtonShare->setText(UIText(282));
   RectButtonSendNft = new TClickRectangle;
-  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(175), 17, kAccent, kWhite, 44);
+  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(175), kTypeBody, kAccent, kWhite, 44);
   RectButtonSendNft->OnClick = [this] { RectButtonSendNftClick(); };
   // The two buttons share the row equally.
   FButtons->addWidget(RectButtonSendNft, 1);

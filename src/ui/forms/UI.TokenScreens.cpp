@@ -84,7 +84,7 @@ void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, 
   constexpr int kEmblemSide = 64;
   AddTokenTitle(row, kEmblemSide, emblem, symbol, name);
   QFont symbolFont = symbol->font();
-  SetFontSize(symbolFont, 32);
+  SetFontSize(symbolFont, kTypeDisplay);
   symbol->setFont(symbolFont);
   SetTextWeightMedium(symbol);
   SetWidgetFontSize(name, 15);
@@ -139,7 +139,7 @@ TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::
   return page;
 }
 
-QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(Qt::AlignHCenter);
   label->setWordWrap(true);

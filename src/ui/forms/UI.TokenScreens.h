@@ -14,6 +14,7 @@
 
 #include "DEX.Client.Types.h"
 #include "Frame.ActionsNavigationBar.h"
+#include "UI.DesignTokens.h"
 
 class QWidget;
 
@@ -51,7 +52,7 @@ class TClickRectangle;
 void ShowPressedText(TClickRectangle* button, QLabel* caption);
 
 // A word-wrapped label centred across `column`, added to it.
-QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color);
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, TTypeStep size, uint32_t color);
 
 // A token's emblem (`side` square) with its symbol (medium) over its name,
 // added to `row`; the symbol column takes the room left.
