@@ -14,6 +14,7 @@
 #include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ChildOfType.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -365,7 +366,7 @@ void TDEXOrdersForm::UpdateActiveOffer(const TOffers& offers) {
 }
 
 void TDEXOrdersForm::ShowEmptyState(TScrollBox* list) {
-  if (auto* state = list->widget()->findChild<TEmptyStateFrame*>()) state->setVisible(Rows(list).empty());
+  if (auto* state = ChildOfType<TEmptyStateFrame>(list->widget())) state->setVisible(Rows(list).empty());
 }
 
 void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {

@@ -5,6 +5,7 @@
 #include "Lib.UIText.h"
 #include "PairChartTestSupport.h"
 #include "UI.Chart.Time.h"
+#include "UI.ChildOfType.h"
 #include "UI.FigureLabel.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(PairChartTest, TheBookAndTradeFiguresFitAtTheTypeFloor) {
     QCoreApplication::processEvents();
     for (QWidget* row : rows) {
       if (!row->isVisible()) continue;
-      for (const TFigureLabel* figure : row->findChildren<TFigureLabel*>()) {
+      for (const TFigureLabel* figure : ChildrenOfType<TFigureLabel>(row)) {
         SCOPED_TRACE(figure->text().toStdString());
         EXPECT_GE(figure->Floor(), kTypeFloor);
         if (figure->text().isEmpty()) continue;
