@@ -56,8 +56,8 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   qr->addWidget(QRcodeImageRectangle, 0, Qt::AlignCenter);
   QRcodeImageLayout->hide();
   rows->addWidget(QRcodeImageLayout);
-  WalletAddressLabel = AddCentred(rows, "Wallet address", kTypeBody, kHeadline);
-  AddressValueLabel = new TWrapAnywhereLabel("Loading...");
+  WalletAddressLabel = AddCentred(rows, UIText(270), kTypeBody, kHeadline);
+  AddressValueLabel = new TWrapAnywhereLabel(UIText(453));
   QFont addressFont = AddressValueLabel->font();
   SetFontSize(addressFont, kTypeTitle);
   AddressValueLabel->setFont(addressFont);
