@@ -27,6 +27,7 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
 #include "UI.OverlayPopup.h"
 #include "UI.Path.h"
 #include "UI.Resources.h"
@@ -628,9 +629,31 @@ std::vector<std::pair<const QWidget*, QString>> ReadTexts(const TScan& scan, boo
   return read;
 }
 
+// Whether a shown text stands on `slash`'s line right beside it, on its left
+// (`left`) or its right.
+bool NameBeside(const TScan& scan, const QRect& slash, bool left) {
+  // The names sit against the slash; a wider gap is another column's text.
+  constexpr int kNearby = 8;
+  for (const TText& text : scan.Texts) {
+    // A name under a sheet counts: the sheet covers its slash too.
+    if (text.Text.trimmed().isEmpty()) continue;
+    if (text.Drawn.bottom() < slash.top() || text.Drawn.top() > slash.bottom()) continue;
+    const int gap = left ? slash.left() - text.Drawn.right() : text.Drawn.left() - slash.right();
+    if (gap >= -1 && gap <= kNearby) return true;
+  }
+  return false;
+}
+
 void CheckPlaceholders(const TScan& scan, TFaults& faults) {
   for (const auto& [widget, text] : ReadTexts(scan, true))
     if (IsPlaceholder(text)) Add(faults, TFitRule::Placeholder, widget, "shows a placeholder");
+  // The pair's slash is drawn, not a text: without both names it is a lone "/".
+  for (const QWidget* widget : scan.Widgets) {
+    if (dynamic_cast<const TPairSlash*>(widget) == nullptr) continue;
+    const QRect slash = VisibleRect(widget, scan.Form);
+    if (!slash.isEmpty() && (!NameBeside(scan, slash, true) || !NameBeside(scan, slash, false)))
+      Add(faults, TFitRule::Placeholder, widget, "shows a pair's slash without both names");
+  }
 }
 
 // A word that is data, not copy: an address, a hash, a file or a link.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -68,6 +70,19 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
   content->resize(place.width(), height);
   box->setWidget(content);
   return content;
+}
+
+// A pair's title as the pair screens lay it: base name, slash, counter name.
+void PairRow(QWidget& form, const QString& base, const QString& counter) {
+  auto* row = new QWidget(&form);
+  row->setGeometry(20, 100, 306, 30);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  line->addWidget(new TKitLabel(base));
+  line->addWidget(new TPairSlash(kTypeButton, 0xFF293340));
+  line->addWidget(new TKitLabel(counter));
+  line->addStretch();
 }
 
 // A sheet's header 40 high: its title across the whole row, or beside the
@@ -288,6 +303,12 @@ const TFitCase kCases[] = {
        (new TFigureLabel({}, 13, kTypeFloor - 2, &form))->setGeometry(10, 100, 300, 24);
      },
      TFitRule::FigureFloor, "TFigureLabel"},
+    {"a pair's slash between its two names", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", "NUBX"); },
+     std::nullopt},
+    {"a pair's slash with no names", [](QWidget& form, TFitContext&) { PairRow(form, {}, {}); },
+     TFitRule::Placeholder, "TPairSlash"},
+    {"a pair's slash with one name", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", {}); },
+     TFitRule::Placeholder, "TPairSlash"},
     {"a figure that shrinks to the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
