@@ -340,6 +340,17 @@ void CheckWindow(const TScan& scan, TFaults& faults) {
         "is " + std::to_string(scan.Form->width()) + " x " + std::to_string(scan.Form->height()));
 }
 
+// Whether `text` is one of the program's texts, also when a screen put marks
+// around it (" / Amount", "Fee:", "(ZBTC)").
+bool IsOwnText(const TFitContext& context, const QString& text) {
+  QString own = text.trimmed();
+  if (context.OwnTexts.count(own) != 0) return true;
+  const auto mark = [](QChar c) { return !c.isLetterOrNumber() && c != QChar(0x2026) && c != '.'; };
+  while (!own.isEmpty() && mark(own.front())) own.remove(0, 1);
+  while (!own.isEmpty() && mark(own.back())) own.chop(1);
+  return !own.isEmpty() && context.OwnTexts.count(own) != 0;
+}
+
 void CheckCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -363,7 +374,7 @@ void CheckCut(const TScan& scan, TFaults& faults) {
             "its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
                 std::to_string(label->height()));
       // A name may end in "…"; our own copy is written to fit.
-      if (kit != nullptr && kit->Elided() && scan.Context.OwnTexts.count(text.trimmed()) != 0)
+      if (kit != nullptr && kit->Elided() && IsOwnText(scan.Context, text))
         Add(faults, TFitRule::TextCut, label, "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
       if (button->text().isEmpty()) continue;

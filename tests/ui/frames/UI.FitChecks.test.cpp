@@ -118,6 +118,12 @@ const TFitCase kCases[] = {
        Label(&form, "Save a copy of the private key", {10, 100, 90, 24});
      },
      TFitRule::TextCut, "Save a copy"},
+    {"our own text elided inside marks a screen put around it",
+     [](QWidget& form, TFitContext& context) {
+       context.OwnTexts.insert("Quantity traded");
+       Label(&form, " / Quantity traded:", {10, 100, 60, 24});
+     },
+     TFitRule::TextCut, "Quantity"},
     {"a figure wrapped inside the number",
      [](QWidget& form, TFitContext&) { Wrapping(&form, "Sum 123456789.1234567891234 QVX", 10, 100, 120); },
      TFitRule::FigureCut, "Sum 1234"},
