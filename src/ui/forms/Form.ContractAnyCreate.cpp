@@ -26,7 +26,7 @@ QLineEdit* AddField(QBoxLayout* rows, int captionText, QLabel*& caption) {
   caption = AddWrappedLabel(rows, UIText(captionText), kTypeBody, kHeadline);
   auto* edit = new QLineEdit;
   edit->setFixedHeight(44);
-  SetWidgetFontSize(edit, 18);
+  SetWidgetFontSize(edit, kTypeButton);
   ApplyAppStyle(edit, "UEditStyle");
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
   rows->addWidget(edit);

@@ -40,7 +40,7 @@ void TNftMarketConfirmFrame::TOfferText::resizeEvent(QResizeEvent* event) {
 TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStateFrame(parent, kHeadline) {
   Label1->setText(UIText(828));
   Label2 = new TOfferText;
-  SetWidgetFontSize(Label2, 16);
+  SetWidgetFontSize(Label2, kTypeBody);
   QPalette palette = Label2->palette();
   palette.setColor(QPalette::WindowText, ArgbColor(kSecondaryDark));
   Label2->setPalette(palette);

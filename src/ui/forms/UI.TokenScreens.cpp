@@ -87,7 +87,7 @@ void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, 
   SetFontSize(symbolFont, kTypeDisplay);
   symbol->setFont(symbolFont);
   SetTextWeightMedium(symbol);
-  SetWidgetFontSize(name, 15);
+  SetWidgetFontSize(name, kTypeSmall);
 }
 
 namespace {
