@@ -10,6 +10,18 @@
 
 namespace {
 
+// Every text of a candle's summary is shown whole, at the type floor or above.
+void ExpectSummaryWhole(const TCandleSummaryFrame* summary) {
+  for (const QLabel* label : {summary->Text11, summary->Text1, summary->Text2, summary->Text3, summary->Text4,
+                              summary->Text10, summary->Text8, summary->Text5, summary->Text6, summary->Text7,
+                              summary->Text9}) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_GE(label->font().pixelSize(), kTypeFloor);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(summary->rect().contains(label->geometry()));
+  }
+}
+
 TOffer Level(long double ratio, long double amount) {
   TOffer offer;
   offer.Ratio = ratio;
@@ -222,6 +234,7 @@ TEST_F(PairChartTest, ATappedCandleShowsItsValuesBelowNearTheTopAndAboveNearTheB
     else
       EXPECT_LE(place.bottom(), shown.top() + 1);
     EXPECT_TRUE(form->ScheduleLayout->rect().contains(place)) << "inside the chart's place";
+    ExpectSummaryWhole(summary);
   }
 }
 
@@ -276,6 +289,10 @@ TEST_F(PairChartRussian, TheIntervalsAndTheScreensTextsAreRussian) {
       {"summary high", form->Summary->Text3->text(), GetUIText(379) + ":"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
+  // The longest Russian captions ("Закрытие:") and a long volume fit the summary.
+  form->Summary->SetValues("15.03.2023 12:00", 45000.5, 12345678.5L, 12345678.25L, 98765432.125L, 1.5L,
+                           123456789012.75L);
+  ExpectSummaryWhole(form->Summary);
   EXPECT_EQ(TimingName(0), "none");
   EXPECT_EQ(TimingName(13), "none");
 }
