@@ -253,6 +253,19 @@ constexpr int kTypeDisplay = 32;
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = kTypeSmall;
 
+// A text size that is checked against the type scale where it is written: a
+// helper that takes one cannot be given a size off the scale (the call does
+// not compile).
+struct TTypeStep {
+  consteval TTypeStep(int size) : Size(size) {
+    if (size != kTypeFloor && size != kTypeCaption && size != kTypeSmall && size != kTypeBody && size != kTypeButton &&
+        size != kTypeTitle && size != kTypeHeadline && size != kTypeDisplay)
+      throw "a text size off the type scale";
+  }
+  constexpr operator int() const { return Size; }
+  int Size;
+};
+
 // The spacing scale: gaps between rows and paddings inside cards and bars.
 constexpr int kSpaceHair = 2;
 constexpr int kSpaceTight = 4;

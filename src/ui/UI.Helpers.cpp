@@ -94,8 +94,8 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 QString UIText(int number) { return QString::fromStdString(GetUIText(number)); }
 
 QLocale UILocale() {
-  if (GetUILanguage() == kUILanguageRussian) return QLocale(QLocale::Russian, QLocale::Russia);
-  return QLocale::system();
+  return GetUILanguage() == kUILanguageRussian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                               : QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
 
 QString BreakAnywhere(const std::string& text) {

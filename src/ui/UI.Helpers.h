@@ -37,8 +37,10 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 // The screens' text `number` (GetUIText) as a Qt string.
 QString UIText(int number);
-// The locale dates and times are written in: Russian (day.month.year,
-// Russian month names) while the screens speak Russian, else the user's own.
+// The locale dates and times are written in: the screens' language, whatever
+// the system's. Russian writes day.month.year with Russian month names;
+// English is the United Kingdom's (day/month/year, 24-hour clock), so that a
+// date reads day first in both languages.
 QLocale UILocale();
 // `text` with a zero-width space (kBreakAnywhere) after each character, so
 // that a word-wrapped label can break a hash, an address or a URI anywhere.

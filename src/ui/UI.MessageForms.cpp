@@ -26,7 +26,7 @@ constexpr int32_t kTextCancel = 282;
 
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
-void SetLabelFont(QLabel* label, int pointSize, bool bold, uint32_t color) {
+void SetLabelFont(QLabel* label, TTypeStep pointSize, bool bold, uint32_t color) {
   QFont font = label->font();
   SetFontSize(font, pointSize);
   font.setBold(bold);
@@ -46,7 +46,7 @@ TRectangle* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill
   auto* label = new QLabel(caption, button);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  SetLabelFont(label, 18, true, text);
+  SetLabelFont(label, kTypeButton, true, text);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   buttonLayout->addWidget(label);
   return button;
@@ -75,16 +75,16 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   FPicture->setAlignment(Qt::AlignCenter);
   layout->addSpacing(20);
   layout->addWidget(FPicture);
-  FCaption = new QLabel("Information", box);
+  FCaption = new QLabel(QString::fromStdString(GetUIText(1027)), box);
   FCaption->setAlignment(Qt::AlignCenter);
   FCaption->setWordWrap(true);
-  SetLabelFont(FCaption, 18, true, kHeadline);
+  SetLabelFont(FCaption, kTypeButton, true, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FCaption);
   FMessage = new QLabel(box);
   FMessage->setAlignment(Qt::AlignCenter);
   FMessage->setWordWrap(true);
-  SetLabelFont(FMessage, 14, false, kHeadline);
+  SetLabelFont(FMessage, kTypeSmall, false, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FMessage);
   FField = new QLineEdit(box);

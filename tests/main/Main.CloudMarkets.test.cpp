@@ -13,6 +13,7 @@
 #include "Form.DEXExchanges.h"
 #include "Form.DEXOrders.h"
 #include "ScreensWalk.h"
+#include "UI.ChildOfType.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   ASSERT_EQ(orders->OffersActive.at(1).ID, kCancelled) << "newest first";
   TDEXOrderItem* row = TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).at(1);
   const QPointer<TDEXOrderItem> cancelled = row;
-  ASSERT_NO_FATAL_FAILURE(Click(row->findChild<TClickRectangle*>("RightSideLayout")));
+  ASSERT_NO_FATAL_FAILURE(Click(ChildOfType<TClickRectangle>(row, "RightSideLayout")));
   // The answer collapses the row on the UI clock, then the lists reload.
   ASSERT_TRUE(Serve([&] { return FKilled; }));
   ASSERT_TRUE(Serve([&] {

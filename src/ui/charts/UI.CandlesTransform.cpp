@@ -6,9 +6,9 @@
 
 #include "Lib.Exceptions.h"
 #include "Lib.Format.h"
-#include "Lib.UIText.h"
 #include "UI.Chart.Math.h"
 #include "UI.Chart.Time.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -51,10 +51,6 @@ const TInterval& Interval(int32_t code) { return kIntervals[static_cast<size_t>(
 QDateTime Utc(int64_t unixTime) { return QDateTime::fromSecsSinceEpoch(unixTime, Qt::UTC); }
 
 int64_t MonthIndex(const QDate& date) { return int64_t{date.year()} * 12 + date.month() - 1; }
-
-QLocale UILocale() {
-  return QLocale(GetUILanguage() == kUILanguageRussian ? QLocale::Russian : QLocale::English);
-}
 
 std::string MonthYear(TDateTime dateTime, QLocale::FormatType format) {
   const QDate date = ChartQDateTime(dateTime).date();

@@ -35,7 +35,7 @@ QLineEdit* MakeSwapEdit(const QString& prompt, int maxLength) {
   return edit;
 }
 
-QLabel* AddSwapLabel(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color, int above,
+QLabel* AddSwapLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color, int above,
                  Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, text, size, color);
@@ -76,7 +76,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   SymbolLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   symbol->addWidget(SymbolLabel);
   SymbolButton->OnClick = [this] { SymbolButtonClick(); };
-  BalanceLabel = AddSwapLabel(rows, {}, 12, kSecondary, 4, Qt::AlignRight);
+  BalanceLabel = AddSwapLabel(rows, {}, kTypeCaption, kSecondary, 4, Qt::AlignRight);
   CommissionLabel = AddSwapLabel(rows, UIText(357), kTypeBody, kSecondary, 16);
   rows->addSpacing(6);
   CommissionEdit = MakeSwapEdit(UIText(460), kMaxCommissionLength);
@@ -84,7 +84,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   rows->addWidget(CommissionEdit);
   CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, kTypeBody, kSecondary);
   CryptoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  BalanceETHLabel = AddSwapLabel(rows, {}, 12, kSecondary, 4, Qt::AlignRight);
+  BalanceETHLabel = AddSwapLabel(rows, {}, kTypeCaption, kSecondary, 4, Qt::AlignRight);
   // The button rests at the bottom of the visible area above the keyboard's
   // room, or right under the content when that is taller.
   rows->addStretch(1);

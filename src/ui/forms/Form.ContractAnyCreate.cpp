@@ -23,10 +23,10 @@ constexpr char kDefaultName[] = "Zentalor NFT";
 // A caption and its edit (style "UEditStyle", font 18), added to `rows`; the
 // return key ends the editing.
 QLineEdit* AddField(QBoxLayout* rows, int captionText, QLabel*& caption) {
-  caption = AddWrappedLabel(rows, UIText(captionText), 16, kHeadline);
+  caption = AddWrappedLabel(rows, UIText(captionText), kTypeBody, kHeadline);
   auto* edit = new QLineEdit;
   edit->setFixedHeight(44);
-  SetWidgetFontSize(edit, 18);
+  SetWidgetFontSize(edit, kTypeButton);
   ApplyAppStyle(edit, "UEditStyle");
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
   rows->addWidget(edit);
@@ -54,7 +54,7 @@ TContractAnyCreateForm::TContractAnyCreateForm() {
   rows->setSpacing(6);
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
-  AssetLabel = AddWrappedLabel(rows, UIText(kTextCreateContract), 32, kHeadline);
+  AssetLabel = AddWrappedLabel(rows, UIText(kTextCreateContract), kTypeDisplay, kHeadline);
   SetTextWeightMedium(AssetLabel);
   rows->addSpacing(8);
   ShortNameEdit = AddField(rows, kTextURI, ShortNameLabel);

@@ -16,7 +16,7 @@ TContractListForm::TContractListForm() {
   resize(kWidth, kHeight);
   QVBoxLayout* column = MakePageColumn(this);
   NavigationBar = AddActionsBar(column, "logo_pay");
-  TitleLabel = AddWrappedLabel(column, UIText(856), 28, kHeadline);
+  TitleLabel = AddWrappedLabel(column, UIText(856), kTypeHeadline, kHeadline);
   TitleLabel->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   SetTextWeightMedium(TitleLabel);
   ScrollView = new TScrollViewFrame;

@@ -6,6 +6,7 @@
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ChildOfType.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -201,7 +202,7 @@ std::vector<TDEXOrdersItem*> TDEXHistoryForm::Rows() const {
   std::vector<TDEXOrdersItem*> rows;
   for (int i = 0; i < FItems->count(); ++i)
     if (QWidget* container = FItems->itemAt(i)->widget())
-      if (auto* row = container->findChild<TDEXOrdersItem*>()) rows.push_back(row);
+      if (auto* row = ChildOfType<TDEXOrdersItem>(container)) rows.push_back(row);
   return rows;
 }
 

@@ -9,6 +9,7 @@
 
 #include "App.Intf.h"
 #include "Form.DEX.Trades.h"
+#include "UI.ChildOfType.h"
 #include "UI.Clock.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
@@ -69,7 +70,7 @@ std::vector<TRow*> RecycledRowsOf(const TRecyclerViewFrame* list) {
   std::vector<TRow*> found;
   for (int32_t i = 0; i < list->ControlsCount(); ++i)
     if (QWidget* holder = list->Item(i).Control)
-      if (auto* row = holder->findChild<TRow*>()) found.push_back(row);
+      if (auto* row = ChildOfType<TRow>(holder)) found.push_back(row);
   return found;
 }
 
@@ -190,14 +191,14 @@ void TDEXTradesForm::BuildRecycledList(TRecyclerViewFrame* list, bool history) {
     int height = kActiveOrderHeight;
     TDEXOrderRow* row = nullptr;
     if (history) {
-      auto* trade = holder != nullptr ? holder->findChild<TDEXTradesItem*>() : new TDEXTradesItem;
+      auto* trade = holder != nullptr ? ChildOfType<TDEXTradesItem>(holder) : new TDEXTradesItem;
       trade->SetPairAndOrder(FDexPair, order);
       // A row whose lines need more than the holder's height gets their height.
       height = std::max(kHistoryOrderHeight, trade->layout()->minimumSize().height());
       if (holder == nullptr) trade->setObjectName(QString("HistoryOrderFrame%1").arg(NameIndex++));
       row = trade;
     } else {
-      auto* active = holder != nullptr ? holder->findChild<TDEXActiveOrdersItem*>() : new TDEXActiveOrdersItem;
+      auto* active = holder != nullptr ? ChildOfType<TDEXActiveOrdersItem>(holder) : new TDEXActiveOrdersItem;
       // A reused row starts from a new one's state: statuses it does not know
       // leave its button as it is.
       active->SetStatus(0);
@@ -282,7 +283,7 @@ void TDEXTradesForm::CancelOrder(int32_t orderID) {
   if (found != FActiveOrders.end()) {
     FClosingOrders.push_back(orderID);
     if (QWidget* holder = OrdersBottomItemsLayout->Item(static_cast<int32_t>(found - FActiveOrders.begin())).Control)
-      if (auto* row = holder->findChild<TDEXActiveOrdersItem*>()) row->SetStatus(10);
+      if (auto* row = ChildOfType<TDEXActiveOrdersItem>(holder)) row->SetStatus(10);
   }
   AppCore().DEXCancelOrder(orderID);
 }

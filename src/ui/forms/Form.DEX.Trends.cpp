@@ -108,6 +108,8 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   pair->setSpacing(0);
   FirstPairLabel = MakeLabel(nullptr, {}, kTypeButton, kDexHeadline);
   SlashLabel = new TPairSlash(kTypeButton, kDexHeadline);
+  // Shown with a pair's names (RefreshHeader).
+  SlashLabel->hide();
   SecondPairLabel = MakeLabel(nullptr, {}, kTypeButton, kDexSecondary);
   pair->addWidget(FirstPairLabel);
   pair->addWidget(SlashLabel);

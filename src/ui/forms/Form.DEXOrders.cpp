@@ -14,6 +14,7 @@
 #include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ChildOfType.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -61,7 +62,7 @@ QString Progress(const TOffer& offer) {
   return QString::number(static_cast<int>(shown)) + "%";
 }
 
-QLabel* StyleLabel(const char* name, qreal size, uint32_t color) {
+QLabel* StyleLabel(const char* name, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, {}, size, color);
   label->setObjectName(name);
   return label;
@@ -102,8 +103,8 @@ QGridLayout* MakeOrderGrid(QWidget* row, const char* quoteName, const char* date
   grid->setVerticalSpacing(2);
   auto* name = new QHBoxLayout;
   name->setSpacing(0);
-  name->addWidget(StyleLabel("text", 16, kHeadline));
-  name->addWidget(StyleLabel(quoteName, 14, kSecondary), 1);
+  name->addWidget(StyleLabel("text", kTypeBody, kHeadline));
+  name->addWidget(StyleLabel(quoteName, kTypeSmall, kSecondary), 1);
   grid->addLayout(name, 0, 0, 1, 2);
   grid->addWidget(StyleLabel(dateName, kOrderCaptionSize, kSecondary), 0, 2, Qt::AlignRight);
   grid->addWidget(StyleLabel("TextAmount", kOrderCaptionSize, kSecondary), 1, 0);
@@ -365,7 +366,7 @@ void TDEXOrdersForm::UpdateActiveOffer(const TOffers& offers) {
 }
 
 void TDEXOrdersForm::ShowEmptyState(TScrollBox* list) {
-  if (auto* state = list->widget()->findChild<TEmptyStateFrame*>()) state->setVisible(Rows(list).empty());
+  if (auto* state = ChildOfType<TEmptyStateFrame>(list->widget())) state->setVisible(Rows(list).empty());
 }
 
 void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {

@@ -21,7 +21,7 @@ TImportQVX2Form::TImportQVX2Form() : Page(MakeImportQVXPage(this, true)) {
   AccNameEdit->setPlaceholderText(UIText(365));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "RegistrationEditStyle");
   rows->addWidget(AccNameEdit);

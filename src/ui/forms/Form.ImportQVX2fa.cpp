@@ -36,7 +36,7 @@ TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   TwoFactorCodeEdit->setAlignment(Qt::AlignCenter);
   TwoFactorCodeEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   QFont font = TwoFactorCodeEdit->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   TwoFactorCodeEdit->setFont(font);
   ApplyAppStyle(TwoFactorCodeEdit, "RegistrationEditStyle");
   TwoFactorCodeEdit->installEventFilter(this);

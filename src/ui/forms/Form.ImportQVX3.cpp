@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kPanel = kLightPanel;
 
 // An amount and its dollar value under a caption.
-QLabel* AddAmount(QBoxLayout* column, qreal size, uint32_t color) {
+QLabel* AddAmount(QBoxLayout* column, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, {}, size, color);
   label->setWordWrap(true);
   column->addWidget(label);
@@ -29,11 +29,11 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   QVBoxLayout* rows = Page.Rows;
   EnterLabel = AddTextLabel(rows, 366, kTypeDisplay, kHeadline);
   Label1 = AddTextLabel(rows, 367, kTypeBody, kSecondary);
-  Label4 = AddAmount(rows, 20, kHeadline);
-  Label5 = AddAmount(rows, 14, kSecondary);
+  Label4 = AddAmount(rows, kTypeTitle, kHeadline);
+  Label5 = AddAmount(rows, kTypeSmall, kSecondary);
   Label2 = AddTextLabel(rows, 368, kTypeBody, kSecondary);
-  Label9 = AddAmount(rows, 20, kHeadline);
-  Label10 = AddAmount(rows, 14, kSecondary);
+  Label9 = AddAmount(rows, kTypeTitle, kHeadline);
+  Label10 = AddAmount(rows, kTypeSmall, kSecondary);
   rows->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccRectangle->FillColor = kPanel;
@@ -41,8 +41,8 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   auto* card = new QVBoxLayout(CreateAccRectangle);
   card->setContentsMargins(16, 16, 16, 16);
   card->setSpacing(6);
-  Label7 = AddAmount(card, 24, kHeadline);
-  Label8 = AddAmount(card, 14, kSecondary);
+  Label7 = AddAmount(card, kTypeHeadline, kHeadline);
+  Label8 = AddAmount(card, kTypeSmall, kSecondary);
   auto* button = new TClickRectangle;
   CreateAccButtonLabel = SetUpTextButton(button, UIText(369), kAccent, kWhite);
   card->addWidget(button);

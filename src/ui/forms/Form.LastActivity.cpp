@@ -9,7 +9,7 @@
 
 namespace {
 
-QLabel* ActivityText(QBoxLayout* rows, int textNumber, qreal size, uint32_t color) {
+QLabel* ActivityText(QBoxLayout* rows, int textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = AddWrappedLabel(rows, UIText(textNumber), size, color);
   label->setContentsMargins(kScreenMargin, 10, kScreenMargin, 4);
   return label;
@@ -35,9 +35,9 @@ TLastActivityForm::TLastActivityForm() {
     Switches.push_back(toggle);
   };
   addSwitch(116);
-  SetTextWeightMedium(ActivityText(rows, 132, 20, kHeadline));
+  SetTextWeightMedium(ActivityText(rows, 132, kTypeTitle, kHeadline));
   for (int text : {133, 101, 102, 103}) addSwitch(text);
-  ActivityText(rows, 131, 14, kSecondary);
+  ActivityText(rows, 131, kTypeSmall, kSecondary);
   rows->addStretch();
 }
 

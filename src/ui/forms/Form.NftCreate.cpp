@@ -31,7 +31,7 @@ constexpr int kTextCoverMustBeImage = 855;
 constexpr int kTextNoImage = 846;
 constexpr char kCantCancel[] = "can't cancel";
 
-QLabel* AddLabel(QBoxLayout* rows, int textNumber, qreal size, uint32_t color) {
+QLabel* AddLabel(QBoxLayout* rows, int textNumber, TTypeStep size, uint32_t color) {
   return AddWrappedLabel(rows, UIText(textNumber), size, color);
 }
 
@@ -44,8 +44,8 @@ QWidget* MakeSwitchRow(int caption, int hint, TShapeSwitchFrame*& toggle, QLabel
   line->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  captionLabel = AddLabel(texts, caption, 16, kHeadline);
-  hintLabel = hint != 0 ? AddLabel(texts, hint, 13, kSecondary) : nullptr;
+  captionLabel = AddLabel(texts, caption, kTypeBody, kHeadline);
+  hintLabel = hint != 0 ? AddLabel(texts, hint, kTypeCaption, kSecondary) : nullptr;
   line->addLayout(texts, 1);
   toggle = new TShapeSwitchFrame;
   toggle->setFixedSize(56, 32);
@@ -67,7 +67,7 @@ QWidget* MakeUploadBlock(int caption, QLabel*& captionLabel, TNftUploadFrame* fr
   auto* rows = new QVBoxLayout(block);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
-  captionLabel = AddLabel(rows, caption, 14, kSecondary);
+  captionLabel = AddLabel(rows, caption, kTypeSmall, kSecondary);
   rows->addWidget(frame);
   return block;
 }
@@ -174,15 +174,15 @@ TNftCreateForm::TNftCreateForm() {
   rows->setSpacing(8);
   column->addWidget(ScrollContent, 1);
 
-  TitleLabel = AddLabel(rows, kTextSingleTitle, 24, kHeadline);
+  TitleLabel = AddLabel(rows, kTextSingleTitle, kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);
   CostLayout = new QWidget;
   auto* cost = new QVBoxLayout(CostLayout);
   cost->setContentsMargins(0, 0, 0, 8);
-  CostLabel = AddLabel(cost, 734, 14, kSecondary);
+  CostLabel = AddLabel(cost, 734, kTypeSmall, kSecondary);
   rows->addWidget(CostLayout);
 
-  UploadFileLabel = AddLabel(rows, 350, 16, kHeadline);
+  UploadFileLabel = AddLabel(rows, 350, kTypeBody, kHeadline);
   DataUploadFrame = new TNftUploadFrame;
   rows->addWidget(DataUploadFrame);
 
@@ -201,14 +201,14 @@ TNftCreateForm::TNftCreateForm() {
   UploadPromoLayout = new TNftSection(promoBlock, false);
   rows->addWidget(UploadPromoLayout);
 
-  NameLabel = AddLabel(rows, 741, 16, kHeadline);
+  NameLabel = AddLabel(rows, 741, kTypeBody, kHeadline);
   NameEdit = MakeFieldEdit(742, 32);
   rows->addWidget(NameEdit);
-  DescriptionLabel = AddLabel(rows, 743, 16, kHeadline);
+  DescriptionLabel = AddLabel(rows, 743, kTypeBody, kHeadline);
   DescriptionEdit = MakeFieldEdit(744, 60);
   rows->addWidget(DescriptionEdit);
 
-  RoyaltyLabel = AddLabel(rows, 747, 16, kHeadline);
+  RoyaltyLabel = AddLabel(rows, 747, kTypeBody, kHeadline);
   RoyaltyEdit = MakeFieldEdit(0, 10);
   RoyaltyEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), RoyaltyEdit));
   RoyaltyEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -228,9 +228,9 @@ TNftCreateForm::TNftCreateForm() {
   QObject::connect(RoyaltyEdit, &QLineEdit::textChanged, RoyaltyPromptLabel,
                    [this](const QString& text) { RoyaltyPromptLabel->setVisible(text.isEmpty()); });
   rows->addWidget(RoyaltyEdit);
-  BlockchainRoyaltyLabel = AddLabel(rows, 749, 13, kSecondary);
+  BlockchainRoyaltyLabel = AddLabel(rows, 749, kTypeCaption, kSecondary);
 
-  SupplyLabel = AddLabel(rows, 813, 16, kHeadline);
+  SupplyLabel = AddLabel(rows, 813, kTypeBody, kHeadline);
   SupplyEdit = MakeFieldEdit(814, 18);
   SupplyEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), SupplyEdit));
   SupplyEdit->setInputMethodHints(Qt::ImhDigitsOnly);

@@ -22,11 +22,10 @@
 namespace {
 
 constexpr int kNftTabBarHeight = 45;
-constexpr int kNftTabCaptionSize = 18;
-constexpr int kNftLeastTabCaption = 11;
+constexpr int kNftTabCaptionSize = kTypeButton;
+constexpr int kNftLeastTabCaption = kTypeFloor;
 // The tab style's side padding of a caption.
 constexpr int kNftTabPadding = 10;
-constexpr int kNftCreateLabelSize = 20;
 constexpr int kNftAddressLabelSize = kTypeButton;
 constexpr int kNftHeaderHeight = 44;
 constexpr int kNftCopySide = 36;
@@ -82,7 +81,7 @@ TNftListForm::TNftListForm() {
   actions->setContentsMargins(kScreenMargin, 4, kScreenMargin, 4);
   actions->setSpacing(10);
   CreateButton = new TClickRectangle;
-  CreateLabel = SetUpNftButton(CreateButton, UIText(750), desktop ? kNftCreateLabelSize - 3 : kNftCreateLabelSize,
+  CreateLabel = SetUpNftButton(CreateButton, UIText(750), desktop ? TTypeStep(kTypeBody) : TTypeStep(kTypeTitle),
                                kAccentTint, kAccent, 50);
   CreateLabel->installEventFilter(this);
   CreateButton->OnClick = [this] { CreateButtonClick(); };
@@ -133,7 +132,7 @@ TNftListForm::TNftListForm() {
     header->hide();
   }
   ConfirmAllButton = new TClickRectangle(MarketLabel);
-  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(877), 11, kAccentTint, kAccent, 28);
+  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(877), kTypeFloor, kAccentTint, kAccent, 28);
   ConfirmAllLabel->installEventFilter(this);
   ConfirmAllButton->OnClick = [this] { ConfirmAllButtonClick(); };
   ConfirmAllButton->hide();

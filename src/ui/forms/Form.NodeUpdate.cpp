@@ -27,7 +27,7 @@ constexpr int kVersionEmblemSize = 48;
 constexpr uint32_t kVersionBadgeColor = kVersionBadge;
 constexpr uint32_t kUpdateCardColor = kWhite;
 
-QLabel* AddUpdateCardLabel(QWidget* card, qreal size, uint32_t color) {
+QLabel* AddUpdateCardLabel(QWidget* card, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(card, {}, size, color);
   label->setWordWrap(true);
   return label;
@@ -67,9 +67,9 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle3 = new TRectangle(content);
   Rectangle3->FillColor = kUpdateCardColor;
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
-  TitleLabel = AddUpdateCardLabel(Rectangle3, 20, kHeadline);
+  TitleLabel = AddUpdateCardLabel(Rectangle3, kTypeTitle, kHeadline);
   TitleLabel->setText(UIText(297));
-  Label3 = AddUpdateCardLabel(Rectangle3, 18, kSecondary);
+  Label3 = AddUpdateCardLabel(Rectangle3, kTypeButton, kSecondary);
   Image2 = new TImagePanel(Rectangle3, "logo_zentalor");
   Image2->resize(kVersionEmblemSize, kVersionEmblemSize);
   Rectangle4 = new TRectangle(Image2->parentWidget());
@@ -83,10 +83,10 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle1 = new TRectangle(FAvailableFade);
   Rectangle1->FillColor = kUpdateCardColor;
   Rectangle1->XRadius = Rectangle1->YRadius = kCardRadius;
-  Label4 = AddUpdateCardLabel(Rectangle1, 20, kHeadline);
+  Label4 = AddUpdateCardLabel(Rectangle1, kTypeTitle, kHeadline);
   Label4->setText(UIText(310));
-  Label5 = AddUpdateCardLabel(Rectangle1, 18, kHeadline);
-  Label6 = AddUpdateCardLabel(Rectangle1, 14, kSecondary);
+  Label5 = AddUpdateCardLabel(Rectangle1, kTypeButton, kHeadline);
+  Label6 = AddUpdateCardLabel(Rectangle1, kTypeSmall, kSecondary);
   Label1 = AddUpdateCardLabel(Rectangle1, kBodyTextSize, kHeadline);
   Rectangle1->installEventFilter(this);
   // The card is closed and see-through until a version is announced.

@@ -105,7 +105,7 @@ TProducts::TProducts() {
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
   QFont font = SearchEdit->font();
-  SetFontSize(font, 16);
+  SetFontSize(font, kTypeBody);
   SearchEdit->setFont(font);
   ApplyAppStyle(SearchEdit, "USearchEditStyle");
   SearchEdit->setTextMargins(0, 0, kSearchClearWidth, 0);

@@ -25,7 +25,7 @@ TClickRectangle* MakeQuickAccessRow(uint32_t fill) {
   return row;
 }
 
-QLabel* MakeQuickAccessLabel(int textNumber, qreal size, uint32_t color) {
+QLabel* MakeQuickAccessLabel(int textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
@@ -66,7 +66,7 @@ TFormQuickAccess::TFormQuickAccess() {
   Rectangle1 = MakeQuickAccessRow(kWhite);
   auto* exportRow = new QHBoxLayout(Rectangle1);
   exportRow->setContentsMargins(16, 12, 16, 12);
-  Label6 = MakeQuickAccessLabel(435, 18, kHeadline);
+  Label6 = MakeQuickAccessLabel(435, kTypeButton, kHeadline);
   exportRow->addWidget(Label6, 1);
   exportRow->addWidget(MakeQuickAccessIcon("back", 180, kSecondary));
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
@@ -80,7 +80,7 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* update = new QVBoxLayout(lytUpdate);
   update->setContentsMargins(0, 0, 0, 0);
   update->setSpacing(2);
-  Label2 = MakeQuickAccessLabel(296, 18, kHeadline);
+  Label2 = MakeQuickAccessLabel(296, kTypeButton, kHeadline);
   lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), kTypeSmall, kSecondary);
   lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
   update->addWidget(Label2);
@@ -94,7 +94,7 @@ TFormQuickAccess::TFormQuickAccess() {
   Rectangle3 = MakeQuickAccessRow(kLogOutFill);
   auto* logOutRow = new QHBoxLayout(Rectangle3);
   logOutRow->setContentsMargins(16, 12, 16, 12);
-  Label3 = MakeQuickAccessLabel(440, 18, kAccent);
+  Label3 = MakeQuickAccessLabel(440, kTypeButton, kAccent);
   Label3->setAlignment(Qt::AlignCenter);
   logOutRow->addWidget(Label3, 1);
   Rectangle3->OnClick = [this] { Rectangle3Click(); };

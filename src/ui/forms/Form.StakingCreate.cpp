@@ -90,7 +90,7 @@ TStakingCreateForm::TStakingCreateForm() {
   AmountEdit = new QLineEdit;
   AmountEdit->setPlaceholderText(UIText(908));
   AmountEdit->setFixedHeight(44);
-  SetWidgetFontSize(AmountEdit, 16);
+  SetWidgetFontSize(AmountEdit, kTypeBody);
   ApplyAppStyle(AmountEdit, "UEditStyle");
   AmountEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), AmountEdit));
   QObject::connect(AmountEdit, &QLineEdit::textChanged, this,

@@ -40,7 +40,7 @@ TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
   return button;
 }
 
-QLabel* AddCentredLabel(QBoxLayout* layout, const QString& text, qreal size, uint32_t color) {
+QLabel* AddCentredLabel(QBoxLayout* layout, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -168,12 +168,12 @@ TStartForm::TStartForm() {
 
   StartWorkRectangle = MakeButton(kAccent, 0, 50);
   auto* startWork = new QVBoxLayout(StartWorkRectangle);
-  auto* startWorkLabel = AddCentredLabel(startWork, UIText(78), 18, kWhite);
+  auto* startWorkLabel = AddCentredLabel(startWork, UIText(78), kTypeButton, kWhite);
   StartWorkRectangle->OnClick = [this] { StartWorkTextClick(); };
   AddPadded(rows, StartWorkRectangle);
   Rectangle2 = MakeButton(kWhite, kStroke, 50);
   auto* logIn = new QVBoxLayout(Rectangle2);
-  auto* logInLabel = AddCentredLabel(logIn, UIText(82), 18, kHeadline);
+  auto* logInLabel = AddCentredLabel(logIn, UIText(82), kTypeButton, kHeadline);
   Rectangle2->OnClick = [this] { LogInLabel1Click(); };
   AddPadded(rows, Rectangle2);
   Layout3 = new QWidget;
@@ -181,9 +181,9 @@ TStartForm::TStartForm() {
   rows->addWidget(Layout3);
   Rectangle1 = MakeButton(0, kStroke, 70);
   auto* update = new QVBoxLayout(Rectangle1);
-  ImportAccLabel1 = AddCentredLabel(update, UIText(296), 18, kHeadline);
+  ImportAccLabel1 = AddCentredLabel(update, UIText(296), kTypeButton, kHeadline);
   ImportAccLabel2 =
-      AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), 16, kSecondary);
+      AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), kTypeBody, kSecondary);
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
   AddPadded(rows, Rectangle1);
   rows->addStretch();

@@ -14,7 +14,7 @@ TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(290, 121) {
   Fields->addWidget(WeightOfNodeLabel);
   Edit1 = new QLineEdit(QStringLiteral("storage"));
   Edit1->setPlaceholderText(QStringLiteral("storage name"));
-  SetWidgetFontSize(Edit1, 18);
+  SetWidgetFontSize(Edit1, kTypeButton);
   ApplyAppStyle(Edit1, "UEditStyle");
   Fields->addWidget(Edit1);
   Edit3->setText(QStringLiteral("100"));

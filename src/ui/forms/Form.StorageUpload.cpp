@@ -31,7 +31,7 @@ constexpr int kKeyboardOverlap = 70;
 QLineEdit* MakeEdit(int promptText) {
   auto* edit = new QLineEdit;
   edit->setPlaceholderText(UIText(promptText));
-  SetWidgetFontSize(edit, 16);
+  SetWidgetFontSize(edit, kTypeBody);
   ApplyAppStyle(edit, "UEditStyle");
   return edit;
 }

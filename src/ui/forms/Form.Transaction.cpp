@@ -7,6 +7,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ChildOfType.h"
 #include "UI.DesignTokens.h"
 #include "Frame.PinnedBar.h"
 #include "UI.ExplorerLinks.h"
@@ -53,7 +54,7 @@ QVBoxLayout* AddTexts(QBoxLayout* content) {
   return texts;
 }
 
-QLabel* AddLabel(QVBoxLayout* texts, int textNumber, qreal size, uint32_t color) {
+QLabel* AddLabel(QVBoxLayout* texts, int textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setWordWrap(true);
   texts->addWidget(label);
@@ -127,7 +128,7 @@ TTransactionForm::TTransactionForm() {
 
   TransactionHashLayout = AddBlock(rows, content, 20, 28);
   // Its separator stays hidden: the explorer button follows.
-  TransactionHashLayout->findChild<TRectangle*>()->hide();
+  ChildOfType<TRectangle>(TransactionHashLayout)->hide();
   texts = AddTexts(content);
   TransactionHashLabel = AddLabel(texts, 215, kTypeButton, kHeadline);
   TransactionHashValueText = AddLabel(texts, 0, kTypeButton, kSecondary);

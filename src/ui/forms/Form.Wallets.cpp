@@ -27,7 +27,7 @@ namespace {
 
 long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
 
-QLabel* AddLabel(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+QLabel* AddLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   rows->addWidget(label);
   return label;
@@ -83,9 +83,9 @@ TWalletsForm::TWalletsForm() {
   fullBalance->addWidget(FullAccountBalanceLabel);
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
-  BalanceValueLabel = AddLabel(rows, {}, 32, kAccent);
-  BalanceValueDollarsLabel = AddLabel(rows, {}, 18, kHeadlineDark);
-  MyWalletsLabel = AddLabel(rows, UIText(107), 24, kHeadlineDark);
+  BalanceValueLabel = AddLabel(rows, {}, kTypeDisplay, kAccent);
+  BalanceValueDollarsLabel = AddLabel(rows, {}, kTypeButton, kHeadlineDark);
+  MyWalletsLabel = AddLabel(rows, UIText(107), kTypeHeadline, kHeadlineDark);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);

@@ -27,9 +27,9 @@ TZCongratulationsForm::TZCongratulationsForm() {
   body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
   body->setSpacing(8);
   column->addLayout(body, 1);
-  CongratulationsLabel = AddCentredText(body, UIText(771), 32, kHeadline);
-  AllPairsCreatedLabel = AddCentredText(body, UIText(950), 16, kSecondary);
-  ExchangeNowLabel = AddCentredText(body, UIText(951), 16, kSecondary);
+  CongratulationsLabel = AddCentredText(body, UIText(771), kTypeDisplay, kHeadline);
+  AllPairsCreatedLabel = AddCentredText(body, UIText(950), kTypeBody, kSecondary);
+  ExchangeNowLabel = AddCentredText(body, UIText(951), kTypeBody, kSecondary);
   body->addSpacing(12);
   DEXImage = new TImagePanel(nullptr, "logo_dex_new");
   DEXImage->setFixedSize(kDEXImageSide, kDEXImageSide);

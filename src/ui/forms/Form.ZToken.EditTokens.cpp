@@ -39,7 +39,7 @@ bool SameEntries(const TDexTokens& a, const TDexTokens& b) {
 TZEditTokensForm::TZEditTokensForm() {
   RemoveButton = new TClickRectangle;
   RemoveLabel = SetUpTextButton(RemoveButton, UIText(953), kClearWhite, kAccent);
-  SetWidgetFontSize(RemoveLabel, 18);
+  SetWidgetFontSize(RemoveLabel, kTypeButton);
   ShowPressedText(RemoveButton, RemoveLabel);
   RemoveButton->OnClick = [this] { GuardedCall([this] { RemoveClick(); }); };
   const TTokenPairPage page = MakeTokenPairPage(this, RemoveButton, [this] { HideConfirm(); });

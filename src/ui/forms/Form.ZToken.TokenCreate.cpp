@@ -69,7 +69,7 @@ QLineEdit* MakeTokenEdit(int prompt, int maxLength, const char* accepted) {
   edit->setPlaceholderText(UIText(prompt));
   edit->setMaxLength(maxLength);
   edit->setFixedHeight(48);
-  SetWidgetFontSize(edit, 16);
+  SetWidgetFontSize(edit, kTypeBody);
   ApplyAppStyle(edit, "EditstyleZToken");
   if (accepted != nullptr)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(accepted), edit));

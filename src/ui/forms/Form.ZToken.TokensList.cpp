@@ -70,7 +70,7 @@ TZTokensListForm::TZTokensListForm() {
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
   SearchEdit->setFixedHeight(44);
-  SetWidgetFontSize(SearchEdit, 16);
+  SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");
   QObject::connect(SearchEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { RebuildList(); }); });
   rows->addWidget(SearchEdit);

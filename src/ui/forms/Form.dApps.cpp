@@ -33,7 +33,7 @@ struct TAppRow {
 constexpr TAppRow kAppRows[] = {
     {596, "logo_dex"}, {480, "logo_chat"}, {103, "logo_storage"}, {102, "logo_node"}};
 
-QLabel* SectionText(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+QLabel* SectionText(QBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = AddWrappedLabel(rows, text, size, color);
   label->setContentsMargins(kScreenMargin, 12, kScreenMargin, 6);
   return label;
@@ -67,7 +67,7 @@ TdAppsForm::TdAppsForm() {
   column->addWidget(box, 1);
   swtchAutoload = AddSwitchRow(rows, UIText(116), true);
   swtchAutoload->FOnChange = [] { UI().ShowUnderConstruction(); };
-  SetTextWeightMedium(SectionText(rows, UIText(272), 20, kHeadline));
+  SetTextWeightMedium(SectionText(rows, UIText(272), kTypeTitle, kHeadline));
   for (int i = 0; i < kAppCount; ++i) {
     auto* icon = new TImagePanel(nullptr, kAppRows[i].Icon);
     icon->setFixedSize(kAppIconSide, kAppIconSide);
@@ -98,7 +98,7 @@ TdAppsForm::TdAppsForm() {
     line->insertWidget(at, place);
     EditButtons[i] = edit;
   }
-  SectionText(rows, UIText(130), 14, kSecondary);
+  SectionText(rows, UIText(130), kTypeSmall, kSecondary);
   rows->addStretch();
 
   for (QWidget* control : std::initializer_list<QWidget*>{Label9, Label10, EditButtons[0], EditButtons[1],

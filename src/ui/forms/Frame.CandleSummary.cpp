@@ -8,9 +8,16 @@
 
 namespace {
 
-constexpr qreal kSummaryTextSize = 8;
+constexpr qreal kSummaryTextSize = kTypeFloor;
 constexpr int kSummaryDecimals = 10;
 constexpr int kSummaryRowStep = 16;
+constexpr int kSummaryInset = 4;
+constexpr int kSummaryLineHeight = 14;
+// Between a caption and its value.
+constexpr int kSummaryColumnGap = 6;
+
+// The width `label` needs for its whole text.
+int TextWidth(const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()) + 1; }
 
 }  // namespace
 
@@ -21,18 +28,15 @@ TCandleSummaryFrame::TCandleSummaryFrame(QWidget* parent) : TFadeWidget(parent) 
   Rectangle1->FillColor = kChartSelected;
   Rectangle1->setGeometry(rect());
   Text11 = MakeLabel(this, {}, kSummaryTextSize, kSummaryTitle);
-  Text11->setGeometry(4, 2, kWidth - 8, 14);
   const QString captions[5] = {UIText(1099) + ":", UIText(1100) + ":", UIText(379) + ":", UIText(380) + ":", UIText(378) + ":"};
   QLabel** captionLabels[5] = {&Text1, &Text2, &Text3, &Text4, &Text10};
   QLabel** valueLabels[5] = {&Text8, &Text5, &Text6, &Text7, &Text9};
   for (int i = 0; i < 5; ++i) {
-    const int y = 20 + i * kSummaryRowStep;
     *captionLabels[i] = MakeLabel(this, captions[i], kSummaryTextSize, kBlack);
-    (*captionLabels[i])->setGeometry(4, y, 32, 14);
     *valueLabels[i] = MakeLabel(this, {}, kSummaryTextSize, kBlack);
-    (*valueLabels[i])->setGeometry(36, y, kWidth - 40, 14);
     (*valueLabels[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
+  Arrange();
   FloatAnimation1.StartValue = 0;
   FloatAnimation1.StopValue = 1;
   FloatAnimation1.Setter = [this](double value) { SetOpacity(value); };
@@ -46,6 +50,29 @@ void TCandleSummaryFrame::SetValues(const std::string& title, TDateTime, long do
   const std::pair<QLabel*, long double> values[] = {{Text8, open}, {Text5, close}, {Text6, max}, {Text7, min},
                                                     {Text9, volume}};
   for (const auto& [label, value] : values) label->setText(QString::fromStdString(FormatAmount(value, kSummaryDecimals)));
+  Arrange();
+}
+
+void TCandleSummaryFrame::Arrange() {
+  QLabel* captions[5] = {Text1, Text2, Text3, Text4, Text10};
+  QLabel* values[5] = {Text8, Text5, Text6, Text7, Text9};
+  int captionWidth = 0;
+  int valueWidth = 0;
+  for (int i = 0; i < 5; ++i) {
+    captionWidth = std::max(captionWidth, TextWidth(captions[i]));
+    valueWidth = std::max(valueWidth, TextWidth(values[i]));
+  }
+  const int width = std::max({kWidth, TextWidth(Text11) + 2 * kSummaryInset,
+                              captionWidth + kSummaryColumnGap + valueWidth + 2 * kSummaryInset});
+  resize(width, kHeight);
+  Rectangle1->setGeometry(rect());
+  Text11->setGeometry(kSummaryInset, 2, width - 2 * kSummaryInset, kSummaryLineHeight);
+  const int valueLeft = kSummaryInset + captionWidth + kSummaryColumnGap;
+  for (int i = 0; i < 5; ++i) {
+    const int y = 20 + i * kSummaryRowStep;
+    captions[i]->setGeometry(kSummaryInset, y, captionWidth, kSummaryLineHeight);
+    values[i]->setGeometry(valueLeft, y, width - kSummaryInset - valueLeft, kSummaryLineHeight);
+  }
 }
 
 void TCandleSummaryFrame::Show(QWidget* parent, const QRectF& candle) {

@@ -13,6 +13,7 @@
 
 class TCandleSummaryFrame : public TFadeWidget {
  public:
+  // The least width: the popup widens to show its values whole.
   static constexpr int kWidth = 87;
   static constexpr int kHeight = 112;
   explicit TCandleSummaryFrame(QWidget* parent = nullptr);
@@ -41,5 +42,7 @@ class TCandleSummaryFrame : public TFadeWidget {
   void Hide();
 
  private:
+  // Sizes the columns and the popup to the captions and values.
+  void Arrange();
   void FloatAnimation1Finish();
 };

@@ -18,7 +18,7 @@ constexpr int kBuySellWidth = 158;
 TClickRectangle* BuySellButton(int text, uint32_t fill, QLabel*& label) {
   auto* button = new TClickRectangle;
   label = SetUpTextButton(button, UIText(text), fill, kWhite);
-  SetWidgetFontSize(label, 16);
+  SetWidgetFontSize(label, kTypeBody);
   button->setFixedHeight(kBuySellHeight);
   button->setMaximumWidth(kBuySellWidth);
   return button;

@@ -20,7 +20,7 @@ constexpr int kConfirmHeight = 48;
 constexpr int kFieldHeight = 40;
 constexpr int kOnwardSide = 14;
 
-QLabel* PassLabel(const QString& text, qreal size, uint32_t color) {
+QLabel* PassLabel(const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
@@ -84,8 +84,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   sides->setSpacing(4);
   BuyCheckBox = new QCheckBox;
   SellCheckBox = new QCheckBox;
-  BuyLabel = PassLabel(UIText(322), 14, kDexHeadline);
-  SellLabel = PassLabel(UIText(323), 14, kDexHeadline);
+  BuyLabel = PassLabel(UIText(322), kTypeSmall, kDexHeadline);
+  SellLabel = PassLabel(UIText(323), kTypeSmall, kDexHeadline);
   BuyLayout = TextButton(BuyLabel, 2);
   SellLayout = TextButton(SellLabel, 2);
   BuyLayout->OnClick = [this] { BuyCheckBox->toggle(); };
@@ -121,7 +121,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   const std::array<QString, kPeriodCount> captions = {"1 " + UIText(1041), "1 " + UIText(1042),
                                                       "1 " + UIText(1043), "3 " + UIText(1044)};
   for (size_t p = 0; p < kPeriodCount; ++p) {
-    PeriodLabels[p] = PassLabel(captions[p], 13, kInactiveText);
+    PeriodLabels[p] = PassLabel(captions[p], kTypeCaption, kInactiveText);
     PeriodRectangles[p] = TextButton(PeriodLabels[p], 7);
     PeriodRectangles[p]->setFixedHeight(32);
     const auto period = static_cast<TPeriod>(p);
@@ -134,7 +134,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   fields->addLayout(periods);
   fields->addStretch();
 
-  ConfirmTextLabel = PassLabel(UIText(175), 16, kWhite);
+  ConfirmTextLabel = PassLabel(UIText(175), kTypeBody, kWhite);
   ConfirmTextLabel->setAlignment(Qt::AlignCenter);
   ConfirmRectangle = TextButton(ConfirmTextLabel, 0);
   ConfirmRectangle->FillColor = kAccent;

@@ -15,13 +15,13 @@ namespace {
 
 constexpr int kMarketPillHeight = 28;
 
-QLabel* MarketLabel(const QString& text, qreal size, uint32_t color) {
+QLabel* MarketLabel(const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
 
-QLabel* MarketFigure(qreal size, uint32_t color) {
+QLabel* MarketFigure(TTypeStep size, uint32_t color) {
   QLabel* label = MakeFigure(nullptr, {}, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
@@ -39,20 +39,20 @@ TDEXMarketItem::TDEXMarketItem(QWidget* parent) : TClickRectangle(parent) {
   pairColumn->setSpacing(2);
   auto* symbols = new QHBoxLayout;
   symbols->setSpacing(0);
-  BaseSymbolLabel = MarketLabel({}, 15, kHeadline);
-  SlashLabel = new TPairSlash(15, kInactiveText);
+  BaseSymbolLabel = MarketLabel({}, kTypeSmall, kHeadline);
+  SlashLabel = new TPairSlash(kTypeSmall, kInactiveText);
   SlashLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  CounterSymbolLabel = MarketLabel({}, 15, kInactiveText);
+  CounterSymbolLabel = MarketLabel({}, kTypeSmall, kInactiveText);
   symbols->addWidget(BaseSymbolLabel);
   symbols->addWidget(SlashLabel);
   symbols->addWidget(CounterSymbolLabel);
   symbols->addStretch();
   pairColumn->addLayout(symbols);
-  AmountPairLabel = MarketFigure(11, kSecondary);
+  AmountPairLabel = MarketFigure(kTypeFloor, kSecondary);
   pairColumn->addWidget(AmountPairLabel);
   pairColumn->addStretch();
   row->addLayout(pairColumn, 13);
-  PricePairLabel = MarketFigure(15, kHeadline);
+  PricePairLabel = MarketFigure(kTypeSmall, kHeadline);
   PricePairLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   row->addWidget(PricePairLabel, 11);
   auto* pillColumn = new QVBoxLayout;
@@ -62,7 +62,7 @@ TDEXMarketItem::TDEXMarketItem(QWidget* parent) : TClickRectangle(parent) {
   ChangeRatePercentRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* pill = new QHBoxLayout(ChangeRatePercentRectangle);
   pill->setContentsMargins(10, 0, 10, 0);
-  ChangeRatePercentLabel = MarketFigure(13, kWhite);
+  ChangeRatePercentLabel = MarketFigure(kTypeCaption, kWhite);
   ChangeRatePercentLabel->setAlignment(Qt::AlignCenter);
   pill->addWidget(ChangeRatePercentLabel);
   pillColumn->addWidget(ChangeRatePercentRectangle, 0, Qt::AlignRight);

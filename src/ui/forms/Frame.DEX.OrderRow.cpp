@@ -45,7 +45,7 @@ TClickRectangle* TDEXOrderRow::MakeStateButton(QLabel*& label) {
   button->setFixedHeight(kStateButtonHeight);
   auto* inside = new QHBoxLayout(button);
   inside->setContentsMargins(12, 0, 12, 0);
-  label = RowLabel({}, 13, kDexHeadline);
+  label = RowLabel({}, kTypeCaption, kDexHeadline);
   label->setAlignment(Qt::AlignCenter);
   SetTextWeightMedium(label);
   inside->addWidget(label);
@@ -63,13 +63,13 @@ void TDEXOrderRow::SetState(TClickRectangle* button, QLabel* label, int text, bo
   button->update();
 }
 
-QLabel* TDEXOrderRow::RowLabel(const QString& text, qreal size, uint32_t color) {
+QLabel* TDEXOrderRow::RowLabel(const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
 
-QLabel* TDEXOrderRow::RowFigure(qreal size, uint32_t color) {
+QLabel* TDEXOrderRow::RowFigure(TTypeStep size, uint32_t color) {
   QLabel* label = MakeFigure(nullptr, {}, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;

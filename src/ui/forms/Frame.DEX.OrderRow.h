@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "DEX.Client.Types.h"
+#include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
 #include "UI.Path.h"
 
@@ -36,9 +37,9 @@ class TDEXOrderRow : public TClickRectangle {
   static void SetState(TClickRectangle* button, QLabel* label, int text, bool enabled, uint32_t font,
                        uint32_t fill);
   // A label of the row that lets taps through to it.
-  static QLabel* RowLabel(const QString& text, qreal size, uint32_t color);
+  static QLabel* RowLabel(const QString& text, TTypeStep size, uint32_t color);
   // A figure of the row (never elided; it shrinks down to the type floor).
-  static QLabel* RowFigure(qreal size, uint32_t color);
+  static QLabel* RowFigure(TTypeStep size, uint32_t color);
   // The small clock before a time.
   static TPath* ClockImage();
   // `color` at opacity 0.12: the fill of a state button in a colour of meaning.

@@ -88,7 +88,7 @@ void TFileItemFrame::mouseReleaseEvent(QMouseEvent*) {
 
 TFileSearchEdit::TFileSearchEdit(QWidget* parent) : QLineEdit(parent) {
   setPlaceholderText(UIText(332));
-  SetWidgetFontSize(this, 16);
+  SetWidgetFontSize(this, kTypeBody);
   ApplyAppStyle(this, "USearchEditStyle");
   setTextMargins(0, 0, kClearWidth, 0);
   ClearButton = new TToolButton(this);

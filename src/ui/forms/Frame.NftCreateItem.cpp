@@ -52,7 +52,7 @@ TNftCreateItemFrame::TNftCreateItemFrame(QWidget* parent) : TNftPanelFrame(paren
   FRows->addWidget(ValuesList);
   SupplyLabel = AddTextLabel(FRows, 878, kTypeSmall, kSecondary);
   SupplyEdit = MakeNftRowEdit(UIText(814), kMaxCountLength);
-  SetWidgetFontSize(SupplyEdit, 16);
+  SetWidgetFontSize(SupplyEdit, kTypeBody);
   SupplyEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   FRows->addWidget(SupplyEdit);
   CreateButton = new TClickRectangle;

@@ -23,7 +23,7 @@ TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* pa
   for (QLabel* label : {CongratulationsLabel, CreatedLabel}) label->setAlignment(Qt::AlignHCenter);
   ContinueButton = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueButton, UIText(225), kAccent, kWhite);
-  SetWidgetFontSize(ContinueLabel, 20);
+  SetWidgetFontSize(ContinueLabel, kTypeTitle);
   FRows->addWidget(ContinueButton);
   EndRows();
 }

@@ -40,7 +40,7 @@ void TNftMarketConfirmFrame::TOfferText::resizeEvent(QResizeEvent* event) {
 TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStateFrame(parent, kHeadline) {
   Label1->setText(UIText(828));
   Label2 = new TOfferText;
-  SetWidgetFontSize(Label2, 16);
+  SetWidgetFontSize(Label2, kTypeBody);
   QPalette palette = Label2->palette();
   palette.setColor(QPalette::WindowText, ArgbColor(kSecondaryDark));
   Label2->setPalette(palette);
@@ -50,7 +50,7 @@ TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStat
   AddPart(Label2);
   lbButtonShare->setText(UIText(282));
   RectButtonSendNft = new TClickRectangle;
-  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(175), 17, kAccent, kWhite, 44);
+  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(175), kTypeBody, kAccent, kWhite, 44);
   RectButtonSendNft->OnClick = [this] { RectButtonSendNftClick(); };
   // The two buttons share the row equally.
   FButtons->addWidget(RectButtonSendNft, 1);

@@ -20,7 +20,7 @@ TNftMarketStateFrame::TNftMarketStateFrame(QWidget* parent, uint32_t titleColor)
   FButtons->setContentsMargins(0, 4, 0, 0);
   FButtons->setSpacing(10);
   RectButtonShare = new TClickRectangle;
-  lbButtonShare = SetUpNftButton(RectButtonShare, {}, 17, kNftStateButton, kHeadline, 44);
+  lbButtonShare = SetUpNftButton(RectButtonShare, {}, kTypeBody, kNftStateButton, kHeadline, 44);
   RectButtonShare->OnClick = [this] { RectButtonShareClick(); };
   FButtons->addWidget(RectButtonShare, 1);
   FColumn->addWidget(Layout3);

@@ -36,7 +36,7 @@ QLineEdit* MakeEdit(bool number) {
   return edit;
 }
 
-QLabel* AddSpacedLabel(QVBoxLayout* rows, qreal size, uint32_t color, int above,
+QLabel* AddSpacedLabel(QVBoxLayout* rows, TTypeStep size, uint32_t color, int above,
                  Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, {}, size, color);
@@ -112,7 +112,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   MakeKitButton(MaxLabel);
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
-  Label2 = AddSpacedLabel(rows, 12.1, kSecondary, 4, Qt::AlignRight);
+  Label2 = AddSpacedLabel(rows, kTypeCaption, kSecondary, 4, Qt::AlignRight);
 
   FeeLayout = new QWidget;
   FeeLayout->setFixedHeight(120);
@@ -125,7 +125,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   Label1 = AddEditButton(FeeEdit, MakeLabel(nullptr, {}, kTypeSmall, kSecondary));
   FeeEdit->installEventFilter(this);
   fee->addWidget(FeeEdit);
-  Label3 = AddSpacedLabel(fee, 12.1, kSecondary, 4, Qt::AlignRight);
+  Label3 = AddSpacedLabel(fee, kTypeCaption, kSecondary, 4, Qt::AlignRight);
   fee->addStretch();
   rows->addWidget(FeeLayout);
 

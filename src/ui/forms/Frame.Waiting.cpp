@@ -39,7 +39,7 @@ TWaitingFrame::TWaitingFrame() {
   StatusLabel->setAlignment(Qt::AlignHCenter);
   column->addWidget(StatusLabel);
   Button = new TClickRectangle;
-  ButtonLabel = SetUpTextButton(Button, "Download as single file", kAccent, kWhite);
+  ButtonLabel = SetUpTextButton(Button, UIText(879), kAccent, kWhite);
   Button->OnClick = [] { GuardedCall([] { AppCore().DoDownload(); }); };
   column->addWidget(Button);
   FHeight.Duration = kHeightDuration;

@@ -50,7 +50,7 @@ QLineEdit* MakeAmountEdit() {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(kForgingEditHeight);
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  SetWidgetFontSize(edit, 18);
+  SetWidgetFontSize(edit, kTypeButton);
   ApplyAppStyle(edit, "RegistrationEditStyle");
   return edit;
 }

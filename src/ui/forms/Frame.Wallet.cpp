@@ -62,8 +62,8 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
     bottom = AddLabel(lines, bottomSize, bottomColor, alignment);
     row->addLayout(lines, stretch);
   };
-  column(CurrencyNameLabel, 13, kSecondary, CurrencySymbolLabel, 16, kHeadline, Qt::AlignLeft, 1);
-  column(CurrencyBalanceLabel, 17, kHeadline, CurrencyBalanceUSDLabel, 13, kSecondary, Qt::AlignRight, 0);
+  column(CurrencyNameLabel, kTypeCaption, kSecondary, CurrencySymbolLabel, kTypeBody, kHeadline, Qt::AlignLeft, 1);
+  column(CurrencyBalanceLabel, kTypeBody, kHeadline, CurrencyBalanceUSDLabel, kTypeCaption, kSecondary, Qt::AlignRight, 0);
   for (QLabel* label : {CurrencyNameLabel, CurrencySymbolLabel})
     label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
   CurrencyNameLabel->installEventFilter(this);

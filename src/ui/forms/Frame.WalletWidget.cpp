@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "UI.ChildOfType.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitIcons.h"
 
@@ -112,7 +113,7 @@ void TWalletWidgetFrame::resizeEvent(QResizeEvent*) { LayoutRow(); }
 
 void TWalletWidgetFrame::LayoutRow() {
   Rectangle1->setGeometry(rect());
-  findChild<TRectangle*>("BottomLine")->setGeometry(0, height() - 1, width(), 1);
+  ChildOfType<TRectangle>(this, "BottomLine")->setGeometry(0, height() - 1, width(), 1);
   LeftLayout->setGeometry(0, 0, FLeftWidth, height());
   Image5->setGeometry((kLeftWidth - kWidgetIconSide) / 2 + FLeftWidth - kLeftWidth, (height() - kWidgetIconSide) / 2,
                       kWidgetIconSide, kWidgetIconSide);
@@ -124,7 +125,7 @@ void TWalletWidgetFrame::LayoutRow() {
   Image1->setGeometry(arrowX + FArrowShift, 25, kWidgetArrowWidth, height() - 50);
   Image2->setGeometry(width() - 32 - 5, 40, 25, 20);
   for (TFadeWidget* icon : {Image1, Image2, Image5})
-    if (auto* path = icon->findChild<TPath*>()) path->setGeometry(icon->rect());
+    if (auto* path = ChildOfType<TPath>(icon)) path->setGeometry(icon->rect());
   const int textLeft = emblemLeft + kWidgetEmblemWidth + 10;
   const int textWidth = std::max(0, arrowX - 10 - textLeft);
   Label1->setGeometry(textLeft, 0, textWidth, height() / 2);

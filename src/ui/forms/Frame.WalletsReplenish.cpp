@@ -13,7 +13,7 @@
 namespace {
 
 
-QLabel* AddCentred(QVBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+QLabel* AddCentred(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
@@ -56,10 +56,10 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   qr->addWidget(QRcodeImageRectangle, 0, Qt::AlignCenter);
   QRcodeImageLayout->hide();
   rows->addWidget(QRcodeImageLayout);
-  WalletAddressLabel = AddCentred(rows, "Wallet address", 16, kHeadline);
-  AddressValueLabel = new TWrapAnywhereLabel("Loading...");
+  WalletAddressLabel = AddCentred(rows, UIText(270), kTypeBody, kHeadline);
+  AddressValueLabel = new TWrapAnywhereLabel(UIText(453));
   QFont addressFont = AddressValueLabel->font();
-  SetFontSize(addressFont, 20);
+  SetFontSize(addressFont, kTypeTitle);
   AddressValueLabel->setFont(addressFont);
   SetLabelColor(AddressValueLabel, kSecondary);
   rows->addWidget(AddressValueLabel);

@@ -18,9 +18,9 @@ TZConfirmRemoveFrame::TZConfirmRemoveFrame() : TDEXOverlayFrame(8) {
   Image1 = new TImagePanel(nullptr, "logo_token");
   Image1->setFixedSize(kConfirmImageSide, kConfirmImageSide);
   Content->addWidget(Image1, 0, Qt::AlignHCenter);
-  QuestionText = AddCentredText(Content, UIText(955), 18, kHeadline);
+  QuestionText = AddCentredText(Content, UIText(955), kTypeButton, kHeadline);
   SetTextWeightMedium(QuestionText);
-  CommentText = AddCentredText(Content, UIText(956), 14, kSecondary);
+  CommentText = AddCentredText(Content, UIText(956), kTypeSmall, kSecondary);
   RemoveRectangle = new TClickRectangle;
   RemoveLabel = SetUpTextButton(RemoveRectangle, UIText(954), kAccent, kWhite);
   RemoveRectangle->OnClick = [this] { GuardedCall([this] { RemoveRectangleClick(); }); };

@@ -16,7 +16,7 @@ TTokensListFrame::TTokensListFrame(QWidget* parent) : TDrawerPanel(parent, kCorn
   SearchEdit = new QLineEdit;
   SearchEdit->setPlaceholderText(UIText(332));
   SearchEdit->setFixedHeight(44);
-  SetWidgetFontSize(SearchEdit, 16);
+  SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");
   QObject::connect(SearchEdit, &QLineEdit::textChanged, this,
                    [this](const QString& text) { GuardedCall([&] { FilterRows(text); }); });

@@ -98,7 +98,7 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
   edit->setMaxLength(kMaxPasswordLength);
   edit->setPlaceholderText(prompt);
   QFont font = edit->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   edit->setFont(font);
   ApplyAppStyle(edit, "UEditStyle");
   return edit;
@@ -149,7 +149,7 @@ void SetKeyboardRoom(QWidget* room, int height) {
 void SetUpKeyMemo(QWidget* memo) {
   ApplyAppStyle(memo, "mmoKeyStyle1");
   QFont mono("DejaVu Sans Mono");
-  SetFontSize(mono, 13);
+  SetFontSize(mono, kTypeCaption);
   memo->setFont(mono);
 }
 

@@ -10,7 +10,7 @@
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 
-QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color) {
+QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setWordWrap(true);
   rows->addWidget(label);

@@ -8,11 +8,12 @@
 #include <functional>
 
 #include "Frame.ActionsNavigationBar.h"
+#include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
 #include "UI.ScrollBox.h"
 
 // A kit label that wraps its text, added to `rows`.
-QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, qreal size, uint32_t color);
+QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color);
 // A vertical scroll box (MakeVertScrollBox) without a horizontal bar and
 // without a background of its own.
 TScrollBox* MakeClearScrollBox(QVBoxLayout*& rows, int left, int top, int right, int bottom);

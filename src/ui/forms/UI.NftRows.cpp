@@ -19,7 +19,7 @@ void SetPromptColor(QLineEdit* edit) {
 QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
   auto* edit = new QLineEdit;
   ApplyAppStyle(edit, "UEditStyle");
-  SetWidgetFontSize(edit, 18);
+  SetWidgetFontSize(edit, kTypeButton);
   edit->setFixedHeight(50);
   edit->setMaxLength(maxLength);
   edit->setPlaceholderText(prompt);

@@ -21,7 +21,7 @@ void PaintNftCardOutline(QWidget* card) {
                                    kNftCardRadius, kAllCorners));
 }
 
-QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, qreal size, uint32_t fill,
+QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, TTypeStep size, uint32_t fill,
                        uint32_t color, int height) {
   QLabel* label = SetUpTextButton(button, caption, fill, color);
   button->setFixedHeight(height);

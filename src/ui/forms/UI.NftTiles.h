@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "UI.DesignTokens.h"
+
 class QLayout;
 class QWidget;
 class TClickRectangle;
@@ -17,7 +19,7 @@ inline constexpr int kNftCardRadius = 20;
 void PaintNftCardOutline(QWidget* card);
 // Makes `button` a text button `height` tall filled with `fill`, its caption
 // in `size` and `color`, centred; returns the caption.
-QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, qreal size, uint32_t fill,
+QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, TTypeStep size, uint32_t fill,
                        uint32_t color, int height);
 // Gives `card` the height its `column` takes at the card's width; a list
 // that holds the card lays its rows out again.

@@ -93,7 +93,7 @@ TStorageSizeRow::TStorageSizeRow(QWidget* parent) : QWidget(parent) {
   Edit3->setPlaceholderText(QStringLiteral("100"));
   Edit3->setInputMethodHints(Qt::ImhDigitsOnly);
   QFont font = Edit3->font();
-  SetFontSize(font, 18);
+  SetFontSize(font, kTypeButton);
   Edit3->setFont(font);
   ApplyAppStyle(Edit3, "UEditStyle");
   line->addWidget(Edit3, 1);

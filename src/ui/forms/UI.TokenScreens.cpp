@@ -87,7 +87,7 @@ void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, 
   constexpr int kEmblemSide = 64;
   AddTokenTitle(row, kEmblemSide, emblem, symbol, name);
   SetTokenSymbolSize(symbol, kLargeTokenSymbol);
-  SetWidgetFontSize(name, 15);
+  SetWidgetFontSize(name, kTypeSmall);
 }
 
 void SetTokenSymbolSize(QLabel* symbol, qreal size) {
@@ -144,7 +144,7 @@ TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::
   return page;
 }
 
-QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color) {
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(Qt::AlignHCenter);
   label->setWordWrap(true);

@@ -14,6 +14,7 @@
 
 #include "DEX.Client.Types.h"
 #include "Frame.ActionsNavigationBar.h"
+#include "UI.DesignTokens.h"
 
 class QWidget;
 
@@ -51,7 +52,7 @@ class TClickRectangle;
 void ShowPressedText(TClickRectangle* button, QLabel* caption);
 
 // A word-wrapped label centred across `column`, added to it.
-QLabel* AddCentredText(QBoxLayout* column, const QString& text, qreal size, uint32_t color);
+QLabel* AddCentredText(QBoxLayout* column, const QString& text, TTypeStep size, uint32_t color);
 
 // A token's emblem (`side` square) with its symbol (medium) over its name,
 // added to `row`; the symbol column takes the room left.
@@ -62,7 +63,7 @@ void AddTokenTitle(QBoxLayout* row, int side, TImagePanel*& emblem, QLabel*& sym
 void AddLargeTokenTitle(QBoxLayout* row, TImagePanel*& emblem, QLabel*& symbol, QLabel*& name);
 // The symbol of a title made by those at `size`; it shrinks to the type floor
 // before it would be cut.
-inline constexpr qreal kLargeTokenSymbol = 32;
+inline constexpr qreal kLargeTokenSymbol = kTypeDisplay;
 void SetTokenSymbolSize(QLabel* symbol, qreal size);
 // The page of a token's pair screens on `form`: the token bar, whose back
 // runs `beforeBack` first; a scroll box (the form's controlled one) whose

@@ -87,7 +87,7 @@ TBlockchainStatus::TBlockchainStatus() {
   networkRow->setSpacing(8);
   txtNetwork = new TKitLabel;
   QFont font = txtNetwork->font();
-  SetFontSize(font, 15);
+  SetFontSize(font, kTypeSmall);
   txtNetwork->setFont(font);
   pthArrowDown = new QLabel(QString::fromUtf8("\u25BE"));
   SetLabelColor(txtNetwork, kWhite);

@@ -32,7 +32,7 @@ class TWrapLabel final : public QLabel {
   }
 };
 
-QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint32_t color, bool centred) {
+QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, uint32_t color, bool centred) {
   QLabel* label = new TWrapLabel;
   label->setText(text);
   QFont font = label->font();
@@ -44,13 +44,13 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, qreal pointSize, uint
   return label;
 }
 
-QLabel* AddTitle(QVBoxLayout* layout, int number, qreal pointSize = 26) {
+QLabel* AddTitle(QVBoxLayout* layout, int number, TTypeStep pointSize = kTypeHeadline) {
   QLabel* label = AddLabel(layout, UIText(number), pointSize, kTitleColor, true);
   SetTextWeightMedium(label);
   return label;
 }
 
-void AddBody(QVBoxLayout* layout, const QString& text) { AddLabel(layout, text, 16, kBodyColor, false); }
+void AddBody(QVBoxLayout* layout, const QString& text) { AddLabel(layout, text, kTypeBody, kBodyColor, false); }
 
 void AddImage(QVBoxLayout* layout, const char* style) {
   auto* image = new TImagePanel(nullptr, style);
@@ -130,8 +130,8 @@ QWidget* TWelcomeNew::MakePage(int index) {
 void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
   switch (index) {
     case 0:
-      AddTitle(content, 406, 32);
-      AddLabel(content, UIText(998), 20, kTitleColor, true);
+      AddTitle(content, 406, kTypeDisplay);
+      AddLabel(content, UIText(998), kTypeTitle, kTitleColor, true);
       AddBody(content, UIText(999));
       AddBody(content, UIText(1000));
       AddBody(content, UIText(1001) + UIText(1058));
@@ -158,8 +158,8 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       AddImage(content, "WelcomeFourOneImage");
       // The card grows with its wrapped texts (the layout sizes it).
       QVBoxLayout* card = AddCard(content);
-      AddTitle(card, 1012, 20);
-      AddLabel(card, UIText(1013), 16, kSecondaryDark, false);
+      AddTitle(card, 1012, kTypeTitle);
+      AddLabel(card, UIText(1013), kTypeBody, kSecondaryDark, false);
       for (int line = 0; line < 3; ++line)
         AddBody(content, QString::number(line + 1) + ". " + UIText(1014 + line));
       break;
@@ -169,17 +169,17 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       AddBody(content, UIText(1018));
       QVBoxLayout* card = AddCard(content);
       // The text table writes "&&" for one ampersand (a mnemonic escape).
-      AddTitle(card, 941, 20)->setText(UIText(941).replace("&&", "&"));
+      AddTitle(card, 941, kTypeTitle)->setText(UIText(941).replace("&&", "&"));
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
-          line->addWidget(AddLabel(card, UIText(1019), 16, kBodyColor, false), 1);
+          line->addWidget(AddLabel(card, UIText(1019), kTypeBody, kBodyColor, false), 1);
         } else {
           auto* text = new TTextFrame;
           QFont font = text->Label1->font();
-          SetFontSize(font, 16);
+          SetFontSize(font, kTypeBody);
           text->Label1->setFont(font);
           text->FFont = font;
           QPalette palette = text->Label1->palette();

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 #include "UI.KitChoice.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
@@ -23,11 +23,6 @@ constexpr int kDateTurnSide = 36;
 constexpr int kDateTurnInset = 10;
 constexpr int kDateWeekDays = 7;
 
-QLocale DateLocale() {
-  return GetUILanguage() == kUILanguageRussian ? QLocale(QLocale::Russian, QLocale::Russia)
-                                               : QLocale(QLocale::English, QLocale::UnitedKingdom);
-}
-
 QLabel* DateLabel(const QString& text, qreal size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -36,10 +31,7 @@ QLabel* DateLabel(const QString& text, qreal size, uint32_t color) {
 
 }  // namespace
 
-QString KitDateText(const QDate& date) {
-  return date.toString(GetUILanguage() == kUILanguageRussian ? QStringLiteral("dd.MM.yyyy")
-                                                             : QStringLiteral("dd'/'MM'/'yyyy"));
-}
+QString KitDateText(const QDate& date) { return UILocale().toString(date, QLocale::ShortFormat); }
 
 // The calendar's page: it keeps the keyboard while dropped down and hands
 // the keys a user moves through the days with to its field.
@@ -138,7 +130,7 @@ void TKitDate::Open() {
   rows->addLayout(head);
   auto* weekdays = new QHBoxLayout;
   weekdays->setSpacing(0);
-  const QLocale locale = DateLocale();
+  const QLocale locale = UILocale();
   for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
     QLabel* name = DateLabel(locale.dayName(day, QLocale::ShortFormat), kTypeCaption, kTextSecondary);
     name->setAlignment(Qt::AlignCenter);
@@ -162,7 +154,7 @@ void TKitDate::ShowMonth() {
     FGrid->deleteLater();
   }
   FDays.clear();
-  const QLocale locale = DateLocale();
+  const QLocale locale = UILocale();
   FMonthCaption->setText(locale.standaloneMonthName(FMarked.month(), QLocale::LongFormat) + " " +
                          QString::number(FMarked.year()));
   auto* grid = new QWidget;

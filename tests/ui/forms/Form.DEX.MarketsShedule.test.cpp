@@ -5,9 +5,22 @@
 #include "Lib.UIText.h"
 #include "PairChartTestSupport.h"
 #include "UI.Chart.Time.h"
+#include "UI.ChildOfType.h"
 #include "UI.FigureLabel.h"
 
 namespace {
+
+// Every text of a candle's summary is shown whole, at the type floor or above.
+void ExpectSummaryWhole(const TCandleSummaryFrame* summary) {
+  for (const QLabel* label : {summary->Text11, summary->Text1, summary->Text2, summary->Text3, summary->Text4,
+                              summary->Text10, summary->Text8, summary->Text5, summary->Text6, summary->Text7,
+                              summary->Text9}) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_GE(label->font().pixelSize(), kTypeFloor);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(summary->rect().contains(label->geometry()));
+  }
+}
 
 TOffer Level(long double ratio, long double amount) {
   TOffer offer;
@@ -130,7 +143,7 @@ TEST_F(PairChartTest, TheBookAndTradeFiguresFitAtTheTypeFloor) {
     QCoreApplication::processEvents();
     for (QWidget* row : rows) {
       if (!row->isVisible()) continue;
-      for (const TFigureLabel* figure : row->findChildren<TFigureLabel*>()) {
+      for (const TFigureLabel* figure : ChildrenOfType<TFigureLabel>(row)) {
         SCOPED_TRACE(figure->text().toStdString());
         EXPECT_GE(figure->Floor(), kTypeFloor);
         if (figure->text().isEmpty()) continue;
@@ -221,6 +234,7 @@ TEST_F(PairChartTest, ATappedCandleShowsItsValuesBelowNearTheTopAndAboveNearTheB
     else
       EXPECT_LE(place.bottom(), shown.top() + 1);
     EXPECT_TRUE(form->ScheduleLayout->rect().contains(place)) << "inside the chart's place";
+    ExpectSummaryWhole(summary);
   }
 }
 
@@ -275,6 +289,10 @@ TEST_F(PairChartRussian, TheIntervalsAndTheScreensTextsAreRussian) {
       {"summary high", form->Summary->Text3->text(), GetUIText(379) + ":"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
+  // The longest Russian captions ("Закрытие:") and a long volume fit the summary.
+  form->Summary->SetValues("15.03.2023 12:00", 45000.5, 12345678.5L, 12345678.25L, 98765432.125L, 1.5L,
+                           123456789012.75L);
+  ExpectSummaryWhole(form->Summary);
   EXPECT_EQ(TimingName(0), "none");
   EXPECT_EQ(TimingName(13), "none");
 }

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "DEXTradingTestSupport.h"
+#include "UI.ChildOfType.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TDexOrderBook Book(size_t sells, size_t buys) {
   return book;
 }
 
-TDEXOrderBookItem* BookRow(QWidget* holder) { return holder->findChild<TDEXOrderBookItem*>(); }
+TDEXOrderBookItem* BookRow(QWidget* holder) { return ChildOfType<TDEXOrderBookItem>(holder); }
 
 TEST_F(DEXTradesBook, EachSideFillsSevenRowsAroundTheLastPrice) {
   const struct {
@@ -201,7 +202,7 @@ TEST_F(DEXTradesBook, ALongListMakesRowsOnlyNearTheViewAndReusesThemAsThePageScr
     };
     const auto holders = [&] {
       QWidget* list = history ? static_cast<QWidget*>(Form->HistoryBottomItemsLayout) : Form->OrdersBottomItemsLayout;
-      return list->findChildren<TRectangle*>(QString(), Qt::FindDirectChildrenOnly).size();
+      return ChildrenOfType<TRectangle>(list, Qt::FindDirectChildrenOnly).size();
     };
     std::vector<int32_t> shown = tags();
     ASSERT_FALSE(shown.empty());

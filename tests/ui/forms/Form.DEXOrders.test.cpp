@@ -7,6 +7,7 @@
 #include "CloudExchangeTestSupport.h"
 #include "Frame.Picker.h"
 #include "Lib.UIText.h"
+#include "UI.ChildOfType.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TIDs Listed(const TDEXOrdersForm* form, const TScrollBox* list, const TOffers& o
   return ids;
 }
 
-TClickRectangle* CancelOf(TDEXOrderItem* row) { return row->findChild<TClickRectangle*>("RightSideLayout"); }
+TClickRectangle* CancelOf(TDEXOrderItem* row) { return ChildOfType<TClickRectangle>(row, "RightSideLayout"); }
 
 // A period request as the core journals it.
 std::string Period(const char* call, TDateTime begin, TDateTime end) {

@@ -9,6 +9,7 @@
 #include "ScopedEnv.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
+#include "UI.ChildOfType.h"
 
 namespace fs = std::filesystem;
 
@@ -227,13 +228,8 @@ class LocalPickerTest : public StorageUploadTest {
       entries.emplace_back(entry.Text.toStdString(), entry.Kind);
     return entries;
   }
-  // The rows made. Our widget classes carry no meta-object of their own, so
-  // findChildren<TExplorerRow*> would count every widget of the form.
-  static int Rows(const TExplorerForm* form) {
-    const auto widgets = form->findChildren<QWidget*>();
-    return static_cast<int>(std::count_if(widgets.begin(), widgets.end(),
-                                          [](QWidget* w) { return dynamic_cast<TExplorerRow*>(w) != nullptr; }));
-  }
+  // The rows made.
+  static int Rows(const TExplorerForm* form) { return static_cast<int>(ChildrenOfType<TExplorerRow>(form).size()); }
   // A tap through the window on the row that shows `text`, which shows it.
   void TapEntry(TExplorerForm* form, const std::string& text) {
     for (int i = 0; i < std::ssize(form->Entries()); ++i) {

@@ -6,6 +6,7 @@
 
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
+#include "UI.ChildOfType.h"
 #include "UI.Path.h"
 #include "UI.MessageForms.h"
 #include "WalletTestSupport.h"
@@ -223,7 +224,7 @@ TEST_F(WalletFormTest, FifteenRowsOfTheTokenAreShownAndTheLastHasNoLine) {
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowTransactionDetails In QVX 2 QVX A1 H1"}));
   // A new list replaces the rows.
   UI->DoUpdateLastTransactions({});
-  EXPECT_TRUE(Form->LastTransaction->Content->findChildren<TLastTransactionItem*>().empty());
+  EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
 }
 
 TEST_F(WalletFormTest, TheBackKeyClosesTheKeyboardBeforeTheDrawer) {
@@ -365,7 +366,7 @@ TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {
   // caption over nothing, nor a loading that never ends.
   EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "0 QVX");
   EXPECT_FALSE(Form->BalanceLoading->isVisible());
-  EXPECT_TRUE(Form->LastTransaction->Content->findChildren<TLastTransactionItem*>().empty());
+  EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
   ShowWallet("QVX");
   EXPECT_TRUE(Form->DepositLayout->isEnabled());
   QCoreApplication::processEvents();

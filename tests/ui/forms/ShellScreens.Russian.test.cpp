@@ -5,6 +5,8 @@
 #include "Form.Products.h"
 #include "Form.QuickAccess.h"
 #include "Form.ViewJSON.h"
+#include "Frame.Waiting.h"
+#include "Frame.WalletsReplenish.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -28,6 +30,8 @@ TEST_F(ShellScreensRussian, EveryTableTextShowsItsRussianEntry) {
   TNodeUpdateForm update;
   TViewJSONForm viewer;
   TAccountAddressForm address;
+  TWaitingFrame waiting;
+  TWalletsReplenish deposit;
   const struct {
     const char* Where;
     const QLabel* Label;
@@ -56,6 +60,9 @@ TEST_F(ShellScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"address: title", address.Label1, 289},
       {"address: create", address.Label2, 121},
       {"address: skip", address.lblReturn, 47},
+      {"waiting: download", waiting.ButtonLabel, 879},
+      {"deposit: address caption", deposit.WalletAddressLabel, 270},
+      {"deposit: address until shown", deposit.AddressValueLabel, 453},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);

@@ -27,6 +27,7 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
 #include "UI.OverlayPopup.h"
 #include "UI.Path.h"
 #include "UI.Resources.h"
@@ -339,6 +340,17 @@ void CheckWindow(const TScan& scan, TFaults& faults) {
         "is " + std::to_string(scan.Form->width()) + " x " + std::to_string(scan.Form->height()));
 }
 
+// Whether `text` is one of the program's texts, also when a screen put marks
+// around it (" / Amount", "Fee:", "(ZBTC)").
+bool IsOwnText(const TFitContext& context, const QString& text) {
+  QString own = text.trimmed();
+  if (context.OwnTexts.count(own) != 0) return true;
+  const auto mark = [](QChar c) { return !c.isLetterOrNumber() && c != QChar(0x2026) && c != '.'; };
+  while (!own.isEmpty() && mark(own.front())) own.remove(0, 1);
+  while (!own.isEmpty() && mark(own.back())) own.chop(1);
+  return !own.isEmpty() && context.OwnTexts.count(own) != 0;
+}
+
 void CheckCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -362,7 +374,7 @@ void CheckCut(const TScan& scan, TFaults& faults) {
             "its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
                 std::to_string(label->height()));
       // A name may end in "…"; our own copy is written to fit.
-      if (kit != nullptr && kit->Elided() && scan.Context.OwnTexts.count(text.trimmed()) != 0)
+      if (kit != nullptr && kit->Elided() && IsOwnText(scan.Context, text))
         Add(faults, TFitRule::TextCut, label, "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
       if (button->text().isEmpty()) continue;
@@ -628,9 +640,31 @@ std::vector<std::pair<const QWidget*, QString>> ReadTexts(const TScan& scan, boo
   return read;
 }
 
+// Whether a shown text stands on `slash`'s line right beside it, on its left
+// (`left`) or its right.
+bool NameBeside(const TScan& scan, const QRect& slash, bool left) {
+  // The names sit against the slash; a wider gap is another column's text.
+  constexpr int kNearby = 8;
+  for (const TText& text : scan.Texts) {
+    // A name under a sheet counts: the sheet covers its slash too.
+    if (text.Text.trimmed().isEmpty()) continue;
+    if (text.Drawn.bottom() < slash.top() || text.Drawn.top() > slash.bottom()) continue;
+    const int gap = left ? slash.left() - text.Drawn.right() : text.Drawn.left() - slash.right();
+    if (gap >= -1 && gap <= kNearby) return true;
+  }
+  return false;
+}
+
 void CheckPlaceholders(const TScan& scan, TFaults& faults) {
   for (const auto& [widget, text] : ReadTexts(scan, true))
     if (IsPlaceholder(text)) Add(faults, TFitRule::Placeholder, widget, "shows a placeholder");
+  // The pair's slash is drawn, not a text: without both names it is a lone "/".
+  for (const QWidget* widget : scan.Widgets) {
+    if (dynamic_cast<const TPairSlash*>(widget) == nullptr) continue;
+    const QRect slash = VisibleRect(widget, scan.Form);
+    if (!slash.isEmpty() && (!NameBeside(scan, slash, true) || !NameBeside(scan, slash, false)))
+      Add(faults, TFitRule::Placeholder, widget, "shows a pair's slash without both names");
+  }
 }
 
 // A word that is data, not copy: an address, a hash, a file or a link.

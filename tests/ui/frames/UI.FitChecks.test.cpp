@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.PairSlash.h"
 
 namespace {
 
@@ -70,6 +72,19 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
   return content;
 }
 
+// A pair's title as the pair screens lay it: base name, slash, counter name.
+void PairRow(QWidget& form, const QString& base, const QString& counter) {
+  auto* row = new QWidget(&form);
+  row->setGeometry(20, 100, 306, 30);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  line->addWidget(new TKitLabel(base));
+  line->addWidget(new TPairSlash(kTypeButton, 0xFF293340));
+  line->addWidget(new TKitLabel(counter));
+  line->addStretch();
+}
+
 // A sheet's header 40 high: its title across the whole row, or beside the
 // close button in a column of its own.
 void SheetHeader(QWidget& form, bool ownColumn) {
@@ -103,6 +118,12 @@ const TFitCase kCases[] = {
        Label(&form, "Save a copy of the private key", {10, 100, 90, 24});
      },
      TFitRule::TextCut, "Save a copy"},
+    {"our own text elided inside marks a screen put around it",
+     [](QWidget& form, TFitContext& context) {
+       context.OwnTexts.insert("Quantity traded");
+       Label(&form, " / Quantity traded:", {10, 100, 60, 24});
+     },
+     TFitRule::TextCut, "Quantity"},
     {"a figure wrapped inside the number",
      [](QWidget& form, TFitContext&) { Wrapping(&form, "Sum 123456789.1234567891234 QVX", 10, 100, 120); },
      TFitRule::FigureCut, "Sum 1234"},
@@ -288,6 +309,12 @@ const TFitCase kCases[] = {
        (new TFigureLabel({}, 13, kTypeFloor - 2, &form))->setGeometry(10, 100, 300, 24);
      },
      TFitRule::FigureFloor, "TFigureLabel"},
+    {"a pair's slash between its two names", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", "NUBX"); },
+     std::nullopt},
+    {"a pair's slash with no names", [](QWidget& form, TFitContext&) { PairRow(form, {}, {}); },
+     TFitRule::Placeholder, "TPairSlash"},
+    {"a pair's slash with one name", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", {}); },
+     TFitRule::Placeholder, "TPairSlash"},
     {"a figure that shrinks to the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
