@@ -16,7 +16,7 @@ const char* const kTimeFrameLabelFormats[] = {"hh:mm", "hh:mm", "hh:mm", "hh:mm"
                                               "dd.MM", "dd.MM", "dd.MM.yy", "dd.MM.yy", "dd.MM.yy", "MM.yyyy"};
 
 // The axes' labels.
-constexpr qreal kAxisFontSize = kTypeFloor;
+constexpr qreal kAxisFontSize = 9;
 // The highest bar reaches about a fifth of the chart's height.
 constexpr double kVolumeShare = 0.2;
 // The lowest quarter of the price range stays free for the volume bars.
