@@ -73,7 +73,7 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"filter: direction", filter.DirectionLabel, 1040, ""},
       {"filter: buy", filter.BuyLabel, 322, ""},
       {"filter: sell", filter.SellLabel, 323, ""},
-      {"order: buy", order.TypeOrderLabel, 320, ""},
+      {"order: buy", order.TypeOrderLabel, 322, ""},
       {"order: cancel", order.ButtonLabel, 282, ""},
       {"order: price", order.PriceLabel, 324, ""},
       {"order: amount", order.AmountLabel, 171, ""},
@@ -114,6 +114,34 @@ TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {
                                 "4 часа",   "6 часов", "12 часов", "1 день",   "1 неделя", "1 месяц"};
   ASSERT_EQ(form.TimeFrameComboBox->Count(), 12);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(form.TimeFrameComboBox->ItemText(i).toStdString(), frames[i]) << i;
+}
+
+// The words themselves, not only their numbers: a status or tab title is a
+// noun or participle in the plural of its neighbours, an action is a verb.
+TEST_F(DEXScreensRussian, StatusesAndTabsReadAsNounsBesideTheirNeighbours) {
+  TDEXHistoryForm history;
+  THistoryFilterBaseFrame drawer;
+  drawer.HistoryFilter(nullptr, {}, {});
+  const THistoryFilterFrame& filter = *drawer.HistoryFilterDialog;
+  TDEXOrdersItem order;
+  order.SetOrder(DexInfoOrder(1, "b", 1, 2, 1, 3), {"ABC", "NUBX"});
+  TDEXOrdersItem sale;
+  sale.SetOrder(DexInfoOrder(2, "s", 1, 2, 1, 3), {"ABC", "NUBX"});
+  const struct {
+    const char* Where;
+    QString Text;
+    const char* Expected;
+  } cases[] = {
+      {"history: opened tab", history.OpenedLabel->text(), "Открытые"},
+      {"history: closed tab", history.ClosedLabel->text(), "Закрытые"},
+      {"order row: buy side", order.TypeOrderLabel->text(), "Покупка"},
+      {"order row: sell side", sale.TypeOrderLabel->text(), "Продажа"},
+      {"filter: a day", filter.PeriodLabels[0]->text(), "1 день"},
+      {"filter: a week", filter.PeriodLabels[1]->text(), "1 неделя"},
+      {"filter: a month", filter.PeriodLabels[2]->text(), "1 месяц"},
+      {"filter: three months", filter.PeriodLabels[3]->text(), "3 месяца"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
 }
 
 }  // namespace

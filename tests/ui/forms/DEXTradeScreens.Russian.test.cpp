@@ -66,4 +66,16 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
   }
 }
 
+// Before a pair is chosen the placement's action buttons still ask for an
+// action: a verb, never the noun of the tab above them.
+TEST_F(DEXTradeScreensRussian, ThePlacementButtonsAreVerbsWithAndWithoutAPair) {
+  TDEXMarketsForm placement;
+  EXPECT_EQ(placement.lblSell->text().toStdString(), "Купить");
+  EXPECT_EQ(placement.Label14->text().toStdString(), "Продать");
+  EXPECT_EQ(placement.BuyTabLabel->text().toStdString(), "Покупка");
+  placement.SetCloudPairSummary(Pair("JXT", "BTC"));
+  EXPECT_EQ(placement.lblSell->text().toStdString(), "Купить JXT");
+  EXPECT_EQ(placement.Label14->text().toStdString(), "Продать JXT");
+}
+
 }  // namespace
