@@ -31,12 +31,15 @@ constexpr int kEntrySide = 10;
 // it the window's width less the book's.
 constexpr int kEntryDesignWidth = 171;
 constexpr int kEntryEditHeight = 36;
-constexpr int kEntryStepSide = 22;
+// The step buttons stand one over the other at the field's right end, so that
+// the figure has the field's width less one button: a 14-digit price then
+// stays in type no smaller than the floor at 346 px.
+constexpr int kEntryStepSide = kEntryEditHeight / 2;
 constexpr int kEntryStepInset = 4;
 constexpr int kEntryChipInset = 1;
 constexpr int kEntryFontSize = kTypeSmall;
 // A figure shrinks this far before the field could cut it.
-constexpr int kEntrySmallestFontSize = 9;
+constexpr int kEntrySmallestFontSize = kTypeFloor;
 // What a line edit keeps between its text and each of its sides.
 constexpr int kEntryEditTextInset = 2;
 constexpr int kEntryModeTabHeight = 32;
@@ -134,7 +137,7 @@ TClickRectangle* EntryStepButton(const char* icon) {
   return button;
 }
 
-// An edit on a light chip, with optional step buttons at its two ends.
+// An edit on a light chip, with optional step buttons, + over -, at its right end.
 QWidget* EntryEditChip(QLineEdit* edit, TClickRectangle* dec, TClickRectangle* inc) {
   auto* chip = new TRectangle;
   chip->FillColor = kLightChip;
@@ -143,9 +146,15 @@ QWidget* EntryEditChip(QLineEdit* edit, TClickRectangle* dec, TClickRectangle* i
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(kEntryChipInset, 0, kEntryChipInset, 0);
   row->setSpacing(0);
-  if (dec != nullptr) row->addWidget(dec);
   row->addWidget(edit, 1);
-  if (inc != nullptr) row->addWidget(inc);
+  if (dec != nullptr && inc != nullptr) {
+    auto* steps = new QVBoxLayout;
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(0);
+    steps->addWidget(inc);
+    steps->addWidget(dec);
+    row->addLayout(steps);
+  }
   return chip;
 }
 
