@@ -127,6 +127,7 @@ TEST_F(DEXScreensRussian, StatusesAndTabsReadAsNounsBesideTheirNeighbours) {
   order.SetOrder(DexInfoOrder(1, "b", 1, 2, 1, 3), {"ABC", "NUBX"});
   TDEXOrdersItem sale;
   sale.SetOrder(DexInfoOrder(2, "s", 1, 2, 1, 3), {"ABC", "NUBX"});
+  TDEXTrendsForm pairScreen;
   const struct {
     const char* Where;
     QString Text;
@@ -140,6 +141,8 @@ TEST_F(DEXScreensRussian, StatusesAndTabsReadAsNounsBesideTheirNeighbours) {
       {"filter: a week", filter.PeriodLabels[1]->text(), "1 неделя"},
       {"filter: a month", filter.PeriodLabels[2]->text(), "1 месяц"},
       {"filter: three months", filter.PeriodLabels[3]->text(), "3 месяца"},
+      {"pair screen: buy button", pairScreen.DEXBuySellFrame1->BuyLabel->text(), "Купить"},
+      {"pair screen: sell button", pairScreen.DEXBuySellFrame1->SellLabel->text(), "Продать"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
 }
