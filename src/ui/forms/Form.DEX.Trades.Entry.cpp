@@ -89,7 +89,7 @@ std::optional<long double> EntryStepSearch(long double u, const std::function<bo
 }
 
 // Keeps the figure of an edit whole: its font shrinks from kEntryFontSize as
-// far as the text and the field's width need.
+// far as the text (the prompt while it is empty) and the field's width need.
 class TEntryFigureFit : public QObject {
  public:
   explicit TEntryFigureFit(QLineEdit* edit) : QObject(edit), FEdit(edit) {
@@ -100,8 +100,6 @@ class TEntryFigureFit : public QObject {
     if (event->type() == QEvent::Resize) Fit();
     return false;
   }
-
- private:
   void Fit() {
     const QMargins margins = FEdit->textMargins();
     // The cursor takes a pixel after the text.
@@ -110,11 +108,14 @@ class TEntryFigureFit : public QObject {
     int size = kEntryFontSize;
     for (; size > kEntrySmallestFontSize; --size) {
       SetFontSize(font, size);
-      if (QFontMetrics(font).horizontalAdvance(FEdit->text()) <= room) break;
+      const QString& shown = FEdit->text().isEmpty() ? FEdit->placeholderText() : FEdit->text();
+      if (QFontMetrics(font).horizontalAdvance(shown) <= room) break;
     }
     SetFontSize(font, size);
     if (font != FEdit->font()) FEdit->setFont(font);
   }
+
+ private:
   QLineEdit* FEdit;
 };
 
@@ -196,6 +197,12 @@ TClickRectangle* EntryActionButton(uint32_t fill, QLabel*& label) {
 }
 
 }  // namespace
+
+void TDEXTradesForm::SetEntryPrompt(QLineEdit* edit, const QString& prompt) {
+  edit->setPlaceholderText(prompt);
+  for (QObject* child : edit->children())
+    if (auto* fit = dynamic_cast<TEntryFigureFit*>(child)) fit->Fit();
+}
 
 void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   LeftTradingLayout = new QWidget;

@@ -410,6 +410,17 @@ TEST_P(DEXTradesEntryIn, ThePriceAmountAndTotalFieldsShowTheirFiguresWholeAndRea
   QCoreApplication::processEvents();
   ASSERT_GE(Text(Form->TotalEdit).size(), 16u) << Text(Form->TotalEdit);
   expectWholeAndReadable(Form->TotalEdit);
+  // The prompts of the empty fields, with a long counter symbol.
+  Form->SetPair(Pair("ZBTC", "TRON_USDT"), true);
+  QCoreApplication::processEvents();
+  for (QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit, Form->TotalEdit}) {
+    ASSERT_TRUE(edit->text().isEmpty());
+    const QMargins margins = edit->textMargins();
+    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+    EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText()), room)
+        << edit->placeholderText().toStdString();
+    EXPECT_GE(edit->font().pixelSize(), kTypeFloor);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DEXTradesEntryIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),
