@@ -611,6 +611,10 @@ TEST_P(ScreensFit, TheOrderPlacementAndTheExchangeWalletFilledFitTheWindow) {
   TForm* wallet = UI->ScreenForm(TScreenSlot::DEXWallet);
   ASSERT_NE(wallet, nullptr);
   Check(wallet, "TDEXWalletForm-balances");
+  UI->TUICore::ShowDEXCurrency("BTC", "98765.4321098765", "address");
+  TForm* currency = UI->ScreenForm(TScreenSlot::DEXCurrency);
+  ASSERT_NE(currency, nullptr);
+  Check(currency, "TDEXCurrency-coin");
 }
 
 // The pair chart with the widest figures, a chart of candles, twelve levels
