@@ -86,6 +86,28 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
   EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
   EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
   EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
+  // The words themselves, not only their numbers: a status or tab title is a
+  // noun or participle agreeing with its neighbours, an action is a verb.
+  TDEXOrdersItem sale;
+  sale.SetOrder(DexInfoOrder(2, "s", 1, 2, 1, 3), {"ABC", "NUBX"});
+  TDEXTrendsForm pairScreen;
+  const struct {
+    const char* Where;
+    QString Text;
+    const char* Expected;
+  } words[] = {
+      {"history: opened tab", history.OpenedLabel->text(), "Открытые"},
+      {"history: closed tab", history.ClosedLabel->text(), "Закрытые"},
+      {"order row: buy side", order.TypeOrderLabel->text(), "Покупка"},
+      {"order row: sell side", sale.TypeOrderLabel->text(), "Продажа"},
+      {"filter: a day", filter.PeriodLabels[0]->text(), "1 день"},
+      {"filter: a week", filter.PeriodLabels[1]->text(), "1 неделя"},
+      {"filter: a month", filter.PeriodLabels[2]->text(), "1 месяц"},
+      {"filter: three months", filter.PeriodLabels[3]->text(), "3 месяца"},
+      {"pair screen: buy button", pairScreen.DEXBuySellFrame1->BuyLabel->text(), "Купить"},
+      {"pair screen: sell button", pairScreen.DEXBuySellFrame1->SellLabel->text(), "Продать"},
+  };
+  for (const auto& c : words) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
 }
 
 TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {
@@ -114,37 +136,6 @@ TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {
                                 "4 часа",   "6 часов", "12 часов", "1 день",   "1 неделя", "1 месяц"};
   ASSERT_EQ(form.TimeFrameComboBox->Count(), 12);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(form.TimeFrameComboBox->ItemText(i).toStdString(), frames[i]) << i;
-}
-
-// The words themselves, not only their numbers: a status or tab title is a
-// noun or participle in the plural of its neighbours, an action is a verb.
-TEST_F(DEXScreensRussian, StatusesAndTabsReadAsNounsBesideTheirNeighbours) {
-  TDEXHistoryForm history;
-  THistoryFilterBaseFrame drawer;
-  drawer.HistoryFilter(nullptr, {}, {});
-  const THistoryFilterFrame& filter = *drawer.HistoryFilterDialog;
-  TDEXOrdersItem order;
-  order.SetOrder(DexInfoOrder(1, "b", 1, 2, 1, 3), {"ABC", "NUBX"});
-  TDEXOrdersItem sale;
-  sale.SetOrder(DexInfoOrder(2, "s", 1, 2, 1, 3), {"ABC", "NUBX"});
-  TDEXTrendsForm pairScreen;
-  const struct {
-    const char* Where;
-    QString Text;
-    const char* Expected;
-  } cases[] = {
-      {"history: opened tab", history.OpenedLabel->text(), "Открытые"},
-      {"history: closed tab", history.ClosedLabel->text(), "Закрытые"},
-      {"order row: buy side", order.TypeOrderLabel->text(), "Покупка"},
-      {"order row: sell side", sale.TypeOrderLabel->text(), "Продажа"},
-      {"filter: a day", filter.PeriodLabels[0]->text(), "1 день"},
-      {"filter: a week", filter.PeriodLabels[1]->text(), "1 неделя"},
-      {"filter: a month", filter.PeriodLabels[2]->text(), "1 месяц"},
-      {"filter: three months", filter.PeriodLabels[3]->text(), "3 месяца"},
-      {"pair screen: buy button", pairScreen.DEXBuySellFrame1->BuyLabel->text(), "Купить"},
-      {"pair screen: sell button", pairScreen.DEXBuySellFrame1->SellLabel->text(), "Продать"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
 }
 
 }  // namespace
