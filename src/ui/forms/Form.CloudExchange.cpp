@@ -16,6 +16,9 @@
 
 namespace {
 
+// The button says what it does ("Обменять"); text 596 names the screen.
+constexpr int32_t kTextExchangeAction = 1171;
+
 constexpr char kCounterpart[] = "rEDO";
 constexpr char kCommissionSymbol[] = "ETH";
 constexpr int32_t kTextSwapDone = 343;
@@ -91,7 +94,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   BottomLayout = new QWidget;
   auto* bottom = new QVBoxLayout(BottomLayout);
   bottom->setContentsMargins(0, 30, 0, 20);
-  ExchangeButton = new TWaitButton(UIText(596));
+  ExchangeButton = new TWaitButton(UIText(kTextExchangeAction));
   ExchangeButton->OnClick = [this] { GuardedCall([this] { ExchangeButtonClick(); }); };
   bottom->addWidget(ExchangeButton);
   rows->addWidget(BottomLayout);

@@ -96,6 +96,8 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   rows->setSpacing(10);
   ControlledScrollBox = VertScrollBox;
   column->addWidget(VertScrollBox, 1);
+  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  column->addWidget(NoPairState, 1);
 
   // The pair's figures: the last price and its change over high, low and volume.
   InfoRectangle = new TRectangle;
@@ -235,6 +237,14 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   DEXTiming->OnSelect = [this] { IntervalSelected(); };
   TimeIntervalText->setText(QString::fromStdString(DEXTiming->GetTimingName()));
   Line1->OnClick = [this] { DEXPopUp->Popup(DEXTiming, Line1, TTargetPosition::Leading); };
+  ShowPairOrChoice();
+}
+
+void TDEXMarketsShedule::ShowPairOrChoice() {
+  const bool chosen = !Pair.Symbol1.empty() && !Pair.Symbol2.empty();
+  VertScrollBox->setVisible(chosen);
+  BottomRectangle->setVisible(chosen);
+  NoPairState->setVisible(!chosen);
 }
 
 bool TDEXMarketsShedule::eventFilter(QObject* watched, QEvent* event) {
@@ -260,6 +270,7 @@ void TDEXMarketsShedule::SetCloudPairSummary(const TPair& pair) {
   RIseText->setText(QString::fromStdString(FormatAmount(pair.Ratio, kScheduleDecimals)));
   NavigationBar->Caption->setText(QString::fromStdString(pair.Symbol1 + "/" + pair.Symbol2));
   ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kAccent, kCloudSell);
+  ShowPairOrChoice();
   if (!changed) return;
   Chart->ClearData();
   CandlesTransform.Clear();

@@ -15,6 +15,7 @@
 #include "Frame.ControlPopup.h"
 #include "Frame.DEX.CandlesTiming.h"
 #include "Frame.NavigationTextBar.h"
+#include "Frame.PageState.h"
 #include "UI.BaseForm.h"
 #include "UI.CandleChart.h"
 #include "UI.CandlesTransform.h"
@@ -67,6 +68,8 @@ class TDEXMarketsShedule : public TBaseForm, public IDEXMarketsShedule {
   QLabel* SellLabel;
 
   TPair Pair;
+  // Stands for the pair's figures, chart, lists and buttons until a pair is set.
+  TEmptyStateFrame* NoPairState;
   TOffers OffersBuy;
   TOffers OffersSell;
   TDataTrades History;
@@ -95,6 +98,8 @@ class TDEXMarketsShedule : public TBaseForm, public IDEXMarketsShedule {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The pair's content, or the choice of one while none is set.
+  void ShowPairOrChoice();
   bool IsShownPair(const std::string& symbol1, const std::string& symbol2) const;
   void FillGlassColumn(TScrollBox* list, const TOffers& offers, long double average, bool buy);
   void ShowCandle(const TCandle& candle);

@@ -39,6 +39,9 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   rows->setSpacing(6);
   ControlledScrollBox = VertScrollBox;
   Column->addWidget(VertScrollBox, 1);
+  NoOrderState = new TEmptyStateFrame("trends", UIText(1089));
+  Column->addWidget(NoOrderState, 1);
+  VertScrollBox->hide();
   BuySellLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
   rows->addWidget(BuySellLabel);
   auto* pair = new QHBoxLayout;
@@ -76,6 +79,9 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   trades->setSpacing(0);
   TradesListLayout->setFixedHeight(0);
   rows->addWidget(TradesListLayout);
+  NoTradesLabel = MakeLabel(nullptr, UIText(1145), kTypeSmall, kSecondary);
+  NoTradesLabel->setAlignment(Qt::AlignCenter);
+  rows->addWidget(NoTradesLabel);
   rows->addStretch();
 
   AddNavigationFooter(-1);
@@ -85,6 +91,7 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
 void TDEXTradeInfoForm::FormShow() {
   ShowDEXReadiness();
   TradesListLayout->setFixedHeight(0);
+  NoTradesLabel->show();
 }
 
 void TDEXTradeInfoForm::SetStatusOnline() {
@@ -98,6 +105,8 @@ void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pai
   FDexPair = pair;
   NavigationFooter->SetPair(FDexPair);
   FDexInfoOrder = order;
+  NoOrderState->hide();
+  VertScrollBox->show();
   AppCore().DEXRequestOrderTrades(order.ID);
   static const int kStatusTexts[] = {922, 915, 921, 920};
   StatusValueLabel->setText(UIText(order.Status >= 0 && order.Status <= 3 ? kStatusTexts[order.Status] : 2));
@@ -135,6 +144,7 @@ void TDEXTradeInfoForm::SetDEXOrderTrades(int32_t orderID, const TDexTrades& tra
     y += kTradeRowHeight;
   }
   TradesListLayout->setFixedHeight(y);
+  NoTradesLabel->setVisible(y == 0);
 }
 
 std::vector<TDEXTradeItem*> TDEXTradeInfoForm::TradeRows() const {

@@ -8,6 +8,7 @@
 
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.TradeItem.h"
+#include "Frame.PageState.h"
 #include "UI.PairSlash.h"
 #include "UI.Screens.h"
 
@@ -17,6 +18,8 @@ class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
   TDEXTradeInfoForm();
 
   TScrollBox* VertScrollBox;
+  // Stands for the details until an order is set.
+  TEmptyStateFrame* NoOrderState;
   QLabel* BuySellLabel;
   QLabel* FirstSymbolLabel;
   QLabel* SecondSymbolLabel;
@@ -30,6 +33,8 @@ class TDEXTradeInfoForm : public TDEXBaseForm, public IDEXTradeInfoForm {
   QLabel* DateValueLable;
   QLabel* TradesListLabel;
   QWidget* TradesListLayout;
+  // Under the trades' header while the order has no trade.
+  QLabel* NoTradesLabel;
 
   // IDEXTradeInfoForm
   void SetOffer(const TDexInfoOrder& order, const TDexPair& pair) override;

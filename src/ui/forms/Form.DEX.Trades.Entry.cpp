@@ -31,12 +31,15 @@ constexpr int kEntrySide = 10;
 // it the window's width less the book's.
 constexpr int kEntryDesignWidth = 171;
 constexpr int kEntryEditHeight = 36;
-constexpr int kEntryStepSide = 22;
+// The step buttons stand one over the other at the field's right end, so that
+// the figure has the field's width less one button: a 14-digit price then
+// stays in type no smaller than the floor at 346 px.
+constexpr int kEntryStepSide = kEntryEditHeight / 2;
 constexpr int kEntryStepInset = 4;
 constexpr int kEntryChipInset = 1;
 constexpr int kEntryFontSize = kTypeSmall;
 // A figure shrinks this far before the field could cut it.
-constexpr int kEntrySmallestFontSize = 9;
+constexpr int kEntrySmallestFontSize = kTypeFloor;
 // What a line edit keeps between its text and each of its sides.
 constexpr int kEntryEditTextInset = 2;
 constexpr int kEntryModeTabHeight = 32;
@@ -86,7 +89,7 @@ std::optional<long double> EntryStepSearch(long double u, const std::function<bo
 }
 
 // Keeps the figure of an edit whole: its font shrinks from kEntryFontSize as
-// far as the text and the field's width need.
+// far as the text (the prompt while it is empty) and the field's width need.
 class TEntryFigureFit : public QObject {
  public:
   explicit TEntryFigureFit(QLineEdit* edit) : QObject(edit), FEdit(edit) {
@@ -97,8 +100,6 @@ class TEntryFigureFit : public QObject {
     if (event->type() == QEvent::Resize) Fit();
     return false;
   }
-
- private:
   void Fit() {
     const QMargins margins = FEdit->textMargins();
     // The cursor takes a pixel after the text.
@@ -107,11 +108,14 @@ class TEntryFigureFit : public QObject {
     int size = kEntryFontSize;
     for (; size > kEntrySmallestFontSize; --size) {
       SetFontSize(font, size);
-      if (QFontMetrics(font).horizontalAdvance(FEdit->text()) <= room) break;
+      const QString& shown = FEdit->text().isEmpty() ? FEdit->placeholderText() : FEdit->text();
+      if (QFontMetrics(font).horizontalAdvance(shown) <= room) break;
     }
     SetFontSize(font, size);
     if (font != FEdit->font()) FEdit->setFont(font);
   }
+
+ private:
   QLineEdit* FEdit;
 };
 
@@ -134,7 +138,7 @@ TClickRectangle* EntryStepButton(const char* icon) {
   return button;
 }
 
-// An edit on a light chip, with optional step buttons at its two ends.
+// An edit on a light chip, with optional step buttons, + over -, at its right end.
 QWidget* EntryEditChip(QLineEdit* edit, TClickRectangle* dec, TClickRectangle* inc) {
   auto* chip = new TRectangle;
   chip->FillColor = kLightChip;
@@ -143,9 +147,15 @@ QWidget* EntryEditChip(QLineEdit* edit, TClickRectangle* dec, TClickRectangle* i
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(kEntryChipInset, 0, kEntryChipInset, 0);
   row->setSpacing(0);
-  if (dec != nullptr) row->addWidget(dec);
   row->addWidget(edit, 1);
-  if (inc != nullptr) row->addWidget(inc);
+  if (dec != nullptr && inc != nullptr) {
+    auto* steps = new QVBoxLayout;
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(0);
+    steps->addWidget(inc);
+    steps->addWidget(dec);
+    row->addLayout(steps);
+  }
   return chip;
 }
 
@@ -187,6 +197,12 @@ TClickRectangle* EntryActionButton(uint32_t fill, QLabel*& label) {
 }
 
 }  // namespace
+
+void TDEXTradesForm::SetEntryPrompt(QLineEdit* edit, const QString& prompt) {
+  edit->setPlaceholderText(prompt);
+  for (QObject* child : edit->children())
+    if (auto* fit = dynamic_cast<TEntryFigureFit*>(child)) fit->Fit();
+}
 
 void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   LeftTradingLayout = new QWidget;

@@ -400,7 +400,7 @@ void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
   BuyLabel->setText(UIText(320) + " " + symbol);
   SellLabel->setText(UIText(321) + " " + symbol);
   const int width = LeftTradingLayout->width();
-  AmountEdit->setPlaceholderText(width > 150 ? UIText(903) + " (" + symbol + ")" : width > 110 ? UIText(903) : QString());
+  SetEntryPrompt(AmountEdit, width > 150 ? UIText(903) + " (" + symbol + ")" : width > 110 ? UIText(903) : QString());
   AmountLabel->setText(UIText(903) + " (" + symbol + ")");
   ExchangeAmountTokenLabel->setText("(" + symbol + ")");
 }
@@ -410,8 +410,8 @@ void TDEXTradesForm::SetCounterSymbol(const std::string& counter) {
   SecongTokenLabel->setText(symbol);
   SlashLabel->setVisible(!symbol.isEmpty());
   const int width = LeftTradingLayout->width();
-  PriceEdit->setPlaceholderText(width > 150 ? UIText(324) + " (" + symbol + ")" : width > 110 ? UIText(324) : QString());
-  TotalEdit->setPlaceholderText(width > 100 ? UIText(984) + " (" + symbol + ")" : UIText(984));
+  SetEntryPrompt(PriceEdit, width > 150 ? UIText(324) + " (" + symbol + ")" : width > 110 ? UIText(324) : QString());
+  SetEntryPrompt(TotalEdit, width > 100 ? UIText(984) + " (" + symbol + ")" : UIText(984));
   ExchangePriceTokenLabel->setText("(" + symbol + ")");
   PriceLabel->setText(UIText(324) + " (" + symbol + ")");
   TotalLabel->setText(UIText(984) + " (" + symbol + ")");

@@ -211,6 +211,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void ShowCommission();
   void SetStar(bool active);
   void ShowModeLooks(bool buy);
+  // Sets an entry field's prompt, its type shrinking as a figure's would.
+  static void SetEntryPrompt(QLineEdit* edit, const QString& prompt);
   // Order entry (Form.DEX.Trades.Entry.cpp).
   void ClearOrderInput();
   void SetProgress(int segments);

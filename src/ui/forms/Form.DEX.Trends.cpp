@@ -90,7 +90,10 @@ TDEXTrendsForm::TDEXTrendsForm() {
   BuildTabs(rows);
   rows->addStretch();
   Column->addWidget(VertScrollBox, 1);
+  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  Column->addWidget(NoPairState, 1);
   BuildBuySell();
+  ShowPairOrChoice();
   SetTextWeightMediumAll(
       {FirstPairLabel, SecondPairLabel, OrdersButtonLabel, TradesButtonLabel, OverviewButtonLabel});
   OrdersButtonLayoutClick();
@@ -327,6 +330,14 @@ void TDEXTrendsForm::SetPair(const TDexPair& pair) {
   FEnd = kCandlesEnd;
   RequestPairData();
   RefreshHeader();
+  ShowPairOrChoice();
+}
+
+void TDEXTrendsForm::ShowPairOrChoice() {
+  const bool chosen = !FDexPair.SymbolBase.empty() && !FDexPair.SymbolCounter.empty();
+  VertScrollBox->setVisible(chosen);
+  DEXBuySellFrame1->setVisible(chosen);
+  NoPairState->setVisible(!chosen);
 }
 
 void TDEXTrendsForm::SetPairs(const TDexPairs& pairs) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Form.DEX.Base.h"
+#include "Frame.PageState.h"
 #include "Frame.DEX.BuySell.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
@@ -50,6 +51,8 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   double PriceMin() const { return FPriceMin; }
 
   TScrollBox* VertScrollBox;
+  // Stands for the content and the buy and sell buttons until a pair is set.
+  TEmptyStateFrame* NoPairState;
   QLabel* FirstPairLabel;
   TPairSlash* SlashLabel;
   QLabel* SecondPairLabel;
@@ -130,6 +133,8 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   void DEXBuySellFrame1SellRectangleClick();
 
  private:
+  // The pair's content, or the choice of one while none is set.
+  void ShowPairOrChoice();
   void BuildHeader(QVBoxLayout* rows);
   void BuildCharts(QVBoxLayout* rows);
   void BuildTabs(QVBoxLayout* rows);

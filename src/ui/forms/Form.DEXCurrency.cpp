@@ -11,12 +11,19 @@
 #include "UI.KitLabel.h"
 #include "UI.WalletImages.h"
 
+namespace {
+
+// The verb beside "Withdraw": text 339 is the noun a panel's title takes.
+constexpr int32_t kTextDepositAction = 1172;
+
+}  // namespace
+
 void AddDepositWithdraw(QBoxLayout* column, TClickRectangle*& add, QLabel*& addLabel, TClickRectangle*& extr,
                         QLabel*& extrLabel) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   add = new TClickRectangle;
-  addLabel = SetUpTextButton(add, UIText(339), kAccent, kWhite);
+  addLabel = SetUpTextButton(add, UIText(kTextDepositAction), kAccent, kWhite);
   extr = new TClickRectangle;
   extrLabel = SetUpTextButton(extr, UIText(194), kWhite, kAccent);
   extr->StrokeColor = kStroke;
@@ -42,6 +49,11 @@ TDEXCurrency::TDEXCurrency() {
   lblWallet = AddTextLabel(column, 381, kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblWallet);
 
+  // The coin's details, until SetInfo names the coin an empty state instead.
+  Details = new QWidget;
+  auto* details = new QVBoxLayout(Details);
+  details->setContentsMargins(0, 0, 0, 0);
+  details->setSpacing(10);
   auto* coin = new QHBoxLayout;
   coin->setSpacing(12);
   glyphCurrency = new TImagePanel;
@@ -50,12 +62,15 @@ TDEXCurrency::TDEXCurrency() {
   SetTextWeightMedium(lblName);
   coin->addWidget(glyphCurrency);
   coin->addWidget(lblName, 1);
-  column->addLayout(coin);
-  lblSumm = AddTextLabel(column, 100, kTypeSmall, kSecondary);
+  details->addLayout(coin);
+  lblSumm = AddTextLabel(details, 100, kTypeSmall, kSecondary);
   lblSummAmount = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
-  column->addWidget(lblSummAmount);
-
-  AddDepositWithdraw(column, AddButton, lblAdd, ExtrButton, lblExtr);
+  details->addWidget(lblSummAmount);
+  AddDepositWithdraw(details, AddButton, lblAdd, ExtrButton, lblExtr);
+  column->addWidget(Details);
+  Details->hide();
+  NoInfoState = new TEmptyStateFrame("dex", UIText(1089));
+  column->addWidget(NoInfoState);
   column->addStretch();
 }
 
@@ -68,6 +83,8 @@ void TDEXCurrency::SetInfo(const std::string& symbol, const std::string& amount,
   lblSummAmount->setText(QString::fromStdString(amount));
   AddressCrypto = address;
   ExtrButton->setVisible(symbol != "JXT");
+  NoInfoState->hide();
+  Details->show();
 }
 
 void RegisterDEXCurrencyScreen() {

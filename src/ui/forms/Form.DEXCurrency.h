@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 
+#include "Frame.PageState.h"
 #include "UI.Form.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
@@ -27,6 +28,9 @@ class TDEXCurrency : public TForm, public IDEXCurrency {
   TClickRectangle* ExtrButton;
   QLabel* lblExtr;
   std::string AddressCrypto;
+  // The coin's name, total and buttons, shown once SetInfo named the coin.
+  QWidget* Details;
+  TEmptyStateFrame* NoInfoState;
 
   // IDEXCurrency
   void SetInfo(const std::string& symbol, const std::string& amount, const std::string& address) override;

@@ -208,6 +208,8 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     auto* line0 = static_cast<QHBoxLayout*>(holder->layout());
     line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
   }
+  header.Columns[0]->layout()->setContentsMargins(TMarketItemFrame::kSide, 0, 0, 0);
+  header.Columns[2]->layout()->setContentsMargins(0, 0, TMarketItemFrame::kSide, 0);
   static_cast<QHBoxLayout*>(header.Columns[1]->layout())->setAlignment(Qt::AlignCenter);
   static_cast<QHBoxLayout*>(header.Columns[2]->layout())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rows->addWidget(header.Rectangle);
@@ -333,8 +335,8 @@ bool TDEXExchangesForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     for (THeader& header : Headers) {
       if (watched != header.Rectangle) continue;
-      const qreal third = 1.0 / 3;
-      ArrangeColumns({header.Columns[0], header.Columns[1], header.Columns[2]}, {third, third, third},
+      const auto& shares = TMarketItemFrame::kColumnShares;
+      ArrangeColumns({header.Columns[0], header.Columns[1], header.Columns[2]}, {shares[0], shares[1], shares[2]},
                      header.Rectangle);
       for (QWidget* headerColumn : header.Columns)
         headerColumn->setGeometry(headerColumn->x(), 0, headerColumn->width(), header.Rectangle->height());

@@ -184,8 +184,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(100));
   // "Balance" until the pair names whose balance each is.
   for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(354));
-  lblSell->setText(UIText(322));
-  Label14->setText(UIText(323));
+  lblSell->setText(UIText(320));
+  Label14->setText(UIText(321));
 
   AskLabel->OnClick = [this] { edtPrice->setText(Balance(CloudAskPrice)); };
   BidLabel->OnClick = [this] { Edit4->setText(Balance(CloudBidPrice)); };

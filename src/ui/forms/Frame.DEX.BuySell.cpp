@@ -34,8 +34,9 @@ TDEXBuySellFrame::TDEXBuySellFrame(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(ActionsLayout);
   row->setContentsMargins(kBuySellSide, 0, kBuySellSide, 0);
   row->setSpacing(kBuySellSide);
-  BuyRectangle = BuySellButton(322, kDexBuy, BuyLabel);
-  SellRectangle = BuySellButton(323, kSellAction, SellLabel);
+  // The action's verb: the nouns of the same words name a side, not a deed.
+  BuyRectangle = BuySellButton(320, kDexBuy, BuyLabel);
+  SellRectangle = BuySellButton(321, kSellAction, SellLabel);
   row->addWidget(BuyRectangle, 1);
   row->addWidget(SellRectangle, 1);
 }

@@ -80,7 +80,7 @@ void TDEXOrdersItem::SetOrder(const TDexInfoOrder& order, const TDexPair& pair) 
   BaseSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));
   CounterSymbolLabel->setText(QString::fromStdString(pair.SymbolCounter));
   const bool buy = order.Side == "b";
-  TypeOrderLabel->setText(UIText(buy ? 320 : 321));
+  TypeOrderLabel->setText(UIText(buy ? 322 : 323));
   SetLabelColor(TypeOrderLabel, buy ? kDexBuy : kDexSell);
   SetStatus(order.Status);
   FirstPriceLabel->setText(QString::fromStdString(FormatAmount(order.PriceAvg, 10)));

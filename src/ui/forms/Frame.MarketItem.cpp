@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMarketRowSide = 12;
+constexpr int kMarketRowSide = TMarketItemFrame::kSide;
 constexpr QSize kMarketBadge(84, 32);
 
 QString MarketLower(const std::string& text) { return QString::fromStdString(text).toLower(); }
@@ -113,7 +113,8 @@ void TMarketItemFrame::resizeEvent(QResizeEvent*) {
   MainRectangle->setGeometry(rect());
   // The name's column holds the volume too, the longest figure of the row:
   // it takes the room the change badge (its width and the side) leaves.
-  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {0.41, 0.31, 0.28}, MainRectangle);
+  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {kColumnShares[0], kColumnShares[1], kColumnShares[2]},
+                 MainRectangle);
   for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
     layout->setGeometry(layout->x(), 0, layout->width(), height());
 }

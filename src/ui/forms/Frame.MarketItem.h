@@ -6,6 +6,7 @@
 // release drive its touch feedback.
 
 #include <QLabel>
+#include <array>
 #include <string>
 
 #include "DEX.Types.h"
@@ -29,6 +30,11 @@ class TMarketItemFrame : public TListBoxItem {
   // Room under the name for a volume too wide for its column at the type
   // floor to put its number on a second line.
   static constexpr int kHeight = 72;
+  // The room between the row's texts and its two sides; the list's header
+  // keeps the same.
+  static constexpr int kSide = 12;
+  // The shares of the row's width its three columns take; the header's too.
+  static constexpr std::array<qreal, 3> kColumnShares{0.41, 0.31, 0.28};
   explicit TMarketItemFrame(QWidget* parent = nullptr);
 
   TRectangle* MainRectangle;

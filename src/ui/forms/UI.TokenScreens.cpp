@@ -172,7 +172,7 @@ QString ListingStateText(int32_t status) {
     case 3: return UIText(981);
     case 4: return UIText(982);
     case 5: return UIText(957);
-    default: return UIText(506);
+    default: return UIText(1173);
   }
 }
 

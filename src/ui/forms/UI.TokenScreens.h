@@ -89,7 +89,7 @@ void ShowTokenTitle(const std::string& tokenSymbol, const std::string& tokenName
 std::string TokenEmblemName(const std::string& symbol);
 
 // A listing state's text (922 "Waiting", 979 "Listed", 980 "Removed", 981
-// "Unlisted", 982 "Rejected", 957 "Closing", else 506 "New") and colour.
+// "Unlisted", 982 "Rejected", 957 "Closing", else 1173 "New") and colour.
 QString ListingStateText(int32_t status);
 uint32_t ListingStateColor(int32_t status);
 

@@ -73,7 +73,7 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"filter: direction", filter.DirectionLabel, 1040, ""},
       {"filter: buy", filter.BuyLabel, 322, ""},
       {"filter: sell", filter.SellLabel, 323, ""},
-      {"order: buy", order.TypeOrderLabel, 320, ""},
+      {"order: buy", order.TypeOrderLabel, 322, ""},
       {"order: cancel", order.ButtonLabel, 282, ""},
       {"order: price", order.PriceLabel, 324, ""},
       {"order: amount", order.AmountLabel, 171, ""},
@@ -86,6 +86,28 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
   EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
   EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
   EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
+  // The words themselves, not only their numbers: a status or tab title is a
+  // noun or participle agreeing with its neighbours, an action is a verb.
+  TDEXOrdersItem sale;
+  sale.SetOrder(DexInfoOrder(2, "s", 1, 2, 1, 3), {"ABC", "NUBX"});
+  TDEXTrendsForm pairScreen;
+  const struct {
+    const char* Where;
+    QString Text;
+    const char* Expected;
+  } words[] = {
+      {"history: opened tab", history.OpenedLabel->text(), "Открытые"},
+      {"history: closed tab", history.ClosedLabel->text(), "Закрытые"},
+      {"order row: buy side", order.TypeOrderLabel->text(), "Покупка"},
+      {"order row: sell side", sale.TypeOrderLabel->text(), "Продажа"},
+      {"filter: a day", filter.PeriodLabels[0]->text(), "1 день"},
+      {"filter: a week", filter.PeriodLabels[1]->text(), "1 неделя"},
+      {"filter: a month", filter.PeriodLabels[2]->text(), "1 месяц"},
+      {"filter: three months", filter.PeriodLabels[3]->text(), "3 месяца"},
+      {"pair screen: buy button", pairScreen.DEXBuySellFrame1->BuyLabel->text(), "Купить"},
+      {"pair screen: sell button", pairScreen.DEXBuySellFrame1->SellLabel->text(), "Продать"},
+  };
+  for (const auto& c : words) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
 }
 
 TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {

@@ -43,7 +43,7 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"placement: low", placement.LowLabel->text(), 380, ""},
       {"wallet: title", wallet.lblWallet->text(), 286, ""},
       {"wallet: full balance", wallet.lblFAB->text(), 188, ""},
-      {"wallet: deposit", wallet.lblAdd->text(), 339, ""},
+      {"wallet: deposit", wallet.lblAdd->text(), 1172, ""},
       {"wallet: withdraw", wallet.lblExtr->text(), 194, ""},
       {"wallet: market", KitCaption(wallet.MarketItem), 333, ""},
       {"wallet: orders", KitCaption(wallet.OrdersItem), 317, ""},
@@ -51,7 +51,7 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"wallet: send panel", wallet.Transfer->ClosedBar->ActionNameLabel->text(), 205, ""},
       {"currency: title", currency.lblWallet->text(), 381, ""},
       {"currency: total", currency.lblSumm->text(), 100, ""},
-      {"currency: deposit", currency.lblAdd->text(), 339, ""},
+      {"currency: deposit", currency.lblAdd->text(), 1172, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);
@@ -64,6 +64,21 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_EQ(c.Text.toStdString(), expected(kUILanguageRussian));
     EXPECT_NE(c.Text.toStdString(), expected(kUILanguageEnglish));
   }
+}
+
+// An action button is a verb: the placement's before and after a pair is
+// chosen (never the noun of the tab above it), and the wallet's pair.
+TEST_F(DEXTradeScreensRussian, TheActionButtonsAreVerbs) {
+  TDEXMarketsForm placement;
+  EXPECT_EQ(placement.lblSell->text().toStdString(), "Купить");
+  EXPECT_EQ(placement.Label14->text().toStdString(), "Продать");
+  EXPECT_EQ(placement.BuyTabLabel->text().toStdString(), "Покупка");
+  TDEXCurrency currency;
+  EXPECT_EQ(currency.lblAdd->text().toStdString(), "Пополнить");
+  EXPECT_EQ(currency.lblExtr->text().toStdString(), "Вывести");
+  placement.SetCloudPairSummary(Pair("JXT", "BTC"));
+  EXPECT_EQ(placement.lblSell->text().toStdString(), "Купить JXT");
+  EXPECT_EQ(placement.Label14->text().toStdString(), "Продать JXT");
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
       {"drawer total", dialog.FigureCaptions[TConfirmOrderFrame::Total], Ru(984)},
       {"drawer fee", dialog.FigureCaptions[TConfirmOrderFrame::Fee], Ru(357)},
       {"drawer payment", dialog.FigureCaptions[TConfirmOrderFrame::Payment], Ru(996)},
-      {"chart buy", buySell.BuyLabel, Ru(322)},
-      {"chart sell", buySell.SellLabel, Ru(323)},
+      {"chart buy", buySell.BuyLabel, Ru(320)},
+      {"chart sell", buySell.SellLabel, Ru(321)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);

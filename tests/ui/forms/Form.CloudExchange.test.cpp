@@ -137,4 +137,13 @@ TEST_F(CloudExchangeFormTest, AnEmptyAmountGoesAsZeroAndTheRefusalStartsNoWait) 
   EXPECT_FALSE(Form->ExchangeButton->Waiting());
 }
 
+// Under Russian the title names the screen and the button the deed.
+TEST_F(CloudExchangeFormTest, TheButtonIsAVerbBesideTheTitlesNoun) {
+  SetUILanguage(kUILanguageRussian);
+  TCloudExchangeForm form;
+  SetUILanguage(kUILanguageEnglish);
+  EXPECT_EQ(Label(form.TitleLabel), "Обмен");
+  EXPECT_EQ(Label(form.ExchangeButton->Label), "Обменять");
+}
+
 }  // namespace

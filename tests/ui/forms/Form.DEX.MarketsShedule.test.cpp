@@ -58,6 +58,21 @@ TEST_F(PairChartTest, TheFirstPairAsksItsBookCandlesAndTradesAndAgainNothing) {
   EXPECT_TRUE(form->Chart->Candles.Data.empty()) << "another pair's candles";
 }
 
+// Until a pair is chosen the chart screen offers the choice of one instead of
+// captions without figures, an empty chart and empty lists.
+TEST_F(PairChartTest, WithoutAPairTheScreenAsksForOne) {
+  TDEXMarketsShedule bare;
+  EXPECT_TRUE(bare.NoPairState->isVisibleTo(&bare));
+  EXPECT_EQ(bare.NoPairState->Line->text().toStdString(), GetUIText(1144));
+  EXPECT_FALSE(bare.VertScrollBox->isVisibleTo(&bare));
+  EXPECT_FALSE(bare.BottomRectangle->isVisibleTo(&bare));
+  TDEXMarketsShedule* form = OpenChart();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->NoPairState->isVisibleTo(form));
+  EXPECT_TRUE(form->VertScrollBox->isVisibleTo(form));
+  EXPECT_TRUE(form->BottomRectangle->isVisibleTo(form));
+}
+
 TEST_F(PairChartTest, TheFirstAnswerShowsTwentyCandlesAtTheNewestAndLaterOnesKeepTheScroll) {
   TDEXMarketsShedule* form = OpenChart();
   ASSERT_NE(form, nullptr);

@@ -55,6 +55,22 @@ TEST_F(DEXTradeInfo, TakesTheTradesOfItsOrderOnly) {
   EXPECT_EQ(form.TradesListLayout->height(), 0);
 }
 
+// Before its order is set the screen shows no captions without values but an
+// empty state; an order without trades says so under the trades' header.
+TEST_F(DEXTradeInfo, AnEmptyStateStandsForTheOrderAndALineForItsTrades) {
+  TDEXTradeInfoForm form;
+  EXPECT_TRUE(form.NoOrderState->isVisibleTo(&form));
+  EXPECT_FALSE(form.VertScrollBox->isVisibleTo(&form));
+  form.SetOffer(Order(17, "b", 1), {"ABC", "NUBX"});
+  EXPECT_FALSE(form.NoOrderState->isVisibleTo(&form));
+  EXPECT_TRUE(form.VertScrollBox->isVisibleTo(&form));
+  EXPECT_TRUE(form.NoTradesLabel->isVisibleTo(&form));
+  form.SetDEXOrderTrades(17, {{1, 17, "s", 1, 3, 45000}});
+  EXPECT_FALSE(form.NoTradesLabel->isVisibleTo(&form));
+  form.SetDEXOrderTrades(17, {});
+  EXPECT_TRUE(form.NoTradesLabel->isVisibleTo(&form));
+}
+
 TEST_F(DEXTradeInfo, EveryShowWithoutTheDEXRaisesTheOverlay) {
   Dex->Ready = false;
   TDEXTradeInfoForm form;

@@ -366,11 +366,31 @@ TEST_F(DEXTradesEntry, BuyAndSellWaitForThePairsTermsAndForTheOrderOnItsWay) {
   EXPECT_EQ(TradingUI().Newest.size(), 1u);
 }
 
-// At 346 px wide the price and amount fields show their figures whole, up to
-// the longest they take.
-TEST_F(DEXTradesEntry, ThePriceAndAmountFieldsShowTheirFiguresWhole) {
+// The entry under either language, built after the language was chosen.
+class DEXTradesEntryIn : public DEXTradesEntry, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    SetUILanguage(GetParam());
+    DEXTradesEntry::SetUp();
+  }
+  void TearDown() override {
+    DEXTradesEntry::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+// At 346 px wide the price, amount and total fields show their figures whole,
+// up to the longest they take, and never in type smaller than the floor.
+TEST_P(DEXTradesEntryIn, ThePriceAmountAndTotalFieldsShowTheirFiguresWholeAndReadable) {
+  ASSERT_EQ(Form->width(), 346);
   Configure(0.000001L, 0.000001L);
   Fund(1e12L, 1e12L);
+  const auto expectWholeAndReadable = [](const QLineEdit* edit) {
+    const QMargins margins = edit->textMargins();
+    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+    EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), room);
+    EXPECT_GE(edit->font().pixelSize(), kTypeFloor);
+  };
   for (const char* figure : {"98765.4321", "1234567.123456", "88888888888888"}) {
     for (QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit}) {
       SCOPED_TRACE(testing::Message() << figure << (edit == Form->PriceEdit ? " as the price" : " as the amount"));
@@ -379,13 +399,34 @@ TEST_F(DEXTradesEntry, ThePriceAndAmountFieldsShowTheirFiguresWhole) {
       Type(edit, figure);
       QCoreApplication::processEvents();
       ASSERT_EQ(Text(edit), Localized(figure));
-      const QMargins margins = edit->textMargins();
-      const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
-      EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), room);
-      EXPECT_GE(edit->font().pixelSize(), 9);
+      expectWholeAndReadable(edit);
     }
   }
+  // The total of a long price and amount.
+  Form->PriceEdit->clear();
+  Form->AmountEdit->clear();
+  Type(Form->PriceEdit, "123456.123456");
+  Type(Form->AmountEdit, "88888.888888");
+  QCoreApplication::processEvents();
+  ASSERT_GE(Text(Form->TotalEdit).size(), 16u) << Text(Form->TotalEdit);
+  expectWholeAndReadable(Form->TotalEdit);
+  // The prompts of the empty fields, with a long counter symbol.
+  Form->SetPair(Pair("ZBTC", "TRON_USDT"), true);
+  QCoreApplication::processEvents();
+  for (QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit, Form->TotalEdit}) {
+    ASSERT_TRUE(edit->text().isEmpty());
+    const QMargins margins = edit->textMargins();
+    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+    EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText()), room)
+        << edit->placeholderText().toStdString();
+    EXPECT_GE(edit->font().pixelSize(), kTypeFloor);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DEXTradesEntryIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return info.param == kUILanguageRussian ? std::string("Russian") : std::string("English");
+                         });
 
 // The drawer holding an order for confirmation is closed at once by the lock
 // (which closes every drawer of the kit) and by leaving the screen; its order

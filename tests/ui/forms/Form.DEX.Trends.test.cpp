@@ -109,6 +109,20 @@ TEST_F(DEXTrends, APairAsksItsDataInOrderAndAnEmptyOneIsZBTCOverNUBX) {
   }
 }
 
+// Until its pair is set the screen offers the choice of one instead of a lone
+// "/", captions without values and buttons that would open no pair.
+TEST_F(DEXTrends, WithoutAPairTheScreenAsksForOne) {
+  TDEXTrendsForm form;
+  EXPECT_TRUE(form.NoPairState->isVisibleTo(&form));
+  EXPECT_EQ(form.NoPairState->Line->text(), UIText(1144));
+  EXPECT_FALSE(form.VertScrollBox->isVisibleTo(&form));
+  EXPECT_FALSE(form.DEXBuySellFrame1->isVisibleTo(&form));
+  form.SetPair(Pair);
+  EXPECT_FALSE(form.NoPairState->isVisibleTo(&form));
+  EXPECT_TRUE(form.VertScrollBox->isVisibleTo(&form));
+  EXPECT_TRUE(form.DEXBuySellFrame1->isVisibleTo(&form));
+}
+
 TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
   // A short answer keeps the places of the 31 candles asked: its candles
   // are as wide as in a full one.

@@ -45,6 +45,21 @@ TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
   EXPECT_FALSE(row->ColorRectangle->isVisibleTo(row));
 }
 
+// The header's first caption starts where the rows' names start, not at the
+// window's edge, and every caption has room for its text.
+TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  UI->TUICore::SetCloudPairsSummary(BTCSummary());
+  QCoreApplication::processEvents();
+  const TMarketItemFrame* row = form->ShownRows(0).front();
+  const QLabel* name = form->Headers[0].Texts[0];
+  EXPECT_EQ(name->mapTo(form, QPoint(0, 0)).x(), row->FirstTokenText->mapTo(form, QPoint(0, 0)).x());
+  for (const QLabel* caption : form->Headers[0].Texts)
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+        << caption->text().toStdString();
+}
+
 TEST_F(CloudScreensTest, EachHeaderTapReversesItsColumnAndATabKeepsItsOrder) {
   TDEXExchangesForm* form = ShowMarkets();
   UI->SetCloudPairsSummary(BTCSummary());

@@ -120,6 +120,20 @@ TEST_F(DEXWalletTest, TheWithdrawDrawerSendsOneTransferPerTap) {
   EXPECT_FALSE(Form->mltvwDepositWithdraw->isVisible());
 }
 
+// Before it is told its coin the screen shows an empty state, not a Total
+// without its figure.
+TEST_F(DEXWalletTest, TheCurrencyScreenWaitsForItsCoinWithAnEmptyState) {
+  TDEXCurrency bare;
+  EXPECT_TRUE(bare.NoInfoState->isVisibleTo(&bare));
+  EXPECT_FALSE(bare.lblSumm->isVisibleTo(&bare));
+  EXPECT_FALSE(bare.AddButton->isVisibleTo(&bare));
+  bare.SetInfo("BTC", "0.5", "addr");
+  EXPECT_FALSE(bare.NoInfoState->isVisibleTo(&bare));
+  EXPECT_TRUE(bare.lblSumm->isVisibleTo(&bare));
+  EXPECT_TRUE(bare.lblSummAmount->isVisibleTo(&bare));
+  EXPECT_TRUE(bare.AddButton->isVisibleTo(&bare));
+}
+
 TEST_F(DEXWalletTest, TheCurrencyScreenShowsTheCoinAndHidesWithdrawForJXT) {
   const struct {
     const char* Symbol;

@@ -74,7 +74,7 @@ TEST_F(TokenListingRussian, EveryScreenTextShowsItsRussianEntry) {
     int State;
     int Action;
   } states[] = {
-      {{}, 506, 1022}, {{0}, 922, 0},    {{1}, 979, 1034}, {{2}, 980, 1035},
+      {{}, 1173, 1022}, {{0}, 922, 0},   {{1}, 979, 1034}, {{2}, 980, 1035},
       {{3}, 981, 1035}, {{4}, 982, 1035}, {{5}, 957, 0},
   };
   for (const auto& c : states) {

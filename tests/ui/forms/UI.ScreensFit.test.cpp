@@ -30,6 +30,7 @@
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
 #include "Form.DEX.Trades.h"
+#include "Form.DEX.TradeInfo.h"
 #include "Form.DEX.Trends.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
@@ -515,8 +516,9 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   for (int i = 0; i < 31; ++i) {
     TDexCandle candle;
     candle.DateTime = 45000.5 - i / 24.0;
-    candle.Open = 98765.98 + i;
+    // The price falls to the newest candle, most candles falling with it.
     candle.Close = 98765.5 + 2 * i;
+    candle.Open = candle.Close + (i % 3 == 0 ? -1.5 : 1.5);
     candle.Min = 98760 + i;
     candle.Max = 98770 + 2 * i;
     candle.Volume = 1000 + 37 * i;
@@ -555,6 +557,36 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   Check(form, "TDEXTrendsForm-overview");
 }
 
+// An order's details at their widest figures, first without trades, then
+// with some.
+TEST_P(ScreensFit, TheDEXOrderDetailsFilledFitTheWindow) {
+  TDexInfoOrder order;
+  order.ID = 7;
+  order.Side = "s";
+  order.Pair = "ZBTC/TRON_USDT";
+  order.Amount = 123456.1234567891L;
+  order.Price = 98765.9876543219L;
+  order.Fee = 0.001L;
+  order.Status = 1;
+  order.dtCreate = 45000.99;
+  UI->TUICore::ShowDEXTradeInfo(order, {"ZBTC", "TRON_USDT"});
+  auto* form = dynamic_cast<TDEXTradeInfoForm*>(UI->ScreenForm(TScreenSlot::DEXTradeInfo));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  Check(form, "TDEXTradeInfoForm-order");
+  TDexTrade trade;
+  trade.OrderID = 7;
+  trade.Side = "s";
+  trade.Price = 98765.9876543219L;
+  trade.Amount = 123456.1234567891L;
+  trade.dtCreate = 45000.99;
+  form->SetDEXOrderTrades(7, {trade, trade, trade});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->TradeRows().size(), 3u);
+  Check(form, "TDEXTradeInfoForm-trades");
+}
+
 // The placement screen with a pair's widest figures and balances on both tabs,
 // and the exchange wallet with every balance answered.
 TEST_P(ScreensFit, TheOrderPlacementAndTheExchangeWalletFilledFitTheWindow) {
@@ -581,6 +613,10 @@ TEST_P(ScreensFit, TheOrderPlacementAndTheExchangeWalletFilledFitTheWindow) {
   TForm* wallet = UI->ScreenForm(TScreenSlot::DEXWallet);
   ASSERT_NE(wallet, nullptr);
   Check(wallet, "TDEXWalletForm-balances");
+  UI->TUICore::ShowDEXCurrency("BTC", "98765.4321098765", "address");
+  TForm* currency = UI->ScreenForm(TScreenSlot::DEXCurrency);
+  ASSERT_NE(currency, nullptr);
+  Check(currency, "TDEXCurrency-coin");
 }
 
 // The pair chart with the widest figures, a chart of candles, twelve levels
