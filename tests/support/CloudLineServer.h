@@ -18,6 +18,9 @@ class TLineServer {
         const TBytes bytes = peer.Receive();
         Received.append(bytes.begin(), bytes.end());
       };
+      // The client ends its connection with a forced close, which reaches this
+      // side as a reset: the service's own business, never the application's.
+      Peer->OnExcept = [](TTCPSocket&) {};
       Received.clear();
       Peer->Connect();
       ++Accepted;
