@@ -345,6 +345,19 @@ TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
   }
 }
 
+// The history that could not be loaded, under the balance that could.
+TEST_P(ScreensFit, TheCoinWalletWithAFailedHistoryFitsTheWindow) {
+  UI->TUICore::ShowCloudWallet("BTC");
+  auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  UI->SetCloudBalance("BTC", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
+  UI->SetTxsFailed("BTC", "503 Service Unavailable");
+  ASSERT_TRUE(form->LastTransaction->EmptyState->isVisibleTo(form));
+  Check(form, "TCoinWalletForm-historyFailed");
+}
+
 TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
   UI->TUICore::ShowListWallet();
   TForm* form = UI->ScreenForm(TScreenSlot::Wallets);
