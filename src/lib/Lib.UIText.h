@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1172;  // texts per language, numbered 0 to 1171
+constexpr int32_t kUITextCount = 1173;  // texts per language, numbered 0 to 1172
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

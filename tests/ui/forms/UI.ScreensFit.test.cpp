@@ -24,6 +24,7 @@
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
+#include "Form.AccountAddress.h"
 #include "Form.CoinWallet.h"
 #include "Form.ContractList.h"
 #include "Form.ExportPrivateKey.h"
@@ -343,6 +344,24 @@ TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
     Check(form, std::string("TCoinWalletForm-") + (send ? "send" : "deposit"));
     form->CloseMultiView();
   }
+}
+
+// The log-in with a long account name on its card, and the address
+// generator with the address of an account.
+TEST_P(ScreensFit, TheLogInAndTheAddressCardsWithTheirAccountFitTheWindow) {
+  UI->SetAccount("a.rather.long.account.name.2026@example.com");
+  UI->TUICore::ShowEnterPassword();
+  TForm* login = UI->ScreenForm(TScreenSlot::AccountAuthorization);
+  ASSERT_NE(login, nullptr);
+  login->show();
+  Check(login, "TAccountAuthorizationForm-account");
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::AccountAddress, 0, false));
+  UI->ActivateScreen(TScreenSlot::AccountAddress, false);
+  auto* address = dynamic_cast<TAccountAddressForm*>(UI->ScreenForm(TScreenSlot::AccountAddress));
+  ASSERT_NE(address, nullptr);
+  address->SetAccountID(4711);
+  address->show();
+  Check(address, "TAccountAddressForm-address");
 }
 
 // The history that could not be loaded, under the balance that could.
