@@ -25,6 +25,7 @@ class IUpdateCore {
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   // Copies the application into `toPath` (raising when the folder cannot be
   // made or is not empty); `movedApp` receives the copied application's path.
+  // Each step is reported as it starts; the end is not: it is the return.
   virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath,
                          std::string& movedApp) = 0;
   // Checks for a newer version, on a thread of its own or at once.

@@ -261,7 +261,8 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   auto* form = dynamic_cast<TInstallForm*>(UI->ScreenForm(TScreenSlot::Install));
   ASSERT_NE(form, nullptr);
   form->show();
-  for (int step : {581, 584, 585, 105}) form->DoInstallAction(GetUIText(step), 0);
+  // A move refused after its steps: no "Done" before the red line.
+  for (int step : {581, 584, 585}) form->DoInstallAction(GetUIText(step), 0);
   form->DoInstallAction(GetUIText(582) + " \"/home/somebody/.local/opt/a-rather-long-folder-name/zlnode\"",
                         1);
   for (int page : {1, 2}) {
