@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kImportMemoHeight = 160;
+constexpr int32_t kTextEnterPrivateKey = 344;
 
 }  // namespace
 
@@ -41,6 +42,8 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   MemoKey->setFrameShape(QFrame::NoFrame);
   MemoKey->setFixedHeight(kImportMemoHeight);
   SetUpKeyMemo(MemoKey);
+  // Named inside, so that the empty box says what goes in it.
+  MemoKey->setPlaceholderText(UIText(kTextEnterPrivateKey));
   memoPanel->addWidget(MemoKey);
   card->addWidget(Rectangle1);
   lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);

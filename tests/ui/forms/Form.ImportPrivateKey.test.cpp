@@ -57,6 +57,8 @@ TEST_F(ImportFormTest, AnExportedTextImportsWithItsPin) {
 }
 
 TEST_F(ImportFormTest, AnEmptyMemoDisablesImportAndOneCharacterEnablesIt) {
+  // The empty box says what goes in it.
+  EXPECT_EQ(Form->MemoKey->placeholderText().toStdString(), GetUIText(344));
   const struct {
     const char* Memo;
     bool Enabled;
