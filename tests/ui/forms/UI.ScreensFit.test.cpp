@@ -47,6 +47,7 @@
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
 #include "Form.VoteA.h"
+#include "Frame.Forging.h"
 #include "ScenePicture.h"
 #include "Form.Wallet.h"
 #include "Form.dApps.Coin.h"
@@ -144,6 +145,14 @@ class TExportingCore : public TWalletCore {
   std::vector<Queries::TContract> GetOwnedContracts() override { return Contracts; }
   std::string ExportPrivateKey(const std::string& pin) override {
     return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
+  }
+  // The wrapped coins the swap drawer offers, with a holding of each.
+  std::vector<std::string> WrappedCoins = {"ZBTC", "ZLTC", "ZETH"};
+  std::vector<std::string> GetWrappedCoinSymbols() override { return WrappedCoins; }
+  long double GetBalance(const std::string& symbol, bool available) override {
+    for (const std::string& wrapped : WrappedCoins)
+      if (symbol == wrapped) return 12345.6789L;
+    return TWalletCore::GetBalance(symbol, available);
   }
 };
 
@@ -378,18 +387,38 @@ TEST_P(ScreensFit, TheCoinWalletWithAFailedHistoryFitsTheWindow) {
   Check(form, "TCoinWalletForm-historyFailed");
 }
 
-TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
-  UI->TUICore::ShowListWallet();
-  TForm* form = UI->ScreenForm(TScreenSlot::Wallets);
-  ASSERT_NE(form, nullptr);
+// The swap drawer as the bottom bar opens it over the wallets, with the
+// exchange's answers about BTC.
+TForgingFrame* OpenSwapDrawer(TWalletUICore& ui) {
+  ui.TUICore::ShowListWallet();
+  TForm* form = ui.ScreenForm(TScreenSlot::Wallets);
+  if (form == nullptr) return nullptr;
   form->resize(kWindow);
   form->show();
   QCoreApplication::processEvents();
-  UI->TUICore::ShowForging();
-  UI->SetCloudRatio(60000, 300, 3000);
-  UI->SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
-  UI->SetCloudBalance("BTC", "", 0.25L);
-  Check(form, "TForgingFrame");
+  ui.TUICore::ShowForging();
+  ui.SetCloudRatio(60000, 300, 3000);
+  ui.SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
+  ui.SetCloudBalance("BTC", "", 0.25L);
+  return dynamic_cast<TForgingFrame*>(ui.Frame<IForgingFrame>());
+}
+
+TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
+  TForgingFrame* drawer = OpenSwapDrawer(*UI);
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->Forging->cbbFrom->Count(), 3);
+  EXPECT_EQ(drawer->Forging->cbbFrom->CurrentText(), "ZBTC");
+  EXPECT_EQ(drawer->Forging->lblCurrentBalanceB->text(), "12345.6789");
+  Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame");
+}
+
+// On a chain that has no wrapped coins yet the token side says so.
+TEST_P(ScreensFit, TheSwapDrawerWithoutWrappedCoinsSaysSo) {
+  static_cast<TExportingCore*>(Core.get())->WrappedCoins.clear();
+  TForgingFrame* drawer = OpenSwapDrawer(*UI);
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->Forging->lblBalanceB->text().toStdString(), GetUIText(1091));
+  Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame-noTokens");
 }
 
 // The markets list with the widest figures of a summary, and the orders
