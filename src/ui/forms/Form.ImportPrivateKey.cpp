@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr int kImportMemoHeight = 160;
+constexpr int kImportMemoHeight = 124;
 constexpr int32_t kTextEnterPrivateKey = 344;
+constexpr int32_t kTextYourPrivateKey = 442;
 
 }  // namespace
 
@@ -33,6 +34,8 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   Rectangle4 = new TClickRectangle;
   Label3 = SetUpTextButton(Rectangle4, UIText(346), kKeyPanelFill, kAccent);
   card->addWidget(Rectangle4);
+  // Captioned as the PIN below it is, the way the export screen names the key.
+  lblPrivateKey = AddTextLabel(card, kTextYourPrivateKey, kTypeBody, kSecondary);
   Rectangle1 = new TRectangle;
   Rectangle1->FillColor = kKeyPanelFill;
   Rectangle1->XRadius = Rectangle1->YRadius = kButtonRadius;
