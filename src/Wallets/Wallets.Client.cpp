@@ -301,28 +301,40 @@ TWalletClient::~TWalletClient() = default;
 
 void TWalletClient::GetTransactions(const std::string& address, const std::string& symbol) {
   const std::optional<TWalletRequest> request = WalletRequest(FSettings, symbol, address);
-  if (!request) return;
-  auto list = std::make_shared<TTransactions>();
   FAsked[symbol] = address;
+  // The screen that asked waits for an answer: one that cannot be asked ends its wait too.
+  if (!request) return FCore.SetTxsFailed(symbol, "no explorer for " + symbol);
+  auto list = std::make_shared<TTransactions>();
+  auto error = std::make_shared<std::string>();
   FOperationQueue->AddOperation(
-      [this, request = *request, symbol, address, list](TOperation& op) {
-        TCurlHttpClient client;
-        client.Protocols = "https";
-        client.CAFile = FSettings.CAFile;
-        client.Headers = request.Headers;
-        client.TimeoutSeconds = kWalletTimeoutSeconds;
-        client.MaxAnswerSize = kWalletMaxReplySize;
-        const THttpAnswer answer = client.Get(request.URL, [&op] { return op.Terminated(); });
-        // The explorers answer 401 with a readable body; it is read like 200.
-        if (answer.Status != 200 && answer.Status != 401)
-          RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
-        *list = ParseWalletTransactions(symbol, address, answer.Body);
+      [this, request = *request, symbol, address, list, error](TOperation& op) {
+        try {
+          *list = Fetch(request, symbol, address, op);
+        } catch (const std::exception& e) {
+          *error = e.what();
+        }
       },
-      [this, symbol, address, list](TOperation& op) {
+      [this, symbol, address, list, error](TOperation&) {
         // A slow reply for an address no longer shown replaces nothing.
         const auto asked = FAsked.find(symbol);
-        if (op.IsCompleted() && asked != FAsked.end() && asked->second == address) FCore.SetTxs(symbol, *list);
+        if (asked == FAsked.end() || asked->second != address) return;
+        if (error->empty()) FCore.SetTxs(symbol, *list);
+        else FCore.SetTxsFailed(symbol, *error);
       });
+}
+
+TTransactions TWalletClient::Fetch(const TWalletRequest& request, const std::string& symbol,
+                                   const std::string& address, const TOperation& op) const {
+  TCurlHttpClient client;
+  client.Protocols = "https";
+  client.CAFile = FSettings.CAFile;
+  client.Headers = request.Headers;
+  client.TimeoutSeconds = kWalletTimeoutSeconds;
+  client.MaxAnswerSize = kWalletMaxReplySize;
+  const THttpAnswer answer = client.Get(request.URL, [&op] { return op.Terminated(); });
+  // The explorers answer 401 with a readable body; it is read like 200.
+  if (answer.Status != 200 && answer.Status != 401) RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
+  return ParseWalletTransactions(symbol, address, answer.Body);
 }
 
 void TWalletClient::Cancel() {

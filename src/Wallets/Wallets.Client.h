@@ -2,8 +2,8 @@
 // The history of an address on another chain (Bitcoin, Litecoin, Ethereum and
 // its USDT, TRON and its USDT) for the coin wallet screen: each request asks
 // the chain's public explorer on a worker and hands the transactions to the
-// core on the main thread. Nothing is stored; a failed request reports nothing,
-// so the screen keeps what it shows. Main thread only.
+// core on the main thread. Nothing is stored; a failed request reports why it
+// failed, so that the screen ends its wait. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -59,8 +59,9 @@ class TWalletClient : public IWalletClient {
   TWalletClient& operator=(const TWalletClient&) = delete;
 
   // Each request keeps its own symbol, address and list, so overlapping
-  // requests never mix; a completed one reaches IAppCore::SetTxs while its
-  // address is still the last one asked for its symbol.
+  // requests never mix; a completed one reaches IAppCore::SetTxs, a failed
+  // one (or one that cannot be asked: no explorer) IAppCore::SetTxsFailed,
+  // while its address is still the last one asked for its symbol.
   void GetTransactions(const std::string& address, const std::string& symbol) override;
   void Cancel() override;
 
@@ -68,6 +69,9 @@ class TWalletClient : public IWalletClient {
   int32_t PendingRequests() const;
 
  private:
+  // Asks the explorer on a worker; raises on a refusal or a reply it cannot read.
+  Balances::TTransactions Fetch(const TWalletRequest& request, const std::string& symbol, const std::string& address,
+                                const TOperation& op) const;
   TWalletSettings FSettings;
   IAppCore& FCore;
   // The address last asked for, per symbol.

@@ -56,3 +56,5 @@ void TAppCore::GetWalletTransactions(const std::string& address, const std::stri
 void TAppCore::SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) {
   UI().SetTxs(symbol, transactions);
 }
+
+void TAppCore::SetTxsFailed(const std::string& symbol, const std::string& error) { UI().SetTxsFailed(symbol, error); }

@@ -266,6 +266,7 @@ class TAppCore : public IAppCore {
   // Preferences and external wallets.
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override;
   void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override;
+  void SetTxsFailed(const std::string& symbol, const std::string& error) override;
   // Value-store keys of the preferences; those of one account are followed by
   // its ID in decimal.
   static constexpr char kHiddenAccountsValue[] = "HiddenAccounts";

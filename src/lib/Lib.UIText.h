@@ -11,7 +11,7 @@
 
 #include "Lib.FormatString.h"
 
-constexpr int32_t kUITextCount = 1174;  // texts per language, numbered 0 to 1173
+constexpr int32_t kUITextCount = 1176;  // texts per language, numbered 0 to 1175
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.

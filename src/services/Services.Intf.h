@@ -25,6 +25,7 @@ class IUpdateCore {
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
   // Copies the application into `toPath` (raising when the folder cannot be
   // made or is not empty); `movedApp` receives the copied application's path.
+  // Each step is reported as it starts; the end is not: it is the return.
   virtual void DoMoveApp(const std::string& toPath, const std::string& networksPath,
                          std::string& movedApp) = 0;
   // Checks for a newer version, on a thread of its own or at once.
@@ -147,8 +148,9 @@ class IWalletClient {
  public:
   virtual ~IWalletClient() = default;
   // Fetches the history of an external-chain address in the background; it
-  // comes back through IAppCore::SetTxs unless another address of the same
-  // symbol was asked for since, or Cancel ran.
+  // comes back through IAppCore::SetTxs (a failure through
+  // IAppCore::SetTxsFailed) unless another address of the same symbol was
+  // asked for since, or Cancel ran.
   virtual void GetTransactions(const std::string& address, const std::string& symbol) = 0;
   // Drops every request in flight: none of them reports (the account changed).
   virtual void Cancel() = 0;

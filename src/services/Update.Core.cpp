@@ -28,7 +28,6 @@ constexpr int32_t kTextCannotCreateFolder = 582;
 constexpr int32_t kTextFolderNotEmpty = 583;
 constexpr int32_t kTextCopyingExecutable = 584;
 constexpr int32_t kTextCopyingData = 585;
-constexpr int32_t kTextDone = 105;
 constexpr int32_t kTextSharedProgramFolder = 1098;
 constexpr char kPackageNotInstalled[] = "package not installed";
 constexpr char kNoPublisherKey[] = "updates cannot be installed: no publisher key is configured";
@@ -453,5 +452,5 @@ void TUpdateCore::DoMoveApp(const std::string& toPath, const std::string& dataPa
       throw EInOutError(e.what());
     }
   }
-  report(kTextDone);
+  // "Done" is the caller's to say, once this has returned.
 }

@@ -377,6 +377,10 @@ void TUICore::SetTxs(const std::string& symbol, const Balances::TTransactions& t
   Fwd<ICoinWalletForm>([&](ICoinWalletForm& s) { s.DoUpdateLastTransactions(symbol, transactions); });
 }
 
+void TUICore::SetTxsFailed(const std::string& symbol, const std::string& error) {
+  Fwd<ICoinWalletForm>([&](ICoinWalletForm& s) { s.ShowTransactionsFailed(symbol, error); });
+}
+
 // Waiting states.
 
 void TUICore::WaitLock() {}

@@ -359,6 +359,7 @@ class TUICore : public IUI {
   void SetZTokenEditTokens(const TDexTokens& tokens) override;
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override;
   void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override;
+  void SetTxsFailed(const std::string& symbol, const std::string& error) override;
 
   // Creates the screen into `variable` when that is nil. Once the start forms
   // exist, a form taller than the work area gets the work area's height.

@@ -385,6 +385,8 @@ class IUI {
   virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
   // The history of an external-chain address for the coin wallet screen.
   virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
+  // That history could not be had: `error` says why (in English).
+  virtual void SetTxsFailed(const std::string& symbol, const std::string& error) = 0;
 };
 
 namespace UIDetail {

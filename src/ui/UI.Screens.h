@@ -303,6 +303,7 @@ class ICoinWalletForm : public TScreenIntf<TScreenSlot::CoinWallet>, public IScr
                                   long double commissionETH) = 0;
   virtual void DoUpdateLastTransactions(const std::string& symbol,
                                         const Balances::TTransactions& transactions) = 0;
+  virtual void ShowTransactionsFailed(const std::string& symbol, const std::string& error) = 0;
 };
 // A balance without its text (symbol, address, amount).
 class IScreenWalletAmount {

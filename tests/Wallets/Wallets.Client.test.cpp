@@ -142,7 +142,11 @@ class TTxsCore : public TAppCoreDouble {
   void SetTxs(const std::string& symbol, const TTransactions& transactions) override {
     Reports.push_back({symbol, transactions});
   }
+  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
+    Failures.push_back({symbol, error});
+  }
   std::vector<std::pair<std::string, TTransactions>> Reports;
+  std::vector<std::pair<std::string, std::string>> Failures;
 };
 
 class WalletClientTest : public ::testing::Test {
@@ -179,6 +183,7 @@ TEST_F(WalletClientTest, ReportsEachRequestWithItsOwnSymbolAndList) {
   Client.GetTransactions("x", "DOGE");  // no explorer: nothing asked
   ASSERT_TRUE(Settle());
   ASSERT_EQ(Core.Reports.size(), 2u);
+  EXPECT_EQ(Core.Failures, (std::vector<std::pair<std::string, std::string>>{{"DOGE", "no explorer for DOGE"}}));
   for (const auto& [symbol, list] : Core.Reports) {
     ASSERT_EQ(list.size(), 1u) << symbol;
     EXPECT_EQ(list[0].Token, symbol);
@@ -199,15 +204,37 @@ TEST_F(WalletClientTest, SendsTheLitecoinKeyAndKeepsTheAddressOutOfTheQuery) {
   EXPECT_EQ(Server.Seen().at(0).Header("Ok-Access-Key"), "ltc-key");
 }
 
-TEST_F(WalletClientTest, AFailedRequestReportsNothing) {
+// A refusal, an oversized reply or one that is not the explorer's ends the
+// screen's wait with the reason, never with an empty list; each symbol is
+// asked once, so that each failure is the last asked for its symbol.
+TEST_F(WalletClientTest, AFailedRequestReportsWhyAndNoList) {
   Server.SetAnswer("/rawaddr/err", {500, "Internal Server Error", R"({"txs":[]})"});
   THttpsTestServer::TAnswer huge;
   huge.PatternSize = int64_t(kWalletMaxReplySize) + 1;
   Server.SetAnswer("/rawaddr/huge", huge);
   Server.SetAnswer("/rawaddr/bad", {200, "OK", "<html>"});
-  for (const char* address : {"err", "huge", "bad"}) Client.GetTransactions(address, "BTC");
-  ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Core.Reports.empty());
+  const struct {
+    const char* Address;
+    const char* Reason;
+  } cases[] = {{"err", "500"}, {"huge", ""}, {"bad", "invalid explorer reply"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Address);
+    Core.Failures.clear();
+    Client.GetTransactions(c.Address, "BTC");
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Core.Reports.empty());
+    ASSERT_EQ(Core.Failures.size(), 1u);
+    EXPECT_EQ(Core.Failures[0].first, "BTC");
+    EXPECT_FALSE(Core.Failures[0].second.empty());
+    EXPECT_NE(Core.Failures[0].second.find(c.Reason), std::string::npos) << Core.Failures[0].second;
+  }
+  EXPECT_EQ(Server.Requests(), 3);
+
+  // A host left unset asks nothing and says so at once.
+  TWalletClient bare({}, Core);
+  Core.Failures.clear();
+  bare.GetTransactions("bc1", "BTC");
+  EXPECT_EQ(Core.Failures, (std::vector<std::pair<std::string, std::string>>{{"BTC", "no explorer for BTC"}}));
   EXPECT_EQ(Server.Requests(), 3);
 }
 
@@ -229,11 +256,22 @@ TEST_F(WalletClientTest, OnlyTheLastAskedAddressIsReportedAndACancelDropsAll) {
   ASSERT_EQ(Core.Reports[0].second.size(), 1u);
   EXPECT_EQ(Core.Reports[0].second[0].Hash, "current");
 
+  // Nor does a failure of an address no longer asked for, nor one after a cancel.
+  Server.SetAnswer("/rawaddr/refused", {500, "Internal Server Error", "", 16, 100ms});
+  Core.Reports.clear();
+  Client.GetTransactions("refused", "BTC");
+  Client.GetTransactions("current", "BTC");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Core.Reports.size(), 1u);
+  EXPECT_TRUE(Core.Failures.empty());
+
   Core.Reports.clear();
   Client.GetTransactions("previous", "BTC");
+  Client.GetTransactions("refused", "LTC");
   Client.Cancel();
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Core.Reports.empty());
+  EXPECT_TRUE(Core.Failures.empty());
 }
 
 TEST(WalletClient, DestroyedWhileAskingReportsNothing) {
@@ -251,6 +289,7 @@ TEST(WalletClient, DestroyedWhileAskingReportsNothing) {
   }
   loop.RunUntil([] { return false; }, 200ms);
   EXPECT_TRUE(core.Reports.empty());
+  EXPECT_EQ(core.Failures.size(), 1u);  // the Litecoin one, at once
 }
 
 }  // namespace

@@ -263,6 +263,9 @@ class TRecordingUI : public IUI {
   void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {
     Log.Record("UI.SetTxs", symbol + " " + std::to_string(transactions.size()));
   }
+  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
+    Log.Record("UI.SetTxsFailed", symbol + " " + error);
+  }
 
   // The records of the cloud exchange and the DEX: the first text argument or the count.
   void SetCloudOffers(const TOffers& offers) override { Log.Record("UI.SetCloudOffers", Count(offers)); }

@@ -643,7 +643,7 @@ TEST_F(UpdateTest, MovingTheApplicationReportsEachStep) {
   EXPECT_EQ(ReadFile(moved), ReadFile(AppPath()));
   EXPECT_EQ(ReadFile(target + "/data/networks/config"), "cfg");
   EXPECT_EQ(Actions,
-            (std::vector<std::string>{GetUIText(581), GetUIText(584), GetUIText(585), GetUIText(105)}));
+            (std::vector<std::string>{GetUIText(581), GetUIText(584), GetUIText(585)}));
 
   const struct {
     std::string Target, Message;

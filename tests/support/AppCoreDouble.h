@@ -496,6 +496,9 @@ class TAppCoreDouble : public IAppCore {
   void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {
     Record("SetTxs", symbol, transactions);
   }
+  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
+    Record("SetTxsFailed", symbol, error);
+  }
   void SetCloudConnected(bool connected) override { Record("SetCloudConnected", connected); }
   void SetCloudConnecting() override { Record("SetCloudConnecting"); }
   void SetCloudLogin() override { Record("SetCloudLogin"); }

@@ -501,6 +501,8 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
       {"DoUpdateLastTransactions",
        [](TUICore& ui) { ui.DoUpdateLastTransactions({}); },
        {"NewMainMenuForm.DoUpdateLastTransactions", "WalletForm.DoUpdateLastTransactions"}},
+      {"SetTxs", [](TUICore& ui) { ui.SetTxs("BTC", {}); }, {"CoinWalletForm.DoUpdateLastTransactions"}},
+      {"SetTxsFailed", [](TUICore& ui) { ui.SetTxsFailed("BTC", "500"); }, {"CoinWalletForm.ShowTransactionsFailed"}},
       {"UpdateNftCreated",
        [](TUICore& ui) { ui.UpdateNftCreated({}); },
        {"NftCreatedForm.Update", "NftListForm.CreatedItemUpdate"}},

@@ -273,11 +273,12 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "TwoFactorImage",
                                 "ScanQRImage",
                                 "FaceIDImage",
+                                "MailImage",
                                 "MoreStyle"};
   const char* const paths[] = {"path_close",     "path_dropdown",   "path_dropdown2",  "path_menu",
                                "path_back",      "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
-  EXPECT_EQ(Form.Resources.Count(), 113u);
+  EXPECT_EQ(Form.Resources.Count(), 114u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;

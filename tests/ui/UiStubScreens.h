@@ -321,6 +321,9 @@ class TStubCoinWalletForm : public TStubForm, public ICoinWalletForm {
                                 const Balances::TTransactions& transactions) override {
     Record("DoUpdateLastTransactions", symbol, transactions);
   }
+  void ShowTransactionsFailed(const std::string& symbol, const std::string& error) override {
+    Record("ShowTransactionsFailed", symbol, error);
+  }
 };
 class TStubWalletsWidgetForm : public TStubForm, public IWalletsWidgetForm {
  public:

@@ -405,6 +405,8 @@ class IAppCore {
   virtual void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
   // The history of an external-chain address, fetched for GetWalletTransactions.
   virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
+  // That history could not be fetched: `error` says why.
+  virtual void SetTxsFailed(const std::string& symbol, const std::string& error) = 0;
 };
 
 namespace AppCoreDetail {

@@ -138,6 +138,7 @@ const char* const kResourceNames[] = {"ETH",
                                       "TwoFactorImage",
                                       "ScanQRImage",
                                       "FaceIDImage",
+                                      "MailImage",
                                       "MoreStyle"};
 
 const char* const kStorageNames[] = {"imagefile",      "otherfile",      "videofile",      "musicfile",
@@ -312,13 +313,17 @@ QPainterPath CoinMark(const std::string& ticker) {
     mark.addPath(Stroked(Polyline({{12, 6}, {12, 20}}), 2.2));
     return mark.simplified();
   }
-  if (ticker == "QVX") {  // a ring with a tail: the platform's own coin
-    QPainterPath ring;
-    ring.addEllipse(QPointF(11.5, 11.5), 6.5, 6.5);
-    mark.addPath(Stroked(ring, 2.8));
-    mark.addPath(Stroked(Polyline({{14.5, 14.5}, {19, 19}}), 3));
-    mark.addEllipse(QPointF(11.5, 11.5), 2, 2);
-    return mark.simplified();
+  if (ticker == "QVX") {  // a four-pointed star, the platform's own coin
+    QPolygonF star;
+    for (int i = 0; i < 8; ++i) {
+      // The points reach the box's edge; the waist between them is narrow.
+      const double radius = i % 2 == 0 ? 9.5 : 3.2;
+      const double angle = -M_PI / 2 + i * M_PI / 4;
+      star << QPointF(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+    }
+    mark.addPolygon(star);
+    mark.closeSubpath();
+    return mark;
   }
   if (ticker == "JXT") {  // three stacked layers
     for (double y : {6.0, 11.0, 16.0})
@@ -479,8 +484,8 @@ QPainterPath FrameCorners(QRectF box, double arm) {
   return corners;
 }
 
-// The heroes of the second factor, the QR scan and Face ID, drawn in a
-// 24-unit box on the soft disc.
+// The heroes of the second factor, the QR scan, Face ID and the e-mail
+// check, drawn in a 24-unit box on the soft disc.
 void PaintHero(QPainter& p, QRectF r, const std::string& name) {
   const QColor accent = QColor::fromRgba(kAccent);
   const QRectF disc = PaintSoftDisc(p, r);
@@ -508,6 +513,11 @@ void PaintHero(QPainter& p, QRectF r, const std::string& name) {
     }
     for (QPointF at : {QPointF(14, 14), QPointF(16.5, 16.5), QPointF(14, 17), QPointF(17, 14)})
       mark.addRect(QRectF(at, QSizeF(1.6, 1.6)));
+  } else if (name == "MailImage") {  // a closed envelope, its flap folded down to the middle
+    QPainterPath envelope;
+    envelope.addRoundedRect(QRectF(3, 5.5, 18, 13), 1.6, 1.6);
+    mark.addPath(Stroked(envelope, 1.8));
+    mark.addPath(Stroked(Polyline({{4, 7}, {12, 13}, {20, 7}}), 1.8));
   } else {  // a face inside a camera frame
     mark.addPath(Stroked(FrameCorners(QRectF(2.5, 2.5, 19, 19), 5), 1.7));
     mark.addPath(Stroked(Polyline({{8.5, 8.5}, {8.5, 10.5}}), 1.8));
@@ -601,7 +611,7 @@ void DrawResource(const QString& folder, const std::string& name) {
     Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
   } else if (name == "MoreStyle") {
     Draw(folder, QSize(18, 18), name, PaintMore);
-  } else if (name == "TwoFactorImage" || name == "ScanQRImage" || name == "FaceIDImage") {
+  } else if (name == "TwoFactorImage" || name == "ScanQRImage" || name == "FaceIDImage" || name == "MailImage") {
     Draw(folder, QSize(120, 120), name, PaintHero);
   } else if (Contains(name, "Image")) {
     Draw(folder, QSize(160, 120), name, PaintIllustration);

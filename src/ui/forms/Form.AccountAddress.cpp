@@ -19,6 +19,8 @@ constexpr uint32_t kAddressPageColor = kAddressPage;
 constexpr int kNewAddressLength = 32;
 constexpr int kMicStripHeight = 60;
 constexpr int kMicBarWidth = 4;
+constexpr int32_t kTextAddressNotCreated = 288;
+constexpr int32_t kTextNewAddressHint = 1175;
 
 }  // namespace
 
@@ -55,7 +57,7 @@ TAccountAddressForm::TAccountAddressForm() {
   auto* card = new QVBoxLayout(Rectangle3);
   card->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   Label1 = AddTextLabel(card, 289, kTypeTitle, kHeadline);
-  lblAddress = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
+  lblAddress = MakeLabel(nullptr, UIText(kTextAddressNotCreated), kTypeBody, kSecondary);
   lblAddress->setWordWrap(true);
   lblAddress->setMouseTracking(true);
   lblAddress->installEventFilter(this);
@@ -63,7 +65,13 @@ TAccountAddressForm::TAccountAddressForm() {
   Label3 = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   Label3->hide();
   card->addWidget(Label3);
+  Hint = MakeLabel(nullptr, UIText(kTextNewAddressHint), kTypeSmall, kSecondary);
+  Hint->setWordWrap(true);
+  Hint->hide();
+  card->addWidget(Hint);
   Layout1 = new QWidget;
+  // No room for the strip until there is a level to paint.
+  Layout1->hide();
   Layout1->setFixedHeight(kMicStripHeight);
   Layout1->installEventFilter(this);
   card->addWidget(Layout1);
@@ -78,6 +86,8 @@ TAccountAddressForm::TAccountAddressForm() {
   Rectangle5 = MakeTextButton(UIText(121), kAccent, kWhite);
   Label2 = Rectangle5->findChild<QLabel*>();
   Rectangle5->OnClick = [this] { Rectangle5Click(); };
+  // Nothing to send until an account's address is shown.
+  Rectangle5->setEnabled(false);
   rows->addWidget(Rectangle5);
   rctnglBack1 = MakeTextButton(UIText(47), kWhite, kHeadline);
   rctnglBack1->StrokeColor = kStroke;
@@ -95,19 +105,30 @@ void TAccountAddressForm::SetAccountID(int64_t accountID) {
 }
 
 void TAccountAddressForm::NewAddress() {
+  // Without an account there is no address of its own to make.
+  if (FAccountID == 0) return;
   const std::string address = EncodeAccountAddress(FAccountID, kNewAddressLength);
-  lblAddress->setText(QString::fromStdString(address));
+  FAddress = address;
+  // The address has no blank to wrap at: it may break in the middle, never run off the card.
+  QString shown = QString::fromStdString(address);
+  shown.insert(shown.size() / 2, QChar(0x200B));
+  lblAddress->setText(shown);
+  lblAddress->setProperty("ztRole", "data");
   Label3->setText(QString::number(DecodeAccountAddress(address)));
+  Hint->show();
+  Rectangle5->setEnabled(true);
 }
 
 void TAccountAddressForm::DoMicData(const TBytes& data) {
   MicData = data;
   FDataExists = !data.empty();
+  Layout1->setVisible(FDataExists);
   Layout1->update();
 }
 
 void TAccountAddressForm::Rectangle5Click() {
-  GuardedCall([this] { AppCore().SetAccountAddress(lblAddress->text().toStdString()); });
+  if (FAccountID == 0) return;
+  GuardedCall([this] { AppCore().SetAccountAddress(FAddress); });
 }
 
 void TAccountAddressForm::rctnglBack1Click() { GuardedCall([] { AppCore().ShowMenu(); }); }

@@ -1,8 +1,10 @@
 #pragma once
 // The account-address generator: a new address of the account each time the
 // pointer moves over it, "Create" sends the one shown, "Skip" goes to the main
-// menu. A strip paints the microphone's last block of samples as bars (the
-// reader of this build delivers none). Nothing shows this screen.
+// menu. Until an account is set the card says no address was made and
+// "Create" is disabled. A strip paints the microphone's last block of samples
+// as bars, shown once a block arrives (the reader of this build delivers
+// none). Nothing shows this screen.
 
 #include <QLabel>
 
@@ -31,10 +33,14 @@ class TAccountAddressForm : public TForm, public IAccountAddressForm {
   TRectangle* Rectangle3;
   QLabel* Label1;
   QLabel* Label3;
+  // How to make another address; shown with the first one.
+  QLabel* Hint;
   QWidget* Layout1;
   TRectangle* Rectangle1;
 
   int64_t FAccountID = 0;
+  // The address shown; empty until an account is set.
+  std::string FAddress;
   TBytes MicData;
   bool MicGranted = false;
   bool FDataExists = false;

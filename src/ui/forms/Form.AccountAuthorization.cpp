@@ -46,6 +46,8 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   AccountFrame->MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
   AccountFrame->Line1->hide();
   AccountFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // An empty row is a blank box: it shows with its account.
+  AccountFrame->hide();
   card->addWidget(AccountFrame);
   PasswordLabel = AddTextLabel(card, 404, kTypeBody, kSecondary);
   PasswordLabel->setContentsMargins(12, 8, 12, 0);
@@ -82,6 +84,10 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
 
 void TAccountAuthorizationForm::SetAccount(const std::string& accountName) {
   AccountFrame->SetAccount(accountName);
+  AccountFrame->setVisible(!accountName.empty());
+  // The row's room comes from the button's: the card first takes its new height.
+  AccountRectangle->layout()->activate();
+  VertScrollBoxCalcContentBounds();
 }
 
 void TAccountAuthorizationForm::ShowWait(bool wait) {

@@ -141,6 +141,12 @@ void TCoinWalletForm::DoUpdateLastTransactions(const std::string&, const Balance
   ShowRows(transactions, std::numeric_limits<int>::max());
 }
 
+void TCoinWalletForm::ShowTransactionsFailed(const std::string& symbol, const std::string&) {
+  // The failure of another coin's history is not this card's.
+  if (FIsImitation || symbol != FSymbol) return;
+  LastTransaction->ShowFailed();
+}
+
 void TCoinWalletForm::MaxLabelClick() {
   // A fee in another ticker comes from that balance, not from this one.
   const long double fee =

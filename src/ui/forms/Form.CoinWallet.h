@@ -30,6 +30,8 @@ class TCoinWalletForm : public TWalletForm, public ICoinWalletForm {
                           long double commissionETH) override;
   void ShowWait(bool wait) override;
   void DoUpdateLastTransactions(const std::string& symbol, const Balances::TTransactions& transactions) override;
+  // The reason is the explorer's, in English: the panel says it in the user's language.
+  void ShowTransactionsFailed(const std::string& symbol, const std::string& error) override;
 
   // The whole balance, less the fee when it is paid in the coin itself.
   void MaxLabelClick() override;

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int kImportMemoHeight = 160;
+constexpr int kImportMemoHeight = 124;
+constexpr int32_t kTextEnterPrivateKey = 344;
+constexpr int32_t kTextYourPrivateKey = 442;
 
 }  // namespace
 
@@ -32,6 +34,8 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   Rectangle4 = new TClickRectangle;
   Label3 = SetUpTextButton(Rectangle4, UIText(346), kKeyPanelFill, kAccent);
   card->addWidget(Rectangle4);
+  // Captioned as the PIN below it is, the way the export screen names the key.
+  lblPrivateKey = AddTextLabel(card, kTextYourPrivateKey, kTypeBody, kSecondary);
   Rectangle1 = new TRectangle;
   Rectangle1->FillColor = kKeyPanelFill;
   Rectangle1->XRadius = Rectangle1->YRadius = kButtonRadius;
@@ -41,6 +45,8 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   MemoKey->setFrameShape(QFrame::NoFrame);
   MemoKey->setFixedHeight(kImportMemoHeight);
   SetUpKeyMemo(MemoKey);
+  // Named inside, so that the empty box says what goes in it.
+  MemoKey->setPlaceholderText(UIText(kTextEnterPrivateKey));
   memoPanel->addWidget(MemoKey);
   card->addWidget(Rectangle1);
   lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);

@@ -32,6 +32,7 @@ class TImportPrivateKeyForm : public TBaseForm, public IImportPrivateKeyForm {
   QLabel* Label3;
   TRectangle* Rectangle1;
   QPlainTextEdit* MemoKey;
+  QLabel* lblPrivateKey;
   QLabel* lblPin;
   QLineEdit* edtPin;
   TWaitButton* rctnglBackExport;

@@ -25,6 +25,7 @@ constexpr uint32_t kErrorLineColor = kError;
 constexpr uint32_t kLightButton = kAccentTint;
 constexpr int kLogoSize = 80;
 constexpr int kErrorKind = 1;
+constexpr int32_t kTextDone = 105;
 
 // A white card holding a column; it grows with what it holds, plus 30 below.
 QVBoxLayout* AddCard(QVBoxLayout* rows, TRectangle*& card) {
@@ -239,6 +240,8 @@ void TInstallForm::MoveEnded(const std::string& movedApp, std::exception_ptr err
     Rectangle4->show();
     return;
   }
+  // Said here, from the move's own result: a failed move never reads as done.
+  UI().DoInstallAction(GetUIText(kTextDone), 0);
   FMovedApp = movedApp;
   MovedFolderLabel->setText(QString::fromStdString(std::filesystem::path(movedApp).parent_path().string()));
   TabControl->setCurrentIndex(2);

@@ -41,6 +41,9 @@ TLockScreenForm::TLockScreenForm() {
   rows->addWidget(AddressLabel);
   Label2 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   Label2->setAlignment(Qt::AlignCenter);
+  Label2->setProperty("ztRole", "data");
+  // A line with no account would be a bare gap under the title.
+  Label2->hide();
   rows->addWidget(Label2);
   PasswordEdit = MakePasswordEdit(UIText(405));
   PasswordEdit->setAlignment(Qt::AlignCenter);
@@ -72,6 +75,7 @@ TLockScreenForm::TLockScreenForm() {
 
 void TLockScreenForm::SetAccount(const std::string& accountName) {
   Label2->setText(QString::fromStdString(accountName));
+  Label2->setVisible(!accountName.empty());
 }
 
 void TLockScreenForm::Unlock() {

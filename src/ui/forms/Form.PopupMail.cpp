@@ -7,6 +7,12 @@
 #include "UI.Intf.h"
 #include "UI.WalletsPages.h"
 
+namespace {
+
+constexpr int kMailPictureSide = 96;
+
+}  // namespace
+
 TPopupMailForm::TPopupMailForm() {
   QVBoxLayout* rows = nullptr;
   // The title is a sentence: it heads the page, wrapped, rather than
@@ -20,6 +26,9 @@ TPopupMailForm::TPopupMailForm() {
   rows->addSpacing(kSpaceMedium);
   PopupMail = new TWalletsPopup;
   PopupMail->Rectangle1->hide();
+  // An envelope drawn at its size, not the deposit's "+" blown up.
+  PopupMail->imgPopup->StyleLookup = "MailImage";
+  PopupMail->imgPopup->setFixedSize(kMailPictureSide, kMailPictureSide);
   PopupMail->lblDescription->setText(UIText(203));
   PopupMail->Label2->setText(UIText(204));
   PopupMail->Rectangle5->OnClick = [this] { GoMain(); };

@@ -30,6 +30,8 @@ constexpr int kCardHeight = 160;
 // News pictures that may wait for the decoder (a list holds a few).
 constexpr size_t kWaitingNewsPictures = 8;
 constexpr int kCardMargin = 20;
+constexpr int32_t kTextAvailableNetworks = 529;
+constexpr int32_t kTextCurrentNetwork = 592;
 
 TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
   auto* button = new TClickRectangle;
@@ -113,7 +115,8 @@ TStartForm::TStartForm() {
   auto* caption = new QHBoxLayout(lytNetwork);
   caption->setContentsMargins(0, 0, 0, 0);
   caption->setSpacing(8);
-  txtNetwork = MakeLabel(nullptr, UIText(592), kTypeSmall, kWhite);
+  txtNetwork = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
+  SetNetwork({});
   txtNetwork->setAttribute(Qt::WA_TransparentForMouseEvents);
   pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), kTypeFloor, kWhite);
   pthArrowDown->setFixedSize(14, 14);
@@ -200,7 +203,7 @@ TStartForm::TStartForm() {
   for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
   NetworkPicker = new TListFrame(this);
   NetworkPicker->resize(250, NetworkPicker->height());
-  NetworkPicker->SetContent(UIText(529), networks);
+  NetworkPicker->SetContent(UIText(kTextAvailableNetworks), networks);
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   NetworkPicker->hide();
   ActionsPicker = new TListFrame(this);
@@ -248,7 +251,9 @@ std::vector<TNewsCard*> TStartForm::NewsCards() const {
 
 void TStartForm::SetNetwork(const std::string& networkName) {
   Network = networkName;
-  txtNetwork->setText(UIText(592) + " " + QString::fromStdString(networkName));
+  // Before a network is named the caption offers the choice it opens, never a bare "Current network:".
+  if (networkName.empty()) txtNetwork->setText(UIText(kTextAvailableNetworks));
+  else txtNetwork->setText(UIText(kTextCurrentNetwork) + " " + QString::fromStdString(networkName));
 }
 
 void TStartForm::SetHeaderOffset(float offset, float bandHeight) {

@@ -148,6 +148,8 @@ TWalletsForm::TWalletsForm() {
   UpdateWalletImage(imitation);
   Attach(imitation);
   FWallets = {imitation};
+  // The total of no cards yet, not a caption with nothing under it.
+  if (HasAppCore()) UpdateTotalBalance();
 }
 
 TWalletFrame* TWalletsForm::MakeCard(bool isCloud) {

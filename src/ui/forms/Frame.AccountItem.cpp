@@ -102,7 +102,9 @@ void TAccItemFrame::Realign() {
   LogInRectangle->move(right - kPillWidth, (height() - kPillHeight) / 2);
   LogInLabel->setGeometry(LogInRectangle->rect());
   const int nameLeft = emblemLeft + kEmblemSize + kGap;
-  AccNameLabel->setGeometry(nameLeft, 0, std::max(0, right - kPillWidth - kGap - nameLeft), height());
+  // A row without its pill (the log-in card's) gives the name the pill's room.
+  const int nameRight = LogInRectangle->isHidden() ? width() - kRightPadding : right - kPillWidth - kGap;
+  AccNameLabel->setGeometry(nameLeft, 0, std::max(0, nameRight - nameLeft), height());
 }
 
 void TAccItemFrame::SetCorners(uint8_t corners) {

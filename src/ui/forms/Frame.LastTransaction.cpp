@@ -17,6 +17,7 @@ constexpr int kLabelHeight = 28;
 constexpr int kContentGap = 15;
 constexpr int kTransactionSide = 30;
 constexpr int32_t kTextNoTransactions = 1170;
+constexpr int32_t kTextTransactionsFailed = 1174;
 
 }  // namespace
 
@@ -45,10 +46,12 @@ void TLastTransaction::ContentResize() {
     Content->setGeometry(kTransactionSide, top, std::max(0, width - 2 * kTransactionSide), Content->height());
   }
   int bottom = Content->geometry().bottom() + 1;
+  // A failure line under rows answered before goes below them.
+  const int stateTop = Content->height() > 0 ? bottom : top;
   for (QWidget* state : {static_cast<QWidget*>(EmptyState), static_cast<QWidget*>(Loading)}) {
     if (state->isHidden()) continue;
     const int side = std::max(0, width - 2 * kTransactionSide);
-    state->setGeometry(kTransactionSide, top, side,
+    state->setGeometry(kTransactionSide, stateTop, side,
                        state->heightForWidth(side) > 0 ? state->heightForWidth(side) : state->sizeHint().height());
     bottom = std::max(bottom, state->geometry().bottom() + 1);
   }
@@ -64,6 +67,7 @@ bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
 
 void TLastTransaction::SetEmpty(bool empty) {
   Loading->hide();
+  EmptyState->SetLine(UIText(kTextNoTransactions));
   EmptyState->setVisible(empty);
   ContentResize();
 }
@@ -71,6 +75,13 @@ void TLastTransaction::SetEmpty(bool empty) {
 void TLastTransaction::ShowLoading() {
   EmptyState->hide();
   Loading->show();
+  ContentResize();
+}
+
+void TLastTransaction::ShowFailed() {
+  Loading->hide();
+  EmptyState->SetLine(UIText(kTextTransactionsFailed));
+  EmptyState->show();
   ContentResize();
 }
 

@@ -25,8 +25,11 @@ class TLastTransaction : public QWidget {
   // Shows the empty state in place of the rows while there are none; either
   // way the rows are no longer being asked for.
   void SetEmpty(bool empty);
-  // Shows the loading state in place of the rows until SetEmpty.
+  // Shows the loading state in place of the rows until SetEmpty or ShowFailed.
   void ShowLoading();
+  // Ends the loading state with a line saying the rows could not be had;
+  // the rows shown before stay. SetEmpty or ShowLoading takes it away.
+  void ShowFailed();
 
   // The panel's height: the bottom edge of the rows plus 20.
   void ContentResize();

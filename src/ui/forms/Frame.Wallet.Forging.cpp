@@ -32,6 +32,7 @@ constexpr int32_t kTextSwapTitle = 358;
 constexpr int32_t kTextSwap = 210;
 constexpr int32_t kTextAmountToSend = 449;
 constexpr int32_t kTextForgingDone = 343;
+constexpr int32_t kTextNoWrappedTokens = 1091;
 constexpr char kExchangeSymbol[] = "JXT";
 constexpr uint32_t kRefundArrow = kError;
 constexpr int kForgingEditHeight = 50;
@@ -209,11 +210,9 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   for (const char* coin : {"BTC", "LTC", "ETH"}) cbbTo->AddItem(coin);
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
-  for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
-    cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
   cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };
   cbbFrom->OnChange = [this] { GuardedCall([this] { cbbFromChange(); }); };
-  if (cbbFrom->Count() > 0) cbbFromChange();
+  FillTokens();
   SetTextWeightMediumAll({ClosedBar->ActionNameLabel, lblCurrentBalanceR, lblCurrentBalanceB});
 }
 
@@ -291,6 +290,25 @@ void TForging::cbbFromChange() {
   lblCurrentBalanceB->setText(
       QString::fromStdString(AppCore().FormatAmount(token, AppCore().GetBalance(token, false), false)));
   lblBalanceB->setText(QString::fromStdString(GetUIText(kTextForgingBalance) + " " + token));
+}
+
+// The drawer lives as long as the process while the wrapped tokens may be
+// made on the chain later, so an empty list is asked again at each show;
+// until there are some, the token side says why it has nothing.
+void TForging::FillTokens() {
+  if (cbbFrom->Count() > 0) return;
+  for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
+    cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
+  // The line takes the figure's row too: it may need two.
+  const bool none = cbbFrom->Count() == 0;
+  lblBalanceB->setWordWrap(none);
+  lblCurrentBalanceB->parentWidget()->setVisible(!none);
+  if (!none) {
+    cbbFromChange();
+    return;
+  }
+  lblBalanceB->setText(UIText(kTextNoWrappedTokens));
+  lblCurrentBalanceB->clear();
 }
 
 void TForging::RequestCloudBalance() {
@@ -384,6 +402,7 @@ void TForging::ShowWait(bool value) {
 }
 
 void TForging::ShowForging() {
+  FillTokens();
   ShowWait(false);
   ValuesChange(nullptr);
   AppCore().CloudRequestRatio();

@@ -89,6 +89,7 @@ class TForging : public TDrawerPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FillTokens();
   void DirectionSetUp();
   void UpdateView();
   void RequestCloudBalance();

@@ -45,7 +45,7 @@ class AccountAddressTest : public ShellFormsTest {
 };
 
 TEST_F(AccountAddressTest, EveryMoveOverTheAddressMakesANewOneOfTheAccount) {
-  const QString first = Form->lblAddress->text();
+  const QString first = QString::fromStdString(Form->FAddress);
   EXPECT_EQ(first.size(), 32);
   EXPECT_EQ(DecodeAccountAddress(first.toStdString()), 4711);
   EXPECT_EQ(Form->Label3->text(), "4711");
@@ -53,21 +53,45 @@ TEST_F(AccountAddressTest, EveryMoveOverTheAddressMakesANewOneOfTheAccount) {
   ASSERT_NO_FATAL_FAILURE(PlaceInWindow(Form->lblAddress, QPoint(5, 5), point));
   QTest::mouseMove(Form->windowHandle(), point);
   QCoreApplication::processEvents();
-  const QString second = Form->lblAddress->text();
+  const QString second = QString::fromStdString(Form->FAddress);
   EXPECT_NE(second, first);
   EXPECT_EQ(DecodeAccountAddress(second.toStdString()), 4711);
 }
 
 TEST_F(AccountAddressTest, CreateSendsTheAddressShownAndSkipGoesToTheMenu) {
   TakeCalls();
-  const std::string shown = Form->lblAddress->text().toStdString();
+  const std::string shown = Form->FAddress;
+  // Shown whole, with only a break opportunity added.
+  EXPECT_EQ(Form->lblAddress->text().remove(QChar(0x200B)).toStdString(), shown);
   ClickThroughWindow(Form->Rectangle5);
   ClickThroughWindow(Form->rctnglBack1);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetAccountAddress " + shown, "ShowMenu"}));
 }
 
+// Before an account is set the card says no address was made, "Create" is
+// disabled and a press of it sends nothing; the empty strip takes no room.
+TEST_F(AccountAddressTest, WithoutAnAccountNoAddressIsShownOrSent) {
+  TAccountAddressForm bare;
+  bare.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bare.lblAddress->text().toStdString(), GetUIText(288));
+  EXPECT_FALSE(bare.Hint->isVisible());
+  EXPECT_FALSE(bare.Layout1->isVisible());
+  EXPECT_FALSE(bare.Rectangle5->isEnabled());
+  TakeCalls();
+  ClickThroughWindow(bare.Rectangle5);
+  EXPECT_TRUE(TakeCalls().empty());
+  // The account's address comes with the line saying how to make another.
+  bare.SetAccountID(4711);
+  EXPECT_EQ(DecodeAccountAddress(bare.FAddress), 4711);
+  EXPECT_TRUE(bare.Hint->isVisible());
+  EXPECT_TRUE(bare.Rectangle5->isEnabled());
+}
+
 TEST_F(AccountAddressTest, ABlockOfSamplesIsKeptForTheStrip) {
+  EXPECT_FALSE(Form->Layout1->isVisible());
   Form->DoMicData({28, 228});
+  EXPECT_TRUE(Form->Layout1->isVisible());
   EXPECT_TRUE(Form->FDataExists);
   EXPECT_EQ(Form->MicData, (TBytes{28, 228}));
   EXPECT_TRUE(Form->Rectangle1->isHidden());

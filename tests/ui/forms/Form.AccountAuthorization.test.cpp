@@ -31,6 +31,17 @@ TEST_F(LogInFormTest, TheScreenShowsTheChosenAccountsCardWithoutThePill) {
   EXPECT_FALSE(Form->AccountFrame->LogInRectangle->isVisibleTo(Form));
   EXPECT_FALSE(Form->AccountFrame->Line1->isVisibleTo(Form));
   EXPECT_EQ(Form->AccountFrame->MainRectangle->Corners, kCornerTopLeft | kCornerTopRight);
+  EXPECT_TRUE(Form->AccountFrame->isVisibleTo(Form));
+}
+
+// No account chosen (the session ended): no blank row above the field.
+TEST_F(LogInFormTest, WithoutAnAccountTheCardHoldsOnlyTheField) {
+  UI->SetAccount("");
+  EXPECT_FALSE(Form->AccountFrame->isVisibleTo(Form));
+  EXPECT_TRUE(Form->PasswordEdit->isVisibleTo(Form));
+  UI->SetAccount("bob@example.com");
+  EXPECT_TRUE(Form->AccountFrame->isVisibleTo(Form));
+  EXPECT_EQ(Form->AccountFrame->FEmail, "bob@example.com");
 }
 
 TEST_F(LogInFormTest, TheButtonEmptiesTheFieldEnterKeepsItAndARefusalKeepsBoth) {

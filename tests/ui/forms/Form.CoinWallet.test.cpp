@@ -199,9 +199,10 @@ TEST_F(CoinWalletTest, ShowingACoinAgainStartsWithoutTheRowsShownBefore) {
 }
 
 // The history panel says "nothing yet" only once the coin's chain has
-// answered (or when nothing is asked for); while it is asked, it is loading.
+// answered (or when nothing is asked for); while it is asked, it is loading;
+// a failed request ends the wait with a line saying so.
 TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLine) {
-  enum class TShown { Loading, Empty, Rows };
+  enum class TShown { Loading, Empty, Failed, Rows };
   const auto shown = [this] {
     TLastTransaction* panel = Form->LastTransaction;
     bool loading = false;
@@ -209,7 +210,8 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
       if (dynamic_cast<TLoadingStateFrame*>(child) != nullptr) loading = loading || child->isVisibleTo(Form);
     const bool empty = panel->EmptyState->isVisibleTo(Form);
     EXPECT_FALSE(loading && empty);
-    return loading ? TShown::Loading : empty ? TShown::Empty : TShown::Rows;
+    const bool failed = empty && panel->EmptyState->Line->text().toStdString() == GetUIText(1174);
+    return loading ? TShown::Loading : failed ? TShown::Failed : empty ? TShown::Empty : TShown::Rows;
   };
   const struct {
     const char* Symbol;
@@ -230,6 +232,11 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
     UI->SetCloudBalance(c.Symbol, c.Address, 1);
     EXPECT_EQ(shown(), c.BeforeAnswer);
     if (c.BeforeAnswer != TShown::Loading) continue;
+    // Another coin's failure is not this card's; its own ends the wait.
+    UI->SetTxsFailed("LTC", "500 Internal Server Error");
+    EXPECT_EQ(shown(), TShown::Loading);
+    UI->SetTxsFailed(c.Symbol, "500 Internal Server Error");
+    EXPECT_EQ(shown(), TShown::Failed);
     UI->SetTxs(c.Symbol, {});
     EXPECT_EQ(shown(), TShown::Empty);
     // Asked again for the same address: the answer shown stays until the next.
@@ -238,6 +245,12 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
     UI->SetTxs(c.Symbol, {{1, 0.5L, c.Symbol, 45000, "A", "H1"}});
     EXPECT_EQ(shown(), TShown::Rows);
     EXPECT_EQ(Rows().size(), 1u);
+    // A later failure says so below the rows it keeps.
+    UI->SetTxsFailed(c.Symbol, "timeout");
+    EXPECT_EQ(shown(), TShown::Failed);
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_GE(Form->LastTransaction->EmptyState->y(), Rows()[0]->mapTo(Form->LastTransaction->MainRectangle,
+                                                                         QPoint(0, Rows()[0]->height())).y());
   }
   // An imitation asks for nothing: its list is empty at once.
   UI->TUICore::ShowCloudWalletImmitation("ETH", "Ethereum");

@@ -57,6 +57,12 @@ TEST_F(ImportFormTest, AnExportedTextImportsWithItsPin) {
 }
 
 TEST_F(ImportFormTest, AnEmptyMemoDisablesImportAndOneCharacterEnablesIt) {
+  // The empty box says what goes in it, and a caption over it names it.
+  EXPECT_EQ(Form->MemoKey->placeholderText().toStdString(), GetUIText(344));
+  EXPECT_EQ(Form->lblPrivateKey->text().toStdString(), GetUIText(442));
+  EXPECT_TRUE(Form->lblPrivateKey->isVisibleTo(Form));
+  EXPECT_LT(Form->lblPrivateKey->mapTo(Form, QPoint(0, Form->lblPrivateKey->height())).y(),
+            Form->Rectangle1->mapTo(Form, QPoint()).y());
   const struct {
     const char* Memo;
     bool Enabled;

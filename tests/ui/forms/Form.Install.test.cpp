@@ -138,11 +138,13 @@ TEST_F(InstallFormTest, ARefusedMoveEndsTheLogInRedAndBackKeepsTheFolder) {
 }
 
 TEST_F(InstallFormTest, AMoveShowsTheResultAndItsButtonsActOnTheCopy) {
-  Core->Steps = {581, 584, 105};
+  Core->Steps = {581, 584};
   Form->InfoLabel2->setText("/srv/zt");
   Move();
   ASSERT_EQ(Form->TabControl->currentIndex(), 2);
-  EXPECT_EQ(LogLines().size(), 3u);
+  // "Done" once the move has returned, after every step.
+  EXPECT_EQ(LogLines(), (std::vector<std::pair<std::string, bool>>{
+                            {GetUIText(581), false}, {GetUIText(584), false}, {GetUIText(105), false}}));
   // One line each on the screen, never run together.
   EXPECT_GE(Form->Text4->sizeHint().height(), 3 * QFontMetrics(Form->Text4->font()).height());
   EXPECT_EQ(Form->FMovedApp, "/srv/zt/zentalor");

@@ -19,7 +19,11 @@ class LockScreenTest : public AccountFormsTest {
 
 TEST_F(LockScreenTest, TheLockShowsTheAccountAndAnEmptyField) {
   EXPECT_EQ(Form->Label2->text(), "alice@example.com");
+  EXPECT_TRUE(Form->Label2->isVisibleTo(Form));
   EXPECT_TRUE(Form->PasswordEdit->text().isEmpty());
+  // No account: no bare line under the title.
+  Form->SetAccount("");
+  EXPECT_FALSE(Form->Label2->isVisibleTo(Form));
   EXPECT_TRUE(UI->Calls.empty()) << "no longer under construction";
 }
 

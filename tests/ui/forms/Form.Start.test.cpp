@@ -70,6 +70,8 @@ class StartFormTest : public FramesTest {
 };
 
 TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRowSelected) {
+  // The caption offers the list it opens, never a bare "Current network:".
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(529));
   for (TClickRectangle* button : {Form->StartWorkRectangle, Form->Rectangle2}) {
     Form->Picker->hide();
     ClickThroughWindow(button);
@@ -82,6 +84,9 @@ TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRow
 TEST_F(StartFormTest, WithANetworkTheEntryButtonsCallTheCore) {
   Form->SetNetwork("mainnet");
   EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " mainnet");
+  Form->SetNetwork("");
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(529));
+  Form->SetNetwork("mainnet");
   ClickThroughWindow(Form->StartWorkRectangle);
   ClickThroughWindow(Form->Rectangle2);
   EXPECT_EQ(Core->CallCount("ShowSelectAccount"), 1u);

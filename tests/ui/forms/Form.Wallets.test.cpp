@@ -162,6 +162,13 @@ TEST_F(WalletsFormTest, HiddenTickersMatchInAnyCaseAndLeaveTheTotalsWhileFavouri
   }
 }
 
+// Made before any network's cards, the screen shows the total of none.
+TEST_F(WalletsFormTest, ANewScreenShowsAZeroTotalUnderItsCaption) {
+  TWalletsForm fresh;
+  EXPECT_EQ(fresh.BalanceValueLabel->text(), "0 BTC");
+  EXPECT_EQ(fresh.BalanceValueDollarsLabel->text().toStdString(), FormatDollars(0));
+}
+
 TEST_F(WalletsFormTest, WithoutAUsdToBitcoinRateTheBitcoinTotalIsZero) {
   FillBalances();
   EXPECT_EQ(Form->BalanceValueDollarsLabel->text(), "$ 30.00");

@@ -83,6 +83,16 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   }
 }
 
+// The e-mail check shows an envelope no larger than it is drawn (120 px),
+// not the deposit's 32 px "+" blown up.
+TEST_F(WalletsPagesTest, TheMailCheckShowsAnEnvelopeAtItsSize) {
+  auto* mail = Show<TPopupMailForm>(TScreenSlot::PopupMail);
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->PopupMail->imgPopup->StyleLookup, "MailImage");
+  EXPECT_LE(mail->PopupMail->imgPopup->width(), 120);
+  EXPECT_GT(mail->PopupMail->imgPopup->width(), 32);
+}
+
 TEST_F(WalletsPagesTest, ThePagesSpeakRussian) {
   SetUILanguage(kUILanguageRussian);
   auto* list = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);

@@ -11,9 +11,10 @@ namespace {
 class TForgingCore : public TWalletCore {
  public:
   std::map<std::string, long double> Balances;
+  std::vector<std::string> Wrapped = {"ZBTC", "ZLTC", "ZETH", "JXT"};
   std::vector<std::string> GetWrappedCoinSymbols() override {
     Record("GetWrappedCoinSymbols");
-    return {"ZBTC", "ZLTC", "ZETH", "JXT"};
+    return Wrapped;
   }
   long double GetBalance(const std::string& symbol, bool available) override {
     Record("GetBalance", symbol, available);
@@ -80,6 +81,27 @@ class ForgingDrawerTest : public WalletScreensTest {
   TForgingFrame* Frame = nullptr;
   TForging* Drawer = nullptr;
 };
+
+// The drawer outlives the chain's state: wrapped coins made after its first
+// show are offered at the next one, and until then the token side says why
+// it is empty.
+TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
+  Forging->Wrapped.clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Drawer->cbbFrom->Count(), 0);
+  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(1091));
+  EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "");
+  Tap(Drawer->ClosedBar->BackButton);
+  Advance(1);
+  ASSERT_FALSE(Frame->DrawerShown());
+  Forging->Wrapped = {"ZBTC", "ZETH"};
+  Forging->Balances["ZBTC"] = 2;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Drawer->cbbFrom->Count(), 2);
+  EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
+  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(354) + " ZBTC");
+  EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "2");
+}
 
 TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -255,6 +277,7 @@ TEST(ForgingDrawerRussian, TheDrawersTextsComeFromTheTable) {
   SetUILanguage(kUILanguageRussian);
   {
     TRecordingUIScope scope;
+    // Its core knows no wrapped coins: the token side says so.
     TForging drawer;
     const struct {
       const QLabel* Label;
@@ -263,7 +286,7 @@ TEST(ForgingDrawerRussian, TheDrawersTextsComeFromTheTable) {
     } rows[] = {
         {drawer.ClosedBar->ActionNameLabel, 358, ""}, {drawer.lblFrom, 352, ""},
         {drawer.lblTo, 353, ""},                       {drawer.lblBalanceR, 354, " BTC"},
-        {drawer.lblBalanceB, 354, " JXT"},             {drawer.lblExchangeRate, 356, ""},
+        {drawer.lblBalanceB, 1091, ""},                {drawer.lblExchangeRate, 356, ""},
         {drawer.lblFee, 357, ""},                      {drawer.rctnglBackExchange->Label, 210, ""},
         {drawer.lblAmountToSend, 449, ""},
     };

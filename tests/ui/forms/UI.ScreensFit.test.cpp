@@ -24,6 +24,7 @@
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
+#include "Form.AccountAddress.h"
 #include "Form.CoinWallet.h"
 #include "Form.ContractList.h"
 #include "Form.ExportPrivateKey.h"
@@ -47,6 +48,7 @@
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
 #include "Form.VoteA.h"
+#include "Frame.Forging.h"
 #include "ScenePicture.h"
 #include "Form.Wallet.h"
 #include "Form.dApps.Coin.h"
@@ -146,6 +148,14 @@ class TExportingCore : public TWalletCore {
   std::string GetStakingSymbol() override { return "QVX"; }
   std::string ExportPrivateKey(const std::string& pin) override {
     return EncodeBase64(EncryptBytes(NewRSAKey(), pin), true);
+  }
+  // The wrapped coins the swap drawer offers, with a holding of each.
+  std::vector<std::string> WrappedCoins = {"ZBTC", "ZLTC", "ZETH"};
+  std::vector<std::string> GetWrappedCoinSymbols() override { return WrappedCoins; }
+  long double GetBalance(const std::string& symbol, bool available) override {
+    for (const std::string& wrapped : WrappedCoins)
+      if (symbol == wrapped) return 12345.6789L;
+    return TWalletCore::GetBalance(symbol, available);
   }
 };
 
@@ -263,7 +273,8 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   auto* form = dynamic_cast<TInstallForm*>(UI->ScreenForm(TScreenSlot::Install));
   ASSERT_NE(form, nullptr);
   form->show();
-  for (int step : {581, 584, 585, 105}) form->DoInstallAction(GetUIText(step), 0);
+  // A move refused after its steps: no "Done" before the red line.
+  for (int step : {581, 584, 585}) form->DoInstallAction(GetUIText(step), 0);
   form->DoInstallAction(GetUIText(582) + " \"/home/somebody/.local/opt/a-rather-long-folder-name/zlnode\"",
                         1);
   for (int page : {1, 2}) {
@@ -348,18 +359,69 @@ TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
   }
 }
 
-TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
-  UI->TUICore::ShowListWallet();
-  TForm* form = UI->ScreenForm(TScreenSlot::Wallets);
+// The log-in with a long account name on its card, and the address
+// generator with the address of an account.
+TEST_P(ScreensFit, TheLogInAndTheAddressCardsWithTheirAccountFitTheWindow) {
+  UI->SetAccount("a.rather.long.account.name.2026@example.com");
+  UI->TUICore::ShowEnterPassword();
+  TForm* login = UI->ScreenForm(TScreenSlot::AccountAuthorization);
+  ASSERT_NE(login, nullptr);
+  login->show();
+  Check(login, "TAccountAuthorizationForm-account");
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::AccountAddress, 0, false));
+  UI->ActivateScreen(TScreenSlot::AccountAddress, false);
+  auto* address = dynamic_cast<TAccountAddressForm*>(UI->ScreenForm(TScreenSlot::AccountAddress));
+  ASSERT_NE(address, nullptr);
+  address->SetAccountID(4711);
+  address->show();
+  Check(address, "TAccountAddressForm-address");
+}
+
+// The history that could not be loaded, under the balance that could.
+TEST_P(ScreensFit, TheCoinWalletWithAFailedHistoryFitsTheWindow) {
+  UI->TUICore::ShowCloudWallet("BTC");
+  auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
   ASSERT_NE(form, nullptr);
   form->resize(kWindow);
   form->show();
+  UI->SetCloudBalance("BTC", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
+  UI->SetTxsFailed("BTC", "503 Service Unavailable");
+  ASSERT_TRUE(form->LastTransaction->EmptyState->isVisibleTo(form));
+  Check(form, "TCoinWalletForm-historyFailed");
+}
+
+// The swap drawer as the bottom bar opens it over the wallets, with the
+// exchange's answers about BTC.
+TForgingFrame* OpenSwapDrawer(TWalletUICore& ui) {
+  ui.TUICore::ShowListWallet();
+  TForm* form = ui.ScreenForm(TScreenSlot::Wallets);
+  if (form == nullptr) return nullptr;
+  form->resize(kWindow);
+  form->show();
   QCoreApplication::processEvents();
-  UI->TUICore::ShowForging();
-  UI->SetCloudRatio(60000, 300, 3000);
-  UI->SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
-  UI->SetCloudBalance("BTC", "", 0.25L);
-  Check(form, "TForgingFrame");
+  ui.TUICore::ShowForging();
+  ui.SetCloudRatio(60000, 300, 3000);
+  ui.SetCloudStaticCommission(0.001L, 0.01L, 0.002L);
+  ui.SetCloudBalance("BTC", "", 0.25L);
+  return dynamic_cast<TForgingFrame*>(ui.Frame<IForgingFrame>());
+}
+
+TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
+  TForgingFrame* drawer = OpenSwapDrawer(*UI);
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->Forging->cbbFrom->Count(), 3);
+  EXPECT_EQ(drawer->Forging->cbbFrom->CurrentText(), "ZBTC");
+  EXPECT_EQ(drawer->Forging->lblCurrentBalanceB->text(), "12345.6789");
+  Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame");
+}
+
+// On a chain that has no wrapped coins yet the token side says so.
+TEST_P(ScreensFit, TheSwapDrawerWithoutWrappedCoinsSaysSo) {
+  static_cast<TExportingCore*>(Core.get())->WrappedCoins.clear();
+  TForgingFrame* drawer = OpenSwapDrawer(*UI);
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->Forging->lblBalanceB->text().toStdString(), GetUIText(1091));
+  Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame-noTokens");
 }
 
 // The markets list with the widest figures of a summary, and the orders
