@@ -152,6 +152,15 @@ class TExportingCore : public TWalletCore {
   // The wrapped coins the swap drawer offers, with a holding of each.
   std::vector<std::string> WrappedCoins = {"ZBTC", "ZLTC", "ZETH"};
   std::vector<std::string> GetWrappedCoinSymbols() override { return WrappedCoins; }
+  // Moves as the real core does, from the install screen's worker: each step
+  // reported, then the copy's path in the folder, or the refusal.
+  std::vector<int32_t> MoveSteps = {581, 584, 585};
+  std::string MoveRefusal;  // empty: the move succeeds
+  void MoveApp(const std::string& toPath, std::string& movedApp) override {
+    for (int32_t step : MoveSteps) UI().DoInstallAction(GetUIText(step), 0);
+    Require(MoveRefusal.empty(), MoveRefusal);
+    movedApp = toPath + "/zlnode";
+  }
   long double GetBalance(const std::string& symbol, bool available) override {
     for (const std::string& wrapped : WrappedCoins)
       if (symbol == wrapped) return 12345.6789L;
@@ -272,15 +281,25 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   UI->ActivateScreen(TScreenSlot::Install, false);
   auto* form = dynamic_cast<TInstallForm*>(UI->ScreenForm(TScreenSlot::Install));
   ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
   form->show();
-  // A move refused after its steps: no "Done" before the red line.
-  for (int step : {581, 584, 585}) form->DoInstallAction(GetUIText(step), 0);
-  form->DoInstallAction(GetUIText(582) + " \"/home/somebody/.local/opt/a-rather-long-folder-name/zlnode\"",
-                        1);
-  for (int page : {1, 2}) {
-    form->TabControl->setCurrentIndex(page);
-    Check(form, "TInstallForm-" + std::to_string(page));
-  }
+  QCoreApplication::processEvents();
+  auto* core = static_cast<TExportingCore*>(Core.get());
+  const std::string folder = "/home/somebody/.local/opt/a-rather-long-folder-name/zlnode";
+  form->InfoLabel2->setText(QString::fromStdString(folder));
+  // A move refused after its steps: the red line and Back, no "Done".
+  core->MoveRefusal = GetUIText(582) + " \"" + folder + "\"";
+  ClickThroughWindow(form->InstallRectangle);
+  QTRY_VERIFY_WITH_TIMEOUT(form->Rectangle4->isVisible(), 30000);
+  ASSERT_EQ(form->TabControl->currentIndex(), 1);
+  Check(form, "TInstallForm-1");
+  // Then the move done: the result names the folder the copy is in.
+  core->MoveRefusal.clear();
+  ClickThroughWindow(form->Rectangle4);
+  ClickThroughWindow(form->InstallRectangle);
+  QTRY_COMPARE_WITH_TIMEOUT(form->TabControl->currentIndex(), 2, 30000);
+  ASSERT_EQ(form->MovedFolderLabel->text().toStdString(), folder);
+  Check(form, "TInstallForm-2");
 }
 
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
