@@ -25,8 +25,6 @@
 
 namespace {
 
-// Small enough for both texts of the first column in a third of the width.
-constexpr qreal kExchangesHeaderTextSize = 10;
 constexpr int kSortArrowSide = 8;
 // The tabs by index, and the order in which creation, the search and the
 // summary go through them.
@@ -188,7 +186,7 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     auto* line = new QHBoxLayout(button);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(1);
-    header.Texts[c] = MakeLabel(nullptr, texts[c], kExchangesHeaderTextSize, kInactive);
+    header.Texts[c] = MakeLabel(nullptr, texts[c], kTypeFloor, kInactive);
     line->addWidget(header.Texts[c], 1);
     header.Arrows[c] = {new TSortArrow, c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};
     if (header.Arrows[c][1] == nullptr) {

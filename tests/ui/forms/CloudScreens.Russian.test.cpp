@@ -2,6 +2,7 @@
 // and the orders screen show is its Russian entry.
 #include "CloudExchangeTestSupport.h"
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -66,6 +67,30 @@ TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
     SCOPED_TRACE(c.Where);
     EXPECT_EQ(c.Text.toStdString(), c.Expected);
     EXPECT_NE(c.Expected.find_first_of("\xD0\xD1"), std::string::npos) << "not Russian: " << c.Expected;
+  }
+}
+
+// At the window's width the Russian captions, the longest, are whole at the
+// type floor: the first column's two stay inside it, clear of the second's.
+TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  QCoreApplication::processEvents();
+  for (int tab : {1, 2, 0}) {
+    OpenTab(form->TabControl, tab);
+    QCoreApplication::processEvents();
+    const auto& header = form->Headers[static_cast<size_t>(tab)];
+    for (const QLabel* caption : header.Texts) {
+      EXPECT_GE(caption->font().pixelSize(), kTypeFloor) << caption->text().toStdString();
+      EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+          << caption->text().toStdString();
+    }
+    const QWidget* first = header.Columns[0];
+    for (const TClickRectangle* button : {header.Buttons[0], header.Buttons[1]})
+      EXPECT_LE(button->mapTo(first, QPoint(button->width(), 0)).x(), first->width());
+    EXPECT_LT(header.Buttons[1]->mapTo(form, QPoint(header.Buttons[1]->width(), 0)).x(),
+              header.Texts[2]->mapTo(form, QPoint(0, 0)).x());
   }
 }
 
