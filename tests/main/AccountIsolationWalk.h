@@ -17,8 +17,10 @@
 #include <QTextEdit>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 
+#include "Blockchain.Core.h"
 #include "Cloud.Core.h"
 #include "CloudScript.h"
 #include "DEX.Client.h"
@@ -378,6 +380,9 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
   // The names and addresses of every contract, the symbols of every token and
   // the names of every stored file of the open chain's first accounts.
   std::set<std::string> ChainTexts() {
+    // A part-block import reads into the chains on its own thread under the
+    // monitor: the walk waits for it rather than read beside it.
+    const std::lock_guard hold(Core().Blockchain()->Monitor());
     std::set<std::string> texts;
     TQueriesCore queries(*Core().Blockchain());
     for (int32_t account = 1; account <= 4; ++account) {
