@@ -103,7 +103,9 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   ASSERT_TRUE(Serve([&] { return lastPrice("JXT") == "0.5"; }))
       << Seen();
   EXPECT_EQ(lastPrice("LTC"), "0.002");
-  EXPECT_EQ(FCloud->Count("SetNotifications"), 1);
+  // The screen asks for the prices as it shows and for the notifications
+  // after: that request may reach the service only after the prices showed.
+  EXPECT_TRUE(Serve([&] { return FCloud->Count("SetNotifications") == 1; })) << Seen();
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(markets->Headers[0].Buttons[static_cast<size_t>(TTypeSort::FLastPrice)]));
   EXPECT_EQ(Names(markets, 0), (std::vector<std::string>{"LTC/BTC", "ETH/BTC", "JXT/BTC"}));
