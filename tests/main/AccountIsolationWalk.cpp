@@ -293,7 +293,7 @@ std::vector<std::string> TAccountIsolationWalkTest::VisibleTexts() {
 bool TAccountIsolationWalkTest::Shows(const std::string& mark) {
   const std::vector<std::string> texts = VisibleTexts();
   return std::any_of(texts.begin(), texts.end(),
-                     [&](const std::string& text) { return text.find(mark) != std::string::npos; });
+                     [&](const std::string& text) { return isolation::HoldsMark(text, mark); });
 }
 
 std::vector<std::string> TAccountIsolationWalkTest::OpenQuestions() {
@@ -344,7 +344,7 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     TForm* form = open(screen, true);
     for (const std::string& text : VisibleTexts())
       for (const std::string& mark : marks)
-        if (text.find(mark) != std::string::npos && seen.insert(mark).second)
+        if (isolation::HoldsMark(text, mark) && seen.insert(mark).second)
           std::cout << "seen: " << mark << " on " << screen.Name << std::endl;
     putAway(form);
   }
@@ -356,7 +356,7 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     ASSERT_NO_FATAL_FAILURE(fill.Fill(form));
     for (const std::string& text : VisibleTexts())
       for (const std::string& mark : marks)
-        if (text.find(mark) != std::string::npos) seen.insert(mark);
+        if (isolation::HoldsMark(text, mark)) seen.insert(mark);
     if (&fill != &fills.back()) putAway(form);
   }
   // The first account's data that came from the chain and the services was
@@ -385,7 +385,7 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     EXPECT_EQ(OpenQuestions(), std::vector<std::string>{});
     for (const std::string& text : VisibleTexts())
       for (const std::string& mark : allMarks)
-        EXPECT_EQ(text.find(mark), std::string::npos) << screen.Name << ": \"" << text << "\" shows " << mark;
+        EXPECT_FALSE(isolation::HoldsMark(text, mark)) << screen.Name << ": \"" << text << "\" shows " << mark;
     putAway(form);
   }
   FUI->ShowMenu();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "Blockchain.Core.h"
 #include "Cloud.Core.h"
@@ -89,6 +90,24 @@ inline constexpr char kCloudToken[] = "TK9";
 // and pays no fees; the fee questions are asked of the others).
 inline constexpr char kFirst[] = "bob@example.com";
 inline constexpr char kNext[] = "carol@example.com";
+
+// Whether `text` holds `mark`. A mark that starts or ends with a digit counts
+// only as a whole figure (trailing zeros of a fraction allowed), so that the
+// stake's "61.7" is not seen in a free disk space of "35661.7 Mb".
+inline bool HoldsMark(std::string_view text, std::string_view mark) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool fraction = mark.find('.') != std::string_view::npos;
+  for (size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+    if (digit(mark.front()) && at > 0 && digit(text[at - 1])) continue;
+    size_t end = at + mark.size();
+    if (digit(mark.back())) {
+      while (fraction && end < text.size() && text[end] == '0') ++end;
+      if (end < text.size() && digit(text[end])) continue;
+    }
+    return true;
+  }
+  return false;
+}
 }  // namespace isolation
 
 // The wallet client that answers the first account's history only, once the
@@ -399,7 +418,7 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
   // How many of `texts` hold `mark`.
   static size_t Holding(const std::set<std::string>& texts, const std::string& mark) {
     return std::count_if(texts.begin(), texts.end(),
-                         [&](const std::string& text) { return text.find(mark) != std::string::npos; });
+                         [&](const std::string& text) { return isolation::HoldsMark(text, mark); });
   }
   // Nothing on chain carries what the first account asked for and left open.
   void NothingAskedWasSent();
