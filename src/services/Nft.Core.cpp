@@ -9,25 +9,15 @@
 #include "Nft.Numbers.h"
 #include "Nft.Webhook.h"
 #include "Queries.Core.h"
+#include "Services.ReadBlocks.h"
 #include "Transaction.Utils.h"
 #include "UI.Intf.h"
 
 namespace {
 
-// Blocks read at once when a chain is walked in order.
-constexpr int64_t kReadChunk = 4096;
 constexpr long double kNftAmountScale = 1e10L;
 
 using enum TNftCondition;
-
-// Calls `visit` with every block of `chain` from `from` to `count` - 1, in order.
-template <typename TChain, typename TVisit>
-void ReadBlocks(TChain& chain, int64_t from, int64_t count, const TVisit& visit) {
-  for (int64_t start = std::max<int64_t>(from, 1); start < count; start += kReadChunk) {
-    const int64_t end = std::min(count, start + kReadChunk) - 1;
-    for (const auto& block : chain.GetRange(start, end)) visit(block);
-  }
-}
 
 // The items named by `chain`'s blocks from `from` to `count` - 1, read into
 // `read` unless it holds them already.

@@ -9,6 +9,7 @@
 #include "Blockchain.Staking.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Services.ReadBlocks.h"
 #include "UI.Intf.h"
 
 namespace {
@@ -45,6 +46,7 @@ void TStakingCore::Reset(int64_t accountID) {
   FHoldingsRead = 0;
   FRoyaltiesRead = 0;
   FTerms.clear();
+  FEarning.clear();
   FStakings.clear();
   FRanks.clear();
   FStakingAmount = 0;
@@ -74,12 +76,11 @@ void TStakingCore::FindHolding() {
   const int64_t from = std::max<int64_t>(FHoldingsRead, 1);
   FHoldingsRead = count;
   if (from >= count) return;
-  for (const TOwnedTokenChain::TBlock& holding : holdings.GetRange(from, count - 1)) {
-    if (holding.Data.OwnerID == FAccountID && holding.Data.IcoID == FIco.ID) {
-      FTokenID = holding.ID;
-      return;
-    }
-  }
+  ReadBlocks(holdings, from, count, [this](const TOwnedTokenChain::TBlock& holding) {
+    if (holding.Data.OwnerID != FAccountID || holding.Data.IcoID != FIco.ID) return true;
+    FTokenID = holding.ID;
+    return false;
+  });
 }
 
 long double TStakingCore::ToCoins(TAmount amount) const { return (long double)amount / FCoinUnit; }
@@ -147,11 +148,11 @@ bool TStakingCore::ScanRoyalties() {
   // payer, written before its block.
   std::map<std::pair<int64_t, int64_t>, int64_t> payments;
   int64_t earliest = std::numeric_limits<int64_t>::max();
-  for (const TRoyaltyChain::TBlock& royalty : royalties.GetRange(from, count - 1)) {
-    if (royalty.Data.Royalty == 0 || royalty.TimeEvent.Data < firstStart) continue;
+  ReadBlocks(royalties, from, count, [&](const TRoyaltyChain::TBlock& royalty) {
+    if (royalty.Data.Royalty == 0 || royalty.TimeEvent.Data < firstStart) return;
     payments[{royalty.Data.TokenID, royalty.TimeEvent.Data}] = royalty.Data.TransferLastBlock;
     earliest = std::min(earliest, royalty.TimeEvent.Data);
-  }
+  });
   if (payments.empty()) return false;
   TStateTokenChain& balances = *FBlockchain.StateTokenChain();
   if (FTokenID >= balances.Count()) return false;
@@ -195,6 +196,7 @@ bool TStakingCore::Share(int64_t time, TAmount share) {
     TStaking* staking = weight > 0 ? Find(id) : nullptr;
     if (staking == nullptr) continue;
     const long double part = coins * weight / total;
+    if (terms.Earnings.empty()) FEarning.push_back(id);
     terms.Earnings.push_back({time, part});
     staking->Profit += part;
   }
@@ -288,11 +290,8 @@ void TStakingCore::DoStaking() {
 void TStakingCore::DoUpdateStaking() {
   const TUnixTime now = Clock();
   const long double today = std::floor(now.ToLocalDateTime());
-  for (TStaking& staking : FStakings) {
-    const auto terms = FTerms.find(staking.ID);
-    if (terms != FTerms.end() && !terms->second.Earnings.empty())
-      DescribeEarnings(staking, terms->second, now.Data, today);
-  }
+  for (const int64_t id : FEarning)
+    if (TStaking* staking = Find(id)) DescribeEarnings(*staking, FTerms.at(id), now.Data, today);
   UI().SetStakingBalance(FStakingSymbol, FStakingAmount);
   UI().DoUpdateStakings(FStakings);
 }

@@ -111,6 +111,9 @@ class TStakingCore final : public IStakingCore {
   int64_t FRoyaltiesRead = 0;
   // By stake ID.
   std::map<int64_t, TTerms> FTerms;
+  // The stakes that earned, so that an update describes only those and stays
+  // as cheap as the new blocks it read.
+  std::vector<int64_t> FEarning;
   // In ID order.
   TStakings FStakings;
   // The stakes oldest first, so that new stakes, the newest as a rule, go at the end.
