@@ -178,9 +178,9 @@ TChatLog::TLine TChatLog::Place(size_t size) {
 }
 
 void TChatLog::Grow(size_t size) {
-  // At the limit every line fits: at most kMaxChatLogLines - 1 others are
-  // kept, and at most one skipped end lies between the oldest and the new
-  // line, each shorter than kMaxChatLogLine.
+  // At the limit every line fits: at most kMaxChatLogLines - 1 others of at
+  // most kMaxChatLogLine bytes are kept, and between the oldest and the new
+  // line lies at most one skipped end, shorter than the line that skipped it.
   assert(FCapacity < HeldLimit());
   size_t held = size;
   for (size_t i = 0; i < FCount; ++i) held += Line(i).Size;

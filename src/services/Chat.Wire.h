@@ -85,7 +85,6 @@ class TChatLog {
   void Add(std::string_view head, std::string_view tail);
   // The line `parts` joined.
   void Add(std::initializer_list<std::string_view> parts);
-  bool Empty() const { return FCount == 0; }
   size_t Size() const { return FCount; }
   // The lines, oldest first.
   std::vector<std::string> Lines() const;
