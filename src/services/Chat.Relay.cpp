@@ -100,8 +100,12 @@ uint32_t TChatRelay::NewID(uint16_t remotePort) const {
 }
 
 TChatRelay::TEntry* TChatRelay::Find(const TChatSocket& socket) {
-  for (TEntry& entry : FTable)
-    if (entry.Socket.get() == &socket) return &entry;
+  if (FFoundPlace < FTable.size() && FTable[FFoundPlace].Socket.get() == &socket) return &FTable[FFoundPlace];
+  for (size_t i = 0; i < FTable.size(); ++i)
+    if (FTable[i].Socket.get() == &socket) {
+      FFoundPlace = i;
+      return &FTable[i];
+    }
   return nullptr;
 }
 
@@ -189,9 +193,11 @@ void TChatRelay::DoMessage(TChatSocket& socket, const TCutChatMessage& message) 
     entry->InRead = true;
     entry->LastActive = std::chrono::steady_clock::now();
     entry->ReadStamp = Stamp();
+    entry->ReadArrived = entry->ReadStamp + " Пришло ";
+    entry->ReadRouted = entry->ReadStamp + " ";
   }
   const std::string& stamp = entry->ReadStamp;
-  AddLog({stamp, " Пришло ", message.Text});
+  FLog.Add(entry->ReadArrived, message.Text);
   // Only the leading tag says what a message is (the cut found it); a client
   // has nothing else to send.
   const TChatKind kind = message.Kind;
@@ -207,7 +213,7 @@ void TChatRelay::DoMessage(TChatSocket& socket, const TCutChatMessage& message) 
   }
   if (kind != TChatKind::Routed) return;
   RouteMessage(message, *entry);
-  AddLog({stamp, " ", message.Text});
+  FLog.Add(entry->ReadRouted, message.Text);
 }
 
 namespace {
@@ -223,15 +229,28 @@ uint32_t RecipientID(std::string_view text) {
 
 }  // namespace
 
-void TChatRelay::RouteMessage(const TCutChatMessage& message, const TEntry& from) {
+TChatRelay::TEntry* TChatRelay::FindRecipient(std::string_view to, TEntry& from) {
+  // An ID's text is its number in plain decimal, the only text RecipientID
+  // reads as that number: the text alone tells whether a place still holds it.
+  if (from.PartnerPlace < FTable.size() && FTable[from.PartnerPlace].IDText == to)
+    return &FTable[from.PartnerPlace];
+  const uint32_t id = RecipientID(to);
+  for (size_t i = 0; i < FTable.size(); ++i)
+    if (FTable[i].ID == id) {
+      from.PartnerPlace = i;
+      return &FTable[i];
+    }
+  return nullptr;
+}
+
+void TChatRelay::RouteMessage(const TCutChatMessage& message, TEntry& from) {
   const TChatRouted& routed = message.Routed;
   // A malformed message and one as another client go nowhere.
   if (!message.RoutedRead || routed.From != from.IDText) return;
   const std::string_view to = routed.To, sender = routed.From;
-  const uint32_t id = RecipientID(to);
-  const auto entry = std::find_if(FTable.begin(), FTable.end(), [&](const TEntry& e) { return e.ID == id; });
+  TEntry* const entry = FindRecipient(to, from);
   // The wire has no answer for the sender: the message is only logged.
-  if (entry == FTable.end()) {
+  if (!entry) {
     AddLog({Stamp(), " Адресат ", to, " не подключен, сообщение от ", sender, " отброшено"});
     return;
   }
@@ -284,6 +303,6 @@ void TChatRelay::SendOperatorMessage(int position, const std::string& text) {
     AddLog(Stamp() + " Для " + to + " : " + text);
 }
 
-void TChatRelay::AddLog(std::string_view line) { AddChatLogLine(FLog, line); }
+void TChatRelay::AddLog(std::string_view line) { FLog.Add(line); }
 
-void TChatRelay::AddLog(std::initializer_list<std::string_view> parts) { AddChatLogLine(FLog, parts); }
+void TChatRelay::AddLog(std::initializer_list<std::string_view> parts) { FLog.Add(parts); }

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -47,7 +46,8 @@ class TChatRelay {
   // The operator message: `text` unenciphered to the client at `position` of
   // IDs() (-1: none chosen) with the sender "Сервер"; logs the outcome.
   void SendOperatorMessage(int position, const std::string& text);
-  const std::deque<std::string>& Log() const { return FLog; }
+  // The log lines, oldest first.
+  std::vector<std::string> Log() const { return FLog.Lines(); }
 
  private:
   struct TEntry {
@@ -61,9 +61,13 @@ class TChatRelay {
     // The last message or ping from the client, or its connection.
     std::chrono::steady_clock::time_point LastActive;
     // Set by the first message of a read, cleared once the read is handled:
-    // the messages of one read arrived together and share its time and stamp.
+    // the messages of one read arrived together and share its time and stamp,
+    // and the heads of the two lines each of them is logged with.
     bool InRead = false;
-    std::string ReadStamp;
+    std::string ReadStamp, ReadArrived, ReadRouted;
+    // The table place of the client its last message went to: a client talks
+    // to one partner at a time, so the next one most likely goes there too.
+    size_t PartnerPlace = 0;
   };
 
   void DoAccept(TTCPSocket& listener);
@@ -72,7 +76,7 @@ class TChatRelay {
   // Takes `entry` out of the table without telling the others.
   void Remove(TEntry& entry);
   void CloseIdle();
-  void RouteMessage(const TCutChatMessage& message, const TEntry& from);
+  void RouteMessage(const TCutChatMessage& message, TEntry& from);
   // Writes what was routed to `entry`; `unit` (the read the messages are views
   // of) is handed over whole when they are all of it.
   void FlushPending(TEntry& entry, TBytes* unit = nullptr);
@@ -80,15 +84,19 @@ class TChatRelay {
   void BroadcastClientList();
   uint32_t NewID(uint16_t remotePort) const;
   TEntry* Find(const TChatSocket& socket);
+  // The recipient a routed message's field names, or nullptr.
+  TEntry* FindRecipient(std::string_view to, TEntry& from);
   void AddLog(std::string_view line);
   void AddLog(std::initializer_list<std::string_view> parts);
   void CloseLeaving();
 
   std::unique_ptr<TTCPSocket> FListener;
   std::vector<TEntry> FTable;
+  // Where Find found the last socket: a read's messages all come from one.
+  size_t FFoundPlace = 0;
   // Clients told to leave, closed by themselves or by FLeaveTimer.
   std::vector<std::unique_ptr<TChatSocket>> FLeaving;
   TTimer FLeaveTimer, FIdleTimer;
   bool FActive = false;
-  std::deque<std::string> FLog;
+  TChatLog FLog;
 };

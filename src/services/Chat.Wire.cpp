@@ -1,6 +1,8 @@
 #include "Chat.Wire.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <ctime>
@@ -110,6 +112,100 @@ void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::str
   for (std::string_view part : parts) line.append(part.substr(0, kMaxChatLogLine - line.size()));
   log.push_back(std::move(line));
   while (log.size() > kMaxChatLogLines) log.pop_front();
+}
+
+namespace {
+
+// The first buffer of a log; it grows by doubling.
+constexpr size_t kFirstChatLogBytes = 64 * 1024;
+
+}  // namespace
+
+TChatLog::TChatLog() : FLines(std::make_unique<TLine[]>(kMaxChatLogLines)) {}
+
+void TChatLog::Add(std::string_view head, std::string_view tail) {
+  const size_t size = std::min(head.size() + tail.size(), kMaxChatLogLine);
+  char* const out = NewLine(size);
+  const size_t headSize = std::min(head.size(), size);
+  if (headSize > 0) std::memcpy(out, head.data(), headSize);
+  if (size > headSize) std::memcpy(out + headSize, tail.data(), size - headSize);
+}
+
+void TChatLog::Add(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  size = std::min(size, kMaxChatLogLine);
+  char* out = NewLine(size);
+  for (std::string_view part : parts) {
+    const size_t n = std::min(part.size(), size);
+    if (n == 0) continue;
+    std::memcpy(out, part.data(), n);
+    out += n;
+    size -= n;
+  }
+}
+
+char* TChatLog::NewLine(size_t size) {
+  if (FCount == kMaxChatLogLines) {
+    if (++FFirst == kMaxChatLogLines) FFirst = 0;
+    --FCount;
+  }
+  const TLine line = Place(size);
+  size_t slot = FFirst + FCount;
+  if (slot >= kMaxChatLogLines) slot -= kMaxChatLogLines;
+  FLines[slot] = line;
+  ++FCount;
+  return FBytes.get() + line.At;
+}
+
+TChatLog::TLine TChatLog::Place(size_t size) {
+  if (FCapacity > 0) {
+    TLine line{FEnd, uint32_t(FEndAt), uint32_t(size)};
+    // A line never runs over the buffer's end: it starts again at the front.
+    if (FEndAt + size > FCapacity) {
+      line.Begin += FCapacity - FEndAt;
+      line.At = 0;
+    }
+    const uint64_t oldest = FCount > 0 ? FLines[FFirst].Begin : line.Begin;
+    if (line.Begin + size - oldest <= FCapacity) {
+      FEnd = line.Begin + size;
+      FEndAt = line.At + size;
+      return line;
+    }
+  }
+  Grow(size);
+  return Place(size);
+}
+
+void TChatLog::Grow(size_t size) {
+  // At the limit every line fits: at most kMaxChatLogLines - 1 others of at
+  // most kMaxChatLogLine bytes are kept, and between the oldest and the new
+  // line lies at most one skipped end, shorter than the line that skipped it.
+  assert(FCapacity < HeldLimit());
+  size_t held = size;
+  for (size_t i = 0; i < FCount; ++i) held += Line(i).Size;
+  const size_t capacity = std::min(HeldLimit(), std::max({2 * FCapacity, held, kFirstChatLogBytes}));
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  size_t at = 0;
+  for (size_t i = 0; i < FCount; ++i) {
+    TLine& line = FLines[(FFirst + i) % kMaxChatLogLines];
+    std::memcpy(bytes.get() + at, FBytes.get() + line.At, line.Size);
+    line = {at, uint32_t(at), line.Size};
+    at += line.Size;
+  }
+  FBytes = std::move(bytes);
+  FCapacity = capacity;
+  FEnd = FEndAt = at;
+}
+
+std::vector<std::string> TChatLog::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(FCount);
+  for (size_t i = 0; i < FCount; ++i) {
+    const TLine& line = Line(i);
+    lines.emplace_back(FBytes.get() + line.At, line.Size);
+  }
+  return lines;
 }
 
 const std::string& ChatTimeOfDay() {

@@ -70,6 +70,54 @@ std::string ChatList(const std::vector<std::string>& ids);
 void AddChatLogLine(std::deque<std::string>& log, std::string_view line);
 // The same for the line `parts` joined.
 void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts);
+
+// A chat log in memory with the bounds of AddChatLogLine (the last
+// kMaxChatLogLines lines, each cut at kMaxChatLogLine bytes), for a log that is
+// written far more often than read: a busy relay logs every message twice and
+// nearly every line is pushed out unread. The lines' bytes lie one after the
+// other in one buffer that is used round and grows, as it must, up to
+// HeldLimit(); a line becomes a string only when the log is read.
+class TChatLog {
+ public:
+  TChatLog();
+  void Add(std::string_view line) { Add(line, {}); }
+  // The line `head` and `tail` joined, as a busy writer logs most lines.
+  void Add(std::string_view head, std::string_view tail);
+  // The line `parts` joined.
+  void Add(std::initializer_list<std::string_view> parts);
+  size_t Size() const { return FCount; }
+  // The lines, oldest first.
+  std::vector<std::string> Lines() const;
+  // The bytes the lines' buffer holds now, and the most it can come to.
+  size_t HeldBytes() const { return FCapacity; }
+  static constexpr size_t HeldLimit() { return (kMaxChatLogLines + 1) * kMaxChatLogLine; }
+
+ private:
+  // A line lies whole at `At` of the buffer. `Begin` counts the bytes ever
+  // placed before it, skipped ends of the buffer included, so that the distance
+  // from the oldest line to the newest is a plain difference.
+  struct TLine {
+    uint64_t Begin;
+    uint32_t At, Size;
+  };
+  std::unique_ptr<char[]> FBytes;
+  size_t FCapacity = 0;
+  // Where the next line may start, as `Begin` and as `At` count.
+  uint64_t FEnd = 0;
+  size_t FEndAt = 0;
+  // A ring of FCount lines from FFirst on.
+  std::unique_ptr<TLine[]> FLines;
+  size_t FFirst = 0, FCount = 0;
+
+  const TLine& Line(size_t i) const { return FLines[(FFirst + i) % kMaxChatLogLines]; }
+  // Makes a new line of `size` bytes (at most kMaxChatLogLine), the oldest
+  // dropped when the log is full, and returns where its bytes go.
+  char* NewLine(size_t size);
+  // The place of a new line of `size` bytes; the buffer grows when it has no room.
+  TLine Place(size_t size);
+  void Grow(size_t size);
+};
+
 // The current time of day, hours:minutes:seconds (made once a second, valid
 // until the next call on the thread).
 const std::string& ChatTimeOfDay();

@@ -28,6 +28,11 @@ struct TUser {
     Client.OnError = [this](const std::string& text) { Errors.push_back(text); };
     Client.OnMessage = [this](const std::string& text) { Messages.push_back(text); };
   }
+  // Talks to `partner`, whose chat password is `password`.
+  void TalkTo(const TUser& partner, const std::string& password) {
+    Client.PartnerID = partner.Client.MyID();
+    Client.PartnerPassword = password;
+  }
   TChatClient Client;
   std::vector<std::string> Errors, Messages;
 };
@@ -97,12 +102,9 @@ TEST_F(ChatRelay, MessagesTravelEncipheredBothWaysAndOnlyFromThePartner) {
   auto a = Join();
   auto b = Join();
   auto c = Join();
-  a->Client.PartnerID = b->Client.MyID();
-  a->Client.PartnerPassword = "bpass";
-  b->Client.PartnerID = a->Client.MyID();
-  b->Client.PartnerPassword = "apass";
-  c->Client.PartnerID = a->Client.MyID();
-  c->Client.PartnerPassword = "apass";
+  a->TalkTo(*b, "bpass");
+  b->TalkTo(*a, "apass");
+  c->TalkTo(*a, "apass");
   ASSERT_TRUE(a->Client.SendMessage(" apass ", "  hello Б "));
   ASSERT_TRUE(Wait([&] { return b->Messages.size() == 1; }));
   EXPECT_EQ(b->Messages[0], "hello Б");
@@ -120,6 +122,33 @@ TEST_F(ChatRelay, MessagesTravelEncipheredBothWaysAndOnlyFromThePartner) {
     EXPECT_NE(b->Messages[1], "secret text here");
   else
     EXPECT_EQ(b->Errors.back(), "Decrypt error. Verify contact password");
+}
+
+TEST_F(ChatRelay, MessagesFollowTheirRecipientWhenTheTableReorders) {
+  Listen(Loopback(41, 18));
+  auto a = Join();
+  auto b = Join();
+  auto c = Join();
+  auto d = Join();
+  a->TalkTo(*d, "dpass");
+  d->TalkTo(*a, "apass");
+  ASSERT_TRUE(a->Client.SendMessage("apass", "first"));
+  ASSERT_TRUE(Wait([&] { return d->Messages.size() == 1; }));
+  // d takes b's place, and a newcomer who also listens to a takes d's old one.
+  b->Client.Disconnect();
+  ASSERT_TRUE(Wait([&] { return relay.IDs().size() == 3; }));
+  auto e = Join();
+  e->TalkTo(*a, "apass");
+  ASSERT_EQ(relay.IDs(), (std::vector<std::string>{a->Client.MyID(), d->Client.MyID(), c->Client.MyID(),
+                                                   e->Client.MyID()}));
+  ASSERT_TRUE(a->Client.SendMessage("apass", "second"));
+  ASSERT_TRUE(Wait([&] { return d->Messages.size() == 2; }));
+  EXPECT_EQ(d->Messages[1], "second");
+  // A marker after the message: once e has it, e would have had the message.
+  a->Client.PartnerID = e->Client.MyID();
+  ASSERT_TRUE(a->Client.SendMessage("apass", "marker"));
+  ASSERT_TRUE(Wait([&] { return !e->Messages.empty(); }));
+  EXPECT_EQ(e->Messages, std::vector<std::string>{"marker"});
 }
 
 TEST_F(ChatRelay, RoutesEachMergedMessageAndChecksItsSender) {

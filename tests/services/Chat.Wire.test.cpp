@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,4 +287,36 @@ TEST(ChatWire, UnitWhoseTableDisagreesWithItsBytesHandsOutNothing) {
       EXPECT_EQ(fields, (std::vector<std::string_view>{"5", "AB", "7"}));
     }
   }
+}
+
+TEST(ChatWire, LogKeepsTheLastLinesCutLikeALineByLineLog) {
+  // Lines as a busy relay writes them, then of every length (some past the cut,
+  // some empty), then all past the cut, checked against the plain log of
+  // strings: the log must keep the same lines wherever they fall in its buffer,
+  // while it grows and once it has reached its limit.
+  std::mt19937 random(7);
+  TChatLog log;
+  std::deque<std::string> expected;
+  auto check = [&](int step) {
+    ASSERT_EQ(log.Lines(), std::vector<std::string>(expected.begin(), expected.end()))
+        << "after line " << step;
+    ASSERT_LE(log.HeldBytes(), TChatLog::HeldLimit());
+  };
+  for (int step = 0; step < 16000; ++step) {
+    const unsigned pick = random() % 100;
+    const size_t size = step < 6000     ? 150 + random() % 100
+                        : step >= 12000 ? 6000
+                        : pick < 70     ? random() % 300
+                        : pick < 90     ? random() % 4000
+                                        : 4000 + random() % 2000;
+    std::string text(size, char('a' + step % 26));
+    if (size > 0) text[random() % size] = char('A' + step % 26);
+    const std::string_view head = step % 3 == 0 ? "[12:00:00] Пришло " : "";
+    log.Add({head, text});
+    AddChatLogLine(expected, {head, text});
+    ASSERT_EQ(log.Size(), expected.size());
+    if (step % 257 == 0 || step % 1000 == 999) check(step);
+  }
+  EXPECT_EQ(log.HeldBytes(), TChatLog::HeldLimit());
+  check(16000);
 }
