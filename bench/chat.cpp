@@ -135,18 +135,30 @@ void Echo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPairs * kMessagesPerSender);
 }
 
-BENCHMARK(Relay)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Echo)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each side's figure is the median of its rounds, and the rounds of the two
+// alternate (see main): the echo's own pace swings by half from one run to the
+// next as the scheduler places its threads, and one round of each would
+// compare the two paces as much as the two programs.
+#define CHAT_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true)
+CHAT_BENCHMARK(Relay);
+CHAT_BENCHMARK(Echo);
+constexpr char kRelayMedian[] = "Relay/repeats:7/real_time_median";
+constexpr char kEchoMedian[] = "Echo/repeats:7/real_time_median";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  std::printf("%-44s %10.0f /s\n", "chat relay, 16 pairs, 200-byte messages:", reporter.Rate("Relay"));
-  reporter.PrintRatio("relay against a plain TCP echo:", "Relay", "Echo", ">= 0.5x");
+  std::printf("%-44s %10.0f /s\n", "chat relay, 16 pairs, 200-byte messages:", reporter.Rate(kRelayMedian));
+  reporter.PrintRatio("relay against a plain TCP echo:", kRelayMedian, kEchoMedian, ">= 0.5x");
   benchmark::Shutdown();
   return 0;
 }
