@@ -33,7 +33,6 @@ class PaintedOnDisplay : public testing::Test {
     Form.show();
     ASSERT_TRUE(WaitForWindowShown(&Form));
   }
-  QImage Shot() { return DisplayShot(Form); }
   QRgb WaitForPixel(QPoint point, QRgb color) { return WaitForDisplayPixel(Form, point, color); }
 
   TManualUIClock Clock;
@@ -50,10 +49,10 @@ TEST_F(PaintedOnDisplay, ARoundedRectangleAndItsTouchEffect) {
   row->XRadius = row->YRadius = 12;
   row->FillColor = 0xFFFFFFFF;
   Show();
+  // Each pixel is waited for: the first frame may reach the X server in parts.
   EXPECT_EQ(WaitForPixel(QPoint(120, 80), 0xFF1167E7), 0xFF1167E7u);
-  const QImage shot = Shot();
-  EXPECT_EQ(shot.pixel(120, 40) | 0xFF000000, 0xFF1167E7u);  // the top edge
-  EXPECT_EQ(shot.pixel(20, 40) | 0xFF000000, 0xFFFFFFFFu);   // outside the rounded corner
+  EXPECT_EQ(WaitForPixel(QPoint(120, 40), 0xFF1167E7), 0xFF1167E7u);  // the top edge
+  EXPECT_EQ(WaitForPixel(QPoint(20, 40), 0xFFFFFFFF), 0xFFFFFFFFu);   // outside the rounded corner
 
   // Pressed through: the row turns the pressed grey, its corners stay round.
   TTouchAnimation touch;
@@ -64,7 +63,7 @@ TEST_F(PaintedOnDisplay, ARoundedRectangleAndItsTouchEffect) {
   }
   ASSERT_TRUE(touch.PaintControlAttached());
   EXPECT_EQ(WaitForPixel(QPoint(170, 230), TTouchAnimation::kSelectedColor), TTouchAnimation::kSelectedColor);
-  EXPECT_EQ(Shot().pixel(20, 200) | 0xFF000000, 0xFFFFFFFFu);
+  EXPECT_EQ(WaitForPixel(QPoint(20, 200), 0xFFFFFFFF), 0xFFFFFFFFu);
   touch.Leave(true);
   for (int i = 0; i < 30; ++i) {
     Clock.Advance(0.008);
@@ -85,7 +84,7 @@ TEST_F(PaintedOnDisplay, APictureOfTheResources) {
   // The emblem is a disc in the coin's colour, white outside it.
   const QRgb color = TSymbolResource::CreateBySymbol("BTC", true).Color;
   EXPECT_EQ(WaitForPixel(QPoint(100 + 8, 100 + 32), color), color);
-  EXPECT_EQ(Shot().pixel(100, 100) | 0xFF000000, 0xFFFFFFFFu);
+  EXPECT_EQ(WaitForPixel(QPoint(100, 100), 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
 }  // namespace
