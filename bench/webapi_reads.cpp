@@ -27,6 +27,7 @@
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "ChainFiles.h"
+#include "Net.IOService.h"
 #include "Queries.Core.h"
 #include "SlicedReplyTurns.h"
 #include "StreamedReplyTurns.h"
@@ -109,6 +110,10 @@ TBlockchain& Database() {
 
 // The web API with its index built.
 TWebApiCore& Api() {
+  // The I/O threads first, so that they end after the server: statics end in
+  // the reverse order of their making, and the server's last connections are
+  // closed on those threads. The other way round, the process hung at exit.
+  NetIOContext();
   static TQueriesCore queries(Database());
   static TWebAccessStub webAccess;
   static TAppCoreDouble appCore;
