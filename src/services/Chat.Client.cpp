@@ -119,7 +119,7 @@ void TChatClient::Reset() {
 void TChatClient::Process(const std::string& message) {
   const std::shared_ptr<bool> alive = FAlive;
   ++FReceivedCount;
-  AddChatLogLine(FReceivedLog, "ПРИНЯТо клиентом: " + message);
+  FReceivedLog.Add("ПРИНЯТо клиентом: ", message);
   // Only the leading tag says what a message is: tags a sender put inside a
   // text it routes reach the partner as text.
   TChatRouted routed;
@@ -183,12 +183,12 @@ void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
   FIO = &io;
   FLogFile = folder + "/" + kChatLogFileName;
   FLogReady = false;
-  FClientLog.clear();
+  FClientLog.Clear();
   try {
     if (std::filesystem::exists(FLogFile)) {
       const TBytes bytes = ReadFileBytes(FLogFile, kMaxChatLogFile);
       const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      ForEachTextLine(text, [this](std::string_view line) { AddChatLogLine(FClientLog, line); });
+      ForEachTextLine(text, [this](std::string_view line) { FClientLog.Add(line); });
     } else {
       ReplaceFile(
           FLogFile, [](TStream&) {}, false, io);
@@ -200,14 +200,14 @@ void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
 }
 
 void TChatClient::AddClientLog(const std::string& line) {
-  AddChatLogLine(FClientLog, line);
+  FClientLog.Add(line);
   SaveLog();
 }
 
 void TChatClient::SaveLog() {
   if (!FLogReady) return;
   std::string text = kBOM;
-  for (const std::string& line : FClientLog) text += line + "\n";
+  for (const std::string& line : FClientLog.Lines()) text += line + "\n";
   try {
     ReplaceFile(
         FLogFile, [&](TStream& stream) { stream.WriteBuffer(text.data(), text.size()); }, false, *FIO);

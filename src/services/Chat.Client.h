@@ -6,12 +6,12 @@
 // as error texts through OnError, never as exceptions.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Chat.Wire.h"
 #include "Lib.FileIO.h"
 #include "Lib.Timer.h"
 
@@ -49,9 +49,9 @@ class TChatClient {
   void OpenLogFile(const std::string& folder, TFileIO& io = TFileIO::Default());
   const std::string& LogFileName() const { return FLogFile; }
   bool LogReady() const { return FLogReady; }
-  const std::deque<std::string>& ClientLog() const { return FClientLog; }
+  std::vector<std::string> ClientLog() const { return FClientLog.Lines(); }
   // What was received, one line per message, the last kMaxChatLogLines.
-  const std::deque<std::string>& ReceivedLog() const { return FReceivedLog; }
+  std::vector<std::string> ReceivedLog() const { return FReceivedLog.Lines(); }
 
   // Connects to Host; "Error connecting to server" when that fails or takes
   // longer than kChatConnectTimeoutMs, kChatNotConfigured without a Host.
@@ -103,7 +103,7 @@ class TChatClient {
   bool FConnecting = false, FOpen = false, FStopping = false;
   std::string FMyID;
   std::vector<std::string> FIDs;
-  std::deque<std::string> FClientLog, FReceivedLog;
+  TChatLog FClientLog, FReceivedLog;
   uint64_t FReceivedCount = 0, FPingMark = 0;
   std::function<void(bool)> FPingDone;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

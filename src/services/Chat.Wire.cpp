@@ -98,22 +98,6 @@ std::string ChatList(const std::vector<std::string>& ids) {
   return text;
 }
 
-void AddChatLogLine(std::deque<std::string>& log, std::string_view line) { AddChatLogLine(log, {line}); }
-
-void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts) {
-  // A full log hands its oldest line's storage to the new one: a busy relay
-  // logs every message and would otherwise allocate for each line.
-  std::string line;
-  if (log.size() >= kMaxChatLogLines) {
-    line = std::move(log.front());
-    log.pop_front();
-    line.clear();
-  }
-  for (std::string_view part : parts) line.append(part.substr(0, kMaxChatLogLine - line.size()));
-  log.push_back(std::move(line));
-  while (log.size() > kMaxChatLogLines) log.pop_front();
-}
-
 namespace {
 
 // The first buffer of a log; it grows by doubling.
@@ -196,6 +180,11 @@ void TChatLog::Grow(size_t size) {
   FBytes = std::move(bytes);
   FCapacity = capacity;
   FEnd = FEndAt = at;
+}
+
+void TChatLog::Clear() {
+  FFirst = FCount = 0;
+  FEnd = FEndAt = 0;
 }
 
 std::vector<std::string> TChatLog::Lines() const {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -65,16 +64,10 @@ std::string TrimChatText(std::string_view text);
 // The messages.
 std::string ChatMessage(std::string_view to, std::string_view cipherText, std::string_view from);
 std::string ChatList(const std::vector<std::string>& ids);
-// Appends `line` (cut at kMaxChatLogLine bytes) to `log`, dropping the oldest
-// lines past kMaxChatLogLines.
-void AddChatLogLine(std::deque<std::string>& log, std::string_view line);
-// The same for the line `parts` joined.
-void AddChatLogLine(std::deque<std::string>& log, std::initializer_list<std::string_view> parts);
 
-// A chat log in memory with the bounds of AddChatLogLine (the last
-// kMaxChatLogLines lines, each cut at kMaxChatLogLine bytes), for a log that is
-// written far more often than read: a busy relay logs every message twice and
-// nearly every line is pushed out unread. The lines' bytes lie one after the
+// A chat log in memory: the last kMaxChatLogLines lines, each cut at
+// kMaxChatLogLine bytes. It is written far more often than read (a busy relay
+// logs every message twice and nearly every line is pushed out unread). The lines' bytes lie one after the
 // other in one buffer that is used round and grows, as it must, up to
 // HeldLimit(); a line becomes a string only when the log is read.
 class TChatLog {
@@ -86,6 +79,8 @@ class TChatLog {
   // The line `parts` joined.
   void Add(std::initializer_list<std::string_view> parts);
   size_t Size() const { return FCount; }
+  // Forgets every line; the buffer is kept.
+  void Clear();
   // The lines, oldest first.
   std::vector<std::string> Lines() const;
   // The bytes the lines' buffer holds now, and the most it can come to.

@@ -297,6 +297,12 @@ TEST(ChatWire, LogKeepsTheLastLinesCutLikeALineByLineLog) {
   std::mt19937 random(7);
   TChatLog log;
   std::deque<std::string> expected;
+  // The plain model: each line cut at its bound, the oldest dropped past the count.
+  const auto addExpected = [&](std::string line) {
+    line.resize(std::min(line.size(), kMaxChatLogLine));
+    expected.push_back(std::move(line));
+    if (expected.size() > kMaxChatLogLines) expected.pop_front();
+  };
   auto check = [&](int step) {
     ASSERT_EQ(log.Lines(), std::vector<std::string>(expected.begin(), expected.end()))
         << "after line " << step;
@@ -313,7 +319,7 @@ TEST(ChatWire, LogKeepsTheLastLinesCutLikeALineByLineLog) {
     if (size > 0) text[random() % size] = char('A' + step % 26);
     const std::string_view head = step % 3 == 0 ? "[12:00:00] Пришло " : "";
     log.Add({head, text});
-    AddChatLogLine(expected, {head, text});
+    addExpected(std::string(head) + text);
     ASSERT_EQ(log.Size(), expected.size());
     if (step % 257 == 0 || step % 1000 == 999) check(step);
   }
