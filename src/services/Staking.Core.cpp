@@ -72,10 +72,8 @@ void TStakingCore::FindHolding() {
   TOwnedTokenChain& holdings = *FBlockchain.OwnedTokenChain();
   const int64_t count = holdings.Count();
   if (FIco.ID == 0 || FHoldingsRead >= count) return;
-  // Block 0 is no holding; the search starts past it.
-  const int64_t from = std::max<int64_t>(FHoldingsRead, 1);
+  const int64_t from = FHoldingsRead;
   FHoldingsRead = count;
-  if (from >= count) return;
   ReadBlocks(holdings, from, count, [this](const TOwnedTokenChain::TBlock& holding) {
     if (holding.Data.OwnerID != FAccountID || holding.Data.IcoID != FIco.ID) return true;
     FTokenID = holding.ID;
