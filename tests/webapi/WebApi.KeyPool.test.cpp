@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -35,10 +36,15 @@ class TGatedGenerator {
   bool FOpen = true;
 };
 
-bool WaitForCount(const TGenKeyThread& pool, size_t count) {
+// Waits up to 5 s for `done`; its last answer.
+bool WaitUntil(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (pool.Count() != count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-  return pool.Count() == count;
+  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  return done();
+}
+
+bool WaitForCount(const TGenKeyThread& pool, size_t count) {
+  return WaitUntil([&] { return pool.Count() == count; });
 }
 
 TEST(GenKeyThread, FillsToOneAboveItsSize) {
@@ -86,8 +92,7 @@ TEST(GenKeyThread, EmptyPoolAnswersAtOnceAndWakesTheGenerator) {
   // Many takers against the generator: the pool always comes back to its
   // size, and to one above it when the last taker left it below.
   for (int round = 0; round < 200; ++round) pool.TryGetKey(key);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (pool.Count() < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(WaitUntil([&] { return pool.Count() >= 1; }));
   std::this_thread::sleep_for(20ms);
   EXPECT_GE(pool.Count(), 1u);
   EXPECT_LE(pool.Count(), 2u);
