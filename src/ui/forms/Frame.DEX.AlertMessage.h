@@ -6,15 +6,15 @@
 #include "UI.ImagePanel.h"
 #include "UI.Screens.h"
 
-class TAlertMessageFrame : public TDEXOverlayFrame, public IAlertMessageFrame {
+class TAlertMessageFrame : public TMessageOverlayFrame, public IAlertMessageFrame {
  public:
   TAlertMessageFrame();
 
+  // The overlay's Picture under this frame's own name.
   TImagePanel* DexImage;
-  QLabel* MessageText;
 
   // IAlertMessageFrame
-  void StartMessage(TForm* form, const std::string& message) override;
+  void StartMessage(TForm* form, const std::string& message) override { ShowMessage(form, message); }
 };
 
 void RegisterAlertMessageFrame();

@@ -8,10 +8,12 @@
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
 
 namespace {
 
 constexpr int kOverlayPadding = 20;
+constexpr int kMessagePictureSide = 60;
 
 }  // namespace
 
@@ -105,4 +107,20 @@ bool TDEXOverlayFrame::eventFilter(QObject* watched, QEvent* event) {
     LayoutPanel();
   }
   return TFadeWidget::eventFilter(watched, event);
+}
+
+TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textColor) : TDEXOverlayFrame(8) {
+  Picture = new TImagePanel(nullptr, picture);
+  Picture->setFixedSize(kMessagePictureSide, kMessagePictureSide);
+  Content->addWidget(Picture, 0, Qt::AlignHCenter);
+  MessageText = MakeLabel(nullptr, {}, kTypeButton, textColor);
+  MessageText->setAlignment(Qt::AlignHCenter);
+  MessageText->setWordWrap(true);
+  Content->addWidget(MessageText);
+}
+
+void TMessageOverlayFrame::ShowMessage(TForm* form, const std::string& message) {
+  if (form == nullptr) return;
+  MessageText->setText(QString::fromStdString(message));
+  ShowOver(form);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // What the overlays of the DEX screens share: a translucent cover over the
 // whole form with a white panel, fading in and out over 0.1 s, closed by a
-// tap anywhere, by the Back key (consumed) or by the panel's button.
+// tap anywhere, by the Back key (consumed) or by the panel's button; and the
+// message overlay built on it.
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <string>
 
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
@@ -41,4 +44,20 @@ class TDEXOverlayFrame : public TFadeWidget {
   void LayoutPanel();
   bool FFadingOut = false;
   TKeyUpHook FBackKey;
+};
+
+class TImagePanel;
+
+// A message overlay: the picture `picture` over one message in `textColor`,
+// and "Back"; a new message while it shows replaces the text.
+class TMessageOverlayFrame : public TDEXOverlayFrame {
+ public:
+  TMessageOverlayFrame(const char* picture, uint32_t textColor);
+
+  TImagePanel* Picture;
+  QLabel* MessageText;
+
+ protected:
+  // Shows `message` over `form`; nothing happens without a form.
+  void ShowMessage(TForm* form, const std::string& message);
 };

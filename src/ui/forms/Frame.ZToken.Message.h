@@ -7,15 +7,15 @@
 #include "UI.ImagePanel.h"
 #include "UI.Screens.h"
 
-class TZMessageFrame : public TDEXOverlayFrame, public IZMessageFrame {
+class TZMessageFrame : public TMessageOverlayFrame, public IZMessageFrame {
  public:
   TZMessageFrame();
 
+  // The overlay's Picture under this frame's own name.
   TImagePanel* Image1;
-  QLabel* MessageText;
 
   // IZMessageFrame: nothing happens without a form.
-  void StartMessage(TForm* form, const std::string& message) override;
+  void StartMessage(TForm* form, const std::string& message) override { ShowMessage(form, message); }
 };
 
 void RegisterZMessageFrame();
