@@ -9,6 +9,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -22,15 +23,13 @@ constexpr int kEnterKey = 13;
 }  // namespace
 
 TAccountAuthorizationForm::TAccountAuthorizationForm() {
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   resize(kWidth, 635);
   NavigationBar = AddCaptionBar(column, {});
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
   VertScrollBox->viewport()->installEventFilter(this);
-  column->addWidget(VertScrollBox, 1);
-  ControlledScrollBox = VertScrollBox;
 
   EnterPassHeaderLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
   CurrentAccountLabel = AddTextLabel(rows, 411, kTypeTitle, kHeadline);

@@ -11,6 +11,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -23,20 +24,15 @@ constexpr int kRegistrationKeyboardGap = 30;
 }  // namespace
 
 TAccountRegistrationForm::TAccountRegistrationForm() {
-  setWindowTitle("Zentalor");
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = new TNavigationTextBarFrame;
   NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   NavigationBar->ActionButton->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);
-  column->addWidget(VertScrollBox, 1);
-  ControlledScrollBox = VertScrollBox;
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
 
   CreateAccHeaderLabel = AddTextLabel(rows, 32, kTypeDisplay, kHeadlineDark);
   CreateAccTextLabel = AddTextLabel(rows, 38, kTypeBody, kSecondary);

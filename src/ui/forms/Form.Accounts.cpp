@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -23,20 +24,16 @@ constexpr int kImportMinHeight = 70;
 }  // namespace
 
 TAccountsForm::TAccountsForm() {
-  setWindowTitle("Zentalor");
+  QVBoxLayout* column = MakeFormPage(this);
   resize(kWidth, 736);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   NavigationBar = new TEditNavigationBarFrame(this);
   NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
   NavigationBar->Caption->hide();
   column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kPadding, 0, kPadding, kPadding);
-  column->addWidget(VertScrollBox, 1);
-  ControlledScrollBox = VertScrollBox;
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Both, {kPadding, 0, kPadding, kPadding});
 
   EnterLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
   SelectAccLabel = AddTextLabel(rows, 79, kTypeBody, kSecondary);

@@ -9,6 +9,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -50,18 +51,13 @@ QLabel* AddSwapLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uin
 }  // namespace
 
 TCloudExchangeForm::TCloudExchangeForm() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = new TNavigationBarFrame;
   NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
-  ScrollBox = MakeVertScrollBox(rows, 20, 0, 20, 0);
+  ScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
   rows->setSpacing(0);
-  column->addWidget(ScrollBox, 1);
-  ControlledScrollBox = ScrollBox;
 
   TitleLabel = AddSwapLabel(rows, UIText(596), kTypeHeadline, kHeadline, 0);
   AmountLabel = AddSwapLabel(rows, UIText(171), kTypeBody, kSecondary, 24);

@@ -37,8 +37,7 @@ QLineEdit* AddField(QBoxLayout* rows, int captionText, QLabel*& caption) {
 }  // namespace
 
 TContractAnyCreateForm::TContractAnyCreateForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   FillPage(this, kBackground);
   UpperLayout = new TNavigationTextBarFrame;
   UpperLayout->setFixedHeight(TNavigationTextBarFrame::kHeight);
@@ -50,10 +49,9 @@ TContractAnyCreateForm::TContractAnyCreateForm() {
   column->addWidget(UpperLayout);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
+                                         {kScreenMargin, 4, kScreenMargin, kScreenMargin});
   rows->setSpacing(6);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
   AssetLabel = AddWrappedLabel(rows, UIText(kTextCreateContract), kTypeDisplay, kHeadline);
   SetTextWeightMedium(AssetLabel);
   rows->addSpacing(8);

@@ -24,15 +24,12 @@ QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
 }  // namespace
 
 TContractCreateForm::TContractCreateForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddActionsBar(column, "logo_pay");
   QVBoxLayout* rows = nullptr;
-  ScrollContent = MakeVertScrollBox(rows, kScreenMargin, 4, kScreenMargin, kScreenMargin);
-  ScrollContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollContent = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 4, kScreenMargin, kScreenMargin});
   rows->setSpacing(6);
-  ControlledScrollBox = ScrollContent;
-  column->addWidget(ScrollContent, 1);
 
   TitleLabel = AddWrappedLabel(rows, UIText(858), kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);

@@ -13,8 +13,7 @@
 #include "UI.Intf.h"
 
 TContractListForm::TContractListForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddActionsBar(column, "logo_pay");
   TitleLabel = AddWrappedLabel(column, UIText(856), kTypeHeadline, kHeadline);
   TitleLabel->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);

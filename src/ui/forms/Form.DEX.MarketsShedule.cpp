@@ -12,6 +12,7 @@
 #include "UI.AccountFields.h"
 #include "UI.CloudPairFigures.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -86,16 +87,13 @@ long double ScheduleAverage(const TOffers& offers) {
 }  // namespace
 
 TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : CandlesTransform(std::move(clock)) {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   NavigationBar = AddCaptionBar(column, "DEX");
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, 12);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Both, {kScreenMargin, 0, kScreenMargin, 12});
   rows->setSpacing(10);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
   NoPairState = new TEmptyStateFrame("trends", UIText(1144));
   column->addWidget(NoPairState, 1);
 

@@ -9,6 +9,7 @@
 #include "UI.DEXText.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -34,11 +35,9 @@ QLabel* AddInfoRow(QVBoxLayout* rows, int caption) {
 
 TDEXTradeInfoForm::TDEXTradeInfoForm() {
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, 10);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, Column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 10, kScreenMargin, 10});
   rows->setSpacing(6);
-  ControlledScrollBox = VertScrollBox;
-  Column->addWidget(VertScrollBox, 1);
   NoOrderState = new TEmptyStateFrame("trends", UIText(1089));
   Column->addWidget(NoOrderState, 1);
   VertScrollBox->hide();

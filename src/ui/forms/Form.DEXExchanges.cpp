@@ -15,6 +15,7 @@
 #include "Lib.Format.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -92,9 +93,7 @@ void TSortArrow::paintEvent(QPaintEvent*) {
 }
 
 TDEXExchangesForm::TDEXExchangesForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
 
   NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->OnClick = [this] {

@@ -14,6 +14,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.CloudPairFigures.h"
+#include "UI.FeatureParts.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
@@ -91,17 +92,12 @@ QWidget* MakeTab(QVBoxLayout*& rows) {
 }  // namespace
 
 TDEXMarketsForm::TDEXMarketsForm() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, {});
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {0, 0, 0, 0});
   rows->setSpacing(0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   // The pair's figures.
   auto* info = new QWidget;

@@ -17,6 +17,7 @@
 #include "UI.ChildOfType.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
@@ -127,9 +128,7 @@ QString TDEXOrderItem::StyleText(const char* name) const {
 }
 
 TDEXOrdersForm::TDEXOrdersForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
 
   NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->hide();

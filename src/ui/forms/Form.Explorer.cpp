@@ -11,6 +11,7 @@
 #include "Lib.Folders.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -88,9 +89,7 @@ void TExplorerRow::mouseReleaseEvent(QMouseEvent*) {
 }
 
 TExplorerForm::TExplorerForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   auto* header = new TRectangle;
   header->FillColor = kAccent;
   header->setFixedHeight(kHeaderHeight);

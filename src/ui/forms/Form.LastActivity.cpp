@@ -18,17 +18,13 @@ QLabel* ActivityText(QBoxLayout* rows, int textNumber, TTypeStep size, uint32_t 
 }  // namespace
 
 TLastActivityForm::TLastActivityForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   Back = AddSettingsBackLink(column);
   Back.Link->OnClick = [] { UI().Backward(); };
   AddSettingsTitle(column, UIText(99));
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, kScreenMargin});
   rows->setSpacing(1);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
   const auto addSwitch = [&](int textNumber) {
     TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(textNumber), true);
     toggle->FOnChange = [] { UI().ShowUnderConstruction(); };

@@ -9,6 +9,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
@@ -42,11 +43,7 @@ TKitChoice* CoinBox(QBoxLayout* rows, int selected) {
 }  // namespace
 
 TNewMerchantForm::TNewMerchantForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = new TNavigationTextBarFrame;
   NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   NavigationBar->ActionButton->hide();
@@ -56,11 +53,8 @@ TNewMerchantForm::TNewMerchantForm() {
   NavigationBar->Caption->setVisible(true);
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
-  auto* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(8);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
 
   Caption(rows, UIText(kTextSelling));
   SellingBox = CoinBox(rows, 4);

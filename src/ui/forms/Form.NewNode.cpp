@@ -67,21 +67,17 @@ TClickRectangle* NodeRow(QBoxLayout* rows, const QString& caption, uint32_t colo
 }  // namespace
 
 TNewNodeForm::TNewNodeForm() {
-  resize(kWidth, kHeight);
   Now = DEXNow;
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
-  SetWindowColor(this, kHeadline);
   setAutoFillBackground(true);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kHeadline);
   NavigationBar = AddMenuBar(column, {});
   SetLabelColor(NavigationBar->Caption, kWhite);
   SetLabelColor(NavigationBar->BackButton->Text, kWhite);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeClearScrollBox(rows, 0, 10, 0, 0);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {0, 10, 0, 0});
   rows->setSpacing(6);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   Rings = new TNodeRingsFrame;
   Rings->setFixedSize(kRingsSide, kRingsSide);

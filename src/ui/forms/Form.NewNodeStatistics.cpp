@@ -35,15 +35,12 @@ TRectangle* StatisticsCard(QBoxLayout* rows, QBoxLayout*& inside) {
 }  // namespace
 
 TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, {});
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(10);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
 
   lblNodeSettings = AddWrappedLabel(rows, UIText(168), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblNodeSettings);

@@ -159,9 +159,7 @@ void TNftSection::CloseNow() {
 // The form.
 
 TNftCreateForm::TNftCreateForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = new TNftNavigationBarFrame;
   NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
   // Leaving the screen closes its panel first.
@@ -169,10 +167,9 @@ TNftCreateForm::TNftCreateForm() {
   column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
-  ScrollContent = MakeClearScrollBox(rows, kScreenMargin, 10, kScreenMargin, 0);
-  ControlledScrollBox = ScrollContent;
+  ScrollContent =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
-  column->addWidget(ScrollContent, 1);
 
   TitleLabel = AddLabel(rows, kTextSingleTitle, kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);

@@ -12,6 +12,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -68,10 +69,8 @@ TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab) {
 }  // namespace
 
 TNftListForm::TNftListForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
   const bool desktop = UI().IsDesktop();
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = new TNftNavigationBarFrame;
   NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
   column->addWidget(NavigationBar);

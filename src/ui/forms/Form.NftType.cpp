@@ -103,17 +103,14 @@ void SetUpFade(TValueAnimation& fade, QWidget* panel) {
 }  // namespace
 
 TNftTypeForm::TNftTypeForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   auto* bar = new TNftNavigationBarFrame;
   bar->setFixedHeight(TNavigationBarFrame::kHeight);
   column->addWidget(bar);
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
+                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(16);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
   lbNftName = AddWrappedLabel(rows, UIText(750), kTypeDisplay, kHeadline);
   SetTextWeightMedium(lbNftName);
   Panel1 = MakeTypePanel(1, 811, Image1, Label1);

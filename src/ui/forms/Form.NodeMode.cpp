@@ -2,21 +2,18 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 TNodeModeForm::TNodeModeForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   Back = AddSettingsBackLink(column);
   Back.Link->OnClick = [] { UI().Backward(); };
   AddSettingsTitle(column, UIText(109));
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, 0);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(1);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
   const struct {
     int Text;
     bool On;

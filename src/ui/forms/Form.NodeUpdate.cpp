@@ -13,6 +13,7 @@
 #include "UI.Application.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
@@ -48,10 +49,7 @@ int StackUpdateCardLabels(QWidget* card, std::initializer_list<QLabel*> labels, 
 }  // namespace
 
 TNodeUpdateForm::TNodeUpdateForm() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, UIText(296));
 
   VertScrollBox = new TScrollBox;

@@ -11,6 +11,7 @@
 #include "UI.Application.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -48,15 +49,12 @@ TClickRectangle* SmallButton(QLabel*& caption) {
 }  // namespace
 
 TFormPaymentPaid::TFormPaymentPaid() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, {});
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
 
   lblPaymentPaid = WrappedLabel(kTypeDisplay, kHeadline);
   rows->addWidget(lblPaymentPaid);

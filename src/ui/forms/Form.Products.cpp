@@ -11,6 +11,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -80,10 +81,7 @@ bool EditHasFocus(const QWidget* form) {
 }  // namespace
 
 TProducts::TProducts() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, UIText(401));
   NavigationBar->BackButton->hide();
   NavigationBar->ActionButton->show();
@@ -92,10 +90,8 @@ TProducts::TProducts() {
   // The scroll box holds the search above the list, which fills the rest and
   // scrolls by itself.
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {0, 0, 0, 0});
   rows->setSpacing(0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   UpperRectangle = new QWidget;
   auto* upper = new QVBoxLayout(UpperRectangle);

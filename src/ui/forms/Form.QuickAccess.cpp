@@ -7,6 +7,7 @@
 #include "Forms.Palette.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -44,18 +45,14 @@ TPath* MakeQuickAccessIcon(const char* name, qreal rotation, uint32_t color) {
 }  // namespace
 
 TFormQuickAccess::TFormQuickAccess() {
-  setWindowTitle("Zentalor");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, UIText(439));
   NavigationBar->BackButton->Text->setText(UIText(282));
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
+                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
-  column->addWidget(VertScrollBox, 1);
-  ControlledScrollBox = VertScrollBox;
   QPalette background = VertScrollBox->viewport()->palette();
   background.setColor(QPalette::Window, ArgbColor(kBackground));
   VertScrollBox->viewport()->setPalette(background);

@@ -14,6 +14,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.PinnedAction.h"
@@ -34,19 +35,15 @@ constexpr long double kMinimumStakeShown = 10;
 }  // namespace
 
 TStakingCreateForm::TStakingCreateForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
   FSymbol = AppCore().GetStakingSymbol();
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = new TStakingNavigationBarFrame;
   column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, 0});
   rows->setSpacing(8);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);

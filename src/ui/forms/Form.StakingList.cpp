@@ -12,6 +12,7 @@
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -47,19 +48,15 @@ TRectangle* MakeCard(QVBoxLayout*& column) {
 }  // namespace
 
 TStakingListForm::TStakingListForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
   FSymbol = AppCore().GetStakingSymbol();
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = new TStakingNavigationBarFrame;
   column->addWidget(NavigationBar);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);

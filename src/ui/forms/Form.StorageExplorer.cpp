@@ -14,6 +14,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -64,9 +65,7 @@ QWidget* MakeTab(TKitChoice* sortBox, TScrollViewFrame* list) {
 }  // namespace
 
 TStorageExplorerForm::TStorageExplorerForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   NavigationBar = AddMenuBar(column, UIText(103));
 
   // The usage card.

@@ -14,6 +14,7 @@
 #include "UI.Application.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -43,18 +44,15 @@ bool LocalCopyExists(const std::string& path) {
 }  // namespace
 
 TStorageFileForm::TStorageFileForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   NavigationBar = AddMenuBar(column, {});
   NavigationBar->ActionButton->OnClick = [] { GuardedCall([] { UI().ShowQuickAccess(); }); };
 
   QVBoxLayout* rows = nullptr;
-  vrtscrlbxStorageFile = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  vrtscrlbxStorageFile = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
+                                                {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   FillPage(vrtscrlbxStorageFile->viewport(), kBackground);
   rows->setSpacing(12);
-  ControlledScrollBox = vrtscrlbxStorageFile;
-  column->addWidget(vrtscrlbxStorageFile, 1);
 
   // The card names the file in full and the top bar shortened: a title
   // with the name a third time would only push the actions down.

@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -34,16 +35,13 @@ TClickRectangle* MakeEntry(QWidget*& item, int textNumber, uint32_t textColor, Q
 }  // namespace
 
 TStorageSettings::TStorageSettings() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   NavigationBar = AddCaptionBar(column, {});
   QVBoxLayout* rows = nullptr;
-  ListBox = MakeVertScrollBox(rows, kScreenMargin, kScreenMargin, kScreenMargin, kListBottomRoom);
+  ListBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
+                                   {kScreenMargin, kScreenMargin, kScreenMargin, kListBottomRoom});
   FillPage(ListBox->viewport(), kBackground);
   rows->setSpacing(12);
-  ControlledScrollBox = ListBox;
-  column->addWidget(ListBox, 1);
 
   lblSettings = MakeLabel(nullptr, UIText(238), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblSettings);

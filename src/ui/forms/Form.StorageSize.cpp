@@ -3,14 +3,13 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   column->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   column->setSpacing(8);
   lblSettings = MakeLabel(nullptr, UIText(titleText), kTypeHeadline, kHeadline);

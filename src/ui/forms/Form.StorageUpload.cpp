@@ -13,6 +13,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -46,18 +47,15 @@ void TPreviewRectangle::paintEvent(QPaintEvent*) {
 }
 
 TStorageUploadForm::TStorageUploadForm() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   // The kit's back button is its text alone, so the text stays.
   NavigationBar = AddCaptionBar(column, UIText(350));
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
+                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   FillPage(VertScrollBox->viewport(), kBackground);
   rows->setSpacing(10);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   PreviewLayout = new QWidget;
   auto* preview = new QVBoxLayout(PreviewLayout);

@@ -11,6 +11,7 @@
 #include "UI.DesignTokens.h"
 #include "Frame.PinnedBar.h"
 #include "UI.ExplorerLinks.h"
+#include "UI.FeatureParts.h"
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -78,21 +79,16 @@ TClickRectangle* AddCopyButton(QBoxLayout* content) {
 }  // namespace
 
 TTransactionForm::TTransactionForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = new TNavigationTextBarFrame;
   NavigationBar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   NavigationBar->ActionButton->hide();
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
+                                         {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   rows->setSpacing(0);
-  column->addWidget(VertScrollBox, 1);
-  ControlledScrollBox = VertScrollBox;
 
   TransactionLabel = MakeLabel(nullptr, UIText(212), kTypeDisplay, kTitleColor);
   TransactionLabel->setWordWrap(true);

@@ -21,14 +21,11 @@ constexpr int kSpinnerSide = 28;
 }  // namespace
 
 TVoteAForm::TVoteAForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 40, kScreenMargin, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                         {kScreenMargin, 40, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
   SetTextWeightMedium(AddWrappedLabel(rows, UIText(1128), kTypeDisplay, kHeadline));
   AddWrappedLabel(rows, UIText(1149), kTypeBody, kSecondary);
 

@@ -7,6 +7,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -70,11 +71,7 @@ QLabel* ValueLabel(const char* text) {
 }  // namespace
 
 TWalletSettingsForm::TWalletSettingsForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
   Rectangle8 = new TClickRectangle;
   Rectangle8->FillColor = 0;
   Rectangle8->setFixedHeight(70);
@@ -98,11 +95,8 @@ TWalletSettingsForm::TWalletSettingsForm() {
   column->addWidget(NameLabel);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
   rctnglBackAutoLoad = SettingRow(rows, 116, new TSwitchLook(true));
   Text1 = ValueLabel("JXT");
   Rectangle1 = SettingRow(rows, 117, Text1);

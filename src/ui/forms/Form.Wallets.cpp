@@ -16,6 +16,7 @@
 #include "Lib.UIText.h"
 #include "Transaction.Utils.h"
 #include "UI.Application.h"
+#include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
@@ -54,11 +55,7 @@ bool WalletBefore(const TWalletFrame& a, const TWalletFrame& b, bool ascending) 
 }
 
 TWalletsForm::TWalletsForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  auto* main = new QVBoxLayout(this);
-  main->setContentsMargins(0, 0, 0, 0);
-  main->setSpacing(0);
+  QVBoxLayout* main = MakeFormPage(this);
   NavigationBar = new TEditNavigationBarFrame(this);
   NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
   NavigationBar->Caption->setText(UIText(286));

@@ -33,11 +33,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 }  // namespace
 
 TWalletsWidgetForm::TWalletsWidgetForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
 
   TopLayout = new QWidget;
   TopLayout->setFixedHeight(kWidgetTopHeight);
@@ -77,12 +73,9 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   Label2->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(Label2);
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, 0, 0, 0, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(0);
   FRows = rows;
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   WalletRect = new TWalletWidgetFrame;
   WalletRect->setObjectName("RectWidget");

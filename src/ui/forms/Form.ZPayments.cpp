@@ -6,6 +6,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -25,19 +26,11 @@ QLabel* CentredLabel(QBoxLayout* column, int textNumber, qreal size) {
 }  // namespace
 
 TZPaymentsForm::TZPaymentsForm() {
-  setWindowTitle("Zentalor");
-  resize(kWidth, kHeight);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(this);
 
   QVBoxLayout* rows = nullptr;
-  MainRectangle = MakeVertScrollBox(rows, kScreenMargin, kPayLogoTop, kScreenMargin, kScreenMargin);
-  MainRectangle->viewport()->setAutoFillBackground(false);
-  MainRectangle->widget()->setAutoFillBackground(false);
-  MainRectangle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ControlledScrollBox = MainRectangle;
-  column->addWidget(MainRectangle, 1);
+  MainRectangle = AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
+                                         {kScreenMargin, kPayLogoTop, kScreenMargin, kScreenMargin});
 
   ZPLogoPath = new TPath;
   ZPLogoPath->Data = KitIcon("pay");

@@ -6,6 +6,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -18,9 +19,7 @@ constexpr int kDEXImageSide = 120;
 }  // namespace
 
 TZCongratulationsForm::TZCongratulationsForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = AddTokenNavigationBar(column);
 
   auto* body = new QVBoxLayout;

@@ -18,6 +18,7 @@
 #include "UI.Application.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -89,17 +90,13 @@ TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(QDate(1899, 1
 }  // namespace
 
 TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = AddTokenNavigationBar(column);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   ImageLayout = new QWidget;
   ImageLayout->setFixedSize(kIconSide, kIconSide);

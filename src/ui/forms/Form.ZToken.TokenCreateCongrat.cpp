@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -22,9 +23,7 @@ constexpr int kCongratIconSide = 24;
 }  // namespace
 
 TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = AddTokenNavigationBar(column);
   NavigationBar->BackButton->hide();
 

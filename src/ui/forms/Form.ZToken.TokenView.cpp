@@ -116,17 +116,13 @@ class TVerbAndNameCaption : public QWidget {
 }  // namespace
 
 TZTokenViewForm::TZTokenViewForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = AddTokenNavigationBar(column);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   rows->setSpacing(8);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   // Until a token is set the screen has nothing of its own to show.
   QVBoxLayout* body = AddLoadingAndContent(rows, 8, Loading, Content);

@@ -10,6 +10,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -43,17 +44,13 @@ TClickRectangle* MakeTabButton(const QString& caption, QLabel*& label) {
 }  // namespace
 
 TZTokensListForm::TZTokensListForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kWhite);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kWhite);
   NavigationBar = AddTokenNavigationBar(column);
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeVertScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
-  VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, 0});
   rows->setSpacing(10);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   TokensImage = new TImagePanel(nullptr, "logo_token");
   TokensImage->setFixedSize(kTokensPictureSide, kTokensPictureSide);

@@ -11,6 +11,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -35,9 +36,7 @@ bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
 }  // namespace
 
 TFormZTransactions::TFormZTransactions() {
-  QVBoxLayout* column = MakePageColumn(this);
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
 
   NavigationBar = AddMenuBar(column, UIText(713));
 

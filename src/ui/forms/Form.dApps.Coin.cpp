@@ -69,19 +69,16 @@ double SettlingTurn(double angle, TCoinSide result) {
 }  // namespace
 
 TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kHeadline);
   setAutoFillBackground(true);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kHeadline);
   Header = AddGameHeader(column, UIText(496), [this] {
     WinOrLose->Remove();
     UI().Backward();
   });
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
+                         {kScreenMargin, 16, kScreenMargin, kScreenMargin});
   rows->setSpacing(10);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
 
   Coin = new TCoinFrame;
   Coin->setFixedSize(kCoinSide, kCoinSide);

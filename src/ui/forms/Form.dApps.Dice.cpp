@@ -32,16 +32,13 @@ TClickRectangle* QuickStake(QBoxLayout* line, const QString& caption) {
 }  // namespace
 
 TGameDiceForm::TGameDiceForm() {
-  resize(kWidth, kHeight);
-  SetWindowColor(this, kGameTable);
   setAutoFillBackground(true);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this, kGameTable);
   Header = AddGameHeader(column, UIText(512), [] { UI().Backward(); });
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeClearScrollBox(rows, kScreenMargin, 16, kScreenMargin, kScreenMargin);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
+                         {kScreenMargin, 16, kScreenMargin, kScreenMargin});
   rows->setSpacing(10);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
 
   CubeRectangle = new TDiceFace;
   CubeRectangle->setFixedSize(kBigDieSide, kBigDieSide);

@@ -42,8 +42,7 @@ QLabel* SectionText(QBoxLayout* rows, const QString& text, TTypeStep size, uint3
 }  // namespace
 
 TdAppsForm::TdAppsForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
+  QVBoxLayout* column = MakeFormPage(this);
   // "Change" and "Done" take turns in one place.
   auto* modes = new QWidget;
   modes->setMinimumSize(90, 44);
@@ -60,11 +59,8 @@ TdAppsForm::TdAppsForm() {
   AddSettingsTitle(column, UIText(1152));
 
   QVBoxLayout* rows = nullptr;
-  TScrollBox* box = MakeVertScrollBox(rows, 0, 0, 0, kScreenMargin);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, kScreenMargin});
   rows->setSpacing(1);
-  ControlledScrollBox = box;
-  column->addWidget(box, 1);
   swtchAutoload = AddSwitchRow(rows, UIText(116), true);
   swtchAutoload->FOnChange = [] { UI().ShowUnderConstruction(); };
   SetTextWeightMedium(SectionText(rows, UIText(272), kTypeTitle, kHeadline));

@@ -84,9 +84,8 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonEditNftClick(); });
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 0, kScreenMargin, 0});
   lbPayTopText = AddWrappedLabel(rows, UIText(751), kTypeBody, kHeadline);
   lbWalletForPay = MakeLabel(nullptr, UIText(752), kTypeSmall, kSecondary);
   rows->addWidget(lbWalletForPay);

@@ -18,9 +18,8 @@ TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : 
   QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonOKClick(); });
 
   QVBoxLayout* rows = nullptr;
-  VertScrollBox = MakeClearScrollBox(rows, kScreenMargin, 0, kScreenMargin, 0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 0, kScreenMargin, 0});
   rows->addStretch();
   // Its height follows the result texts, 20 below the last (OnContentResize).
   Layout1 = new QWidget;

@@ -5,6 +5,7 @@
 #include "Frame.ClosedBar.h"
 #include "Frame.PageState.h"
 #include "UI.AccountFields.h"
+#include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -23,6 +24,37 @@ TScrollBox* MakeClearScrollBox(QVBoxLayout*& rows, int left, int top, int right,
   box->viewport()->setAutoFillBackground(false);
   box->widget()->setAutoFillBackground(false);
   return box;
+}
+
+QVBoxLayout* MakeFormPage(TBaseForm* form, std::optional<uint32_t> color) {
+  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  if (color) SetWindowColor(form, *color);
+  return MakePageColumn(form);
+}
+
+namespace {
+
+TScrollBox* AddPageScroll(TScrollBox*& controlled, QVBoxLayout* column, QVBoxLayout*& rows, TPageScroll kind,
+                          QMargins margins) {
+  const int left = margins.left(), top = margins.top(), right = margins.right(), bottom = margins.bottom();
+  TScrollBox* box = kind == TPageScroll::Clear ? MakeClearScrollBox(rows, left, top, right, bottom)
+                                               : MakeVertScrollBox(rows, left, top, right, bottom);
+  if (kind == TPageScroll::Vertical) box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  controlled = box;
+  column->addWidget(box, 1);
+  return box;
+}
+
+}  // namespace
+
+TScrollBox* AddControlledScrollBox(TBaseForm* form, QVBoxLayout* column, QVBoxLayout*& rows, TPageScroll kind,
+                                   QMargins margins) {
+  return AddPageScroll(form->ControlledScrollBox, column, rows, kind, margins);
+}
+
+TScrollBox* AddControlledScrollBox(TBaseFrame* frame, QVBoxLayout* column, QVBoxLayout*& rows,
+                                   TPageScroll kind, QMargins margins) {
+  return AddPageScroll(frame->ControlledScrollBox, column, rows, kind, margins);
 }
 
 TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle) {

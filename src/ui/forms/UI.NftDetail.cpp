@@ -90,9 +90,8 @@ TNftPanelFrame::TNftPanelFrame(QWidget* parent) : TBaseFrame(parent) {
   column->setSpacing(0);
   ClosedBar = new TClosedBarFrame;
   column->addWidget(ClosedBar);
-  VertScrollBox = MakeClearScrollBox(FRows, kScreenMargin, 10, kScreenMargin, 0);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
+  VertScrollBox =
+      AddControlledScrollBox(this, column, FRows, TPageScroll::Clear, {kScreenMargin, 10, kScreenMargin, 0});
   KeyboardLayout = new TKeyboardSpacer(kKeyboardRest);
   KeyboardLayout->Animation.OnFinish = [this] { ShowKeyboardAnimationFinish(); };
 }
@@ -112,18 +111,15 @@ void TNftPanelFrame::ShowKeyboardAnimationFinish() {
 }
 
 TNftDetailForm::TNftDetailForm() {
-  resize(kWidth, kHeight);
-  QVBoxLayout* column = MakePageColumn(this);
-  SetWindowColor(this, kBackground);
+  QVBoxLayout* column = MakeFormPage(this, kBackground);
   NavigationBar = new TNftNavigationBarFrame;
   NavigationBar->setFixedHeight(TNavigationBarFrame::kHeight);
   column->addWidget(NavigationBar);
-  VertScrollBox = MakeClearScrollBox(FRows, kScreenMargin, 0, kScreenMargin, kScreenMargin);
+  VertScrollBox = AddControlledScrollBox(this, column, FRows, TPageScroll::Clear,
+                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   // Scrolled by touch and wheel as on a phone; the picture's bar keeps the
   // whole width.
   VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ControlledScrollBox = VertScrollBox;
-  column->addWidget(VertScrollBox, 1);
 
   OpenBarFrame = new TNftItemOpenBarFrame;
   PreviewLayout = MakeNftPicture(PreviewFrame, OpenBarFrame, kPreviewSide);

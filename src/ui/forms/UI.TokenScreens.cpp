@@ -11,6 +11,7 @@
 #include "UI.Application.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -121,9 +122,7 @@ void ShowPressedText(TClickRectangle* button, QLabel* caption) {
 
 TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::function<void()> beforeBack) {
   TTokenPairPage page{};
-  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
-  SetWindowColor(form, kWhite);
-  QVBoxLayout* column = MakePageColumn(form);
+  QVBoxLayout* column = MakeFormPage(form, kWhite);
   page.Bar = AddTokenNavigationBar(column);
   page.Bar->BackButton->OnClick = [bar = page.Bar, beforeBack = std::move(beforeBack)] {
     GuardedCall([&] {
@@ -131,11 +130,9 @@ TTokenPairPage MakeTokenPairPage(TBaseForm* form, TClickRectangle* action, std::
       bar->BackButtonClick();
     });
   };
-  page.Scroll = MakeVertScrollBox(page.Rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
-  page.Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  page.Scroll = AddControlledScrollBox(form, column, page.Rows, TPageScroll::Vertical,
+                                       {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   page.Rows->setSpacing(16);
-  form->ControlledScrollBox = page.Scroll;
-  column->addWidget(page.Scroll, 1);
   auto* title = new QHBoxLayout;
   AddLargeTokenTitle(title, page.Emblem, page.Symbol, page.Name);
   page.Rows->addLayout(title);

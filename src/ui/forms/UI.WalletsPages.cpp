@@ -3,13 +3,12 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
 TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, bool action, QVBoxLayout*& rows) {
-  form->setWindowTitle("Zentalor");
-  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   auto* bar = new TNavigationTextBarFrame;
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   bar->LogoPanel->hide();
@@ -17,13 +16,10 @@ TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, 
   bar->Caption->setVisible(true);
   bar->ActionButton->setVisible(action);
   bar->ActionButton->OnClick = [] { UI().ShowUnderConstruction(); };
-  TScrollBox* box = MakeVertScrollBox(rows, kScreenMargin, 10, kScreenMargin, kScreenMargin);
-  form->ControlledScrollBox = box;
-  auto* column = new QVBoxLayout(form);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = MakeFormPage(form);
   column->addWidget(bar);
-  column->addWidget(box, 1);
+  AddControlledScrollBox(form, column, rows, TPageScroll::Both,
+                         {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   SetTextWeightMediumAll({bar->Caption});
   return bar;
 }
