@@ -97,6 +97,29 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   NoPairState = new TEmptyStateFrame("trends", UIText(1144));
   column->addWidget(NoPairState, 1);
 
+  BuildHeader(rows);
+  BuildBody(rows);
+  BuildFooter(column);
+  SetTextWeightMediumAll({NavigationBar->Caption, RIseText, TimeIntervalText, BuyLabel, SellLabel});
+
+  for (TScrollBox* list : {GlassBuyBox, GlassSellBox}) {
+    const bool buy = list == GlassBuyBox;
+    RefillScheduleList<TGlassRow>(list, 0, [buy] { return new TGlassRow(buy); });
+  }
+  RefillScheduleList<TTradeRow>(TradeHistoryBox, 0, [] { return new TTradeRow; });
+
+  DEXPopUp = new TPopupFrame(this);
+  DEXPopUp->hide();
+  // Held by the form until the popup takes it.
+  DEXTiming = new TDEXTimingFrame(this);
+  DEXTiming->hide();
+  DEXTiming->OnSelect = [this] { IntervalSelected(); };
+  TimeIntervalText->setText(QString::fromStdString(DEXTiming->GetTimingName()));
+  Line1->OnClick = [this] { DEXPopUp->Popup(DEXTiming, Line1, TTargetPosition::Leading); };
+  ShowPairOrChoice();
+}
+
+void TDEXMarketsShedule::BuildHeader(QVBoxLayout* rows) {
   // The pair's figures: the last price and its change over high, low and volume.
   InfoRectangle = new TRectangle;
   InfoRectangle->XRadius = InfoRectangle->YRadius = kPanelRadius;
@@ -140,7 +163,9 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   selector->addWidget(Line1);
   selector->addStretch();
   rows->addLayout(selector);
+}
 
+void TDEXMarketsShedule::BuildBody(QVBoxLayout* rows) {
   // The chart and the popup of a tapped candle.
   ScheduleLayout = new QWidget;
   ScheduleLayout->setFixedHeight(kScheduleHeight);
@@ -195,7 +220,9 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   TabControl->setFixedHeight(TGlassRow::kHeight * kListRows + 100);
   rows->addWidget(TabControl);
   rows->addStretch();
+}
 
+void TDEXMarketsShedule::BuildFooter(QVBoxLayout* column) {
   // Buy and Sell.
   BottomRectangle = new TRectangle;
   BottomRectangle->FillColor = kWhite;
@@ -219,23 +246,6 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   column->addWidget(BottomRectangle);
   BuyRectangle->OnClick = [] { UI().ShowDEXMarkets(1); };
   SellRectangle->OnClick = [] { UI().ShowDEXMarkets(2); };
-  SetTextWeightMediumAll({NavigationBar->Caption, RIseText, TimeIntervalText, BuyLabel, SellLabel});
-
-  for (TScrollBox* list : {GlassBuyBox, GlassSellBox}) {
-    const bool buy = list == GlassBuyBox;
-    RefillScheduleList<TGlassRow>(list, 0, [buy] { return new TGlassRow(buy); });
-  }
-  RefillScheduleList<TTradeRow>(TradeHistoryBox, 0, [] { return new TTradeRow; });
-
-  DEXPopUp = new TPopupFrame(this);
-  DEXPopUp->hide();
-  // Held by the form until the popup takes it.
-  DEXTiming = new TDEXTimingFrame(this);
-  DEXTiming->hide();
-  DEXTiming->OnSelect = [this] { IntervalSelected(); };
-  TimeIntervalText->setText(QString::fromStdString(DEXTiming->GetTimingName()));
-  Line1->OnClick = [this] { DEXPopUp->Popup(DEXTiming, Line1, TTargetPosition::Leading); };
-  ShowPairOrChoice();
 }
 
 void TDEXMarketsShedule::ShowPairOrChoice() {

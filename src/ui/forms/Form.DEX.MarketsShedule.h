@@ -98,6 +98,12 @@ class TDEXMarketsShedule : public TBaseForm, public IDEXMarketsShedule {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts, top to bottom: the pair's figures and the
+  // interval selector; the chart, the order book and the last trades; the
+  // Buy and Sell bar under the page.
+  void BuildHeader(QVBoxLayout* rows);
+  void BuildBody(QVBoxLayout* rows);
+  void BuildFooter(QVBoxLayout* column);
   // The pair's content, or the choice of one while none is set.
   void ShowPairOrChoice();
   bool IsShownPair(const std::string& symbol1, const std::string& symbol2) const;

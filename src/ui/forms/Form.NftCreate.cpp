@@ -171,6 +171,53 @@ TNftCreateForm::TNftCreateForm() {
       AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
 
+  BuildHeader(rows);
+  BuildBody(rows);
+  BuildFooter(column, rows);
+
+  const struct {
+    TNftUploadFrame* Frame;
+    const char* Prefix;
+    int64_t LimitKb;
+    int32_t Kind;
+  } files[] = {{DataUploadFrame, "$NFT_DATA_", kDataLimitKb, kDataKind},
+               {PromoUploadFrame, "$NFT_PROMO_", kPromoLimitKb, kPromoKind},
+               {CoverUploadFrame, "$NFT_COVER_", kCoverLimitKb, kCoverKind}};
+  for (const auto& file : files) {
+    file.Frame->SetImageName(file.Prefix);
+    file.Frame->SetLimitFileSize(file.LimitKb);
+    const int32_t kind = file.Kind;
+    file.Frame->RectButtonUploadNewFile->OnClick = [this, kind] {
+      GuardedCall([this, kind] { RectButtonUploadNewFileClick(kind); });
+    };
+    file.Frame->RectButtonChooseInStorage->OnClick = [this, kind] {
+      GuardedCall([this, kind] { lbChooseInStorageClick(kind); });
+    };
+  }
+  const std::pair<TShapeSwitchFrame*, TNftSection*> sections[] = {{AddCoverSwitch, UploadCoverLayout},
+                                                                   {AddPromoSwitch, UploadPromoLayout},
+                                                                   {AddValuesSwitch, ValuesContentLayout},
+                                                                   {AddCoautorsSwitch, CoautorsContentLayout}};
+  for (const auto& [toggle, section] : sections) {
+    toggle->FOnChange = [toggle, section] { section->SetOpen(toggle->IsChecked()); };
+    section->CloseNow();
+  }
+
+  FPickerView = new TPickerViewFrame(this);
+  FPickerView->hide();
+  FExecuteFrame = new TExecuteFrame(this);
+  FExecuteFrame->hide();
+  FExecuteFrame->Circle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  FExecuteFrame->Circle->SetCancelVisible(true);
+  FExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage(kCantCancel); }); };
+  FDialog = new TDialogFrame(this);
+  FDialog->hide();
+  SetTextWeightMediumAll({CreateLabel});
+  OnShow = [this] { FormShow(); };
+  ApplyTypeLayout();
+}
+
+void TNftCreateForm::BuildHeader(QVBoxLayout* rows) {
   TitleLabel = AddLabel(rows, kTextSingleTitle, kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);
   CostLayout = new QWidget;
@@ -197,7 +244,9 @@ TNftCreateForm::TNftCreateForm() {
   new TFitBlock(promoBlock);
   UploadPromoLayout = new TNftSection(promoBlock, false);
   rows->addWidget(UploadPromoLayout);
+}
 
+void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
   NameLabel = AddLabel(rows, 741, kTypeBody, kHeadline);
   NameEdit = MakeFieldEdit(742, 32);
   rows->addWidget(NameEdit);
@@ -252,7 +301,9 @@ TNftCreateForm::TNftCreateForm() {
   QLabel* noHint = nullptr;
   AvailableSaleLayout = MakeSwitchRow(827, 0, AvailableSwitch, AvailableSaleLabel, noHint);
   rows->addWidget(AvailableSaleLayout);
+}
 
+void TNftCreateForm::BuildFooter(QVBoxLayout* column, QVBoxLayout* rows) {
   CreateButton = new TClickRectangle;
   CreateLabel = SetUpTextButton(CreateButton, UIText(750), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
@@ -268,47 +319,6 @@ TNftCreateForm::TNftCreateForm() {
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     KeyboardLayout->AnimateTo(shown ? height + kKeyboardGap : kKeyboardGap);
   });
-
-  const struct {
-    TNftUploadFrame* Frame;
-    const char* Prefix;
-    int64_t LimitKb;
-    int32_t Kind;
-  } files[] = {{DataUploadFrame, "$NFT_DATA_", kDataLimitKb, kDataKind},
-               {PromoUploadFrame, "$NFT_PROMO_", kPromoLimitKb, kPromoKind},
-               {CoverUploadFrame, "$NFT_COVER_", kCoverLimitKb, kCoverKind}};
-  for (const auto& file : files) {
-    file.Frame->SetImageName(file.Prefix);
-    file.Frame->SetLimitFileSize(file.LimitKb);
-    const int32_t kind = file.Kind;
-    file.Frame->RectButtonUploadNewFile->OnClick = [this, kind] {
-      GuardedCall([this, kind] { RectButtonUploadNewFileClick(kind); });
-    };
-    file.Frame->RectButtonChooseInStorage->OnClick = [this, kind] {
-      GuardedCall([this, kind] { lbChooseInStorageClick(kind); });
-    };
-  }
-  const std::pair<TShapeSwitchFrame*, TNftSection*> sections[] = {{AddCoverSwitch, UploadCoverLayout},
-                                                                   {AddPromoSwitch, UploadPromoLayout},
-                                                                   {AddValuesSwitch, ValuesContentLayout},
-                                                                   {AddCoautorsSwitch, CoautorsContentLayout}};
-  for (const auto& [toggle, section] : sections) {
-    toggle->FOnChange = [toggle, section] { section->SetOpen(toggle->IsChecked()); };
-    section->CloseNow();
-  }
-
-  FPickerView = new TPickerViewFrame(this);
-  FPickerView->hide();
-  FExecuteFrame = new TExecuteFrame(this);
-  FExecuteFrame->hide();
-  FExecuteFrame->Circle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  FExecuteFrame->Circle->SetCancelVisible(true);
-  FExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage(kCantCancel); }); };
-  FDialog = new TDialogFrame(this);
-  FDialog->hide();
-  SetTextWeightMediumAll({CreateLabel});
-  OnShow = [this] { FormShow(); };
-  ApplyTypeLayout();
 }
 
 TNftUploadFrame* TNftCreateForm::UploadFrameOf(int32_t kind) const {

@@ -180,6 +180,12 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts, top to bottom: the title, the cost and the file
+  // uploads; the entries and their sections; the pinned Create button and the
+  // keyboard's room under the rows.
+  void BuildHeader(QVBoxLayout* rows);
+  void BuildBody(QVBoxLayout* rows);
+  void BuildFooter(QVBoxLayout* column, QVBoxLayout* rows);
   // Empties the typed entries and the lists of co-authors and values.
   void ClearEntries();
   // The upload frame of a file-choice kind; nullptr for any other kind.

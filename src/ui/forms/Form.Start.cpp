@@ -99,6 +99,47 @@ TStartForm::TStartForm() {
   column->setSpacing(0);
   mainLayout->addWidget(main);
 
+  BuildHeader(column);
+  QVBoxLayout* rows = BuildBody(column);
+  BuildFooter(rows);
+
+  NewsBoard = MakeNewsCard();
+  NewsBoard->TitleLabel->setText(UIText(430));
+  // The launch memorandum's page is a setting; without one the card opens nothing.
+  Slider->AddControl(NewsBoard);
+  SetTextWeightMediumAll({ImportAccLabel1, NewsBoard->TitleLabel});
+
+  FNetworks = AppCore().GetNetworks();
+  std::vector<QString> networks;
+  for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
+  NetworkPicker = new TListFrame(this);
+  NetworkPicker->resize(250, NetworkPicker->height());
+  NetworkPicker->SetContent(UIText(kTextAvailableNetworks), networks);
+  NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
+  NetworkPicker->hide();
+  ActionsPicker = new TListFrame(this);
+  ActionsPicker->resize(300, ActionsPicker->height());
+  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
+  ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
+  ActionsPicker->hide();
+  Picker = new TPickerFrame(this);
+  Picker->hide();
+
+  // A vertical scroll ends the slider's tracking; a swipe the slider took
+  // ends the vertical one.
+  QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { Slider->Leave(); });
+  Slider->FOnGestureHandled = [this] { ScrollBox->AniCalculations().MouseLeave(); };
+
+  UpdateVersion = new TUpdateVersionFrame(this);
+  UpdateVersion->UpdateButtonRectangle->OnClick = [this] {
+    UpdateVersion->Hide();
+    AppCore().ShowUpdate();
+  };
+  UpdateVersion->BackRectangle->OnClick = [this] { UpdateVersion->Hide(); };
+}
+
+void TStartForm::BuildHeader(QVBoxLayout* column) {
   // The header band: the network caption centred, the menu button right.
   TopLayout = new TRectangle;
   TopLayout->FillColor = kAccent;
@@ -135,7 +176,9 @@ TStartForm::TStartForm() {
   ActionButton->UseScale = false;
   ActionButton->OnClick = [this] { ActionButtonClick(); };
   band->addWidget(ActionButton);
+}
 
+QVBoxLayout* TStartForm::BuildBody(QVBoxLayout* column) {
   ScrollBox = new TScrollBox;
   ScrollBox->setFrameShape(QFrame::NoFrame);
   ScrollBox->setWidgetResizable(true);
@@ -179,6 +222,11 @@ TStartForm::TStartForm() {
   auto* logInLabel = AddCentredLabel(logIn, UIText(82), kTypeButton, kHeadline);
   Rectangle2->OnClick = [this] { LogInLabel1Click(); };
   AddPadded(rows, Rectangle2);
+  SetTextWeightMediumAll({TextLabel1, TextLabel2, startWorkLabel, logInLabel});
+  return rows;
+}
+
+void TStartForm::BuildFooter(QVBoxLayout* rows) {
   Layout3 = new QWidget;
   Layout3->setFixedHeight(kMinSpacer);
   rows->addWidget(Layout3);
@@ -190,42 +238,6 @@ TStartForm::TStartForm() {
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
   AddPadded(rows, Rectangle1);
   rows->addStretch();
-
-  NewsBoard = MakeNewsCard();
-  NewsBoard->TitleLabel->setText(UIText(430));
-  // The launch memorandum's page is a setting; without one the card opens nothing.
-  Slider->AddControl(NewsBoard);
-  SetTextWeightMediumAll(
-      {TextLabel1, TextLabel2, startWorkLabel, logInLabel, ImportAccLabel1, NewsBoard->TitleLabel});
-
-  FNetworks = AppCore().GetNetworks();
-  std::vector<QString> networks;
-  for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
-  NetworkPicker = new TListFrame(this);
-  NetworkPicker->resize(250, NetworkPicker->height());
-  NetworkPicker->SetContent(UIText(kTextAvailableNetworks), networks);
-  NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
-  NetworkPicker->hide();
-  ActionsPicker = new TListFrame(this);
-  ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
-  ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
-  ActionsPicker->hide();
-  Picker = new TPickerFrame(this);
-  Picker->hide();
-
-  // A vertical scroll ends the slider's tracking; a swipe the slider took
-  // ends the vertical one.
-  QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                   [this] { Slider->Leave(); });
-  Slider->FOnGestureHandled = [this] { ScrollBox->AniCalculations().MouseLeave(); };
-
-  UpdateVersion = new TUpdateVersionFrame(this);
-  UpdateVersion->UpdateButtonRectangle->OnClick = [this] {
-    UpdateVersion->Hide();
-    AppCore().ShowUpdate();
-  };
-  UpdateVersion->BackRectangle->OnClick = [this] { UpdateVersion->Hide(); };
 }
 
 // The overlays restore the form's key handler when they go: before the form

@@ -103,6 +103,13 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts, top to bottom: the band with the network and the
+  // menu button; the scroll box with the welcome, the news slider and the
+  // start and log-in buttons, whose rows it returns; the update card under
+  // them.
+  void BuildHeader(QVBoxLayout* column);
+  QVBoxLayout* BuildBody(QVBoxLayout* column);
+  void BuildFooter(QVBoxLayout* rows);
   void NetworkPickerChange();
   void ActionsPickerChange();
   // The names in the network list, in its order.
