@@ -137,7 +137,7 @@ TWebUserSettings ReadWebUserSettings(const nlohmann::json& jsConfig) {
 
 }  // namespace
 
-void TWebAccessCore::CheckConfig(const nlohmann::json& jsConfig) {
+void IWebAccessCore::CheckConfig(const nlohmann::json& jsConfig) {
   if (!jsConfig.is_null()) ReadWebUserSettings(jsConfig);
 }
 

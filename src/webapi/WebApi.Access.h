@@ -39,8 +39,6 @@ class TWebAccessCore : public IWebAccessCore {
   // every web account of the old network and restarts the key-pair pool.
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
-  // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
-  static void CheckConfig(const nlohmann::json& jsConfig);
   void BlocksReceived() override;
   std::string DoMethod(const std::string& method, const std::string& body, Http::TResponse& response) override;
   // Drops the web accounts whose life time is over, unless they still hold replies.
