@@ -10,12 +10,12 @@
 #include "Crypto.Base64.h"
 #include "Crypto.RSA.h"
 #include "Lib.Folders.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Lib.Text.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Json.h"
-#include "WebApi.JSON.h"
 #include "WebApi.Types.h"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Lib.JSON.h"
 #include "Lib.Timer.h"
 #include "WebApi.Account.h"
 #include "WebApi.Intf.h"
-#include "WebApi.JSON.h"
 #include "WebApi.KeyPool.h"
 
 // How often web accounts past their life time are dropped.
