@@ -38,6 +38,7 @@
 #include "Staking.Core.h"
 #include "Tasks.Royalty.h"
 #include "TempFolder.h"
+#include "ViewsFixture.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ void AddNftBlocks(int64_t& next) {
 
 void NftUpdate(benchmark::State& state) {
   TScreens screens;
-  TNftCore core(Database(), Queries(), Values());
+  TNftCore core(Database(), Queries(), Values(), NftReportsTo(screens.UI));
   core.SetAccount(kViewer);
   int64_t next = 0;
   for (auto _ : state) {
@@ -241,7 +242,7 @@ void NftUpdate(benchmark::State& state) {
 
 void NftFullRescan(benchmark::State& state) {
   TScreens screens;
-  TNftCore core(Database(), Queries(), Values());
+  TNftCore core(Database(), Queries(), Values(), NftReportsTo(screens.UI));
   for (auto _ : state) {
     core.SetAccount(kViewer);
     if (core.NftOwned().empty()) state.SkipWithError("nothing owned");
@@ -250,7 +251,7 @@ void NftFullRescan(benchmark::State& state) {
 
 void StakingUpdate(benchmark::State& state) {
   TScreens screens;
-  TStakingCore core(Database(), Queries());
+  TStakingCore core(Database(), Queries(), StakingReportsTo(screens.UI));
   core.SetAccount(kViewer);
   TBlockchain& db = Database();
   for (auto _ : state) {
@@ -307,13 +308,13 @@ void StakingFullRescan(benchmark::State& state) {
 
 void StakingFirstScan(benchmark::State& state) {
   TScreens screens;
-  TStakingCore core(Database(), Queries());
+  TStakingCore core(Database(), Queries(), StakingReportsTo(screens.UI));
   for (auto _ : state) core.SetAccount(kViewer);
 }
 
 void ResultsUpdate(benchmark::State& state) {
   TScreens screens;
-  TContractsResultCore core(Database(), Queries(), Values());
+  TContractsResultCore core(Database(), Queries(), Values(), ContractsResultReportsTo(screens.UI));
   core.SetAccount(kViewer);
   TBlockchain& db = Database();
   int64_t made = 0;
@@ -335,7 +336,7 @@ void ResultsUpdate(benchmark::State& state) {
 
 void ResultsFullRescan(benchmark::State& state) {
   TScreens screens;
-  TContractsResultCore core(Database(), Queries(), Values());
+  TContractsResultCore core(Database(), Queries(), Values(), ContractsResultReportsTo(screens.UI));
   for (auto _ : state) core.SetAccount(kViewer);
 }
 

@@ -21,10 +21,10 @@
 #include "Data.Webhook.h"
 #include "HttpsTestServer.h"
 #include "Lib.Config.h"
+#include "Lib.JSON.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"
 #include "WebApi.BlockToJSON.h"
-#include "WebApi.JSON.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "Lib.Exceptions.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -18,11 +18,10 @@
 #include "Net.Core.h"
 #include "Net.SnapshotSettings.h"
 #include "Queries.Core.h"
-#include "Tasks.Royalty.h"
+#include "Services.Intf.h"
 #include "Transaction.Core.h"
 #include "UI.Intf.h"
-#include "WebApi.Access.h"
-#include "WebApi.Core.h"
+#include "WebApi.Intf.h"
 
 namespace {
 
@@ -109,9 +108,9 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
     TBlockchain::CheckConfig(jsConfig);
     TNetCore::CheckConfig(jsConfig);
     ReadSnapshotSettings(&jsConfig);
-    TWebAccessCore::CheckConfig(jsConfig);
-    TRoyaltyTask::CheckConfig(jsConfig);
-    TWebApiCore::CheckConfig(jsConfig);
+    IWebAccessCore::CheckConfig(jsConfig);
+    IRoyaltyTask::CheckConfig(jsConfig);
+    IWebApiCore::CheckConfig(jsConfig);
   } catch (const nlohmann::json::exception& e) {
     // A value of the wrong JSON type.
     throw EConvertError(name + ": " + JsonErrorText(e));

@@ -18,10 +18,10 @@
 #include "Blockchain.Transfer.h"
 #include "DEX.Server.Types.h"
 #include "Lib.Exceptions.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Net.Socket.h"
 #include "Transaction.Core.h"
-#include "WebApi.JSON.h"
 
 namespace {
 

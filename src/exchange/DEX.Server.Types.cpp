@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Lib.Exceptions.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 namespace {
 

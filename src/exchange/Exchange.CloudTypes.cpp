@@ -7,7 +7,7 @@
 #include "Blockchain.Types.h"
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.CloudUtils.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 namespace {
 

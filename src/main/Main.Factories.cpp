@@ -1,6 +1,7 @@
 #include "Main.Factories.h"
 
 #include <memory>
+#include <utility>
 
 #include "App.Intf.h"
 #include "App.NetExchangeAdapter.h"
@@ -72,6 +73,42 @@ TImportTokenReports ImportTokenReports() {
           }};
 }
 
+// A report that calls the screens' `Method` with its arguments while there are screens.
+template <auto Method>
+auto ToScreens() {
+  return [](auto&&... args) {
+    if (HasUI()) (UI().*Method)(std::forward<decltype(args)>(args)...);
+  };
+}
+
+TContractsResultReports ContractsResultReports() {
+  return {.DoContractPayments = ToScreens<&IUI::DoContractPayments>(),
+          .ShowPaymentUpdate = ToScreens<&IUI::ShowPaymentUpdate>(),
+          .ShowPaymentWait = ToScreens<&IUI::ShowPaymentWait>(),
+          .ShowMessageOKCancel = ToScreens<&IUI::ShowMessageOKCancel>(),
+          .WaitCancel = ToScreens<&IUI::WaitCancel>(),
+          .DoDiceResult = ToScreens<&IUI::DoDiceResult>(),
+          .DoCoinResult = ToScreens<&IUI::DoCoinResult>(),
+          .DoContractResult = ToScreens<&IUI::DoContractResult>()};
+}
+
+TNftReports NftReports() {
+  return {.NftCreatedUpdate = ToScreens<&IUI::NftCreatedUpdate>(),
+          .NftOwnedUpdate = ToScreens<&IUI::NftOwnedUpdate>(),
+          .NftMarketUpdate = ToScreens<&IUI::NftMarketUpdate>(),
+          .NftUpdated = ToScreens<&IUI::NftUpdated>(),
+          .UpdateNftCreated = ToScreens<&IUI::UpdateNftCreated>(),
+          .UpdateNftItem = ToScreens<&IUI::UpdateNftItem>(),
+          .ShowNftForged = ToScreens<&IUI::ShowNftForged>(),
+          .ShowNftForgedItems = ToScreens<&IUI::ShowNftForgedItems>(),
+          .NftUploaded = ToScreens<&IUI::NftUploaded>()};
+}
+
+TStakingReports StakingReports() {
+  return {.SetStakingBalance = ToScreens<&IUI::SetStakingBalance>(),
+          .DoUpdateStakings = ToScreens<&IUI::DoUpdateStakings>()};
+}
+
 }  // namespace
 
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
@@ -101,14 +138,14 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
     return std::make_unique<TRoyaltyTask>(blockchain, queries);
   };
   f.ContractsResultCore = [](TBlockchain& blockchain, TQueriesCore& queries, TValuesStorage& values) {
-    return std::make_unique<TContractsResultCore>(blockchain, queries, values);
+    return std::make_unique<TContractsResultCore>(blockchain, queries, values, ContractsResultReports());
   };
   f.NftCore = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TQueriesCore& queries,
                                                 TValuesStorage& values) {
-    return std::make_unique<TNftCore>(blockchain, queries, values, caFile);
+    return std::make_unique<TNftCore>(blockchain, queries, values, NftReports(), caFile);
   };
   f.StakingCore = [](TBlockchain& blockchain, TQueriesCore& queries) {
-    return std::make_unique<TStakingCore>(blockchain, queries);
+    return std::make_unique<TStakingCore>(blockchain, queries, StakingReports());
   };
   f.DataWebhook = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TValuesStorage& values) {
     return std::make_unique<TDataWebhook>(blockchain, values, caFile);

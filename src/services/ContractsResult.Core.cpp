@@ -11,11 +11,11 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
+#include "Services.Report.h"
 #include "Smartcontract.System.Payment.Types.h"
 #include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Transaction.Utils.h"
-#include "UI.Intf.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ std::string PaymentDetail(const std::string& uri, const TPaymentData& data, cons
 
 }  // namespace
 
-TContractsResultCore::TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage&)
-    : FBlockchain(blockchain), FQueriesCore(queriesCore) {}
+TContractsResultCore::TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage&,
+                                           TContractsResultReports reports)
+    : FBlockchain(blockchain), FQueriesCore(queriesCore), FReports(std::move(reports)) {}
 
 void TContractsResultCore::DoSwitchNetwork(const std::string&) { SetAccount(0); }
 
@@ -110,7 +111,7 @@ bool TContractsResultCore::DoPaymentResult(const Queries::TContractResult& resul
     known->ChangeDate = time;
     known->Waiting = false;
     known->CanPay = data.Status == PAYMENT_UNPAID || data.Status == PAYMENT_TRANSFER_ERROR;
-    UI().ShowPaymentUpdate(*known);
+    Report(FReports.ShowPaymentUpdate, *known);
     return false;
   }
   // A status of a request this list never had is not a request.
@@ -141,7 +142,7 @@ void TContractsResultCore::DoGameResult(const Queries::TContractResult& result, 
     outcome.ID = result.ID;
     outcome.ContractID = FQueriesCore.Contracts().GetContract(kCoinURI, true).ID;
     outcome.GameTime = time;
-    UI().DoCoinResult(outcome);
+    Report(FReports.DoCoinResult, outcome);
   } else if (result.ContractURI == kDiceURI) {
     TResultDiceData dice;
     if (FDiceIdentity.empty() || result.Identity != FDiceIdentity ||
@@ -151,16 +152,16 @@ void TContractsResultCore::DoGameResult(const Queries::TContractResult& result, 
     outcome.ID = result.ID;
     outcome.ContractID = FQueriesCore.Contracts().GetContract(kDiceURI, true).ID;
     outcome.GameTime = time;
-    UI().DoDiceResult(outcome);
+    Report(FReports.DoDiceResult, outcome);
   } else {
-    UI().DoContractResult(result.Identity, result.ContractURI, result.ResultData);
+    Report(FReports.DoContractResult, result.Identity, result.ContractURI, result.ResultData);
   }
 }
 
 void TContractsResultCore::DoUpdatePayments() {
   std::stable_sort(FPayments.begin(), FPayments.end(),
                    [](const TPayment& a, const TPayment& b) { return a.PaymentDate > b.PaymentDate; });
-  UI().DoContractPayments(FPayments);
+  Report(FReports.DoContractPayments, FPayments);
 }
 
 void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
@@ -168,19 +169,19 @@ void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
                                     [&](const TPayment& item) { return item.ID == paymentID; });
   // Gone from the list (started over meanwhile): nothing is sent, and the tap
   // that asked is given back.
-  if (payment == FPayments.end()) return UI().WaitCancel();
+  if (payment == FPayments.end()) return Report(FReports.WaitCancel);
   if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN) RaiseError("forbidden payment status");
   // One answer per request: none while an earlier one waits to be executed.
-  if (payment->Waiting) return UI().WaitCancel();
+  if (payment->Waiting) return Report(FReports.WaitCancel);
   const std::string text = FormatUIText(
       kTextConfirmPayment, {std::to_string(payment->Invoice), payment->PaymentContractName,
                             AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
   // Paying waits for the user's OK; declining goes at once.
-  UI().ShowMessageOKCancel(
-      text,
+  Report(
+      FReports.ShowMessageOKCancel, text,
       [this, paymentID, status](bool ok) {
         // Cancelled, the screens give the request's buttons back.
-        if (!ok) return UI().WaitCancel();
+        if (!ok) return Report(FReports.WaitCancel);
         SendPayment(paymentID, status);
       },
       status != TPaymentStatus::PAID);
@@ -191,11 +192,11 @@ void TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status)
   // another question on the same request may have been answered meanwhile.
   const auto payment = std::find_if(FPayments.begin(), FPayments.end(),
                                     [&](const TPayment& item) { return item.ID == paymentID; });
-  if (payment == FPayments.end() || payment->Waiting) return UI().WaitCancel();
+  if (payment == FPayments.end() || payment->Waiting) return Report(FReports.WaitCancel);
   AppCore().DoContract(payment->PaymentIdentity, kPaymentsURI, "DoPayment",
                        JoinParams({std::to_string(paymentID), std::to_string(static_cast<int>(status))}));
   payment->Waiting = true;
-  UI().ShowPaymentWait(*payment);
+  Report(FReports.ShowPaymentWait, *payment);
 }
 
 void TContractsResultCore::CheckBet(const std::string& gameURI, long double amount, const std::string& currency) {

@@ -6,9 +6,12 @@
 // checks. Each look reads only the results added since the last. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "ContractsResult.Games.Types.h"
 #include "ContractsResult.Payments.Types.h"
+#include "Lib.Stream.h"
 #include "Services.Intf.h"
 
 class TBlockchain;
@@ -19,9 +22,27 @@ namespace Queries {
 struct TContractResult;
 }
 
+// Where the requests and the bets' results go; each is called on the main
+// thread and may be empty.
+struct TContractsResultReports {
+  std::function<void(const TPayments& payments)> DoContractPayments;
+  std::function<void(const TPayment& payment)> ShowPaymentUpdate;
+  std::function<void(const TPayment& payment)> ShowPaymentWait;
+  // Asks `message`; `proc` gets the answer (at once, as OK, when `immediatelyOK`).
+  std::function<void(const std::string& message, std::function<void(bool ok)> proc, bool immediatelyOK)>
+      ShowMessageOKCancel;
+  // Ends the waiting state of the screens that show one.
+  std::function<void()> WaitCancel;
+  std::function<void(const TDiceResult& diceResult)> DoDiceResult;
+  std::function<void(const TCoinResult& coinResult)> DoCoinResult;
+  std::function<void(const std::string& identity, const std::string& contractURI, const TBytes& resultData)>
+      DoContractResult;
+};
+
 class TContractsResultCore final : public IContractsResultCore {
  public:
-  TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage);
+  TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
+                       TContractsResultReports reports);
 
   void DoSwitchNetwork(const std::string& networkName) override;
   // Starts over from the first result for `accountID` (0: none).
@@ -33,7 +54,7 @@ class TContractsResultCore final : public IContractsResultCore {
   // Pays (after the user's OK) or declines (at once) the request `paymentID`;
   // nothing for an unknown request; any other status raises "forbidden payment status".
   // Sends nothing for a request whose earlier answer waits; when nothing is
-  // sent (that, or Cancel) the screens' wait ends (IUI::WaitCancel).
+  // sent (that, or Cancel) the screens' wait ends (WaitCancel).
   void DoPayment(int64_t paymentID, TPaymentStatus status) override;
   // `sides`: bit f - 1 set for face f. Raises "no choice", the insufficient
   // funds text, or the minimum or maximum bet text, and then sends nothing.
@@ -58,6 +79,7 @@ class TContractsResultCore final : public IContractsResultCore {
 
   TBlockchain& FBlockchain;
   TQueriesCore& FQueriesCore;
+  TContractsResultReports FReports;
   int64_t FAccountID = 0;
   int64_t FStartIndex = 1;
   TPayments FPayments;

@@ -6,11 +6,11 @@
 #include "Blockchain.Core.h"
 #include "Blockchain.Master.h"
 #include "Lib.Config.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Types.h"
 #include "WebApi.BlockToJSON.h"
-#include "WebApi.JSON.h"
 #include "Webhook.Post.h"
 
 namespace {

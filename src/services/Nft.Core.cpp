@@ -10,8 +10,8 @@
 #include "Nft.Webhook.h"
 #include "Queries.Core.h"
 #include "Services.ReadBlocks.h"
+#include "Services.Report.h"
 #include "Transaction.Utils.h"
-#include "UI.Intf.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ void FillFromItem(TRecord& record, int64_t itemID, const TBlockDataNftItem& item
 }  // namespace
 
 TNftCore::TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
-                   std::string webhookCAFile)
+                   TNftReports reports, std::string webhookCAFile)
     : FBlockchain(blockchain),
       FQueriesCore(queriesCore),
+      FReports(std::move(reports)),
       FWebhook(std::make_unique<TNftWebhook>(blockchain, queriesCore, valuesStorage, std::move(webhookCAFile))) {}
 
 TNftCore::~TNftCore() = default;
@@ -91,10 +92,10 @@ void TNftCore::SetAccount(int64_t accountID) {
   // without an account, else as the scans of this account find it.
   FNftCreatedReported = FNftOwnedReported = FNftMarketReported = false;
   Update();
-  if (!FNftCreatedReported) UI().NftCreatedUpdate(FNftCreated);
-  if (!FNftOwnedReported) UI().NftOwnedUpdate(FNftOwned.Records);
-  if (!FNftMarketReported) UI().NftMarketUpdate(FNftMarket.Records);
-  if (accountID == 0) UI().NftUpdated();
+  if (!FNftCreatedReported) Report(FReports.NftCreatedUpdate, FNftCreated);
+  if (!FNftOwnedReported) Report(FReports.NftOwnedUpdate, FNftOwned.Records);
+  if (!FNftMarketReported) Report(FReports.NftMarketUpdate, FNftMarket.Records);
+  if (accountID == 0) Report(FReports.NftUpdated);
 }
 
 void TNftCore::SetWebhook(const std::string& url) {
@@ -122,7 +123,7 @@ void TNftCore::Update() {
     ScanOwned();
     ScanMarket();
   }
-  UI().NftUpdated();
+  Report(FReports.NftUpdated);
   FWebhook->DoWebhook();
 }
 
@@ -144,9 +145,9 @@ void TNftCore::ScanCreated() {
     FNftCreated.push_back(BuildCreated(nft));
   }
   FNftChainCount = count;
-  UI().NftCreatedUpdate(FNftCreated);
+  Report(FReports.NftCreatedUpdate, FNftCreated);
   FNftCreatedReported = true;
-  if (appeared) UI().ShowNftForged();
+  if (appeared) Report(FReports.ShowNftForged);
 }
 
 const std::vector<int64_t>& TNftCore::ItemsOfOwnerBlocks(int64_t from, int64_t count) {
@@ -200,12 +201,12 @@ void TNftCore::ScanOwned() {
   FNftOwnerChainCount = count;
   FOwnedConditionCount = conditionCount;
   MarkUploading(FNftOwned.Records);
-  UI().NftOwnedUpdate(FNftOwned.Records);
+  Report(FReports.NftOwnedUpdate, FNftOwned.Records);
   FNftOwnedReported = true;
-  for (const TNftCreated& nft : received) UI().UpdateNftCreated(nft);
+  for (const TNftCreated& nft : received) Report(FReports.UpdateNftCreated, nft);
   if (!awaited.empty()) {
     FWaitCreatedItem = 0;
-    UI().ShowNftForgedItems(awaited);
+    Report(FReports.ShowNftForgedItems, awaited);
   }
 }
 
@@ -242,7 +243,7 @@ void TNftCore::ScanMarket() {
     std::set_union(conditions.begin(), conditions.end(), owners.begin(), owners.end(), std::back_inserter(items));
     VisitStates(false, items, [&](const TItemState& state) {
       if (state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
-        UI().UpdateNftItem(BuildItem(state));
+        Report(FReports.UpdateNftItem, BuildItem(state));
       if (InMarket(state)) {
         FNftMarket.Put(BuildMarket(state));
       } else {
@@ -255,7 +256,7 @@ void TNftCore::ScanMarket() {
   FNftConditionsChainCount = count;
   FMarketOwnerCount = ownerCount;
   MarkUploading(FNftMarket.Records);
-  UI().NftMarketUpdate(FNftMarket.Records);
+  Report(FReports.NftMarketUpdate, FNftMarket.Records);
   FNftMarketReported = true;
 }
 
@@ -407,5 +408,5 @@ void TNftCore::DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) 
     collect(item.IsUploading, item.NftID, item.DataFileID, item.PromoFileID, item.CoverFileID);
   for (const TNftCreated& nft : FNftCreated)
     collect(nft.IsUploading, nft.NftID, nft.DataFileID, nft.PromoFileID, nft.CoverFileID);
-  for (const int64_t nftID : uploaded) UI().NftUploaded(nftID);
+  for (const int64_t nftID : uploaded) Report(FReports.NftUploaded, nftID);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,10 +27,27 @@ class TQueriesCore;
 class TValuesStorage;
 class TNftWebhook;
 
+// Where the lists and the awaited NFTs go; each is called on the main thread
+// and may be empty.
+struct TNftReports {
+  std::function<void(const TNftsCreated& nfts)> NftCreatedUpdate;
+  std::function<void(const TNftItems& nfts)> NftOwnedUpdate;
+  std::function<void(const TNftsMarket& nfts)> NftMarketUpdate;
+  // An update (or a log-out) has sent every list that changed.
+  std::function<void()> NftUpdated;
+  std::function<void(const TNftCreated& nft)> UpdateNftCreated;
+  std::function<void(const TNftItem& nft)> UpdateNftItem;
+  // The NFT a screen waited for has appeared.
+  std::function<void()> ShowNftForged;
+  // The items a screen waited for have appeared.
+  std::function<void(const TNftItems& nfts)> ShowNftForgedItems;
+  std::function<void(int64_t nftID)> NftUploaded;
+};
+
 class TNftCore final : public INftCore {
  public:
   // `webhookCAFile`: authorities the webhook trusts instead of the system's.
-  TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
+  TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage, TNftReports reports,
            std::string webhookCAFile = {});
   ~TNftCore() override;
   TNftCore(const TNftCore&) = delete;
@@ -127,6 +145,7 @@ class TNftCore final : public INftCore {
 
   TBlockchain& FBlockchain;
   TQueriesCore& FQueriesCore;
+  TNftReports FReports;
   std::unique_ptr<TNftWebhook> FWebhook;
   int64_t FNftChainCount = 1;
   int64_t FNftOwnerChainCount = 1;

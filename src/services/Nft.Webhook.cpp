@@ -10,10 +10,10 @@
 #include "Blockchain.Nft.h"
 #include "Blockchain.Payments.h"
 #include "Lib.Config.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Types.h"
-#include "WebApi.JSON.h"
 #include "WebApi.Nft.Feeds.h"
 #include "Webhook.Post.h"
 

@@ -78,6 +78,8 @@ class IRoyaltyTask {
  public:
   virtual ~IRoyaltyTask() = default;
   virtual void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) = 0;
+  // Raises what DoSwitchNetwork would for `jsConfig`, changing nothing.
+  static void CheckConfig(const nlohmann::json& jsConfig);
   virtual void SetAccount(int64_t accountID) = 0;
   // Pays the due royalties and re-arms.
   virtual void UpdateTimer() = 0;

@@ -10,7 +10,7 @@
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "Services.ReadBlocks.h"
-#include "UI.Intf.h"
+#include "Services.Report.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ void MergeIn(std::vector<T>& items, std::vector<T>& tail, TLess less) {
 
 }  // namespace
 
-TStakingCore::TStakingCore(TBlockchain& blockchain, TQueriesCore& queriesCore)
-    : FBlockchain(blockchain), FQueriesCore(queriesCore) {
+TStakingCore::TStakingCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TStakingReports reports)
+    : FBlockchain(blockchain), FQueriesCore(queriesCore), FReports(std::move(reports)) {
   // No screen is told at creation: the network switch that follows reports.
   Reset(0);
 }
@@ -290,6 +290,6 @@ void TStakingCore::DoUpdateStaking() {
   const long double today = std::floor(now.ToLocalDateTime());
   for (const int64_t id : FEarning)
     if (TStaking* staking = Find(id)) DescribeEarnings(*staking, FTerms.at(id), now.Data, today);
-  UI().SetStakingBalance(FStakingSymbol, FStakingAmount);
-  UI().DoUpdateStakings(FStakings);
+  Report(FReports.SetStakingBalance, FStakingSymbol, FStakingAmount);
+  Report(FReports.DoUpdateStakings, FStakings);
 }

@@ -23,9 +23,16 @@
 class TBlockchain;
 class TQueriesCore;
 
+// Where the stakes and the staked balance go; each is called on the main
+// thread and may be empty.
+struct TStakingReports {
+  std::function<void(const std::string& symbol, long double amount)> SetStakingBalance;
+  std::function<void(const TStakings& stakings)> DoUpdateStakings;
+};
+
 class TStakingCore final : public IStakingCore {
  public:
-  TStakingCore(TBlockchain& blockchain, TQueriesCore& queriesCore);
+  TStakingCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TStakingReports reports);
 
   void DoSwitchNetwork(const std::string& networkName) override;
   // Starts over for `accountID` (0: none) and reports the stakes at once.
@@ -102,6 +109,7 @@ class TStakingCore final : public IStakingCore {
 
   TBlockchain& FBlockchain;
   TQueriesCore& FQueriesCore;
+  TStakingReports FReports;
   int64_t FAccountID = 0;
   int64_t FLastStakingBlock = 0;
   int64_t FLastUnstakingBlock = 0;

@@ -77,7 +77,7 @@ void TRoyaltyTask::DoSwitchNetwork(const std::string&, const nlohmann::json& jsC
   FSchedule = TSchedule::Create(ScheduleText(jsConfig));
 }
 
-void TRoyaltyTask::CheckConfig(const nlohmann::json& jsConfig) { TSchedule::Create(ScheduleText(jsConfig)); }
+void IRoyaltyTask::CheckConfig(const nlohmann::json& jsConfig) { TSchedule::Create(ScheduleText(jsConfig)); }
 
 void TRoyaltyTask::SetAccount(int64_t accountID) {
   Stop();

@@ -48,8 +48,6 @@ class TRoyaltyTask final : public IRoyaltyTask {
   // Stops; reads the schedule from `jsConfig` (the default without one). A
   // schedule that cannot be read raises EConvertError and leaves the task stopped.
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override;
-  // Raises what DoSwitchNetwork would for `jsConfig`, changing nothing.
-  static void CheckConfig(const nlohmann::json& jsConfig);
   // Stops; for the royalty account takes its tokens and arms the timer.
   void SetAccount(int64_t accountID) override;
   // Reads the royalty blocks added since the last call and re-arms for the

@@ -10,12 +10,12 @@
 #include "Crypto.Base64.h"
 #include "Crypto.RSA.h"
 #include "Lib.Folders.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Lib.Text.h"
 #include "Lib.Types.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Json.h"
-#include "WebApi.JSON.h"
 #include "WebApi.Types.h"
 
 namespace {
@@ -137,7 +137,7 @@ TWebUserSettings ReadWebUserSettings(const nlohmann::json& jsConfig) {
 
 }  // namespace
 
-void TWebAccessCore::CheckConfig(const nlohmann::json& jsConfig) {
+void IWebAccessCore::CheckConfig(const nlohmann::json& jsConfig) {
   if (!jsConfig.is_null()) ReadWebUserSettings(jsConfig);
 }
 

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Lib.JSON.h"
 #include "Lib.Timer.h"
 #include "WebApi.Account.h"
 #include "WebApi.Intf.h"
-#include "WebApi.JSON.h"
 #include "WebApi.KeyPool.h"
 
 // How often web accounts past their life time are dropped.
@@ -39,8 +39,6 @@ class TWebAccessCore : public IWebAccessCore {
   // every web account of the old network and restarts the key-pair pool.
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
-  // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
-  static void CheckConfig(const nlohmann::json& jsConfig);
   void BlocksReceived() override;
   std::string DoMethod(const std::string& method, const std::string& body, Http::TResponse& response) override;
   // Drops the web accounts whose life time is over, unless they still hold replies.

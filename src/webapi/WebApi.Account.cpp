@@ -13,6 +13,7 @@
 #include "Blockchain.Transfer.h"
 #include "Crypto.Address.h"
 #include "Crypto.Hex.h"
+#include "Lib.JSON.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Text.h"
@@ -21,7 +22,6 @@
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
 #include "WebApi.HeldReply.h"
-#include "WebApi.JSON.h"
 #include "WebApi.KeyPool.h"
 
 std::atomic<bool> WebLimitOn = true;

@@ -4,7 +4,7 @@
 // stored), the members of the block's record and "time".
 
 #include "Blockchain.Chain.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 // Adds to `target` the member "name" (the chain's data name) and the member
 // "data", an array with one object per block of the chain's current range, in

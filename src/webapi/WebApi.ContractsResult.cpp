@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Blockchain.Core.h"
+#include "Lib.JSON.h"
 #include "Lib.Types.h"
 #include "Queries.Contracts.h"
 #include "Smartcontract.System.Coin.Types.h"
@@ -18,7 +19,6 @@
 #include "Smartcontract.System.Payment.Types.h"
 #include "Smartcontract.System.ZorizOdur.Types.h"
 #include "Smartcontract.System.h"
-#include "WebApi.JSON.h"
 #include "WebApi.SlicedReply.h"
 
 namespace {

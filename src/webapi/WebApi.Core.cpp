@@ -386,12 +386,12 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
       uint32_t(HttpSetting(jsConfig, "stream_rate_window", 1, 3600, kDefaultStreamRateWindowMs / 1000) * 1000);
 }
 
-void TWebApiCore::CheckConfig(const nlohmann::json& jsConfig) {
+void IWebApiCore::CheckConfig(const nlohmann::json& jsConfig) {
   bool flag = false;
   uint16_t port = 0;
-  THttpLimits limits;
+  TWebApiCore::THttpLimits limits;
   std::string text;
-  ReadSettings(jsConfig, flag, port, flag, limits);
+  TWebApiCore::ReadSettings(jsConfig, flag, port, flag, limits);
   TWebApiNft::ReadSignSettings(jsConfig, flag, text);
   if (jsConfig.is_object()) TWebApiStaking::ReadSignSettings(jsConfig, flag, text);
 }

@@ -79,9 +79,6 @@ class TWebApiCore final : public IWebApiCore {
   // switch on to OnSwitchNetwork.
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
-  // Raises what DoSwitchNetwork (and the handlers it passes the switch to)
-  // would for `jsConfig`'s values, changing nothing.
-  static void CheckConfig(const nlohmann::json& jsConfig);
   // Keeps the handlers that follow the chains up to date with a received batch.
   void BlocksReceived() override;
   // The server's request callback: true for every path under "/api/".
@@ -190,6 +187,8 @@ class TWebApiCore final : public IWebApiCore {
     uint32_t StreamRateWindow = kDefaultStreamRateWindowMs;
   };
 
+  // The interface's CheckConfig reads the settings as a switch does.
+  friend class IWebApiCore;
   void ReadSettings(const nlohmann::json& jsConfig);
   static void ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled, uint16_t& httpPort,
                            bool& dataSignRequire, THttpLimits& limits);

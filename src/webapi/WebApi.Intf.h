@@ -16,6 +16,8 @@ class IWebAccessCore {
   // Reads the "webuser.*" settings of the network.
   virtual void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                                const nlohmann::json& jsConfig) = 0;
+  // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
+  static void CheckConfig(const nlohmann::json& jsConfig);
   // Answers held transfer replies whose transactions are now in a block.
   virtual void BlocksReceived() = 0;
   // POST "/api/user/<method>": the reply text, or empty when the service holds
@@ -32,6 +34,9 @@ class IWebApiCore {
   // `netDataPath` holds the key files of the signed commands.
   virtual void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                                const nlohmann::json& jsConfig) = 0;
+  // Raises what DoSwitchNetwork (and the handlers it passes the switch to)
+  // would for `jsConfig`'s values, changing nothing.
+  static void CheckConfig(const nlohmann::json& jsConfig);
   // A batch of blocks was added to the chains.
   virtual void BlocksReceived() = 0;
 };

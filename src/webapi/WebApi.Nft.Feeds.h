@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 class TBlockchain;
 class TQueriesCore;

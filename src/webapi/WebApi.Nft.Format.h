@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 // The decimals of the NFT records' percentages and market amounts.
 constexpr int kNftDecimals = 10;

@@ -13,7 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Blockchain.Nft.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 #include "WebApi.Types.h"
 
 class IAppCore;

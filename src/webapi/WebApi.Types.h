@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 // Checks the signature `signBase64` of `text` against the public key in the file
 // `keyFileName`; raises "invalid sign" (and the key file's errors) on failure.

@@ -14,10 +14,10 @@
 #include "LedgerFixture.h"
 #include "Lib.Config.h"
 #include "Lib.FileIO.h"
+#include "Lib.JSON.h"
 #include "Lib.PlainMainLoop.h"
 #include "TempFolder.h"
 #include "WebApi.BlockToJSON.h"
-#include "WebApi.JSON.h"
 #include "Webhook.Post.h"
 
 namespace {

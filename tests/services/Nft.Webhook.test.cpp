@@ -10,9 +10,9 @@
 
 #include "HttpsTestServer.h"
 #include "Lib.Config.h"
+#include "Lib.JSON.h"
 #include "Lib.PlainMainLoop.h"
 #include "NftFixture.h"
-#include "WebApi.JSON.h"
 
 namespace {
 

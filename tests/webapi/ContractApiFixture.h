@@ -6,9 +6,9 @@
 #include <exception>
 #include <string>
 
-#include "LotteryFixture.h"
 #include "AppCoreDouble.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
+#include "LotteryFixture.h"
 
 class TContractApiFixture : public TLotteryFixture {
  protected:

@@ -6,7 +6,7 @@
 
 #include "GoldenFile.h"
 #include "LedgerFixture.h"
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 namespace {
 

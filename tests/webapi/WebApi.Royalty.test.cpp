@@ -10,8 +10,8 @@
 
 #include "GoldenFile.h"
 #include "LedgerFixture.h"
+#include "Lib.JSON.h"
 #include "Queries.Core.h"
-#include "WebApi.JSON.h"
 
 namespace {
 

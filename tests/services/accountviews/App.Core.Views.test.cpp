@@ -12,6 +12,7 @@
 #include "Nft.Core.h"
 #include "Staking.Core.h"
 #include "Tasks.Royalty.h"
+#include "ViewsFixture.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ class AppCoreViewsTest : public TAppChainFixture {
     SetAppCore(nullptr);
     FCore.reset();
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
-    factories.NftCore = [](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
-      return std::make_unique<TNftCore>(db, queries, values);
+    factories.NftCore = [this](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
+      return std::make_unique<TNftCore>(db, queries, values, NftReportsTo(FUI));
     };
-    factories.StakingCore = [](TBlockchain& db, TQueriesCore& queries) {
-      return std::make_unique<TStakingCore>(db, queries);
+    factories.StakingCore = [this](TBlockchain& db, TQueriesCore& queries) {
+      return std::make_unique<TStakingCore>(db, queries, StakingReportsTo(FUI));
     };
-    factories.ContractsResultCore = [](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
-      return std::make_unique<TContractsResultCore>(db, queries, values);
+    factories.ContractsResultCore = [this](TBlockchain& db, TQueriesCore& queries, TValuesStorage& values) {
+      return std::make_unique<TContractsResultCore>(db, queries, values, ContractsResultReportsTo(FUI));
     };
     factories.RoyaltyTask = [](TBlockchain& db, TQueriesCore& queries) {
       return std::make_unique<TRoyaltyTask>(db, queries);

@@ -85,7 +85,7 @@ TEST_F(ContractsResultCoreTest, PaymentRequestsAreListedWithTheirDetailAndFollow
   const int64_t lot = AddResultAs(PaymentsContract, "invoice-lot", Invoice(PAYMENT_UNPAID, Marketplace, {255, 255, 255, 255}));
   const int64_t ticket = AddResultAs(PaymentsContract, "invoice-ticket", Invoice(PAYMENT_UNPAID, Lotto, {255, 255, 255, 255}));
   AddResultAs(PaymentsContract, "stray", Invoice(PAYMENT_PAID, Treasury));
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   ASSERT_EQ(core.Payments().size(), 3u);
   EXPECT_EQ(Log.Starting("UI.DoContractPayments"),
@@ -114,7 +114,7 @@ TEST_F(ContractsResultCoreTest, PaymentRequestsAreListedWithTheirDetailAndFollow
 // new account's list, empty when it has none.
 TEST_F(ContractsResultCoreTest, NoScreenKeepsThePreviousAccountsRequests) {
   AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"another account", [&] { core.SetAccount(GameOwner); }},
       {"log-out", [&] { core.SetAccount(0); }},
@@ -134,7 +134,7 @@ TEST_F(ContractsResultCoreTest, NoScreenKeepsThePreviousAccountsRequests) {
 TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   const int64_t invoice = AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
   const int64_t declined = AddResultAs(PaymentsContract, "invoice-2", Invoice(PAYMENT_UNPAID, Treasury, {0}));
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   const std::string id = std::to_string(invoice);
 
@@ -172,7 +172,7 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
 TEST_F(ContractsResultCoreTest, ARequestIsAnsweredOnce) {
   const int64_t invoice = AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_UNPAID, Treasury, {0}));
   const int64_t other = AddResultAs(PaymentsContract, "invoice-2", Invoice(PAYMENT_UNPAID, Treasury, {0}));
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   const auto sent = [&] {
     return std::count_if(Core->Journal.begin(), Core->Journal.end(),
@@ -228,7 +228,7 @@ TEST_F(ContractsResultCoreTest, DiceBetsAreCheckedBeforeTheyAreSent) {
       {0b1, 0.5L, 40, "", "Minimum bet is 1 NUBX"},
       {0b1, 20, 40, "", "Maximum bet is 19 NUBX"},
   };
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   for (const TCase& c : cases) {
     Core->Balance = c.Balance;
@@ -250,7 +250,7 @@ TEST_F(ContractsResultCoreTest, DiceBetsAreCheckedBeforeTheyAreSent) {
 
 TEST_F(ContractsResultCoreTest, OnlyTheLastBetsResultReachesTheGameScreen) {
   Core->Balance = 100;
-  TContractsResultCore core(Db, Queries, Values);
+  TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   core.DoDiceGame(0b1, 5, "NUBX");
   TResultDiceData dice{};

@@ -175,7 +175,7 @@ TEST_F(NftCoreTest, RecordsOfCreatedOwnedAndMarketedItems) {
   ChangeOwner(sold, Friend);
   ChangeCondition(other, CONDITION_CODE_SALE, bid);
 
-  TNftCore core(Db, Queries, Values);
+  TNftCore core(Db, Queries, Values, NftReportsTo(UI));
   core.SetAccount(Viewer);
   EXPECT_EQ(Log.Calls, (std::vector<std::string>{"UI.NftCreatedUpdate 2", "UI.NftOwnedUpdate 1",
                                                  "UI.NftMarketUpdate 1", "UI.NftUpdated"}))
@@ -228,7 +228,7 @@ TEST_F(NftCoreTest, NoScreenKeepsThePreviousAccountsLists) {
   const int64_t nft = Forge(Viewer, "Cat", NewFile(Viewer, "cat.png"), 0, 0);
   const int64_t item = ForgeItem(nft, Viewer);
   ChangeCondition(item, CONDITION_CODE_SALE, 0);
-  TNftCore core(Db, Queries, Values);
+  TNftCore core(Db, Queries, Values, NftReportsTo(UI));
   for (const int64_t next : {Dealer, int64_t(0)}) {
     SCOPED_TRACE(next);
     core.SetAccount(Viewer);
@@ -247,7 +247,7 @@ TEST_F(NftCoreTest, NoScreenKeepsThePreviousAccountsLists) {
 TEST_F(NftCoreTest, WaitsAndUploadFlags) {
   // Another's item, so that the first scan reads the owner chain.
   ForgeItem(Forge(Friend, "F", NewFile(Friend, "f.png"), 0, 0), Friend);
-  TNftCore core(Db, Queries, Values);
+  TNftCore core(Db, Queries, Values, NftReportsTo(UI));
   core.SetAccount(Viewer);
   const int64_t data = NewFile(Viewer, "a.png");
   core.SetWaitCreated(data);
@@ -280,7 +280,7 @@ TEST_F(NftCoreTest, ReadingOnlyWhatWasAddedGivesWhatAFullRescanGives) {
   std::mt19937 random(57);
   const int64_t accounts[] = {Viewer, Friend, Dealer};
   const auto pick = [&](int64_t n) { return int64_t(random() % uint64_t(n)); };
-  TNftCore core(Db, Queries, Values);
+  TNftCore core(Db, Queries, Values, NftReportsTo(UI));
   core.SetAccount(Viewer);
   TFullRescan full(Db, core, Viewer);
   full.Update();
@@ -354,7 +354,7 @@ TEST_F(NftCoreTest, KeptRecordsEqualThoseOfAFreshLogIn) {
   const int64_t late = Register("late@example.com", "pw", "", "key");
   const int64_t offer = AddBid(offered, late, 7);
   ChangeCondition(offered, CONDITION_CODE_REQUEST, offer);
-  TNftCore core(Db, Queries, Values);
+  TNftCore core(Db, Queries, Values, NftReportsTo(UI));
   core.SetAccount(Viewer);
   std::vector<std::string> uploads;
 
@@ -408,7 +408,7 @@ TEST_F(NftCoreTest, KeptRecordsEqualThoseOfAFreshLogIn) {
     ChangeOwner(filler, Friend);
     ChangeCondition(filler, CONDITION_CODE_NONE, 0);
     core.Update();
-    TNftCore fresh(Db, Queries, Values);
+    TNftCore fresh(Db, Queries, Values, NftReportsTo(UI));
     fresh.DoChangeUploadFiles(uploads);
     fresh.SetAccount(Viewer);
     EXPECT_EQ(Dumps(core.NftOwned()), Dumps(fresh.NftOwned()));

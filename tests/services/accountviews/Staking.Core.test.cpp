@@ -53,7 +53,7 @@ TEST_F(StakingCoreTest, StakesComeInBlockOrderNumberedFromTheOldestAndReturnsMar
   const int64_t first = Stake(holding, 10 * kCoin, 30, 7);
   const int64_t second = Stake(holding, 20 * kCoin, 90, 0);
   const int64_t third = Stake(holding, 5 * kCoin, 30, 0);
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second, third}));
   EXPECT_EQ(Nums(), (std::vector<int32_t>{1, 2, 3}));
@@ -98,7 +98,7 @@ TEST_F(StakingCoreTest, RoyaltiesInTheCoinBecomeTheRunningStakesProfit) {
   Transfer(fees, holding, 7 * kCoin);  // a plain transfer, no royalty
   const int64_t late = Stake(holding, 100 * kCoin, 30, 0);
 
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.Clock = [&] { return TUnixTime{paidAt + 2 * kDay}; };
   core.SetAccount(Staker);
   ASSERT_EQ(IDs(), (std::vector<int64_t>{month, quarter, odd, late}));
@@ -145,7 +145,7 @@ TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
   --Time.Data;
   const int64_t second = Stake(holding, kCoin, 30, 0);
   ASSERT_EQ(Db.StakingChain()->Get(first).TimeEvent, Db.StakingChain()->Get(second).TimeEvent);
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{first, second}));
   EXPECT_EQ(Nums(), (std::vector<int32_t>{1, 2}));
@@ -155,7 +155,7 @@ TEST_F(StakingCoreTest, AtEqualTimesTheHigherIDIsNewer) {
 // batch the numbers are those of ordering every stake again.
 TEST_F(StakingCoreTest, NumbersKeptBetweenLooksEqualThoseOfOrderingEveryStake) {
   const int64_t holding = NewHolding(Staker, Qvx, "");
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(Staker);
   struct TBatch {
     const char* Name;
@@ -190,7 +190,7 @@ TEST_F(StakingCoreTest, NumbersKeptBetweenLooksEqualThoseOfOrderingEveryStake) {
 
 TEST_F(StakingCoreTest, AnAccountWithoutTheCoinAtLogInIsPickedUpWhenItGetsSome) {
   NewHolding(Other, Qvx, "");
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(Staker);
   EXPECT_EQ(core.TokenID(), 0);
   EXPECT_TRUE(UI.Stakings.empty());
@@ -211,7 +211,7 @@ TEST(StakingBeforeTheCoin, StakesAppearForAnAccountThatLoggedInFirst) {
   TViewsUI ui{log};
   TQueriesCore queries{chain.Db};
   const int64_t staker = chain.Register("staker@example.com", "pw", "", "key");
-  TStakingCore core(chain.Db, queries);
+  TStakingCore core(chain.Db, queries, StakingReportsTo(ui));
   core.SetAccount(staker);
   core.DoStaking();
   EXPECT_TRUE(ui.Stakings.empty());
@@ -240,7 +240,7 @@ TEST_F(StakingCoreTest, ALinkThatDoesNotPointToAnOlderBlockEndsTheWalk) {
   const int64_t loopID = AddWithMaster(*Db.StakingChain(), 21, looping);
   Db.StateStakingChain()->UpdateStaking(state, kCoin, loopID);
 
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(Staker);
   EXPECT_EQ(IDs(), (std::vector<int64_t>{loopID}));
   EXPECT_NE(loopID, first);
@@ -273,7 +273,7 @@ TEST_F(StakingRoyaltyTest, EachStakeEarnsItsWeightsPartOfWhatTheContractPaidItsH
   const int64_t quarter = StakeADayAgo(holding, 220, 90);   // weight 242
   StakeADayAgo(Fund(5, qvx, 500), 110, 30);                 // another account's, weight 110
   const int64_t fees = Fund(kPlatform, qvx, 462);
-  TStakingCore core(Db, Queries);
+  TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(4);
   ASSERT_EQ(UI.Stakings.size(), 2u);
   EXPECT_EQ(UI.Stakings[0].Profit, 0);

@@ -1,4 +1,4 @@
-#include "WebApi.JSON.h"
+#include "Lib.JSON.h"
 
 #include <algorithm>
 #include <charconv>
