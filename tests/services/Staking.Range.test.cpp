@@ -8,9 +8,14 @@ TEST(StakingRange, RunsFromZeroToWhatIsNotStakedYet) {
   struct TCase {
     long double Balance, Staked, End;
   };
-  const TCase cases[] = {{100, 0, 100}, {100, 40, 60}, {100, 100, 0}, {0, 0, 0},
-                         // More staked than the balance shows: the range is kept, empty.
-                         {10, 25, -15}};
+  const TCase cases[] = {
+      {100, 0, 100},
+      {100, 40, 60},
+      {100, 100, 0},
+      {0, 0, 0},
+      // More staked than the balance shows: the range is kept, empty.
+      {10, 25, -15},
+  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Balance << " with " << c.Staked << " staked");
     const TStakeRange range = StakeRange(c.Balance, c.Staked);
@@ -27,14 +32,18 @@ TEST(StakingRange, APointInsideIsWholeCoinsTheEndsExact) {
   const TCase cases[] = {
       {{0, 10.5L}, 0, 0},
       {{0, 10.5L}, -0.5L, 0},
-      {{0, 10.5L}, 0.5L, 5},        // 5.25 cut to whole coins
-      {{0, 10.5L}, 0.99L, 10},      // 10.395, not rounded up to the end
-      {{0, 10.5L}, 1, 10.5L},       // the end exactly, with its fraction
+      // 5.25 and 10.395 cut to whole coins, not rounded up to the end.
+      {{0, 10.5L}, 0.5L, 5},
+      {{0, 10.5L}, 0.99L, 10},
+      // The end exactly, with its fraction.
+      {{0, 10.5L}, 1, 10.5L},
       {{0, 10.5L}, 1.5L, 10.5L},
-      {{0, 0.75L}, 0.5L, 0},        // less than a coin inside: none
+      // Less than a coin inside: none.
+      {{0, 0.75L}, 0.5L, 0},
       {{2.5L, 12.5L}, 0.5L, 7},
       {{0, 0}, 0.5L, 0},
-      {{0, -15}, 0.5L, -7.5L},      // an empty range is not cut
+      // An empty range is not cut.
+      {{0, -15}, 0.5L, -7.5L},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Range.Start << ".." << c.Range.End << " at " << c.Fraction);
@@ -48,10 +57,14 @@ TEST(StakingRange, TheSliderFillsThePartOfTheRangeTheStakeTakes) {
     long double Stake, Fill;
   };
   const TCase cases[] = {
-      {{0, 10}, 0, 0},   {{0, 10}, 2.5L, 0.25L}, {{0, 10}, 10, 1},
-      {{0, 10}, -3, 0},  // below the start: empty
-      {{0, 10}, 30, 1},  // above the end: full
-      {{0, 0}, 5, 0},    // no room: empty
+      {{0, 10}, 0, 0},
+      {{0, 10}, 2.5L, 0.25L},
+      {{0, 10}, 10, 1},
+      // Below the start: empty; above the end: full.
+      {{0, 10}, -3, 0},
+      {{0, 10}, 30, 1},
+      // No room: empty.
+      {{0, 0}, 5, 0},
       {{0, -15}, 5, 0},
   };
   for (const TCase& c : cases) {
