@@ -193,7 +193,7 @@ void TAccountsCore::SetCandidate(const std::string& accountName) {
     // A registration interrupted earlier keeps its key; the pooled key stays pooled.
     key = ReadKeyFile(keyFile, Credentials);
   } else {
-    key = FPool.Take();
+    FPool.TryGetKey(key);
     try {
       ForcePrivateDirectories(FAccountsPath);
       WriteKeyFile(keyFile, key, Credentials);

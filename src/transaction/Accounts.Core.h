@@ -132,7 +132,7 @@ class TAccountsCore {
   TQueriesCore& QueriesCore;
   ICredentialStore& Credentials;
   IHttpClient& HttpClient;
-  TKeyPool FPool;
+  TGenKeyThread FPool;
 
   std::vector<std::string> FAccountsList;
   std::string FAccountsPath;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Cloud.OrderBook.h"
 #include "Lib.Timer.h"
 #include "UI.Application.h"
 #include "UI.Intf.h"
@@ -57,15 +58,6 @@ TNetworkBanner NetworkBanner(const std::string& networkName);
 std::string ReceivedFileText(int64_t receivedCount, int64_t totalCount);
 std::string ProcessText(int64_t receivedCount, int64_t totalCount);
 std::string ReceivedBlocksText(int64_t receivedCount, int64_t totalCount);
-// The order book of a cloud pair: buy rows by price descending, sell rows
-// ascending, equal prices merged; other directions left out.
-struct TCloudGlass {
-  TOffers Buys;
-  TOffers Sells;
-  long double BidPrice = 0;
-  long double AskPrice = 0;
-};
-TCloudGlass BuildCloudGlass(const TOffers& offers);
 
 class TUICore : public IUI {
  public:

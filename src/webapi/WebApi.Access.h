@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Accounts.KeyPool.h"
 #include "Lib.JSON.h"
 #include "Lib.Timer.h"
 #include "WebApi.Account.h"
 #include "WebApi.Intf.h"
-#include "WebApi.KeyPool.h"
 
 // How often web accounts past their life time are dropped.
 constexpr uint32_t kReleaseExpiredIntervalMs = 300000;

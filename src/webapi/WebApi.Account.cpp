@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "Accounts.Core.h"
+#include "Accounts.KeyPool.h"
 #include "App.Intf.h"
 #include "Balances.Core.h"
 #include "Blockchain.Core.h"
@@ -22,7 +23,6 @@
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
 #include "WebApi.HeldReply.h"
-#include "WebApi.KeyPool.h"
 
 std::atomic<bool> WebLimitOn = true;
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "App.Intf.h"
+#include "Cloud.Coins.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int32_t kTextAddressNotReceived = 457;
 
-// Coins whose chain has a public explorer for the history of an address.
-bool HasHistory(const std::string& symbol) {
-  for (const char* coin : {"BTC", "LTC", "ETH", "USDT", "TRX", "TRON_USDT"})
-    if (symbol == coin) return true;
-  return false;
-}
-
 }  // namespace
 
 TCoinWalletForm::TCoinWalletForm() {
@@ -31,12 +25,6 @@ TCoinWalletForm::TCoinWalletForm() {
   Transfer->FeeLabel->setText(UIText(357));
   Transfer->FeeEdit->setPlaceholderText(UIText(460));
   Transfer->FeeEdit->clear();
-}
-
-std::string TCoinWalletForm::FeeSymbol(const std::string& symbol) {
-  if (symbol == "USDT" || symbol == "rEDO") return "ETH";
-  if (symbol == "TRX" || symbol == "TRON_USDT") return {};
-  return symbol;
 }
 
 void TCoinWalletForm::SetImitation(bool imitation) { TWalletForm::SetImitation(imitation); }
@@ -65,7 +53,7 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   AccountDollarsBalanceValueLabel->clear();
   ShowBalanceLoading(true);
   FAmount = 0;
-  FFeeSymbol = FeeSymbol(symbol);
+  FFeeSymbol = CloudFeeSymbol(symbol);
   Transfer->SetSymbol(symbol, FFeeSymbol, true);
   // The fee of the coin shown before is not this one's: empty, and refused,
   // until the exchange names it; 0 where the exchange takes none.
@@ -95,7 +83,7 @@ void TCoinWalletForm::SetAddress(const std::string& address, bool answered) {
   FAddressReceived = !address.empty();
   FWalletAddress = FAddressReceived ? address : GetUIText(kTextAddressNotReceived);
   ShowAddress(FAddressReceived);
-  const bool asked = FAddressReceived && HasHistory(FSymbol);
+  const bool asked = FAddressReceived && CloudCoinHasHistory(FSymbol);
   // Until its first answer the list is loading, not empty; a list already
   // answered stays until the next answer replaces it.
   if (answered && !FHistoryAnswered && !asked) LastTransaction->SetEmpty(true);
@@ -116,17 +104,8 @@ void TCoinWalletForm::ShowAddress(bool received) {
 void TCoinWalletForm::SetCloudCommission(long double commissionBTC, long double commissionLTC,
                                          long double commissionETH) {
   if (FIsImitation) return;
-  if (FSymbol == "BTC") {
-    Transfer->SetCommissionValue("BTC", commissionBTC);
-  } else if (FSymbol == "LTC") {
-    Transfer->SetCommissionValue(FSymbol, commissionLTC);
-  } else if (FSymbol == "ETH") {
-    Transfer->SetCommissionValue(FSymbol, commissionETH);
-  } else if (FSymbol == "USDT" || FSymbol == "rEDO") {
-    Transfer->SetCommissionValue("ETH", commissionETH);
-  } else {
-    Transfer->SetCommissionValue(FSymbol, 0);
-  }
+  const TCloudFee fee = CloudWithdrawalFee(FSymbol, commissionBTC, commissionLTC, commissionETH);
+  Transfer->SetCommissionValue(fee.Symbol, fee.Amount);
 }
 
 void TCoinWalletForm::ShowWait(bool wait) {

@@ -17,10 +17,6 @@ class TCoinWalletForm : public TWalletForm, public ICoinWalletForm {
   static constexpr int32_t kWithdrawConfirms = 6;
   TCoinWalletForm();
 
-  // The ticker the withdrawal fee of `symbol` is paid in; empty when the
-  // exchange takes none.
-  static std::string FeeSymbol(const std::string& symbol);
-
   // ICoinWalletForm
   void SetImitation(bool imitation) override;
   void SetSymbol(const std::string& symbol, const std::string& symbolName) override;

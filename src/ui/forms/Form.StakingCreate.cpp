@@ -165,17 +165,20 @@ TStakingCreateForm::TStakingCreateForm() {
 void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {
   if (symbol != FSymbol) return;
   FAmount = amount;
-  FRangeStart = 0;
-  FRangeEnd = amount - FStakingAmount;
+  SetRange(StakeRange(FAmount, FStakingAmount));
   UpdateBalanceLabels();
 }
 
 void TStakingCreateForm::SetStakingBalance(const std::string& symbol, long double amount) {
   if (symbol != FSymbol) return;
   FStakingAmount = amount;
-  FRangeStart = 0;
-  FRangeEnd = FAmount - amount;
+  SetRange(StakeRange(FAmount, FStakingAmount));
   UpdateBalanceLabels();
+}
+
+void TStakingCreateForm::SetRange(const TStakeRange& range) {
+  FRangeStart = range.Start;
+  FRangeEnd = range.End;
 }
 
 void TStakingCreateForm::UpdateBalanceLabels() {
@@ -203,14 +206,11 @@ void TStakingCreateForm::SlideTo(qreal x) {
   const qreal w = ProgressLayout->width();
   x = std::clamp(x, kTrackStart, std::max(kTrackStart, w - kTrackEndGap));
   StopScrollMoving(VertScrollBox);
-  long double value = FRangeStart;
+  long double fraction = 0;
   const qreal usable = w - kTrackStart - kTrackEndGap;
-  if (x > kTrackStart && usable > 0)
-    value = FRangeStart + static_cast<long double>((x - kTrackStart) / usable) * (FRangeEnd - FRangeStart);
-  // Whole coins inside the range; the ends exactly.
-  if (value > FRangeStart && value < FRangeEnd) value = std::trunc(value);
-  if (x >= w - kTrackEndGap) value = FRangeEnd;
-  FValue = value;
+  if (x > kTrackStart && usable > 0) fraction = static_cast<long double>((x - kTrackStart) / usable);
+  if (x >= w - kTrackEndGap) fraction = 1;
+  FValue = StakeAtFraction({FRangeStart, FRangeEnd}, fraction);
   RedrawSlider();
   UpdateEdit();
 }
@@ -218,10 +218,8 @@ void TStakingCreateForm::SlideTo(qreal x) {
 void TStakingCreateForm::RedrawSlider() {
   const qreal w = ProgressLayout->width();
   const qreal usable = std::max<qreal>(0, w - kTrackStart - kTrackEndGap);
-  const long double v = std::clamp(FValue, FRangeStart, std::max(FRangeStart, FRangeEnd));
-  qreal filled = kTrackStart;
-  if (v > FRangeStart && FRangeEnd > FRangeStart)
-    filled = kTrackStart + static_cast<qreal>((v - FRangeStart) / (FRangeEnd - FRangeStart)) * usable;
+  const qreal filled =
+      kTrackStart + static_cast<qreal>(StakeFillFraction({FRangeStart, FRangeEnd}, FValue)) * usable;
   const int top = (kSliderHeight - kTrackHeight) / 2;
   FullProgressRectangle->setGeometry(0, top, static_cast<int>(w), kTrackHeight);
   ProgressRectangle->setGeometry(0, 0, static_cast<int>(std::lround(filled)), kTrackHeight);

@@ -12,6 +12,7 @@
 #include "Frame.Navigation.h"
 #include "Frame.StakingNavigationBar.h"
 #include "Frame.StakingTime.h"
+#include "Staking.Range.h"
 #include "UI.AccountFields.h"
 #include "UI.BaseForm.h"
 #include "UI.BottomDrawer.h"
@@ -81,6 +82,7 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void SetRange(const TStakeRange& range);
   void UpdateBalanceLabels();
   void AmountEditChangeTracking(const QString& text);
 };

@@ -13,6 +13,7 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.VoteReceivers.h"
 
 namespace {
 
@@ -88,10 +89,9 @@ TVoteAForm::TVoteAForm() {
 }
 
 void TVoteAForm::SetNetwork(const std::string& networkName) {
-  // Exactly "mainnet": any other spelling is another network.
-  const bool main = networkName == "mainnet";
-  FAccountSupport = main ? "5" : "135";
-  FAccountOppose = main ? "6" : "136";
+  const TVoteReceivers receivers = VoteReceivers(networkName);
+  FAccountSupport = receivers.Support;
+  FAccountOppose = receivers.Oppose;
   ShowReceiver();
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "App.Intf.h"
+#include "Cloud.Coins.h"
 #include "Forms.Palette.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
@@ -207,7 +208,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
     if (!Forging()) ValuesChange(edtAmountToGet);
   });
 
-  for (const char* coin : {"BTC", "LTC", "ETH"}) cbbTo->AddItem(coin);
+  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin);
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
   cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };
