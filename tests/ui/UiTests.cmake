@@ -62,6 +62,10 @@ zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT 
         ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
 target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
+# The cloud exchange's screens, in a folder of their own as in src/.
+file(GLOB zt_forms_cloud_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/forms/cloud/*.cpp)
+target_sources(test_forms PRIVATE ${zt_forms_cloud_tests})
+target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/forms)
 # The fit test keeps every screen's picture there.
 target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
 # The receive QR code as a real X server shows it, decoded again.
