@@ -20,10 +20,9 @@ endif()
 # The UI core on the real application core (recording services and screens
 # behind it), in a program of its own so that test_ui does not wait for the
 # whole core to build.
-zt_test(ui/appcore DEPS zt_ui zt_app Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
-                                    ${CMAKE_CURRENT_SOURCE_DIR}/app/AppDoubles.cpp)
-target_include_directories(test_appcore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
+zt_test(ui/appcore DEPS zt_ui zt_app zt_app_doubles Qt6::Widgets Qt6::Test
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 
 # The kit frames, offscreen; their painted checks once more under Xvfb.
 zt_test(ui/frames DEPS zt_ui_frames Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
