@@ -2,7 +2,6 @@
 #include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
-#include "Blockchain.Log.h"
 #include "Blockchain.Master.h"
 #include "Blockchain.Nft.h"
 #include "Blockchain.Nodes.h"
@@ -13,6 +12,7 @@
 #include "Blockchain.Storage.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Lib.Log.h"
 
 // The order is a network format: it is the order of the chains in the block
 // stream. The master chain comes last, after every chain its entries name.

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "Blockchain.Journal.h"
-#include "Blockchain.Log.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "Lib.Networks.h"
 #include "Lib.Types.h"
 

@@ -9,9 +9,9 @@
 
 #include "Blockchain.Core.h"
 #include "Blockchain.Journal.h"
-#include "Blockchain.Log.h"
 #include "Blockchain.Master.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Log.h"
 #include "Lib.Types.h"
 #include "Lib.Utils.h"
 

@@ -14,8 +14,8 @@
 
 #include "App.Intf.h"
 #include "Balances.Types.h"
-#include "Lib.OperationQueue.h"
 #include "Services.Intf.h"
+#include "Services.OperationQueue.h"
 
 // Where the explorers are: scheme and host of each, no trailing "/"; an empty
 // host asks nothing. The keys are sent to their explorer only and never logged.

@@ -5,8 +5,8 @@
 
 #include "App.Core.h"
 #include "Blockchain.Core.h"
+#include "Lib.Log.h"
 #include "Lib.UIText.h"
-#include "Net.Log.h"
 #include "UI.Intf.h"
 
 namespace {

@@ -506,3 +506,7 @@ void SetLogClock(TLogClock clock) {
   std::lock_guard<std::mutex> guard(state.Lock);
   state.Clock = std::move(clock);
 }
+
+void NetLog(const std::string& text) { WriteLog("net", text); }
+
+void BlockchainLog(const std::string& text) { NetLog(text); }

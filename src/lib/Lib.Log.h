@@ -60,3 +60,12 @@ uint64_t LostLogLines();
 // restores the system clock.
 using TLogClock = std::function<std::chrono::system_clock::time_point()>;
 void SetLogClock(TLogClock clock);
+
+// The channels that more than one subsystem writes to.
+
+// The log of node networking: tag "net".
+void NetLog(const std::string& text);
+
+// The log of the chain database, the contract dispatcher and the exception
+// handler. It shares the networking log, so that their lines interleave in order.
+void BlockchainLog(const std::string& text);

@@ -15,7 +15,6 @@
 #include "Lib.Random.h"
 #include "Lib.Types.h"
 #include "Net.Election.h"
-#include "Net.Log.h"
 #include "Net.Rating.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "Blockchain.Core.h"
 #include "Blockchain.Master.h"
 #include "Lib.ExceptionHook.h"
+#include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Lib.Text.h"
 #include "Net.ChainFiles.h"
-#include "Net.Log.h"
 #include "Smartcontract.Core.h"
 #include "Transaction.Request.h"
 

@@ -16,8 +16,8 @@
 
 #include "Accounts.EmailCheck.h"
 #include "ImportToken.Types.h"
-#include "Lib.OperationQueue.h"
 #include "Services.Intf.h"
+#include "Services.OperationQueue.h"
 
 class IAppCore;
 

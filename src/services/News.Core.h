@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "Lib.OperationQueue.h"
 #include "Lib.Stream.h"
 #include "News.Types.h"
+#include "Services.OperationQueue.h"
 
 // Where the news come from.
 struct TNewsSettings {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "Blockchain.Account.h"
-#include "Blockchain.Log.h"
 #include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "Lib.Types.h"
 #include "Smartcontract.Account.h"
 #include "Smartcontract.Contracts.h"

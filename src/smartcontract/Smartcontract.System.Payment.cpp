@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Blockchain.Log.h"
+#include "Lib.Log.h"
 #include "Lib.Types.h"
 #include "Transaction.Types.Storage.h"
 #include "Transaction.Utils.h"

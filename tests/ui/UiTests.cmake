@@ -20,10 +20,9 @@ endif()
 # The UI core on the real application core (recording services and screens
 # behind it), in a program of its own so that test_ui does not wait for the
 # whole core to build.
-zt_test(ui/appcore DEPS zt_ui zt_app Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp
-                                    ${CMAKE_CURRENT_SOURCE_DIR}/app/AppDoubles.cpp)
-target_include_directories(test_appcore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
+zt_test(ui/appcore DEPS zt_ui zt_app zt_app_doubles Qt6::Widgets Qt6::Test
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+target_sources(test_appcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 
 # The kit frames, offscreen; their painted checks once more under Xvfb.
 zt_test(ui/frames DEPS zt_ui_frames Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
@@ -62,6 +61,10 @@ zt_test(ui/forms DEPS zt_ui_forms Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT 
         ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
 target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
+# The cloud exchange's screens, in a folder of their own as in src/.
+file(GLOB zt_forms_cloud_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/forms/cloud/*.cpp)
+target_sources(test_forms PRIVATE ${zt_forms_cloud_tests})
+target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/forms)
 # The fit test keeps every screen's picture there.
 target_compile_definitions(test_forms PRIVATE ZT_ARTIFACTS="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
 # The receive QR code as a real X server shows it, decoded again.

@@ -9,6 +9,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
 
 namespace {
 

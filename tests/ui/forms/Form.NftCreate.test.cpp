@@ -15,6 +15,7 @@
 #include "Lib.UIText.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
+#include "UI.Helpers.h"
 #include "UI.Resources.h"
 
 namespace {

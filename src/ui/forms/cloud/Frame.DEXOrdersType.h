@@ -1,4 +1,6 @@
 #pragma once
+// A part of the cloud exchange's orders screen (not of the DEX client's
+// screens); it keeps the DEX name its class was given.
 // The direction filter of the orders screen, shown in a popup: "All orders",
 // "Orders to Buy" and "Sell orders", each a rectangle whose Tag is its
 // choice (0 all, 1 buy, 2 sell). The chosen one is underlined in the accent

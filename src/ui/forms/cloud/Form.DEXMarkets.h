@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // The placement of a limit offer for one cloud-exchange pair: the pair's last
 // price, change, high, low and volume above a Buy and a Sell tab, each with a
 // price, an amount and a total kept consistent, both balances of the pair and

@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // The cloud exchange's wallet: four fixed coins with the user's balance of
 // each (JXT from the chain at once, BTC and LTC asked of the exchange, ETH
 // without a source), the BTC balance as the full balance, Deposit and

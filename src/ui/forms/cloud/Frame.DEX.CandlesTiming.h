@@ -1,4 +1,6 @@
 #pragma once
+// A part of the cloud exchange's pair chart (not of the DEX client's
+// screens); it keeps the DEX name its class was given.
 // The candle interval picker: twelve intervals in three rows of four, from
 // one minute to a month. A tap marks its interval (underlined, in the accent
 // colour), makes it the chosen one and raises OnSelect.

@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // The user's own offers on the cloud exchange in three tabs: open orders
 // (newest first by start, with their fill, a cancel per row, "Cancel all" and
 // a direction filter that every new list keeps, so that "Cancel all" cancels

@@ -1,4 +1,4 @@
-#include "Lib.OperationQueue.h"
+#include "Services.OperationQueue.h"
 
 #include <gtest/gtest.h>
 

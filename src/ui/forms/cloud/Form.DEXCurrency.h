@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // One coin of the exchange's wallet: its name, icon and total with Deposit
 // and Withdraw (JXT cannot be withdrawn here). Main thread only.
 

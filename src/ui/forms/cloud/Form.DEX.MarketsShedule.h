@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // The pair chart of the cloud exchange: the pair's last price, 24-hour
 // change, high, low and volume; a candle chart in one of twelve intervals;
 // the order book as a buy and a sell column with depth bars; the last

@@ -1,4 +1,6 @@
 #pragma once
+// A screen of the cloud exchange: it works with the cloud core, not the DEX
+// client, and keeps the DEX name its class was given.
 // The markets list of the cloud exchange: nine fixed pairs in three tabs (the
 // quote coins BTC, LTC and ETH), each tab sortable by name, volume, last price
 // or 24-hour change, all filtered by one search text. The figures come from

@@ -1,4 +1,6 @@
 #pragma once
+// A part of the cloud exchange's pair chart (not of the DEX client's
+// screens), in a file named after the chart's class TDEXMarketsShedule.
 // The rows of the pair chart's lists: a level of the order book with its
 // depth bar, and a trade. A row without data shows no text.
 

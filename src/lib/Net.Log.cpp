@@ -1,5 +1,0 @@
-#include "Net.Log.h"
-
-#include "Lib.Log.h"
-
-void NetLog(const std::string& text) { WriteLog("net", text); }
