@@ -17,6 +17,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
 #include "UI.RowList.h"
 #include "UI.MakeFigure.h"
 
