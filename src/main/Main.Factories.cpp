@@ -74,6 +74,9 @@ TImportTokenReports ImportTokenReports() {
 
 }  // namespace
 
+ICloudCoreReports* ScreensCloudReports() { return HasUI() ? &UI() : nullptr; }
+IDEXClientReports* ScreensDEXReports() { return HasUI() ? &UI() : nullptr; }
+
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
   // The links of NFT records lead to the configured market site.
   SetNftMarketAddress(settings.NftMarketAddress);
@@ -84,9 +87,9 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   };
   f.NetExchange = NetExchangeFactory();
   f.DEXNode = NewDEXNode;
-  f.DEXClient = DEXClientFactory(settings.DEX);
+  f.DEXClient = DEXClientFactory(settings.DEX, ScreensDEXReports);
   f.StockCore = StockCoreFactory(settings.Stock);
-  f.CloudCore = CloudCoreFactory(settings.Cloud);
+  f.CloudCore = CloudCoreFactory(settings.Cloud, ScreensCloudReports);
   f.WebAccessCore = NewWebAccessCore;
   f.WebApiCore = NewWebApiCore;
   f.StorageCore = StorageCoreFactory();

@@ -166,7 +166,7 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
       // Both networks' DEX is the walk's; a dropped link is tried again soon.
       const TDexClientSettings settings{
           {{"local", FDex.Address()}, {"second", FDex.Address()}}, FDex.Port(), 200};
-      return std::make_unique<TDEXClient>(core, settings);
+      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
     };
     return factories;
   }
