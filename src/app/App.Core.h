@@ -263,10 +263,8 @@ class TAppCore : public IAppCore {
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override;
   void GetWalletTransactions(const std::string& address, const std::string& symbol) override;
 
-  // Preferences and external wallets.
+  // Preferences.
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override;
-  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override;
-  void SetTxsFailed(const std::string& symbol, const std::string& error) override;
   // Value-store keys of the preferences; those of one account are followed by
   // its ID in decimal.
   static constexpr char kHiddenAccountsValue[] = "HiddenAccounts";

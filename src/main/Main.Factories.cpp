@@ -72,6 +72,16 @@ TImportTokenReports ImportTokenReports() {
           }};
 }
 
+// The wallet client's answers go to the screens.
+TWalletReports WalletReports() {
+  return {[](const std::string& symbol, const Balances::TTransactions& transactions) {
+            if (HasUI()) UI().SetTxs(symbol, transactions);
+          },
+          [](const std::string& symbol, const std::string& error) {
+            if (HasUI()) UI().SetTxsFailed(symbol, error);
+          }};
+}
+
 }  // namespace
 
 ICloudCoreReports* ScreensCloudReports() { return HasUI() ? &UI() : nullptr; }
@@ -116,6 +126,8 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.DataWebhook = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TValuesStorage& values) {
     return std::make_unique<TDataWebhook>(blockchain, values, caFile);
   };
-  f.WalletClient = [wallets = settings.Wallets] { return std::make_unique<TWalletClient>(wallets, AppCore()); };
+  f.WalletClient = [wallets = settings.Wallets] {
+    return std::make_unique<TWalletClient>(wallets, WalletReports());
+  };
   return f;
 }

@@ -127,8 +127,8 @@ class TIsolationWalletClient : public IWalletClient {
       transactions.push_back(tx);
     }
     QTimer::singleShot(0, [generation = FGeneration, this, symbol, transactions, alive = FAlive] {
-      if (alive.expired() || generation != FGeneration || !HasAppCore()) return;
-      AppCore().SetTxs(symbol, transactions);
+      if (alive.expired() || generation != FGeneration || !HasAppCore() || !HasUI()) return;
+      UI().SetTxs(symbol, transactions);
     });
   }
   void Cancel() override { ++FGeneration; }

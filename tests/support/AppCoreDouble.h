@@ -493,12 +493,6 @@ class TAppCoreDouble : public IAppCore {
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override {
     Record("SetHiddenAccounts", accounts);
   }
-  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {
-    Record("SetTxs", symbol, transactions);
-  }
-  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
-    Record("SetTxsFailed", symbol, error);
-  }
   void SetCloudConnected(bool connected) override { Record("SetCloudConnected", connected); }
   void SetCloudError(const std::string& code, const std::string& text) override {
     Record("SetCloudError", code, text);

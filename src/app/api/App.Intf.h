@@ -370,13 +370,10 @@ class IAppCore {
   virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
   virtual void GetWalletTransactions(const std::string& address, const std::string& symbol) = 0;
 
-  // Hidden accounts and the external-wallet history.
+  // Hidden accounts. (The external-wallet history that GetWalletTransactions
+  // asks for goes from the wallet client to the screens.)
   // Saves the names of the accounts marked hidden and shows the list as given.
   virtual void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
-  // The history of an external-chain address, fetched for GetWalletTransactions.
-  virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
-  // That history could not be fetched: `error` says why.
-  virtual void SetTxsFailed(const std::string& symbol, const std::string& error) = 0;
 };
 
 namespace AppCoreDetail {
