@@ -289,9 +289,9 @@ TTransactions ParseWalletTransactions(const std::string& symbol, const std::stri
   return {};
 }
 
-TWalletClient::TWalletClient(TWalletSettings settings, IAppCore& core)
+TWalletClient::TWalletClient(TWalletSettings settings, TWalletReports reports)
     : FSettings(std::move(settings)),
-      FCore(core),
+      FReports(std::move(reports)),
       FOperationQueue(std::make_unique<TOperationQueue>(kWalletConcurrentRequests)) {
   // The client comes with the core at start: the TRON conversion is checked once then.
   CheckTronBase58();
@@ -303,7 +303,10 @@ void TWalletClient::GetTransactions(const std::string& address, const std::strin
   const std::optional<TWalletRequest> request = WalletRequest(FSettings, symbol, address);
   FAsked[symbol] = address;
   // The screen that asked waits for an answer: one that cannot be asked ends its wait too.
-  if (!request) return FCore.SetTxsFailed(symbol, "no explorer for " + symbol);
+  if (!request) {
+    if (FReports.SetTxsFailed) FReports.SetTxsFailed(symbol, "no explorer for " + symbol);
+    return;
+  }
   auto list = std::make_shared<TTransactions>();
   auto error = std::make_shared<std::string>();
   FOperationQueue->AddOperation(
@@ -318,8 +321,11 @@ void TWalletClient::GetTransactions(const std::string& address, const std::strin
         // A slow reply for an address no longer shown replaces nothing.
         const auto asked = FAsked.find(symbol);
         if (asked == FAsked.end() || asked->second != address) return;
-        if (error->empty()) FCore.SetTxs(symbol, *list);
-        else FCore.SetTxsFailed(symbol, *error);
+        if (error->empty()) {
+          if (FReports.SetTxs) FReports.SetTxs(symbol, *list);
+        } else if (FReports.SetTxsFailed) {
+          FReports.SetTxsFailed(symbol, *error);
+        }
       });
 }
 

@@ -2,17 +2,17 @@
 // The history of an address on another chain (Bitcoin, Litecoin, Ethereum and
 // its USDT, TRON and its USDT) for the coin wallet screen: each request asks
 // the chain's public explorer on a worker and hands the transactions to the
-// core on the main thread. Nothing is stored; a failed request reports why it
+// screens on the main thread. Nothing is stored; a failed request reports why it
 // failed, so that the screen ends its wait. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "App.Intf.h"
 #include "Balances.Types.h"
 #include "Services.Intf.h"
 #include "Services.OperationQueue.h"
@@ -50,17 +50,26 @@ std::optional<TWalletRequest> WalletRequest(const TWalletSettings& settings, con
 Balances::TTransactions ParseWalletTransactions(const std::string& symbol, const std::string& address,
                                                 const std::string& reply);
 
+// Where the client's answers go (the screens, as the program wires them); an
+// unset procedure drops its reports.
+struct TWalletReports {
+  // The history of an address of `symbol`, in the explorer's order.
+  std::function<void(const std::string& symbol, const Balances::TTransactions& transactions)> SetTxs;
+  // That history could not be had: `error` says why (in English).
+  std::function<void(const std::string& symbol, const std::string& error)> SetTxsFailed;
+};
+
 class TWalletClient : public IWalletClient {
  public:
-  TWalletClient(TWalletSettings settings, IAppCore& core);
+  TWalletClient(TWalletSettings settings, TWalletReports reports);
   // Drops waiting requests and waits for the running ones, which stop early.
   ~TWalletClient() override;
   TWalletClient(const TWalletClient&) = delete;
   TWalletClient& operator=(const TWalletClient&) = delete;
 
   // Each request keeps its own symbol, address and list, so overlapping
-  // requests never mix; a completed one reaches IAppCore::SetTxs, a failed
-  // one (or one that cannot be asked: no explorer) IAppCore::SetTxsFailed,
+  // requests never mix; a completed one reaches SetTxs, a failed one (or one
+  // that cannot be asked: no explorer) SetTxsFailed,
   // while its address is still the last one asked for its symbol.
   void GetTransactions(const std::string& address, const std::string& symbol) override;
   void Cancel() override;
@@ -73,7 +82,7 @@ class TWalletClient : public IWalletClient {
   Balances::TTransactions Fetch(const TWalletRequest& request, const std::string& symbol, const std::string& address,
                                 const TOperation& op) const;
   TWalletSettings FSettings;
-  IAppCore& FCore;
+  TWalletReports FReports;
   // The address last asked for, per symbol.
   std::map<std::string, std::string> FAsked;
   // Last: destroyed first, so that no request outlives what it reads.

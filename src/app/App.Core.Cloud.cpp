@@ -1,5 +1,6 @@
 // The cloud-exchange bridge: the screens' requests go to the cloud client after
-// the checks the core answers for, and the client's reports go to the screens.
+// the checks the core answers for, and the client's reports that the core acts
+// on are handled here.
 // The cloud may also ask the account to pay on chain; it is paid only what the
 // user agreed to, once.
 
@@ -299,10 +300,6 @@ void TAppCore::SetCloudConnected(bool connected) {
   FShowCloudDisconnected = false;
 }
 
-void TAppCore::SetCloudConnecting() { UI().SetCloudConnecting(); }
-
-void TAppCore::SetCloudLogin() { UI().SetCloudLogin(); }
-
 void TAppCore::SetCloudError(const std::string& code, const std::string& text) {
   if (FCloudExchange.Waiting) {
     FCloudExchange.Waiting = false;
@@ -313,20 +310,6 @@ void TAppCore::SetCloudError(const std::string& code, const std::string& text) {
   UI().ShowException(CloudErrorMessage(code, text));
 }
 
-void TAppCore::SetCloudBalance(const std::string& address, const std::string& symbol, long double amount) {
-  UI().SetCloudBalance(symbol, address, amount);
-}
-
-void TAppCore::SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
-                                         long double commissionETH) {
-  UI().SetCloudDynamicCommission(commissionBTC, commissionLTC, commissionETH);
-}
-
-void TAppCore::SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
-                                        long double commissionETH) {
-  UI().SetCloudStaticCommission(commissionBTC, commissionLTC, commissionETH);
-}
-
 void TAppCore::SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
                              long double ratioTRX) {
   UI().SetCloudRatio(ratioBTC, ratioLTC, ratioETH);
@@ -335,27 +318,6 @@ void TAppCore::SetCloudRatio(long double ratioBTC, long double ratioLTC, long do
   PushWalletBalances();
 }
 
-void TAppCore::SetCloudForgingResult(const std::string& tx) { UI().SetCloudForgingResult(tx); }
-void TAppCore::SetCloudCreateOffer(int64_t offerID) { UI().SetCloudCreateOffer(offerID); }
-void TAppCore::SetCloudOffers(const TOffers& offers) { UI().SetCloudOffers(offers); }
-void TAppCore::SetCloudKillOffers(const std::vector<int64_t>& offers) { UI().SetCloudKillOffers(offers); }
-void TAppCore::SetCloudActiveOffers(const TOffers& offers) { UI().SetCloudActiveOffers(offers); }
-void TAppCore::SetCloudClosedOffers(const TOffers& offers) { UI().SetCloudClosedOffers(offers); }
-void TAppCore::SetCloudHistoryOffers(const TOffers& offers) { UI().SetCloudHistoryOffers(offers); }
-void TAppCore::SetCloudPairsSummary(const TPairs& pairs) { UI().SetCloudPairsSummary(pairs); }
-
-void TAppCore::SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
-                               const TDataCandles& candles) {
-  UI().SetCloudCandles(symbol1, symbol2, intervalCode, candles);
-}
-
-void TAppCore::SetCloudSetNotifications(bool enabled) { UI().SetCloudSetNotifications(enabled); }
-
 void TAppCore::SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) {
   UI().SetCloudNotifyEvent(symbol1, symbol2, eventCode);
-}
-
-void TAppCore::SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
-                                      const TDataTrades& trades) {
-  UI().SetCloudTradingHistory(symbol1, symbol2, trades);
 }

@@ -1,6 +1,6 @@
 // The DEX bridge: the screens' requests go to the DEX client as they are, an
 // order or a listing after its on-chain payment to the DEX's account, and the
-// client's reports go to the screens.
+// client's reports that the core acts on are handled here.
 
 #include "App.Core.h"
 
@@ -84,10 +84,6 @@ void TAppCore::DEXUnListing(const std::string& token, const std::string& counter
 
 void TAppCore::DEXViewListing() { DEXClient->SendRequestViewListing(); }
 
-void TAppCore::SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) {
-  UI().SetDEXInfoListing(token, tokenInfo);
-}
-
 void TAppCore::SetDEXReady(const std::string& error) { UI().SetDEXReady(error); }
 
 void TAppCore::SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) {
@@ -95,33 +91,6 @@ void TAppCore::SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, 
   StockCore->SetDEXPairs(dexPairs);
 }
 
-void TAppCore::SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) {
-  UI().SetDEXOrderBook(pair, orderBook);
-}
-
-void TAppCore::SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) {
-  UI().SetDEXActiveOrders(pair, infoOrders);
-}
-
-void TAppCore::SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) {
-  UI().SetDEXHistoryOrders(pair, infoOrders);
-}
-
-void TAppCore::SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) {
-  UI().SetDEXHistoryTrades(pair, trades);
-}
-
-void TAppCore::SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) { UI().SetDEXOrderTrades(orderID, trades); }
-
-void TAppCore::SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
-                             const TDexCandles& candles) {
-  UI().SetDEXCandles(pair, period, begin, end, candles);
-}
-
-void TAppCore::SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) { UI().SetDEXCandleUpdate(candleUpdate); }
-void TAppCore::SetDEXOrderAlert() { UI().SetDEXOrderAlert(); }
-void TAppCore::SetDEXTradeAlert() { UI().SetDEXTradeAlert(); }
-void TAppCore::SetDEXOrderAndTradeAlert() { UI().SetDEXOrderAndTradeAlert(); }
 void TAppCore::SetDEXPairConfig(const TDexPairConfig& pairConfig) {
   // Kept before the screens hear of it, so that an order they price with it
   // finds it here. The DEX names the pairs: past the bound one is let go.
@@ -130,5 +99,3 @@ void TAppCore::SetDEXPairConfig(const TDexPairConfig& pairConfig) {
   FDexPairConfigs[pairConfig.Pair] = pairConfig;
   UI().SetDEXPairConfig(pairConfig);
 }
-void TAppCore::SetZTokenEditTokens(const TDexTokens& tokens) { UI().SetZTokenEditTokens(tokens); }
-void TAppCore::SetDEXCountActiveOrders(int32_t countOrders) { UI().SetDEXCountActiveOrders(countOrders); }

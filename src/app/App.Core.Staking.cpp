@@ -1,5 +1,5 @@
-// Staking of the native coin, its USD rate and the history of external-chain
-// wallets for the screens.
+// Staking of the native coin, its USD rate and the request for the history of
+// external-chain wallets for the screens.
 
 #include "App.Core.h"
 
@@ -52,9 +52,3 @@ void TAppCore::SetUSDRate(const std::string& symbol, long double exchangeRate) {
 void TAppCore::GetWalletTransactions(const std::string& address, const std::string& symbol) {
   WalletClient->GetTransactions(address, symbol);
 }
-
-void TAppCore::SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) {
-  UI().SetTxs(symbol, transactions);
-}
-
-void TAppCore::SetTxsFailed(const std::string& symbol, const std::string& error) { UI().SetTxsFailed(symbol, error); }

@@ -263,10 +263,8 @@ class TAppCore : public IAppCore {
   void SetUSDRate(const std::string& symbol, long double exchangeRate) override;
   void GetWalletTransactions(const std::string& address, const std::string& symbol) override;
 
-  // Preferences and external wallets.
+  // Preferences.
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override;
-  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override;
-  void SetTxsFailed(const std::string& symbol, const std::string& error) override;
   // Value-store keys of the preferences; those of one account are followed by
   // its ID in decimal.
   static constexpr char kHiddenAccountsValue[] = "HiddenAccounts";
@@ -524,29 +522,9 @@ class TAppCore : public IAppCore {
   void CloudPayOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                      int64_t offerAccount, long double amount, long double ratio) override;
   void SetCloudConnected(bool connected) override;
-  void SetCloudConnecting() override;
-  void SetCloudLogin() override;
   void SetCloudError(const std::string& code, const std::string& text) override;
-  void SetCloudBalance(const std::string& address, const std::string& symbol, long double amount) override;
-  void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
-                                 long double commissionETH) override;
-  void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
-                                long double commissionETH) override;
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH, long double ratioTRX) override;
-  void SetCloudForgingResult(const std::string& tx) override;
-  void SetCloudCreateOffer(int64_t offerID) override;
-  void SetCloudOffers(const TOffers& offers) override;
-  void SetCloudKillOffers(const std::vector<int64_t>& offers) override;
-  void SetCloudActiveOffers(const TOffers& offers) override;
-  void SetCloudClosedOffers(const TOffers& offers) override;
-  void SetCloudHistoryOffers(const TOffers& offers) override;
-  void SetCloudPairsSummary(const TPairs& pairs) override;
-  void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
-                       const TDataCandles& candles) override;
-  void SetCloudSetNotifications(bool enabled) override;
   void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
-  void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
-                              const TDataTrades& trades) override;
   void CloudExchangeTransfer(const std::string& symbol, const std::string& address, long double amount) override;
   void CloudExchangeBack(int32_t actionID) override;
   void DEXRequestPairs() override;
@@ -570,27 +548,13 @@ class TAppCore : public IAppCore {
   void DEXRequestListingInfo(const std::string& pair) override;
   void DEXUnListing(const std::string& token, const std::string& counter) override;
   void DEXViewListing() override;
-  void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) override;
   void SetDEXReady(const std::string& error) override;
   void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) override;
-  void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) override;
   void SetDEXOrderNew(const std::string& error) override {}
   void SetDEXOrderDelete(const std::string& error) override {}
-  void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override;
-  void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override;
-  void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) override;
-  void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) override;
-  void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
-                     const TDexCandles& candles) override;
-  void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) override;
-  void SetDEXOrderAlert() override;
-  void SetDEXTradeAlert() override;
-  void SetDEXOrderAndTradeAlert() override;
   void SetDEXPairConfig(const TDexPairConfig& pairConfig) override;
   void SetDEXListingNew(const std::string& answer) override {}
-  void SetZTokenEditTokens(const TDexTokens& tokens) override;
   void SetDEXListingDelete(const std::string& answer) override {}
-  void SetDEXCountActiveOrders(int32_t countOrders) override;
 
  private:
   // A request whose following loss of the cloud connection is reported.

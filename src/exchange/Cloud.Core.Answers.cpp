@@ -9,7 +9,6 @@
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Exchange.Records.h"
-#include "UI.Intf.h"
 
 namespace {
 
@@ -30,11 +29,11 @@ void TCloudCore::OnEvent(TCloudEvent event, const std::string& text) {
   CloudLog(text);
   if (ShowEventMessages) {
     const char* prefix = event == EVENT_REQUEST ? ">" : event == EVENT_RESPONSE ? "<" : "";
-    UI().ShowMessage(prefix + text);
+    Report(&ICloudCoreReports::ShowMessage, prefix + text);
   }
   Guarded([&] {
     switch (event) {
-      case EVENT_CONNECTING: AppCore().SetCloudConnecting(); break;
+      case EVENT_CONNECTING: Report(&ICloudCoreReports::SetCloudConnecting); break;
       case EVENT_CONNECTED:
         FConnectionOpen = true;
         AppCore().SetCloudConnected(true);
@@ -77,7 +76,7 @@ void TCloudCore::OnRegistration(const TCloudResponseRegistration&) {
 
 void TCloudCore::OnLogin(const TCloudResponseLogin&) {
   Guarded([&] {
-    AppCore().SetCloudLogin();
+    Report(&ICloudCoreReports::SetCloudLogin);
     Run(DoBeginProc);
   });
 }
@@ -103,7 +102,7 @@ void TCloudCore::OnInfos(const TCloudResponseInfos& infos) {
           {"BTC", &infos.BalanceBTC},   {"LTC", &infos.BalanceLTC}, {"ETH", &infos.BalanceETH},
           {"USDT", &infos.BalanceUSDT}, {"TRX", &infos.BalanceTRX}, {"TRON_USDT", &infos.BalanceTronUSDT}};
       for (const auto& [symbol, balance] : balances)
-        AppCore().SetCloudBalance(balance->Address, symbol, balance->Amount);
+        Report(&ICloudCoreReports::SetCloudBalance, symbol, balance->Address, balance->Amount);
     });
   });
 }
@@ -121,9 +120,10 @@ void TCloudCore::OnRatio(const TCloudResponseRatio& ratio) {
 void TCloudCore::OnCommission(const TCloudResponseCommission& c) {
   Guarded([&] {
     Finish([&] {
-      AppCore().SetCloudDynamicCommission(c.CommissionDynamicBTC, c.CommissionDynamicLTC,
-                                          c.CommissionDynamicETH);
-      AppCore().SetCloudStaticCommission(c.CommissionStaticBTC, c.CommissionStaticLTC, c.CommissionStaticETH);
+      Report(&ICloudCoreReports::SetCloudDynamicCommission, c.CommissionDynamicBTC, c.CommissionDynamicLTC,
+             c.CommissionDynamicETH);
+      Report(&ICloudCoreReports::SetCloudStaticCommission, c.CommissionStaticBTC, c.CommissionStaticLTC,
+             c.CommissionStaticETH);
     });
   });
 }
@@ -131,7 +131,7 @@ void TCloudCore::OnCommission(const TCloudResponseCommission& c) {
 void TCloudCore::OnForging(const TCloudResponseForging& forging) {
   Guarded([&] {
     if (forging.Result != 1) return FailRequest("error");
-    Finish([&] { AppCore().SetCloudForgingResult(forging.Tx); });
+    Finish([&] { Report(&ICloudCoreReports::SetCloudForgingResult, forging.Tx); });
   });
 }
 
@@ -139,18 +139,20 @@ void TCloudCore::OnRefund(const TCloudResponseForging& refund) {
   Guarded([&] {
     if (refund.Result != 1) return FailRequest("error");
     Finish([&] {
-      AppCore().SetCloudForgingResult(refund.Tx);
+      Report(&ICloudCoreReports::SetCloudForgingResult, refund.Tx);
       Run(DoRefundToProc);
     });
   });
 }
 
 void TCloudCore::OnCreateOffer(const TCloudResponseCreateOffer& offer) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudCreateOffer(offer.OfferID); }); });
+  Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudCreateOffer, offer.OfferID); }); });
 }
 
 void TCloudCore::OnOffers(const TCloudResponseOffers& offers) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudOffers(CloudOffersToOffers(offers.Offers)); }); });
+  Guarded([&] {
+    Finish([&] { Report(&ICloudCoreReports::SetCloudOffers, CloudOffersToOffers(offers.Offers)); });
+  });
 }
 
 void TCloudCore::OnOfferAccount(const TCloudResponseOfferAccount& account) {
@@ -158,7 +160,7 @@ void TCloudCore::OnOfferAccount(const TCloudResponseOfferAccount& account) {
 }
 
 void TCloudCore::OnKillOffers(const TCloudResponseKillOffers& offers) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudKillOffers(offers.Offers); }); });
+  Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudKillOffers, offers.Offers); }); });
 }
 
 void TCloudCore::OnActiveOffers(const TCloudResponseOffers& offers) {
@@ -166,20 +168,26 @@ void TCloudCore::OnActiveOffers(const TCloudResponseOffers& offers) {
 }
 
 void TCloudCore::OnClosedOffers(const TCloudResponseOffers& offers) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudClosedOffers(CloudOffersToOffers(offers.Offers)); }); });
+  Guarded([&] {
+    Finish([&] { Report(&ICloudCoreReports::SetCloudClosedOffers, CloudOffersToOffers(offers.Offers)); });
+  });
 }
 
 void TCloudCore::OnHistoryOffers(const TCloudResponseOffers& offers) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudHistoryOffers(CloudOffersToOffers(offers.Offers)); }); });
+  Guarded([&] {
+    Finish([&] { Report(&ICloudCoreReports::SetCloudHistoryOffers, CloudOffersToOffers(offers.Offers)); });
+  });
 }
 
 void TCloudCore::OnPairsSummary(const TCloudResponsePairs& pairs) {
-  Guarded([&] { Finish([&] { AppCore().SetCloudPairsSummary(CloudPairsToPairs(pairs.Pairs)); }); });
+  Guarded([&] {
+    Finish([&] { Report(&ICloudCoreReports::SetCloudPairsSummary, CloudPairsToPairs(pairs.Pairs)); });
+  });
 }
 
 void TCloudCore::OnSetNotifications(const TCloudResponseNotifications& notifications) {
   Guarded([&] {
-    AppCore().SetCloudSetNotifications(notifications.Enabled);
+    Report(&ICloudCoreReports::SetCloudSetNotifications, notifications.Enabled);
     NextRequest();
   });
 }
@@ -187,16 +195,16 @@ void TCloudCore::OnSetNotifications(const TCloudResponseNotifications& notificat
 void TCloudCore::OnCandles(const TCloudResponseCandles& candles) {
   Guarded([&] {
     Finish([&] {
-      AppCore().SetCloudCandles(CloudTicker(candles.SymbolID1), CloudTicker(candles.SymbolID2), candles.IntervalCode,
-                                CloudCandlesToCandles(candles.Candles));
+      Report(&ICloudCoreReports::SetCloudCandles, CloudTicker(candles.SymbolID1),
+             CloudTicker(candles.SymbolID2), candles.IntervalCode, CloudCandlesToCandles(candles.Candles));
     });
   });
 }
 
 void TCloudCore::OnTradingHistory(const TCloudResponseTrades& trades) {
   Guarded([&] {
-    AppCore().SetCloudTradingHistory(CloudTicker(trades.SymbolID1), CloudTicker(trades.SymbolID2),
-                                     CloudTradesToTrades(trades.Trades));
+    Report(&ICloudCoreReports::SetCloudTradingHistory, CloudTicker(trades.SymbolID1),
+           CloudTicker(trades.SymbolID2), CloudTradesToTrades(trades.Trades));
     NextRequest();
   });
 }
@@ -205,8 +213,8 @@ void TCloudCore::OnTradingHistory(const TCloudResponseTrades& trades) {
 
 void TCloudCore::OnNotifyEvent(const TCloudResponseNotifyEvent& notifyEvent) {
   try {
-    AppCore().SetCloudNotifyEvent(CloudTicker(notifyEvent.SymbolID1), CloudTicker(notifyEvent.SymbolID2),
-                                  notifyEvent.EventCode);
+    Report(&ICloudCoreReports::SetCloudNotifyEvent, CloudTicker(notifyEvent.SymbolID1),
+           CloudTicker(notifyEvent.SymbolID2), notifyEvent.EventCode);
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
   }
@@ -214,7 +222,8 @@ void TCloudCore::OnNotifyEvent(const TCloudResponseNotifyEvent& notifyEvent) {
 
 void TCloudCore::OnChangeBalance(const TCloudResponseInfo& info) {
   try {
-    AppCore().SetCloudBalance(info.Address, CloudPortToSymbol(info.Port, info.Port), info.Amount);
+    Report(&ICloudCoreReports::SetCloudBalance, CloudPortToSymbol(info.Port, info.Port), info.Address,
+           info.Amount);
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
   }

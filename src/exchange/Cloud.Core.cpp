@@ -13,7 +13,6 @@
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Exchange.Records.h"
-#include "UI.Intf.h"
 
 namespace {
 
@@ -40,8 +39,12 @@ void ReadMember(const nlohmann::json& section, const char* name, T& value) {
 
 }  // namespace
 
-TCloudCore::TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudSettings settings)
-    : FSettings(std::move(settings)), FBlockchain(blockchain), FValuesStorage(valuesStorage) {
+TCloudCore::TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage,
+                       TCloudCoreReportsTarget reports, TCloudSettings settings)
+    : FSettings(std::move(settings)),
+      FReports(std::move(reports)),
+      FBlockchain(blockchain),
+      FValuesStorage(valuesStorage) {
   FClient.SetDelegate(this);
   DoErrorProcDefault = [this](const TCloudResponseError& error) {
     if (error.Code == kCodeUnknownAccount) return Run(DoRegistrationProc);
@@ -137,12 +140,12 @@ void TCloudCore::Connect() {
 }
 
 void TCloudCore::Disconnect() {
-  UI().ShowMessage("Disconnected");
+  Report(&ICloudCoreReports::ShowMessage, "Disconnected");
   DisconnectClient();
 }
 
 void TCloudCore::Unauthorized() {
-  UI().ShowMessage("Unauthorized");
+  Report(&ICloudCoreReports::ShowMessage, "Unauthorized");
   FClient.Unauthorized();
 }
 
@@ -152,7 +155,7 @@ void TCloudCore::AddToQueue(const std::string& label, TProc step) {
   FClient.KeepAlive = true;
   if (FQueue.size() >= kCloudMaxQueue) {
     Cancel();
-    UI().ShowException(kCloudTooManyRequests);
+    Report(&ICloudCoreReports::ShowException, kCloudTooManyRequests);
     return;
   }
   FQueue.push_back(std::move(step));
@@ -177,16 +180,16 @@ void TCloudCore::NextRequest() {
 }
 
 void TCloudCore::DropRequest() {
-  UI().WaitCancel();
-  UI().WaitUnlock();
+  Report(&ICloudCoreReports::WaitCancel);
+  Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
 }
 
 void TCloudCore::FailRequest(const std::string& text) {
   CloudLog("error:" + text);
-  UI().WaitCancel();
-  UI().ShowException(text);
-  UI().WaitUnlock();
+  Report(&ICloudCoreReports::WaitCancel);
+  Report(&ICloudCoreReports::ShowException, text);
+  Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
 }
 
@@ -208,7 +211,7 @@ void TCloudCore::RunRequest() {
 
 void TCloudCore::Execute(TStep step) {
   if (!step.Log.empty()) CloudLog(step.Log);
-  if (step.Wait) UI().WaitLock();
+  if (step.Wait) Report(&ICloudCoreReports::WaitLock);
   if (!step.Refusal.empty()) return FailRequest(step.Refusal);
   DoConnectProc = DoLoginProc;
   DoErrorProc = DoErrorProcDefault;
@@ -228,16 +231,16 @@ void TCloudCore::DoStepTimeout() {
 void TCloudCore::ReportError(const TCloudResponseError& error) {
   const std::string text = error.ErrorString();
   CloudLog("error:" + text);
-  UI().WaitCancel();
+  Report(&ICloudCoreReports::WaitCancel);
   AppCore().SetCloudError(error.Code, text);
-  UI().WaitUnlock();
+  Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
 }
 
 void TCloudCore::Finish(const TProc& report) {
-  UI().WaitCancel();
+  Report(&ICloudCoreReports::WaitCancel);
   report();
-  UI().WaitUnlock();
+  Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
 }
 
@@ -270,7 +273,10 @@ void TCloudCore::SendRequestBalance(const std::string& symbol) {
 }
 
 void TCloudCore::FinishBalance(const TCloudResponseInfo& info, const std::string& symbol) {
-  Finish([&] { AppCore().SetCloudBalance(info.Address, CloudPortToSymbol(info.Port, symbol), info.Amount); });
+  Finish([&] {
+    Report(&ICloudCoreReports::SetCloudBalance, CloudPortToSymbol(info.Port, symbol), info.Address,
+           info.Amount);
+  });
 }
 
 void TCloudCore::SendRequestBalances() {
@@ -394,7 +400,9 @@ void TCloudCore::SendRequestActiveOffer() {
     Execute({"Execute request active offers list", true, "", [this] { FClient.SendRequestActiveOffers(); },
              [this] {
                DoActiveOffersProc = [this](const TCloudResponseOffers& offers) {
-                 Finish([&] { AppCore().SetCloudActiveOffers(CloudOffersToOffers(offers.Offers)); });
+                 Finish([&] {
+                   Report(&ICloudCoreReports::SetCloudActiveOffers, CloudOffersToOffers(offers.Offers));
+                 });
                };
              }});
   });
@@ -489,8 +497,9 @@ void TCloudCore::ReportTransfers() {
 }
 
 std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCoreFactory(
-    TCloudSettings settings) {
-  return [settings](TBlockchain& blockchain, TValuesStorage& valuesStorage) -> std::unique_ptr<ICloudCore> {
-    return std::make_unique<TCloudCore>(blockchain, valuesStorage, settings);
+    TCloudSettings settings, TCloudCoreReportsTarget reports) {
+  return [settings, reports](TBlockchain& blockchain,
+                             TValuesStorage& valuesStorage) -> std::unique_ptr<ICloudCore> {
+    return std::make_unique<TCloudCore>(blockchain, valuesStorage, reports, settings);
   };
 }

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Cloud.Core.Reports.h"
 #include "Exchange.CloudClient.h"
 #include "Exchange.Intf.h"
 #include "Lib.Timer.h"
@@ -54,7 +55,9 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   using TOfferAccountProc = std::function<void(int32_t)>;
   using TActiveOffersProc = std::function<void(const TCloudResponseOffers&)>;
 
-  TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudSettings settings = {});
+  // The screens' reports go to what `reports` returns at the time.
+  TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudCoreReportsTarget reports,
+             TCloudSettings settings = {});
   ~TCloudCore() override;
   TCloudCore(const TCloudCore&) = delete;
   TCloudCore& operator=(const TCloudCore&) = delete;
@@ -124,6 +127,12 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
     const F proc = slot;
     proc(std::forward<A>(args)...);
   }
+  // One report to the screens; nothing while there are none.
+  template <typename M, typename... A>
+  void Report(M method, A&&... args) {
+    if (ICloudCoreReports* reports = FReports ? FReports() : nullptr)
+      (reports->*method)(std::forward<A>(args)...);
+  }
   void AddToQueue(const std::string& label, TProc step);
   void NextRequest();
   void DropRequest();
@@ -190,6 +199,7 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   void OnChangeBalance(const TCloudResponseInfo& info) override;
 
   TCloudSettings FSettings;
+  TCloudCoreReportsTarget FReports;
   std::string FCloudHost;
   uint16_t FCloudPort = kCloudDefaultPort;
   bool FKeepAlive = false;
@@ -221,6 +231,6 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   TTimer FStepTimer;
 };
 
-// The application core's factory of the real service.
+// The application core's factory of the real service, reporting to `reports`.
 std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCoreFactory(
-    TCloudSettings settings);
+    TCloudSettings settings, TCloudCoreReportsTarget reports);

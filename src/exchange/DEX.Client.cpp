@@ -40,8 +40,15 @@ uint32_t SteadyTick() {
 // The pending times use 0 for none; a tick that is exactly 0 counts as 1.
 uint32_t Stamp(uint32_t tick) { return tick ? tick : 1; }
 
-// The answers the core takes as they are: each reads its data and reports it.
-using TAnswerHandler = void (*)(IAppCore& core, const TDEXResponse& response);
+// One report to the screens, its arguments read whether or not there are any.
+template <typename M, typename... A>
+void Report(IDEXClientReports* screens, M method, A&&... args) {
+  if (screens) (screens->*method)(std::forward<A>(args)...);
+}
+
+// The answers taken as they are: each reads its data and reports it to the
+// core or to the screens (null while there are none).
+using TAnswerHandler = void (*)(IAppCore& core, IDEXClientReports* screens, const TDEXResponse& response);
 
 template <class T>
 T Read(const TDEXResponse& response) {
@@ -55,7 +62,7 @@ int32_t ReadCount(const std::string& text) {
   return int32_t(count);
 }
 
-void Pairs(IAppCore& core, const TDEXResponse& response) {
+void Pairs(IAppCore& core, IDEXClientReports*, const TDEXResponse& response) {
   TDexPairs pairs;
   TDexConfig config;
   TDexCounters counters;
@@ -64,56 +71,70 @@ void Pairs(IAppCore& core, const TDEXResponse& response) {
 }
 
 const std::pair<std::string_view, TAnswerHandler> kAnswers[] = {
-    {"t.o.n", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXOrderNew(r.Error); }},
-    {"t.o.d", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXOrderDelete(r.Error); }},
+    {"t.o.n",
+     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXOrderNew(r.Error); }},
+    {"t.o.d",
+     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXOrderDelete(r.Error); }},
     {"t.p", Pairs},
     {"t.o.a",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto orders = Read<TDexServerInfoOrders>(r);
-       core.SetDEXActiveOrders(orders.DexServerFilterOrder.Pair, DexConvert(orders));
+       Report(screens, &IDEXClientReports::SetDEXActiveOrders, orders.DexServerFilterOrder.Pair,
+              DexConvert(orders));
      }},
     {"t.o.h",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto orders = Read<TDexServerInfoOrders>(r);
-       core.SetDEXHistoryOrders(orders.DexServerFilterOrder.Pair, DexConvert(orders));
+       Report(screens, &IDEXClientReports::SetDEXHistoryOrders, orders.DexServerFilterOrder.Pair,
+              DexConvert(orders));
      }},
     {"t.t.h",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto trades = Read<TDexServerTrades>(r);
-       core.SetDEXHistoryTrades(trades.Pair, DexConvert(trades.Trades));
+       Report(screens, &IDEXClientReports::SetDEXHistoryTrades, trades.Pair, DexConvert(trades.Trades));
      }},
     {"t.o.t",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto trades = Read<TDexServerTrades>(r);
-       core.SetDEXOrderTrades(trades.OrderID, DexConvert(trades.Trades));
+       Report(screens, &IDEXClientReports::SetDEXOrderTrades, trades.OrderID, DexConvert(trades.Trades));
      }},
     {"t.c.t",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto candles = Read<TDexServerCandles>(r);
        const TDEXServerTimeFrame& tf = candles.DEXServerTimeFrame;
-       core.SetDEXCandles(tf.Pair, tf.Period, tf.ABegin, tf.AEnd, DexConvert(candles.DexServerCandle));
+       Report(screens, &IDEXClientReports::SetDEXCandles, tf.Pair, tf.Period, tf.ABegin, tf.AEnd,
+              DexConvert(candles.DexServerCandle));
      }},
     {"t.c.u",
-     [](IAppCore& core, const TDEXResponse& r) {
-       core.SetDEXCandleUpdate(DexConvert(Read<TDexServerCandleUpdate>(r)));
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+       Report(screens, &IDEXClientReports::SetDEXCandleUpdate, DexConvert(Read<TDexServerCandleUpdate>(r)));
      }},
     {"t.p.c",
-     [](IAppCore& core, const TDEXResponse& r) { core.SetDEXPairConfig(DexConvert(Read<TDexServerPairConfig>(r))); }},
+     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) {
+       core.SetDEXPairConfig(DexConvert(Read<TDexServerPairConfig>(r)));
+     }},
     {"t.o.b",
-     [](IAppCore& core, const TDEXResponse& r) {
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto book = Read<TDexServerOrderBook>(r);
-       core.SetDEXOrderBook(book.Pair, DexConvert(book));
+       Report(screens, &IDEXClientReports::SetDEXOrderBook, book.Pair, DexConvert(book));
      }},
     {"t.l.v",
-     [](IAppCore& core, const TDEXResponse& r) { core.SetZTokenEditTokens(DexConvert(Read<TDexServerTokens>(r))); }},
-    {"t.l.i",
-     [](IAppCore& core, const TDEXResponse& r) {
-       const auto info = Read<TDexServerTokenInfoEx>(r);
-       core.SetDEXInfoListing(info.Pair, DexConvert(info.ListingInfo));
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+       Report(screens, &IDEXClientReports::SetZTokenEditTokens, DexConvert(Read<TDexServerTokens>(r)));
      }},
-    {"t.l.n", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXListingNew(r.Data); }},
-    {"t.l.d", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXListingDelete(r.Data); }},
-    {"t.o.m", [](IAppCore& core, const TDEXResponse& r) { core.SetDEXCountActiveOrders(ReadCount(r.Data)); }},
+    {"t.l.i",
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+       const auto info = Read<TDexServerTokenInfoEx>(r);
+       Report(screens, &IDEXClientReports::SetDEXInfoListing, info.Pair, DexConvert(info.ListingInfo));
+     }},
+    {"t.l.n",
+     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXListingNew(r.Data); }},
+    {"t.l.d",
+     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXListingDelete(r.Data); }},
+    {"t.o.m",
+     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+       Report(screens, &IDEXClientReports::SetDEXCountActiveOrders, ReadCount(r.Data));
+     }},
 };
 
 // The handler of `method`'s answer; null for a method without one.
@@ -147,8 +168,10 @@ std::string DexMethodLabel(const std::string& method) {
   return "protocol error";
 }
 
-TDEXClient::TDEXClient(IAppCore& appCore, TDexClientSettings settings, TTickSource tick)
+TDEXClient::TDEXClient(IAppCore& appCore, TDEXClientReportsTarget reports, TDexClientSettings settings,
+                       TTickSource tick)
     : FAppCore(appCore),
+      FReports(std::move(reports)),
       FSettings(std::move(settings)),
       FTick(tick ? std::move(tick) : TTickSource(SteadyTick)),
       FTCPSocket(std::make_unique<TTCPSocket>()),
@@ -208,7 +231,7 @@ void TDEXClient::ConnectAndLogin() {
   if (FServer.empty()) {
     // An empty host would resolve to this machine.
     FTimer.SetEnabled(false);
-    return FAppCore.SetDEXReady(kDexNotConfigured);
+    return Report(Screens(), &IDEXClientReports::SetDEXReady, kDexNotConfigured);
   }
   FRecvBuf.Clear();
   FTCPSocket->Connect(FServer, FPort);
@@ -275,14 +298,15 @@ void TDEXClient::DoConnect() {
   FUpdateOrderStatus = FUpdateOrderTrade = FUpdateOrderAll = 0;
   // The wire carries 32 bits: a wider ID would log another account in.
   if (FAccountID < INT32_MIN || FAccountID > INT32_MAX)
-    return FAppCore.SetDEXReady("account ID " + std::to_string(FAccountID) + " does not fit the DEX log-in");
+    return Report(Screens(), &IDEXClientReports::SetDEXReady,
+                  "account ID " + std::to_string(FAccountID) + " does not fit the DEX log-in");
   SendRequest(kLogin, DexToJSON(TDEXServerAuthUser{int32_t(FAccountID), FPassword, kDexProtocolVersion}));
 }
 
 void TDEXClient::DoClose() {
   FIsReady = false;
   FTimer.SetEnabled(true);
-  FAppCore.SetDEXReady("Disconnect");
+  Report(Screens(), &IDEXClientReports::SetDEXReady, "Disconnect");
 }
 
 void TDEXClient::DoExcept() {
@@ -290,7 +314,7 @@ void TDEXClient::DoExcept() {
     FIsReady = false;
     FTimer.SetEnabled(true);
   }
-  FAppCore.SetDEXReady("Error");
+  Report(Screens(), &IDEXClientReports::SetDEXReady, "Error");
 }
 
 void TDEXClient::DoReceived() {
@@ -321,13 +345,13 @@ void TDEXClient::DoReceive(const std::string& line) {
       FAccountDEX = response.Data;
       FIsReady = response.Error.empty();
       if (FIsReady) SendRequestPairs();
-      FAppCore.SetDEXReady(response.Error);
+      Report(Screens(), &IDEXClientReports::SetDEXReady, response.Error);
     } else if (m == "t.o.u") {
       OrderUpdate();
     } else if (m == "t.t.n") {
       TradeNew();
     } else if (const TAnswerHandler handler = AnswerHandler(m)) {
-      handler(FAppCore, response);
+      handler(FAppCore, Screens(), response);
     }
   } catch (const std::exception& e) {
     // A data text the record cannot be read from; the error text, when set,
@@ -349,7 +373,7 @@ void TDEXClient::OrderUpdate() {
   if (uint32_t(now - FLastTickUpdateOrder) >= kDexAlertDelayMs) {
     FUpdateOrderStatus = FUpdateOrderAll = 0;
     FLastTickUpdateOrder = now;
-    FAppCore.SetDEXOrderAndTradeAlert();
+    Report(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
     return;
   }
   RestartAlertTimer();
@@ -369,18 +393,19 @@ void TDEXClient::DoTimerUpdate() {
   };
   if (due(FUpdateOrderStatus)) {
     FLastTickUpdateOrder = FTick();
-    FAppCore.SetDEXOrderAlert();
+    Report(Screens(), &IDEXClientReports::SetDEXOrderAlert);
   }
-  if (due(FUpdateOrderTrade)) FAppCore.SetDEXTradeAlert();
+  if (due(FUpdateOrderTrade)) Report(Screens(), &IDEXClientReports::SetDEXTradeAlert);
   if (due(FUpdateOrderAll)) {
     FLastTickUpdateOrder = FTick();
-    FAppCore.SetDEXOrderAndTradeAlert();
+    Report(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
   }
   if (!FUpdateOrderStatus && !FUpdateOrderTrade && !FUpdateOrderAll) FTimerUpdate.SetEnabled(false);
 }
 
-std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings) {
-  return [settings = std::move(settings)](IAppCore& appCore) {
-    return std::make_unique<TDEXClient>(appCore, settings);
+std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings,
+                                                                       TDEXClientReportsTarget reports) {
+  return [settings = std::move(settings), reports = std::move(reports)](IAppCore& appCore) {
+    return std::make_unique<TDEXClient>(appCore, reports, settings);
   };
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The wallet's connection to the DEX server: logs the signed-in user in, sends
 // the screens' requests and hands the answers, as screen records, to the
-// application core. Order and trade events are throttled into at most one
-// alert of a kind per two seconds. Main thread only.
+// screens (the pair list and a pair's configuration to the application
+// core). Order and trade events are throttled into at most one alert of a
+// kind per two seconds. Main thread only.
 //
 // The log-in carries the user's password: it is never logged. A connection that
 // drops is tried again every 30 s (the settings' interval) until Disconnect;
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "DEX.Client.Reports.h"
 #include "DEX.Server.Types.h"
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.Intf.h"
@@ -47,8 +49,10 @@ class TDEXClient : public IDEXClient {
   // A millisecond tick counter, 32 bits wide, differences taken modulo 2^32.
   using TTickSource = std::function<uint32_t()>;
 
-  // `appCore` is borrowed and must outlive the client.
-  TDEXClient(IAppCore& appCore, TDexClientSettings settings, TTickSource tick = nullptr);
+  // `appCore` is borrowed and must outlive the client; the screens' reports go
+  // to what `reports` returns at the time.
+  TDEXClient(IAppCore& appCore, TDEXClientReportsTarget reports, TDexClientSettings settings,
+             TTickSource tick = nullptr);
   ~TDEXClient() override;
   TDEXClient(const TDEXClient&) = delete;
   TDEXClient& operator=(const TDEXClient&) = delete;
@@ -100,7 +104,11 @@ class TDEXClient : public IDEXClient {
   void TradeNew();
   void RestartAlertTimer();
 
+  // The screens to report to now; null while there are none.
+  IDEXClientReports* Screens() const { return FReports ? FReports() : nullptr; }
+
   IAppCore& FAppCore;
+  TDEXClientReportsTarget FReports;
   TDexClientSettings FSettings;
   TTickSource FTick;
   std::unique_ptr<TTCPSocket> FTCPSocket;
@@ -123,5 +131,7 @@ class TDEXClient : public IDEXClient {
 // The method's label for error texts; "protocol error" for a method without one.
 std::string DexMethodLabel(const std::string& method);
 
-// The factory the program plugs into the core, with the servers of its settings.
-std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings);
+// The factory the program plugs into the core, with the servers of its settings,
+// reporting to `reports`.
+std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings,
+                                                                       TDEXClientReportsTarget reports);

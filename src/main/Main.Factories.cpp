@@ -109,7 +109,15 @@ TStakingReports StakingReports() {
           .DoUpdateStakings = ToScreens<&IUI::DoUpdateStakings>()};
 }
 
+// The wallet client's answers go to the screens.
+TWalletReports WalletReports() {
+  return {.SetTxs = ToScreens<&IUI::SetTxs>(), .SetTxsFailed = ToScreens<&IUI::SetTxsFailed>()};
+}
+
 }  // namespace
+
+ICloudCoreReports* ScreensCloudReports() { return HasUI() ? &UI() : nullptr; }
+IDEXClientReports* ScreensDEXReports() { return HasUI() ? &UI() : nullptr; }
 
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
   // The links of NFT records lead to the configured market site.
@@ -121,9 +129,9 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   };
   f.NetExchange = NetExchangeFactory();
   f.DEXNode = NewDEXNode;
-  f.DEXClient = DEXClientFactory(settings.DEX);
+  f.DEXClient = DEXClientFactory(settings.DEX, ScreensDEXReports);
   f.StockCore = StockCoreFactory(settings.Stock);
-  f.CloudCore = CloudCoreFactory(settings.Cloud);
+  f.CloudCore = CloudCoreFactory(settings.Cloud, ScreensCloudReports);
   f.WebAccessCore = NewWebAccessCore;
   f.WebApiCore = NewWebApiCore;
   f.StorageCore = StorageCoreFactory();
@@ -150,6 +158,8 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.DataWebhook = [caFile = settings.WebhookCAFile](TBlockchain& blockchain, TValuesStorage& values) {
     return std::make_unique<TDataWebhook>(blockchain, values, caFile);
   };
-  f.WalletClient = [wallets = settings.Wallets] { return std::make_unique<TWalletClient>(wallets, AppCore()); };
+  f.WalletClient = [wallets = settings.Wallets] {
+    return std::make_unique<TWalletClient>(wallets, WalletReports());
+  };
   return f;
 }

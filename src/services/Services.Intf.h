@@ -150,9 +150,8 @@ class IWalletClient {
  public:
   virtual ~IWalletClient() = default;
   // Fetches the history of an external-chain address in the background; it
-  // comes back through IAppCore::SetTxs (a failure through
-  // IAppCore::SetTxsFailed) unless another address of the same symbol was
-  // asked for since, or Cancel ran.
+  // goes to the screens (IUI::SetTxs, a failure IUI::SetTxsFailed) unless
+  // another address of the same symbol was asked for since, or Cancel ran.
   virtual void GetTransactions(const std::string& address, const std::string& symbol) = 0;
   // Drops every request in flight: none of them reports (the account changed).
   virtual void Cancel() = 0;

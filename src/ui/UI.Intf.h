@@ -13,8 +13,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Balances.Types.h"
+#include "Cloud.Core.Reports.h"
 #include "ContractsResult.Games.Types.h"
 #include "ContractsResult.Payments.Types.h"
+#include "DEX.Client.Reports.h"
 #include "DEX.Client.Types.h"
 #include "DEX.Types.h"
 #include "ImportToken.Types.h"
@@ -39,8 +41,10 @@ using TMessageQueryStringProc = std::function<void(const std::string& text)>;
 // Called with a chosen file or folder name.
 using TFileNameProc = std::function<void(const std::string& name)>;
 
-// The operations in their fixed order (slot order).
-class IUI {
+// The operations in their fixed order (slot order). The screens are also the
+// exchange clients' report target: the clients' own reports are the bases';
+// the messages and waiting states, which the core shows too, stay declared here.
+class IUI : public ICloudCoreReports, public IDEXClientReports {
  public:
   virtual ~IUI() = default;
 
@@ -267,32 +271,7 @@ class IUI {
   // The cloud exchange.
   virtual void SelectCloudPair(const std::string& symbol1, const std::string& symbol2) = 0;
   virtual void SetCloudConnected(bool connected) = 0;
-  virtual void SetCloudConnecting() = 0;
-  // Sends the notification subscription again when notifications are enabled.
-  virtual void SetCloudLogin() = 0;
-  virtual void SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) = 0;
   virtual void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) = 0;
-  virtual void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
-                                         long double commissionETH) = 0;
-  virtual void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
-                                        long double commissionETH) = 0;
-  virtual void SetCloudForgingResult(const std::string& tx) = 0;
-  virtual void SetCloudCreateOffer(int64_t offerID) = 0;
-  // Sorts and groups the order book by price for the cloud exchange screens.
-  virtual void SetCloudOffers(const TOffers& offers) = 0;
-  virtual void SetCloudKillOffers(const std::vector<int64_t>& offers) = 0;
-  virtual void SetCloudActiveOffers(const TOffers& offers) = 0;
-  virtual void SetCloudClosedOffers(const TOffers& offers) = 0;
-  virtual void SetCloudHistoryOffers(const TOffers& offers) = 0;
-  // Keeps the pair summaries and reselects the current cloud pair.
-  virtual void SetCloudPairsSummary(const TPairs& pairs) = 0;
-  virtual void SetCloudSetNotifications(bool enabled) = 0;
-  virtual void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
-                                   int32_t eventCode) = 0;
-  virtual void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
-                               const TDataCandles& candles) = 0;
-  virtual void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
-                                      const TDataTrades& trades) = 0;
   virtual void ShowCloudExchange(const std::string& symbol) = 0;
   virtual void ShowCloudExchangeConfirmation(const std::string& symbol, bool reverse, long double amount,
                                              int32_t targetID) = 0;
@@ -338,31 +317,15 @@ class IUI {
   virtual void ShowDEXAlertMessage(const std::string& message) = 0;
   virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
                            const TDexCounters& counters) = 0;
-  virtual void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) = 0;
   virtual void SetDEXMarketToken(const std::string& symbol) = 0;
   virtual void SetDEXOrderData(const TDexPair& dexPair, const TDexLineBook& dexLineBook) = 0;
   virtual void SetDEXOrderPrice(long double price) = 0;
-  // An empty error: the DEX client is ready; otherwise offline.
-  virtual void SetDEXReady(const std::string& error) = 0;
-  virtual void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
-  virtual void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
-  virtual void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) = 0;
-  virtual void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) = 0;
-  virtual void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
-                             const TDexCandles& candles) = 0;
-  virtual void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) = 0;
   virtual void SetDexNewestOrder(const TDexOrder& order, const std::string& symbol, long double amount) = 0;
   virtual void SetDexCanceledOrder(int32_t orderID) = 0;
-  virtual void SetDEXTradeAlert() = 0;
-  // Does nothing.
-  virtual void SetDEXOrderAlert() = 0;
-  virtual void SetDEXOrderAndTradeAlert() = 0;
-  virtual void SetDEXCountActiveOrders(int32_t countOrders) = 0;
   virtual void SetDEXPairConfig(const TDexPairConfig& pairConfig) = 0;
   // Leaving the DEX: disconnects when back at the screen that started it.
   virtual void CheckDEXClosing() = 0;
   virtual void SetFirstConnection() = 0;
-  virtual void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) = 0;
   virtual void SetDEXHistoryFilter(const TDexFilterOrder& dexFilterOrder) = 0;
 
   // Staking.
@@ -380,8 +343,6 @@ class IUI {
   virtual void ShowZTokenCreateCongrat(const Queries::TIco& ico) = 0;
   virtual void ShowZTokenMessage(const std::string& message) = 0;
   virtual void ShowZTokenOpenPhoto(int32_t targetID) = 0;
-  // The listing states of the account's tokens, for the token screens.
-  virtual void SetZTokenEditTokens(const TDexTokens& tokens) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
   // The history of an external-chain address for the coin wallet screen.
   virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;

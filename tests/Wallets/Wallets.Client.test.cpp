@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "AppCoreDouble.h"
 #include "Blockchain.Types.h"
 #include "HttpsTestServer.h"
 #include "Lib.PlainMainLoop.h"
@@ -137,13 +136,16 @@ TEST(WalletParsers, RefuseRepliesThatAreNotTheExplorers) {
     EXPECT_THROW(ParseWalletTransactions(c.Symbol, kMine, c.Reply), Exception) << c.Symbol << " " << c.Reply;
 }
 
-class TTxsCore : public TAppCoreDouble {
+// The client's reports, recorded.
+class TTxsScreens {
  public:
-  void SetTxs(const std::string& symbol, const TTransactions& transactions) override {
-    Reports.push_back({symbol, transactions});
-  }
-  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
-    Failures.push_back({symbol, error});
+  TWalletReports Target() {
+    return {[this](const std::string& symbol, const TTransactions& transactions) {
+              Reports.push_back({symbol, transactions});
+            },
+            [this](const std::string& symbol, const std::string& error) {
+              Failures.push_back({symbol, error});
+            }};
   }
   std::vector<std::pair<std::string, TTransactions>> Reports;
   std::vector<std::pair<std::string, std::string>> Failures;
@@ -155,7 +157,7 @@ class WalletClientTest : public ::testing::Test {
       : Server(Folder.Path() + "/ca.pem"),
         Client(TWalletSettings{Server.BaseURL(), Server.BaseURL(), Server.BaseURL(), Server.BaseURL(),
                                "ETHKEY", "ltc-key", Folder.Path() + "/ca.pem"},
-               Core) {}
+               Screens.Target()) {}
 
   bool Settle() {
     return Loop.RunUntil([&] { return Client.PendingRequests() == 0; }, 20s);
@@ -164,7 +166,7 @@ class WalletClientTest : public ::testing::Test {
   TPlainMainLoop Loop;
   TTempFolder Folder{"wallets"};
   THttpsTestServer Server;
-  TTxsCore Core;
+  TTxsScreens Screens;
   TWalletClient Client;
 };
 
@@ -182,9 +184,10 @@ TEST_F(WalletClientTest, ReportsEachRequestWithItsOwnSymbolAndList) {
   Client.GetTransactions("0xme", "ETH");
   Client.GetTransactions("x", "DOGE");  // no explorer: nothing asked
   ASSERT_TRUE(Settle());
-  ASSERT_EQ(Core.Reports.size(), 2u);
-  EXPECT_EQ(Core.Failures, (std::vector<std::pair<std::string, std::string>>{{"DOGE", "no explorer for DOGE"}}));
-  for (const auto& [symbol, list] : Core.Reports) {
+  ASSERT_EQ(Screens.Reports.size(), 2u);
+  EXPECT_EQ(Screens.Failures,
+            (std::vector<std::pair<std::string, std::string>>{{"DOGE", "no explorer for DOGE"}}));
+  for (const auto& [symbol, list] : Screens.Reports) {
     ASSERT_EQ(list.size(), 1u) << symbol;
     EXPECT_EQ(list[0].Token, symbol);
     EXPECT_EQ(list[0].Hash, symbol == "BTC" ? "b" : "e");
@@ -199,8 +202,8 @@ TEST_F(WalletClientTest, SendsTheLitecoinKeyAndKeepsTheAddressOutOfTheQuery) {
       {200, "OK", R"({"code":"0","data":[{"transactionLists":[]}]})"});
   Client.GetTransactions("a&limit=1", "LTC");
   ASSERT_TRUE(Settle());
-  ASSERT_EQ(Core.Reports.size(), 1u);
-  EXPECT_TRUE(Core.Reports[0].second.empty());
+  ASSERT_EQ(Screens.Reports.size(), 1u);
+  EXPECT_TRUE(Screens.Reports[0].second.empty());
   EXPECT_EQ(Server.Seen().at(0).Header("Ok-Access-Key"), "ltc-key");
 }
 
@@ -219,22 +222,23 @@ TEST_F(WalletClientTest, AFailedRequestReportsWhyAndNoList) {
   } cases[] = {{"err", "500"}, {"huge", ""}, {"bad", "invalid explorer reply"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Address);
-    Core.Failures.clear();
+    Screens.Failures.clear();
     Client.GetTransactions(c.Address, "BTC");
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(Core.Reports.empty());
-    ASSERT_EQ(Core.Failures.size(), 1u);
-    EXPECT_EQ(Core.Failures[0].first, "BTC");
-    EXPECT_FALSE(Core.Failures[0].second.empty());
-    EXPECT_NE(Core.Failures[0].second.find(c.Reason), std::string::npos) << Core.Failures[0].second;
+    EXPECT_TRUE(Screens.Reports.empty());
+    ASSERT_EQ(Screens.Failures.size(), 1u);
+    EXPECT_EQ(Screens.Failures[0].first, "BTC");
+    EXPECT_FALSE(Screens.Failures[0].second.empty());
+    EXPECT_NE(Screens.Failures[0].second.find(c.Reason), std::string::npos) << Screens.Failures[0].second;
   }
   EXPECT_EQ(Server.Requests(), 3);
 
   // A host left unset asks nothing and says so at once.
-  TWalletClient bare({}, Core);
-  Core.Failures.clear();
+  TWalletClient bare({}, Screens.Target());
+  Screens.Failures.clear();
   bare.GetTransactions("bc1", "BTC");
-  EXPECT_EQ(Core.Failures, (std::vector<std::pair<std::string, std::string>>{{"BTC", "no explorer for BTC"}}));
+  EXPECT_EQ(Screens.Failures,
+            (std::vector<std::pair<std::string, std::string>>{{"BTC", "no explorer for BTC"}}));
   EXPECT_EQ(Server.Requests(), 3);
 }
 
@@ -252,26 +256,26 @@ TEST_F(WalletClientTest, OnlyTheLastAskedAddressIsReportedAndACancelDropsAll) {
   Client.GetTransactions("previous", "BTC");
   Client.GetTransactions("current", "BTC");
   ASSERT_TRUE(Settle());
-  ASSERT_EQ(Core.Reports.size(), 1u);
-  ASSERT_EQ(Core.Reports[0].second.size(), 1u);
-  EXPECT_EQ(Core.Reports[0].second[0].Hash, "current");
+  ASSERT_EQ(Screens.Reports.size(), 1u);
+  ASSERT_EQ(Screens.Reports[0].second.size(), 1u);
+  EXPECT_EQ(Screens.Reports[0].second[0].Hash, "current");
 
   // Nor does a failure of an address no longer asked for, nor one after a cancel.
   Server.SetAnswer("/rawaddr/refused", {500, "Internal Server Error", "", 16, 100ms});
-  Core.Reports.clear();
+  Screens.Reports.clear();
   Client.GetTransactions("refused", "BTC");
   Client.GetTransactions("current", "BTC");
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Core.Reports.size(), 1u);
-  EXPECT_TRUE(Core.Failures.empty());
+  EXPECT_EQ(Screens.Reports.size(), 1u);
+  EXPECT_TRUE(Screens.Failures.empty());
 
-  Core.Reports.clear();
+  Screens.Reports.clear();
   Client.GetTransactions("previous", "BTC");
   Client.GetTransactions("refused", "LTC");
   Client.Cancel();
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Core.Reports.empty());
-  EXPECT_TRUE(Core.Failures.empty());
+  EXPECT_TRUE(Screens.Reports.empty());
+  EXPECT_TRUE(Screens.Failures.empty());
 }
 
 TEST(WalletClient, DestroyedWhileAskingReportsNothing) {
@@ -279,17 +283,17 @@ TEST(WalletClient, DestroyedWhileAskingReportsNothing) {
   TTempFolder folder{"wallets-stop"};
   THttpsTestServer server(folder.Path() + "/ca.pem");
   server.SetAnswer("/rawaddr/slow", {200, "OK", std::string(64 * 1024, ' ') + R"({"txs":[]})", 1024, 100ms});
-  TTxsCore core;
+  TTxsScreens screens;
   {
-    TWalletClient client({server.BaseURL(), "", "", "", "", "", folder.Path() + "/ca.pem"}, core);
+    TWalletClient client({server.BaseURL(), "", "", "", "", "", folder.Path() + "/ca.pem"}, screens.Target());
     client.GetTransactions("slow", "BTC");
     client.GetTransactions("other", "LTC");  // no Litecoin host: nothing asked
     // The answer takes seconds to arrive; the client goes long before.
     loop.RunUntil([] { return false; }, 300ms);
   }
   loop.RunUntil([] { return false; }, 200ms);
-  EXPECT_TRUE(core.Reports.empty());
-  EXPECT_EQ(core.Failures.size(), 1u);  // the Litecoin one, at once
+  EXPECT_TRUE(screens.Reports.empty());
+  EXPECT_EQ(screens.Failures.size(), 1u);  // the Litecoin one, at once
 }
 
 }  // namespace

@@ -58,11 +58,6 @@ TEST_F(TAppCoreCloudErrors, AnErrorWhileAnExchangeWaitsIsItsResult) {
   EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{GetUIText(417)}));
 }
 
-TEST_F(TAppCoreCloudErrors, ABalanceReachesTheScreensWithSymbolFirst) {
-  FCore->SetCloudBalance("bc1qaddress", "BTC", 1.5L);
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.SetCloudBalance BTC bc1qaddress 1.5"}));
-}
-
 TEST_F(TAppCoreCloud, NewRatiosGoToTheScreensTheRateTableAndTheWallets) {
   StartAndSignIn();
   FCore->SetCloudRatio(1, 2, 3, 4);

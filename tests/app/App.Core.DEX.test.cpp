@@ -166,17 +166,15 @@ TEST_F(TAppCoreDEX, RequestsAndReportsPassThrough) {
   FCore->DEXConnect();
   FCore->DEXRequestCandles("ABC/QVX", 60, 100, 200);
   FCore->DEXCancelOrder(7);
-  FCore->SetDEXOrderTrades(7, {});
   FCore->SetDEXReady("Disconnect");
   // The answers to a new order, a cancellation and the listings change nothing.
   FCore->SetDEXOrderNew("error");
   FCore->SetDEXOrderDelete("error");
   FCore->SetDEXListingNew("{}");
   FCore->SetDEXListingDelete("{}");
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"DEXClient.ConnectAndLogin",
-                                                  "DEXClient.SendRequestCandles ABC/QVX 60 100 200",
-                                                  "DEXClient.SendRequestOrderCancel 7", "UI.SetDEXOrderTrades 7",
-                                                  "UI.SetDEXReady Disconnect"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
+                            "DEXClient.ConnectAndLogin", "DEXClient.SendRequestCandles ABC/QVX 60 100 200",
+                            "DEXClient.SendRequestOrderCancel 7", "UI.SetDEXReady Disconnect"}));
 }
 
 }  // namespace

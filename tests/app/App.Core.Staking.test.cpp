@@ -88,11 +88,10 @@ TEST_F(TAppCoreStaking, RatesAndExternalWalletsReachTheScreens) {
   FLog.Clear();
   FCore->SetUSDRate("QVX", 0.25L);
   FCore->GetWalletTransactions("bc1qexample", "BTC");
-  FCore->SetTxs("BTC", Balances::TTransactions(2));
   FCore->UpdateStaking();
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.SetUSDRate QVX 0.250000",
                                                   "WalletClient.GetTransactions bc1qexample BTC",
-                                                  "UI.SetTxs BTC 2", "Staking.DoUpdateStaking"}));
+                                                  "Staking.DoUpdateStaking"}));
   EXPECT_EQ(FCore->GetStakingSymbol(), "QVX");
 }
 

@@ -72,6 +72,22 @@ TEST_F(DexClient, CutsChunksIntoMessages) {
   EXPECT_EQ(DexCalls(), std::vector<std::string>{"UI.SetDEXPairConfig E/F"});
 }
 
+// The answers the screens take as they are reach them from the client, not
+// through the core; with no screens they go nowhere.
+TEST_F(DexClient, AnswersReachTheScreensAndNothingWhenThereAreNone) {
+  LogIn();
+  const std::string trades = Message("t.o.t", "", R"({"p":"A/B","i":7,"o":[]})");
+  ASSERT_TRUE(Answer(trades, "UI.SetDEXOrderTrades 7"));
+  EXPECT_EQ(DexCalls(), std::vector<std::string>{"UI.SetDEXOrderTrades 7"});
+
+  FLog.Clear();
+  SetUI(nullptr);
+  Client->DoReceive(trades);
+  Client->DoReceive(R"({"m":"t.o.u","e":"","d":""})");
+  SetUI(&FUI);
+  EXPECT_TRUE(FLog.Calls.empty()) << testing::PrintToString(FLog.Calls);
+}
+
 TEST_F(DexClient, AFailedLineIsReportedAndTheNextHandledAtOnce) {
   LogIn();
   const struct {
@@ -188,7 +204,8 @@ TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
 // a network they do not name has none.
 TEST(DexClientNetworks, EachNetworkTakesTheServerTheSettingsNameForIt) {
   TAppCoreDouble core;
-  TDEXClient client(core, TDexClientSettings{{{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}}, 4000},
+  TDEXClient client(core, TDEXClientReportsTarget{},
+                    TDexClientSettings{{{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}}, 4000},
                     [] { return uint32_t{0}; });
   const struct {
     const char *Network, *Server;

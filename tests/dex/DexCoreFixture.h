@@ -27,7 +27,10 @@ class TDexCoreFixture : public TAppChainFixture {
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
     factories.DEXClient = [this](IAppCore& core) {
       TDexClientSettings settings{{{"testnet", ServerAddress}}, Server.Port()};
-      auto client = std::make_unique<TDEXClient>(core, settings, [this] { return Tick; });
+      // The recorded screens, wired as the program wires its own.
+      auto client = std::make_unique<TDEXClient>(
+          core, []() -> IDEXClientReports* { return HasUI() ? &UI() : nullptr; }, settings,
+          [this] { return Tick; });
       Client = client.get();
       return client;
     };

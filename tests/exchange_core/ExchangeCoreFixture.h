@@ -29,7 +29,10 @@ class TExchangeCoreFixture : public TAppExchangeFixture {
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
     factories.CloudCore = [this](TBlockchain& blockchain,
                                  TValuesStorage& values) -> std::unique_ptr<ICloudCore> {
-      auto core = std::make_unique<TCloudCore>(blockchain, values, CloudSettings);
+      // The recorded screens, wired as the program wires its own.
+      auto core = std::make_unique<TCloudCore>(
+          blockchain, values, []() -> ICloudCoreReports* { return HasUI() ? &UI() : nullptr; },
+          CloudSettings);
       Cloud = core.get();
       return core;
     };

@@ -127,8 +127,8 @@ class TIsolationWalletClient : public IWalletClient {
       transactions.push_back(tx);
     }
     QTimer::singleShot(0, [generation = FGeneration, this, symbol, transactions, alive = FAlive] {
-      if (alive.expired() || generation != FGeneration || !HasAppCore()) return;
-      AppCore().SetTxs(symbol, transactions);
+      if (alive.expired() || generation != FGeneration || !HasAppCore() || !HasUI()) return;
+      UI().SetTxs(symbol, transactions);
     });
   }
   void Cancel() override { ++FGeneration; }
@@ -166,7 +166,7 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
       // Both networks' DEX is the walk's; a dropped link is tried again soon.
       const TDexClientSettings settings{
           {{"local", FDex.Address()}, {"second", FDex.Address()}}, FDex.Port(), 200};
-      return std::make_unique<TDEXClient>(core, settings);
+      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
     };
     return factories;
   }

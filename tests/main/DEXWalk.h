@@ -27,7 +27,7 @@ class TDEXWalkTest : public TScreensWalkTest {
     factories.DEXClient = [this](IAppCore& core) {
       // The one-machine network's DEX server is the walk's.
       const TDexClientSettings settings{{{"local", Server.Address()}}, Server.Port(), kDexWalkReconnectMs};
-      return std::make_unique<TDEXClient>(core, settings);
+      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
     };
     return factories;
   }

@@ -493,32 +493,13 @@ class TAppCoreDouble : public IAppCore {
   void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) override {
     Record("SetHiddenAccounts", accounts);
   }
-  void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) override {
-    Record("SetTxs", symbol, transactions);
-  }
-  void SetTxsFailed(const std::string& symbol, const std::string& error) override {
-    Record("SetTxsFailed", symbol, error);
-  }
   void SetCloudConnected(bool connected) override { Record("SetCloudConnected", connected); }
-  void SetCloudConnecting() override { Record("SetCloudConnecting"); }
-  void SetCloudLogin() override { Record("SetCloudLogin"); }
   void SetCloudError(const std::string& code, const std::string& text) override {
     Record("SetCloudError", code, text);
   }
   void CloudRequestBalance(const std::string& symbol) override { Record("CloudRequestBalance", symbol); }
-  void SetCloudBalance(const std::string& address, const std::string& symbol, long double amount) override {
-    Record("SetCloudBalance", address, symbol, amount);
-  }
   void CloudRequestBalances() override { Record("CloudRequestBalances"); }
   void CloudRequestCommission() override { Record("CloudRequestCommission"); }
-  void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
-                                 long double commissionETH) override {
-    Record("SetCloudDynamicCommission", commissionBTC, commissionLTC, commissionETH);
-  }
-  void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
-                                long double commissionETH) override {
-    Record("SetCloudStaticCommission", commissionBTC, commissionLTC, commissionETH);
-  }
   void CloudTransfer(const std::string& symbol, const std::string& address, long double amount,
                      long double commission, int32_t confirms) override {
     Record("CloudTransfer", symbol, address, amount, commission, confirms);
@@ -536,46 +517,31 @@ class TAppCoreDouble : public IAppCore {
                      long double ratioTRX) override {
     Record("SetCloudRatio", ratioBTC, ratioLTC, ratioETH, ratioTRX);
   }
-  void SetCloudForgingResult(const std::string& tx) override { Record("SetCloudForgingResult", tx); }
   void CloudCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                         long double amount, long double ratio, TDateTime endDate) override {
     Record("CloudCreateOffer", direction, symbol1, symbol2, amount, ratio, endDate);
   }
-  void SetCloudCreateOffer(int64_t offerID) override { Record("SetCloudCreateOffer", offerID); }
   void CloudRequestOffers(const std::string& symbol1, const std::string& symbol2) override {
     Record("CloudRequestOffers", symbol1, symbol2);
   }
-  void SetCloudOffers(const TOffers& offers) override { Record("SetCloudOffers", offers); }
   void CloudPayOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                      int64_t offerAccount, long double amount, long double ratio) override {
     Record("CloudPayOffer", direction, symbol1, symbol2, offerAccount, amount, ratio);
   }
   void CloudKillOffers(const std::vector<int64_t>& offers) override { Record("CloudKillOffers", offers); }
-  void SetCloudKillOffers(const std::vector<int64_t>& offers) override {
-    Record("SetCloudKillOffers", offers);
-  }
   void CloudRequestActiveOffers() override { Record("CloudRequestActiveOffers"); }
-  void SetCloudActiveOffers(const TOffers& offers) override { Record("SetCloudActiveOffers", offers); }
   void CloudRequestClosedOffers(TDateTime beginDate, TDateTime endDate) override {
     Record("CloudRequestClosedOffers", beginDate, endDate);
   }
-  void SetCloudClosedOffers(const TOffers& offers) override { Record("SetCloudClosedOffers", offers); }
   void CloudRequestHistoryOffers(TDateTime beginDate, TDateTime endDate) override {
     Record("CloudRequestHistoryOffers", beginDate, endDate);
   }
-  void SetCloudHistoryOffers(const TOffers& offers) override { Record("SetCloudHistoryOffers", offers); }
   void CloudRequestPairsSummary() override { Record("CloudRequestPairsSummary"); }
-  void SetCloudPairsSummary(const TPairs& pairs) override { Record("SetCloudPairsSummary", pairs); }
   void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
                            int32_t intervalType) override {
     Record("CloudRequestCandles", symbol1, symbol2, beginDate, intervalType);
   }
-  void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
-                       const TDataCandles& candles) override {
-    Record("SetCloudCandles", symbol1, symbol2, intervalCode, candles);
-  }
   void CloudSetNotifications(bool enabled) override { Record("CloudSetNotifications", enabled); }
-  void SetCloudSetNotifications(bool enabled) override { Record("SetCloudSetNotifications", enabled); }
   void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
                            int32_t eventCode) override {
     Record("SetCloudNotifyEvent", symbol1, symbol2, eventCode);
@@ -583,10 +549,6 @@ class TAppCoreDouble : public IAppCore {
   void CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
                                   int32_t count) override {
     Record("CloudRequestTradingHistory", symbol1, symbol2, count);
-  }
-  void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
-                              const TDataTrades& trades) override {
-    Record("SetCloudTradingHistory", symbol1, symbol2, trades);
   }
   void DoCloudExchange(const std::string& symbol, bool reverse, long double amount,
                        long double commission) override {
@@ -628,9 +590,6 @@ class TAppCoreDouble : public IAppCore {
                      const TDexTokenInfo& tokenInfo) override {
     Record("DEXAddListing", token, counter, config, tokenInfo);
   }
-  void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) override {
-    Record("SetDEXInfoListing", token, tokenInfo);
-  }
   void DEXRequestListingInfo(const std::string& pair) override { Record("DEXRequestListingInfo", pair); }
   void DEXUnListing(const std::string& token, const std::string& counter) override {
     Record("DEXUnListing", token, counter);
@@ -641,40 +600,11 @@ class TAppCoreDouble : public IAppCore {
                    const TDexCounters& counters) override {
     Record("SetDEXPairs", dexPairs, config, counters);
   }
-  void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) override {
-    Record("SetDEXOrderBook", pair, orderBook);
-  }
   void SetDEXOrderNew(const std::string& error) override { Record("SetDEXOrderNew", error); }
   void SetDEXOrderDelete(const std::string& error) override { Record("SetDEXOrderDelete", error); }
-  void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override {
-    Record("SetDEXActiveOrders", pair, infoOrders);
-  }
-  void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) override {
-    Record("SetDEXHistoryOrders", pair, infoOrders);
-  }
-  void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) override {
-    Record("SetDEXHistoryTrades", pair, trades);
-  }
-  void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) override {
-    Record("SetDEXOrderTrades", orderID, trades);
-  }
-  void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
-                     const TDexCandles& candles) override {
-    Record("SetDEXCandles", pair, period, begin, end, candles);
-  }
-  void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) override {
-    Record("SetDEXCandleUpdate", candleUpdate);
-  }
-  void SetDEXOrderAlert() override { Record("SetDEXOrderAlert"); }
-  void SetDEXTradeAlert() override { Record("SetDEXTradeAlert"); }
-  void SetDEXOrderAndTradeAlert() override { Record("SetDEXOrderAndTradeAlert"); }
   void SetDEXPairConfig(const TDexPairConfig& pairConfig) override { Record("SetDEXPairConfig", pairConfig); }
   void SetDEXListingNew(const std::string& answer) override { Record("SetDEXListingNew", answer); }
-  void SetZTokenEditTokens(const TDexTokens& tokens) override { Record("SetZTokenEditTokens", tokens); }
   void SetDEXListingDelete(const std::string& answer) override { Record("SetDEXListingDelete", answer); }
-  void SetDEXCountActiveOrders(int32_t countOrders) override {
-    Record("SetDEXCountActiveOrders", countOrders);
-  }
 
  private:
   template <class T>

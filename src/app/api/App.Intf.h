@@ -231,20 +231,14 @@ class IAppCore {
 
   // The cloud exchange: the screens' requests, checked and passed to the cloud
   // client (the marked ones report a loss of the connection that follows them
-  // with a toast), and the client's reports for the screens.
+  // with a toast), and the client's reports that the core acts on (the others
+  // go to the screens directly).
   virtual void SetCloudConnected(bool connected) = 0;
-  virtual void SetCloudConnecting() = 0;
-  virtual void SetCloudLogin() = 0;
   // `code` is the exchange's error number as text.
   virtual void SetCloudError(const std::string& code, const std::string& text) = 0;
   virtual void CloudRequestBalance(const std::string& symbol) = 0;
-  virtual void SetCloudBalance(const std::string& address, const std::string& symbol, long double amount) = 0;
   virtual void CloudRequestBalances() = 0;
   virtual void CloudRequestCommission() = 0;
-  virtual void SetCloudDynamicCommission(long double commissionBTC, long double commissionLTC,
-                                         long double commissionETH) = 0;
-  virtual void SetCloudStaticCommission(long double commissionBTC, long double commissionLTC,
-                                        long double commissionETH) = 0;
   virtual void CloudTransfer(const std::string& symbol, const std::string& address, long double amount,
                              long double commission, int32_t confirms) = 0;
   virtual void CloudRequestRatio() = 0;
@@ -254,39 +248,27 @@ class IAppCore {
                            long double payAmount, long double ratio, long double commission) = 0;
   virtual void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
                              long double ratioTRX) = 0;
-  virtual void SetCloudForgingResult(const std::string& tx) = 0;
   // Also agrees to the offer's on-chain payment, which CloudPayOffer makes once.
   virtual void CloudCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                                 long double amount, long double ratio, TDateTime endDate) = 0;
-  virtual void SetCloudCreateOffer(int64_t offerID) = 0;
   virtual void CloudRequestOffers(const std::string& symbol1, const std::string& symbol2) = 0;
-  virtual void SetCloudOffers(const TOffers& offers) = 0;
   // The cloud client's call for the on-chain side of a new offer; an exception
   // stops the offer.
   virtual void CloudPayOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                              int64_t offerAccount, long double amount, long double ratio) = 0;
   virtual void CloudKillOffers(const std::vector<int64_t>& offers) = 0;
-  virtual void SetCloudKillOffers(const std::vector<int64_t>& offers) = 0;
   virtual void CloudRequestActiveOffers() = 0;
-  virtual void SetCloudActiveOffers(const TOffers& offers) = 0;
   virtual void CloudRequestClosedOffers(TDateTime beginDate, TDateTime endDate) = 0;
-  virtual void SetCloudClosedOffers(const TOffers& offers) = 0;
   virtual void CloudRequestHistoryOffers(TDateTime beginDate, TDateTime endDate) = 0;
-  virtual void SetCloudHistoryOffers(const TOffers& offers) = 0;
   virtual void CloudRequestPairsSummary() = 0;
-  virtual void SetCloudPairsSummary(const TPairs& pairs) = 0;
   virtual void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
                                    int32_t intervalType) = 0;
-  virtual void SetCloudCandles(const std::string& symbol1, const std::string& symbol2, int32_t intervalCode,
-                               const TDataCandles& candles) = 0;
   virtual void CloudSetNotifications(bool enabled) = 0;
-  virtual void SetCloudSetNotifications(bool enabled) = 0;
+  // The screens' own call: passed back to them as the client's event.
   virtual void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
                                    int32_t eventCode) = 0;
   virtual void CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
                                           int32_t count) = 0;
-  virtual void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
-                                      const TDataTrades& trades) = 0;
   // Asks the user to confirm the exchange of `amount` of `symbol` with the
   // cloud (to the account when `reverse`) and sends it once confirmed.
   virtual void DoCloudExchange(const std::string& symbol, bool reverse, long double amount,
@@ -338,7 +320,8 @@ class IAppCore {
 
   // The DEX: the screens' requests, passed to the DEX client (an order or a
   // listing pays the DEX's account on chain first and is not sent when that
-  // payment fails), and the client's reports for the screens.
+  // payment fails), and the client's reports that the core acts on (the
+  // others go to the screens directly).
   virtual void DEXRequestPairs() = 0;
   virtual void DEXSubscribe(const std::string& pair) = 0;
   virtual void DEXUnsubscribe() = 0;
@@ -357,32 +340,19 @@ class IAppCore {
   virtual void DEXRequestPairConfig(const std::string& pair) = 0;
   virtual void DEXAddListing(const std::string& token, const std::string& counter, const TDexConfig& config,
                              const TDexTokenInfo& tokenInfo) = 0;
-  virtual void SetDEXInfoListing(const std::string& token, const TDexTokenInfo& tokenInfo) = 0;
   virtual void DEXRequestListingInfo(const std::string& pair) = 0;
   virtual void DEXUnListing(const std::string& token, const std::string& counter) = 0;
   virtual void DEXViewListing() = 0;
-  // Empty: the DEX client is ready; otherwise why it is offline.
+  // The screens' own call, passed back to them as the client's report. Empty:
+  // the DEX client is ready; otherwise why it is offline.
   virtual void SetDEXReady(const std::string& error) = 0;
   // The screens first, then the rate table.
   virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) = 0;
-  virtual void SetDEXOrderBook(const std::string& pair, const TDexOrderBook& orderBook) = 0;
   virtual void SetDEXOrderNew(const std::string& error) = 0;
   virtual void SetDEXOrderDelete(const std::string& error) = 0;
-  virtual void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
-  virtual void SetDEXHistoryOrders(const std::string& pair, const TDexInfoOrders& infoOrders) = 0;
-  virtual void SetDEXHistoryTrades(const std::string& pair, const TDexTrades& trades) = 0;
-  virtual void SetDEXOrderTrades(int32_t orderID, const TDexTrades& trades) = 0;
-  virtual void SetDEXCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end,
-                             const TDexCandles& candles) = 0;
-  virtual void SetDEXCandleUpdate(const TDexCandleUpdate& candleUpdate) = 0;
-  virtual void SetDEXOrderAlert() = 0;
-  virtual void SetDEXTradeAlert() = 0;
-  virtual void SetDEXOrderAndTradeAlert() = 0;
   virtual void SetDEXPairConfig(const TDexPairConfig& pairConfig) = 0;
   virtual void SetDEXListingNew(const std::string& answer) = 0;
-  virtual void SetZTokenEditTokens(const TDexTokens& tokens) = 0;
   virtual void SetDEXListingDelete(const std::string& answer) = 0;
-  virtual void SetDEXCountActiveOrders(int32_t countOrders) = 0;
 
   virtual void AddFavoriteDEXPair(const std::string& pair) = 0;
   virtual void RemoveFavoriteDEXPair(const std::string& pair) = 0;
@@ -400,13 +370,10 @@ class IAppCore {
   virtual void SetUSDRate(const std::string& symbol, long double exchangeRate) = 0;
   virtual void GetWalletTransactions(const std::string& address, const std::string& symbol) = 0;
 
-  // Hidden accounts and the external-wallet history.
+  // Hidden accounts. (The external-wallet history that GetWalletTransactions
+  // asks for goes from the wallet client to the screens.)
   // Saves the names of the accounts marked hidden and shows the list as given.
   virtual void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
-  // The history of an external-chain address, fetched for GetWalletTransactions.
-  virtual void SetTxs(const std::string& symbol, const Balances::TTransactions& transactions) = 0;
-  // That history could not be fetched: `error` says why.
-  virtual void SetTxsFailed(const std::string& symbol, const std::string& error) = 0;
 };
 
 namespace AppCoreDetail {
