@@ -1,6 +1,7 @@
 #pragma once
 // The user-interface language and the numbered UI texts: every text the system
-// shows to a user is looked up here by its number, in English or Russian.
+// shows to a user is looked up here by its number or its name (TUIText,
+// generated from texts/en.txt), in English or Russian.
 // The language and the web-site address are set once at start, before any
 // reader exists; after that every operation may be called from any thread.
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "Lib.FormatString.h"
+#include "Lib.UIText.Names.h"
 
 constexpr int32_t kUITextCount = 1176;  // texts per language, numbered 0 to 1175
 constexpr int32_t kUILanguageCount = 2;
@@ -51,3 +53,12 @@ std::string GetUIText(int32_t number, int32_t language = kUILanguageCurrent);
 // arguments do not fit the text's placeholders.
 std::string FormatUIText(int32_t number, std::initializer_list<TFormatArg> args,
                          int32_t language = kUILanguageCurrent);
+
+// The same, for the text of that name.
+inline std::string GetUIText(TUIText text, int32_t language = kUILanguageCurrent) {
+  return GetUIText(int32_t(text), language);
+}
+inline std::string FormatUIText(TUIText text, std::initializer_list<TFormatArg> args,
+                                int32_t language = kUILanguageCurrent) {
+  return FormatUIText(int32_t(text), args, language);
+}

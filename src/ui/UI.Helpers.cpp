@@ -93,6 +93,8 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 QString UIText(int number) { return QString::fromStdString(GetUIText(number)); }
 
+QString UIText(TUIText text) { return UIText(int32_t(text)); }
+
 QLocale UILocale() {
   return GetUILanguage() == kUILanguageRussian ? QLocale(QLocale::Russian, QLocale::Russia)
                                                : QLocale(QLocale::English, QLocale::UnitedKingdom);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Lib.UIText.Names.h"
 #include "UI.BaseForm.h"
 
 // Drops a running glide and its momentum.
@@ -37,6 +38,7 @@ void ArrangeColumnsWithMargins(const std::vector<QWidget*>& controls, const std:
 
 // The screens' text `number` (GetUIText) as a Qt string.
 QString UIText(int number);
+QString UIText(TUIText text);
 // The locale dates and times are written in: the screens' language, whatever
 // the system's. Russian writes day.month.year with Russian month names;
 // English is the United Kingdom's (day/month/year, 24-hour clock), so that a

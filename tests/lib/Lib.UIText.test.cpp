@@ -131,3 +131,15 @@ TEST_F(UIText, PluralGroupsDifferOnlyInRussian) {
   EXPECT_EQ(GetUIText(780, kUILanguageRussian), "%s дня");
   EXPECT_EQ(GetUIText(632, kUILanguageRussian), "%s дней");
 }
+
+TEST_F(UIText, NamesStandForTheirNumbers) {
+  EXPECT_EQ(int32_t(TUIText::Yes), 1);
+  EXPECT_EQ(int32_t(TUIText::Deposit), 339);
+  EXPECT_EQ(GetUIText(TUIText::Deposit, kUILanguageRussian), "Пополнение");
+  EXPECT_EQ(FormatUIText(TUIText::ConfirmTransferQuestion, {"1", "QVX", "Z1"}),
+            "Please confirm your transfer of 1 QVX to address Z1");
+  // A text stored twice has the name of its first entry: both entries read the same.
+  for (const auto& [twice, first] : {std::pair{63, TUIText::UseTouchIDAccess}, {1054, TUIText::UnitHoursMany}})
+    for (int32_t language = 0; language < kUILanguageCount; ++language)
+      EXPECT_EQ(GetUIText(twice, language), GetUIText(first, language)) << twice;
+}
