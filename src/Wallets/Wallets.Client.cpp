@@ -22,8 +22,6 @@ using nlohmann::json;
 
 constexpr const char* kEthereumUSDTContract = "0xdAC17F958D2ee523a2206206994597C13D831ec7";
 constexpr const char* kTronUSDTContract = "TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t";
-constexpr int32_t kTextAddressNotAvailable = 1062;
-constexpr int32_t kTextMultipleAddresses = 1063;
 constexpr const char* kFeeMarker = "FEE";
 
 [[noreturn]] void RaiseReply(const std::string& what) {
@@ -105,8 +103,8 @@ bool SameIgnoringASCIICase(const std::string& a, const std::string& b) {
 // The counterpart of a transfer from a list of parties: the one party, or a
 // marker when there are none or several.
 std::string Party(size_t count, const std::string& single) {
-  if (count == 0) return GetUIText(kTextAddressNotAvailable);
-  return count == 1 ? single : GetUIText(kTextMultipleAddresses);
+  if (count == 0) return GetUIText(TUIText::AddressNotAvailable);
+  return count == 1 ? single : GetUIText(TUIText::MultipleAddresses);
 }
 
 TTransactions ParseBitcoin(const json& reply) {
@@ -120,9 +118,9 @@ TTransactions ParseBitcoin(const json& reply) {
       const json* party = t.Amount > 0 ? Find(parties[0], "prev_out") : &parties[0];
       const json* addr = party != nullptr ? Find(*party, "addr") : nullptr;
       t.Address = addr != nullptr && addr->is_string() ? addr->get<std::string>()
-                                                       : GetUIText(kTextAddressNotAvailable);
+                                                       : GetUIText(TUIText::AddressNotAvailable);
     } else {
-      t.Address = GetUIText(kTextMultipleAddresses);
+      t.Address = GetUIText(TUIText::MultipleAddresses);
     }
     t.Date = LocalTime(Int64(tx, "time"));
     t.Hash = Text(tx, "hash");

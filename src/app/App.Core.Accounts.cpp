@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int32_t kTextEmptyPassword = 545;
-// The account name is an e-mail address; the text says so, not just "wrong".
-constexpr int32_t kTextNameNotEmail = 1095;
-constexpr int32_t kTextDifferentPasswords = 547;
 // Length of a new account address.
 constexpr int kAddressLength = 32;
 // The account that refers every registration from this program.
@@ -35,11 +31,11 @@ void TAppCore::RequireNetworkSwitched() const {
 void TAppCore::DoRegistration(const std::string& email, const std::string& password,
                               const std::string& confirmation, const std::string& passPhrase) {
   if (FRegistrationWait.Has(TWaitData::WaitRegistration)) return;
-  Require(!HasBlank(email), GetUIText(kTextNameNotEmail));
-  Require(IsValidEmail(email), GetUIText(kTextNameNotEmail));
-  Require(!password.empty(), GetUIText(kTextEmptyPassword));
-  Require(!HasBlank(password), GetUIText(kTextWrongPassword));
-  Require(password == confirmation, GetUIText(kTextDifferentPasswords));
+  Require(!HasBlank(email), GetUIText(TUIText::AccountNameMustBeEmail));
+  Require(IsValidEmail(email), GetUIText(TUIText::AccountNameMustBeEmail));
+  Require(!password.empty(), GetUIText(TUIText::EmptyPassword));
+  Require(!HasBlank(password), GetUIText(TUIText::WrongPassword));
+  Require(password == confirmation, GetUIText(TUIText::DifferentPasswords));
   RunWhenChainReady([this, email, password, passPhrase] {
     Require(QueriesCore->Account().GetByEmail(email).AccountID == 0, "duplicate user");
     FAccountsCore->SetCandidate(email);
@@ -62,7 +58,7 @@ void TAppCore::RegistrationTimedOut() {
 
 void TAppCore::DoSignInto(const std::string& name, const std::string& password) {
   RequireNetworkSwitched();
-  Require(!password.empty(), GetUIText(kTextEmptyPassword));
+  Require(!password.empty(), GetUIText(TUIText::EmptyPassword));
   RunWhenChainReady([this, name, password] {
     Logout();
     FAccountsCore->AuthLocal(name, password);
@@ -113,7 +109,7 @@ void TAppCore::LockScreen() {
 }
 
 void TAppCore::UnlockScreen(const std::string& password) {
-  Require(password == FUnlockPassword, GetUIText(kTextWrongPassword));
+  Require(password == FUnlockPassword, GetUIText(TUIText::WrongPassword));
   FScreenLocked = false;
   UI().DoUnlockScreen();
 }

@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int32_t kTextWrongAmount = 418;
-constexpr int32_t kTextTemporaryRestriction = 454;
-constexpr int32_t kTextOneOfferOfEachType = 455;
-constexpr int32_t kTextUnresolvedRefundCurrency = 597;
-constexpr int32_t kTextUnresolvedSwapCurrency = 599;
-
 // The exchange's error codes that have a text of our own.
 enum : int32_t {
   kCloudErrorSwapCurrency = 688,
@@ -85,16 +79,16 @@ int32_t CloudErrorCode(const std::string& code) {
 
 std::string CloudErrorMessage(const std::string& code, const std::string& text) {
   switch (CloudErrorCode(code)) {
-    case kCloudErrorSwapCurrency: return GetUIText(kTextUnresolvedSwapCurrency);
-    case kCloudErrorRefundCurrency: return GetUIText(kTextUnresolvedRefundCurrency);
-    case kCloudErrorInsufficientFunds: return GetUIText(kTextInsufficientFunds);
+    case kCloudErrorSwapCurrency: return GetUIText(TUIText::UnresolvedSwapCurrency);
+    case kCloudErrorRefundCurrency: return GetUIText(TUIText::UnresolvedRefundCurrency);
+    case kCloudErrorInsufficientFunds: return GetUIText(TUIText::InsufficientFunds);
     case kCloudErrorOtherChain:
       for (const std::string_view known : kOtherChainInsufficientFunds) {
-        if (SameTextAscii(text, known)) return GetUIText(kTextInsufficientFunds);
+        if (SameTextAscii(text, known)) return GetUIText(TUIText::InsufficientFunds);
       }
       return text;
     case kCloudErrorRestriction:
-      return GetUIText(kTextTemporaryRestriction) + "\n\n" + GetUIText(kTextOneOfferOfEachType);
+      return GetUIText(TUIText::TemporaryRestriction) + "\n\n" + GetUIText(TUIText::OneOfferOfEachType);
     default: return text;
   }
 }
@@ -154,7 +148,7 @@ void TAppCore::CloudRefund(const std::string& tokenSymbol, const std::string& sy
   RequireLoggedIn();
   Require(buyAmount > 0, "wrong amount");
   Require(payAmount > 0, "wrong amount");
-  Require(!IsChainCoin(tokenSymbol), GetUIText(kTextUnresolvedRefundCurrency));
+  Require(!IsChainCoin(tokenSymbol), GetUIText(TUIText::UnresolvedRefundCurrency));
   CheckBalance(tokenSymbol, buyAmount);
   const Queries::TIco token = QueriesCore->Tokens().GetBySymbol(tokenSymbol);
   Require(token.ID != 0, "unknown token");
@@ -221,7 +215,7 @@ void TAppCore::CloudRequestTradingHistory(const std::string& symbol1, const std:
 
 void TAppCore::DoCloudExchange(const std::string& symbol, bool reverse, long double amount,
                                long double commission) {
-  Require(amount > 0, GetUIText(kTextWrongAmount));
+  Require(amount > 0, GetUIText(TUIText::WrongAmount));
   if (reverse) {
     FConfirmations.CloudExchange = [this, symbol, amount, commission] {
       CloudCore->SendRequestExchangeBack(symbol, amount, commission);

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int32_t kTextBlockchainReloaded = 301;
-constexpr int32_t kTextVersionTooOld = 448;
-constexpr int32_t kTextCannotStartServer = 450;
-
 const char* ClassNameOf(const std::exception& e) {
   const auto* known = dynamic_cast<const Exception*>(&e);
   return known != nullptr ? known->ClassName() : "Exception";
@@ -57,10 +53,10 @@ void TAppCore::HandleException(const std::exception& e) {
       case kPanicCorruptedChain: DoCorrupted(panic->Message()); return;
       case kPanicVersionTooOld:
         DoSetConnected(false);
-        UI().ShowMessage(GetUIText(kTextVersionTooOld));
+        UI().ShowMessage(GetUIText(TUIText::VersionTooOld));
         UI().WaitUnlock();
         return;
-      case kPanicServerStart: DoPanic(GetUIText(kTextCannotStartServer) + "\n\n" + panic->Message()); return;
+      case kPanicServerStart: DoPanic(GetUIText(TUIText::CannotStartServer) + "\n\n" + panic->Message()); return;
       default: DoException(DeepestMessage(e)); return;
     }
   }
@@ -99,7 +95,7 @@ void TAppCore::DoCorrupted(const std::string& text) {
     Terminate();
     return;
   }
-  UI().ShowMessageOKCancel("blockchain is corrupted: " + text + "\n\n" + GetUIText(kTextBlockchainReloaded),
+  UI().ShowMessageOKCancel("blockchain is corrupted: " + text + "\n\n" + GetUIText(TUIText::BlockchainReloadedAtStart),
                            WhileAlive([this](bool ok) {
                              const TDefer terminate([this] { Terminate(); });
                              // The next start loads the chain again.

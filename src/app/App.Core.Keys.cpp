@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int32_t kTextShortPin = 413;
-constexpr int32_t kTextUnknownFileFormat = 539;
-constexpr int32_t kTextUnknownDataFormat = 540;
-constexpr int32_t kTextKeyAlreadyHere = 543;
-constexpr int32_t kTextWrongPin = 1093;
-constexpr int32_t kTextHiddenAccountShown = 1094;
 constexpr size_t kMinPinLength = 4;
 constexpr size_t kMaxPinLength = 8;
 // A key text the user picks is a few hundred bytes; a larger file is not one.
@@ -63,7 +57,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 std::string TAppCore::ExportPrivateKey(const std::string& pin) {
   // Counted in characters, as the user typed them.
   const size_t length = Utf8CharacterCount(ValidUtf8(pin));
-  Require(length >= kMinPinLength && length <= kMaxPinLength, GetUIText(kTextShortPin));
+  Require(length >= kMinPinLength && length <= kMaxPinLength, GetUIText(TUIText::PinShorterThan4Digits));
   const TBytes key = FAccountsCore->GetPrivateKey();
   Require(!key.empty(), "indefinite private key");
   return EncodeBase64(EncryptBytes(key, pin), true);
@@ -71,7 +65,7 @@ std::string TAppCore::ExportPrivateKey(const std::string& pin) {
 
 void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& pin) {
   RunWhenChainReady([this, keyText, pin] {
-    Require(IsBase64Text(keyText), GetUIText(kTextUnknownDataFormat));
+    Require(IsBase64Text(keyText), GetUIText(TUIText::UnknownDataFormat));
     const TBytes oldKey = DecryptBytes(DecodeHexOrBase64(keyText), pin);
     // A text that decodes but deciphers to no key was exported under another PIN.
     TBytes publicKey;
@@ -79,7 +73,7 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
       publicKey = RSAPublicKeyOf(oldKey);
     } catch (const std::exception&) {
     }
-    Require(!publicKey.empty(), GetUIText(kTextWrongPin));
+    Require(!publicKey.empty(), GetUIText(TUIText::WrongPin));
     // The key of an account hidden here lists it again; when this device
     // holds that key already, nothing more is to be done.
     const Queries::TAccount known = QueriesCore->Account().GetByPublicKey(publicKey);
@@ -88,7 +82,7 @@ void TAppCore::ImportPrivateKey(const std::string& keyText, const std::string& p
     try {
       account = FAccountsCore->ImportPrivateKey(oldKey);
     } catch (const std::exception& e) {
-      if (wasHidden && std::string_view(e.what()).starts_with(GetUIText(kTextKeyAlreadyHere))) return;
+      if (wasHidden && std::string_view(e.what()).starts_with(GetUIText(TUIText::KeyAlreadyOnDevice))) return;
       throw;
     }
     FAccountsCore->SetCandidate(account.Email);
@@ -114,7 +108,7 @@ bool TAppCore::ShowHiddenAccount(const std::string& email) {
   if (hidden.size() == before) return false;
   ValuesStorage->SaveText(kHiddenAccountsValue, JoinParams(hidden, ','));
   UpdateAccounts();
-  UI().ShowToastMessage(FormatUIText(kTextHiddenAccountShown, {email}));
+  UI().ShowToastMessage(FormatUIText(TUIText::HiddenAccountShown, {email}));
   return true;
 }
 
@@ -122,7 +116,7 @@ TBytes TAppCore::TextToBytes(const std::string& text) { return TBytes(text.begin
 
 std::string TAppCore::ReadKeyFile(const std::string& fileName) {
   const std::string text = FileText(ReadFileBytes(fileName, kMaxKeyTextFileSize));
-  Require(IsBase64Text(text), GetUIText(kTextUnknownFileFormat));
+  Require(IsBase64Text(text), GetUIText(TUIText::UnknownFileFormat));
   return text;
 }
 

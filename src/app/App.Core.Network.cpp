@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kTextRestartApplication = 534;
 // Bounds of the files read here; both are small texts written by hand.
 constexpr int64_t kMaxUseFileSize = 4096;
 constexpr int64_t kMaxConfigFileSize = 16 * 1024 * 1024;
@@ -179,7 +178,7 @@ void TAppCore::SwitchNetwork(const std::string& name) {
   const std::string useFile = TFolder::Combine(FDataPath, kUseFileName);
   if (name.empty()) {
     if (FileExists(useFile)) TFolder::DeleteFile(useFile);
-    Panic(true, GetUIText(kTextRestartApplication), kPanicEnvironment);
+    Panic(true, GetUIText(TUIText::RestartApplication), kPanicEnvironment);
   }
   // Everything that can refuse the switch is checked before anything changes.
   const nlohmann::json jsConfig = ReadNetworkConfig(name);

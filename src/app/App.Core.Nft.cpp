@@ -45,12 +45,6 @@ constexpr const char* kPromoTypes[] = {".mp3",  ".wav", ".mp4", ".webm", ".jpg",
                                        ".webp", ".gif", ".doc", ".docx", ".xls",    ".xlsx", ".pdf",
                                        ".txt",  ".rar", ".zip", ".tar",  ".sketch", ".svg",  ".ai",
                                        ".eps",  ".cdr", ".stl", ".obj",  ".stp",    ".step"};
-constexpr int32_t kTextFileNotFound = 254;
-constexpr int32_t kTextTitleEmpty = 819;
-constexpr int32_t kTextWrongRoyalty = 820;
-constexpr int32_t kTextWrongSupply = 821;
-constexpr int32_t kTextInvalidURI = 822;
-constexpr int32_t kTextNoTokenFile = 847;
 constexpr char kCreationPending[] = "another NFT creation is under way";
 constexpr char kCreationTimedOut[] = "NFT creation abandoned: its files were not uploaded in time";
 constexpr char kCreationNotForged[] = "NFT creation abandoned: the NFT did not come in time";
@@ -82,7 +76,7 @@ void RequireFileSize(int64_t size, int64_t limitKb) {
 int64_t LocalFileSize(const std::string& fileName, const char* role) {
   std::error_code error;
   Require(std::filesystem::is_regular_file(fileName, error),
-          GetUIText(kTextFileNotFound) + "\r" + role + ": " + fileName);
+          GetUIText(TUIText::FileNotFound) + "\r" + role + ": " + fileName);
   return GetFileSize(fileName);
 }
 
@@ -106,12 +100,12 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
   // A creation in progress (its uploads, or its NFT awaited) is not given up
   // for a new one: each ends by its NFT or by its bound.
   Require(!FNftCreation.Forging(), kCreationPending);
-  Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(kTextNoTokenFile));
-  Require(!name.empty(), GetUIText(kTextTitleEmpty));
-  Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
-  Require(supply != 0, GetUIText(kTextWrongSupply));
+  Require(dataFileID != 0 || !dataFileName.empty(), GetUIText(TUIText::TokenFileMustBeDefined));
+  Require(!name.empty(), GetUIText(TUIText::TitleMustNotBeEmpty));
+  Require(0 <= authorRoyalty && authorRoyalty <= kMaxRoyalty, GetUIText(TUIText::WrongRoyalty));
+  Require(supply != 0, GetUIText(TUIText::WrongSupply));
   Require(Utf8ToUtf16(pairsKeys).size() <= kMaxPairsKeysLength, "too long parameters names");
-  Require(extraURI.empty() || IsValidUrl(extraURI), GetUIText(kTextInvalidURI));
+  Require(extraURI.empty() || IsValidUrl(extraURI), GetUIText(TUIText::InvalidURI));
 
   TNftForge forge;
   forge.Name = name;
@@ -131,7 +125,7 @@ void TAppCore::DoNftForge(const std::string& name, const std::string& descriptio
     forge.CoauthorRoyalties.push_back(coauthor.Royalty);
     royalties += coauthor.Royalty;
   }
-  Require(0 <= royalties && royalties <= kMaxRoyalty, GetUIText(kTextWrongRoyalty));
+  Require(0 <= royalties && royalties <= kMaxRoyalty, GetUIText(TUIText::WrongRoyalty));
 
   if (dataFileID != 0) {
     Require(FBlockchain->FilesChain()->Exists(dataFileID), "file not owned");

@@ -22,7 +22,7 @@ void TAppCore::StakeToken(const std::string& symbol, long double amount, int64_t
   CheckBalance(symbol, amount);
   if (symbol == kMinimumStakeSymbol) {
     Require(amount >= kMinimumStake,
-            FormatUIText(kTextMinimumStake, {FormatAmount(symbol, kMinimumStake, true)}));
+            FormatUIText(TUIText::MinimumStake, {FormatAmount(symbol, kMinimumStake, true)}));
   }
   Require(stakeDays != 0, "Staking period error");
   // Account IDs are 32-bit on chain: a larger delegate must not wrap round to another account.

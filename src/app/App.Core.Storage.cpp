@@ -38,7 +38,6 @@ constexpr int32_t kKeepFlags = -1;
 constexpr int32_t kStorageEnabled = 0;
 constexpr int32_t kStorageDisabled = 1;
 constexpr int32_t kStorageDeleted = 2;
-constexpr int32_t kTextRemoveStorage = 245;
 
 void RequireStorageSize(int64_t sizeKb, int64_t minimum, int64_t maximum) {
   Require(minimum <= sizeKb && sizeKb <= maximum,
@@ -89,7 +88,7 @@ void TAppCore::SetStorageEnabled(bool enabled) {
 
 void TAppCore::DoDeleteStorage() {
   UI().ShowMessageOKCancel(
-      GetUIText(kTextRemoveStorage), WhileAlive([this](bool ok) {
+      GetUIText(TUIText::RemoveStorage), WhileAlive([this](bool ok) {
         if (!ok) return;
         ForceQueue(WhileAlive([this] {
           SendOwnRequest(Signer().GetRequestChangeStorage(

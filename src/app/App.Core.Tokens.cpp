@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kTextYouWillBeCharged = 389;
 // The platform's administrator issues tokens and contracts without a fee.
 constexpr int64_t kAdministratorID = 1;
 // The pay category of the token-creation fee.
@@ -43,7 +42,7 @@ bool ParseAccountID(const std::string& text, int64_t& accountID) {
 
 void TAppCore::CheckBalance(const std::string& symbol, long double amount) {
   Require(amount >= 0, "invalid amount");
-  Require(amount <= GetBalance(symbol, true), GetUIText(kTextInsufficientFunds));
+  Require(amount <= GetBalance(symbol, true), GetUIText(TUIText::InsufficientFunds));
 }
 
 TTransactionCore& TAppCore::Signer() {
@@ -64,7 +63,7 @@ void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
 
 void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action,
                                 TThreadProcedure declined) {
-  const std::string question = GetUIText(kTextYouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
+  const std::string question = GetUIText(TUIText::YouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   UI().ShowMessageOKCancel(
       question, InSession([this, fee, feeSymbol, action, declined](bool ok) {
         // The lock closes the question as a Cancel; an OK that still comes

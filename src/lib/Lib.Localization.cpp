@@ -14,18 +14,8 @@ namespace {
 
 // Texts of the unit words and the month names.
 enum : int32_t {
-  kTextGB = 96,
-  kTextMb = 129,
   kTextFirstFullMonth = 134,  // January after a day number, to 145 December
-  kTextDaysLetter = 148,
-  kTextHoursLetter = 149,
-  kTextMinutesLetter = 150,
-  kTextSecondsLetter = 151,
-  kTextKb = 248,
   kTextFirstShortMonth = 464,  // Jan, to 475 Dec
-  kTextHours = 604,
-  kTextMinutes = 605,
-  kTextSeconds = 606,
 };
 
 // The texts of the three plural forms of a count's unit.
@@ -72,7 +62,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string NumberAndUnit(uint16_t number, int32_t unitText) {
+std::string NumberAndUnit(uint16_t number, TUIText unitText) {
   return std::to_string(number) + " " + GetUIText(unitText);
 }
 
@@ -110,11 +100,11 @@ int32_t DetectLanguage() {
   return kUILanguageEnglish;
 }
 
-std::string FormatHours(uint16_t hours) { return NumberAndUnit(hours, kTextHours); }
+std::string FormatHours(uint16_t hours) { return NumberAndUnit(hours, TUIText::UnitHoursAbbreviated); }
 
-std::string FormatMinutes(uint16_t minutes) { return NumberAndUnit(minutes, kTextMinutes); }
+std::string FormatMinutes(uint16_t minutes) { return NumberAndUnit(minutes, TUIText::UnitMinutesAbbreviated); }
 
-std::string FormatSeconds(uint16_t seconds) { return NumberAndUnit(seconds, kTextSeconds); }
+std::string FormatSeconds(uint16_t seconds) { return NumberAndUnit(seconds, TUIText::UnitSecondsAbbreviated); }
 
 std::string FormatDuration(TDateTime value) {
   const TDecodedDateTime t = Decode(value);
@@ -143,19 +133,19 @@ std::string FormatDayMonthTime(TDateTime dateTime) {
 }
 
 std::string FormatTimeSpan(int64_t ticks) {
-  return std::to_string(ticks / 864'000'000'000) + GetUIText(kTextDaysLetter) + " " +
-         std::to_string(ticks / 36'000'000'000 % 24) + GetUIText(kTextHoursLetter) + " " +
-         std::to_string(ticks / 600'000'000 % 60) + GetUIText(kTextMinutesLetter) + " " +
-         std::to_string(ticks / 10'000'000 % 60) + GetUIText(kTextSecondsLetter);
+  return std::to_string(ticks / 864'000'000'000) + GetUIText(TUIText::UnitDaysLetter) + " " +
+         std::to_string(ticks / 36'000'000'000 % 24) + GetUIText(TUIText::UnitHoursLetter) + " " +
+         std::to_string(ticks / 600'000'000 % 60) + GetUIText(TUIText::UnitMinutesLetter) + " " +
+         std::to_string(ticks / 10'000'000 % 60) + GetUIText(TUIText::UnitSecondsLetter);
 }
 
 std::string FormatFileSize(int64_t sizeKb) {
   double size = double(sizeKb);
-  int32_t unit = kTextMb;
+  TUIText unit = TUIText::UnitMb;
   if (sizeKb >= 1'048'576)
-    size = size / 1024 / 1024, unit = kTextGB;
+    size = size / 1024 / 1024, unit = TUIText::UnitGB;
   else if (sizeKb < 1024)
-    unit = kTextKb;
+    unit = TUIText::UnitKb;
   else
     size /= 1024;
   return FormatFixed(size, 0, 1, LocaleDecimalSeparator()) + " " + GetUIText(unit);

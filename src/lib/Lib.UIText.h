@@ -17,11 +17,6 @@ constexpr int32_t kUITextCount = 1176;  // texts per language, numbered 0 to 117
 constexpr int32_t kUILanguageCount = 2;
 
 // Numbers of the texts that more than one unit shows.
-constexpr int32_t kTextInsufficientFunds = 417;
-constexpr int32_t kTextKeyDecryptionError = 541;
-constexpr int32_t kTextWrongPassword = 544;
-constexpr int32_t kTextPrivateKeyNotFound = 548;
-constexpr int32_t kTextMinimumStake = 616;
 constexpr int32_t kTextNoRate = 1059;
 
 enum : int32_t {

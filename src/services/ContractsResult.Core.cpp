@@ -30,9 +30,6 @@ constexpr uint8_t kDiceFaceBits = (1 << kDiceFaces) - 1;
 // A bet is at most this share of what the game's owner holds.
 constexpr long double kMaxBetShare = 40;
 constexpr uint8_t kAmountDecimals = 10;
-constexpr int32_t kTextMinimumBet = 426;
-constexpr int32_t kTextMaximumBet = 428;
-constexpr int32_t kTextConfirmPayment = 833;
 
 TResultData ResultBytes(const TBytes& bytes) {
   TResultData data;
@@ -174,7 +171,7 @@ void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
   // One answer per request: none while an earlier one waits to be executed.
   if (payment->Waiting) return Report(FReports.WaitCancel);
   const std::string text = FormatUIText(
-      kTextConfirmPayment, {std::to_string(payment->Invoice), payment->PaymentContractName,
+      TUIText::ConfirmPayInvoice, {std::to_string(payment->Invoice), payment->PaymentContractName,
                             AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
   // Paying waits for the user's OK; declining goes at once.
   Report(
@@ -201,13 +198,13 @@ void TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status)
 
 void TContractsResultCore::CheckBet(const std::string& gameURI, long double amount, const std::string& currency) {
   const long double minimum = GetMinBet(currency);
-  Require(amount <= AppCore().GetBalance(currency, true), GetUIText(kTextInsufficientFunds));
-  Require(amount >= minimum, FormatUIText(kTextMinimumBet, {FloatToStrGeneral(minimum) + " " + currency}));
+  Require(amount <= AppCore().GetBalance(currency, true), GetUIText(TUIText::InsufficientFunds));
+  Require(amount >= minimum, FormatUIText(TUIText::MinimumBet, {FloatToStrGeneral(minimum) + " " + currency}));
   const Queries::TContract game = FQueriesCore.Contracts().GetContract(gameURI, true);
   const long double maximum =
       std::trunc(FQueriesCore.Tokens().GetToken(game.OwnerID, currency).Amount / kMaxBetShare);
   Require(amount <= maximum,
-          FormatUIText(kTextMaximumBet, {FloatToStrGeneral(maximum) + " " + currency}));
+          FormatUIText(TUIText::MaximumBet, {FloatToStrGeneral(maximum) + " " + currency}));
 }
 
 void TContractsResultCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {

@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kTextNoUpdates = 537;
-constexpr int32_t kTextNewerInstalled = 538;
-constexpr int32_t kTextAppStore = 958;
-constexpr int32_t kTextCreatingFolder = 581;
-constexpr int32_t kTextCannotCreateFolder = 582;
-constexpr int32_t kTextFolderNotEmpty = 583;
-constexpr int32_t kTextCopyingExecutable = 584;
-constexpr int32_t kTextCopyingData = 585;
-constexpr int32_t kTextSharedProgramFolder = 1098;
 constexpr char kPackageNotInstalled[] = "package not installed";
 constexpr char kNoPublisherKey[] = "updates cannot be installed: no publisher key is configured";
 
@@ -273,9 +264,9 @@ void TUpdateCore::UpdateIfNewer() {
   UpdateLog("Update current version " + FAppVersion + " to " + FAvailableVersion);
   if (!FForceUpdate) {
     const int order = CompareVersions(FAppVersion, FAvailableVersion);
-    if (order == 0) FDownloadState = GetUIText(kTextNoUpdates);
-    if (order > 0) FDownloadState = GetUIText(kTextNewerInstalled);
-    if (order < 0 && IsAppStoreBuild()) FDownloadState = GetUIText(kTextAppStore);
+    if (order == 0) FDownloadState = GetUIText(TUIText::NoUpdatesAvailable);
+    if (order > 0) FDownloadState = GetUIText(TUIText::VersionNewerThanPublished);
+    if (order < 0 && IsAppStoreBuild()) FDownloadState = GetUIText(TUIText::UpdateFromAppStore);
     if (!FDownloadState.empty()) return AfterDownload(nullptr);
   }
   FDownloadState.clear();
@@ -395,7 +386,7 @@ void TUpdateCore::InstallPackage() {
     if (OthersMayWriteFolderOf(FAppPath)) {
       UpdateLog("Not installed: other users may write the folder of " + FAppPath);
       if (FSilentUpdate) return;
-      const std::string text = GetUIText(kTextSharedProgramFolder);
+      const std::string text = GetUIText(TUIText::SharedProgramFolder);
       if (FReports.OfferMove) FReports.OfferMove(text);
       else if (FReports.ShowMessage) FReports.ShowMessage(text);
       return;
@@ -425,7 +416,7 @@ void TUpdateCore::InstallPackage() {
 
 void TUpdateCore::DoMoveApp(const std::string& toPath, const std::string& dataPath, std::string& movedApp) {
   movedApp.clear();
-  auto report = [this](int32_t text) {
+  auto report = [this](TUIText text) {
     if (FReports.DoInstallAction) FReports.DoInstallAction(GetUIText(text), 0);
   };
   const std::string appFolder = fs::path(FAppPath).parent_path().string();
@@ -433,16 +424,16 @@ void TUpdateCore::DoMoveApp(const std::string& toPath, const std::string& dataPa
   Require(!IsInsideFolder(toPath, appFolder) && !IsInsideFolder(toPath, dataPath),
           "Destination folder is inside the application or data folder");
   if (!fs::exists(toPath)) {
-    report(kTextCreatingFolder);
+    report(TUIText::CreatingDestinationFolder);
     ForceDirectories(toPath);
   }
-  Require(fs::is_directory(toPath), GetUIText(kTextCannotCreateFolder) + " \"" + toPath + "\"");
-  Require(fs::is_empty(toPath), GetUIText(kTextFolderNotEmpty));
+  Require(fs::is_directory(toPath), GetUIText(TUIText::CannotCreateFolder) + " \"" + toPath + "\"");
+  Require(fs::is_empty(toPath), GetUIText(TUIText::DestinationFolderNotEmpty));
   movedApp = TFolder::Combine(toPath, fs::path(FAppPath).filename().string());
-  report(kTextCopyingExecutable);
+  report(TUIText::CopyingExecutableFile);
   TFolder::CopyExecutableFile(FAppPath, movedApp);
   if (!dataPath.empty() && fs::exists(dataPath) && IsInsideFolder(dataPath, appFolder)) {
-    report(kTextCopyingData);
+    report(TUIText::CopyingDataFiles);
     const fs::path data = fs::path(dataPath).lexically_normal();
     const fs::path name = data.has_filename() ? data.filename() : data.parent_path().filename();
     try {

@@ -7,7 +7,6 @@ namespace {
 
 // The UI texts of the failed steps 1 to 6, and of any other code.
 constexpr int32_t kGameErrorTexts[] = {423, 418, 419, 420, 420, 421};
-constexpr int32_t kUnknownGameErrorText = 422;
 
 // Status, text and amounts of a game's result; `unknownSeparator` goes between
 // the unknown-error text and its code.
@@ -23,7 +22,7 @@ void ReadOutcome(TResult& result, const TData& data, const char* unknownSeparato
   result.Status = TGameStatus::ERROR;
   result.StatusText = data.ErrorCode <= std::size(kGameErrorTexts)
                           ? GetUIText(kGameErrorTexts[data.ErrorCode - 1])
-                          : GetUIText(kUnknownGameErrorText) + unknownSeparator + std::to_string(data.ErrorCode);
+                          : GetUIText(TUIText::UnknownError) + unknownSeparator + std::to_string(data.ErrorCode);
 }
 
 }  // namespace

@@ -533,7 +533,7 @@ void TStorageDownloadClient::Finish() {
       // Copies that agree and still miss the hash once deciphered point at
       // the password first.
       const std::string cause =
-          !FPassword.empty() && differing.empty() ? GetUIText(kTextWrongPassword) + ": " : std::string();
+          !FPassword.empty() && differing.empty() ? GetUIText(TUIText::WrongPassword) + ": " : std::string();
       Require(hashOK, cause + (!differing.empty() ? "wrong file hash (" + differing + ")"
                                : senders.empty()  ? "wrong file hash"
                                                   : "wrong file hash (blocks from " + senders + ")"));

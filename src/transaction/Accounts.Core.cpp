@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kTextPrivateKeyInactive = 220;
-constexpr int32_t kTextKeyNotFound = 542;
-constexpr int32_t kTextKeyAlreadyHere = 543;
 constexpr int kUserRandomKeyLength = 32;
 // Far above any list of accounts, so that a foreign file is refused before it is read.
 constexpr int64_t kMaxAccountsFileSize = 16 * 1024 * 1024;
@@ -278,7 +275,7 @@ void TAccountsCore::SignIn(int32_t accountID, const std::string& password, const
   FAddress = TAddress{};
   TQueriesAccount& accounts = QueriesCore.Account();
   Require(accountID != 0, "unknown account");
-  Require(accounts.IsValidPassword(accountID, password), GetUIText(kTextWrongPassword));
+  Require(accounts.IsValidPassword(accountID, password), GetUIText(TUIText::WrongPassword));
   // A web registration's file becomes the account's at its first sign-in; a file
   // with another key would destroy the account's own.
   if (!emailKeyFile.empty() && FileExists(emailKeyFile) &&
@@ -298,7 +295,7 @@ TBytes TAccountsCore::GetPrivateKey() const { return FAccountID != 0 ? FPrivateK
 
 TBytes TAccountsCore::GetPrivateKey(int64_t accountID) {
   const std::string keyFile = IDFile(accountID);
-  Require(FileExists(keyFile), GetUIText(kTextPrivateKeyNotFound) + "\n\n" + keyFile);
+  Require(FileExists(keyFile), GetUIText(TUIText::PrivateKeyNotFound) + "\n\n" + keyFile);
   return ReadKeyFile(keyFile, Credentials);
 }
 
@@ -312,17 +309,17 @@ Queries::TAccount TAccountsCore::ImportPrivateKey(const TBytes& privateKey) {
   try {
     publicKey = RSAPublicKeyOf(privateKey);
   } catch (const std::exception& e) {
-    RaiseError(GetUIText(kTextKeyDecryptionError) + "\n\n" + e.what());
+    RaiseError(GetUIText(TUIText::KeyDecryptionError) + "\n\n" + e.what());
   }
-  Require(!publicKey.empty(), GetUIText(kTextKeyDecryptionError));
+  Require(!publicKey.empty(), GetUIText(TUIText::KeyDecryptionError));
   const Queries::TAccount account = QueriesCore.Account().GetByPublicKey(publicKey);
-  Require(account.AccountID != 0, GetUIText(kTextKeyNotFound));
+  Require(account.AccountID != 0, GetUIText(TUIText::AccountWithKeyNotFound));
   Require(account.PublicKey == TPublicKey::Create(publicKey),
-          GetUIText(kTextPrivateKeyInactive) + " (" + account.Email + ")");
+          GetUIText(TUIText::PrivateKeyInactive) + " (" + account.Email + ")");
   const std::string keyFile = IDFile(account.AccountID);
   if (FileExists(keyFile))
     Require(!IsKeyOf(ReadKeyFile(keyFile, Credentials), account.PublicKey),
-            GetUIText(kTextKeyAlreadyHere) + " (" + account.Email + ")");
+            GetUIText(TUIText::KeyAlreadyOnDevice) + " (" + account.Email + ")");
   return account;
 }
 

@@ -60,7 +60,7 @@ TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials) {
   TBytes key = ReadFileBytes(fileName, kMaxKeyFileSize);
   if (IsProtected(key))
     key = DecryptBytes(TBytes(key.begin() + sizeof kProtectedMarker, key.end()), credentials.KeyFileSecret());
-  if (!IsPrivateKey(key)) RaiseError(GetUIText(kTextKeyDecryptionError) + "\n\n" + fileName);
+  if (!IsPrivateKey(key)) RaiseError(GetUIText(TUIText::KeyDecryptionError) + "\n\n" + fileName);
   return key;
 }
 

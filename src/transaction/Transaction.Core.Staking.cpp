@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kTextStakeNotCompleted = 911;
-constexpr int32_t kTextWithdrawnFrom = 1096;
 constexpr int64_t kSecondsPerDay = 86400;
 // The longest stake that the token contract's stake weights reward; a longer one
 // would only lock the tokens.
@@ -48,8 +46,8 @@ TBytes TTransactionCore::GetRequestUnstakeToken(int32_t accountID, int32_t staki
   if (days < int64_t(stake.Data.StakeDays)) {
     TUnixTime until = stake.TimeEvent;
     until.Data += int64_t(stake.Data.StakeDays) * kSecondsPerDay;
-    Require(false, GetUIText(kTextStakeNotCompleted) + ": " +
-                       FormatUIText(kTextWithdrawnFrom, {FormatDayMonthTime(until.ToLocalDateTime())}));
+    Require(false, GetUIText(TUIText::StakeIsNotCompleted) + ": " +
+                       FormatUIText(TUIText::WithdrawnFrom, {FormatDayMonthTime(until.ToLocalDateTime())}));
   }
 
   TDataUnstake payload;

@@ -7,13 +7,6 @@
 #include "Queries.Core.h"
 #include "Transaction.Types.h"
 
-namespace {
-
-constexpr int32_t kTextInvalidPrivateKey = 550;
-constexpr int32_t kTextImportedToAnotherDevice = 551;
-
-}  // namespace
-
 TTransactionCore::TTransactionCore(TBlockchain& blockchain, TQueriesCore& queriesCore)
     : Blockchain(blockchain), QueriesCore(queriesCore) {}
 
@@ -31,7 +24,7 @@ void TTransactionCore::CheckPrivateKeyMatches() {
   if (FSignerID == 0) return;
   const TBytes registered = QueriesCore.Account().GetPublicKey(FSignerID);
   Require(TPublicKey::Create(FPublicKey) == TPublicKey::Create(registered),
-          GetUIText(kTextInvalidPrivateKey) + "\n\n" + GetUIText(kTextImportedToAnotherDevice));
+          GetUIText(TUIText::InvalidPrivateKey) + "\n\n" + GetUIText(TUIText::AccountImportedToAnotherDevice));
 }
 
 TRequest TTransactionCore::NewRequest(int32_t senderID, const std::string& userRandomKey,
@@ -43,7 +36,7 @@ TRequest TTransactionCore::NewRequest(int32_t senderID, const std::string& userR
 TRequestSign TTransactionCore::SignRequest(const TRequest& request) {
   // Without a key the transaction would travel unsigned, and every node drops it
   // while the user is told it was sent.
-  Require(!FPrivateKey.empty(), GetUIText(kTextPrivateKeyNotFound));
+  Require(!FPrivateKey.empty(), GetUIText(TUIText::PrivateKeyNotFound));
   // The chain may have registered another key since SetPrivateKey.
   CheckPrivateKeyMatches();
   TRequestSign result;

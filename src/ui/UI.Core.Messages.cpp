@@ -21,13 +21,6 @@ constexpr char kNotificationTitle[] = "Zentalor Node";
 constexpr char kAdminPromptCaption[] = "Network init";
 constexpr char kAdminPromptLabel[] = "Administration code";
 constexpr char kWrongAdminCode[] = "wrong code";
-constexpr int32_t kTextUnderConstruction = 186;
-constexpr int32_t kTextEnterCorrectPass = 187;
-constexpr int32_t kTextCopied = 271;
-constexpr int32_t kTextPassword = 405;
-constexpr int32_t kTextError = 587;
-constexpr int32_t kTextConfirmation = 54;
-constexpr int32_t kTextInformation = 1027;
 
 }  // namespace
 
@@ -44,9 +37,9 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
   }
   // Inside the program's window, not blocking: the answer comes through
   // `done` when the dialog closes.
-  const int32_t caption = kind == TDialogKind::Error ? kTextError
-                          : withCancel                ? kTextConfirmation
-                                                      : kTextInformation;
+  const TUIText caption = kind == TDialogKind::Error ? TUIText::DialogError
+                          : withCancel                ? TUIText::DialogConfirmation
+                                                      : TUIText::Information;
   auto* dialog = new TKitDialog(kind == TDialogKind::Error ? "error" : "", GetUIText(caption), text, withCancel,
                                 [done = std::move(done)](bool ok, const std::string&) {
                                   if (done) done(ok);
@@ -161,7 +154,7 @@ void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
 
 void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
   if (!FAppActive) return;
-  auto* dialog = new TKitDialog("", GetUIText(kTextInformation), "", false, nullptr);
+  auto* dialog = new TKitDialog("", GetUIText(TUIText::Information), "", false, nullptr);
   dialog->Frame()->SetLinkedText(QString::fromStdString(message), [proc = std::move(proc)](const QString& link) {
     if (proc) proc(link.toStdString());
   });
@@ -169,7 +162,7 @@ void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc 
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {
-  OpenSecretQuery(message, GetUIText(kTextPassword), std::move(proc));
+  OpenSecretQuery(message, GetUIText(TUIText::Password), std::move(proc));
 }
 
 void TUICore::OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc) {
@@ -191,7 +184,7 @@ void TUICore::ShowException(const std::string& message) {
     }
     return;
   }
-  ShowMessageFrame(TDialogKind::Error, GetUIText(kTextError), message, nullptr);
+  ShowMessageFrame(TDialogKind::Error, GetUIText(TUIText::DialogError), message, nullptr);
 }
 
 void TUICore::ShowPendingErrors() {
@@ -199,7 +192,7 @@ void TUICore::ShowPendingErrors() {
   std::string text;
   for (const std::string& error : FPendingErrors) text += (text.empty() ? "" : "\n\n") + error;
   FPendingErrors.clear();
-  ShowMessageFrame(TDialogKind::Error, GetUIText(kTextError), text, nullptr);
+  ShowMessageFrame(TDialogKind::Error, GetUIText(TUIText::DialogError), text, nullptr);
 }
 
 void TUICore::ShowNotification(const std::string& message) { PostNotification(message); }
@@ -208,7 +201,7 @@ void TUICore::Copy(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return;
   clipboard->setText(QString::fromStdString(text));
-  ShowToastMessage(GetUIText(kTextCopied));
+  ShowToastMessage(GetUIText(TUIText::Copied));
 }
 
 void TUICore::ShowUnderConstruction() {
@@ -217,11 +210,11 @@ void TUICore::ShowUnderConstruction() {
   FUnderConstructionQueued = true;
   QTimer::singleShot(0, FContext.get(), [this] {
     FUnderConstructionQueued = false;
-    GuardedCall([] { ShowToast(GetUIText(kTextUnderConstruction)); });
+    GuardedCall([] { ShowToast(GetUIText(TUIText::UnderConstruction)); });
   });
 }
 
-void TUICore::ShowEnterCorrectPass() { ShowMessage(GetUIText(kTextEnterCorrectPass)); }
+void TUICore::ShowEnterCorrectPass() { ShowMessage(GetUIText(TUIText::EnterValidFiveCharacterPassword)); }
 
 void TUICore::ShowDEXAlertMessage(const std::string& message) {
   if (auto* frame = CreateFrameOnce<IAlertMessageFrame>()) frame->StartMessage(GetActiveForm(), message);

@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr int32_t kTextWaitingBlockchain = 478;
-constexpr int32_t kTextMBFrom = 95;
-constexpr int32_t kTextReceivedBlocks = 601;
-constexpr int32_t kTextLeft = 602;
-constexpr int32_t kTextFromOf = 662;
-constexpr int32_t kTextImportFromFile = 1060;
-constexpr int32_t kTextDownloadBlockchain = 880;
-constexpr int32_t kTextProcess = 881;
 constexpr int64_t kBytesPerMB = 1048576;
 constexpr double kMsPerDay = 86400000.0;
 
@@ -34,25 +26,25 @@ std::string Percent(int64_t received, int64_t total) {
 
 std::string LeftText(std::chrono::milliseconds leftTime) {
   if (leftTime.count() <= 0) return {};
-  return FormatUIText(kTextLeft, {FormatDuration(leftTime.count() / kMsPerDay)});
+  return FormatUIText(TUIText::LeftCount, {FormatDuration(leftTime.count() / kMsPerDay)});
 }
 
 }  // namespace
 
 std::string ReceivedBlocksText(int64_t receivedCount, int64_t totalCount) {
-  return FormatUIText(kTextReceivedBlocks, {Percent(receivedCount, totalCount)}) + "%\n" +
-         FormatUIText(kTextFromOf, {std::to_string(receivedCount), std::to_string(totalCount)});
+  return FormatUIText(TUIText::ReceivedBlocks, {Percent(receivedCount, totalCount)}) + "%\n" +
+         FormatUIText(TUIText::CountFromCount, {std::to_string(receivedCount), std::to_string(totalCount)});
 }
 
 std::string ReceivedFileText(int64_t receivedCount, int64_t totalCount) {
-  return FormatUIText(kTextDownloadBlockchain, {Percent(receivedCount, totalCount)}) + "%\n" +
-         std::to_string(receivedCount / kBytesPerMB) + GetUIText(kTextMBFrom) + " " +
+  return FormatUIText(TUIText::DownloadBlockchain, {Percent(receivedCount, totalCount)}) + "%\n" +
+         std::to_string(receivedCount / kBytesPerMB) + GetUIText(TUIText::MBFrom) + " " +
          std::to_string(totalCount / kBytesPerMB) + "MB";
 }
 
 std::string ProcessText(int64_t receivedCount, int64_t totalCount) {
-  return FormatUIText(kTextProcess, {Percent(receivedCount, totalCount)}) + "%\n" +
-         std::to_string(receivedCount / kBytesPerMB) + GetUIText(kTextMBFrom) +
+  return FormatUIText(TUIText::Process, {Percent(receivedCount, totalCount)}) + "%\n" +
+         std::to_string(receivedCount / kBytesPerMB) + GetUIText(TUIText::MBFrom) +
          std::to_string(totalCount / kBytesPerMB) + "MB";
 }
 
@@ -62,7 +54,7 @@ void TUICore::ShowRequestBlockchain(int64_t) {}
 
 void TUICore::ShowWaitingBlockchain() {
   Fwd<IBlockchainStatus>(
-      [&](IBlockchainStatus& s) { s.ShowWait(GetUIText(kTextWaitingBlockchain), GetActiveForm()); });
+      [&](IBlockchainStatus& s) { s.ShowWait(GetUIText(TUIText::WaitingForBlockchainData), GetActiveForm()); });
 }
 
 void TUICore::HideWaitingBlockchain() {
@@ -102,7 +94,7 @@ void TUICore::SetWaitingAvailableDownload(bool visible) {
     status->ShowButton({});
     return;
   }
-  status->ShowButton(GetUIText(kTextImportFromFile));
+  status->ShowButton(GetUIText(TUIText::ImportFromFile));
   if (HasAppCore()) AppCore().DoDownload();
 }
 

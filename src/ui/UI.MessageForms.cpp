@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kTextCancel = 282;
-
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
 void SetLabelFont(QLabel* label, TTypeStep pointSize, bool bold, uint32_t color) {
@@ -75,7 +73,7 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   FPicture->setAlignment(Qt::AlignCenter);
   layout->addSpacing(20);
   layout->addWidget(FPicture);
-  FCaption = new QLabel(QString::fromStdString(GetUIText(1027)), box);
+  FCaption = new QLabel(QString::fromStdString(GetUIText(TUIText::Information)), box);
   FCaption->setAlignment(Qt::AlignCenter);
   FCaption->setWordWrap(true);
   SetLabelFont(FCaption, kTypeButton, true, kHeadline);
@@ -94,7 +92,7 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FField);
   FOk = MakeBoxButton(box, "OK", kAccent, kWhite);
   FOk->installEventFilter(this);
-  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(kTextCancel)), kAccentTint, kAccent);
+  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent);
   FCancel->installEventFilter(this);
   FCancel->hide();
   auto* buttons = new QHBoxLayout();

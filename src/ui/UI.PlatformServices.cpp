@@ -126,19 +126,16 @@ bool DesktopOpenerInstalled() {
 
 namespace {
 
-constexpr int32_t kTextNoOpener = 1116;
-constexpr int32_t kTextNoAddress = 1117;
-
-void Say(int32_t text) {
+void Say(TUIText text) {
   if (HasUI()) UI().ShowMessage(GetUIText(text));
 }
 
 }  // namespace
 
-void SayLinkHasNoAddress() { Say(kTextNoAddress); }
+void SayLinkHasNoAddress() { Say(TUIText::NoAddressForLink); }
 
 void OpenFileOrSay(const std::string& path) {
-  if (!DesktopOpenerInstalled()) return Say(kTextNoOpener);
+  if (!DesktopOpenerInstalled()) return Say(TUIText::NoOpener);
   PreviewFile(path);
 }
 
@@ -147,7 +144,7 @@ void OpenLinkOrSay(const std::string& url) {
     if (!url.empty()) WriteLog("ui", "link not opened (not http or https): " + LogExcerpt(url));
     return SayLinkHasNoAddress();
   }
-  if (!DesktopOpenerInstalled()) return Say(kTextNoOpener);
+  if (!DesktopOpenerInstalled()) return Say(TUIText::NoOpener);
   OpenURL(url);
 }
 

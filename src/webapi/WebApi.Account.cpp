@@ -144,7 +144,7 @@ std::string TWebAccount::Login(const std::string& email, const std::string& pass
   TQueriesAccount& accounts = Context.QueriesCore.Account();
   const int32_t id = accountID != 0 ? accountID : accounts.GetByEmail(email).AccountID;
   Require(id != 0, "unknown account");
-  Require(accounts.IsValidPassword(id, password), GetUIText(544));
+  Require(accounts.IsValidPassword(id, password), GetUIText(TUIText::WrongPassword));
   FAccountsCore->AuthLocalWeb(email, password, id);
   FEmail = email;
   FPassword = password;
@@ -389,7 +389,7 @@ void TWebAccount::Stake(const std::string& currency, int64_t delegateAccountID, 
   Require(currency == kStakeCurrency, "invalid token");
   CheckFunds(currency, amount);
   Require(amount >= kMinimumStake,
-          FormatUIText(kTextMinimumStake, {Context.AppCore.FormatAmount(currency, kMinimumStake, true)}));
+          FormatUIText(TUIText::MinimumStake, {Context.AppCore.FormatAmount(currency, kMinimumStake, true)}));
   Require(months == 1 || months == 3 || months == 6 || months == 9 || months == 12, "invalid staking period");
   Require(delegateAccountID >= INT32_MIN && delegateAccountID <= INT32_MAX, "invalid delegate account");
   const int32_t id = FAccountsCore->AccountID();

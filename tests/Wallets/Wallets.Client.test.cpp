@@ -47,11 +47,11 @@ TEST(WalletParsers, Bitcoin) {
     {"result":-1,"time":1700000003,"hash":"h4","inputs":[],"out":[{"value":1}]},
     {"result":"-100000000000000000000","time":1700000004,"hash":"h5","inputs":[],"out":[{},{}]}]})";
   ExpectList(ParseWalletTransactions("BTC", "me", reply), "BTC",
-             {{1.5L, GetUIText(1063), "h1", 1700000000},
+             {{1.5L, GetUIText(TUIText::MultipleAddresses), "h1", 1700000000},
               {0.00002L, "sender", "h2", 1700000001},
               {-0.5L, "receiver", "h3", 1700000002},
-              {-0.00000001L, GetUIText(1062), "h4", 1700000003},
-              {-1e12L, GetUIText(1063), "h5", 1700000004}});
+              {-0.00000001L, GetUIText(TUIText::AddressNotAvailable), "h4", 1700000003},
+              {-1e12L, GetUIText(TUIText::MultipleAddresses), "h5", 1700000004}});
 }
 
 TEST(WalletParsers, Litecoin) {
@@ -62,8 +62,8 @@ TEST(WalletParsers, Litecoin) {
     {"amount":"n/a","from":"me","to":"","transactionTime":"1700000002000","txId":"t3"}]}]})";
   ExpectList(ParseWalletTransactions("LTC", "me", reply), "LTC",
              {{1.5L, "x", "t1", 1700000000},
-              {-0.25L, GetUIText(1063), "t2", 1700000001},
-              {0, GetUIText(1062), "t3", 1700000002}});
+              {-0.25L, GetUIText(TUIText::MultipleAddresses), "t2", 1700000001},
+              {0, GetUIText(TUIText::AddressNotAvailable), "t3", 1700000002}});
 }
 
 TEST(WalletParsers, EthereumAndItsUSDT) {

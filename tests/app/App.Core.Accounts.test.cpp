@@ -24,11 +24,11 @@ TEST_F(TAppCoreAccounts, RegistrationChecksItsFieldsBeforeAnythingIsSent) {
     const char *email, *password, *confirmation;
     std::string error;
   } cases[] = {
-      {"new @example.com", "secret", "secret", GetUIText(1095)},
-      {"not-an-address", "secret", "secret", GetUIText(1095)},
-      {"new@example.com", "", "", GetUIText(545)},
-      {"new@example.com", "sec ret", "other", GetUIText(544)},  // before the confirmation
-      {"new@example.com", "secret", "Secret", GetUIText(547)},
+      {"new @example.com", "secret", "secret", GetUIText(TUIText::AccountNameMustBeEmail)},
+      {"not-an-address", "secret", "secret", GetUIText(TUIText::AccountNameMustBeEmail)},
+      {"new@example.com", "", "", GetUIText(TUIText::EmptyPassword)},
+      {"new@example.com", "sec ret", "other", GetUIText(TUIText::WrongPassword)},  // before the confirmation
+      {"new@example.com", "secret", "Secret", GetUIText(TUIText::DifferentPasswords)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.email + std::string(" ") + c.password);
@@ -128,9 +128,9 @@ TEST_F(TAppCoreWithoutCloud, SignInAsksTheCloudForNothing) {
 }
 
 TEST_F(TAppCoreAccounts, SignInFailuresAndTheLockScreen) {
-  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", ""); }), GetUIText(545));
+  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", ""); }), GetUIText(TUIText::EmptyPassword));
   FCore->BlocksReceived();
-  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", "wrong"); }), GetUIText(544));
+  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", "wrong"); }), GetUIText(TUIText::WrongPassword));
   EXPECT_EQ(FCore->GetAccountID(), 0);
 
   FCore->LockScreen();
@@ -138,7 +138,7 @@ TEST_F(TAppCoreAccounts, SignInFailuresAndTheLockScreen) {
   SignIn();
   FCore->LockScreen();
   EXPECT_TRUE(FCore->IsLocked());
-  EXPECT_EQ(MessageOf([&] { FCore->UnlockScreen("wrong"); }), GetUIText(544));
+  EXPECT_EQ(MessageOf([&] { FCore->UnlockScreen("wrong"); }), GetUIText(TUIText::WrongPassword));
   EXPECT_TRUE(FCore->IsLocked());
   FCore->UnlockScreen("pw");
   EXPECT_FALSE(FCore->IsLocked());

@@ -21,7 +21,7 @@ class TAppCoreCloud : public TAppExchangeFixture {
 class TAppCoreCloudErrors : public TAppCoreFixture {};
 
 TEST_F(TAppCoreCloudErrors, CodesBecomeTheCoresTexts) {
-  const std::string insufficient = GetUIText(417);
+  const std::string insufficient = GetUIText(TUIText::InsufficientFunds);
   const struct {
     const char* Code;
     const char* Text;
@@ -34,9 +34,9 @@ TEST_F(TAppCoreCloudErrors, CodesBecomeTheCoresTexts) {
        "NOT SUFFICIENT.",
        insufficient},
       {"809", "Tron: Account resource insufficient error", "Tron: Account resource insufficient error"},
-      {"9000", "ignored", GetUIText(454) + "\n\n" + GetUIText(455)},
-      {"688", "ignored", GetUIText(599)},
-      {"689", "ignored", GetUIText(597)},
+      {"9000", "ignored", GetUIText(TUIText::TemporaryRestriction) + "\n\n" + GetUIText(TUIText::OneOfferOfEachType)},
+      {"688", "ignored", GetUIText(TUIText::UnresolvedSwapCurrency)},
+      {"689", "ignored", GetUIText(TUIText::UnresolvedRefundCurrency)},
       {"not a number", "the exchange's own text", "the exchange's own text"},
       {"782 ", "a code with a blank is no number", "a code with a blank is no number"},
       {"1111", "wrong amount", "wrong amount"},
@@ -55,7 +55,7 @@ TEST_F(TAppCoreCloudErrors, AnErrorWhileAnExchangeWaitsIsItsResult) {
   EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowCloudExchangeResult exchange refused"}));
   EXPECT_FALSE(FCore->FCloudExchange.Waiting);
   FCore->SetCloudError("782", "later");
-  EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{GetUIText(417)}));
+  EXPECT_EQ(FUI.Exceptions, (std::vector<std::string>{GetUIText(TUIText::InsufficientFunds)}));
 }
 
 TEST_F(TAppCoreCloud, NewRatiosGoToTheScreensTheRateTableAndTheWallets) {
@@ -123,12 +123,12 @@ TEST_F(TAppCoreCloud, RequestsAreCheckedInTheirOrderBeforeTheyGoOut) {
       {[&] { FCore->CloudForging("ABC", "BTC", 1, 0, 1, 0); }, "wrong amount"},
       {[&] { FCore->CloudForging("qvx", "BTC", 1, 1, 1, 0); }, "forbidden forging token"},
       {[&] { FCore->CloudForging("NOPE", "BTC", 1, 1, 1, 0); }, "unknown token"},
-      {[&] { FCore->CloudRefund("jxt", "BTC", 1, 1, 1, 0); }, GetUIText(597)},
-      {[&] { FCore->CloudRefund("QVX", "BTC", 1, 1, 1, 0); }, GetUIText(597)},
-      {[&] { FCore->CloudRefund("ABC", "BTC", 5.01L, 1, 1, 0); }, GetUIText(417)},
+      {[&] { FCore->CloudRefund("jxt", "BTC", 1, 1, 1, 0); }, GetUIText(TUIText::UnresolvedRefundCurrency)},
+      {[&] { FCore->CloudRefund("QVX", "BTC", 1, 1, 1, 0); }, GetUIText(TUIText::UnresolvedRefundCurrency)},
+      {[&] { FCore->CloudRefund("ABC", "BTC", 5.01L, 1, 1, 0); }, GetUIText(TUIText::InsufficientFunds)},
       {[&] { FCore->CloudRefund("NOPE", "BTC", 0, 1, 1, 0); }, "wrong amount"},
-      {[&] { FCore->DoCloudExchange("QVX", false, 0, 0); }, GetUIText(418)},
-      {[&] { FCore->DoCloudExchange("QVX", false, 100.01L, 0); }, GetUIText(417)},
+      {[&] { FCore->DoCloudExchange("QVX", false, 0, 0); }, GetUIText(TUIText::WrongAmount)},
+      {[&] { FCore->DoCloudExchange("QVX", false, 100.01L, 0); }, GetUIText(TUIText::InsufficientFunds)},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageOf(c.Request), c.Message);
   EXPECT_TRUE(FLog.Calls.empty());

@@ -44,7 +44,7 @@ TEST_F(TAppCoreDEX, AnOrderWhosePaymentFailsIsNotSent) {
   TDexOrder large = Order();
   large.Amount = 2 * 100.01L / 3;
   Configure(0, large.Pair);
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(large, "QVX", large.Amount * large.Price); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(large, "QVX", large.Amount * large.Price); }), GetUIText(TUIText::InsufficientFunds));
   for (const char* account : {"", "3", "4294967298", "-2", "no such address"}) {
     FDoubles.DEXAccount = account;
     EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }), "unknown receiver") << account;

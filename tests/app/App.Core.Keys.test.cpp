@@ -30,7 +30,7 @@ TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
   const std::string emoji = "\xF0\x9F\x98\x80";
   for (const std::string& pin : {std::string("123"), std::string("123456789"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9"),
                                  emoji + emoji})
-    EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(413)) << pin;
+    EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(TUIText::PinShorterThan4Digits)) << pin;
   for (const std::string& pin : {std::string("1234"), std::string("12345678"),
                                  std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), emoji + emoji + emoji + emoji + emoji})
     EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
@@ -87,8 +87,8 @@ TEST_F(TAppCoreKeys, ABadKeyTextSendsNothing) {
   FDoubles.Net->Sent.clear();
   FCore->AccountsCore()->SetPrivateKey(NewRSAKey());
   FCore->BlocksReceived();
-  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(540));
-  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), GetUIText(1093)) << "the wrong PIN";
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(TUIText::UnknownDataFormat));
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), GetUIText(TUIText::WrongPin)) << "the wrong PIN";
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
@@ -100,7 +100,7 @@ TEST_F(TAppCoreKeys, ImportingTheKeyOfAHiddenAccountListsItAgainAndSaysSo) {
   FCore->BlocksReceived();
   FLog.Clear();
   FCore->ImportPrivateKey(text, "4711");
-  EXPECT_TRUE(FLog.Has("UI.ShowToastMessage " + FormatUIText(1094, {"user@example.com"})))
+  EXPECT_TRUE(FLog.Has("UI.ShowToastMessage " + FormatUIText(TUIText::HiddenAccountShown, {"user@example.com"})))
       << testing::PrintToString(FLog.Calls);
   // Shown again: a second import has nothing to show.
   FLog.Clear();
@@ -121,8 +121,8 @@ TEST_F(TAppCoreKeys, KeyFilesMustHoldBase64Text) {
       {"plain", "QUJD\r\nREVG==", "QUJD\r\nREVG=="},
       {"utf8", "\xEF\xBB\xBFQUJD", "QUJD"},
       {"utf16", std::string("\xFF\xFEQ\0U\0J\0D\0", 10), "QUJD"},
-      {"binary", std::string("\x01\x02\x03", 3), GetUIText(539)},
-      {"empty", "", GetUIText(539)},
+      {"binary", std::string("\x01\x02\x03", 3), GetUIText(TUIText::UnknownFileFormat)},
+      {"empty", "", GetUIText(TUIText::UnknownFileFormat)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -261,7 +261,7 @@ TEST_F(TAppCoreSwitch, AnEmptyNameDeletesTheSavedNetworkAndAsksForARestart) {
     FAIL() << "no exception";
   } catch (const EPanicException& e) {
     EXPECT_EQ(e.Code(), kPanicEnvironment);
-    EXPECT_EQ(e.Message(), GetUIText(534));
+    EXPECT_EQ(e.Message(), GetUIText(TUIText::RestartApplication));
   }
   EXPECT_FALSE(UseExists());
 }

@@ -104,16 +104,16 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
     TEdit edit;
     std::string error;  // empty: passes
   } cases[] = {
-      {"no data file", [](TForgeArgs& a) { a.DataFileName.clear(); }, GetUIText(847)},
-      {"no name", [](TForgeArgs& a) { a.Name.clear(); }, GetUIText(819)},
+      {"no data file", [](TForgeArgs& a) { a.DataFileName.clear(); }, GetUIText(TUIText::TokenFileMustBeDefined)},
+      {"no name", [](TForgeArgs& a) { a.Name.clear(); }, GetUIText(TUIText::TitleMustNotBeEmpty)},
       {"royalty 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50; }, ""},
-      {"royalty above 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50.01L; }, GetUIText(820)},
-      {"negative royalty", [](TForgeArgs& a) { a.AuthorRoyalty = -1; }, GetUIText(820)},
-      {"supply 0", [](TForgeArgs& a) { a.Supply = 0; }, GetUIText(821)},
+      {"royalty above 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50.01L; }, GetUIText(TUIText::WrongRoyalty)},
+      {"negative royalty", [](TForgeArgs& a) { a.AuthorRoyalty = -1; }, GetUIText(TUIText::WrongRoyalty)},
+      {"supply 0", [](TForgeArgs& a) { a.Supply = 0; }, GetUIText(TUIText::WrongSupply)},
       {"100 key characters", [](TForgeArgs& a) { a.PairsKeys = std::string(100, 'k'); }, ""},
       {"101 key characters", [](TForgeArgs& a) { a.PairsKeys = std::string(101, 'k'); },
        "too long parameters names"},
-      {"bad link", [](TForgeArgs& a) { a.ExtraURI = "not a link"; }, GetUIText(822)},
+      {"bad link", [](TForgeArgs& a) { a.ExtraURI = "not a link"; }, GetUIText(TUIText::InvalidURI)},
       {"co-author 0",
        [](TForgeArgs& a) {
          a.Coauthors = {{"0", 5}};
@@ -134,7 +134,7 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
          a.AuthorRoyalty = 40;
          a.Coauthors = {{"2", 11}};
        },
-       GetUIText(820)},
+       GetUIText(TUIText::WrongRoyalty)},
       {"royalties 40 + 10 by address",
        [this](TForgeArgs& a) {
          a.AuthorRoyalty = 40;
@@ -142,7 +142,7 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
        },
        ""},
       {"missing data file", [&](TForgeArgs& a) { a.DataFileName = missing; },
-       GetUIText(254) + "\rdata: " + missing},
+       GetUIText(TUIText::FileNotFound) + "\rdata: " + missing},
       {"another's data file", [&](TForgeArgs& a) { a.DataFileID = othersFile; }, "file not owned"},
       {"data file 204800 KiB", [this](TForgeArgs& a) { a.DataFileName = MakeFile("d1", 204800); }, ""},
       {"data file 204801 KiB", [this](TForgeArgs& a) { a.DataFileName = MakeFile("d2", 204801); },
@@ -151,7 +151,7 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
       {"promo .exe", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("tool.exe", 1); },
        "forbidden promofile type"},
       {"missing promo", [&](TForgeArgs& a) { a.PromoFileName = missing; },
-       GetUIText(254) + "\rpromo: " + missing},
+       GetUIText(TUIText::FileNotFound) + "\rpromo: " + missing},
       {"promo 20480 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p1.mp4", 20480); }, ""},
       {"promo 20481 KiB", [this](TForgeArgs& a) { a.PromoFileName = MakeFile("p2.mp4", 20481); },
        TooBig(20481, 20480)},

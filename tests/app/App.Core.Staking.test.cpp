@@ -33,7 +33,7 @@ TEST_F(TAppCoreStaking, ChecksComeInTheirOrderBeforeAnythingIsSent) {
     std::string message;
   } cases[] = {
       // The balance is checked first, then the minimum, then the period.
-      {"QVX", 100.01L, 0, 0, GetUIText(417)},
+      {"QVX", 100.01L, 0, 0, GetUIText(TUIText::InsufficientFunds)},
       {"QVX", -1, 0, 0, "invalid amount"},
       {"QVX", 9.99L, 0, 0, minimum},
       {"QVX", 9.99L, 0, 30, minimum},
@@ -42,7 +42,7 @@ TEST_F(TAppCoreStaking, ChecksComeInTheirOrderBeforeAnythingIsSent) {
       {"QVX", 10, (int64_t(1) << 32) + 2, 30, "invalid delegate account"},
       {"QVX", 10, -1, 30, "invalid delegate account"},
       {"QVX", 10, 0, -1, "wrong StakeDays"},
-      {"ZED", 1, 0, 30, GetUIText(417)},
+      {"ZED", 1, 0, 30, GetUIText(TUIText::InsufficientFunds)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MessageOf([&] { FCore->StakeToken(c.symbol, c.amount, c.delegate, c.days); }), c.message)

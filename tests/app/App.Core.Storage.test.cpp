@@ -85,7 +85,7 @@ TEST_F(TAppCoreStorage, AStorageIsResizedWithinItsLimitsDisabledAndDeletedOnConf
   EXPECT_EQ(NodeStorage().Flags, 1);
 
   FCore->DoDeleteStorage();
-  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(245)));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::RemoveStorage)));
   FUI.OKCancelProc(false);
   FLoop.ProcessMessages();
   EXPECT_EQ(FDoubles.Net->Sent.size(), 3u) << "cancelled";
@@ -119,7 +119,7 @@ TEST_F(TAppCoreStorage, AnUploadIsCheckedThenRegisteredUnderItsDisplayNameAfterT
     SCOPED_TRACE(c.name);
     FLog.Clear();
     FCore->DoAddFile(pdf, c.name, "notes", "pw", 3, identity);
-    EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(389) + " " +
+    EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " +
                          FCore->FormatAmount("NUBX", GetStoragePrice(4, 1), true)));
     FUI.OKCancelProc(true);
     FLoop.ProcessMessages();

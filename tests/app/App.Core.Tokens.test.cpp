@@ -83,7 +83,7 @@ TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
   FCore->UpdateBalances();
   EXPECT_DOUBLE_EQ(double(FCore->GetBalance("QVX", true)), 96.5);
 
-  EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", 97); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", 97); }), GetUIText(TUIText::InsufficientFunds));
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "2", -1); }), "invalid amount");
   // QVX has 4 decimals: an amount with more would be shown cut and signed
   // rounded, so it is refused and nothing is sent.
@@ -94,7 +94,7 @@ TEST_F(TAppCoreTokens, TransfersGoByAccountNumberOrAddress) {
             TooManyDecimalsText("QVX"));
   // 2^32 + 2 must not wrap to account 2.
   EXPECT_EQ(MessageOf([&] { FCore->Transfer("QVX", "4294967298", 1); }), "unknown receiver");
-  EXPECT_EQ(MessageOf([&] { FCore->BurnToken("QVX", 97); }), GetUIText(417));
+  EXPECT_EQ(MessageOf([&] { FCore->BurnToken("QVX", 97); }), GetUIText(TUIText::InsufficientFunds));
   EXPECT_EQ(MessageOf([&] { FCore->ForgingBySymbol(Other, "NOPE", 1, 0); }), "unknown symbol");
   EXPECT_EQ(FDoubles.Net->Sent.size(), 2u);
 }
@@ -123,12 +123,12 @@ TEST_F(TAppCoreTokens, TheAdministratorIssuesATokenWithoutAFeeDialog) {
 TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
   StartAndSignIn("payer@example.com");
   FCore->DoAddPaymentContract("Vendor", "shop", "");
-  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(389) + " " + FCore->FormatAmount("NUBX", 50, true)));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " + FCore->FormatAmount("NUBX", 50, true)));
   ASSERT_NE(FUI.OKCancelProc, nullptr);
   FUI.OKCancelProc(true);
   FLoop.ProcessMessages();
   EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "30 NUBX do not pay 50";
-  EXPECT_TRUE(FLog.Has("UI.ShowException " + GetUIText(417)));
+  EXPECT_TRUE(FLog.Has("UI.ShowException " + GetUIText(TUIText::InsufficientFunds)));
 
   FUI.OKCancelProc = nullptr;
   FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);

@@ -39,22 +39,22 @@ std::string Edge(const std::string& text, bool leading) {
 
 TEST_F(UIText, LanguageSelectsTheText) {
   EXPECT_EQ(GetUILanguage(), kUILanguageEnglish);
-  EXPECT_EQ(GetUIText(1), "Yes");
+  EXPECT_EQ(GetUIText(TUIText::Yes), "Yes");
   EXPECT_EQ(GetUILanguageCode(), "en");
   SetUILanguage(kUILanguageRussian);
-  EXPECT_EQ(GetUIText(1), "Да");
+  EXPECT_EQ(GetUIText(TUIText::Yes), "Да");
   EXPECT_EQ(GetUILanguageCode(), "ru");
-  EXPECT_EQ(GetUIText(1, kUILanguageEnglish), "Yes");
-  EXPECT_EQ(GetUIText(2, kUILanguageRussian), "Нет");
+  EXPECT_EQ(GetUIText(TUIText::Yes, kUILanguageEnglish), "Yes");
+  EXPECT_EQ(GetUIText(TUIText::No, kUILanguageRussian), "Нет");
 }
 
 TEST_F(UIText, OnlyTextZeroIsEmptyAndNothingOutsideTheTableIsRead) {
   for (int32_t language = 0; language < kUILanguageCount; ++language) {
-    EXPECT_EQ(GetUIText(0, language), "");
+    EXPECT_EQ(GetUIText(TUIText::Empty, language), "");
     for (int32_t n = 1; n < kUITextCount; ++n) EXPECT_NE(GetUIText(n, language), "") << n << "/" << language;
   }
-  EXPECT_EQ(GetUIText(1085, kUILanguageEnglish), "Please confirm your transfer of %s %s to address %s");
-  EXPECT_EQ(GetUIText(1085, kUILanguageRussian), "Пожалуйста, подтвердите перевод %s %s на адрес %s");
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageEnglish), "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageRussian), "Пожалуйста, подтвердите перевод %s %s на адрес %s");
   for (const auto& [number, language] : {std::pair{-1, 0}, {kUITextCount, 0}, {1, 2}, {1, -2}})
     EXPECT_EQ(GetUIText(number, language), "") << number << "/" << language;
 }
@@ -78,10 +78,10 @@ TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
   }
   EXPECT_EQ(withPlaceholders, 72);
   SetUILanguage(kUILanguageRussian);
-  EXPECT_EQ(FormatUIText(335, {"5 QVX"}), "Баланс 5 QVX");
-  EXPECT_EQ(FormatUIText(833, {"12", "01.02.2024", "3 QVX"}),
+  EXPECT_EQ(FormatUIText(TUIText::BalanceOf, {"5 QVX"}), "Баланс 5 QVX");
+  EXPECT_EQ(FormatUIText(TUIText::ConfirmPayInvoice, {"12", "01.02.2024", "3 QVX"}),
             "Вы согласны оплатить счет №12 от 01.02.2024 на сумму 3 QVX ?");
-  EXPECT_THROW(FormatUIText(1085, {"1"}), EConvertError);
+  EXPECT_THROW(FormatUIText(TUIText::ConfirmTransferQuestion, {"1"}), EConvertError);
 }
 
 TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
@@ -98,10 +98,10 @@ TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
     }
   }
   EXPECT_EQ(
-      GetUIText(304, kUILanguageEnglish),
+      GetUIText(TUIText::ReadAndAgreePrivacyPolicyLinked, kUILanguageEnglish),
       "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
   SetSiteAddress("https://example.org");
-  EXPECT_EQ(Matches(GetUIText(376, kUILanguageRussian), kLink, 1),
+  EXPECT_EQ(Matches(GetUIText(TUIText::TransactionStatusInAccountLinked, kUILanguageRussian), kLink, 1),
             std::vector<std::string>{"https://example.org/cabinet/transactions"});
 }
 
@@ -119,17 +119,17 @@ TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
       EXPECT_EQ(std::count(en.begin(), en.end(), lineBreak), std::count(ru.begin(), ru.end(), lineBreak))
           << n;
   }
-  EXPECT_EQ(GetUIText(735, kUILanguageEnglish), "Choose other file from your system\r(max. %s)");
-  EXPECT_EQ(GetUIText(735, kUILanguageRussian), "Выберите любой файл из своей системы\r(не более %s)");
-  EXPECT_EQ(GetUIText(167, kUILanguageEnglish), " sec");
+  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageEnglish), "Choose other file from your system\r(max. %s)");
+  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageRussian), "Выберите любой файл из своей системы\r(не более %s)");
+  EXPECT_EQ(GetUIText(TUIText::UnitSecondsSpaced, kUILanguageEnglish), " sec");
 }
 
 TEST_F(UIText, PluralGroupsDifferOnlyInRussian) {
-  EXPECT_EQ(GetUIText(631, kUILanguageEnglish), "%s day");
-  EXPECT_EQ(GetUIText(631, kUILanguageRussian), "%s день");
-  EXPECT_EQ(GetUIText(780, kUILanguageEnglish), GetUIText(632, kUILanguageEnglish));
-  EXPECT_EQ(GetUIText(780, kUILanguageRussian), "%s дня");
-  EXPECT_EQ(GetUIText(632, kUILanguageRussian), "%s дней");
+  EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageEnglish), "%s day");
+  EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageRussian), "%s день");
+  EXPECT_EQ(GetUIText(TUIText::CountDaysFew, kUILanguageEnglish), GetUIText(TUIText::CountDaysMany, kUILanguageEnglish));
+  EXPECT_EQ(GetUIText(TUIText::CountDaysFew, kUILanguageRussian), "%s дня");
+  EXPECT_EQ(GetUIText(TUIText::CountDaysMany, kUILanguageRussian), "%s дней");
 }
 
 TEST_F(UIText, NamesStandForTheirNumbers) {

@@ -5,6 +5,7 @@
 #include "Form.DEX.Trades.h"
 #include "Form.NewMainMenu.h"
 #include "Form.Start.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ void TAccountIsolationWalkTest::NothingAskedWasSent() {
   // node sent before it.
   const size_t before = Core().GetOwnedContracts().size();
   Core().DoAddPaymentContract("Carol's shop", "carol_isolation_pay", "");
-  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
   ASSERT_TRUE(RunUntil([&] { return Core().GetOwnedContracts().size() == before + 1; }, 90s)) << Asked();
   const std::set<std::string> chain = ChainTexts();
   EXPECT_EQ(Holding(chain, "carol_isolation_pay"), 1u) << testing::PrintToString(chain);

@@ -34,6 +34,7 @@
 #include "Form.StorageUpload.h"
 #include "Form.Wallet.h"
 #include "Form.ZToken.TokenCreate.h"
+#include "Lib.UIText.h"
 #include "NftWalk.h"
 #include "Queries.Core.h"
 #include "TempFolder.h"
@@ -343,9 +344,9 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
     std::ofstream(stored) << "the first account's notes";
     std::string identity;
     Core().DoAddFile(stored, kStoredMark, kDescriptionMark, "", 0, identity);
-    EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+    EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
     Core().DoAddPaymentContract(kVendorMark, kContractMark, "");
-    EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+    EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
     EXPECT_TRUE(RunUntil(
         [&] {
           return Core().GetStorageFiles().size() == 1 && Core().GetOwnedContracts().size() == 1 &&

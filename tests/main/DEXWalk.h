@@ -64,7 +64,7 @@ class TDEXWalkTest : public TScreensWalkTest {
     EXPECT_NE(products, nullptr) << Asked();
     if (products == nullptr || HasFatalFailure()) return nullptr;
     SettleAnimations();
-    EXPECT_EQ(products->DexItem->lblTitleAsset->text(), UIText(509));
+    EXPECT_EQ(products->DexItem->lblTitleAsset->text(), UIText(TUIText::DecentralizedExchange));
     Click(products->DexItem);
     auto* market = Active<TDEXMarketForm>();
     EXPECT_NE(market, nullptr) << Asked();

@@ -79,7 +79,7 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   // A wrong password is refused inside the call: no wait, the text stays.
   logIn->PasswordEdit->setText("wrong");
   logIn->EnterRectangle->Click();
-  EXPECT_TRUE(FUI->WasAsked("ShowException " + GetUIText(544))) << Asked();
+  EXPECT_TRUE(FUI->WasAsked("ShowException " + GetUIText(TUIText::WrongPassword))) << Asked();
   EXPECT_FALSE(logIn->EnterRectangle->Waiting());
   EXPECT_EQ(logIn->PasswordEdit->text(), "wrong");
 
@@ -118,7 +118,7 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
 
   lock->PasswordEdit->setText("wrong");
   lock->StartWorkRectangle->Click();
-  EXPECT_EQ(std::count(FUI->Asked.begin(), FUI->Asked.end(), "ShowException " + GetUIText(544)), 2)
+  EXPECT_EQ(std::count(FUI->Asked.begin(), FUI->Asked.end(), "ShowException " + GetUIText(TUIText::WrongPassword)), 2)
       << Asked();
   EXPECT_TRUE(Core().IsLocked());
   EXPECT_EQ(lock->PasswordEdit->text(), "wrong");

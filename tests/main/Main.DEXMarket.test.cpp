@@ -11,6 +11,7 @@
 #include "DEXWalk.h"
 #include "Form.DEX.History.h"
 #include "Frame.DEX.ConnectionWaiting.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
   Server.CloseClient();
   ASSERT_TRUE(RunUntil([&] { return OverlayOver(market); }, 30s)) << Asked();
   SettleAnimations();
-  EXPECT_EQ(Overlay()->ReturnBackLabel->text(), UIText(253));
+  EXPECT_EQ(Overlay()->ReturnBackLabel->text(), UIText(TUIText::GoBack));
   ASSERT_NO_FATAL_FAILURE(Click(Overlay()->ReturnBackRectangle));
   SettleAnimations();
   EXPECT_NE(Active<TProducts>(), nullptr) << Asked();
@@ -174,7 +175,7 @@ TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
   TDEXOrdersItem* row = history->Rows().front();
   EXPECT_EQ(row->Tag, 7);
   ASSERT_NO_FATAL_FAILURE(Click(row->ButtonRectangle));
-  EXPECT_EQ(row->ButtonLabel->text(), UIText(957));
+  EXPECT_EQ(row->ButtonLabel->text(), UIText(TUIText::Closing));
   ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.d").empty(); }, 30s)) << Asked();
   RunUntil([] { return false; }, 500ms);
   const std::vector<TDEXRequest> cancels = Sent("t.o.d");

@@ -19,6 +19,7 @@
 #include "Form.DEX.Trades.h"
 #include "Form.DEX.Trends.h"
 #include "Lib.Format.h"
+#include "Lib.UIText.h"
 #include "Queries.Account.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   EXPECT_EQ(trades->PairText(), kPair);
   ASSERT_TRUE(RunUntil([&] { return trades->PairListed() && SellLine(trades, 1) != nullptr; }, 30s))
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
-  EXPECT_EQ(Text(trades->NoOrdersLabel), GetUIText(916));
+  EXPECT_EQ(Text(trades->NoOrdersLabel), GetUIText(TUIText::NoOpenedOrders));
   KeepPicture(trades, "book");
 
   // The sell line tapped: its price and amount in the entry, the total theirs.
@@ -201,7 +202,7 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   const auto figure = [&](TConfirmOrderFrame::TFigure row) { return Text(shown.Figures[row]); };
   const std::string decimal(1, LocaleDecimalSeparator());
   EXPECT_EQ(figure(TConfirmOrderFrame::Pair), kPair);
-  EXPECT_EQ(figure(TConfirmOrderFrame::Side), GetUIText(322));
+  EXPECT_EQ(figure(TConfirmOrderFrame::Side), GetUIText(TUIText::SideBuy));
   EXPECT_EQ(figure(TConfirmOrderFrame::Price), "50 NUBX");
   EXPECT_EQ(figure(TConfirmOrderFrame::Amount), "1 ZBTC");
   EXPECT_EQ(figure(TConfirmOrderFrame::Total), "50 NUBX");
@@ -217,8 +218,8 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   const std::vector<TDEXActiveOrdersItem*> waiting = trades->ActiveOrderRows();
   ASSERT_EQ(waiting.size(), 1u);
-  EXPECT_EQ(Text(waiting[0]->ButtonOrderLabel), GetUIText(922));
-  EXPECT_EQ(Text(trades->OpenedOrdersLabel), GetUIText(889) + " (1)");
+  EXPECT_EQ(Text(waiting[0]->ButtonOrderLabel), GetUIText(TUIText::Waiting));
+  EXPECT_EQ(Text(trades->OpenedOrdersLabel), GetUIText(TUIText::OpenedOrders) + " (1)");
   EXPECT_FALSE(trades->NoOrdersLayout->isVisible());
   KeepPicture(trades, "waiting");
 
@@ -254,10 +255,10 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   SettleAnimations();
   const QPointer<TDEXActiveOrdersItem> open = openRow();
   ASSERT_FALSE(open.isNull());
-  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(282));
+  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(TUIText::ButtonCancel));
   ASSERT_NO_FATAL_FAILURE(Click(open->ButtonOrderRectangle));
   ASSERT_FALSE(open.isNull()) << "the orders were listed again before the cancel was sent";
-  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(957));
+  EXPECT_EQ(Text(open->ButtonOrderLabel), GetUIText(TUIText::Closing));
   ASSERT_TRUE(RunUntil([&] { return !Sent("t.o.d").empty(); }, 30s)) << Asked();
   RunUntil([] { return false; }, 500ms);
   const std::vector<TDEXRequest> cancels = Sent("t.o.d");

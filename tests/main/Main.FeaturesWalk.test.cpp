@@ -94,7 +94,7 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
   ASSERT_NO_FATAL_FAILURE(Click(create->CreateButton));
   ASSERT_TRUE(RunUntil([] { return OpenMessage() != nullptr; }, 10s)) << Asked();
   TKitDialog* fee = OpenMessage();
-  EXPECT_EQ(DialogText(fee).rfind(GetUIText(389), 0), 0u) << DialogText(fee);
+  EXPECT_EQ(DialogText(fee).rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u) << DialogText(fee);
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(fee->Frame()->OkButton()));
 
@@ -126,15 +126,15 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
   ASSERT_NO_FATAL_FAILURE(Click(menu->TopMiddleRectangle));
   auto* node = Active<TNewNodeForm>();
   ASSERT_NE(node, nullptr) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(146); }, 30s))
+  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOnline); }, 30s))
       << node->NodeStatusLabel->text().toStdString();
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(node->PowerLayout));
-  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(158); }, 30s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOffline); }, 30s)) << Asked();
   EXPECT_FALSE(node->Connected());
   KeepPicture(node, "node-offline");
   ASSERT_NO_FATAL_FAILURE(Click(node->PowerLayout));
-  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(146); }, 60s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOnline); }, 60s)) << Asked();
   EXPECT_TRUE(node->Connected());
   KeepPicture(node, "node-online");
 }

@@ -107,7 +107,7 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   // The service's answer: the result message; the drawer takes taps again.
   FCloud->Reply("_UForging x y 1 tx1");
   ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, 30s)) << Asked();
-  EXPECT_EQ(DialogText(OpenMessage()), GetUIText(343));
+  EXPECT_EQ(DialogText(OpenMessage()), GetUIText(TUIText::SuccessfulForging));
   EXPECT_FALSE(drawer->Waiting());
   EXPECT_EQ(FCloud->Count("UForging"), 1);
   KeepPicture(menu, "drawer");

@@ -120,7 +120,7 @@ TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorkin
   import = Import(keyFile);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(import, nullptr);
-  const std::string inactive = "ShowException " + GetUIText(220) + " (" + kAccount + ")";
+  const std::string inactive = "ShowException " + GetUIText(TUIText::PrivateKeyInactive) + " (" + kAccount + ")";
   ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked(inactive); }, 30s)) << Asked();
   EXPECT_FALSE(import->rctnglBackExport->Waiting());
   EXPECT_EQ(Active<TImportPrivateKeyForm>(), import);

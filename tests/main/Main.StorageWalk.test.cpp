@@ -83,7 +83,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(menu->ControlStorageLabel));
   auto* settings = Active<TStorageSettings>();
   ASSERT_NE(settings, nullptr) << Asked();
-  EXPECT_EQ(settings->lblConnected->text().toStdString(), GetUIText(611));
+  EXPECT_EQ(settings->lblConnected->text().toStdString(), GetUIText(TUIText::NotCreated));
   ASSERT_NO_FATAL_FAILURE(Click(settings->Rectangle2));
   auto* create = Active<TStorageCreateForm>();
   ASSERT_NE(create, nullptr) << Asked();
@@ -94,7 +94,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(create->Rectangle5));
   ASSERT_EQ(Active<TStorageSettings>(), settings) << Asked();
   ASSERT_TRUE(RunUntil(
-      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(146); },
+      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline); },
       90s))
       << Asked();
   KeepPicture(settings, "settings");
@@ -117,13 +117,13 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit2, kStorageFilePassword));
   ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
   // The fee question, OK; the progress; the end.
-  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
   // The progress shows while the parts go out; a fast upload can be over
   // before the walk looks, and its end message then shows instead.
   ASSERT_TRUE(RunUntil([&] { return upload->ExecuteFrame->isVisible() || OpenMessage() != nullptr; }, 90s))
       << Asked() << Log("upload") << Log("storage") << Logs();
   if (upload->ExecuteFrame->isVisible()) KeepPicture(upload, "uploading");
-  EXPECT_EQ(Answer(), GetUIText(694)) << Log("storage");
+  EXPECT_EQ(Answer(), GetUIText(TUIText::UploadedSuccessfully)) << Log("storage");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
   EXPECT_EQ(Names(explorer->FilesView), std::vector<std::string>{"notes.txt"});
@@ -135,9 +135,9 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   auto* file = Active<TStorageFileForm>();
   ASSERT_NE(file, nullptr) << Asked();
   SettleAnimations();
-  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileDownload));
   ASSERT_NO_FATAL_FAILURE(DownloadWithPassword(file->rctnglBackOpenWith, kStorageFilePassword));
-  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(252));
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileOpenWith));
   const std::string copy = file->FFileItem.LocalFilePath;
   ASSERT_TRUE(fs::exists(copy));
   EXPECT_EQ(fs::file_size(copy), fs::file_size(local));
@@ -147,9 +147,9 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(file->rctnglBackOpenWith));
   EXPECT_TRUE(FUI->WasAsked("ShowPreviewFile " + copy)) << Asked();
   ASSERT_NO_FATAL_FAILURE(HoldThroughWindow(file->rctnglBackOpenWith, 5.001));
-  EXPECT_EQ(Answer(), GetUIText(1087));
+  EXPECT_EQ(Answer(), GetUIText(TUIText::DeleteDownloadedCopy));
   EXPECT_FALSE(fs::exists(copy));
-  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(251));
+  EXPECT_EQ(file->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileDownload));
   KeepPicture(file, "copy-deleted");
 }
 

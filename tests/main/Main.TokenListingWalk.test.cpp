@@ -21,6 +21,7 @@
 #include "Frame.ZToken.CreatePairsBase.h"
 #include "Frame.ZToken.TermsBase.h"
 #include "Frame.ZToken.Token.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   ASSERT_NO_FATAL_FAILURE(Click(row->MoreRectangle));
   auto* view = Active<TZTokenViewForm>();
   ASSERT_NE(view, nullptr) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return view->TokenStatusLabel->text() == UIText(506); }, 30s))
+  ASSERT_TRUE(RunUntil([&] { return view->TokenStatusLabel->text() == UIText(TUIText::ProductsNew); }, 30s))
       << view->TokenStatusLabel->text().toStdString() << "; " << Asked();
   KeepPicture(view, "token-new");
 
@@ -137,7 +138,7 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   ASSERT_TRUE(RunUntil(
       [&] {
         for (TNewTokenFrame* r : list->Rows())
-          if (r->FIco.Symbol == symbol && r->TokenStatusLabel->text() == UIText(922)) return true;
+          if (r->FIco.Symbol == symbol && r->TokenStatusLabel->text() == UIText(TUIText::Waiting)) return true;
         return false;
       },
       30s))
@@ -154,10 +155,10 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   ASSERT_NE(mine, nullptr);
   ASSERT_NO_FATAL_FAILURE(Click(mine->MoreRectangle));
   ASSERT_EQ(Active<TZTokenViewForm>(), view) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return view->TokenStatusLabel->text() == UIText(979); }, 30s))
+  ASSERT_TRUE(RunUntil([&] { return view->TokenStatusLabel->text() == UIText(TUIText::Listed); }, 30s))
       << view->TokenStatusLabel->text().toStdString() << "; " << Asked();
   SettleAnimations();
-  EXPECT_EQ(view->ListTokenLabel->text(), UIText(1034));
+  EXPECT_EQ(view->ListTokenLabel->text(), UIText(TUIText::GoToDEX));
   EXPECT_TRUE(view->EditPairsLabel->isVisible());
   ASSERT_NO_FATAL_FAILURE(Click(view->EditPairsLabel));
 

@@ -93,7 +93,7 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_NO_FATAL_FAILURE(Click(row->FrameCloseButtonLayout));
   // A stake leaves only once its period has passed: the core refuses this one
   // before sending anything, the user is told from when, and the row stays.
-  const std::string refusal = "ShowException " + GetUIText(911) + ": " + FormatUIText(1096, {""});
+  const std::string refusal = "ShowException " + GetUIText(TUIText::StakeIsNotCompleted) + ": " + FormatUIText(TUIText::WithdrawnFrom, {""});
   ASSERT_TRUE(RunUntil(
       [&] {
         return std::any_of(FUI->Asked.begin(), FUI->Asked.end(),

@@ -130,7 +130,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(create->Rectangle5));
   ASSERT_TRUE(RunUntil(
-      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(146); },
+      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline); },
       90s))
       << Asked();
   const std::string local = TFolder::Combine(TFolder::GetDocumentsPath(), "tour.txt");
@@ -149,9 +149,9 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit1, "tour notes"));
   ASSERT_NO_FATAL_FAILURE(Type(upload->Edit2, kFilePassword));
   ASSERT_NO_FATAL_FAILURE(Click(upload->Rectangle5));
-  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
   // One storage holds every block once: the upload is done.
-  EXPECT_EQ(Answer(), GetUIText(694)) << Log("upload");
+  EXPECT_EQ(Answer(), GetUIText(TUIText::UploadedSuccessfully)) << Log("upload");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Names(explorer->FilesView) == std::vector<std::string>{"tour.txt"}; }, 30s));
   ASSERT_NO_FATAL_FAILURE(Click(TStorageExplorerForm::Rows(explorer->FilesView)[0]));
@@ -188,7 +188,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   auto* dice = OpenProduct<TGameDiceForm>(menu, &TProducts::DiceItem);
   ASSERT_NE(dice, nullptr) << Asked();
   SettleAnimations();
-  EXPECT_NE(dice->BetHint->text().toStdString(), GetUIText(kTextNotOnThisNetwork)) << "the network holds the game";
+  EXPECT_NE(dice->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork)) << "the network holds the game";
   TKitChoice* currency = dice->Stake.Currency;
   ASSERT_NO_FATAL_FAILURE(Click(currency));
   ASSERT_TRUE(RunUntil([&] { return currency->Picker() != nullptr && currency->Picker()->isVisible(); }, 5s));
@@ -227,7 +227,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Type(contract->VendorEdit, "Bob's tour shop"));
   ASSERT_NO_FATAL_FAILURE(Type(contract->NameEdit, "bob_tour"));
   ASSERT_NO_FATAL_FAILURE(Click(contract->CreateButton));
-  EXPECT_EQ(Answer().rfind(GetUIText(389), 0), 0u);
+  EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
   ASSERT_TRUE(RunUntil([&] { return Active<TContractListForm>() == contracts && contracts->Rows().size() == 1; }, 90s))
       << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(contracts->NavigationBar->ToolButton2));

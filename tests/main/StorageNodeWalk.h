@@ -79,7 +79,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     SettleAnimations();
     ASSERT_NO_FATAL_FAILURE(Type(question->Frame()->Field(), password));
     ASSERT_NO_FATAL_FAILURE(Click(question->Frame()->OkButton()));
-    EXPECT_EQ(Answer(), GetUIText(693));
+    EXPECT_EQ(Answer(), GetUIText(TUIText::DownloadedSuccessfully));
   }
   // The network's log of `tag`, for a failure's message.
   static std::string Log(const std::string& tag) {

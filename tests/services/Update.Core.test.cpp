@@ -338,7 +338,7 @@ TEST_F(UpdateTest, AProgramInAFolderOthersMayWriteIsNotReplacedButOfferedAMove) 
     auto update = NewCore();
     update->DoStartUpdate(false, false);
     ASSERT_TRUE(Pump([&] { return !update->JobRunning() && !offers.empty(); }));
-    EXPECT_EQ(offers, std::vector<std::string>{GetUIText(1098)});
+    EXPECT_EQ(offers, std::vector<std::string>{GetUIText(TUIText::SharedProgramFolder)});
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(ReadFile(AppPath()), "#!/bin/sh\necho old\n");
     // Nothing was unpacked beside the program.
@@ -577,12 +577,12 @@ TEST_F(UpdateTest, EqualOrOlderVersionsAreOnlyDownloadedWhenForced) {
   auto update = NewCore();
   update->DoStartUpdate(false, false);
   ASSERT_TRUE(Pump([&] { return !Messages.empty(); }));
-  EXPECT_EQ(Messages, std::vector<std::string>{GetUIText(537)});
+  EXPECT_EQ(Messages, std::vector<std::string>{GetUIText(TUIText::NoUpdatesAvailable)});
   Messages.clear();
   Publish("1.1", package, Sha256Signed(Publisher, "1.1", package));
   update->DoStartUpdate(false, false);
   ASSERT_TRUE(Pump([&] { return !Messages.empty(); }));
-  EXPECT_EQ(Messages, std::vector<std::string>{GetUIText(538)});
+  EXPECT_EQ(Messages, std::vector<std::string>{GetUIText(TUIText::VersionNewerThanPublished)});
   update->DoStartUpdate(true, true);
   ASSERT_TRUE(Pump([&] { return !Started.empty(); }));
 }
@@ -643,12 +643,12 @@ TEST_F(UpdateTest, MovingTheApplicationReportsEachStep) {
   EXPECT_EQ(ReadFile(moved), ReadFile(AppPath()));
   EXPECT_EQ(ReadFile(target + "/data/networks/config"), "cfg");
   EXPECT_EQ(Actions,
-            (std::vector<std::string>{GetUIText(581), GetUIText(584), GetUIText(585)}));
+            (std::vector<std::string>{GetUIText(TUIText::CreatingDestinationFolder), GetUIText(TUIText::CopyingExecutableFile), GetUIText(TUIText::CopyingDataFiles)}));
 
   const struct {
     std::string Target, Message;
   } refusals[] = {
-      {target, GetUIText(583)},
+      {target, GetUIText(TUIText::DestinationFolderNotEmpty)},
       {AppFolder() + "/inner", "Destination folder is inside the application or data folder"},
       {data, "Destination folder is inside the application or data folder"},
       {AppPath(), "Destination folder is inside the application or data folder"},
@@ -667,7 +667,7 @@ TEST_F(UpdateTest, MovingTheApplicationReportsEachStep) {
     update->DoMoveApp(Folder.Path() + "/file", Folder.Path() + "/elsewhere", moved);
     ADD_FAILURE() << "no refusal";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), GetUIText(582) + " \"" + Folder.Path() + "/file\"");
+    EXPECT_EQ(e.Message(), GetUIText(TUIText::CannotCreateFolder) + " \"" + Folder.Path() + "/file\"");
   }
 }
 

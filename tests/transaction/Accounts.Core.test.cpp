@@ -258,10 +258,10 @@ TEST_F(AccountsCore, SignInChecksThePasswordBeforeAnyFile) {
     std::string error;
   } failures[] = {
       {"nobody@x.com", "right", 0, "unknown account"},
-      {"user@x.com", "wrong", 0, GetUIText(544)},
-      {"keyless@x.com", "wrong", 0, GetUIText(544)},
-      {"keyless@x.com", "right", 0, GetUIText(548) + "\n\n" + Path(std::to_string(keyless))},
-      {"", "wrong", id, GetUIText(544)},
+      {"user@x.com", "wrong", 0, GetUIText(TUIText::WrongPassword)},
+      {"keyless@x.com", "wrong", 0, GetUIText(TUIText::WrongPassword)},
+      {"keyless@x.com", "right", 0, GetUIText(TUIText::PrivateKeyNotFound) + "\n\n" + Path(std::to_string(keyless))},
+      {"", "wrong", id, GetUIText(TUIText::WrongPassword)},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.email);
@@ -294,7 +294,7 @@ TEST_F(AccountsCore, WebSignInAdoptsTheRegistrationFileAfterThePassword) {
   const TBytes key = NewRSAKey();
   PutKeyFile("web@x.com", key);
   const int32_t id = RegisterOnChain("web@x.com", "right", key);
-  EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }), GetUIText(544));
+  EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }), GetUIText(TUIText::WrongPassword));
   EXPECT_TRUE(fs::exists(Path("web@x.com")));
   Core.AuthLocalWeb("web@x.com", "right", 0);
   EXPECT_EQ(Core.AccountID(), id);
@@ -316,14 +316,14 @@ TEST_F(AccountsCore, ImportAcceptsOnlyTheCurrentKeyOfAnAccountNotHeldHere) {
   const int32_t held = RegisterOnChain("held@x.com", "p", heldKey);
   PutKeyFile(std::to_string(held), heldKey);
   const std::string notAKey = MessageOf([&] { Core.ImportPrivateKey(TBytes(20, 7)); });
-  EXPECT_EQ(notAKey.rfind(GetUIText(541) + "\n\n", 0), 0u) << notAKey;
+  EXPECT_EQ(notAKey.rfind(GetUIText(TUIText::KeyDecryptionError) + "\n\n", 0), 0u) << notAKey;
   const struct {
     TBytes key;
     std::string error;
   } cases[] = {
-      {NewRSAKey(), GetUIText(542)},
-      {oldKey, GetUIText(220) + " (imp@x.com)"},
-      {heldKey, GetUIText(543) + " (held@x.com)"},
+      {NewRSAKey(), GetUIText(TUIText::AccountWithKeyNotFound)},
+      {oldKey, GetUIText(TUIText::PrivateKeyInactive) + " (imp@x.com)"},
+      {heldKey, GetUIText(TUIText::KeyAlreadyOnDevice) + " (held@x.com)"},
       {currentKey, "no exception"},
   };
   const auto before = FolderBytes(Network);

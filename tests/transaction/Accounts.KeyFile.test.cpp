@@ -79,7 +79,7 @@ TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
       {"empty", Credentials}, {"padded", Credentials}, {"padded protected", Credentials},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(541) + "\n\n" + (Folder / c.file)) << c.file;
+    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(TUIText::KeyDecryptionError) + "\n\n" + (Folder / c.file)) << c.file;
   EXPECT_THROW(ReadKeyFile(Folder / "huge", Credentials), EReadError);
   EXPECT_THROW(ReadKeyFile(Folder / "missing", Credentials), EInOutError);
 }

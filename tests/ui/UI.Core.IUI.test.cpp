@@ -573,7 +573,7 @@ TEST_F(UIOperationsTest, ScreensNotBuiltYetSayItOnceInAToastAndGetNothing) {
   EXPECT_TRUE(OpenMessageBoxes().empty()) << "no modal box";
   ASSERT_NE(ToastForm(), nullptr);
   EXPECT_TRUE(ToastForm()->isVisible());
-  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(186));
+  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(TUIText::UnderConstruction));
   EXPECT_EQ(Active(), Form(TScreenSlot::NewMainMenu));
 }
 
@@ -951,7 +951,7 @@ TEST_F(UIOperationsTest, CopyPutsTheTextOnTheClipboardWithAToast) {
   UI->Copy("ZX81");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "ZX81");
   ASSERT_NE(ToastForm(), nullptr);
-  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(271));
+  EXPECT_EQ(ToastForm()->Text().toStdString(), GetUIText(TUIText::Copied));
 }
 
 TEST_F(UIOperationsTest, TheToastFadesInStaysFourSecondsAndFadesOut) {

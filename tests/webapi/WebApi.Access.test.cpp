@@ -263,7 +263,7 @@ TEST_F(WebAccess, StakeChecks) {
       {R"("currency":"qvx","amount":10,"delegate_account_id":0,"stake_months":3)", "invalid token"},
       {R"("currency":"QVX","amount":21,"delegate_account_id":0,"stake_months":3)", "insufficient funds"},
       {R"("currency":"QVX","amount":9.99,"delegate_account_id":0,"stake_months":3)",
-       FormatUIText(616, {std::string("10 QVX")})},
+       FormatUIText(TUIText::MinimumStake, {std::string("10 QVX")})},
       {R"("currency":"QVX","amount":10,"delegate_account_id":0,"stake_months":2)", "invalid staking period"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Fails("staking/stake", token + "," + c.Params + "}"), c.Error) << c.Params;

@@ -166,20 +166,20 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   info->setObjectName("InfoTabItem");
   auto* page = new QVBoxLayout(info);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(Button(UIText(8), info, [this] {
+  bar->addWidget(Button(UIText(TUIText::Back), info, [this] {
     if (!IsScrollMoving(FInfoScroll) && HasUI()) UI().Backward();
   }));
-  bar->addWidget(new QLabel(UIText(480), info), 1);
+  bar->addWidget(new QLabel(UIText(TUIText::Chat), info), 1);
   bar->addWidget(Button("👁", info, [this] { HideInfoLayoutClick(); }));
   page->addLayout(bar);
-  page->addWidget(new QLabel(UIText(481), info));
-  page->addWidget(new QLabel(UIText(482), info));
-  page->addWidget(new QLabel(UIText(483), info));
+  page->addWidget(new QLabel(UIText(TUIText::StartChat), info));
+  page->addWidget(new QLabel(UIText(TUIText::ChatFillAllFields), info));
+  page->addWidget(new QLabel(UIText(TUIText::ChatMyID), info));
   auto* idRow = new QHBoxLayout;
   MyIDValueText = new QLabel(info);
   MyIDValueText->setObjectName("MyIDValueText");
   idRow->addWidget(MyIDValueText, 1);
-  idRow->addWidget(Button(UIText(52), info, [this] { CopyIDLayoutClick(); }));
+  idRow->addWidget(Button(UIText(TUIText::ButtonCopy), info, [this] { CopyIDLayoutClick(); }));
   page->addLayout(idRow);
   const auto field = [&](int label, int prompt, const char* name) {
     page->addWidget(new QLabel(UIText(label), info));
@@ -192,12 +192,12 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   };
   MyPasswordEdit = field(484, 485, "MyPasswordEdit");
   MyPasswordEdit->setMaxLength(kPasswordMaxLength);
-  page->addWidget(new QLabel(UIText(486), info));
+  page->addWidget(new QLabel(UIText(TUIText::ChatPartnerData), info));
   PartnerIDEdit = field(487, 488, "PartnerIDEdit");
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  page->addWidget(Button(UIText(481), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
+  page->addWidget(Button(UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
   page->addStretch(1);
   FInfoScroll = new TScrollBox;
   FInfoScroll->setObjectName("VertScrollBox");
@@ -211,7 +211,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   chat->setObjectName("ChatItem");
   auto* chatPage = new QVBoxLayout(chat);
   auto* chatBar = new QHBoxLayout;
-  chatBar->addWidget(Button(UIText(204), chat, [this] { CloseLayoutClick(); }));
+  chatBar->addWidget(Button(UIText(TUIText::ButtonClose), chat, [this] { CloseLayoutClick(); }));
   PartnerIDHeaderLabel = new QLabel(chat);
   chatBar->addWidget(PartnerIDHeaderLabel, 1);
   chatPage->addLayout(chatBar);
@@ -242,7 +242,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   TabControl->addWidget(chat);
 
   ChatPopup = new TPopupFrame(this);
-  PopupListBox = Button(UIText(52), this, [this] {
+  PopupListBox = Button(UIText(TUIText::ButtonCopy), this, [this] {
     if (CurrentFrameClicked) {
       Copy(CurrentFrameClicked->Text());
       CurrentFrameClicked->SetHighlighted(false);

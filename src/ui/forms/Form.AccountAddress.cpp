@@ -19,8 +19,6 @@ constexpr uint32_t kAddressPageColor = kAddressPage;
 constexpr int kNewAddressLength = 32;
 constexpr int kMicStripHeight = 60;
 constexpr int kMicBarWidth = 4;
-constexpr int32_t kTextAddressNotCreated = 288;
-constexpr int32_t kTextNewAddressHint = 1175;
 
 }  // namespace
 
@@ -56,8 +54,8 @@ TAccountAddressForm::TAccountAddressForm() {
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
   auto* card = new QVBoxLayout(Rectangle3);
   card->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
-  Label1 = AddTextLabel(card, 289, kTypeTitle, kHeadline);
-  lblAddress = MakeLabel(nullptr, UIText(kTextAddressNotCreated), kTypeBody, kSecondary);
+  Label1 = AddTextLabel(card, TUIText::GenerateWalletAddress, kTypeTitle, kHeadline);
+  lblAddress = MakeLabel(nullptr, UIText(TUIText::AddressNotCreated), kTypeBody, kSecondary);
   lblAddress->setWordWrap(true);
   lblAddress->setMouseTracking(true);
   lblAddress->installEventFilter(this);
@@ -65,7 +63,7 @@ TAccountAddressForm::TAccountAddressForm() {
   Label3 = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   Label3->hide();
   card->addWidget(Label3);
-  Hint = MakeLabel(nullptr, UIText(kTextNewAddressHint), kTypeSmall, kSecondary);
+  Hint = MakeLabel(nullptr, UIText(TUIText::NewAddressHint), kTypeSmall, kSecondary);
   Hint->setWordWrap(true);
   Hint->hide();
   card->addWidget(Hint);
@@ -83,13 +81,13 @@ TAccountAddressForm::TAccountAddressForm() {
   rows->addWidget(Rectangle3);
   rows->addStretch();
 
-  Rectangle5 = MakeTextButton(UIText(121), kAccent, kWhite);
+  Rectangle5 = MakeTextButton(UIText(TUIText::ButtonCreate), kAccent, kWhite);
   Label2 = Rectangle5->findChild<QLabel*>();
   Rectangle5->OnClick = [this] { Rectangle5Click(); };
   // Nothing to send until an account's address is shown.
   Rectangle5->setEnabled(false);
   rows->addWidget(Rectangle5);
-  rctnglBack1 = MakeTextButton(UIText(47), kWhite, kHeadline);
+  rctnglBack1 = MakeTextButton(UIText(TUIText::ButtonSkip), kWhite, kHeadline);
   rctnglBack1->StrokeColor = kStroke;
   lblReturn = rctnglBack1->findChild<QLabel*>();
   rctnglBack1->OnClick = [this] { rctnglBack1Click(); };

@@ -31,9 +31,9 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
   VertScrollBox->viewport()->installEventFilter(this);
 
-  EnterPassHeaderLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
-  CurrentAccountLabel = AddTextLabel(rows, 411, kTypeTitle, kHeadline);
-  EnterPassLabel = AddTextLabel(rows, 412, kTypeBody, kSecondary);
+  EnterPassHeaderLabel = AddTextLabel(rows, TUIText::ButtonLogIn, kTypeDisplay, kHeadline);
+  CurrentAccountLabel = AddTextLabel(rows, TUIText::CurrentAccount, kTypeTitle, kHeadline);
+  EnterPassLabel = AddTextLabel(rows, TUIText::EnterPasswordOfCurrentAccount, kTypeBody, kSecondary);
   AccountRectangle = new TRectangle;
   AccountRectangle->XRadius = AccountRectangle->YRadius = kAccountCardRadius;
   AccountRectangle->FillColor = kLightPanel;
@@ -48,9 +48,9 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   // An empty row is a blank box: it shows with its account.
   AccountFrame->hide();
   card->addWidget(AccountFrame);
-  PasswordLabel = AddTextLabel(card, 404, kTypeBody, kSecondary);
+  PasswordLabel = AddTextLabel(card, TUIText::EnterYourPassword, kTypeBody, kSecondary);
   PasswordLabel->setContentsMargins(12, 8, 12, 0);
-  PasswordEdit = MakePasswordEdit(UIText(404));
+  PasswordEdit = MakePasswordEdit(UIText(TUIText::EnterYourPassword));
   PasswordEdit->installEventFilter(this);
   auto* field = new QVBoxLayout;
   field->setContentsMargins(12, 0, 12, 0);
@@ -62,7 +62,7 @@ TAccountAuthorizationForm::TAccountAuthorizationForm() {
   auto* bottom = new QVBoxLayout(BottomLayout);
   bottom->setContentsMargins(0, kButtonTopMargin, 0, 0);
   bottom->addStretch();
-  EnterRectangle = new TWaitButton(UIText(78));
+  EnterRectangle = new TWaitButton(UIText(TUIText::ButtonLogIn));
   // A refusal goes to the core's handler here, not up through the event.
   EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
   bottom->addWidget(EnterRectangle);

@@ -20,19 +20,19 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   auto* column = new QVBoxLayout(main);
   column->setContentsMargins(20, 40, 20, 20);
   column->setSpacing(12);
-  CongratsLabel = AddTextLabel(column, 434, kTypeDisplay, kHeadline);
-  SuccessLabel1 = AddTextLabel(column, 44, kTypeTitle, kHeadline);
+  CongratsLabel = AddTextLabel(column, TUIText::CongratulationsNoMark, kTypeDisplay, kHeadline);
+  SuccessLabel1 = AddTextLabel(column, TUIText::AccountCreatedSuccessfully, kTypeTitle, kHeadline);
   AddHeroPicture(column, "Image1");
-  lblDearUser = AddTextLabel(column, 414, kTypeBody, kSecondary);
-  lblRemember = AddTextLabel(column, 415, kTypeBody, kSecondary);
-  lblIfYouPrivate = AddTextLabel(column, 416, kTypeBody, kSecondary);
-  SuccessLabel2 = AddTextLabel(column, 45, kTypeBody, kSecondary);
+  lblDearUser = AddTextLabel(column, TUIText::DearUser, kTypeBody, kSecondary);
+  lblRemember = AddTextLabel(column, TUIText::Remember, kTypeBody, kSecondary);
+  lblIfYouPrivate = AddTextLabel(column, TUIText::OwnKeyOwnCryptocurrency, kTypeBody, kSecondary);
+  SuccessLabel2 = AddTextLabel(column, TUIText::RecommendSavePrivateKey, kTypeBody, kSecondary);
   column->addStretch();
   SetTextWeightMediumAll({CongratsLabel, SuccessLabel1});
-  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(435)), kAccent, kWhite);
+  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(TUIText::ExportPrivateKey)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
-  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(47)), kSecondaryFill, kAccent);
+  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(TUIText::ButtonSkip)), kSecondaryFill, kAccent);
   rctnglBackGrayButton->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(rctnglBackGrayButton);
 }

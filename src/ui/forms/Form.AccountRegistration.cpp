@@ -34,27 +34,27 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
 
-  CreateAccHeaderLabel = AddTextLabel(rows, 32, kTypeDisplay, kHeadlineDark);
-  CreateAccTextLabel = AddTextLabel(rows, 38, kTypeBody, kSecondary);
+  CreateAccHeaderLabel = AddTextLabel(rows, TUIText::ButtonCreate, kTypeDisplay, kHeadlineDark);
+  CreateAccTextLabel = AddTextLabel(rows, TUIText::CreateUsernameAndPassword, kTypeBody, kSecondary);
   DataRectangle = new TRectangle;
   DataRectangle->XRadius = DataRectangle->YRadius = kBlockRadius;
   auto* data = new QVBoxLayout(DataRectangle);
   data->setContentsMargins(20, 24, 20, 20);
   data->setSpacing(8);
-  AccountNameLabel = AddTextLabel(data, 365, kTypeBody, kSecondary);
+  AccountNameLabel = AddTextLabel(data, TUIText::AccountName, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
-  AccNameEdit->setPlaceholderText(UIText(403));
+  AccNameEdit->setPlaceholderText(UIText(TUIText::LoginExample));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
   SetFontSize(font, kTypeButton);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "UEditStyle");
   data->addWidget(AccNameEdit);
-  PasswordLabel = AddTextLabel(data, 39, kTypeBody, kSecondary);
-  PasswordEdit = MakePasswordEdit(UIText(404));
+  PasswordLabel = AddTextLabel(data, TUIText::YourPassword, kTypeBody, kSecondary);
+  PasswordEdit = MakePasswordEdit(UIText(TUIText::EnterYourPassword));
   data->addWidget(PasswordEdit);
-  RepeatPasswordLabel = AddTextLabel(data, 70, kTypeBody, kSecondary);
-  RepeatPasswordEdit = MakePasswordEdit(UIText(40));
+  RepeatPasswordLabel = AddTextLabel(data, TUIText::RepeatYourPassword, kTypeBody, kSecondary);
+  RepeatPasswordEdit = MakePasswordEdit(UIText(TUIText::ConfirmYourPassword));
   data->addWidget(RepeatPasswordEdit);
   IAgreeLayout = new QWidget;
   auto* agree = new QHBoxLayout(IAgreeLayout);
@@ -63,7 +63,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   ApplyAppStyle(IAgreeBox, "CheckBoxStyle");
   agree->addWidget(IAgreeBox, 0, Qt::AlignTop);
   TextFrame = new TTextFrame;
-  TextFrame->SetLinkText(UIText(303), kAccent);
+  TextFrame->SetLinkText(UIText(TUIText::ConfirmReadConditionsLinked), kAccent);
   TextFrame->FLinkProc = [this](const QString& link) {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };
@@ -71,7 +71,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   data->addWidget(IAgreeLayout);
   rows->addWidget(DataRectangle);
 
-  CreateAccRectangle = new TWaitButton(UIText(32));
+  CreateAccRectangle = new TWaitButton(UIText(TUIText::ButtonCreate));
   // A refusal goes to the core's handler here, not up through the event.
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   AddPinnedBar(column, CreateAccRectangle);
@@ -96,7 +96,7 @@ void TAccountRegistrationForm::ShowWait(bool wait) {
 
 void TAccountRegistrationForm::CreateAccRectangleClick() {
   ClearFormFocus(this);
-  if (!IAgreeBox->isChecked()) return UI().ShowMessage(GetUIText(302));
+  if (!IAgreeBox->isChecked()) return UI().ShowMessage(GetUIText(TUIText::ConfirmAgreementContinue));
   AppCore().DoRegistration(AccNameEdit->text().toStdString(), PasswordEdit->text().toStdString(),
                            RepeatPasswordEdit->text().toStdString(), "");
   ShowWait(true);

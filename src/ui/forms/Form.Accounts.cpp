@@ -35,22 +35,22 @@ TAccountsForm::TAccountsForm() {
   VertScrollBox =
       AddControlledScrollBox(this, column, rows, TPageScroll::Both, {kPadding, 0, kPadding, kPadding});
 
-  EnterLabel = AddTextLabel(rows, 78, kTypeDisplay, kHeadline);
-  SelectAccLabel = AddTextLabel(rows, 79, kTypeBody, kSecondary);
+  EnterLabel = AddTextLabel(rows, TUIText::ButtonLogIn, kTypeDisplay, kHeadline);
+  SelectAccLabel = AddTextLabel(rows, TUIText::SelectAccountToStart, kTypeBody, kSecondary);
 
   NoAccLayout = new QWidget;
   auto* none = new QVBoxLayout(NoAccLayout);
   NoAccountsImage = new TImagePanel(nullptr, "NoAccountsImage");
   NoAccountsImage->setFixedHeight(160);
   none->addWidget(NoAccountsImage);
-  NoAccountsLabel = AddTextLabel(none, 276, kTypeTitle, kHeadline);
+  NoAccountsLabel = AddTextLabel(none, TUIText::NoAccounts, kTypeTitle, kHeadline);
   NoAccountsLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(NoAccLayout);
 
   YesAccLayout = new QWidget;
   auto* some = new QVBoxLayout(YesAccLayout);
   some->setContentsMargins(0, 0, 0, 0);
-  ExistingAccountsLabel = AddTextLabel(some, 80, kTypeTitle, kHeadline);
+  ExistingAccountsLabel = AddTextLabel(some, TUIText::ExistingAccounts, kTypeTitle, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = kAccountCardRadius;
   AccountsRectangle->FillColor = kLightPanel;
@@ -65,7 +65,7 @@ TAccountsForm::TAccountsForm() {
 
   CreateAccRectangle = new TClickRectangle;
   CreateAccDescrLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(82)), kAccent, kWhite);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::CreateNewAccount)), kAccent, kWhite);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
   rows->addWidget(CreateAccRectangle);
@@ -76,8 +76,8 @@ TAccountsForm::TAccountsForm() {
   ImportAccRectangle->setMinimumHeight(kImportMinHeight);
   auto* import = new QVBoxLayout(ImportAccRectangle);
   import->setContentsMargins(16, 12, 16, 12);
-  ImportAccLabel = AddTextLabel(import, 36, kTypeButton, kHeadline);
-  ImportAccDescrLabel = AddTextLabel(import, 37, kTypeBody, kSecondary);
+  ImportAccLabel = AddTextLabel(import, TUIText::Import, kTypeButton, kHeadline);
+  ImportAccDescrLabel = AddTextLabel(import, TUIText::PrivateKeyForTransferAccount, kTypeBody, kSecondary);
   ImportAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowImportPrivateKey(); }); };
   rows->addWidget(ImportAccRectangle);
   rows->addStretch();

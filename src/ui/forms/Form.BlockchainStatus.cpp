@@ -138,7 +138,7 @@ TBlockchainStatus::TBlockchainStatus() {
   lines->addStretch();
   card->addWidget(Layout2);
   card->addStretch();
-  Rectangle1 = MakeFilledButton(UIText(1060), kAccentColor);
+  Rectangle1 = MakeFilledButton(UIText(TUIText::ImportFromFile), kAccentColor);
   Rectangle1->setFixedHeight(kButtonHeight);
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   Rectangle1->hide();
@@ -148,7 +148,7 @@ TBlockchainStatus::TBlockchainStatus() {
   Layout1->setFixedWidth(306);
   column->addStretch();
 
-  StartWorkRectangle = MakeFilledButton(UIText(7), kAccentColor);
+  StartWorkRectangle = MakeFilledButton(UIText(TUIText::Next), kAccentColor);
   StartWorkRectangle->setFixedSize(306, 50);
   StartWorkRectangle->OnClick = [this] { StartWorkRectangleClick(); };
   StartWorkRectangle->hide();
@@ -162,12 +162,12 @@ TBlockchainStatus::TBlockchainStatus() {
   std::vector<QString> items;
   FNetworks = AppCore().GetNetworks();
   for (const std::string& name : FNetworks) items.push_back(QString::fromStdString(name));
-  NetworkPicker->SetContent(UIText(529), items);
+  NetworkPicker->SetContent(UIText(TUIText::AvailableNetworks), items);
   NetworkPicker->hide();
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
+  ActionsPicker->SetContent(UIText(TUIText::AvailableActions), {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome), UIText(TUIText::ConfigureNetwork)});
   ActionsPicker->hide();
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   Picker = new TPickerFrame(this);
@@ -190,7 +190,7 @@ TBlockchainStatus::~TBlockchainStatus() {
 }
 
 void TBlockchainStatus::SetNetworkText() {
-  QString text = UIText(592);
+  QString text = UIText(TUIText::CurrentNetwork);
   if (!FNetwork.empty()) text += ' ' + QString::fromStdString(FNetwork);
   txtNetwork->setText(text);
 }
@@ -205,7 +205,7 @@ void TBlockchainStatus::SetNetwork(const std::string& networkName) {
   SetNetworkText();
   Spin();
   StartWorkRectangle->setEnabled(false);
-  Label1->setText(UIText(478));
+  Label1->setText(UIText(TUIText::WaitingForBlockchainData));
   Label2->clear();
 }
 
@@ -255,8 +255,8 @@ void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std
   palette.setColor(QPalette::Window, ArgbColor(kUpdateColor));
   Rectangle1->setPalette(palette);
   if (FShown) return;
-  FUpdateMessage = UIText(297) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
-                   UIText(310) + ":\r" + QString::fromStdString(version);
+  FUpdateMessage = UIText(TUIText::CurrentVersion) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
+                   UIText(TUIText::AvailableVersion) + ":\r" + QString::fromStdString(version);
   FShown = true;
   UpdateVersion->DoUpdate(this, FUpdateMessage);
 }
@@ -302,7 +302,7 @@ void TBlockchainStatus::StartWorkRectangleClick() {
 }
 
 void TBlockchainStatus::Rectangle1Click() {
-  UI().ShowSelectFile(UIText(1060).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
+  UI().ShowSelectFile(UIText(TUIText::ImportFromFile).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
 }
 
 void TBlockchainStatus::NetworkPickerChange() {

@@ -12,18 +12,12 @@
 #include "UI.Intf.h"
 #include "UI.QRCode.h"
 
-namespace {
-
-constexpr int32_t kTextAddressNotReceived = 457;
-
-}  // namespace
-
 TCoinWalletForm::TCoinWalletForm() {
   FRowTouchFeedback = false;
   // Receivers are outside addresses only: no account IDs here.
-  Transfer->EnterAddressEdit->setPlaceholderText(UIText(287));
-  Transfer->FeeLabel->setText(UIText(357));
-  Transfer->FeeEdit->setPlaceholderText(UIText(460));
+  Transfer->EnterAddressEdit->setPlaceholderText(UIText(TUIText::EnterWalletAddress));
+  Transfer->FeeLabel->setText(UIText(TUIText::Fee));
+  Transfer->FeeEdit->setPlaceholderText(UIText(TUIText::EnterFee));
   Transfer->FeeEdit->clear();
 }
 
@@ -47,7 +41,7 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   TakeSymbolLook(true, &TSymbolResource::Background);
   SetCaption(AppCore().GetCloudTokenName(symbol));
   Deposit->AttentionDescriptionLabel->setText(
-      QString::fromStdString(FormatUIText(200, {AppCore().GetCloudDisplaySymbol(symbol)})));
+      QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {AppCore().GetCloudDisplaySymbol(symbol)})));
   Deposit->AttentionDescriptionLabelResized();
   AccountBalanceValueLabel->clear();
   AccountDollarsBalanceValueLabel->clear();
@@ -74,14 +68,14 @@ void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::stri
     ShowBalanceLoading(false);
     const long double rate = AppCore().GetRate(symbol, "USD");
     AccountDollarsBalanceValueLabel->setText(
-        QString::fromStdString(rate > 0 ? FormatDollars(rate * amount) : GetUIText(kTextNoRate)));
+        QString::fromStdString(rate > 0 ? FormatDollars(rate * amount) : GetUIText(TUIText::NoRate)));
   }
   Transfer->SetBalance(symbol, amount);
 }
 
 void TCoinWalletForm::SetAddress(const std::string& address, bool answered) {
   FAddressReceived = !address.empty();
-  FWalletAddress = FAddressReceived ? address : GetUIText(kTextAddressNotReceived);
+  FWalletAddress = FAddressReceived ? address : GetUIText(TUIText::AddressNotReceived);
   ShowAddress(FAddressReceived);
   const bool asked = FAddressReceived && CloudCoinHasHistory(FSymbol);
   // Until its first answer the list is loading, not empty; a list already

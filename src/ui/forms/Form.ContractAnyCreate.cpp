@@ -14,15 +14,11 @@
 
 namespace {
 
-constexpr int kTextName = 123;
-constexpr int kTextCreate = 121;
-constexpr int kTextURI = 745;
-constexpr int kTextCreateContract = 866;
 constexpr char kDefaultName[] = "Zentalor NFT";
 
 // A caption and its edit (style "UEditStyle", font 18), added to `rows`; the
 // return key ends the editing.
-QLineEdit* AddField(QBoxLayout* rows, int captionText, QLabel*& caption) {
+QLineEdit* AddField(QBoxLayout* rows, TUIText captionText, QLabel*& caption) {
   caption = AddWrappedLabel(rows, UIText(captionText), kTypeBody, kHeadline);
   auto* edit = new QLineEdit;
   edit->setFixedHeight(44);
@@ -52,18 +48,18 @@ TContractAnyCreateForm::TContractAnyCreateForm() {
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
                                          {kScreenMargin, 4, kScreenMargin, kScreenMargin});
   rows->setSpacing(6);
-  AssetLabel = AddWrappedLabel(rows, UIText(kTextCreateContract), kTypeDisplay, kHeadline);
+  AssetLabel = AddWrappedLabel(rows, UIText(TUIText::CreateContract), kTypeDisplay, kHeadline);
   SetTextWeightMedium(AssetLabel);
   rows->addSpacing(8);
-  ShortNameEdit = AddField(rows, kTextURI, ShortNameLabel);
+  ShortNameEdit = AddField(rows, TUIText::URI, ShortNameLabel);
   ShortNameEdit->setText(kDefaultURI);
   ShortNameEdit->setCursorPosition(0);
-  NameEdit = AddField(rows, kTextName, NameLabel);
+  NameEdit = AddField(rows, TUIText::Name, NameLabel);
   NameEdit->setText(kDefaultName);
-  Edit1 = AddField(rows, kTextOwnerAccount, Label1);
+  Edit1 = AddField(rows, TUIText::OwnerAccount, Label1);
   rows->addStretch();
   EnterRectangle = new TClickRectangle;
-  EnterLabel = SetUpTextButton(EnterRectangle, UIText(kTextCreate), kAccent, kWhite);
+  EnterLabel = SetUpTextButton(EnterRectangle, UIText(TUIText::ButtonCreate), kAccent, kWhite);
   EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
   rows->addWidget(EnterRectangle);
   OnShow = [this] { ClearFormFocus(this); };

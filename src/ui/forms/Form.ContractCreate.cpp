@@ -11,7 +11,7 @@
 
 namespace {
 
-QLineEdit* CreateEdit(QBoxLayout* rows, int promptText) {
+QLineEdit* CreateEdit(QBoxLayout* rows, TUIText promptText) {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(44);
   edit->setMaxLength(TContractCreateForm::kMaxLength);
@@ -31,26 +31,26 @@ TContractCreateForm::TContractCreateForm() {
                                          {kScreenMargin, 4, kScreenMargin, kScreenMargin});
   rows->setSpacing(6);
 
-  TitleLabel = AddWrappedLabel(rows, UIText(858), kTypeHeadline, kHeadline);
+  TitleLabel = AddWrappedLabel(rows, UIText(TUIText::CreatePaymentContract), kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);
   rows->addSpacing(8);
-  AddWrappedLabel(rows, UIText(863), kTypeBody, kHeadline);
-  VendorEdit = CreateEdit(rows, 865);
-  VendorPromptLabel = AddWrappedLabel(rows, UIText(864), kTypeCaption, kSecondary);
+  AddWrappedLabel(rows, UIText(TUIText::VendorName), kTypeBody, kHeadline);
+  VendorEdit = CreateEdit(rows, TUIText::EnterUniqueVendorName);
+  VendorPromptLabel = AddWrappedLabel(rows, UIText(TUIText::VendorNameInInvoices), kTypeCaption, kSecondary);
   rows->addSpacing(8);
-  AddWrappedLabel(rows, UIText(860), kTypeBody, kHeadline);
-  NameEdit = CreateEdit(rows, 862);
-  NamePromptLabel = AddWrappedLabel(rows, UIText(861), kTypeCaption, kSecondary);
+  AddWrappedLabel(rows, UIText(TUIText::ContractSystemName), kTypeBody, kHeadline);
+  NameEdit = CreateEdit(rows, TUIText::EnterUniqueContractName);
+  NamePromptLabel = AddWrappedLabel(rows, UIText(TUIText::ContractNameInRequests), kTypeCaption, kSecondary);
   rows->addSpacing(8);
   CostRectangle = new TRectangle;
   CostRectangle->FillColor = kCostPanel;
   CostRectangle->XRadius = CostRectangle->YRadius = kButtonRadius;
   auto* cost = new QVBoxLayout(CostRectangle);
   cost->setContentsMargins(16, 12, 16, 12);
-  CostLabel = AddWrappedLabel(cost, UIText(859), kTypeSmall, kCostText);
+  CostLabel = AddWrappedLabel(cost, UIText(TUIText::PaymentContractCost), kTypeSmall, kCostText);
   rows->addWidget(CostRectangle);
   rows->addStretch();
-  CreateButton = MakeTextButton(UIText(866), kAccent, kWhite);
+  CreateButton = MakeTextButton(UIText(TUIText::CreateContract), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   rows->addWidget(CreateButton);
 }

@@ -15,13 +15,13 @@
 TContractListForm::TContractListForm() {
   QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddActionsBar(column, "logo_pay");
-  TitleLabel = AddWrappedLabel(column, UIText(856), kTypeHeadline, kHeadline);
+  TitleLabel = AddWrappedLabel(column, UIText(TUIText::ContractsList), kTypeHeadline, kHeadline);
   TitleLabel->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   SetTextWeightMedium(TitleLabel);
   ScrollView = new TScrollViewFrame;
   column->addWidget(ScrollView, 1);
   ControlledScrollBox = ScrollView->ScrollBox;
-  RectCreateNftButton = MakeTextButton(UIText(857), kAccent, kWhite);
+  RectCreateNftButton = MakeTextButton(UIText(TUIText::AddContract), kAccent, kWhite);
   RectCreateNftButton->OnClick = [] { UI().ShowContractCreate(); };
   auto* bottom = new QVBoxLayout;
   bottom->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);

@@ -28,7 +28,7 @@ TClickRectangle* TabButton(QLabel* label) { return DEXTabButton(label, 13, kTabH
 TDEXHistoryForm::TDEXHistoryForm() {
   auto* header = new QHBoxLayout;
   header->setContentsMargins(kScreenMargin, 10, kScreenMargin, 6);
-  OrdersHistoryLabel = MakeLabel(nullptr, UIText(891), kTypeTitle, kDexHeadline);
+  OrdersHistoryLabel = MakeLabel(nullptr, UIText(TUIText::OrdersHistory), kTypeTitle, kDexHeadline);
   header->addWidget(OrdersHistoryLabel, 1);
   HistoryFilterButton = new TClickRectangle;
   HistoryFilterButton->FillColor = 0;
@@ -38,7 +38,7 @@ TDEXHistoryForm::TDEXHistoryForm() {
   icon->FillColor = kDexHeadline;
   icon->setGeometry(8, 8, kFilterButtonSide - 16, kFilterButtonSide - 16);
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  HistoryFilterButton->setAccessibleName(UIText(1037));
+  HistoryFilterButton->setAccessibleName(UIText(TUIText::Filter));
   HistoryFilterButton->OnClick = [this] { GuardedCall([this] { HistoryFilterButtonClick(); }); };
   header->addWidget(HistoryFilterButton);
   Column->addLayout(header);
@@ -46,8 +46,8 @@ TDEXHistoryForm::TDEXHistoryForm() {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kScreenMargin - 13, 0, kScreenMargin, 4);
   tabs->setSpacing(0);
-  OpenedLabel = MakeLabel(nullptr, UIText(1047), kTypeSmall, kDexHeadline);
-  ClosedLabel = MakeLabel(nullptr, UIText(326), kTypeSmall, kInactiveText);
+  OpenedLabel = MakeLabel(nullptr, UIText(TUIText::OpenedTitle), kTypeSmall, kDexHeadline);
+  ClosedLabel = MakeLabel(nullptr, UIText(TUIText::Closed), kTypeSmall, kInactiveText);
   OpenedLayout = TabButton(OpenedLabel);
   ClosedLayout = TabButton(ClosedLabel);
   OpenedLayout->OnClick = [this] { GuardedCall([this] { OpenedLayoutClick(); }); };
@@ -79,7 +79,7 @@ TDEXHistoryForm::TDEXHistoryForm() {
   picture->FillColor = kInactiveText;
   picture->setFixedSize(48, 48);
   empty->addWidget(picture, 0, Qt::AlignHCenter);
-  NoOrdersLabel = MakeLabel(nullptr, UIText(1046), kTypeSmall, kDexSecondary);
+  NoOrdersLabel = MakeLabel(nullptr, UIText(TUIText::NoOrders), kTypeSmall, kDexSecondary);
   NoOrdersLabel->setAlignment(Qt::AlignCenter);
   NoOrdersLabel->setWordWrap(true);
   empty->addWidget(NoOrdersLabel);
@@ -193,7 +193,7 @@ void TDEXHistoryForm::RebuildList(const std::string& pair, const TDexInfoOrders&
   if (!made.empty()) {
     ItemsLayout->show();
   } else {
-    NoOrdersLabel->setText(UIText(FOpenedTab ? 916 : 1046));
+    NoOrdersLabel->setText(UIText(FOpenedTab ? TUIText::NoOpenedOrders : TUIText::NoOrders));
     NoOrdersLayout->show();
   }
 }

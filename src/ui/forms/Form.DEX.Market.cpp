@@ -55,7 +55,7 @@ TDEXMarketForm::TDEXMarketForm() {
   Column->addLayout(sliderRow);
 
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
   SetWidgetFontSize(SearchEdit, kTypeButton);
   SearchEdit->setFixedHeight(44);
   ApplyAppStyle(SearchEdit, "USearchEditStyle");
@@ -66,15 +66,15 @@ TDEXMarketForm::TDEXMarketForm() {
   searchRow->addWidget(SearchEdit);
   Column->addLayout(searchRow);
 
-  SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(884), kTypeCaption, kAccent);
+  SearchResultHeaderPairLabel = MakeLabel(nullptr, UIText(TUIText::Pair), kTypeCaption, kAccent);
   auto* slash = new TPairSlash(kTypeCaption, kInactiveText);
-  SearchResultHeaderVolumeLabel = MakeLabel(nullptr, UIText(903), kTypeCaption, kInactiveText);
+  SearchResultHeaderVolumeLabel = MakeLabel(nullptr, UIText(TUIText::Volume), kTypeCaption, kInactiveText);
   SearchResultHeaderPairLayout = HeaderButton({SearchResultHeaderPairLabel});
   SearchResultHeaderVolumeLayout = HeaderButton({SearchResultHeaderVolumeLabel});
   PairVolumeSortButtonLabel = MakeLabel(nullptr, SortArrow(1), kTypeSmall, kAccent);
   PairVolumeSortButton = HeaderButton({PairVolumeSortButtonLabel});
-  SearchResultHeaderPriceLabel = MakeLabel(nullptr, UIText(324), kTypeCaption, kInactiveText);
-  SearchResultHeader24hLabel = MakeLabel(nullptr, UIText(887), kTypeCaption, kInactiveText);
+  SearchResultHeaderPriceLabel = MakeLabel(nullptr, UIText(TUIText::Price), kTypeCaption, kInactiveText);
+  SearchResultHeader24hLabel = MakeLabel(nullptr, UIText(TUIText::Changes24h), kTypeCaption, kInactiveText);
   SearchResultHeader24hLayout = HeaderButton({SearchResultHeader24hLabel});
   DaySortButtonLabel = MakeLabel(nullptr, SortArrow(1), kTypeSmall, kAccent);
   DaySortButton = HeaderButton({DaySortButtonLabel});
@@ -110,7 +110,7 @@ TDEXMarketForm::TDEXMarketForm() {
   // Until the pairs are answered the list says it is asking; answered with
   // none, that there are none yet.
   PairsLoading = new TLoadingStateFrame;
-  NoPairsState = new TEmptyStateFrame("dex", UIText(1145));
+  NoPairsState = new TEmptyStateFrame("dex", UIText(TUIText::NoDataYet));
   NoPairsState->hide();
   FRows->addWidget(PairsLoading);
   FRows->addWidget(NoPairsState);

@@ -18,7 +18,7 @@
 namespace {
 
 // A caption over its value, with a hair line under them.
-QLabel* AddInfoRow(QVBoxLayout* rows, int caption) {
+QLabel* AddInfoRow(QVBoxLayout* rows, TUIText caption) {
   rows->addWidget(MakeLabel(nullptr, UIText(caption), kTypeCaption, kSecondary));
   QLabel* value = MakeLabel(nullptr, {}, kTypeSmall, kHeadline);
   value->setWordWrap(true);
@@ -38,7 +38,7 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   VertScrollBox = AddControlledScrollBox(this, Column, rows, TPageScroll::Vertical,
                                          {kScreenMargin, 10, kScreenMargin, 10});
   rows->setSpacing(6);
-  NoOrderState = new TEmptyStateFrame("trends", UIText(1089));
+  NoOrderState = new TEmptyStateFrame("trends", UIText(TUIText::NoInfo));
   Column->addWidget(NoOrderState, 1);
   VertScrollBox->hide();
   BuySellLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
@@ -55,20 +55,20 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   pair->addWidget(SecondSymbolLabel);
   pair->addStretch();
   rows->addLayout(pair);
-  StatusValueLabel = AddInfoRow(rows, 523);
-  PriceValueLabel = AddInfoRow(rows, 324);
-  AmountValueLabel = AddInfoRow(rows, 903);
-  ComissionValueLabel = AddInfoRow(rows, 357);
-  TotalValueLabel = AddInfoRow(rows, 100);
-  DateValueLable = AddInfoRow(rows, 213);
-  TradesListLabel = MakeLabel(nullptr, UIText(896) + ":", kTypeSmall, kHeadline);
+  StatusValueLabel = AddInfoRow(rows, TUIText::Status);
+  PriceValueLabel = AddInfoRow(rows, TUIText::Price);
+  AmountValueLabel = AddInfoRow(rows, TUIText::Volume);
+  ComissionValueLabel = AddInfoRow(rows, TUIText::Fee);
+  TotalValueLabel = AddInfoRow(rows, TUIText::Total);
+  DateValueLable = AddInfoRow(rows, TUIText::Date);
+  TradesListLabel = MakeLabel(nullptr, UIText(TUIText::Trades) + ":", kTypeSmall, kHeadline);
   SetTextWeightMedium(TradesListLabel);
   rows->addWidget(TradesListLabel);
   auto* header = new QHBoxLayout;
-  header->addWidget(MakeLabel(nullptr, UIText(898), kTypeFloor, kSecondary));
-  header->addWidget(MakeLabel(nullptr, UIText(324), kTypeFloor, kSecondary), 1);
-  header->addWidget(MakeLabel(nullptr, UIText(903), kTypeFloor, kSecondary), 1);
-  QLabel* date = MakeLabel(nullptr, UIText(213), kTypeFloor, kSecondary);
+  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Type), kTypeFloor, kSecondary));
+  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Price), kTypeFloor, kSecondary), 1);
+  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Volume), kTypeFloor, kSecondary), 1);
+  QLabel* date = MakeLabel(nullptr, UIText(TUIText::Date), kTypeFloor, kSecondary);
   date->setAlignment(Qt::AlignRight);
   header->addWidget(date);
   rows->addLayout(header);
@@ -78,7 +78,7 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   trades->setSpacing(0);
   TradesListLayout->setFixedHeight(0);
   rows->addWidget(TradesListLayout);
-  NoTradesLabel = MakeLabel(nullptr, UIText(1145), kTypeSmall, kSecondary);
+  NoTradesLabel = MakeLabel(nullptr, UIText(TUIText::NoDataYet), kTypeSmall, kSecondary);
   NoTradesLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(NoTradesLabel);
   rows->addStretch();
@@ -110,7 +110,7 @@ void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pai
   static const int kStatusTexts[] = {922, 915, 921, 920};
   StatusValueLabel->setText(UIText(order.Status >= 0 && order.Status <= 3 ? kStatusTexts[order.Status] : 2));
   TForm::Tag = order.ID;
-  BuySellLabel->setText(UIText(order.Side == "b" ? 322 : 323));
+  BuySellLabel->setText(UIText(order.Side == "b" ? TUIText::SideBuy : TUIText::SideSell));
   FirstSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));
   SecondSymbolLabel->setText(QString::fromStdString(pair.SymbolCounter));
   PairSlash->setVisible(!pair.SymbolBase.empty() && !pair.SymbolCounter.empty());

@@ -236,10 +236,10 @@ void TDEXTradesForm::ShowActiveOrders() {
   OrdersBottomItemsLayout->SetControlsCount(static_cast<int32_t>(FActiveOrders.size()));
   if (empty) {
     OrdersBottomLayout->setFixedHeight(NoOrdersLayout->sizeHint().height());
-    OpenedOrdersLabel->setText(UIText(889));
+    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders));
   } else {
     FollowRows(OrdersBottomLayout);
-    OpenedOrdersLabel->setText(UIText(889) + " (" + QString::number(FActiveOrders.size()) + ")");
+    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders) + " (" + QString::number(FActiveOrders.size()) + ")");
   }
 }
 

@@ -215,8 +215,8 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   tabs->setSpacing(0);
   BuyUpLayout = EntryModeTab(BuyUpRectangleBlue, kDexBuy, BuyUpRectangleGray, BuyUpLabel);
   SellUpLayout = EntryModeTab(SellUpRectangleRed, kDexSell, SellUpRectangleGray, SellUpLabel);
-  BuyUpLabel->setText(UIText(322));
-  SellUpLabel->setText(UIText(323));
+  BuyUpLabel->setText(UIText(TUIText::SideBuy));
+  SellUpLabel->setText(UIText(TUIText::SideSell));
   BuyUpLayout->OnClick = [this] { GuardedCall([this] { BuyUpLabelClick(); }); };
   SellUpLayout->OnClick = [this] { GuardedCall([this] { SellUpLabelClick(); }); };
   tabs->addWidget(BuyUpLayout);
@@ -280,9 +280,9 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   column->addWidget(EntryEditChip(TotalEdit, nullptr, nullptr));
   QObject::connect(TotalEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { TotalEditChange(); }); });
 
-  AvailableLabel = MakeLabel(nullptr, UIText(354) + ":", kTypeFloor, kDexSecondary);
+  AvailableLabel = MakeLabel(nullptr, UIText(TUIText::Balance) + ":", kTypeFloor, kDexSecondary);
   AvailableAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
-  ComissionLabel = MakeLabel(nullptr, UIText(357) + ":", kTypeFloor, kDexSecondary);
+  ComissionLabel = MakeLabel(nullptr, UIText(TUIText::Fee) + ":", kTypeFloor, kDexSecondary);
   ComissionAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
   ComissionTotalLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
   for (QLabel* label :
@@ -685,10 +685,10 @@ void TDEXTradesForm::BuyRectangleClick() {
   const long double total = EntryNumber(TotalEdit);
   const long double amount = EntryNumber(AmountEdit);
   if (total == 0) return;
-  if (buy ? EntryNumber(TotalOfTexts()) > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(417));
-  if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit))) return alert(GetUIText(975));
+  if (buy ? EntryNumber(TotalOfTexts()) > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(TUIText::InsufficientFunds));
+  if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit))) return alert(GetUIText(TUIText::OrderTotalAmountIncorrect));
   if (!AppCore().IsDEXReady()) return;
-  if (!FFlagFindPair) return alert(GetUIText(986));
+  if (!FFlagFindPair) return alert(GetUIText(TUIText::PairDelisted));
   ClearFormFocus(this);
   FNewOrder = TDexOrder{};
   FNewOrder.Price = EntryNumber(PriceEdit);
@@ -699,7 +699,7 @@ void TDEXTradesForm::BuyRectangleClick() {
   if (amount == 0) return AmountEdit->setFocus();
   if (FNewOrder.Price < minCounter) return alert(withLimit(969, 970, minCounter, counter));
   if (amount < minBase) return alert(withLimit(972, 973, minBase, base));
-  if (buy ? total > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(417));
+  if (buy ? total > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(TUIText::InsufficientFunds));
   if (total < FDexPairConfig.MinOrder) return alert(withLimit(975, 976, FDexPairConfig.MinOrder, counter));
   if (!PriceFits(EntryText(PriceEdit))) return alert(withLimit(969, 978, minCounter, counter));
   if (!AmountFits(EntryText(AmountEdit))) return alert(withLimit(972, 978, minBase, base));
@@ -725,8 +725,8 @@ void TDEXTradesForm::SetCountActiveOrders(int32_t count) {
     FOrderRequest.Closed();
     UpdateOrderButtons();
     if (Application().ActiveForm() != this) return;
-    UI().ShowDEXAlertMessage(GetUIText(967) + kEntryMessageBreak +
-                             FormatUIText(968, {std::to_string(FConfig.MaxOrders)}));
+    UI().ShowDEXAlertMessage(GetUIText(TUIText::TooManyOrders) + kEntryMessageBreak +
+                             FormatUIText(TUIText::ActiveOrdersLimit, {std::to_string(FConfig.MaxOrders)}));
     return;
   }
   if (FConfirmOrderBaseFrame == nullptr) {

@@ -54,7 +54,7 @@ TClickRectangle* TradesListTab(QLabel* label) {
 }
 
 // An empty list: a picture over its text.
-QWidget* TradesEmptyList(QLabel*& label, int text) {
+QWidget* TradesEmptyList(QLabel*& label, TUIText text) {
   auto* layout = new QWidget;
   auto* column = new QVBoxLayout(layout);
   column->setContentsMargins(0, 16, 0, 16);
@@ -99,7 +99,7 @@ TDEXTradesForm::TDEXTradesForm() {
   BuildLists(rows);
   rows->addStretch();
   Column->addWidget(VertScrollBox, 1);
-  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  NoPairState = new TEmptyStateFrame("trends", UIText(TUIText::ChoosePairToTrade));
   Column->addWidget(NoPairState, 1);
   BuildActionBar();
   AddNavigationFooter(1);
@@ -206,8 +206,8 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kTradesSide, 4, kTradesSide, 0);
   tabs->setSpacing(8);
-  OpenedOrdersLabel = MakeLabel(nullptr, UIText(889), kTypeSmall, kDexHeadline);
-  HistoryLabel = MakeLabel(nullptr, UIText(883), kTypeSmall, kInactiveText);
+  OpenedOrdersLabel = MakeLabel(nullptr, UIText(TUIText::OpenedOrders), kTypeSmall, kDexHeadline);
+  HistoryLabel = MakeLabel(nullptr, UIText(TUIText::History), kTypeSmall, kInactiveText);
   OpenedOrdersLayout = TradesListTab(OpenedOrdersLabel);
   HistoryLayout = TradesListTab(HistoryLabel);
   OpenedOrdersLayout->OnClick = [this] { GuardedCall([this] { OpenedOrdersLabelClick(); }); };
@@ -221,7 +221,7 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   tabs->addWidget(HistoryFormButton);
   rows->addLayout(tabs);
 
-  const auto list = [](QWidget*& bottom, QWidget*& empty, QLabel*& emptyLabel, int text,
+  const auto list = [](QWidget*& bottom, QWidget*& empty, QLabel*& emptyLabel, TUIText text,
                        TRecyclerViewFrame*& items) {
     bottom = new QWidget;
     auto* column = new QVBoxLayout(bottom);
@@ -235,8 +235,8 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
     column->addWidget(items);
     column->addStretch();
   };
-  list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, 916, OrdersBottomItemsLayout);
-  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, 917, HistoryBottomItemsLayout);
+  list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, TUIText::NoOpenedOrders, OrdersBottomItemsLayout);
+  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, TUIText::HistoryIsEmpty, HistoryBottomItemsLayout);
   BuildRecycledList(OrdersBottomItemsLayout, false);
   BuildRecycledList(HistoryBottomItemsLayout, true);
   HistoryBottomLayout->hide();
@@ -397,11 +397,11 @@ void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
   const QString symbol = QString::fromStdString(base);
   FirstTokenLabel->setText(symbol);
   // The actions say what they do ("Buy ZBTC"), the mode tabs what is chosen.
-  BuyLabel->setText(UIText(320) + " " + symbol);
-  SellLabel->setText(UIText(321) + " " + symbol);
+  BuyLabel->setText(UIText(TUIText::ButtonBuy) + " " + symbol);
+  SellLabel->setText(UIText(TUIText::ButtonSell) + " " + symbol);
   const int width = LeftTradingLayout->width();
-  SetEntryPrompt(AmountEdit, width > 150 ? UIText(903) + " (" + symbol + ")" : width > 110 ? UIText(903) : QString());
-  AmountLabel->setText(UIText(903) + " (" + symbol + ")");
+  SetEntryPrompt(AmountEdit, width > 150 ? UIText(TUIText::Volume) + " (" + symbol + ")" : width > 110 ? UIText(TUIText::Volume) : QString());
+  AmountLabel->setText(UIText(TUIText::Volume) + " (" + symbol + ")");
   ExchangeAmountTokenLabel->setText("(" + symbol + ")");
 }
 
@@ -410,11 +410,11 @@ void TDEXTradesForm::SetCounterSymbol(const std::string& counter) {
   SecongTokenLabel->setText(symbol);
   SlashLabel->setVisible(!symbol.isEmpty());
   const int width = LeftTradingLayout->width();
-  SetEntryPrompt(PriceEdit, width > 150 ? UIText(324) + " (" + symbol + ")" : width > 110 ? UIText(324) : QString());
-  SetEntryPrompt(TotalEdit, width > 100 ? UIText(984) + " (" + symbol + ")" : UIText(984));
+  SetEntryPrompt(PriceEdit, width > 150 ? UIText(TUIText::Price) + " (" + symbol + ")" : width > 110 ? UIText(TUIText::Price) : QString());
+  SetEntryPrompt(TotalEdit, width > 100 ? UIText(TUIText::TradesTotal) + " (" + symbol + ")" : UIText(TUIText::TradesTotal));
   ExchangePriceTokenLabel->setText("(" + symbol + ")");
-  PriceLabel->setText(UIText(324) + " (" + symbol + ")");
-  TotalLabel->setText(UIText(984) + " (" + symbol + ")");
+  PriceLabel->setText(UIText(TUIText::Price) + " (" + symbol + ")");
+  TotalLabel->setText(UIText(TUIText::TradesTotal) + " (" + symbol + ")");
 }
 
 void TDEXTradesForm::SetChangePercent(long double percent) {

@@ -37,7 +37,7 @@ QWidget* TrendsColumn(QVBoxLayout*& layout) {
 }
 
 // A caption at the left and its value at the right.
-QLabel* AddOverviewRow(QVBoxLayout* rows, int caption, QLabel*& captionLabel) {
+QLabel* AddOverviewRow(QVBoxLayout* rows, TUIText caption, QLabel*& captionLabel) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 6, 0, 6);
   captionLabel = MakeLabel(nullptr, UIText(caption), kTypeSmall, kDexSecondary);
@@ -90,7 +90,7 @@ TDEXTrendsForm::TDEXTrendsForm() {
   BuildTabs(rows);
   rows->addStretch();
   Column->addWidget(VertScrollBox, 1);
-  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  NoPairState = new TEmptyStateFrame("trends", UIText(TUIText::ChoosePairToTrade));
   Column->addWidget(NoPairState, 1);
   BuildBuySell();
   ShowPairOrChoice();
@@ -140,8 +140,8 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
   auto* switches = new QHBoxLayout;
   switches->setContentsMargins(kScreenMargin - 10, 0, kScreenMargin, 0);
   switches->setSpacing(0);
-  PriceLabel = MakeLabel(nullptr, UIText(324), kTypeSmall, kDexHeadline);
-  DepthLabel = MakeLabel(nullptr, UIText(895), kTypeSmall, kInactiveText);
+  PriceLabel = MakeLabel(nullptr, UIText(TUIText::Price), kTypeSmall, kDexHeadline);
+  DepthLabel = MakeLabel(nullptr, UIText(TUIText::Depth), kTypeSmall, kInactiveText);
   PriceLabelButton = TrendsCaptionButton(PriceLabel);
   DepthLabelButton = TrendsCaptionButton(DepthLabel);
   PriceLabelButton->OnClick = [this] { GuardedCall([this] { PriceLabelClick(); }); };
@@ -178,9 +178,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kScreenMargin - 10, 6, kScreenMargin, 0);
   tabs->setSpacing(0);
-  OrdersButtonLabel = MakeLabel(nullptr, UIText(317), kTypeSmall, kDexHeadline);
-  TradesButtonLabel = MakeLabel(nullptr, UIText(896), kTypeSmall, kInactiveText);
-  OverviewButtonLabel = MakeLabel(nullptr, UIText(897), kTypeSmall, kInactiveText);
+  OrdersButtonLabel = MakeLabel(nullptr, UIText(TUIText::Orders), kTypeSmall, kDexHeadline);
+  TradesButtonLabel = MakeLabel(nullptr, UIText(TUIText::Trades), kTypeSmall, kInactiveText);
+  OverviewButtonLabel = MakeLabel(nullptr, UIText(TUIText::Overview), kTypeSmall, kInactiveText);
   OrdersButtonLayout = TrendsCaptionButton(OrdersButtonLabel);
   TradesButtonLayout = TrendsCaptionButton(TradesButtonLabel);
   OverviewButtonLayout = TrendsCaptionButton(OverviewButtonLabel);
@@ -207,9 +207,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
     top->addWidget(title);
     auto* captions = new QGridLayout;
     captions->setSpacing(0);
-    price = MakeLabel(nullptr, UIText(324), kTypeFloor, kDexSecondary);
+    price = MakeLabel(nullptr, UIText(TUIText::Price), kTypeFloor, kDexSecondary);
     priceToken = MakeLabel(nullptr, {}, kTypeFloor, kDexSecondary);
-    amount = MakeLabel(nullptr, UIText(903), kTypeFloor, kDexSecondary);
+    amount = MakeLabel(nullptr, UIText(TUIText::Volume), kTypeFloor, kDexSecondary);
     amountToken = MakeLabel(nullptr, {}, kTypeFloor, kDexSecondary);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amountToken->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -246,11 +246,11 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   auto* captions = new QGridLayout(TradesHeaderLayout);
   captions->setContentsMargins(0, 4, 0, 4);
   captions->setSpacing(0);
-  TradesTypeLabel = MakeLabel(nullptr, UIText(898), kTypeCaption, kDexSecondary);
-  TradesPriceLabel = MakeLabel(nullptr, UIText(324), kTypeCaption, kDexSecondary);
-  TradesQuantityLabel = MakeLabel(nullptr, UIText(903), kTypeCaption, kDexSecondary);
+  TradesTypeLabel = MakeLabel(nullptr, UIText(TUIText::Type), kTypeCaption, kDexSecondary);
+  TradesPriceLabel = MakeLabel(nullptr, UIText(TUIText::Price), kTypeCaption, kDexSecondary);
+  TradesQuantityLabel = MakeLabel(nullptr, UIText(TUIText::Volume), kTypeCaption, kDexSecondary);
   TradesQuantityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TradesDateLabel = MakeLabel(nullptr, UIText(213), kTypeCaption, kDexSecondary);
+  TradesDateLabel = MakeLabel(nullptr, UIText(TUIText::Date), kTypeCaption, kDexSecondary);
   TradesDateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   captions->addWidget(TradesTypeLabel, 0, 0);
   captions->addWidget(TradesDateLabel, 0, 1);
@@ -268,10 +268,10 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   QVBoxLayout* overview = nullptr;
   OverviewLayout = TrendsColumn(overview);
   overview->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  RatingDataLabel = AddOverviewRow(overview, 899, RatingLabel);
-  ReleaseTimeDataLabel = AddOverviewRow(overview, 900, ReleaseTimeLabel);
-  TotalAmountDataLabel = AddOverviewRow(overview, 901, TotalAmountLabel);
-  AmountCirculationDataLabel = AddOverviewRow(overview, 902, AmountCirculationLabel);
+  RatingDataLabel = AddOverviewRow(overview, TUIText::Rating, RatingLabel);
+  ReleaseTimeDataLabel = AddOverviewRow(overview, TUIText::ReleaseTime, ReleaseTimeLabel);
+  TotalAmountDataLabel = AddOverviewRow(overview, TUIText::TotalAmount, TotalAmountLabel);
+  AmountCirculationDataLabel = AddOverviewRow(overview, TUIText::AmountInCirculation, AmountCirculationLabel);
   rows->addWidget(OverviewLayout);
 }
 

@@ -113,7 +113,7 @@ TExplorerForm::TExplorerForm() {
   auto* stack = new QGridLayout(listPlace);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->addWidget(ListBox1, 0, 0);
-  EmptyState = new TEmptyStateFrame("storage", UIText(658));
+  EmptyState = new TEmptyStateFrame("storage", UIText(TUIText::EmptyFolder));
   stack->addWidget(EmptyState, 0, 0, Qt::AlignCenter);
   column->addWidget(listPlace, 1);
 
@@ -122,15 +122,15 @@ TExplorerForm::TExplorerForm() {
   bottomBox->setContentsMargins(kScreenMargin, 8, kScreenMargin, kScreenMargin);
   bottomBox->setSpacing(8);
   Rectangle5 = new TClickRectangle;
-  Label2 = SetUpTextButton(Rectangle5, UIText(1102), kAccent, kWhite);
+  Label2 = SetUpTextButton(Rectangle5, UIText(TUIText::ButtonSelect), kAccent, kWhite);
   bottomBox->addWidget(Rectangle5);
   auto* tools = new QGridLayout;
   tools->setSpacing(6);
-  Button1 = MakeToolButton("back", UIText(8));
-  Button4 = MakeToolButton("tab_home", UIText(278));
-  Button5 = MakeToolButton("star", UIText(1103));
-  Button6 = MakeToolButton("import", UIText(1104));
-  Button7 = MakeToolButton("copy", UIText(674));
+  Button1 = MakeToolButton("back", UIText(TUIText::Back));
+  Button4 = MakeToolButton("tab_home", UIText(TUIText::Home));
+  Button5 = MakeToolButton("star", UIText(TUIText::Pictures));
+  Button6 = MakeToolButton("import", UIText(TUIText::Downloads));
+  Button7 = MakeToolButton("copy", UIText(TUIText::Documents));
   int place = 0;
   for (TClickRectangle* button : {Button1, Button4, Button5, Button6, Button7}) {
     tools->addWidget(button, 0, place);
@@ -138,7 +138,7 @@ TExplorerForm::TExplorerForm() {
   }
   bottomBox->addLayout(tools);
   column->addWidget(bottom);
-  Label17->setText(UIText(1105));
+  Label17->setText(UIText(TUIText::SelectFile));
 
   FLoadProc = [this](const std::string& path) { LoadFolder(path, true); };
   Rectangle5->OnClick = [this] { GuardedCall([this] { Button3Click(); }); };
@@ -220,10 +220,10 @@ void TExplorerForm::ShowEntries() {
   EmptyState->setVisible(FEntries.empty());
 }
 
-void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(1105)); }
+void TExplorerForm::SelectFile(TFileNameProc proc) { Start(std::move(proc), 1, UIText(TUIText::SelectFile)); }
 
 void TExplorerForm::SelectFolder(TFileNameProc proc) {
-  Start(std::move(proc), 2, UIText(1106));
+  Start(std::move(proc), 2, UIText(TUIText::SelectFolderTitle));
 }
 
 void TExplorerForm::Start(TFileNameProc proc, uint8_t selectType, const QString& title) {

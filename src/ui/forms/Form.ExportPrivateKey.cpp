@@ -36,7 +36,7 @@ QString MemoText(const std::string& text) {
   return lines;
 }
 
-TClickRectangle* MakePanelButton(QVBoxLayout* column, int textNumber, QLabel*& caption) {
+TClickRectangle* MakePanelButton(QVBoxLayout* column, TUIText textNumber, QLabel*& caption) {
   auto* button = new TClickRectangle;
   caption = SetUpTextButton(button, UIText(textNumber), kKeyPanelFill, kAccent);
   column->addWidget(button);
@@ -46,13 +46,13 @@ TClickRectangle* MakePanelButton(QVBoxLayout* column, int textNumber, QLabel*& c
 }  // namespace
 
 TExportPrivateKeyForm::TExportPrivateKeyForm() {
-  QVBoxLayout* column = MakeLogoPage(this, 435, lytTop, lblExportTitle);
+  QVBoxLayout* column = MakeLogoPage(this, TUIText::ExportPrivateKey, lytTop, lblExportTitle);
   lytTop->BackButton->hide();
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddPageScrollBox(column, rows);
   rows->setSpacing(0);
   ControlledScrollBox = VertScrollBox;
-  lblPinDescription = AddTextLabel(rows, 348, kTypeBody, kSecondary);
+  lblPinDescription = AddTextLabel(rows, TUIText::EnterPinForKeyEncryption, kTypeBody, kSecondary);
   FCardGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
   rows->addSpacerItem(FCardGap);
 
@@ -61,13 +61,13 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   auto* card = new QVBoxLayout(rctnglBackPin);
   card->setContentsMargins(kKeyCardPadding, 0, kKeyCardPadding, kKeyCardPadding);
   card->setSpacing(kKeyCardGap);
-  lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);
+  lblPin = AddTextLabel(card, TUIText::PinFourToEightDigits, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
   card->addWidget(edtPin);
   rctnglBackExport = new TClickRectangle;
-  lblBtnExport = SetUpTextButton(rctnglBackExport, UIText(438), kAccent, kWhite);
+  lblBtnExport = SetUpTextButton(rctnglBackExport, UIText(TUIText::ButtonGenerate), kAccent, kWhite);
   card->addWidget(rctnglBackExport);
-  lblPrivateKey = AddTextLabel(card, 442, kTypeBody, kSecondary);
+  lblPrivateKey = AddTextLabel(card, TUIText::YourPrivateKey, kTypeBody, kSecondary);
   Rectangle3 = new TRectangle;
   Rectangle3->FillColor = kKeyPanelFill;
   Rectangle3->XRadius = Rectangle3->YRadius = kButtonRadius;
@@ -79,7 +79,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   MemoKey->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   MemoKey->document()->setDocumentMargin(0);
   SetUpKeyMemo(MemoKey);
-  Label2 = MakeLabel(nullptr, UIText(444), kTypeSmall, kSecondary);
+  Label2 = MakeLabel(nullptr, UIText(TUIText::KeyAppearsAfterGeneration), kTypeSmall, kSecondary);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setWordWrap(true);
   Label2->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,8 +91,8 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   memoCard->addWidget(MemoKey, 0, 0);
   memoCard->addWidget(Label2, 0, 0);
   card->addWidget(Rectangle3);
-  Rectangle1 = MakePanelButton(card, 249, Label6);
-  Rectangle2 = MakePanelButton(card, 437, Label1);
+  Rectangle1 = MakePanelButton(card, TUIText::ButtonShare, Label6);
+  Rectangle2 = MakePanelButton(card, TUIText::SaveToFile, Label1);
   card->addStretch();
   rows->addWidget(rctnglBackPin);
   FSkipGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -121,7 +121,7 @@ void TExportPrivateKeyForm::Clear() {
   edtPin->clear();
   MemoKey->clear();
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
-  lblBtnExport->setText(UIText(438));
+  lblBtnExport->setText(UIText(TUIText::ButtonGenerate));
   MemoKey->setFixedHeight(kEmptyMemoHeight);
   Rectangle3->setFixedHeight(kEmptyMemoCardHeight);
   Label2->show();
@@ -135,7 +135,7 @@ void TExportPrivateKeyForm::edtPinChangeTracking() { rctnglBackExport->setEnable
 
 void TExportPrivateKeyForm::rctnglBackExportClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
-  lblBtnExport->setText(UIText(436));
+  lblBtnExport->setText(UIText(TUIText::GenerateAgain));
   Label2->hide();
   Rectangle1->show();
   Rectangle2->show();

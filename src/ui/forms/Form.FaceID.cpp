@@ -20,15 +20,15 @@ TFaceIDForm::TFaceIDForm() {
   column->setContentsMargins(20, 60, 20, 20);
   column->setSpacing(12);
   AddHeroPicture(column, "FaceIDImage", 120);
-  Label2 = AddTextLabel(column, 58, kTypeBody, kHeadline);
-  Label3 = AddTextLabel(column, 59, kTypeSmall, kSecondary);
+  Label2 = AddTextLabel(column, TUIText::UseFaceIDAccess, kTypeBody, kHeadline);
+  Label3 = AddTextLabel(column, TUIText::UseFaceIDForFasterAccess, kTypeSmall, kSecondary);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
   CreateAccButtonLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(60)), kAccent, kWhite);
+      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::UseFaceID)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(CreateAccRectangle);
-  Label1 = AddTextLabel(column, 47, kTypeSmall, kSecondary);
+  Label1 = AddTextLabel(column, TUIText::ButtonSkip, kTypeSmall, kSecondary);
   for (QLabel* label : {Label2, Label3, Label1}) label->setAlignment(Qt::AlignCenter);
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 // A card with a title and its description that opens a page.
-TClickRectangle* AddCard(QVBoxLayout* column, int title, int description, std::function<void()> open) {
+TClickRectangle* AddCard(QVBoxLayout* column, TUIText title, TUIText description, std::function<void()> open) {
   auto* card = new TClickRectangle;
   card->StrokeColor = kStroke;
   card->XRadius = card->YRadius = kButtonRadius;
@@ -24,11 +24,11 @@ TClickRectangle* AddCard(QVBoxLayout* column, int title, int description, std::f
 
 }  // namespace
 
-TImportAccForm::TImportAccForm() : TImportAccPage(36) {
+TImportAccForm::TImportAccForm() : TImportAccPage(TUIText::Import) {
   // This page's back button carries the layout's own caption.
-  NavigationBar->BackButton->Text->setText(UIText(8));
-  ScanQRRectangle = AddCard(Rows(), 83, 84, [] { UI().ShowImportAccScanQR(); });
-  EnterPhraseRectangle = AddCard(Rows(), 85, 86, [] { UI().ShowImportAccEnterPhrase(); });
+  NavigationBar->BackButton->Text->setText(UIText(TUIText::Back));
+  ScanQRRectangle = AddCard(Rows(), TUIText::ScanQRCode, TUIText::ImportBySmartphone, [] { UI().ShowImportAccScanQR(); });
+  EnterPhraseRectangle = AddCard(Rows(), TUIText::EnterPhrase, TUIText::EnterPassphraseOf15Words, [] { UI().ShowImportAccEnterPhrase(); });
   Rows()->addStretch();
 }
 

@@ -1,9 +1,11 @@
 #include "Form.ImportAccEnterPhrase.h"
 
-TImportAccEnterPhraseForm::TImportAccEnterPhraseForm() : TImportAccPage(92) {
+#include "Lib.UIText.h"
+
+TImportAccEnterPhraseForm::TImportAccEnterPhraseForm() : TImportAccPage(TUIText::EnterPhraseShort) {
   Picture = AddUnavailablePicture(Rows(), "import");
-  AddText(Rows(), 91);
-  PhraseEdit = AddPhraseEntry(Rows(), 36, ImportButton);
+  AddText(Rows(), TUIText::EnterPassphraseFromAccountCreation);
+  PhraseEdit = AddPhraseEntry(Rows(), TUIText::Import, ImportButton);
   Rows()->addStretch();
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kTabHeight = 40;
 
-TClickRectangle* MakeTab(int textNumber) {
+TClickRectangle* MakeTab(TUIText textNumber) {
   auto* tab = new TClickRectangle;
   tab->FillColor = 0;
   tab->setFixedHeight(kTabHeight);
@@ -37,11 +37,11 @@ QVBoxLayout* AddPage(QStackedWidget* pages) {
 
 }  // namespace
 
-TImportAccQRForm::TImportAccQRForm() : TImportAccPage(36) {
+TImportAccQRForm::TImportAccQRForm() : TImportAccPage(TUIText::Import) {
   auto* tabs = new QHBoxLayout;
   tabs->setSpacing(0);
-  ScanQRTab = MakeTab(87);
-  EnterPhraseTab = MakeTab(92);
+  ScanQRTab = MakeTab(TUIText::ScanQR);
+  EnterPhraseTab = MakeTab(TUIText::EnterPhraseShort);
   tabs->addWidget(ScanQRTab);
   tabs->addWidget(EnterPhraseTab);
   Rows()->addLayout(tabs);
@@ -49,11 +49,11 @@ TImportAccQRForm::TImportAccQRForm() : TImportAccPage(36) {
   QVBoxLayout* scan = AddPage(TabControl);
   AddQRSteps(scan);
   Picture = AddUnavailablePicture(scan, "ScanQRImage");
-  ScanButton = AddUnavailableButton(scan, 83);
+  ScanButton = AddUnavailableButton(scan, TUIText::ScanQRCode);
   scan->addStretch();
   QVBoxLayout* phrase = AddPage(TabControl);
-  AddText(phrase, 91);
-  PhraseEdit = AddPhraseEntry(phrase, 36, ImportButton);
+  AddText(phrase, TUIText::EnterPassphraseFromAccountCreation);
+  PhraseEdit = AddPhraseEntry(phrase, TUIText::Import, ImportButton);
   phrase->addStretch();
   Rows()->addWidget(TabControl);
   Rows()->addStretch();

@@ -1,9 +1,11 @@
 #include "Form.ImportAccScanQR.h"
 
-TImportAccScanQRForm::TImportAccScanQRForm() : TImportAccPage(87) {
+#include "Lib.UIText.h"
+
+TImportAccScanQRForm::TImportAccScanQRForm() : TImportAccPage(TUIText::ScanQR) {
   AddQRSteps(Rows());
   Rows()->addStretch();
-  ScanButton = AddUnavailableButton(Rows(), 83);
+  ScanButton = AddUnavailableButton(Rows(), TUIText::ScanQRCode);
 }
 
 void RegisterImportAccScanQRScreen() {

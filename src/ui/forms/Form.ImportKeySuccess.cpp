@@ -27,8 +27,8 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kScreenMargin, 40, kScreenMargin, kScreenMargin);
   column->setSpacing(12);
-  lblImport = AddTextLabel(column, 351, kTypeHeadline, kHeadline);
-  lblDescriptionImport = AddTextLabel(column, 307, kTypeBody, kSecondary);
+  lblImport = AddTextLabel(column, TUIText::PrivateKeyImported, kTypeHeadline, kHeadline);
+  lblDescriptionImport = AddTextLabel(column, TUIText::PrivateKeyImportedOnDevice, kTypeBody, kSecondary);
   PictureLayout1 = new QWidget;
   PictureLayout1->setFixedHeight(kSuccessPictureHeight);
   auto* picture = new QVBoxLayout(PictureLayout1);
@@ -36,7 +36,7 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   Image4 = new TImagePanel(nullptr, "Image1");
   picture->addWidget(Image4);
   column->addWidget(PictureLayout1);
-  Label1 = MakeLabel(nullptr, UIText(308), kTypeBody, kHeadline);
+  Label1 = MakeLabel(nullptr, UIText(TUIText::PrivateKeyChangedForAccount), kTypeBody, kHeadline);
   Label1->setWordWrap(true);
   column->addWidget(Label1);
   // The old key no longer opens the account: said as a warning, in the
@@ -52,19 +52,19 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   sign->SetFillColor(kDanger);
   sign->setFixedSize(kWarningIconSide, kWarningIconSide);
   warning->addWidget(sign, 0, Qt::AlignTop);
-  KeyWarningLabel = MakeLabel(nullptr, UIText(309), kTypeBody, kDanger);
+  KeyWarningLabel = MakeLabel(nullptr, UIText(TUIText::ExportedPrivateKeyInvalid), kTypeBody, kDanger);
   KeyWarningLabel->setWordWrap(true);
   SetTextWeightMedium(KeyWarningLabel);
   warning->addWidget(KeyWarningLabel, 1);
   column->addWidget(KeyWarningCard);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = StyleTextButton(CreateAccRectangle, UIText(390), TButtonRole::Primary);
+  CreateAccButtonLabel = StyleTextButton(CreateAccRectangle, UIText(TUIText::SaveCopyPrivateKey), TButtonRole::Primary);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
   // The whole button is the Done button: a secondary one, plainly enabled.
   Rectangle1 = new TClickRectangle;
-  Label6 = StyleTextButton(Rectangle1, UIText(105), TButtonRole::Secondary);
+  Label6 = StyleTextButton(Rectangle1, UIText(TUIText::ButtonDone), TButtonRole::Secondary);
   Rectangle1->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(Rectangle1);
   SetTextWeightMediumAll({lblImport});

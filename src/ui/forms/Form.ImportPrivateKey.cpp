@@ -12,19 +12,17 @@
 namespace {
 
 constexpr int kImportMemoHeight = 124;
-constexpr int32_t kTextEnterPrivateKey = 344;
-constexpr int32_t kTextYourPrivateKey = 442;
 
 }  // namespace
 
 TImportPrivateKeyForm::TImportPrivateKeyForm() {
-  QVBoxLayout* column = MakeLogoPage(this, 344, lytTop, lblImport);
+  QVBoxLayout* column = MakeLogoPage(this, TUIText::EnterPrivateKey, lytTop, lblImport);
   Rectangle8 = lytTop->BackButton;
   Rectangle8->hide();
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddPageScrollBox(column, rows);
   ControlledScrollBox = VertScrollBox;
-  lblDescriptionImport = AddTextLabel(rows, 345, kTypeBody, kSecondary);
+  lblDescriptionImport = AddTextLabel(rows, TUIText::EnterPrivateKeyOrLoadFile, kTypeBody, kSecondary);
 
   Rectangle3 = new TRectangle;
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
@@ -32,10 +30,10 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   card->setContentsMargins(kKeyCardPadding, kKeyCardPadding, kKeyCardPadding, kKeyCardPadding);
   card->setSpacing(kKeyCardGap);
   Rectangle4 = new TClickRectangle;
-  Label3 = SetUpTextButton(Rectangle4, UIText(346), kKeyPanelFill, kAccent);
+  Label3 = SetUpTextButton(Rectangle4, UIText(TUIText::LoadFromFile), kKeyPanelFill, kAccent);
   card->addWidget(Rectangle4);
   // Captioned as the PIN below it is, the way the export screen names the key.
-  lblPrivateKey = AddTextLabel(card, kTextYourPrivateKey, kTypeBody, kSecondary);
+  lblPrivateKey = AddTextLabel(card, TUIText::YourPrivateKey, kTypeBody, kSecondary);
   Rectangle1 = new TRectangle;
   Rectangle1->FillColor = kKeyPanelFill;
   Rectangle1->XRadius = Rectangle1->YRadius = kButtonRadius;
@@ -46,13 +44,13 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   MemoKey->setFixedHeight(kImportMemoHeight);
   SetUpKeyMemo(MemoKey);
   // Named inside, so that the empty box says what goes in it.
-  MemoKey->setPlaceholderText(UIText(kTextEnterPrivateKey));
+  MemoKey->setPlaceholderText(UIText(TUIText::EnterPrivateKey));
   memoPanel->addWidget(MemoKey);
   card->addWidget(Rectangle1);
-  lblPin = AddTextLabel(card, 443, kTypeBody, kSecondary);
+  lblPin = AddTextLabel(card, TUIText::PinFourToEightDigits, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
   card->addWidget(edtPin);
-  rctnglBackExport = new TWaitButton(UIText(36));
+  rctnglBackExport = new TWaitButton(UIText(TUIText::Import));
   lblBtnExport = rctnglBackExport->Label;
   card->addWidget(rctnglBackExport);
   rows->addWidget(Rectangle3);

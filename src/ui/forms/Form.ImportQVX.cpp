@@ -11,19 +11,19 @@
 
 TImportQVXForm::TImportQVXForm() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  Label2 = AddTextLabel(rows, 359, kTypeBody, kSecondary);
-  TextLabel1 = AddTextLabel(rows, 360, kTypeDisplay, kHeadline);
-  TextLabel2 = AddTextLabel(rows, 361, kTypeBody, kSecondary);
+  Label2 = AddTextLabel(rows, TUIText::ImportTokens, kTypeBody, kSecondary);
+  TextLabel1 = AddTextLabel(rows, TUIText::VerifyQVXRights, kTypeDisplay, kHeadline);
+  TextLabel2 = AddTextLabel(rows, TUIText::ImportQVXInitiateTransfer, kTypeBody, kSecondary);
   auto* picture = new TImagePanel(nullptr, "logo_import");
   picture->setFixedHeight(160);
   rows->addWidget(picture);
   rows->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(362), kWhite, kAccent);
+  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(TUIText::GoToImport), kWhite, kAccent);
   CreateAccRectangle->StrokeColor = kStroke;
   CreateAccRectangle->OnClick = [] { UI().ShowImportQVX2(); };
   rows->addWidget(CreateAccRectangle);
-  Label1 = AddLinkButton(rows, 282, [] { UI().Backward(); });
+  Label1 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Backward(); });
   SetTextWeightMediumAll({TextLabel1, CreateAccButtonLabel});
 }
 

@@ -15,24 +15,24 @@
 
 TImportQVX2Form::TImportQVX2Form() : Page(MakeImportQVXPage(this, true)) {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 363, kTypeDisplay, kHeadline);
-  Label2 = AddTextLabel(rows, 364, kTypeBody, kSecondary);
+  EnterLabel = AddTextLabel(rows, TUIText::Authorization, kTypeDisplay, kHeadline);
+  Label2 = AddTextLabel(rows, TUIText::ImportQVXStart, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
-  AccNameEdit->setPlaceholderText(UIText(365));
+  AccNameEdit->setPlaceholderText(UIText(TUIText::AccountName));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
   SetFontSize(font, kTypeButton);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "RegistrationEditStyle");
   rows->addWidget(AccNameEdit);
-  PasswordEdit = MakePasswordEdit(UIText(39));
+  PasswordEdit = MakePasswordEdit(UIText(TUIText::YourPassword));
   ApplyAppStyle(PasswordEdit, "RegistrationEditStyle");
   rows->addWidget(PasswordEdit);
   rows->addSpacing(16);
-  CreateAccRectangle = new TWaitButton(UIText(363));
+  CreateAccRectangle = new TWaitButton(UIText(TUIText::Authorization));
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);
-  Label3 = AddLinkButton(rows, 280, [] { UI().ShowUnderConstruction(); });
+  Label3 = AddLinkButton(rows, TUIText::ForgotYourPassword, [] { UI().ShowUnderConstruction(); });
   KeyboardLayout = AddKeyboardSpace(this, Page, Label3);
   KeyboardLayout->Animation.OnFinish = [this] {
     if (QWidget* focused = focusWidget())

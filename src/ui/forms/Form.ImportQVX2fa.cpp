@@ -24,8 +24,8 @@ constexpr int kCodeAreaHeight = 120;
 
 TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 593, kTypeDisplay, kHeadline);
-  Label2 = AddTextLabel(rows, 594, kTypeBody, kSecondary);
+  EnterLabel = AddTextLabel(rows, TUIText::Enter2FACode, kTypeDisplay, kHeadline);
+  Label2 = AddTextLabel(rows, TUIText::TwoFactorAuthenticationEnabled, kTypeBody, kSecondary);
   Layout1 = new QWidget;
   Layout1->setMinimumHeight(kCodeAreaHeight);
   Layout1->installEventFilter(this);
@@ -42,10 +42,10 @@ TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   TwoFactorCodeEdit->installEventFilter(this);
   codeArea->addWidget(TwoFactorCodeEdit, 0, Qt::AlignHCenter | Qt::AlignTop);
   rows->addWidget(Layout1);
-  CreateAccRectangle = new TWaitButton(UIText(595));
+  CreateAccRectangle = new TWaitButton(UIText(TUIText::Authentication));
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);
-  Label3 = AddLinkButton(rows, 282, [] { UI().Cancel(); });
+  Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   KeyboardLayout = AddKeyboardSpace(this, Page, Label3);
   SetTextWeightMediumAll({EnterLabel, CreateAccRectangle->Label});
   OnShow = [this] { ShowWait(false); };

@@ -27,11 +27,11 @@ QLabel* AddAmount(QBoxLayout* column, TTypeStep size, uint32_t color) {
 
 TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymbol("QVX") {
   QVBoxLayout* rows = Page.Rows;
-  EnterLabel = AddTextLabel(rows, 366, kTypeDisplay, kHeadline);
-  Label1 = AddTextLabel(rows, 367, kTypeBody, kSecondary);
+  EnterLabel = AddTextLabel(rows, TUIText::ImportQVXTokens, kTypeDisplay, kHeadline);
+  Label1 = AddTextLabel(rows, TUIText::AccruedReferralBonus, kTypeBody, kSecondary);
   Label4 = AddAmount(rows, kTypeTitle, kHeadline);
   Label5 = AddAmount(rows, kTypeSmall, kSecondary);
-  Label2 = AddTextLabel(rows, 368, kTypeBody, kSecondary);
+  Label2 = AddTextLabel(rows, TUIText::AccruedBountyTokens, kTypeBody, kSecondary);
   Label9 = AddAmount(rows, kTypeTitle, kHeadline);
   Label10 = AddAmount(rows, kTypeSmall, kSecondary);
   rows->addStretch();
@@ -44,11 +44,11 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   Label7 = AddAmount(card, kTypeHeadline, kHeadline);
   Label8 = AddAmount(card, kTypeSmall, kSecondary);
   auto* button = new TClickRectangle;
-  CreateAccButtonLabel = SetUpTextButton(button, UIText(369), kAccent, kWhite);
+  CreateAccButtonLabel = SetUpTextButton(button, UIText(TUIText::ImportQVXTitle), kAccent, kWhite);
   card->addWidget(button);
   for (TClickRectangle* control : {CreateAccRectangle, button}) control->OnClick = [] { UI().ShowImportQVX4(); };
   rows->addWidget(CreateAccRectangle);
-  Label3 = AddLinkButton(rows, 282, [] { UI().Cancel(); });
+  Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   SetTextWeightMediumAll({EnterLabel, Label7, CreateAccButtonLabel});
   OnShow = [this] {
     for (QLabel* label : {Label4, Label5, Label9, Label10, Label7, Label8}) label->clear();
@@ -66,7 +66,7 @@ void TImportQVX3Form::SetBalances(const TImportTokenBalance& balances) {
               {Label7, Label8, balances.TotalBalance}};
   for (const auto& row : rows) {
     row.Amount->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, row.Balance, true)));
-    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate)) : UIText(1059));
+    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate)) : UIText(TUIText::NoRate));
   }
 }
 

@@ -30,20 +30,20 @@ QCheckBox* AddAgreement(QBoxLayout* column, QWidget* text) {
 
 TImportQVX4Form::TImportQVX4Form() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  TextHeaderLabel5 = AddTextLabel(rows, 370, kTypeDisplay, kHeadline);
-  MainTextLabel7 = AddTextLabel(rows, 371, kTypeBody, kSecondary);
+  TextHeaderLabel5 = AddTextLabel(rows, TUIText::ConfirmImport, kTypeDisplay, kHeadline);
+  MainTextLabel7 = AddTextLabel(rows, TUIText::ImportQVXAgreeRules, kTypeBody, kSecondary);
   auto* agreements = new QVBoxLayout;
-  IAgreeLabel1 = MakeLabel(nullptr, UIText(372), kTypeSmall, kHeadline);
+  IAgreeLabel1 = MakeLabel(nullptr, UIText(TUIText::ImportQVXAcceptRules), kTypeSmall, kHeadline);
   IAgreeLabel1->setWordWrap(true);
   IAgreeBox1 = AddAgreement(agreements, IAgreeLabel1);
-  TextFrame1 = MakeLinkText(316);
+  TextFrame1 = MakeLinkText(TUIText::ReadAndAgreeTokenImportPolicyLinked);
   IAgreeBox2 = AddAgreement(agreements, TextFrame1);
   rows->addLayout(agreements);
   rows->addStretch();
-  StartWorkRectangle = new TWaitButton(UIText(374));
+  StartWorkRectangle = new TWaitButton(UIText(TUIText::ConfirmConsent));
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { StartWorkLabelClick(); }); };
   rows->addWidget(StartWorkRectangle);
-  Label3 = AddLinkButton(rows, 282, [] { UI().Cancel(); });
+  Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   SetTextWeightMediumAll({TextHeaderLabel5, StartWorkRectangle->Label});
   for (QCheckBox* box : {IAgreeBox1, IAgreeBox2})
     QObject::connect(box, &QCheckBox::toggled, this, [this] { UpdateStartWork(); });

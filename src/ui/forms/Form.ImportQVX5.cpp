@@ -10,13 +10,13 @@
 
 TImportQVX5Form::TImportQVX5Form() : Page(MakeImportQVXPage(this, false)) {
   QVBoxLayout* rows = Page.Rows;
-  CongratsLabel = AddTextLabel(rows, 43, kTypeDisplay, kHeadline);
-  SuccessLabel1 = AddTextLabel(rows, 375, kTypeBody, kSecondary);
-  TextFrame1 = MakeLinkText(376);
+  CongratsLabel = AddTextLabel(rows, TUIText::Congratulations, kTypeDisplay, kHeadline);
+  SuccessLabel1 = AddTextLabel(rows, TUIText::TokensImportedAwaitConfirmation, kTypeBody, kSecondary);
+  TextFrame1 = MakeLinkText(TUIText::TransactionStatusInAccountLinked);
   rows->addWidget(TextFrame1);
   rows->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(225), kAccent, kWhite);
+  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().Cancel(); };
   rows->addWidget(CreateAccRectangle);
   SetTextWeightMediumAll({CongratsLabel, CreateAccButtonLabel});

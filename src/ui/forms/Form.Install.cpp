@@ -25,7 +25,6 @@ constexpr uint32_t kErrorLineColor = kError;
 constexpr uint32_t kLightButton = kAccentTint;
 constexpr int kLogoSize = 80;
 constexpr int kErrorKind = 1;
-constexpr int32_t kTextDone = 105;
 
 // A white card holding a column; it grows with what it holds, plus 30 below.
 QVBoxLayout* AddCard(QVBoxLayout* rows, TRectangle*& card) {
@@ -65,7 +64,7 @@ QWidget* MakePage(TScrollBox*& box, QVBoxLayout*& rows, QVBoxLayout*& bottom) {
   return page;
 }
 
-TClickRectangle* AddButton(QVBoxLayout* column, int textNumber, bool primary, QLabel*& caption) {
+TClickRectangle* AddButton(QVBoxLayout* column, TUIText textNumber, bool primary, QLabel*& caption) {
   auto* button = new TClickRectangle;
   // The kit's button: a long caption wraps rather than being cut.
   caption = StyleTextButton(button, UIText(textNumber), primary ? TButtonRole::Primary : TButtonRole::Secondary);
@@ -115,31 +114,31 @@ TInstallForm::TInstallForm() {
   QVBoxLayout* bottom = nullptr;
   TabControl->addWidget(MakePage(VertScrollBox0, rows, bottom));
   LogoImage0 = AddLogo(rows);
-  WelcomeHeaderLabel = AddTextLabel(rows, 406, kTypeDisplay, kHeadline);
-  WelcomeLabel0 = AddTextLabel(rows, 407, kTypeTitle, kHeadline);
+  WelcomeHeaderLabel = AddTextLabel(rows, TUIText::Welcome, kTypeDisplay, kHeadline);
+  WelcomeLabel0 = AddTextLabel(rows, TUIText::ToZentalorPlatform, kTypeTitle, kHeadline);
   QVBoxLayout* card = AddCard(rows, InfoRectangle0);
   TextFrame3 = new TTextFrame;
   QFont font = TextFrame3->Label1->font();
   SetFontSize(font, kTypeBody);
   TextFrame3->Label1->setFont(font);
   TextFrame3->FFont = font;
-  TextFrame3->SetLinkText(UIText(568), kAccent);
+  TextFrame3->SetLinkText(UIText(TUIText::CannotRunFromDownloadsLinked), kAccent);
   TextFrame3->FLinkProc = [this](const QString& link) {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };
   card->addWidget(TextFrame3);
-  InfoLabel1 = AddTextLabel(card, 569, kTypeBody, kSecondary);
-  InfoLabel2 = AddTextLabel(card, 0, kTypeBody, kHeadline);
+  InfoLabel1 = AddTextLabel(card, TUIText::SpecifyFolderToCopyProgram, kTypeBody, kSecondary);
+  InfoLabel2 = AddTextLabel(card, TUIText::Empty, kTypeBody, kHeadline);
   InfoLabel2->setText(QString::fromStdString(AppCore().GetInstallFolder()));
-  NextRectangle1 = AddButton(card, 570, false, NextText1);
+  NextRectangle1 = AddButton(card, TUIText::ButtonChangeEllipsis, false, NextText1);
   NextRectangle1->OnClick = [this] { GuardedCall([this] { NextRectangle1Click(); }); };
   rows->addStretch();
-  InstallRectangle = AddButton(bottom, 571, true, InstallLabel);
+  InstallRectangle = AddButton(bottom, TUIText::Move, true, InstallLabel);
   InstallRectangle->OnClick = [this] { GuardedCall([this] { InstallRectangleClick(); }); };
 
   TabControl->addWidget(MakePage(VertScrollBox1, rows, bottom));
   Image1 = AddLogo(rows);
-  Label4 = AddTextLabel(rows, 572, kTypeHeadline, kHeadline);
+  Label4 = AddTextLabel(rows, TUIText::MovingApplicationFiles, kTypeHeadline, kHeadline);
   auto* log = new TLogCard;
   log->FillColor = kWhite;
   log->XRadius = log->YRadius = kCardRadius;
@@ -151,27 +150,27 @@ TInstallForm::TInstallForm() {
   Text4 = log->Log;
   rows->addWidget(Rectangle3);
   rows->addStretch();
-  Rectangle4 = AddButton(bottom, 8, false, Text3);
+  Rectangle4 = AddButton(bottom, TUIText::Back, false, Text3);
   Rectangle4->OnClick = [this] { GuardedCall([this] { Rectangle5Click(); }); };
 
   TabControl->addWidget(MakePage(VertScrollBox4, rows, bottom));
   LogoImage4 = AddLogo(rows);
-  WelcomeLabel4 = AddTextLabel(rows, 573, kTypeHeadline, kHeadline);
+  WelcomeLabel4 = AddTextLabel(rows, TUIText::SuccessfullyMoved, kTypeHeadline, kHeadline);
   card = AddCard(rows, InfoRectangle5);
-  Label1 = AddTextLabel(card, 574, kTypeBody, kSecondary);
+  Label1 = AddTextLabel(card, TUIText::ApplicationFilesMoved, kTypeBody, kSecondary);
   // Where the program now is: the place to start it from.
   MovedFolderLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   MovedFolderLabel->setWordWrap(true);
   MovedFolderLabel->setProperty("ztRole", "data");
   card->addWidget(MovedFolderLabel);
-  Rectangle1 = AddButton(card, 575, false, Text1);
+  Rectangle1 = AddButton(card, TUIText::CreateShortcutOnDesktop, false, Text1);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
-  Rectangle2 = AddButton(card, 576, false, Text2);
+  Rectangle2 = AddButton(card, TUIText::ShowInExplorer, false, Text2);
   Rectangle2->OnClick = [this] { GuardedCall([this] { Rectangle2Click(); }); };
   rows->addStretch();
-  StartWorkRectangle = AddButton(bottom, 577, true, StartWorkLabel);
+  StartWorkRectangle = AddButton(bottom, TUIText::Launch, true, StartWorkLabel);
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { StartWorkRectangleClick(); }); };
-  NextRectangle2 = AddButton(bottom, 578, false, NextText2);
+  NextRectangle2 = AddButton(bottom, TUIText::Exit, false, NextText2);
   NextRectangle2->OnClick = [this] { GuardedCall([this] { NextRectangle2Click(); }); };
 
   SetTextWeightMediumAll({WelcomeHeaderLabel, WelcomeLabel0, Label4, WelcomeLabel4});
@@ -241,7 +240,7 @@ void TInstallForm::MoveEnded(const std::string& movedApp, std::exception_ptr err
     return;
   }
   // Said here, from the move's own result: a failed move never reads as done.
-  UI().DoInstallAction(GetUIText(kTextDone), 0);
+  UI().DoInstallAction(GetUIText(TUIText::ButtonDone), 0);
   FMovedApp = movedApp;
   MovedFolderLabel->setText(QString::fromStdString(std::filesystem::path(movedApp).parent_path().string()));
   TabControl->setCurrentIndex(2);
@@ -249,7 +248,7 @@ void TInstallForm::MoveEnded(const std::string& movedApp, std::exception_ptr err
 }
 
 void TInstallForm::NextRectangle1Click() {
-  UI().ShowSelectFolder(GetUIText(579), InfoLabel2->text().toStdString(),
+  UI().ShowSelectFolder(GetUIText(TUIText::SelectingFolder), InfoLabel2->text().toStdString(),
                         [form = QPointer<TInstallForm>(this)](const std::string& folder) {
                           if (form && !folder.empty())
                             form->InfoLabel2->setText(QString::fromStdString(folder));
@@ -273,7 +272,7 @@ void TInstallForm::Rectangle2Click() {
 void TInstallForm::Rectangle1Click() {
   // Said only once the shortcut is written; a failure is shown instead.
   CreateShortcut(FMovedApp);
-  UI().ShowMessage(GetUIText(580));
+  UI().ShowMessage(GetUIText(TUIText::ShortcutCreated));
 }
 
 void TInstallForm::NextRectangle2Click() { AppCore().Terminate(); }

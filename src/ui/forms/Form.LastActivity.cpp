@@ -9,7 +9,7 @@
 
 namespace {
 
-QLabel* ActivityText(QBoxLayout* rows, int textNumber, TTypeStep size, uint32_t color) {
+QLabel* ActivityText(QBoxLayout* rows, TUIText textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = AddWrappedLabel(rows, UIText(textNumber), size, color);
   label->setContentsMargins(kScreenMargin, 10, kScreenMargin, 4);
   return label;
@@ -21,7 +21,7 @@ TLastActivityForm::TLastActivityForm() {
   QVBoxLayout* column = MakeFormPage(this);
   Back = AddSettingsBackLink(column);
   Back.Link->OnClick = [] { UI().Backward(); };
-  AddSettingsTitle(column, UIText(99));
+  AddSettingsTitle(column, UIText(TUIText::LastActivity));
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, kScreenMargin});
   rows->setSpacing(1);
@@ -31,9 +31,9 @@ TLastActivityForm::TLastActivityForm() {
     Switches.push_back(toggle);
   };
   addSwitch(116);
-  SetTextWeightMedium(ActivityText(rows, 132, kTypeTitle, kHeadline));
+  SetTextWeightMedium(ActivityText(rows, TUIText::Bookmarks, kTypeTitle, kHeadline));
   for (int text : {133, 101, 102, 103}) addSwitch(text);
-  ActivityText(rows, 131, kTypeSmall, kSecondary);
+  ActivityText(rows, TUIText::ManageInformationAndNotifications, kTypeSmall, kSecondary);
   rows->addStretch();
 }
 

@@ -36,7 +36,7 @@ TLockScreenForm::TLockScreenForm() {
   rows->setSpacing(16);
   outer->addWidget(VertScrollBox);
 
-  AddressLabel = MakeLabel(nullptr, UIText(451), kTypeHeadline, kHeadline);
+  AddressLabel = MakeLabel(nullptr, UIText(TUIText::LockScreen), kTypeHeadline, kHeadline);
   AddressLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(AddressLabel);
   Label2 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
@@ -45,24 +45,24 @@ TLockScreenForm::TLockScreenForm() {
   // A line with no account would be a bare gap under the title.
   Label2->hide();
   rows->addWidget(Label2);
-  PasswordEdit = MakePasswordEdit(UIText(405));
+  PasswordEdit = MakePasswordEdit(UIText(TUIText::Password));
   PasswordEdit->setAlignment(Qt::AlignCenter);
   PasswordEdit->installEventFilter(this);
   // The show-password button.
   QAction* reveal = PasswordEdit->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
-  reveal->setText(UIText(1101));
+  reveal->setText(UIText(TUIText::ButtonShow));
   QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this, reveal](bool shown) {
     PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
   });
   rows->addWidget(PasswordEdit);
-  StartWorkRectangle = MakeTextButton(UIText(452), kAccent, kWhite);
+  StartWorkRectangle = MakeTextButton(UIText(TUIText::Unlock), kAccent, kWhite);
   // A refusal goes to the core's handler here, not up through the event.
   StartWorkRectangle->OnClick = [this] { GuardedCall([this] { Unlock(); }); };
   rows->addWidget(StartWorkRectangle);
   rows->addStretch();
-  Rectangle3 = MakeTextButton(UIText(440), kAccentTint, kAccent);
+  Rectangle3 = MakeTextButton(UIText(TUIText::LogOut), kAccentTint, kAccent);
   Rectangle3->OnClick = [] { GuardedCall([] { AppCore().Logout(); }); };
   rows->addWidget(Rectangle3);
   KeyboardLayout = new TKeyboardSpacer(kLockKeyboardGap);

@@ -34,9 +34,6 @@ constexpr std::array<TContractRow, 10> kContracts{{
     {17, "Dice", "system://dice.games"},
 }};
 
-constexpr int32_t kTextTitle = 1131;
-constexpr int32_t kTextCreateContract = 1134;
-
 // The local calendar date as a date-time without time of day.
 TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
@@ -44,7 +41,7 @@ TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDa
 
 TNetworkInitForm::TNetworkInitForm() {
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddCaptionBar(column, UIText(kTextTitle));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::NetworkSetUp));
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);
@@ -53,21 +50,21 @@ TNetworkInitForm::TNetworkInitForm() {
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(kSpaceScreen, kSpaceMedium, kSpaceScreen, kSpaceMedium);
   rows->setSpacing(kSpaceSmall);
-  AddButton(rows, 13, UIText(1132), [this] { Button13Click(); });
-  AddButton(rows, 1, UIText(1133), [this] { Button1Click(); });
+  AddButton(rows, 13, UIText(TUIText::FileExplorer), [this] { Button13Click(); });
+  AddButton(rows, 1, UIText(TUIText::CreateTokensJXTQVX), [this] { Button1Click(); });
   // A contract is named by its address, as the chain knows it.
   for (const TContractRow& row : kContracts) {
-    AddButton(rows, row.Number, QString::fromStdString(FormatUIText(kTextCreateContract, {row.URI})),
+    AddButton(rows, row.Number, QString::fromStdString(FormatUIText(TUIText::CreateContractOf, {row.URI})),
               [this, number = row.Number] { AddContractClick(number); });
   }
   Memo1 = new QPlainTextEdit;
   Memo1->setFixedHeight(100);
   rows->addWidget(Memo1);
-  AddButton(rows, 3, UIText(1135), [this] { Button3Click(); });
-  AddButton(rows, 11, UIText(1136), [this] { Button11Click(); });
-  AddButton(rows, 12, UIText(1137), [this] { Button12Click(); });
-  AddButton(rows, 14, UIText(1138), [this] { Button14Click(); });
-  AddButton(rows, 15, UIText(1139), [this] { Button15Click(); });
+  AddButton(rows, 3, UIText(TUIText::StoreTextMessage), [this] { Button3Click(); });
+  AddButton(rows, 11, UIText(TUIText::MineNubx), [this] { Button11Click(); });
+  AddButton(rows, 12, UIText(TUIText::Fix1), [this] { Button12Click(); });
+  AddButton(rows, 14, UIText(TUIText::BurnQVX), [this] { Button14Click(); });
+  AddButton(rows, 15, UIText(TUIText::CreateQVXWalletForAllAccounts), [this] { Button15Click(); });
   rows->addStretch();
   VertScrollBox->setWidget(content);
   column->addWidget(VertScrollBox, 1);

@@ -181,7 +181,7 @@ TNewMainMenuForm::TNewMainMenuForm() {
   VertScrollBox->viewport()->setAutoFillBackground(true);
   column->addWidget(VertScrollBox, 1);
 
-  MyBalanceLabel = Title(UIText(402), 32);
+  MyBalanceLabel = Title(UIText(TUIText::MyBalance), 32);
   rows->addWidget(MyBalanceLabel);
   WalletsSlider = new TSliderFrame;
   WalletsSlider->setFixedHeight(kWalletsHeight + TSliderFrame::kDotStripHeight);
@@ -193,7 +193,7 @@ TNewMainMenuForm::TNewMainMenuForm() {
   BalanceLoading->setFixedHeight(WalletsSlider->height());
   rows->addWidget(BalanceLoading);
   WalletsSlider->hide();
-  CurrentStatusLabel = Title(UIText(181), 24);
+  CurrentStatusLabel = Title(UIText(TUIText::NetworkStatus), 24);
   rows->addWidget(CurrentStatusLabel);
   BuildMiddle(rows);
   BuildTiles(rows);
@@ -268,8 +268,8 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   node->setContentsMargins(kSide, 0, kSide, 0);
   auto* logo = new TImagePanel(nullptr, "logo_zentalor");
   logo->setFixedSize(40, 40);
-  ModeLabel = MakeLabel(nullptr, UIText(102), kTypeButton, kHeadline);
-  StatusModeLabel = MakeLabel(nullptr, UIText(146), kTypeSmall, kAccent);
+  ModeLabel = MakeLabel(nullptr, UIText(TUIText::MenuNode), kTypeButton, kHeadline);
+  StatusModeLabel = MakeLabel(nullptr, UIText(TUIText::StatusOnline), kTypeSmall, kAccent);
   auto* Circle1 = new TRectangle;
   Circle1->FillColor = kAccent;
   Circle1->XRadius = Circle1->YRadius = 3;
@@ -302,14 +302,14 @@ void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {
   Circle->StrokeColor = kAccent;
   Circle->SetEndAngle(0);
   PercentsText = MakeLabel(Circle, {}, kTypeTitle, kHeadline);
-  UsedLabel = MakeLabel(Circle, UIText(94), kTypeCaption, kSecondary);
+  UsedLabel = MakeLabel(Circle, UIText(TUIText::StorageUsed), kTypeCaption, kSecondary);
   auto* inside = new QVBoxLayout(Circle);
   inside->addStretch();
   inside->addWidget(PercentsText, 0, Qt::AlignHCenter);
   inside->addWidget(UsedLabel, 0, Qt::AlignHCenter);
   inside->addStretch();
-  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), kTypeBody, kHeadline);
-  ControlStorageLabel = MakeLabel(nullptr, UIText(97), kTypeSmall, kAccent);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(TUIText::StatusNone), kTypeBody, kHeadline);
+  ControlStorageLabel = MakeLabel(nullptr, UIText(TUIText::ManageStorage), kTypeSmall, kAccent);
   ControlStorageLabel->setWordWrap(true);
   ControlStorageLabel->installEventFilter(this);
   auto* figures = new QVBoxLayout;
@@ -332,7 +332,7 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   MydAppsRectangle->setFixedHeight(145);
   auto* apps = new QVBoxLayout(MydAppsRectangle);
   apps->setContentsMargins(0, 0, 0, 0);
-  MydAppsLabel = Title(UIText(98) + "DeFi", 24);
+  MydAppsLabel = Title(UIText(TUIText::MenuMyPrefix) + "DeFi", 24);
   apps->addWidget(MydAppsLabel);
   dAppsSlider = new TSliderFrame;
   dAppsSlider->Layout1->hide();
@@ -343,15 +343,15 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   MydAppsLayout = new QWidget(MydAppsRectangle);
   FirstLayout = new TTile("DEX", "logo_dex");
   FirstLayout->OnClick = [] { UI().ShowDEXStart("", true); };
-  SecondLayout = new TTile(UIText(480), "logo_chat");
+  SecondLayout = new TTile(UIText(TUIText::Chat), "logo_chat");
   SecondLayout->OnClick = [] { AppCore().ShowChat(); };
-  FourthLayout = new TTile(UIText(36), "logo_import");
+  FourthLayout = new TTile(UIText(TUIText::Import), "logo_import");
   FourthLayout->OnClick = [] { UI().ShowImportQVX(); };
-  ThirdLayout = new TTile(UIText(103), "logo_storage");
+  ThirdLayout = new TTile(UIText(TUIText::Storage), "logo_storage");
   ThirdLayout->OnClick = [] { UI().ShowStorage(); };
-  FifthLayout = new TTile(UIText(508), "logo_coin");
+  FifthLayout = new TTile(UIText(TUIText::Games), "logo_coin");
   FifthLayout->OnClick = [] { UI().ShowGameCoin(); };
-  PaymentLayout = new TTile(UIText(713), "logo_pay");
+  PaymentLayout = new TTile(UIText(TUIText::ZentalorPay), "logo_pay");
   PaymentLayout->OnClick = [] { UI().ShowZPayments(); };
   auto* kept = new QHBoxLayout(MydAppsLayout);
   for (TTile* tile : {FirstLayout, SecondLayout, FourthLayout, ThirdLayout, FifthLayout, PaymentLayout}) {
@@ -384,7 +384,7 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   finance->setContentsMargins(0, 0, 0, 0);
   FinanceListBox = MakeScrollBox(new TRowsContent(0));
   finance->addWidget(FinanceListBox);
-  TabControl->addTab(TabItem2, UIText(101));
+  TabControl->addTab(TabItem2, UIText(TUIText::MenuWallets));
 
   TabItem4 = new QWidget;
   auto* payments = new QVBoxLayout(TabItem4);
@@ -394,9 +394,9 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   PaymentsTitle->FillColor = kPage;
   PaymentsTitle->setFixedHeight(28);
   lblUnpaidId = MakeLabel(PaymentsTitle, "ID", kTypeCaption, kSecondary);
-  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, UIText(535), kTypeCaption, kSecondary);
-  lblUnpaidAmount = MakeLabel(PaymentsTitle, UIText(171), kTypeCaption, kSecondary);
-  lblUnpaidPayNow = MakeLabel(PaymentsTitle, UIText(523), kTypeCaption, kSecondary);
+  lblUnpaidDeFiName = MakeLabel(PaymentsTitle, UIText(TUIText::Seller), kTypeCaption, kSecondary);
+  lblUnpaidAmount = MakeLabel(PaymentsTitle, UIText(TUIText::Amount), kTypeCaption, kSecondary);
+  lblUnpaidPayNow = MakeLabel(PaymentsTitle, UIText(TUIText::Status), kTypeCaption, kSecondary);
   for (QLabel* label : {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}) {
     label->setGeometry(0, 0, 0, 28);
   }
@@ -404,7 +404,7 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   payments->addWidget(PaymentsTitle);
   PaymentsListBox = MakeScrollBox(new TRowsContent(1));
   payments->addWidget(PaymentsListBox, 1);
-  TabControl->addTab(TabItem4, UIText(524));
+  TabControl->addTab(TabItem4, UIText(TUIText::Payment));
 
   for (TScrollBox* list : {FinanceListBox, PaymentsListBox}) {
     QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -492,15 +492,15 @@ void TNewMainMenuForm::SetUSDRate(const std::string& symbol, long double rate) {
 // Node, storage and staking.
 
 void TNewMainMenuForm::ShowConnected(bool active, const std::string&) {
-  StatusModeLabel->setText(UIText(active ? 93 : 158));
+  StatusModeLabel->setText(UIText(active ? TUIText::StatusConnected : TUIText::StatusOffline));
   SetLabelColor(StatusModeLabel, active ? kAccent : kOffline);
 }
 
 void TNewMainMenuForm::SetStorageScope(const Queries::TStorage& storage) {
   if (storage.StorageID == 0) {
     Circle->SetEndAngle(0);
-    PercentsText->setText(UIText(306));
-    HowMuchIsFreeLabel->setText(UIText(306));
+    PercentsText->setText(UIText(TUIText::StatusNone));
+    HowMuchIsFreeLabel->setText(UIText(TUIText::StatusNone));
   } else {
     // A storage of no size is shown as empty rather than as a division by 0.
     const double share = storage.SizeKb > 0 ? static_cast<double>(storage.UsedKb) / storage.SizeKb : 0;

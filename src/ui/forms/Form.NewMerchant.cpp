@@ -16,11 +16,6 @@
 namespace {
 
 constexpr long double kMaxAmount = 1000;
-constexpr int32_t kTextAmount = 171;
-constexpr int32_t kTextTitle = 1140;
-constexpr int32_t kTextSelling = 1141;
-constexpr int32_t kTextPaymentBy = 1142;
-constexpr int32_t kTextRates = 1143;
 // The numbers of the card fields' prompts: the card number, its month and
 // year, and the code on its back.
 constexpr int kCardFields[] = {1112, 1113, 1114};
@@ -49,24 +44,24 @@ TNewMerchantForm::TNewMerchantForm() {
   NavigationBar->ActionButton->hide();
   // The title takes the bar's middle, where the logo would be.
   NavigationBar->LogoPanel->hide();
-  NavigationBar->Caption->setText(UIText(kTextTitle));
+  NavigationBar->Caption->setText(UIText(TUIText::Merchant));
   NavigationBar->Caption->setVisible(true);
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(8);
 
-  Caption(rows, UIText(kTextSelling));
+  Caption(rows, UIText(TUIText::Selling));
   SellingBox = CoinBox(rows, 4);
-  Caption(rows, UIText(kTextPaymentBy));
+  Caption(rows, UIText(TUIText::PaymentBy));
   PaymentBox = CoinBox(rows, 0);
-  Caption(rows, UIText(kTextRates));
+  Caption(rows, UIText(TUIText::CurrencyRates));
   for (size_t i = 1; i < std::size(kCoins); ++i) {
     QLabel* line = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
     rows->addWidget(line);
     RateLabels.push_back(line);
   }
-  Caption(rows, UIText(kTextAmount) + ":");
+  Caption(rows, UIText(TUIText::Amount) + ":");
   AmountEdit = new QLineEdit;
   AmountEdit->setFixedHeight(40);
   AmountEdit->setMaxLength(20);
@@ -92,7 +87,7 @@ TNewMerchantForm::TNewMerchantForm() {
   }
   rows->addStretch();
   // Pinned under the scrolling rows: the pay button is always in view.
-  ConfirmButton = AddActionBar(column, UIText(175))->Primary;
+  ConfirmButton = AddActionBar(column, UIText(TUIText::ButtonConfirm))->Primary;
   ConfirmButton->OnClick = [] { UI().ShowUnderConstruction(); };
 
   for (TKitChoice* coins : {SellingBox, PaymentBox}) {
@@ -112,7 +107,7 @@ void TNewMerchantForm::UpdateRates() {
     if (sold == coin || line >= RateLabels.size()) continue;
     const long double rate = AppCore().GetRate(sold, coin);
     RateLabels[line++]->setText(QString::fromStdString(
-        sold + "/" + coin + "  " + (rate > 0 ? FloatToStrGeneral(rate) : GetUIText(kTextNoRate))));
+        sold + "/" + coin + "  " + (rate > 0 ? FloatToStrGeneral(rate) : GetUIText(TUIText::NoRate))));
   }
 }
 
@@ -124,7 +119,7 @@ void TNewMerchantForm::UpdatePrice() {
   const std::string payment = PaymentBox->CurrentText().toStdString();
   const long double rate = AppCore().GetRate(SellingBox->CurrentText().toStdString(), payment);
   PriceLabel->setText(QString::fromStdString(rate > 0 ? FloatToStrGeneral(amount * rate) + " " + payment
-                                                      : GetUIText(kTextNoRate)));
+                                                      : GetUIText(TUIText::NoRate)));
 }
 
 void RegisterNewMerchantScreen() {

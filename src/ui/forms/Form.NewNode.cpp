@@ -28,7 +28,7 @@ constexpr int kNodeRowHeight = 52;
 constexpr int kMsPerMinute = 60'000;
 
 // A figure of the white card: its caption on the left, its value on the right.
-QLabel* FigureRow(QBoxLayout* rows, int textNumber, const QString& value) {
+QLabel* FigureRow(QBoxLayout* rows, TUIText textNumber, const QString& value) {
   auto* line = new QHBoxLayout;
   QLabel* caption = MakeLabel(nullptr, UIText(textNumber), kTypeSmall, kSecondary);
   caption->setWordWrap(true);
@@ -95,10 +95,10 @@ TNewNodeForm::TNewNodeForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   head->setSpacing(4);
-  NodeNameLabel = AddWrappedLabel(head, UIText(1154), kTypeHeadline, kWhite);
-  UpTimeLabel = AddWrappedLabel(head, UIText(147), kTypeSmall, kInactive);
+  NodeNameLabel = AddWrappedLabel(head, UIText(TUIText::MyNode), kTypeHeadline, kWhite);
+  UpTimeLabel = AddWrappedLabel(head, UIText(TUIText::LastConnection), kTypeSmall, kInactive);
   UpTimeValueLabel = AddWrappedLabel(head, NodeUptimeText({}, false), kTypeBody, kWhite);
-  NodeStatusLabel = AddWrappedLabel(head, UIText(158), kTypeBody, kStroke);
+  NodeStatusLabel = AddWrappedLabel(head, UIText(TUIText::StatusOffline), kTypeBody, kStroke);
   for (QLabel* label : {NodeNameLabel, UpTimeLabel, UpTimeValueLabel, NodeStatusLabel})
     label->setAlignment(Qt::AlignHCenter);
   rows->addLayout(head);
@@ -110,23 +110,23 @@ TNewNodeForm::TNewNodeForm() {
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
-  ValueOfPointsText = FigureRow(inside, 152, UIText(kNoFigureText));
-  TransactionsCountValueText = FigureRow(inside, 153, UIText(kNoFigureText));
-  NodeStatusStatusText = FigureRow(inside, 834, {});
-  OpenExplorerRectangle = NodeRow(inside, UIText(154), kAccent, &OpenExplorerText);
+  ValueOfPointsText = FigureRow(inside, TUIText::NodeWeightInNetwork, UIText(TUIText::NoInfo));
+  TransactionsCountValueText = FigureRow(inside, TUIText::TransactionCount, UIText(TUIText::NoInfo));
+  NodeStatusStatusText = FigureRow(inside, TUIText::NodeStatus, {});
+  OpenExplorerRectangle = NodeRow(inside, UIText(TUIText::GoToExplorer), kAccent, &OpenExplorerText);
   OpenExplorerRectangle->OnClick = [this] {
     GuardedCall([this] {
       const std::string url = AppCore().GetExplorerURL("");
       if (IsWebLink(url) && OnOpenURL) OnOpenURL(url);
     });
   };
-  QLabel* settings = AddWrappedLabel(inside, UIText(156), kTypeTitle, kHeadline);
+  QLabel* settings = AddWrappedLabel(inside, UIText(TUIText::NodeSettings), kTypeTitle, kHeadline);
   SetTextWeightMedium(settings);
-  NodeStatsRectangle = NodeRow(inside, UIText(168), kHeadline);
+  NodeStatsRectangle = NodeRow(inside, UIText(TUIText::NodeStatistics), kHeadline);
   NodeStatsRectangle->OnClick = [] { UI().ShowNodeStatistics(); };
-  ExportPrKeyRectangle = NodeRow(inside, UIText(349), kHeadline);
+  ExportPrKeyRectangle = NodeRow(inside, UIText(TUIText::ButtonExport), kHeadline);
   ExportPrKeyRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
-  UpdateNodeRectangle = NodeRow(inside, UIText(441), kHeadline);
+  UpdateNodeRectangle = NodeRow(inside, UIText(TUIText::UpdateNode), kHeadline);
   UpdateNodeRectangle->OnClick = [] { UI().ShowUpdate(); };
   inside->addStretch();
   // The card runs to the bottom, so that pulling the content shows white below it.
@@ -158,13 +158,13 @@ void TNewNodeForm::SetUptime(const std::string& uptimeText, bool connected) {
   FConnected = connected;
   if (connected != FAnimatedConnected) DoAnimateConnected(connected);
   UpTimeValueLabel->setText(NodeUptimeText(uptimeText, connected));
-  NodeStatusLabel->setText(UIText(connected ? 146 : 158));
+  NodeStatusLabel->setText(UIText(connected ? TUIText::StatusOnline : TUIText::StatusOffline));
   SetLabelColor(NodeStatusLabel, connected ? kNodeOnline : kStroke);
 }
 
 void TNewNodeForm::SetBindAddress(const std::string& localIP, const std::string& externalIP) {
   // White: reachable at the address it is bound to.
-  NodeStatusStatusText->setText(UIText(!localIP.empty() && localIP == externalIP ? 835 : 836));
+  NodeStatusStatusText->setText(UIText(!localIP.empty() && localIP == externalIP ? TUIText::ColorWhite : TUIText::ColorGray));
 }
 
 void TNewNodeForm::PowerLayoutClick() {
@@ -206,7 +206,7 @@ void TNewNodeForm::ShowThisClrFinish() {
 }
 
 QString NodeUptimeText(const std::string& uptimeText, bool connected) {
-  if (!connected || uptimeText.empty()) return UIText(TNewNodeForm::kNoFigureText);
+  if (!connected || uptimeText.empty()) return UIText(TUIText::NoInfo);
   return QString::fromStdString(uptimeText);
 }
 

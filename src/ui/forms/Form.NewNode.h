@@ -22,9 +22,6 @@
 
 class TNewNodeForm : public TBaseForm, public INewNodeForm {
  public:
-  // The weight and the transaction count have no figure to show: they say so
-  // in words (text 1089) rather than with a row of dashes.
-  static constexpr int32_t kNoFigureText = 1089;
   static constexpr double kRingsDuration = 0.5;
   TNewNodeForm();
 

@@ -42,25 +42,25 @@ TNewNodeStatisticsForm::TNewNodeStatisticsForm() {
                          {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(10);
 
-  lblNodeSettings = AddWrappedLabel(rows, UIText(168), kTypeHeadline, kHeadline);
+  lblNodeSettings = AddWrappedLabel(rows, UIText(TUIText::NodeStatistics), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblNodeSettings);
   QBoxLayout* inside = nullptr;
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, UIText(180), kTypeSmall, kSecondary);
+  AddWrappedLabel(inside, UIText(TUIText::LastConnection), kTypeSmall, kSecondary);
   UpTimeValueLabel = AddWrappedLabel(inside, NodeUptimeText({}, false), kTypeButton, kHeadline);
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, UIText(181), kTypeSmall, kSecondary);
-  Label2 = AddWrappedLabel(inside, UIText(93), kTypeButton, kAccent);
-  AddWrappedLabel(rows, UIText(182), kTypeButton, kHeadline);
+  AddWrappedLabel(inside, UIText(TUIText::NetworkStatus), kTypeSmall, kSecondary);
+  Label2 = AddWrappedLabel(inside, UIText(TUIText::StatusConnected), kTypeButton, kAccent);
+  AddWrappedLabel(rows, UIText(TUIText::CurrentNodeStatus), kTypeButton, kHeadline);
   StatisticsCard(rows, inside);
-  AddWrappedLabel(inside, UIText(1081), kTypeButton, kHeadline);
+  AddWrappedLabel(inside, UIText(TUIText::MasterMode), kTypeButton, kHeadline);
   auto* state = new QHBoxLayout;
   Circle2 = new TRectangle;
   Circle2->FillColor = kAccent;
   Circle2->XRadius = Circle2->YRadius = kDotSide / 2.0;
   Circle2->setFixedSize(kDotSide, kDotSide);
   state->addWidget(Circle2);
-  StatusModeLabel = MakeLabel(nullptr, UIText(93), kTypeBody, kAccent);
+  StatusModeLabel = MakeLabel(nullptr, UIText(TUIText::StatusConnected), kTypeBody, kAccent);
   state->addWidget(StatusModeLabel, 1);
   inside->addLayout(state);
   rows->addStretch();
@@ -70,7 +70,7 @@ void TNewNodeStatisticsForm::SetUptime(const std::string& uptimeText, bool conne
   UpTimeValueLabel->setText(NodeUptimeText(uptimeText, connected));
   const uint32_t color = connected ? kAccent : kOffline;
   for (QLabel* label : {Label2, StatusModeLabel}) {
-    label->setText(UIText(connected ? 146 : 158));
+    label->setText(UIText(connected ? TUIText::StatusOnline : TUIText::StatusOffline));
     SetLabelColor(label, color);
   }
 }

@@ -25,18 +25,14 @@
 
 namespace {
 
-constexpr int kTextSingleTitle = 733;
-constexpr int kTextMultipleTitle = 778;
-constexpr int kTextCoverMustBeImage = 855;
-constexpr int kTextNoImage = 846;
 constexpr char kCantCancel[] = "can't cancel";
 
-QLabel* AddLabel(QBoxLayout* rows, int textNumber, TTypeStep size, uint32_t color) {
+QLabel* AddLabel(QBoxLayout* rows, TUIText textNumber, TTypeStep size, uint32_t color) {
   return AddWrappedLabel(rows, UIText(textNumber), size, color);
 }
 
 // A switch row: the caption and its hint at the left, the switch at the right.
-QWidget* MakeSwitchRow(int caption, int hint, TShapeSwitchFrame*& toggle, QLabel*& captionLabel,
+QWidget* MakeSwitchRow(TUIText caption, TUIText hint, TShapeSwitchFrame*& toggle, QLabel*& captionLabel,
                        QLabel*& hintLabel) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
@@ -45,7 +41,7 @@ QWidget* MakeSwitchRow(int caption, int hint, TShapeSwitchFrame*& toggle, QLabel
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   captionLabel = AddLabel(texts, caption, kTypeBody, kHeadline);
-  hintLabel = hint != 0 ? AddLabel(texts, hint, kTypeCaption, kSecondary) : nullptr;
+  hintLabel = hint != TUIText::Empty ? AddLabel(texts, hint, kTypeCaption, kSecondary) : nullptr;
   line->addLayout(texts, 1);
   toggle = new TShapeSwitchFrame;
   toggle->setFixedSize(56, 32);
@@ -53,7 +49,7 @@ QWidget* MakeSwitchRow(int caption, int hint, TShapeSwitchFrame*& toggle, QLabel
   return row;
 }
 
-QLineEdit* MakeFieldEdit(int prompt, int maxLength) {
+QLineEdit* MakeFieldEdit(TUIText prompt, int maxLength) {
   QLineEdit* edit = MakeNftRowEdit(UIText(prompt), maxLength);
   // Return leaves the field.
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
@@ -62,7 +58,7 @@ QLineEdit* MakeFieldEdit(int prompt, int maxLength) {
 
 // The upload frame inside a section, its caption over it; the block keeps the
 // height of the two, as the frame's height follows its state.
-QWidget* MakeUploadBlock(int caption, QLabel*& captionLabel, TNftUploadFrame* frame) {
+QWidget* MakeUploadBlock(TUIText caption, QLabel*& captionLabel, TNftUploadFrame* frame) {
   auto* block = new QWidget;
   auto* rows = new QVBoxLayout(block);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -218,50 +214,50 @@ TNftCreateForm::TNftCreateForm() {
 }
 
 void TNftCreateForm::BuildHeader(QVBoxLayout* rows) {
-  TitleLabel = AddLabel(rows, kTextSingleTitle, kTypeHeadline, kHeadline);
+  TitleLabel = AddLabel(rows, TUIText::CreateSingleToken, kTypeHeadline, kHeadline);
   SetTextWeightMedium(TitleLabel);
   CostLayout = new QWidget;
   auto* cost = new QVBoxLayout(CostLayout);
   cost->setContentsMargins(0, 0, 0, 8);
-  CostLabel = AddLabel(cost, 734, kTypeSmall, kSecondary);
+  CostLabel = AddLabel(cost, TUIText::NftUploadCostPerMb, kTypeSmall, kSecondary);
   rows->addWidget(CostLayout);
 
-  UploadFileLabel = AddLabel(rows, 350, kTypeBody, kHeadline);
+  UploadFileLabel = AddLabel(rows, TUIText::UploadFile, kTypeBody, kHeadline);
   DataUploadFrame = new TNftUploadFrame;
   rows->addWidget(DataUploadFrame);
 
   CoverUploadFrame = new TNftUploadFrame;
   PromoUploadFrame = new TNftUploadFrame;
-  AddCoverLayout = MakeSwitchRow(838, 839, AddCoverSwitch, AddCoverLabel, AddCoverHintLabel);
+  AddCoverLayout = MakeSwitchRow(TUIText::AddCover, TUIText::AddCoverIfNecessary, AddCoverSwitch, AddCoverLabel, AddCoverHintLabel);
   rows->addWidget(AddCoverLayout);
-  QWidget* coverBlock = MakeUploadBlock(840, UploadCoverLabel, CoverUploadFrame);
+  QWidget* coverBlock = MakeUploadBlock(TUIText::UploadCoverFile, UploadCoverLabel, CoverUploadFrame);
   new TFitBlock(coverBlock);
   UploadCoverLayout = new TNftSection(coverBlock, false);
   rows->addWidget(UploadCoverLayout);
-  AddPromoLayout = MakeSwitchRow(841, 842, AddPromoSwitch, AddPromoLabel, AddPromoHintLabel);
+  AddPromoLayout = MakeSwitchRow(TUIText::AddPromo, TUIText::AddTrailerOrPromo, AddPromoSwitch, AddPromoLabel, AddPromoHintLabel);
   rows->addWidget(AddPromoLayout);
-  QWidget* promoBlock = MakeUploadBlock(843, UploadPromoLabel, PromoUploadFrame);
+  QWidget* promoBlock = MakeUploadBlock(TUIText::UploadPromofile, UploadPromoLabel, PromoUploadFrame);
   new TFitBlock(promoBlock);
   UploadPromoLayout = new TNftSection(promoBlock, false);
   rows->addWidget(UploadPromoLayout);
 }
 
 void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
-  NameLabel = AddLabel(rows, 741, kTypeBody, kHeadline);
-  NameEdit = MakeFieldEdit(742, 32);
+  NameLabel = AddLabel(rows, TUIText::Title, kTypeBody, kHeadline);
+  NameEdit = MakeFieldEdit(TUIText::EnterTokenTitle, 32);
   rows->addWidget(NameEdit);
-  DescriptionLabel = AddLabel(rows, 743, kTypeBody, kHeadline);
-  DescriptionEdit = MakeFieldEdit(744, 60);
+  DescriptionLabel = AddLabel(rows, TUIText::Description, kTypeBody, kHeadline);
+  DescriptionEdit = MakeFieldEdit(TUIText::EnterNftDescriptionOptional, 60);
   rows->addWidget(DescriptionEdit);
 
-  RoyaltyLabel = AddLabel(rows, 747, kTypeBody, kHeadline);
-  RoyaltyEdit = MakeFieldEdit(0, 10);
+  RoyaltyLabel = AddLabel(rows, TUIText::ChooseRoyalties, kTypeBody, kHeadline);
+  RoyaltyEdit = MakeFieldEdit(TUIText::Empty, 10);
   RoyaltyEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,]*"), RoyaltyEdit));
   RoyaltyEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   // The prompt lies inside the field, left of the "%" mark.
   auto* royaltyInside = new QHBoxLayout(RoyaltyEdit);
   royaltyInside->setContentsMargins(12, 0, 12, 0);
-  RoyaltyPromptLabel = MakeLabel(nullptr, UIText(748), kTypeCaption, kSecondary);
+  RoyaltyPromptLabel = MakeLabel(nullptr, UIText(TUIText::RoyaltyExamples), kTypeCaption, kSecondary);
   RoyaltyPromptLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Hidden once a figure is typed, the prompt keeps its room: the "%" stays at the end.
   QSizePolicy promptPolicy = RoyaltyPromptLabel->sizePolicy();
@@ -274,22 +270,22 @@ void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
   QObject::connect(RoyaltyEdit, &QLineEdit::textChanged, RoyaltyPromptLabel,
                    [this](const QString& text) { RoyaltyPromptLabel->setVisible(text.isEmpty()); });
   rows->addWidget(RoyaltyEdit);
-  BlockchainRoyaltyLabel = AddLabel(rows, 749, kTypeCaption, kSecondary);
+  BlockchainRoyaltyLabel = AddLabel(rows, TUIText::NetworkRoyaltyOnePercent, kTypeCaption, kSecondary);
 
-  SupplyLabel = AddLabel(rows, 813, kTypeBody, kHeadline);
-  SupplyEdit = MakeFieldEdit(814, 18);
+  SupplyLabel = AddLabel(rows, TUIText::SupplyOfToken, kTypeBody, kHeadline);
+  SupplyEdit = MakeFieldEdit(TUIText::EnterNumberOfCopies, 18);
   SupplyEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), SupplyEdit));
   SupplyEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   rows->addWidget(SupplyEdit);
 
-  AddValuesLayout = MakeSwitchRow(873, 874, AddValuesSwitch, AddValuesLabel, AddValuesHintLabel);
+  AddValuesLayout = MakeSwitchRow(TUIText::AddParameters, TUIText::CreateParametersForInstances, AddValuesSwitch, AddValuesLabel, AddValuesHintLabel);
   rows->addWidget(AddValuesLayout);
   ValuesList = new TNftValuesFrame;
   ValuesList->SetCanChange(true);
   ValuesContentLayout = new TNftSection(ValuesList, true);
   rows->addWidget(ValuesContentLayout);
 
-  AddCoauthorsLayout = MakeSwitchRow(870, 871, AddCoautorsSwitch, AddCoauthorsLabel, AddCoauthorsHintLabel);
+  AddCoauthorsLayout = MakeSwitchRow(TUIText::EnableCoauthors, TUIText::AddAgentsAndRoyalty, AddCoautorsSwitch, AddCoauthorsLabel, AddCoauthorsHintLabel);
   rows->addWidget(AddCoauthorsLayout);
   CoautorsList = new TNftCoautorsFrame;
   CoautorsContentLayout = new TNftSection(CoautorsList, true);
@@ -299,13 +295,13 @@ void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
   CoautorsContentLayout->hide();
 
   QLabel* noHint = nullptr;
-  AvailableSaleLayout = MakeSwitchRow(827, 0, AvailableSwitch, AvailableSaleLabel, noHint);
+  AvailableSaleLayout = MakeSwitchRow(TUIText::SetAvailableForSale, TUIText::Empty, AvailableSwitch, AvailableSaleLabel, noHint);
   rows->addWidget(AvailableSaleLayout);
 }
 
 void TNftCreateForm::BuildFooter(QVBoxLayout* column, QVBoxLayout* rows) {
   CreateButton = new TClickRectangle;
-  CreateLabel = SetUpTextButton(CreateButton, UIText(750), kAccent, kWhite);
+  CreateLabel = SetUpTextButton(CreateButton, UIText(TUIText::CreateNFT), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   PinActions(column, CreateButton);
   KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
@@ -342,13 +338,13 @@ void TNftCreateForm::ApplyTypeLayout() {
 
 void TNftCreateForm::SetSingleType() {
   FIsSingle = true;
-  TitleLabel->setText(UIText(kTextSingleTitle));
+  TitleLabel->setText(UIText(TUIText::CreateSingleToken));
   ApplyTypeLayout();
 }
 
 void TNftCreateForm::SetMultipleType() {
   FIsSingle = false;
-  TitleLabel->setText(UIText(kTextMultipleTitle));
+  TitleLabel->setText(UIText(TUIText::CreateMultipleTokens));
   ApplyTypeLayout();
 }
 
@@ -475,7 +471,7 @@ void TNftCreateForm::CreateButtonClick() {
 
   bool hasImage = DataUploadFrame->HasPreview();
   if (AddCoverSwitch->IsChecked()) {
-    Require(CoverUploadFrame->HasPreview(), GetUIText(kTextCoverMustBeImage));
+    Require(CoverUploadFrame->HasPreview(), GetUIText(TUIText::CoverMustBeImage));
     hasImage = true;
   } else {
     coverName.clear();
@@ -487,7 +483,7 @@ void TNftCreateForm::CreateButtonClick() {
     promoName.clear();
     promoID = 0;
   }
-  Require(hasImage, GetUIText(kTextNoImage));
+  Require(hasImage, GetUIText(TUIText::NoImageForToken));
   const bool hasPromo = promoID != 0 || !promoName.empty();
 
   // Read every field before anything is written, so that a refusal writes nothing.

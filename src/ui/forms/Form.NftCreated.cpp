@@ -10,7 +10,7 @@
 #include "UI.Intf.h"
 
 TNftCreatedForm::TNftCreatedForm() {
-  lbButtonSendNft->setText(UIText(848));
+  lbButtonSendNft->setText(UIText(TUIText::CreateCopy));
   RectButtonSendNft->OnClick = [this] { GuardedCall([this] { RectButtonSendNftClick(); }); };
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
@@ -22,7 +22,7 @@ TNftCreatedForm::TNftCreatedForm() {
 
 void TNftCreatedForm::SetNft(const TNftCreated& nft) {
   FNft = nft;
-  ShowDetail(NftDetailView(nft, NftCopiesText(850, nft.CurrentNumber, nft.TotalSupply)));
+  ShowDetail(NftDetailView(nft, NftCopiesText(TUIText::Copies, nft.CurrentNumber, nft.TotalSupply)));
   RectButtonSendNft->setEnabled(nft.CanCreateItem);
   Restack();
 }

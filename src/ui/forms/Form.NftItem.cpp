@@ -23,20 +23,20 @@ constexpr char kNftItemLogTag[] = "nft";
 
 TNftItemForm::TNftItemForm() {
   OnOpenURL = [](const std::string& url) { OpenLinkOrSay(url); };
-  lbButtonSendNft->setText(UIText(728));
+  lbButtonSendNft->setText(UIText(TUIText::ButtonSend));
   RectButtonSendNft->OnClick = [this] { GuardedCall([this] { RectButtonSendNftClick(); }); };
   PropertiesLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   PropertiesLabel->setWordWrap(true);
   FRows->insertWidget(FRows->indexOf(lbDescription) + 1, PropertiesLabel);
   int at = FRows->indexOf(RectButtons) + 1;
   Rectangle1 = new TClickRectangle;
-  Label1 = SetUpTextButton(Rectangle1, UIText(827), kAccent, kWhite);
+  Label1 = SetUpTextButton(Rectangle1, UIText(TUIText::SetAvailableForSale), kAccent, kWhite);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
   RectButtonMarketplace = new TClickRectangle;
-  lbButtonMarketplace = SetUpTextButton(RectButtonMarketplace, UIText(729), kAccent, kWhite);
+  lbButtonMarketplace = SetUpTextButton(RectButtonMarketplace, UIText(TUIText::GoToMarketplace), kAccent, kWhite);
   RectButtonMarketplace->OnClick = [this] { GuardedCall([this] { RectButtonMarketplaceClick(); }); };
   RectButtonDeleteNft = new TClickRectangle;
-  lbButtonDeleteNft = SetUpTextButton(RectButtonDeleteNft, UIText(730), kLightPanel, kAccent);
+  lbButtonDeleteNft = SetUpTextButton(RectButtonDeleteNft, UIText(TUIText::ButtonDelete), kLightPanel, kAccent);
   RectButtonDeleteNft->OnClick = [this] { GuardedCall([this] { RectButtonDeleteNftClick(); }); };
   for (QWidget* button : {static_cast<QWidget*>(RectButtonMarketplace), static_cast<QWidget*>(RectButtonDeleteNft)})
     FRows->insertWidget(at++, button);
@@ -78,7 +78,7 @@ TNftItemForm::TNftItemForm() {
 
 void TNftItemForm::SetNft(const TNftItem& nft) {
   FNft = nft;
-  ShowDetail(NftDetailView(nft, NftCopiesText(849, nft.ItemNumber, nft.TotalSupply)));
+  ShowDetail(NftDetailView(nft, NftCopiesText(TUIText::CopyNoun, nft.ItemNumber, nft.TotalSupply)));
   PropertiesLabel->setText(QString::fromStdString(nft.Properties));
   PropertiesLabel->setVisible(!nft.Properties.empty());
   RectButtonSendNft->setEnabled(nft.CanSend);

@@ -48,7 +48,7 @@ bool NftNewerFirst(int64_t a, int64_t b, const TRecord& x, const TRecord& y) {
   return x.ItemNumber > y.ItemNumber;
 }
 
-QLabel* MakeNftHeader(int text) {
+QLabel* MakeNftHeader(TUIText text) {
   QLabel* header = MakeLabel(nullptr, UIText(text), kTypeTitle, kHeadline);
   SetTextWeightMedium(header);
   header->setFixedHeight(kNftHeaderHeight);
@@ -80,7 +80,7 @@ TNftListForm::TNftListForm() {
   actions->setContentsMargins(kScreenMargin, 4, kScreenMargin, 4);
   actions->setSpacing(10);
   CreateButton = new TClickRectangle;
-  CreateLabel = SetUpNftButton(CreateButton, UIText(750), desktop ? TTypeStep(kTypeBody) : TTypeStep(kTypeTitle),
+  CreateLabel = SetUpNftButton(CreateButton, UIText(TUIText::CreateNFT), desktop ? TTypeStep(kTypeBody) : TTypeStep(kTypeTitle),
                                kAccentTint, kAccent, 50);
   CreateLabel->installEventFilter(this);
   CreateButton->OnClick = [this] { CreateButtonClick(); };
@@ -116,22 +116,22 @@ TNftListForm::TNftListForm() {
   CreatedView = MakeNftTab(CreatedTab);
   OwnedView = MakeNftTab(OwnedTab);
   MarketView = MakeNftTab(MarketTab);
-  TabControl->addTab(CreatedTab, UIText(774));
-  TabControl->addTab(OwnedTab, UIText(773));
-  TabControl->addTab(MarketTab, UIText(775));
+  TabControl->addTab(CreatedTab, UIText(TUIText::NftCreated));
+  TabControl->addTab(OwnedTab, UIText(TUIText::NftOwned));
+  TabControl->addTab(MarketTab, UIText(TUIText::NftOnMarketplace));
   column->addWidget(TabControl, 1);
   FitTabCaptions();
 
-  CreatedLabel = MakeNftHeader(774);
-  OwnedLabel = MakeNftHeader(773);
-  MarketLabel = MakeNftHeader(775);
+  CreatedLabel = MakeNftHeader(TUIText::NftCreated);
+  OwnedLabel = MakeNftHeader(TUIText::NftOwned);
+  MarketLabel = MakeNftHeader(TUIText::NftOnMarketplace);
   // Owned by the form until a list takes them as its first row.
   for (QLabel* header : {CreatedLabel, OwnedLabel, MarketLabel}) {
     header->setParent(this);
     header->hide();
   }
   ConfirmAllButton = new TClickRectangle(MarketLabel);
-  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(877), kTypeFloor, kAccentTint, kAccent, 28);
+  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(TUIText::ConfirmAll), kTypeFloor, kAccentTint, kAccent, 28);
   ConfirmAllLabel->installEventFilter(this);
   ConfirmAllButton->OnClick = [this] { ConfirmAllButtonClick(); };
   ConfirmAllButton->hide();

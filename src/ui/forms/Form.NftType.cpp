@@ -72,7 +72,7 @@ class TNftKindPicture : public QWidget {
   int FCards;
 };
 
-TClickRectangle* MakeTypePanel(int cards, int text, QWidget*& image, QLabel*& label) {
+TClickRectangle* MakeTypePanel(int cards, TUIText text, QWidget*& image, QLabel*& label) {
   auto* panel = new TClickRectangle;
   panel->FillColor = kWhite;
   panel->XRadius = panel->YRadius = kCardRadius;
@@ -111,10 +111,10 @@ TNftTypeForm::TNftTypeForm() {
   AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
                          {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(16);
-  lbNftName = AddWrappedLabel(rows, UIText(750), kTypeDisplay, kHeadline);
+  lbNftName = AddWrappedLabel(rows, UIText(TUIText::CreateNFT), kTypeDisplay, kHeadline);
   SetTextWeightMedium(lbNftName);
-  Panel1 = MakeTypePanel(1, 811, Image1, Label1);
-  Panel2 = MakeTypePanel(3, 812, Image2, Label2);
+  Panel1 = MakeTypePanel(1, TUIText::SingleToken, Image1, Label1);
+  Panel2 = MakeTypePanel(3, TUIText::MultipleTokenCollection, Image2, Label2);
   Panel1->OnClick = [this] { GuardedCall([this] { Panel1Click(); }); };
   Panel2->OnClick = [this] { GuardedCall([this] { Panel2Click(); }); };
   SetUpFade(FloatAnimation1, Panel1);

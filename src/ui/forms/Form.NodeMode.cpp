@@ -10,7 +10,7 @@ TNodeModeForm::TNodeModeForm() {
   QVBoxLayout* column = MakeFormPage(this);
   Back = AddSettingsBackLink(column);
   Back.Link->OnClick = [] { UI().Backward(); };
-  AddSettingsTitle(column, UIText(109));
+  AddSettingsTitle(column, UIText(TUIText::NodeMode));
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(1);

@@ -50,7 +50,7 @@ int StackUpdateCardLabels(QWidget* card, std::initializer_list<QLabel*> labels, 
 
 TNodeUpdateForm::TNodeUpdateForm() {
   QVBoxLayout* column = MakeFormPage(this);
-  NavigationBar = AddCaptionBar(column, UIText(296));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::Update));
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);
@@ -66,7 +66,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle3->FillColor = kUpdateCardColor;
   Rectangle3->XRadius = Rectangle3->YRadius = kCardRadius;
   TitleLabel = AddUpdateCardLabel(Rectangle3, kTypeTitle, kHeadline);
-  TitleLabel->setText(UIText(297));
+  TitleLabel->setText(UIText(TUIText::CurrentVersion));
   Label3 = AddUpdateCardLabel(Rectangle3, kTypeButton, kSecondary);
   Image2 = new TImagePanel(Rectangle3, "logo_zentalor");
   Image2->resize(kVersionEmblemSize, kVersionEmblemSize);
@@ -82,7 +82,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle1->FillColor = kUpdateCardColor;
   Rectangle1->XRadius = Rectangle1->YRadius = kCardRadius;
   Label4 = AddUpdateCardLabel(Rectangle1, kTypeTitle, kHeadline);
-  Label4->setText(UIText(310));
+  Label4->setText(UIText(TUIText::AvailableVersion));
   Label5 = AddUpdateCardLabel(Rectangle1, kTypeButton, kHeadline);
   Label6 = AddUpdateCardLabel(Rectangle1, kTypeSmall, kSecondary);
   Label1 = AddUpdateCardLabel(Rectangle1, kBodyTextSize, kHeadline);
@@ -94,7 +94,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle2 = new TClickRectangle(content);
   Rectangle2->FillColor = kAccent;
   Rectangle2->XRadius = Rectangle2->YRadius = kButtonRadius;
-  Text1 = MakeLabel(Rectangle2, UIText(296), kTypeButton, kWhite);
+  Text1 = MakeLabel(Rectangle2, UIText(TUIText::Update), kTypeButton, kWhite);
   Text1->setAlignment(Qt::AlignCenter);
   Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle2->installEventFilter(this);

@@ -124,8 +124,8 @@ TFormPaymentPaid::TFormPaymentPaid() {
   rows->addWidget(Loading);
   rows->addStretch();
   SetTextWeightMediumAll({lblPaymentPaid, lblAmountValue});
-  txtPay->setText(UIText(526));
-  Text1->setText(UIText(588));
+  txtPay->setText(UIText(TUIText::Pay));
+  Text1->setText(UIText(TUIText::Refuse));
   ShowRequest(false);
 }
 
@@ -144,18 +144,18 @@ void TFormPaymentPaid::setInfo(const TPayment& payment) {
   ContractImage->StyleLookup =
       SameTextAscii(payment.PaymentContractName, "zentalor nft") ? "logo_nft2" : "logo_pay";
   ContractImage->update();
-  lblForPay->setText(UIText(525));
+  lblForPay->setText(UIText(TUIText::ForPay));
   lblTitleDeFi->setText(QString::fromStdString(payment.PaymentContractName + " " + payment.Detail + " No." +
                                                std::to_string(payment.Invoice)));
-  lblAmount->setText(UIText(171));
+  lblAmount->setText(UIText(TUIText::Amount));
   lblAmountValue->setText(
       QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));
-  txtPay->setText(UIText(526));
-  Text1->setText(UIText(588));
+  txtPay->setText(UIText(TUIText::Pay));
+  Text1->setText(UIText(TUIText::Refuse));
   SetLabelColor(lblStatus, kStatusColor);
   Layout1->setEnabled(!FAnswering);
   Label1->setText(QString::fromStdString(DateTimeToStr(payment.PaymentDate)));
-  lblPaymentPaid->setText(UIText(524));
+  lblPaymentPaid->setText(UIText(TUIText::Payment));
   PayRectangleLayout->show();
   Layout1->setVisible(payment.CanPay);
   Label2->hide();
@@ -165,7 +165,7 @@ void TFormPaymentPaid::setInfo(const TPayment& payment) {
       break;
     case TPaymentStatus::PAID:
     case TPaymentStatus::DECLAIN:
-      lblStatus->setText(UIText(payment.Status == TPaymentStatus::PAID ? 520 : 586));
+      lblStatus->setText(UIText(payment.Status == TPaymentStatus::PAID ? TUIText::Paid : TUIText::Decline));
       Label2->setText(QString::fromStdString(DateTimeToStr(payment.ChangeDate)));
       Label2->show();
       break;

@@ -19,7 +19,7 @@ TPopupMailForm::TPopupMailForm() {
   // crowding Back in the bar.
   Header = MakeWalletsPage(this, {}, false, rows);
   Header->Caption->hide();
-  Title = MakeLabel(nullptr, UIText(202), kTypeHeadline, kHeadline);
+  Title = MakeLabel(nullptr, UIText(TUIText::CheckYourEmailBox), kTypeHeadline, kHeadline);
   Title->setWordWrap(true);
   SetTextWeightMedium(Title);
   rows->addWidget(Title);
@@ -29,8 +29,8 @@ TPopupMailForm::TPopupMailForm() {
   // An envelope drawn at its size, not the deposit's "+" blown up.
   PopupMail->imgPopup->StyleLookup = "MailImage";
   PopupMail->imgPopup->setFixedSize(kMailPictureSide, kMailPictureSide);
-  PopupMail->lblDescription->setText(UIText(203));
-  PopupMail->Label2->setText(UIText(204));
+  PopupMail->lblDescription->setText(UIText(TUIText::EmailSentWithInstructions));
+  PopupMail->Label2->setText(UIText(TUIText::ButtonClose));
   PopupMail->Rectangle5->OnClick = [this] { GoMain(); };
   rows->addWidget(PopupMail);
   rows->addStretch();

@@ -66,7 +66,7 @@ const std::array<TProductRow, 14> kProductRows{{
     {1129, 1124, nullptr, "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
 }};
 
-QLabel* MakeProductSectionLabel(int textNumber) {
+QLabel* MakeProductSectionLabel(TUIText textNumber) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeTitle, kHeadline);
   label->setContentsMargins(kScreenMargin, 16, kScreenMargin, 8);
   SetTextWeightMedium(label);
@@ -82,7 +82,7 @@ bool EditHasFocus(const QWidget* form) {
 
 TProducts::TProducts() {
   QVBoxLayout* column = MakeFormPage(this);
-  NavigationBar = AddCaptionBar(column, UIText(401));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::Products));
   NavigationBar->BackButton->hide();
   NavigationBar->ActionButton->show();
   NavigationBar->ActionButton->OnClick = [this] { MenuLayoutClick(); };
@@ -97,9 +97,9 @@ TProducts::TProducts() {
   auto* upper = new QVBoxLayout(UpperRectangle);
   upper->setContentsMargins(kScreenMargin, 0, kScreenMargin, 8);
   upper->setSpacing(12);
-  lblApplications = AddTextLabel(upper, 505, kTypeDisplay, kHeadline);
+  lblApplications = AddTextLabel(upper, TUIText::Applications, kTypeDisplay, kHeadline);
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
   QFont font = SearchEdit->font();
   SetFontSize(font, kTypeBody);
   SearchEdit->setFont(font);
@@ -123,10 +123,10 @@ TProducts::TProducts() {
   rows->addWidget(ScrollView, 1);
   TStackViewFrame* list = ScrollView->Content;
   list->setUpdatesEnabled(false);
-  lblNew = MakeProductSectionLabel(506);
+  lblNew = MakeProductSectionLabel(TUIText::ProductsNew);
   // "See all" keeps the right end of the section's title row, as wide as it
   // needs (placed on the title's resize: the list lays its rows out itself).
-  auto* seeAll = new TSeeAllLabel(UIText(507), lblNew);
+  auto* seeAll = new TSeeAllLabel(UIText(TUIText::ProductsSeeAll), lblNew);
   SetWidgetFontSize(seeAll, kTypeBody);
   SetLabelColor(seeAll, kAccent);
   seeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,7 +135,7 @@ TProducts::TProducts() {
   MakeKitButton(seeAll);
   lblNewSeeAll = seeAll;
   lblNew->installEventFilter(this);
-  lblGames = MakeProductSectionLabel(825);
+  lblGames = MakeProductSectionLabel(TUIText::Popular);
 
   DexItem = MakeItem(kDexRow);
   NodeItem = MakeItem(kNodeRow);
@@ -212,8 +212,8 @@ void TProducts::lblNewSeeAllClick() {
 void TProducts::ClearEditButton1Click() { SearchEdit->clear(); }
 
 void TProducts::ApplyView() {
-  lblNew->setText(UIText(FSeeAll ? 514 : 506));
-  lblNewSeeAll->setText(UIText(FSeeAll ? 515 : 507));
+  lblNew->setText(UIText(FSeeAll ? TUIText::All : TUIText::ProductsNew));
+  lblNewSeeAll->setText(UIText(FSeeAll ? TUIText::ProductsSeeNew : TUIText::ProductsSeeAll));
   ApplyFilter(SearchEdit->text());
 }
 

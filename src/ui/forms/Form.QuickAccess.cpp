@@ -26,7 +26,7 @@ TClickRectangle* MakeQuickAccessRow(uint32_t fill) {
   return row;
 }
 
-QLabel* MakeQuickAccessLabel(int textNumber, TTypeStep size, uint32_t color) {
+QLabel* MakeQuickAccessLabel(TUIText textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
@@ -46,8 +46,8 @@ TPath* MakeQuickAccessIcon(const char* name, qreal rotation, uint32_t color) {
 
 TFormQuickAccess::TFormQuickAccess() {
   QVBoxLayout* column = MakeFormPage(this);
-  NavigationBar = AddCaptionBar(column, UIText(439));
-  NavigationBar->BackButton->Text->setText(UIText(282));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::QuickAccess));
+  NavigationBar->BackButton->Text->setText(UIText(TUIText::ButtonCancel));
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
@@ -58,12 +58,12 @@ TFormQuickAccess::TFormQuickAccess() {
   VertScrollBox->viewport()->setPalette(background);
   VertScrollBox->viewport()->setAutoFillBackground(true);
 
-  lblQuickAccess = AddTextLabel(rows, 439, kTypeDisplay, kHeadline);
+  lblQuickAccess = AddTextLabel(rows, TUIText::QuickAccess, kTypeDisplay, kHeadline);
 
   Rectangle1 = MakeQuickAccessRow(kWhite);
   auto* exportRow = new QHBoxLayout(Rectangle1);
   exportRow->setContentsMargins(16, 12, 16, 12);
-  Label6 = MakeQuickAccessLabel(435, kTypeButton, kHeadline);
+  Label6 = MakeQuickAccessLabel(TUIText::ExportPrivateKey, kTypeButton, kHeadline);
   exportRow->addWidget(Label6, 1);
   exportRow->addWidget(MakeQuickAccessIcon("back", 180, kSecondary));
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
@@ -77,7 +77,7 @@ TFormQuickAccess::TFormQuickAccess() {
   auto* update = new QVBoxLayout(lytUpdate);
   update->setContentsMargins(0, 0, 0, 0);
   update->setSpacing(2);
-  Label2 = MakeQuickAccessLabel(296, kTypeButton, kHeadline);
+  Label2 = MakeQuickAccessLabel(TUIText::Update, kTypeButton, kHeadline);
   lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), kTypeSmall, kSecondary);
   lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
   update->addWidget(Label2);
@@ -91,7 +91,7 @@ TFormQuickAccess::TFormQuickAccess() {
   Rectangle3 = MakeQuickAccessRow(kLogOutFill);
   auto* logOutRow = new QHBoxLayout(Rectangle3);
   logOutRow->setContentsMargins(16, 12, 16, 12);
-  Label3 = MakeQuickAccessLabel(440, kTypeButton, kAccent);
+  Label3 = MakeQuickAccessLabel(TUIText::LogOut, kTypeButton, kAccent);
   Label3->setAlignment(Qt::AlignCenter);
   logOutRow->addWidget(Label3, 1);
   Rectangle3->OnClick = [this] { Rectangle3Click(); };

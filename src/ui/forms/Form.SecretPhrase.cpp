@@ -30,7 +30,7 @@ QWidget* MakeWords(int count, uint32_t fill) {
   return words;
 }
 
-TClickRectangle* MakeButton(QLabel*& label, int text) {
+TClickRectangle* MakeButton(QLabel*& label, TUIText text) {
   auto* button = new TClickRectangle;
   label = SetUpTextButton(button, QString::fromStdString(GetUIText(text)), kAccent, kWhite);
   return button;
@@ -62,14 +62,14 @@ TSecretPhraseForm::TSecretPhraseForm() {
   MainRectangle = new TFadeWidget(this);
   auto* first = new QVBoxLayout(MainRectangle);
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
-  CreateAccHeaderLabel = AddTextLabel(first, 48, kTypeHeadline, kHeadline);
-  Label2 = AddTextLabel(first, 49, kTypeBody, kSecondary);
+  CreateAccHeaderLabel = AddTextLabel(first, TUIText::PassphraseTitle, kTypeHeadline, kHeadline);
+  Label2 = AddTextLabel(first, TUIText::Step1Of2, kTypeBody, kSecondary);
   first->addWidget(MakeWords(kWordCount, kLightPanel));
-  Label1 = AddTextLabel(first, 50, kTypeBody, kSecondary);
-  Label3 = AddTextLabel(first, 51, kTypeBody, kSecondary);
-  Label4 = AddTextLabel(first, 52, kTypeBody, kAccent);
+  Label1 = AddTextLabel(first, TUIText::PassphraseKeepPrivate, kTypeBody, kSecondary);
+  Label3 = AddTextLabel(first, TUIText::PassphraseIs15Words, kTypeBody, kSecondary);
+  Label4 = AddTextLabel(first, TUIText::ButtonCopy, kTypeBody, kAccent);
   first->addStretch();
-  CreateAccRectangle = MakeButton(ScanQRButtonLabel, 53);
+  CreateAccRectangle = MakeButton(ScanQRButtonLabel, TUIText::ReadyToContinue);
   CreateAccRectangle->OnClick = [this] { ScanQRButtonLabelClick(); };
   first->addWidget(CreateAccRectangle);
 
@@ -80,14 +80,14 @@ TSecretPhraseForm::TSecretPhraseForm() {
   VertScrollBox1->OnClick = [this] { Label6Click(); };
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(20, 10, 20, 20);
-  Label7 = AddTextLabel(column, 54, kTypeHeadline, kHeadline);
-  Label9 = AddTextLabel(column, 55, kTypeBody, kSecondary);
-  Label8 = AddTextLabel(column, 56, kTypeBody, kSecondary);
+  Label7 = AddTextLabel(column, TUIText::DialogConfirmation, kTypeHeadline, kHeadline);
+  Label9 = AddTextLabel(column, TUIText::Step2Of2, kTypeBody, kSecondary);
+  Label8 = AddTextLabel(column, TUIText::PassphraseSelectWordsInOrder, kTypeBody, kSecondary);
   column->addWidget(MakeWords(kWordCount, kWhite));
-  Label12 = AddTextLabel(column, 57, kTypeBody, kSecondary);
+  Label12 = AddTextLabel(column, TUIText::PassphraseClickWordToAdd, kTypeBody, kSecondary);
   column->addStretch();
   second->addWidget(VertScrollBox1, 1);
-  Rectangle2 = MakeButton(Label6, 53);
+  Rectangle2 = MakeButton(Label6, TUIText::ReadyToContinue);
   Rectangle2->OnClick = [this] { Label6Click(); };
   Rectangle2->hide();
   second->addWidget(Rectangle2);
@@ -98,7 +98,7 @@ TSecretPhraseForm::TSecretPhraseForm() {
   Rectangle8->FillColor = 0;
   auto* header = new QHBoxLayout(Rectangle8);
   header->setContentsMargins(20, 0, 20, 0);
-  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(8)), kTypeBody, kAccent);
+  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Back)), kTypeBody, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   header->addWidget(Label5);
   header->addStretch();

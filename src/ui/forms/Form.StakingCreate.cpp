@@ -45,14 +45,14 @@ TStakingCreateForm::TStakingCreateForm() {
       AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, 0});
   rows->setSpacing(8);
 
-  StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
+  StakingLabel = MakeLabel(nullptr, UIText(TUIText::Staking), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);
-  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(907, {FSymbol})), kTypeSmall, kSecondary);
+  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::WalletBalanceOf, {FSymbol})), kTypeSmall, kSecondary);
   QVXBalanceLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   USDBalanceLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   for (QLabel* label : {BalanceTextLabel, QVXBalanceLabel, USDBalanceLabel}) rows->addWidget(label);
   rows->addSpacing(8);
-  AmountToStakeLabel = MakeLabel(nullptr, UIText(617), kTypeSmall, kSecondary);
+  AmountToStakeLabel = MakeLabel(nullptr, UIText(TUIText::StakingAmount), kTypeSmall, kSecondary);
   StakingAmountLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   rows->addWidget(AmountToStakeLabel);
   rows->addWidget(StakingAmountLabel);
@@ -85,7 +85,7 @@ TStakingCreateForm::TStakingCreateForm() {
   auto* amountRow = new QHBoxLayout;
   amountRow->setSpacing(8);
   AmountEdit = new QLineEdit;
-  AmountEdit->setPlaceholderText(UIText(908));
+  AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
   AmountEdit->setFixedHeight(44);
   SetWidgetFontSize(AmountEdit, kTypeBody);
   ApplyAppStyle(AmountEdit, "UEditStyle");
@@ -95,14 +95,14 @@ TStakingCreateForm::TStakingCreateForm() {
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
   AmountEdit->installEventFilter(this);
   AmountEditButtonRectangle = new TClickRectangle;
-  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, UIText(1118), kLightButton, kAccent);
+  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, UIText(TUIText::ButtonMax), kLightButton, kAccent);
   AmountEditButtonRectangle->setFixedSize(maxLabel->sizeHint().width() + 24, 44);
   AmountEditButtonRectangle->OnClick = [this] { GuardedCall([this] { AmountEditButtonRectangleClick(); }); };
   amountRow->addWidget(AmountEdit, 1);
   amountRow->addWidget(AmountEditButtonRectangle);
   rows->addLayout(amountRow);
 
-  StakingTimePeriodTextLabel = MakeLabel(nullptr, UIText(935), kTypeSmall, kSecondary);
+  StakingTimePeriodTextLabel = MakeLabel(nullptr, UIText(TUIText::Period), kTypeSmall, kSecondary);
   rows->addWidget(StakingTimePeriodTextLabel);
   StakingTimeRectangle = new TClickRectangle;
   StakingTimeLabel = SetUpTextButton(StakingTimeRectangle, {}, kLightButton, kHeadline);
@@ -111,11 +111,11 @@ TStakingCreateForm::TStakingCreateForm() {
   RequirementLabel = MakeLabel(
       nullptr,
       // Without a staking token yet there is no ticker to name: the figure alone.
-      QString::fromStdString(FormatUIText(616, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})), kTypeCaption, kSecondary);
+      QString::fromStdString(FormatUIText(TUIText::MinimumStake, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})), kTypeCaption, kSecondary);
   RequirementLabel->setWordWrap(true);
   rows->addWidget(RequirementLabel);
   AddButtonRectangle = new TClickRectangle;
-  AddButtonTextLabel = SetUpTextButton(AddButtonRectangle, UIText(931), kAccent, kWhite);
+  AddButtonTextLabel = SetUpTextButton(AddButtonRectangle, UIText(TUIText::AddNewStake), kAccent, kWhite);
   AddButtonRectangle->OnClick = [this] { GuardedCall([this] { AddButtonRectangleClick(); }); };
   BottomBoundaryRectangle = new TKeyboardSpacer(10);
   BottomBoundaryRectangle->Animation.OnFinish = [this] {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kProgressHeight = 6;
 
-QLabel* StatisticLine(QVBoxLayout* card, int caption, QLabel*& text) {
+QLabel* StatisticLine(QVBoxLayout* card, TUIText caption, QLabel*& text) {
   auto* line = new QHBoxLayout;
   text = MakeLabel(nullptr, QString::fromStdString(GetUIText(caption) + ":"), kTypeSmall, kSecondary);
   text->setWordWrap(true);
@@ -58,7 +58,7 @@ TStakingListForm::TStakingListForm() {
                                          {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
 
-  StakingLabel = MakeLabel(nullptr, UIText(612), kTypeHeadline, kHeadline);
+  StakingLabel = MakeLabel(nullptr, UIText(TUIText::Staking), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);
   QVBoxLayout* balance = nullptr;
   rows->addWidget(MakeCard(balance));
@@ -85,7 +85,7 @@ TStakingListForm::TStakingListForm() {
 
   // The stakes come before the statistics, so that the first of them is in
   // view as the screen opens.
-  MyStakesLabel = MakeLabel(nullptr, UIText(905), kTypeTitle, kHeadline);
+  MyStakesLabel = MakeLabel(nullptr, UIText(TUIText::MyStakes), kTypeTitle, kHeadline);
   rows->addWidget(MyStakesLabel);
   MyStakesPanel = new TRectangle;
   MyStakesPanel->FillColor = kWhite;
@@ -98,22 +98,22 @@ TStakingListForm::TStakingListForm() {
   StakesLoading = new TLoadingStateFrame;
   StakesLoading->setProperty("ztRole", "loading");
   rows->addWidget(StakesLoading);
-  NoStakesFrame = new TEmptyStateFrame("clock", UIText(1168));
+  NoStakesFrame = new TEmptyStateFrame("clock", UIText(TUIText::NoStakesYet));
   NoStakesFrame->setProperty("ztRole", "emptyState");
   NoStakesFrame->hide();
   rows->addWidget(NoStakesFrame);
 
   QVBoxLayout* statistic = nullptr;
   rows->addWidget(MakeCard(statistic));
-  TotalStatisticTextLabel = MakeLabel(nullptr, UIText(904), kTypeBody, kHeadline);
+  TotalStatisticTextLabel = MakeLabel(nullptr, UIText(TUIText::TotalStatistics), kTypeBody, kHeadline);
   statistic->addWidget(TotalStatisticTextLabel);
-  StakingCountLabel = StatisticLine(statistic, 618, StakingCountTextLabel);
-  RoyaltyDateLabel = StatisticLine(statistic, 620, RoyaltyDateTextLabel);
-  LeftForRoyaltyLabel = StatisticLine(statistic, 622, LeftForRoyaltyTextLabel);
+  StakingCountLabel = StatisticLine(statistic, TUIText::StakingCount, StakingCountTextLabel);
+  RoyaltyDateLabel = StatisticLine(statistic, TUIText::NextRoyaltyDate, RoyaltyDateTextLabel);
+  LeftForRoyaltyLabel = StatisticLine(statistic, TUIText::LeftForRoyaltyIncome, LeftForRoyaltyTextLabel);
   rows->addStretch();
 
   AddNewRectangle = new TClickRectangle;
-  AddNewLabel = SetUpTextButton(AddNewRectangle, UIText(931), kAccent, kWhite);
+  AddNewLabel = SetUpTextButton(AddNewRectangle, UIText(TUIText::AddNewStake), kAccent, kWhite);
   AddNewRectangle->OnClick = [] { GuardedCall([] { UI().ShowStakingCreate(); }); };
   PinActions(column, AddNewRectangle);
   SetTextWeightMediumAll({StakingLabel, QVXLabel, TotalStatisticTextLabel, AddNewLabel, MyStakesLabel});

@@ -30,8 +30,6 @@ constexpr int kCardHeight = 160;
 // News pictures that may wait for the decoder (a list holds a few).
 constexpr size_t kWaitingNewsPictures = 8;
 constexpr int kCardMargin = 20;
-constexpr int32_t kTextAvailableNetworks = 529;
-constexpr int32_t kTextCurrentNetwork = 592;
 
 TClickRectangle* MakeButton(uint32_t fill, uint32_t stroke, int height) {
   auto* button = new TClickRectangle;
@@ -104,7 +102,7 @@ TStartForm::TStartForm() {
   BuildFooter(rows);
 
   NewsBoard = MakeNewsCard();
-  NewsBoard->TitleLabel->setText(UIText(430));
+  NewsBoard->TitleLabel->setText(UIText(TUIText::MainNetLaunchMemorandum));
   // The launch memorandum's page is a setting; without one the card opens nothing.
   Slider->AddControl(NewsBoard);
   SetTextWeightMediumAll({ImportAccLabel1, NewsBoard->TitleLabel});
@@ -114,12 +112,12 @@ TStartForm::TStartForm() {
   for (const std::string& name : FNetworks) networks.push_back(QString::fromStdString(name));
   NetworkPicker = new TListFrame(this);
   NetworkPicker->resize(250, NetworkPicker->height());
-  NetworkPicker->SetContent(UIText(kTextAvailableNetworks), networks);
+  NetworkPicker->SetContent(UIText(TUIText::AvailableNetworks), networks);
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   NetworkPicker->hide();
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(UIText(530), {UIText(531), UIText(532), UIText(533)});
+  ActionsPicker->SetContent(UIText(TUIText::AvailableActions), {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome), UIText(TUIText::ConfigureNetwork)});
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   ActionsPicker->hide();
   Picker = new TPickerFrame(this);
@@ -196,7 +194,7 @@ QVBoxLayout* TStartForm::BuildBody(QVBoxLayout* column) {
   rows->setSpacing(16);
   ScrollBox->setWidget(content);
 
-  TextLabel1 = MakeLabel(nullptr, UIText(429), kTypeDisplay, kHeadline);
+  TextLabel1 = MakeLabel(nullptr, UIText(TUIText::News), kTypeDisplay, kHeadline);
   TextLabel1->setWordWrap(true);
   AddPadded(rows, TextLabel1);
   TopRectangle = new QWidget;
@@ -207,19 +205,19 @@ QVBoxLayout* TStartForm::BuildBody(QVBoxLayout* column) {
   sliderLayout->setContentsMargins(0, 0, 0, 0);
   sliderLayout->addWidget(Slider);
   rows->addWidget(TopRectangle);
-  TextLabel2 = MakeLabel(nullptr, UIText(431), kTypeTitle, kHeadline);
+  TextLabel2 = MakeLabel(nullptr, UIText(TUIText::WelcomeDearUser), kTypeTitle, kHeadline);
   TextLabel2->setWordWrap(true);
   TextLabel2->setAlignment(Qt::AlignHCenter);
   AddPadded(rows, TextLabel2);
 
   StartWorkRectangle = MakeButton(kAccent, 0, 50);
   auto* startWork = new QVBoxLayout(StartWorkRectangle);
-  auto* startWorkLabel = AddCentredLabel(startWork, UIText(78), kTypeButton, kWhite);
+  auto* startWorkLabel = AddCentredLabel(startWork, UIText(TUIText::ButtonLogIn), kTypeButton, kWhite);
   StartWorkRectangle->OnClick = [this] { StartWorkTextClick(); };
   AddPadded(rows, StartWorkRectangle);
   Rectangle2 = MakeButton(kWhite, kStroke, 50);
   auto* logIn = new QVBoxLayout(Rectangle2);
-  auto* logInLabel = AddCentredLabel(logIn, UIText(82), kTypeButton, kHeadline);
+  auto* logInLabel = AddCentredLabel(logIn, UIText(TUIText::CreateNewAccount), kTypeButton, kHeadline);
   Rectangle2->OnClick = [this] { LogInLabel1Click(); };
   AddPadded(rows, Rectangle2);
   SetTextWeightMediumAll({TextLabel1, TextLabel2, startWorkLabel, logInLabel});
@@ -232,7 +230,7 @@ void TStartForm::BuildFooter(QVBoxLayout* rows) {
   rows->addWidget(Layout3);
   Rectangle1 = MakeButton(0, kStroke, 70);
   auto* update = new QVBoxLayout(Rectangle1);
-  ImportAccLabel1 = AddCentredLabel(update, UIText(296), kTypeButton, kHeadline);
+  ImportAccLabel1 = AddCentredLabel(update, UIText(TUIText::Update), kTypeButton, kHeadline);
   ImportAccLabel2 =
       AddCentredLabel(update, QString::fromStdString(AppCore().GetAppVersion()), kTypeBody, kSecondary);
   Rectangle1->OnClick = [this] { ImportAccLabel1Click(); };
@@ -264,8 +262,8 @@ std::vector<TNewsCard*> TStartForm::NewsCards() const {
 void TStartForm::SetNetwork(const std::string& networkName) {
   Network = networkName;
   // Before a network is named the caption offers the choice it opens, never a bare "Current network:".
-  if (networkName.empty()) txtNetwork->setText(UIText(kTextAvailableNetworks));
-  else txtNetwork->setText(UIText(kTextCurrentNetwork) + " " + QString::fromStdString(networkName));
+  if (networkName.empty()) txtNetwork->setText(UIText(TUIText::AvailableNetworks));
+  else txtNetwork->setText(UIText(TUIText::CurrentNetwork) + " " + QString::fromStdString(networkName));
 }
 
 void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
@@ -404,11 +402,11 @@ void TStartForm::SetAvailableUpdate(const std::string& version, const std::strin
   SetLabelColor(ImportAccLabel1, kWhite);
   SetLabelColor(ImportAccLabel2, kWhite);
   const QString available = QString::fromStdString(version);
-  ImportAccLabel2->setText(UIText(310) + " " + available);
+  ImportAccLabel2->setText(UIText(TUIText::AvailableVersion) + " " + available);
   if (FShown) return;
   const QString cr(QChar(0x0D));
-  UpdateVersion->DoUpdate(this, UIText(297) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) +
-                                    cr + cr + UIText(310) + ":" + cr + available);
+  UpdateVersion->DoUpdate(this, UIText(TUIText::CurrentVersion) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) +
+                                    cr + cr + UIText(TUIText::AvailableVersion) + ":" + cr + available);
   FShown = true;
 }
 

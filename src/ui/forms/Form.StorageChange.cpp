@@ -7,7 +7,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
 
-TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(705, 706) {
+TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(TUIText::ChangeStorage, TUIText::ChangeLimit) {
   Label3 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   Label4 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   Fields->addWidget(Label3);
@@ -21,8 +21,8 @@ void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
     const QSignalBlocker quiet(Edit3);
     Edit3->setText(QString::number(storage.SizeKb / 1024));
   }
-  Label3->setText(QString::fromStdString(FormatUIText(707, {MbText(storage.SizeKb).toStdString()})));
-  Label4->setText(QString::fromStdString(FormatUIText(708, {MbText(storage.UsedKb).toStdString()})));
+  Label3->setText(QString::fromStdString(FormatUIText(TUIText::CurrentLimit, {MbText(storage.SizeKb).toStdString()})));
+  Label4->setText(QString::fromStdString(FormatUIText(TUIText::UsedOf, {MbText(storage.UsedKb).toStdString()})));
   SizeRow->Recompute(TotalKb);
 }
 

@@ -8,8 +8,8 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 
-TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(290, 121) {
-  WeightOfNodeLabel = MakeLabel(nullptr, UIText(291), kTypeSmall, kSecondary);
+TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(TUIText::CreateStorage, TUIText::ButtonCreate) {
+  WeightOfNodeLabel = MakeLabel(nullptr, UIText(TUIText::StorageName), kTypeSmall, kSecondary);
   Fields->addSpacing(12);
   Fields->addWidget(WeightOfNodeLabel);
   Edit1 = new QLineEdit(QStringLiteral("storage"));

@@ -66,7 +66,7 @@ QWidget* MakeTab(TKitChoice* sortBox, TScrollViewFrame* list) {
 
 TStorageExplorerForm::TStorageExplorerForm() {
   QVBoxLayout* column = MakeFormPage(this, kBackground);
-  NavigationBar = AddMenuBar(column, UIText(103));
+  NavigationBar = AddMenuBar(column, UIText(TUIText::Storage));
 
   // The usage card.
   MiddleRectangle = new TClickRectangle;
@@ -86,7 +86,7 @@ TStorageExplorerForm::TStorageExplorerForm() {
   ControlStorageLabel->FillColor = 0;
   auto* manage = new QHBoxLayout(ControlStorageLabel);
   manage->setContentsMargins(0, 0, 0, 0);
-  QLabel* manageText = MakeLabel(nullptr, UIText(97), kTypeSmall, kAccent);
+  QLabel* manageText = MakeLabel(nullptr, UIText(TUIText::ManageStorage), kTypeSmall, kAccent);
   manageText->setAttribute(Qt::WA_TransparentForMouseEvents);
   manage->addWidget(manageText);
   texts->addStretch();
@@ -121,9 +121,9 @@ TStorageExplorerForm::TStorageExplorerForm() {
   TabItem1 = MakeTab(cbbFilterFile, FilesView);
   TabItem2 = MakeTab(cbbSave, SelfView);
   TabItem3 = MakeTab(nullptr, LastView);
-  TabControl->addTab(TabItem1, UIText(228));
-  TabControl->addTab(TabItem2, UIText(499));
-  TabControl->addTab(TabItem3, UIText(230));
+  TabControl->addTab(TabItem1, UIText(TUIText::Files));
+  TabControl->addTab(TabItem2, UIText(TUIText::MyFiles));
+  TabControl->addTab(TabItem3, UIText(TUIText::StorageLast));
   TabControl->setCurrentIndex(0);
   column->addWidget(TabControl, 1);
 
@@ -162,7 +162,7 @@ void TStorageExplorerForm::SetStorageScope(const Queries::TStorage& storage) {
     Circle->SetEndAngle(0);
     // No storage yet: an empty ring, and words instead of a size.
     PercentsText->setText(SharePercent(0, 0));
-    HowMuchIsFreeLabel->setText(UIText(1155));
+    HowMuchIsFreeLabel->setText(UIText(TUIText::NoStorageYet));
     return;
   }
   Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));

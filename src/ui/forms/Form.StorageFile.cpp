@@ -25,13 +25,10 @@
 
 namespace {
 
-constexpr int32_t kTextNotDownloadedYet = 1097;
-
 
 constexpr int kIconCircleSide = 96;
 constexpr int kFileIconSide = 56;
 constexpr int kCheckSide = 24;
-constexpr int kDeleteQuestionText = 1087;
 
 // Whole milliseconds of the screens' clock.
 uint64_t TickMs() { return static_cast<uint64_t>(std::llround(UIClockNow() * 1000)); }
@@ -83,23 +80,23 @@ TStorageFileForm::TStorageFileForm() {
   lblFileName = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   lblFileName->setWordWrap(true);
   lblFileName->setAlignment(Qt::AlignCenter);
-  Text1 = MakeLabel(nullptr, UIText(250), kTypeSmall, kSecondary);
+  Text1 = MakeLabel(nullptr, UIText(TUIText::StorageFileOfflineAccess), kTypeSmall, kSecondary);
   Text1->setAlignment(Qt::AlignCenter);
-  lblFileSize = MakeLabel(nullptr, UIText(554), kTypeSmall, kSecondary);
+  lblFileSize = MakeLabel(nullptr, UIText(TUIText::FileSize), kTypeSmall, kSecondary);
   lblFileSize->setAlignment(Qt::AlignCenter);
   for (QLabel* label : {lblFileName, Text1, lblFileSize}) card->addWidget(label);
   rows->addWidget(rctnglBackMiddleRectangleDescription);
 
   rctnglBackOpenWith = new TClickRectangle;
-  lblOpenWith = SetUpTextButton(rctnglBackOpenWith, UIText(252), kAccent, kWhite);
+  lblOpenWith = SetUpTextButton(rctnglBackOpenWith, UIText(TUIText::StorageFileOpenWith), kAccent, kWhite);
   rows->addWidget(rctnglBackOpenWith);
   // The top bar's Back is the way back; a second one under the action
   // would repeat it.
   CancelButton = new TClickRectangle(this);
-  Label1 = SetUpTextButton(CancelButton, UIText(8), kSecondaryFill, kAccent);
+  Label1 = SetUpTextButton(CancelButton, UIText(TUIText::Back), kSecondaryFill, kAccent);
   CancelButton->hide();
   rctnglBackCreateLink = new TClickRectangle;
-  lblCreateLink = SetUpTextButton(rctnglBackCreateLink, UIText(553), kWhite, kAccent);
+  lblCreateLink = SetUpTextButton(rctnglBackCreateLink, UIText(TUIText::CreateLink), kWhite, kAccent);
   rctnglBackCreateLink->StrokeColor = kStroke;
   rows->addWidget(rctnglBackCreateLink);
   rows->addStretch(1);
@@ -127,15 +124,15 @@ void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
   const QString name = QString::fromStdString(fileItem.FileName);
   lblFileName2->setText(name);
   lblFileName->setText(name);
-  lblFileSize->setText(UIText(554) + " " + QString::fromStdString(FormatFileSize(BytesToKB(fileItem.FileSize))));
+  lblFileSize->setText(UIText(TUIText::FileSize) + " " + QString::fromStdString(FormatFileSize(BytesToKB(fileItem.FileSize))));
   imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(fileItem.FileName, true);
   imgFile->update();
   const bool local = !fileItem.LocalFilePath.empty();
   imgIconCheck->setVisible(local);
   imgIconCheck->raise();
   // A listed file is there to fetch: without a copy here it is not downloaded yet.
-  Text1->setText(UIText(local ? 250 : kTextNotDownloadedYet));
-  lblOpenWith->setText(UIText(local ? 252 : 251));
+  Text1->setText(UIText(local ? TUIText::StorageFileOfflineAccess : TUIText::NotDownloadedYet));
+  lblOpenWith->setText(UIText(local ? TUIText::StorageFileOpenWith : TUIText::StorageFileDownload));
   if (local) {
     Circle3->OnClick = [this] { GuardedCall([this] { rctnglBackOpenWithClick(Circle3); }); };
     rctnglBackOpenWith->OnClick = [this] { GuardedCall([this] { rctnglBackOpenWithClick(rctnglBackOpenWith); }); };
@@ -169,7 +166,7 @@ void TStorageFileForm::EndDownload(const Queries::TFileItem& fileItem) {
   if (fileItem.FileID != FFileItem.FileID) return;
   RefreshInfo(fileItem);
   ShowWait(false);
-  UI().ShowMessage(GetUIText(693));
+  UI().ShowMessage(GetUIText(TUIText::DownloadedSuccessfully));
 }
 
 void TStorageFileForm::rctnglBackOpenWithClick(QWidget* control) {
@@ -179,7 +176,7 @@ void TStorageFileForm::rctnglBackOpenWithClick(QWidget* control) {
   PressedTickCount.reset();
   PressedControl = nullptr;
   if (!LocalCopyExists(FFileItem.LocalFilePath)) {
-    UI().ShowToastMessage(GetUIText(kTextNotDownloadedYet));
+    UI().ShowToastMessage(GetUIText(TUIText::NotDownloadedYet));
     return;
   }
   if (held < kDeletePressMs) {
@@ -188,7 +185,7 @@ void TStorageFileForm::rctnglBackOpenWithClick(QWidget* control) {
   }
   // Deleting is asked first; the copy stays on Cancel.
   UI().ShowMessageOKCancel(
-      GetUIText(kDeleteQuestionText),
+      GetUIText(TUIText::DeleteDownloadedCopy),
       [this, fileID = FFileItem.FileID](bool ok) {
         if (ok && fileID == FFileItem.FileID) GuardedCall([this] { DeleteLocalCopy(); });
       },

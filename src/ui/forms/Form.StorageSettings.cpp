@@ -21,7 +21,7 @@ constexpr int kUsageArcSide = 96;
 constexpr int kListBottomRoom = 50;
 
 // An entry of the list: a white card with its caption.
-TClickRectangle* MakeEntry(QWidget*& item, int textNumber, uint32_t textColor, QLabel*& caption) {
+TClickRectangle* MakeEntry(QWidget*& item, TUIText textNumber, uint32_t textColor, QLabel*& caption) {
   item = new QWidget;
   auto* box = new QVBoxLayout(item);
   box->setContentsMargins(0, 0, 0, 0);
@@ -43,15 +43,15 @@ TStorageSettings::TStorageSettings() {
   FillPage(ListBox->viewport(), kBackground);
   rows->setSpacing(12);
 
-  lblSettings = MakeLabel(nullptr, UIText(238), kTypeHeadline, kHeadline);
+  lblSettings = MakeLabel(nullptr, UIText(TUIText::Settings), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblSettings);
   rows->addWidget(lblSettings);
 
   ListBoxItem7 = new QWidget;
   auto* status = new QHBoxLayout(ListBoxItem7);
   status->setContentsMargins(0, 0, 0, 0);
-  lblStorageStatus = MakeLabel(nullptr, UIText(239), kTypeBody, kHeadline);
-  lblConnected = MakeLabel(nullptr, UIText(146), kTypeBody, kSecondary);
+  lblStorageStatus = MakeLabel(nullptr, UIText(TUIText::StorageStatus), kTypeBody, kHeadline);
+  lblConnected = MakeLabel(nullptr, UIText(TUIText::StatusOnline), kTypeBody, kSecondary);
   lblConnected->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   status->addWidget(lblStorageStatus, 1);
   status->addWidget(lblConnected);
@@ -72,9 +72,9 @@ TStorageSettings::TStorageSettings() {
   inside->setContentsMargins(kSpaceHair, kSpaceSmall, kSpaceHair, kSpaceSmall);
   inside->setSpacing(0);
   inside->addStretch();
-  PercentsText = MakeLabel(nullptr, UIText(306), kTypeTitle, kHeadline);
+  PercentsText = MakeLabel(nullptr, UIText(TUIText::StatusNone), kTypeTitle, kHeadline);
   PercentsText->setAlignment(Qt::AlignCenter);
-  UsedLabel = MakeLabel(nullptr, UIText(94), kTypeFloor, kSecondary);
+  UsedLabel = MakeLabel(nullptr, UIText(TUIText::StorageUsed), kTypeFloor, kSecondary);
   UsedLabel->setAlignment(Qt::AlignCenter);
   inside->addWidget(PercentsText);
   inside->addWidget(UsedLabel);
@@ -82,8 +82,8 @@ TStorageSettings::TStorageSettings() {
   usage->addWidget(Circle);
   auto* sizes = new QVBoxLayout;
   sizes->addStretch();
-  lblDataVolume = MakeLabel(nullptr, UIText(240), kTypeSmall, kSecondary);
-  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(306), kTypeBody, kHeadline);
+  lblDataVolume = MakeLabel(nullptr, UIText(TUIText::StorageDataVolume), kTypeSmall, kSecondary);
+  HowMuchIsFreeLabel = MakeLabel(nullptr, UIText(TUIText::StatusNone), kTypeBody, kHeadline);
   HowMuchIsFreeLabel->setWordWrap(true);
   sizes->addWidget(lblDataVolume);
   sizes->addWidget(HowMuchIsFreeLabel);
@@ -91,10 +91,10 @@ TStorageSettings::TStorageSettings() {
   usage->addLayout(sizes, 1);
   rows->addWidget(ListBoxItem6);
 
-  Rectangle2 = MakeEntry(ListBoxItem1, 609, kAccent, Label2);
-  SizeRectangle = MakeEntry(StatsBoxItem, 242, kAccent, SizeLabel);
-  Rectangle3 = MakeEntry(ListBoxItem2, 246, kAccent, Label3);
-  Rectangle1 = MakeEntry(SettingsBoxItem, 610, kFall, Label1);
+  Rectangle2 = MakeEntry(ListBoxItem1, TUIText::CreateStorage, kAccent, Label2);
+  SizeRectangle = MakeEntry(StatsBoxItem, TUIText::IncreaseFreeSpace, kAccent, SizeLabel);
+  Rectangle3 = MakeEntry(ListBoxItem2, TUIText::StorageDisable, kAccent, Label3);
+  Rectangle1 = MakeEntry(SettingsBoxItem, TUIText::DeleteStorage, kFall, Label1);
   for (QWidget* item : {ListBoxItem1, StatsBoxItem, ListBoxItem2, SettingsBoxItem}) rows->addWidget(item);
   rows->addStretch(1);
 
@@ -117,8 +117,8 @@ void TStorageSettings::SetStorageScope(const Queries::TStorage& storage) {
   for (QWidget* item : {ListBoxItem6, ListBoxItem2, StatsBoxItem, SettingsBoxItem}) item->setVisible(FStorageExists);
   ListBoxItem1->setVisible(!FStorageExists);
   if (FStorageExists) {
-    lblConnected->setText(UIText(FStorageEnabled ? 146 : 158));
-    Label3->setText(UIText(FStorageEnabled ? 246 : 247));
+    lblConnected->setText(UIText(FStorageEnabled ? TUIText::StatusOnline : TUIText::StatusOffline));
+    Label3->setText(UIText(FStorageEnabled ? TUIText::StorageDisable : TUIText::StorageEnable));
     Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));
     PercentsText->setText(SharePercent(storage.UsedKb, storage.SizeKb));
     // The engaged space shows only where it differs from the used one.
@@ -128,10 +128,10 @@ void TStorageSettings::SetStorageScope(const Queries::TStorage& storage) {
                                                              FormatFileSize(storage.EngagedKb) + ") / " +
                                                              FormatFileSize(storage.SizeKb)));
   } else {
-    lblConnected->setText(UIText(611));
+    lblConnected->setText(UIText(TUIText::NotCreated));
     Circle->SetEndAngle(0);
-    PercentsText->setText(UIText(306));
-    HowMuchIsFreeLabel->setText(UIText(306));
+    PercentsText->setText(UIText(TUIText::StatusNone));
+    HowMuchIsFreeLabel->setText(UIText(TUIText::StatusNone));
   }
 }
 

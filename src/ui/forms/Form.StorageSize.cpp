@@ -8,7 +8,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
-TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
+TStorageSizeForm::TStorageSizeForm(TUIText titleText, TUIText buttonText) {
   QVBoxLayout* column = MakeFormPage(this, kBackground);
   column->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   column->setSpacing(8);
@@ -20,7 +20,7 @@ TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
   Fields->setSpacing(8);
   column->addLayout(Fields);
   column->addSpacing(12);
-  Label1 = MakeLabel(nullptr, UIText(292) + " (" + UIText(129) + ")", kTypeSmall, kSecondary);
+  Label1 = MakeLabel(nullptr, UIText(TUIText::StorageSize) + " (" + UIText(TUIText::UnitMb) + ")", kTypeSmall, kSecondary);
   column->addWidget(Label1);
   SizeRow = new TStorageSizeRow;
   Edit3 = SizeRow->Edit3;
@@ -32,7 +32,7 @@ TStorageSizeForm::TStorageSizeForm(int titleText, int buttonText) {
   Label2 = SetUpTextButton(Rectangle5, UIText(buttonText), kAccent, kWhite);
   column->addWidget(Rectangle5);
   rctnglBack1 = new TClickRectangle;
-  lblReturn = SetUpTextButton(rctnglBack1, UIText(282), kLightButton, kAccent);
+  lblReturn = SetUpTextButton(rctnglBack1, UIText(TUIText::ButtonCancel), kLightButton, kAccent);
   column->addWidget(rctnglBack1);
 
   QObject::connect(Edit3, &QLineEdit::textChanged, this, [this] { SizeRow->Recompute(TotalKb); });

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Lib.UIText.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.StorageSize.h"
@@ -34,7 +35,7 @@ class TStorageSizeForm : public TBaseForm {
 
  protected:
   // `titleText` over the fields, `buttonText` on the action button.
-  TStorageSizeForm(int titleText, int buttonText);
+  TStorageSizeForm(TUIText titleText, TUIText buttonText);
   // Where a screen adds its fields, under the title.
   QVBoxLayout* Fields;
 };

@@ -29,7 +29,7 @@ constexpr int kFileIconSize = 96;
 // The keyboard covers this much of the spacer's room.
 constexpr int kKeyboardOverlap = 70;
 
-QLineEdit* MakeEdit(int promptText) {
+QLineEdit* MakeEdit(TUIText promptText) {
   auto* edit = new QLineEdit;
   edit->setPlaceholderText(UIText(promptText));
   SetWidgetFontSize(edit, kTypeBody);
@@ -49,7 +49,7 @@ void TPreviewRectangle::paintEvent(QPaintEvent*) {
 TStorageUploadForm::TStorageUploadForm() {
   QVBoxLayout* column = MakeFormPage(this, kBackground);
   // The kit's back button is its text alone, so the text stays.
-  NavigationBar = AddCaptionBar(column, UIText(350));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::UploadFile));
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
@@ -70,7 +70,7 @@ TStorageUploadForm::TStorageUploadForm() {
   rows->addWidget(imgFile, 0, Qt::AlignHCenter);
   // Until a file is handed over there is nothing to upload: the screen says
   // so, and Upload waits for the file.
-  lblFileName = MakeLabel(nullptr, UIText(1156), kTypeButton, kHeadline);
+  lblFileName = MakeLabel(nullptr, UIText(TUIText::NoFileChosen), kTypeButton, kHeadline);
   lblFileName->setWordWrap(true);
   lblFileName->setAlignment(Qt::AlignCenter);
   SetTextWeightMedium(lblFileName);
@@ -79,19 +79,19 @@ TStorageUploadForm::TStorageUploadForm() {
   lblFileSize->setAlignment(Qt::AlignCenter);
   rows->addWidget(lblFileSize);
 
-  Edit3 = MakeEdit(667);
-  Edit1 = MakeEdit(502);
-  Edit2 = MakePasswordEdit(UIText(405));
+  Edit3 = MakeEdit(TUIText::FileNameInStorage);
+  Edit1 = MakeEdit(TUIText::FileDescription);
+  Edit2 = MakePasswordEdit(UIText(TUIText::Password));
   QAction* reveal = Edit2->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
-  reveal->setText(UIText(1101));
+  reveal->setText(UIText(TUIText::ButtonShow));
   QObject::connect(reveal, &QAction::toggled, Edit2, [this, reveal](bool shown) {
     Edit2->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
   });
   for (QLineEdit* edit : {Edit3, Edit1, Edit2}) rows->addWidget(edit);
 
-  Rectangle5 = new TWaitButton(UIText(503));
+  Rectangle5 = new TWaitButton(UIText(TUIText::ButtonUpload));
   Label2 = Rectangle5->Label;
   Circle = Rectangle5->Circle;
   Circle->StrokeColor = kSpinnerTrack;
@@ -124,7 +124,7 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
   FFileCategory = fileCategory;
   Rectangle5->setEnabled(!filePath.empty());
   if (filePath.empty()) {
-    lblFileName->setText(UIText(1156));
+    lblFileName->setText(UIText(TUIText::NoFileChosen));
     lblFileSize->clear();
     PreviewLayout->hide();
     imgFile->hide();
@@ -181,7 +181,7 @@ void TStorageUploadForm::EndUpload(int64_t fileID, bool success, const std::stri
   // and are not this screen's to report.
   ForgetUpload();
   ExecuteFrame->Hide();
-  std::string message = GetUIText(success ? 694 : 695);
+  std::string message = GetUIText(success ? TUIText::UploadedSuccessfully : TUIText::FilePartsUploadedLater);
   if (!success && !reason.empty()) message += "\r\r" + reason;
   // OK closes the message; it leaves the upload screen only while that is
   // still the one shown, never a screen the user has gone on to.

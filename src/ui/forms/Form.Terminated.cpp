@@ -24,7 +24,7 @@ TTerminatedForm::TTerminatedForm() {
   // The program's mark over the line: the window is the program's, ended.
   AddHeroPicture(rows, "logo_zentalor", kTerminatedLogoSide);
   rows->addSpacing(kSpaceLarge);
-  TerminatedLabel = MakeLabel(nullptr, UIText(1111), kTypeTitle, kHeadline);
+  TerminatedLabel = MakeLabel(nullptr, UIText(TUIText::ApplicationTerminated), kTypeTitle, kHeadline);
   TerminatedLabel->setWordWrap(true);
   TerminatedLabel->setAlignment(Qt::AlignCenter);
   rows->addWidget(TerminatedLabel);

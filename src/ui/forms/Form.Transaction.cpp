@@ -24,8 +24,6 @@ namespace {
 constexpr uint32_t kTitleColor = kHeadlineDark;
 constexpr uint32_t kExplorerFill = kLightPanel;
 constexpr int kCopySize = 40;
-constexpr int32_t kTextEnrolled = 197;
-constexpr int32_t kTextWithdrawn = 268;
 // A hash, an address or a long amount has no blank to wrap at: it wraps anywhere.
 std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreakAnywhere).toStdString(); }
 
@@ -55,7 +53,7 @@ QVBoxLayout* AddTexts(QBoxLayout* content) {
   return texts;
 }
 
-QLabel* AddLabel(QVBoxLayout* texts, int textNumber, TTypeStep size, uint32_t color) {
+QLabel* AddLabel(QVBoxLayout* texts, TUIText textNumber, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, UIText(textNumber), size, color);
   label->setWordWrap(true);
   texts->addWidget(label);
@@ -90,7 +88,7 @@ TTransactionForm::TTransactionForm() {
                                          {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   rows->setSpacing(0);
 
-  TransactionLabel = MakeLabel(nullptr, UIText(212), kTypeDisplay, kTitleColor);
+  TransactionLabel = MakeLabel(nullptr, UIText(TUIText::Transaction), kTypeDisplay, kTitleColor);
   TransactionLabel->setWordWrap(true);
   rows->addWidget(TransactionLabel);
 
@@ -106,19 +104,19 @@ TTransactionForm::TTransactionForm() {
   lblAmount = new TFigureLabel({}, kTypeHeadline, kTypeBody);
   SetLabelColor(lblAmount, kTitleColor);
   texts->addWidget(lblAmount);
-  lblEnrolled = AddLabel(texts, 197, kTypeButton, kHeadline);
-  lblConvert = AddLabel(texts, 0, kTypeBody, kSecondary);
+  lblEnrolled = AddLabel(texts, TUIText::TransactionEnrolled, kTypeButton, kHeadline);
+  lblConvert = AddLabel(texts, TUIText::Empty, kTypeBody, kSecondary);
   lblConvert->hide();
 
   DateTimeLayout = AddBlock(rows, content, 20, 30);
   texts = AddTexts(content);
-  DateTimeLabel = AddLabel(texts, 213, kTypeButton, kHeadline);
-  DateTimeValueLabel = AddLabel(texts, 0, kTypeTitle, kSecondary);
+  DateTimeLabel = AddLabel(texts, TUIText::Date, kTypeButton, kHeadline);
+  DateTimeValueLabel = AddLabel(texts, TUIText::Empty, kTypeTitle, kSecondary);
 
   SenderAddressLayout = AddBlock(rows, content, 20, 28);
   texts = AddTexts(content);
-  SenderAddressLabel = AddLabel(texts, 214, kTypeButton, kHeadline);
-  SenderAddressValueText = AddLabel(texts, 0, kTypeButton, kSecondary);
+  SenderAddressLabel = AddLabel(texts, TUIText::TransactionSenderAddress, kTypeButton, kHeadline);
+  SenderAddressValueText = AddLabel(texts, TUIText::Empty, kTypeButton, kSecondary);
   CopySenderAddressLayout = AddCopyButton(content);
   CopySenderAddressLayout->OnClick = [this] { GuardedCall([this] { CopySenderAddressLayoutClick(); }); };
 
@@ -126,15 +124,15 @@ TTransactionForm::TTransactionForm() {
   // Its separator stays hidden: the explorer button follows.
   ChildOfType<TRectangle>(TransactionHashLayout)->hide();
   texts = AddTexts(content);
-  TransactionHashLabel = AddLabel(texts, 215, kTypeButton, kHeadline);
-  TransactionHashValueText = AddLabel(texts, 0, kTypeButton, kSecondary);
+  TransactionHashLabel = AddLabel(texts, TUIText::TransactionHash, kTypeButton, kHeadline);
+  TransactionHashValueText = AddLabel(texts, TUIText::Empty, kTypeButton, kSecondary);
   CopyTransactionHashLayout = AddCopyButton(content);
   CopyTransactionHashLayout->OnClick = [this] { GuardedCall([this] { CopyTransactionHashLayoutClick(); }); };
 
   ConfirmationsLayout = AddBlock(rows, content, 20, 28);
   texts = AddTexts(content);
-  AddLabel(texts, 216, kTypeButton, kHeadline);
-  AddLabel(texts, 0, kTypeButton, kSecondary);
+  AddLabel(texts, TUIText::Confirmations, kTypeButton, kHeadline);
+  AddLabel(texts, TUIText::Empty, kTypeButton, kSecondary);
   ConfirmationsLayout->hide();
 
   OpenExplorerRectangle = new TClickRectangle;
@@ -144,7 +142,7 @@ TTransactionForm::TTransactionForm() {
   auto* explorer = new QHBoxLayout(OpenExplorerRectangle);
   explorer->setSpacing(10);
   explorer->addStretch();
-  OpenExplorerText = MakeLabel(nullptr, UIText(154), kTypeButton, kAccent);
+  OpenExplorerText = MakeLabel(nullptr, UIText(TUIText::GoToExplorer), kTypeButton, kAccent);
   OpenExplorerText->setAttribute(Qt::WA_TransparentForMouseEvents);
   explorer->addWidget(OpenExplorerText);
   Path3 = new TPath;
@@ -171,8 +169,8 @@ void TTransactionForm::setInfoTransactions(const std::string& kind, const std::s
   SenderAddressLayout->setVisible(!address.empty());
   TransactionHashValueText->setText(BreakAnywhere(hash));
   const bool out = kind == "Out";
-  lblEnrolled->setText(UIText(out ? kTextWithdrawn : kTextEnrolled));
-  SenderAddressLabel->setText(UIText(out ? 600 : 214));
+  lblEnrolled->setText(UIText(out ? TUIText::TransactionWithdrawn : TUIText::TransactionEnrolled));
+  SenderAddressLabel->setText(UIText(out ? TUIText::TransactionRecipientAddress : TUIText::TransactionSenderAddress));
   glyph2->StyleLookup = out ? "image_withdraw" : "image_deposit";
   glyph2->update();
   OpenExplorerRectangle->setEnabled(!TransactionExplorerURL(FToken, hash).empty());

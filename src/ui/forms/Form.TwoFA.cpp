@@ -9,8 +9,8 @@ TTwoFAuthForm::TTwoFAuthForm() {
   QVBoxLayout* rows = nullptr;
   Header = MakeWalletsPage(this, "2FA", false, rows);
   TwoFa = new TTwoFA;
-  TwoFa->lblCode->setText(UIText(201));
-  TwoFa->Label2->setText(UIText(175));
+  TwoFa->lblCode->setText(UIText(TUIText::Enter6DigitCode));
+  TwoFa->Label2->setText(UIText(TUIText::ButtonConfirm));
   TwoFa->Rectangle5->OnClick = [this] { NextForm(); };
   TwoFa->Layout1->hide();
   rows->addWidget(TwoFa);

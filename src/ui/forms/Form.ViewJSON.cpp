@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kTextNoData = 1089;
-
 struct TJSONMark {
   const char* Key;    // as it stands before its value
   int Length;         // the part coloured: the quoted key
@@ -67,12 +65,12 @@ TViewJSONForm::TViewJSONForm() {
   Rectangle8->FillColor = 0;
   auto* back = new QVBoxLayout(Rectangle8);
   back->setContentsMargins(0, 4, 0, 4);
-  Label5 = MakeLabel(nullptr, UIText(8), kTypeBody, kWhite);
+  Label5 = MakeLabel(nullptr, UIText(TUIText::Back), kTypeBody, kWhite);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   Rectangle8->OnClick = [this] { Rectangle8Click(); };
   header->addWidget(Rectangle8, 0, Qt::AlignLeft);
-  Label17 = MakeLabel(nullptr, UIText(519), kTypeHeadline, kWhite);
+  Label17 = MakeLabel(nullptr, UIText(TUIText::Transactions), kTypeHeadline, kWhite);
   header->addWidget(Label17);
   column->addWidget(Rectangle1);
 
@@ -88,7 +86,7 @@ TViewJSONForm::TViewJSONForm() {
   Text1->setWordWrap(true);
   Text1->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rows->addWidget(Text1);
-  Empty = new TEmptyStateFrame("copy", UIText(kTextNoData));
+  Empty = new TEmptyStateFrame("copy", UIText(TUIText::NoInfo));
   rows->addWidget(Empty);
   Text1->hide();
   rows->addStretch();

@@ -27,8 +27,8 @@ TVoteAForm::TVoteAForm() {
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
                          {kScreenMargin, 40, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
-  SetTextWeightMedium(AddWrappedLabel(rows, UIText(1128), kTypeDisplay, kHeadline));
-  AddWrappedLabel(rows, UIText(1149), kTypeBody, kSecondary);
+  SetTextWeightMedium(AddWrappedLabel(rows, UIText(TUIText::Voting), kTypeDisplay, kHeadline));
+  AddWrappedLabel(rows, UIText(TUIText::TakePartInVoting), kTypeBody, kSecondary);
 
   // What is put to the vote, and how a vote counts.
   auto* proposal = new TRectangle;
@@ -37,8 +37,8 @@ TVoteAForm::TVoteAForm() {
   auto* about = new QVBoxLayout(proposal);
   about->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   about->setSpacing(kSpaceSmall);
-  SetTextWeightMedium(AddWrappedLabel(about, UIText(1163), kTypeButton, kHeadline));
-  ProposalLabel = AddWrappedLabel(about, QString::fromStdString(FormatUIText(1164, {FVoteSymbol})), kTypeSmall,
+  SetTextWeightMedium(AddWrappedLabel(about, UIText(TUIText::Proposal), kTypeButton, kHeadline));
+  ProposalLabel = AddWrappedLabel(about, QString::fromStdString(FormatUIText(TUIText::SupportOrOpposeProposal, {FVoteSymbol})), kTypeSmall,
                                   kSecondaryDark);
   rows->addWidget(proposal);
 
@@ -50,7 +50,7 @@ TVoteAForm::TVoteAForm() {
   inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
   auto* votes = new QHBoxLayout;
-  votes->addWidget(MakeLabel(nullptr, UIText(1108), kTypeButton, kHeadline), 1);
+  votes->addWidget(MakeLabel(nullptr, UIText(TUIText::YourVotes), kTypeButton, kHeadline), 1);
   Label3 = MakeLabel(nullptr, "0", kTypeButton, kAccent);
   votes->addWidget(Label3);
   inside->addLayout(votes);
@@ -59,18 +59,18 @@ TVoteAForm::TVoteAForm() {
   sides->setSpacing(kSpaceSmall);
   SupportButton = new TClickRectangle;
   OpposeButton = new TClickRectangle;
-  SupportLabel = StyleTextButton(SupportButton, UIText(1150), TButtonRole::Secondary);
-  OpposeLabel = StyleTextButton(OpposeButton, UIText(1151), TButtonRole::Secondary);
+  SupportLabel = StyleTextButton(SupportButton, UIText(TUIText::VoteSupport), TButtonRole::Secondary);
+  OpposeLabel = StyleTextButton(OpposeButton, UIText(TUIText::VoteOppose), TButtonRole::Secondary);
   SupportButton->OnClick = [this] { ChooseSide(TVoteSide::Support); };
   OpposeButton->OnClick = [this] { ChooseSide(TVoteSide::Oppose); };
   sides->addWidget(SupportButton, 1);
   sides->addWidget(OpposeButton, 1);
   inside->addLayout(sides);
-  ReceiverLabel = AddWrappedLabel(inside, UIText(1166), kTypeSmall, kSecondary);
+  ReceiverLabel = AddWrappedLabel(inside, UIText(TUIText::ChooseSide), kTypeSmall, kSecondary);
   rows->addWidget(card);
   rows->addStretch();
 
-  CreateAccRectangle = MakeTextButton(UIText(1109), kAccent, kWhite);
+  CreateAccRectangle = MakeTextButton(UIText(TUIText::Vote), kAccent, kWhite);
   // The spinner turns at the button's left, clear of its caption.
   Circle = new TArcFrame(CreateAccRectangle);
   Circle->CircleFillColor = 0;
@@ -126,11 +126,11 @@ void TVoteAForm::ChooseSide(TVoteSide side) {
 }
 
 void TVoteAForm::ShowReceiver() {
-  if (FSide == TVoteSide::None) return ReceiverLabel->setText(UIText(1166));
+  if (FSide == TVoteSide::None) return ReceiverLabel->setText(UIText(TUIText::ChooseSide));
   // The whole balance moves: the screen says how much and to whom before Vote.
   const std::string& receiver = FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose;
   ReceiverLabel->setText(QString::fromStdString(
-      FormatUIText(1165, {AppCore().FormatAmount(FVoteSymbol, FVoteAmount, true), receiver})));
+      FormatUIText(TUIText::AllVotesGoToAccount, {AppCore().FormatAmount(FVoteSymbol, FVoteAmount, true), receiver})));
 }
 
 void TVoteAForm::CreateAccRectangleClick() {

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kTopHeight = 145;
 constexpr int kScrollTop = 60;
-constexpr int32_t kTextNoAddress = 288;
 
 // The scroll box's content: transparent over the token's header, white from
 // the top of the transactions panel down.
@@ -98,7 +97,7 @@ TWalletForm::TWalletForm() {
   ControlledScrollBox = VertScrollBox;
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
-  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(209), kTypeBody, kWhite);
+  CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(TUIText::CurrentWalletBalance), kTypeBody, kWhite);
   AccountBalanceValueLabel = MakeLabel(nullptr, {}, kTypeDisplay, kWhite);
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   for (QLabel* label :
@@ -135,9 +134,9 @@ TWalletForm::TWalletForm() {
   ExchangeLayout = MakeOperation(ExchangeLabel, "exchange");
   for (TClickRectangle* button : {DepositLayout, TransferLayout, ExchangeLayout})
     button->setParent(OperationsLayout);
-  DepositLabel->setText(UIText(339));
-  TransferLabel->setText(UIText(211));
-  ExchangeLabel->setText(UIText(596));
+  DepositLabel->setText(UIText(TUIText::Deposit));
+  TransferLabel->setText(UIText(TUIText::Transfer));
+  ExchangeLabel->setText(UIText(TUIText::Exchange));
   DepositLayout->OnClick = [this] { DepositLayoutClick(); };
   TransferLayout->OnClick = [this] { TransferLayoutClick(); };
   ExchangeLayout->OnClick = [this] { GuardedCall([this] { ExchangeLayoutClick(); }); };
@@ -156,10 +155,10 @@ TWalletForm::TWalletForm() {
   // The receive panel.
   Deposit = new TWalletsReplenish(MultiView);
   Deposit->setObjectName(QString());
-  Deposit->ClosedBar->ActionNameLabel->setText(UIText(339));
-  Deposit->WalletAddressLabel->setText(UIText(270));
-  Deposit->CopyAddressLabel->setText(UIText(445));
-  Deposit->AttentionLabel->setText(UIText(199));
+  Deposit->ClosedBar->ActionNameLabel->setText(UIText(TUIText::Deposit));
+  Deposit->WalletAddressLabel->setText(UIText(TUIText::WalletAddress));
+  Deposit->CopyAddressLabel->setText(UIText(TUIText::CopyAddress));
+  Deposit->AttentionLabel->setText(UIText(TUIText::Attention));
   Deposit->CopyAddressRectangle->setEnabled(true);
   Deposit->CopyAddressRectangle->OnClick = [this] { GuardedCall([this] { CopyAddress(); }); };
   Deposit->ClosedBar->BackButton->OnClick = [this] { CloseMultiView(); };
@@ -168,13 +167,13 @@ TWalletForm::TWalletForm() {
 
   // The send panel: no fee on this screen.
   Transfer = new TWalletsTransfer(MultiView);
-  Transfer->ClosedBar->ActionNameLabel->setText(UIText(205));
-  Transfer->AddressLabel->setText(UIText(73));
+  Transfer->ClosedBar->ActionNameLabel->setText(UIText(TUIText::TransferInNetwork));
+  Transfer->AddressLabel->setText(UIText(TUIText::Address));
   Transfer->EnterAddressEdit->setPlaceholderText(TransferAddressPrompt());
-  Transfer->AmountLabel->setText(UIText(382));
-  Transfer->AmountEdit->setPlaceholderText(UIText(446));
-  Transfer->YouWillTransferLabel->setText(UIText(447));
-  Transfer->TransferLabel->setText(UIText(211) + " ");
+  Transfer->AmountLabel->setText(UIText(TUIText::Amount));
+  Transfer->AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  Transfer->YouWillTransferLabel->setText(UIText(TUIText::YouWillTransfer));
+  Transfer->TransferLabel->setText(UIText(TUIText::Transfer) + " ");
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
   Transfer->MaxLabel->OnClick = [this] { MaxLabelClick(); };
@@ -185,7 +184,7 @@ TWalletForm::TWalletForm() {
   Transfer->setEnabled(false);
 
   LastTransaction = new TLastTransaction;
-  LastTransaction->LastTransactionsLabel->setText(UIText(195));
+  LastTransaction->LastTransactionsLabel->setText(UIText(TUIText::LastTransactions));
   LastTransaction->Content->FScrollBox = VertScrollBox;
   info->addWidget(LastTransaction);
   new TTapRouter(VertScrollBox,
@@ -236,7 +235,7 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   }
   FStakingAmount = 0;
   SetCaption(AppCore().GetTokenName(symbol));
-  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {symbol})));
+  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {symbol})));
   Deposit->AttentionDescriptionLabelResized();
   TakeSymbolLook(false, &TSymbolResource::Background);
   Transfer->SetSymbol(symbol, {}, false);
@@ -281,7 +280,7 @@ void TWalletForm::SetWallet(const std::string& symbol, const std::string& addres
     ShowBalanceLoading(false);
     SetUSDRate(symbol, AppCore().GetRate(FSymbol, "USD"));
     const bool hasAddress = !address.empty();
-    FWalletAddress = hasAddress ? address : GetUIText(kTextNoAddress);
+    FWalletAddress = hasAddress ? address : GetUIText(TUIText::AddressNotCreated);
     Deposit->QRcodeImageLayout->setVisible(hasAddress);
     Deposit->EmblemImage->setVisible(!hasAddress);
     Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
@@ -306,7 +305,7 @@ void TWalletForm::SetStakingBalance(const std::string& symbol, long double amoun
 void TWalletForm::SetUSDRate(const std::string& symbol, long double rate) {
   if (FIsImitation || symbol != FSymbol) return;
   AccountDollarsBalanceValueLabel->setText(
-      QString::fromStdString(rate > 0 ? FormatDollars(FAmount * rate) : GetUIText(kTextNoRate)));
+      QString::fromStdString(rate > 0 ? FormatDollars(FAmount * rate) : GetUIText(TUIText::NoRate)));
 }
 
 void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kSettingRowHeight = 60;
-constexpr int32_t kTextSettings = 238;
 constexpr uint32_t kSwitchOff = kStroke;
 
 // The look of a switch: a rounded track with its thumb left (off) or right
@@ -44,7 +43,7 @@ class TSwitchLook final : public QWidget {
 };
 
 // A white row 60 high with a stroke, its caption on the left.
-TClickRectangle* SettingRow(QBoxLayout* rows, int textNumber, QWidget* right, uint32_t color = kHeadline) {
+TClickRectangle* SettingRow(QBoxLayout* rows, TUIText textNumber, QWidget* right, uint32_t color = kHeadline) {
   auto* row = new TClickRectangle;
   row->FillColor = kWhite;
   row->StrokeColor = kStroke;
@@ -83,26 +82,26 @@ TWalletSettingsForm::TWalletSettingsForm() {
   arrow->setFixedSize(20, 20);
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(arrow);
-  Label5 = MakeLabel(nullptr, UIText(107), kTypeButton, kAccent);
+  Label5 = MakeLabel(nullptr, UIText(TUIText::MenuWallets), kTypeButton, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   back->addStretch();
   Rectangle8->OnClick = [] { UI().Backward(); };
   column->addWidget(Rectangle8);
   // The screen is opened without naming the wallet: it is titled by what it is.
-  NameLabel = MakeLabel(nullptr, UIText(kTextSettings), kTypeDisplay, kHeadline);
+  NameLabel = MakeLabel(nullptr, UIText(TUIText::Settings), kTypeDisplay, kHeadline);
   NameLabel->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(NameLabel);
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(0);
-  rctnglBackAutoLoad = SettingRow(rows, 116, new TSwitchLook(true));
+  rctnglBackAutoLoad = SettingRow(rows, TUIText::ShowOnMainPage, new TSwitchLook(true));
   Text1 = ValueLabel("JXT");
-  Rectangle1 = SettingRow(rows, 117, Text1);
-  Rectangle2 = SettingRow(rows, 118, ValueLabel("USD"));
-  Rectangle3 = SettingRow(rows, 119, new TSwitchLook(false));
-  Rectangle5 = SettingRow(rows, 120, nullptr, kDeleteColor);
+  Rectangle1 = SettingRow(rows, TUIText::Currency, Text1);
+  Rectangle2 = SettingRow(rows, TUIText::MarketBalance, ValueLabel("USD"));
+  Rectangle3 = SettingRow(rows, TUIText::HideAmount, new TSwitchLook(false));
+  Rectangle5 = SettingRow(rows, TUIText::DeleteWallet, nullptr, kDeleteColor);
   auto* rest = new TRectangle;
   rest->FillColor = kGreyPanel;
   rows->addWidget(rest, 1);

@@ -58,7 +58,7 @@ TWalletsForm::TWalletsForm() {
   QVBoxLayout* main = MakeFormPage(this);
   NavigationBar = new TEditNavigationBarFrame(this);
   NavigationBar->setFixedHeight(TEditNavigationBarFrame::kHeight);
-  NavigationBar->Caption->setText(UIText(286));
+  NavigationBar->Caption->setText(UIText(TUIText::Wallet));
   main->addWidget(NavigationBar);
 
   // The cards span the full width; the rows above them keep 20 from the sides.
@@ -75,14 +75,14 @@ TWalletsForm::TWalletsForm() {
   ControlledScrollBox = VertScrollBox;
 
   auto* fullBalance = new QHBoxLayout;
-  FullAccountBalanceLabel = MakeLabel(nullptr, UIText(188), kTypeBody, kSecondary);
+  FullAccountBalanceLabel = MakeLabel(nullptr, UIText(TUIText::FullAccountBalance), kTypeBody, kSecondary);
   IDLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   fullBalance->addWidget(FullAccountBalanceLabel);
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
   BalanceValueLabel = AddLabel(rows, {}, kTypeDisplay, kAccent);
   BalanceValueDollarsLabel = AddLabel(rows, {}, kTypeButton, kHeadlineDark);
-  MyWalletsLabel = AddLabel(rows, UIText(107), kTypeHeadline, kHeadlineDark);
+  MyWalletsLabel = AddLabel(rows, UIText(TUIText::MenuWallets), kTypeHeadline, kHeadlineDark);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);
@@ -100,10 +100,10 @@ TWalletsForm::TWalletsForm() {
     line->addWidget(caption);
     return rect;
   };
-  auto* balanceRect = option(cbSortBalance, txtBalance, UIText(381), kSecondary);
+  auto* balanceRect = option(cbSortBalance, txtBalance, UIText(TUIText::Balance), kSecondary);
   balanceRect->OnClick = [this] { OnSortBalanceClick(); };
   RectBalance = balanceRect;
-  auto* favorRect = option(cbShowFavorites, txtShowFavor, UIText(725), kAccent);
+  auto* favorRect = option(cbShowFavorites, txtShowFavor, UIText(TUIText::ShowFavorites), kAccent);
   favorRect->OnClick = [this] { OnFavoritesClick(); };
   RectShowFavor = favorRect;
   cbShowFavorites->setChecked(true);

@@ -9,13 +9,13 @@ TWalletsFullDepositForm::TWalletsFullDepositForm() {
   QVBoxLayout* rows = nullptr;
   UpperRectangle = MakeWalletsPage(this, "Bitcoin", false, rows);
   Deposit = new TWalletsWithDrawal;
-  Deposit->Label17->setText(UIText(218));
-  Deposit->edtEnter->setPlaceholderText(UIText(219));
-  Deposit->lblGet->setText(UIText(207));
+  Deposit->Label17->setText(UIText(TUIText::WithdrawBTC));
+  Deposit->edtEnter->setPlaceholderText(UIText(TUIText::WithdrawBTCAmount));
+  Deposit->lblGet->setText(UIText(TUIText::YouWillGet));
   // The form's own bar stands in for the panel's header.
   Deposit->Rectangle1->hide();
   Deposit->Column->insertSpacing(1, 32);
-  Deposit->Label2->setText(UIText(225));
+  Deposit->Label2->setText(UIText(TUIText::ButtonContinue));
   Deposit->Rectangle5->OnClick = [this] { NextForm(); };
   rows->addWidget(Deposit);
   rows->addStretch();

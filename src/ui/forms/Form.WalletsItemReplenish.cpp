@@ -14,9 +14,9 @@
 TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   QVBoxLayout* rows = nullptr;
   Rectangle1 = MakeWalletsPage(this, "Bitcoin", false, rows);
-  lblCoin = MakeLabel(nullptr, UIText(286), kTypeBody, kSecondary);
-  lblAmount = MakeLabel(nullptr, UIText(171), kTypeHeadline, kHeadline);
-  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(171) + " " + GetUIText(223) + " $"), kTypeSmall,
+  lblCoin = MakeLabel(nullptr, UIText(TUIText::Wallet), kTypeBody, kSecondary);
+  lblAmount = MakeLabel(nullptr, UIText(TUIText::Amount), kTypeHeadline, kHeadline);
+  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount) + " " + GetUIText(TUIText::InLower) + " $"), kTypeSmall,
                             kSecondary);
   for (QLabel* label : {lblCoin, lblAmount, lblAmountDoll}) rows->addWidget(label);
   Rectangle2 = new QWidget;
@@ -32,10 +32,10 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   WalletsReplenish = new TWalletsReplenish;
   WalletsReplenish->ClosedBar->hide();
   WalletsReplenish->EmblemImage->StyleLookup = emblem;
-  WalletsReplenish->WalletAddressLabel->setText(UIText(221));
-  WalletsReplenish->CopyAddressLabel->setText(UIText(445));
-  WalletsReplenish->AttentionLabel->setText(UIText(199));
-  WalletsReplenish->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(200, {"BTC"})));
+  WalletsReplenish->WalletAddressLabel->setText(UIText(TUIText::BTCWalletAddress));
+  WalletsReplenish->CopyAddressLabel->setText(UIText(TUIText::CopyAddress));
+  WalletsReplenish->AttentionLabel->setText(UIText(TUIText::Attention));
+  WalletsReplenish->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})));
   WalletsReplenish->CopyAddressRectangle->OnClick = [this] { CopyAddress(); };
   WalletsReplenish->setMinimumHeight(480);
   rows->addWidget(WalletsReplenish);

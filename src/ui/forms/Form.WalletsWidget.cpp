@@ -48,7 +48,7 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   Image1->setFixedSize(20, 20);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Image1);
-  Label5 = MakeLabel(nullptr, UIText(8), kTypeButton, kNormalColor);
+  Label5 = MakeLabel(nullptr, UIText(TUIText::Back), kTypeButton, kNormalColor);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(Label5);
   Rectangle8->OnClick = [this] { Rectangle8Click(); };
@@ -59,9 +59,9 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   rectangle7->setMinimumSize(90, 44);
   auto* modes = new QGridLayout(rectangle7);
   modes->setContentsMargins(0, 0, 0, 0);
-  Label9 = MakeHeaderTextButton(104);
+  Label9 = MakeHeaderTextButton(TUIText::ButtonChange);
   Label9->OnClick = [this] { Label9Click(); };
-  Label10 = MakeHeaderTextButton(105);
+  Label10 = MakeHeaderTextButton(TUIText::ButtonDone);
   Label10->OnClick = [this] { Label10Click(); };
   Label10->hide();
   modes->addWidget(Label9, 0, 0);
@@ -69,7 +69,7 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   top->addWidget(rectangle7);
   column->addWidget(TopLayout);
 
-  Label2 = MakeLabel(nullptr, UIText(107), kTypeDisplay, kHeadline);
+  Label2 = MakeLabel(nullptr, UIText(TUIText::MenuWallets), kTypeDisplay, kHeadline);
   Label2->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(Label2);
   QVBoxLayout* rows = nullptr;
@@ -84,7 +84,7 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
                                     ? QPixmap::fromImage(*GetImage("AddWalletStyle"))
                                     : QPixmap());
   WalletRect->Label2->hide();
-  WalletRect->Label1->setText(UIText(115));
+  WalletRect->Label1->setText(UIText(TUIText::AddWallet));
   WalletRect->Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   WalletRect->SetLeftWidth(0);
   WalletRect->Rectangle1->OnClick = [this] { RowClick(); };

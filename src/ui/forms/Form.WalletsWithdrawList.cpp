@@ -12,13 +12,13 @@
 
 TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   QVBoxLayout* rows = nullptr;
-  Rectangle1 = MakeWalletsPage(this, UIText(194), true, rows);
-  lblWallet = MakeLabel(nullptr, UIText(107), kTypeTitle, kHeadline);
+  Rectangle1 = MakeWalletsPage(this, UIText(TUIText::Withdraw), true, rows);
+  lblWallet = MakeLabel(nullptr, UIText(TUIText::MenuWallets), kTypeTitle, kHeadline);
   rows->addWidget(lblWallet);
   lstWallets = new QVBoxLayout;
   lstWallets->setSpacing(8);
   rows->addLayout(lstWallets);
-  lblFacil = MakeLabel(nullptr, UIText(224), kTypeTitle, kHeadline);
+  lblFacil = MakeLabel(nullptr, UIText(TUIText::Assets), kTypeTitle, kHeadline);
   rows->addWidget(lblFacil);
   auto* tabs = new QHBoxLayout;
   const int tabTexts[] = {190, 191, 192};

@@ -44,7 +44,7 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, 
   return label;
 }
 
-QLabel* AddTitle(QVBoxLayout* layout, int number, TTypeStep pointSize = kTypeHeadline) {
+QLabel* AddTitle(QVBoxLayout* layout, TUIText number, TTypeStep pointSize = kTypeHeadline) {
   QLabel* label = AddLabel(layout, UIText(number), pointSize, kTitleColor, true);
   SetTextWeightMedium(label);
   return label;
@@ -118,7 +118,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index]->setWidget(content);
   column->addWidget(ScrollContents[index], 1);
 
-  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? 29 : 7), kAccent);
+  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
   next->setFixedSize(335, 50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, kWhite, false);
@@ -130,52 +130,52 @@ QWidget* TWelcomeNew::MakePage(int index) {
 void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
   switch (index) {
     case 0:
-      AddTitle(content, 406, kTypeDisplay);
-      AddLabel(content, UIText(998), kTypeTitle, kTitleColor, true);
-      AddBody(content, UIText(999));
-      AddBody(content, UIText(1000));
-      AddBody(content, UIText(1001) + UIText(1058));
+      AddTitle(content, TUIText::Welcome, kTypeDisplay);
+      AddLabel(content, UIText(TUIText::ToZentalorPlatform), kTypeTitle, kTitleColor, true);
+      AddBody(content, UIText(TUIText::WelcomeTakeTimeToRead));
+      AddBody(content, UIText(TUIText::CannotRefundIfPhishedOrLostSeed));
+      AddBody(content, UIText(TUIText::AgreeLostSeedCannotBeRecoveredNew) + UIText(TUIText::OnlyYouControlAccount));
       break;
     case 1:
-      AddTitle(content, 1002);
-      AddBody(content, UIText(1003));
+      AddTitle(content, TUIText::PassphraseThingsToKnow);
+      AddBody(content, UIText(TUIText::PassphraseAskedWhenRegistering));
       AddImage(content, "WelcomeTwoOneImage");
-      AddBody(content, UIText(1004));
-      AddBody(content, UIText(1005));
+      AddBody(content, UIText(TUIText::PassphraseCentralizedServices));
+      AddBody(content, UIText(TUIText::PassphraseDecentralizedPlatformNew));
       break;
     case 2:
-      AddTitle(content, 1006);
+      AddTitle(content, TUIText::PassphraseSomeDetails);
       AddImage(content, "WelcomeThreeOneImage");
-      AddBody(content, UIText(1007));
+      AddBody(content, UIText(TUIText::PassphraseWalletIsAnonymous));
       AddImage(content, "WelcomeThreeTwoImage");
-      AddBody(content, UIText(1008));
-      AddBody(content, UIText(1009));
+      AddBody(content, UIText(TUIText::PassphrasePasswordProtectsDevice));
+      AddBody(content, UIText(TUIText::PassphraseNotInMemory));
       AddImage(content, "WelcomeThreeThreeImage");
-      AddBody(content, UIText(1010));
+      AddBody(content, UIText(TUIText::PassphraseLostMeansAccessLost));
       break;
     case 3: {
-      AddTitle(content, 1011);
+      AddTitle(content, TUIText::PhishingHowToProtect);
       AddImage(content, "WelcomeFourOneImage");
       // The card grows with its wrapped texts (the layout sizes it).
       QVBoxLayout* card = AddCard(content);
-      AddTitle(card, 1012, kTypeTitle);
-      AddLabel(card, UIText(1013), kTypeBody, kSecondaryDark, false);
+      AddTitle(card, TUIText::PhishingWhatIs, kTypeTitle);
+      AddLabel(card, UIText(TUIText::PhishingIsFraudNew), kTypeBody, kSecondaryDark, false);
       for (int line = 0; line < 3; ++line)
         AddBody(content, QString::number(line + 1) + ". " + UIText(1014 + line));
       break;
     }
     default: {
-      AddTitle(content, 1017);
-      AddBody(content, UIText(1018));
+      AddTitle(content, TUIText::ConfirmAndStart);
+      AddBody(content, UIText(TUIText::WelcomeDataEncryptedOnDeviceNew));
       QVBoxLayout* card = AddCard(content);
       // The text table writes "&&" for one ampersand (a mnemonic escape).
-      AddTitle(card, 941, kTypeTitle)->setText(UIText(941).replace("&&", "&"));
+      AddTitle(card, TUIText::TermsAndRulesTitle, kTypeTitle)->setText(UIText(TUIText::TermsAndRulesTitle).replace("&&", "&"));
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
-          line->addWidget(AddLabel(card, UIText(1019), kTypeBody, kBodyColor, false), 1);
+          line->addWidget(AddLabel(card, UIText(TUIText::WelcomeFundsStoredOnDevice), kTypeBody, kBodyColor, false), 1);
         } else {
           auto* text = new TTextFrame;
           QFont font = text->Label1->font();
@@ -185,7 +185,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
           QPalette palette = text->Label1->palette();
           palette.setColor(QPalette::WindowText, ArgbColor(kBodyColor));
           text->Label1->setPalette(palette);
-          text->SetLinkText(UIText(row == 1 ? 304 : 305), kLinkColor);
+          text->SetLinkText(UIText(row == 1 ? TUIText::ReadAndAgreePrivacyPolicyLinked : TUIText::ReadAndAgreeTermsOfUseLinked), kLinkColor);
           text->FLinkProc = [this](const QString& link) {
             if (OnOpenURL) OnOpenURL(link.toStdString());
           };
@@ -226,7 +226,7 @@ void TWelcomeNew::NextButtonClick(int page) {
   }
   for (QCheckBox* box : TermsAndRulesCheckBoxes) {
     if (!box->isChecked()) {
-      UI().ShowMessage(GetUIText(302));
+      UI().ShowMessage(GetUIText(TUIText::ConfirmAgreementContinue));
       return;
     }
   }

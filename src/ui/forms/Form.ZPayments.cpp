@@ -17,7 +17,7 @@ namespace {
 constexpr int kPayLogoHeight = 200;
 constexpr int kPayLogoTop = 40;
 
-QLabel* CentredLabel(QBoxLayout* column, int textNumber, qreal size) {
+QLabel* CentredLabel(QBoxLayout* column, TUIText textNumber, qreal size) {
   QLabel* label = AddTextLabel(column, textNumber, size, kWhite);
   label->setAlignment(Qt::AlignHCenter);
   return label;
@@ -43,20 +43,20 @@ TZPaymentsForm::TZPaymentsForm() {
   auto* info = new QVBoxLayout(ZPayInfoLayout);
   info->setContentsMargins(0, 0, 0, 0);
   info->setSpacing(12);
-  ZPayHeadLabel = CentredLabel(info, 713, 32);
-  ZPayLabel1 = CentredLabel(info, 516, 20);
-  ZPayLabel2 = CentredLabel(info, 517, 16);
+  ZPayHeadLabel = CentredLabel(info, TUIText::ZentalorPay, 32);
+  ZPayLabel1 = CentredLabel(info, TUIText::YourSmartContracts, 20);
+  ZPayLabel2 = CentredLabel(info, TUIText::ManageSmartContractsProNetwork, 16);
   rows->addWidget(ZPayInfoLayout);
   rows->addStretch(1);
 
   auto* buttons = new QVBoxLayout;
   buttons->setContentsMargins(kScreenMargin, 0, kScreenMargin, kScreenMargin);
   buttons->setSpacing(10);
-  StartZPayRectangle = MakeTextButton(UIText(518), kAccent, kWhite);
+  StartZPayRectangle = MakeTextButton(UIText(TUIText::StartZentalorPay), kAccent, kWhite);
   StartZPayLabel = StartZPayRectangle->findChild<QLabel*>();
   StartZPayRectangle->OnClick = [] { UI().ShowZTransactions(); };
   buttons->addWidget(StartZPayRectangle);
-  CancelRectangle = MakeTextButton(UIText(282), kCancelColor, kWhite);
+  CancelRectangle = MakeTextButton(UIText(TUIText::ButtonCancel), kCancelColor, kWhite);
   CancelLabel = CancelRectangle->findChild<QLabel*>();
   CancelRectangle->OnClick = [] { UI().Backward(); };
   buttons->addWidget(CancelRectangle);

@@ -38,7 +38,7 @@ bool SameEntries(const TDexTokens& a, const TDexTokens& b) {
 
 TZEditTokensForm::TZEditTokensForm() {
   RemoveButton = new TClickRectangle;
-  RemoveLabel = SetUpTextButton(RemoveButton, UIText(953), kClearWhite, kAccent);
+  RemoveLabel = SetUpTextButton(RemoveButton, UIText(TUIText::RemoveFromTrade), kClearWhite, kAccent);
   SetWidgetFontSize(RemoveLabel, kTypeButton);
   ShowPressedText(RemoveButton, RemoveLabel);
   RemoveButton->OnClick = [this] { GuardedCall([this] { RemoveClick(); }); };
@@ -58,7 +58,7 @@ TZEditTokensForm::TZEditTokensForm() {
   rows->addWidget(PairsLayout);
 
   EditPairsRectangle = new TClickRectangle;
-  EditPairsLabel = SetUpTextButton(EditPairsRectangle, UIText(952), kAccentFaint, kAccent);
+  EditPairsLabel = SetUpTextButton(EditPairsRectangle, UIText(TUIText::EditPairs), kAccentFaint, kAccent);
   ShowPressedText(EditPairsRectangle, EditPairsLabel);
   EditPairsRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowZTokenTokens(FIco); }); };
   rows->addWidget(EditPairsRectangle);

@@ -30,12 +30,6 @@
 
 namespace {
 
-constexpr int kTextInsufficientFundsZ = 417;
-constexpr int kTextNotValidValue = 552;
-constexpr int kTextImageError = 1077;
-constexpr int kTextImageTooBig = 1078;
-constexpr int kTextImageNotFinished = 1079;
-constexpr int kTextImageNotLoaded = 1080;
 // The fee tables of token creation and of the icon's storage.
 constexpr uint8_t kTokenPayCategoryZ = 1;
 constexpr int64_t kFreeAccountID = 1;
@@ -65,7 +59,7 @@ class TIconPlaceholder : public QWidget {
   }
 };
 
-QLineEdit* MakeTokenEdit(int prompt, int maxLength, const char* accepted) {
+QLineEdit* MakeTokenEdit(TUIText prompt, int maxLength, const char* accepted) {
   auto* edit = new QLineEdit;
   edit->setPlaceholderText(UIText(prompt));
   edit->setMaxLength(maxLength);
@@ -83,7 +77,7 @@ long double CreationFee() {
   return AppCore().GetAccountID() == kFreeAccountID ? 0 : GetTokenPrice(kTokenPayCategoryZ);
 }
 
-void ShowZMessage(int textNumber) { UI().ShowZTokenMessage(GetUIText(textNumber)); }
+void ShowZMessage(TUIText textNumber) { UI().ShowZTokenMessage(GetUIText(textNumber)); }
 
 TDateTime DayOf(const QDate& date) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(date)); }
 
@@ -110,7 +104,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   rows->addWidget(ImageLayout, 0, Qt::AlignHCenter);
 
   UploadRectangle = new TClickRectangle;
-  UploadText = SetUpTextButton(UploadRectangle, UIText(1068), kAccent, kWhite);
+  UploadText = SetUpTextButton(UploadRectangle, UIText(TUIText::UploadIcon), kAccent, kWhite);
   UploadRectangle->setFixedWidth(UploadText->sizeHint().width() + 24);
   UploadRectangle->OnClick = [this] { GuardedCall([this] { UploadRectangleClick(); }); };
   rows->addWidget(UploadRectangle, 0, Qt::AlignHCenter);
@@ -122,9 +116,9 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
     rows->addWidget(edit);
     return label;
   };
-  CryptoNameEdit = MakeTokenEdit(1070, 32, nullptr);
+  CryptoNameEdit = MakeTokenEdit(TUIText::EnterCryptoName, 32, nullptr);
   CryptoNameLabel = field(1069, CryptoNameEdit);
-  ShortNameEdit = MakeTokenEdit(1072, 8, nullptr);
+  ShortNameEdit = MakeTokenEdit(TUIText::EnterShortName, 8, nullptr);
   // The ticker is typed in capitals.
   QObject::connect(ShortNameEdit, &QLineEdit::textEdited, ShortNameEdit, [this](const QString& text) {
     if (text != text.toUpper()) {
@@ -134,14 +128,14 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
     }
   });
   ShortNameLabel = field(1071, ShortNameEdit);
-  TotalSupplyEdit = MakeTokenEdit(1073, 20, "[0-9.,]*");
+  TotalSupplyEdit = MakeTokenEdit(TUIText::EnterTotalSupply, 20, "[0-9.,]*");
   TotalSupplyLabel = field(1031, TotalSupplyEdit);
-  TokenPriceEdit = MakeTokenEdit(1075, 10, "[0-9.,]*");
+  TokenPriceEdit = MakeTokenEdit(TUIText::EnterYourPrice, 10, "[0-9.,]*");
   TokenPriceLabel = field(1074, TokenPriceEdit);
 
   rows->addSpacing(12);
   SaveRectangle = new TClickRectangle;
-  SaveLabel = SetUpTextButton(SaveRectangle, UIText(1076), kAccent, kWhite);
+  SaveLabel = SetUpTextButton(SaveRectangle, UIText(TUIText::ButtonSave), kAccent, kWhite);
   SaveRectangle->OnClick = [this] { GuardedCall([this] { SaveRectangleClick(); }); };
   BottomLayout = new TKeyboardSpacer(1);
   BottomLayout->Animation.OnFinish = [this] {
@@ -218,13 +212,13 @@ bool TZTokensTokenCreateForm::IconFundsSuffice(int64_t fileSize) const {
 void TZTokensTokenCreateForm::DoSelectFile(const std::string& fileName, int32_t targetID) {
   if (!IsActive() || targetID != kIconKind) return;
   const int64_t fileSize = GetFileSize(fileName);
-  if (!IconFundsSuffice(fileSize)) return ShowZMessage(kTextInsufficientFundsZ);
-  if (BytesToKB(fileSize) > kMaxIconKB) return ShowZMessage(kTextImageTooBig);
+  if (!IconFundsSuffice(fileSize)) return ShowZMessage(TUIText::InsufficientFunds);
+  if (BytesToKB(fileSize) > kMaxIconKB) return ShowZMessage(TUIText::ImageTooBig);
   const QString path = QString::fromStdString(fileName);
   const QSize announced = QImageReader(path).size();
   QImage bitmap;
   if (int64_t{announced.width()} * announced.height() > kMaxIconPixels || !TryLoadBitmap(path, bitmap))
-    return ShowZMessage(kTextImageError);
+    return ShowZMessage(TUIText::ImageLoadingError);
   CropBitmapToRect(bitmap, FUploadBitmap, QRectF(PreviewRectangle->rect()));
   PreviewRectangle->SetBitmap(FUploadBitmap);
   ShowPicture(PreviewRectangle);
@@ -264,7 +258,7 @@ void TZTokensTokenCreateForm::EndUpload(int64_t fileID, bool success, const std:
   if (!IsActive() || FIconUpload != TIconUpload::Registered || fileID != FUploadFileID) return;
   if (!success) {
     DropUpload();
-    UI().ShowZTokenMessage(GetUIText(kTextImageNotLoaded) + (reason.empty() ? "" : "\n\n" + reason));
+    UI().ShowZTokenMessage(GetUIText(TUIText::ImageNotLoaded) + (reason.empty() ? "" : "\n\n" + reason));
     return;
   }
   FIco.ImageID = FUploadFileID;
@@ -280,7 +274,7 @@ void TZTokensTokenCreateForm::ShowWait(bool wait) {
 }
 
 void TZTokensTokenCreateForm::UploadRectangleClick() {
-  if (!FUpLoadReady) return ShowZMessage(kTextImageNotFinished);
+  if (!FUpLoadReady) return ShowZMessage(TUIText::ImageLoadingNotFinished);
   UI().ShowZTokenOpenPhoto(kIconKind);
 }
 
@@ -288,7 +282,7 @@ std::string TZTokensTokenCreateForm::ReadText(QLineEdit* edit) const {
   const std::string text = edit->text().toStdString();
   if (text.empty()) {
     edit->setFocus();
-    Require(false, GetUIText(kTextNotValidValue));
+    Require(false, GetUIText(TUIText::NotValidValue));
   }
   return text;
 }
@@ -300,7 +294,7 @@ int64_t TZTokensTokenCreateForm::ReadSupply() const {
   const auto [next, error] = std::from_chars(text.data(), end, supply);
   if (text.empty() || error != std::errc() || next != end) {
     TotalSupplyEdit->setFocus();
-    Require(false, GetUIText(kTextNotValidValue));
+    Require(false, GetUIText(TUIText::NotValidValue));
   }
   return supply;
 }
@@ -310,20 +304,20 @@ long double TZTokensTokenCreateForm::ReadPrice() const {
     return ParseFloat(TokenPriceEdit->text().toStdString());
   } catch (const EConvertError&) {
     TokenPriceEdit->setFocus();
-    Require(false, GetUIText(kTextNotValidValue));
+    Require(false, GetUIText(TUIText::NotValidValue));
   }
   return 0;
 }
 
 void TZTokensTokenCreateForm::SaveRectangleClick() {
-  if (!FUpLoadReady) return ShowZMessage(kTextImageNotFinished);
+  if (!FUpLoadReady) return ShowZMessage(TUIText::ImageLoadingNotFinished);
   if (!EditSymbol.empty()) {
     AppCore().SetIcoDetail(FIco.Symbol, ReadPrice(), kFiatUSD, FIco.ImageID);
     return UI().Backward();
   }
   const long double fee = CreationFee();
   if (AppCore().GetBalance(GetTokenPaySymbol(kTokenPayCategoryZ), true) < fee)
-    return ShowZMessage(kTextInsufficientFundsZ);
+    return ShowZMessage(TUIText::InsufficientFunds);
   const std::string name = ReadText(CryptoNameEdit);
   const std::string symbol = ReadText(ShortNameEdit);
   const int64_t supply = ReadSupply();

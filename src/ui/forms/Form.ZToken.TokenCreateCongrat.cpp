@@ -31,8 +31,8 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
   body->setSpacing(8);
   column->addLayout(body, 1);
-  CongratulationsLabel = AddCentredText(body, UIText(434), kTypeDisplay, kHeadline);
-  CreatedLabel = AddCentredText(body, UIText(1067), kTypeBody, kSecondary);
+  CongratulationsLabel = AddCentredText(body, UIText(TUIText::CongratulationsNoMark), kTypeDisplay, kHeadline);
+  CreatedLabel = AddCentredText(body, UIText(TUIText::TokenCreated), kTypeBody, kSecondary);
   body->addSpacing(12);
   TokenImage = new TImagePanel;
   TokenImage->setFixedSize(kCongratImageSide, kCongratImageSide);
@@ -48,14 +48,14 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   nameRow->addStretch();
   body->addLayout(nameRow);
   body->addSpacing(12);
-  TotalSupplyLabel = AddCentredText(body, UIText(1031), kTypeSmall, kSecondary);
+  TotalSupplyLabel = AddCentredText(body, UIText(TUIText::TotalSupply), kTypeSmall, kSecondary);
   EmissionLabel = AddCentredText(body, {}, kTypeButton, kHeadline);
   FMoreRows = new QVBoxLayout;
   FMoreRows->setSpacing(8);
   body->addLayout(FMoreRows);
   body->addStretch();
   ContinueRectangle = new TClickRectangle;
-  ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
+  ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   ContinueRectangle->OnClick = [this] { GuardedCall([this] { ContinueRectangleClick(); }); };
   body->addWidget(ContinueRectangle);
   SetTextWeightMediumAll({ContinueLabel, CongratulationsLabel, CreatedLabel, SymbolLabel, EmissionLabel});

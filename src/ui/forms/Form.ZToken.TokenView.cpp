@@ -29,7 +29,7 @@ constexpr qreal kSupplySize = kTypeButton;
 // "No info" is no figure: said in the secondary colour at the body size, not
 // drawn as large (and as green) as the figure it stands for.
 void ShowNoInfo(QLabel* value) {
-  value->setText(UIText(1089));
+  value->setText(UIText(TUIText::NoInfo));
   SetLabelColor(value, kSecondary);
   SetWidgetFontSize(value, kTypeBody);
 }
@@ -131,12 +131,12 @@ TZTokenViewForm::TZTokenViewForm() {
   AddTokenTitle(title, kTokenImageSide, TokenImage, SymbolLabel, TokenNameLabel);
   SetTokenSymbolSize(SymbolLabel, kLargeTokenSymbol);
   EditRectangle = new TClickRectangle;
-  EditText = SetUpTextButton(EditRectangle, UIText(655), kAccent, kWhite);
+  EditText = SetUpTextButton(EditRectangle, UIText(TUIText::Edit), kAccent, kWhite);
   EditRectangle->OnClick = [this] { GuardedCall([this] { UI().ShowChangeICO(FIco.ID); }); };
   title->addWidget(EditRectangle, 0, Qt::AlignVCenter);
   body->addLayout(title);
 
-  ListingLabel = MakeLabel(nullptr, UIText(1028), kTypeSmall, kSecondaryDark);
+  ListingLabel = MakeLabel(nullptr, UIText(TUIText::ListingToDEX), kTypeSmall, kSecondaryDark);
   body->addWidget(ListingLabel);
   body->addLayout(MakeListingStateRow(TokenStatusCircle, TokenStatusLabel));
 
@@ -144,13 +144,13 @@ TZTokenViewForm::TZTokenViewForm() {
   auto* listToken = new QVBoxLayout(ListTokenLayout);
   listToken->setContentsMargins(0, 0, 0, 0);
   ListTokenRectangle = new TClickRectangle;
-  ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(1022), kAccentTint, kAccent);
+  ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(TUIText::ListToken), kAccentTint, kAccent);
   ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
   listToken->addWidget(ListTokenRectangle);
   body->addWidget(ListTokenLayout);
 
   GoToButtonRectangle = new TClickRectangle;
-  auto* goTo = new TVerbAndNameCaption(UIText(1033), kWhite);
+  auto* goTo = new TVerbAndNameCaption(UIText(TUIText::GoToWallet), kWhite);
   SetUpButtonFace(GoToButtonRectangle, kAccent)->addWidget(goTo);
   GoToLabel = goTo->Verb;
   GoToNameLabel = goTo->Name;
@@ -161,16 +161,16 @@ TZTokenViewForm::TZTokenViewForm() {
   auto* editPairs = new QVBoxLayout(CancelListingLayout);
   editPairs->setContentsMargins(0, 0, 0, 0);
   EditPairsLabel = new TClickRectangle;
-  SetUpTextButton(EditPairsLabel, UIText(952), kWhite, kAccent);
+  SetUpTextButton(EditPairsLabel, UIText(TUIText::EditPairs), kWhite, kAccent);
   EditPairsLabel->OnClick = [this] { GuardedCall([this] { UI().ShowZTokenEditTokens(FIco); }); };
   editPairs->addWidget(EditPairsLabel);
   body->addWidget(CancelListingLayout);
 
-  OneInfoBottomLabel = AddFigure(body, UIText(1074));
+  OneInfoBottomLabel = AddFigure(body, UIText(TUIText::TokenPriceInUSD));
   TwoInfoBottomLabel = AddFigure(body, "ROI%");
-  ThreeInfoBottomLabel = AddFigure(body, UIText(1030));
-  FourInfoBottomLabel = AddFigure(body, UIText(1031));
-  FiveInfoBottomLabel = AddFigure(body, UIText(1032));
+  ThreeInfoBottomLabel = AddFigure(body, UIText(TUIText::CirculationSupply));
+  FourInfoBottomLabel = AddFigure(body, UIText(TUIText::TotalSupply));
+  FiveInfoBottomLabel = AddFigure(body, UIText(TUIText::MaxSupply));
   rows->addStretch();
 
   ShowState(kNoState);
@@ -208,9 +208,9 @@ void TZTokenViewForm::ShowState(int32_t status) {
   if (known) ShowOverallListingState(status, TokenStatusLabel, TokenStatusCircle);
   const bool pending = status == 0 || status == 5;
   const bool listed = status == 1;
-  if (listed) ListTokenLabel->setText(UIText(1034));
-  else if (status >= 2 && status <= 4) ListTokenLabel->setText(UIText(1035));
-  else if (!pending) ListTokenLabel->setText(UIText(1022));
+  if (listed) ListTokenLabel->setText(UIText(TUIText::GoToDEX));
+  else if (status >= 2 && status <= 4) ListTokenLabel->setText(UIText(TUIText::ReList));
+  else if (!pending) ListTokenLabel->setText(UIText(TUIText::ListToken));
   ListTokenLayout->setVisible(!pending);
   CancelListingLayout->setVisible(listed);
   GoToButtonRectangle->setVisible(!listed);

@@ -35,7 +35,7 @@ bool CountersChanged(const TDexCounters& before, const TDexCounters& after) {
 
 TZTokensForm::TZTokensForm() {
   ContinueRectangle = new TClickRectangle;
-  ContinueTextLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
+  ContinueTextLabel = SetUpTextButton(ContinueRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   ContinueRectangle->OnClick = [this] { GuardedCall([this] { ContinueRectangleClick(); }); };
   const TTokenPairPage page = MakeTokenPairPage(this, ContinueRectangle, [this] { CloseCreatePairs(); });
   NavigationBar = page.Bar;
@@ -49,7 +49,7 @@ TZTokensForm::TZTokensForm() {
   PairsLoading = new TLoadingStateFrame;
   PairsLoading->setProperty("ztRole", "loading");
   page.Rows->addWidget(PairsLoading);
-  NoPairsFrame = new TEmptyStateFrame("dex", UIText(1169));
+  NoPairsFrame = new TEmptyStateFrame("dex", UIText(TUIText::DEXNoPairsForToken));
   NoPairsFrame->setProperty("ztRole", "emptyState");
   page.Rows->addWidget(NoPairsFrame);
   page.Rows->addStretch();

@@ -55,17 +55,17 @@ TZTokensListForm::TZTokensListForm() {
   TokensImage = new TImagePanel(nullptr, "logo_token");
   TokensImage->setFixedSize(kTokensPictureSide, kTokensPictureSide);
   rows->addWidget(TokensImage, 0, Qt::AlignHCenter);
-  DontHaveTokensLabel = WrappedText(UIText(1020), kTypeTitle, kHeadline);
+  DontHaveTokensLabel = WrappedText(UIText(TUIText::NoTokensYet), kTypeTitle, kHeadline);
   DontHaveTokensLabel->setAlignment(Qt::AlignHCenter);
   rows->addWidget(DontHaveTokensLabel);
-  ManageTextLabel = WrappedText(UIText(1025), kTypeSmall, kSecondary);
+  ManageTextLabel = WrappedText(UIText(TUIText::ManageSmartContractsProNetwork), kTypeSmall, kSecondary);
   ManageTextLabel->setAlignment(Qt::AlignHCenter);
   rows->addWidget(ManageTextLabel);
-  TitleLabel = WrappedText(UIText(640), kTypeDisplay, kHeadline);
+  TitleLabel = WrappedText(UIText(TUIText::YourZTokens), kTypeDisplay, kHeadline);
   rows->addWidget(TitleLabel);
 
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
   SearchEdit->setFixedHeight(44);
   SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");
@@ -76,8 +76,8 @@ TZTokensListForm::TZTokensListForm() {
   auto* tabs = new QHBoxLayout(TokensTypeLayout);
   tabs->setContentsMargins(0, 0, 0, 0);
   tabs->setSpacing(20);
-  MyTokensLabel = MakeTabButton(UIText(936), FMyTokensText);
-  ListingLabel = MakeTabButton(UIText(1026), FListingText);
+  MyTokensLabel = MakeTabButton(UIText(TUIText::MyTokens), FMyTokensText);
+  ListingLabel = MakeTabButton(UIText(TUIText::Listing), FListingText);
   MyTokensLabel->OnClick = [this] { GuardedCall([this] { MyTokensLabelClick(); }); };
   ListingLabel->OnClick = [this] { GuardedCall([this] { ListingLabelClick(); }); };
   tabs->addWidget(MyTokensLabel);
@@ -95,10 +95,10 @@ TZTokensListForm::TZTokensListForm() {
   auto* card = new QVBoxLayout(NoListingRectangle);
   card->setContentsMargins(16, 16, 16, 16);
   card->setSpacing(8);
-  NoTokensLabel = WrappedText(UIText(1020), kTypeButton, kHeadline);
-  YouNeedLabel = WrappedText(UIText(1021), kTypeSmall, kSecondary);
+  NoTokensLabel = WrappedText(UIText(TUIText::NoTokensYet), kTypeButton, kHeadline);
+  YouNeedLabel = WrappedText(UIText(TUIText::CreateTokenBeforeListing), kTypeSmall, kSecondary);
   ListTokenRectangle = new TClickRectangle;
-  ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(1022), kLightButton, kAccent);
+  ListTokenLabel = SetUpTextButton(ListTokenRectangle, UIText(TUIText::ListToken), kLightButton, kAccent);
   ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
   card->addWidget(NoTokensLabel);
   card->addWidget(YouNeedLabel);
@@ -111,7 +111,7 @@ TZTokensListForm::TZTokensListForm() {
   QLabel* idCaption = MakeLabel(nullptr, "ID", kTypeCaption, kSecondary);
   idCaption->setFixedWidth(50);
   header->addWidget(idCaption);
-  header->addWidget(MakeLabel(nullptr, UIText(937), kTypeCaption, kSecondary), 1);
+  header->addWidget(MakeLabel(nullptr, UIText(TUIText::TokenName), kTypeCaption, kSecondary), 1);
   rows->addWidget(TokensHeaderLayout);
   TokensLayout = new QWidget;
   FTokenRows = new QVBoxLayout(TokensLayout);
@@ -120,7 +120,7 @@ TZTokensListForm::TZTokensListForm() {
   rows->addWidget(TokensLayout);
 
   CreateButtonRectangle = new TClickRectangle;
-  CreateLabel = SetUpTextButton(CreateButtonRectangle, UIText(1023), kAccent, kWhite);
+  CreateLabel = SetUpTextButton(CreateButtonRectangle, UIText(TUIText::CreateNewToken), kAccent, kWhite);
   CreateButtonRectangle->OnClick = [] { GuardedCall([] { UI().ShowCreateICO(); }); };
   rows->addWidget(CreateButtonRectangle);
 
@@ -129,9 +129,9 @@ TZTokensListForm::TZTokensListForm() {
   InformationRectangle->XRadius = InformationRectangle->YRadius = kCardRadius;
   auto* info = new QVBoxLayout(InformationRectangle);
   info->setContentsMargins(16, 16, 16, 16);
-  QLabel* informationLabel = WrappedText(UIText(1027), kTypeBody, kHeadline);
+  QLabel* informationLabel = WrappedText(UIText(TUIText::Information), kTypeBody, kHeadline);
   info->addWidget(informationLabel);
-  info->addWidget(WrappedText(UIText(1024), kTypeSmall, kSecondary));
+  info->addWidget(WrappedText(UIText(TUIText::CreateCryptoassetsInNetworkList), kTypeSmall, kSecondary));
   rows->addWidget(InformationRectangle);
   ZeroLayout = new QWidget;
   ZeroLayout->setFixedHeight(20);

@@ -24,7 +24,6 @@ namespace {
 constexpr uint32_t kColumnColor = kSecondaryDark;
 constexpr qreal kColumnTextSize = kTypeCaption;
 constexpr int kColumnPadding = 10;
-constexpr int32_t kTextNoRequests = 1130;
 
 QLabel* ColumnLabel(const QString& text) { return MakeLabel(nullptr, text, kColumnTextSize, kColumnColor); }
 
@@ -38,9 +37,9 @@ bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
 TFormZTransactions::TFormZTransactions() {
   QVBoxLayout* column = MakeFormPage(this, kBackground);
 
-  NavigationBar = AddMenuBar(column, UIText(713));
+  NavigationBar = AddMenuBar(column, UIText(TUIText::ZentalorPay));
 
-  lblApplications = MakeLabel(nullptr, UIText(519), kTypeDisplay, kHeadline);
+  lblApplications = MakeLabel(nullptr, UIText(TUIText::Transactions), kTypeDisplay, kHeadline);
   lblApplications->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
   column->addWidget(lblApplications);
 
@@ -50,24 +49,24 @@ TFormZTransactions::TFormZTransactions() {
   ApplyAppStyle(tbcTypeTransactions, "TabControlstyleMainMenu");
   const QString id = "ID";
   lblAllID = ColumnLabel(id);
-  lblAllDeFiName = ColumnLabel(UIText(535));
-  lblAllAmount = ColumnLabel(UIText(171));
-  lblAllPayNow = ColumnLabel(UIText(523));
+  lblAllDeFiName = ColumnLabel(UIText(TUIText::Seller));
+  lblAllAmount = ColumnLabel(UIText(TUIText::Amount));
+  lblAllPayNow = ColumnLabel(UIText(TUIText::Status));
   tbtmAll = MakeTab(rctnglBackAllField, {lblAllID, lblAllDeFiName, lblAllAmount, lblAllPayNow}, lstAll);
-  tbcTypeTransactions->addTab(tbtmAll, UIText(133));
+  tbcTypeTransactions->addTab(tbtmAll, UIText(TUIText::All));
   lblPaidID = ColumnLabel(id);
-  lblPaidDeFiName = ColumnLabel(UIText(535));
-  lblPaidAmount = ColumnLabel(UIText(171));
-  lblPaidStatus = ColumnLabel(UIText(523));
+  lblPaidDeFiName = ColumnLabel(UIText(TUIText::Seller));
+  lblPaidAmount = ColumnLabel(UIText(TUIText::Amount));
+  lblPaidStatus = ColumnLabel(UIText(TUIText::Status));
   tbtmPaid = MakeTab(rctnglBackPaid, {lblPaidID, lblPaidDeFiName, lblPaidAmount, lblPaidStatus}, lstPaid);
-  tbcTypeTransactions->addTab(tbtmPaid, UIText(520));
+  tbcTypeTransactions->addTab(tbtmPaid, UIText(TUIText::Paid));
   lblUnpaidId = ColumnLabel(id);
-  lblUnpaidDeFiName = ColumnLabel(UIText(535));
-  lblUnpaidAmount = ColumnLabel(UIText(171));
-  lblUnpaidPayNow = ColumnLabel(UIText(522));
+  lblUnpaidDeFiName = ColumnLabel(UIText(TUIText::Seller));
+  lblUnpaidAmount = ColumnLabel(UIText(TUIText::Amount));
+  lblUnpaidPayNow = ColumnLabel(UIText(TUIText::PayNow));
   tbtmUnpaid =
       MakeTab(rctnglBackUnpaid, {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}, lstUnpaid);
-  tbcTypeTransactions->addTab(tbtmUnpaid, UIText(521));
+  tbcTypeTransactions->addTab(tbtmUnpaid, UIText(TUIText::Unpaid));
   tbcTypeTransactions->setCurrentIndex(0);
   column->addWidget(tbcTypeTransactions, 1);
   SetTextWeightMediumAll({lblApplications});
@@ -143,7 +142,7 @@ std::vector<TListBoxItem*> TFormZTransactions::Rows(const TScrollBox* list) cons
 void TFormZTransactions::AddStates(TTab& tab) {
   auto* page = static_cast<QVBoxLayout*>(tab.List->parentWidget()->layout());
   tab.Loading = new TLoadingStateFrame;
-  tab.Empty = new TEmptyStateFrame("pay", UIText(kTextNoRequests));
+  tab.Empty = new TEmptyStateFrame("pay", UIText(TUIText::NoPaymentRequestsYet));
   for (QWidget* state : {static_cast<QWidget*>(tab.Loading), static_cast<QWidget*>(tab.Empty)})
     page->addWidget(state, 1, Qt::AlignTop);
   ShowStates(tab);

@@ -29,14 +29,14 @@ TClickRectangle* SideButton(QBoxLayout* line, bool heads, TPath*& tick) {
   auto* button = new TClickRectangle;
   button->XRadius = button->YRadius = kButtonRadius;
   button->setFixedHeight(50);
-  button->setAccessibleName(UIText(heads ? 494 : 495));
+  button->setAccessibleName(UIText(heads ? TUIText::CoinHeads : TUIText::CoinTails));
   auto* inside = new QHBoxLayout(button);
   inside->setContentsMargins(10, 0, 10, 0);
   inside->setSpacing(6);
   auto* mark = new TCoinMark(heads);
   mark->setFixedSize(kSideMarkSide, kSideMarkSide);
   inside->addWidget(mark);
-  QLabel* caption = MakeLabel(nullptr, UIText(heads ? 494 : 495), kTypeButton, kWhite);
+  QLabel* caption = MakeLabel(nullptr, UIText(heads ? TUIText::CoinHeads : TUIText::CoinTails), kTypeButton, kWhite);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(caption);
   inside->addWidget(caption, 1);
@@ -71,7 +71,7 @@ double SettlingTurn(double angle, TCoinSide result) {
 TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   setAutoFillBackground(true);
   QVBoxLayout* column = MakeFormPage(this, kHeadline);
-  Header = AddGameHeader(column, UIText(496), [this] {
+  Header = AddGameHeader(column, UIText(TUIText::HeadsAndTails), [this] {
     WinOrLose->Remove();
     UI().Backward();
   });
@@ -93,9 +93,9 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   ShowSide(imgHeadsGray, imgHeads, false);
   ShowSide(imgTailsGray, imgTails, false);
   rows->addLayout(sides);
-  rows->addWidget(MakeLabel(nullptr, UIText(497), kTypeBody, kWhite));
+  rows->addWidget(MakeLabel(nullptr, UIText(TUIText::YourBet), kTypeBody, kWhite));
   Stake = AddGameStake(rows, kHeadline);
-  Rectangle1 = MakeTextButton(UIText(491) + " X2", kLightButton, kAccent);
+  Rectangle1 = MakeTextButton(UIText(TUIText::Bet) + " X2", kLightButton, kAccent);
   // A stake that is no number counts as 0.
   Rectangle1->OnClick = [this] {
     const long double stake = ParseFloatDef(Stake.Edit->text().toStdString(), 0);
@@ -103,13 +103,13 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   };
   rows->addWidget(Rectangle1);
   auto* balance = new QHBoxLayout;
-  balance->addWidget(MakeLabel(nullptr, UIText(381), kTypeBody, kWhite));
+  balance->addWidget(MakeLabel(nullptr, UIText(TUIText::Balance), kTypeBody, kWhite));
   BalanceLabel = MakeLabel(nullptr, {}, kTypeBody, kGameGold);
   BalanceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   balance->addWidget(BalanceLabel, 1);
   rows->addLayout(balance);
   rows->addStretch();
-  RectangleRoll = MakeTextButton(UIText(498), kAccent, kWhite);
+  RectangleRoll = MakeTextButton(UIText(TUIText::ButtonRollCaps), kAccent, kWhite);
   RectangleRoll->OnClick = [this] { GuardedCall([this] { RectangleRollClick(); }); };
   rows->addWidget(RectangleRoll);
   BetHint = AddGameBetHint(rows);
@@ -219,7 +219,7 @@ void TGameCoinForm::FloatAnimation1Finish() {
     FWaited.SetEnabled(false);
     ShowBalance();
     UpdateControls(true);
-    return UI().ShowMessage(GetUIText(kTextNoGameResult));
+    return UI().ShowMessage(GetUIText(TUIText::NoGameResult));
   }
   StartTurn(360, false);
 }

@@ -34,7 +34,7 @@ TClickRectangle* QuickStake(QBoxLayout* line, const QString& caption) {
 TGameDiceForm::TGameDiceForm() {
   setAutoFillBackground(true);
   QVBoxLayout* column = MakeFormPage(this, kGameTable);
-  Header = AddGameHeader(column, UIText(512), [] { UI().Backward(); });
+  Header = AddGameHeader(column, UIText(TUIText::Dice), [] { UI().Backward(); });
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
                          {kScreenMargin, 16, kScreenMargin, kScreenMargin});
@@ -64,7 +64,7 @@ TGameDiceForm::TGameDiceForm() {
   Label_win_x = AddWrappedLabel(rows, {}, kTypeButton, kGameGold);
   Label_win_x->setAlignment(Qt::AlignHCenter);
   auto* balance = new QHBoxLayout;
-  balance->addWidget(MakeLabel(nullptr, UIText(381), kTypeBody, kWhite));
+  balance->addWidget(MakeLabel(nullptr, UIText(TUIText::Balance), kTypeBody, kWhite));
   Label2 = MakeLabel(nullptr, {}, kTypeBody, kGameGold);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   balance->addWidget(Label2, 1);
@@ -74,7 +74,7 @@ TGameDiceForm::TGameDiceForm() {
   auto* bet = new QVBoxLayout(Rectangle_bet);
   bet->setContentsMargins(0, 0, 0, 0);
   bet->setSpacing(8);
-  bet->addWidget(MakeLabel(nullptr, UIText(497), kTypeBody, kWhite));
+  bet->addWidget(MakeLabel(nullptr, UIText(TUIText::YourBet), kTypeBody, kWhite));
   Stake = AddGameStake(bet, kHeadline);
   auto* quick = new QHBoxLayout;
   Rectangle4 = QuickStake(quick, "1");
@@ -83,7 +83,7 @@ TGameDiceForm::TGameDiceForm() {
   bet->addLayout(quick);
   rows->addWidget(Rectangle_bet);
   rows->addStretch();
-  Rectangle_throw = MakeTextButton(UIText(598), kAccent, kWhite);
+  Rectangle_throw = MakeTextButton(UIText(TUIText::ButtonThrow), kAccent, kWhite);
   Rectangle_throw->OnClick = [this] { GuardedCall([this] { Rectangle_throwClick(); }); };
   rows->addWidget(Rectangle_throw);
   BetHint = AddGameBetHint(rows);
@@ -164,7 +164,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   enabled = enabled && FAvailable;
   const auto count = static_cast<int32_t>(FSides.size());
   Label_win_x->setText(QString::fromStdString(
-      FormatUIText(1153, {FormatString("%.1f", {6.0 / count}),
+      FormatUIText(TUIText::WinMultiplier, {FormatString("%.1f", {6.0 / count}),
                           AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
   Rectangle_throw->setEnabled(enabled && stake >= GetMinBet(FSymbol));
   Rectangle_bet_cube->setEnabled(enabled);
@@ -207,13 +207,13 @@ void TGameDiceForm::Timer_spinTimer() {
     EndSpin();
     CubeRectangle->SetFace(DiceResult.WinNumber);
     switch (DiceResult.Status) {
-      case TGameStatus::WIN: UI().ShowToastMessage(GetUIText(424)); break;
-      case TGameStatus::LOSE: UI().ShowToastMessage(GetUIText(425)); break;
+      case TGameStatus::WIN: UI().ShowToastMessage(GetUIText(TUIText::YouWin)); break;
+      case TGameStatus::LOSE: UI().ShowToastMessage(GetUIText(TUIText::YouLose)); break;
       case TGameStatus::ERROR: UI().ShowException(DiceResult.StatusText); break;
     }
   } else if (Timer_spin.Elapsed() >= kGameResultBound) {
     EndSpin();
-    UI().ShowMessage(GetUIText(kTextNoGameResult));
+    UI().ShowMessage(GetUIText(TUIText::NoGameResult));
   }
 }
 

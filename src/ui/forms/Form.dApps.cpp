@@ -48,22 +48,22 @@ TdAppsForm::TdAppsForm() {
   modes->setMinimumSize(90, 44);
   auto* modeGrid = new QGridLayout(modes);
   modeGrid->setContentsMargins(0, 0, 0, 0);
-  Label9 = MakeHeaderTextButton(104);
+  Label9 = MakeHeaderTextButton(TUIText::ButtonChange);
   Label9->OnClick = [this] { Label9Click(); };
-  Label10 = MakeHeaderTextButton(105);
+  Label10 = MakeHeaderTextButton(TUIText::ButtonDone);
   Label10->OnClick = [this] { Label10Click(); };
   modeGrid->addWidget(Label9, 0, 0);
   modeGrid->addWidget(Label10, 0, 0);
   Back = AddSettingsBackLink(column, modes);
   Back.Link->OnClick = [this] { Label5Click(); };
-  AddSettingsTitle(column, UIText(1152));
+  AddSettingsTitle(column, UIText(TUIText::DApps));
 
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, kScreenMargin});
   rows->setSpacing(1);
-  swtchAutoload = AddSwitchRow(rows, UIText(116), true);
+  swtchAutoload = AddSwitchRow(rows, UIText(TUIText::ShowOnMainPage), true);
   swtchAutoload->FOnChange = [] { UI().ShowUnderConstruction(); };
-  SetTextWeightMedium(SectionText(rows, UIText(272), kTypeTitle, kHeadline));
+  SetTextWeightMedium(SectionText(rows, UIText(TUIText::MyApplications), kTypeTitle, kHeadline));
   for (int i = 0; i < kAppCount; ++i) {
     auto* icon = new TImagePanel(nullptr, kAppRows[i].Icon);
     icon->setFixedSize(kAppIconSide, kAppIconSide);
@@ -94,7 +94,7 @@ TdAppsForm::TdAppsForm() {
     line->insertWidget(at, place);
     EditButtons[i] = edit;
   }
-  SectionText(rows, UIText(130), kTypeSmall, kSecondary);
+  SectionText(rows, UIText(TUIText::DeFiAsWidgetsOnMainPage), kTypeSmall, kSecondary);
   rows->addStretch();
 
   for (QWidget* control : std::initializer_list<QWidget*>{Label9, Label10, EditButtons[0], EditButtons[1],

@@ -77,7 +77,7 @@ void TAccItemFrame::SetAccount(const std::string& email) {
   lblMailShort->setText(name.left(2));
   EmblemImage->StyleLookup = AccountEmblemStyle(email);
   EmblemImage->update();
-  LogInLabel->setText(QString::fromStdString(GetUIText(34)));
+  LogInLabel->setText(QString::fromStdString(GetUIText(TUIText::ButtonLogIn)));
 }
 
 void TAccItemFrame::DoAnimationCheck(float value) {

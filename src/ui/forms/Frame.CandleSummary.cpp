@@ -28,7 +28,7 @@ TCandleSummaryFrame::TCandleSummaryFrame(QWidget* parent) : TFadeWidget(parent) 
   Rectangle1->FillColor = kChartSelected;
   Rectangle1->setGeometry(rect());
   Text11 = MakeLabel(this, {}, kSummaryTextSize, kSummaryTitle);
-  const QString captions[5] = {UIText(1099) + ":", UIText(1100) + ":", UIText(379) + ":", UIText(380) + ":", UIText(378) + ":"};
+  const QString captions[5] = {UIText(TUIText::CandleOpen) + ":", UIText(TUIText::CandleClose) + ":", UIText(TUIText::High) + ":", UIText(TUIText::Low) + ":", UIText(TUIText::VolumeShort) + ":"};
   QLabel** captionLabels[5] = {&Text1, &Text2, &Text3, &Text4, &Text10};
   QLabel** valueLabels[5] = {&Text8, &Text5, &Text6, &Text7, &Text9};
   for (int i = 0; i < 5; ++i) {

@@ -7,8 +7,8 @@
 #include "UI.Helpers.h"
 
 TConfirmTransferFrame::TConfirmTransferFrame(QWidget* owner) : TUpdateVersionFrame(owner) {
-  ReturnBackLabel->setText(QString::fromStdString(GetUIText(8)));
-  ConfirmLabel->setText(QString::fromStdString(GetUIText(175)));
+  ReturnBackLabel->setText(QString::fromStdString(GetUIText(TUIText::Back)));
+  ConfirmLabel->setText(QString::fromStdString(GetUIText(TUIText::ButtonConfirm)));
   ConfirmRectangle->setFixedHeight(53);
   ReturnBackRectangle->OnClick = [this] { Hide(); };
   QuestionText->setWordWrap(true);
@@ -28,7 +28,7 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   // zero-width space after each character lets it wrap anywhere.
   const QString breakable = BreakAnywhere(address);
   const std::string text =
-      FormatUIText(kTextQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
+      FormatUIText(TUIText::ConfirmTransferQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
   DoUpdate(form, QString::fromStdString(text));
 }
 

@@ -14,7 +14,6 @@
 class TConfirmTransferFrame : public TUpdateVersionFrame {
  public:
   static constexpr int kPanelHeight = 397;
-  static constexpr int32_t kTextQuestion = 1085;
   // `owner` keeps the frame between showings (the host form).
   explicit TConfirmTransferFrame(QWidget* owner);
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString Caption(int text, const std::string& symbol) {
+QString Caption(TUIText text, const std::string& symbol) {
   return UIText(text) + " (" + QString::fromStdString(symbol) + ")";
 }
 
@@ -67,12 +67,12 @@ TDEXActiveOrdersItem::TDEXActiveOrdersItem(QWidget* parent) : TDEXOrderRow(paren
 
 void TDEXActiveOrdersItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& order) {
   Keep(order, pair);
-  VolumeHeaderLabel->setText(Caption(564, pair.SymbolBase));
-  TradeHeaderLabel->setText(Caption(1049, pair.SymbolBase));
-  PriceHeaderLabel->setText(Caption(324, pair.SymbolCounter));
+  VolumeHeaderLabel->setText(Caption(TUIText::Amount, pair.SymbolBase));
+  TradeHeaderLabel->setText(Caption(TUIText::Trade, pair.SymbolBase));
+  PriceHeaderLabel->setText(Caption(TUIText::Price, pair.SymbolCounter));
   PairLabel->setText(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
   const bool buy = order.Side == "b";
-  TypeOrderLabel->setText(UIText(buy ? 322 : 323));
+  TypeOrderLabel->setText(UIText(buy ? TUIText::SideBuy : TUIText::SideSell));
   SetLabelColor(TypeOrderLabel, buy ? kDexBuy : kDexSell);
   IAppCore& core = AppCore();
   const long double executed = order.Amount - order.Balance;
@@ -91,9 +91,9 @@ void TDEXActiveOrdersItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoO
 
 void TDEXActiveOrdersItem::SetStatus(int32_t status) {
   switch (status) {
-    case 0: SetState(ButtonOrderRectangle, ButtonOrderLabel, 922, false, kDexSell, Tint(kDexSell)); break;
-    case 1: SetState(ButtonOrderRectangle, ButtonOrderLabel, 282, true, kDexSecondary, kLightChip); break;
-    case 10: SetState(ButtonOrderRectangle, ButtonOrderLabel, 957, false, kDexSell, Tint(kDexSell)); break;
+    case 0: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell)); break;
+    case 1: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::ButtonCancel, true, kDexSecondary, kLightChip); break;
+    case 10: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Closing, false, kDexSell, Tint(kDexSell)); break;
     default: break;
   }
 }

@@ -15,7 +15,7 @@ constexpr int kBuySellTop = 19;
 constexpr int kBuySellHeight = 44;
 constexpr int kBuySellWidth = 158;
 
-TClickRectangle* BuySellButton(int text, uint32_t fill, QLabel*& label) {
+TClickRectangle* BuySellButton(TUIText text, uint32_t fill, QLabel*& label) {
   auto* button = new TClickRectangle;
   label = SetUpTextButton(button, UIText(text), fill, kWhite);
   SetWidgetFontSize(label, kTypeBody);
@@ -35,8 +35,8 @@ TDEXBuySellFrame::TDEXBuySellFrame(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(kBuySellSide, 0, kBuySellSide, 0);
   row->setSpacing(kBuySellSide);
   // The action's verb: the nouns of the same words name a side, not a deed.
-  BuyRectangle = BuySellButton(320, kDexBuy, BuyLabel);
-  SellRectangle = BuySellButton(321, kSellAction, SellLabel);
+  BuyRectangle = BuySellButton(TUIText::ButtonBuy, kDexBuy, BuyLabel);
+  SellRectangle = BuySellButton(TUIText::ButtonSell, kSellAction, SellLabel);
   row->addWidget(BuyRectangle, 1);
   row->addWidget(SellRectangle, 1);
 }

@@ -25,8 +25,8 @@ TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent
   ConfirmOrderDialog->setObjectName("ConfirmOrderDialog");
   ConfirmOrderDialog->ConfirmRectangle->OnClick = [this] { GuardedCall([this] { ConfirmRectangleClick(); }); };
   ConfirmOrderDialog->CancelRectangle->OnClick = [this] { GuardedCall([this] { CancelRectangleClick(); }); };
-  ConfirmOrderDialog->OrderConfirmationLabel->setText(UIText(926));
-  ConfirmOrderDialog->CancelLabel->setText(UIText(282));
+  ConfirmOrderDialog->OrderConfirmationLabel->setText(UIText(TUIText::OrderConfirmation));
+  ConfirmOrderDialog->CancelLabel->setText(UIText(TUIText::ButtonCancel));
   SlideAnimation.Duration = kSlideDuration;
   SlideAnimation.Getter = [this] { return FSlide; };
   SlideAnimation.Setter = [this](double value) {
@@ -55,7 +55,7 @@ void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, c
     dialog.Figures[static_cast<size_t>(row)]->setText(text);
   };
   put(TConfirmOrderFrame::Pair, QString::fromStdString(order.Pair));
-  put(TConfirmOrderFrame::Side, UIText(order.Side ? 322 : 323));
+  put(TConfirmOrderFrame::Side, UIText(order.Side ? TUIText::SideBuy : TUIText::SideSell));
   SetLabelColor(dialog.Figures[TConfirmOrderFrame::Side], order.Side ? kDexBuy : kDexSell);
   put(TConfirmOrderFrame::Price, figure(order.Price, payment.Counter));
   put(TConfirmOrderFrame::Amount, figure(order.Amount, payment.Base));
@@ -63,7 +63,7 @@ void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, c
   put(TConfirmOrderFrame::Fee, figure(payment.Fee, payment.Counter));
   put(TConfirmOrderFrame::Payment, figure(payment.Amount, payment.Symbol));
   SetLabelColor(dialog.ConfirmTextLabel, kWhite);
-  dialog.ConfirmTextLabel->setText(UIText(order.Side ? 927 : 928));
+  dialog.ConfirmTextLabel->setText(UIText(order.Side ? TUIText::ConfirmBuying : TUIText::ConfirmSelling));
   SetLabelColor(dialog.CancelLabel, kAccent);
   FForm = form;
   if (form == nullptr) return;

@@ -32,7 +32,7 @@ TDEXConnectionStatusFrame::TDEXConnectionStatusFrame(QWidget* parent) : QWidget(
 void TDEXConnectionStatusFrame::SetStatus(bool online) {
   FOnline = online;
   const uint32_t color = online ? kDexBuy : kDexConnecting;
-  ServerStatusLabel->setText(UIText(online ? 93 : 938));
+  ServerStatusLabel->setText(UIText(online ? TUIText::StatusConnected : TUIText::StatusConnecting));
   SetLabelColor(ServerStatusLabel, color);
   ServerStatusCircle->FillColor = color;
   ServerStatusCircle->update();

@@ -13,12 +13,10 @@ namespace {
 
 constexpr int kWaitingMarkSide = 56;
 constexpr int kWaitingArcSide = 24;
-constexpr int kTextConnectionError = 929;
-constexpr int kTextDexNotConfigured = 1092;
 
 }  // namespace
 
-TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
+TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(TUIText::GoBack) {
   Rectangle3 = new TRectangle;
   Rectangle3->FillColor = kDexSell;
   Rectangle3->XRadius = Rectangle3->YRadius = kWaitingMarkSide / 2.0;
@@ -28,7 +26,7 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   cross->SetFillColor(kWhite);
   cross->setGeometry(14, 14, kWaitingMarkSide - 28, kWaitingMarkSide - 28);
   Content->addWidget(Rectangle3, 0, Qt::AlignHCenter);
-  ConnectionErrorLabel = MakeLabel(nullptr, UIText(kTextConnectionError), kTypeButton, kDexHeadline);
+  ConnectionErrorLabel = MakeLabel(nullptr, UIText(TUIText::ConnectionError), kTypeButton, kDexHeadline);
   ConnectionErrorLabel->setAlignment(Qt::AlignHCenter);
   ConnectionErrorLabel->setWordWrap(true);
   SetTextWeightMedium(ConnectionErrorLabel);
@@ -44,14 +42,14 @@ TConnectionWaitingFrame::TConnectionWaitingFrame() : TDEXOverlayFrame(253) {
   ArcFrame->StrokeThickness = 3;
   ArcFrame->SetCancelVisible(false);
   reconnection->addWidget(ArcFrame);
-  ReconnectionLabel = MakeLabel(nullptr, UIText(930) + "...", kTypeSmall, kDexSecondary);
+  ReconnectionLabel = MakeLabel(nullptr, UIText(TUIText::Reconnection) + "...", kTypeSmall, kDexSecondary);
   reconnection->addWidget(ReconnectionLabel);
   reconnection->addStretch();
   Content->addWidget(FReconnection);
 }
 
 void TConnectionWaitingFrame::ShowState(bool configured) {
-  ConnectionErrorLabel->setText(UIText(configured ? kTextConnectionError : kTextDexNotConfigured));
+  ConnectionErrorLabel->setText(UIText(configured ? TUIText::ConnectionError : TUIText::DEXNotConfigured));
   FReconnection->setVisible(configured);
   ArcFrame->SetSpinning(configured);
 }

@@ -56,9 +56,9 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   auto* rows = new QVBoxLayout(this);
   rows->setContentsMargins(0, 10, 0, 20);
   rows->setSpacing(8);
-  Header = new TSheetHeaderFrame(UIText(1037));
+  Header = new TSheetHeaderFrame(UIText(TUIText::Filter));
   rows->addWidget(Header);
-  ResetLabel = PassLabel(UIText(1036), kTypeSmall, kAccent);
+  ResetLabel = PassLabel(UIText(TUIText::ButtonReset), kTypeSmall, kAccent);
   ResetRectangle = TextButton(ResetLabel, 4);
   ResetRectangle->OnClick = [this] { GuardedCall([this] { ResetRectangleClick(); }); };
   // Reset under the header, at its right: the header keeps its close column.
@@ -72,20 +72,20 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   fields->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   fields->setSpacing(8);
   rows->addLayout(fields);
-  PairsLabel = MakeLabel(nullptr, UIText(1039), kTypeSmall, kDexHeadline);
+  PairsLabel = MakeLabel(nullptr, UIText(TUIText::Pairs), kTypeSmall, kDexHeadline);
   fields->addWidget(PairsLabel);
   PairsComboBox = new TKitChoice;
   PairsComboBox->setFixedHeight(kFieldHeight);
   fields->addWidget(PairsComboBox);
 
-  DirectionLabel = MakeLabel(nullptr, UIText(1040), kTypeSmall, kDexHeadline);
+  DirectionLabel = MakeLabel(nullptr, UIText(TUIText::Direction), kTypeSmall, kDexHeadline);
   fields->addWidget(DirectionLabel);
   auto* sides = new QHBoxLayout;
   sides->setSpacing(4);
   BuyCheckBox = new QCheckBox;
   SellCheckBox = new QCheckBox;
-  BuyLabel = PassLabel(UIText(322), kTypeSmall, kDexHeadline);
-  SellLabel = PassLabel(UIText(323), kTypeSmall, kDexHeadline);
+  BuyLabel = PassLabel(UIText(TUIText::SideBuy), kTypeSmall, kDexHeadline);
+  SellLabel = PassLabel(UIText(TUIText::SideSell), kTypeSmall, kDexHeadline);
   BuyLayout = TextButton(BuyLabel, 2);
   SellLayout = TextButton(SellLabel, 2);
   BuyLayout->OnClick = [this] { BuyCheckBox->toggle(); };
@@ -98,7 +98,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   sides->addStretch();
   fields->addLayout(sides);
 
-  DatesLabel = MakeLabel(nullptr, UIText(1038), kTypeSmall, kDexHeadline);
+  DatesLabel = MakeLabel(nullptr, UIText(TUIText::Dates), kTypeSmall, kDexHeadline);
   fields->addWidget(DatesLabel);
   auto* dates = new QHBoxLayout;
   dates->setSpacing(8);
@@ -118,8 +118,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
 
   auto* periods = new QHBoxLayout;
   periods->setSpacing(6);
-  const std::array<QString, kPeriodCount> captions = {"1 " + UIText(1041), "1 " + UIText(1042),
-                                                      "1 " + UIText(1043), "3 " + UIText(1044)};
+  const std::array<QString, kPeriodCount> captions = {"1 " + UIText(TUIText::PeriodDay), "1 " + UIText(TUIText::PeriodWeek),
+                                                      "1 " + UIText(TUIText::PeriodMonth), "3 " + UIText(TUIText::PeriodMonths)};
   for (size_t p = 0; p < kPeriodCount; ++p) {
     PeriodLabels[p] = PassLabel(captions[p], kTypeCaption, kInactiveText);
     PeriodRectangles[p] = TextButton(PeriodLabels[p], 7);
@@ -134,7 +134,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   fields->addLayout(periods);
   fields->addStretch();
 
-  ConfirmTextLabel = PassLabel(UIText(175), kTypeBody, kWhite);
+  ConfirmTextLabel = PassLabel(UIText(TUIText::ButtonConfirm), kTypeBody, kWhite);
   ConfirmTextLabel->setAlignment(Qt::AlignCenter);
   ConfirmRectangle = TextButton(ConfirmTextLabel, 0);
   ConfirmRectangle->FillColor = kAccent;
@@ -155,7 +155,7 @@ void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDe
   BuyCheckBox->setChecked(filter.CheckBuy);
   SellCheckBox->setChecked(filter.CheckSell);
   PairsComboBox->Clear();
-  PairsComboBox->AddItem(UIText(1045));
+  PairsComboBox->AddItem(UIText(TUIText::AllPairs));
   for (const TDexPair& pair : pairs)
     PairsComboBox->AddItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
   // The last item of the filter's pair wins.

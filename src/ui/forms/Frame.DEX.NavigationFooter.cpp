@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<TTabBarTab> FooterTabs() {
-  return {{"dex", UIText(888)}, {"exchange", UIText(882)}, {"tab_crypto", UIText(192)}, {"pay", UIText(286)}};
+  return {{"dex", UIText(TUIText::Markets)}, {"exchange", UIText(TUIText::Trading)}, {"tab_crypto", UIText(TUIText::Tokens)}, {"pay", UIText(TUIText::Wallet)}};
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TClickRectangle* TDEXOrderRow::MakeStateButton(QLabel*& label) {
   return button;
 }
 
-void TDEXOrderRow::SetState(TClickRectangle* button, QLabel* label, int text, bool enabled, uint32_t font,
+void TDEXOrderRow::SetState(TClickRectangle* button, QLabel* label, TUIText text, bool enabled, uint32_t font,
                             uint32_t fill) {
   label->setText(UIText(text));
   SetLabelColor(label, font);

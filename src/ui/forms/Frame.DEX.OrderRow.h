@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "DEX.Client.Types.h"
+#include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
 #include "UI.Path.h"
@@ -34,7 +35,7 @@ class TDEXOrderRow : public TClickRectangle {
   TClickRectangle* MakeStateButton(QLabel*& label);
   // The button's caption (text `text` of the table) in `font` on `fill`; a
   // disabled button lets taps through to the row.
-  static void SetState(TClickRectangle* button, QLabel* label, int text, bool enabled, uint32_t font,
+  static void SetState(TClickRectangle* button, QLabel* label, TUIText text, bool enabled, uint32_t font,
                        uint32_t fill);
   // A label of the row that lets taps through to it.
   static QLabel* RowLabel(const QString& text, TTypeStep size, uint32_t color);

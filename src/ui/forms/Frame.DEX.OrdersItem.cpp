@@ -52,11 +52,11 @@ TDEXOrdersItem::TDEXOrdersItem(QWidget* parent) : TDEXOrderRow(parent) {
   top->addWidget(ButtonRectangle);
   rows->addLayout(top);
 
-  PriceLabel = RowLabel(UIText(324), kTypeCaption, kSecondary);
+  PriceLabel = RowLabel(UIText(TUIText::Price), kTypeCaption, kSecondary);
   FirstPriceLabel = RowFigure(kTypeCaption, kDexHeadline);
   SecondPriceLabel = RowFigure(kTypeCaption, kSecondary);
   rows->addLayout(FigureLine(PriceLabel, FirstPriceLabel, SecondPriceLabel));
-  AmountLabel = RowLabel(UIText(171), kTypeCaption, kSecondary);
+  AmountLabel = RowLabel(UIText(TUIText::Amount), kTypeCaption, kSecondary);
   FirstAmountLabel = RowFigure(kTypeCaption, kDexHeadline);
   SecondAmountLabel = RowFigure(kTypeCaption, kSecondary);
   rows->addLayout(FigureLine(AmountLabel, FirstAmountLabel, SecondAmountLabel));
@@ -80,7 +80,7 @@ void TDEXOrdersItem::SetOrder(const TDexInfoOrder& order, const TDexPair& pair) 
   BaseSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));
   CounterSymbolLabel->setText(QString::fromStdString(pair.SymbolCounter));
   const bool buy = order.Side == "b";
-  TypeOrderLabel->setText(UIText(buy ? 322 : 323));
+  TypeOrderLabel->setText(UIText(buy ? TUIText::SideBuy : TUIText::SideSell));
   SetLabelColor(TypeOrderLabel, buy ? kDexBuy : kDexSell);
   SetStatus(order.Status);
   FirstPriceLabel->setText(QString::fromStdString(FormatAmount(order.PriceAvg, 10)));
@@ -98,10 +98,10 @@ void TDEXOrdersItem::SetOrder(const TDexInfoOrder& order, const TDexPair& pair) 
 
 void TDEXOrdersItem::SetStatus(int32_t status) {
   switch (status) {
-    case 0: SetState(ButtonRectangle, ButtonLabel, 922, false, kDexSell, Tint(kDexSell)); break;
-    case 1: SetState(ButtonRectangle, ButtonLabel, 282, true, kDexHeadline, Tint(kSecondary)); break;
-    case 2: SetState(ButtonRectangle, ButtonLabel, 914, false, kDexBuy, Tint(kDexBuy)); break;
-    case 10: SetState(ButtonRectangle, ButtonLabel, 957, false, kDexSell, Tint(kDexSell)); break;
-    default: SetState(ButtonRectangle, ButtonLabel, 920, false, kDexSell, Tint(kDexSell)); break;
+    case 0: SetState(ButtonRectangle, ButtonLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell)); break;
+    case 1: SetState(ButtonRectangle, ButtonLabel, TUIText::ButtonCancel, true, kDexHeadline, Tint(kSecondary)); break;
+    case 2: SetState(ButtonRectangle, ButtonLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy)); break;
+    case 10: SetState(ButtonRectangle, ButtonLabel, TUIText::Closing, false, kDexSell, Tint(kDexSell)); break;
+    default: SetState(ButtonRectangle, ButtonLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell)); break;
   }
 }

@@ -17,7 +17,7 @@ constexpr int kMessagePictureSide = 60;
 
 }  // namespace
 
-TDEXOverlayFrame::TDEXOverlayFrame(int buttonText) {
+TDEXOverlayFrame::TDEXOverlayFrame(TUIText buttonText) {
   hide();
   Rectangle1 = new TRectangle(this);
   Rectangle1->FillColor = kWhite;
@@ -109,7 +109,7 @@ bool TDEXOverlayFrame::eventFilter(QObject* watched, QEvent* event) {
   return TFadeWidget::eventFilter(watched, event);
 }
 
-TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textColor) : TDEXOverlayFrame(8) {
+TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textColor) : TDEXOverlayFrame(TUIText::Back) {
   Picture = new TImagePanel(nullptr, picture);
   Picture->setFixedSize(kMessagePictureSide, kMessagePictureSide);
   Content->addWidget(Picture, 0, Qt::AlignHCenter);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Lib.UIText.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 #include "UI.ValueAnimation.h"
@@ -16,7 +17,7 @@
 class TDEXOverlayFrame : public TFadeWidget {
  public:
   static constexpr double kFadeDuration = 0.1;
-  explicit TDEXOverlayFrame(int buttonText);
+  explicit TDEXOverlayFrame(TUIText buttonText);
 
   TRectangle* Rectangle1;
   TClickRectangle* ReturnBackRectangle;

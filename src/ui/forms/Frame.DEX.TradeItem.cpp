@@ -39,7 +39,7 @@ TDEXTradeItem::TDEXTradeItem(QWidget* parent) : QWidget(parent) {
 
 void TDEXTradeItem::SetTrade(const TDexTrade& trade) {
   const bool buy = trade.Side == "s";
-  TypeLabel->setText(UIText(buy ? 322 : 323));
+  TypeLabel->setText(UIText(buy ? TUIText::SideBuy : TUIText::SideSell));
   SetLabelColor(TypeLabel, buy ? kDexBuy : kDexSell);
   AmountLabel->setText(QString::fromStdString(FormatAmount(trade.Amount, 10)));
   PriceLabel->setText(QString::fromStdString(FormatAmount(trade.Price, 10)));

@@ -19,7 +19,7 @@ TDEXTradesItem::TDEXTradesItem(QWidget* parent) : TDEXOrderRow(parent) {
   top->addWidget(TypeOrderLabel);
   top->addStretch();
   ButtonOrderRectangle = MakeStateButton(ButtonOrderLabel);
-  SetState(ButtonOrderRectangle, ButtonOrderLabel, 914, false, kDexBuy, Tint(kDexBuy));
+  SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy));
   top->addWidget(ButtonOrderRectangle);
   rows->addLayout(top);
   OrderAmountLabel = RowFigure(kTypeCaption, kDexHeadline);
@@ -45,16 +45,16 @@ TDEXTradesItem::TDEXTradesItem(QWidget* parent) : TDEXOrderRow(parent) {
 void TDEXTradesItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& order) {
   Keep(order, pair);
   const bool buy = order.Side == "b";
-  TypeOrderLabel->setText(UIText(buy ? 322 : 323));
+  TypeOrderLabel->setText(UIText(buy ? TUIText::SideBuy : TUIText::SideSell));
   SetLabelColor(TypeOrderLabel, buy ? kDexBuy : kDexSell);
   IAppCore& core = AppCore();
   OrderAmountLabel->setText(
       QString::fromStdString(core.FormatAmount(pair.SymbolBase, order.Amount - order.Balance, false) + "/" +
                              core.FormatAmount(pair.SymbolBase, order.Amount, true)));
   OrderAmountRateLabel->setText(
-      UIText(923) + ": " +
+      UIText(TUIText::TotalCost) + ": " +
       QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Amount * order.Price, true)));
-  RateLabel->setText(UIText(buy ? 924 : 925) + ": " +
+  RateLabel->setText(UIText(buy ? TUIText::BuyRate : TUIText::SellRate) + ": " +
                      QString::fromStdString(core.FormatAmount(pair.SymbolCounter, order.Price, true)));
   DateTimeOrderLabel->setText(QString::fromStdString(DateTimeToStr(order.dtCreate)));
   const bool closed = order.dtClose >= 1;
@@ -65,6 +65,6 @@ void TDEXTradesItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& 
 }
 
 void TDEXTradesItem::SetStatus(int32_t status) {
-  if (status == 2) SetState(ButtonOrderRectangle, ButtonOrderLabel, 914, false, kDexBuy, Tint(kDexBuy));
-  if (status == 3) SetState(ButtonOrderRectangle, ButtonOrderLabel, 920, false, kDexSell, Tint(kDexSell));
+  if (status == 2) SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy));
+  if (status == 3) SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell));
 }

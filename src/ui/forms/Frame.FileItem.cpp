@@ -87,7 +87,7 @@ void TFileItemFrame::mouseReleaseEvent(QMouseEvent*) {
 }
 
 TFileSearchEdit::TFileSearchEdit(QWidget* parent) : QLineEdit(parent) {
-  setPlaceholderText(UIText(332));
+  setPlaceholderText(UIText(TUIText::Search));
   SetWidgetFontSize(this, kTypeBody);
   ApplyAppStyle(this, "USearchEditStyle");
   setTextMargins(0, 0, kClearWidth, 0);

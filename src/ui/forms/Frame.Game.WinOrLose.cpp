@@ -79,7 +79,7 @@ TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
   winGrid->addWidget(Line(), 3, 0, 1, 2);
   ResultRow(winGrid, 4, lblTotal, lblTotalValue, kGameAccent);
   win->addLayout(winGrid);
-  imgContinue = MakeTextButton(UIText(225), kGameAccent, kWhite);
+  imgContinue = MakeTextButton(UIText(TUIText::ButtonContinue), kGameAccent, kWhite);
   imgContinue->OnClick = [this] { Remove(); };
   win->addWidget(imgContinue);
   column->addWidget(WinLayout);
@@ -92,10 +92,10 @@ TWinOrLose::TWinOrLose(QWidget* parent) : QWidget(parent) {
   loseGrid->addWidget(Line(), 1, 0, 1, 2);
   ResultRow(loseGrid, 2, Label6, Label7, kGameAccent);
   lose->addLayout(loseGrid);
-  Image1 = MakeTextButton(UIText(492), kGameAccent, kWhite);
+  Image1 = MakeTextButton(UIText(TUIText::TryAgain), kGameAccent, kWhite);
   Image1->OnClick = [this] { Remove(); };
   lose->addWidget(Image1);
-  lblExit = MakeTextButton(UIText(493), 0, kWhite);
+  lblExit = MakeTextButton(UIText(TUIText::ExitFromApp), 0, kWhite);
   lblExit->OnClick = [this] {
     Remove();
     UI().ShowMenu();
@@ -112,24 +112,24 @@ void TWinOrLose::setWin(const std::string& symbol, long double bet, long double 
   const long double fee = 2 * bet * kFeeRate;
   WinLayout->show();
   LoseLayout->hide();
-  lblWinCongrats->setText(UIText(424));
-  lblWin->setText(UIText(424));
+  lblWinCongrats->setText(UIText(TUIText::YouWin));
+  lblWin->setText(UIText(TUIText::YouWin));
   lblWinValue->setText(FrameAmount("", bet + win, symbol));
-  lblBet->setText(UIText(491));
+  lblBet->setText(UIText(TUIText::Bet));
   lblBetValue->setText(FrameAmount("-", bet, symbol));
-  lblFee->setText(UIText(357));
+  lblFee->setText(UIText(TUIText::Fee));
   lblFeeValue->setText(FrameAmount("-", fee, symbol));
-  lblTotal->setText(UIText(100));
+  lblTotal->setText(UIText(TUIText::Total));
   lblTotalValue->setText(FrameAmount(win >= fee ? "+" : "", win - fee, symbol));
 }
 
 void TWinOrLose::setLose(const std::string& symbol, long double bet) {
   LoseLayout->show();
   WinLayout->hide();
-  lbllose->setText(UIText(425));
-  Label4->setText(UIText(491));
+  lbllose->setText(UIText(TUIText::YouLose));
+  Label4->setText(UIText(TUIText::Bet));
   Label5->setText(FrameAmount("-", bet, symbol));
-  Label6->setText(UIText(100));
+  Label6->setText(UIText(TUIText::Total));
   Label7->setText(FrameAmount("-", bet, symbol));
 }
 

@@ -16,8 +16,6 @@ constexpr int kLabelTop = 40;
 constexpr int kLabelHeight = 28;
 constexpr int kContentGap = 15;
 constexpr int kTransactionSide = 30;
-constexpr int32_t kTextNoTransactions = 1170;
-constexpr int32_t kTextTransactionsFailed = 1174;
 
 }  // namespace
 
@@ -25,11 +23,11 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
   MainRectangle = new TRectangle(this);
   MainRectangle->XRadius = MainRectangle->YRadius = kSheetRadius;
   MainRectangle->Corners = kCornerTopLeft | kCornerTopRight;
-  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(195), kTypeTitle, kHeadline);
+  LastTransactionsLabel = MakeLabel(MainRectangle, UIText(TUIText::LastTransactions), kTypeTitle, kHeadline);
   SetTextWeightMedium(LastTransactionsLabel);
   Content = new TStackViewFrame(MainRectangle);
   Content->installEventFilter(this);
-  EmptyState = new TEmptyStateFrame("clock", UIText(kTextNoTransactions), MainRectangle);
+  EmptyState = new TEmptyStateFrame("clock", UIText(TUIText::NoTransactionsYet), MainRectangle);
   EmptyState->hide();
   Loading = new TLoadingStateFrame({}, MainRectangle);
   MarkKitPiece(Loading, TKitPiece::LoadingState);
@@ -67,7 +65,7 @@ bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
 
 void TLastTransaction::SetEmpty(bool empty) {
   Loading->hide();
-  EmptyState->SetLine(UIText(kTextNoTransactions));
+  EmptyState->SetLine(UIText(TUIText::NoTransactionsYet));
   EmptyState->setVisible(empty);
   ContentResize();
 }
@@ -80,7 +78,7 @@ void TLastTransaction::ShowLoading() {
 
 void TLastTransaction::ShowFailed() {
   Loading->hide();
-  EmptyState->SetLine(UIText(kTextTransactionsFailed));
+  EmptyState->SetLine(UIText(TUIText::TransactionsFailed));
   EmptyState->show();
   ContentResize();
 }

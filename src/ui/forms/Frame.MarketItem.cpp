@@ -76,7 +76,7 @@ void TMarketItemFrame::CreateAndFill(const std::string& symbol1, const std::stri
 }
 
 void TMarketItemFrame::SetSummary(const TPair& pair) {
-  AmountText->setText(UIText(378) + " " + QString::fromStdString(FormatAmount(pair.Volume, 10)));
+  AmountText->setText(UIText(TUIText::VolumeShort) + " " + QString::fromStdString(FormatAmount(pair.Volume, 10)));
   LastPriceText->setText(QString::fromStdString(FormatAmount(pair.Ratio, 10)));
   const QString change = QString::fromStdString(FormatPercent(pair.Percent));
   ChIn24Text->setText(change);

@@ -11,7 +11,7 @@ TNftCoautorsFrame::TNftCoautorsFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
   FColumn->setContentsMargins(0, 0, 0, 0);
   FColumn->setSpacing(0);
-  AddAgentLayout = MakeNftAddRow(872, AddButton, AddLabel);
+  AddAgentLayout = MakeNftAddRow(TUIText::AddAgent, AddButton, AddLabel);
   AddButton->OnClick = [this] { AddButtonClick(); };
   FColumn->addWidget(AddAgentLayout);
   Relayout();

@@ -81,20 +81,20 @@ void AddFigureRow(QBoxLayout* rows, QLabel*& caption, QLabel*& figure) {
 }  // namespace
 
 TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonEditNftClick(); });
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonEditNftClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox =
       AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 0, kScreenMargin, 0});
-  lbPayTopText = AddWrappedLabel(rows, UIText(751), kTypeBody, kHeadline);
-  lbWalletForPay = MakeLabel(nullptr, UIText(752), kTypeSmall, kSecondary);
+  lbPayTopText = AddWrappedLabel(rows, UIText(TUIText::PayNftCreationWithNubx), kTypeBody, kHeadline);
+  lbWalletForPay = MakeLabel(nullptr, UIText(TUIText::WalletForPay), kTypeSmall, kSecondary);
   rows->addWidget(lbWalletForPay);
 
   RectWalletSymbol = MakeCard(rows);
   auto* wallet = new QVBoxLayout(RectWalletSymbol);
   wallet->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   wallet->setSpacing(6);
-  lbYourWallet = MakeLabel(nullptr, UIText(753), kTypeSmall, kSecondary);
+  lbYourWallet = MakeLabel(nullptr, UIText(TUIText::YourNubxWallet), kTypeSmall, kSecondary);
   wallet->addWidget(lbYourWallet);
   lbWalletText = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   // Its width comes from the line, never from the address it shows.
@@ -107,13 +107,13 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   wallet->addWidget(line);
 
   RectButtonGetCoins = new TClickRectangle;
-  lbGetCoins = SetUpTextButton(RectButtonGetCoins, UIText(756), kAccentPale, kAccent);
+  lbGetCoins = SetUpTextButton(RectButtonGetCoins, UIText(TUIText::GetNubx), kAccentPale, kAccent);
   RectButtonGetCoins->OnClick = [this] { RectButtonGetCoinsClick(); };
   rows->addWidget(RectButtonGetCoins, 0, Qt::AlignLeft);
 
   lbYouPay = MakeLabel(nullptr, {}, kTypeDisplay, kHeadline);
   SetTextWeightMedium(lbYouPay);
-  lbYouPayText = MakeLabel(nullptr, UIText(757), kTypeSmall, kSecondary);
+  lbYouPayText = MakeLabel(nullptr, UIText(TUIText::YouPayForMintedNFT), kTypeSmall, kSecondary);
   for (QLabel* label : {lbYouPay, lbYouPayText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
@@ -124,14 +124,14 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   auto* available = new QVBoxLayout(RectAvailableCoins);
   available->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   AddFigureRow(available, lbAvailableCoinsText, lbAvailableCoins);
-  lbAvailableCoinsText->setText(UIText(354));
+  lbAvailableCoinsText->setText(UIText(TUIText::Balance));
   // A second way to the pay token under the balance, kept hidden: the button
   // above is the one way, so that "Get" is not offered twice.
   RectGetCoins2 = new TClickRectangle;
   RectGetCoins2->FillColor = 0;
   auto* link = new QHBoxLayout(RectGetCoins2);
   link->setContentsMargins(0, 0, 0, 0);
-  lbGetCoins2 = MakeLabel(nullptr, UIText(756), kTypeSmall, kAccent);
+  lbGetCoins2 = MakeLabel(nullptr, UIText(TUIText::GetNubx), kTypeSmall, kAccent);
   lbGetCoins2->setAttribute(Qt::WA_TransparentForMouseEvents);
   link->addWidget(lbGetCoins2);
   RectGetCoins2->OnClick = [this] { RectButtonGetCoinsClick(); };
@@ -143,17 +143,17 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   fees->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   AddFigureRow(fees, lbTokenFeeText, lbTokenFee);
   AddFigureRow(fees, lbFileSizeFeeText, lbFileSizeFee);
-  lbTokenFeeText->setText(UIText(754));
-  lbFileSizeFeeText->setText(UIText(755));
+  lbTokenFeeText->setText(UIText(TUIText::ZentalorFee));
+  lbFileSizeFeeText->setText(UIText(TUIText::FileSizeFee));
   rows->addStretch();
 
   // The buttons stay below the scrolled figures, always in reach.
   QVBoxLayout* buttons = AddButtonColumn(column);
   RectButtonPay = new TClickRectangle;
-  lbButtonPay = SetUpTextButton(RectButtonPay, UIText(526), kAccent, kWhite);
+  lbButtonPay = SetUpTextButton(RectButtonPay, UIText(TUIText::Pay), kAccent, kWhite);
   RectButtonPay->OnClick = [this] { RectButtonPayClick(); };
   RectButtonEditNft = new TClickRectangle;
-  lbEditNft = SetUpTextButton(RectButtonEditNft, UIText(758), kAccentPale, kAccent);
+  lbEditNft = SetUpTextButton(RectButtonEditNft, UIText(TUIText::EditNFT), kAccentPale, kAccent);
   RectButtonEditNft->OnClick = [this] { RectButtonEditNftClick(); };
   buttons->addWidget(RectButtonPay);
   buttons->addWidget(RectButtonEditNft);

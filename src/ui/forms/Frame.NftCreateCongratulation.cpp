@@ -15,7 +15,7 @@ constexpr int kEmblemSide = 120;
 }  // namespace
 
 TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, UIText(750), ClosedBar, [this] { RectButtonOKClick(); });
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonOKClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox =
@@ -29,9 +29,9 @@ TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : 
   Panel1 = new TImagePanel(nullptr, "emblem_nft");
   Panel1->setFixedSize(kEmblemSide, kEmblemSide);
   result->addWidget(Panel1, 0, Qt::AlignHCenter);
-  lbResultTextHead = MakeLabel(nullptr, UIText(771), kTypeHeadline, kHeadline);
+  lbResultTextHead = MakeLabel(nullptr, UIText(TUIText::Congratulations), kTypeHeadline, kHeadline);
   SetTextWeightMedium(lbResultTextHead);
-  lbResultText = MakeLabel(nullptr, UIText(772), kTypeBody, kSecondary);
+  lbResultText = MakeLabel(nullptr, UIText(TUIText::TokenCreated), kTypeBody, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
@@ -41,7 +41,7 @@ TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : 
   rows->addStretch();
 
   RectButtonOK = new TClickRectangle;
-  lbButtonOK = SetUpTextButton(RectButtonOK, UIText(225), kAccent, kWhite);
+  lbButtonOK = SetUpTextButton(RectButtonOK, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   RectButtonOK->OnClick = [this] { RectButtonOKClick(); };
   AddButtonColumn(column)->addWidget(RectButtonOK);
   resize(kWidth, kHeight);

@@ -50,17 +50,17 @@ TNftCreateItemFrame::TNftCreateItemFrame(QWidget* parent) : TNftPanelFrame(paren
   FRows->addWidget(DescriptionLabel);
   ValuesList = new TNftValuesFrame;
   FRows->addWidget(ValuesList);
-  SupplyLabel = AddTextLabel(FRows, 878, kTypeSmall, kSecondary);
-  SupplyEdit = MakeNftRowEdit(UIText(814), kMaxCountLength);
+  SupplyLabel = AddTextLabel(FRows, TUIText::NumberOfCopies, kTypeSmall, kSecondary);
+  SupplyEdit = MakeNftRowEdit(UIText(TUIText::EnterNumberOfCopies), kMaxCountLength);
   SetWidgetFontSize(SupplyEdit, kTypeBody);
   SupplyEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   FRows->addWidget(SupplyEdit);
   CreateButton = new TClickRectangle;
-  CreateLabel = SetUpTextButton(CreateButton, UIText(848), kAccent, kWhite);
+  CreateLabel = SetUpTextButton(CreateButton, UIText(TUIText::CreateCopy), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   FRows->addWidget(CreateButton);
   CancelButton = new TClickRectangle;
-  CancelLabel = SetUpTextButton(CancelButton, UIText(282), kAccentPale, kAccent);
+  CancelLabel = SetUpTextButton(CancelButton, UIText(TUIText::ButtonCancel), kAccentPale, kAccent);
   FRows->addWidget(CancelButton);
   EndRows();
 }
@@ -69,14 +69,14 @@ void TNftCreateItemFrame::SetNft(const TNftCreated& nft) {
   FNft = nft;
   FSymbolName = NftSymbolName(nft.NftID);
   BarFrame->CopiesRectangle->setVisible(nft.TotalSupply > 1);
-  BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(850, nft.CurrentNumber, nft.TotalSupply)));
+  BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(TUIText::Copies, nft.CurrentNumber, nft.TotalSupply)));
   NameLabel->setText(QString::fromStdString(nft.Name));
   DescriptionLabel->setText(QString::fromStdString(nft.Description));
   DescriptionLabel->setVisible(!nft.Description.empty());
   // The number the next copy gets.
   ClosedBar->ActionNameLabel->setText(
-      QString::fromStdString(GetUIText(848) + " #" + std::to_string(nft.CurrentNumber + 1)));
-  CreateLabel->setText(UIText(848));
+      QString::fromStdString(GetUIText(TUIText::CreateCopy) + " #" + std::to_string(nft.CurrentNumber + 1)));
+  CreateLabel->setText(UIText(TUIText::CreateCopy));
   CreateButton->setEnabled(nft.CanCreateItem);
   PreviewFrame->SetImageName(FSymbolName);
   PreviewFrame->SetFileName(nft.DataFileName);

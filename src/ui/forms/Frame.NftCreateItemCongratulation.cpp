@@ -14,15 +14,15 @@ constexpr int kCongratulationPictureSide = 240;
 }  // namespace
 
 TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* parent) : TNftPanelFrame(parent) {
-  ClosedBar->ActionNameLabel->setText(UIText(750));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::CreateNFT));
   BarFrame = new TNftItemBarFrame;
   FRows->addWidget(MakeNftPicture(PreviewFrame, BarFrame, kCongratulationPictureSide));
-  CongratulationsLabel = AddTextLabel(FRows, 771, kTypeHeadline, kHeadline);
+  CongratulationsLabel = AddTextLabel(FRows, TUIText::Congratulations, kTypeHeadline, kHeadline);
   SetTextWeightMedium(CongratulationsLabel);
-  CreatedLabel = AddTextLabel(FRows, 772, kTypeBody, kSecondary);
+  CreatedLabel = AddTextLabel(FRows, TUIText::TokenCreated, kTypeBody, kSecondary);
   for (QLabel* label : {CongratulationsLabel, CreatedLabel}) label->setAlignment(Qt::AlignHCenter);
   ContinueButton = new TClickRectangle;
-  ContinueLabel = SetUpTextButton(ContinueButton, UIText(225), kAccent, kWhite);
+  ContinueLabel = SetUpTextButton(ContinueButton, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   SetWidgetFontSize(ContinueLabel, kTypeTitle);
   FRows->addWidget(ContinueButton);
   EndRows();
@@ -32,10 +32,10 @@ void TNftCreateItemCongratulationFrame::SetNfts(const TNftItems& items) {
   for (const TNftItem& item : items) {
     FSymbolName = NftSymbolName(item.NftID);
     BarFrame->CopiesRectangle->setVisible(item.TotalSupply > 1);
-    BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(849, item.ItemNumber, item.TotalSupply)));
+    BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(TUIText::CopyNoun, item.ItemNumber, item.TotalSupply)));
     ClosedBar->ActionNameLabel->setText(QString::fromStdString(item.Name));
     CreatedLabel->setText(
-        QString::fromStdString(FormatUIText(851, {"#" + std::to_string(item.ItemNumber)})));
+        QString::fromStdString(FormatUIText(TUIText::CopyCreated, {"#" + std::to_string(item.ItemNumber)})));
     PreviewFrame->SetFileName(item.DataFileName);
   }
   PreviewFrame->SetImageName(FSymbolName);

@@ -19,17 +19,17 @@ TNftDeleteFrame::TNftDeleteFrame(QWidget* parent) : TRectangle(parent) {
   Panel1 = new TImagePanel(nullptr, "emblem_nft");
   Panel1->setFixedSize(85, 85);
   rows->addWidget(Panel1, 0, Qt::AlignHCenter);
-  lbDeleteText = AddTextLabel(rows, 759, kTypeButton, kHeadline);
-  lbDeleteText2 = AddTextLabel(rows, 760, kTypeSmall, kSecondary);
+  lbDeleteText = AddTextLabel(rows, TUIText::WantDeleteNFT, kTypeButton, kHeadline);
+  lbDeleteText2 = AddTextLabel(rows, TUIText::NftDeleteCannotUndo, kTypeSmall, kSecondary);
   for (QLabel* label : {lbDeleteText, lbDeleteText2}) label->setAlignment(Qt::AlignHCenter);
   RectButtonDelete = new TClickRectangle;
   // Deleting destroys the item: the danger colour, never the accent of an
   // ordinary action; Cancel is the plain second button.
-  lbButtonDelete = StyleTextButton(RectButtonDelete, UIText(761), TButtonRole::Danger);
+  lbButtonDelete = StyleTextButton(RectButtonDelete, UIText(TUIText::YesDeleteNFT), TButtonRole::Danger);
   RectButtonDelete->OnClick = [this] { RectButtonDeleteClick(); };
   rows->addWidget(RectButtonDelete);
   RectButtonCancel = new TClickRectangle;
-  lbButtonCancel = StyleTextButton(RectButtonCancel, UIText(282), TButtonRole::Secondary);
+  lbButtonCancel = StyleTextButton(RectButtonCancel, UIText(TUIText::ButtonCancel), TButtonRole::Secondary);
   RectButtonCancel->OnClick = [this] { RectButtonCancelClick(); };
   rows->addWidget(RectButtonCancel);
 }

@@ -12,18 +12,18 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
   FColumn->setContentsMargins(20, 20, 20, 20);
   FColumn->setSpacing(10);
-  lbNftName = MakeLabel(nullptr, UIText(823), kTypeTitle, kHeadline);
+  lbNftName = MakeLabel(nullptr, UIText(TUIText::YouDontHaveNFT), kTypeTitle, kHeadline);
   lbNftName->setWordWrap(true);
   SetTextWeightMedium(lbNftName);
   FColumn->addWidget(lbNftName);
-  Label1 = MakeLabel(nullptr, UIText(824), kTypeSmall, kSecondaryDark);
+  Label1 = MakeLabel(nullptr, UIText(TUIText::ManageNftProNetwork), kTypeSmall, kSecondaryDark);
   Label1->setWordWrap(true);
   FColumn->addWidget(Label1);
   Layout1 = new QWidget;
   auto* line = new QHBoxLayout(Layout1);
   line->setContentsMargins(0, 6, 0, 0);
   RectButtonGetCoins = new TClickRectangle;
-  lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(729), kTypeButton, kAccentTint, kAccent, 50);
+  lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint, kAccent, 50);
   // What the button opens is not decided: it takes the click and does nothing.
   RectButtonGetCoins->OnClick = [] {};
   line->addWidget(RectButtonGetCoins);

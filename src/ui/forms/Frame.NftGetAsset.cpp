@@ -3,16 +3,8 @@
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 
-namespace {
-
-constexpr int kTextNoMoney = 816;
-constexpr int kTextTopUp = 817;
-constexpr int kTextGet = 818;
-
-}  // namespace
-
 TNftGetAssetFrame::TNftGetAssetFrame(QWidget* parent) : TNftDeleteFrame(parent) {
-  lbDeleteText->setText(QString::fromStdString(GetUIText(kTextNoMoney)));
+  lbDeleteText->setText(QString::fromStdString(GetUIText(TUIText::DontEnoughMoney)));
   RectButtonCancel->FillColor = kAccentPale;
   FOnDeleteClick = [this] {
     if (FOnGetClick) FOnGetClick();
@@ -21,6 +13,6 @@ TNftGetAssetFrame::TNftGetAssetFrame(QWidget* parent) : TNftDeleteFrame(parent) 
 }
 
 void TNftGetAssetFrame::SetAsset(const std::string& symbol) {
-  lbDeleteText2->setText(QString::fromStdString(FormatUIText(kTextTopUp, {symbol})));
-  lbButtonDelete->setText(QString::fromStdString(FormatUIText(kTextGet, {symbol})));
+  lbDeleteText2->setText(QString::fromStdString(FormatUIText(TUIText::TopUpWalletToContinue, {symbol})));
+  lbButtonDelete->setText(QString::fromStdString(FormatUIText(TUIText::GetAsset, {symbol})));
 }

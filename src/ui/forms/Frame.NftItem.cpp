@@ -63,7 +63,7 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   // The badge is 10 wider than its text's right edge.
   uploading->setContentsMargins(6, 0, 10, 0);
   uploading->setSizeConstraint(QLayout::SetFixedSize);
-  UploadingLabel = MakeLabel(nullptr, UIText(854), kTypeCaption, kHeadline);
+  UploadingLabel = MakeLabel(nullptr, UIText(TUIText::NftItemUploading), kTypeCaption, kHeadline);
   uploading->addWidget(UploadingLabel);
   marks->addWidget(UploadingRectangle);
   marks->addStretch(1);
@@ -78,7 +78,7 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   auto* button = new QHBoxLayout(ButtonLayout);
   button->setContentsMargins(0, 0, 0, 0);
   RectButtonOpen = new TClickRectangle;
-  lbButtonOpen = SetUpNftButton(RectButtonOpen, UIText(776), desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
+  lbButtonOpen = SetUpNftButton(RectButtonOpen, UIText(TUIText::OpenNFT), desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
   RectButtonOpen->setFixedWidth(desktop ? kNftOpenButtonWidth - 20 : kNftOpenButtonWidth);
   RectButtonOpen->OnClick = [this] { RectButtonOpenClick(); };
   button->addWidget(RectButtonOpen);

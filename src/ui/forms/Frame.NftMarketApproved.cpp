@@ -15,7 +15,7 @@ namespace {
 // A caption at the left, kept whole, its value at the right; the row widget
 // in `row`. A figure (the price) shows whole, smaller when long; a name or a
 // period wraps.
-QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, int text, TImagePanel* mark = nullptr, bool figure = false) {
+QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, TUIText text, TImagePanel* mark = nullptr, bool figure = false) {
   row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
@@ -45,11 +45,11 @@ TNftMarketApprovedFrame::TNftMarketApprovedFrame(QWidget* parent) : TNftMarketSt
   QWidget* dealer = nullptr;
   QWidget* price = nullptr;
   QWidget* period = nullptr;
-  Label4 = NftApprovedLine(dealer, Label2, 798, Panel1);
-  Label6 = NftApprovedLine(price, Label5, 799, nullptr, true);
-  Label8 = NftApprovedLine(period, Label7, 800);
+  Label4 = NftApprovedLine(dealer, Label2, TUIText::Marketplace, Panel1);
+  Label6 = NftApprovedLine(price, Label5, TUIText::StartPrice, nullptr, true);
+  Label8 = NftApprovedLine(period, Label7, TUIText::Auction);
   for (QWidget* row : {dealer, price, period}) AddPart(row);
-  lbButtonShare->setText(UIText(829));
+  lbButtonShare->setText(UIText(TUIText::CancelSale));
 }
 
 void TNftMarketApprovedFrame::SetData(const TNftMarket& nft) {
@@ -59,11 +59,11 @@ void TNftMarketApprovedFrame::SetData(const TNftMarket& nft) {
   Label6->setText(QString::fromStdString(AppCore().FormatAmount(nft.Symbol, nft.MinPrice, true)));
   Label8->setText(QString::fromStdString(FormatIsoDuration(nft.AuctionPeriod)));
   Label7->parentWidget()->setVisible(auction);
-  Label5->setText(UIText(auction ? 799 : 324));
-  lbButtonShare->setText(UIText(auction ? 801 : 829));
+  Label5->setText(UIText(auction ? TUIText::StartPrice : TUIText::Price));
+  lbButtonShare->setText(UIText(auction ? TUIText::CancelAuction : TUIText::CancelSale));
   Layout3->setVisible(nft.IsApproved);
-  if (nft.IsApproved) Label1->setText(UIText(796));
-  if (nft.IsSale) Label1->setText(UIText(auction ? 797 : 830));
+  if (nft.IsApproved) Label1->setText(UIText(TUIText::RightsTransferred));
+  if (nft.IsSale) Label1->setText(UIText(auction ? TUIText::InAuction : TUIText::Sale));
 }
 
 void TNftMarketApprovedFrame::RectButtonShareClick() {

@@ -7,8 +7,8 @@
 
 TNftMarketAvailableFrame::TNftMarketAvailableFrame(QWidget* parent)
     : TNftMarketStateFrame(parent, kNftSeaGreen) {
-  Label1->setText(UIText(826));
-  lbButtonShare->setText(UIText(282));
+  Label1->setText(UIText(TUIText::AvailableForSale));
+  lbButtonShare->setText(UIText(TUIText::ButtonCancel));
 }
 
 void TNftMarketAvailableFrame::RectButtonShareClick() {

@@ -38,7 +38,7 @@ void TNftMarketConfirmFrame::TOfferText::resizeEvent(QResizeEvent* event) {
 }
 
 TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStateFrame(parent, kHeadline) {
-  Label1->setText(UIText(828));
+  Label1->setText(UIText(TUIText::ConfirmationOfSale));
   Label2 = new TOfferText;
   SetWidgetFontSize(Label2, kTypeBody);
   QPalette palette = Label2->palette();
@@ -48,9 +48,9 @@ TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStat
   policy.setHeightForWidth(true);
   Label2->setSizePolicy(policy);
   AddPart(Label2);
-  lbButtonShare->setText(UIText(282));
+  lbButtonShare->setText(UIText(TUIText::ButtonCancel));
   RectButtonSendNft = new TClickRectangle;
-  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(175), kTypeBody, kAccent, kWhite, 44);
+  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(TUIText::ButtonConfirm), kTypeBody, kAccent, kWhite, 44);
   RectButtonSendNft->OnClick = [this] { RectButtonSendNftClick(); };
   // The two buttons share the row equally.
   FButtons->addWidget(RectButtonSendNft, 1);
@@ -64,7 +64,7 @@ void TNftMarketConfirmFrame::SetData(const TNftMarket& nft) {
   TextRange.Length = static_cast<int32_t>(price.size());
   Label2->SetText(QString::fromStdString(FormatUIText(kNftOfferTemplate, {price.toStdString(), nft.DealerName})));
   Label2->updateGeometry();
-  Label1->setText(UIText(IsAuction(nft) ? 802 : 828));
+  Label1->setText(UIText(IsAuction(nft) ? TUIText::ConfirmationOfAuction : TUIText::ConfirmationOfSale));
   Label2ApplyStyleLookup();
 }
 

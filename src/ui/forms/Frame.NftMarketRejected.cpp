@@ -6,16 +6,16 @@
 #include "UI.Helpers.h"
 
 TNftMarketRejectedFrame::TNftMarketRejectedFrame(QWidget* parent) : TNftMarketStateFrame(parent, kError) {
-  lbButtonShare->setText(UIText(809));
+  lbButtonShare->setText(UIText(TUIText::SetAvailable));
 }
 
 void TNftMarketRejectedFrame::SetData(const TNftMarket& nft) {
   TNftMarketStateFrame::SetData(nft);
   const bool auction = IsAuction(nft);
   if (nft.IsRejected) {
-    Label1->setText(UIText(auction ? 804 : 831));
+    Label1->setText(UIText(auction ? TUIText::RejectedFromAuction : TUIText::RejectedFromSale));
   } else if (nft.IsCancelled) {
-    Label1->setText(UIText(auction ? 805 : 832));
+    Label1->setText(UIText(auction ? TUIText::MarketCancelled : TUIText::SaleCancelled));
   } else {
     Label1->clear();
   }

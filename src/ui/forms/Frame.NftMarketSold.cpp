@@ -7,14 +7,14 @@
 
 TNftMarketSoldFrame::TNftMarketSoldFrame(QWidget* parent) : TNftMarketStateFrame(parent, kNftSeaGreen) {
   // The button's caption is the same in every language.
-  Label1->setText(UIText(808));
+  Label1->setText(UIText(TUIText::Sold));
   lbButtonShare->setText(QStringLiteral("OK"));
 }
 
 void TNftMarketSoldFrame::SetData(const TNftMarket& nft) {
   TNftMarketStateFrame::SetData(nft);
   Layout3->setVisible(nft.IsOwned);
-  Label1->setText(UIText(nft.IsOwned ? 807 : 808));
+  Label1->setText(UIText(nft.IsOwned ? TUIText::Purchased : TUIText::Sold));
 }
 
 void TNftMarketSoldFrame::RectButtonShareClick() {

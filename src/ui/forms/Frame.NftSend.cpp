@@ -20,7 +20,7 @@ constexpr int kMaxReceiverLength = 64;
 }  // namespace
 
 TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
-  ClosedBar->ActionNameLabel->setText(UIText(766));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::SendNFT));
   ClosedBar->BackButton->OnClick = [this] { ClosedBarBackButtonClick(); };
   auto* picture = MakeNftPicture(PreviewFrame, nullptr, kSendPictureSide);
   picture->setFixedWidth(kSendPictureSide);
@@ -30,16 +30,16 @@ TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   NameLabel->setAlignment(Qt::AlignHCenter);
   SetTextWeightMedium(NameLabel);
   FRows->addWidget(NameLabel);
-  AddressLabel = AddTextLabel(FRows, 764, kTypeSmall, kSecondary);
-  AddressEdit = MakeNftRowEdit(UIText(765), kMaxReceiverLength);
+  AddressLabel = AddTextLabel(FRows, TUIText::AddressOrAccountID, kTypeSmall, kSecondary);
+  AddressEdit = MakeNftRowEdit(UIText(TUIText::EnterWalletAddressOrAccountID), kMaxReceiverLength);
   FRows->addWidget(AddressEdit);
   SendButton = new TClickRectangle;
-  SendLabel = SetUpTextButton(SendButton, UIText(766), kAccent, kWhite);
+  SendLabel = SetUpTextButton(SendButton, UIText(TUIText::SendNFT), kAccent, kWhite);
   SendButton->OnClick = [this] { GuardedCall([this] { SendButtonClick(); }); };
   // The return key ends editing; sending stays the button's.
   QObject::connect(AddressEdit, &QLineEdit::returnPressed, this, [this] { ClearFormFocus(this); });
   FRows->addWidget(SendButton);
-  DisclaimerLabel = AddTextLabel(FRows, 767, kTypeBody, kHeadline);
+  DisclaimerLabel = AddTextLabel(FRows, TUIText::Important, kTypeBody, kHeadline);
   SetTextWeightMedium(DisclaimerLabel);
   for (size_t i = 0; i < DisclaimerLabels.size(); ++i) {
     auto* line = new QHBoxLayout;

@@ -27,9 +27,6 @@ constexpr int kNameMargin = 40;
 constexpr int kNameHead = 10;
 constexpr int kNameTail = 8;
 
-constexpr int kTextChooseFile = 735;
-constexpr int kTextUploadNewFile = 736;
-constexpr int kTextChooseInStorage = 737;
 // The cache key of a symbol's picture.
 constexpr char kEmblemPrefix[] = "wallet_emblem_";
 
@@ -88,14 +85,14 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   lbChooseFile->setAlignment(Qt::AlignHCenter);
   chooseRows->addWidget(lbChooseFile);
   RectButtonChooseInStorage = new TClickRectangle;
-  lbChooseInStorage = SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(kTextChooseInStorage)),
+  lbChooseInStorage = SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(TUIText::ChooseInStorage)),
                                       kAccentPale, kAccent);
   chooseRows->addWidget(RectButtonChooseInStorage);
   // Storage files are not offered here.
   RectButtonChooseInStorage->hide();
   RectButtonUploadNewFile = new TClickRectangle;
   lbButtonUploadNewFile = SetUpTextButton(
-      RectButtonUploadNewFile, QString::fromStdString(GetUIText(kTextUploadNewFile)), kAccent, kWhite);
+      RectButtonUploadNewFile, QString::fromStdString(GetUIText(TUIText::UploadNewFile)), kAccent, kWhite);
   chooseRows->addWidget(RectButtonUploadNewFile);
   chooseRows->addStretch(1);
   inside->addWidget(LayChooseFile);
@@ -135,7 +132,7 @@ void TNftUploadFrame::Clear() {
 }
 
 void TNftUploadFrame::SetLimitFileSize(int64_t limitKb) {
-  lbChooseFile->setText(TextWithBreaks(FormatUIText(kTextChooseFile, {FormatFileSize(limitKb)})));
+  lbChooseFile->setText(TextWithBreaks(FormatUIText(TUIText::ChooseOtherFileMax, {FormatFileSize(limitKb)})));
 }
 
 void TNftUploadFrame::SetLocalFile(const std::string& path) {

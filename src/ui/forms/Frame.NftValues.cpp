@@ -8,12 +8,8 @@
 
 namespace {
 
-constexpr int32_t kTextParameterNumber = 875;
-constexpr int32_t kTextEnterName = 852;
-constexpr int32_t kTextEnterValue = 853;
-
 std::string ParameterNumber(size_t number) {
-  return FormatUIText(kTextParameterNumber, {"#" + std::to_string(number)});
+  return FormatUIText(TUIText::ParameterNumber, {"#" + std::to_string(number)});
 }
 
 }  // namespace
@@ -22,7 +18,7 @@ TNftValuesFrame::TNftValuesFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
   FColumn->setContentsMargins(0, 0, 0, 0);
   FColumn->setSpacing(0);
-  AddValueLayout = MakeNftAddRow(876, AddButton, AddLabel);
+  AddValueLayout = MakeNftAddRow(TUIText::AddParameter, AddButton, AddLabel);
   AddButton->OnClick = [this] { AddButtonClick(); };
   FColumn->addWidget(AddValueLayout);
   AddValueLayout->setVisible(FCanChange);
@@ -36,7 +32,7 @@ void TNftValuesFrame::SetCanChange(bool value) {
   FitToContent(this, FColumn);
 }
 
-void TNftValuesFrame::AddButtonClick() { AddRow({}, GetUIText(kTextEnterName)); }
+void TNftValuesFrame::AddButtonClick() { AddRow({}, GetUIText(TUIText::EnterParameterName)); }
 
 void TNftValuesFrame::AddRow(const std::string& name, const std::string& prompt) {
   TNftValueFrame* row;
@@ -118,5 +114,5 @@ void TNftValuesFrame::SetKeys(const std::string& text) {
   }
   // Never more rows than the list holds, whatever the chain's text.
   if (names.size() > kMaxRows) names.resize(kMaxRows);
-  for (const std::string& name : names) AddRow(name, GetUIText(kTextEnterValue));
+  for (const std::string& name : names) AddRow(name, GetUIText(TUIText::EnterParameterValue));
 }

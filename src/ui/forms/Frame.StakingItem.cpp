@@ -37,10 +37,10 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   // menu or remove button shown).
   texts->setContentsMargins(0, kSpaceSmall, 0, kSpaceSmall);
   texts->setSpacing(0);
-  AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(171)), kTypeCaption, kSecondary);
+  AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount)), kTypeCaption, kSecondary);
   QVXFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   // The end date is a figure: shown whole, smaller when the caption is long.
-  StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(934) + ": "), kTypeCaption, kTypeFloor);
+  StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(TUIText::StakingEndDate) + ": "), kTypeCaption, kTypeFloor);
   SetLabelColor(StakingEndDateFrameLabel, kSecondary);
   texts->addWidget(AmountTextFrameLabel);
   texts->addWidget(QVXFrameLabel);
@@ -95,7 +95,7 @@ void TStakingItemFrame::SetStaking(const TStaking& staking, size_t count) {
   PositionNumberFrameLabel->setText(QString::number(StakingNumberShown(staking, count)));
   QVXFrameLabel->setText(QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
   StakingEndDateFrameLabel->setText(QString::fromStdString(
-      GetUIText(934) + ": " + DEXShortDate(staking.StakeDate + static_cast<double>(staking.StakeDays))));
+      GetUIText(TUIText::StakingEndDate) + ": " + DEXShortDate(staking.StakeDate + static_cast<double>(staking.StakeDays))));
 }
 
 void TStakingItemFrame::ShowActions(bool visible) {

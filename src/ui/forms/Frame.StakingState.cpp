@@ -35,7 +35,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   top->setContentsMargins(20, 0, 20, 0);
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
   StakingFrameImage->setFixedSize(40, 40);
-  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(612)), kTypeButton, kHeadline);
+  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Staking)), kTypeButton, kHeadline);
   QVXAmountFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondaryDark);
   ProfitPercentFrameRectangle = new QWidget;
   ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, kTypeSmall, kRise);
@@ -78,7 +78,7 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
 }
 
 QString TStakingStateFrame::ProfitText() const {
-  return QString::fromStdString(GetUIText(627) + ": + " + AppCore().FormatAmount(FSymbol, FDailyProfit, true));
+  return QString::fromStdString(GetUIText(TUIText::Profit) + ": + " + AppCore().FormatAmount(FSymbol, FDailyProfit, true));
 }
 
 void TStakingStateFrame::resizeEvent(QResizeEvent*) {

@@ -23,7 +23,7 @@ constexpr int kBarWidth = 6;
 
 QString WillEarnText(long double apy) {
   return QString::fromStdString("+ " + FormatFixed(apy * 100, 0, 2, LocaleDecimalSeparator()) + "% " +
-                                GetUIText(909));
+                                GetUIText(TUIText::WillEarn));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
     : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   // The title names the stake by its number: drawn smaller rather than on two
   // lines beside the cross, the number never cut from it.
-  auto* title = new TFigureLabel(UIText(906), kTypeTitle, kTypeFloor);
+  auto* title = new TFigureLabel(UIText(TUIText::StakingStatistics), kTypeTitle, kTypeFloor);
   title->setAlignment(ClosedBar->ActionNameLabel->alignment());
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
   title->setMinimumHeight(TClosedBarFrame::kHeight);
@@ -43,8 +43,8 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   ClosedBar->ActionNameLabel = title;
   YouTransferLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   SetTextWeightMedium(YouTransferLabel);
-  WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(909)), kTypeSmall, kRise);
-  TotalProfitTextLabel = MakeLabel(nullptr, UIText(619), kTypeSmall, kSecondary);
+  WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(TUIText::WillEarn)), kTypeSmall, kRise);
+  TotalProfitTextLabel = MakeLabel(nullptr, UIText(TUIText::TotalProfit), kTypeSmall, kSecondary);
   QVXProfitLabel = MakeLabel(nullptr, {}, kTypeButton, kRise);
   for (QLabel* label : {YouTransferLabel, QVXProfitLabel}) label->setProperty("ztRole", "figure");
   // Until the stake's figures arrive the drawer says it is asking for them.
@@ -56,7 +56,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   }
   figures->addSpacing(10);
   // A stake that earned nothing yet has no bars to draw.
-  NoProfitFrame = new TEmptyStateFrame("clock", UIText(1167));
+  NoProfitFrame = new TEmptyStateFrame("clock", UIText(TUIText::NoProfitYet));
   NoProfitFrame->setFixedHeight(kChartHeight);
   figures->addWidget(NoProfitFrame);
   DaysLayout = new QWidget;
@@ -83,7 +83,7 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   figures->addWidget(DatesLayout);
   Rows->addSpacing(20);
   CancelStakingRectangle = new TClickRectangle;
-  CancelStakingLabel = SetUpTextButton(CancelStakingRectangle, UIText(910), kLightButton, kRemove);
+  CancelStakingLabel = SetUpTextButton(CancelStakingRectangle, UIText(TUIText::CancelStaking), kLightButton, kRemove);
   Rows->addWidget(CancelStakingRectangle);
   Rows->addStretch();
   ShowWaiting();
@@ -98,7 +98,7 @@ void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
   YouTransferLabel->setText(QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
   WillEarnPercentLabel->setText(WillEarnText(staking.APY));
   QVXProfitLabel->setText(QString::fromStdString("+ " + AppCore().FormatAmount(staking.Symbol, staking.Profit, true)));
-  ClosedBar->ActionNameLabel->setText(QString::fromStdString(GetUIText(906) + " #" + std::to_string(staking.ID)));
+  ClosedBar->ActionNameLabel->setText(QString::fromStdString(GetUIText(TUIText::StakingStatistics) + " #" + std::to_string(staking.ID)));
   // The newest twelve, oldest at the left.
   FProfits.fill(0);
   const size_t count = std::min<size_t>(kBars, staking.Profits.size());

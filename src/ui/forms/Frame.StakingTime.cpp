@@ -21,22 +21,22 @@ TClickRectangle* MakeOption(QVBoxLayout* column, int tag, const QString& caption
 
 QString StakingMonthsText(int months) {
   switch (months) {
-    case 1: return "1 " + UIText(258);
-    case 3: return "3 " + UIText(259);
+    case 1: return "1 " + UIText(TUIText::UnitMonth);
+    case 3: return "3 " + UIText(TUIText::UnitMonthsFew);
     case 6:
     case 9:
-    case 12: return QString::number(months) + " " + UIText(260);
+    case 12: return QString::number(months) + " " + UIText(TUIText::UnitMonthsMany);
     default: return {};
   }
 }
 
 QString StakingDaysText(int days) {
   switch (days) {
-    case 1: return "1 " + UIText(261);
+    case 1: return "1 " + UIText(TUIText::UnitDay);
     case 2:
     case 3:
-    case 4: return QString::number(days) + " " + UIText(262);
-    case 5: return "5 " + UIText(263);
+    case 4: return QString::number(days) + " " + UIText(TUIText::UnitDaysFew);
+    case 5: return "5 " + UIText(TUIText::UnitDaysMany);
     default: return {};
   }
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kEntryIconSize = 32;
 
-TClickRectangle* MakeEntry(const char* iconStyle, int textNumber, QLabel*& label) {
+TClickRectangle* MakeEntry(const char* iconStyle, TUIText textNumber, QLabel*& label) {
   auto* entry = new TClickRectangle;
   entry->FillColor = kWhite;
   entry->setFixedHeight(TStorageFileActionsFrame::kEntryHeight);
@@ -32,12 +32,12 @@ TStorageFileActionsFrame::TStorageFileActionsFrame(QWidget* parent)
     : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   MainRectangle->FillColor = kWhite;
   ClosedBarFrame1 = ClosedBar;
-  ClosedBarFrame1->ActionNameLabel->setText(UIText(503));
-  CopyAddressRectangle = MakeEntry("imagefile", 231, CopyAddressLabel);
+  ClosedBarFrame1->ActionNameLabel->setText(UIText(TUIText::ButtonUpload));
+  CopyAddressRectangle = MakeEntry("imagefile", TUIText::LoadPhoto, CopyAddressLabel);
   Line1 = new TRectangle;
   Line1->FillColor = kStroke;
   Line1->setFixedHeight(1);
-  Rectangle1 = MakeEntry("otherfile", 233, Label1);
+  Rectangle1 = MakeEntry("otherfile", TUIText::LoadFile, Label1);
   Rows->addWidget(CopyAddressRectangle);
   Rows->addWidget(Line1);
   Rows->addWidget(Rectangle1);

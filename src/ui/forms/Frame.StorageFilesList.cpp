@@ -17,7 +17,7 @@ TStorageFilesListFrame::TStorageFilesListFrame(QWidget* parent) : TBaseFrame(par
   column->setContentsMargins(0, 10, 0, 0);
   column->setSpacing(0);
   ClosedBar = new TClosedBarFrame;
-  ClosedBar->ActionNameLabel->setText(UIText(103));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::Storage));
   column->addWidget(ClosedBar);
   RectFilter = new QWidget;
   auto* filter = new QVBoxLayout(RectFilter);

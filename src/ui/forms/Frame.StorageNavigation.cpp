@@ -9,7 +9,7 @@
 namespace {
 
 std::vector<TTabBarTab> StorageTabs() {
-  return {{"storage", UIText(228)}, {"import", UIText(121)}, {"tab_settings", UIText(238)}};
+  return {{"storage", UIText(TUIText::Files)}, {"import", UIText(TUIText::ButtonCreate)}, {"tab_settings", UIText(TUIText::Settings)}};
 }
 
 // Runs `show` with the bar's screen kept off the back stack while it is left.

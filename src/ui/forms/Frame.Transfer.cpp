@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int32_t kTextBalance = 354;
-constexpr int32_t kTextAvailable = 985;
-constexpr int32_t kTextStakingAmount = 617;
-constexpr int32_t kTextMax = 1118;
 constexpr int kEditHeight = 50;
 
 QLineEdit* MakeEdit(bool number) {
@@ -73,7 +69,7 @@ namespace {
 
 // A text set inside a sentence: its first word in lower case, unless the
 // word is an abbreviation ("ID"), which keeps its capitals.
-QString InSentence(int32_t number) {
+QString InSentence(TUIText number) {
   QString text = UIText(number);
   if (text.size() >= 2 && text[0].isUpper() && text[1].isLower()) text[0] = text[0].toLower();
   return text;
@@ -82,7 +78,7 @@ QString InSentence(int32_t number) {
 }  // namespace
 
 QString TransferAddressPrompt() {
-  return UIText(287) + " " + InSentence(33) + " " + InSentence(456);
+  return UIText(TUIText::EnterWalletAddress) + " " + InSentence(TUIText::OrLower) + " " + InSentence(TUIText::AccountID);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -103,7 +99,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
-  MaxLabel = AddEditButton(AmountEdit, new TClickLabel(UIText(kTextMax)));
+  MaxLabel = AddEditButton(AmountEdit, new TClickLabel(UIText(TUIText::ButtonMax)));
   QFont maxFont = MaxLabel->font();
   SetFontSize(maxFont, kTypeSmall);
   MaxLabel->setFont(maxFont);
@@ -186,8 +182,8 @@ void TWalletsTransfer::UpdateAmounts() {
   if (FIsCloud) return;
   // What can be sent is the balance less its stake; the wallet's header
   // shows the whole balance, so the stake is named beside it.
-  std::string text = GetUIText(kTextAvailable) + " " + Format(FSymbol, FBalanceAmount - FStakingAmount, true);
-  if (FStakingAmount > 0) text += " · " + GetUIText(kTextStakingAmount) + " " + Format(FSymbol, FStakingAmount, true);
+  std::string text = GetUIText(TUIText::Available) + " " + Format(FSymbol, FBalanceAmount - FStakingAmount, true);
+  if (FStakingAmount > 0) text += " · " + GetUIText(TUIText::StakingAmount) + " " + Format(FSymbol, FStakingAmount, true);
   Label2->setText(QString::fromStdString(text));
 }
 
@@ -216,7 +212,7 @@ void TWalletsTransfer::SetCommissionValue(const std::string& symbol, long double
 
 void TWalletsTransfer::SetBalance(const std::string& symbol, long double amount) {
   const QString balance =
-      QString::fromStdString(GetUIText(kTextBalance) + " " + Format(symbol, amount, true));
+      QString::fromStdString(GetUIText(TUIText::Balance) + " " + Format(symbol, amount, true));
   if (FIsCloud) {
     if (symbol == FSymbol) Label2->setText(balance);
     if (symbol == FCommissionSymbol) Label3->setText(balance);

@@ -14,7 +14,7 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   imgGoogle = new TImagePanel(nullptr, "TwoFactorImage");
   imgGoogle->setFixedSize(kHeroSide, kHeroSide);
   column->addWidget(imgGoogle, 0, Qt::AlignHCenter);
-  lblGoogleAuth = MakeLabel(nullptr, UIText(1107), kTypeButton, kHeadline);
+  lblGoogleAuth = MakeLabel(nullptr, UIText(TUIText::GoogleAuthenticator), kTypeButton, kHeadline);
   lblGoogleAuth->setAlignment(Qt::AlignCenter);
   lblCode = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   lblCode->setAlignment(Qt::AlignCenter);

@@ -10,22 +10,22 @@
 #include "UI.ImagePanel.h"
 
 TVoteCompletedFrame::TVoteCompletedFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, UIText(1109), ClosedBar, [this] {
+  QVBoxLayout* column = MakeClosedBarPage(this, UIText(TUIText::Vote), ClosedBar, [this] {
     if (FOnButtonClick) FOnButtonClick();
   });
   column->addStretch();
   auto* logo = new TImagePanel(nullptr, "logo_zentalor2");
   logo->setFixedSize(96, 96);
   column->addWidget(logo, 0, Qt::AlignHCenter);
-  lbResultTextHead = MakeLabel(nullptr, UIText(43), kTypeHeadline, kHeadline);
-  lbResultText = MakeLabel(nullptr, UIText(1110), kTypeBody, kSecondary);
+  lbResultTextHead = MakeLabel(nullptr, UIText(TUIText::Congratulations), kTypeHeadline, kHeadline);
+  lbResultText = MakeLabel(nullptr, UIText(TUIText::VotingCompleted), kTypeBody, kSecondary);
   for (QLabel* label : {lbResultTextHead, lbResultText}) {
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     column->addWidget(label);
   }
   column->addStretch();
-  RectButtonOK = MakeTextButton(UIText(225), kAccent, kWhite);
+  RectButtonOK = MakeTextButton(UIText(TUIText::ButtonContinue), kAccent, kWhite);
   RectButtonOK->OnClick = [this] {
     if (FOnButtonClick) FOnButtonClick();
   };

@@ -40,7 +40,7 @@ TWaitingFrame::TWaitingFrame() {
   StatusLabel->setAlignment(Qt::AlignHCenter);
   column->addWidget(StatusLabel);
   Button = new TClickRectangle;
-  ButtonLabel = SetUpTextButton(Button, UIText(879), kAccent, kWhite);
+  ButtonLabel = SetUpTextButton(Button, UIText(TUIText::DownloadAsSingleFile), kAccent, kWhite);
   Button->OnClick = [] { GuardedCall([] { AppCore().DoDownload(); }); };
   column->addWidget(Button);
   FHeight.Duration = kHeightDuration;

@@ -24,16 +24,6 @@
 
 namespace {
 
-constexpr int32_t kTextFrom = 352;
-constexpr int32_t kTextSwapTo = 353;
-constexpr int32_t kTextForgingBalance = 354;
-constexpr int32_t kTextExchangeRate = 356;
-constexpr int32_t kTextFee = 357;
-constexpr int32_t kTextSwapTitle = 358;
-constexpr int32_t kTextSwap = 210;
-constexpr int32_t kTextAmountToSend = 449;
-constexpr int32_t kTextForgingDone = 343;
-constexpr int32_t kTextNoWrappedTokens = 1091;
 constexpr char kExchangeSymbol[] = "JXT";
 constexpr uint32_t kRefundArrow = kError;
 constexpr int kForgingEditHeight = 50;
@@ -105,7 +95,7 @@ QWidget* MakeBlock(TClickRectangle*& balanceButton, QLabel*& caption, QLabel*& a
 }
 
 // A row of a caption on the left and its value on the right.
-void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, int textNumber) {
+void AddValueRow(QVBoxLayout* column, QLabel*& caption, QLabel*& value, TUIText textNumber) {
   auto* row = new QHBoxLayout;
   caption = MakeLabel(nullptr, UIText(textNumber), kTypeBody, kSecondary);
   value = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
@@ -133,7 +123,7 @@ void SelectText(TKitChoice* chooser, const std::string& text) {
 }  // namespace
 
 TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->ActionNameLabel->setText(UIText(kTextSwapTitle));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::SwapTitle));
   Rows->addSpacing(15);
   Layout2 = new QWidget;
   Layout2->setFixedHeight(kLowerTop + kBlockHeight);
@@ -159,33 +149,33 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout}) child->setParent(Layout2);
   TokenLayout->move(0, kLowerTop);
   // The captions stay where they are while the blocks move under them.
-  lblFrom = MakeLabel(Layout2, UIText(kTextFrom), kTypeBody, kSecondary);
-  lblTo = MakeLabel(Layout2, UIText(kTextSwapTo), kTypeBody, kSecondary);
+  lblFrom = MakeLabel(Layout2, UIText(TUIText::From), kTypeBody, kSecondary);
+  lblTo = MakeLabel(Layout2, UIText(TUIText::SwapTo), kTypeBody, kSecondary);
   Rows->addWidget(Layout2);
 
   auto* bottom = new QWidget;
   auto* column = new QVBoxLayout(bottom);
   column->setContentsMargins(0, 10, 0, 0);
   column->setSpacing(8);
-  AddValueRow(column, lblExchangeRate, lblNumberEchangeRate, kTextExchangeRate);
-  AddValueRow(column, lblFee, lblNumberFee, kTextFee);
+  AddValueRow(column, lblExchangeRate, lblNumberEchangeRate, TUIText::ExchangeRate);
+  AddValueRow(column, lblFee, lblNumberFee, TUIText::Fee);
   Rows->addWidget(bottom);
   Rows->addSpacing(55);
-  rctnglBackExchange = new TWaitButton(UIText(kTextSwap));
+  rctnglBackExchange = new TWaitButton(UIText(TUIText::ButtonSwap));
   rctnglBackExchange->OnClick = [this] { GuardedCall([this] { rctnglBackExchangeClick(); }); };
   Rows->addWidget(rctnglBackExchange);
   MaxLabel = MakeLabel(nullptr, {}, kTypeSmall, kAccent);
   MaxLabel->hide();
   Rows->addWidget(MaxLabel);
-  lblAmountToSend = MakeLabel(nullptr, UIText(kTextAmountToSend), kTypeBody, kSecondary);
+  lblAmountToSend = MakeLabel(nullptr, UIText(TUIText::AmountToSend), kTypeBody, kSecondary);
   lblAmountToSend->hide();
   Rows->addWidget(lblAmountToSend);
   Rows->addStretch();
   lytRaisingKeybord = new QWidget;
   lytRaisingKeybord->setFixedHeight(2);
   static_cast<QVBoxLayout*>(MainRectangle->layout())->addWidget(lytRaisingKeybord);
-  lblBalanceB->setText(UIText(kTextForgingBalance) + " " + kExchangeSymbol);
-  lblBalanceR->setText(UIText(kTextForgingBalance) + " BTC");
+  lblBalanceB->setText(UIText(TUIText::Balance) + " " + kExchangeSymbol);
+  lblBalanceR->setText(UIText(TUIText::Balance) + " BTC");
 
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     lytRaisingKeybord->setFixedHeight(shown ? height : 0);
@@ -280,7 +270,7 @@ void TForging::UpdateView() {
 
 void TForging::cbbToChange() {
   if (!FInView) ValuesChange(cbbTo);
-  lblBalanceR->setText(QString::fromStdString(GetUIText(kTextForgingBalance) + " " + Converter.CryptoSymbol));
+  lblBalanceR->setText(QString::fromStdString(GetUIText(TUIText::Balance) + " " + Converter.CryptoSymbol));
   RequestCloudBalance();
 }
 
@@ -290,7 +280,7 @@ void TForging::cbbFromChange() {
   const std::string& token = Converter.TokenSymbol;
   lblCurrentBalanceB->setText(
       QString::fromStdString(AppCore().FormatAmount(token, AppCore().GetBalance(token, false), false)));
-  lblBalanceB->setText(QString::fromStdString(GetUIText(kTextForgingBalance) + " " + token));
+  lblBalanceB->setText(QString::fromStdString(GetUIText(TUIText::Balance) + " " + token));
 }
 
 // The drawer lives as long as the process while the wrapped tokens may be
@@ -308,7 +298,7 @@ void TForging::FillTokens() {
     cbbFromChange();
     return;
   }
-  lblBalanceB->setText(UIText(kTextNoWrappedTokens));
+  lblBalanceB->setText(UIText(TUIText::NotOnThisNetwork));
   lblCurrentBalanceB->clear();
 }
 
@@ -392,7 +382,7 @@ void TForging::SetCloudCommission(long double commissionBTC, long double commiss
 void TForging::SetCloudForgingResult(const std::string&) {
   rctnglBackExchange->ShowWait(false);
   RequestCloudBalance();
-  UI().ShowMessage(GetUIText(kTextForgingDone));
+  UI().ShowMessage(GetUIText(TUIText::SuccessfulForging));
 }
 
 void TForging::ShowWait(bool value) {

@@ -110,7 +110,7 @@ bool TWalletFrame::eventFilter(QObject* watched, QEvent* event) {
 void TWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRate) {
   if (symbol != FSymbol) return;
   CurrencyBalanceUSDLabel->setText(QString::fromStdString(
-      exchangeRate > 0 ? FormatDollars(FAmount * exchangeRate) : GetUIText(kTextNoRate)));
+      exchangeRate > 0 ? FormatDollars(FAmount * exchangeRate) : GetUIText(TUIText::NoRate)));
 }
 
 void TWalletFrame::DoAnimationCheck(float t) {

@@ -18,7 +18,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 std::string DollarsOrNoRate(long double amount, long double rate) {
-  return rate > 0 ? FormatDollars(amount * rate) : GetUIText(1059);
+  return rate > 0 ? FormatDollars(amount * rate) : GetUIText(TUIText::NoRate);
 }
 
 void TStretchedImage::paintEvent(QPaintEvent*) {
@@ -58,7 +58,7 @@ void TMainMenuWalletFrame::MainImageResized() {
 void TMainMenuWalletFrame::SetAmount(const std::string& symbol, const std::string& amountS, long double amount) {
   FSymbol = symbol;
   FAmount = amount;
-  WalletNameLabel->setText(Text(symbol + " " + GetUIText(286)));
+  WalletNameLabel->setText(Text(symbol + " " + GetUIText(TUIText::Wallet)));
   CurrencyValueBalanceLabel->setText(Text(amountS + " " + symbol));
   DollarsValueBalanceLabel->setText(Text(DollarsOrNoRate(amount, AppCore().GetRate(symbol, "USD"))));
 }
@@ -69,7 +69,7 @@ void TMainMenuWalletFrame::SetUSDRate(const std::string& symbol, long double exc
 }
 
 void TMainMenuWalletFrame::throwOff() {
-  WalletNameLabel->setText(Text(GetUIText(122)));
+  WalletNameLabel->setText(Text(GetUIText(TUIText::WalletName)));
   CurrencyValueBalanceLabel->setText(Text(FormatFixed(0, 2, 2, LocaleDecimalSeparator())));
   DollarsValueBalanceLabel->setText(Text(FormatDollars(0)));
 }

@@ -56,8 +56,8 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   qr->addWidget(QRcodeImageRectangle, 0, Qt::AlignCenter);
   QRcodeImageLayout->hide();
   rows->addWidget(QRcodeImageLayout);
-  WalletAddressLabel = AddCentred(rows, UIText(270), kTypeBody, kHeadline);
-  AddressValueLabel = new TWrapAnywhereLabel(UIText(453));
+  WalletAddressLabel = AddCentred(rows, UIText(TUIText::WalletAddress), kTypeBody, kHeadline);
+  AddressValueLabel = new TWrapAnywhereLabel(UIText(TUIText::Loading));
   QFont addressFont = AddressValueLabel->font();
   SetFontSize(addressFont, kTypeTitle);
   AddressValueLabel->setFont(addressFont);
@@ -68,7 +68,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   CopyAddressRectangle->FillColor = kAccent;
   CopyAddressRectangle->XRadius = CopyAddressRectangle->YRadius = kButtonRadius;
   CopyAddressRectangle->setFixedHeight(50);
-  CopyAddressLabel = MakeLabel(nullptr, UIText(445), kTypeButton, kWhite);
+  CopyAddressLabel = MakeLabel(nullptr, UIText(TUIText::CopyAddress), kTypeButton, kWhite);
   CopyAddressLabel->setAlignment(Qt::AlignCenter);
   CopyAddressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* copy = new QVBoxLayout(CopyAddressRectangle);
@@ -80,7 +80,7 @@ TWalletsReplenish::TWalletsReplenish(QWidget* parent) : TDrawerPanel(parent, kAl
   AttentionRectangle->XRadius = AttentionRectangle->YRadius = 20;
   auto* attention = new QVBoxLayout(AttentionRectangle);
   attention->setContentsMargins(20, 20, 20, 20);
-  AttentionLabel = MakeLabel(nullptr, UIText(199), kTypeTitle, kHeadline);
+  AttentionLabel = MakeLabel(nullptr, UIText(TUIText::Attention), kTypeTitle, kHeadline);
   attention->addWidget(AttentionLabel);
   AttentionDescriptionLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   AttentionDescriptionLabel->setWordWrap(true);

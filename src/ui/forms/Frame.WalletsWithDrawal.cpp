@@ -44,8 +44,8 @@ TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {
   lblAmount = MakeLabel(nullptr, "0 BTC", kTypeHeadline, kHeadline);
   lblConverter = MakeLabel(nullptr, "$ 0.00", kTypeSmall, kSecondary);
   lblPercent = MakeLabel(nullptr, "0 %", kTypeSmall, kSecondary);
-  lblAttention = MakeLabel(nullptr, UIText(199), kTypeButton, kHeadline);
-  lblDescription = MakeLabel(nullptr, QString::fromStdString(FormatUIText(200, {"BTC"})), kTypeSmall, kSecondary);
+  lblAttention = MakeLabel(nullptr, UIText(TUIText::Attention), kTypeButton, kHeadline);
+  lblDescription = MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})), kTypeSmall, kSecondary);
   lblDescription->setWordWrap(true);
   for (QLabel* label : {lblGet, lblAmount, lblConverter, lblPercent, lblAttention, lblDescription})
     Column->addWidget(label);

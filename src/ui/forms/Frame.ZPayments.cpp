@@ -31,9 +31,9 @@ class TTopBottomRectangle final : public QWidget {
 
 QString StatusText(TPaymentStatus status) {
   switch (status) {
-    case TPaymentStatus::PAID: return QString::fromStdString(GetUIText(520));
-    case TPaymentStatus::DECLAIN: return QString::fromStdString(GetUIText(586));
-    case TPaymentStatus::ERROR: return QString::fromStdString(GetUIText(587));
+    case TPaymentStatus::PAID: return QString::fromStdString(GetUIText(TUIText::Paid));
+    case TPaymentStatus::DECLAIN: return QString::fromStdString(GetUIText(TUIText::Decline));
+    case TPaymentStatus::ERROR: return QString::fromStdString(GetUIText(TUIText::DialogError));
     case TPaymentStatus::UNPAID: break;
   }
   return {};
@@ -125,7 +125,7 @@ void TFrameZPayments::SetPayment(const TPayment& payment) {
   lblStatus->setVisible(!unpaid);
   rctnglBackPay->setVisible(unpaid);
   if (unpaid) {
-    txtPay->setText(QString::fromStdString(GetUIText(526)));
+    txtPay->setText(QString::fromStdString(GetUIText(TUIText::Pay)));
     txtPayResize();
   } else {
     lblStatus->setText(StatusText(payment.Status));

@@ -14,15 +14,15 @@ constexpr int kConfirmImageSide = 60;
 
 }  // namespace
 
-TZConfirmRemoveFrame::TZConfirmRemoveFrame() : TDEXOverlayFrame(8) {
+TZConfirmRemoveFrame::TZConfirmRemoveFrame() : TDEXOverlayFrame(TUIText::Back) {
   Image1 = new TImagePanel(nullptr, "logo_token");
   Image1->setFixedSize(kConfirmImageSide, kConfirmImageSide);
   Content->addWidget(Image1, 0, Qt::AlignHCenter);
-  QuestionText = AddCentredText(Content, UIText(955), kTypeButton, kHeadline);
+  QuestionText = AddCentredText(Content, UIText(TUIText::SureToCancelTradingRequest), kTypeButton, kHeadline);
   SetTextWeightMedium(QuestionText);
-  CommentText = AddCentredText(Content, UIText(956), kTypeSmall, kSecondary);
+  CommentText = AddCentredText(Content, UIText(TUIText::TradingRequestStopIrreversible), kTypeSmall, kSecondary);
   RemoveRectangle = new TClickRectangle;
-  RemoveLabel = SetUpTextButton(RemoveRectangle, UIText(954), kAccent, kWhite);
+  RemoveLabel = SetUpTextButton(RemoveRectangle, UIText(TUIText::ButtonRemove), kAccent, kWhite);
   RemoveRectangle->OnClick = [this] { GuardedCall([this] { RemoveRectangleClick(); }); };
   Content->addWidget(RemoveRectangle);
 }

@@ -8,7 +8,7 @@
 #include "UI.TokenScreens.h"
 
 TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->ActionNameLabel->setText(UIText(946));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::CreatePairs));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
   Rows->addSpacing(16);
   YouWillTradeLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
@@ -16,7 +16,7 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCo
   SetTextWeightMedium(YouWillTradeLabel);
   Rows->addWidget(YouWillTradeLabel);
   Rows->addSpacing(8);
-  CheckPairsText = MakeLabel(nullptr, UIText(947), kTypeSmall, kSecondary);
+  CheckPairsText = MakeLabel(nullptr, UIText(TUIText::CheckPairsBeforeSubmitting), kTypeSmall, kSecondary);
   CheckPairsText->setWordWrap(true);
   Rows->addWidget(CheckPairsText);
   Rows->addSpacing(16);
@@ -28,11 +28,11 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCo
   Rows->addStretch();
   Rows->addSpacing(20);
   ContinueRectangle = new TClickRectangle;
-  ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(225), kAccent, kWhite);
+  ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   Rows->addWidget(ContinueRectangle);
   Rows->addSpacing(10);
   BackRectangle = new TClickRectangle;
-  BackLabel = SetUpTextButton(BackRectangle, UIText(8), kAccentFaint, kAccent);
+  BackLabel = SetUpTextButton(BackRectangle, UIText(TUIText::Back), kAccentFaint, kAccent);
   Rows->addWidget(BackRectangle);
 }
 
@@ -48,7 +48,7 @@ void TCreatePairsFrame::SetMyPairs(const TDexTokens& tokens, const TDexConfig& c
   FDexTokens = tokens;
   FDexConfig = config;
   const std::string token = tokens.empty() ? std::string() : tokens.front().Token;
-  YouWillTradeLabel->setText(QString::fromStdString(FormatUIText(949, {token})));
+  YouWillTradeLabel->setText(QString::fromStdString(FormatUIText(TUIText::YouWillTradeWith, {token})));
   for (TZMyPairItemFrame* row : PairRows()) {
     row->hide();
     row->setParent(nullptr);

@@ -24,7 +24,7 @@ constexpr int kEmblemSide = 64;
 constexpr uint8_t kAmountDecimals = 10;
 
 // The text table writes "&&" for one ampersand (a mnemonic escape).
-QString PlainText(int number) { return UIText(number).replace("&&", "&"); }
+QString PlainText(TUIText number) { return UIText(number).replace("&&", "&"); }
 
 // The two-step indicator with step `current` (1 or 2) dark, the other grey.
 void AddStepIndicator(QVBoxLayout* column, int current, QLabel*& left, QLabel*& right) {
@@ -41,7 +41,7 @@ void AddStepIndicator(QVBoxLayout* column, int current, QLabel*& left, QLabel*& 
     QLabel* number = MakeLabel(nullptr, QString::number(step), kTypeCaption, kWhite);
     number->setAlignment(Qt::AlignCenter);
     inside->addWidget(number);
-    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(941) : UIText(524), kTypeSmall, color);
+    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(TUIText::TermsAndRulesTitle) : UIText(TUIText::Payment), kTypeSmall, color);
     row->addWidget(circle);
     row->addWidget(caption);
     if (step == 1) row->addSpacing(12);
@@ -85,40 +85,40 @@ QVBoxLayout* AddStepColumn(QVBoxLayout* rows, QWidget*& layout) {
 TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
     : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   OnOpenURL = [](const std::string& url) { OpenURL(url); };
-  ClosedBar->ActionNameLabel->setText(UIText(939));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::DetailsBeforeTrade));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
 
   QVBoxLayout* one = AddStepColumn(Rows, StepOneLayout);
   HowButtonRectangle = new TClickRectangle;
-  HowButtonLabel = StyleTextButton(HowButtonRectangle, UIText(994), TButtonRole::Secondary);
+  HowButtonLabel = StyleTextButton(HowButtonRectangle, UIText(TUIText::HowToListToken), TButtonRole::Secondary);
   HowButtonRectangle->OnClick = [this] { HowButtonRectangleClick(); };
   one->addWidget(HowButtonRectangle);
   AddStepIndicator(one, 1, StepOneLeftLabel, StepTwoRightLabel);
-  TermsOneStepLabel = MakeLabel(nullptr, PlainText(941), kTypeTitle, kHeadline);
+  TermsOneStepLabel = MakeLabel(nullptr, PlainText(TUIText::TermsAndRulesTitle), kTypeTitle, kHeadline);
   SetTextWeightMedium(TermsOneStepLabel);
   one->addWidget(TermsOneStepLabel);
   TextFrame1 = new TTextFrame;
-  TextFrame1->SetLinkText(UIText(942), kAccent);
+  TextFrame1->SetLinkText(UIText(TUIText::DeclareReadTermsLinked), kAccent);
   TextFrame1->FLinkProc = [this](const QString& link) { OnOpenURL(link.toStdString()); };
   AddStatement(one, StepOneDeclareCheckBox, TextFrame1);
-  StepOneAskLabel = StatementLabel(UIText(987) + " " + UIText(988));
+  StepOneAskLabel = StatementLabel(UIText(TUIText::ListingReservesRight) + " " + UIText(TUIText::ListingRejectionAcknowledged));
   StepOneAskLayout = AddStatement(one, StepOneAskCheckBox, StepOneAskLabel);
-  StepOneCheckThreeLabel = StatementLabel(UIText(989));
+  StepOneCheckThreeLabel = StatementLabel(UIText(TUIText::ListingInformationAccurate));
   StepOneCheckThreeLayout = AddStatement(one, StepOneCheckThreeCheckBox, StepOneCheckThreeLabel);
-  StepOneCheckFourText = StatementLabel(UIText(990) + " " + UIText(991) + " " + UIText(992));
+  StepOneCheckFourText = StatementLabel(UIText(TUIText::ListingsAlwaysFree) + " " + UIText(TUIText::ListingNoFeeOrTip) + " " + UIText(TUIText::ListingNoSanctionedService));
   StepOneCheckFourLayout = AddStatement(one, StepOneCheckFourCheckBox, StepOneCheckFourText);
   StepOneCheckFourLayout->hide();
   NextStepRectangle = new TClickRectangle;
-  NextStepLabel = SetUpTextButton(NextStepRectangle, UIText(993), kAccent, kWhite);
+  NextStepLabel = SetUpTextButton(NextStepRectangle, UIText(TUIText::NextStep), kAccent, kWhite);
   NextStepRectangle->OnClick = [this] { NextStepRectangleClick(); };
 
   QVBoxLayout* two = AddStepColumn(Rows, StepTwoLayout);
   CancelRectangle = new TClickRectangle;
-  CancelLabel = SetUpTextButton(CancelRectangle, UIText(282), kAccentFaint, kAccent);
+  CancelLabel = SetUpTextButton(CancelRectangle, UIText(TUIText::ButtonCancel), kAccentFaint, kAccent);
   QLabel* left = nullptr;
   QLabel* right = nullptr;
   AddStepIndicator(two, 2, left, right);
-  PaymentLabel = MakeLabel(nullptr, UIText(995), kTypeTitle, kHeadline);
+  PaymentLabel = MakeLabel(nullptr, UIText(TUIText::PaymentForListing), kTypeTitle, kHeadline);
   SetTextWeightMedium(PaymentLabel);
   two->addWidget(PaymentLabel);
   StepTwoToDEXLayout = new QWidget;
@@ -128,7 +128,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   StepTwoTokenImage->setFixedSize(kEmblemSide, kEmblemSide);
   picture->addWidget(StepTwoTokenImage, 0, Qt::AlignHCenter);
   two->addWidget(StepTwoToDEXLayout);
-  ToPayLabel = AddCentredText(two, UIText(996), kTypeBody, kSecondary);
+  ToPayLabel = AddCentredText(two, UIText(TUIText::ToPay), kTypeBody, kSecondary);
   // The sum to pay is shown whole: smaller, or wrapped between the number and
   // its ticker, never broken inside the number.
   AmountLabel = new TFigureLabel({}, kTypeHeadline, kTypeBody);
@@ -138,7 +138,7 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   two->addWidget(AmountLabel);
   StepTwoMostBottomLabel = AddCentredText(two, {}, kTypeFloor, kSecondary);
   PayRectangle = new TClickRectangle;
-  PayLabel = SetUpTextButton(PayRectangle, UIText(526), kAccent, kWhite);
+  PayLabel = SetUpTextButton(PayRectangle, UIText(TUIText::Pay), kAccent, kWhite);
   StepTwoLayout->hide();
   Rows->addStretch();
   // Each step's action stays whole under the scrolling terms; the second
@@ -170,7 +170,7 @@ void TZTermsAndRulesFrame::SetPayment(const TDexConfig& config, const TDexTokens
   const long double amount = config.ListingPrice * static_cast<long double>(tokens.size());
   const std::string text = FormatAmount(amount, kAmountDecimals) + " " + config.ListingCurrency;
   AmountLabel->setText(QString::fromStdString(text));
-  StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(997, {text})));
+  StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(TUIText::AmountDeductedFromWallet, {text})));
 }
 
 void TZTermsAndRulesFrame::NextStepRectangleClick() {
@@ -188,6 +188,6 @@ void TZTermsAndRulesFrame::HowButtonRectangleClick() { OnOpenURL(HelpAddress());
 
 std::string TZTermsAndRulesFrame::HelpAddress() {
   QString shown;
-  const TLinks links = ParseLinks(UIText(942), shown);
+  const TLinks links = ParseLinks(UIText(TUIText::DeclareReadTermsLinked), shown);
   return links.empty() ? GetSiteAddress() : links.front().Link.toStdString();
 }

@@ -52,7 +52,7 @@ void TZTermsBaseFrame::Pay() {
   const long double price = FDexConfig.ListingPrice * static_cast<long double>(FDexTokens.size());
   // Locked funds cannot pay: only what is available counts.
   if (AppCore().GetBalance(FDexConfig.ListingCurrency, true) < price) {
-    UI().ShowDEXAlertMessage(GetUIText(kTextInsufficientFunds));
+    UI().ShowDEXAlertMessage(GetUIText(TUIText::InsufficientFunds));
     return;
   }
   // A refusal raises out of here to the user and leaves the later pairs unsent.

@@ -45,7 +45,7 @@ TNewTokenFrame::TNewTokenFrame(QWidget* parent) : QWidget(parent) {
   auto* more = new QHBoxLayout(MoreLayout);
   more->setContentsMargins(0, 0, 0, 0);
   MoreRectangle = new TClickRectangle;
-  MoreText = SetUpTextButton(MoreRectangle, UIText(656), kLightButton, kAccent);
+  MoreText = SetUpTextButton(MoreRectangle, UIText(TUIText::More), kLightButton, kAccent);
   MoreRectangle->setFixedSize(MoreText->sizeHint().width() + 24, 32);
   MoreRectangle->OnClick = [this] { GuardedCall([this] { MoreRectangleClick(); }); };
   more->addWidget(MoreRectangle);

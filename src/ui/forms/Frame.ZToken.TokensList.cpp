@@ -11,10 +11,10 @@
 #include "UI.TokenScreens.h"
 
 TTokensListFrame::TTokensListFrame(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
-  ClosedBar->ActionNameLabel->setText(UIText(1061));
+  ClosedBar->ActionNameLabel->setText(UIText(TUIText::ChooseTokenToList));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
   SearchEdit->setFixedHeight(44);
   SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");
@@ -29,7 +29,7 @@ TTokensListFrame::TTokensListFrame(QWidget* parent) : TDrawerPanel(parent, kCorn
   FTokenRows->setContentsMargins(0, 0, 0, 0);
   FTokenRows->setSpacing(0);
   Rows->addWidget(TokensLayout);
-  NoTokensFrame = new TEmptyStateFrame("star", UIText(1020));
+  NoTokensFrame = new TEmptyStateFrame("star", UIText(TUIText::NoTokensYet));
   NoTokensFrame->hide();
   Rows->addWidget(NoTokensFrame);
   Rows->addStretch();
@@ -73,6 +73,6 @@ void TTokensListFrame::FilterRows(const QString& text) {
     if (match) shown.push_back(row);
   }
   ShowRowSeparators(TokensLayout, shown);
-  NoTokensFrame->SetLine(UIText(FIcos.empty() ? 1020 : 549));
+  NoTokensFrame->SetLine(UIText(FIcos.empty() ? TUIText::NoTokensYet : TUIText::DataNotFound));
   NoTokensFrame->setVisible(shown.empty());
 }

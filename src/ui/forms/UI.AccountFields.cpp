@@ -22,7 +22,7 @@ constexpr int kSpinnerSize = 30;
 
 }  // namespace
 
-QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32_t color) {
+QLabel* AddTextLabel(QBoxLayout* column, TUIText textNumber, qreal pointSize, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, QString::fromStdString(GetUIText(textNumber)), pointSize, color);
   label->setWordWrap(true);
   column->addWidget(label);
@@ -104,7 +104,7 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
   return edit;
 }
 
-QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*& bar, QLabel*& title) {
+QVBoxLayout* MakeLogoPage(QWidget* page, TUIText titleText, TNavigationTextBarFrame*& bar, QLabel*& title) {
   QVBoxLayout* column = MakePageColumn(page);
   page->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   FillPage(page, kBackground);
@@ -129,7 +129,7 @@ TScrollBox* AddPageScrollBox(QVBoxLayout* column, QVBoxLayout*& rows) {
 
 TClickRectangle* AddSkipButton(QVBoxLayout* column, QLabel*& caption) {
   auto* button = new TClickRectangle;
-  caption = SetUpTextButton(button, UIText(47), kSecondaryFill, kAccent);
+  caption = SetUpTextButton(button, UIText(TUIText::ButtonSkip), kSecondaryFill, kAccent);
   column->addWidget(button);
   return button;
 }

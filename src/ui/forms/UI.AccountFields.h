@@ -11,6 +11,7 @@
 #include "Frame.Arc.h"
 #include "Frame.NavigationTextBar.h"
 #include "Frame.UpdateVersion.h"
+#include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.ValueAnimation.h"
 
@@ -20,7 +21,7 @@ class QVBoxLayout;
 class TScrollBox;
 
 // A word-wrapping label with the text of that number, added to `column`.
-QLabel* AddTextLabel(QBoxLayout* column, int textNumber, qreal pointSize, uint32_t color);
+QLabel* AddTextLabel(QBoxLayout* column, TUIText textNumber, qreal pointSize, uint32_t color);
 // The artwork picture of that name, `side` pixels square, centred in
 // `column` (the heroes of the account screens).
 inline constexpr int kHeroSide = 96;
@@ -50,7 +51,7 @@ inline constexpr int kKeyCardGap = 12;
 // background) as a column: the bar with the logo and a Back button (the
 // action button hidden), and the title of that text under it. Returns the
 // column; the bar and the title in `bar` and `title`.
-QVBoxLayout* MakeLogoPage(QWidget* page, int titleText, TNavigationTextBarFrame*& bar, QLabel*& title);
+QVBoxLayout* MakeLogoPage(QWidget* page, TUIText titleText, TNavigationTextBarFrame*& bar, QLabel*& title);
 // A scroll box at the screen's margins added to `column`, taking its room;
 // its content column in `rows`.
 TScrollBox* AddPageScrollBox(QVBoxLayout* column, QVBoxLayout*& rows);

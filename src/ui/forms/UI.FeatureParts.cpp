@@ -65,7 +65,7 @@ TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string&
   return bar;
 }
 
-TClickRectangle* MakeHeaderTextButton(int textNumber) {
+TClickRectangle* MakeHeaderTextButton(TUIText textNumber) {
   auto* button = new TClickRectangle;
   button->FillColor = 0;
   auto* layout = new QVBoxLayout(button);

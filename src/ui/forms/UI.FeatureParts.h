@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Frame.ActionsNavigationBar.h"
+#include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
 #include "UI.ScrollBox.h"
@@ -41,7 +42,7 @@ TScrollBox* AddControlledScrollBox(TBaseFrame* frame, QVBoxLayout* column, QVBox
 // The actions bar with the logo `logoStyle`, added to `column`.
 TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle);
 // A text button of a header: its caption (text `textNumber`) alone, right-aligned.
-TClickRectangle* MakeHeaderTextButton(int textNumber);
+TClickRectangle* MakeHeaderTextButton(TUIText textNumber);
 
 class TClosedBarFrame;
 // The page of a slide-in panel: `panel` white, laid out as a column with the

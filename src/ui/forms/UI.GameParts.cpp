@@ -51,7 +51,7 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   TGameStake stake{new QLineEdit, new TKitChoice};
   stake.Edit->setFixedHeight(kGameStakeHeight);
   stake.Edit->setMaxLength(24);
-  stake.Edit->setPlaceholderText(UIText(446));
+  stake.Edit->setPlaceholderText(UIText(TUIText::EnterAmount));
   stake.Edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   ApplyAppStyle(stake.Edit, "UEditStyle");
   QPalette palette = stake.Edit->palette();
@@ -68,11 +68,11 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
 bool GameAvailable(const char* uri) { return AppCore().IsContractRegistered(uri); }
 
 std::string GameBetHint(const TGameBet& bet) {
-  if (!bet.Available) return GetUIText(kTextNotOnThisNetwork);
-  if (!(bet.Stake > 0)) return GetUIText(kTextTypeAStake);
-  if (!bet.SideChosen) return GetUIText(kTextChooseASide);
-  if (bet.Stake < bet.MinBet) return FormatUIText(kTextMinimumBet, {bet.MinBetText});
-  if (bet.Stake > bet.Balance) return GetUIText(kTextInsufficientFunds);
+  if (!bet.Available) return GetUIText(TUIText::NotOnThisNetwork);
+  if (!(bet.Stake > 0)) return GetUIText(TUIText::TypeStakeToPlay);
+  if (!bet.SideChosen) return GetUIText(TUIText::ChooseHeadsOrTails);
+  if (bet.Stake < bet.MinBet) return FormatUIText(TUIText::MinimumBet, {bet.MinBetText});
+  if (bet.Stake > bet.Balance) return GetUIText(TUIText::InsufficientFunds);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "Lib.UIText.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
 #include "UI.Rectangle.h"
@@ -16,14 +17,9 @@
 // The currencies offered, in this order; the first is chosen at creation.
 inline constexpr const char* kGameCurrencies[] = {"ZBTC", "ZLTC", "ZETH", "NUBX", "QVX"};
 // A bet whose result has not come within this many seconds of the UI clock
-// is given up: the spin stops, kTextNoGameResult says so and the controls
+// is given up: the spin stops, TUIText::NoGameResult says so and the controls
 // return; a result that comes later is dropped.
 inline constexpr double kGameResultBound = 300;
-inline constexpr int kTextNoGameResult = 1088;
-inline constexpr int kTextNotOnThisNetwork = 1091;
-inline constexpr int kTextTypeAStake = 1160;
-inline constexpr int kTextChooseASide = 1161;
-inline constexpr int kTextMinimumBet = 426;
 // The games' contracts.
 inline constexpr char kCoinGameURI[] = "system://coin.games";
 inline constexpr char kDiceGameURI[] = "system://dice.games";

@@ -16,25 +16,24 @@ constexpr int kPictureSize = 96;
 constexpr int kFirstStepText = 88;
 constexpr int kStepCount = 3;
 constexpr int kPhraseFieldHeight = 110;
-constexpr int kTextPassphrase = 48;
 
 }  // namespace
 
-TImportAccPage::TImportAccPage(int headerText) {
+TImportAccPage::TImportAccPage(TUIText headerText) {
   QVBoxLayout* column = MakeLogoPage(this, headerText, NavigationBar, HeaderLabel);
   VertScrollBox = AddPageScrollBox(column, FRows);
   ControlledScrollBox = VertScrollBox;
 }
 
-QLabel* TImportAccPage::AddText(QVBoxLayout* column, int textNumber) {
+QLabel* TImportAccPage::AddText(QVBoxLayout* column, TUIText textNumber) {
   return AddTextLabel(column, textNumber, kTypeBody, kSecondary);
 }
 
 void TImportAccPage::AddQRSteps(QVBoxLayout* column) {
-  for (int step = 0; step < kStepCount; ++step) AddText(column, kFirstStepText + step);
+  for (int step = 0; step < kStepCount; ++step) AddText(column, TUIText(kFirstStepText + step));
 }
 
-TClickRectangle* TImportAccPage::AddUnavailableButton(QVBoxLayout* column, int textNumber) {
+TClickRectangle* TImportAccPage::AddUnavailableButton(QVBoxLayout* column, TUIText textNumber) {
   auto* button = new TClickRectangle;
   SetUpTextButton(button, UIText(textNumber), kAccent, kWhite);
   button->OnClick = [] { UI().ShowUnderConstruction(); };
@@ -67,8 +66,8 @@ QStringList TImportAccPage::PhraseWords(const QPlainTextEdit* field) {
   return field->toPlainText().split(blanks, Qt::SkipEmptyParts);
 }
 
-QPlainTextEdit* TImportAccPage::AddPhraseEntry(QVBoxLayout* column, int buttonText, TClickRectangle*& button) {
-  QLabel* label = AddTextLabel(column, kTextPassphrase, kTypeBody, kSecondary);
+QPlainTextEdit* TImportAccPage::AddPhraseEntry(QVBoxLayout* column, TUIText buttonText, TClickRectangle*& button) {
+  QLabel* label = AddTextLabel(column, TUIText::PassphraseTitle, kTypeBody, kSecondary);
   auto* field = new QPlainTextEdit;
   field->setFixedHeight(kPhraseFieldHeight);
   ApplyAppStyle(field, "UMultiEditStyle");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Frame.NavigationTextBar.h"
+#include "Lib.UIText.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 
@@ -24,15 +25,15 @@ class TImportAccPage : public TBaseForm {
   static QStringList PhraseWords(const QPlainTextEdit* field);
 
  protected:
-  explicit TImportAccPage(int headerText);
+  explicit TImportAccPage(TUIText headerText);
   // The scrolled column the page fills.
   QVBoxLayout* Rows() const { return FRows; }
   // A word-wrapped text of that number in `column`.
-  static QLabel* AddText(QVBoxLayout* column, int textNumber);
+  static QLabel* AddText(QVBoxLayout* column, TUIText textNumber);
   // The steps of the web account's QR export.
   static void AddQRSteps(QVBoxLayout* column);
   // A blue button of that text that reports the function is not available.
-  static TClickRectangle* AddUnavailableButton(QVBoxLayout* column, int textNumber);
+  static TClickRectangle* AddUnavailableButton(QVBoxLayout* column, TUIText textNumber);
   // The page's picture, a kit icon or else the artwork picture of that
   // name; a tap on it says the same.
   static TClickRectangle* AddUnavailablePicture(QVBoxLayout* column, const char* icon);
@@ -40,7 +41,7 @@ class TImportAccPage : public TBaseForm {
   // that text, added to `column`: the button takes clicks exactly while the
   // field holds kPhraseWords words. The page empties the field whenever it is
   // hidden, so that the secret does not wait there for the next user.
-  QPlainTextEdit* AddPhraseEntry(QVBoxLayout* column, int buttonText, TClickRectangle*& button);
+  QPlainTextEdit* AddPhraseEntry(QVBoxLayout* column, TUIText buttonText, TClickRectangle*& button);
 
   void hideEvent(QHideEvent* event) override;
 

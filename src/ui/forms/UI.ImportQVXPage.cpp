@@ -52,7 +52,7 @@ TImportQVXPage MakeImportQVXPage(TForm* form, bool withBack) {
   auto* row = new QHBoxLayout(top);
   row->setContentsMargins(kScreenMargin - 8, 0, kScreenMargin, 0);
   if (withBack) {
-    page.BackLink = AddLinkButton(row, 8, [form] {
+    page.BackLink = AddLinkButton(row, TUIText::Back, [form] {
       ClearFormFocus(form);
       UI().Backward();
     });
@@ -72,7 +72,7 @@ TImportQVXPage MakeImportQVXPage(TForm* form, bool withBack) {
   return page;
 }
 
-TClickRectangle* AddLinkButton(QBoxLayout* column, int textNumber, std::function<void()> onClick) {
+TClickRectangle* AddLinkButton(QBoxLayout* column, TUIText textNumber, std::function<void()> onClick) {
   auto* button = MakeTextButton(UIText(textNumber), 0, kAccent);
   button->setFixedHeight(kLinkHeight);
   button->OnClick = [onClick = std::move(onClick)] { GuardedCall(onClick); };
@@ -80,7 +80,7 @@ TClickRectangle* AddLinkButton(QBoxLayout* column, int textNumber, std::function
   return button;
 }
 
-TTextFrame* MakeLinkText(int textNumber) {
+TTextFrame* MakeLinkText(TUIText textNumber) {
   auto* text = new TTextFrame;
   text->SetLinkText(UIText(textNumber), kAccent);
   text->FLinkProc = [](const QString& link) { OpenTextLink(link.toStdString()); };

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <functional>
 
+#include "Lib.UIText.h"
+
 class QBoxLayout;
 class QVBoxLayout;
 class TClickRectangle;
@@ -30,10 +32,10 @@ struct TImportQVXPage {
 TImportQVXPage MakeImportQVXPage(TForm* form, bool withBack);
 // A flat button showing the text of that number in the accent colour, added
 // to `column`; `onClick` runs guarded.
-TClickRectangle* AddLinkButton(QBoxLayout* column, int textNumber, std::function<void()> onClick);
+TClickRectangle* AddLinkButton(QBoxLayout* column, TUIText textNumber, std::function<void()> onClick);
 // The text of that number with its link, whose address opens in the browser
 // when it is a web address.
-TTextFrame* MakeLinkText(int textNumber);
+TTextFrame* MakeLinkText(TUIText textNumber);
 // Ends the column of a page with fields: a spacer that makes room for the
 // virtual keyboard (its height less `below`, the text line under the button,
 // while it shows; 10 while it hides), and a soft shadow under whichever

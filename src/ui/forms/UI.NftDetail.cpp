@@ -31,7 +31,7 @@ constexpr qreal kPairButtonFont = 16;
 constexpr char kNetworkRoyalty[] = "1";
 
 // One block of the owner card: the logo, the role, the name and the royalty.
-QWidget* MakeOwnerBlock(const char* logo, int roleText, TImagePanel*& image, QLabel*& role, QLabel*& name,
+QWidget* MakeOwnerBlock(const char* logo, TUIText roleText, TImagePanel*& image, QLabel*& role, QLabel*& name,
                         QLabel*& royalty) {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
@@ -55,17 +55,17 @@ QWidget* MakeOwnerBlock(const char* logo, int roleText, TImagePanel*& image, QLa
 
 std::string NftSymbolName(int64_t nftID) { return "$NFT_" + std::to_string(nftID); }
 
-std::string NftCopiesText(int32_t textNumber, uint64_t number, uint64_t total) {
+std::string NftCopiesText(TUIText textNumber, uint64_t number, uint64_t total) {
   return GetUIText(textNumber) + " " + std::to_string(number) + "/" + std::to_string(total);
 }
 
 std::string NftRoyaltyText(long double royalty) {
-  if (royalty == 0) return GetUIText(726);
+  if (royalty == 0) return GetUIText(TUIText::NoRoyalties);
   std::string text = FloatToStrGeneral(royalty);
   for (char& c : text) {
     if (c == '.') c = LocaleDecimalSeparator();
   }
-  return FormatUIText(727, {text});
+  return FormatUIText(TUIText::RoyaltiesPercent, {text});
 }
 
 QWidget* MakeNftPicture(TNftPreviewFrame*& preview, QWidget* bar, int side) {
@@ -141,7 +141,7 @@ TNftDetailForm::TNftDetailForm() {
   RectButtonSendNft = new TClickRectangle;
   lbButtonSendNft = SetUpTextButton(RectButtonSendNft, {}, kAccent, kWhite);
   RectButtonShare = new TClickRectangle;
-  lbButtonShare = SetUpTextButton(RectButtonShare, UIText(249), kStroke, kHeadline);
+  lbButtonShare = SetUpTextButton(RectButtonShare, UIText(TUIText::ButtonShare), kStroke, kHeadline);
   // The row is shared equally between the two.
   for (auto [button, label] : {std::pair{RectButtonSendNft, lbButtonSendNft}, {RectButtonShare, lbButtonShare}}) {
     SetWidgetFontSize(label, kPairButtonFont);
@@ -156,9 +156,9 @@ TNftDetailForm::TNftDetailForm() {
   auto* owners = new QHBoxLayout(RectTokenOwner);
   owners->setContentsMargins(16, 16, 16, 16);
   owners->setSpacing(16);
-  LayAuthor = MakeOwnerBlock("logo_author", 731, imgWallet, lbAuthorText, lbAuthor, lbAuthorRoyalty);
+  LayAuthor = MakeOwnerBlock("logo_author", TUIText::Author, imgWallet, lbAuthorText, lbAuthor, lbAuthorRoyalty);
   LayBlockchain =
-      MakeOwnerBlock("logo_zentalor2", 732, imgBlockchain, lbBlockchainText, lbBlockchain, lbBlockchainRoyalty);
+      MakeOwnerBlock("logo_zentalor2", TUIText::Blockchain, imgBlockchain, lbBlockchainText, lbBlockchain, lbBlockchainRoyalty);
   lbBlockchain->setText("Zentalor Pro");
   owners->addWidget(LayAuthor, 1);
   owners->addWidget(LayBlockchain, 1);
@@ -170,7 +170,7 @@ TNftDetailForm::TNftDetailForm() {
   auto* notice = new QVBoxLayout(RectPriceForMegabyte);
   // The notice ends 15 below its text.
   notice->setContentsMargins(15, 15, 15, 15);
-  lbPriceForMegabyteText = AddTextLabel(notice, 777, kTypeCaption, kCostText);
+  lbPriceForMegabyteText = AddTextLabel(notice, TUIText::AuthorRemunerationNotice, kTypeCaption, kCostText);
   FRows->addWidget(RectPriceForMegabyte);
   FRows->addStretch(1);
 
@@ -193,7 +193,7 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
   lbDescription->setText(QString::fromStdString(view.Description));
   lbDescription->setVisible(!view.Description.empty());
   lbAuthor->setText(QString::fromStdString("ID=" + std::to_string(view.AuthorID)));
-  lbBlockchainRoyalty->setText(QString::fromStdString(FormatUIText(727, {std::string(kNetworkRoyalty)})));
+  lbBlockchainRoyalty->setText(QString::fromStdString(FormatUIText(TUIText::RoyaltiesPercent, {std::string(kNetworkRoyalty)})));
   lbAuthorRoyalty->setText(QString::fromStdString(NftRoyaltyText(view.AuthorRoyalty)));
   PreviewFrame->SetImageName(FSymbolName);
   PreviewFrame->SetFileName(view.DataFileName);
@@ -208,13 +208,13 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
 void TNftDetailForm::Restack() { RealignControl(VertScrollBox->widget()); }
 
 void TNftDetailForm::OpenButtonClick() {
-  if (!FView.CanOpen) return UI().ShowException(GetUIText(844));
+  if (!FView.CanOpen) return UI().ShowException(GetUIText(TUIText::NoPermissionToOpenSource));
   FOpenFileID = FView.OpenFileID;
   AppCore().DownloadCacheFile(FOpenFileID, "");
 }
 
 void TNftDetailForm::RectButtonShareClick() {
-  if (!FView.CanShare) return UI().ShowException(GetUIText(837));
+  if (!FView.CanShare) return UI().ShowException(GetUIText(TUIText::NoDataToShare));
   FShareFileID = FView.ShareFileID;
   AppCore().DownloadCacheFile(FShareFileID, "");
 }

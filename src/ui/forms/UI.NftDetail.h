@@ -19,6 +19,7 @@
 #include "Frame.NftItemOpenBar.h"
 #include "Frame.NftPreview.h"
 #include "Lib.SerialWorker.h"
+#include "Lib.UIText.h"
 #include "Nft.Types.h"
 #include "Queries.Storage.Types.h"
 #include "UI.BaseForm.h"
@@ -73,7 +74,7 @@ TNftDetailView NftDetailView(const TRecord& nft, std::string copiesText) {
 // The picture's name of an NFT: "$NFT_" and its ID.
 std::string NftSymbolName(int64_t nftID);
 // The copies badge: text `textNumber`, a blank, `number`, "/", `total`.
-std::string NftCopiesText(int32_t textNumber, uint64_t number, uint64_t total);
+std::string NftCopiesText(TUIText textNumber, uint64_t number, uint64_t total);
 // Text 727 with the royalty in its shortest decimal form, or text 726 for 0.
 std::string NftRoyaltyText(long double royalty);
 

@@ -29,7 +29,7 @@ QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
 
 TClickRectangle* MakeNftRowClearButton() { return MakeIconButton("close", kSecondary, 30, 7); }
 
-QWidget* MakeNftAddRow(int32_t textNumber, TClickRectangle*& button, QLabel*& label) {
+QWidget* MakeNftAddRow(TUIText textNumber, TClickRectangle*& button, QLabel*& label) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 10, 0, 0);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Lib.UIText.h"
+
 class QLayout;
 class TClickRectangle;
 
@@ -18,6 +20,6 @@ TClickRectangle* MakeNftRowClearButton();
 // The add row of a list: a button captioned with text `textNumber`, as wide
 // as its caption and 40 more, at the row's left; the button and caption in
 // `button` and `label`.
-QWidget* MakeNftAddRow(int32_t textNumber, TClickRectangle*& button, QLabel*& label);
+QWidget* MakeNftAddRow(TUIText textNumber, TClickRectangle*& button, QLabel*& label);
 // Gives `list` the height its visible content takes in `column`.
 void FitToContent(QWidget* list, QLayout* column);

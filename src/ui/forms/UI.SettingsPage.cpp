@@ -29,7 +29,7 @@ TSettingsBackLink AddSettingsBackLink(QVBoxLayout* column, QWidget* right) {
   back.Arrow->setFixedSize(20, 20);
   back.Arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(back.Arrow);
-  back.Label = MakeLabel(nullptr, UIText(8), kTypeButton, kAccent);
+  back.Label = MakeLabel(nullptr, UIText(TUIText::Back), kTypeButton, kAccent);
   back.Label->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(back.Label);
   line->addWidget(back.Link);

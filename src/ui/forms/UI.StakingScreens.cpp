@@ -23,7 +23,7 @@ int32_t StakeDaysForMonths(const QDateTime& from, int months) {
 
 QString USDValueText(const std::string& symbol, long double amount) {
   const long double rate = AppCore().GetRate(symbol, "USD");
-  return rate > 0 ? QString::fromStdString(FormatDollars(amount * rate)) : UIText(1059);
+  return rate > 0 ? QString::fromStdString(FormatDollars(amount * rate)) : UIText(TUIText::NoRate);
 }
 
 void AskStakingBalances(QObject* screen) {

@@ -17,10 +17,6 @@
 namespace {
 
 constexpr int kSizeArcSide = 56;
-constexpr int32_t kTextMb = 129;
-constexpr int32_t kTextShareOfDisk = 1157;
-constexpr int32_t kTextSizeBounds = 1158;
-constexpr int32_t kTextDiskNeeds = 1159;
 
 }  // namespace
 
@@ -57,15 +53,15 @@ bool SizeOutOfBounds(int64_t sizeKb, int64_t totalKb) {
 
 QString MbText(int64_t sizeKb) {
   return QString::fromStdString(FormatFixed(static_cast<long double>(sizeKb) / 1024, 0, 1, LocaleDecimalSeparator()) +
-                                " " + GetUIText(kTextMb));
+                                " " + GetUIText(TUIText::UnitMb));
 }
 
 QString SizeBoundsText(int64_t totalKb) {
   const int64_t largest = totalKb - kReservedDiskKb;
   if (largest < kMinStorageKb)
-    return QString::fromStdString(FormatUIText(kTextDiskNeeds, {MbText(kMinStorageKb + kReservedDiskKb).toStdString()}));
+    return QString::fromStdString(FormatUIText(TUIText::DiskNeeds, {MbText(kMinStorageKb + kReservedDiskKb).toStdString()}));
   return QString::fromStdString(
-      FormatUIText(kTextSizeBounds, {MbText(kMinStorageKb).toStdString(), MbText(largest).toStdString()}));
+      FormatUIText(TUIText::SizeBounds, {MbText(kMinStorageKb).toStdString(), MbText(largest).toStdString()}));
 }
 
 TArcFrame* MakeShareRing(int side, qreal percentSize, QLabel*& percent) {
@@ -119,7 +115,7 @@ void TStorageSizeRow::Recompute(int64_t totalKb) {
   const bool room = totalKb - kReservedDiskKb >= kMinStorageKb;
   HowMuchIsFreeLabel->setVisible(room);
   HowMuchIsFreeLabel->setText(
-      QString::fromStdString(FormatUIText(kTextShareOfDisk, {MbText(UseKb).toStdString(), MbText(totalKb).toStdString()})));
+      QString::fromStdString(FormatUIText(TUIText::DiskShare, {MbText(UseKb).toStdString(), MbText(totalKb).toStdString()})));
   const bool outside = SizeOutOfBounds(UseKb, totalKb);
   BoundsLabel->setText(SizeBoundsText(totalKb));
   SetLabelColor(BoundsLabel, outside ? kError : kSecondary);

@@ -163,13 +163,13 @@ std::string TokenEmblemName(const std::string& symbol) {
 
 QString ListingStateText(int32_t status) {
   switch (status) {
-    case 0: return UIText(922);
-    case 1: return UIText(979);
-    case 2: return UIText(980);
-    case 3: return UIText(981);
-    case 4: return UIText(982);
-    case 5: return UIText(957);
-    default: return UIText(1173);
+    case 0: return UIText(TUIText::Waiting);
+    case 1: return UIText(TUIText::Listed);
+    case 2: return UIText(TUIText::Removed);
+    case 3: return UIText(TUIText::Unlisted);
+    case 4: return UIText(TUIText::Rejected);
+    case 5: return UIText(TUIText::Closing);
+    default: return UIText(TUIText::New);
   }
 }
 

@@ -21,14 +21,14 @@ TEditNavigationBarFrame::TEditNavigationBarFrame(QWidget* parent) : QWidget(pare
     bar->ActionButton->Text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   NavigationBar->ActionButton->setFixedWidth(96);
-  NavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(655)));
+  NavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(TUIText::Edit)));
   NavigationBar->ActionButton->OnClick = [this] { OnEditClick(); };
   EditNavigationBar->BackButton->Image->StyleLookup.clear();
-  EditNavigationBar->BackButton->Text->setText(QString::fromStdString(GetUIText(282)));
+  EditNavigationBar->BackButton->Text->setText(QString::fromStdString(GetUIText(TUIText::ButtonCancel)));
   SetLabelColor(EditNavigationBar->BackButton->Text, kCancelText);
   EditNavigationBar->BackButton->OnClick = [this] { OnCancelClick(); };
   EditNavigationBar->ActionButton->setFixedWidth(88);
-  EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(724)));
+  EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(TUIText::ButtonReady)));
   EditNavigationBar->ActionButton->OnClick = [this] { OnReadyClick(); };
   EditNavigationBar->SetOpacity(0);
   // The kit top bar's caption, drawn once over both bars so that it stays

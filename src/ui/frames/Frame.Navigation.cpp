@@ -10,11 +10,11 @@ constexpr int kSwapTab = 2;
 constexpr int kProductsTab = 3;
 
 std::vector<TTabBarTab> MainTabs() {
-  return {{"tab_home", UIText(278), true},
-          {"tab_crypto", UIText(1115), true},
-          {"tab_swap", UIText(358), false},
-          {"tab_products", UIText(401), true},
-          {"tab_settings", UIText(238), true}};
+  return {{"tab_home", UIText(TUIText::Home), true},
+          {"tab_crypto", UIText(TUIText::Crypto), true},
+          {"tab_swap", UIText(TUIText::SwapTitle), false},
+          {"tab_products", UIText(TUIText::Products), true},
+          {"tab_settings", UIText(TUIText::Settings), true}};
 }
 
 void Activate(int tabIndex) {

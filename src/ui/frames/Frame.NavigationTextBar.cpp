@@ -8,7 +8,7 @@ TNavigationTextBarFrame::TNavigationTextBarFrame(QWidget* parent) : TTopBarFrame
   BackButton = new TToolButton;
   BackButton->setFixedWidth(kBackWidth);
   BackButton->Image->StyleLookup = "path_back";
-  BackButton->Text->setText(QString::fromStdString(GetUIText(8)));
+  BackButton->Text->setText(QString::fromStdString(GetUIText(TUIText::Back)));
   BackButton->Text->setVisible(true);
   BackButton->OnClick = [this] { BackButtonClick(); };
   ActionButton = new TToolButton;

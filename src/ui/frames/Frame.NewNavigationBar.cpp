@@ -14,7 +14,7 @@ TNewNavigationBarFrame::TNewNavigationBarFrame(QWidget* parent) : TTopBarFrame(p
   SkipLable = new TToolButton;
   SkipLable->Image->hide();
   SkipLable->Text->setVisible(true);
-  SkipLable->Text->setText(QString::fromStdString(GetUIText(47)));
+  SkipLable->Text->setText(QString::fromStdString(GetUIText(TUIText::ButtonSkip)));
   SkipLable->Text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetLabelColor(SkipLable->Text, kSecondary);
   // The text's own width, and the inset the tool button gives its text.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTextLoading = 453;
-
 QLabel* MakeStateLine(QVBoxLayout* column, const QString& line) {
   QLabel* label = MakeLabel(nullptr, line, kTypeBody, kTextSecondary);
   label->setWordWrap(true);
@@ -53,7 +51,7 @@ TLoadingStateFrame::TLoadingStateFrame(const QString& line, QWidget* parent) : Q
   Ring->StrokeThickness = 3;
   Ring->setFixedSize(kRingSide, kRingSide);
   column->addWidget(Ring, 0, Qt::AlignHCenter);
-  Line = MakeStateLine(column, line.isEmpty() ? UIText(kTextLoading) : line);
+  Line = MakeStateLine(column, line.isEmpty() ? UIText(TUIText::Loading) : line);
 }
 
 void TLoadingStateFrame::showEvent(QShowEvent* event) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kTextBack = 8;
 constexpr int kIconInset = 8;
 constexpr int kLogoHeight = TTopBarFrame::kHeight - 2 * kSpaceMedium;
 
@@ -49,7 +48,7 @@ TTopBarFrame::TTopBarFrame(const TTopBarLook& look, QWidget* parent) : TFadeWidg
   switch (look.Back) {
     case TTopBarLook::TBack::None: break;
     case TTopBarLook::TBack::Icon: back = MakeIconButton("back", kTextPrimary, kButtonSide, kIconInset); break;
-    case TTopBarLook::TBack::IconAndText: back = MakeTextAction("back", UIText(kTextBack)); break;
+    case TTopBarLook::TBack::IconAndText: back = MakeTextAction("back", UIText(TUIText::Back)); break;
   }
   TClickRectangle* action = nullptr;
   switch (look.Action) {

@@ -61,7 +61,7 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
   card->addWidget(UpdateButtonRectangle);
   card->addSpacing(10);
   BackRectangle = MakeButton(kLightPanel);
-  BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(8)), kAccent);
+  BackLabel = AddButtonLabel(BackRectangle, QString::fromStdString(GetUIText(TUIText::Back)), kAccent);
   card->addWidget(BackRectangle);
 
   ShowAnimation.Duration = kFadeDuration;

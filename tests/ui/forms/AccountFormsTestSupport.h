@@ -35,19 +35,19 @@ class TAccountsCore : public TAppCoreDouble {
   void DoRegistration(const std::string& email, const std::string& password, const std::string& confirmation,
                       const std::string& passPhrase) override {
     TAppCoreDouble::DoRegistration(email, password, confirmation, passPhrase);
-    Require(email.find(' ') == std::string::npos, GetUIText(1095));
-    Require(IsValidEmail(email), GetUIText(1095));
-    Require(!password.empty(), GetUIText(545));
-    Require(password.find(' ') == std::string::npos, GetUIText(544));
-    Require(password == confirmation, GetUIText(547));
+    Require(email.find(' ') == std::string::npos, GetUIText(TUIText::AccountNameMustBeEmail));
+    Require(IsValidEmail(email), GetUIText(TUIText::AccountNameMustBeEmail));
+    Require(!password.empty(), GetUIText(TUIText::EmptyPassword));
+    Require(password.find(' ') == std::string::npos, GetUIText(TUIText::WrongPassword));
+    Require(password == confirmation, GetUIText(TUIText::DifferentPasswords));
   }
   void DoSignInto(const std::string& name, const std::string& password) override {
     TAppCoreDouble::DoSignInto(name, password);
-    Require(!password.empty(), GetUIText(545));
+    Require(!password.empty(), GetUIText(TUIText::EmptyPassword));
   }
   void UnlockScreen(const std::string& password) override {
     TAppCoreDouble::UnlockScreen(password);
-    Require(password == "secret", GetUIText(544));
+    Require(password == "secret", GetUIText(TUIText::WrongPassword));
   }
   // The UI core's lock timer may ask once a window is first activated (its
   // background time starts at 0); no screen here locks, so it is not noted.

@@ -9,6 +9,7 @@
 #include "Frame.DEX.ConnectionWaiting.h"
 #include "Frame.DEX.HistoryFilterBase.h"
 #include "Frame.DEX.OrdersItem.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_EQ(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageRussian) + c.After);
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish) + c.After);
   }
-  EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
-  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(1045, kUILanguageRussian));
-  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(1044, kUILanguageRussian));
+  EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(TUIText::Search, kUILanguageRussian));
+  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(TUIText::AllPairs, kUILanguageRussian));
+  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(TUIText::PeriodMonths, kUILanguageRussian));
   // The words themselves, not only their numbers: a status or tab title is a
   // noun or participle agreeing with its neighbours, an action is a verb.
   TDEXOrdersItem sale;

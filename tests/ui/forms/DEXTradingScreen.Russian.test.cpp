@@ -105,7 +105,7 @@ TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
   Calls();
   Form->SetCountActiveOrders(10);
   EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + Ru(967) + "\r\r" +
-                                              FormatUIText(968, {"10"}, kUILanguageRussian)});
+                                              FormatUIText(TUIText::ActiveOrdersLimit, {"10"}, kUILanguageRussian)});
 }
 
 }  // namespace

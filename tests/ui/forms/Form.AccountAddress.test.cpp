@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Crypto.Address.h"
+#include "Lib.UIText.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(AccountAddressTest, WithoutAnAccountNoAddressIsShownOrSent) {
   TAccountAddressForm bare;
   bare.show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(bare.lblAddress->text().toStdString(), GetUIText(288));
+  EXPECT_EQ(bare.lblAddress->text().toStdString(), GetUIText(TUIText::AddressNotCreated));
   EXPECT_FALSE(bare.Hint->isVisible());
   EXPECT_FALSE(bare.Layout1->isVisible());
   EXPECT_FALSE(bare.Rectangle5->isEnabled());

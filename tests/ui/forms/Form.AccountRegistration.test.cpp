@@ -1,6 +1,7 @@
 #include "Form.AccountRegistration.h"
 
 #include "AccountFormsTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(RegistrationFormTest, TheCoresChecksRefuseWithoutWaitingAndKeepTheFields)
 TEST_F(RegistrationFormTest, WithoutTheAgreementTheScreenAsksForItAndCallsNothing) {
   Fill("a@b.c", "secret", "secret", false);
   Tap(Form->CreateAccRectangle);
-  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(302)}));
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ConfirmAgreementContinue)}));
   EXPECT_EQ(Core->CallCount("DoRegistration"), 0u);
   EXPECT_FALSE(Waiting());
 }

@@ -62,8 +62,8 @@ TEST_F(BlockchainStatusTest, SettingTheNetworkSpinsAndProgressStopsTheSpin) {
   Advance(0.3);
   EXPECT_TRUE(Form->Circle->LoopAnimation.Running());
   EXPECT_EQ(Form->Network(), "local");
-  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " local");
-  EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(478));
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(TUIText::CurrentNetwork) + " local");
+  EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::WaitingForBlockchainData));
   EXPECT_TRUE(Form->Label2->text().isEmpty());
   EXPECT_FALSE(Form->StartWorkRectangle->isEnabled());
   Form->DoProcess(50, 100);

@@ -98,7 +98,7 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
     EXPECT_EQ(Form->Transfer->FeeLayout->isHidden(), std::string(c.FeeSymbol).empty());
     EXPECT_EQ(Form->Transfer->FeeEdit->text().toStdString(), c.Fee);
     if (std::string(c.FeeSymbol) == "ETH" && std::string(c.Symbol) != "ETH") {
-      EXPECT_EQ(Form->Transfer->Label3->text().toStdString(), GetUIText(354) + " 5 ETH");
+      EXPECT_EQ(Form->Transfer->Label3->text().toStdString(), GetUIText(TUIText::Balance) + " 5 ETH");
     }
     Tap(Form->Transfer->MaxLabel);
     EXPECT_EQ(Form->Transfer->AmountEdit->text().toStdString(), c.Max);
@@ -109,7 +109,7 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
 TEST_F(CoinWalletTest, WithoutAnAddressNoQRCodeNoCopyAndNoHistoryRequest) {
   UI->SetCloudBalance("BTC", "", 1);
   Tap(Form->DepositLayout);
-  EXPECT_EQ(Form->Deposit->AddressValueLabel->text().toStdString(), GetUIText(457));
+  EXPECT_EQ(Form->Deposit->AddressValueLabel->text().toStdString(), GetUIText(TUIText::AddressNotReceived));
   EXPECT_TRUE(Form->Deposit->QRcodeImageLayout->isHidden());
   EXPECT_FALSE(Form->Deposit->EmblemImage->isHidden());
   EXPECT_FALSE(Form->Deposit->CopyAddressRectangle->isEnabled());
@@ -138,7 +138,7 @@ TEST_F(CoinWalletTest, ConfirmWithdrawsOnceThroughTheExchangeAndAsksForTheNewBal
   ASSERT_TRUE(OverlayShown());
   TConfirmTransferFrame* confirm = Form->FConfirmTransferFrame;
   EXPECT_EQ(confirm->QuestionText->text().remove(QChar(0x200B)).toStdString(),
-            FormatUIText(1085, {"0.01", "BTC", "bc1qoutside"}));
+            FormatUIText(TUIText::ConfirmTransferQuestion, {"0.01", "BTC", "bc1qoutside"}));
   Core->Journal.clear();
   Tap(confirm->ConfirmRectangle);
   Tap(confirm->ConfirmRectangle);
@@ -210,7 +210,7 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
       if (dynamic_cast<TLoadingStateFrame*>(child) != nullptr) loading = loading || child->isVisibleTo(Form);
     const bool empty = panel->EmptyState->isVisibleTo(Form);
     EXPECT_FALSE(loading && empty);
-    const bool failed = empty && panel->EmptyState->Line->text().toStdString() == GetUIText(1174);
+    const bool failed = empty && panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::TransactionsFailed);
     return loading ? TShown::Loading : failed ? TShown::Failed : empty ? TShown::Empty : TShown::Rows;
   };
   const struct {

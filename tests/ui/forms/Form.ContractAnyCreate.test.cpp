@@ -29,8 +29,8 @@ TEST_F(ContractAnyCreateTest, TheScreenOpensOnTheTestMarketsDefaultsOffTheNaviga
   EXPECT_EQ(form->ShortNameEdit->text(), "system://marketplace/test-market");
   EXPECT_EQ(form->NameEdit->text(), "Zentalor NFT");
   EXPECT_TRUE(form->Edit1->text().isEmpty());
-  EXPECT_EQ(form->EnterLabel->text(), UIText(121));
-  EXPECT_EQ(form->Label1->text(), UIText(kTextOwnerAccount));
+  EXPECT_EQ(form->EnterLabel->text(), UIText(TUIText::ButtonCreate));
+  EXPECT_EQ(form->Label1->text(), UIText(TUIText::OwnerAccount));
   ClickThroughWindow(form->UpperLayout->ActionButton);
   ClickThroughWindow(form->UpperLayout->BackButton);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction", "Backward"}));

@@ -77,7 +77,7 @@ TEST_F(ContractScreensTest, CreateHandsTheTypedNamesToTheCoreAndARefusalKeepsThe
   TContractCreateForm* form = ShowCreate();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->VendorEdit->text().isEmpty());
-  EXPECT_EQ(form->NameEdit->placeholderText(), UIText(862));
+  EXPECT_EQ(form->NameEdit->placeholderText(), UIText(TUIText::EnterUniqueContractName));
   ClickThroughWindow(form->VendorEdit);
   QTest::keyClicks(form->VendorEdit, " My shop ");
   ClickThroughWindow(form->NameEdit);

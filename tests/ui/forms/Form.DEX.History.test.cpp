@@ -2,6 +2,7 @@
 
 #include "DEXTestSupport.h"
 #include "Frame.Picker.h"
+#include "Lib.UIText.h"
 #include "UI.DEXText.h"
 
 namespace {
@@ -82,12 +83,12 @@ TEST_F(DEXHistory, RowsAreMadeOnlyOfPairsThatSplitInTwo) {
 
 TEST_F(DEXHistory, AnEmptyAnswerNamesItsTab) {
   Form->SetDEXActiveOrders("", {});
-  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(916));
+  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(TUIText::NoOpenedOrders));
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
   ClickThroughWindow(Form->ClosedLayout);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestHistoryOrders {...}"});
   Form->SetDEXTradingHistory("", {});
-  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(1046));
+  EXPECT_EQ(Form->NoOrdersLabel->text(), UIText(TUIText::NoOrders));
   EXPECT_TRUE(Form->NoOrdersLayout->isVisibleTo(Form));
 }
 
@@ -97,8 +98,8 @@ TEST_F(DEXHistory, ACancelMarksTheRowClosingAndSendsOnlyOnTheOpenedTab) {
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"UI.SetDexCanceledOrder 2"});
   Form->CancelOrder(2);
   Form->CancelOrder(99);
-  EXPECT_EQ(Form->Rows()[1]->ButtonLabel->text(), UIText(957));
-  EXPECT_EQ(Form->Rows()[0]->ButtonLabel->text(), UIText(282));
+  EXPECT_EQ(Form->Rows()[1]->ButtonLabel->text(), UIText(TUIText::Closing));
+  EXPECT_EQ(Form->Rows()[0]->ButtonLabel->text(), UIText(TUIText::ButtonCancel));
   Form->ClosedLayoutClick();
   TakeDexCalls();
   Form->CancelOrder(1);
@@ -201,7 +202,7 @@ TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
   ClickThroughWindow(Form->HistoryFilterButton);
   THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
   EXPECT_EQ(dialog->PairsComboBox->CurrentIndex(), 0);
-  EXPECT_EQ(dialog->PairsComboBox->CurrentText(), UIText(1045));
+  EXPECT_EQ(dialog->PairsComboBox->CurrentText(), UIText(TUIText::AllPairs));
   EXPECT_EQ(dialog->Pair(), "");
   // The Back key closes the drawer and goes no further.
   uint16_t key = kHardwareBackKey;

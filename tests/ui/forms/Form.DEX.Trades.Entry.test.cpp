@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "DEXTradingTestSupport.h"
+#include "Lib.UIText.h"
 #include "UI.DEXNumberText.h"
 
 namespace {
@@ -219,7 +220,7 @@ TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
   TConfirmOrderBaseFrame& drawer = *Form->FConfirmOrderBaseFrame;
   Advance(1);
   EXPECT_TRUE(drawer.Shown());
-  EXPECT_EQ(drawer.ConfirmOrderDialog->ConfirmTextLabel->text(), UIText(927));
+  EXPECT_EQ(drawer.ConfirmOrderDialog->ConfirmTextLabel->text(), UIText(TUIText::ConfirmBuying));
   ClickThroughWindow(drawer.ConfirmOrderDialog->ConfirmRectangle);
   EXPECT_EQ(Calls(), std::vector<std::string>{"UI.SetDexNewestOrder ZBTC/NUBX 10 at 5, 50.05 NUBX"});
   // Another form active: the answer opens nothing.

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "DEXTradingTestSupport.h"
+#include "Lib.UIText.h"
 #include "UI.DEXText.h"
 
 namespace {
@@ -145,14 +146,14 @@ TEST_F(DEXTrades, ALostConnectionIsRequestedAgainOnceOnline) {
   EXPECT_EQ(Trading->CallCount("DEXConnect"), 0u);
   Form->SetStatusOffline();
   Form->SetStatusOffline();
-  EXPECT_EQ(Form->DEXConnectionStatusFrame->ServerStatusLabel->text(), UIText(938));
+  EXPECT_EQ(Form->DEXConnectionStatusFrame->ServerStatusLabel->text(), UIText(TUIText::StatusConnecting));
   Calls();
   Form->SetStatusOnline();
   Form->SetStatusOnline();
   EXPECT_EQ(Requests(Calls()), (std::vector<std::string>{"DEXConnect", "UpdateStaking", "DEXRequestPairConfig ZBTC/NUBX",
                                                          "DEXSubscribe ZBTC/NUBX", "DEXRequestCandles ZBTC/NUBX 0 0 30",
                                                          "DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
-  EXPECT_EQ(Form->DEXConnectionStatusFrame->ServerStatusLabel->text(), UIText(93));
+  EXPECT_EQ(Form->DEXConnectionStatusFrame->ServerStatusLabel->text(), UIText(TUIText::StatusConnected));
 }
 
 TEST_F(DEXTrades, ShownOfflineItAsksForTheOverlayAndSendsNothing) {

@@ -12,6 +12,7 @@
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
+#include "Lib.UIText.h"
 #include "UiTestSupport.h"
 #include "WindowWait.h"
 
@@ -114,7 +115,7 @@ TEST_F(DEXTrends, APairAsksItsDataInOrderAndAnEmptyOneIsZBTCOverNUBX) {
 TEST_F(DEXTrends, WithoutAPairTheScreenAsksForOne) {
   TDEXTrendsForm form;
   EXPECT_TRUE(form.NoPairState->isVisibleTo(&form));
-  EXPECT_EQ(form.NoPairState->Line->text(), UIText(1144));
+  EXPECT_EQ(form.NoPairState->Line->text(), UIText(TUIText::ChoosePairToTrade));
   EXPECT_FALSE(form.VertScrollBox->isVisibleTo(&form));
   EXPECT_FALSE(form.DEXBuySellFrame1->isVisibleTo(&form));
   form.SetPair(Pair);

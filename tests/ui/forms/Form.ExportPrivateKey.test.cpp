@@ -4,6 +4,7 @@
 
 #include "KeyFormsTestSupport.h"
 #include "Lib.Folders.h"
+#include "Lib.UIText.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -24,7 +25,7 @@ class ExportFormTest : public KeyFormsTest {
   }
   bool FirstLook() const {
     return Form->MemoKey->toPlainText().isEmpty() && Form->edtPin->text().isEmpty() &&
-           Form->lblBtnExport->text() == UIText(438) && Form->Label2->isVisibleTo(Form) &&
+           Form->lblBtnExport->text() == UIText(TUIText::ButtonGenerate) && Form->Label2->isVisibleTo(Form) &&
            !Form->Rectangle1->isVisibleTo(Form) && !Form->Rectangle2->isVisibleTo(Form) &&
            Form->MemoKey->height() == 63 && Form->Rectangle3->height() == 103 &&
            !Form->rctnglBackExport->isEnabled();
@@ -75,7 +76,7 @@ TEST_F(ExportFormTest, GenerateShowsTheKeyTextInLinesOf32AndTheMemoGrows21PerLin
     EXPECT_LE(Form->MemoKey->fontMetrics().horizontalAdvance(line), Form->MemoKey->viewport()->width())
         << line.toStdString() << " in " << Form->MemoKey->font().family().toStdString() << " "
         << Form->MemoKey->font().pixelSize();
-  EXPECT_EQ(Form->lblBtnExport->text(), UIText(436));
+  EXPECT_EQ(Form->lblBtnExport->text(), UIText(TUIText::GenerateAgain));
   EXPECT_FALSE(Form->Label2->isVisibleTo(Form));
   EXPECT_TRUE(Form->Rectangle1->isVisibleTo(Form));
   EXPECT_TRUE(Form->Rectangle2->isVisibleTo(Form));

@@ -1,6 +1,7 @@
 #include "Form.ImportKeySuccess.h"
 
 #include "KeyFormsTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ class ImportSuccessFormTest : public KeyFormsTest {
 };
 
 TEST_F(ImportSuccessFormTest, TheScreenWarnsThatTheOldKeyIsInvalidAndOffersANewExport) {
-  EXPECT_EQ(Form->Label1->text(), UIText(308));
+  EXPECT_EQ(Form->Label1->text(), UIText(TUIText::PrivateKeyChangedForAccount));
   // That the exported key is now invalid is a warning of its own, in the
   // danger colour on its card, not a line of the body text.
   Form->show();
   QCoreApplication::processEvents();
   ASSERT_TRUE(Form->KeyWarningCard->isVisible());
   EXPECT_TRUE(Form->KeyWarningCard->isAncestorOf(Form->KeyWarningLabel));
-  EXPECT_EQ(Form->KeyWarningLabel->text(), UIText(309));
+  EXPECT_EQ(Form->KeyWarningLabel->text(), UIText(TUIText::ExportedPrivateKeyInvalid));
   EXPECT_EQ(Form->KeyWarningLabel->palette().color(QPalette::WindowText), QColor::fromRgba(kDanger));
   const struct {
     const char* Case;

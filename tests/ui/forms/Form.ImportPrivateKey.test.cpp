@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "KeyFormsTestSupport.h"
+#include "Lib.UIText.h"
 #include "UI.PlatformServices.h"
 #include "UiTestSupport.h"
 
@@ -58,8 +59,8 @@ TEST_F(ImportFormTest, AnExportedTextImportsWithItsPin) {
 
 TEST_F(ImportFormTest, AnEmptyMemoDisablesImportAndOneCharacterEnablesIt) {
   // The empty box says what goes in it, and a caption over it names it.
-  EXPECT_EQ(Form->MemoKey->placeholderText().toStdString(), GetUIText(344));
-  EXPECT_EQ(Form->lblPrivateKey->text().toStdString(), GetUIText(442));
+  EXPECT_EQ(Form->MemoKey->placeholderText().toStdString(), GetUIText(TUIText::EnterPrivateKey));
+  EXPECT_EQ(Form->lblPrivateKey->text().toStdString(), GetUIText(TUIText::YourPrivateKey));
   EXPECT_TRUE(Form->lblPrivateKey->isVisibleTo(Form));
   EXPECT_LT(Form->lblPrivateKey->mapTo(Form, QPoint(0, Form->lblPrivateKey->height())).y(),
             Form->Rectangle1->mapTo(Form, QPoint()).y());
@@ -91,7 +92,7 @@ TEST_F(ImportFormTest, ALoadedFileFillsTheMemoAndPlainWordsAreRefusedWithTheMemo
     std::vector<std::string> Refused;
   } cases[] = {
       {"/keys/export.pk", 300, "QUJD\nREVG", {}},
-      {"/keys/words.txt", 300, "QUJD\nREVG", {GetUIText(539)}},
+      {"/keys/words.txt", 300, "QUJD\nREVG", {GetUIText(TUIText::UnknownFileFormat)}},
       {"/keys/words.txt", 301, "QUJD\nREVG", {}},
   };
   for (const auto& c : cases) {
@@ -115,7 +116,7 @@ TEST_F(ImportFormTest, ARefusalEndsTheWaitThroughWaitCancelWithTheFieldsKept) {
   Paste("plain words, not a key");
   TypePin("1234");
   Tap(Form->rctnglBackExport);
-  EXPECT_EQ(Refusals, std::vector<std::string>{GetUIText(540)});
+  EXPECT_EQ(Refusals, std::vector<std::string>{GetUIText(TUIText::UnknownDataFormat)});
   // The core's handler ends the wait with the screens' WaitCancel.
   ASSERT_TRUE(Waiting());
   UI->TUICore::WaitCancel();

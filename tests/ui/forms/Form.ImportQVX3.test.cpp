@@ -27,7 +27,7 @@ TEST_F(ImportQVX3FormTest, TheBalancesShowInQVXWithTheirDollarsOrWithoutARate) {
     EXPECT_EQ(form->Label7->text(), "3.25 QVX");
     const QLabel* dollars[] = {form->Label5, form->Label10, form->Label8};
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(dollars[i]->text().toStdString(), c.Rate > 0 ? c.Dollars[i] : GetUIText(1059));
+      EXPECT_EQ(dollars[i]->text().toStdString(), c.Rate > 0 ? c.Dollars[i] : GetUIText(TUIText::NoRate));
   }
 }
 

@@ -100,7 +100,7 @@ TEST_F(InstallFormTest, TheOfferProposesTheUsersProgramsFolder) {
   EXPECT_EQ(Form->InfoLabel2->text(), "/home/zoe/.local/opt/zlnode");
   UI->ChosenFolder = "/srv/apps/zt";
   ClickThroughWindow(Form->NextRectangle1);
-  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowSelectFolder " + GetUIText(579) +
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowSelectFolder " + GetUIText(TUIText::SelectingFolder) +
                                                  " /home/zoe/.local/opt/zlnode"}));
   EXPECT_EQ(Form->InfoLabel2->text(), "/srv/apps/zt");
   // A cancelled dialog leaves the folder.
@@ -144,7 +144,7 @@ TEST_F(InstallFormTest, AMoveShowsTheResultAndItsButtonsActOnTheCopy) {
   ASSERT_EQ(Form->TabControl->currentIndex(), 2);
   // "Done" once the move has returned, after every step.
   EXPECT_EQ(LogLines(), (std::vector<std::pair<std::string, bool>>{
-                            {GetUIText(581), false}, {GetUIText(584), false}, {GetUIText(105), false}}));
+                            {GetUIText(TUIText::CreatingDestinationFolder), false}, {GetUIText(TUIText::CopyingExecutableFile), false}, {GetUIText(TUIText::ButtonDone), false}}));
   // One line each on the screen, never run together.
   EXPECT_GE(Form->Text4->sizeHint().height(), 3 * QFontMetrics(Form->Text4->font()).height());
   EXPECT_EQ(Form->FMovedApp, "/srv/zt/zentalor");
@@ -177,7 +177,7 @@ TEST_F(InstallFormTest, TheShortcutIsReportedOnlyOnceWritten) {
     Refusals.clear();
     ClickThroughWindow(Form->Rectangle1);
     EXPECT_EQ(std::filesystem::exists(c.Desktop + "/zentalor.desktop"), c.Written);
-    EXPECT_EQ(UI->Calls, c.Written ? std::vector<std::string>{"ShowMessage " + GetUIText(580)}
+    EXPECT_EQ(UI->Calls, c.Written ? std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ShortcutCreated)}
                                    : std::vector<std::string>{});
     EXPECT_EQ(Refusals.size(), c.Written ? 0u : 1u);
   }
@@ -214,7 +214,7 @@ TEST_F(InstallFormRussianTest, EveryTextIsTheRussianEntry) {
   for (const auto& [label, number] : texts)
     EXPECT_EQ(label->text().toStdString(), GetUIText(number, kUILanguageRussian));
   QString shown;
-  ParseLinks(QString::fromStdString(GetUIText(568, kUILanguageRussian)), shown);
+  ParseLinks(QString::fromStdString(GetUIText(TUIText::CannotRunFromDownloadsLinked, kUILanguageRussian)), shown);
   EXPECT_EQ(Form->TextFrame3->Label1->Text(), shown + ' ');
 }
 

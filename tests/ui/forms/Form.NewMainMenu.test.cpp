@@ -171,7 +171,7 @@ TEST_F(NewMainMenuTest, RatesReachEveryBlockOfTheirTicker) {
   Balance("QVX", 10);
   Balance("JXT", 10);
   EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
-  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), GetUIText(1059));
+  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), GetUIText(TUIText::NoRate));
   Ui().SetUSDRate("JXT", 0.5L);
   EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), "$ 5.00");
   EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
@@ -361,7 +361,7 @@ TEST_F(NewMainMenuTest, APayTapIsOneAnswerUntilTheQuestionIsCancelledOrTheReques
 }
 
 TEST_F(NewMainMenuTest, TheStorageBlockShowsTheUsedShare) {
-  const std::string none = GetUIText(306);
+  const std::string none = GetUIText(TUIText::StatusNone);
   struct TCase {
     int32_t StorageID;
     int64_t SizeKb;
@@ -436,10 +436,10 @@ TEST_F(NewMainMenuTest, TheStakingBalanceOfTheStakingTokenSizesTheMiddleBlock) {
 
 TEST_F(NewMainMenuTest, TheNodeStatusFollowsTheConnection) {
   Ui().ShowConnected(true, "127.0.29.3");
-  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(93));
+  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(TUIText::StatusConnected));
   EXPECT_EQ(Form->StatusModeLabel->palette().color(QPalette::WindowText), ArgbColor(0xFF1167E7));
   Ui().ShowConnected(false, "");
-  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(158));
+  EXPECT_EQ(Form->StatusModeLabel->text().toStdString(), GetUIText(TUIText::StatusOffline));
   EXPECT_EQ(Form->StatusModeLabel->palette().color(QPalette::WindowText), ArgbColor(0xFFFC5D40));
 }
 

@@ -35,7 +35,7 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
-  EXPECT_EQ(form->RateLabels[1]->text().toStdString(), "QVX/LTC  " + GetUIText(kTextNoRate));
+  EXPECT_EQ(form->RateLabels[1]->text().toStdString(), "QVX/LTC  " + GetUIText(TUIText::NoRate));
   const struct {
     const char* Typed;
     std::string Shown;

@@ -43,7 +43,7 @@ TEST_F(NodeScreensTest, TheClockShowsTheMinuteAndTicksAgainAtTheNextFullMinute) 
     const TDateTime at = DEXQtToDateTime(QDateTime(QDate(2026, 3, 5), QTime(c.Hour, c.Minute, c.Second)));
     form->Now = [at] { return at; };
     form->DateTimeTimerTimer();
-    EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), "5 " + GetUIText(136) +
+    EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), "5 " + GetUIText(TUIText::MonthMarchOfDate) +
                                                                       " " + c.Shown);
     EXPECT_EQ(form->DateTimeTimer.Interval(), c.NextTickMs);
   }
@@ -64,7 +64,7 @@ TEST_F(NodeScreensTest, TheRunningFlagShowsOnlineOrOfflineInEachScreensColours) 
     SCOPED_TRACE(c.Running);
     UI->SetUptime(std::chrono::milliseconds(90'061'000), c.Running);
     // Not running, the uptime is no figure: the screens say so in words.
-    const std::string uptime = c.Running ? FormatTimeSpan(90'061'000LL * 10'000) : GetUIText(1089);
+    const std::string uptime = c.Running ? FormatTimeSpan(90'061'000LL * 10'000) : GetUIText(TUIText::NoInfo);
     EXPECT_EQ(node->UpTimeValueLabel->text().toStdString(), uptime);
     EXPECT_EQ(statistics->UpTimeValueLabel->text().toStdString(), uptime);
     EXPECT_EQ(node->NodeStatusLabel->text(), UIText(c.Text));
@@ -84,7 +84,7 @@ TEST_F(NodeScreensTest, TheLastConnectionHasAValueBeforeTheFirstReport) {
   ASSERT_NE(node, nullptr);
   ASSERT_NE(statistics, nullptr);
   for (QLabel* label : {node->UpTimeValueLabel, statistics->UpTimeValueLabel})
-    EXPECT_EQ(label->text().toStdString(), GetUIText(1089));
+    EXPECT_EQ(label->text().toStdString(), GetUIText(TUIText::NoInfo));
 }
 
 // The white card's figures are read without scrolling: none lies under the
@@ -102,9 +102,9 @@ TEST_F(NodeScreensTest, TheCardsFiguresShowAboveTheTabBarAsTheScreenOpens) {
 TEST_F(NodeScreensTest, TheNodeIsWhiteOnlyWhenBoundToItsExternalAddress) {
   TNewNodeForm* form = ShowNode();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->NodeStatusStatusText->text(), UIText(836)) << "gray before any address";
-  EXPECT_EQ(form->ValueOfPointsText->text().toStdString(), GetUIText(TNewNodeForm::kNoFigureText));
-  EXPECT_EQ(form->TransactionsCountValueText->text().toStdString(), GetUIText(TNewNodeForm::kNoFigureText));
+  EXPECT_EQ(form->NodeStatusStatusText->text(), UIText(TUIText::ColorGray)) << "gray before any address";
+  EXPECT_EQ(form->ValueOfPointsText->text().toStdString(), GetUIText(TUIText::NoInfo));
+  EXPECT_EQ(form->TransactionsCountValueText->text().toStdString(), GetUIText(TUIText::NoInfo));
   const struct {
     const char* Local;
     const char* External;

@@ -351,7 +351,7 @@ TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem)
   Type(form->RoyaltyEdit, "5");
   form->hide();
   ShowSingle();
-  EXPECT_EQ(form->TitleLabel->text(), UIText(733));
+  EXPECT_EQ(form->TitleLabel->text(), UIText(TUIText::CreateSingleToken));
   EXPECT_EQ(form->NameEdit->text(), "Kept");
   EXPECT_EQ(form->RoyaltyEdit->text(), "5");
   EXPECT_TRUE(form->AddCoverSwitch->IsChecked());
@@ -365,7 +365,7 @@ TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem)
   EXPECT_EQ(form->UploadCoverLayout->height(), TNftUploadFrame::kEmptyHeight + form->UploadCoverLabel->height() + 8);
   form->DoSelectFile(picture, TNftCreateForm::kDataKind);
   Create(form);
-  EXPECT_EQ(Refusals(), std::vector<std::string>{"HandleException " + GetUIText(855)});
+  EXPECT_EQ(Refusals(), std::vector<std::string>{"HandleException " + GetUIText(TUIText::CoverMustBeImage)});
 }
 
 TEST_F(NftCreateTest, ThePercentSignStaysAtTheRoyaltyFieldsEndOnceTyped) {
@@ -615,9 +615,9 @@ TEST_F(NftCreateRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
     EXPECT_TRUE(shown.contains(russian)) << number << " " << russian;
   }
-  for (const std::string& text : {FormatUIText(817, {std::string("NUBX")}), FormatUIText(818, {std::string("NUBX")})})
+  for (const std::string& text : {FormatUIText(TUIText::TopUpWalletToContinue, {std::string("NUBX")}), FormatUIText(TUIText::GetAsset, {std::string("NUBX")})})
     EXPECT_TRUE(shown.contains(text)) << text;
-  const std::string limit = FormatUIText(735, {FormatFileSize(TNftCreateForm::kDataLimitKb)});
+  const std::string limit = FormatUIText(TUIText::ChooseOtherFileMax, {FormatFileSize(TNftCreateForm::kDataLimitKb)});
   EXPECT_TRUE(shown.contains(QString::fromStdString(limit).replace('\r', '\n').toStdString())) << limit;
 }
 

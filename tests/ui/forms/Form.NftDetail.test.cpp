@@ -10,6 +10,7 @@
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
 #include "Form.NftType.h"
+#include "Lib.UIText.h"
 #include "ScopedEnv.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
@@ -127,7 +128,7 @@ TEST_F(NftDetailTest, RoyaltiesAndTheCopiesBadgeFollowTheRecord) {
     std::string RoyaltyText;
     bool Badge;
   } cases[] = {
-      {0, 5, GetUIText(726), true},
+      {0, 5, GetUIText(TUIText::NoRoyalties), true},
       {2.5L, 5, "2.5% royalties", true},
       {10, 1, "10% royalties", false},
   };
@@ -142,14 +143,14 @@ TEST_F(NftDetailTest, RoyaltiesAndTheCopiesBadgeFollowTheRecord) {
     EXPECT_EQ(form->lbAuthor->text().toStdString(), "ID=7");
     EXPECT_EQ(form->OpenBarFrame->CopiesRectangle->isVisibleTo(form), c.Badge);
     EXPECT_EQ(form->OpenBarFrame->CopiesLabel->text().toStdString(),
-              GetUIText(849) + " 2/" + std::to_string(c.Total));
+              GetUIText(TUIText::CopyNoun) + " 2/" + std::to_string(c.Total));
     TNftCreated nft = Created(4, c.Total);
     nft.AuthorRoyalty = c.Royalty;
     TNftCreatedForm* created = ShowCreated(nft);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->lbAuthorRoyalty->text().toStdString(), c.RoyaltyText);
     EXPECT_EQ(created->OpenBarFrame->CopiesLabel->text().toStdString(),
-              GetUIText(850) + " 4/" + std::to_string(c.Total));
+              GetUIText(TUIText::Copies) + " 4/" + std::to_string(c.Total));
     EXPECT_EQ(created->OpenBarFrame->CopiesRectangle->isVisibleTo(created), c.Badge);
   }
 }
@@ -185,7 +186,7 @@ TEST_F(NftDetailTest, TheItemsPermissionsShowAndEnableItsButtons) {
   TNftCreatedForm* created = ShowCreated(nft);
   ASSERT_NE(created, nullptr);
   EXPECT_FALSE(created->RectButtonSendNft->isEnabled());
-  EXPECT_EQ(created->lbButtonSendNft->text().toStdString(), GetUIText(848));
+  EXPECT_EQ(created->lbButtonSendNft->text().toStdString(), GetUIText(TUIText::CreateCopy));
 }
 
 // An NFT's screen opened before its picture was fetched (no list went
@@ -236,8 +237,8 @@ TEST_F(NftDetailTest, OpenAndShareWithoutPermissionShowTheirErrorsAndFetchNothin
   TakeCalls();
   form->OpenButtonClick();
   TapAndSettle(form->RectButtonShare);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowException " + GetUIText(844),
-                                                   "UI.ShowException " + GetUIText(837)}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowException " + GetUIText(TUIText::NoPermissionToOpenSource),
+                                                   "UI.ShowException " + GetUIText(TUIText::NoDataToShare)}));
 }
 
 TEST_F(NftDetailTest, SwitchingItemsDuringAnOpenCancelsItsDownloadAndTheLateFileMatchesNothing) {
@@ -372,7 +373,7 @@ TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForThe
   ASSERT_NE(form, nullptr);
   TapAndSettle(form->RectButtonSendNft);
   TNftSendFrame* send = form->FSendFrame;
-  EXPECT_EQ(send->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(766));
+  EXPECT_EQ(send->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(TUIText::SendNFT));
   EXPECT_EQ(send->NameLabel->text().toStdString(), "Sunrise");
   Type(send->AddressEdit, " ZT1 unknown ");
   Core->RaiseOn["NftTransfer"] = [] { Require(false, "wrong account"); };
@@ -398,7 +399,7 @@ TEST_F(NftDetailTest, TheCopiesPanelIsTitledWithTheNextNumberAndSendsOnlyAWholeC
   TNftCreateItemFrame* copies = form->FCreateItemFrame;
   ASSERT_NE(copies, nullptr);
   ASSERT_TRUE(form->FPickerView->IsShowFrame(copies));
-  EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(848) + " #5");
+  EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(TUIText::CreateCopy) + " #5");
   EXPECT_EQ(copies->SupplyEdit->text().toStdString(), "1");
   ASSERT_EQ(copies->ValuesList->Rows().size(), 2u);
   Type(copies->ValuesList->Rows()[1]->ParameterEdit, "L");
@@ -475,8 +476,8 @@ TEST_F(NftDetailTest, TheCongratulationShowsTheLastNewCopyAfterTheCurrentEvent) 
   Settle();
   ASSERT_TRUE(form->FPickerView->IsShowFrame(done));
   EXPECT_EQ(done->ClosedBar->ActionNameLabel->text().toStdString(), "Sunrise 7");
-  EXPECT_EQ(done->CreatedLabel->text().toStdString(), FormatUIText(851, {std::string("#7")}));
-  EXPECT_EQ(done->BarFrame->CopiesLabel->text().toStdString(), GetUIText(849) + " 7/10");
+  EXPECT_EQ(done->CreatedLabel->text().toStdString(), FormatUIText(TUIText::CopyCreated, {std::string("#7")}));
+  EXPECT_EQ(done->BarFrame->CopiesLabel->text().toStdString(), GetUIText(TUIText::CopyNoun) + " 7/10");
   TapAndSettle(done->ContinueButton);
   EXPECT_FALSE(form->FPickerView->IsShowFrame(done));
 }
@@ -508,9 +509,9 @@ TEST_F(NftDetailTest, TheTypeChoiceOpensTheWizardForOneOrManyAndDimsWhilePressed
   Settle();
   auto* form = Active<TNftTypeForm>();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->lbNftName->text().toStdString(), GetUIText(750));
-  EXPECT_EQ(form->Label1->text().toStdString(), GetUIText(811));
-  EXPECT_EQ(form->Label2->text().toStdString(), GetUIText(812));
+  EXPECT_EQ(form->lbNftName->text().toStdString(), GetUIText(TUIText::CreateNFT));
+  EXPECT_EQ(form->Label1->text().toStdString(), GetUIText(TUIText::SingleToken));
+  EXPECT_EQ(form->Label2->text().toStdString(), GetUIText(TUIText::MultipleTokenCollection));
   // Each kind is a picture, not a letter on a disc: a picture card whose
   // middle is its pale sky (a letter's disc is the accent there, or white).
   for (QWidget* picture : {form->Image1, form->Image2}) {
@@ -571,9 +572,9 @@ TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
   EXPECT_EQ(owned->lbBlockchainRoyalty->text().toStdString(),
-            FormatUIText(727, {std::string("1")}, kUILanguageRussian));
+            FormatUIText(TUIText::RoyaltiesPercent, {std::string("1")}, kUILanguageRussian));
   EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(),
-            GetUIText(848, kUILanguageRussian) + " #5");
+            GetUIText(TUIText::CreateCopy, kUILanguageRussian) + " #5");
   SetUILanguage(kUILanguageEnglish);
 }
 

@@ -22,9 +22,9 @@ TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
     bool Buttons;
   } cases[] = {
       {10, false, "", 0, false, true},
-      {11, true, GetUIText(520), TFormPaymentPaid::kStatusColor, true, false},
+      {11, true, GetUIText(TUIText::Paid), TFormPaymentPaid::kStatusColor, true, false},
       {12, true, "TRANSFER ERROR", TFormPaymentPaid::kErrorColor, false, true},
-      {13, true, GetUIText(586), TFormPaymentPaid::kStatusColor, true, false},
+      {13, true, GetUIText(TUIText::Decline), TFormPaymentPaid::kStatusColor, true, false},
   };
   TFormZTransactions* list = ShowList(SamplePayments());
   for (const auto& c : cases) {
@@ -35,7 +35,7 @@ TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
     ASSERT_NE(receipt, nullptr);
     ASSERT_TRUE(receipt->isVisible());
     EXPECT_EQ(receipt->PaymentID(), c.ID);
-    EXPECT_EQ(receipt->lblPaymentPaid->text().toStdString(), GetUIText(524));
+    EXPECT_EQ(receipt->lblPaymentPaid->text().toStdString(), GetUIText(TUIText::Payment));
     EXPECT_EQ(receipt->lblTitleDeFi->text().toStdString(), "Shop order No." + std::to_string(c.ID % 1000));
     EXPECT_EQ(receipt->lblAmountValue->text(), "2.5 NUBX");
     EXPECT_EQ(receipt->PayRectangleLayout->isVisibleTo(receipt), c.Status);
@@ -69,8 +69,8 @@ TEST_F(PaymentScreensTest, TheReceiptWithoutItsRequestShowsALoadingState) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(receipt->Loading->isVisible());
   ASSERT_TRUE(receipt->rctnglBackPay->isVisible());
-  EXPECT_EQ(receipt->txtPay->text().toStdString(), GetUIText(526));
-  EXPECT_EQ(receipt->Text1->text().toStdString(), GetUIText(588));
+  EXPECT_EQ(receipt->txtPay->text().toStdString(), GetUIText(TUIText::Pay));
+  EXPECT_EQ(receipt->Text1->text().toStdString(), GetUIText(TUIText::Refuse));
 }
 
 // Pay and Refuse answer the request shown, its whole 64-bit ID, once per tap
@@ -115,7 +115,7 @@ TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {
   paid.Status = TPaymentStatus::PAID;
   paid.CanPay = false;
   UI->ShowPaymentUpdate(paid);
-  EXPECT_EQ(receipt->lblStatus->text().toStdString(), GetUIText(520));
+  EXPECT_EQ(receipt->lblStatus->text().toStdString(), GetUIText(TUIText::Paid));
   EXPECT_FALSE(receipt->Layout1->isVisibleTo(receipt));
 }
 

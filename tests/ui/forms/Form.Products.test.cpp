@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "Lib.UIText.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -65,15 +66,15 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
     if (f.FSeeAll != c.SeeAll) SeeAll();
     Search(c.Search);
     EXPECT_EQ(Shown(), c.Shown);
-    EXPECT_EQ(f.lblNew->text().toStdString(), GetUIText(c.SeeAll ? 514 : 506));
+    EXPECT_EQ(f.lblNew->text().toStdString(), GetUIText(c.SeeAll ? TUIText::All : TUIText::ProductsNew));
   }
 }
 
 // The two games are told apart: the dice's line is about the dice, and the
 // coin's emblem is a coin, not the dice's.
 TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {
-  EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(723));
-  EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(1162));
+  EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(TUIText::TossCoinToIncome));
+  EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(TUIText::GuessDieFace));
   const QImage coin(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->CoinItem->imgSymbol->StyleLookup)));
   const QImage dice(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->DiceItem->imgSymbol->StyleLookup)));
   ASSERT_FALSE(coin.isNull());

@@ -1,5 +1,6 @@
 #include "Form.QuickAccess.h"
 
+#include "Lib.UIText.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(QuickAccessTest, EachRowMakesItsOneCall) {
 
 TEST_F(QuickAccessTest, TheBarsCancelGoesBackAndTheFormStaysOffTheStack) {
   EXPECT_EQ(Form->TForm::Tag, -1);
-  EXPECT_EQ(Form->NavigationBar->BackButton->Text->text().toStdString(), GetUIText(282));
+  EXPECT_EQ(Form->NavigationBar->BackButton->Text->text().toStdString(), GetUIText(TUIText::ButtonCancel));
   ClickThroughWindow(Form->NavigationBar->BackButton);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
 }

@@ -1,6 +1,7 @@
 #include "Form.StakingCreate.h"
 
 #include "FramesRecordingUI.h"
+#include "Lib.UIText.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.StakingScreens.h"
 
@@ -89,7 +90,7 @@ TEST_F(StakingCreateTest, AddStakesForThePeriodsDaysAndGoesBack) {
   for (TClickRectangle* option : form->StakingTimeFrame->DayOptions()) EXPECT_FALSE(option->isVisibleTo(form));
   ClickThroughWindow(form->StakingTimeFrame->ThreeMonthsRectangle);
   EXPECT_FALSE(form->PeriodMultiView->Shown());
-  EXPECT_EQ(form->StakingTimeLabel->text().toStdString(), "3 " + GetUIText(259));
+  EXPECT_EQ(form->StakingTimeLabel->text().toStdString(), "3 " + GetUIText(TUIText::UnitMonthsFew));
   form->AmountEdit->setText("12,5");
   ClickThroughWindow(form->AddButtonRectangle);
   EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"StakeToken QVX 12.5 0 89"});

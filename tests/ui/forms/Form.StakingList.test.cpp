@@ -1,5 +1,6 @@
 #include "Form.StakingList.h"
 
+#include "Lib.UIText.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.DEXText.h"
 #include "UI.StakingScreens.h"
@@ -57,7 +58,7 @@ TEST_F(StakingListTest, TheStatisticsShowTheStakedShareAndTheNextRoyalty) {
     EXPECT_EQ(form->RoyaltyDateLabel->text().toStdString(),
               DEXShortDate(DEXQtToDateTime(QDateTime(c.Today.addDays(std::stoi(c.Left)), QTime(12, 0)))));
   }
-  EXPECT_EQ(form->USDLabel->text().toStdString(), GetUIText(1059));
+  EXPECT_EQ(form->USDLabel->text().toStdString(), GetUIText(TUIText::NoRate));
   Tokens->Rates[{"QVX", "USD"}] = 2;
   UI->SetWalletBalance("QVX", "address", "", 10);
   EXPECT_EQ(form->USDLabel->text().toStdString(), "$ 20.00");
@@ -225,9 +226,9 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   ASSERT_NE(drawer, nullptr);
   TStakingStatisticFrame* content = drawer->StakingStatistic;
   EXPECT_EQ(content->YouTransferLabel->text().toStdString(), "20 QVX");
-  EXPECT_EQ(content->WillEarnPercentLabel->text().toStdString(), "+ 12.5% " + GetUIText(909));
+  EXPECT_EQ(content->WillEarnPercentLabel->text().toStdString(), "+ 12.5% " + GetUIText(TUIText::WillEarn));
   EXPECT_EQ(content->QVXProfitLabel->text().toStdString(), "+ 1.5 QVX");
-  EXPECT_EQ(content->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(906) + " #5");
+  EXPECT_EQ(content->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(TUIText::StakingStatistics) + " #5");
   EXPECT_EQ(content->ProfitChartRectangles[11]->height(), TStakingStatisticFrame::kChartHeight);
   EXPECT_EQ(content->ProfitChartRectangles[10]->height(), TStakingStatisticFrame::kChartHeight / 2);
   ClickThroughWindow(content->CancelStakingRectangle);
@@ -253,7 +254,7 @@ TEST_F(StakingListTest, TheStatisticsTitleKeepsToOneLineInRussian) {
   ASSERT_NE(drawer, nullptr);
   QCoreApplication::processEvents();
   const QLabel* title = drawer->StakingStatistic->ClosedBar->ActionNameLabel;
-  EXPECT_EQ(title->text().toStdString(), GetUIText(906, kUILanguageRussian) + " #7");
+  EXPECT_EQ(title->text().toStdString(), GetUIText(TUIText::StakingStatistics, kUILanguageRussian) + " #7");
   ASSERT_GT(title->width(), 0);
   EXPECT_LT(title->heightForWidth(title->width()), 2 * QFontMetrics(title->font()).height());
   EXPECT_LE(title->height(), TClosedBarFrame::kHeight + 1);

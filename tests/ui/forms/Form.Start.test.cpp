@@ -71,7 +71,7 @@ class StartFormTest : public FramesTest {
 
 TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRowSelected) {
   // The caption offers the list it opens, never a bare "Current network:".
-  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(529));
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(TUIText::AvailableNetworks));
   for (TClickRectangle* button : {Form->StartWorkRectangle, Form->Rectangle2}) {
     Form->Picker->hide();
     ClickThroughWindow(button);
@@ -83,9 +83,9 @@ TEST_F(StartFormTest, WithoutANetworkBothEntryButtonsOpenTheNetworkListWithNoRow
 
 TEST_F(StartFormTest, WithANetworkTheEntryButtonsCallTheCore) {
   Form->SetNetwork("mainnet");
-  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(592) + " mainnet");
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(TUIText::CurrentNetwork) + " mainnet");
   Form->SetNetwork("");
-  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(529));
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(TUIText::AvailableNetworks));
   Form->SetNetwork("mainnet");
   ClickThroughWindow(Form->StartWorkRectangle);
   ClickThroughWindow(Form->Rectangle2);
@@ -174,15 +174,15 @@ TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion)
   Form->SetAvailableUpdate("1.1", "", 0);
   ASSERT_TRUE(OverlayShown());
   const QString cr("\n");  // the CR of the text, shown as a line break
-  EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(297)) + ":" + cr + "1.0" +
-                                                          cr + cr + QString::fromStdString(GetUIText(310)) + ":" +
+  EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(TUIText::CurrentVersion)) + ":" + cr + "1.0" +
+                                                          cr + cr + QString::fromStdString(GetUIText(TUIText::AvailableVersion)) + ":" +
                                                           cr + "1.1");
   ClickThroughWindow(Form->UpdateVersion->BackRectangle);
   Advance(0.2);
   EXPECT_FALSE(OverlayShown());
   Form->SetAvailableUpdate("1.2", "", 0);
   EXPECT_FALSE(OverlayShown());
-  EXPECT_EQ(Form->ImportAccLabel2->text().toStdString(), GetUIText(310) + " 1.2");
+  EXPECT_EQ(Form->ImportAccLabel2->text().toStdString(), GetUIText(TUIText::AvailableVersion) + " 1.2");
   EXPECT_EQ(Form->Rectangle1->FillColor, 0xFF1167E7u);
   EXPECT_EQ(Core->CallCount("ShowUpdate"), 0u);
 }

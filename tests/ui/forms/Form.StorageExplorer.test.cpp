@@ -1,6 +1,7 @@
 #include "Form.StorageExplorer.h"
 
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "StorageTestSupport.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(StorageExplorerTest, TheUsageCardSaysThereIsNoStorageWithoutOne) {
   TStorageExplorerForm* form = Show({StoredFile(1, "a.txt", 1)});
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->PercentsText->text(), "0%");
-  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), QString::fromStdString(GetUIText(1155)));
+  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), QString::fromStdString(GetUIText(TUIText::NoStorageYet)));
   EXPECT_EQ(form->Circle->EndAngle(), 0);
   EXPECT_EQ(Names(form->FilesView), (std::vector<std::string>{"a.txt"}));
   Queries::TStorage storage;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
 
@@ -49,7 +50,7 @@ TEST_F(StorageFileTest, TheNameShowsOnceInFullAndTheTopBarIsTheOnlyBack) {
     if (!label->isVisibleTo(form)) continue;
     // The top bar's caption is the shortened one.
     if (label->text() == "report.pdf" && !form->NavigationBar->isAncestorOf(label)) ++names;
-    if (label->text().toStdString() == GetUIText(8)) ++backs;
+    if (label->text().toStdString() == GetUIText(TUIText::Back)) ++backs;
   }
   EXPECT_EQ(names, 1);
   EXPECT_EQ(backs, 1);
@@ -72,7 +73,7 @@ TEST_F(StorageFileTest, TheScreenOffersDownloadWithoutACopyAndOpenWithOne) {
     EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.Button));
     EXPECT_EQ(form->Text1->text().toStdString(), GetUIText(c.State));
     EXPECT_EQ(form->imgIconCheck->isVisibleTo(form), c.Local);
-    EXPECT_EQ(form->lblFileSize->text().toStdString(), GetUIText(554) + " " + FormatFileSize(2));
+    EXPECT_EQ(form->lblFileSize->text().toStdString(), GetUIText(TUIText::FileSize) + " " + FormatFileSize(2));
     // The icon opens only with a copy.
     Tap(form->Circle3);
     EXPECT_EQ(TakeCalls(), c.Local ? std::vector<std::string>{"UI.ShowPreviewFile " + Copy}
@@ -90,8 +91,8 @@ TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardCli
     bool CopyKept;
   } cases[] = {
       {"5000 ms", 5.000, false, true, {"UI.ShowPreviewFile "}, true},
-      {"5001 ms, OK", 5.001, false, true, {"UI.ShowMessageOKCancel " + GetUIText(1087)}, false},
-      {"5001 ms, Cancel", 5.001, false, false, {"UI.ShowMessageOKCancel " + GetUIText(1087)}, true},
+      {"5001 ms, OK", 5.001, false, true, {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)}, false},
+      {"5001 ms, Cancel", 5.001, false, false, {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)}, true},
       {"a keyboard click after a long press elsewhere", 6, true, true, {"UI.ShowPreviewFile "}, true},
   };
   for (const auto& c : cases) {
@@ -115,7 +116,7 @@ TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardCli
     if (calls[0] == "UI.ShowPreviewFile ") calls[0] += Copy;
     EXPECT_EQ(TakeCalls(), calls);
     EXPECT_EQ(fs::exists(Copy), c.CopyKept);
-    EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.CopyKept ? 252 : 251));
+    EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.CopyKept ? TUIText::StorageFileOpenWith : TUIText::StorageFileDownload));
   }
 }
 
@@ -124,8 +125,8 @@ TEST_F(StorageFileTest, ACopyRemovedBehindTheScreensBackGivesAToast) {
   ASSERT_NE(form, nullptr);
   fs::remove(Copy);
   Tap(form->rctnglBackOpenWith);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(1097)}));
-  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(252));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(TUIText::NotDownloadedYet)}));
+  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileOpenWith));
 }
 
 TEST_F(StorageFileTest, DownloadAsksThePasswordAndFollowsItsOwnFilesEvents) {
@@ -156,8 +157,8 @@ TEST_F(StorageFileTest, DownloadAsksThePasswordAndFollowsItsOwnFilesEvents) {
   done.LocalFilePath = Copy;
   UI->TUICore::DoEndDownloadFile(done);
   EXPECT_FALSE(form->ExecuteFrame->isVisible());
-  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(252));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessage " + GetUIText(693)}));
+  EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileOpenWith));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessage " + GetUIText(TUIText::DownloadedSuccessfully)}));
 }
 
 TEST_F(StorageFileTest, TheOverlaysCancelStopsTheDownloadAndCreateLinkIsNotAvailable) {

@@ -6,6 +6,7 @@
 #include "Form.StorageExplorer.h"
 #include "Form.StorageCreate.h"
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "StorageTestSupport.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
     EXPECT_EQ(form->Circle->StrokeColor, c.Red ? kError : form->SizeRow->FArcColor);
     EXPECT_NEAR(form->Circle->EndAngle(), c.Sweep, 0.01);
     EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
-              FormatUIText(1157, {MbText(c.UseKb).toStdString(), MbText(c.FreeKb).toStdString()}));
+              FormatUIText(TUIText::DiskShare, {MbText(c.UseKb).toStdString(), MbText(c.FreeKb).toStdString()}));
     EXPECT_EQ(form->SizeRow->PercentLabel->text(), SharePercent(c.UseKb, c.FreeKb));
     // The red ring is explained by the bounds under it, red with it.
     EXPECT_EQ(form->SizeRow->BoundsLabel->text(), SizeBoundsText(c.FreeKb));
@@ -90,30 +91,30 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
 // bounds the core accepts, and no share at all on a disk that cannot hold a
 // storage; the ring is no grey disc.
 TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
-  EXPECT_EQ(MbText(100 * kMiB).toStdString(), "100 " + GetUIText(129));
-  EXPECT_EQ(MbText(50 * kGiB + 512).toStdString(), "51200.5 " + GetUIText(129));
+  EXPECT_EQ(MbText(100 * kMiB).toStdString(), "100 " + GetUIText(TUIText::UnitMb));
+  EXPECT_EQ(MbText(50 * kGiB + 512).toStdString(), "51200.5 " + GetUIText(TUIText::UnitMb));
   EXPECT_EQ(SizeBoundsText(kGiB).toStdString(),
-            FormatUIText(1158, {"100 " + GetUIText(129), "924 " + GetUIText(129)}));
-  EXPECT_EQ(SizeBoundsText(150 * kMiB).toStdString(), FormatUIText(1159, {"200 " + GetUIText(129)}));
+            FormatUIText(TUIText::SizeBounds, {"100 " + GetUIText(TUIText::UnitMb), "924 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(SizeBoundsText(150 * kMiB).toStdString(), FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
   StorageCore->DiskFreeKb = 0;
   TStorageCreateForm* form = ShowCreate();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->HowMuchIsFreeLabel->isVisible()) << "no \"0 Mb of 0 Mb\"";
   EXPECT_TRUE(form->SizeRow->BoundsLabel->isVisible());
-  EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(), FormatUIText(1159, {"200 " + GetUIText(129)}));
+  EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(), FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
   EXPECT_NE(form->Circle->CircleFillColor, kStorageArcTrack);
   UI->TUICore::Backward();
   StorageCore->DiskFreeKb = 50 * kGiB;
   form = ShowCreate();
   EXPECT_TRUE(form->HowMuchIsFreeLabel->isVisible());
   EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
-            FormatUIText(1157, {"100 " + GetUIText(129), "51200 " + GetUIText(129)}));
+            FormatUIText(TUIText::DiskShare, {"100 " + GetUIText(TUIText::UnitMb), "51200 " + GetUIText(TUIText::UnitMb)}));
   UI->TUICore::Backward();
   // The change screen's limits are in Mb too.
   TStorageChangeForm* change = ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   ASSERT_NE(change, nullptr);
-  EXPECT_EQ(change->Label3->text().toStdString(), FormatUIText(707, {"2048 " + GetUIText(129)}));
-  EXPECT_EQ(change->Label4->text().toStdString(), FormatUIText(708, {"20 " + GetUIText(129)}));
+  EXPECT_EQ(change->Label3->text().toStdString(), FormatUIText(TUIText::CurrentLimit, {"2048 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(change->Label4->text().toStdString(), FormatUIText(TUIText::UsedOf, {"20 " + GetUIText(TUIText::UnitMb)}));
 }
 
 TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreAccepts) {
@@ -162,8 +163,8 @@ TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdat
   TypeText(form->Edit3, "700");
   ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   EXPECT_EQ(form->Edit3->text(), "700");
-  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(707, {MbText(2 * kGiB).toStdString()}));
-  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(708, {MbText(20 * kMiB).toStdString()}));
+  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(TUIText::CurrentLimit, {MbText(2 * kGiB).toStdString()}));
+  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(TUIText::UsedOf, {MbText(20 * kMiB).toStdString()}));
   EXPECT_EQ(form->FreeDiskSpace(), 3 * kGiB);
 }
 
@@ -176,7 +177,7 @@ TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
     std::string Sizes;
     double Sweep;
   } cases[] = {
-      {"none", Queries::TStorage(), 611, GetUIText(306), GetUIText(306), 0},
+      {"none", Queries::TStorage(), 611, GetUIText(TUIText::StatusNone), GetUIText(TUIText::StatusNone), 0},
       {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 Mb (35 Mb) / 100 Mb", 72},
       {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 Mb / 100 Mb", 90},
       {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 Mb / 200 Mb", 9},

@@ -6,6 +6,7 @@
 
 #include "Form.Explorer.h"
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "ScopedEnv.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
@@ -76,7 +77,7 @@ TEST_F(StorageUploadTest, APictureUnderTheCapIsPreviewedAndAnythingElseShowsItsI
 TEST_F(StorageUploadTest, WithoutAFileTheScreenSaysSoAndUploadAsksNothing) {
   TStorageUploadForm* form = Show("");
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->lblFileName->text().toStdString(), GetUIText(1156));
+  EXPECT_EQ(form->lblFileName->text().toStdString(), GetUIText(TUIText::NoFileChosen));
   EXPECT_FALSE(form->Rectangle5->isEnabled());
   Tap(form->Rectangle5);
   EXPECT_TRUE(TakeCalls().empty());
@@ -136,7 +137,7 @@ TEST_F(StorageUploadTest, TheUploadFollowsItsOwnEventsOnlyAndEndsWithItsMessage)
   UI->TUICore::DoEndUploadFile(42, false, "storage 3, block 0: refused");
   EXPECT_FALSE(form->ExecuteFrame->isVisible());
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage can't cancel",
-                                                   "UI.ShowMessageOK " + GetUIText(695) +
+                                                   "UI.ShowMessageOK " + GetUIText(TUIText::FilePartsUploadedLater) +
                                                        "\r\rstorage 3, block 0: refused",
                                                    "UI.Backward"}));
   // The file's later tries end in the background: nothing is told again.
@@ -161,7 +162,7 @@ TEST_F(StorageUploadTest, TheResultsOKLeavesOnlyTheUploadScreenNeverOneTheUserWe
     }
     TakeCalls();
     UI->TUICore::DoEndUploadFile(42, true, "");
-    std::vector<std::string> expected{"UI.ShowMessageOK " + GetUIText(694)};
+    std::vector<std::string> expected{"UI.ShowMessageOK " + GetUIText(TUIText::UploadedSuccessfully)};
     if (stayed) expected.push_back("UI.Backward");
     EXPECT_EQ(TakeCalls(), expected);
   }
@@ -178,7 +179,7 @@ TEST_F(StorageUploadTest, AFinishedUploadsLaterEventsAreNotTakenForTheNextOne) {
   UI->TUICore::DoUploadFileIdentity("identity-1", 42);
   UI->TUICore::DoBeginUploadFile(42);
   UI->TUICore::DoEndUploadFile(42, true, "");
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessageOK " + GetUIText(694), "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessageOK " + GetUIText(TUIText::UploadedSuccessfully), "UI.Backward"}));
 
   const struct {
     const char* Case;

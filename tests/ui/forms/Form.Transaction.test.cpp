@@ -190,7 +190,7 @@ TEST_F(TransactionFormRussianTest, EveryTextIsTheRussianEntry) {
   for (const auto& [label, number] : texts)
     EXPECT_EQ(label->text().toStdString(), GetUIText(number, kUILanguageRussian));
   Show("In", "QVX", "AbCd", "77aa");
-  EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(214, kUILanguageRussian));
+  EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(TUIText::TransactionSenderAddress, kUILanguageRussian));
 }
 
 }  // namespace

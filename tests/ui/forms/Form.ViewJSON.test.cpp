@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Lib.UIText.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(ViewJSONTest, TheUICoreShowsTheValueAndBackGoesBack) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->Text1->text(), HighlightedJSON(value));
-  EXPECT_EQ(form->Label5->text().toStdString(), GetUIText(8));
+  EXPECT_EQ(form->Label5->text().toStdString(), GetUIText(TUIText::Back));
   TakeCalls();
   ClickThroughWindow(form->Rectangle8);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));

@@ -53,9 +53,9 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
   Form->resize(600, 614);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(200, {"QVX"}));
+  EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"QVX"}));
   EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
-            GetUIText(287) + " or account ID");
+            GetUIText(TUIText::EnterWalletAddress) + " or account ID");
   EXPECT_TRUE(Form->Transfer->FeeLayout->isHidden());
   EXPECT_EQ(Core->CallCount("UpdateWallets"), 1u);
   EXPECT_EQ(Core->CallCount("UpdateStaking"), 1u);
@@ -96,7 +96,7 @@ TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNo
   UI->DoUpdateLastTransactions({{1, 9, "JXT", 45000, "B", "G"}});
   QCoreApplication::processEvents();
   ASSERT_TRUE(Form->LastTransaction->EmptyState->isVisible());
-  EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(), GetUIText(1170));
+  EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(), GetUIText(TUIText::NoTransactionsYet));
   UI->DoUpdateLastTransactions({{1, 2, "QVX", 45000, "A", "H"}});
   QCoreApplication::processEvents();
   EXPECT_FALSE(Form->LastTransaction->EmptyState->isVisible());
@@ -144,7 +144,7 @@ TEST_F(WalletFormTest, TheBalanceShowsItsDollarsOrThatNoRateIsAvailable) {
     UI->SetWalletBalance("QVX", kAddress, "10", 10);
     EXPECT_EQ(Form->AccountBalanceValueLabel->text(), "10 QVX");
     EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text().toStdString(),
-              c.Dollars ? c.Dollars : GetUIText(1059));
+              c.Dollars ? c.Dollars : GetUIText(TUIText::NoRate));
   }
   UI->SetUSDRate("QVX", 3);
   EXPECT_EQ(Form->AccountDollarsBalanceValueLabel->text(), "$ 30.00");
@@ -167,7 +167,7 @@ TEST_F(WalletFormTest, WithoutAnAddressTheReceivePanelShowsText288AndTheEmblemIn
   UI->SetWalletBalance("QVX", "", "10", 10);
   Tap(Form->DepositLayout);
   EXPECT_TRUE(Form->DrawerShown());
-  EXPECT_EQ(Form->Deposit->AddressValueLabel->text().toStdString(), GetUIText(288));
+  EXPECT_EQ(Form->Deposit->AddressValueLabel->text().toStdString(), GetUIText(TUIText::AddressNotCreated));
   EXPECT_TRUE(Form->Deposit->QRcodeImageLayout->isHidden());
   EXPECT_FALSE(Form->Deposit->EmblemImage->isHidden());
   EXPECT_TRUE(Form->Deposit->QRcodeImageRectangle->Bitmap.isNull());
@@ -189,7 +189,7 @@ TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
   Tap(Form->TransferLayout);
   // The header's balance is the whole one; the panel says what is available and what is staked.
   EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), "10 QVX");
-  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(985) + " 6 QVX · " + GetUIText(617) + " 4 QVX");
+  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(TUIText::Available) + " 6 QVX · " + GetUIText(TUIText::StakingAmount) + " 4 QVX");
   Tap(Form->Transfer->MaxLabel);
   EXPECT_EQ(Form->Transfer->AmountEdit->text(), "6");
   EXPECT_EQ(Form->Transfer->FAmountValue, 6);
@@ -260,7 +260,7 @@ TEST_F(WalletFormTest, ARefusalKeepsTheQuestionWithConfirmDisabledUntilTheNextSe
   ASSERT_TRUE(OverlayShown());
   TConfirmTransferFrame* confirm = Form->FConfirmTransferFrame;
   EXPECT_EQ(confirm->QuestionText->text().remove(QChar(0x200B)).toStdString(),
-            FormatUIText(1085, {"1.5", "QVX", "42"}));
+            FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", "42"}));
   EXPECT_TRUE(confirm->ConfirmRectangle->isEnabled());
   Tap(confirm->ConfirmRectangle);
   EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"invalid amount"}));
@@ -294,7 +294,7 @@ TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   QLabel* question = Form->FConfirmTransferFrame->QuestionText;
-  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(), FormatUIText(1085, {"1.5", "QVX", kAddress}));
+  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(), FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", kAddress}));
   const QRect room = question->contentsRect();
   const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap,
                                                             question->text());

@@ -203,7 +203,7 @@ TEST_F(WalletsFormTest, ARateChangesTheCardsDollarLineButNeitherTheOrderNorTheTo
   EXPECT_EQ(Shown(), before);
   EXPECT_EQ(Form->BalanceValueDollarsLabel->text(), "$ 30.00");
   UI->SetUSDRate("QVX", 0);
-  EXPECT_EQ(Card("QVX", false)->CurrencyBalanceUSDLabel->text().toStdString(), GetUIText(1059));
+  EXPECT_EQ(Card("QVX", false)->CurrencyBalanceUSDLabel->text().toStdString(), GetUIText(TUIText::NoRate));
   // The card's next balance sorts it, and any balance counts the totals,
   // with the rates the core has then.
   UI->SetWalletBalance("JXT", "addr", "7", 7);

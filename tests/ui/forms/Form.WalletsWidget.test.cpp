@@ -62,7 +62,7 @@ TEST_F(WalletsWidgetTest, EachTickerHasOneRowAndAddWalletStaysLast) {
   EXPECT_EQ(form->FWallets.size(), 3u);
   EXPECT_EQ(form->FWallets[0]->objectName(), "QVXWallet0");
   EXPECT_EQ(form->FWallets[0]->Label2->text(), "QVX");
-  EXPECT_EQ(form->WalletRect->Label1->text().toStdString(), GetUIText(115));
+  EXPECT_EQ(form->WalletRect->Label1->text().toStdString(), GetUIText(TUIText::AddWallet));
 }
 
 TEST_F(WalletsWidgetTest, AnImageMissingFallsBackToPRS) {

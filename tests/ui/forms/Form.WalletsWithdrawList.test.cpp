@@ -107,19 +107,19 @@ TEST_F(WalletsPagesTest, ThePagesSpeakRussian) {
     std::string Text;
   };
   const TCase cases[] = {
-      {list->Rectangle1->Caption, GetUIText(194)},
-      {list->lblFacil, GetUIText(224)},
-      {deposit->Deposit->lblGet, GetUIText(207)},
-      {deposit->Deposit->Label2, GetUIText(225)},
-      {twoFA->TwoFa->lblCode, GetUIText(201)},
-      {mail->Title, GetUIText(202)},
-      {mail->PopupMail->lblDescription, GetUIText(203)},
-      {replenish->ListBoxItem1, GetUIText(186)},
-      {item->lblAmountDoll, GetUIText(171) + " " + GetUIText(223) + " $"},
-      {item->WalletsReplenish->AttentionDescriptionLabel, FormatUIText(200, {"BTC"})},
+      {list->Rectangle1->Caption, GetUIText(TUIText::Withdraw)},
+      {list->lblFacil, GetUIText(TUIText::Assets)},
+      {deposit->Deposit->lblGet, GetUIText(TUIText::YouWillGet)},
+      {deposit->Deposit->Label2, GetUIText(TUIText::ButtonContinue)},
+      {twoFA->TwoFa->lblCode, GetUIText(TUIText::Enter6DigitCode)},
+      {mail->Title, GetUIText(TUIText::CheckYourEmailBox)},
+      {mail->PopupMail->lblDescription, GetUIText(TUIText::EmailSentWithInstructions)},
+      {replenish->ListBoxItem1, GetUIText(TUIText::UnderConstruction)},
+      {item->lblAmountDoll, GetUIText(TUIText::Amount) + " " + GetUIText(TUIText::InLower) + " $"},
+      {item->WalletsReplenish->AttentionDescriptionLabel, FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Label->text().toStdString(), c.Text);
-  EXPECT_EQ(GetUIText(186), "В разработке");
+  EXPECT_EQ(GetUIText(TUIText::UnderConstruction), "В разработке");
   SetUILanguage(kUILanguageEnglish);
 }
 

@@ -119,8 +119,8 @@ TEST_F(FramesTest, APrivacyLinkThatCannotOpenSaysWhy) {
   const std::string site(kDefaultSiteAddress);
   const std::vector<TCase> cases = {
       {"an opener and an address", true, site, {}, site + "/privacy-policy|"},
-      {"no opener on this machine", false, site, {"ShowMessage " + GetUIText(1116)}, ""},
-      {"no address configured", true, "", {"ShowMessage " + GetUIText(1117)}, ""},
+      {"no opener on this machine", false, site, {"ShowMessage " + GetUIText(TUIText::NoOpener)}, ""},
+      {"no address configured", true, "", {"ShowMessage " + GetUIText(TUIText::NoAddressForLink)}, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

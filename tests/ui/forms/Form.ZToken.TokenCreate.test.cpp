@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "FramesRecordingUI.h"
+#include "Lib.UIText.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Smartcontract.Token.Payments.h"
 #include "TokenScreensTestSupport.h"
@@ -124,7 +125,7 @@ TEST_F(TokenCreateTest, SaveReadsTheFieldsByTheirRules) {
     ClickThroughWindow(form->SaveRectangle);
     const std::vector<std::string> sent = JournalOf("DoCrowdsale");
     if (*c.Focus != 0) {
-      EXPECT_EQ(caught.Messages(), std::vector<std::string>{GetUIText(552)});
+      EXPECT_EQ(caught.Messages(), std::vector<std::string>{GetUIText(TUIText::NotValidValue)});
       ASSERT_NE(form->focusWidget(), nullptr);
       EXPECT_TRUE(sent.empty());
       const QLineEdit* focused = qobject_cast<QLineEdit*>(form->focusWidget());
@@ -263,9 +264,9 @@ TEST_F(TokenCreateTest, EditModeChangesOnlyThePriceAndTheIconThenGoesBack) {
 TEST_F(TokenCreateTest, TheMessageOverlayClosesOnATapAnywhere) {
   TZTokensTokenCreateForm* form = ShowCreate();
   TZMessageFrame frame;
-  frame.StartMessage(form, GetUIText(1079));
+  frame.StartMessage(form, GetUIText(TUIText::ImageLoadingNotFinished));
   EXPECT_EQ(frame.parentWidget(), form);
-  EXPECT_EQ(frame.MessageText->text().toStdString(), GetUIText(1079));
+  EXPECT_EQ(frame.MessageText->text().toStdString(), GetUIText(TUIText::ImageLoadingNotFinished));
   ClickThroughWindow(&frame, QPoint(5, 5));
   Advance(1);
   EXPECT_EQ(frame.parentWidget(), nullptr);

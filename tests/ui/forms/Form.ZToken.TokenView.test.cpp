@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Lib.UIText.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.FigureLabel.h"
 #include "UI.KitLabel.h"
@@ -94,7 +95,7 @@ TEST_F(TokenViewTest, TheWalletCaptionKeepsItsVerbWholeAndCutsOnlyTheName) {
   struct TEnglishAfter {
     ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
   } english;
-  const std::string verb = GetUIText(1033, kUILanguageRussian);
+  const std::string verb = GetUIText(TUIText::GoToWallet, kUILanguageRussian);
   const std::string longest(32, 'W');
   const struct {
     std::string Symbol;

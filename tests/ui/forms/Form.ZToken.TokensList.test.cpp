@@ -85,7 +85,7 @@ TEST_F(TokensListTest, TheListingTabKeepsTheTokensWithAListingByTheirLastState) 
     EXPECT_FALSE(row->MoreLayout->isVisibleTo(row));
     states.push_back(row->TokenStatusLabel->text().toStdString());
   }
-  EXPECT_EQ(states, (std::vector<std::string>{GetUIText(979), GetUIText(980), GetUIText(982)}));
+  EXPECT_EQ(states, (std::vector<std::string>{GetUIText(TUIText::Listed), GetUIText(TUIText::Removed), GetUIText(TUIText::Rejected)}));
   EXPECT_EQ(Shown(form), "title search tabs header rows create");
 
   // Read again, no token has a listing but ABC, unlisted.
@@ -137,7 +137,7 @@ TEST_F(TokensListTest, TheChooserSaysWhenItHasNoTokenToShow) {
   EXPECT_FALSE(chooser->NoTokensFrame->isVisibleTo(chooser));
   chooser->SearchEdit->setText("Z");
   ASSERT_TRUE(chooser->NoTokensFrame->isVisibleTo(chooser));
-  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(549));
+  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(TUIText::DataNotFound));
   chooser->SearchEdit->setText("");
   EXPECT_FALSE(chooser->NoTokensFrame->isVisibleTo(chooser));
 
@@ -145,7 +145,7 @@ TEST_F(TokensListTest, TheChooserSaysWhenItHasNoTokenToShow) {
   Tokens->Icos.clear();
   ClickThroughWindow(form->ListTokenRectangle);
   ASSERT_TRUE(chooser->NoTokensFrame->isVisibleTo(chooser));
-  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(1020));
+  EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(TUIText::NoTokensYet));
 }
 
 TEST_F(TokensListTest, BackspaceInTheSearchDeletesACharacterAndElsewhereOpensTheMenu) {

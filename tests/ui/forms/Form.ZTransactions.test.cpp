@@ -118,7 +118,7 @@ TEST_F(PaymentScreensTest, ARowOpensItsReceiptUnlessTheListGlides) {
 
 TEST_F(PaymentScreensTest, TheBarsButtonsGoBackAndOpenTheQuickAccessMenu) {
   TFormZTransactions* form = ShowList({});
-  EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), GetUIText(713));
+  EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), GetUIText(TUIText::ZentalorPay));
   ClickThroughWindow(form->NavigationBar->ActionButton);
   ClickThroughWindow(form->NavigationBar->BackButton);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowQuickAccess", "Backward"}));

@@ -166,10 +166,10 @@ TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
     const TWinOrLose& frame = *form->WinOrLose;
     EXPECT_FALSE(frame.WinLayout->isHidden());
     EXPECT_TRUE(frame.LoseLayout->isHidden());
-    EXPECT_EQ(frame.lblWin->text(), UIText(424));
+    EXPECT_EQ(frame.lblWin->text(), UIText(TUIText::YouWin));
     EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10) + " QVX");
     EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Stake), 10) + " QVX");
-    EXPECT_EQ(frame.lblFee->text(), UIText(357));
+    EXPECT_EQ(frame.lblFee->text(), UIText(TUIText::Fee));
     EXPECT_EQ(frame.lblFeeValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Fee + 1), 10) + " QVX");
     EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10) + " QVX");
     ClickThroughWindow(frame.imgContinue);
@@ -180,7 +180,7 @@ TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
   EXPECT_TRUE(frame.WinLayout->isHidden());
   EXPECT_EQ(frame.Label5->text(), "-10 QVX");
   EXPECT_EQ(frame.Label7->text(), "-10 QVX");
-  EXPECT_EQ(frame.Image1->findChild<QLabel*>()->text(), UIText(492));
+  EXPECT_EQ(frame.Image1->findChild<QLabel*>()->text(), UIText(TUIText::TryAgain));
 }
 
 TEST_F(CoinGameTest, TheResultFrameLeavesByContinueOrByTheExitToTheMenu) {
@@ -220,7 +220,7 @@ TEST_F(CoinGameTest, ABetWithoutAResultIsGivenUpAfterTheBoundAndALateResultIsDro
   EXPECT_TRUE(form->Spinning());
   Advance(0.6);
   EXPECT_FALSE(form->Spinning());
-  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(kTextNoGameResult)});
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoGameResult)});
   EXPECT_TRUE(form->RectangleRoll->isEnabled());
   UI->DoCoinResult(Result(TGameStatus::WIN, TCoinSide::Head));
   Advance(5);
@@ -232,7 +232,7 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts = {"system://coin.games"};
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(1091));
+  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   for (QWidget* control : {static_cast<QWidget*>(form->imgHeadsGray), static_cast<QWidget*>(form->Stake.Edit),
                            static_cast<QWidget*>(form->RectangleRoll)})
     EXPECT_FALSE(control->isEnabled());
@@ -240,7 +240,7 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts.clear();
   UI->TUICore::ShowGameCoin();
   QCoreApplication::processEvents();
-  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(1091));
+  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_TRUE(form->Stake.Edit->isEnabled());
   Roll(form);
   EXPECT_TRUE(form->Spinning());

@@ -105,16 +105,16 @@ TEST_F(DiceGameTest, TheThrowSaysWhyItIsOff) {
   Feature->Balances["ZBTC"] = 5;
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
-  const std::string minimum = FormatUIText(426, {TWalletCore::Amount(0.0001L, 8, "ZBTC", true)});
+  const std::string minimum = FormatUIText(TUIText::MinimumBet, {TWalletCore::Amount(0.0001L, 8, "ZBTC", true)});
   const struct {
     const char* Stake;
     std::string Hint;
     bool Enabled;
-  } cases[] = {{"", GetUIText(1160), false},
-               {"x", GetUIText(1160), false},
+  } cases[] = {{"", GetUIText(TUIText::TypeStakeToPlay), false},
+               {"x", GetUIText(TUIText::TypeStakeToPlay), false},
                {"0.00009", minimum, false},
                {"1", "", true},
-               {"6", GetUIText(417), true}};
+               {"6", GetUIText(TUIText::InsufficientFunds), true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Stake);
     TypeStake(form, c.Stake);
@@ -128,8 +128,8 @@ TEST_F(DiceGameTest, AResultIsShownAtTheNextTwoSecondMarkOfTheSpin) {
     double Arrives, ShownAt;
     TGameStatus Status;
     std::string Call;
-  } cases[] = {{0.3, 2, TGameStatus::WIN, "ShowToastMessage " + GetUIText(424)},
-               {2.1, 4, TGameStatus::LOSE, "ShowToastMessage " + GetUIText(425)},
+  } cases[] = {{0.3, 2, TGameStatus::WIN, "ShowToastMessage " + GetUIText(TUIText::YouWin)},
+               {2.1, 4, TGameStatus::LOSE, "ShowToastMessage " + GetUIText(TUIText::YouLose)},
                {1.99, 2, TGameStatus::ERROR, "ShowException dice failed"}};
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
@@ -165,7 +165,7 @@ TEST_F(DiceGameTest, ABetWithoutAResultIsGivenUpAfterTheBoundAndALateResultIsDro
   EXPECT_TRUE(form->Timer_spin.Enabled()) << "still waiting";
   Advance(0.2);
   EXPECT_FALSE(form->Timer_spin.Enabled());
-  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(kTextNoGameResult)});
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoGameResult)});
   EXPECT_TRUE(form->Rectangle_throw->isEnabled());
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
   UI->DoDiceResult(Result(TGameStatus::WIN, 2));
@@ -189,13 +189,13 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   Feature->UnregisteredContracts = {"system://dice.games"};
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(1091));
+  EXPECT_EQ(form->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_FALSE(form->Rectangle_bet->isEnabled());
   EXPECT_FALSE(form->Rectangle_throw->isEnabled());
   Feature->UnregisteredContracts.clear();
   UI->TUICore::ShowGameDice();
   QCoreApplication::processEvents();
-  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(1091));
+  EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
 }
 

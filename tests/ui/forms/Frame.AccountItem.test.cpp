@@ -40,7 +40,7 @@ TEST(AccountItem, TheRowShowsTheNameItsFirstTwoCharactersAndItsEmblem) {
     EXPECT_EQ(row.AccNameLabel->text().toStdString(), c.Name);
     EXPECT_EQ(row.lblMailShort->text().toStdString(), c.Short);
     EXPECT_EQ(row.EmblemImage->StyleLookup, AccountEmblemStyle(c.Name));
-    EXPECT_EQ(row.LogInLabel->text().toStdString(), GetUIText(34));
+    EXPECT_EQ(row.LogInLabel->text().toStdString(), GetUIText(TUIText::ButtonLogIn));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "DEXTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(DEXActiveOrdersItem, ShowsTheExecutedShareInPerCent) {
   EXPECT_EQ(row.VolumeLabel->text(), "2.000 ABC");
   EXPECT_EQ(row.OrderAmountLabel->text(), "0.500 ABC");
   EXPECT_EQ(row.RateLabel->text(), "3.000");
-  EXPECT_EQ(row.PriceHeaderLabel->text(), UIText(324) + " (NUBX)");
+  EXPECT_EQ(row.PriceHeaderLabel->text(), UIText(TUIText::Price) + " (NUBX)");
   EXPECT_EQ(row.GetOffer().ID, 7);
   EXPECT_EQ(row.GetPair().SymbolCounter, "NUBX");
 }

@@ -2,6 +2,7 @@
 
 #include "DEXTestSupport.h"
 #include "Lib.Format.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(DEXOrdersItem, ShowsTheFiguresAndTheCloseTimeOnlyWhenClosed) {
     order.dtClose = c.Close;
     row.SetOrder(order, {"ABC", "NUBX"});
     EXPECT_EQ(row.Tag, 41);
-    EXPECT_EQ(row.TypeOrderLabel->text(), UIText(321));
+    EXPECT_EQ(row.TypeOrderLabel->text(), UIText(TUIText::ButtonSell));
     EXPECT_EQ(row.FirstPriceLabel->text().toStdString() + row.SecondPriceLabel->text().toStdString(),
               "2" + separator + "5/3");
     EXPECT_EQ(row.FirstAmountLabel->text().toStdString() + row.SecondAmountLabel->text().toStdString(),

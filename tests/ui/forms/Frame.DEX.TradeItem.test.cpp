@@ -3,6 +3,7 @@
 #include "DEXTestSupport.h"
 #include "Frame.DEX.ConnectionStatus.h"
 #include "Lib.Format.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ TEST_F(DEXTradeItem, TheStatusFrameGoesBackToTheExactOnlineLook) {
   const QString text = status.ServerStatusLabel->text();
   const QColor colour = status.ServerStatusLabel->palette().color(QPalette::WindowText);
   const uint32_t dot = status.ServerStatusCircle->FillColor;
-  EXPECT_EQ(text, UIText(93));
+  EXPECT_EQ(text, UIText(TUIText::StatusConnected));
   EXPECT_EQ(dot, kDexBuy);
   status.SetStatus(false);
-  EXPECT_EQ(status.ServerStatusLabel->text(), UIText(938));
+  EXPECT_EQ(status.ServerStatusLabel->text(), UIText(TUIText::StatusConnecting));
   EXPECT_EQ(status.ServerStatusCircle->FillColor, kDexConnecting);
   status.SetStatus(true);
   EXPECT_EQ(status.ServerStatusLabel->text(), text);

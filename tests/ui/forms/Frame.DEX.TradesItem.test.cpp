@@ -1,6 +1,7 @@
 #include "Frame.DEX.TradesItem.h"
 
 #include "DEXTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST_F(DEXTradesItem, AClosedOrderShowsItsCostRateAndState) {
     TDEXTradesItem row;
     row.SetPairAndOrder({"ABC", "NUBX"}, DexInfoOrder(7, c.Side, c.Status, 2, 0.5, 3));
     EXPECT_EQ(row.OrderAmountLabel->text(), "1.500/2.000 ABC");
-    EXPECT_EQ(row.OrderAmountRateLabel->text(), UIText(923) + ": 6.000 NUBX");
+    EXPECT_EQ(row.OrderAmountRateLabel->text(), UIText(TUIText::TotalCost) + ": 6.000 NUBX");
     EXPECT_EQ(row.RateLabel->text(), UIText(c.Rate) + ": 3.000 NUBX");
     EXPECT_EQ(row.ButtonOrderLabel->text(), UIText(c.State));
     EXPECT_FALSE(row.CloseDateTimeOrderLabel->isVisibleTo(&row));

@@ -89,7 +89,7 @@ TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   Forging->Wrapped.clear();
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(Drawer->cbbFrom->Count(), 0);
-  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(1091));
+  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "");
   Tap(Drawer->ClosedBar->BackButton);
   Advance(1);
@@ -99,7 +99,7 @@ TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(Drawer->cbbFrom->Count(), 2);
   EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
-  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(354) + " ZBTC");
+  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::Balance) + " ZBTC");
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "2");
 }
 
@@ -136,7 +136,7 @@ TEST_F(ForgingDrawerTest, ForgingHalfABitcoinSendsOneRequestPerTapUntilTheWaitEn
   UI->Calls.clear();
   UI->SetCloudForgingResult("tx");
   EXPECT_FALSE(Drawer->Waiting());
-  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(343)}));
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::SuccessfulForging)}));
 }
 
 TEST_F(ForgingDrawerTest, ARefusedSwapKeepsThePanelAndStartsNoWait) {
@@ -180,8 +180,8 @@ TEST_F(ForgingDrawerTest, ChoosingACoinChoosesItsTokenAndTheOtherWayRound) {
   ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbTo, "LTC"));
   EXPECT_EQ(Drawer->cbbTo->CurrentText(), "LTC");
   EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZLTC");
-  EXPECT_EQ(Text(Drawer->lblBalanceR), GetUIText(354) + " LTC");
-  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(354) + " ZLTC");
+  EXPECT_EQ(Text(Drawer->lblBalanceR), GetUIText(TUIText::Balance) + " LTC");
+  EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::Balance) + " ZLTC");
   EXPECT_GE(Core->CallCount("CloudRequestBalance LTC"), 1u);
   ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbFrom, "ZETH"));
   EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZETH");

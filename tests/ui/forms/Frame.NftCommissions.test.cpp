@@ -58,7 +58,7 @@ TEST_F(NftCommissionsTest, ThePanelShowsBothFeePartsAndTheirSumThatGetCoinsAsksF
     // One way to get the token is offered, not two.
     int gets = 0;
     for (const QLabel* label : frame->findChildren<QLabel*>())
-      if (label->isVisibleTo(frame) && label->text().toStdString() == GetUIText(756)) ++gets;
+      if (label->isVisibleTo(frame) && label->text().toStdString() == GetUIText(TUIText::GetNubx)) ++gets;
     EXPECT_EQ(gets, 1);
   }
 }
@@ -119,8 +119,8 @@ TEST_F(NftCommissionsTest, TheCongratulationsContinueAndCloseRunItsOwnersAction)
   frame->setGeometry(Window.rect());
   frame->show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(frame->lbResultTextHead->text().toStdString(), GetUIText(771));
-  EXPECT_EQ(frame->lbButtonOK->text().toStdString(), GetUIText(225));
+  EXPECT_EQ(frame->lbResultTextHead->text().toStdString(), GetUIText(TUIText::Congratulations));
+  EXPECT_EQ(frame->lbButtonOK->text().toStdString(), GetUIText(TUIText::ButtonContinue));
   Tap(frame->RectButtonOK);  // no owner yet: nothing
   int clicks = 0;
   frame->FOnButtonClick = [&] { ++clicks; };

@@ -148,7 +148,7 @@ TEST_F(NftFramesTest, FixedParametersTakeTheirNamesFromTheNft) {
     EXPECT_FALSE(list->AddValueLayout->isVisible());
     for (const TNftValueFrame* row : list->Rows()) {
       EXPECT_FALSE(row->ClearButton->isVisible());
-      EXPECT_EQ(row->ParameterEdit->placeholderText().toStdString(), GetUIText(853));
+      EXPECT_EQ(row->ParameterEdit->placeholderText().toStdString(), GetUIText(TUIText::EnterParameterValue));
     }
   }
   list->SetKeys("color,size");
@@ -178,7 +178,7 @@ TEST_F(NftFramesTest, TheListsShowTheirRussianTexts) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
   EXPECT_EQ(values->Rows()[0]->ParameterLabel->text().toStdString(),
-            FormatUIText(875, {std::string("#1")}, kUILanguageRussian));
+            FormatUIText(TUIText::ParameterNumber, {std::string("#1")}, kUILanguageRussian));
   SetUILanguage(kUILanguageEnglish);
 }
 
@@ -222,7 +222,7 @@ TEST_F(NftFramesTest, TheOpenButtonWaitsWithItsArcAndIgnoresClicksMeanwhile) {
   QCoreApplication::processEvents();
   EXPECT_EQ(bar->OpenButton->width(), bar->OpenLabel->width() + 30);
   EXPECT_EQ(bar->CopiesRectangle->width(), bar->CopiesLabel->geometry().right() + 1 + 10);
-  EXPECT_EQ(bar->OpenLabel->text().toStdString(), GetUIText(845));
+  EXPECT_EQ(bar->OpenLabel->text().toStdString(), GetUIText(TUIText::ButtonOpen));
   EXPECT_FALSE(bar->Circle->isVisible());
   Press(bar->OpenButton);
   EXPECT_EQ(opened, 1);

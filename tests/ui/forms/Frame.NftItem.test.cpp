@@ -66,8 +66,8 @@ TEST_F(NftTilesTest, ACollectionShowsItsBadgeAndMarkAndASingleNftNeither) {
       TNftItemFrame* Tile;
       std::string Copies, ImageName;
       bool Properties;
-    } tiles[] = {{created.get(), GetUIText(850) + " 1/" + std::to_string(supply), "$NFT_12", false},
-                 {owned.get(), GetUIText(849) + " 2/" + std::to_string(supply), "$NFT_13", multiple}};
+    } tiles[] = {{created.get(), GetUIText(TUIText::Copies) + " 1/" + std::to_string(supply), "$NFT_12", false},
+                 {owned.get(), GetUIText(TUIText::CopyNoun) + " 2/" + std::to_string(supply), "$NFT_13", multiple}};
     for (const auto& t : tiles) {
       EXPECT_EQ(t.Tile->Panel2->isVisibleTo(t.Tile), multiple);
       EXPECT_EQ(t.Tile->BarFrame->isVisibleTo(t.Tile), multiple);
@@ -149,17 +149,17 @@ TEST_F(NftTilesTest, TheAuctionShowsItsPeriodAndStartPriceAndAFixedSaleItsPrice)
   TNftMarket entry = Entry();
   entry.IsApproved = true;
   frame.SetData(entry);
-  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(324));
+  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(TUIText::Price));
   EXPECT_EQ(frame.Label6->text().toStdString(), "12.5 ZBTC");
   EXPECT_EQ(frame.Label4->text().toStdString(), "Shop");
   EXPECT_FALSE(frame.Label7->isVisibleTo(&frame));
-  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(829));
+  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(TUIText::CancelSale));
   entry.AuctionPeriod = "P30D";
   frame.SetData(entry);
-  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(799));
+  EXPECT_EQ(frame.Label5->text().toStdString(), GetUIText(TUIText::StartPrice));
   EXPECT_TRUE(frame.Label7->isVisibleTo(&frame));
   EXPECT_EQ(frame.Label8->text().toStdString(), "30 days");
-  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(801));
+  EXPECT_EQ(frame.lbButtonShare->text().toStdString(), GetUIText(TUIText::CancelAuction));
 }
 
 TEST_F(NftTilesTest, TheOfferHighlightsExactlyTheFormattedPrice) {
@@ -214,7 +214,7 @@ TEST_F(NftTilesTest, TheStateButtonsChangeTheConditionOfTheItemAsItself) {
   Nft->RaiseOn["NftApprove"] = [] { Require(false, "wrong condition"); };
   confirm.RectButtonSendNft->Click();
   EXPECT_EQ(confirm.FNft.ItemID, kTileItemID);
-  EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(828));
+  EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(TUIText::ConfirmationOfSale));
 }
 
 TEST_F(NftTilesTest, TheEmptyCardsButtonDoesNothing) {

@@ -27,7 +27,7 @@ TEST_F(FramesTest, TheStakingBlockShowsTheBarOnlyWithBothAWalletAndAStake) {
   frame.resize(300, frame.height());
   frame.SetStakingSymbol("QVX");
   frame.show();
-  EXPECT_EQ(frame.StakingFrameLabel->text().toStdString(), GetUIText(612));
+  EXPECT_EQ(frame.StakingFrameLabel->text().toStdString(), GetUIText(TUIText::Staking));
   for (const TStep& s : steps) {
     SCOPED_TRACE(std::string(s.Wallet ? "wallet " : "stake ") + s.Symbol + " " +
                  std::to_string(static_cast<double>(s.Amount)));
@@ -45,7 +45,7 @@ TEST_F(FramesTest, TheStakingBlockShowsTheBarOnlyWithBothAWalletAndAStake) {
     }
     EXPECT_EQ(frame.QVXAmountFrameLabel->text().toStdString(), s.Staked);
   }
-  EXPECT_EQ(frame.ProfitFrameLabel->text().toStdString(), GetUIText(627) + ": + 0 QVX");
+  EXPECT_EQ(frame.ProfitFrameLabel->text().toStdString(), GetUIText(TUIText::Profit) + ": + 0 QVX");
   EXPECT_TRUE(frame.ProfitFrameLabel->isHidden());
   EXPECT_TRUE(frame.ProfitPercentFrameRectangle->isHidden());
 }

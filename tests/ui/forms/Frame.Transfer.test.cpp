@@ -21,7 +21,7 @@ class TransferFrameTest : public FramesTest {
     SetAppCore(nullptr);
     FramesTest::TearDown();
   }
-  static std::string Balance(const std::string& amount) { return GetUIText(354) + " " + amount; }
+  static std::string Balance(const std::string& amount) { return GetUIText(TUIText::Balance) + " " + amount; }
   std::string Text(const QLabel* label) const { return label->text().toStdString(); }
 
   std::shared_ptr<TWalletCore> Core = std::make_shared<TWalletCore>();
@@ -84,7 +84,7 @@ TEST_F(TransferFrameTest, AClearedFeeIsMinusOneAndAProposedOneFillsTheEdit) {
 // staked part is named beside it.
 TEST_F(TransferFrameTest, TheTokenBalanceShownIsTheBalanceLessItsStakedPart) {
   const auto available = [](const std::string& amount, const std::string& staked) {
-    return GetUIText(985) + " " + amount + (staked.empty() ? "" : " · " + GetUIText(617) + " " + staked);
+    return GetUIText(TUIText::Available) + " " + amount + (staked.empty() ? "" : " · " + GetUIText(TUIText::StakingAmount) + " " + staked);
   };
   Frame->SetSymbol("TICK", "QVX", false);
   Frame->SetBalance("TICK", 10);
@@ -141,11 +141,11 @@ TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEve
     confirm.StartConfirm(&Form, c.Symbol, c.Receiver, c.Amount);
     // The address may break anywhere (zero-width spaces between its characters).
     EXPECT_EQ(confirm.QuestionText->text().remove(QChar(0x200B)).toStdString(),
-              FormatUIText(1085, {c.Formatted, c.Symbol, c.Receiver}));
+              FormatUIText(TUIText::ConfirmTransferQuestion, {c.Formatted, c.Symbol, c.Receiver}));
   }
-  EXPECT_EQ(GetUIText(1085), "Please confirm your transfer of %s %s to address %s");
-  EXPECT_EQ(confirm.ConfirmLabel->text().toStdString(), GetUIText(175));
-  EXPECT_EQ(confirm.ReturnBackLabel->text().toStdString(), GetUIText(8));
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion), "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(confirm.ConfirmLabel->text().toStdString(), GetUIText(TUIText::ButtonConfirm));
+  EXPECT_EQ(confirm.ReturnBackLabel->text().toStdString(), GetUIText(TUIText::Back));
   confirm.StartConfirm(nullptr, "QVX", "1", 1);
   EXPECT_EQ(confirm.parentWidget(), &Form);
 }

@@ -9,11 +9,11 @@ namespace {
 
 TEST_F(FramesTest, AWalletBlockShowsItsDollarsOnlyAtARateAbove0) {
   TMenuScope scope;
-  const std::string noRate = GetUIText(1059);
+  const std::string noRate = GetUIText(TUIText::NoRate);
   TMainMenuWalletFrame frame;
   scope.Core->Rates["QVX"] = 2;
   frame.SetAmount("QVX", "10", 10);
-  EXPECT_EQ(frame.WalletNameLabel->text().toStdString(), "QVX " + GetUIText(286));
+  EXPECT_EQ(frame.WalletNameLabel->text().toStdString(), "QVX " + GetUIText(TUIText::Wallet));
   EXPECT_EQ(frame.CurrencyValueBalanceLabel->text(), "10 QVX");
   EXPECT_EQ(frame.DollarsValueBalanceLabel->text().toStdString(), FormatDollars(20));
 
@@ -37,7 +37,7 @@ TEST_F(FramesTest, AWalletBlockShowsItsDollarsOnlyAtARateAbove0) {
   EXPECT_EQ(frame.DollarsValueBalanceLabel->text().toStdString(), noRate);
 
   frame.throwOff();
-  EXPECT_EQ(frame.WalletNameLabel->text().toStdString(), GetUIText(122));
+  EXPECT_EQ(frame.WalletNameLabel->text().toStdString(), GetUIText(TUIText::WalletName));
   EXPECT_EQ(frame.CurrencyValueBalanceLabel->text().toStdString(), FormatFixed(0, 2, 2, LocaleDecimalSeparator()));
   EXPECT_EQ(frame.DollarsValueBalanceLabel->text().toStdString(), FormatDollars(0));
 }

@@ -49,7 +49,7 @@ TEST_F(FramesTest, APaymentRowShowsThePayButtonOnlyWhenUnpaidAndDisablesItWhileW
     EXPECT_EQ(frame.lblStatus->isHidden(), c.Pay);
     EXPECT_EQ(frame.rctnglBackPay->isEnabled(), c.PayEnabled);
     if (c.Pay) {
-      EXPECT_EQ(frame.txtPay->text().toStdString(), GetUIText(526));
+      EXPECT_EQ(frame.txtPay->text().toStdString(), GetUIText(TUIText::Pay));
       EXPECT_EQ(frame.rctnglBackPay->width(), frame.txtPay->width() + 20);
     } else {
       EXPECT_EQ(frame.lblStatus->text().toStdString(), GetUIText(c.Text));

@@ -1,5 +1,6 @@
 #include "Frame.ZToken.CreatePairsBase.h"
 
+#include "Lib.UIText.h"
 #include "ListingDrawersTestSupport.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(CreatePairsTest, TheDrawerShowsTheTokenAndOneRoundedRowPerPair) {
     ASSERT_TRUE(Drawer->Shown());
     EXPECT_EQ(Drawer->MultiView1->height(), Form->height() - 89);
     TCreatePairsFrame& content = *Drawer->CreatePairs;
-    EXPECT_EQ(content.YouWillTradeLabel->text().toStdString(), FormatUIText(949, {"ABC"}));
+    EXPECT_EQ(content.YouWillTradeLabel->text().toStdString(), FormatUIText(TUIText::YouWillTradeWith, {"ABC"}));
     const std::vector<TZMyPairItemFrame*> rows = content.PairRows();
     ASSERT_EQ(rows.size(), c.Counters.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "Frame.ZToken.TermsBase.h"
 
+#include "Lib.UIText.h"
 #include "ListingDrawersTestSupport.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(TermsTest, ThePriceIsThePerPairPriceTimesThePairsWithTheNoteAroundIt) {
     ASSERT_NE(terms, nullptr);
     AcceptTerms(terms);
     EXPECT_EQ(terms->TermsAndRules->AmountLabel->text().toStdString(), c.Amount);
-    EXPECT_EQ(terms->TermsAndRules->StepTwoMostBottomLabel->text().toStdString(), FormatUIText(997, {c.Amount}));
+    EXPECT_EQ(terms->TermsAndRules->StepTwoMostBottomLabel->text().toStdString(), FormatUIText(TUIText::AmountDeductedFromWallet, {c.Amount}));
     EXPECT_EQ(terms->TermsAndRules->StepTwoTokenImage->StyleLookup, TokenEmblemName("ABC"));
     terms->CloseFrame();
   }
@@ -79,7 +80,7 @@ TEST_F(TermsTest, PayingChecksTheAvailableAmountAndSendsEveryPairInOrder) {
     std::vector<std::string> Pages;
   } cases[] = {
       {60, 20, {Listing("NUBX"), Listing("QVX"), Listing("ZBTC")}, {"ShowZTokenCongratulations"}},
-      {59.9999L, 20, {}, {"ShowDEXAlertMessage " + GetUIText(417)}},
+      {59.9999L, 20, {}, {"ShowDEXAlertMessage " + GetUIText(TUIText::InsufficientFunds)}},
       {0, 0, {Listing("NUBX"), Listing("QVX"), Listing("ZBTC")}, {"ShowZTokenCongratulations"}},
   };
   for (const auto& c : cases) {

@@ -33,7 +33,7 @@ class TKeysCore : public TAccountsCore {
 
   std::string ExportPrivateKey(const std::string& pin) override {
     TAccountsCore::ExportPrivateKey(pin);
-    Require(pin.size() >= 4 && pin.size() <= 8, GetUIText(413));
+    Require(pin.size() >= 4 && pin.size() <= 8, GetUIText(TUIText::PinShorterThan4Digits));
     Require(!Key.empty(), "indefinite private key");
     return EncodeBase64(EncryptBytes(Key, pin), true);
   }
@@ -44,14 +44,14 @@ class TKeysCore : public TAccountsCore {
   std::string ReadKeyFile(const std::string& fileName) override {
     TAccountsCore::ReadKeyFile(fileName);
     const std::string text = Files[fileName];
-    Require(IsBase64Text(text), GetUIText(539));
+    Require(IsBase64Text(text), GetUIText(TUIText::UnknownFileFormat));
     return text;
   }
   // The key the import was given, decrypted as the real core decrypts it.
   TBytes Imported;
   void ImportPrivateKey(const std::string& keyText, const std::string& pin) override {
     TAccountsCore::ImportPrivateKey(keyText, pin);
-    Require(IsBase64Text(keyText), GetUIText(540));
+    Require(IsBase64Text(keyText), GetUIText(TUIText::UnknownDataFormat));
     Imported = DecryptBytes(DecodeHexOrBase64(keyText), pin);
   }
 };

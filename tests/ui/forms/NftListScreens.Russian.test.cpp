@@ -74,7 +74,7 @@ TEST_F(NftListScreensRussian, EveryTableTextShowsItsRussianEntry) {
     ExpectRussianEntries(c.Texts, c.Numbers);
   }
   // The copies badge, built from its Russian entry.
-  EXPECT_EQ(owned.count(GetUIText(849, kUILanguageRussian) + " 2/3"), 1u);
+  EXPECT_EQ(owned.count(GetUIText(TUIText::CopyNoun, kUILanguageRussian) + " 2/3"), 1u);
 }
 
 }  // namespace

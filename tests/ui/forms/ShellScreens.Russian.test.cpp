@@ -7,6 +7,7 @@
 #include "Form.ViewJSON.h"
 #include "Frame.Waiting.h"
 #include "Frame.WalletsReplenish.h"
+#include "Lib.UIText.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ShellScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_EQ(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageRussian));
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish));
   }
-  EXPECT_EQ(products.SearchEdit->placeholderText().toStdString(), GetUIText(332, kUILanguageRussian));
+  EXPECT_EQ(products.SearchEdit->placeholderText().toStdString(), GetUIText(TUIText::Search, kUILanguageRussian));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Form.StorageFile.h"
 #include "Form.StorageSettings.h"
 #include "Lib.Localization.h"
+#include "Lib.UIText.h"
 #include "StorageTestSupport.h"
 
 namespace {
@@ -47,21 +48,21 @@ TEST_F(StorageScreensRussian, TheScreensTakeTheirTextsInRussian) {
     QLabel* Label;
     std::string Text;
   } cases[] = {
-      {settings->lblSettings, GetUIText(238, kRussian)},   {settings->lblConnected, GetUIText(158, kRussian)},
-      {settings->Label3, GetUIText(247, kRussian)},        {settings->SizeLabel, GetUIText(242, kRussian)},
-      {settings->Label1, GetUIText(610, kRussian)},        {settings->NavigationFrame->TabLabels[0], GetUIText(228, kRussian)},
-      {fileForm->lblOpenWith, GetUIText(252, kRussian)},   {fileForm->Text1, GetUIText(250, kRussian)},
-      {fileForm->Label1, GetUIText(8, kRussian)},
+      {settings->lblSettings, GetUIText(TUIText::Settings, kRussian)},   {settings->lblConnected, GetUIText(TUIText::StatusOffline, kRussian)},
+      {settings->Label3, GetUIText(TUIText::StorageEnable, kRussian)},        {settings->SizeLabel, GetUIText(TUIText::IncreaseFreeSpace, kRussian)},
+      {settings->Label1, GetUIText(TUIText::DeleteStorage, kRussian)},        {settings->NavigationFrame->TabLabels[0], GetUIText(TUIText::Files, kRussian)},
+      {fileForm->lblOpenWith, GetUIText(TUIText::StorageFileOpenWith, kRussian)},   {fileForm->Text1, GetUIText(TUIText::StorageFileOfflineAccess, kRussian)},
+      {fileForm->Label1, GetUIText(TUIText::Back, kRussian)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(c.Label->text().toStdString(), c.Text);
-    EXPECT_NE(c.Text, GetUIText(0, kRussian));
+    EXPECT_NE(c.Text, GetUIText(TUIText::Empty, kRussian));
   }
-  EXPECT_EQ(explorer->TabControl->tabText(1).toStdString(), GetUIText(499, kRussian));
+  EXPECT_EQ(explorer->TabControl->tabText(1).toStdString(), GetUIText(TUIText::MyFiles, kRussian));
   // The deletion question, new in both languages.
-  EXPECT_NE(GetUIText(1087, kRussian), GetUIText(1087, kUILanguageEnglish));
-  EXPECT_FALSE(GetUIText(1087, kRussian).empty());
+  EXPECT_NE(GetUIText(TUIText::DeleteDownloadedCopy, kRussian), GetUIText(TUIText::DeleteDownloadedCopy, kUILanguageEnglish));
+  EXPECT_FALSE(GetUIText(TUIText::DeleteDownloadedCopy, kRussian).empty());
 }
 
 }  // namespace

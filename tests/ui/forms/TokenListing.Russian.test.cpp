@@ -7,6 +7,7 @@
 #include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.Tokens.h"
+#include "Lib.UIText.h"
 #include "ListingDrawersTestSupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(TokenListingRussian, EveryDrawerTextShowsItsRussianEntry) {
     std::string Expected;
   } cases[] = {
       {"pairs: title", pairs.ClosedBar->ActionNameLabel->text(), ru(946)},
-      {"pairs: token", pairs.YouWillTradeLabel->text(), FormatUIText(949, {"ABC"}, kUILanguageRussian)},
+      {"pairs: token", pairs.YouWillTradeLabel->text(), FormatUIText(TUIText::YouWillTradeWith, {"ABC"}, kUILanguageRussian)},
       {"pairs: check", pairs.CheckPairsText->text(), ru(947)},
       {"pairs: continue", pairs.ContinueLabel->text(), ru(225)},
       {"pairs: back", pairs.BackLabel->text(), ru(8)},
@@ -51,7 +52,7 @@ TEST_F(TokenListingRussian, EveryDrawerTextShowsItsRussianEntry) {
       {"payment: cancel", content.CancelLabel->text(), ru(282)},
       {"payment: heading", content.PaymentLabel->text(), ru(995)},
       {"payment: to pay", content.ToPayLabel->text(), ru(996)},
-      {"payment: note", content.StepTwoMostBottomLabel->text(), FormatUIText(997, {"40 NUBX"}, kUILanguageRussian)},
+      {"payment: note", content.StepTwoMostBottomLabel->text(), FormatUIText(TUIText::AmountDeductedFromWallet, {"40 NUBX"}, kUILanguageRussian)},
       {"payment: pay", content.PayLabel->text(), ru(526)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), c.Expected) << c.Where;

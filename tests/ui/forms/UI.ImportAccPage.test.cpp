@@ -106,7 +106,7 @@ TEST_F(ImportAccPagesTest, ThePhraseIsTypedInItsFieldAndTakenWithFifteenWords) {
     TClickRectangle* button = p.Button(page);
     ASSERT_TRUE(field->isVisibleTo(page));
     // The field is named by the label over it.
-    EXPECT_EQ(field->accessibleName().toStdString(), GetUIText(48));
+    EXPECT_EQ(field->accessibleName().toStdString(), GetUIText(TUIText::PassphraseTitle));
     bool labelled = false;
     for (auto* label : page->findChildren<QLabel*>()) labelled = labelled || label->buddy() == field;
     EXPECT_TRUE(labelled);

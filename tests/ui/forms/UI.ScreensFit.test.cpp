@@ -288,7 +288,7 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   const std::string folder = "/home/somebody/.local/opt/a-rather-long-folder-name/zlnode";
   form->InfoLabel2->setText(QString::fromStdString(folder));
   // A move refused after its steps: the red line and Back, no "Done".
-  core->MoveRefusal = GetUIText(582) + " \"" + folder + "\"";
+  core->MoveRefusal = GetUIText(TUIText::CannotCreateFolder) + " \"" + folder + "\"";
   ClickThroughWindow(form->InstallRectangle);
   QTRY_VERIFY_WITH_TIMEOUT(form->Rectangle4->isVisible(), 30000);
   ASSERT_EQ(form->TabControl->currentIndex(), 1);
@@ -439,7 +439,7 @@ TEST_P(ScreensFit, TheSwapDrawerWithoutWrappedCoinsSaysSo) {
   static_cast<TExportingCore*>(Core.get())->WrappedCoins.clear();
   TForgingFrame* drawer = OpenSwapDrawer(*UI);
   ASSERT_NE(drawer, nullptr);
-  EXPECT_EQ(drawer->Forging->lblBalanceB->text().toStdString(), GetUIText(1091));
+  EXPECT_EQ(drawer->Forging->lblBalanceB->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame-noTokens");
 }
 
@@ -909,7 +909,7 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   UI->TUICore::ShowCreateICO();
   auto* create = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
   ASSERT_NE(create, nullptr);
-  UI->TUICore::ShowZTokenMessage(GetUIText(1078));
+  UI->TUICore::ShowZTokenMessage(GetUIText(TUIText::ImageTooBig));
   Check(create, "TZTokensTokenCreateForm-message");
 }
 

@@ -17,12 +17,8 @@
 
 namespace {
 
-// The button says what it does ("Обменять"); text 596 names the screen.
-constexpr int32_t kTextExchangeAction = 1171;
-
 constexpr char kCounterpart[] = "rEDO";
 constexpr char kCommissionSymbol[] = "ETH";
-constexpr int32_t kTextSwapDone = 343;
 constexpr int kSwapEditHeight = 50;
 
 QLineEdit* MakeSwapEdit(const QString& prompt, int maxLength) {
@@ -59,10 +55,10 @@ TCloudExchangeForm::TCloudExchangeForm() {
   ScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
   rows->setSpacing(0);
 
-  TitleLabel = AddSwapLabel(rows, UIText(596), kTypeHeadline, kHeadline, 0);
-  AmountLabel = AddSwapLabel(rows, UIText(171), kTypeBody, kSecondary, 24);
+  TitleLabel = AddSwapLabel(rows, UIText(TUIText::Exchange), kTypeHeadline, kHeadline, 0);
+  AmountLabel = AddSwapLabel(rows, UIText(TUIText::Amount), kTypeBody, kSecondary, 24);
   rows->addSpacing(6);
-  AmountEdit = MakeSwapEdit(UIText(446), kMaxAmountLength);
+  AmountEdit = MakeSwapEdit(UIText(TUIText::EnterAmount), kMaxAmountLength);
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
@@ -76,9 +72,9 @@ TCloudExchangeForm::TCloudExchangeForm() {
   symbol->addWidget(SymbolLabel);
   SymbolButton->OnClick = [this] { SymbolButtonClick(); };
   BalanceLabel = AddSwapLabel(rows, {}, kTypeCaption, kSecondary, 4, Qt::AlignRight);
-  CommissionLabel = AddSwapLabel(rows, UIText(357), kTypeBody, kSecondary, 16);
+  CommissionLabel = AddSwapLabel(rows, UIText(TUIText::Fee), kTypeBody, kSecondary, 16);
   rows->addSpacing(6);
-  CommissionEdit = MakeSwapEdit(UIText(460), kMaxCommissionLength);
+  CommissionEdit = MakeSwapEdit(UIText(TUIText::EnterFee), kMaxCommissionLength);
   CommissionEdit->installEventFilter(this);
   rows->addWidget(CommissionEdit);
   CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, kTypeBody, kSecondary);
@@ -90,7 +86,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   BottomLayout = new QWidget;
   auto* bottom = new QVBoxLayout(BottomLayout);
   bottom->setContentsMargins(0, 30, 0, 20);
-  ExchangeButton = new TWaitButton(UIText(kTextExchangeAction));
+  ExchangeButton = new TWaitButton(UIText(TUIText::ExchangeAction));
   ExchangeButton->OnClick = [this] { GuardedCall([this] { ExchangeButtonClick(); }); };
   bottom->addWidget(ExchangeButton);
   rows->addWidget(BottomLayout);
@@ -190,7 +186,7 @@ void TCloudExchangeForm::ShowConfirmation(const std::string& symbol, bool revers
   const std::string shown = reverse ? AppCore().FormatCloudAmount(from, amount, true)
                                     : AppCore().FormatAmount(from, amount, true);
   const std::string question =
-      FormatUIText(kTextQuestion, {shown, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
+      FormatUIText(TUIText::ConfirmExchangeQuestion, {shown, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
   const QPointer<TCloudExchangeForm> form = this;
   UI().ShowMessageOKCancel(
       question,
@@ -204,7 +200,7 @@ void TCloudExchangeForm::ShowConfirmation(const std::string& symbol, bool revers
 void TCloudExchangeForm::ShowResult(const std::string& error) {
   ShowWait(false);
   if (!error.empty()) return UI().ShowException(error);
-  UI().ShowMessage(GetUIText(kTextSwapDone));
+  UI().ShowMessage(GetUIText(TUIText::SuccessfulForging));
 }
 
 void TCloudExchangeForm::ShowWait(bool wait) { ExchangeButton->ShowWait(wait); }

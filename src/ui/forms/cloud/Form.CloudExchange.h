@@ -21,7 +21,6 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   static constexpr int kMaxAmountLength = 32;
   static constexpr int kMaxCommissionLength = 60;
   static constexpr int kKeyboardGap = 20;
-  static constexpr int32_t kTextQuestion = 1086;
   TCloudExchangeForm();
 
   TNavigationBarFrame* NavigationBar;

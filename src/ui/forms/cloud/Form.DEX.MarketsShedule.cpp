@@ -95,7 +95,7 @@ TDEXMarketsShedule::TDEXMarketsShedule(TCandlesTransform::TClock clock) : Candle
   VertScrollBox =
       AddControlledScrollBox(this, column, rows, TPageScroll::Both, {kScreenMargin, 0, kScreenMargin, 12});
   rows->setSpacing(10);
-  NoPairState = new TEmptyStateFrame("trends", UIText(1144));
+  NoPairState = new TEmptyStateFrame("trends", UIText(TUIText::ChoosePairToTrade));
   column->addWidget(NoPairState, 1);
 
   BuildHeader(rows);
@@ -195,8 +195,8 @@ void TDEXMarketsShedule::BuildBody(QVBoxLayout* rows) {
   auto* bookRows = new QVBoxLayout(book);
   bookRows->setContentsMargins(0, 0, 0, 0);
   bookRows->setSpacing(0);
-  lblBuy = MakeLabel(nullptr, UIText(476), kTypeCaption, kSecondary);
-  lblSell = MakeLabel(nullptr, UIText(477), kTypeCaption, kSecondary);
+  lblBuy = MakeLabel(nullptr, UIText(TUIText::OrdersToBuy), kTypeCaption, kSecondary);
+  lblSell = MakeLabel(nullptr, UIText(TUIText::OrdersToSell), kTypeCaption, kSecondary);
   bookRows->addWidget(ScheduleListHeader({{lblBuy, Qt::AlignLeft}, {lblSell, Qt::AlignRight}}));
   auto* columns = new QHBoxLayout;
   columns->setSpacing(0);
@@ -205,19 +205,19 @@ void TDEXMarketsShedule::BuildBody(QVBoxLayout* rows) {
   columns->addWidget(GlassBuyBox, 1);
   columns->addWidget(GlassSellBox, 1);
   bookRows->addLayout(columns, 1);
-  TabControl->addTab(book, UIText(462));
+  TabControl->addTab(book, UIText(TUIText::OrderBook));
   auto* trades = new QWidget;
   auto* tradeRows = new QVBoxLayout(trades);
   tradeRows->setContentsMargins(0, 0, 0, 0);
   tradeRows->setSpacing(0);
-  TimeText = MakeLabel(nullptr, UIText(377), kTypeCaption, kSecondary);
-  PriceText = MakeLabel(nullptr, UIText(324), kTypeCaption, kSecondary);
-  AmountText = MakeLabel(nullptr, UIText(382), kTypeCaption, kSecondary);
+  TimeText = MakeLabel(nullptr, UIText(TUIText::Time), kTypeCaption, kSecondary);
+  PriceText = MakeLabel(nullptr, UIText(TUIText::Price), kTypeCaption, kSecondary);
+  AmountText = MakeLabel(nullptr, UIText(TUIText::Amount), kTypeCaption, kSecondary);
   tradeRows->addWidget(
       ScheduleListHeader({{PriceText, Qt::AlignLeft}, {TimeText, Qt::AlignHCenter}, {AmountText, Qt::AlignRight}}));
   TradeHistoryBox = MakeScheduleList(true);
   tradeRows->addWidget(TradeHistoryBox, 1);
-  TabControl->addTab(trades, UIText(463));
+  TabControl->addTab(trades, UIText(TUIText::MarketHistory));
   TabControl->setFixedHeight(TGlassRow::kHeight * kListRows + 100);
   rows->addWidget(TabControl);
   rows->addStretch();
@@ -235,9 +235,9 @@ void TDEXMarketsShedule::BuildFooter(QVBoxLayout* column) {
   auto* actions = new QHBoxLayout(ActionsLayout);
   actions->setContentsMargins(0, 0, 0, 0);
   BuyRectangle = new TClickRectangle;
-  BuyLabel = SetUpTextButton(BuyRectangle, UIText(320), kBuy, kWhite);
+  BuyLabel = SetUpTextButton(BuyRectangle, UIText(TUIText::ButtonBuy), kBuy, kWhite);
   SellRectangle = new TClickRectangle;
-  SellLabel = SetUpTextButton(SellRectangle, UIText(321), kSell, kWhite);
+  SellLabel = SetUpTextButton(SellRectangle, UIText(TUIText::ButtonSell), kSell, kWhite);
   SetWidgetFontSize(BuyLabel, kTypeBody);
   SetWidgetFontSize(SellLabel, kTypeBody);
   actions->addWidget(BuyRectangle);

@@ -11,21 +11,14 @@
 #include "UI.KitLabel.h"
 #include "UI.WalletImages.h"
 
-namespace {
-
-// The verb beside "Withdraw": text 339 is the noun a panel's title takes.
-constexpr int32_t kTextDepositAction = 1172;
-
-}  // namespace
-
 void AddDepositWithdraw(QBoxLayout* column, TClickRectangle*& add, QLabel*& addLabel, TClickRectangle*& extr,
                         QLabel*& extrLabel) {
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   add = new TClickRectangle;
-  addLabel = SetUpTextButton(add, UIText(kTextDepositAction), kAccent, kWhite);
+  addLabel = SetUpTextButton(add, UIText(TUIText::DepositAction), kAccent, kWhite);
   extr = new TClickRectangle;
-  extrLabel = SetUpTextButton(extr, UIText(194), kWhite, kAccent);
+  extrLabel = SetUpTextButton(extr, UIText(TUIText::Withdraw), kWhite, kAccent);
   extr->StrokeColor = kStroke;
   buttons->addWidget(add, 1);
   buttons->addWidget(extr, 1);
@@ -41,12 +34,12 @@ TDEXCurrency::TDEXCurrency() {
   Layout24->FillColor = 0;
   auto* back = new QHBoxLayout(Layout24);
   back->setContentsMargins(0, 4, 0, 4);
-  QLabel* backText = MakeLabel(nullptr, UIText(8), kTypeBody, kAccent);
+  QLabel* backText = MakeLabel(nullptr, UIText(TUIText::Back), kTypeBody, kAccent);
   backText->setAttribute(Qt::WA_TransparentForMouseEvents);
   back->addWidget(backText);
   Layout24->OnClick = [] { UI().Backward(); };
   column->addWidget(Layout24, 0, Qt::AlignLeft);
-  lblWallet = AddTextLabel(column, 381, kTypeHeadline, kHeadline);
+  lblWallet = AddTextLabel(column, TUIText::Balance, kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblWallet);
 
   // The coin's details, until SetInfo names the coin an empty state instead.
@@ -63,13 +56,13 @@ TDEXCurrency::TDEXCurrency() {
   coin->addWidget(glyphCurrency);
   coin->addWidget(lblName, 1);
   details->addLayout(coin);
-  lblSumm = AddTextLabel(details, 100, kTypeSmall, kSecondary);
+  lblSumm = AddTextLabel(details, TUIText::Total, kTypeSmall, kSecondary);
   lblSummAmount = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   details->addWidget(lblSummAmount);
   AddDepositWithdraw(details, AddButton, lblAdd, ExtrButton, lblExtr);
   column->addWidget(Details);
   Details->hide();
-  NoInfoState = new TEmptyStateFrame("dex", UIText(1089));
+  NoInfoState = new TEmptyStateFrame("dex", UIText(TUIText::NoInfo));
   column->addWidget(NoInfoState);
   column->addStretch();
 }

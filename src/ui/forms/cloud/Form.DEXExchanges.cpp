@@ -108,7 +108,7 @@ TDEXExchangesForm::TDEXExchangesForm() {
   ConnectedFrame->setGeometry(kWidth / 2 + 30, 20, 20, 20);
 
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(332));
+  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
   SearchEdit->setClearButtonEnabled(true);
   SetWidgetFontSize(SearchEdit, kBodyTextSize);
   SearchEdit->setFixedHeight(36);
@@ -172,7 +172,7 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
   header.Rectangle->FillColor = kBackground;
   header.Rectangle->setFixedHeight(kHeaderHeight);
   header.Rectangle->installEventFilter(this);
-  const QString texts[4] = {UIText(328), " / " + UIText(329), UIText(330), UIText(331)};
+  const QString texts[4] = {UIText(TUIText::Name), " / " + UIText(TUIText::AmountShort), UIText(TUIText::LastPrice), UIText(TUIText::ChangeIn24Short)};
   for (QWidget*& headerColumn : header.Columns) {
     headerColumn = new QWidget(header.Rectangle);
     auto* line = new QHBoxLayout(headerColumn);

@@ -125,8 +125,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kScreenMargin, 8, kScreenMargin, 0);
   tabs->setSpacing(24);
-  BuyTabLabel = MakeTapLabel(UIText(322));
-  SellTabLabel = MakeTapLabel(UIText(323));
+  BuyTabLabel = MakeTapLabel(UIText(TUIText::SideBuy));
+  SellTabLabel = MakeTapLabel(UIText(TUIText::SideSell));
   for (TClickLabel* label : {BuyTabLabel, SellTabLabel}) {
     SetWidgetFontSize(label, kTypeButton);
     tabs->addWidget(label);
@@ -142,8 +142,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   edtPrice = MakeDecimalEdit("UEditStyle", kEditFontSize);
   edtAmount = MakeDecimalEdit("UEditStyle", kEditFontSize);
   edtTotal = MakeDecimalEdit("UEditStyle", kEditFontSize);
-  AskLabel = MakeTapLabel(UIText(1147));
-  BuyMaxLabel = MakeTapLabel(UIText(1118));
+  AskLabel = MakeTapLabel(UIText(TUIText::Ask));
+  BuyMaxLabel = MakeTapLabel(UIText(TUIText::ButtonMax));
   AddField(buy, BuyPriceLabel, edtPrice, AskLabel);
   AddField(buy, BuyAmountLabel, edtAmount, nullptr);
   AddField(buy, BuyTotalLabel, edtTotal, BuyMaxLabel);
@@ -159,8 +159,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   Edit4 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   Edit5 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   Edit6 = MakeDecimalEdit("UEditStyle", kEditFontSize);
-  BidLabel = MakeTapLabel(UIText(1148));
-  SellMaxLabel = MakeTapLabel(UIText(1118));
+  BidLabel = MakeTapLabel(UIText(TUIText::Bid));
+  SellMaxLabel = MakeTapLabel(UIText(TUIText::ButtonMax));
   AddField(sell, SellPriceLabel, Edit4, BidLabel);
   AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
   AddField(sell, SellTotalLabel, Edit6, nullptr);
@@ -175,13 +175,13 @@ TDEXMarketsForm::TDEXMarketsForm() {
   rows->addWidget(TabControl);
   QObject::connect(TabControl, &QStackedWidget::currentChanged, this, [this] { TabChanged(); });
 
-  for (QLabel* caption : {BuyPriceLabel, SellPriceLabel}) caption->setText(UIText(324));
-  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382));
-  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(100));
+  for (QLabel* caption : {BuyPriceLabel, SellPriceLabel}) caption->setText(UIText(TUIText::Price));
+  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(TUIText::Amount));
+  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(TUIText::Total));
   // "Balance" until the pair names whose balance each is.
-  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(354));
-  lblSell->setText(UIText(320));
-  Label14->setText(UIText(321));
+  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(TUIText::Balance));
+  lblSell->setText(UIText(TUIText::ButtonBuy));
+  Label14->setText(UIText(TUIText::ButtonSell));
 
   AskLabel->OnClick = [this] { edtPrice->setText(Balance(CloudAskPrice)); };
   BidLabel->OnClick = [this] { Edit4->setText(Balance(CloudBidPrice)); };
@@ -245,13 +245,13 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
   ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, pair);
   RIseText->setText(Balance(pair.Ratio));
   for (QLabel* caption : {lblBalanceE, Label27})
-    caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol1})));
+    caption->setText(QString::fromStdString(FormatString(GetUIText(TUIText::BalanceOf), {pair.Symbol1})));
   for (QLabel* caption : {lblBalanceB, Label26})
-    caption->setText(QString::fromStdString(FormatString(GetUIText(335), {pair.Symbol2})));
-  lblSell->setText(UIText(320) + " " + symbol1);
-  Label14->setText(UIText(321) + " " + symbol1);
-  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(382) + " " + symbol1);
-  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(382) + " " + symbol2);
+    caption->setText(QString::fromStdString(FormatString(GetUIText(TUIText::BalanceOf), {pair.Symbol2})));
+  lblSell->setText(UIText(TUIText::ButtonBuy) + " " + symbol1);
+  Label14->setText(UIText(TUIText::ButtonSell) + " " + symbol1);
+  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(TUIText::Amount) + " " + symbol1);
+  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(TUIText::Amount) + " " + symbol2);
   ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kPriceRise, kPriceFall);
 }
 

@@ -36,7 +36,7 @@ constexpr qreal kOrderCaptionSize = kTypeCaption;
 constexpr int kOnwardSide = 14;
 
 // What a list shows while it has no rows: its line, first in its rows.
-void AddEmptyState(TScrollBox* list, int text) {
+void AddEmptyState(TScrollBox* list, TUIText text) {
   auto* state = new TEmptyStateFrame("clock", UIText(text));
   static_cast<QVBoxLayout*>(list->widget()->layout())->insertWidget(0, state);
 }
@@ -133,7 +133,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   NavigationBar = AddMenuBar(column, "DEX");
   NavigationBar->BackButton->hide();
 
-  lblOrders = MakeLabel(nullptr, UIText(317), kTypeHeadline, kHeadline);
+  lblOrders = MakeLabel(nullptr, UIText(TUIText::Orders), kTypeHeadline, kHeadline);
   lblOrders->setContentsMargins(kScreenMargin, 0, kScreenMargin, 6);
   column->addWidget(lblOrders);
 
@@ -158,7 +158,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   auto* caption = new QHBoxLayout(Line4);
   caption->setContentsMargins(0, 4, 0, 4);
   caption->setSpacing(3);
-  OrdersTypeText = MakeLabel(nullptr, UIText(338), kBodyTextSize, kHeadline);
+  OrdersTypeText = MakeLabel(nullptr, UIText(TUIText::AllOrders), kBodyTextSize, kHeadline);
   caption->addWidget(OrdersTypeText);
   auto* mark = new QLabel;
   mark->setPixmap(KitQIcon("dropdown", 8, kSecondary).pixmap(8, 8));
@@ -170,15 +170,15 @@ TDEXOrdersForm::TDEXOrdersForm() {
   rctnglBackCancel->FillColor = 0;
   auto* cancelLine = new QHBoxLayout(rctnglBackCancel);
   cancelLine->setContentsMargins(7, 4, 7, 4);
-  cancelLine->addWidget(MakeLabel(nullptr, UIText(337), kBodyTextSize, kCloudSell));
+  cancelLine->addWidget(MakeLabel(nullptr, UIText(TUIText::CancelAllOrders), kBodyTextSize, kCloudSell));
   rctnglBackCancel->OnClick = [this] { CancelAll(); };
   filterLine->addWidget(rctnglBackCancel);
   rctnglBackCancel->hide();
   opened->addWidget(Layout1);
   OpenedOrdersListBox = MakeRowList(1);
-  AddEmptyState(OpenedOrdersListBox, 916);
+  AddEmptyState(OpenedOrdersListBox, TUIText::NoOpenedOrders);
   opened->addWidget(OpenedOrdersListBox, 1);
-  TabControl->addTab(TabItem1, UIText(325));
+  TabControl->addTab(TabItem1, UIText(TUIText::OpenOrders));
 
   TabItem2 = new QWidget;
   auto* closed = new QVBoxLayout(TabItem2);
@@ -186,9 +186,9 @@ TDEXOrdersForm::TDEXOrdersForm() {
   ClosedDatePanel = MakeDatePanel(ClosedDateFromEdit, ClosedDateToEdit);
   closed->addWidget(ClosedDatePanel);
   ClosedOrdersListBox = MakeRowList(1);
-  AddEmptyState(ClosedOrdersListBox, 1146);
+  AddEmptyState(ClosedOrdersListBox, TUIText::NoClosedOrders);
   closed->addWidget(ClosedOrdersListBox, 1);
-  TabControl->addTab(TabItem2, UIText(326));
+  TabControl->addTab(TabItem2, UIText(TUIText::Closed));
 
   TabItem3 = new QWidget;
   auto* history = new QVBoxLayout(TabItem3);
@@ -196,9 +196,9 @@ TDEXOrdersForm::TDEXOrdersForm() {
   HistoryDatePanel = MakeDatePanel(HistoryDateFromEdit, HistoryDateToEdit);
   history->addWidget(HistoryDatePanel);
   TrHistoryOrdersListBox = MakeRowList(1);
-  AddEmptyState(TrHistoryOrdersListBox, 917);
+  AddEmptyState(TrHistoryOrdersListBox, TUIText::HistoryIsEmpty);
   history->addWidget(TrHistoryOrdersListBox, 1);
-  TabControl->addTab(TabItem3, UIText(318));
+  TabControl->addTab(TabItem3, UIText(TUIText::TradingHistory));
   column->addWidget(TabControl, 1);
   QObject::connect(TabControl, &QTabWidget::currentChanged, this, [this] { RecolourTabs(); });
   for (TKitDate* edit : {ClosedDateFromEdit, ClosedDateToEdit})
@@ -389,16 +389,16 @@ void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {
 
   SetStyleText(row, "TextAmountNumber", Amount(offer.CrrntAmount));
   AmountColor(row, "TextAmountNumber", offer);
-  SetStyleText(row, "TextAmount", UIText(171));
-  SetStyleText(row, "TextPrice", UIText(324));
+  SetStyleText(row, "TextAmount", UIText(TUIText::Amount));
+  SetStyleText(row, "TextPrice", UIText(TUIText::Price));
   EqualCaptionWidths(row);
   SetStyleText(row, "text", QString::fromStdString(offer.Symbol1));
   SetStyleText(row, "TextSecondCrypto", "/" + QString::fromStdString(offer.Symbol2));
   SetStyleText(row, "TextDate", QString::fromStdString(DateTimeToStr(offer.StartDate)));
   SetStyleText(row, "TextProgress", Progress(offer));
-  SetStyleText(row, "TextProgress100", " " + UIText(536));
+  SetStyleText(row, "TextProgress100", " " + UIText(TUIText::CompletedLower));
   SetStyleText(row, "TextPriceAmount", Amount(offer.Ratio));
-  SetStyleText(row, "CancelText", UIText(282));
+  SetStyleText(row, "CancelText", UIText(TUIText::ButtonCancel));
   cancel->setFixedWidth(GetStyleObjectWidth(row, "CancelText") + 20);
   cancel->OnClick = [this, row] { GuardedCall([this, row] { CancelOffer(row); }); };
 }
@@ -410,8 +410,8 @@ void TDEXOrdersForm::FillClosedRow(TDEXOrderItem* row, const TOffer& offer, bool
   grid->addWidget(StyleLabel("TextPriceAmountClosed", kBodyTextSize, kHeadline), 2, 1, 1, 2);
 
   AmountColor(row, "TextAmountNumberClosed", offer);
-  SetStyleText(row, "TextAmount", UIText(171));
-  SetStyleText(row, "TextPrice", UIText(324));
+  SetStyleText(row, "TextAmount", UIText(TUIText::Amount));
+  SetStyleText(row, "TextPrice", UIText(TUIText::Price));
   EqualCaptionWidths(row);
   SetStyleText(row, "text", QString::fromStdString(offer.Symbol1));
   SetStyleText(row, "TextSecondCryptoClosed", "/" + QString::fromStdString(offer.Symbol2));

@@ -24,13 +24,12 @@
 namespace {
 
 constexpr int kCoinDecimals = 10;
-constexpr int32_t kTextLoading = 453;
 // The currency screen's amount for a balance not answered yet.
 constexpr const char* kUnknownAmount = "-";
 
 // While its balance is asked for, a coin says so rather than showing a dash.
 QString CoinAmountText(const TWallet& wallet) {
-  return wallet.Waiting ? UIText(kTextLoading) : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
+  return wallet.Waiting ? UIText(TUIText::Loading) : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
 }
 
 // A plain float text with the user's decimal separator.
@@ -41,7 +40,7 @@ std::string LocaleFloatText(long double value) {
   return text;
 }
 
-TClickRectangle* MakeBarItem(int textNumber) {
+TClickRectangle* MakeBarItem(TUIText textNumber) {
   auto* item = new TClickRectangle;
   item->FillColor = 0;
   auto* column = new QVBoxLayout(item);
@@ -86,17 +85,17 @@ TDEXWalletForm::TDEXWalletForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   head->setSpacing(6);
-  lblWallet = AddTextLabel(head, 286, kTypeHeadline, kHeadline);
+  lblWallet = AddTextLabel(head, TUIText::Wallet, kTypeHeadline, kHeadline);
   SetTextWeightMedium(lblWallet);
-  lblFAB = AddTextLabel(head, 188, kTypeSmall, kSecondary);
-  lblAmountCrypt = MakeFigure(nullptr, UIText(kTextLoading), kTypeHeadline, kHeadline);
+  lblFAB = AddTextLabel(head, TUIText::FullAccountBalance, kTypeSmall, kSecondary);
+  lblAmountCrypt = MakeFigure(nullptr, UIText(TUIText::Loading), kTypeHeadline, kHeadline);
   head->addWidget(lblAmountCrypt);
   lblAmountCurrency = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   lblAmountCurrency->hide();
   head->addWidget(lblAmountCurrency);
   AddDepositWithdraw(head, AddButton, lblAdd, ExtrButton, lblExtr);
-  lblHEB = MakeLabel(nullptr, UIText(340), kTypeSmall, kSecondary);
-  AlphabeticallyText = MakeLabel(nullptr, UIText(341), kTypeSmall, kSecondary);
+  lblHEB = MakeLabel(nullptr, UIText(TUIText::HideEmptyBalances), kTypeSmall, kSecondary);
+  AlphabeticallyText = MakeLabel(nullptr, UIText(TUIText::SortAlphabetically), kTypeSmall, kSecondary);
   for (QLabel* hidden : {lblHEB, AlphabeticallyText}) {
     hidden->hide();
     head->addWidget(hidden);
@@ -130,9 +129,9 @@ TDEXWalletForm::TDEXWalletForm() {
   rows->addStretch();
 
   BottomBar = new QWidget;
-  MarketItem = MakeBarItem(333);
-  OrdersItem = MakeBarItem(317);
-  WalletsItem = MakeBarItem(286);
+  MarketItem = MakeBarItem(TUIText::Market);
+  OrdersItem = MakeBarItem(TUIText::Orders);
+  WalletsItem = MakeBarItem(TUIText::Wallet);
   for (TClickRectangle* item : {MarketItem, OrdersItem, WalletsItem}) item->setParent(BottomBar);
   MarketItem->OnClick = [] { GuardedCall([] { UI().ShowDEXExchanges(); }); };
   OrdersItem->OnClick = [] { GuardedCall([] { UI().ShowDEXOrders(); }); };
@@ -143,10 +142,10 @@ TDEXWalletForm::TDEXWalletForm() {
   mltvwDepositWithdraw = new QWidget(this);
   mltvwDepositWithdraw->hide();
   Deposit = new TWalletsReplenish(mltvwDepositWithdraw);
-  Deposit->ClosedBar->ActionNameLabel->setText(UIText(339));
-  Deposit->WalletAddressLabel->setText(UIText(270));
-  Deposit->CopyAddressLabel->setText(UIText(445));
-  Deposit->AttentionLabel->setText(UIText(199));
+  Deposit->ClosedBar->ActionNameLabel->setText(UIText(TUIText::Deposit));
+  Deposit->WalletAddressLabel->setText(UIText(TUIText::WalletAddress));
+  Deposit->CopyAddressLabel->setText(UIText(TUIText::CopyAddress));
+  Deposit->AttentionLabel->setText(UIText(TUIText::Attention));
   Deposit->CopyAddressRectangle->OnClick = [this] {
     if (IsScrollMoving(Deposit->VertScrollBox)) return;
     GuardedCall([this] { UI().Copy(Deposit->AddressValueLabel->text().toStdString()); });
@@ -156,11 +155,11 @@ TDEXWalletForm::TDEXWalletForm() {
   Deposit->hide();
 
   Transfer = new TWalletsTransfer(mltvwDepositWithdraw);
-  Transfer->ClosedBar->ActionNameLabel->setText(UIText(205));
-  Transfer->AddressLabel->setText(UIText(73));
+  Transfer->ClosedBar->ActionNameLabel->setText(UIText(TUIText::TransferInNetwork));
+  Transfer->AddressLabel->setText(UIText(TUIText::Address));
   Transfer->EnterAddressEdit->setPlaceholderText(TransferAddressPrompt());
-  Transfer->AmountEdit->setPlaceholderText(UIText(446));
-  Transfer->YouWillTransferLabel->setText(UIText(447));
+  Transfer->AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  Transfer->YouWillTransferLabel->setText(UIText(TUIText::YouWillTransfer));
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
   Transfer->MaxLabel->OnClick = [this] { Transfer->AmountEdit->setText(QString::fromStdString(LocaleFloatText(FAmount))); };
@@ -206,7 +205,7 @@ void TDEXWalletForm::RefreshBalances() {
       wallet.Waiting = true;
       wallet.Amount = 0;
       wallet.Address.clear();
-      if (wallet.Symbol == "BTC") lblAmountCrypt->setText(UIText(kTextLoading));
+      if (wallet.Symbol == "BTC") lblAmountCrypt->setText(UIText(TUIText::Loading));
       if (wallet.SourceBalance == TSourceBalance::Cloud) AppCore().CloudRequestBalance(wallet.Symbol);
     }
     ShowItem(static_cast<int>(index));
@@ -243,7 +242,7 @@ void TDEXWalletForm::ShowDrawer(QWidget* panel) {
 void TDEXWalletForm::ShowDeposit(const TDEXWalletItem* item) {
   const TWallet& wallet = Wallets[static_cast<size_t>(item->Tag)];
   Deposit->AttentionDescriptionLabel->setText(
-      QString::fromStdString(FormatString(GetUIText(200), {item->Text->text().toStdString()})));
+      QString::fromStdString(FormatString(GetUIText(TUIText::TransferOnlyCoinsToWallet), {item->Text->text().toStdString()})));
   Deposit->AddressValueLabel->setText(QString::fromStdString(wallet.Address));
   Deposit->EmblemImage->StyleLookup = CoinEmblem(item->Text->text());
   ShowDrawer(Deposit);
@@ -256,7 +255,7 @@ void TDEXWalletForm::ShowWithdraw(const TDEXWalletItem* item) {
   FAmount = wallet.Amount;
   Transfer->SetSymbol(FSymbol, FSymbol, false);
   Transfer->AmountLabel->setText(QString::fromStdString("0 " + FSymbol));
-  Transfer->TransferLabel->setText(UIText(211) + " " + QString::fromStdString(FSymbol));
+  Transfer->TransferLabel->setText(UIText(TUIText::Transfer) + " " + QString::fromStdString(FSymbol));
   Transfer->EmblemImage->StyleLookup = CoinEmblem(item->Text->text());
   ShowDrawer(Transfer);
   Transfer->AmountToTransferLabelResized();

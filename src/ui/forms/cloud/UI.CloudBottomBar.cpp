@@ -3,7 +3,7 @@
 #include "UI.Helpers.h"
 
 TCloudBottomBar::TCloudBottomBar(TItem current, QWidget* parent)
-    : TTabBarFrame({{"", UIText(333)}, {"", UIText(317)}, {"", UIText(286)}}, parent) {
+    : TTabBarFrame({{"", UIText(TUIText::Market)}, {"", UIText(TUIText::Orders)}, {"", UIText(TUIText::Wallet)}}, parent) {
   for (int i = 0; i < 3; ++i) {
     Items[i] = Tabs[static_cast<size_t>(i)];
     Texts[i] = Captions[static_cast<size_t>(i)];

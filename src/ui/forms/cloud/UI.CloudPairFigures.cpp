@@ -19,9 +19,9 @@ constexpr int kPairFigureDecimals = 10;
 QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionColor, uint32_t figureColor) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
-  f.HighLabel = MakeLabel(nullptr, UIText(379), kPairFigureSize, captionColor);
-  f.LowLabel = MakeLabel(nullptr, UIText(380), kPairFigureSize, captionColor);
-  f.VolLabel = MakeLabel(nullptr, UIText(378), kPairFigureSize, captionColor);
+  f.HighLabel = MakeLabel(nullptr, UIText(TUIText::High), kPairFigureSize, captionColor);
+  f.LowLabel = MakeLabel(nullptr, UIText(TUIText::Low), kPairFigureSize, captionColor);
+  f.VolLabel = MakeLabel(nullptr, UIText(TUIText::VolumeShort), kPairFigureSize, captionColor);
   f.HighNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
   f.LowNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
   f.VolNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);

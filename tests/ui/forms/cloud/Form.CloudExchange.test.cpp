@@ -102,7 +102,7 @@ TEST_F(CloudExchangeFormTest, ExchangeAsksTheCoreOnceAndTheUserConfirms) {
     TKitDialog* question = OpenQuestion();
     ASSERT_NE(question, nullptr) << c.Name;
     EXPECT_EQ(question->Frame()->MessageLabel()->text().toStdString(),
-              FormatUIText(1086, {"1.5 DIZ", "rEDO", "0.002 ETH"}));
+              FormatUIText(TUIText::ConfirmExchangeQuestion, {"1.5 DIZ", "rEDO", "0.002 ETH"}));
     EXPECT_EQ(Core->CallCount("ConfirmResult"), 0u) << "nothing is confirmed before the user answers";
     ClickThroughWindow(c.Ok ? question->Frame()->OkButton() : question->Frame()->CancelButton());
     // The answered question fades out of the window.
@@ -121,7 +121,7 @@ TEST_F(CloudExchangeFormTest, ExchangeAsksTheCoreOnceAndTheUserConfirms) {
 TEST_F(CloudExchangeFormTest, TheResultEndsTheWaitAndAnEmptyErrorIsSuccess) {
   UI->Calls.clear();
   UI->ShowCloudExchangeResult("");
-  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(343)}));
+  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::SuccessfulForging)}));
   ASSERT_NO_FATAL_FAILURE(Type(Form->AmountEdit, "2"));
   Tap(Form->ExchangeButton);
   ASSERT_TRUE(Form->ExchangeButton->Waiting());
@@ -130,10 +130,10 @@ TEST_F(CloudExchangeFormTest, TheResultEndsTheWaitAndAnEmptyErrorIsSuccess) {
 }
 
 TEST_F(CloudExchangeFormTest, AnEmptyAmountGoesAsZeroAndTheRefusalStartsNoWait) {
-  Core->RaiseOn["DoCloudExchange"] = [] { Require(false, GetUIText(418)); };
+  Core->RaiseOn["DoCloudExchange"] = [] { Require(false, GetUIText(TUIText::WrongAmount)); };
   Tap(Form->ExchangeButton);
   EXPECT_EQ(Core->CallCount("DoCloudExchange DIZ 0 0 0"), 1u);
-  EXPECT_EQ(Core->CallCount("HandleException " + GetUIText(418)), 1u);
+  EXPECT_EQ(Core->CallCount("HandleException " + GetUIText(TUIText::WrongAmount)), 1u);
   EXPECT_FALSE(Form->ExchangeButton->Waiting());
 }
 

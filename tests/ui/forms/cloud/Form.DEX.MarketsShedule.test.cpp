@@ -63,7 +63,7 @@ TEST_F(PairChartTest, TheFirstPairAsksItsBookCandlesAndTradesAndAgainNothing) {
 TEST_F(PairChartTest, WithoutAPairTheScreenAsksForOne) {
   TDEXMarketsShedule bare;
   EXPECT_TRUE(bare.NoPairState->isVisibleTo(&bare));
-  EXPECT_EQ(bare.NoPairState->Line->text().toStdString(), GetUIText(1144));
+  EXPECT_EQ(bare.NoPairState->Line->text().toStdString(), GetUIText(TUIText::ChoosePairToTrade));
   EXPECT_FALSE(bare.VertScrollBox->isVisibleTo(&bare));
   EXPECT_FALSE(bare.BottomRectangle->isVisibleTo(&bare));
   TDEXMarketsShedule* form = OpenChart();
@@ -288,20 +288,20 @@ TEST_F(PairChartRussian, TheIntervalsAndTheScreensTextsAreRussian) {
       {"interval", form->TimeIntervalText->text(), "1м"},
       {"week", form->DEXTiming->Intervals[10].Text->text(), "неделя"},
       {"month", form->DEXTiming->Intervals[11].Text->text(), "месяц"},
-      {"4h", form->DEXTiming->Intervals[6].Text->text(), GetUIText(395)},
-      {"high", form->HighLabel->text(), GetUIText(379)},
-      {"low", form->LowLabel->text(), GetUIText(380)},
-      {"volume", form->VolLabel->text(), GetUIText(378)},
+      {"4h", form->DEXTiming->Intervals[6].Text->text(), GetUIText(TUIText::Period4h)},
+      {"high", form->HighLabel->text(), GetUIText(TUIText::High)},
+      {"low", form->LowLabel->text(), GetUIText(TUIText::Low)},
+      {"volume", form->VolLabel->text(), GetUIText(TUIText::VolumeShort)},
       {"book", form->TabControl->tabText(0), "Книга ордеров"},
-      {"history", form->TabControl->tabText(1), GetUIText(463)},
-      {"to buy", form->lblBuy->text(), GetUIText(476)},
-      {"to sell", form->lblSell->text(), GetUIText(477)},
+      {"history", form->TabControl->tabText(1), GetUIText(TUIText::MarketHistory)},
+      {"to buy", form->lblBuy->text(), GetUIText(TUIText::OrdersToBuy)},
+      {"to sell", form->lblSell->text(), GetUIText(TUIText::OrdersToSell)},
       {"time", form->TimeText->text(), "Время"},
-      {"price", form->PriceText->text(), GetUIText(324)},
-      {"amount", form->AmountText->text(), GetUIText(382)},
-      {"buy", form->BuyLabel->text(), GetUIText(320)},
-      {"sell", form->SellLabel->text(), GetUIText(321)},
-      {"summary high", form->Summary->Text3->text(), GetUIText(379) + ":"},
+      {"price", form->PriceText->text(), GetUIText(TUIText::Price)},
+      {"amount", form->AmountText->text(), GetUIText(TUIText::Amount)},
+      {"buy", form->BuyLabel->text(), GetUIText(TUIText::ButtonBuy)},
+      {"sell", form->SellLabel->text(), GetUIText(TUIText::ButtonSell)},
+      {"summary high", form->Summary->Text3->text(), GetUIText(TUIText::High) + ":"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text.toStdString(), c.Expected) << c.Where;
   // The longest Russian captions ("Закрытие:") and a long volume fit the summary.

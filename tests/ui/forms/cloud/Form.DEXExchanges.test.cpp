@@ -140,7 +140,7 @@ TEST_F(CloudScreensTest, ASummaryWritesItsRowsFilteredOutOrNotAndIgnoresOtherPai
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1]->Symbol1(), "JXT");
   EXPECT_EQ(rows[1]->LastPriceText->text(), "0.25");
-  EXPECT_EQ(rows[1]->AmountText->text().toStdString(), GetUIText(378) + " 1200.5");
+  EXPECT_EQ(rows[1]->AmountText->text().toStdString(), GetUIText(TUIText::VolumeShort) + " 1200.5");
   EXPECT_EQ(rows[1]->ChIn24Text->text(), "0.00%");
   EXPECT_EQ(rows[1]->ColorRectangle->FillColor, kAccent);
 }

@@ -137,7 +137,7 @@ TEST_F(OrdersTest, RowsShowTheFillOfEachOffer) {
     TDEXOrderItem* open = TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(0);
     EXPECT_EQ(open->StyleText("TextProgress"), c.Progress);
     EXPECT_EQ(open->StyleText("TextAmountNumber"), c.Open);
-    EXPECT_EQ(open->StyleText("TextProgress100").toStdString(), " " + GetUIText(536));
+    EXPECT_EQ(open->StyleText("TextProgress100").toStdString(), " " + GetUIText(TUIText::CompletedLower));
     EXPECT_EQ(open->StyleText("TextSecondCrypto"), "/BTC");
     EXPECT_EQ(TDEXOrdersForm::Rows(form->ClosedOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"), c.Closed);
     EXPECT_EQ(TDEXOrdersForm::Rows(form->TrHistoryOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"),

@@ -1,11 +1,12 @@
 #include "Form.DEXWallet.h"
 
 #include "DEXTradeTestSupport.h"
+#include "Lib.UIText.h"
 
 namespace {
 
 // A coin row whose balance is still asked for.
-std::string Asked(const char* symbol) { return std::string(symbol) + " " + GetUIText(453); }
+std::string Asked(const char* symbol) { return std::string(symbol) + " " + GetUIText(TUIText::Loading); }
 
 class DEXWalletTest : public DEXTradeTest {
  protected:
@@ -79,7 +80,7 @@ TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
   UI->TUICore::SetCloudBalance("BTC", "addr-BTC", 0.5);
   ASSERT_EQ(Form->lblAmountCrypt->text().toStdString(), "0.5 BTC");
   UI->TUICore::ShowDEXWallet();
-  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), GetUIText(453)) << "asked for again, not a dash";
+  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), GetUIText(TUIText::Loading)) << "asked for again, not a dash";
   Sent({});
   ClickThroughWindow(Form->lstBTC);
   EXPECT_EQ(Sent({}), (std::vector<std::string>{"UI.ShowDEXCurrency BTC - "}));
